@@ -1,0 +1,24 @@
+#pragma once
+#include <QDialog>
+
+class QTreeWidget;
+
+// The user-options window. Its opener lays it out with ShowOptionsMode before
+// showing it; mode 11 is the clip export panel.
+class TForm_Options : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_Options(QWidget *parent = nullptr);
+
+    int OptionsMode = 0;
+    void ShowOptionsMode(int mode);
+
+    // The clip export panel's tree of pending exports and its counters.
+    QTreeWidget *TV_ExportClips;
+    void UpdateExportClipCounters();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Windows-1252, the 8-bit code page of every data file, the settings file and
+// the error log. A fixed table: exact, fast, and independent of the process
+// locale. Characters outside the code page become '?'.
+QByteArray ToCp1252(const QString &text);
+QString FromCp1252(const QByteArray &bytes);
+
+// Whole-file helpers for the line-based texts: CR LF line ends on write; on
+// read, CR LF, LF and CR all end a line. A final line break does not add an
+// empty last line.
+QByteArray JoinCrLf(const QStringList &lines);
+QStringList SplitLines(const QString &text);

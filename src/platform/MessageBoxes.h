@@ -1,0 +1,25 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+// The program's one way to tell the user something: a beep, then a modal
+// application message box with the given text and title. Every window goes
+// through ShowMessage so that tests can answer the boxes (SetMessageResponder)
+// instead of blocking on them.
+enum class MsgIcon { None, Information, Warning, Error, Question };
+
+struct MessageRecord {
+    MsgIcon icon;
+    QString text;
+    QString title;
+    QMessageBox::StandardButtons buttons;
+};
+
+QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const QString &title,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// Tests: every box is handed to the responder and never shown; its answer is
+// the box's result. An empty function restores real boxes.
+using MessageResponder = std::function<QMessageBox::StandardButton(const MessageRecord &)>;
+void SetMessageResponder(MessageResponder responder);

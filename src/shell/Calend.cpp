@@ -1,0 +1,460 @@
+#include "shell/Calend.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "options/UnitOptions.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RedrawLock.h"
+#include "reports/UnitInformes.h"
+#include "shell/AppInfo.h"
+#include "shell/ErrorLog.h"
+#include "shell/LanguageTable.h"
+#include "shell/SystemHelpers.h"
+#include "shell/Unit1Splash.h"
+#include "shell/UnitTransparent.h"
+#include "shell/Version.h"
+#include "teams/UnitSujetos.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QTreeWidget>
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+constexpr int kTopBarHeight = 32;
+constexpr int kFlagWidth = 32;
+constexpr int kFlagHeight = 22;
+
+// The accent of the top bar and the dialogs' title panels ($F4A500 in the
+// colour texts' BGR order).
+const QColor kDefaultAccent(0x00, 0xA5, 0xF4);
+
+QPixmap drawHotKeyBlank()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(192, 192, 192));
+    p.drawRect(2, 2, 12, 12);
+    return pm;
+}
+
+// Flag look of the start panel's language choice: the chosen flag framed.
+QPixmap drawLanguageFlag(const QString &code, bool chosen)
+{
+    QPixmap pm(kFlagWidth, kFlagHeight);
+    pm.fill(chosen ? QColor(0xF4, 0xA5, 0x00) : QColor(0xE8, 0xE8, 0xE8));
+    QPainter p(&pm);
+    p.setPen(chosen ? Qt::white : Qt::black);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(chosen);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, code);
+    return pm;
+}
+
+QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setMinimumSize(800, 600);
+
+    PanelTop = new QFrame(this);
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    PanelTop->setAutoFillBackground(true);
+    LabelTitulo01 = new QLabel(PanelTop);
+    LabelTitulo01->setObjectName(QStringLiteral("LabelTitulo01"));
+    LabelTitulo01->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
+    BtnFormMax = makeToolButton(PanelTop, "BtnFormMax", QStringLiteral("✕"));
+    BtnFormMin = makeToolButton(PanelTop, "BtnFormMin", QStringLiteral("–"));
+    BtnFormMax->setStyleSheet(QStringLiteral("color:white; font-size:16px;"));
+    BtnFormMin->setStyleSheet(QStringLiteral("color:white; font-size:16px;"));
+    connect(BtnFormMax, &QToolButton::clicked, this, &TForm2::BtnFormMaxClick);
+    connect(BtnFormMin, &QToolButton::clicked, this, &TForm2::BtnFormMinClick);
+
+    Panel_Inicio = new QFrame(this);
+    Panel_Inicio->setObjectName(QStringLiteral("Panel_Inicio"));
+    Panel_Inicio->setStyleSheet(QStringLiteral("QFrame#Panel_Inicio{background:#03162f;}"));
+    Image_Portada2 = new QLabel(Panel_Inicio);
+    Image_Portada2->setObjectName(QStringLiteral("Image_Portada2"));
+    Image_Portada2->setAlignment(Qt::AlignCenter);
+
+    BitBtnIni = new QPushButton(Panel_Inicio);
+    BitBtnIni->setObjectName(QStringLiteral("BitBtnIni"));
+    BitBtnIni->setCursor(Qt::PointingHandCursor);
+    BitBtnIni->setStyleSheet(QStringLiteral(
+        "QPushButton{background:#f4a500; color:white; font-size:18px; font-weight:bold; border:none; border-radius:4px;}"
+        "QPushButton:hover{background:#ffb81c;}"));
+    connect(BitBtnIni, &QPushButton::clicked, this, &TForm2::BitBtnIniClick);
+
+    AcercaDe = makeToolButton(Panel_Inicio, "AcercaDe", QStringLiteral("?"));
+    Btn_Config_INI = makeToolButton(Panel_Inicio, "Btn_Config_INI", QStringLiteral("⚙"));
+    for (QToolButton *b : {AcercaDe, Btn_Config_INI})
+        b->setStyleSheet(QStringLiteral("color:white; font-size:20px;"));
+    Btn_ActualizacionPpal = new QPushButton(Panel_Inicio);
+    Btn_ActualizacionPpal->setObjectName(QStringLiteral("Btn_ActualizacionPpal"));
+    Btn_ActualizacionPpal->setFlat(true);
+    Btn_ActualizacionPpal->setStyleSheet(QStringLiteral("color:#c8dcf0; text-align:left;"));
+    Btn_ActualizacionPpal->setProperty("Tag", 0);
+
+    LabelVersionPpal = new QLabel(Panel_Inicio);
+    LabelVersionPpal->setObjectName(QStringLiteral("LabelVersionPpal"));
+    LabelVersionPpal->setStyleSheet(QStringLiteral("color:#c8dcf0;"));
+
+    auto flag = [this](const char *name, const QString &code, bool chosen, const QString &hint) {
+        auto *l = new ClickLabel(Panel_Inicio);
+        l->setObjectName(QLatin1String(name));
+        l->setPixmap(drawLanguageFlag(code, chosen));
+        l->resize(kFlagWidth, kFlagHeight);
+        if (!hint.isEmpty()) {
+            l->setToolTip(hint);
+            l->setCursor(Qt::PointingHandCursor);
+        }
+        return l;
+    };
+    ImageESP1 = flag("ImageESP1", QStringLiteral("ES"), true, QString());
+    ImageING1 = flag("ImageING1", QStringLiteral("EN"), true, QString());
+    ImagePOR1 = flag("ImagePOR1", QStringLiteral("PT"), true, QString());
+    ImageESP2 = flag("ImageESP2", QStringLiteral("ES"), false, QStringLiteral("Idioma Español"));
+    ImageING2 = flag("ImageING2", QStringLiteral("EN"), false, QStringLiteral("English language"));
+    ImagePOR2 = flag("ImagePOR2", QStringLiteral("PT"), false, QStringLiteral("Idioma Portugués"));
+    connect(ImageESP2, &ClickLabel::clicked, this, &TForm2::ImageESP2Click);
+    connect(ImageING2, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
+    connect(ImagePOR2, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);
+    // A click on the chosen flag's look chooses that language again.
+    connect(ImageESP1, &ClickLabel::clicked, this, &TForm2::ImageESP2Click);
+    connect(ImageING1, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
+    connect(ImagePOR1, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);
+}
+
+bool TForm2::FormCreate()
+{
+    SportCode = kSportCode;
+    if (FormSplash)
+        Image_Portada2->setPixmap(FormSplash->Picture());
+    Panel_Inicio->raise();
+
+    TeamSeasonName.clear();
+    ProductTitle = ::ProductTitle();
+    PanelGap = 10;
+
+    // Settings file and language.
+    if (Memo_VersionActual.Exists()) {
+        QString error;
+        if (Memo_VersionActual.Load(&error)) {
+            // A file of three lines or fewer, or a line 4 that names no table,
+            // falls back to Spanish, as everywhere else.
+            const int n = Memo_VersionActual.Count() > 3 ? Memo_VersionActual.Number(SettingsFile::LanguageLine) : 0;
+            LoadLanguage(n < 1 || n > 3 ? kSpanish : n);
+        } else {
+            // No table is loaded yet: say it in Spanish, the program's own language.
+            LoadLanguage(kSpanish);
+            ShowMessage(MsgIcon::Error, LangText[1212], LangText[1006]);
+            WriteLog(QStringLiteral("Exception: IDIO1175 ") + error);
+        }
+    } else {
+        LoadLanguage(0);
+    }
+
+    RedrawLockOwner = 0;
+    OptionsPage = 0;
+    AccentColor = kDefaultAccent;
+    QPalette pal = PanelTop->palette();
+    pal.setColor(QPalette::Window, AccentColor);
+    PanelTop->setPalette(pal);
+
+    PauseAfterEventOption = 1;
+    PauseOnPhotoOption = 1;
+    RewindToSequenceStartOption = 0;
+    SearchCommentsOnlyOption = 0;
+    ShowHotKeysOption = 0;
+
+    QDir::setCurrent(ProgramFolder());
+    if (!CreateDataFolders())
+        return false;
+
+    ImageList_TeclasRapidas = ImageList(QSize(16, 16));
+    const QPixmap blank = drawHotKeyBlank();
+    while (ImageList_TeclasRapidas.Count() < 501)
+        ImageList_TeclasRapidas.Add(blank);
+
+    Panel_Inicio->raise();
+    TrimWorkingSet();
+
+    LabelVersionPpal->setText(QStringLiteral("  v.") + QStringLiteral(LUMORA_FILE_VERSION) + QStringLiteral("  "));
+    LayoutStartPanel();
+    WriteLog(QStringLiteral("\\/"));
+    return true;
+}
+
+bool TForm2::CreateDataFolders()
+{
+    DataRoot = ProgramFolder() + QStringLiteral("DATA/");
+    const QStringList folders = {QString(), QStringLiteral("Teams"), QStringLiteral("Users"),
+                                 QStringLiteral("Users/Var"), QStringLiteral("Users/TechComments"),
+                                 QStringLiteral("Users/Templates")};
+    for (const QString &sub : folders) {
+        const QString path = DataRoot + sub;
+        if (QFileInfo(path).isDir())
+            continue;
+        if (!QDir().mkpath(path)) {
+            // Without its data folders the program cannot keep anything: say
+            // so and end cleanly rather than half start.
+            WriteLog(QStringLiteral("Exception: OFDT1101 No se ha podido crear la carpeta ") + path);
+            ShowMessage(MsgIcon::Error,
+                        QStringLiteral("No se ha podido crear la carpeta de datos:\n%1\n\nCompruebe los permisos de la "
+                                       "carpeta del programa. Lumora se cerrará.").arg(QDir::toNativeSeparators(path)),
+                        LangText[1006].isEmpty() ? QStringLiteral("Error") : LangText[1006]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TForm2::FormActivate()
+{
+    try {
+        if (FormSplash)
+            FormSplash->hide();
+        if (isMaximized() || isFullScreen()) {
+            RedrawLockGuard lock(RedrawLockOwner, 4, this);
+            const bool lumo = Form_Lumo && Form_Lumo->isVisible();
+            const bool informe = Form_Informe1 && Form_Informe1->isVisible();
+            if (lumo || informe)
+                lower();
+            if (lumo)
+                Form_Lumo->raise();
+            if (informe)
+                Form_Informe1->raise();
+        }
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: FACT73822 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TForm2::BitBtnIniClick()
+{
+    if (Memo_VersionActual.Number(SettingsFile::NewsLine) < FormTransparent->NewsNumber()) {
+        FormTransparent->ShowNews(width());
+        return;
+    }
+    if (Form_Lumo)
+        Form_Lumo->ModalBoxOpen = 0;
+    SujetosMode = 1;
+    Form_Datos->ClearTablesForSignIn();
+    Form_Datos->RefillUserProfiles();
+    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(LanguageIndex));
+
+    auto *dialog = new TFormSujetos(this);
+    Form_Datos->hide();
+    TrimWorkingSet();
+    try {
+        dialog->exec();
+    } catch (...) {
+        // The dialog reports its own failures; it is freed in any case.
+    }
+    delete dialog;
+    TrimWorkingSet();
+    QApplication::restoreOverrideCursor();
+}
+
+int TForm2::CountPendingClipExports() const
+{
+    // No user signed in: nothing can be pending. The user's clip jobs are
+    // counted once the clip export queue exists.
+    return 0;
+}
+
+void TForm2::OpenPendingExportPanel()
+{
+    auto *options = new TForm_Options(this);
+    options->ShowOptionsMode(11);
+    options->TV_ExportClips->expandAll();
+    if (options->TV_ExportClips->topLevelItemCount() > 0)
+        options->TV_ExportClips->setCurrentItem(options->TV_ExportClips->topLevelItem(0));
+    options->UpdateExportClipCounters();
+    options->exec();
+    delete options;
+}
+
+void TForm2::BtnFormMaxClick()
+{
+    const int pending = CountPendingClipExports();
+    bool end = false;
+    const QString question = LangText[1001] + QLatin1Char(' ') + ProductTitle + QLatin1Char('.');
+    if (pending == 0) {
+        end = ShowMessage(MsgIcon::Information, question, LangText[1000], QMessageBox::Ok | QMessageBox::Cancel)
+              == QMessageBox::Ok;
+    } else {
+        const QString text = pending == 1
+            ? QStringLiteral("Se han localizado 1 clip de vídeo pendiente de exportación. ¿Desea realizar la exportación en este momento?")
+            : QStringLiteral("Se han localizado %1 clips de vídeo pendientes de exportación. ¿Desea realizar la exportación en este momento?").arg(pending);
+        if (ShowMessage(MsgIcon::Information, text, QStringLiteral("Tarea pendiente"), QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes) {
+            OpenPendingExportPanel();
+        } else {
+            end = ShowMessage(MsgIcon::Information, question, LangText[1000], QMessageBox::Ok | QMessageBox::Cancel)
+                  == QMessageBox::Ok;
+        }
+    }
+    if (end) {
+        if (Form_Lumo)
+            Form_Lumo->StopExitTimers();
+        // The desk's notes and favourites go back into the open team-season's
+        // text here once the desk exists.
+        WriteLog(QStringLiteral("/\\"));
+        m_exitConfirmed = true;
+        QCoreApplication::quit();
+    }
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm2::BtnFormMinClick()
+{
+    showMinimized();
+    if (QWidget *w = focusWidget())
+        w->clearFocus();
+}
+
+bool TForm2::WriteSettingsLine(int line, const QString &text)
+{
+    QString error;
+    if (Memo_VersionActual.WriteSettingsLine(line, text, &error))
+        return true;
+    WriteLog(QStringLiteral("Exception: SETT1104 ") + error);
+    return false;
+}
+
+void TForm2::ShowFeatureUnavailable(int)
+{
+    ShowMessage(MsgIcon::Information, LangText[1210], LangText[1014]);
+}
+
+void TForm2::RestackFlags(int languageIndex)
+{
+    const struct { ClickLabel *chosen, *clickable; int index; } flags[] = {
+        {ImageESP1, ImageESP2, kSpanish}, {ImageING1, ImageING2, kEnglish}, {ImagePOR1, ImagePOR2, kPortuguese}};
+    for (const auto &f : flags) {
+        const bool isChosen = f.index == languageIndex;
+        f.chosen->setVisible(isChosen);
+        f.clickable->setVisible(!isChosen);
+        (isChosen ? f.chosen : f.clickable)->raise();
+    }
+}
+
+void TForm2::SelectLanguageByFlag(int languageIndex)
+{
+    RestackFlags(languageIndex);
+    LoadLanguage(languageIndex);
+    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(LanguageIndex));
+}
+
+void TForm2::ImageESP2Click() { SelectLanguageByFlag(kSpanish); }
+void TForm2::ImageING2Click() { SelectLanguageByFlag(kEnglish); }
+void TForm2::ImagePOR2Click() { SelectLanguageByFlag(kPortuguese); }
+
+void TForm2::LoadLanguage(int n)
+{
+    LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale::system());
+    try {
+        const QList<int> bad = ApplyLanguageTable(BuiltInLanguageTable(LanguageIndex), LangText);
+        for (int number : bad)
+            WriteLog(QStringLiteral("Exception: IDIO1938 número de texto fuera de rango: %1").arg(number));
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: IDIO1938 ") + QString::fromLocal8Bit(e.what()));
+    }
+    RestackFlags(LanguageIndex);
+    ApplyLanguageTexts();
+}
+
+void TForm2::ApplyLanguageTexts()
+{
+    QApplication::setApplicationDisplayName(QString());
+    setWindowTitle(ProductTitle);
+    LabelTitulo01->setText(ProductTitle);
+    BitBtnIni->setText(LangText[81]);
+    Btn_Config_INI->setToolTip(LangText[67]);
+    AcercaDe->setToolTip(LangText[115]);
+    if (Btn_ActualizacionPpal->property("Tag").toInt() == 0)
+        Btn_ActualizacionPpal->setText(LangText[93]);
+    BtnFormMax->setToolTip(LangText[164] + QLatin1Char(' ') + ProductTitle);
+    BtnFormMin->setToolTip(LangText[165] + QLatin1Char(' ') + ProductTitle);
+    LayoutStartPanel();
+}
+
+bool TForm2::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(e);
+}
+
+void TForm2::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    PanelTop->setGeometry(0, 0, width(), kTopBarHeight);
+    LabelTitulo01->setGeometry(10, 0, width() / 2, kTopBarHeight);
+    BtnFormMax->setGeometry(width() - 36, 2, 32, kTopBarHeight - 4);
+    BtnFormMin->setGeometry(width() - 70, 2, 32, kTopBarHeight - 4);
+    Panel_Inicio->setGeometry(0, kTopBarHeight, width(), height() - kTopBarHeight);
+    LayoutStartPanel();
+}
+
+void TForm2::LayoutStartPanel()
+{
+    const int w = Panel_Inicio->width();
+    const int h = Panel_Inicio->height();
+    if (w <= 0 || h <= 0)
+        return;
+    // The cover keeps its proportions and takes at most two thirds of the
+    // panel, centred a little above the middle; the start button sits below.
+    const QPixmap cover = FormSplash ? FormSplash->Picture() : QPixmap();
+    QSize coverSize = cover.isNull() ? QSize(560, 320) : cover.size();
+    coverSize.scale(w * 2 / 3, h * 2 / 3, Qt::KeepAspectRatio);
+    if (!cover.isNull())
+        Image_Portada2->setPixmap(cover.scaled(coverSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const int coverTop = qMax(10, (h - coverSize.height()) / 2 - 60);
+    Image_Portada2->setGeometry((w - coverSize.width()) / 2, coverTop, coverSize.width(), coverSize.height());
+    BitBtnIni->setGeometry((w - 200) / 2, coverTop + coverSize.height() + 30, 200, 44);
+
+    int x = 16;
+    for (auto pair : {std::pair{ImageESP1, ImageESP2}, std::pair{ImageING1, ImageING2}, std::pair{ImagePOR1, ImagePOR2}}) {
+        pair.first->move(x, h - kFlagHeight - 16);
+        pair.second->move(x, h - kFlagHeight - 16);
+        x += kFlagWidth + 8;
+    }
+    Btn_ActualizacionPpal->setGeometry(x + 16, h - 40, 360, 32);
+    AcercaDe->setGeometry(w - 100, h - 48, 40, 40);
+    Btn_Config_INI->setGeometry(w - 52, h - 48, 40, 40);
+    LabelVersionPpal->adjustSize();
+    LabelVersionPpal->move(w - LabelVersionPpal->width() - 110, h - 36);
+}
+
+void TForm2::closeEvent(QCloseEvent *e)
+{
+    // The window system's close goes through the program's exit question.
+    if (m_exitConfirmed) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    BtnFormMaxClick();
+}

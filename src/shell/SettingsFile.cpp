@@ -1,0 +1,87 @@
+#include "shell/SettingsFile.h"
+
+#include "platform/Cp1252.h"
+#include "platform/ProgramFolder.h"
+#include "shell/AppInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+SettingsFile::SettingsFile()
+    : m_path(DefaultPath())
+{
+    // Without a file the in-memory copy starts with nine empty lines.
+    for (int i = 0; i < 9; ++i)
+        m_lines << QString();
+}
+
+QString SettingsFile::DefaultPath()
+{
+    return ProgramFolder() + FileName();
+}
+
+bool SettingsFile::Exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+bool SettingsFile::Load(QString *error)
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    m_lines = SplitLines(FromCp1252(f.readAll()));
+    return true;
+}
+
+QString SettingsFile::Text(int line) const
+{
+    return line >= 0 && line < m_lines.size() ? m_lines.at(line) : QString();
+}
+
+int SettingsFile::Number(int line) const
+{
+    bool ok = false;
+    const int v = Text(line).toInt(&ok);
+    return ok ? v : 0;
+}
+
+void SettingsFile::SetText(int line, const QString &text)
+{
+    if (line >= 0 && line < m_lines.size())
+        m_lines[line] = text;
+}
+
+QString SettingsFile::ProgramFileDate()
+{
+    return QFileInfo(ProgramFilePath()).lastModified().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString SettingsFile::ProgramFileTime()
+{
+    return QFileInfo(ProgramFilePath()).lastModified().toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool SettingsFile::WriteSettingsLine(int line, const QString &text, QString *error)
+{
+    if (m_lines.size() < 20)
+        while (m_lines.size() < 21)
+            m_lines << QString();
+    m_lines[FolderLine] = ProgramFolder();
+    m_lines[DateLine] = ProgramFileDate();
+    m_lines[TimeLine] = ProgramFileTime();
+    m_lines[TitleLine] = ProductTitle();
+    SetText(line, text);
+
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(JoinCrLf(m_lines)) < 0 || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}

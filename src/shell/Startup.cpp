@@ -1,0 +1,73 @@
+#include "shell/Startup.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "reports/UnitInformes.h"
+#include "shell/AppInfo.h"
+#include "shell/Calend.h"
+#include "shell/Unit1Splash.h"
+#include "shell/UnitTransparent.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QApplication>
+#include <QScreen>
+
+bool CreateLongLivedWindows()
+{
+    FormSplash = new TFormSplash();
+    QApplication::setApplicationName(ProductTitle());
+    FormSplash->PlaceOnScreen();
+    FormSplash->show();
+    FormSplash->raise();
+    FormSplash->repaint();
+    QCoreApplication::processEvents();
+
+    Form2 = new TForm2();
+    Form_Datos = new TForm_Datos();
+    FormTransparent = new TFormTransparent();
+    Form_Lumo = new TForm_Lumo();
+    Form_Informe1 = new TForm_Informe1();
+    QObject::connect(FormTransparent, &TFormTransparent::newsAccepted, Form2,
+                     [] { Form2->WriteSettingsLine(SettingsFile::NewsLine, QStringLiteral("1")); });
+
+    if (!Form2->FormCreate()) {
+        FreeLongLivedWindows();
+        return false;
+    }
+    return true;
+}
+
+void ShowMainWindow()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        Form2->setGeometry(s->availableGeometry());
+    Form2->showMaximized();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void FreeLongLivedWindows()
+{
+    delete Form_Informe1;
+    Form_Informe1 = nullptr;
+    delete Form_Lumo;
+    Form_Lumo = nullptr;
+    delete FormTransparent;
+    FormTransparent = nullptr;
+    delete Form_Datos;
+    Form_Datos = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete FormSplash;
+    FormSplash = nullptr;
+}
+
+int RunLumora(QApplication &app)
+{
+    app.setQuitOnLastWindowClosed(false);
+    if (!CreateLongLivedWindows())
+        return 1;
+    ShowMainWindow();
+    const int rc = app.exec();
+    FreeLongLivedWindows();
+    return rc;
+}

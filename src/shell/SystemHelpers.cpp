@@ -1,0 +1,8 @@
+#include "shell/SystemHelpers.h"
+
+#include <malloc.h>
+
+void TrimWorkingSet()
+{
+    malloc_trim(0);
+}

@@ -1,0 +1,145 @@
+#include "shell/Unit1Splash.h"
+
+#include "shell/ErrorLog.h"
+#include "shell/Version.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+TFormSplash *FormSplash = nullptr;
+
+QPixmap DrawSplashPicture(QSize size)
+{
+    QPixmap pm(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(8, 54, 110));
+    g.setColorAt(1, QColor(3, 22, 48));
+    p.fillRect(pm.rect(), g);
+
+    // A pitch seen from above, faint, under the title.
+    const QRectF pitch(size.width() * 0.08, size.height() * 0.18, size.width() * 0.84, size.height() * 0.64);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 2));
+    p.drawRect(pitch);
+    p.drawLine(QPointF(pitch.center().x(), pitch.top()), QPointF(pitch.center().x(), pitch.bottom()));
+    p.drawEllipse(pitch.center(), pitch.height() * 0.18, pitch.height() * 0.18);
+    const qreal boxH = pitch.height() * 0.5, boxW = pitch.width() * 0.12;
+    p.drawRect(QRectF(pitch.left(), pitch.center().y() - boxH / 2, boxW, boxH));
+    p.drawRect(QRectF(pitch.right() - boxW, pitch.center().y() - boxH / 2, boxW, boxH));
+
+    // The light of the name: an orange arc over the title.
+    QPainterPath arc;
+    arc.moveTo(size.width() * 0.22, size.height() * 0.58);
+    arc.quadTo(size.width() * 0.5, size.height() * 0.12, size.width() * 0.78, size.height() * 0.58);
+    p.setPen(QPen(QColor(244, 165, 0), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(arc);
+
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPixelSize(size.height() / 5);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, size.height() * 0.42, size.width(), size.height() * 0.25), Qt::AlignCenter,
+               QStringLiteral("Lumora"));
+    f.setPixelSize(size.height() / 16);
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(200, 220, 240));
+    p.drawText(QRectF(0, size.height() * 0.66, size.width(), size.height() * 0.1), Qt::AlignCenter,
+               QStringLiteral("Vídeo-Análisis de fútbol"));
+    return pm;
+}
+
+TFormSplash::TFormSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FormSplash"));
+    FlatPanel_ImageSplash = new QFrame(this);
+    FlatPanel_ImageSplash->setObjectName(QStringLiteral("FlatPanel_ImageSplash"));
+    FlatPanel_ImageSplash->setGeometry(0, 0, 560, 320);
+    FlatPanel_ImageSplash->setStyleSheet(QStringLiteral("background:#03162f;"));
+
+    PanelSplash_Idiomas = new QFrame(FlatPanel_ImageSplash);
+    PanelSplash_Idiomas->setObjectName(QStringLiteral("PanelSplash_Idiomas"));
+    PanelSplash_Idiomas->setGeometry(FlatPanel_ImageSplash->rect());
+    PanelSplash_Idiomas->hide();
+
+    Image_Lumo_Splash = new QLabel(FlatPanel_ImageSplash);
+    Image_Lumo_Splash->setObjectName(QStringLiteral("Image_Lumo_Splash"));
+    Image_Lumo_Splash->setPixmap(DrawSplashPicture(QSize(560, 320)));
+    Image_Lumo_Splash->resize(560, 320);
+    Image_Lumo_Splash->installEventFilter(this);
+    FlatPanel_ImageSplash->installEventFilter(this);
+
+    auto label = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, FlatPanel_ImageSplash);
+        l->setObjectName(QLatin1String(name));
+        l->setStyleSheet(QStringLiteral("color:#c8dcf0; background:transparent;"));
+        l->adjustSize();
+        return l;
+    };
+    LabelVer = label("LabelVer", QStringLiteral("Ver.: "));
+    LabelVersion = label("LabelVersion", QString());
+    LabelFechaVersion = label("LabelFechaVersion", QString());
+    FormCreate();
+}
+
+void TFormSplash::FormCreate()
+{
+    try {
+        PanelSplash_Idiomas->lower();
+        const QSize panel = FlatPanel_ImageSplash->size();
+        Image_Lumo_Splash->move(panel.width() / 2 - Image_Lumo_Splash->width() / 2,
+                                panel.height() / 2 - Image_Lumo_Splash->height() / 2);
+        LabelFechaVersion->setText(QLatin1Char('[') + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                   + QLatin1Char(']'));
+        LabelVersion->setText(QStringLiteral(LUMORA_SHORT_VERSION));
+        for (QLabel *l : {LabelVer, LabelVersion, LabelFechaVersion})
+            l->adjustSize();
+        const int top = panel.height() - LabelVersion->height() - 10;
+        LabelVersion->move(panel.width() / 2 - LabelVersion->width() / 2, top);
+        LabelFechaVersion->move(panel.width() - LabelFechaVersion->width() - 10, top);
+        LabelVer->move(LabelVersion->x() - LabelVer->width() - 5, top);
+        for (QLabel *l : {LabelVer, LabelVersion, LabelFechaVersion})
+            l->raise();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: OFSP9383 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TFormSplash::PlaceOnScreen()
+{
+    resize(FlatPanel_ImageSplash->size());
+    const QScreen *screen = this->screen();
+    const QRect s = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
+    const QSize outer = frameGeometry().size();
+    move(s.x() + s.width() / 2 - outer.width() / 2, s.y() + s.height() / 2 - outer.height() / 2 - 20);
+}
+
+QPixmap TFormSplash::Picture() const
+{
+    return Image_Lumo_Splash->pixmap();
+}
+
+void TFormSplash::FlatPanel_ImageSplashDblClick()
+{
+    // The hidden language panel comes to the front on a double click (a
+    // developer's look at the loaded tables).
+    PanelSplash_Idiomas->show();
+    PanelSplash_Idiomas->raise();
+}
+
+bool TFormSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == Image_Lumo_Splash || watched == FlatPanel_ImageSplash)) {
+        FlatPanel_ImageSplashDblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

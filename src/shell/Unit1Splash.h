@@ -1,0 +1,36 @@
+#pragma once
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+
+// The splash: the program's picture with its version and build date. After
+// start-up it stays alive, hidden, as the holder of the language tables.
+class TFormSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormSplash(QWidget *parent = nullptr);
+
+    QFrame *FlatPanel_ImageSplash;
+    QLabel *Image_Lumo_Splash;
+    QLabel *LabelVer;
+    QLabel *LabelVersion;
+    QLabel *LabelFechaVersion;
+    QFrame *PanelSplash_Idiomas;
+
+    // Sizes the splash to its picture panel and places it 20 pixels above the
+    // centre of the screen.
+    void PlaceOnScreen();
+    QPixmap Picture() const;
+
+    void FormCreate();
+    void FlatPanel_ImageSplashDblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+extern TFormSplash *FormSplash;
+
+// The program's splash artwork, drawn rather than shipped.
+QPixmap DrawSplashPicture(QSize size);

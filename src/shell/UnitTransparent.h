@@ -1,0 +1,44 @@
+#pragma once
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+// The dimming overlay: a borderless black window (alpha 180) laid over the
+// screen behind every modal dialog. It holds the one-time news panel.
+class TFormTransparent : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormTransparent(QWidget *parent = nullptr);
+
+    QFrame *Panel_InfoNovedades;   // Tag: number of the current news
+    QPlainTextEdit *Memo_InfoNovedades;
+    QPushButton *BitBtnAceptarNovedades;
+
+    int NewsNumber() const;
+
+    void ShowMaximised();
+    void ShowNews(int mainWindowWidth);
+    void BitBtnAceptarNovedadesClick();
+
+signals:
+    void newsAccepted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void Panel_InfoNovedadesResize();
+};
+
+extern TFormTransparent *FormTransparent;
+
+// Every dialog shows the overlay behind itself when it shows and hides it
+// when it closes; hiding the overlay clears ModalBoxOpen.
+void ShowDimmingOverlay();
+void HideDimmingOverlay();

@@ -1,0 +1,39 @@
+#include "teams/UnitSujetos.h"
+
+#include "shell/Calend.h"
+#include "shell/UnitTransparent.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFormSujetos::TFormSujetos(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormSujetos"));
+    setWindowTitle(QStringLiteral("Lumora"));
+    if (Form2)
+        SujetosMode = Form2->SujetosMode;
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("Inicio de sesión"), this);
+    label->setObjectName(QStringLiteral("Label_TituloSujetos"));
+    layout->addWidget(label);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BitBtnAceptarS"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BitBtnCancelarS"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void TFormSujetos::showEvent(QShowEvent *event)
+{
+    ShowDimmingOverlay();
+    QDialog::showEvent(event);
+}
+
+void TFormSujetos::hideEvent(QHideEvent *event)
+{
+    HideDimmingOverlay();
+    QDialog::hideEvent(event);
+}

@@ -1,0 +1,16 @@
+// Appends N numbered lines to the log of LUMORA_HOME: "<tag> <i>".
+#include "shell/ErrorLog.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QString tag = QString::fromLocal8Bit(argv[1]);
+    const int n = QString::fromLocal8Bit(argv[2]).toInt();
+    for (int i = 0; i < n; ++i)
+        WriteLog(tag + QLatin1Char(' ') + QString::number(i));
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "TestSupport.h"
+#include "analysis/Unit_Lumo.h"
+#include "platform/Cp1252.h"
+#include "shell/Calend.h"
+#include "shell/LanguageTable.h"
+#include "shell/SettingsFile.h"
+#include "shell/Startup.h"
+#include "shell/UnitTransparent.h"
+#include "teams/UnitSujetos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList logMessages(const TempProgramFolder &home)
+{
+    QStringList out;
+    for (const QString &l : SplitLines(FromCp1252(ReadAll(home.File("Lumora.log")))))
+        out << l.section(QStringLiteral("] "), 2);
+    return out;
+}
+
+struct Started {
+    Started() { ok = CreateLongLivedWindows(); }
+    ~Started()
+    {
+        if (ok)
+            FreeLongLivedWindows();
+    }
+    bool ok = false;
+};
+} // namespace
+
+TEST(Startup, CreatesMissingDataFoldersAndWritesTheStartMarker)
+{
+    TempProgramFolder home;
+    QDir().mkpath(home.File("DATA/Teams/Mine [2026]"));
+    QFile keep(home.File("DATA/Teams/Mine [2026]/keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("kept");
+    keep.close();
+
+    Started s;
+    ASSERT_TRUE(s.ok);
+    for (const char *sub : {"DATA", "DATA/Teams", "DATA/Users", "DATA/Users/Var", "DATA/Users/TechComments",
+                            "DATA/Users/Templates"})
+        EXPECT_TRUE(QFileInfo(home.File(sub)).isDir()) << sub;
+    EXPECT_EQ(ReadAll(home.File("DATA/Teams/Mine [2026]/keep.txt")), "kept");
+    EXPECT_EQ(Form2->DataRoot, home.File("DATA/"));
+    EXPECT_EQ(Form2->SportCode, 13u);
+    EXPECT_EQ(Form2->ImageList_TeclasRapidas.Count(), 501);
+    EXPECT_EQ(Form2->LabelVersionPpal->text(), QStringLiteral("  v.1.3.8.10  "));
+    EXPECT_EQ(logMessages(home), QStringList{QStringLiteral("\\/")});
+    EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Actual.ver"))) << "start-up alone writes no settings file";
+}
+
+TEST(Startup, LanguageFromTheSettingsFile)
+{
+    const struct { const char *line4; int language; } cases[] = {
+        {"2", kEnglish}, {"3", kPortuguese}, {"", kSpanish}, {"0", kSpanish}, {"-4", kSpanish}, {"x", kSpanish},
+        {"9", kSpanish}};
+    for (const auto &c : cases) {
+        TempProgramFolder home;
+        QFile f(home.File("Lumo_Actual.ver"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("a\r\nb\r\nc\r\nd\r\n") + c.line4 + "\r\n");
+        f.close();
+        Started s;
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(Form2->LanguageIndex, c.language) << "line 4 = " << c.line4;
+    }
+}
+
+TEST(Startup, UncreatableDataFolderEndsCleanlyWithAMessage)
+{
+    TempProgramFolder home;
+    QFile blocker(home.File("DATA"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    ScriptedMessages boxes;
+    EXPECT_FALSE(CreateLongLivedWindows());
+    EXPECT_EQ(Form2, nullptr);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Error);
+    const QStringList log = logMessages(home);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("Exception: OFDT1101"));
+    EXPECT_FALSE(log.contains(QStringLiteral("\\/")));
+}
+
+TEST(Startup, ExitCancelWritesNothingAndOkWritesTheEndMarker)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    Form_Lumo->Timer_Scroll->start();
+    {
+        ScriptedMessages boxes(QMessageBox::Cancel);
+        Form2->BtnFormMaxClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].title, LangText[1000]);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1001] + " Lumora.");
+        EXPECT_EQ(boxes.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    }
+    EXPECT_FALSE(Form2->ExitConfirmed());
+    EXPECT_TRUE(Form_Lumo->Timer_Scroll->isActive()) << "Cancel leaves the program as it was";
+    EXPECT_EQ(logMessages(home), QStringList{QStringLiteral("\\/")});
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        Form2->BtnFormMaxClick();
+    }
+    EXPECT_TRUE(Form2->ExitConfirmed());
+    EXPECT_FALSE(Form_Lumo->Timer_Scroll->isActive());
+    EXPECT_EQ(logMessages(home), (QStringList{QStringLiteral("\\/"), QStringLiteral("/\\")}));
+}
+
+TEST(Startup, StartButtonShowsTheNewsOnceThenOpensSignIn)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+
+    Form2->BitBtnIniClick();
+    EXPECT_TRUE(FormTransparent->isVisible());
+    EXPECT_TRUE(FormTransparent->Panel_InfoNovedades->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Actual.ver")));
+
+    FormTransparent->BitBtnAceptarNovedades->click();
+    EXPECT_FALSE(FormTransparent->isVisible());
+    SettingsFile saved;
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.Text(SettingsFile::NewsLine), QStringLiteral("1"));
+
+    Form_Lumo->ModalBoxOpen = 1;
+    bool dialogSeen = false;
+    int modeSeen = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<TFormSujetos *>(QApplication::activeModalWidget())) {
+            dialogSeen = true;
+            modeSeen = d->SujetosMode;
+            d->reject();
+        }
+    });
+    Form2->BitBtnIniClick();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(modeSeen, 1);
+    EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0);
+    EXPECT_TRUE(Form2->findChildren<TFormSujetos *>().isEmpty()) << "the dialog is freed";
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.Number(SettingsFile::LanguageLine), Form2->LanguageIndex);
+    EXPECT_EQ(saved.Count(), 21);
+}

@@ -294,23 +294,19 @@ void TForm2::ImagePOR2Click() { SelectLanguageByFlag(kPortuguese); }
 
 void TForm2::LoadLanguage(int n)
 {
-    LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale::system());
-    try {
-        QComboBox *countries = LanguageIndex == kEnglish      ? ComboBox_BanderaPais_ING
-                               : LanguageIndex == kPortuguese ? ComboBox_BanderaPais_POR
-                                                              : ComboBox_BanderaPais_ESP;
-        ComboBox_BanderaPais->clear();
-        for (int i = 0; i < countries->count(); ++i)
-            ComboBox_BanderaPais->addItem(countries->itemText(i));
-        RestackFlags(LanguageIndex);
-        const QStringList table = BuiltInLanguageTable(LanguageIndex);
-        if (table.isEmpty())
-            WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(LanguageIndex));
-        for (int number : ApplyLanguageTable(table, LangText))
-            WriteLog(QStringLiteral("Exception: IDIO1938 Número de texto fuera de rango: %1").arg(number));
-    } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("Exception: IDIO1938 ") + QString::fromLocal8Bit(e.what()));
-    }
+    // The default locale is the user's unless the program set another.
+    LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale());
+    QComboBox *countries = LanguageIndex == kEnglish      ? ComboBox_BanderaPais_ING
+                           : LanguageIndex == kPortuguese ? ComboBox_BanderaPais_POR
+                                                          : ComboBox_BanderaPais_ESP;
+    ComboBox_BanderaPais->clear();
+    for (int i = 0; i < countries->count(); ++i)
+        ComboBox_BanderaPais->addItem(countries->itemText(i));
+    RestackFlags(LanguageIndex);
+    // A table that cannot be read leaves the texts loaded before; the
+    // captions are applied from them all the same.
+    if (ApplyLanguageTable(BuiltInLanguageTable(LanguageIndex), LangText) == 0)
+        WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(LanguageIndex));
     ApplyLanguageTexts();
 }
 

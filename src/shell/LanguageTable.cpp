@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 
 #include <QFile>
+#include <QPainter>
 
 LangTextArray LangText;
 
@@ -45,6 +46,8 @@ QString languageCode(int languageIndex)
     default: return QStringLiteral("ESP");
     }
 }
+
+constexpr QSize kFlagSize(16, 11);
 
 // The text number of a table line, or -1 when the line is no text line.
 int textNumber(const QString &line)
@@ -121,7 +124,17 @@ QStringList CountryList(int languageIndex)
 
 QImage CountryFlag(const QString &code)
 {
-    return code.isEmpty() ? QImage() : QImage(QStringLiteral(":/flags/%1.png").arg(code));
+    const QImage picture = code.isEmpty() ? QImage() : QImage(QStringLiteral(":/flags/%1.png").arg(code));
+    if (picture.isNull() || picture.size() == kFlagSize)
+        return picture;
+    // A few flags keep their own proportions (Switzerland is square): they
+    // are centred on a transparent picture of the list's size.
+    QImage flag(kFlagSize, QImage::Format_ARGB32_Premultiplied);
+    flag.fill(Qt::transparent);
+    const QImage fitted = picture.scaled(kFlagSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&flag);
+    p.drawImage((kFlagSize.width() - fitted.width()) / 2, (kFlagSize.height() - fitted.height()) / 2, fitted);
+    return flag;
 }
 
 QImage CountryFlag(int item)
@@ -131,27 +144,26 @@ QImage CountryFlag(int item)
     static const QStringList items = CountryList(kSpanish);
     QImage flag = item > 0 && item < items.size() ? CountryFlag(items.at(item).left(3)) : QImage();
     if (flag.isNull()) {
-        flag = QImage(16, 11, QImage::Format_ARGB32_Premultiplied);
+        flag = QImage(kFlagSize, QImage::Format_ARGB32_Premultiplied);
         flag.fill(Qt::transparent);
     }
     return flag;
 }
 
-QList<int> ApplyLanguageTable(const QStringList &lines, LangTextArray &texts)
+int ApplyLanguageTable(const QStringList &lines, LangTextArray &texts)
 {
-    QList<int> outOfRange;
+    // Four digits never reach slot 10001, which is no language text.
+    static_assert(LangTextArray::kCurrentAnalysisName > 9999);
+    int copied = 0;
     for (int i = 4; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const int n = textNumber(line);
         if (n < 0)
             continue;
-        if (n >= LangTextArray::kCurrentAnalysisName) {
-            outOfRange << n;
-            continue;
-        }
         texts[n] = line.mid(5);
+        ++copied;
     }
-    return outOfRange;
+    return copied;
 }
 
 int LanguageForLangId(quint16 langId)

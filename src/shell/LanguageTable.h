@@ -39,8 +39,8 @@ QStringList BuiltInLanguageTable(int languageIndex);
 // number NNNN, its text running from the sixth character to the end with
 // trailing blanks kept; every other line (banner, headings, empty lines,
 // malformed lines) is skipped. The later of two equal numbers wins. Returns
-// the numbers that lay outside the language texts (the caller logs them).
-QList<int> ApplyLanguageTable(const QStringList &lines, LangTextArray &texts);
+// the number of text lines copied.
+int ApplyLanguageTable(const QStringList &lines, LangTextArray &texts);
 
 // Language chosen by a Windows language identifier (LANGID): Spanish of the
 // twenty listed regions, Catalan and Galician give Spanish; English of the

@@ -4,7 +4,6 @@
 #include "shell/Calend.h"
 #include "shell/LanguageTable.h"
 #include "shell/SettingsFile.h"
-#include "shell/Startup.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,35 +15,19 @@
 #include <set>
 
 namespace {
-const QStringList kBanner = {QStringLiteral("###############################"),
-                             QStringLiteral("#           ESPAÑOL           #"),
-                             QStringLiteral("###############################"), QString()};
-
-QStringList table(const QStringList &body) { return kBanner + body; }
-
 // Number -> text of a table as its lines say, the later of two equal numbers winning.
 std::map<int, QString> textsOf(const QStringList &lines)
 {
     LangTextArray texts;
     ApplyLanguageTable(lines, texts);
+    const QRegularExpression textLine(QStringLiteral("^\\d{4}( |$)"));
     std::map<int, QString> out;
     for (int i = 4; i < lines.size(); ++i) {
-        const QString &l = lines.at(i);
-        if (l.size() >= 5 && l.left(4).toInt() >= 0 && QRegularExpression(QStringLiteral("^\\d{4} ")).match(l).hasMatch())
-            out[l.left(4).toInt()] = texts[l.left(4).toInt()];
+        if (textLine.match(lines.at(i)).hasMatch())
+            out[lines.at(i).left(4).toInt()] = texts[lines.at(i).left(4).toInt()];
     }
     return out;
 }
-
-struct Started {
-    Started() { ok = CreateLongLivedWindows(); }
-    ~Started()
-    {
-        if (ok)
-            FreeLongLivedWindows();
-    }
-    bool ok = false;
-};
 } // namespace
 
 TEST(LanguageTable, ParsesTextLinesOnly)

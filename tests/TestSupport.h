@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests.
 #include "platform/MessageBoxes.h"
+#include "shell/Startup.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -45,3 +46,14 @@ inline QByteArray ReadAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The long-lived windows of one start, freed again at the end of the scope.
+struct Started {
+    Started() { ok = CreateLongLivedWindows(); }
+    ~Started()
+    {
+        if (ok)
+            FreeLongLivedWindows();
+    }
+    bool ok = false;
+};

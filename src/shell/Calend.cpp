@@ -44,21 +44,6 @@ QPixmap drawHotKeyBlank()
     return pm;
 }
 
-// Flag look of the start panel's language choice: the chosen flag framed.
-QPixmap drawLanguageFlag(const QString &code, bool chosen)
-{
-    QPixmap pm(kFlagWidth, kFlagHeight);
-    pm.fill(chosen ? QColor(0xF4, 0xA5, 0x00) : QColor(0xE8, 0xE8, 0xE8));
-    QPainter p(&pm);
-    p.setPen(chosen ? Qt::white : Qt::black);
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(chosen);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, code);
-    return pm;
-}
-
 QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text)
 {
     auto *b = new QToolButton(parent);
@@ -118,30 +103,7 @@ TForm2::TForm2(QWidget *parent)
     LabelVersionPpal->setObjectName(QStringLiteral("LabelVersionPpal"));
     LabelVersionPpal->setStyleSheet(QStringLiteral("color:#c8dcf0;"));
 
-    auto flag = [this](const char *name, const QString &code, bool chosen, const QString &hint) {
-        auto *l = new ClickLabel(Panel_Inicio);
-        l->setObjectName(QLatin1String(name));
-        l->setPixmap(drawLanguageFlag(code, chosen));
-        l->resize(kFlagWidth, kFlagHeight);
-        if (!hint.isEmpty()) {
-            l->setToolTip(hint);
-            l->setCursor(Qt::PointingHandCursor);
-        }
-        return l;
-    };
-    ImageESP1 = flag("ImageESP1", QStringLiteral("ES"), true, QString());
-    ImageING1 = flag("ImageING1", QStringLiteral("EN"), true, QString());
-    ImagePOR1 = flag("ImagePOR1", QStringLiteral("PT"), true, QString());
-    ImageESP2 = flag("ImageESP2", QStringLiteral("ES"), false, QStringLiteral("Idioma Español"));
-    ImageING2 = flag("ImageING2", QStringLiteral("EN"), false, QStringLiteral("English language"));
-    ImagePOR2 = flag("ImagePOR2", QStringLiteral("PT"), false, QStringLiteral("Idioma Portugués"));
-    connect(ImageESP2, &ClickLabel::clicked, this, &TForm2::ImageESP2Click);
-    connect(ImageING2, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
-    connect(ImagePOR2, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);
-    // A click on the chosen flag's look chooses that language again.
-    connect(ImageESP1, &ClickLabel::clicked, this, &TForm2::ImageESP2Click);
-    connect(ImageING1, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
-    connect(ImagePOR1, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);
+    CreateLanguageControls();
 }
 
 bool TForm2::FormCreate()
@@ -346,58 +308,6 @@ bool TForm2::WriteSettingsLine(int line, const QString &text)
 void TForm2::ShowFeatureUnavailable(int)
 {
     ShowMessage(MsgIcon::Information, LangText[1210], LangText[1014]);
-}
-
-void TForm2::RestackFlags(int languageIndex)
-{
-    const struct { ClickLabel *chosen, *clickable; int index; } flags[] = {
-        {ImageESP1, ImageESP2, kSpanish}, {ImageING1, ImageING2, kEnglish}, {ImagePOR1, ImagePOR2, kPortuguese}};
-    for (const auto &f : flags) {
-        const bool isChosen = f.index == languageIndex;
-        f.chosen->setVisible(isChosen);
-        f.clickable->setVisible(!isChosen);
-        (isChosen ? f.chosen : f.clickable)->raise();
-    }
-}
-
-void TForm2::SelectLanguageByFlag(int languageIndex)
-{
-    RestackFlags(languageIndex);
-    LoadLanguage(languageIndex);
-    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(LanguageIndex));
-}
-
-void TForm2::ImageESP2Click() { SelectLanguageByFlag(kSpanish); }
-void TForm2::ImageING2Click() { SelectLanguageByFlag(kEnglish); }
-void TForm2::ImagePOR2Click() { SelectLanguageByFlag(kPortuguese); }
-
-void TForm2::LoadLanguage(int n)
-{
-    LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale::system());
-    try {
-        const QList<int> bad = ApplyLanguageTable(BuiltInLanguageTable(LanguageIndex), LangText);
-        for (int number : bad)
-            WriteLog(QStringLiteral("Exception: IDIO1938 número de texto fuera de rango: %1").arg(number));
-    } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("Exception: IDIO1938 ") + QString::fromLocal8Bit(e.what()));
-    }
-    RestackFlags(LanguageIndex);
-    ApplyLanguageTexts();
-}
-
-void TForm2::ApplyLanguageTexts()
-{
-    QApplication::setApplicationDisplayName(QString());
-    setWindowTitle(ProductTitle);
-    LabelTitulo01->setText(ProductTitle);
-    BitBtnIni->setText(LangText[81]);
-    Btn_Config_INI->setToolTip(LangText[67]);
-    AcercaDe->setToolTip(LangText[115]);
-    if (Btn_ActualizacionPpal->property("Tag").toInt() == 0)
-        Btn_ActualizacionPpal->setText(LangText[93]);
-    BtnFormMax->setToolTip(LangText[164] + QLatin1Char(' ') + ProductTitle);
-    BtnFormMin->setToolTip(LangText[165] + QLatin1Char(' ') + ProductTitle);
-    LayoutStartPanel();
 }
 
 bool TForm2::event(QEvent *e)

@@ -4,6 +4,7 @@
 #include "shell/SettingsFile.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,7 @@ public:
 
     SettingsFile Memo_VersionActual;   // the settings file's lines while the program runs
     ImageList ImageList_TeclasRapidas; // hot-key icons, 501 images
+    ImageList ImageList_Banderas;      // country flags: image k is the flag of country item k
 
     // ---- Controls ----
     QFrame *PanelTop;
@@ -61,6 +63,10 @@ public:
     QPushButton *Btn_ActualizacionPpal;
     QLabel *LabelVersionPpal;
     ClickLabel *ImageESP1, *ImageESP2, *ImageING1, *ImageING2, *ImagePOR1, *ImagePOR2;
+    // Hidden country lists: the chosen language's (the dialogs take country
+    // names from it) and one per language.
+    QComboBox *ComboBox_BanderaPais;
+    QComboBox *ComboBox_BanderaPais_ESP, *ComboBox_BanderaPais_ING, *ComboBox_BanderaPais_POR;
 
     // ---- Handlers ----
     // The create handler; false when start-up could not complete (the reason
@@ -90,6 +96,7 @@ protected:
 
 private:
     void LayoutStartPanel();
+    void CreateLanguageControls();
     void RestackFlags(int languageIndex);
     void SelectLanguageByFlag(int languageIndex);
     void ApplyLanguageTexts();

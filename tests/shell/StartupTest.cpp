@@ -21,16 +21,6 @@ QStringList logMessages(const TempProgramFolder &home)
         out << l.section(QStringLiteral("] "), 2);
     return out;
 }
-
-struct Started {
-    Started() { ok = CreateLongLivedWindows(); }
-    ~Started()
-    {
-        if (ok)
-            FreeLongLivedWindows();
-    }
-    bool ok = false;
-};
 } // namespace
 
 TEST(Startup, CreatesMissingDataFoldersAndWritesTheStartMarker)

@@ -1,0 +1,334 @@
+// The main window's language choice: the flags of the start panel, the
+// country lists and the captions and hints that every long-lived window takes
+// from the language texts.
+#include "shell/Calend.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "reports/UnitInformes.h"
+#include "shell/ErrorLog.h"
+#include "shell/LanguageTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+// The start panel shows the 16 x 11 flags at twice their size.
+constexpr QSize kStartFlagSize(32, 22);
+const QColor kChosenFrame(0xF4, 0xA5, 0x00);
+
+// The start panel's look of a language flag; the chosen one is framed.
+QPixmap startPanelFlag(const QString &code, bool chosen)
+{
+    QPixmap pm(kStartFlagSize);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    const QImage flag = CountryFlag(code);
+    if (chosen) {
+        p.drawImage(QRect(QPoint(2, 2), kStartFlagSize - QSize(4, 4)), flag);
+        p.setPen(QPen(kChosenFrame, 2));
+        p.drawRect(QRectF(1, 1, kStartFlagSize.width() - 2, kStartFlagSize.height() - 2));
+    } else {
+        p.drawImage(QRect(QPoint(0, 0), kStartFlagSize), flag);
+    }
+    return pm;
+}
+
+// What a binding sets: a control's caption or its hint.
+enum class Target { Caption, Hint };
+// How its text is made from the language texts.
+enum class Compose {
+    Text,      // text n
+    Ellipsis,  // text n + "..."
+    WithTitle, // text n + " " + the product title
+    Pair,      // text n + " / " + text `second`
+};
+
+struct LanguageBinding {
+    const char *name;
+    Target target;
+    int text;
+    Compose compose = Compose::Text;
+    int second = 0;
+};
+
+constexpr Target C = Target::Caption;
+constexpr Target H = Target::Hint;
+
+// The main window: start panel, top bar, desk, menu and reports browser.
+const LanguageBinding kMainWindowTexts[] = {
+    {"BitBtnIni", C, 81},
+    {"Btn_Config_INI", H, 67},
+    {"AcercaDe", H, 115},
+    {"BtnFormMax", H, 164, Compose::WithTitle},
+    {"BtnFormMin", H, 165, Compose::WithTitle},
+    {"Btn_Config_Form2", H, 166},
+    {"Btn_Ayudanos", H, 167},
+    // desk
+    {"Panel2_Notas", C, 2040},
+    {"Btn_AddNota", H, 2041},
+    {"Panel2_Internet", C, 2042},
+    {"Btn_AddFavorito", H, 2043},
+    {"BtnNomenclatura", H, 2044},
+    {"Btn_EditCompetic", C, 2032},
+    {"Btn_BorrarCompetic", C, 2033},
+    {"Btn_PanelCalendarioMas", H, 2045},
+    {"Btn_PanelCalendarioMenos", H, 2046},
+    {"ImageEscudoEquipo", H, 190},
+    // menu
+    {"Panel2_Aplicaciones", C, 351},
+    {"Btn_Aplic_Competic2", H, 180},
+    {"Btn_Aplic_Competic2", C, 2504},
+    {"Btn_Aplic_EditarLumo2", H, 183},
+    {"Btn_Aplic_EditarLumo2", C, 9000},
+    {"Btn_Aplic_PlanJuego2", H, 184},
+    {"Btn_Aplic_PlanJuego2", C, 9004},
+    // reports browser
+    {"Panel_Titulo_InformesTec", C, 2164},
+    {"Btn_EditarInforme", H, 726},
+    {"Label_Cargar_IT_00", C, 727},
+    {"Btn_Mas", H, 725},
+    {"Label_FiltrarPorEquipo", C, 728},
+    {"Label_FiltrarXArchivo", C, 729},
+    {"Label_FiltrarXIT", C, 730},
+    {"FRB_TodosEquipos", C, 731},
+    {"FRB_FiltrarTexto_Todos", C, 731},
+    {"FRB_TipoIT_Todos", C, 731},
+    {"FRB_TodosNumIT", C, 731},
+    {"FRB_FiltrarEquipo", C, 9030, Compose::Ellipsis},
+    {"FRB_FiltrarTexto_Texto", C, 732, Compose::Ellipsis},
+    {"FRB_TipoIT_Playlist", C, 4300},
+    {"FRB_TipoIT_Multimedia", C, 4301},
+    {"FRB_CreacionIT", C, 2505},
+    {"FRB_ModificacionIT", C, 2506},
+    {"FCB_OrdenarPorFecha", C, 733},
+    {"Label_NumITmostrados", C, 734},
+    {"FRB_MaxNumIT", C, 735},
+    // menu items
+    {"Eliminar_IT", C, 737},
+    {"Eliminarfavorito1", C, 738},
+    {"Modificar1", C, 739},
+    {"Color1", C, 740, Compose::Ellipsis},
+    {"EliminarNota1", C, 741},
+    {"ModificarvnculoaWeb1", C, 742},
+};
+
+// The video-analysis window.
+const LanguageBinding kAnalysisWindowTexts[] = {
+    {"BtnFotoPartido", H, 141},
+    {"ButtonRepeticion", H, 142},
+    {"BtnSonidoSI", H, 143},
+    {"Btn_Config_FormLumo", H, 166},
+    {"Btn_Ayudanos", H, 167},
+    {"Btn_AplicLumo_Editar2", H, 700},
+    {"Btn_AplicLumo_Buscar2", H, 701},
+    {"Btn_IniClip", H, 4208},
+    {"Btn_FinClip", H, 4209},
+    {"Btn_EditorComenTec", H, 716},
+    {"Memo_ComentarioEvento", H, 717},
+    {"Btn_MostrarTodos", H, 719},
+    {"BtnPlayJugada", H, 720},
+    {"BtnPauseJugada", H, 721},
+    {"BtnMaxVideo_VG_Objetivo", H, 722},
+    {"PositionTrackBar_IniJ", H, 723},
+    {"PositionTrackBar_FinJ", H, 724},
+    {"BtnFormMax", H, 164, Compose::WithTitle},
+    {"BtnFormMin", H, 165, Compose::WithTitle},
+    {"Panel_Variables_GX", C, 705},
+    {"FCB_Bus_MostrarTodos", C, 706},
+    {"FCB_Bus_Variables", C, 709},
+    {"FCB_Bus_MatrizDatos", C, 710},
+    {"FCB_FiltrosChecks", C, 711},
+    {"BtnPanelInsertEvent", C, 714},
+    {"BtnPanelActa", C, 715},
+    {"BtnPanelEventos", C, 123},
+    {"BtnPanelCronograma", C, 125},
+    {"Btn_MostrarTodos", C, 718},
+    {"BtnPanelEquipos", C, 9031, Compose::Pair, 9034},
+    {"BtnPanelCampo", C, 5414},
+};
+
+// The technical-reports window.
+const LanguageBinding kReportWindowTexts[] = {
+    {"BtnFormMax", H, 164, Compose::WithTitle},
+    {"BtnFormMin", H, 165, Compose::WithTitle},
+    {"Btn_Config_FormInformes", H, 166},
+    {"Btn_Ayudanos", H, 167},
+    {"Btn_Informe_Info2", H, 4312},
+    {"Btn_Informe_Play2", H, 4313},
+    {"Btn_NuevaBusquedaClip", H, 4315},
+    {"Btn_IniClip", H, 4208},
+    {"Btn_FinClip", H, 4209},
+    {"BtnMaxVideo_Clip", H, 722},
+    {"PositionTrackBar_IniJ", H, 723},
+    {"PositionTrackBar_FinJ", H, 724},
+    {"Btn_CronoExpo", H, 4344},
+    {"Btn_AtrasExpo", H, 4345},
+    {"Panel2_Menu_Informe", C, 351},
+    {"Panel2_Videos_Playlist", C, 4314},
+    {"Panel2_Info_ModoPresentac", C, 4346},
+};
+
+QString composeText(const LanguageBinding &b, const QString &productTitle)
+{
+    switch (b.compose) {
+    case Compose::Ellipsis: return LangText[b.text] + QStringLiteral("...");
+    case Compose::WithTitle: return LangText[b.text] + QLatin1Char(' ') + productTitle;
+    case Compose::Pair: return LangText[b.text] + QStringLiteral(" / ") + LangText[b.second];
+    case Compose::Text: break;
+    }
+    return LangText[b.text];
+}
+
+// A caption goes to whatever the control shows as its text: buttons, labels
+// and menu items their text, group boxes their title.
+void setCaption(QObject *control, const QString &text)
+{
+    if (auto *action = qobject_cast<QAction *>(control)) {
+        action->setText(text);
+        return;
+    }
+    for (const char *property : {"text", "title", "caption"}) {
+        if (control->metaObject()->indexOfProperty(property) >= 0) {
+            control->setProperty(property, text);
+            return;
+        }
+    }
+}
+
+void setHint(QObject *control, const QString &text)
+{
+    if (auto *action = qobject_cast<QAction *>(control))
+        action->setToolTip(text);
+    else if (auto *widget = qobject_cast<QWidget *>(control))
+        widget->setToolTip(text);
+}
+
+// Applies a window's bindings; controls the window does not have are skipped.
+template <std::size_t N>
+void applyTexts(QWidget *window, const LanguageBinding (&bindings)[N], const QString &productTitle)
+{
+    if (!window)
+        return;
+    for (const LanguageBinding &b : bindings) {
+        QObject *control = window->findChild<QObject *>(QLatin1String(b.name));
+        if (!control)
+            continue;
+        const QString text = composeText(b, productTitle);
+        if (b.target == Target::Caption)
+            setCaption(control, text);
+        else
+            setHint(control, text);
+    }
+}
+
+QComboBox *makeHiddenCombo(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->addItems(items);
+    combo->hide();
+    return combo;
+}
+} // namespace
+
+void TForm2::CreateLanguageControls()
+{
+    auto flag = [this](const char *name, const QString &code, bool chosen, const QString &hint) {
+        auto *l = new ClickLabel(Panel_Inicio);
+        l->setObjectName(QLatin1String(name));
+        l->setPixmap(startPanelFlag(code, chosen));
+        l->resize(kStartFlagSize);
+        if (!hint.isEmpty()) {
+            l->setToolTip(hint);
+            l->setCursor(Qt::PointingHandCursor);
+        }
+        return l;
+    };
+    ImageESP1 = flag("ImageESP1", QStringLiteral("ESP"), true, QString());
+    ImageING1 = flag("ImageING1", QStringLiteral("GBR"), true, QString());
+    ImagePOR1 = flag("ImagePOR1", QStringLiteral("POR"), true, QString());
+    ImageESP2 = flag("ImageESP2", QStringLiteral("ESP"), false, QStringLiteral("Idioma Español"));
+    ImageING2 = flag("ImageING2", QStringLiteral("GBR"), false, QStringLiteral("English language"));
+    ImagePOR2 = flag("ImagePOR2", QStringLiteral("POR"), false, QStringLiteral("Idioma Portugués"));
+    connect(ImageESP2, &ClickLabel::clicked, this, &TForm2::ImageESP2Click);
+    connect(ImageING2, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
+    connect(ImagePOR2, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);
+    // A click on the chosen flag's look chooses that language again.
+    connect(ImageESP1, &ClickLabel::clicked, this, &TForm2::ImageESP2Click);
+    connect(ImageING1, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
+    connect(ImagePOR1, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);
+
+    ComboBox_BanderaPais_ESP = makeHiddenCombo(this, "ComboBox_BanderaPais_ESP", CountryList(kSpanish));
+    ComboBox_BanderaPais_ING = makeHiddenCombo(this, "ComboBox_BanderaPais_ING", CountryList(kEnglish));
+    ComboBox_BanderaPais_POR = makeHiddenCombo(this, "ComboBox_BanderaPais_POR", CountryList(kPortuguese));
+    ComboBox_BanderaPais = makeHiddenCombo(this, "ComboBox_BanderaPais", {});
+
+    ImageList_Banderas = ImageList(QSize(16, 11));
+    for (int k = 0; k < ComboBox_BanderaPais_ESP->count(); ++k)
+        ImageList_Banderas.Add(QPixmap::fromImage(CountryFlag(k)));
+}
+
+void TForm2::RestackFlags(int languageIndex)
+{
+    const struct { ClickLabel *chosen, *clickable; int index; } flags[] = {
+        {ImageESP1, ImageESP2, kSpanish}, {ImageING1, ImageING2, kEnglish}, {ImagePOR1, ImagePOR2, kPortuguese}};
+    for (const auto &f : flags) {
+        const bool isChosen = f.index == languageIndex;
+        f.chosen->setVisible(isChosen);
+        f.clickable->setVisible(!isChosen);
+        (isChosen ? f.chosen : f.clickable)->raise();
+    }
+}
+
+void TForm2::SelectLanguageByFlag(int languageIndex)
+{
+    RestackFlags(languageIndex);
+    LoadLanguage(languageIndex);
+    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(LanguageIndex));
+}
+
+void TForm2::ImageESP2Click() { SelectLanguageByFlag(kSpanish); }
+void TForm2::ImageING2Click() { SelectLanguageByFlag(kEnglish); }
+void TForm2::ImagePOR2Click() { SelectLanguageByFlag(kPortuguese); }
+
+void TForm2::LoadLanguage(int n)
+{
+    // The default locale is the user's unless the program set another.
+    LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale());
+    QComboBox *countries = LanguageIndex == kEnglish      ? ComboBox_BanderaPais_ING
+                           : LanguageIndex == kPortuguese ? ComboBox_BanderaPais_POR
+                                                          : ComboBox_BanderaPais_ESP;
+    ComboBox_BanderaPais->clear();
+    for (int i = 0; i < countries->count(); ++i)
+        ComboBox_BanderaPais->addItem(countries->itemText(i));
+    RestackFlags(LanguageIndex);
+    // A table that cannot be read leaves the texts loaded before; the
+    // captions are applied from them all the same.
+    if (ApplyLanguageTable(BuiltInLanguageTable(LanguageIndex), LangText) == 0)
+        WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(LanguageIndex));
+    ApplyLanguageTexts();
+}
+
+void TForm2::ApplyLanguageTexts()
+{
+    QApplication::setApplicationDisplayName(QString());
+    setWindowTitle(ProductTitle);
+    LabelTitulo01->setText(ProductTitle);
+    applyTexts(this, kMainWindowTexts, ProductTitle);
+    // A found update keeps its own caption (its Tag is 1).
+    if (Btn_ActualizacionPpal->property("Tag").toInt() == 0)
+        Btn_ActualizacionPpal->setText(LangText[93]);
+
+    if (Form_Lumo) {
+        applyTexts(Form_Lumo, kAnalysisWindowTexts, ProductTitle);
+        // The variables panel's button takes the short caption when the
+        // panel is narrow.
+        if (auto *b = Form_Lumo->findChild<QWidget *>(QStringLiteral("BtnPanelVariables"))) {
+            const QWidget *panel = Form_Lumo->findChild<QWidget *>(QStringLiteral("PanelVariables"));
+            setCaption(b, LangText[panel && panel->width() < 281 ? 121 : 120]);
+        }
+    }
+    applyTexts(Form_Informe1, kReportWindowTexts, ProductTitle);
+    LayoutStartPanel();
+}

@@ -154,11 +154,16 @@ __attribute__((target("sse2,aes"))) void encryptHardware(const u32 *ek, u8 *data
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {   // eight blocks in flight hide the instruction latency
         __m128i s[8];
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             s[j] = _mm_xor_si128(_mm_loadu_si128(p + i + j), k[0]);
-        for (int r = 1; r < kRounds; ++r)
+#pragma GCC unroll 13
+        for (int r = 1; r < kRounds; ++r) {
+#pragma GCC unroll 8
             for (int j = 0; j < 8; ++j)
                 s[j] = _mm_aesenc_si128(s[j], k[r]);
+        }
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             _mm_storeu_si128(p + i + j, _mm_aesenclast_si128(s[j], k[kRounds]));
     }
@@ -181,11 +186,16 @@ __attribute__((target("sse2,aes"))) void decryptHardware(const u32 *dk, u8 *data
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         __m128i s[8];
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             s[j] = _mm_xor_si128(_mm_loadu_si128(p + i + j), k[0]);
-        for (int r = 1; r < kRounds; ++r)
+#pragma GCC unroll 13
+        for (int r = 1; r < kRounds; ++r) {
+#pragma GCC unroll 8
             for (int j = 0; j < 8; ++j)
                 s[j] = _mm_aesdec_si128(s[j], k[r]);
+        }
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             _mm_storeu_si128(p + i + j, _mm_aesdeclast_si128(s[j], k[kRounds]));
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ClickLabel.h"
 #include "platform/ImageList.h"
+#include "shell/RecordCodecs.h"
 #include "shell/SettingsFile.h"
 
 #include <QColor>
@@ -45,6 +46,14 @@ public:
     int SujetosMode = 0;
     QString LastComenTecPanelPath;
     int RedrawLockOwner = 0;
+    SepPosTable SepPos{};      // separator positions of the last FindSeparators, slots 1 to 500
+
+    // Fills SepPos from the line; returns the line's separator count (more
+    // than 500 means the table could not keep them all).
+    int FindSeparators(const QString &sep, QStringView line)
+    {
+        return sep.isEmpty() ? (SepPos.fill(0), 0) : ::FindSeparators(sep.at(0), line, SepPos);
+    }
 
     SettingsFile Memo_VersionActual;   // the settings file's lines while the program runs
     ImageList ImageList_TeclasRapidas; // hot-key icons, 501 images

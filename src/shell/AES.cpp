@@ -1,0 +1,476 @@
+#include "shell/AES.h"
+
+#include "platform/Cp1252.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LUMORA_AES_HW 1
+#endif
+
+namespace {
+
+using u8 = std::uint8_t;
+using u32 = std::uint32_t;
+
+// ---- Tables, built once at compile time from GF(2^8) logarithms ----------
+
+struct AesTables
+{
+    u8 sbox[256] = {};
+    u8 inv[256] = {};
+    u32 te[4][256] = {};
+    u32 td[4][256] = {};
+    u8 rcon[8] = {};
+};
+
+constexpr u32 rotr8(u32 x) { return (x >> 8) | (x << 24); }
+
+constexpr AesTables BuildTables()
+{
+    AesTables t;
+    u8 exp[256] = {}, log[256] = {};
+    u8 x = 1;
+    for (int i = 0; i < 255; ++i) {   // 3 generates the multiplicative group
+        exp[i] = x;
+        log[x] = u8(i);
+        x = u8(x ^ (x << 1) ^ ((x & 0x80) ? 0x1B : 0));
+    }
+    exp[255] = exp[0];
+    auto mul = [&](u8 a, u8 b) -> u8 {
+        return (a && b) ? exp[(log[a] + log[b]) % 255] : 0;
+    };
+    for (int i = 0; i < 256; ++i) {
+        const u8 b = i ? exp[(255 - log[i]) % 255] : 0;   // inverse
+        auto rotl = [](u8 v, int n) { return u8((v << n) | (v >> (8 - n))); };
+        const u8 s = u8(b ^ rotl(b, 1) ^ rotl(b, 2) ^ rotl(b, 3) ^ rotl(b, 4) ^ 0x63);
+        t.sbox[i] = s;
+        t.inv[s] = u8(i);
+    }
+    for (int i = 0; i < 256; ++i) {
+        const u8 s = t.sbox[i];
+        const u32 e = (u32(mul(2, s)) << 24) | (u32(s) << 16) | (u32(s) << 8) | mul(3, s);
+        const u8 v = t.inv[i];
+        const u32 d = (u32(mul(14, v)) << 24) | (u32(mul(9, v)) << 16) | (u32(mul(13, v)) << 8) | mul(11, v);
+        t.te[0][i] = e;
+        t.td[0][i] = d;
+        for (int k = 1; k < 4; ++k) {
+            t.te[k][i] = rotr8(t.te[k - 1][i]);
+            t.td[k][i] = rotr8(t.td[k - 1][i]);
+        }
+    }
+    u8 r = 1;
+    for (int i = 0; i < 8; ++i) {
+        t.rcon[i] = r;
+        r = mul(r, 2);
+    }
+    return t;
+}
+
+constexpr AesTables T = BuildTables();
+
+inline u32 load32be(const u8 *p) { return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | p[3]; }
+inline void store32be(u8 *p, u32 v)
+{
+    p[0] = u8(v >> 24);
+    p[1] = u8(v >> 16);
+    p[2] = u8(v >> 8);
+    p[3] = u8(v);
+}
+inline u32 subWord(u32 w)
+{
+    return (u32(T.sbox[w >> 24]) << 24) | (u32(T.sbox[(w >> 16) & 0xFF]) << 16)
+           | (u32(T.sbox[(w >> 8) & 0xFF]) << 8) | T.sbox[w & 0xFF];
+}
+
+constexpr int kRounds = 14;
+
+void encryptPortable(const u32 *rk, u8 *b)
+{
+    u32 s0 = load32be(b) ^ rk[0], s1 = load32be(b + 4) ^ rk[1];
+    u32 s2 = load32be(b + 8) ^ rk[2], s3 = load32be(b + 12) ^ rk[3];
+    const auto &e0 = T.te[0], &e1 = T.te[1], &e2 = T.te[2], &e3 = T.te[3];
+    for (int r = 1; r < kRounds; ++r) {
+        rk += 4;
+        const u32 t0 = e0[s0 >> 24] ^ e1[(s1 >> 16) & 0xFF] ^ e2[(s2 >> 8) & 0xFF] ^ e3[s3 & 0xFF] ^ rk[0];
+        const u32 t1 = e0[s1 >> 24] ^ e1[(s2 >> 16) & 0xFF] ^ e2[(s3 >> 8) & 0xFF] ^ e3[s0 & 0xFF] ^ rk[1];
+        const u32 t2 = e0[s2 >> 24] ^ e1[(s3 >> 16) & 0xFF] ^ e2[(s0 >> 8) & 0xFF] ^ e3[s1 & 0xFF] ^ rk[2];
+        const u32 t3 = e0[s3 >> 24] ^ e1[(s0 >> 16) & 0xFF] ^ e2[(s1 >> 8) & 0xFF] ^ e3[s2 & 0xFF] ^ rk[3];
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
+    }
+    rk += 4;
+    const u8 *S = T.sbox;
+    auto last = [&](u32 a, u32 b1, u32 c, u32 d) {
+        return (u32(S[a >> 24]) << 24) | (u32(S[(b1 >> 16) & 0xFF]) << 16) | (u32(S[(c >> 8) & 0xFF]) << 8) | S[d & 0xFF];
+    };
+    store32be(b, last(s0, s1, s2, s3) ^ rk[0]);
+    store32be(b + 4, last(s1, s2, s3, s0) ^ rk[1]);
+    store32be(b + 8, last(s2, s3, s0, s1) ^ rk[2]);
+    store32be(b + 12, last(s3, s0, s1, s2) ^ rk[3]);
+}
+
+void decryptPortable(const u32 *rk, u8 *b)
+{
+    u32 s0 = load32be(b) ^ rk[0], s1 = load32be(b + 4) ^ rk[1];
+    u32 s2 = load32be(b + 8) ^ rk[2], s3 = load32be(b + 12) ^ rk[3];
+    const auto &d0 = T.td[0], &d1 = T.td[1], &d2 = T.td[2], &d3 = T.td[3];
+    for (int r = 1; r < kRounds; ++r) {
+        rk += 4;
+        const u32 t0 = d0[s0 >> 24] ^ d1[(s3 >> 16) & 0xFF] ^ d2[(s2 >> 8) & 0xFF] ^ d3[s1 & 0xFF] ^ rk[0];
+        const u32 t1 = d0[s1 >> 24] ^ d1[(s0 >> 16) & 0xFF] ^ d2[(s3 >> 8) & 0xFF] ^ d3[s2 & 0xFF] ^ rk[1];
+        const u32 t2 = d0[s2 >> 24] ^ d1[(s1 >> 16) & 0xFF] ^ d2[(s0 >> 8) & 0xFF] ^ d3[s3 & 0xFF] ^ rk[2];
+        const u32 t3 = d0[s3 >> 24] ^ d1[(s2 >> 16) & 0xFF] ^ d2[(s1 >> 8) & 0xFF] ^ d3[s0 & 0xFF] ^ rk[3];
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
+    }
+    rk += 4;
+    const u8 *I = T.inv;
+    auto last = [&](u32 a, u32 b1, u32 c, u32 d) {
+        return (u32(I[a >> 24]) << 24) | (u32(I[(b1 >> 16) & 0xFF]) << 16) | (u32(I[(c >> 8) & 0xFF]) << 8) | I[d & 0xFF];
+    };
+    store32be(b, last(s0, s3, s2, s1) ^ rk[0]);
+    store32be(b + 4, last(s1, s0, s3, s2) ^ rk[1]);
+    store32be(b + 8, last(s2, s1, s0, s3) ^ rk[2]);
+    store32be(b + 12, last(s3, s2, s1, s0) ^ rk[3]);
+}
+
+#ifdef LUMORA_AES_HW
+// Round key r as the instructions want it: the four words' bytes, most
+// significant first, column after column.
+__attribute__((target("sse2,aes"))) __m128i roundKey(const u32 *w)
+{
+    alignas(16) u8 bytes[16];
+    for (int c = 0; c < 4; ++c)
+        store32be(bytes + 4 * c, w[c]);
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(bytes));
+}
+
+__attribute__((target("sse2,aes"))) void encryptHardware(const u32 *ek, u8 *data, std::size_t n)
+{
+    __m128i k[kRounds + 1];
+    for (int r = 0; r <= kRounds; ++r)
+        k[r] = roundKey(ek + 4 * r);
+    auto *p = reinterpret_cast<__m128i *>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {   // eight blocks in flight hide the instruction latency
+        __m128i s[8];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            s[j] = _mm_xor_si128(_mm_loadu_si128(p + i + j), k[0]);
+#pragma GCC unroll 13
+        for (int r = 1; r < kRounds; ++r) {
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                s[j] = _mm_aesenc_si128(s[j], k[r]);
+        }
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            _mm_storeu_si128(p + i + j, _mm_aesenclast_si128(s[j], k[kRounds]));
+    }
+    for (; i < n; ++i) {
+        __m128i s = _mm_xor_si128(_mm_loadu_si128(p + i), k[0]);
+        for (int r = 1; r < kRounds; ++r)
+            s = _mm_aesenc_si128(s, k[r]);
+        _mm_storeu_si128(p + i, _mm_aesenclast_si128(s, k[kRounds]));
+    }
+}
+
+__attribute__((target("sse2,aes"))) void decryptHardware(const u32 *dk, u8 *data, std::size_t n)
+{
+    // dk already holds the inverse cipher's keys (InvMixColumns applied),
+    // which is exactly what the decryption instructions expect.
+    __m128i k[kRounds + 1];
+    for (int r = 0; r <= kRounds; ++r)
+        k[r] = roundKey(dk + 4 * r);
+    auto *p = reinterpret_cast<__m128i *>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m128i s[8];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            s[j] = _mm_xor_si128(_mm_loadu_si128(p + i + j), k[0]);
+#pragma GCC unroll 13
+        for (int r = 1; r < kRounds; ++r) {
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                s[j] = _mm_aesdec_si128(s[j], k[r]);
+        }
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            _mm_storeu_si128(p + i + j, _mm_aesdeclast_si128(s[j], k[kRounds]));
+    }
+    for (; i < n; ++i) {
+        __m128i s = _mm_xor_si128(_mm_loadu_si128(p + i), k[0]);
+        for (int r = 1; r < kRounds; ++r)
+            s = _mm_aesdec_si128(s, k[r]);
+        _mm_storeu_si128(p + i, _mm_aesdeclast_si128(s, k[kRounds]));
+    }
+}
+#endif
+
+// ---- Base64 -----------------------------------------------------------------
+
+constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+struct B64Decode
+{
+    signed char v[256] = {};
+};
+constexpr B64Decode BuildB64Decode()
+{
+    B64Decode d;
+    for (int i = 0; i < 256; ++i)
+        d.v[i] = -1;
+    for (int i = 0; i < 64; ++i)
+        d.v[u8(kB64[i])] = static_cast<signed char>(i);
+    d.v[u8('=')] = -2;
+    d.v[u8('\r')] = d.v[u8('\n')] = d.v[u8(' ')] = d.v[u8('\t')] = -3;
+    return d;
+}
+constexpr B64Decode B64 = BuildB64Decode();
+
+constexpr int kLineChars = 64;
+
+QString errorText(const char *text) { return QString::fromLatin1(text); }
+
+} // namespace
+
+// ---- Aes256 -----------------------------------------------------------------------
+
+Aes256::Aes256(const u32 words[8])
+{
+    u32 *w = m_enc;
+    for (int i = 0; i < 8; ++i)
+        w[i] = words[i];
+    for (int i = 8; i < 60; ++i) {
+        u32 t = w[i - 1];
+        if (i % 8 == 0)
+            t = subWord((t << 8) | (t >> 24)) ^ (u32(T.rcon[i / 8 - 1]) << 24);
+        else if (i % 8 == 4)
+            t = subWord(t);
+        w[i] = w[i - 8] ^ t;
+    }
+    // Equivalent inverse cipher: round keys in reverse order, InvMixColumns
+    // applied to the middle ones (Td[S[x]] is InvMixColumns of a lone byte).
+    for (int r = 0; r <= kRounds; ++r)
+        for (int c = 0; c < 4; ++c)
+            m_dec[4 * r + c] = m_enc[4 * (kRounds - r) + c];
+    for (int i = 4; i < 4 * kRounds; ++i) {
+        const u32 v = m_dec[i];
+        m_dec[i] = T.td[0][T.sbox[v >> 24]] ^ T.td[1][T.sbox[(v >> 16) & 0xFF]]
+                   ^ T.td[2][T.sbox[(v >> 8) & 0xFF]] ^ T.td[3][T.sbox[v & 0xFF]];
+    }
+    m_hardware = HardwareAvailable();
+}
+
+Aes256 Aes256::FromKeyBuffer(const AesKeyBuffer &buffer)
+{
+    u32 words[8];
+    for (int i = 0; i < 8; ++i)
+        words[i] = u32(buffer[4 * i]) | (u32(buffer[4 * i + 1]) << 8) | (u32(buffer[4 * i + 2]) << 16)
+                   | (u32(buffer[4 * i + 3]) << 24);
+    return Aes256(words);
+}
+
+Aes256 Aes256::FromStandardKey(const std::uint8_t key[32])
+{
+    u32 words[8];
+    for (int i = 0; i < 8; ++i)
+        words[i] = load32be(key + 4 * i);
+    return Aes256(words);
+}
+
+bool Aes256::HardwareAvailable()
+{
+#ifdef LUMORA_AES_HW
+    static const bool available = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
+    return available;
+#else
+    return false;
+#endif
+}
+
+void Aes256::EncryptBlocks(std::uint8_t *data, std::size_t blockCount) const
+{
+#ifdef LUMORA_AES_HW
+    if (m_hardware)
+        return encryptHardware(m_enc, data, blockCount);
+#endif
+    for (std::size_t i = 0; i < blockCount; ++i)
+        encryptPortable(m_enc, data + 16 * i);
+}
+
+void Aes256::DecryptBlocks(std::uint8_t *data, std::size_t blockCount) const
+{
+#ifdef LUMORA_AES_HW
+    if (m_hardware)
+        return decryptHardware(m_dec, data, blockCount);
+#endif
+    for (std::size_t i = 0; i < blockCount; ++i)
+        decryptPortable(m_dec, data + 16 * i);
+}
+
+AesKeyBuffer KeyBufferFromPassword(const QString &password)
+{
+    AesKeyBuffer key{};
+    const QByteArray bytes = ToCp1252(password);
+    std::memcpy(key.data(), bytes.constData(), std::min<std::size_t>(bytes.size(), key.size()));
+    return key;
+}
+
+// ---- Base64 -----------------------------------------------------------------------
+
+QByteArray ToBase64Lines(QByteArrayView data)
+{
+    const qsizetype n = data.size();
+    const qsizetype chars = (n + 2) / 3 * 4;
+    const qsizetype lines = (chars + kLineChars - 1) / kLineChars;
+    QByteArray out(chars + 2 * lines, Qt::Uninitialized);
+    const auto *s = reinterpret_cast<const u8 *>(data.data());
+    char *d = out.data();
+    int col = 0;
+    auto put = [&](char c) {
+        *d++ = c;
+        if (++col == kLineChars) {
+            *d++ = '\r';
+            *d++ = '\n';
+            col = 0;
+        }
+    };
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const u32 v = (u32(s[i]) << 16) | (u32(s[i + 1]) << 8) | s[i + 2];
+        put(kB64[v >> 18]);
+        put(kB64[(v >> 12) & 63]);
+        put(kB64[(v >> 6) & 63]);
+        put(kB64[v & 63]);
+    }
+    if (n - i == 1) {
+        const u32 v = u32(s[i]) << 16;
+        put(kB64[v >> 18]);
+        put(kB64[(v >> 12) & 63]);
+        put('=');
+        put('=');
+    } else if (n - i == 2) {
+        const u32 v = (u32(s[i]) << 16) | (u32(s[i + 1]) << 8);
+        put(kB64[v >> 18]);
+        put(kB64[(v >> 12) & 63]);
+        put(kB64[(v >> 6) & 63]);
+        put('=');
+    }
+    if (col != 0) {
+        *d++ = '\r';
+        *d++ = '\n';
+    }
+    return out;
+}
+
+std::optional<QByteArray> FromBase64Lines(QByteArrayView text)
+{
+    QByteArray out(text.size() / 4 * 3 + 3, Qt::Uninitialized);
+    u8 *d = reinterpret_cast<u8 *>(out.data());
+    u32 acc = 0;
+    int have = 0;      // sextets gathered in acc
+    int padding = 0;   // "=" seen; only blanks may follow the padding
+    for (const char ch : text) {
+        const int v = B64.v[u8(ch)];
+        if (v >= 0) {
+            if (padding)
+                return std::nullopt;
+            acc = (acc << 6) | u32(v);
+            if (++have == 4) {
+                *d++ = u8(acc >> 16);
+                *d++ = u8(acc >> 8);
+                *d++ = u8(acc);
+                have = 0;
+                acc = 0;
+            }
+        } else if (v == -2) {
+            if (have < 2 || have + ++padding > 4)
+                return std::nullopt;
+        } else if (v != -3) {
+            return std::nullopt;
+        }
+    }
+    // A final group of 2 or 3 sextets (with or without its "=") holds 1 or 2 bytes.
+    if (have == 1 || (padding && have + padding != 4))
+        return std::nullopt;
+    if (have == 2) {
+        *d++ = u8(acc >> 4);
+    } else if (have == 3) {
+        *d++ = u8(acc >> 10);
+        *d++ = u8(acc >> 2);
+    }
+    out.truncate(d - reinterpret_cast<u8 *>(out.data()));
+    return out;
+}
+
+// ---- The data-file texts ----------------------------------------------------------
+
+QByteArray EncryptBytes(QByteArrayView plain, const QString &password)
+{
+    const Aes256 aes = Aes256::FromKeyBuffer(KeyBufferFromPassword(password));
+    const qsizetype n = plain.size();
+    const qsizetype blocks = (n + 15) / 16;
+    QByteArray bin(4 + 16 * blocks, '\0');
+    u8 *b = reinterpret_cast<u8 *>(bin.data());
+    const u32 length = u32(n);
+    b[0] = u8(length), b[1] = u8(length >> 8), b[2] = u8(length >> 16), b[3] = u8(length >> 24);
+    if (n)
+        std::memcpy(b + 4, plain.data(), n);
+    aes.EncryptBlocks(b + 4, std::size_t(blocks));
+    return ToBase64Lines(bin);
+}
+
+std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &password, QString *error)
+{
+    auto fail = [error](const char *why) -> std::optional<QByteArray> {
+        if (error)
+            *error = errorText(why);
+        return std::nullopt;
+    };
+    std::optional<QByteArray> bin = FromBase64Lines(base64);
+    if (!bin)
+        return fail("the enciphered text is not valid Base64");
+    if (bin->size() < 4)
+        return fail("the enciphered text is too short to hold its length");
+    const u8 *b = reinterpret_cast<const u8 *>(bin->constData());
+    const qint32 length = qint32(u32(b[0]) | (u32(b[1]) << 8) | (u32(b[2]) << 16) | (u32(b[3]) << 24));
+    const qsizetype data = bin->size() - 4;
+    if (length < 0)
+        return fail("the enciphered text stores a negative length");
+    if (data % 16 != 0)
+        return fail("the enciphered text ends with a partial block");
+    if (length > data)
+        return fail("the enciphered text stores a length larger than its data");
+    // Blocks beyond the stored length would be cut off anyway.
+    const qsizetype blocks = (qsizetype(length) + 15) / 16;
+    QByteArray plain = bin->mid(4, 16 * blocks);
+    const Aes256 aes = Aes256::FromKeyBuffer(KeyBufferFromPassword(password));
+    aes.DecryptBlocks(reinterpret_cast<u8 *>(plain.data()), std::size_t(blocks));
+    plain.truncate(length);
+    return plain;
+}
+
+QString EncryptString(const QString &plain, const QString &password)
+{
+    return QString::fromLatin1(EncryptBytes(ToCp1252(plain), password));
+}
+
+std::optional<QString> TryDecryptString(const QString &encrypted, const QString &password, QString *error)
+{
+    // Base64 is ASCII: anything else fails the Base64 check, so Latin-1 is exact.
+    const std::optional<QByteArray> plain = DecryptBytes(encrypted.toLatin1(), password, error);
+    if (!plain)
+        return std::nullopt;
+    return FromCp1252(*plain);
+}
+
+QString DecryptString(const QString &encrypted, const QString &password)
+{
+    QString error;
+    std::optional<QString> plain = TryDecryptString(encrypted, password, &error);
+    if (!plain)
+        throw CipherError(error.toStdString());
+    return *plain;
+}

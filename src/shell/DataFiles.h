@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The password of the program's text data files. It lives in one setting,
+// "Data/FilePassword" of "Lumora.ini" in the program folder (beside the
+// settings file), with the password every existing file was written with as
+// its default. Read here only; never logged or shown.
+QString DataFilePassword();
+// The INI file that holds it.
+QString ProgramIniPath();
+
+// Reads a whole enciphered data file into its lines (CR LF, CR or LF end a
+// line). When plainTextTag is given and the file holds it in clear, the file
+// is a plain-text copy and its lines are taken as they are (enciphered text
+// never holds "#"). False, with the reason in *error, when the file cannot be
+// read or is damaged; *lines is then left alone.
+bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
+                           const QString &plainTextTag = QString());
+
+// Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
+// password, atomically: an existing file is replaced only by a complete one.
+bool WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);

@@ -1,0 +1,143 @@
+#include "shell/RecordCodecs.h"
+
+int FindSeparators(QChar sep, QStringView line, SepPosTable &SepPos)
+{
+    SepPos.fill(0);
+    int count = 0;
+    const QChar *d = line.data();
+    const qsizetype n = line.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        if (d[p] == sep) {
+            ++count;
+            if (count <= kSepPosSlots)
+                SepPos[count] = int(p + 1);
+        }
+    }
+    return count;
+}
+
+QVector<int> FindSeparatorPositions(QStringView line, QChar sep)
+{
+    QVector<int> positions;
+    const QChar *d = line.data();
+    const qsizetype n = line.size();
+    for (qsizetype p = 0; p < n; ++p)
+        if (d[p] == sep)
+            positions.append(int(p + 1));
+    return positions;
+}
+
+QString FieldAt(QStringView line, const QVector<int> &positions, int k)
+{
+    if (k < 1 || k > positions.size())
+        return QString();
+    const int start = k == 1 ? 0 : positions[k - 2];   // 0-based index after the previous separator
+    const int end = positions[k - 1] - 1;               // 0-based index of this separator
+    return line.mid(start, end - start).toString();
+}
+
+QString RecordField(QStringView line, int k, QChar sep)
+{
+    if (k < 1)
+        return QString();
+    qsizetype start = 0;
+    for (int field = 1;; ++field) {
+        const qsizetype end = line.indexOf(sep, start);
+        if (end < 0)
+            return QString();
+        if (field == k)
+            return line.mid(start, end - start).toString();
+        start = end + 1;
+    }
+}
+
+QStringList SplitRecord(QStringView line, QChar sep)
+{
+    QStringList fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = line.indexOf(sep, start);
+        if (end < 0)
+            break;
+        fields.append(line.mid(start, end - start).toString());
+        start = end + 1;
+    }
+    return fields;
+}
+
+QString JoinRecord(const QStringList &fields, QChar sep)
+{
+    qsizetype size = fields.size();
+    for (const QString &f : fields)
+        size += f.size();
+    QString out;
+    out.reserve(size);
+    for (const QString &f : fields) {
+        out += f;
+        out += sep;
+    }
+    return out;
+}
+
+namespace {
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+} // namespace
+
+QString MemoToDollarText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'$';
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (isLineBreak(c)) {
+            out += text.mid(start, i - start);
+            out += u'$';
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    // A final line break ends the last line; it does not open an empty one.
+    if (start < n)
+        out += text.mid(start), out += u'$';
+    return out;
+}
+
+QString TrimBlanks(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 0x20)
+        --e;
+    return text.mid(b, e - b).toString();
+}
+
+QString DollarTextToMemo(QStringView field)
+{
+    QString text;
+    text.reserve(field.size() + 2);
+    if (!field.startsWith(u'$'))
+        text += u'$';
+    text += field;
+    if (!text.endsWith(u'$'))
+        text += u'$';
+    // Between each pair of "$" stands one line; joined with line breaks, the
+    // empty line after the last "$" only adds a break that the trim removes.
+    text.remove(0, 1);
+    text.chop(1);
+    text.replace(u'$', u'\n');
+    return TrimBlanks(text);
+}
+
+QStringList DollarTextLines(QStringView field)
+{
+    const QString text = DollarTextToMemo(field);
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}

@@ -1,0 +1,246 @@
+#include "TestSupport.h"
+#include "platform/Cp1252.h"
+#include "shell/AES.h"
+#include "shell/DataFiles.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("315068");
+
+QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+
+// Standard AES-256-ECB from libcrypto over whole blocks.
+QByteArray OpenSslEcb(const QByteArray &standardKey, const QByteArray &data, bool encrypt)
+{
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    EVP_CipherInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char *>(standardKey.constData()),
+                      nullptr, encrypt ? 1 : 0);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    QByteArray out(data.size() + 16, '\0');
+    int n = 0, m = 0;
+    EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n,
+                     reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
+    EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n, &m);
+    EVP_CIPHER_CTX_free(ctx);
+    out.truncate(n + m);
+    return out;
+}
+
+// The program's key buffer as a standard library must be given it.
+QByteArray ReversedGroups(const AesKeyBuffer &buffer)
+{
+    QByteArray key(32, '\0');
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 4; ++j)
+            key[4 * i + j] = char(buffer[4 * i + 3 - j]);
+    return key;
+}
+
+QByteArray Binary(const QString &encrypted)
+{
+    return QByteArray::fromBase64(encrypted.toLatin1());
+}
+
+} // namespace
+
+TEST(Cipher, Fips197KnownAnswerOnBothEngines)
+{
+    const QByteArray key = Hex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    const QByteArray plain = Hex("00112233445566778899aabbccddeeff");
+    const QByteArray cipher = Hex("8ea2b7ca516745bfeafc49904b496089");
+    for (bool hardware : {false, true}) {
+        SCOPED_TRACE(hardware ? "hardware" : "tables");
+        Aes256 aes = Aes256::FromStandardKey(reinterpret_cast<const std::uint8_t *>(key.constData()));
+        aes.SetUseHardware(hardware);
+        // Nine blocks: the hardware path's groups of eight and its single tail.
+        QByteArray data = plain.repeated(9);
+        aes.EncryptBlocks(reinterpret_cast<std::uint8_t *>(data.data()), 9);
+        EXPECT_EQ(data, cipher.repeated(9));
+        aes.DecryptBlocks(reinterpret_cast<std::uint8_t *>(data.data()), 9);
+        EXPECT_EQ(data, plain.repeated(9));
+    }
+    // Both engines agree on arbitrary keys and blocks.
+    QRandomGenerator rng(97);
+    AesKeyBuffer randomKey;
+    for (auto &b : randomKey)
+        b = std::uint8_t(rng.bounded(256));
+    Aes256 tables = Aes256::FromKeyBuffer(randomKey), fast = tables;
+    tables.SetUseHardware(false);
+    QByteArray a(16 * 67, '\0');
+    for (char &c : a)
+        c = char(rng.bounded(256));
+    QByteArray b = a;
+    tables.EncryptBlocks(reinterpret_cast<std::uint8_t *>(a.data()), 67);
+    fast.EncryptBlocks(reinterpret_cast<std::uint8_t *>(b.data()), 67);
+    EXPECT_EQ(a, b);
+    tables.DecryptBlocks(reinterpret_cast<std::uint8_t *>(a.data()), 67);
+    fast.DecryptBlocks(reinterpret_cast<std::uint8_t *>(b.data()), 67);
+    EXPECT_EQ(a, b);
+
+    // The program's key buffer reads each 4-byte group reversed.
+    AesKeyBuffer buffer;
+    for (int i = 0; i < 32; ++i)
+        buffer[i] = std::uint8_t((i & ~3) + 3 - (i & 3));
+    QByteArray block = plain;
+    Aes256::FromKeyBuffer(buffer).EncryptBlock(reinterpret_cast<std::uint8_t *>(block.data()));
+    EXPECT_EQ(block, cipher);
+}
+
+TEST(Cipher, MatchesOpenSslWithReversedKeyGroups)
+{
+    const QByteArray key = ReversedGroups(KeyBufferFromPassword(kPassword));
+    // An independent vector made with the openssl tool.
+    EXPECT_EQ(EncryptString("Hola", kPassword), "BAAAACWvhZTEH+mM6md/ip1Bu8U=\r\n");
+
+    QRandomGenerator rng(4711);
+    for (int size : {1, 15, 16, 17, 31, 160, 1000, 4099}) {
+        SCOPED_TRACE(size);
+        QByteArray plain(size, '\0');
+        for (char &c : plain)
+            c = char(0x20 + rng.bounded(0xE0));   // printable CP1252 range
+        const QByteArray bin = Binary(EncryptString(FromCp1252(plain), kPassword));
+        const int blocks = (size + 15) / 16;
+        ASSERT_EQ(bin.size(), 4 + 16 * blocks);
+        EXPECT_EQ(bin.left(4), QByteArray::fromRawData(reinterpret_cast<const char *>(&size), 4));
+        QByteArray padded = plain;
+        padded.append(16 * blocks - size, '\0');
+        EXPECT_EQ(bin.mid(4), OpenSslEcb(key, padded, true));
+
+        // And a text enciphered by the standard library reads back.
+        const QByteArray theirs = bin.left(4) + OpenSslEcb(key, padded, true);
+        EXPECT_EQ(ToCp1252(DecryptString(QString::fromLatin1(theirs.toBase64()), kPassword)), plain);
+    }
+}
+
+TEST(Cipher, LayoutOfTheEncipheredText)
+{
+    // Empty: four zero bytes, one line.
+    EXPECT_EQ(EncryptString("", kPassword), "AAAAAA==\r\n");
+    EXPECT_EQ(DecryptString("AAAAAA==\r\n", kPassword), "");
+    EXPECT_EQ(Binary(EncryptString(QString(16, 'x'), kPassword)).size(), 4 + 16);
+    EXPECT_EQ(Binary(EncryptString(QString(17, 'x'), kPassword)).size(), 4 + 32);
+
+    // 4 + 48 bytes = 52 -> 72 Base64 characters: a line of 64 and one of 8.
+    const QString text = EncryptString(QString(40, 'y'), kPassword);
+    const QStringList parts = text.split("\r\n");
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0].size(), 64);
+    EXPECT_EQ(parts[1].size(), 8);
+    EXPECT_EQ(parts[2], "");
+    EXPECT_FALSE(text.contains(QRegularExpression("[^\r]\n")));
+
+    // Exactly 64 characters: still ended by a line break.
+    const QString exact = QString::fromLatin1(ToBase64Lines(QByteArray(48, 'z')));
+    EXPECT_EQ(exact.size(), 66);
+    EXPECT_TRUE(exact.endsWith("\r\n"));
+
+    // Line breaks are not needed to read it back, nor a final one.
+    EXPECT_EQ(DecryptString(QString(text).remove("\r\n"), kPassword), QString(40, 'y'));
+    EXPECT_EQ(DecryptString(text.chopped(2), kPassword), QString(40, 'y'));
+    EXPECT_EQ(DecryptString(QString(text).replace("\r\n", "\n"), kPassword), QString(40, 'y'));
+}
+
+TEST(Cipher, SpanishTextRoundTripsThroughCp1252)
+{
+    const QString text = QStringLiteral("Cañón español\r\n¿Qué tal? «Ñandú» – 10 €\r\núltima línea sin salto");
+    const QString enc = EncryptString(text, kPassword);
+    EXPECT_EQ(DecryptString(enc, kPassword), text);
+    // The length counts CP1252 bytes: one per character here.
+    const QByteArray bin = Binary(enc);
+    const auto length = quint32(quint8(bin[0])) | (quint32(quint8(bin[1])) << 8);
+    EXPECT_EQ(length, quint32(text.size()));
+    // A longer password is cut to 32 bytes.
+    const QString longPw = QString(32, 'k');
+    EXPECT_EQ(EncryptString(text, longPw + "extra"), EncryptString(text, longPw));
+    EXPECT_NE(EncryptString(text, "315069"), enc);
+}
+
+TEST(Cipher, DamagedInputFailsClearly)
+{
+    auto base64 = [](const QByteArray &bin) { return QString::fromLatin1(ToBase64Lines(bin)); };
+    const QByteArray good = Binary(EncryptString("Texto de prueba con 24 b", kPassword));   // 4 + 32
+    QByteArray negative = good;
+    negative[3] = char(0x80);
+    QByteArray tooLong = good;
+    tooLong[0] = char(33);
+    struct Case
+    {
+        const char *name;
+        QString input;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "too short"},
+        {"not base64", "esto no es base64!", "not valid Base64"},
+        {"stray character", base64(good).insert(10, '*'), "not valid Base64"},
+        {"data after padding", "AAAAAA==AAAA", "not valid Base64"},
+        {"lone sextet", "AAAAA", "not valid Base64"},
+        {"three bytes", base64(QByteArray(3, '\0')), "too short"},
+        {"negative length", base64(negative), "negative length"},
+        {"length beyond data", base64(tooLong), "larger than its data"},
+        {"partial block", base64(good.left(4 + 20)), "partial block"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(TryDecryptString(c.input, kPassword, &error).has_value());
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_THROW(DecryptString(c.input, kPassword), CipherError);
+    }
+    // A wrong password is not detectable: text of the stored length comes back.
+    const std::optional<QString> wrong = TryDecryptString(base64(good), "000000");
+    ASSERT_TRUE(wrong.has_value());
+    EXPECT_EQ(wrong->size(), 24);
+}
+
+TEST(DataFiles, PasswordSettingAndFiles)
+{
+    TempProgramFolder home;
+    EXPECT_EQ(DataFilePassword(), "315068");
+
+    const QString path = home.File("equipo.tam");
+    const QStringList lines = {"#DTA#/datos/", "#LUMOS#", "#OBS#$Señales$", "", "#END#"};
+    QString error;
+    ASSERT_TRUE(WriteEncryptedTextFile(path, lines, &error)) << error.toStdString();
+    const QByteArray onDisk = ReadAll(path);
+    EXPECT_FALSE(onDisk.contains('#'));
+    EXPECT_EQ(DecryptString(QString::fromLatin1(onDisk), "315068"), FromCp1252(JoinCrLf(lines)));
+
+    QStringList read;
+    ASSERT_TRUE(ReadEncryptedTextFile(path, &read, &error)) << error.toStdString();
+    EXPECT_EQ(read, lines.mid(0, 4) + QStringList{"#END#"});
+
+    // A plain copy is taken as it is when its tag stands in clear.
+    const QString plainPath = home.File("plano.tam");
+    {
+        QFile f(plainPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(JoinCrLf(lines));
+    }
+    ASSERT_TRUE(ReadEncryptedTextFile(plainPath, &read, &error, "#LUMOS#"));
+    EXPECT_EQ(read, lines);
+    // Without the tag it is a damaged enciphered file: clear error, lines untouched.
+    read = {"kept"};
+    EXPECT_FALSE(ReadEncryptedTextFile(plainPath, &read, &error));
+    EXPECT_TRUE(error.contains("plano.tam"));
+    EXPECT_EQ(read, QStringList{"kept"});
+    EXPECT_FALSE(ReadEncryptedTextFile(home.File("missing.tam"), &read, &error));
+
+    // The password is one setting in the program's INI file.
+    {
+        QSettings ini(ProgramIniPath(), QSettings::IniFormat);
+        ini.setValue("Data/FilePassword", "999999");
+    }
+    EXPECT_EQ(DataFilePassword(), "999999");
+    ASSERT_TRUE(WriteEncryptedTextFile(path, lines, &error));
+    EXPECT_NE(DecryptString(QString::fromLatin1(ReadAll(path)), "315068"), FromCp1252(JoinCrLf(lines)));
+    ASSERT_TRUE(ReadEncryptedTextFile(path, &read, &error));
+    EXPECT_EQ(read.first(), lines.first());
+}

@@ -166,6 +166,18 @@ private:
     void arc(const Params &p, int kind);
     void text(const QPointF &at, const QString &s);
     void bitmap(const QRectF &dst, const QRect &src, const uchar *dib, qsizetype size);
+    // The bitmap records list, last word first: destination x at word k, y,
+    // width, height; source x, y (and width, height when stretched, else the
+    // destination's); then the bitmap.
+    void bitmapRecord(const Params &p, int k, bool stretched)
+    {
+        const qsizetype dib = 2 * (k + 1);
+        if (p.size() <= dib)
+            return;
+        const QRectF dst(p.s(k), p.s(k - 1), p.s(k - 2), p.s(k - 3));
+        const QRect src(p.s(k - 4), p.s(k - 5), stretched ? p.s(k - 6) : p.s(k - 2), stretched ? p.s(k - 7) : p.s(k - 3));
+        bitmap(dst, src, p.at(dib), p.size() - dib);
+    }
 
     QPainter &m_painter;
     QSize m_device;
@@ -453,26 +465,18 @@ void Player::play(quint16 function, const Params &p)
         text(QPointF(p.s(1), p.s(0)), s);
         break;
     }
-    case 0x0F43: {   // StretchDIB: rop, usage, srcH, srcW, ySrc, xSrc, dstH, dstW, yDst, xDst, DIB
-        if (p.size() > 22)
-            bitmap(QRectF(p.s(10), p.s(9), p.s(8), p.s(7)), QRect(p.s(6), p.s(5), p.s(4), p.s(3)), p.at(22), p.size() - 22);
+    case 0x0F43:   // StretchDIB: rop, usage, then the rectangles
+        bitmapRecord(p, 10, true);
         break;
-    }
-    case 0x0B41: {   // DIBStretchBlt: rop, srcH, srcW, ySrc, xSrc, dstH, dstW, yDst, xDst, DIB
-        if (p.size() > 20)
-            bitmap(QRectF(p.s(9), p.s(8), p.s(7), p.s(6)), QRect(p.s(5), p.s(4), p.s(3), p.s(2)), p.at(20), p.size() - 20);
+    case 0x0B41:   // DIBStretchBlt: rop, then the rectangles
+        bitmapRecord(p, 9, true);
         break;
-    }
-    case 0x0940: {   // DIBBitBlt: rop, ySrc, xSrc, height, width, yDst, xDst, DIB
-        if (p.size() > 16)
-            bitmap(QRectF(p.s(7), p.s(6), p.s(5), p.s(4)), QRect(p.s(3), p.s(2), p.s(5), p.s(4)), p.at(16), p.size() - 16);
+    case 0x0940:   // DIBBitBlt: rop, then the rectangles
+        bitmapRecord(p, 7, false);
         break;
-    }
-    case 0x0D33: {   // SetDIBitsToDevice: usage, scans, start, ySrc, xSrc, height, width, yDst, xDst, DIB
-        if (p.size() > 18)
-            bitmap(QRectF(p.s(8), p.s(7), p.s(6), p.s(5)), QRect(p.s(4), p.s(3), p.s(6), p.s(5)), p.at(18), p.size() - 18);
+    case 0x0D33:   // SetDIBitsToDevice: usage, scans, start, then the rectangles
+        bitmapRecord(p, 8, false);
         break;
-    }
     default:
         break;
     }

@@ -190,6 +190,21 @@ QByteArray SampleWmf()
     record(0x012D, {0});
     record(0x012D, {1});
     record(0x041B, {90, 190, 10, 10});          // rectangle: bottom, right, top, left
+    // A 2 x 2 green bitmap stretched to 20 x 20 at (150, 20).
+    QByteArray dib;
+    auto d32 = [&dib](quint32 v) { for (int i = 0; i < 4; ++i) dib.append(char(v >> (8 * i))); };
+    for (quint32 v : {40u, 2u, 2u, 0x00180001u, 0u, 0u, 0u, 0u, 0u, 0u})
+        d32(v);
+    for (int row = 0; row < 2; ++row)
+        dib.append(QByteArray::fromHex("00FF0000FF000000"));
+    std::vector<int> params = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 20, 20, 20, 150};
+    for (int i = 0; i < dib.size(); i += 2)
+        params.push_back(quint8(dib[i]) | (quint8(dib[i + 1]) << 8));
+    w16(3 + int(params.size()));
+    w16(0);
+    w16(0x0F43);
+    for (int v : params)
+        w16(v);
     record(0, {});
     QByteArray file;
     auto f16 = [&file](int v) { file.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
@@ -230,6 +245,7 @@ TEST(Pictures, ReadsEachKind)
     EXPECT_EQ(wmf.pixelColor(100, 50), QColor(Qt::red));
     EXPECT_EQ(wmf.pixelColor(100, 10), QColor(Qt::blue));
     EXPECT_EQ(wmf.pixelColor(5, 5).alpha(), 0);
+    EXPECT_EQ(wmf.pixelColor(160, 30), QColor(Qt::green));
     // A metafile cut short still draws what it holds; garbage is refused.
     EXPECT_FALSE(RenderWmf(SampleWmf().left(60)).isNull());
     EXPECT_TRUE(RenderWmf(QByteArray(64, 'x'), &error).isNull());

@@ -75,34 +75,27 @@ qsizetype ToCp1252(QStringView text, char *d)
 
 QString FromCp1252(const QByteArray &bytes)
 {
-    // Latin-1 is right for every byte but 0x80..0x9F; mend those afterwards.
-    QString out = QString::fromLatin1(bytes);
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
-    QChar *d = nullptr;
+    QString out(size, Qt::Uninitialized);
+    auto *d = reinterpret_cast<char16_t *>(out.data());
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    auto one = [](unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char16_t(c); };
     qsizetype i = 0;
-    while (i < size) {
 #ifdef __SSE2__
-        while (i + 16 <= size) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
-            const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
-            if (_mm_movemask_epi8(c1) != 0)
-                break;
-            i += 16;
-        }
-        if (i >= size)
-            break;
-        const qsizetype end = qMin(size, i + 16);
-#else
-        const qsizetype end = size;
-#endif
-        for (; i < end; ++i)
-            if (b[i] >= 0x80 && b[i] < 0xA0) {
-                if (!d)
-                    d = out.data();
-                d[i] = QChar(kHigh[b[i] - 0x80]);
-            }
+    // Sixteen bytes at a time as Latin-1; 0x80..0x9F are mended afterwards.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+        const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
+        if (_mm_movemask_epi8(c1) != 0)
+            for (int k = 0; k < 16; ++k)
+                d[i + k] = one(b[i + k]);
     }
+#endif
+    for (; i < size; ++i)
+        d[i] = one(b[i]);
     return out;
 }
 

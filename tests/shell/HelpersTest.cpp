@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -258,6 +259,26 @@ TEST(Pictures, ReadsEachKind)
     EXPECT_TRUE(ReadPictureFile(home.File("broken.jpg"), &error).isNull());
     EXPECT_TRUE(error.contains("broken.jpg"));
     EXPECT_TRUE(ReadPictureFile(home.File("missing.jpg"), &error).isNull());
+}
+
+TEST(Pictures, DamagedMetafilesAreSafe)
+{
+    // Random damage to the records (the picture size stays): every object
+    // index, count and length is checked against the file, so nothing is
+    // read outside it (the address-sanitizer build makes that visible).
+    const QByteArray good = SampleWmf();
+    const int recordsStart = 22 + 18;
+    QRandomGenerator rng(2024);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bad = good;
+        const int changes = 1 + int(rng.bounded(6));
+        for (int c = 0; c < changes; ++c)
+            bad[recordsStart + int(rng.bounded(bad.size() - recordsStart))] = char(rng.bounded(256));
+        if (round % 3 == 0)
+            bad.truncate(recordsStart + int(rng.bounded(bad.size() - recordsStart)));
+        const QImage image = RenderWmf(bad);
+        ASSERT_EQ(image.size(), QSize(200, 100));
+    }
 }
 
 TEST(PictureControls, LoadSmoothAndFit)

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 // 0x80..0x9F; the five bytes Windows leaves undefined map to the same C1
 // control code points, as MultiByteToWideChar does, so they round-trip.
@@ -25,27 +29,73 @@ char encodeOne(char16_t c)
 QByteArray ToCp1252(const QString &text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char *d = out.data();
-    int n = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        // A surrogate pair is one character outside the code page: one '?'.
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        d[n++] = encodeOne(ch.unicode());
-    }
-    out.truncate(n);
+    out.truncate(ToCp1252(QStringView(text), out.data()));
     return out;
+}
+
+qsizetype ToCp1252(QStringView text, char *d)
+{
+    const qsizetype size = text.size();
+    const char16_t *s = text.utf16();
+    qsizetype i = 0, n = 0;
+    while (i < size) {
+#ifdef __SSE2__
+        // Sixteen characters at a time while they are all Latin-1 outside
+        // U+0080..U+009F, which is nearly every character of a data text.
+        while (i + 16 <= size) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
+            const __m128i above = _mm_set1_epi16(short(0xFF00)), c1 = _mm_set1_epi16(short(0xFFE0));
+            const __m128i zero = _mm_setzero_si128(), c1Start = _mm_set1_epi16(0x0080);
+            const __m128i bad = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(a, c1), c1Start), _mm_cmpeq_epi16(_mm_and_si128(b, c1), c1Start)),
+                _mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(a, above), zero), _mm_set1_epi16(-1)),
+                             _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(b, above), zero), _mm_set1_epi16(-1))));
+            if (_mm_movemask_epi8(bad) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + n), _mm_packus_epi16(a, b));
+            i += 16;
+            n += 16;
+        }
+        if (i >= size)
+            break;
+#endif
+        const char16_t c = s[i++];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            d[n++] = char(c);
+            continue;
+        }
+        // A surrogate pair is one character outside the code page: one '?'.
+        if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(s[i]))
+            ++i;
+        d[n++] = encodeOne(c);
+    }
+    return n;
 }
 
 QString FromCp1252(const QByteArray &bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (int i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    const qsizetype size = bytes.size();
+    QString out(size, Qt::Uninitialized);
+    auto *d = reinterpret_cast<char16_t *>(out.data());
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    auto one = [](unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char16_t(c); };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time as Latin-1; 0x80..0x9F are mended afterwards.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+        const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
+        if (_mm_movemask_epi8(c1) != 0)
+            for (int k = 0; k < 16; ++k)
+                d[i + k] = one(b[i + k]);
     }
+#endif
+    for (; i < size; ++i)
+        d[i] = one(b[i]);
     return out;
 }
 

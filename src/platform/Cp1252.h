@@ -7,6 +7,9 @@
 // the error log. A fixed table: exact, fast, and independent of the process
 // locale. Characters outside the code page become '?'.
 QByteArray ToCp1252(const QString &text);
+// The same into a buffer with room for text.size() bytes; returns the number
+// of bytes written (fewer when the text holds surrogate pairs).
+qsizetype ToCp1252(QStringView text, char *out);
 QString FromCp1252(const QByteArray &bytes);
 
 // Whole-file helpers for the line-based texts: CR LF line ends on write; on

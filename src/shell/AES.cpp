@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -320,60 +321,187 @@ AesKeyBuffer KeyBufferFromPassword(const QString &password)
 
 // ---- Base64 -----------------------------------------------------------------------
 
-QByteArray ToBase64Lines(QByteArrayView data)
+namespace {
+
+qsizetype base64LinesSize(qsizetype n)
 {
-    const qsizetype n = data.size();
     const qsizetype chars = (n + 2) / 3 * 4;
-    const qsizetype lines = (chars + kLineChars - 1) / kLineChars;
-    QByteArray out(chars + 2 * lines, Qt::Uninitialized);
-    const auto *s = reinterpret_cast<const u8 *>(data.data());
-    char *d = out.data();
-    int col = 0;
-    auto put = [&](char c) {
-        *d++ = c;
-        if (++col == kLineChars) {
-            *d++ = '\r';
-            *d++ = '\n';
-            col = 0;
-        }
-    };
-    qsizetype i = 0;
-    for (; i + 3 <= n; i += 3) {
-        const u32 v = (u32(s[i]) << 16) | (u32(s[i + 1]) << 8) | s[i + 2];
-        put(kB64[v >> 18]);
-        put(kB64[(v >> 12) & 63]);
-        put(kB64[(v >> 6) & 63]);
-        put(kB64[v & 63]);
-    }
-    if (n - i == 1) {
-        const u32 v = u32(s[i]) << 16;
-        put(kB64[v >> 18]);
-        put(kB64[(v >> 12) & 63]);
-        put('=');
-        put('=');
-    } else if (n - i == 2) {
-        const u32 v = (u32(s[i]) << 16) | (u32(s[i + 1]) << 8);
-        put(kB64[v >> 18]);
-        put(kB64[(v >> 12) & 63]);
-        put(kB64[(v >> 6) & 63]);
-        put('=');
-    }
-    if (col != 0) {
-        *d++ = '\r';
-        *d++ = '\n';
-    }
-    return out;
+    return chars + 2 * ((chars + kLineChars - 1) / kLineChars);
 }
 
-std::optional<QByteArray> FromBase64Lines(QByteArrayView text)
+#ifdef LUMORA_AES_HW
+// Base64 sixteen characters at a time with byte shuffles, on processors that
+// have them; the plain loops below handle the rest and anything unusual.
+bool hasSsse3()
 {
-    QByteArray out(text.size() / 4 * 3 + 3, Qt::Uninitialized);
+    static const bool available = __builtin_cpu_supports("ssse3");
+    return available;
+}
+
+// The 16 characters of 12 bytes (reads 16 bytes).
+__attribute__((target("ssse3"))) inline __m128i encode12(const u8 *s)
+{
+    __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    // Each 32-bit lane gets bytes s1 s0 s2 s1 so that 16-bit shifts and
+    // multiplies can lift the four sextets into the four bytes.
+    in = _mm_shuffle_epi8(in, _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1));
+    const __m128i ac = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0FC0FC00)), _mm_set1_epi32(0x04000040));
+    const __m128i bd = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003F03F0)), _mm_set1_epi32(0x01000010));
+    const __m128i index = _mm_or_si128(ac, bd);
+    // Offset from sextet to character by range: A-Z, a-z, 0-9, "+", "/".
+    __m128i range = _mm_subs_epu8(index, _mm_set1_epi8(51));
+    range = _mm_or_si128(range, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), index), _mm_set1_epi8(13)));
+    const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                          '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    return _mm_add_epi8(_mm_shuffle_epi8(offsets, range), index);
+}
+
+__attribute__((target("ssse3"))) inline void store16(char *d, __m128i chars)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), chars);
+}
+__attribute__((target("ssse3"))) inline void store16(char16_t *d, __m128i chars)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi8(chars, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 8), _mm_unpackhi_epi8(chars, _mm_setzero_si128()));
+}
+
+// Whole 64-character lines while 16 bytes can be read past each line's
+// last 12; returns the bytes consumed.
+template <typename Char>
+__attribute__((target("ssse3"))) qsizetype encodeLinesSsse3(const u8 *s, qsizetype n, Char *&d)
+{
+    qsizetype i = 0;
+    for (; i + 52 <= n; i += 48) {
+        for (int k = 0; k < 48; k += 12, d += 16)
+            store16(d, encode12(s + i + k));
+        *d++ = Char('\r');
+        *d++ = Char('\n');
+    }
+    return i;
+}
+
+__attribute__((target("ssse3"))) inline __m128i load16(const char *t)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(t));
+}
+__attribute__((target("ssse3"))) inline __m128i load16(const char16_t *t)
+{
+    // Characters above 255 saturate to 255, which is no Base64 character.
+    return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + 8)));
+}
+
+// Decodes 16-character runs of Base64 characters only (no padding or line
+// break) from text[i]; writes 12 bytes per run but stores 16, so `d` needs 4
+// bytes of room beyond. Returns where it stopped.
+template <typename Char>
+__attribute__((target("ssse3"))) qsizetype decodeRunsSsse3(const Char *text, qsizetype size, qsizetype i, u8 *&d)
+{
+    // Class bits by low and high nibble: a character is Base64 when the
+    // two lookups share no bit.
+    const __m128i classLow = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                           0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i classHigh = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                            0x10, 0x10, 0x10, 0x10);
+    // Character to sextet by high nibble ("/" shares its nibble with "+").
+    const __m128i roll = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i mask2F = _mm_set1_epi8(0x2F);
+    for (; i + 16 <= size; i += 16, d += 12) {
+        const __m128i str = load16(text + i);
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(str, 4), mask2F);
+        const __m128i bad = _mm_and_si128(_mm_shuffle_epi8(classLow, _mm_and_si128(str, mask2F)),
+                                          _mm_shuffle_epi8(classHigh, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        const __m128i sextets = _mm_add_epi8(str, _mm_shuffle_epi8(roll, _mm_add_epi8(_mm_cmpeq_epi8(str, mask2F), high)));
+        // Pairs of sextets into 12 bits, pairs of those into 24, then the
+        // three bytes of each lane in order.
+        const __m128i twelve = _mm_maddubs_epi16(sextets, _mm_set1_epi32(0x01400140));
+        const __m128i bytes = _mm_madd_epi16(twelve, _mm_set1_epi32(0x00011000));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                         _mm_shuffle_epi8(bytes, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)));
+    }
+    return i;
+}
+#endif
+
+// Writes base64LinesSize(n) characters: whole lines of 48 bytes first, then
+// the last, shorter line.
+template <typename Char>
+void encodeBase64Lines(const u8 *s, qsizetype n, Char *d)
+{
+    auto quad = [&d](u32 v) {
+        d[0] = Char(kB64[v >> 18]);
+        d[1] = Char(kB64[(v >> 12) & 63]);
+        d[2] = Char(kB64[(v >> 6) & 63]);
+        d[3] = Char(kB64[v & 63]);
+        d += 4;
+    };
+    qsizetype i = 0;
+#ifdef LUMORA_AES_HW
+    if (hasSsse3())
+        i = encodeLinesSsse3(s, n, d);
+#endif
+    for (; i + 48 <= n; i += 48) {
+        for (int k = 0; k < 48; k += 3)
+            quad((u32(s[i + k]) << 16) | (u32(s[i + k + 1]) << 8) | s[i + k + 2]);
+        *d++ = Char('\r');
+        *d++ = Char('\n');
+    }
+    if (i == n)
+        return;
+    for (; i + 3 <= n; i += 3)
+        quad((u32(s[i]) << 16) | (u32(s[i + 1]) << 8) | s[i + 2]);
+    if (n - i == 1) {
+        quad(u32(s[i]) << 16);
+        d[-2] = d[-1] = Char('=');
+    } else if (n - i == 2) {
+        quad((u32(s[i]) << 16) | (u32(s[i + 1]) << 8));
+        d[-1] = Char('=');
+    }
+    *d++ = Char('\r');
+    *d++ = Char('\n');
+}
+
+template <typename Char>
+int sextet(Char c)
+{
+    const auto u = std::make_unsigned_t<Char>(c);
+    return u < 256 ? B64.v[u] : -1;
+}
+
+template <typename Char>
+std::optional<QByteArray> decodeBase64Lines(const Char *text, qsizetype size)
+{
+    QByteArray out(size / 4 * 3 + 16, Qt::Uninitialized);
     u8 *d = reinterpret_cast<u8 *>(out.data());
     u32 acc = 0;
     int have = 0;      // sextets gathered in acc
-    int padding = 0;   // "=" seen; only blanks may follow the padding
-    for (const char ch : text) {
-        const int v = B64.v[u8(ch)];
+    int padding = 0;   // "=" seen; only line breaks and blanks may follow
+    qsizetype i = 0;
+    while (i < size) {
+        // Whole groups of four plain characters take the quick way.
+        if (have == 0 && !padding) {
+#ifdef LUMORA_AES_HW
+            if (hasSsse3())
+                i = decodeRunsSsse3(text, size, i, d);
+#endif
+            while (i + 4 <= size) {
+                const int a = sextet(text[i]), b = sextet(text[i + 1]), c = sextet(text[i + 2]), e = sextet(text[i + 3]);
+                if ((a | b | c | e) < 0)
+                    break;
+                const u32 v = (u32(a) << 18) | (u32(b) << 12) | (u32(c) << 6) | u32(e);
+                d[0] = u8(v >> 16);
+                d[1] = u8(v >> 8);
+                d[2] = u8(v);
+                d += 3;
+                i += 4;
+            }
+            if (i >= size)
+                break;
+        }
+        const int v = sextet(text[i++]);
         if (v >= 0) {
             if (padding)
                 return std::nullopt;
@@ -405,36 +533,37 @@ std::optional<QByteArray> FromBase64Lines(QByteArrayView text)
     return out;
 }
 
-// ---- The data-file texts ----------------------------------------------------------
-
-QByteArray EncryptBytes(QByteArrayView plain, const QString &password)
+// The enciphered binary: the length, then the blocks of the plain bytes that
+// `fill` writes into the buffer it is given (with room for maxBytes) and counts.
+template <typename Fill>
+QByteArray encipher(qsizetype maxBytes, Fill fill, const QString &password)
 {
-    const Aes256 aes = Aes256::FromKeyBuffer(KeyBufferFromPassword(password));
-    const qsizetype n = plain.size();
-    const qsizetype blocks = (n + 15) / 16;
-    QByteArray bin(4 + 16 * blocks, '\0');
+    QByteArray bin(4 + (maxBytes + 15) / 16 * 16, Qt::Uninitialized);
     u8 *b = reinterpret_cast<u8 *>(bin.data());
+    const qsizetype n = fill(reinterpret_cast<char *>(b + 4));
+    const qsizetype blocks = (n + 15) / 16;
+    bin.truncate(4 + 16 * blocks);
     const u32 length = u32(n);
     b[0] = u8(length), b[1] = u8(length >> 8), b[2] = u8(length >> 16), b[3] = u8(length >> 24);
-    if (n)
-        std::memcpy(b + 4, plain.data(), n);
-    aes.EncryptBlocks(b + 4, std::size_t(blocks));
-    return ToBase64Lines(bin);
+    std::memset(b + 4 + n, 0, size_t(16 * blocks - n));   // zero padding of the last block
+    Aes256::FromKeyBuffer(KeyBufferFromPassword(password)).EncryptBlocks(b + 4, std::size_t(blocks));
+    return bin;
 }
 
-std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &password, QString *error)
+// Checks the binary and deciphers it in place; the plain bytes are then
+// bin[4 .. 4 + length).
+std::optional<qint32> decipher(std::optional<QByteArray> &bin, const QString &password, QString *error)
 {
-    auto fail = [error](const char *why) -> std::optional<QByteArray> {
+    auto fail = [error](const char *why) -> std::optional<qint32> {
         if (error)
             *error = errorText(why);
         return std::nullopt;
     };
-    std::optional<QByteArray> bin = FromBase64Lines(base64);
     if (!bin)
         return fail("the enciphered text is not valid Base64");
     if (bin->size() < 4)
         return fail("the enciphered text is too short to hold its length");
-    const u8 *b = reinterpret_cast<const u8 *>(bin->constData());
+    u8 *b = reinterpret_cast<u8 *>(bin->data());
     const qint32 length = qint32(u32(b[0]) | (u32(b[1]) << 8) | (u32(b[2]) << 16) | (u32(b[3]) << 24));
     const qsizetype data = bin->size() - 4;
     if (length < 0)
@@ -445,25 +574,64 @@ std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &pas
         return fail("the enciphered text stores a length larger than its data");
     // Blocks beyond the stored length would be cut off anyway.
     const qsizetype blocks = (qsizetype(length) + 15) / 16;
-    QByteArray plain = bin->mid(4, 16 * blocks);
-    const Aes256 aes = Aes256::FromKeyBuffer(KeyBufferFromPassword(password));
-    aes.DecryptBlocks(reinterpret_cast<u8 *>(plain.data()), std::size_t(blocks));
-    plain.truncate(length);
-    return plain;
+    Aes256::FromKeyBuffer(KeyBufferFromPassword(password)).DecryptBlocks(b + 4, std::size_t(blocks));
+    return length;
+}
+
+} // namespace
+
+QByteArray ToBase64Lines(QByteArrayView data)
+{
+    QByteArray out(base64LinesSize(data.size()), Qt::Uninitialized);
+    encodeBase64Lines(reinterpret_cast<const u8 *>(data.data()), data.size(), out.data());
+    return out;
+}
+
+std::optional<QByteArray> FromBase64Lines(QByteArrayView text)
+{
+    return decodeBase64Lines(text.data(), text.size());
+}
+
+// ---- The data-file texts ----------------------------------------------------------
+
+QByteArray EncryptBytes(QByteArrayView plain, const QString &password)
+{
+    const QByteArray bin = encipher(
+        plain.size(),
+        [&plain](char *out) {
+            if (!plain.isEmpty())
+                std::memcpy(out, plain.data(), size_t(plain.size()));
+            return plain.size();
+        },
+        password);
+    return ToBase64Lines(bin);
+}
+
+std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &password, QString *error)
+{
+    std::optional<QByteArray> bin = FromBase64Lines(base64);
+    const std::optional<qint32> length = decipher(bin, password, error);
+    if (!length)
+        return std::nullopt;
+    return bin->mid(4, *length);
 }
 
 QString EncryptString(const QString &plain, const QString &password)
 {
-    return QString::fromLatin1(EncryptBytes(ToCp1252(plain), password));
+    // Converted straight into the buffer that is then enciphered in place.
+    const QByteArray bin = encipher(plain.size(), [&plain](char *out) { return ToCp1252(QStringView(plain), out); }, password);
+    QString out(base64LinesSize(bin.size()), Qt::Uninitialized);
+    encodeBase64Lines(reinterpret_cast<const u8 *>(bin.constData()), bin.size(), reinterpret_cast<char16_t *>(out.data()));
+    return out;
 }
 
 std::optional<QString> TryDecryptString(const QString &encrypted, const QString &password, QString *error)
 {
-    // Base64 is ASCII: anything else fails the Base64 check, so Latin-1 is exact.
-    const std::optional<QByteArray> plain = DecryptBytes(encrypted.toLatin1(), password, error);
-    if (!plain)
+    std::optional<QByteArray> bin = decodeBase64Lines(reinterpret_cast<const char16_t *>(encrypted.utf16()), encrypted.size());
+    const std::optional<qint32> length = decipher(bin, password, error);
+    if (!length)
         return std::nullopt;
-    return FromCp1252(*plain);
+    return FromCp1252(QByteArray::fromRawData(bin->constData() + 4, *length));
 }
 
 QString DecryptString(const QString &encrypted, const QString &password)

@@ -200,6 +200,76 @@ TEST(Cipher, DamagedInputFailsClearly)
     EXPECT_EQ(wrong->size(), 24);
 }
 
+TEST(Cipher, Base64AgreesWithTheReferenceAtEveryLength)
+{
+    QRandomGenerator rng(11);
+    QByteArray data(3000, '\0');
+    for (char &c : data)
+        c = char(rng.bounded(256));
+    // Every length up to a few lines, and some long ones: the quick paths
+    // take whole lines and runs of sixteen characters, the rest goes by hand.
+    QVector<int> sizes;
+    for (int n = 0; n <= 200; ++n)
+        sizes << n;
+    sizes << 1000 << 2999 << 3000;
+    for (int n : sizes) {
+        SCOPED_TRACE(n);
+        const QByteArray bin = data.left(n);
+        const QByteArray lines = ToBase64Lines(bin);
+        QByteArray expected;
+        const QByteArray plain = bin.toBase64();
+        for (qsizetype i = 0; i < plain.size(); i += 64)
+            expected += plain.mid(i, 64) + "\r\n";
+        ASSERT_EQ(lines, expected);
+        ASSERT_EQ(FromBase64Lines(lines), bin);
+        ASSERT_EQ(FromBase64Lines(plain), bin);
+    }
+    // Any byte that is not Base64, at any place of a long line, is refused.
+    const QByteArray line = data.left(48).toBase64() + data.left(48).toBase64();
+    for (int pos : {0, 5, 15, 16, 17, 31, 63, 64, 100, 127}) {
+        for (int c = 0; c < 256; ++c) {
+            const bool alphabet = std::isalnum(c) || c == '+' || c == '/';
+            if (alphabet || c == '=' || c == '\r' || c == '\n' || c == ' ' || c == '\t')
+                continue;
+            QByteArray bad = line;
+            bad[pos] = char(c);
+            ASSERT_FALSE(FromBase64Lines(bad).has_value()) << pos << " " << c;
+        }
+    }
+    // Characters beyond Latin-1 in the text are refused as well.
+    const QString wide = EncryptString(QString(100, 'a'), kPassword);
+    const QString sound = EncryptString("abc", kPassword);
+    for (int pos : {0, 20, 40}) {
+        QString bad = wide;
+        bad[pos] = QChar(0x0141);   // would pass as 'A' (0x41) if only the low byte were read
+        EXPECT_FALSE(TryDecryptString(bad, kPassword).has_value());
+        bad = sound;
+        bad[pos % 8] = QChar(0x0100 + sound[pos % 8].unicode());
+        EXPECT_FALSE(TryDecryptString(bad, kPassword).has_value());
+    }
+}
+
+TEST(Cipher, Cp1252EveryByteAtEveryAlignment)
+{
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    for (int shift = 0; shift < 17; ++shift) {
+        SCOPED_TRACE(shift);
+        const QByteArray bytes = QByteArray(shift, 'x') + all + all;
+        const QString text = FromCp1252(bytes);
+        EXPECT_EQ(text.at(shift + 0x80), QChar(0x20AC));   // the euro sign
+        EXPECT_EQ(text.at(shift + 0xE9), QChar(0x00E9));
+        EXPECT_EQ(ToCp1252(text), bytes);
+        EXPECT_EQ(ToCp1252(DecryptString(EncryptString(text, kPassword), kPassword)), bytes);
+    }
+    // Outside the code page: one '?' per character, a surrogate pair included.
+    const QString foreign = QString(20, 'a') + QChar(0x0100) + QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x0081)
+                            + QString(20, 'b');
+    EXPECT_EQ(ToCp1252(foreign), QByteArray(20, 'a') + "??\x81" + QByteArray(20, 'b'));
+    EXPECT_EQ(ToCp1252(QString(40, QChar(0x0080))), QByteArray(40, '?'));   // U+0080 is no CP1252 character
+}
+
 TEST(DataFiles, PasswordSettingAndFiles)
 {
     TempProgramFolder home;

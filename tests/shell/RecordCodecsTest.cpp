@@ -1,6 +1,9 @@
+#include "shell/MemoFields.h"
 #include "shell/RecordCodecs.h"
 #include "shell/TaggedText.h"
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 TEST(RecordCodecs, FindSeparatorsFillsTheTable)
@@ -112,6 +115,22 @@ TEST(RecordCodecs, DollarTextKeepsEveryLine)
         lines << QStringLiteral("línea %1").arg(i);
     const QString field = MemoToDollarText(lines.join("\r\n"));
     EXPECT_EQ(DollarTextLines(field), lines);
+}
+
+TEST(RecordCodecs, MemoControls)
+{
+    QPlainTextEdit memo;
+    QTextEdit rich;
+    DollarTextToMemo("$Buen partido$$Ver segunda parte$", &memo);
+    DollarTextToMemo("$Buen partido$$Ver segunda parte$", &rich);
+    EXPECT_EQ(memo.toPlainText(), "Buen partido\n\nVer segunda parte");
+    EXPECT_EQ(rich.toPlainText(), "Buen partido\n\nVer segunda parte");
+    EXPECT_EQ(memo.textCursor().position(), 0);
+    EXPECT_FALSE(rich.textCursor().hasSelection());
+    EXPECT_EQ(MemoToDollarText(&memo), "$Buen partido$$Ver segunda parte$");
+    EXPECT_EQ(MemoToDollarText(&rich), "$Buen partido$$Ver segunda parte$");
+    DollarTextToMemo("$", &memo);
+    EXPECT_EQ(MemoToDollarText(&memo), "$");
 }
 
 namespace {

@@ -1,0 +1,22 @@
+#pragma once
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Picture helpers for image controls (QLabel showing a pixmap).
+
+// Loads a picture file into the control. A small picture shown smaller is
+// smoothed with the 3 x 3 box blur. An empty path or a missing file clears
+// the picture silently; a file that cannot be decoded clears it too, logs
+// the reason and returns false.
+bool LoadImageFile(const QString &path, QLabel *image);
+
+// Sizes the control to its picture and the panel (scaled down to fit when
+// larger) and centres it in the panel, its parent; then repaints it.
+void FitImageInPanel(QWidget *panel, QLabel *image);
+
+// Paints the next frame of the busy animation over the whole control; the
+// control's "Tag" property keeps the animation's step between calls.
+void StepBusyIndicator(QLabel *image, const QColor &base);

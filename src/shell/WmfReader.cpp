@@ -1,0 +1,564 @@
+#include "shell/WmfReader.h"
+
+#include "platform/Cp1252.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QVector>
+
+#include <cmath>
+#include <memory>
+#include <variant>
+
+namespace {
+
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+constexpr int kMaxSide = 2000;
+
+quint16 u16(const uchar *p) { return quint16(p[0] | (p[1] << 8)); }
+qint16 s16(const uchar *p) { return qint16(u16(p)); }
+quint32 u32(const uchar *p) { return quint32(u16(p)) | (quint32(u16(p + 2)) << 16); }
+QColor colorRef(const uchar *p) { return QColor(p[0], p[1], p[2]); }
+
+// One record's parameters, with every read checked against its end.
+class Params
+{
+public:
+    Params(const uchar *p, qsizetype size) : m_p(p), m_size(size) {}
+    qsizetype size() const { return m_size; }
+    bool has(qsizetype offset, qsizetype n) const { return offset >= 0 && n >= 0 && offset + n <= m_size; }
+    qint16 s(int word) const { return has(2 * word, 2) ? s16(m_p + 2 * word) : 0; }
+    quint16 u(int word) const { return quint16(s(word)); }
+    quint32 u32at(int word) const { return has(2 * word, 4) ? u32(m_p + 2 * word) : 0; }
+    QColor color(int word) const { return has(2 * word, 4) ? colorRef(m_p + 2 * word) : QColor(Qt::black); }
+    const uchar *at(qsizetype offset) const { return m_p + offset; }
+
+private:
+    const uchar *m_p;
+    qsizetype m_size;
+};
+
+struct Font
+{
+    int height = 12;
+    int weight = 400;
+    bool italic = false, underline = false, strikeOut = false;
+    int escapement = 0;
+    QString face;
+};
+struct OtherObject   // palettes, regions and the like: kept only to hold their slot
+{
+};
+// An empty slot is std::monostate.
+using Object = std::variant<std::monostate, QPen, QBrush, Font, OtherObject>;
+
+struct DcState
+{
+    QPen pen{Qt::black, 0};
+    QBrush brush{Qt::white};
+    Font font;
+    QColor textColor{Qt::black};
+    QColor bkColor{Qt::white};
+    bool opaqueBk = true;
+    Qt::FillRule fillRule = Qt::OddEvenFill;
+    quint16 textAlign = 0;
+    QPointF current;
+    QRect window{0, 0, 1, 1};
+    bool windowSet = false;
+};
+
+// A device-independent bitmap (header, colours, bits) as an image: given a
+// file header, the BMP reader does the rest.
+QImage dibImage(const uchar *dib, qsizetype size)
+{
+    if (size < 12)
+        return QImage();
+    const quint32 headerSize = u32(dib);
+    if (headerSize < 12 || headerSize > size)
+        return QImage();
+    quint32 colours = 0, entry = 4;
+    int bits = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        bits = u16(dib + 10);
+        entry = 3;
+        colours = bits <= 8 ? (1u << bits) : 0;
+    } else {
+        if (size < 40)
+            return QImage();
+        bits = u16(dib + 14);
+        compression = u32(dib + 16);
+        const quint32 used = u32(dib + 32);
+        colours = used ? used : (bits <= 8 ? (1u << bits) : 0);
+        if (colours > 256)
+            colours = 256;
+    }
+    quint32 offset = 14 + headerSize + colours * entry;
+    if (headerSize == 40 && compression == 3)   // BI_BITFIELDS: three masks follow the header
+        offset += 12;
+    QByteArray file;
+    file.reserve(14 + size);
+    file.append("BM", 2);
+    const quint32 fileSize = quint32(14 + size);
+    const char head[12] = {char(fileSize), char(fileSize >> 8), char(fileSize >> 16), char(fileSize >> 24), 0, 0, 0, 0,
+                           char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)};
+    file.append(head, 12);
+    file.append(reinterpret_cast<const char *>(dib), size);
+    return QImage::fromData(file, "BMP");
+}
+
+class Player
+{
+public:
+    Player(QPainter &painter, QSize device, int objectCount) : m_painter(painter), m_device(device)
+    {
+        m_objects.resize(qBound(0, objectCount, 65535));
+    }
+
+    void setWindow(const QRect &r)
+    {
+        m_state.window = r;
+        m_state.windowSet = true;
+        applyWindow();
+    }
+    void play(quint16 function, const Params &p);
+
+private:
+    void applyWindow()
+    {
+        const QRect &w = m_state.window;
+        const double sx = w.width() ? double(m_device.width()) / w.width() : 1;
+        const double sy = w.height() ? double(m_device.height()) / w.height() : 1;
+        m_painter.setTransform(QTransform(sx, 0, 0, sy, -w.x() * sx, -w.y() * sy));
+    }
+    void addObject(const Object &o)
+    {
+        // A new object takes the lowest free slot, as the index numbers of
+        // the file's select and delete records expect.
+        for (auto &slot : m_objects)
+            if (std::holds_alternative<std::monostate>(slot)) {
+                slot = o;
+                return;
+            }
+        m_objects.append(o);
+    }
+    void apply()
+    {
+        m_painter.setPen(m_state.pen);
+        m_painter.setBrush(m_state.brush);
+    }
+    QPolygonF points(const Params &p, int firstWord, int count) const
+    {
+        QPolygonF poly;
+        if (count < 0 || !p.has(2 * firstWord, qsizetype(count) * 4))
+            return poly;
+        poly.reserve(count);
+        for (int i = 0; i < count; ++i)
+            poly << QPointF(p.s(firstWord + 2 * i), p.s(firstWord + 2 * i + 1));
+        return poly;
+    }
+    static QRectF rect(const Params &p, int word)   // bottom, right, top, left
+    {
+        return QRectF(QPointF(p.s(word + 3), p.s(word + 2)), QPointF(p.s(word + 1), p.s(word))).normalized();
+    }
+    void arc(const Params &p, int kind);
+    void text(const QPointF &at, const QString &s);
+    void bitmap(const QRectF &dst, const QRect &src, const uchar *dib, qsizetype size);
+    // The bitmap records list, last word first: destination x at word k, y,
+    // width, height; source x, y (and width, height when stretched, else the
+    // destination's); then the bitmap.
+    void bitmapRecord(const Params &p, int k, bool stretched)
+    {
+        const qsizetype dib = 2 * (k + 1);
+        if (p.size() <= dib)
+            return;
+        const QRectF dst(p.s(k), p.s(k - 1), p.s(k - 2), p.s(k - 3));
+        const QRect src(p.s(k - 4), p.s(k - 5), stretched ? p.s(k - 6) : p.s(k - 2), stretched ? p.s(k - 7) : p.s(k - 3));
+        bitmap(dst, src, p.at(dib), p.size() - dib);
+    }
+
+    QPainter &m_painter;
+    QSize m_device;
+    QVector<Object> m_objects;
+    DcState m_state;
+    QVector<DcState> m_saved;
+};
+
+void Player::arc(const Params &p, int kind)
+{
+    // yEnd, xEnd, yStart, xStart, then the bounding rectangle.
+    const QRectF r = rect(p, 4);
+    if (r.isEmpty())
+        return;
+    const QPointF c = r.center();
+    auto angle = [&](double x, double y) { return std::atan2(-(y - c.y()) * r.width(), (x - c.x()) * r.height()) * 180 / M_PI; };
+    const double a0 = angle(p.s(3), p.s(2)), a1 = angle(p.s(1), p.s(0));
+    double sweep = a1 - a0;
+    if (sweep <= 0)
+        sweep += 360;   // counter-clockwise from start to end
+    apply();
+    QPainterPath path;
+    if (kind == 0) {
+        path.arcMoveTo(r, a0);
+        path.arcTo(r, a0, sweep);
+        m_painter.strokePath(path, m_state.pen);
+        return;
+    }
+    if (kind == 1)
+        path.moveTo(c);
+    else
+        path.arcMoveTo(r, a0);
+    path.arcTo(r, a0, sweep);
+    path.closeSubpath();
+    m_painter.drawPath(path);
+}
+
+void Player::text(const QPointF &at, const QString &s)
+{
+    QFont font(m_state.font.face.isEmpty() ? QStringLiteral("Sans") : m_state.font.face);
+    font.setPixelSize(qMax(1, std::abs(m_state.font.height)));
+    font.setWeight(QFont::Weight(qBound(1, m_state.font.weight / 10 * 10, 1000)));
+    font.setItalic(m_state.font.italic);
+    font.setUnderline(m_state.font.underline);
+    font.setStrikeOut(m_state.font.strikeOut);
+    m_painter.setFont(font);
+    const QFontMetricsF fm(font);
+    const quint16 align = m_state.textAlign;
+    const bool updateCp = align & 1;
+    QPointF pos = updateCp ? m_state.current : at;
+    const double width = fm.horizontalAdvance(s);
+    double dx = 0, dy = 0;
+    if ((align & 6) == 6)
+        dx = -width / 2;
+    else if (align & 2)
+        dx = -width;
+    if ((align & 24) == 24)
+        dy = 0;   // baseline
+    else if (align & 8)
+        dy = -fm.descent();
+    else
+        dy = fm.ascent();
+    m_painter.save();
+    m_painter.translate(pos);
+    if (m_state.font.escapement)
+        m_painter.rotate(-m_state.font.escapement / 10.0);
+    if (m_state.opaqueBk)
+        m_painter.fillRect(QRectF(dx, dy - fm.ascent(), width, fm.height()), m_state.bkColor);
+    m_painter.setPen(m_state.textColor);
+    m_painter.drawText(QPointF(dx, dy), s);
+    m_painter.restore();
+    if (updateCp)
+        m_state.current = pos + QPointF(width, 0);
+}
+
+void Player::bitmap(const QRectF &dst, const QRect &src, const uchar *dib, qsizetype size)
+{
+    const QImage image = dibImage(dib, size);
+    if (image.isNull())
+        return;
+    // Source rows count from the bottom in a bottom-up bitmap; the reader
+    // has turned it upright, so flip the source rectangle to match.
+    QRect s = src;
+    if (s.width() <= 0 || s.height() <= 0)
+        s = image.rect();
+    else
+        s.moveTop(image.height() - s.bottom() - 1);
+    m_painter.drawImage(dst, image, s);
+}
+
+void Player::play(quint16 function, const Params &p)
+{
+    DcState &st = m_state;
+    switch (function) {
+    case 0x020B:   // SetWindowOrg
+        st.window.moveTo(p.s(1), p.s(0));
+        applyWindow();
+        break;
+    case 0x020C:   // SetWindowExt
+        st.window.setSize(QSize(p.s(1), p.s(0)));
+        applyWindow();
+        break;
+    case 0x020F:   // OffsetWindowOrg
+        st.window.translate(p.s(1), p.s(0));
+        applyWindow();
+        break;
+    case 0x0201:
+        st.bkColor = p.color(0);
+        break;
+    case 0x0102:
+        st.opaqueBk = p.u(0) == 2;
+        break;
+    case 0x0106:
+        st.fillRule = p.u(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        break;
+    case 0x0209:
+        st.textColor = p.color(0);
+        break;
+    case 0x012E:
+        st.textAlign = p.u(0);
+        break;
+    case 0x02FA: {   // CreatePenIndirect: style, width (x, y), colour
+        const quint16 style = p.u(0);
+        QPen pen(p.color(3), p.s(1));
+        switch (style & 0x0F) {
+        case 1: pen.setStyle(Qt::DashLine); break;
+        case 2: pen.setStyle(Qt::DotLine); break;
+        case 3: pen.setStyle(Qt::DashDotLine); break;
+        case 4: pen.setStyle(Qt::DashDotDotLine); break;
+        case 5: pen.setStyle(Qt::NoPen); break;
+        default: break;
+        }
+        addObject(pen);
+        break;
+    }
+    case 0x02FC: {   // CreateBrushIndirect: style, colour, hatch
+        const quint16 style = p.u(0);
+        QBrush brush(p.color(1));
+        if (style == 1)
+            brush = QBrush(Qt::NoBrush);
+        else if (style == 2) {
+            static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+            brush.setStyle(p.u(3) < 6 ? hatches[p.u(3)] : Qt::SolidPattern);
+        }
+        addObject(brush);
+        break;
+    }
+    case 0x0142: {   // DIBCreatePatternBrush: style, usage, DIB
+        const QImage pattern = p.size() > 4 ? dibImage(p.at(4), p.size() - 4) : QImage();
+        addObject(pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern));
+        break;
+    }
+    case 0x02FB: {   // CreateFontIndirect
+        Font f;
+        f.height = p.s(0);
+        f.escapement = p.s(2);
+        f.weight = p.s(4);
+        if (p.has(10, 4)) {
+            f.italic = *p.at(10);
+            f.underline = *p.at(11);
+            f.strikeOut = *p.at(12);
+        }
+        if (p.size() > 18) {
+            QByteArray face(reinterpret_cast<const char *>(p.at(18)), qMin<qsizetype>(32, p.size() - 18));
+            const qsizetype nul = face.indexOf('\0');
+            f.face = FromCp1252(nul < 0 ? face : face.left(nul));
+        }
+        addObject(f);
+        break;
+    }
+    case 0x00F7: case 0x01F9: case 0x06FF: case 0x06FE: case 0x02FD:   // palettes, other brushes, regions, bitmaps
+        addObject(OtherObject{});
+        break;
+    case 0x012D: {   // SelectObject
+        const int i = p.u(0);
+        if (i < m_objects.size()) {
+            const Object &o = m_objects[i];
+            if (auto pen = std::get_if<QPen>(&o))
+                st.pen = *pen;
+            else if (auto brush = std::get_if<QBrush>(&o))
+                st.brush = *brush;
+            else if (auto font = std::get_if<Font>(&o))
+                st.font = *font;
+        }
+        break;
+    }
+    case 0x01F0:   // DeleteObject
+        if (p.u(0) < m_objects.size())
+            m_objects[p.u(0)] = std::monostate{};
+        break;
+    case 0x001E:
+        m_saved.append(st);
+        break;
+    case 0x0127: {   // RestoreDC: negative = relative to the newest saved state
+        const int n = p.s(0);
+        int index = n < 0 ? int(m_saved.size()) + n : n - 1;
+        if (index >= 0 && index < m_saved.size()) {
+            st = m_saved[index];
+            m_saved.resize(index);
+            applyWindow();
+        }
+        break;
+    }
+    case 0x0214:
+        st.current = QPointF(p.s(1), p.s(0));
+        break;
+    case 0x0213: {
+        const QPointF to(p.s(1), p.s(0));
+        m_painter.setPen(st.pen);
+        m_painter.drawLine(st.current, to);
+        st.current = to;
+        break;
+    }
+    case 0x0325:   // Polyline
+        m_painter.setPen(st.pen);
+        m_painter.drawPolyline(points(p, 1, p.u(0)));
+        break;
+    case 0x0324:   // Polygon
+        apply();
+        m_painter.drawPolygon(points(p, 1, p.u(0)), st.fillRule);
+        break;
+    case 0x0538: {   // PolyPolygon: count, point counts, points
+        const int n = p.u(0);
+        if (!p.has(2, qsizetype(n) * 2))
+            break;
+        QPainterPath path;
+        path.setFillRule(st.fillRule);
+        int word = 1 + n;
+        for (int i = 0; i < n; ++i) {
+            const int count = p.u(1 + i);
+            const QPolygonF poly = points(p, word, count);
+            if (poly.size() != count)
+                break;
+            path.addPolygon(poly);
+            path.closeSubpath();
+            word += 2 * count;
+        }
+        apply();
+        m_painter.drawPath(path);
+        break;
+    }
+    case 0x041B:
+        apply();
+        m_painter.drawRect(rect(p, 0));
+        break;
+    case 0x061C:   // RoundRect: corner height, width, then the rectangle
+        apply();
+        m_painter.drawRoundedRect(rect(p, 2), std::abs(p.s(1)) / 2.0, std::abs(p.s(0)) / 2.0);
+        break;
+    case 0x0418:
+        apply();
+        m_painter.drawEllipse(rect(p, 0));
+        break;
+    case 0x0817: arc(p, 0); break;
+    case 0x081A: arc(p, 1); break;
+    case 0x0830: arc(p, 2); break;
+    case 0x041F:   // SetPixel: colour, y, x
+        m_painter.fillRect(QRectF(p.s(3), p.s(2), 1, 1), p.color(0));
+        break;
+    case 0x0416:   // IntersectClipRect
+        m_painter.setClipRect(rect(p, 0), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        break;
+    case 0x0521: {   // TextOut: length, string (padded to words), y, x
+        const int n = p.u(0);
+        const int padded = (n + 1) & ~1;
+        if (!p.has(2, padded + 4))
+            break;
+        const QString s = FromCp1252(QByteArray(reinterpret_cast<const char *>(p.at(2)), n));
+        text(QPointF(p.s(1 + padded / 2 + 1), p.s(1 + padded / 2)), s);
+        break;
+    }
+    case 0x0A32: {   // ExtTextOut: y, x, length, options, [rectangle], string, [widths]
+        const int n = p.u(2);
+        const quint16 options = p.u(3);
+        qsizetype offset = 8;
+        if (options & 0x0006) {   // opaque or clipped: a rectangle follows
+            if (options & 0x0002 && p.has(8, 8))
+                m_painter.fillRect(rect(p, 4).normalized(), st.bkColor);
+            offset += 8;
+        }
+        if (!p.has(offset, n))
+            break;
+        const QString s = FromCp1252(QByteArray(reinterpret_cast<const char *>(p.at(offset)), n));
+        text(QPointF(p.s(1), p.s(0)), s);
+        break;
+    }
+    case 0x0F43:   // StretchDIB: rop, usage, then the rectangles
+        bitmapRecord(p, 10, true);
+        break;
+    case 0x0B41:   // DIBStretchBlt: rop, then the rectangles
+        bitmapRecord(p, 9, true);
+        break;
+    case 0x0940:   // DIBBitBlt: rop, then the rectangles
+        bitmapRecord(p, 7, false);
+        break;
+    case 0x0D33:   // SetDIBitsToDevice: usage, scans, start, then the rectangles
+        bitmapRecord(p, 8, false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool IsWmfData(const QByteArray &data)
+{
+    if (data.size() < 18)
+        return false;
+    const auto *d = reinterpret_cast<const uchar *>(data.constData());
+    if (u32(d) == kPlaceableKey)
+        return true;
+    // A plain metafile header: type 1 (memory) or 2 (disk), 9 words long.
+    return (u16(d) == 1 || u16(d) == 2) && u16(d + 2) == 9 && (u16(d + 4) == 0x0300 || u16(d + 4) == 0x0100);
+}
+
+QImage RenderWmf(const QByteArray &data, QString *error)
+{
+    auto fail = [error](const char *why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return QImage();
+    };
+    if (!IsWmfData(data))
+        return fail("not a Windows metafile");
+    const auto *d = reinterpret_cast<const uchar *>(data.constData());
+    const qsizetype size = data.size();
+    qsizetype pos = 0;
+    QRect bounds;
+    int inch = 0;
+    if (u32(d) == kPlaceableKey) {
+        if (size < 22 + 18)
+            return fail("metafile header is cut short");
+        bounds = QRect(QPoint(s16(d + 6), s16(d + 8)), QPoint(s16(d + 10) - 1, s16(d + 12) - 1)).normalized();
+        inch = u16(d + 14);
+        pos = 22;
+    }
+    const int headerWords = u16(d + pos + 2);
+    const int objectCount = u16(d + pos + 12);
+    pos += qsizetype(headerWords) * 2;
+
+    // Without a placeable header the picture's size is its window extent.
+    if (bounds.isEmpty()) {
+        QPoint org;
+        for (qsizetype q = pos; q + 6 <= size;) {
+            const quint32 words = u32(d + q);
+            const quint16 fn = u16(d + q + 4);
+            if (words < 3 || q + qsizetype(words) * 2 > size || fn == 0)
+                break;
+            if (fn == 0x020B && words >= 5)
+                org = QPoint(s16(d + q + 8), s16(d + q + 6));
+            if (fn == 0x020C && words >= 5) {
+                bounds = QRect(org, QSize(std::abs(s16(d + q + 8)), std::abs(s16(d + q + 6))));
+                break;
+            }
+            q += qsizetype(words) * 2;
+        }
+        if (bounds.isEmpty())
+            return fail("metafile has no picture size");
+    }
+    QSizeF pixels = bounds.size();
+    if (inch > 0)
+        pixels = pixels * 96.0 / inch;
+    if (pixels.width() > kMaxSide || pixels.height() > kMaxSide)
+        pixels.scale(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
+    const QSize device(qMax(1, qRound(pixels.width())), qMax(1, qRound(pixels.height())));
+
+    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);   // no antialiasing: lines land on whole pixels, as in GDI
+    Player player(painter, device, objectCount);
+    player.setWindow(bounds);
+    while (pos + 6 <= size) {
+        const quint32 words = u32(d + pos);
+        const quint16 function = u16(d + pos + 4);
+        if (function == 0 || words < 3 || pos + qsizetype(words) * 2 > size)
+            break;
+        player.play(function, Params(d + pos + 6, qsizetype(words) * 2 - 6));
+        pos += qsizetype(words) * 2;
+    }
+    painter.end();
+    return image;
+}

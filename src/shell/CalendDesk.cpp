@@ -78,6 +78,35 @@ QToolButton *makeButton(QWidget *parent, const char *name)
     return b;
 }
 
+// A module button of the menu: its glyph centred with the caption under it.
+// The caption shows only while the "CaptionShown" property is set (the
+// pointer is over the button); at rest the glyph stands alone.
+class ModuleButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const bool caption = property("CaptionShown").toBool();
+        const QFontMetrics fm(font());
+        // The glyph under the pointer is the larger one of its list.
+        int side = iconSize().height() * (caption ? 75 : 64) / 64;
+        side = qMax(8, qMin(side, height() - fm.height() - 10));
+        const int total = side + 4 + fm.height();
+        const int top = height() / 2 - total / 2;
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRect(width() / 2 - side / 2, top, side, side), icon().pixmap(QSize(75, 75)));
+        if (caption) {
+            p.setPen(Qt::black);
+            p.drawText(QRect(0, top + side + 4, width(), fm.height()), Qt::AlignCenter, text());
+        }
+    }
+};
+
 // The marker beside the menu: a small arrow pointing at the module shown.
 QPixmap drawModeMarker(const QColor &color)
 {
@@ -210,9 +239,13 @@ void TForm2::BuildDesk()
         {&Btn_Aplic_EditarLumo2, "Btn_Aplic_EditarLumo2", 3},
         {&Btn_Aplic_PlanJuego2, "Btn_Aplic_PlanJuego2", 4}};
     for (const auto &m : modules) {
-        QToolButton *b = makeButton(Panel_Aplicaciones, m.name);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(false);
+        QToolButton *b = new ModuleButton(Panel_Aplicaciones);
+        b->setObjectName(QLatin1String(m.name));
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
         b->setProperty("Glyph", m.glyph);
         b->installEventFilter(this);
         *m.button = b;
@@ -303,13 +336,15 @@ void TForm2::PanelTopResize()
     LabelVersionPpal->adjustSize();
     LabelVersionPpal->move(Panel_IconoLumo->x() + titleRight + 5, Panel_IconoLumo->y() + LabelTitulo01->y());
 
-    // The team's name in the middle, its two labels one pixel apart for relief.
-    for (QLabel *l : {Label_EQUIPO1, Label_EQUIPO2})
-        l->adjustSize();
-    const int nameW = qMax(Label_EQUIPO1->width(), Label_EQUIPO2->width());
-    const int nameX = w / 2 - nameW / 2;
-    Label_EQUIPO1->setGeometry(nameX + 1, 1, nameW, h);
-    Label_EQUIPO2->setGeometry(nameX, 0, nameW, h);
+    // The team's name across the middle, its two labels one pixel apart for relief.
+    const int nameLeft = LabelVersionPpal->x() + LabelVersionPpal->width() + 20;
+    const int nameRight = qMin(Btn_Ayudanos->x(), Btn_Config_Form2->x()) - 20;
+    const int nameW = qMax(0, nameRight - nameLeft);
+    // Centred on the window where the room allows.
+    const int half = qMin(w / 2 - nameLeft, nameRight - w / 2);
+    const QRect name = half > 0 ? QRect(w / 2 - half, 0, 2 * half, h) : QRect(nameLeft, 0, nameW, h);
+    Label_EQUIPO1->setGeometry(name.translated(1, 1));
+    Label_EQUIPO2->setGeometry(name);
     Label_EQUIPO2->raise();
 }
 
@@ -509,9 +544,8 @@ bool TForm2::eventFilter(QObject *watched, QEvent *e)
 void TForm2::SetMenuButtonLook(QToolButton *b, const QPixmap &glyph, bool captionShown)
 {
     b->setIcon(glyph);
-    // At rest the caption takes the button's own colour and so disappears.
-    b->setStyleSheet(QStringLiteral("QToolButton{background:white; border:none; color:%1; font-weight:bold;}")
-                         .arg(captionShown ? QStringLiteral("black") : QStringLiteral("white")));
+    b->setProperty("CaptionShown", captionShown);
+    b->update();
 }
 
 void TForm2::MenuButtonEnter(QToolButton *b)

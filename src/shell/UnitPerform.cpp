@@ -62,7 +62,10 @@ void openPage(const QString &key)
         QDesktopServices::openUrl(url);
 }
 
-const char *const kCheckFailedText = "No ha sido posible comprobar actualización...";
+QString checkFailedText()
+{
+    return QStringLiteral("No ha sido posible comprobar actualización...");
+}
 } // namespace
 
 TFormPerformance::TFormPerformance(QWidget *parent)
@@ -279,7 +282,7 @@ void TFormPerformance::Btn_VersionClick()
     MemoHistorialVersiones->hide();
     const QUrl url = ProgramIniUrl(UpdateManifestUrlKey());
     if (url.isEmpty()) {
-        Btn_Actualizacion->setText(QLatin1String(kCheckFailedText));
+        Btn_Actualizacion->setText(checkFailedText());
         Btn_Actualizacion->setEnabled(false);
         return;
     }
@@ -311,7 +314,7 @@ void TFormPerformance::VersionCheckFinished(const UpdateCheckResult &result)
     } else {
         if (result.Status == UpdateCheckStatus::Invalid)
             WriteLog(QStringLiteral("Exception: INTE7444 ") + result.Error);
-        Btn_Actualizacion->setText(QLatin1String(kCheckFailedText));
+        Btn_Actualizacion->setText(checkFailedText());
         Btn_Actualizacion->setEnabled(false);
     }
     emit versionCheckDone();
@@ -469,7 +472,7 @@ bool TFormPerformance::eventFilter(QObject *watched, QEvent *event)
 
 void TFormPerformance::showEvent(QShowEvent *event)
 {
-    ShowDimmingOverlay();
+    ShowDimmingOverlay(this);
     QDialog::showEvent(event);
 }
 

@@ -242,6 +242,7 @@ TEST(MainWindow, AboutBoxRatesThisMachine)
     EXPECT_EQ(about.LabelTitulo2->text(), QString("Lumora"));
     EXPECT_EQ(about.LabelVersion2->text(), QString("v.1.3.8.10  "));
     EXPECT_FALSE(about.Btn_Actualizacion->isEnabled()) << "no update address set";
+    EXPECT_EQ(about.Btn_Actualizacion->text(), QString("No ha sido posible comprobar actualización..."));
     EXPECT_FALSE(about.MemoHistorialVersiones->toPlainText().isEmpty());
     about.Btn_Rendim->click();
     const PerformanceReport &r = about.LastReport();

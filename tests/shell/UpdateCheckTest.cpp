@@ -235,3 +235,29 @@ TEST(UpdateCheck, UpdaterStartsFromTheProgramFolderThenTheProgramEnds)
     EXPECT_TRUE(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("/\\")) << "the end marker is written";
     FreeLongLivedWindows();
 }
+
+TEST(UpdateCheck, AboutBoxChecksAgainOnItsVersionPage)
+{
+    const struct { const char *what; int status; QByteArray body; bool enabled; QString caption; } cases[] = {
+        {"newer", 200, manifest("2.0.1", programDate().addDays(2)), true, QString()},
+        {"same day", 200, manifest("1.3.8", programDate()), false, QString("Su software Lumora se encuentra actualizado.")},
+        {"unreachable", 503, "", false, QString("No ha sido posible comprobar actualización...")},
+    };
+    for (const auto &c : cases) {
+        TempProgramFolder home;
+        TinyHttpServer server;
+        server.status = c.status;
+        server.body = c.body;
+        setManifestUrl(server.Url().toString());
+        StartedAndChecked s;
+        ASSERT_TRUE(s.ok);
+        TFormPerformance about(Form2);
+        ASSERT_TRUE(about.VersionCheckRunning()) << c.what;
+        QSignalSpy done(&about, &TFormPerformance::versionCheckDone);
+        ASSERT_TRUE(done.wait(10000)) << c.what;
+        EXPECT_EQ(about.Btn_Actualizacion->isEnabled(), c.enabled) << c.what;
+        EXPECT_EQ(about.Btn_Actualizacion->text(), c.caption.isEmpty() ? LangText[250] + " 2.0.1" : c.caption) << c.what;
+        EXPECT_EQ(server.requests, 2) << c.what << ": start-up and the version page";
+        EXPECT_TRUE(QFileInfo::exists(home.File("Lumo_Actual.ver"))) << "the version page saves the settings";
+    }
+}

@@ -251,6 +251,9 @@ void TForm2::FormActivate()
             if (informe)
                 Form_Informe1->raise();
         }
+        // Back from another window with the reports browser shown: refresh it.
+        if (ModuleShown() == 3 && PanelInformes->isVisible())
+            Btn_Aplic_PlanJuego2Click();
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: FACT73822 ") + QString::fromLocal8Bit(e.what()));
     }

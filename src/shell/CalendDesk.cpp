@@ -233,11 +233,12 @@ void TForm2::BuildDesk()
     Panel2_Aplicaciones->setAlignment(Qt::AlignCenter);
     Panel2_Aplicaciones->setStyleSheet(QStringLiteral("background:#e9e9e9; color:#404040; font-weight:bold;"));
     Panel2_Aplicaciones->installEventFilter(this);
-    const struct { QToolButton **button; const char *name; int glyph; } modules[] = {
-        {&Btn_Aplic_Competic2, "Btn_Aplic_Competic2", 2},
-        {&Btn_Aplic_Equipo2, "Btn_Aplic_Equipo2", 0},
-        {&Btn_Aplic_EditarLumo2, "Btn_Aplic_EditarLumo2", 3},
-        {&Btn_Aplic_PlanJuego2, "Btn_Aplic_PlanJuego2", 4}};
+    // Glyph index, caption and hint text numbers of each module button.
+    const struct { QToolButton **button; const char *name; int glyph, caption, hint; } modules[] = {
+        {&Btn_Aplic_Competic2, "Btn_Aplic_Competic2", 2, 2504, 180},
+        {&Btn_Aplic_Equipo2, "Btn_Aplic_Equipo2", 0, 9031, 182},
+        {&Btn_Aplic_EditarLumo2, "Btn_Aplic_EditarLumo2", 3, 9000, 183},
+        {&Btn_Aplic_PlanJuego2, "Btn_Aplic_PlanJuego2", 4, 9004, 184}};
     for (const auto &m : modules) {
         QToolButton *b = new ModuleButton(Panel_Aplicaciones);
         b->setObjectName(QLatin1String(m.name));
@@ -247,16 +248,11 @@ void TForm2::BuildDesk()
         f.setBold(true);
         b->setFont(f);
         b->setProperty("Glyph", m.glyph);
+        b->setProperty("CaptionText", m.caption);
+        b->setProperty("HintText", m.hint);
         b->installEventFilter(this);
         *m.button = b;
     }
-    Btn_Aplic_Competic2->setText(LangText[2504]);
-    Btn_Aplic_Competic2->setToolTip(LangText[180]);
-    Btn_Aplic_Equipo2->setText(LangText[9031]);
-    Btn_Aplic_EditarLumo2->setText(LangText[9000]);
-    Btn_Aplic_EditarLumo2->setToolTip(LangText[183]);
-    Btn_Aplic_PlanJuego2->setText(LangText[9004]);
-    Btn_Aplic_PlanJuego2->setToolTip(LangText[184]);
     connect(Btn_Aplic_Competic2, &QToolButton::clicked, this, &TForm2::Btn_Aplic_Competic2Click);
     connect(Btn_Aplic_PlanJuego2, &QToolButton::clicked, this, &TForm2::Btn_Aplic_PlanJuego2Click);
     Modo_Selecc = new QLabel(Panel_Aplicaciones);
@@ -552,10 +548,9 @@ void TForm2::MenuButtonEnter(QToolButton *b)
 {
     const int glyph = b->property("Glyph").toInt();
     SetMenuButtonLook(b, ImageList_Btn75.Get(glyph), true);
-    if (b == Btn_Aplic_Equipo2) {
-        b->setText(LangText[9031]);
-        b->setToolTip(LangText[182]);
-    }
+    // Texts of the language in use at this moment.
+    b->setText(LangText[b->property("CaptionText").toInt()]);
+    b->setToolTip(LangText[b->property("HintText").toInt()]);
     HideQuickInfo();
 }
 

@@ -333,6 +333,7 @@ void TFormPerformance::Btn_RendimClick()
     PanelRendim->raise();
     PanelRendim->repaint();
     QCoreApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         DrawPerformance();
     } catch (const std::exception &e) {

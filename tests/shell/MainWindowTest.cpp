@@ -97,6 +97,38 @@ TEST(MainWindow, DeskLaidOutByItsRules)
     EXPECT_EQ(Form2->ImageESP2->y(), Form2->PanelTop->height() + 10);
 }
 
+TEST(MainWindow, MenuButtonsShowTheirCaptionUnderThePointer)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+    auto hover = [](QWidget *w, bool in) {
+        QEvent e(in ? QEvent::Enter : QEvent::Leave);
+        QApplication::sendEvent(w, &e);
+    };
+    QToolButton *lumo = Form2->Btn_Aplic_EditarLumo2;
+    EXPECT_FALSE(lumo->property("CaptionShown").toBool());
+    hover(lumo, true);
+    EXPECT_TRUE(lumo->property("CaptionShown").toBool());
+    EXPECT_EQ(lumo->text(), LangText[9000]);
+    EXPECT_EQ(lumo->toolTip(), LangText[183]);
+    EXPECT_EQ(lumo->icon().pixmap(75, 75).toImage(), Form2->ImageList_Btn75.Get(3).toImage());
+    hover(lumo, false);
+    EXPECT_FALSE(lumo->property("CaptionShown").toBool());
+    EXPECT_EQ(lumo->icon().pixmap(64, 64).toImage(), Form2->ImageList_Btn64.Get(3).toImage());
+
+    // The button of the module shown keeps its highlighted look.
+    QToolButton *competic = Form2->Btn_Aplic_Competic2;
+    hover(competic, true);
+    hover(competic, false);
+    EXPECT_TRUE(competic->property("CaptionShown").toBool());
+    Form2->Btn_Aplic_PlanJuego2->click();
+    hover(competic, true);
+    hover(competic, false);
+    EXPECT_FALSE(competic->property("CaptionShown").toBool());
+}
+
 TEST(MainWindow, CustomCoverReplacesTheDefault)
 {
     TempProgramFolder home;

@@ -9,6 +9,7 @@
 #include "shell/UnitPerform.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
@@ -33,6 +34,8 @@ public:
                     if (!m_request.contains("\r\n\r\n"))
                         return;
                     ++requests;
+                    if (silent)
+                        return;
                     s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: "
                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                     s->disconnectFromHost();
@@ -48,6 +51,7 @@ public:
     int status = 200;
     QByteArray body;
     int requests = 0;
+    bool silent = false; // takes the request and never answers
 
 private:
     QTcpServer m_server;
@@ -260,4 +264,22 @@ TEST(UpdateCheck, AboutBoxChecksAgainOnItsVersionPage)
         EXPECT_EQ(server.requests, 2) << c.what << ": start-up and the version page";
         EXPECT_TRUE(QFileInfo::exists(home.File("Lumo_Actual.ver"))) << "the version page saves the settings";
     }
+}
+
+TEST(UpdateCheck, SilentServerTimesOut)
+{
+    TempProgramFolder home;
+    TinyHttpServer server;
+    server.silent = true;
+    UpdateChecker checker;
+    QSignalSpy done(&checker, &UpdateChecker::finished);
+    QElapsedTimer clock;
+    clock.start();
+    checker.Start(server.Url(), 300);
+    EXPECT_TRUE(checker.Running());
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(done.at(0).at(0).value<UpdateCheckResult>().Status, UpdateCheckStatus::Unreachable);
+    EXPECT_FALSE(checker.Running());
+    EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Upgrade.ver")));
 }

@@ -164,6 +164,7 @@ private:
     void MenuButtonEnter(QToolButton *button);
     void MenuButtonLeave(QToolButton *button);
     void SetMenuButtonLook(QToolButton *button, const QPixmap &glyph, bool captionShown);
+    void SetStartButtonLook(bool hot);
     void PlaceModeMarker(QToolButton *button);
     void HideQuickInfo();
     int ModuleShown() const;

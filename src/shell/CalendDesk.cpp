@@ -204,8 +204,7 @@ void TForm2::BuildDesk()
     Image_Portada1->lower();
     Image_Portada2->setScaledContents(true);
     Image_Portada2->hide();
-    BitBtnIni->setStyleSheet(QStringLiteral(
-        "QPushButton{background:#f7f7f7; color:grey; font-size:20px; font-weight:bold; border:1px solid #c8c8c8;}"));
+    SetStartButtonLook(false);
     BitBtnIni->installEventFilter(this);
     AcercaDe->setText(QString());
     AcercaDe->setIcon(ImageList_Btn64.Get(30));
@@ -452,49 +451,38 @@ bool TForm2::eventFilter(QObject *watched, QEvent *e)
     }
     auto *button = qobject_cast<QToolButton *>(watched);
     const bool menuButton = button && button->parentWidget() == Panel_Aplicaciones;
-    if (type == QEvent::Enter) {
+    // Glyphs at rest and under the pointer of the start-panel and top-bar buttons.
+    const struct { QToolButton *button; const ImageList *list; int rest, hover; bool raise, hidesQuickInfo; } looks[] = {
+        {AcercaDe, &ImageList_Btn64, 30, 31, true, false},
+        {Btn_Config_INI, &ImageList_Btn64, 32, 33, true, false},
+        {BtnFormMin, &ImageList_Btn16, 36, 37, true, true},
+        {BtnFormMax, &ImageList_Btn16, 38, 39, true, true},
+        {Btn_Config_Form2, &ImageList_Btn16, 34, 35, false, true},
+        {Btn_Ayudanos, &ImageList_Btn16, 80, 81, false, false}};
+    if (type == QEvent::Enter || type == QEvent::Leave) {
+        const bool enter = type == QEvent::Enter;
         if (menuButton) {
-            MenuButtonEnter(button);
+            enter ? MenuButtonEnter(button) : MenuButtonLeave(button);
         } else if (watched == BitBtnIni) {
+            // Without a custom cover the start button lights the program's picture.
             if (Image_Portada1->property("Tag").toInt() == 0)
-                Image_Portada2->show();
-            BitBtnIni->setStyleSheet(BitBtnIni->styleSheet().replace(QLatin1String("color:grey"), QLatin1String("color:green")));
-            BitBtnIni->raise();
-        } else if (watched == AcercaDe || watched == Btn_Config_INI || watched == Btn_ActualizacionPpal) {
-            if (watched == AcercaDe)
-                AcercaDe->setIcon(ImageList_Btn64.Get(31));
-            if (watched == Btn_Config_INI)
-                Btn_Config_INI->setIcon(ImageList_Btn64.Get(33));
-            static_cast<QWidget *>(watched)->raise();
-        } else if (watched == BtnFormMin || watched == BtnFormMax) {
-            button->raise();
-            button->setIcon(ImageList_Btn16.Get(watched == BtnFormMin ? 37 : 39));
-            HideQuickInfo();
-        } else if (watched == Btn_Config_Form2) {
-            Btn_Config_Form2->setIcon(ImageList_Btn16.Get(35));
-            HideQuickInfo();
-        } else if (watched == Btn_Ayudanos) {
-            Btn_Ayudanos->setIcon(ImageList_Btn16.Get(81));
-        }
-        return false;
-    }
-    if (type == QEvent::Leave) {
-        if (menuButton) {
-            MenuButtonLeave(button);
-        } else if (watched == BitBtnIni) {
-            if (Image_Portada1->property("Tag").toInt() == 0)
-                Image_Portada2->hide();
-            BitBtnIni->setStyleSheet(BitBtnIni->styleSheet().replace(QLatin1String("color:green"), QLatin1String("color:grey")));
-        } else if (watched == AcercaDe) {
-            AcercaDe->setIcon(ImageList_Btn64.Get(30));
-        } else if (watched == Btn_Config_INI) {
-            Btn_Config_INI->setIcon(ImageList_Btn64.Get(32));
-        } else if (watched == BtnFormMin || watched == BtnFormMax) {
-            button->setIcon(ImageList_Btn16.Get(watched == BtnFormMin ? 36 : 38));
-        } else if (watched == Btn_Config_Form2) {
-            Btn_Config_Form2->setIcon(ImageList_Btn16.Get(34));
-        } else if (watched == Btn_Ayudanos) {
-            Btn_Ayudanos->setIcon(ImageList_Btn16.Get(80));
+                Image_Portada2->setVisible(enter);
+            SetStartButtonLook(enter);
+            if (enter)
+                BitBtnIni->raise();
+        } else if (watched == Btn_ActualizacionPpal) {
+            if (enter)
+                Btn_ActualizacionPpal->raise();
+        } else {
+            for (const auto &l : looks) {
+                if (watched != l.button)
+                    continue;
+                l.button->setIcon(l.list->Get(enter ? l.hover : l.rest));
+                if (enter && l.raise)
+                    l.button->raise();
+                if (enter && l.hidesQuickInfo)
+                    HideQuickInfo();
+            }
         }
         return false;
     }
@@ -542,6 +530,13 @@ void TForm2::SetMenuButtonLook(QToolButton *b, const QPixmap &glyph, bool captio
     b->setIcon(glyph);
     b->setProperty("CaptionShown", captionShown);
     b->update();
+}
+
+void TForm2::SetStartButtonLook(bool hot)
+{
+    BitBtnIni->setStyleSheet(
+        QStringLiteral("QPushButton{background:#f7f7f7; color:%1; font-size:20px; font-weight:bold; border:1px solid #c8c8c8;}")
+            .arg(hot ? QStringLiteral("green") : QStringLiteral("grey")));
 }
 
 void TForm2::MenuButtonEnter(QToolButton *b)

@@ -17,8 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSysInfo>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTextOption>
 
 namespace {
 constexpr int kMainWidth = 340;
@@ -150,13 +149,10 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         Memo_Autores->setReadOnly(true);
         Memo_Autores->setStyleSheet(QStringLiteral("background:white; border:none;"));
         Memo_Autores->setGeometry(5, 5, panelW - 10, panelH - 10);
+        QTextOption centred = Memo_Autores->document()->defaultTextOption();
+        centred.setAlignment(Qt::AlignHCenter);
+        Memo_Autores->document()->setDefaultTextOption(centred);
         Memo_Autores->setPlainText(resourceText(QStringLiteral(":/about/Autores.txt")));
-        for (QTextBlock b = Memo_Autores->document()->begin(); b.isValid(); b = b.next()) {
-            QTextCursor c(b);
-            QTextBlockFormat f = b.blockFormat();
-            f.setAlignment(Qt::AlignHCenter);
-            c.setBlockFormat(f);
-        }
 
         // Performance.
         Panel_Rendimiento = new QFrame(ScrollBox1);

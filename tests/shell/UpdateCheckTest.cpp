@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // Answers every request with one fixed status and body.
@@ -92,6 +93,21 @@ struct StartedAndChecked {
     }
     bool ok = false;
 };
+
+// A fresh program folder whose update address is a server answering `status`
+// with `body`, and the program started there with its check done.
+struct ServedStart {
+    ServedStart(int status, const QByteArray &body)
+    {
+        server.status = status;
+        server.body = body;
+        setManifestUrl(server.Url().toString());
+        started.emplace();
+    }
+    TempProgramFolder home;
+    TinyHttpServer server;
+    std::optional<StartedAndChecked> started;
+};
 } // namespace
 
 TEST(UpdateCheck, ButtonFollowsTheManifest)
@@ -113,21 +129,16 @@ TEST(UpdateCheck, ButtonFollowsTheManifest)
         {"not found", 404, "1.5.0\r\n01/01/2099\r\n", false, 0, 94, false},
     };
     for (const auto &c : cases) {
-        TempProgramFolder home;
-        TinyHttpServer server;
-        server.status = c.status;
-        server.body = c.body;
-        setManifestUrl(server.Url().toString());
-        StartedAndChecked s;
-        ASSERT_TRUE(s.ok);
-        EXPECT_EQ(server.requests, 1) << c.what;
+        ServedStart s(c.status, c.body);
+        ASSERT_TRUE(s.started->ok);
+        EXPECT_EQ(s.server.requests, 1) << c.what;
         EXPECT_EQ(Form2->Btn_ActualizacionPpal->isEnabled(), c.enabled) << c.what;
         EXPECT_EQ(Form2->Btn_ActualizacionPpal->property("Tag").toInt(), c.tag) << c.what;
         const QString caption = c.caption == 250 ? LangText[250] + " 1.4.0" : LangText[c.caption];
         EXPECT_EQ(Form2->Btn_ActualizacionPpal->text(), caption) << c.what;
-        EXPECT_EQ(QFileInfo::exists(home.File("Lumo_Upgrade.ver")), c.saved) << c.what;
+        EXPECT_EQ(QFileInfo::exists(s.home.File("Lumo_Upgrade.ver")), c.saved) << c.what;
         if (c.saved) {
-            EXPECT_EQ(ReadAll(home.File("Lumo_Upgrade.ver")), c.body) << c.what;
+            EXPECT_EQ(ReadAll(s.home.File("Lumo_Upgrade.ver")), c.body) << c.what;
             EXPECT_EQ(Form2->Memo_UltimaVersion.value(0), FromCp1252(c.body).section("\r\n", 0, 0)) << c.what;
         }
         if (c.tag == 1)
@@ -248,21 +259,16 @@ TEST(UpdateCheck, AboutBoxChecksAgainOnItsVersionPage)
         {"unreachable", 503, "", false, QString("No ha sido posible comprobar actualización...")},
     };
     for (const auto &c : cases) {
-        TempProgramFolder home;
-        TinyHttpServer server;
-        server.status = c.status;
-        server.body = c.body;
-        setManifestUrl(server.Url().toString());
-        StartedAndChecked s;
-        ASSERT_TRUE(s.ok);
+        ServedStart s(c.status, c.body);
+        ASSERT_TRUE(s.started->ok);
         TFormPerformance about(Form2);
         ASSERT_TRUE(about.VersionCheckRunning()) << c.what;
         QSignalSpy done(&about, &TFormPerformance::versionCheckDone);
         ASSERT_TRUE(done.wait(10000)) << c.what;
         EXPECT_EQ(about.Btn_Actualizacion->isEnabled(), c.enabled) << c.what;
         EXPECT_EQ(about.Btn_Actualizacion->text(), c.caption.isEmpty() ? LangText[250] + " 2.0.1" : c.caption) << c.what;
-        EXPECT_EQ(server.requests, 2) << c.what << ": start-up and the version page";
-        EXPECT_TRUE(QFileInfo::exists(home.File("Lumo_Actual.ver"))) << "the version page saves the settings";
+        EXPECT_EQ(s.server.requests, 2) << c.what << ": start-up and the version page";
+        EXPECT_TRUE(QFileInfo::exists(s.home.File("Lumo_Actual.ver"))) << "the version page saves the settings";
     }
 }
 

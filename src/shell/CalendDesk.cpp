@@ -21,7 +21,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -129,14 +128,6 @@ QPixmap dimmed(const QPixmap &picture)
     return pm;
 }
 
-void openConfiguredPage(const QString &key)
-{
-    const QUrl url = ProgramIniUrl(key);
-    if (url.isEmpty())
-        WriteLog(QStringLiteral("Exception: WEBP5120 dirección sin configurar: ") + key);
-    else
-        QDesktopServices::openUrl(url);
-}
 } // namespace
 
 // ---------------------------------------------------------------- building
@@ -165,6 +156,7 @@ void TForm2::BuildDesk()
     ImagePanelPpal->setPixmap(ShellGlyph(QStringLiteral("camera-video"), QSize(20, 20), Qt::white));
     ImagePanelPpal->installEventFilter(this);
     LabelTitulo01->setParent(Panel_IconoLumo);
+    LabelTitulo01->show();
     LabelTitulo01->installEventFilter(this);
     LabelVersionPpal->setStyleSheet(QStringLiteral("color:white;"));
     Label_EQUIPO1 = new QLabel(PanelTop);
@@ -181,7 +173,7 @@ void TForm2::BuildDesk()
     Btn_Ayudanos = makeButton(PanelTop, "Btn_Ayudanos");
     Btn_Ayudanos->setIcon(ImageList_Btn16.Get(80));
     Btn_Ayudanos->setVisible(!ProgramIniUrl(FeedbackPageKey()).isEmpty());
-    connect(Btn_Ayudanos, &QToolButton::clicked, this, [] { openConfiguredPage(FeedbackPageKey()); });
+    connect(Btn_Ayudanos, &QToolButton::clicked, this, [] { OpenProgramIniPage(FeedbackPageKey()); });
     Btn_Config_Form2 = makeButton(PanelTop, "Btn_Config_Form2");
     Btn_Config_Form2->setIcon(ImageList_Btn16.Get(34));
     Btn_Config_Form2->hide(); // shown by a successful sign-in
@@ -267,7 +259,6 @@ void TForm2::BuildDesk()
     // Desk panels; the calendar, reports browser, notes and favourites fill them.
     const QString deskPanel = QStringLiteral("background:white; border:1px solid #dcdcdc;");
     PanelCalendario = makePanel(PanelEscritorio, "PanelCalendario", deskPanel);
-    PanelCalendario->installEventFilter(this);
     Panel_Titulo_Temp = new QLabel(PanelCalendario);
     Panel_Titulo_Temp->setObjectName(QStringLiteral("Panel_Titulo_Temp"));
     Panel_Titulo_Temp->setAlignment(Qt::AlignCenter);
@@ -297,6 +288,8 @@ void TForm2::resizeEvent(QResizeEvent *e)
 
 void TForm2::PanelEscritorioResize()
 {
+    if (RedrawLockOwner == RedrawLockGuard::kPanelDrag)
+        return; // laid out once when the drag ends
     RedrawLockGuard lock(RedrawLockOwner, 3, this);
     const DeskGeometry d = ComputeDeskLayout(PanelEscritorio->size(), kTopBarHeight, kMenuWidth, PanelGap);
     PanelTop->setGeometry(d.TopBar);
@@ -320,7 +313,7 @@ void TForm2::PanelTopResize()
     const int beside = BtnFormMin->x() - 10 - kTopButtonWidth;
     Btn_Config_Form2->setGeometry(beside, 0, kTopButtonWidth, h);
     // After a sign-in the help button moves left of the configuration button.
-    Btn_Ayudanos->setGeometry(Btn_Config_Form2->isVisible() ? beside - kTopButtonWidth : beside, 0, kTopButtonWidth, h);
+    Btn_Ayudanos->setGeometry(!Btn_Config_Form2->isHidden() ? beside - kTopButtonWidth : beside, 0, kTopButtonWidth, h);
 
     const int iconH = h;
     ImagePanelPpal->setGeometry(8, (iconH - 20) / 2, 20, 20);
@@ -799,7 +792,7 @@ void TForm2::StartUpdateCheck()
         return;
     m_updateChecked = false;
     Btn_ActualizacionPpal->setProperty("Tag", 0);
-    Btn_ActualizacionPpal->setText(LangText[93]);
+    RefreshUpdateButton();
     Btn_ActualizacionPpal->setEnabled(false); // until the answer is in
     m_updateChecker->Start(ProgramIniUrl(UpdateManifestUrlKey()));
 }
@@ -834,9 +827,12 @@ void TForm2::UpdateCheckFinished(const UpdateCheckResult &result)
 
 void TForm2::RefreshUpdateButton()
 {
-    if (!m_updateChecked)
-        return;
     Btn_ActualizacionPpal->setIcon(QIcon());
+    if (!m_updateChecked) {
+        Btn_ActualizacionPpal->setText(LangText[93]);
+        Btn_ActualizacionPpal->setToolTip(QString());
+        return;
+    }
     if (m_updateResult.Status != UpdateCheckStatus::Checked) {
         Btn_ActualizacionPpal->setEnabled(false);
         Btn_ActualizacionPpal->setText(LangText[94]);

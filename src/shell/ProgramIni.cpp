@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QDesktopServices>
 #include <QSettings>
 
 QString ProgramIniPath()
@@ -17,4 +18,10 @@ QUrl ProgramIniUrl(const QString &key)
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return QUrl();
     return url;
+}
+
+bool OpenProgramIniPage(const QString &key)
+{
+    const QUrl url = ProgramIniUrl(key);
+    return !url.isEmpty() && QDesktopServices::openUrl(url);
 }

@@ -11,6 +11,10 @@ QString ProgramIniPath();
 // the key is unset or holds anything else (no file:, no relative paths).
 QUrl ProgramIniUrl(const QString &key);
 
+// Opens the web page set under `key` in the default browser; false (and
+// nothing opened) when the key is not set.
+bool OpenProgramIniPage(const QString &key);
+
 // Keys read through ProgramIniUrl.
 inline QString UpdateManifestUrlKey() { return QStringLiteral("Update/ManifestUrl"); }
 inline QString ProductSiteKey() { return QStringLiteral("Web/ProductSite"); }

@@ -9,7 +9,6 @@
 #include "shell/UnitTransparent.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -54,13 +53,6 @@ QPixmap logoPicture()
     return splash.scaledToWidth(220, Qt::SmoothTransformation);
 }
 
-void openPage(const QString &key)
-{
-    const QUrl url = ProgramIniUrl(key);
-    if (!url.isEmpty())
-        QDesktopServices::openUrl(url);
-}
-
 QString checkFailedText()
 {
     return QStringLiteral("No ha sido posible comprobar actualización...");
@@ -85,7 +77,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         ImageLumo_p->setPixmap(logoPicture());
         ImageLumo_p->resize(ImageLumo_p->pixmap().size());
         ImageLumo_p->move(kMainWidth / 2 - ImageLumo_p->width() / 2, 8);
-        connect(ImageLumo_p, &ClickLabel::clicked, this, [] { openPage(ProductSiteKey()); });
+        connect(ImageLumo_p, &ClickLabel::clicked, this, [] { OpenProgramIniPage(ProductSiteKey()); });
 
         const int panelW = kMainWidth - 2 * kPanelInset;
         const int deskH = Form2 ? Form2->PanelEscritorio->height() : 0;
@@ -171,7 +163,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         blank.fill(Qt::white);
         Img_Perform->setPixmap(blank);
         ScrollBox_Rendim->setWidget(Img_Perform);
-        connect(Img_Perform, &ClickLabel::clicked, this, [] { openPage(ProductSiteKey()); });
+        connect(Img_Perform, &ClickLabel::clicked, this, [] { OpenProgramIniPage(ProductSiteKey()); });
         PanelRendim = makeLabel(Panel_Rendimiento, "PanelRendim", QStringLiteral("background:white; color:#606060;"));
         PanelRendim->setAlignment(Qt::AlignCenter);
         PanelRendim->setGeometry(1, 1, panelW - 2, panelH - 2);
@@ -204,7 +196,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         Image_Update->setObjectName(QStringLiteral("Image_Update"));
         Image_Update->setPixmap(logoPicture());
         Image_Update->resize(Image_Update->pixmap().size());
-        connect(Image_Update, &ClickLabel::clicked, this, [] { openPage(ProductSiteKey()); });
+        connect(Image_Update, &ClickLabel::clicked, this, [] { OpenProgramIniPage(ProductSiteKey()); });
         LabelVer_Update = makeLabel(Panel_UPDATE, "LabelVer_Update", QStringLiteral("color:#000080; font-weight:bold;"));
         LabelVer_Update->setAlignment(Qt::AlignCenter);
         LabelPregunta_Update = makeLabel(Panel_UPDATE, "LabelPregunta_Update");
@@ -442,7 +434,7 @@ void TFormPerformance::Btn_HistorialActualizacionesClick()
                                         Panel_Info->height() - 2 * MemoHistorialVersiones->y());
     MemoHistorialVersiones->raise();
     MemoHistorialVersiones->show();
-    openPage(UpdatePageKey());
+    OpenProgramIniPage(UpdatePageKey());
 }
 
 void TFormPerformance::BitBtnAceptarUClick()

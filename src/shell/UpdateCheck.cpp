@@ -93,7 +93,7 @@ void UpdateChecker::ReplyFinished()
     reply->deleteLater();
     UpdateCheckResult r;
     const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_tooLarge) {
+    if (m_tooLarge || reply->bytesAvailable() > kMaxManifestBytes) {
         r.Status = UpdateCheckStatus::Invalid;
         r.Error = QStringLiteral("la respuesta supera %1 bytes").arg(kMaxManifestBytes);
     } else if (reply->error() != QNetworkReply::NoError) {

@@ -127,6 +127,7 @@ TEST(UpdateCheck, ButtonFollowsTheManifest)
         {"malformed", 200, "<html><body>Not here</body></html>", false, 0, 94, false},
         {"bad date", 200, "1.5.0\r\n31/02/2027\r\n", false, 0, 94, false},
         {"not found", 404, "1.5.0\r\n01/01/2099\r\n", false, 0, 94, false},
+        {"too large", 200, "1.5.0\r\n01/01/2099\r\n" + QByteArray(70 * 1024, 'x'), false, 0, 94, false},
     };
     for (const auto &c : cases) {
         ServedStart s(c.status, c.body);
@@ -288,4 +289,21 @@ TEST(UpdateCheck, SilentServerTimesOut)
     EXPECT_EQ(done.at(0).at(0).value<UpdateCheckResult>().Status, UpdateCheckStatus::Unreachable);
     EXPECT_FALSE(checker.Running());
     EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Upgrade.ver")));
+}
+
+TEST(UpdateCheck, StartUpNeverWaitsForTheServer)
+{
+    TempProgramFolder home;
+    TinyHttpServer server;
+    server.silent = true;
+    setManifestUrl(server.Url().toString());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(CreateLongLivedWindows());
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(Form2->UpdateCheckRunning());
+    EXPECT_FALSE(Form2->Btn_ActualizacionPpal->isEnabled()) << "no answer yet";
+    EXPECT_TRUE(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("\\/")) << "start-up finished";
+    // Ending while the check is still out is clean.
+    FreeLongLivedWindows();
 }

@@ -35,7 +35,7 @@ void TForm_Options::UpdateExportClipCounters()
 
 void TForm_Options::showEvent(QShowEvent *event)
 {
-    ShowDimmingOverlay();
+    ShowDimmingOverlay(this);
     QDialog::showEvent(event);
 }
 

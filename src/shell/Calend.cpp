@@ -26,9 +26,6 @@
 TForm2 *Form2 = nullptr;
 
 namespace {
-constexpr int kTopBarHeight = 32;
-constexpr int kFlagWidth = 32;
-constexpr int kFlagHeight = 22;
 
 // The accent of the top bar and the dialogs' title panels ($F4A500 in the
 // colour texts' BGR order).
@@ -61,6 +58,9 @@ TForm2::TForm2(QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setMinimumSize(800, 600);
 
+    // The desk is the client area; the top bar lies over it.
+    PanelEscritorio = new QFrame(this);
+    PanelEscritorio->setObjectName(QStringLiteral("PanelEscritorio"));
     PanelTop = new QFrame(this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setAutoFillBackground(true);
@@ -74,7 +74,7 @@ TForm2::TForm2(QWidget *parent)
     connect(BtnFormMax, &QToolButton::clicked, this, &TForm2::BtnFormMaxClick);
     connect(BtnFormMin, &QToolButton::clicked, this, &TForm2::BtnFormMinClick);
 
-    Panel_Inicio = new QFrame(this);
+    Panel_Inicio = new QFrame(PanelEscritorio);
     Panel_Inicio->setObjectName(QStringLiteral("Panel_Inicio"));
     Panel_Inicio->setStyleSheet(QStringLiteral("QFrame#Panel_Inicio{background:#03162f;}"));
     Image_Portada2 = new QLabel(Panel_Inicio);
@@ -99,11 +99,12 @@ TForm2::TForm2(QWidget *parent)
     Btn_ActualizacionPpal->setStyleSheet(QStringLiteral("color:#c8dcf0; text-align:left;"));
     Btn_ActualizacionPpal->setProperty("Tag", 0);
 
-    LabelVersionPpal = new QLabel(Panel_Inicio);
+    LabelVersionPpal = new QLabel(PanelTop);
     LabelVersionPpal->setObjectName(QStringLiteral("LabelVersionPpal"));
     LabelVersionPpal->setStyleSheet(QStringLiteral("color:#c8dcf0;"));
 
     CreateLanguageControls();
+    BuildDesk();
 }
 
 bool TForm2::FormCreate()
@@ -159,6 +160,9 @@ bool TForm2::FormCreate()
 
     Panel_Inicio->raise();
     TrimWorkingSet();
+    RestMenuButtons();
+    // The check runs in the background: start-up never waits on the network.
+    StartUpdateCheck();
 
     LabelVersionPpal->setText(QStringLiteral("  v.") + QStringLiteral(LUMORA_FILE_VERSION) + QStringLiteral("  "));
     LayoutStartPanel();
@@ -206,6 +210,9 @@ void TForm2::FormActivate()
             if (informe)
                 Form_Informe1->raise();
         }
+        // Back from another window with the reports browser shown: refresh it.
+        if (ModuleShown() == 3 && PanelInformes->isVisible())
+            Btn_Aplic_PlanJuego2Click();
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: FACT73822 ") + QString::fromLocal8Bit(e.what()));
     }
@@ -276,17 +283,21 @@ void TForm2::BtnFormMaxClick()
                   == QMessageBox::Ok;
         }
     }
-    if (end) {
-        if (Form_Lumo)
-            Form_Lumo->StopExitTimers();
-        // The desk's notes and favourites go back into the open team-season's
-        // text here once the desk exists.
-        WriteLog(QStringLiteral("/\\"));
-        m_exitConfirmed = true;
-        QCoreApplication::quit();
-    }
+    if (end)
+        EndSession();
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
+}
+
+void TForm2::EndSession()
+{
+    if (Form_Lumo)
+        Form_Lumo->StopExitTimers();
+    // The desk's notes and favourites go back into the open team-season's
+    // text here once the desk exists.
+    WriteLog(QStringLiteral("/\\"));
+    m_exitConfirmed = true;
+    QCoreApplication::quit();
 }
 
 void TForm2::BtnFormMinClick()
@@ -315,47 +326,6 @@ bool TForm2::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
     return QWidget::event(e);
-}
-
-void TForm2::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    PanelTop->setGeometry(0, 0, width(), kTopBarHeight);
-    LabelTitulo01->setGeometry(10, 0, width() / 2, kTopBarHeight);
-    BtnFormMax->setGeometry(width() - 36, 2, 32, kTopBarHeight - 4);
-    BtnFormMin->setGeometry(width() - 70, 2, 32, kTopBarHeight - 4);
-    Panel_Inicio->setGeometry(0, kTopBarHeight, width(), height() - kTopBarHeight);
-    LayoutStartPanel();
-}
-
-void TForm2::LayoutStartPanel()
-{
-    const int w = Panel_Inicio->width();
-    const int h = Panel_Inicio->height();
-    if (w <= 0 || h <= 0)
-        return;
-    // The cover keeps its proportions and takes at most two thirds of the
-    // panel, centred a little above the middle; the start button sits below.
-    const QPixmap cover = FormSplash ? FormSplash->Picture() : QPixmap();
-    QSize coverSize = cover.isNull() ? QSize(560, 320) : cover.size();
-    coverSize.scale(w * 2 / 3, h * 2 / 3, Qt::KeepAspectRatio);
-    if (!cover.isNull())
-        Image_Portada2->setPixmap(cover.scaled(coverSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    const int coverTop = qMax(10, (h - coverSize.height()) / 2 - 60);
-    Image_Portada2->setGeometry((w - coverSize.width()) / 2, coverTop, coverSize.width(), coverSize.height());
-    BitBtnIni->setGeometry((w - 200) / 2, coverTop + coverSize.height() + 30, 200, 44);
-
-    int x = 16;
-    for (auto pair : {std::pair{ImageESP1, ImageESP2}, std::pair{ImageING1, ImageING2}, std::pair{ImagePOR1, ImagePOR2}}) {
-        pair.first->move(x, h - kFlagHeight - 16);
-        pair.second->move(x, h - kFlagHeight - 16);
-        x += kFlagWidth + 8;
-    }
-    Btn_ActualizacionPpal->setGeometry(x + 16, h - 40, 360, 32);
-    AcercaDe->setGeometry(w - 100, h - 48, 40, 40);
-    Btn_Config_INI->setGeometry(w - 52, h - 48, 40, 40);
-    LabelVersionPpal->adjustSize();
-    LabelVersionPpal->move(w - LabelVersionPpal->width() - 110, h - 36);
 }
 
 void TForm2::closeEvent(QCloseEvent *e)

@@ -3,15 +3,19 @@
 #include "platform/ImageList.h"
 #include "shell/RecordCodecs.h"
 #include "shell/SettingsFile.h"
+#include "shell/UpdateCheck.h"
 
 #include <QColor>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
+class QPlainTextEdit;
+class QTextEdit;
 // The main window: start panel, top bar, and the shared state that every
 // other window reads or sets through Form2.
 class TForm2 : public QWidget
@@ -56,8 +60,14 @@ public:
     }
 
     SettingsFile Memo_VersionActual;   // the settings file's lines while the program runs
+    QStringList Memo_UltimaVersion;    // the update manifest's lines (placeholders until read)
     ImageList ImageList_TeclasRapidas; // hot-key icons, 501 images
     ImageList ImageList_Banderas;      // country flags: image k is the flag of country item k
+    ImageList ImageList_Btn64;         // menu buttons at rest, start-panel buttons
+    ImageList ImageList_Btn75;         // menu buttons under the pointer
+    ImageList ImageList_Btn16;         // top-bar buttons
+    ImageList ImageList_Btn21x42;      // accept / cancel glyphs of the dialogs
+    ImageList ImageList_Btn22;         // small state glyphs
 
     // ---- Controls ----
     QFrame *PanelTop;
@@ -77,6 +87,28 @@ public:
     QComboBox *ComboBox_BanderaPais;
     QComboBox *ComboBox_BanderaPais_ESP, *ComboBox_BanderaPais_ING, *ComboBox_BanderaPais_POR;
 
+    // ---- Desk (CalendDesk.cpp) ----
+    QFrame *PanelEscritorio;          // the client area
+    QFrame *Panel_IconoLumo;
+    QLabel *ImagePanelPpal;
+    QToolButton *Btn_Ayudanos;
+    QToolButton *Btn_Config_Form2;
+    QLabel *Label_EQUIPO1, *Label_EQUIPO2;
+    QLabel *Image_Portada1;
+    QFrame *Panel_Aplicaciones;       // module menu; Tag: module shown last (0, 2, 3)
+    QLabel *Panel2_Aplicaciones;      // its title
+    QToolButton *Btn_Aplic_Competic2, *Btn_Aplic_Equipo2, *Btn_Aplic_EditarLumo2, *Btn_Aplic_PlanJuego2;
+    QLabel *Modo_Selecc;              // marker of the module shown
+    QToolButton *BtnExpandir_Calendario;
+    QFrame *PanelCalendario;
+    QLabel *Panel_Titulo_Temp;
+    QToolButton *BtnBuscarForm2;
+    QToolButton *Btn_Mas;
+    QFrame *Panel_InfoRapida_Competic;
+    QFrame *PanelInformes;            // technical-reports browser, in the calendar's place
+    QFrame *Panel_Notas;
+    QFrame *Panel_Internet;           // favourites
+
     // ---- Handlers ----
     // The create handler; false when start-up could not complete (the reason
     // was shown and logged) and the program must end.
@@ -95,17 +127,65 @@ public:
     bool WriteSettingsLine(int line, const QString &text);
     void ShowFeatureUnavailable(int kind = 1);
 
+    // ---- Desk, module menu and openers (CalendDesk.cpp) ----
+    // Shows the desk instead of the start panel (the sign-in calls it).
+    void ShowDesk();
+    void Btn_Aplic_Competic2Click();
+    void Btn_Aplic_PlanJuego2Click();
+    // The teams button released with the given button and keys.
+    void Btn_Aplic_Equipo2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    void Btn_Aplic_EditarLumo2MouseDown();
+    void Btn_Config_Form2Click();
+    void OpenOptionsPage(int page, int hook);
+    void OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *richEdit);
+    // Themes the window with the own team's three colours.
+    void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3);
+    // Mouse-leave looks of the four module buttons.
+    void RestMenuButtons();
+    void OpenAboutBox();
+
+    // ---- Update check (CalendDesk.cpp) ----
+    void StartUpdateCheck();
+    bool UpdateCheckRunning() const;
+    void ShowUpdateAvailable();
+    void Btn_ActualizacionPpalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    // Starts the updater after `notice`; the program then ends. A missing or
+    // failing updater is reported; `failureCode` marks a logged failure.
+    void StartUpdater(const QString &notice, const QString &failureCode);
+    // Caption of the update button for the last check (for a language change).
+    void RefreshUpdateButton();
+
+signals:
+    // The update check has set the update button.
+    void updateCheckDone();
+
+public:
+
     // True once the exit was confirmed and the end marker written.
     bool ExitConfirmed() const { return m_exitConfirmed; }
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void LayoutStartPanel();
     void CreateLanguageControls();
+    void BuildDesk();
+    void PanelEscritorioResize();
+    void PanelTopResize();
+    void Panel_AplicacionesResize();
+    void MenuButtonEnter(QToolButton *button);
+    void MenuButtonLeave(QToolButton *button);
+    void SetMenuButtonLook(QToolButton *button, const QPixmap &glyph, bool captionShown);
+    void SetStartButtonLook(bool hot);
+    void PlaceModeMarker(QToolButton *button);
+    void HideQuickInfo();
+    int ModuleShown() const;
+    void UpdateCheckFinished(const UpdateCheckResult &result);
+    void EndSession();
     void RestackFlags(int languageIndex);
     void SelectLanguageByFlag(int languageIndex);
     void ApplyLanguageTexts();
@@ -114,6 +194,11 @@ private:
     void OpenPendingExportPanel();
 
     bool m_exitConfirmed = false;
+    UpdateChecker *m_updateChecker = nullptr;
+    UpdateCheckResult m_updateResult;
+    bool m_updateChecked = false;
+    QPixmap m_customCover;
+    QDateTime m_customCoverTime;
 };
 
 extern TForm2 *Form2;

@@ -316,9 +316,8 @@ void TForm2::ApplyLanguageTexts()
     setWindowTitle(ProductTitle);
     LabelTitulo01->setText(ProductTitle);
     applyTexts(this, kMainWindowTexts, ProductTitle);
-    // A found update keeps its own caption (its Tag is 1).
-    if (Btn_ActualizacionPpal->property("Tag").toInt() == 0)
-        Btn_ActualizacionPpal->setText(LangText[93]);
+    // The update button's caption follows the last check's outcome.
+    RefreshUpdateButton();
 
     if (Form_Lumo) {
         applyTexts(Form_Lumo, kAnalysisWindowTexts, ProductTitle);

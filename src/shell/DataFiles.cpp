@@ -3,15 +3,11 @@
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AES.h"
+#include "shell/ProgramIni.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
-
-QString ProgramIniPath()
-{
-    return ProgramFolder() + QStringLiteral("Lumora.ini");
-}
 
 QString DataFilePassword()
 {

@@ -2,13 +2,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/ProgramIni.h"
+
 // The password of the program's text data files. It lives in one setting,
 // "Data/FilePassword" of "Lumora.ini" in the program folder (beside the
 // settings file), with the password every existing file was written with as
 // its default. Read here only; never logged or shown.
 QString DataFilePassword();
-// The INI file that holds it.
-QString ProgramIniPath();
 
 // Reads a whole enciphered data file into its lines (CR LF, CR or LF end a
 // line). When plainTextTag is given and the file holds it in clear, the file

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QScreen>
+#include <QTimer>
 
 TFormTransparent *FormTransparent = nullptr;
 
@@ -121,10 +122,18 @@ void TFormTransparent::Panel_InfoNovedadesResize()
                                  BitBtnAceptarNovedades->y());
 }
 
-void ShowDimmingOverlay()
+void ShowDimmingOverlay(QWidget *dialog)
 {
-    if (FormTransparent)
-        FormTransparent->ShowMaximised();
+    if (!FormTransparent)
+        return;
+    FormTransparent->ShowMaximised();
+    // The overlay is mapped after the dialog that asked for it; put the dialog
+    // back on top once both are on screen, or it would sit under the overlay.
+    if (dialog)
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->raise();
+            dialog->activateWindow();
+        });
 }
 
 void HideDimmingOverlay()

@@ -39,6 +39,7 @@ private:
 extern TFormTransparent *FormTransparent;
 
 // Every dialog shows the overlay behind itself when it shows and hides it
-// when it closes; hiding the overlay clears ModalBoxOpen.
-void ShowDimmingOverlay();
+// when it closes; hiding the overlay clears ModalBoxOpen. The dialog passed in
+// is kept above the overlay.
+void ShowDimmingOverlay(QWidget *dialog = nullptr);
 void HideDimmingOverlay();

@@ -28,7 +28,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
 
 void TFormSujetos::showEvent(QShowEvent *event)
 {
-    ShowDimmingOverlay();
+    ShowDimmingOverlay(this);
     QDialog::showEvent(event);
 }
 

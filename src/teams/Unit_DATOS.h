@@ -15,6 +15,9 @@ public:
     void ClearTablesForSignIn();
     // Refills the profile combo from the users' folders.
     void RefillUserProfiles();
+    // Number of user profiles (folders under DataRoot "Users/" other than the
+    // shared "Var", "TechComments", "Templates" and "Tmp_REC").
+    int UserProfileCount() const;
 };
 
 extern TForm_Datos *Form_Datos;

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/ImageList.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+// The button glyphs of the main window's image lists, drawn from the Breeze
+// icon theme (copied into the program's resources at build time) in the
+// colours each button needs.
+
+// One glyph: the icon `name` at `size`, painted in `color`.
+QPixmap ShellGlyph(const QString &name, QSize size, const QColor &color);
+
+struct ShellGlyphLists {
+    ImageList Btn64{QSize(64, 64)};    // menu buttons at rest, start-panel buttons
+    ImageList Btn75{QSize(75, 75)};    // menu buttons under the pointer
+    ImageList Btn16{QSize(16, 16)};    // top-bar buttons
+    ImageList Btn21x42{QSize(21, 21)}; // accept / cancel of the dialogs
+    ImageList Btn22{QSize(22, 22)};    // small state glyphs
+};
+
+// Fills the lists so that every index the windows name holds its glyph (the
+// indexes between stay blank).
+void FillShellGlyphLists(ShellGlyphLists &lists);

@@ -1,0 +1,291 @@
+// The main window offscreen: desk layout, module buttons, openers, theme and about box.
+#include "TestSupport.h"
+#include "options/UnitOptions.h"
+#include "shell/Calend.h"
+#include "shell/DeskLayout.h"
+#include "shell/LanguageTable.h"
+#include "shell/Startup.h"
+#include "shell/UnitPerform.h"
+#include "teams/UnitSujetos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+struct Desk {
+    Desk()
+    {
+        ok = CreateLongLivedWindows();
+        if (!ok)
+            return;
+        ShowMainWindow();
+        Form2->resize(1600, 1000);
+        QCoreApplication::processEvents();
+    }
+    ~Desk()
+    {
+        if (ok)
+            FreeLongLivedWindows();
+    }
+    bool ok = false;
+};
+
+// Runs `open`; when a modal window shows, hands it to `look` and closes it.
+// Returns whether a modal window showed.
+bool whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &look = {})
+{
+    bool seen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            closer.stop();
+            seen = true;
+            if (look)
+                look(d);
+            d->reject();
+        }
+    });
+    closer.start(10);
+    open();
+    return seen;
+}
+
+void makeProfile(const QString &name)
+{
+    QDir().mkpath(Form2->DataRoot + "Users/" + name);
+}
+} // namespace
+
+TEST(MainWindow, DeskLaidOutByItsRules)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+    QCoreApplication::processEvents();
+    const DeskGeometry d = ComputeDeskLayout(Form2->PanelEscritorio->size(), Form2->PanelTop->height(),
+                                             Form2->Panel_Aplicaciones->width(), Form2->PanelGap);
+    EXPECT_EQ(Form2->Panel_Aplicaciones->geometry(), d.Menu);
+    EXPECT_EQ(Form2->PanelCalendario->geometry(), d.Calendar);
+    EXPECT_EQ(Form2->Panel_Notas->geometry(), d.Notes);
+    EXPECT_EQ(Form2->Panel_Internet->geometry(), d.Favourites);
+    EXPECT_FALSE(Form2->Panel_Inicio->isVisible());
+    EXPECT_TRUE(Form2->Btn_Config_Form2->isVisible());
+    EXPECT_LT(Form2->Btn_Ayudanos->x(), Form2->Btn_Config_Form2->x());
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+
+    // The menu: video-analysis just below the middle, the others 2 pixels apart.
+    const int bh = Form2->Btn_Aplic_EditarLumo2->height();
+    EXPECT_EQ(Form2->Btn_Aplic_Equipo2->y() + bh + 2, Form2->Btn_Aplic_EditarLumo2->y());
+    EXPECT_EQ(Form2->Btn_Aplic_EditarLumo2->y() + bh + 2, Form2->Btn_Aplic_PlanJuego2->y());
+    EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 0);
+    EXPECT_TRUE(Form2->Modo_Selecc->isVisible());
+
+    // Start panel: the three buttons in a row, the update button under them.
+    Form2->Panel_Inicio->show();
+    QCoreApplication::processEvents();
+    const QRect ini = Form2->BitBtnIni->geometry();
+    EXPECT_EQ(ini.y(), Form2->Panel_Inicio->height() - ini.height() - 55);
+    EXPECT_EQ(Form2->AcercaDe->geometry().right() + 1, ini.x() + 1);
+    EXPECT_EQ(Form2->Btn_Config_INI->x(), ini.x() + ini.width() - 1);
+    EXPECT_EQ(Form2->Btn_ActualizacionPpal->y(), ini.y() + ini.height() - 1);
+    EXPECT_EQ(Form2->Btn_ActualizacionPpal->x(), Form2->AcercaDe->x());
+    EXPECT_EQ(Form2->ImageESP2->y(), Form2->PanelTop->height() + 10);
+}
+
+TEST(MainWindow, MenuButtonsShowTheirCaptionUnderThePointer)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+    auto hover = [](QWidget *w, bool in) {
+        QEvent e(in ? QEvent::Enter : QEvent::Leave);
+        QApplication::sendEvent(w, &e);
+    };
+    QToolButton *lumo = Form2->Btn_Aplic_EditarLumo2;
+    EXPECT_FALSE(lumo->property("CaptionShown").toBool());
+    hover(lumo, true);
+    EXPECT_TRUE(lumo->property("CaptionShown").toBool());
+    EXPECT_EQ(lumo->text(), LangText[9000]);
+    EXPECT_EQ(lumo->toolTip(), LangText[183]);
+    EXPECT_EQ(lumo->icon().pixmap(75, 75).toImage(), Form2->ImageList_Btn75.Get(3).toImage());
+    hover(lumo, false);
+    EXPECT_FALSE(lumo->property("CaptionShown").toBool());
+    EXPECT_EQ(lumo->icon().pixmap(64, 64).toImage(), Form2->ImageList_Btn64.Get(3).toImage());
+
+    // The button of the module shown keeps its highlighted look.
+    QToolButton *competic = Form2->Btn_Aplic_Competic2;
+    hover(competic, true);
+    hover(competic, false);
+    EXPECT_TRUE(competic->property("CaptionShown").toBool());
+    Form2->Btn_Aplic_PlanJuego2->click();
+    hover(competic, true);
+    hover(competic, false);
+    EXPECT_FALSE(competic->property("CaptionShown").toBool());
+}
+
+TEST(MainWindow, CustomCoverReplacesTheDefault)
+{
+    TempProgramFolder home;
+    QImage cover(400, 300, QImage::Format_RGB32);
+    cover.fill(Qt::darkGreen);
+    ASSERT_TRUE(cover.save(home.File("Image.jpg"), "JPG"));
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    EXPECT_EQ(Form2->Image_Portada1->property("Tag").toInt(), 1);
+    EXPECT_TRUE(Form2->Image_Portada2->isVisible());
+    EXPECT_EQ(Form2->Image_Portada2->size(), QSize(400, 300));
+    EXPECT_EQ(Form2->Image_Portada1->x() + Form2->Image_Portada1->width(), Form2->Panel_Inicio->width() - 15);
+}
+
+TEST(MainWindow, ModuleButtonsOpenTheirWindows)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+    QCoreApplication::processEvents();
+
+    // Reports browser and back to the calendar.
+    Form2->Btn_Aplic_PlanJuego2->click();
+    EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 3);
+    EXPECT_TRUE(Form2->PanelInformes->isVisible());
+    EXPECT_EQ(Form2->PanelInformes->geometry(), Form2->PanelCalendario->geometry());
+    Form2->Btn_Aplic_Competic2->click();
+    EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 0);
+    EXPECT_FALSE(Form2->PanelInformes->isVisible());
+    EXPECT_EQ(Form2->BtnBuscarForm2->toolTip(), LangText[602]);
+
+    // Teams dialog on the own team; a second press while it is open does nothing.
+    int mode = 0, dialogs = 0;
+    QString accept;
+    EXPECT_TRUE(whileModal([] { QTest::mouseClick(Form2->Btn_Aplic_Equipo2, Qt::LeftButton); },
+                           [&](QWidget *d) {
+                               mode = static_cast<TFormSujetos *>(d)->SujetosMode;
+                               accept = d->findChild<QAbstractButton *>("BitBtnAceptarS")->text();
+                               Form2->Btn_Aplic_Equipo2MouseUp(Qt::LeftButton, Qt::NoModifier);
+                               dialogs = Form2->findChildren<TFormSujetos *>().size();
+                           }));
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(accept, LangText[2002]);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Form2->SujetosMode, -1);
+    EXPECT_TRUE(Form2->findChildren<TFormSujetos *>().isEmpty()) << "the dialog is freed";
+    // With a key held the release opens nothing.
+    EXPECT_FALSE(whileModal([] { QTest::mouseClick(Form2->Btn_Aplic_Equipo2, Qt::LeftButton, Qt::ControlModifier); }));
+
+    // Video-analysis set-up: its stand-in says it is not there yet.
+    {
+        ScriptedMessages boxes;
+        QTest::mousePress(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+        EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 2);
+        EXPECT_EQ(Form2->ConfigMode, 0);
+        QTest::mouseRelease(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
+    }
+
+    // Configuration button on the desk: the options window (no profile yet).
+    int pageWhileOpen = 0;
+    EXPECT_TRUE(whileModal([] { Form2->Btn_Config_Form2->click(); },
+                           [&](QWidget *d) {
+                               EXPECT_TRUE(qobject_cast<TForm_Options *>(d));
+                               pageWhileOpen = Form2->OptionsPage;
+                           }));
+    EXPECT_EQ(pageWhileOpen, -1);
+    EXPECT_EQ(Form2->OptionsPage, 0);
+}
+
+TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+
+    // No profile: the options window, OptionsPage -1 while open, the page afterwards.
+    int page = 0;
+    EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(5, 0); }, [&](QWidget *) { page = Form2->OptionsPage; }));
+    EXPECT_EQ(page, -1);
+    EXPECT_EQ(Form2->OptionsPage, 5);
+
+    // Profiles but nobody active: the teams dialog chooses one.
+    makeProfile("Analista");
+    QDir().mkpath(Form2->DataRoot + "Users/Tmp_REC");
+    int mode = 0;
+    EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(3, 0); },
+                           [&](QWidget *d) { mode = static_cast<TFormSujetos *>(d)->SujetosMode; }));
+    EXPECT_EQ(mode, 8);
+    EXPECT_TRUE(whileModal([] { Form2->OpenTechCommentsEditor(1, nullptr, nullptr); },
+                           [&](QWidget *d) { mode = static_cast<TFormSujetos *>(d)->SujetosMode; }));
+    EXPECT_EQ(mode, 9);
+
+    // A user signed in: the options on the asked page, under the window lock.
+    Form2->CurrentUserName = "Analista";
+    int optionsMode = 0, lockOwner = 0;
+    EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(4, 0); },
+                           [&](QWidget *d) {
+                               optionsMode = static_cast<TForm_Options *>(d)->OptionsMode;
+                               lockOwner = Form2->RedrawLockOwner;
+                           }));
+    EXPECT_EQ(optionsMode, 4);
+    EXPECT_EQ(lockOwner, 72);
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_TRUE(Form2->updatesEnabled());
+
+    // The comments editor's stand-in.
+    ScriptedMessages boxes;
+    Form2->OpenTechCommentsEditor(1, nullptr, nullptr);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+}
+
+TEST(MainWindow, TeamColoursThemeTheWindow)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+    Form2->ApplyTeamColors(QColor(200, 0, 0), QColor(Qt::white), QColor(0, 0, 160));
+    EXPECT_EQ(Form2->PanelTop->palette().color(QPalette::Window), QColor(200, 0, 0));
+    EXPECT_EQ(Form2->AccentColor, QColor(0, 0, 160));
+    EXPECT_TRUE(Form2->LabelTitulo01->styleSheet().contains("#ffffff"));
+    Form2->ApplyTeamColors(QColor(Qt::white), QColor(Qt::black), QColor(192, 192, 192));
+    EXPECT_EQ(Form2->PanelTop->palette().color(QPalette::Window), DefaultTopBarColor());
+    EXPECT_EQ(Form2->AccentColor, DefaultThemeAccent());
+}
+
+TEST(MainWindow, AboutBoxRatesThisMachine)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    // From the start panel both the about button and the configuration button open it.
+    EXPECT_TRUE(whileModal([] { Form2->AcercaDe->click(); }, [](QWidget *d) { EXPECT_TRUE(qobject_cast<TFormPerformance *>(d)); }));
+    EXPECT_TRUE(whileModal([] { Form2->Btn_Config_Form2Click(); },
+                           [](QWidget *d) { EXPECT_TRUE(qobject_cast<TFormPerformance *>(d)); }));
+
+    TFormPerformance about(Form2);
+    EXPECT_EQ(about.LabelTitulo2->text(), QString("Lumora"));
+    EXPECT_EQ(about.LabelVersion2->text(), QString("v.1.3.8.10  "));
+    EXPECT_FALSE(about.Btn_Actualizacion->isEnabled()) << "no update address set";
+    EXPECT_EQ(about.Btn_Actualizacion->text(), QString("No ha sido posible comprobar actualización..."));
+    EXPECT_FALSE(about.MemoHistorialVersiones->toPlainText().isEmpty());
+    about.Btn_Rendim->click();
+    const PerformanceReport &r = about.LastReport();
+    for (double s : r.Scores) {
+        EXPECT_GE(s, 0);
+        EXPECT_LE(s, 10);
+    }
+    EXPECT_TRUE(r.Texts[4].endsWith("bits)"));
+    const QPixmap picture = about.Img_Perform->pixmap();
+    EXPECT_LE(picture.width(), about.ScrollBox_Rendim->width());
+    EXPECT_GT(picture.height(), 100);
+    EXPECT_TRUE(about.ScrollBox_Rendim->isVisibleTo(&about));
+    EXPECT_FALSE(about.PanelRendim->isVisibleTo(&about));
+}

@@ -1,0 +1,309 @@
+// The update check against a small HTTP server on this machine.
+#include "TestSupport.h"
+#include "platform/Cp1252.h"
+#include "shell/Calend.h"
+#include "shell/ErrorLog.h"
+#include "shell/LanguageTable.h"
+#include "shell/ProgramIni.h"
+#include "shell/Startup.h"
+#include "shell/UnitPerform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+// Answers every request with one fixed status and body.
+class TinyHttpServer : public QObject
+{
+public:
+    TinyHttpServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_request += s->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    if (silent)
+                        return;
+                    s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                    m_request.clear();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/Lumora/Lumo_Upgrade.ver").arg(m_server.serverPort())); }
+    void Close() { m_server.close(); }
+
+    int status = 200;
+    QByteArray body;
+    int requests = 0;
+    bool silent = false; // takes the request and never answers
+
+private:
+    QTcpServer m_server;
+    QByteArray m_request;
+};
+
+void setManifestUrl(const QString &url)
+{
+    QSettings ini(ProgramIniPath(), QSettings::IniFormat);
+    ini.setValue(UpdateManifestUrlKey(), url);
+    ini.sync();
+}
+
+QDate programDate()
+{
+    return QDate::fromString(SettingsFile::ProgramFileDate(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QByteArray manifest(const QString &version, const QDate &date)
+{
+    return ToCp1252(version + QStringLiteral("\r\n") + date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\n"));
+}
+
+// Starts the program's windows, lets the start-up check finish and returns.
+struct StartedAndChecked {
+    StartedAndChecked()
+    {
+        ok = CreateLongLivedWindows();
+        if (ok && Form2->UpdateCheckRunning()) {
+            QSignalSpy done(Form2, &TForm2::updateCheckDone);
+            done.wait(10000);
+        }
+    }
+    ~StartedAndChecked()
+    {
+        if (ok)
+            FreeLongLivedWindows();
+    }
+    bool ok = false;
+};
+
+// A fresh program folder whose update address is a server answering `status`
+// with `body`, and the program started there with its check done.
+struct ServedStart {
+    ServedStart(int status, const QByteArray &body)
+    {
+        server.status = status;
+        server.body = body;
+        setManifestUrl(server.Url().toString());
+        started.emplace();
+    }
+    TempProgramFolder home;
+    TinyHttpServer server;
+    std::optional<StartedAndChecked> started;
+};
+} // namespace
+
+TEST(UpdateCheck, ButtonFollowsTheManifest)
+{
+    const struct {
+        const char *what;
+        int status;
+        QByteArray body;
+        bool enabled;
+        int tag;
+        int caption; // text number
+        bool saved;
+    } cases[] = {
+        {"newer", 200, manifest("1.4.0", programDate().addDays(1)), true, 1, 250, true},
+        {"same day", 200, manifest("1.3.9", programDate()), true, 0, 93, true},
+        {"older", 200, manifest("1.3.1", programDate().addDays(-40)), true, 0, 93, true},
+        {"malformed", 200, "<html><body>Not here</body></html>", false, 0, 94, false},
+        {"bad date", 200, "1.5.0\r\n31/02/2027\r\n", false, 0, 94, false},
+        {"not found", 404, "1.5.0\r\n01/01/2099\r\n", false, 0, 94, false},
+        {"too large", 200, "1.5.0\r\n01/01/2099\r\n" + QByteArray(70 * 1024, 'x'), false, 0, 94, false},
+    };
+    for (const auto &c : cases) {
+        ServedStart s(c.status, c.body);
+        ASSERT_TRUE(s.started->ok);
+        EXPECT_EQ(s.server.requests, 1) << c.what;
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->isEnabled(), c.enabled) << c.what;
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->property("Tag").toInt(), c.tag) << c.what;
+        const QString caption = c.caption == 250 ? LangText[250] + " 1.4.0" : LangText[c.caption];
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->text(), caption) << c.what;
+        EXPECT_EQ(QFileInfo::exists(s.home.File("Lumo_Upgrade.ver")), c.saved) << c.what;
+        if (c.saved) {
+            EXPECT_EQ(ReadAll(s.home.File("Lumo_Upgrade.ver")), c.body) << c.what;
+            EXPECT_EQ(Form2->Memo_UltimaVersion.value(0), FromCp1252(c.body).section("\r\n", 0, 0)) << c.what;
+        }
+        if (c.tag == 1)
+            EXPECT_TRUE(Form2->Btn_ActualizacionPpal->toolTip().endsWith("1.4.0")) << c.what;
+    }
+}
+
+TEST(UpdateCheck, UnreachableOrUnsetNeverTakesAStaleManifestForNews)
+{
+    for (const bool configured : {true, false}) {
+        TempProgramFolder home;
+        // A copy from an earlier run that announced a newer version.
+        const QByteArray stale = manifest("9.9.9", programDate().addDays(10));
+        QFile f(home.File("Lumo_Upgrade.ver"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stale);
+        f.close();
+        if (configured) {
+            TinyHttpServer gone;
+            const QString url = gone.Url().toString();
+            gone.Close();
+            setManifestUrl(url);
+        }
+        StartedAndChecked s;
+        ASSERT_TRUE(s.ok);
+        EXPECT_FALSE(Form2->Btn_ActualizacionPpal->isEnabled());
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->property("Tag").toInt(), 0);
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->text(), LangText[94]);
+        EXPECT_EQ(ReadAll(home.File("Lumo_Upgrade.ver")), stale) << "the old copy is left alone";
+        const QString log = FromCp1252(ReadAll(home.File("Lumora.log")));
+        EXPECT_EQ(log.contains("UPDT4471"), configured) << "a failed check is logged, an unset address is not";
+        EXPECT_TRUE(log.contains("\\/")) << "start-up went on";
+    }
+}
+
+TEST(UpdateCheck, AddressMustBeWeb)
+{
+    for (const char *bad : {"file:///etc/passwd", "ftp://example.org/x", "not a url", "/tmp/x"}) {
+        TempProgramFolder home;
+        setManifestUrl(bad);
+        EXPECT_TRUE(ProgramIniUrl(UpdateManifestUrlKey()).isEmpty()) << bad;
+    }
+}
+
+TEST(UpdateCheck, NewerVersionOpensTheUpdatePanelOnceShown)
+{
+    TempProgramFolder home;
+    TinyHttpServer server;
+    server.body = manifest("1.4.0", programDate().addDays(3));
+    setManifestUrl(server.Url().toString());
+    ASSERT_TRUE(CreateLongLivedWindows());
+    ShowMainWindow();
+    bool updatePanel = false;
+    QString title;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *about = qobject_cast<TFormPerformance *>(QApplication::activeModalWidget())) {
+            updatePanel = about->Panel_UPDATE->isVisible();
+            title = about->windowTitle();
+            about->reject();
+        }
+    });
+    closer.start(20);
+    QSignalSpy done(Form2, &TForm2::updateCheckDone);
+    EXPECT_TRUE(done.wait(10000));
+    closer.stop();
+    EXPECT_TRUE(updatePanel);
+    EXPECT_EQ(title, QString("Actualización disponible"));
+    EXPECT_TRUE(Form2->findChildren<TFormPerformance *>().isEmpty()) << "the box is freed";
+    FreeLongLivedWindows();
+}
+
+TEST(UpdateCheck, UpdaterStartsFromTheProgramFolderThenTheProgramEnds)
+{
+    TempProgramFolder home;
+    ASSERT_TRUE(CreateLongLivedWindows());
+    {
+        // No updater: say where to get it; the program goes on.
+        ScriptedMessages boxes;
+        Form2->Btn_ActualizacionPpalMouseDown(Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].title, LangText[1219]);
+        EXPECT_TRUE(boxes.asked[0].text.endsWith(home.Path()));
+        EXPECT_FALSE(Form2->ExitConfirmed());
+    }
+    {
+        // No newer version and no Shift: it only says the program is up to date.
+        ScriptedMessages boxes;
+        Form2->Btn_ActualizacionPpalMouseDown(Qt::LeftButton, Qt::NoModifier);
+        EXPECT_TRUE(boxes.asked.isEmpty());
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->text(), LangText[95]);
+    }
+    QFile script(home.File("lumora-update"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$#\" > \"$PWD/updater-ran\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    {
+        ScriptedMessages boxes;
+        Form2->Btn_ActualizacionPpalMouseDown(Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1216]);
+        EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
+    }
+    EXPECT_TRUE(Form2->ExitConfirmed());
+    for (int i = 0; i < 250 && !QFileInfo::exists(home.File("updater-ran")); ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(ReadAll(home.File("updater-ran")).trimmed(), "0") << "started with no arguments, in the program folder";
+    EXPECT_TRUE(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("/\\")) << "the end marker is written";
+    FreeLongLivedWindows();
+}
+
+TEST(UpdateCheck, AboutBoxChecksAgainOnItsVersionPage)
+{
+    const struct { const char *what; int status; QByteArray body; bool enabled; QString caption; } cases[] = {
+        {"newer", 200, manifest("2.0.1", programDate().addDays(2)), true, QString()},
+        {"same day", 200, manifest("1.3.8", programDate()), false, QString("Su software Lumora se encuentra actualizado.")},
+        {"unreachable", 503, "", false, QString("No ha sido posible comprobar actualización...")},
+    };
+    for (const auto &c : cases) {
+        ServedStart s(c.status, c.body);
+        ASSERT_TRUE(s.started->ok);
+        TFormPerformance about(Form2);
+        ASSERT_TRUE(about.VersionCheckRunning()) << c.what;
+        QSignalSpy done(&about, &TFormPerformance::versionCheckDone);
+        ASSERT_TRUE(done.wait(10000)) << c.what;
+        EXPECT_EQ(about.Btn_Actualizacion->isEnabled(), c.enabled) << c.what;
+        EXPECT_EQ(about.Btn_Actualizacion->text(), c.caption.isEmpty() ? LangText[250] + " 2.0.1" : c.caption) << c.what;
+        EXPECT_EQ(s.server.requests, 2) << c.what << ": start-up and the version page";
+        EXPECT_TRUE(QFileInfo::exists(s.home.File("Lumo_Actual.ver"))) << "the version page saves the settings";
+    }
+}
+
+TEST(UpdateCheck, SilentServerTimesOut)
+{
+    TempProgramFolder home;
+    TinyHttpServer server;
+    server.silent = true;
+    UpdateChecker checker;
+    QSignalSpy done(&checker, &UpdateChecker::finished);
+    QElapsedTimer clock;
+    clock.start();
+    checker.Start(server.Url(), 300);
+    EXPECT_TRUE(checker.Running());
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(done.at(0).at(0).value<UpdateCheckResult>().Status, UpdateCheckStatus::Unreachable);
+    EXPECT_FALSE(checker.Running());
+    EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Upgrade.ver")));
+}
+
+TEST(UpdateCheck, StartUpNeverWaitsForTheServer)
+{
+    TempProgramFolder home;
+    TinyHttpServer server;
+    server.silent = true;
+    setManifestUrl(server.Url().toString());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(CreateLongLivedWindows());
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(Form2->UpdateCheckRunning());
+    EXPECT_FALSE(Form2->Btn_ActualizacionPpal->isEnabled()) << "no answer yet";
+    EXPECT_TRUE(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("\\/")) << "start-up finished";
+    // Ending while the check is still out is clean.
+    FreeLongLivedWindows();
+}

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 TForm_Options::TForm_Options(QWidget *parent)
-    : QDialog(parent)
+    : DimmedDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Options"));
     setWindowTitle(QStringLiteral("Lumora"));
@@ -31,16 +31,4 @@ void TForm_Options::ShowOptionsMode(int mode)
 
 void TForm_Options::UpdateExportClipCounters()
 {
-}
-
-void TForm_Options::showEvent(QShowEvent *event)
-{
-    ShowDimmingOverlay(this);
-    QDialog::showEvent(event);
-}
-
-void TForm_Options::hideEvent(QHideEvent *event)
-{
-    HideDimmingOverlay();
-    QDialog::hideEvent(event);
 }

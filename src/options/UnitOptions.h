@@ -1,11 +1,12 @@
 #pragma once
+#include "shell/UnitTransparent.h"
 #include <QDialog>
 
 class QTreeWidget;
 
 // The user-options window. Its opener lays it out with ShowOptionsMode before
 // showing it; mode 11 is the clip export panel.
-class TForm_Options : public QDialog
+class TForm_Options : public DimmedDialog
 {
     Q_OBJECT
 public:
@@ -19,6 +20,4 @@ public:
     void UpdateExportClipCounters();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 };

@@ -62,7 +62,7 @@ QString checkFailedText()
 } // namespace
 
 TFormPerformance::TFormPerformance(QWidget *parent)
-    : QDialog(parent)
+    : DimmedDialog(parent)
     , m_checker(new UpdateChecker(this))
 {
     setObjectName(QStringLiteral("FormPerformance"));
@@ -459,16 +459,4 @@ bool TFormPerformance::eventFilter(QObject *watched, QEvent *event)
         Panel_UPDATEResize();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TFormPerformance::showEvent(QShowEvent *event)
-{
-    ShowDimmingOverlay(this);
-    QDialog::showEvent(event);
-}
-
-void TFormPerformance::hideEvent(QHideEvent *event)
-{
-    HideDimmingOverlay();
-    QDialog::hideEvent(event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/UnitTransparent.h"
 #include "platform/ClickLabel.h"
 #include "shell/PerformanceScores.h"
 #include "shell/UpdateCheck.h"
@@ -13,7 +14,7 @@
 // The about box: version information with the update button and the version
 // history, the authors, and a rating of this computer for video analysis.
 // Created when needed, shown modally over the dimming overlay, freed on close.
-class TFormPerformance : public QDialog
+class TFormPerformance : public DimmedDialog
 {
     Q_OBJECT
 public:
@@ -58,8 +59,6 @@ signals:
     void versionCheckDone();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -143,3 +143,15 @@ void HideDimmingOverlay()
         FormTransparent->hide();
     }
 }
+
+void DimmedDialog::showEvent(QShowEvent *event)
+{
+    ShowDimmingOverlay(this);
+    QDialog::showEvent(event);
+}
+
+void DimmedDialog::hideEvent(QHideEvent *event)
+{
+    HideDimmingOverlay();
+    QDialog::hideEvent(event);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDialog>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,3 +44,16 @@ extern TFormTransparent *FormTransparent;
 // is kept above the overlay.
 void ShowDimmingOverlay(QWidget *dialog = nullptr);
 void HideDimmingOverlay();
+
+// Base of every modal dialog of the program: the overlay dims the screen
+// behind it while it shows and goes away when it closes.
+class DimmedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+};

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 TFormSujetos::TFormSujetos(QWidget *parent)
-    : QDialog(parent)
+    : DimmedDialog(parent)
 {
     setObjectName(QStringLiteral("FormSujetos"));
     setWindowTitle(QStringLiteral("Lumora"));
@@ -24,16 +24,4 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-}
-
-void TFormSujetos::showEvent(QShowEvent *event)
-{
-    ShowDimmingOverlay(this);
-    QDialog::showEvent(event);
-}
-
-void TFormSujetos::hideEvent(QHideEvent *event)
-{
-    HideDimmingOverlay();
-    QDialog::hideEvent(event);
 }

@@ -1,9 +1,10 @@
 #pragma once
+#include "shell/UnitTransparent.h"
 #include <QDialog>
 
 // The teams dialog (sign-in, users, own team, rivals, competitions, fixtures,
 // squads). It opens in the mode the caller set in Form2->SujetosMode.
-class TFormSujetos : public QDialog
+class TFormSujetos : public DimmedDialog
 {
     Q_OBJECT
 public:
@@ -12,6 +13,4 @@ public:
     int SujetosMode = 0;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 };

@@ -168,22 +168,27 @@ bool TGraphLink::CanHook(int index, TGraphObject *object)
     return allowed;
 }
 
-void TGraphLink::Bind(int index, TGraphObject *object)
+void TGraphLink::BindRaw(bool start, TGraphObject *object)
 {
-    const bool start = index == 0;
     if (start) {
-        if (m_points.isEmpty())
-            m_points.prepend(object->GetCenter());
         m_source = object;
         m_sourceID = object->ID();
         object->AddDependent(object->m_linkOutputs, this);
     } else {
-        if (m_points.size() < 2)
-            m_points.append(object->GetCenter());
         m_target = object;
         m_targetID = object->ID();
         object->AddDependent(object->m_linkInputs, this);
     }
+}
+
+void TGraphLink::Bind(int index, TGraphObject *object)
+{
+    const bool start = index == 0;
+    if (start && m_points.isEmpty())
+        m_points.prepend(object->GetCenter());
+    if (!start && m_points.size() < 2)
+        m_points.append(object->GetCenter());
+    BindRaw(start, object);
     Changed(kHookFlags);
 }
 
@@ -343,9 +348,9 @@ void TGraphLink::Reverse()
 
 void TGraphLink::LookupDependencies()
 {
-    // Ends read from a stream are bound by ID, without asking permission:
-    // what was hooked when saved stays hooked. An ID that names no object
-    // (or an object the link may not hook to) leaves the end free.
+    // Ends read from a stream are bound by ID as they were saved: without
+    // asking permission and without moving the stored points. An ID that
+    // names no object (or one the link may not hook to) leaves the end free.
     auto bindable = [this](TGraphObject *o, TGraphObject *other) {
         if (!o || o == this || o == other)
             return false;
@@ -355,22 +360,37 @@ void TGraphLink::LookupDependencies()
     if (!m_source && m_sourceID) {
         TGraphObject *o = Owner().FindObjectByID(m_sourceID);
         if (bindable(o, m_target))
-            Bind(0, o);
+            BindRaw(true, o);
         else
             m_sourceID = 0;
     }
     if (!m_target && m_targetID) {
         TGraphObject *o = Owner().FindObjectByID(m_targetID);
         if (bindable(o, m_source))
-            Bind(1, o);
+            BindRaw(false, o);
         else
             m_targetID = 0;
     }
 }
 
+void TGraphLink::Initialize()
+{
+    // A link made new sits on the outlines of what it is hooked to.
+    if (!HasState(osLoading))
+        UpdateDependencies();
+    TGraphObject::Initialize();
+}
+
 void TGraphLink::Loaded()
 {
     TGraphObject::Loaded();
+    // A link stored without points but with both ends hooked is drawn
+    // between the two objects.
+    if (m_points.isEmpty() && m_source && m_target) {
+        m_points = {m_source->GetCenter(), m_target->GetCenter()};
+        UpdateDependencies();
+        Changed(kPointFlags);
+    }
 }
 
 void TGraphLink::UpdateDependencies()

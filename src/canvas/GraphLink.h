@@ -72,6 +72,7 @@ public:
     void Assign(const TGraphObject &source) override;
 
 protected:
+    void Initialize() override;
     void Loaded() override;
     void LookupDependencies() override;
     void UpdateDependencies() override;
@@ -88,6 +89,7 @@ private:
     friend class TDiagramGraph;
     // Binds an end without asking permission (links read from a stream).
     void Bind(int index, TGraphObject *object);
+    void BindRaw(bool start, TGraphObject *object);
     void Release(bool start);
     bool HasHooked(const TGraphLink *link) const;
 

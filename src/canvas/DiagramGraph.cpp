@@ -249,7 +249,7 @@ quint32 TDiagramGraph::GetUniqueID(const TGraphObject *object) const
                 taken = true;
                 break;
             }
-        if (!taken)
+        if (!taken && candidate != 0)
             return candidate;
         ++candidate;
     }

@@ -443,6 +443,11 @@ void TGraphLink::DependencyChanged(TGraphObject *object, GraphDependencyAction a
 void TGraphLink::ReplaceID(quint32 oldID, quint32 newID)
 {
     TGraphObject::ReplaceID(oldID, newID);
+    ReplaceReferenceID(oldID, newID);
+}
+
+void TGraphLink::ReplaceReferenceID(quint32 oldID, quint32 newID)
+{
     if (m_sourceID == oldID)
         m_sourceID = newID;
     if (m_targetID == oldID)

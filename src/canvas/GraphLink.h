@@ -78,6 +78,7 @@ protected:
     void UpdateDependencies() override;
     void DependencyChanged(TGraphObject *object, GraphDependencyAction action) override;
     void ReplaceID(quint32 oldID, quint32 newID) override;
+    void ReplaceReferenceID(quint32 oldID, quint32 newID) override;
     void ReplaceObject(TGraphObject *oldObject, TGraphObject *newObject) override;
     GraphRect QueryVisualRect() const override;
     void BeginDestroy() override;

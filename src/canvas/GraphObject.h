@@ -146,6 +146,8 @@ protected:
     virtual void UpdateDependencies() {}
     virtual void DependencyChanged(TGraphObject * /*object*/, GraphDependencyAction /*action*/) {}
     virtual void ReplaceID(quint32 oldID, quint32 newID);
+    // References to other objects by ID (a link's ends) follow a renumbering.
+    virtual void ReplaceReferenceID(quint32 /*oldID*/, quint32 /*newID*/) {}
     virtual void ReplaceObject(TGraphObject *oldObject, TGraphObject *newObject);
     void NotifyDependents(GraphDependencyAction action);
     virtual GraphRect QueryVisualRect() const = 0;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <unordered_map>
 
 namespace {
 // Smallest possible object record: name length, a 1-byte name, "TPF0", two
@@ -170,14 +171,32 @@ QVector<TGraphObject *> TDiagramGraph::CommitRecords(std::vector<std::unique_ptr
         added.append(o);
     }
     objects.clear();
-    // IDs that clash with objects already there are renumbered; the links
-    // read with them follow their renumbered ends.
+    // IDs that clash with objects already there are renumbered: each object
+    // takes the first free ID from its own on (as GetUniqueID gives it),
+    // found through a count of the IDs in use so that a large paste stays
+    // quick. Only the object itself takes the new ID, so a stream that
+    // repeats an ID ends with unique ones; links read with it follow.
+    std::unordered_map<quint32, int> used;
+    used.reserve(std::size_t(m_objects.Count()) * 2);
+    for (const TGraphObject *o : m_objects)
+        ++used[o->ID()];
+    auto inUse = [&used](quint32 id) {
+        const auto it = used.find(id);
+        return it != used.end() && it->second > 0;
+    };
     for (TGraphObject *o : added) {
         const quint32 oldID = o->ID();
-        const quint32 newID = GetUniqueID(o);
-        if (newID != oldID)
+        --used[oldID];
+        quint32 newID = oldID ? oldID : quint32(m_objects.Count() + 1);
+        while (newID == 0 || inUse(newID))
+            ++newID;
+        if (newID != oldID) {
+            o->ReplaceID(oldID, newID);
             for (TGraphObject *p : added)
-                p->ReplaceID(oldID, newID);
+                if (p != o)
+                    p->ReplaceReferenceID(oldID, newID);
+        }
+        ++used[newID];
     }
     for (TGraphObject *o : added)
         o->Loaded();

@@ -52,8 +52,8 @@ inline TGraphFont OwnFont()
 }
 
 // Seven nodes (one per shape), a hooked link, a free link and a link hooked
-// to a link; all with non-default properties.
-inline void FillRichDrawing(TDiagramGraph &g)
+// to a link; all with non-default properties (pictures optional).
+inline void FillRichDrawing(TDiagramGraph &g, bool pictures = true)
 {
     const TGraphPicture::Kind kinds[] = {TGraphPicture::Kind::Bitmap, TGraphPicture::Kind::JPEG,
                                          TGraphPicture::Kind::Metafile, TGraphPicture::Kind::Icon};
@@ -73,7 +73,8 @@ inline void FillRichDrawing(TDiagramGraph &g)
         n->SetMargin(300);
         n->SetNodeOptions({TGraphNodeOption::gnoMovable});
         n->SetBackgroundMargins({5, 10, 15, 200});
-        n->SetBackground(MakePicture(kinds[i % 4]));
+        if (pictures)
+            n->SetBackground(MakePicture(kinds[i % 4]));
         nodes.append(n);
     }
     TGraphLink *hooked = g.InsertLink(nodes[0], nodes[1]);

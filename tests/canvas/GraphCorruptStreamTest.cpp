@@ -48,10 +48,10 @@ struct Guarded
     int changes = 0;
 };
 
-QByteArray RichFile()
+QByteArray RichFile(bool pictures = true)
 {
     TDiagramGraph g;
-    FillRichDrawing(g);
+    FillRichDrawing(g, pictures);
     return g.SaveToBytes();
 }
 } // namespace
@@ -149,11 +149,12 @@ TEST(GraphCorruptStream, EveryTruncationFails)
 
 TEST(GraphCorruptStream, RandomDamageNeverCrashes)
 {
-    const QByteArray file = RichFile();
+    // Half the rounds without pictures, so that most damage hits structure.
+    const QByteArray files[] = {RichFile(true), RichFile(false)};
     std::mt19937 random(20261212);
     int loaded = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray bytes = file;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes = files[round % 2];
         const int flips = 1 + int(random() % 6);
         for (int i = 0; i < flips; ++i) {
             const qsizetype at = qsizetype(random() % quint32(bytes.size()));

@@ -94,6 +94,21 @@ TEST(GraphStream, DocumentedLinkRecordRoundTripsWhenBothEndsExist)
     EXPECT_EQ(h.SaveToBytes(), file);
 }
 
+TEST(GraphStream, RepeatedIdsInAStreamBecomeUnique)
+{
+    const QByteArray node = Fixture("node_example.rec");
+    TDiagramGraph g;
+    g.LoadFromBytes(FileOf(node + node + node, 3));
+    QSet<quint32> ids;
+    for (const TGraphObject *o : g.Objects())
+        ids.insert(o->ID());
+    EXPECT_EQ(ids.size(), 3);
+    const QByteArray saved = g.SaveToBytes();
+    TDiagramGraph h;
+    h.LoadFromBytes(saved);
+    EXPECT_EQ(h.SaveToBytes(), saved);
+}
+
 TEST(GraphStream, EmptyFileLoadsAsEmptyCanvas)
 {
     TDiagramGraph g;

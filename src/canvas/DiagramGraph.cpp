@@ -91,11 +91,10 @@ void TDiagramGraph::ObjectListChanged(TGraphObject *object, TGraphObjectListActi
         if (&object->Owner() != this)
             return;
         if (object == m_dragSource) {
-            // Its drag ends as cancelled: nothing of the drag survives it.
-            m_dragSource = nullptr;
-            m_draggingObjects.Clear();
-            m_dragState.clear();
-            m_dragModified = false;
+            // Its drag ends as cancelled; the source itself is going and is
+            // not put back.
+            m_draggingObjects.Remove(object);
+            EndDragObject(false);
         }
         m_draggingObjects.Remove(object);
         if (object == m_objectAtCursor)
@@ -413,6 +412,74 @@ GraphRect TDiagramGraph::DraggingBounds()
         m_draggingBoundsDirty = false;
     }
     return m_draggingBounds;
+}
+
+bool TDiagramGraph::BeginDragObject(TGraphObject *object, QPoint point, unsigned hitTestCode)
+{
+    if (!object || &object->Owner() != this)
+        return false;
+    m_dragState.clear();
+    m_dragSource = object;
+    m_dragCode = hitTestCode;
+    m_dragStart = m_dragCurrent = point;
+    if (!object->Selected()) {
+        ClearSelection();
+        object->SetSelected(true);
+    }
+    m_draggingObjects.Clear();
+    m_draggingObjects.Add(object);
+    if (m_commandMode == 3 || m_commandMode == 4) {
+        m_dragModified = true;
+        return true;
+    }
+    m_dragModified = false;
+    for (TGraphObject *o : std::vector<TGraphObject *>(m_selectedObjects.Items()))
+        if (o->ID() != object->ID() && o->BeginFollowDrag(hitTestCode))
+            m_draggingObjects.Add(o);
+    m_dragState = WriteObjectsByID(m_draggingObjects);
+    if (OnObjectBeginDrag)
+        OnObjectBeginDrag(*this, object, hitTestCode);
+    return true;
+}
+
+void TDiagramGraph::EndDragObject(bool accept)
+{
+    TGraphObject *source = m_dragSource;
+    if (!source)
+        return;
+    const bool inserting = m_commandMode == 3 || m_commandMode == 4;
+    m_dragSource = nullptr;
+    for (TGraphObject *o : std::vector<TGraphObject *>(m_draggingObjects.Items()))
+        if (o != source)
+            o->EndFollowDrag();
+    m_draggingObjects.Clear();
+    if (!accept) {
+        m_dragModified = false;
+        if (inserting) {
+            // Unless it is already leaving the list (its removal ended the drag).
+            if (m_objects.Contains(source))
+                FreeObject(source);
+            source = nullptr;
+        } else if (!m_dragState.isEmpty()) {
+            // Putting the saved state back is no edit of the drawing.
+            const bool modified = m_modified;
+            BeginUpdate();
+            ReadObjectsByID(m_dragState);
+            m_pendingChange = pcNone;
+            EndUpdate();
+            m_modified = modified;
+        }
+    }
+    m_dragState.clear();
+    if (inserting)
+        SetCommandMode(2);
+    else if (OnObjectEndDrag)
+        OnObjectEndDrag(*this, source, m_dragCode, !accept);
+    if (m_dragModified) {
+        m_dragModified = false;
+        m_modified = true;
+        DoGraphChange();
+    }
 }
 
 TGraphObject *TDiagramGraph::ReplaceObjectClass(TGraphObject *source, const TGraphObjectClass *newClass)

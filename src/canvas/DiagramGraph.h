@@ -145,10 +145,17 @@ public:
     QByteArray CopyToBytes(bool selectedOnly) const;
     void PasteFromBytes(const QByteArray &bytes);
 
-    // ---- drag-undo store --------------------------------------------------
-    void SaveDragState(const TGraphObjectList &list) { m_dragState = WriteObjectsByID(list); }
-    void RestoreDragState();
-    void ClearDragState() { m_dragState.clear(); }
+    // ---- drag and its undo store -----------------------------------------
+    // Starts a drag of the object (the drag source) with the selected objects
+    // that follow it; their state is saved so that a cancel restores it.
+    bool BeginDragObject(TGraphObject *object, QPoint point, unsigned hitTestCode);
+    // Ends the drag: accepted, or cancelled (restored; in the insert modes
+    // the object being inserted is freed).
+    void EndDragObject(bool accept);
+    unsigned DragCode() const { return m_dragCode; }
+    QPoint DragStartPoint() const { return m_dragStart; }
+    QPoint DragCurrentPoint() const { return m_dragCurrent; }
+    void SetDragCurrentPoint(QPoint p) { m_dragCurrent = p; }
     const QByteArray &DragState() const { return m_dragState; }
 
     // ---- canvas properties ------------------------------------------------
@@ -273,6 +280,8 @@ private:
     bool m_pendingRange = false;
     GraphRect m_pendingRect;
     bool m_dragModified = false;
+    unsigned m_dragCode = 0;
+    QPoint m_dragStart, m_dragCurrent;
     QByteArray m_dragState;
 
     GraphRect m_objectsBounds, m_selectionBounds, m_draggingBounds;

@@ -81,6 +81,7 @@ protected:
     void ReplaceReferenceID(quint32 oldID, quint32 newID) override;
     void ReplaceObject(TGraphObject *oldObject, TGraphObject *newObject) override;
     GraphRect QueryVisualRect() const override;
+    unsigned FollowDragCodes() const override { return 0x600; } // body, caption
     void BeginDestroy() override;
     void WritePublished(GraphByteWriter &w) const override;
     void WriteDefined(GraphByteWriter &w) const override;

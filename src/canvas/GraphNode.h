@@ -58,6 +58,7 @@ protected:
     explicit TGraphNode(TDiagramGraph &owner);
     void Initialize() override;
     GraphRect QueryVisualRect() const override;
+    unsigned FollowDragCodes() const override { return 0x7FE; } // handles, body, caption
     virtual void BoundsChanged(int dx, int dy, int dw, int dh);
     // Shapes that keep an outline rebuild or offset it here.
     virtual void ShapeChanged(bool resized, int dx, int dy)

@@ -284,6 +284,23 @@ void TGraphObject::BeginDestroy()
     NotifyDependents(GraphDependencyAction::Removed);
 }
 
+bool TGraphObject::BeginFollowDrag(unsigned hitTestCode)
+{
+    if (!m_selected || !(hitTestCode & FollowDragCodes()))
+        return false;
+    m_states |= osDragging;
+    Changed(gcView);
+    return true;
+}
+
+void TGraphObject::EndFollowDrag()
+{
+    if (!HasState(osDragging))
+        return;
+    m_states &= ~osDragging;
+    Changed(gcView);
+}
+
 bool TGraphObject::CanDelete()
 {
     return m_owner.DoCanRemoveObject(this);

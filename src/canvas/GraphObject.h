@@ -132,6 +132,11 @@ public:
     // Where a link coming from the reference point meets this object.
     virtual QPoint LinkAttachPoint(QPoint reference) const = 0;
 
+    // Whether a selected object joins the drag of another with this
+    // hit-test code; one that joins is marked dragging.
+    bool BeginFollowDrag(unsigned hitTestCode);
+    void EndFollowDrag();
+
     // The object's component stream (signature, wrapper, property entries).
     void SaveToStream(GraphByteWriter &writer) const;
     // Reads a component stream into the object and takes its ID.
@@ -151,6 +156,8 @@ protected:
     virtual void ReplaceObject(TGraphObject *oldObject, TGraphObject *newObject);
     void NotifyDependents(GraphDependencyAction action);
     virtual GraphRect QueryVisualRect() const = 0;
+    // The hit-test codes with which the object follows another's drag.
+    virtual unsigned FollowDragCodes() const = 0;
     virtual void SyncFontToParent();
     // Run before the object is freed: it leaves the canvas's list and
     // releases whatever is hooked to it.
@@ -164,11 +171,8 @@ protected:
 
     void AddDependent(TGraphObjectList &list, TGraphObject *link);
     void RemoveDependent(TGraphObjectList &list, TGraphObject *link);
-    static void SetStates(TGraphObject *o, unsigned set, unsigned clear) { o->m_states = (o->m_states | set) & ~clear; }
     static void CallReplaceObject(TGraphObject *o, TGraphObject *a, TGraphObject *b) { o->ReplaceObject(a, b); }
     void OffsetVisualRect(int dx, int dy) { m_visualRect = m_visualRect.Offset(dx, dy); }
-    TGraphObjectList &MutableLinkInputs() { return m_linkInputs; }
-    TGraphObjectList &MutableLinkOutputs() { return m_linkOutputs; }
 
     GraphChangeFlags m_recomputeMask = gcBounds;
 
@@ -199,5 +203,4 @@ private:
     unsigned m_states = osCreating;
     int m_updateCount = 0;
     GraphChangeFlags m_pendingFlags = 0;
-    int m_holdCount = 0;
 };

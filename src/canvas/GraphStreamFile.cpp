@@ -251,14 +251,6 @@ void TDiagramGraph::ReadObjectsByID(const QByteArray &bytes)
     }
 }
 
-void TDiagramGraph::RestoreDragState()
-{
-    const QByteArray state = m_dragState;
-    m_dragState.clear();
-    if (!state.isEmpty())
-        ReadObjectsByID(state);
-}
-
 void TDiagramGraph::PasteFromBytes(const QByteArray &bytes)
 {
     GraphByteReader r(bytes);

@@ -263,27 +263,59 @@ TEST(GraphModel, SystemClipboardCarriesTheRecords)
     EXPECT_TRUE(h.Objects()[0]->Selected());
 }
 
-TEST(GraphModel, DragStateUndoesMovesAndEdits)
+TEST(GraphModel, CancelledDragPutsEverythingBack)
 {
     TDiagramGraph g;
     TGraphNode *a = g.InsertNode({0, 0, 100, 60});
     TGraphNode *b = g.InsertNode({300, 0, 400, 60});
+    TGraphNode *c = g.InsertNode({0, 200, 100, 260});
     TGraphLink *l = g.InsertLink(a, b);
     const QByteArray before = g.SaveToBytes();
     a->SetSelected(true);
+    b->SetSelected(true);
     l->SetSelected(true);
-    g.SaveDragState(g.SelectedObjects());
+    ChangeCounter counter(g);
+    QList<bool> ended;
+    g.OnObjectEndDrag = [&](TDiagramGraph &, TGraphObject *, unsigned, bool cancelled) { ended << cancelled; };
 
+    ASSERT_TRUE(g.BeginDragObject(a, {50, 30}, 0x200));
+    EXPECT_EQ(g.DraggingObjects().Count(), 3); // the link follows a body drag
+    EXPECT_TRUE(b->HasState(osDragging));
     a->MoveBy(40, 70);
+    b->MoveBy(40, 70);
     l->UnhookPoint(l->PointCount() - 1);
-    EXPECT_NE(g.SaveToBytes(), before);
-    g.RestoreDragState();
+    EXPECT_EQ(counter.changes, 0); // changes during a drag are held back
+    g.EndDragObject(false);
     EXPECT_EQ(g.SaveToBytes(), before);
     EXPECT_EQ(l->Target(), b);
+    EXPECT_FALSE(b->HasState(osDragging));
+    EXPECT_EQ(ended, QList<bool>{true});
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_FALSE(g.Modified());
     EXPECT_TRUE(g.DragState().isEmpty());
 
-    // An object that went since is skipped.
-    g.SaveDragState(g.Objects());
-    b->Delete();
-    EXPECT_NO_THROW(g.RestoreDragState());
+    // Accepted: one change at the end.
+    g.BeginDragObject(c, {50, 230}, 0x100);
+    EXPECT_EQ(g.SelectedObjectsCount(), 1); // an unselected source is selected alone
+    c->SetBounds(0, 200, 150, 90);
+    g.EndDragObject(true);
+    EXPECT_EQ(counter.changes, 1);
+    EXPECT_TRUE(g.Modified());
+
+    // The source removed during its drag ends it; the others are restored.
+    a->SetSelected(true);
+    g.BeginDragObject(c, {50, 230}, 0x200);
+    a->MoveBy(10, 10);
+    c->Delete();
+    EXPECT_EQ(g.DragSource(), nullptr);
+    EXPECT_EQ(a->GetBoundsRect(), (GraphRect{0, 0, 100, 60}));
+
+    // In an insert mode a cancelled drag frees the new object.
+    g.SetCommandMode(3);
+    TGraphNode *made = g.InsertNode({500, 500, 520, 520});
+    const int count = g.Objects().Count();
+    g.BeginDragObject(made, {520, 520}, 0x100);
+    g.EndDragObject(false);
+    EXPECT_EQ(g.Objects().Count(), count - 1);
+    EXPECT_EQ(g.CommandMode(), 2);
 }

@@ -76,34 +76,27 @@ constexpr CharsetEntry kCharsets[] = {
 const ColorNameEntry *ColorNameTable() { return kColors; }
 int ColorNameCount() { return int(std::size(kColors)); }
 
-const char *ColorToIdent(TColor color)
+namespace {
+template <class Table, class Value>
+const char *NameOf(const Table &table, Value value)
 {
-    for (const auto &e : kColors)
-        if (e.value == color)
+    for (const auto &e : table)
+        if (e.value == value)
             return e.name;
     return nullptr;
 }
 
-std::optional<TColor> IdentToColor(const QByteArray &name)
+template <class Table>
+auto ValueOf(const Table &table, const QByteArray &name) -> std::optional<decltype(table[0].value)>
 {
-    for (const auto &e : kColors)
+    for (const auto &e : table)
         if (qstricmp(e.name, name.constData()) == 0)
             return e.value;
     return std::nullopt;
 }
+} // namespace
 
-const char *CharsetToIdent(int charset)
-{
-    for (const auto &e : kCharsets)
-        if (e.value == charset)
-            return e.name;
-    return nullptr;
-}
-
-std::optional<int> IdentToCharset(const QByteArray &name)
-{
-    for (const auto &e : kCharsets)
-        if (qstricmp(e.name, name.constData()) == 0)
-            return e.value;
-    return std::nullopt;
-}
+const char *ColorToIdent(TColor color) { return NameOf(kColors, color); }
+std::optional<TColor> IdentToColor(const QByteArray &name) { return ValueOf(kColors, name); }
+const char *CharsetToIdent(int charset) { return NameOf(kCharsets, charset); }
+std::optional<int> IdentToCharset(const QByteArray &name) { return ValueOf(kCharsets, name); }

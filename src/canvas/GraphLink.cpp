@@ -647,47 +647,29 @@ QPoint TGraphLink::LinkAttachPoint(QPoint reference) const
 void TGraphLink::WritePublished(GraphByteWriter &w) const
 {
     TGraphObject::WritePublished(w);
-    if (m_beginStyle != TLinkBeginEndStyle::lsNone) {
-        w.Name("G.BeginStyle");
-        w.Ident(LinkBeginEndStyleNames.Name(int(m_beginStyle)));
-    }
-    if (m_beginSize != 6) {
-        w.Name("G.BeginSize");
-        w.Integer(m_beginSize);
-    }
-    if (m_endStyle != TLinkBeginEndStyle::lsArrow) {
-        w.Name("G.EndStyle");
-        w.Ident(LinkBeginEndStyleNames.Name(int(m_endStyle)));
-    }
-    if (m_endSize != 6) {
-        w.Name("G.EndSize");
-        w.Integer(m_endSize);
-    }
-    if (!m_linkOptions.IsEmpty()) {
-        w.Name("G.LinkOptions");
-        w.Set(m_linkOptions.Bits(), GraphLinkOptionNames);
-    }
-    if (m_textPosition != -1) {
-        w.Name("G.TextPosition");
-        w.Integer(m_textPosition);
-    }
-    if (m_textSpacing != 0) {
-        w.Name("G.TextSpacing");
-        w.Integer(m_textSpacing);
-    }
+    if (m_beginStyle != TLinkBeginEndStyle::lsNone)
+        w.IdentEntry("G.BeginStyle", LinkBeginEndStyleNames.Name(int(m_beginStyle)));
+    if (m_beginSize != 6)
+        w.IntegerEntry("G.BeginSize", m_beginSize);
+    if (m_endStyle != TLinkBeginEndStyle::lsArrow)
+        w.IdentEntry("G.EndStyle", LinkBeginEndStyleNames.Name(int(m_endStyle)));
+    if (m_endSize != 6)
+        w.IntegerEntry("G.EndSize", m_endSize);
+    if (!m_linkOptions.IsEmpty())
+        w.SetEntry("G.LinkOptions", m_linkOptions.Bits(), GraphLinkOptionNames);
+    if (m_textPosition != -1)
+        w.IntegerEntry("G.TextPosition", m_textPosition);
+    if (m_textSpacing != 0)
+        w.IntegerEntry("G.TextSpacing", m_textSpacing);
 }
 
 void TGraphLink::WriteDefined(GraphByteWriter &w) const
 {
     TGraphObject::WriteDefined(w);
-    if (m_source) {
-        w.Name("G.Source");
-        w.Integer(qint32(m_source->ID()));
-    }
-    if (m_target) {
-        w.Name("G.Target");
-        w.Integer(qint32(m_target->ID()));
-    }
+    if (m_source)
+        w.IntegerEntry("G.Source", qint32(m_source->ID()));
+    if (m_target)
+        w.IntegerEntry("G.Target", qint32(m_target->ID()));
     if (!m_points.isEmpty()) {
         QByteArray block;
         block.reserve(4 + 8 * m_points.size());
@@ -697,8 +679,7 @@ void TGraphLink::WriteDefined(GraphByteWriter &w) const
             bw.Int32(p.x());
             bw.Int32(p.y());
         }
-        w.Name("G.BreakPoints");
-        w.Binary(block);
+        w.BinaryEntry("G.BreakPoints", block);
     }
 }
 

@@ -76,36 +76,24 @@ const TGraphObjectClass &TGraphNode::StaticClass()
 
 TGraphNode::TGraphNode(TDiagramGraph &owner) : TGraphObject(owner) {}
 
-void TGraphNode::SetLeft(int v)
-{
-    if (HasState(osReading))
-        m_left = v;
-    else if (v != m_left)
-        SetBounds(v, m_top, m_width, m_height);
-}
+void TGraphNode::SetLeft(int v) { SetBoundsPart(0, v); }
+void TGraphNode::SetTop(int v) { SetBoundsPart(1, v); }
+void TGraphNode::SetWidth(int v) { SetBoundsPart(2, v); }
+void TGraphNode::SetHeight(int v) { SetBoundsPart(3, v); }
 
-void TGraphNode::SetTop(int v)
+void TGraphNode::SetBoundsPart(int part, int value)
 {
-    if (HasState(osReading))
-        m_top = v;
-    else if (v != m_top)
-        SetBounds(m_left, v, m_width, m_height);
-}
-
-void TGraphNode::SetWidth(int v)
-{
-    if (HasState(osReading))
-        m_width = v;
-    else if (v != m_width)
-        SetBounds(m_left, m_top, v, m_height);
-}
-
-void TGraphNode::SetHeight(int v)
-{
-    if (HasState(osReading))
-        m_height = v;
-    else if (v != m_height)
-        SetBounds(m_left, m_top, m_width, v);
+    int *const parts[4] = {&m_left, &m_top, &m_width, &m_height};
+    // While reading a stream the value is only stored: no rules, no events.
+    if (HasState(osReading)) {
+        *parts[part] = value;
+        return;
+    }
+    if (*parts[part] == value)
+        return;
+    int b[4] = {m_left, m_top, m_width, m_height};
+    b[part] = value;
+    SetBounds(b[0], b[1], b[2], b[3]);
 }
 
 void TGraphNode::QueryMoveResize(int &left, int &top, int &width, int &height, bool &canResize, bool &canMove)
@@ -268,42 +256,27 @@ QPoint TGraphNode::LinkAttachPoint(QPoint reference) const
 void TGraphNode::WritePublished(GraphByteWriter &w) const
 {
     TGraphObject::WritePublished(w);
-    w.Name("G.Left");
-    w.Integer(m_left);
-    w.Name("G.Top");
-    w.Integer(m_top);
-    w.Name("G.Width");
-    w.Integer(m_width);
-    w.Name("G.Height");
-    w.Integer(m_height);
-    if (m_alignment != TAlignment::taCenter) {
-        w.Name("G.Alignment");
-        w.Ident(AlignmentNames.Name(int(m_alignment)));
-    }
-    if (m_layout != TTextLayout::tlCenter) {
-        w.Name("G.Layout");
-        w.Ident(TextLayoutNames.Name(int(m_layout)));
-    }
-    if (m_margin != 8) {
-        w.Name("G.Margin");
-        w.Integer(m_margin);
-    }
-    if (!m_background.IsEmpty()) {
-        w.Name("G.Background.Data");
-        w.Binary(m_background.Serialize());
-    }
-    if (!(m_nodeOptions == AllGraphNodeOptions)) {
-        w.Name("G.NodeOptions");
-        w.Set(m_nodeOptions.Bits(), GraphNodeOptionNames);
-    }
+    w.IntegerEntry("G.Left", m_left);
+    w.IntegerEntry("G.Top", m_top);
+    w.IntegerEntry("G.Width", m_width);
+    w.IntegerEntry("G.Height", m_height);
+    if (m_alignment != TAlignment::taCenter)
+        w.IdentEntry("G.Alignment", AlignmentNames.Name(int(m_alignment)));
+    if (m_layout != TTextLayout::tlCenter)
+        w.IdentEntry("G.Layout", TextLayoutNames.Name(int(m_layout)));
+    if (m_margin != 8)
+        w.IntegerEntry("G.Margin", m_margin);
+    if (!m_background.IsEmpty())
+        w.BinaryEntry("G.Background.Data", m_background.Serialize());
+    if (!(m_nodeOptions == AllGraphNodeOptions))
+        w.SetEntry("G.NodeOptions", m_nodeOptions.Bits(), GraphNodeOptionNames);
 }
 
 void TGraphNode::WriteDefined(GraphByteWriter &w) const
 {
     TGraphObject::WriteDefined(w);
     if (!m_backgroundMargins.IsZero()) {
-        w.Name("G.BackgroundMargins");
-        w.Integer(m_backgroundMargins.Left);
+        w.IntegerEntry("G.BackgroundMargins", m_backgroundMargins.Left);
         w.Integer(m_backgroundMargins.Top);
         w.Integer(m_backgroundMargins.Right);
         w.Integer(m_backgroundMargins.Bottom);

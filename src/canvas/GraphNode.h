@@ -70,6 +70,8 @@ protected:
     bool ReadEntry(const GraphEntry &entry) override;
 
 private:
+    void SetBoundsPart(int part, int value); // 0 left, 1 top, 2 width, 3 height
+
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     TAlignment m_alignment = TAlignment::taCenter;
     TTextLayout m_layout = TTextLayout::tlCenter;

@@ -344,8 +344,7 @@ void TGraphObject::SaveToStream(GraphByteWriter &w) const
     auto *self = const_cast<TGraphObject *>(this);
     self->m_states |= osWriting;
     w.BeginComponent();
-    w.Name("ID");
-    w.Integer(qint32(m_id));
+    w.IntegerEntry("ID", qint32(m_id));
     WritePublished(w);
     WriteDefined(w);
     w.EndComponent();
@@ -354,76 +353,43 @@ void TGraphObject::SaveToStream(GraphByteWriter &w) const
 
 void TGraphObject::WritePublished(GraphByteWriter &w) const
 {
-    if (!m_text.isEmpty()) {
-        w.Name("G.Text");
-        w.Text(m_text);
-    }
-    if (!m_hint.isEmpty()) {
-        w.Name("G.Hint");
-        w.Text(m_hint);
-    }
+    if (!m_text.isEmpty())
+        w.TextEntry("G.Text", m_text);
+    if (!m_hint.isEmpty())
+        w.TextEntry("G.Hint", m_hint);
     const TGraphBrush brush;
-    if (m_brush.Color != brush.Color) {
-        w.Name("G.Brush.Color");
-        w.Color(m_brush.Color);
-    }
-    if (m_brush.Style != brush.Style) {
-        w.Name("G.Brush.Style");
-        w.Ident(BrushStyleNames.Name(int(m_brush.Style)));
-    }
+    if (m_brush.Color != brush.Color)
+        w.ColorEntry("G.Brush.Color", m_brush.Color);
+    if (m_brush.Style != brush.Style)
+        w.IdentEntry("G.Brush.Style", BrushStyleNames.Name(int(m_brush.Style)));
     const TGraphPen pen;
-    if (m_pen.Color != pen.Color) {
-        w.Name("G.Pen.Color");
-        w.Color(m_pen.Color);
-    }
-    if (m_pen.Mode != pen.Mode) {
-        w.Name("G.Pen.Mode");
-        w.Ident(PenModeNames.Name(int(m_pen.Mode)));
-    }
-    if (m_pen.Style != pen.Style) {
-        w.Name("G.Pen.Style");
-        w.Ident(PenStyleNames.Name(int(m_pen.Style)));
-    }
-    if (m_pen.Width != pen.Width) {
-        w.Name("G.Pen.Width");
-        w.Integer(m_pen.Width);
-    }
+    if (m_pen.Color != pen.Color)
+        w.ColorEntry("G.Pen.Color", m_pen.Color);
+    if (m_pen.Mode != pen.Mode)
+        w.IdentEntry("G.Pen.Mode", PenModeNames.Name(int(m_pen.Mode)));
+    if (m_pen.Style != pen.Style)
+        w.IdentEntry("G.Pen.Style", PenStyleNames.Name(int(m_pen.Style)));
+    if (m_pen.Width != pen.Width)
+        w.IntegerEntry("G.Pen.Width", m_pen.Width);
     if (!m_parentFont) {
-        w.Name("G.Font.Charset");
-        w.Charset(m_font.Charset);
-        w.Name("G.Font.Color");
-        w.Color(m_font.Color);
-        w.Name("G.Font.Height");
-        w.Integer(m_font.Height);
-        if (!m_font.Name.isEmpty()) {
-            w.Name("G.Font.Name");
-            w.Text(m_font.Name);
-        }
-        if (m_font.Pitch != TFontPitch::fpDefault) {
-            w.Name("G.Font.Pitch");
-            w.Ident(FontPitchNames.Name(int(m_font.Pitch)));
-        }
-        w.Name("G.Font.Style");
-        w.Set(m_font.Style.Bits(), FontStyleNames);
-        w.Name("G.ParentFont");
-        w.Bool(false);
+        w.CharsetEntry("G.Font.Charset", m_font.Charset);
+        w.ColorEntry("G.Font.Color", m_font.Color);
+        w.IntegerEntry("G.Font.Height", m_font.Height);
+        if (!m_font.Name.isEmpty())
+            w.TextEntry("G.Font.Name", m_font.Name);
+        if (m_font.Pitch != TFontPitch::fpDefault)
+            w.IdentEntry("G.Font.Pitch", FontPitchNames.Name(int(m_font.Pitch)));
+        w.SetEntry("G.Font.Style", m_font.Style.Bits(), FontStyleNames);
+        w.BoolEntry("G.ParentFont", false);
     }
-    if (!(m_options == AllGraphObjectOptions)) {
-        w.Name("G.Options");
-        w.Set(m_options.Bits(), GraphObjectOptionNames);
-    }
-    if (!m_visible) {
-        w.Name("G.Visible");
-        w.Bool(false);
-    }
-    if (m_tag != 0) {
-        w.Name("G.Tag");
-        w.Integer(m_tag);
-    }
-    if (m_hasCustomData) {
-        w.Name("G.HasCustomData");
-        w.Bool(true);
-    }
+    if (!(m_options == AllGraphObjectOptions))
+        w.SetEntry("G.Options", m_options.Bits(), GraphObjectOptionNames);
+    if (!m_visible)
+        w.BoolEntry("G.Visible", false);
+    if (m_tag != 0)
+        w.IntegerEntry("G.Tag", m_tag);
+    if (m_hasCustomData)
+        w.BoolEntry("G.HasCustomData", true);
 }
 
 void TGraphObject::WriteDefined(GraphByteWriter &w) const
@@ -436,8 +402,7 @@ void TGraphObject::WriteDefined(GraphByteWriter &w) const
     GraphByteWriter bw(block);
     bw.Int32(qint32(data.size()));
     bw.Raw(data);
-    w.Name("G.CustomData");
-    w.Binary(block);
+    w.BinaryEntry("G.CustomData", block);
 }
 
 void TGraphObject::LoadFromStream(GraphByteReader &reader)

@@ -114,6 +114,16 @@ public:
     void Color(TColor color);             // name when it has one
     void Charset(int charset);
 
+    // A whole entry: name and value.
+    void IntegerEntry(const char *name, qint64 v) { Name(name); Integer(v); }
+    void BoolEntry(const char *name, bool v) { Name(name); Bool(v); }
+    void IdentEntry(const char *name, const char *ident) { Name(name); Ident(ident); }
+    void TextEntry(const char *name, const QString &text) { Name(name); Text(text); }
+    void BinaryEntry(const char *name, const QByteArray &bytes) { Name(name); Binary(bytes); }
+    void SetEntry(const char *name, quint32 bits, const EnumNames &names) { Name(name); Set(bits, names); }
+    void ColorEntry(const char *name, TColor color) { Name(name); Color(color); }
+    void CharsetEntry(const char *name, int charset) { Name(name); Charset(charset); }
+
 private:
     QByteArray &m_out;
 };

@@ -220,8 +220,7 @@ TEST(GraphStream, StringsTakeTheirDocumentedTypes)
     }
     // An 8-bit string with a high character reads through the code page.
     const QByteArray rec = Record("TEllipticNode", [](GraphByteWriter &w) {
-        w.Name("ID");
-        w.Integer(1);
+        w.IntegerEntry("ID", 1);
         w.Name("G.Text");
         w.Byte(vaString);
         w.ShortString("Pe\xF1" "a");
@@ -269,33 +268,17 @@ TEST(GraphStream, IntegersColoursAndCharsetsUseTheSmallestForm)
 
 TEST(GraphStream, LegacyEntriesAreRead)
 {
-    QByteArray records;
-    records += Record("TRectangularNode", [](GraphByteWriter &w) {
-        w.Name("ID");
-        w.Integer(1);
-        w.Name("Left"); // the wrapper's design position: ignored
-        w.Integer(99);
-        w.Name("G.Left");
-        w.Integer(0);
-        w.Name("G.Top");
-        w.Integer(0);
-        w.Name("G.Width");
-        w.Integer(40);
-        w.Name("G.Height");
-        w.Integer(40);
-    });
-    records += Record("TRectangularNode", [](GraphByteWriter &w) {
-        w.Name("ID");
-        w.Integer(2);
-        w.Name("G.Left");
-        w.Integer(200);
-        w.Name("G.Top");
-        w.Integer(0);
-        w.Name("G.Width");
-        w.Integer(40);
-        w.Name("G.Height");
-        w.Integer(40);
-    });
+    auto square = [](int id, int left) {
+        return Record("TRectangularNode", [=](GraphByteWriter &w) {
+            w.IntegerEntry("ID", id);
+            w.IntegerEntry("Left", 99); // the wrapper's design position: ignored
+            w.IntegerEntry("G.Left", left);
+            w.IntegerEntry("G.Top", 0);
+            w.IntegerEntry("G.Width", 40);
+            w.IntegerEntry("G.Height", 40);
+        });
+    };
+    const QByteArray records = square(1, 0) + square(2, 200);
     struct Case
     {
         const char *kind;
@@ -306,16 +289,11 @@ TEST(GraphStream, LegacyEntriesAreRead)
                           {"lkDirected", TLinkBeginEndStyle::lsNone, TLinkBeginEndStyle::lsArrow}};
     for (const Case &c : cases) {
         const QByteArray link = Record("TGraphLink", [&c](GraphByteWriter &w) {
-            w.Name("ID");
-            w.Integer(3);
-            w.Name("G.Kind");
-            w.Ident(c.kind);
-            w.Name("G.ArrowSize");
-            w.Integer(4);
-            w.Name("G.FromNode");
-            w.Integer(1);
-            w.Name("G.ToNode");
-            w.Integer(2);
+            w.IntegerEntry("ID", 3);
+            w.IdentEntry("G.Kind", c.kind);
+            w.IntegerEntry("G.ArrowSize", 4);
+            w.IntegerEntry("G.FromNode", 1);
+            w.IntegerEntry("G.ToNode", 2);
         });
         TDiagramGraph g;
         g.LoadFromBytes(FileOf(records + link, 3));

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the canvas tests: the fixtures and a drawing that holds
+// Shared helpers of the canvas tests: the fixtures and a drawing that holds
 // every object kind with every stored property away from its default.
 #include "TestSupport.h"
 #include "canvas/DiagramGraph.h"

@@ -151,9 +151,11 @@ TEST(GraphCorruptStream, RandomDamageNeverCrashes)
 {
     // Half the rounds without pictures, so that most damage hits structure.
     const QByteArray files[] = {RichFile(true), RichFile(false)};
-    std::mt19937 random(20261212);
+    // CANVAS_FUZZ_ROUNDS and CANVAS_FUZZ_SEED allow a longer run by hand.
+    const int rounds = qEnvironmentVariableIsSet("CANVAS_FUZZ_ROUNDS") ? qEnvironmentVariableIntValue("CANVAS_FUZZ_ROUNDS") : 4000;
+    std::mt19937 random(qEnvironmentVariableIsSet("CANVAS_FUZZ_SEED") ? quint32(qEnvironmentVariableIntValue("CANVAS_FUZZ_SEED")) : 20261212u);
     int loaded = 0;
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         QByteArray bytes = files[round % 2];
         const int flips = 1 + int(random() % 6);
         for (int i = 0; i < flips; ++i) {

@@ -512,7 +512,7 @@ TGraphObject *TDiagramGraph::ReplaceObjectClass(TGraphObject *source, const TGra
     if (m_objectAtCursor == source)
         m_objectAtCursor = object;
     for (int i = m_objects.Count() - 1; i >= 0; --i)
-        TGraphObject::CallReplaceObject(m_objects.Items()[std::size_t(i)], source, object);
+        m_objects.Items()[std::size_t(i)]->ReplaceObject(source, object);
     object->m_states &= ~(osConverting | osCreating);
     object->Initialize();
     object->Changed(gcView | gcData | gcBounds);

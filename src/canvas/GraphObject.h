@@ -171,7 +171,6 @@ protected:
 
     void AddDependent(TGraphObjectList &list, TGraphObject *link);
     void RemoveDependent(TGraphObjectList &list, TGraphObject *link);
-    static void CallReplaceObject(TGraphObject *o, TGraphObject *a, TGraphObject *b) { o->ReplaceObject(a, b); }
     void OffsetVisualRect(int dx, int dy) { m_visualRect = m_visualRect.Offset(dx, dy); }
 
     GraphChangeFlags m_recomputeMask = gcBounds;

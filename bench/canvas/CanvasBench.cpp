@@ -1,0 +1,96 @@
+// Load and save of a slide of 500 objects with a 1 MB JPEG background, in
+// memory and through a file. Prints the median of many runs in milliseconds.
+#include "canvas/DiagramGraph.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+QByteArray JpegOfAboutOneMegabyte()
+{
+    // Noise does not compress: 1024 x 768 at quality 97 is about 1 MB.
+    QImage image(1024, 768, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFF);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 97);
+    return bytes;
+}
+
+void BuildSlide(TDiagramGraph &g, const QByteArray &jpeg)
+{
+    TGraphNode *pitch = g.InsertNode({0, 0, 1024, 768});
+    pitch->SetBackground(TGraphPicture(TGraphPicture::Kind::JPEG, jpeg));
+    QVector<TGraphNode *> players;
+    for (int i = 0; players.size() < 349; ++i) {
+        TGraphNode *n = g.InsertNode({20 + (i % 30) * 33, 20 + (i / 30) * 60, 48 + (i % 30) * 33, 70 + (i / 30) * 60},
+                                     NodeClasses(i % NodeClassCount()));
+        n->SetText(QStringLiteral("Jugador %1").arg(i + 1));
+        n->SetBrush({TColor(0x336699 + i), TBrushStyle::bsSolid});
+        n->SetTag(i);
+        players.append(n);
+    }
+    for (int i = 0; g.Objects().Count() < 500; ++i)
+        g.InsertLink(players[i], players[(i * 7 + 3) % players.size()]);
+}
+
+double MedianMs(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QByteArray jpeg = JpegOfAboutOneMegabyte();
+    TDiagramGraph g;
+    BuildSlide(g, jpeg);
+    const QByteArray bytes = g.SaveToBytes();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("D0001.dps"));
+    g.SaveToFile(file);
+
+    TDiagramGraph h;
+    const int runs = 50;
+    const double loadMem = MedianMs(runs, [&] { h.LoadFromBytes(bytes); });
+    const double saveMem = MedianMs(runs, [&] { (void)h.SaveToBytes(); });
+    const double loadFile = MedianMs(runs, [&] { h.LoadFromFile(file); });
+    const double saveFile = MedianMs(runs, [&] { h.SaveToFile(file); });
+    // Pasting all 500 into the slide they came from renumbers every ID.
+    const QByteArray copied = h.CopyToBytes(false);
+    const double paste = MedianMs(runs, [&] {
+        h.LoadFromBytes(bytes);
+        h.PasteFromBytes(copied);
+    });
+
+    std::printf("slide: %d objects, JPEG %.2f MB, stream %.2f MB\n", int(g.Objects().Count()), jpeg.size() / 1048576.0,
+                bytes.size() / 1048576.0);
+    std::printf("load (memory)  %7.3f ms\nsave (memory)  %7.3f ms\n", loadMem, saveMem);
+    std::printf("load (file)    %7.3f ms\nsave (file)    %7.3f ms\n", loadFile, saveFile);
+    std::printf("load + paste of all 500 with new IDs  %7.3f ms\n", paste);
+    h.LoadFromBytes(bytes);
+    return h.SaveToBytes() == bytes ? 0 : 1;
+}

@@ -1,0 +1,311 @@
+#pragma once
+// The diagram canvas: the flat list of nodes and links of one drawing (a
+// slide, a pitch drawing, a thumbnail), their identity and selection, the
+// update bracket that turns many changes into one OnGraphChange, the stream
+// that is the file format of slides and pitch drawings, and the clipboard.
+// It needs no window: a view attaches through GraphViewHooks to be told what
+// to repaint.
+#include "canvas/GraphLink.h"
+#include "canvas/GraphNode.h"
+#include "canvas/GraphObject.h"
+
+#include <QIODevice>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QMimeData;
+class QPainter;
+
+// What the canvas asks of the window that shows it. All rectangles are in
+// graph coordinates; the view maps them through its zoom and scrolling.
+class GraphViewHooks
+{
+public:
+    virtual ~GraphViewHooks() = default;
+    virtual void InvalidateGraphRect(const GraphRect &rect) = 0;
+    virtual void InvalidateAll() = 0;
+    // The bounds of the objects changed: the scroll range must follow.
+    virtual void ObjectsBoundsChanged() = 0;
+    // Clearing and loading put both scroll positions back to 0.
+    virtual void ResetScrollPositions() = 0;
+    // Adds the picture items (metafile, bitmap) of the clipboard formats
+    // other than the native one; only a view can draw them.
+    virtual void AddClipboardPictures(QMimeData &mime, const TGraphObjectList &list, TGraphClipboardFormats formats) = 0;
+};
+
+// The canvas's own clipboard item: its registered format name and the MIME
+// type under which its bytes (object count and records) are put.
+extern const char GraphClipboardFormatName[];
+extern const char GraphClipboardMimeType[];
+
+struct TGraphConstraints
+{
+    int MinLeft = 0;
+    int MinTop = 0;
+    int MaxRight = 65535;
+    int MaxBottom = 65535;
+    GraphRect BoundsRect() const { return {MinLeft, MinTop, MaxRight, MaxBottom}; }
+    bool operator==(const TGraphConstraints &) const = default;
+};
+
+// The registry of object classes: the classes a canvas can make by default
+// and the ones found by name when a stream is read. Node classes in order:
+// TRectangularNode, TRoundRectangularNode, TEllipticNode, TTriangularNode,
+// TRhomboidalNode, TPentagonalNode, THexagonalNode; link class TGraphLink.
+void RegisterNodeClass(const TGraphObjectClass *cls);
+void UnregisterNodeClass(const TGraphObjectClass *cls);
+void RegisterLinkClass(const TGraphObjectClass *cls);
+void UnregisterLinkClass(const TGraphObjectClass *cls);
+int NodeClassCount();
+const TGraphObjectClass *NodeClasses(int index);
+int LinkClassCount();
+const TGraphObjectClass *LinkClasses(int index);
+const TGraphObjectClass *FindGraphClass(const QByteArray &name);
+
+class TDiagramGraph
+{
+public:
+    TDiagramGraph();
+    ~TDiagramGraph();
+    TDiagramGraph(const TDiagramGraph &) = delete;
+    TDiagramGraph &operator=(const TDiagramGraph &) = delete;
+
+    void SetView(GraphViewHooks *view) { m_view = view; }
+    GraphViewHooks *View() const { return m_view; }
+
+    // ---- objects ----------------------------------------------------------
+    TGraphObjectList &Objects() { return m_objects; }
+    const TGraphObjectList &Objects() const { return m_objects; }
+    TGraphObjectList &SelectedObjects() { return m_selectedObjects; }
+    const TGraphObjectList &SelectedObjects() const { return m_selectedObjects; }
+    TGraphObjectList &DraggingObjects() { return m_draggingObjects; }
+    TGraphObject *DragSource() const { return m_dragSource; }
+    TGraphObject *ObjectAtCursor() const { return m_objectAtCursor; }
+    void SetObjectAtCursor(TGraphObject *object) { m_objectAtCursor = object; }
+
+    const TGraphObjectClass *DefaultNodeClass() const { return m_defaultNodeClass; }
+    void SetDefaultNodeClass(const TGraphObjectClass *cls) { m_defaultNodeClass = cls; }
+    const TGraphObjectClass *DefaultLinkClass() const { return m_defaultLinkClass; }
+    void SetDefaultLinkClass(const TGraphObjectClass *cls) { m_defaultLinkClass = cls; }
+
+    // Nothing when the object cannot be made (the error is swallowed).
+    TGraphNode *InsertNode(const GraphRect &bounds, const TGraphObjectClass *nodeClass = nullptr);
+    TGraphLink *InsertLink(TGraphObject *source, TGraphObject *target, const TGraphObjectClass *linkClass = nullptr);
+    TGraphLink *InsertLink(TGraphObject *source, const QVector<QPoint> &points, const TGraphObjectClass *linkClass = nullptr);
+    TGraphLink *InsertLink(const QVector<QPoint> &points, const TGraphObjectClass *linkClass = nullptr);
+
+    TGraphObject *FindObjectByID(quint32 id) const;
+    quint32 GetUniqueID(const TGraphObject *object) const;
+    // Calls the callback for every object (or every selected one) inside one
+    // update bracket until it returns false. The callback may delete objects.
+    void ForEachObject(const std::function<bool(TGraphObject *, int)> &callback, int tag, bool selectedOnly);
+    int SelectedObjectsCount(const TGraphObjectClass *cls = nullptr) const;
+    void Clear();
+    void ClearSelection();
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const { return m_updateCount > 0; }
+    bool IsReading() const { return m_readingCount > 0; }
+    bool IsDestroying() const { return m_destroying; }
+
+    bool Modified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    quint8 CommandMode() const { return m_commandMode; }
+    void SetCommandMode(quint8 mode);
+
+    // Bounds (union of visual rectangles of the shown objects), cached.
+    GraphRect GetObjectsBounds(const TGraphObjectList &list) const;
+    GraphRect ObjectsBounds();
+    GraphRect SelectionBounds();
+    GraphRect DraggingBounds();
+
+    // ---- stream -----------------------------------------------------------
+    // A failed load or paste raises EGraphStreamError (or EGraphFileError)
+    // and leaves the canvas exactly as it was.
+    void LoadFromFile(const QString &fileName);
+    void SaveToFile(const QString &fileName); // atomic
+    void LoadFromStream(QIODevice &stream);
+    void SaveToStream(QIODevice &stream);
+    void LoadFromBytes(const QByteArray &bytes);
+    QByteArray SaveToBytes();
+    // Object count and records (no signature): the clipboard's data.
+    QByteArray WriteObjects(const TGraphObjectList &list) const;
+    // Appends the objects of a count-and-records block; returns them.
+    QVector<TGraphObject *> ReadObjects(const QByteArray &bytes);
+    // The state of objects by ID, to undo a cancelled drag.
+    QByteArray WriteObjectsByID(const TGraphObjectList &list) const;
+    void ReadObjectsByID(const QByteArray &bytes);
+
+    // ---- clipboard --------------------------------------------------------
+    void CopyToClipboard(bool selectedOnly);
+    bool PasteFromClipboard();
+    // The same without the system clipboard: the bytes under the canvas's
+    // clipboard type, and their paste (new objects selected, IDs renumbered).
+    QByteArray CopyToBytes(bool selectedOnly) const;
+    void PasteFromBytes(const QByteArray &bytes);
+
+    // ---- drag and its undo store -----------------------------------------
+    // Starts a drag of the object (the drag source) with the selected objects
+    // that follow it; their state is saved so that a cancel restores it.
+    bool BeginDragObject(TGraphObject *object, QPoint point, unsigned hitTestCode);
+    // Ends the drag: accepted, or cancelled (restored; in the insert modes
+    // the object being inserted is freed).
+    void EndDragObject(bool accept);
+    unsigned DragCode() const { return m_dragCode; }
+    QPoint DragStartPoint() const { return m_dragStart; }
+    QPoint DragCurrentPoint() const { return m_dragCurrent; }
+    void SetDragCurrentPoint(QPoint p) { m_dragCurrent = p; }
+    const QByteArray &DragState() const { return m_dragState; }
+
+    // ---- canvas properties ------------------------------------------------
+    TColor Color() const { return m_color; }
+    void SetColor(TColor c);
+    const TGraphFont &Font() const { return m_font; }
+    void SetFont(const TGraphFont &font);
+    TGraphClipboardFormats ClipboardFormats() const { return m_clipboardFormats; }
+    void SetClipboardFormats(TGraphClipboardFormats f) { m_clipboardFormats = f; }
+    bool DefaultKeyMap() const { return m_defaultKeyMap; }
+    void SetDefaultKeyMap(bool v) { m_defaultKeyMap = v; }
+    TGraphDrawOrder DrawOrder() const { return m_drawOrder; }
+    void SetDrawOrder(TGraphDrawOrder order);
+    bool FixedScrollBars() const { return m_fixedScrollBars; }
+    void SetFixedScrollBars(bool v);
+    const TGraphConstraints &GraphConstraints() const { return m_constraints; }
+    void SetGraphConstraints(const TGraphConstraints &c);
+    TColor GridColor() const { return m_gridColor; }
+    void SetGridColor(TColor c);
+    int GridSize() const { return m_gridSize; }
+    void SetGridSize(int size); // 4 to 128, others ignored
+    bool HideSelection() const { return m_hideSelection; }
+    void SetHideSelection(bool v);
+    bool LockLinks() const { return m_lockLinks; }
+    void SetLockLinks(bool v);
+    bool LockNodes() const { return m_lockNodes; }
+    void SetLockNodes(bool v);
+    TColor MarkerColor() const { return m_markerColor; }
+    void SetMarkerColor(TColor c);
+    int MarkerSize() const { return m_markerSize; }
+    void SetMarkerSize(int size); // 3 to 9, others ignored
+    int MinNodeSize() const { return m_minNodeSize; }
+    void SetMinNodeSize(int size) { m_minNodeSize = quint16(size); }
+    bool ShowGrid() const { return m_showGrid; }
+    void SetShowGrid(bool v);
+    bool ShowHiddenObjects() const { return m_showHiddenObjects; }
+    void SetShowHiddenObjects(bool v);
+    bool SnapToGrid() const { return m_snapToGrid; }
+    void SetSnapToGrid(bool v) { m_snapToGrid = v; }
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool v);
+    int Zoom() const { return m_zoom; }
+    void SetZoom(int zoom); // limited to 5 .. 36863
+    const GraphRect &MarkedArea() const { return m_markedArea; }
+    void SetMarkedArea(const GraphRect &r) { m_markedArea = r; }
+
+    // Repaint requests: recorded while an update bracket is open.
+    void InvalidateRect(const GraphRect &rect);
+    void Invalidate();
+
+    // ---- events (an unassigned event does nothing) ------------------------
+    using ObjectEvent = std::function<void(TDiagramGraph &, TGraphObject *)>;
+    using NotifyEvent = std::function<void(TDiagramGraph &)>;
+    ObjectEvent OnObjectInitInstance, OnObjectInsert, OnObjectRemove, OnObjectChange, OnObjectSelect;
+    ObjectEvent OnObjectClick, OnObjectDblClick, OnObjectMouseEnter, OnObjectMouseLeave;
+    std::function<void(TDiagramGraph &, TGraphObject *, QPoint, bool &)> OnObjectContextPopup;
+    std::function<void(TDiagramGraph &, TGraphObject *, QPainter *)> OnObjectBeforeDraw, OnObjectAfterDraw;
+    std::function<void(TDiagramGraph &, TGraphObject *, unsigned)> OnObjectBeginDrag;
+    std::function<void(TDiagramGraph &, TGraphObject *, unsigned, bool)> OnObjectEndDrag;
+    std::function<void(TDiagramGraph &, TGraphObject *, const QByteArray &)> OnObjectRead;
+    std::function<void(TDiagramGraph &, TGraphObject *, QByteArray &)> OnObjectWrite;
+    std::function<void(TDiagramGraph &, TGraphObject *, TGraphLink *, int)> OnObjectHook, OnObjectUnhook;
+    std::function<void(TDiagramGraph &, TGraphObject *, TGraphLink *, int, bool &)> OnCanHookLink;
+    std::function<void(TDiagramGraph &, TGraphLink *, TGraphObject *, TGraphObject *, bool &)> OnCanLinkObjects;
+    std::function<void(TDiagramGraph &, TGraphNode *, int &, int &, int &, int &, bool &, bool &)> OnCanMoveResizeNode;
+    std::function<void(TDiagramGraph &, TGraphObject *, bool &)> OnCanRemoveObject;
+    std::function<void(TDiagramGraph &, TGraphNode *)> OnNodeMoveResize;
+    NotifyEvent OnGraphChange, OnCommandModeChange, OnZoomChange;
+    std::function<void(TDiagramGraph &, QPainter *)> OnBeforeDraw, OnAfterDraw;
+    std::function<void(TDiagramGraph &, TGraphObject *, QString &)> OnInfoTip;
+
+    // Raisers used by the objects (and by the view and editing code).
+    void DoObjectChange(TGraphObject *object);
+    void DoObjectSelect(TGraphObject *object);
+    void DoObjectHook(TGraphObject *object, TGraphLink *link, int index);
+    void DoObjectUnhook(TGraphObject *object, TGraphLink *link, int index);
+    void DoObjectRead(TGraphObject *object, const QByteArray &data);
+    void DoObjectWrite(TGraphObject *object, QByteArray &data) const;
+    bool DoCanHookLink(TGraphObject *object, TGraphLink *link, int index, bool allowed);
+    bool DoCanLinkObjects(TGraphLink *link, TGraphObject *source, TGraphObject *target, bool allowed);
+    void DoCanMoveResizeNode(TGraphNode *node, int &left, int &top, int &width, int &height, bool &canMove, bool &canResize);
+    bool DoCanRemoveObject(TGraphObject *object);
+    void DoNodeMoveResize(TGraphNode *node);
+    void DoGraphChange();
+
+    // The object's change reaches the canvas here (see the change protocol).
+    void ObjectChanged(TGraphObject *object, GraphChangeFlags flags);
+    // Frees an object: it leaves every list first.
+    void FreeObject(TGraphObject *object);
+    // Replaces an object by a new one of another class (ConvertTo).
+    TGraphObject *ReplaceObjectClass(TGraphObject *object, const TGraphObjectClass *newClass);
+
+private:
+    enum PendingChange { pcNone = 0, pcEdited = 1, pcLoaded = 2 };
+    TGraphObject *CreateObject(const TGraphObjectClass *cls) const;
+    TGraphLink *InsertLinkImpl(TGraphObject *source, const QVector<QPoint> &points, TGraphObject *target,
+                               const TGraphObjectClass *linkClass);
+    QByteArray FileBytes() const;
+    void FinishCreation(TGraphObject *object);
+    std::vector<std::unique_ptr<TGraphObject>> ParseRecords(GraphByteReader &reader) const;
+    QVector<TGraphObject *> CommitRecords(std::vector<std::unique_ptr<TGraphObject>> &objects);
+    void WriteRecord(GraphByteWriter &w, const TGraphObject *object) const;
+    void ObjectListChanged(TGraphObject *object, TGraphObjectListAction action);
+    void SelectedListChanged(TGraphObject *object, TGraphObjectListAction action);
+    void MarkBoundsDirty() { m_objectsBoundsDirty = m_selectionBoundsDirty = m_draggingBoundsDirty = true; }
+    void ViewChanged();
+
+    GraphViewHooks *m_view = nullptr;
+    TGraphObjectList m_objects;
+    TGraphObjectList m_selectedObjects;
+    TGraphObjectList m_draggingObjects;
+    TGraphObject *m_dragSource = nullptr;
+    TGraphObject *m_objectAtCursor = nullptr;
+    const TGraphObjectClass *m_defaultNodeClass = nullptr;
+    const TGraphObjectClass *m_defaultLinkClass = nullptr;
+    quint8 m_commandMode = 2;
+    bool m_modified = false;
+    bool m_destroying = false;
+    int m_updateCount = 0;
+    int m_readingCount = 0;
+    PendingChange m_pendingChange = pcNone;
+    bool m_pendingRange = false;
+    GraphRect m_pendingRect;
+    bool m_dragModified = false;
+    unsigned m_dragCode = 0;
+    QPoint m_dragStart, m_dragCurrent;
+    QByteArray m_dragState;
+
+    GraphRect m_objectsBounds, m_selectionBounds, m_draggingBounds;
+    bool m_objectsBoundsDirty = true, m_selectionBoundsDirty = true, m_draggingBoundsDirty = true;
+
+    TColor m_color = clWindow;
+    TGraphFont m_font;
+    TGraphClipboardFormats m_clipboardFormats{TGraphClipboardFormat::cfNative};
+    bool m_defaultKeyMap = true;
+    TGraphDrawOrder m_drawOrder = TGraphDrawOrder::doDefault;
+    bool m_fixedScrollBars = false;
+    TGraphConstraints m_constraints;
+    TColor m_gridColor = clGray;
+    int m_gridSize = 8;
+    bool m_hideSelection = false;
+    bool m_lockLinks = false;
+    bool m_lockNodes = false;
+    TColor m_markerColor = clBlack;
+    int m_markerSize = 3;
+    quint16 m_minNodeSize = 16;
+    bool m_showGrid = true;
+    bool m_showHiddenObjects = false;
+    bool m_snapToGrid = true;
+    bool m_transparent = false;
+    int m_zoom = 100;
+    GraphRect m_markedArea = GraphRect::Inverted();
+};

@@ -1,37 +1,11 @@
 #include "shell/Colors.h"
 
+#include "canvas/ColorNames.h"
+
 #include <array>
 #include <cstdlib>
 
 namespace {
-
-struct NamedColor
-{
-    const char *name;
-    ColorValue value;
-};
-
-constexpr ColorValue sys(unsigned index) { return kSystemColorBase + index; }
-
-// The colour-constant names the diagram stream and every data file use.
-constexpr NamedColor kNames[] = {
-    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
-    {"clNone", kColorNone}, {"clDefault", kColorDefault},
-    {"clScrollBar", sys(0)}, {"clBackground", sys(1)}, {"clActiveCaption", sys(2)},
-    {"clInactiveCaption", sys(3)}, {"clMenu", sys(4)}, {"clWindow", sys(5)}, {"clWindowFrame", sys(6)},
-    {"clMenuText", sys(7)}, {"clWindowText", sys(8)}, {"clCaptionText", sys(9)},
-    {"clActiveBorder", sys(10)}, {"clInactiveBorder", sys(11)}, {"clAppWorkSpace", sys(12)},
-    {"clHighlight", sys(13)}, {"clHighlightText", sys(14)}, {"clBtnFace", sys(15)},
-    {"clBtnShadow", sys(16)}, {"clGrayText", sys(17)}, {"clBtnText", sys(18)},
-    {"clInactiveCaptionText", sys(19)}, {"clBtnHighlight", sys(20)}, {"cl3DDkShadow", sys(21)},
-    {"cl3DLight", sys(22)}, {"clInfoText", sys(23)}, {"clInfoBk", sys(24)}, {"clHotLight", sys(26)},
-    {"clGradientActiveCaption", sys(27)}, {"clGradientInactiveCaption", sys(28)},
-    {"clMenuHighlight", sys(29)}, {"clMenuBar", sys(30)},
-};
 
 // The classic Windows system colours ($00BBGGRR), by index 0 to 30.
 constexpr std::array<ColorValue, 31> kSystemRgb = {
@@ -46,18 +20,20 @@ int channel(int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); }
 
 QString ColorToText(ColorValue color)
 {
-    for (const NamedColor &n : kNames)
-        if (n.value == color)
-            return QString::fromLatin1(n.name);
+    // The names are those of the diagram stream's colour table: one table for
+    // every file of the program.
+    if (const char *name = ColorToIdent(TColor(color)))
+        return QString::fromLatin1(name);
     return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 std::optional<ColorValue> TextToColor(QStringView text)
 {
     const QStringView t = text.trimmed();
-    for (const NamedColor &n : kNames)
-        if (t.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
-            return n.value;
+    if (t.startsWith(QLatin1String("cl"), Qt::CaseInsensitive)) {
+        if (const std::optional<TColor> named = IdentToColor(t.toLatin1()))
+            return ColorValue(quint32(*named));
+    }
     bool ok = false;
     qint64 v = 0;
     if (t.startsWith(u'$'))

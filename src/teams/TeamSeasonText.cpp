@@ -29,15 +29,10 @@ QDate ReadDate(const QString &text, QDate today)
     return d.isValid() ? d : today;
 }
 
-bool IsWholeLineTag(const QString &line, QStringView tag)
-{
-    return line.startsWith(tag) && TrimBlanks(QStringView(line).mid(tag.size())).isEmpty();
-}
-
 bool IsSectionTag(const QString &line, int *index = nullptr)
 {
     for (int i = 0; i < int(std::size(kSectionOrder)); ++i)
-        if (IsWholeLineTag(line, kSectionOrder[i])) {
+        if (IsSectionLine(line, kSectionOrder[i])) {
             if (index)
                 *index = i;
             return true;
@@ -45,16 +40,12 @@ bool IsSectionTag(const QString &line, int *index = nullptr)
     return false;
 }
 
-// Index of the section's records for each whole-line occurrence of the tag.
+// The records of every section with the tag, in order.
 template <typename Fn>
 void ForEachSection(const QStringList &lines, QStringView tag, Fn fn)
 {
-    for (int t = FindSection(lines, tag); t >= 0; t = FindSection(lines, tag, t + 1)) {
-        int e = t + 1;
-        while (e < lines.size() && !IsTagLine(lines[e]))
-            ++e;
-        fn(t + 1, e);
-    }
+    for (LineRange r = SectionRange(lines, tag); r.found(); r = SectionRange(lines, tag, r.end()))
+        fn(r.first, r.end());
 }
 
 // A crest or logo stored in a file names a file in a known folder: only its
@@ -169,7 +160,7 @@ void TeamSeasonText::ClearRecords(QStringView sectionTag)
     bool inSection = false;
     for (const QString &line : Lines) {
         if (IsTagLine(line))
-            inSection = IsWholeLineTag(line, sectionTag);
+            inSection = IsSectionLine(line, sectionTag);
         else if (inSection)
             continue;
         out.append(line);

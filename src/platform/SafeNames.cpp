@@ -34,6 +34,12 @@ QString FileNamePart(const QString &path)
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
+QString FileInFolder(const QString &folder, const QString &storedName)
+{
+    const QString name = FileNamePart(storedName.trimmed());
+    return IsValidPathName(name) ? folder + name : QString();
+}
+
 namespace {
 QString Canonical(const QString &path)
 {

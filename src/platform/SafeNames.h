@@ -15,6 +15,11 @@ QString NormalizeStoredPath(const QString &path);
 // when it has no separator.
 QString FileNamePart(const QString &path);
 
+// A picture or file named in a data file that must lie in a known folder:
+// the folder + the stored name's file-name part (blanks trimmed), or empty
+// when that part is no valid name.
+QString FileInFolder(const QString &folder, const QString &storedName);
+
 // True when `path` lies inside `folder` (strictly below it) once both are
 // made absolute and cleaned of "." and ".." parts; symbolic links are
 // resolved when the paths exist. Folders are deleted or renamed only after

@@ -29,7 +29,7 @@ int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &o
     int added = 0;
     try {
         const QDir dir(folder);
-        const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+        const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
         for (const QString &name : names) {
             if (name == ownTeam || !IsValidPathName(name))
                 continue;
@@ -103,8 +103,7 @@ bool LoadRivalTeamFile(const QString &wanted, TableStore &store, const TeamSeaso
         if (!IsTagLine(line))
             continue;
         if (line.startsWith(SKD)) {
-            const QString file = FileNamePart(TrimBlanks(line.mid(SKD.size())));
-            teams.SetCell(TableStore::TeamCrest, row, IsValidPathName(file) ? folder + file : QString());
+            teams.SetCell(TableStore::TeamCrest, row, FileInFolder(folder, line.mid(SKD.size())));
         } else if (line.startsWith(CR1) || line.startsWith(CR2) || line.startsWith(CR3)) {
             const QString colour = line.mid(CR1.size());
             teams.SetCell(TableStore::TeamColor1 + line.at(3).digitValue() - 1, row,

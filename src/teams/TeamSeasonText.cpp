@@ -48,14 +48,6 @@ void ForEachSection(const QStringList &lines, QStringView tag, Fn fn)
         fn(r.first, r.end());
 }
 
-// A crest or logo stored in a file names a file in a known folder: only its
-// file-name part is used, and only when that is a valid name.
-QString PictureIn(const QString &folder, const QString &stored)
-{
-    const QString name = FileNamePart(TrimBlanks(stored));
-    return IsValidPathName(name) ? folder + name : QString();
-}
-
 void ParseCompetitions(const QStringList &lines, int first, int end, TextTable &competitions,
                        const TeamSeasonPlace &place)
 {
@@ -79,7 +71,7 @@ void ParseCompetitions(const QStringList &lines, int first, int end, TextTable &
         }
         competitions.SetCell(1, row, field(2).isEmpty() ? LangText[2171] : field(2));
         competitions.SetCell(2, row, field(3).isEmpty() ? QStringLiteral("clSilver") : field(3));
-        competitions.SetCell(3, row, field(4).isEmpty() ? QString() : PictureIn(place.Folder(), field(4)));
+        competitions.SetCell(3, row, field(4).isEmpty() ? QString() : FileInFolder(place.Folder(), field(4)));
         competitions.SetCell(4, row, field(5).isEmpty() ? QStringLiteral("0") : field(5));
         competitions.SetCell(5, row, field(6).isEmpty() ? QStringLiteral("0") : field(6));
     }
@@ -255,7 +247,7 @@ TeamSeasonData ParseTeamSeasonData(const TeamSeasonText &text, int mode, TableSt
             } else if (line.startsWith(FIN)) {
                 data.end = ReadDate(value(line, FIN), today);
             } else if (line.startsWith(SKD)) {
-                const QString path = PictureIn(place.Folder(), value(line, SKD));
+                const QString path = FileInFolder(place.Folder(), value(line, SKD));
                 data.crestPath = !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
                 teams.SetCell(TableStore::TeamCrest, 1, data.crestPath);
             } else if (line.startsWith(CR1) || line.startsWith(CR2) || line.startsWith(CR3)) {

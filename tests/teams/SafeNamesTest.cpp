@@ -28,3 +28,10 @@ TEST(SafeNames, StoredPathsAndFolderChecks)
     EXPECT_FALSE(LiesInsideFolder(root + "/../Teams2", root));
     EXPECT_FALSE(LiesInsideFolder(root + "/A/../..", root));
 }
+
+TEST(SafeNames, StoredFileNamesStayInTheirFolder)
+{
+    EXPECT_EQ(FileInFolder("/t/", "C:\\old\\escudo.png "), "/t/escudo.png");
+    EXPECT_EQ(FileInFolder("/t/", ".."), "");
+    EXPECT_EQ(FileInFolder("/t/", ""), "");
+}

@@ -10,7 +10,7 @@ const QStringList kMatchTitles = {
     "V4", "V5", "Escudo_EA", "Escudo_EB", "Pais_EA", "Pais_EB", "Libre", "Var_G1", "Var_G2",
     "Var_G3", "Var_G4", "Var_G5", "Observac EA", "Observac EB"};
 
-struct TableSpec {
+struct TableShape {
     TextTable TableStore::*table;
     const char *name;
     int columns;
@@ -18,7 +18,7 @@ struct TableSpec {
 };
 
 // Start sizes; the clear before a sign-in returns each table to them.
-const TableSpec kTables[] = {
+const TableShape kTables[] = {
     {&TableStore::HG_Jugadores, "HG_Jugadores", 15, 1},
     {&TableStore::HyperGrid_Lumo_Variables, "HyperGrid_Lumo_Variables", 14, 1000},
     {&TableStore::HyperGrid_BuscarPartidos, "HyperGrid_BuscarPartidos", 48, 500},
@@ -33,11 +33,11 @@ const TableSpec kTables[] = {
 
 TableStore::TableStore()
 {
-    for (const TableSpec &spec : kTables) {
-        TextTable &table = this->*spec.table;
-        table.setObjectName(QString::fromLatin1(spec.name));
-        table.SetColCount(spec.columns);
-        table.Clear(spec.rows);
+    for (const TableShape &shape : kTables) {
+        TextTable &table = this->*shape.table;
+        table.setObjectName(QString::fromLatin1(shape.name));
+        table.SetColCount(shape.columns);
+        table.Clear(shape.rows);
     }
     HG_Equipos.ColumnTitles = {"Ref", "Equipo", "Escudo", "Pais", "Color1", "Color2", "Color3", "Campo",
                                "Observac", "Web", "Cargado", "Modificado", "Nombre corto", "Libre4", "Libre5"};
@@ -61,7 +61,7 @@ TableStore::TableStore()
 
 void TableStore::ClearTablesForSignIn()
 {
-    for (const TableSpec &spec : kTables)
-        if (spec.table != &TableStore::StringGrid_Colores)
-            (this->*spec.table).Clear(spec.rows);
+    for (const TableShape &shape : kTables)
+        if (shape.table != &TableStore::StringGrid_Colores)
+            (this->*shape.table).Clear(shape.rows);
 }

@@ -33,6 +33,8 @@ bool CreateLongLivedWindows()
         FreeLongLivedWindows();
         return false;
     }
+    // The default user options name the language the main window has just chosen.
+    Form_Datos->FormCreate();
     return true;
 }
 

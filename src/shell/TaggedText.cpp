@@ -36,13 +36,16 @@ bool SetHeaderValue(QStringList &lines, QStringView tag, QStringView value)
     return true;
 }
 
+bool IsSectionLine(QStringView line, QStringView tag)
+{
+    return line.startsWith(tag) && TrimBlanks(line.mid(tag.size())).isEmpty();
+}
+
 int FindSection(const QStringList &lines, QStringView tag, int from)
 {
-    for (int i = qMax(0, from); i < lines.size(); ++i) {
-        const QString &l = lines[i];
-        if (l.startsWith(tag) && TrimBlanks(QStringView(l).mid(tag.size())).isEmpty())
+    for (int i = qMax(0, from); i < lines.size(); ++i)
+        if (IsSectionLine(lines[i], tag))
             return i;
-    }
     return -1;
 }
 

@@ -28,6 +28,10 @@ QString HeaderValue(const QStringList &lines, QStringView tag, bool *found = nul
 // lines unchanged) when there is none.
 bool SetHeaderValue(QStringList &lines, QStringView tag, QStringView value);
 
+// True for a line that opens the tag's section: the tag alone (trailing
+// blanks allowed). The tag inside a value or a record never counts.
+bool IsSectionLine(QStringView line, QStringView tag);
+
 // Index of the first section line at or after `from`: a line that is the tag
 // alone (trailing blanks allowed); -1 when none.
 int FindSection(const QStringList &lines, QStringView tag, int from = 0);

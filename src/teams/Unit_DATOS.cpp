@@ -1,36 +1,316 @@
 #include "teams/Unit_DATOS.h"
 
+#include "platform/MessageBoxes.h"
 #include "shell/Calend.h"
+#include "shell/Colors.h"
+#include "shell/ErrorLog.h"
+#include "shell/Formats.h"
+#include "shell/LanguageTable.h"
+#include "shell/PictureControls.h"
+#include "shell/SystemHelpers.h"
+#include "teams/RivalTeams.h"
+#include "teams/UserOptions.h"
 
-#include <QDir>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <cerrno>
+#include <cmath>
+#include <system_error>
 
 TForm_Datos *Form_Datos = nullptr;
+
+namespace {
+const char kCrestHint[] = "Haga clic para introducir la imagen/escudo del Equipo";
+
+// Plain placeholder pictures: a grey shield, a head and shoulders, a cup.
+QPixmap DefaultPicture(int kind)
+{
+    QPixmap pix(64, 64);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
+    p.setBrush(QColor(0xDD, 0xDD, 0xDD));
+    if (kind == 0) {
+        QPainterPath shield;
+        shield.moveTo(8, 6);
+        shield.lineTo(56, 6);
+        shield.lineTo(56, 30);
+        shield.quadTo(56, 50, 32, 60);
+        shield.quadTo(8, 50, 8, 30);
+        shield.closeSubpath();
+        p.drawPath(shield);
+    } else if (kind == 1) {
+        p.drawEllipse(QRectF(20, 6, 24, 24));
+        p.drawRoundedRect(QRectF(10, 34, 44, 26), 10, 10);
+    } else {
+        p.drawRoundedRect(QRectF(16, 6, 32, 30), 6, 6);
+        p.drawRect(QRectF(28, 36, 8, 12));
+        p.drawRect(QRectF(18, 48, 28, 8));
+    }
+    return pix;
+}
+
+QLabel *HiddenLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
 
 TForm_Datos::TForm_Datos(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Datos"));
+    ImageEscudo_X_Defecto = HiddenLabel(this, "ImageEscudo_X_Defecto");
+    ImageEscudo_X_Defecto->setPixmap(DefaultPicture(0));
+    ImageEscudo_X_Defecto->setToolTip(QString::fromUtf8(kCrestHint));
+    ImageJugador_X_Defecto = HiddenLabel(this, "ImageJugador_X_Defecto");
+    ImageJugador_X_Defecto->setPixmap(DefaultPicture(1));
+    ImageCompetic_X_Defecto = HiddenLabel(this, "ImageCompetic_X_Defecto");
+    ImageCompetic_X_Defecto->setPixmap(DefaultPicture(2));
+    Label7 = HiddenLabel(this, "Label7");
+    Label_Memory = HiddenLabel(this, "Label_Memory");
+    Label_Memory->setText(QStringLiteral("0.00 K"));
+    Timer_GetVirtualMemory = new QTimer(this);
+    Timer_GetVirtualMemory->setObjectName(QStringLiteral("Timer_GetVirtualMemory"));
+    Timer_GetVirtualMemory->setInterval(1000);
+    connect(Timer_GetVirtualMemory, &QTimer::timeout, this, &TForm_Datos::Timer_GetVirtualMemoryTimer);
+    FCB_ListadoPerfilesUsuario = new QComboBox(this);
+    FCB_ListadoPerfilesUsuario->setObjectName(QStringLiteral("FCB_ListadoPerfilesUsuario"));
+    FCBFechasEquipo = new QComboBox(this);
+    FCBFechasEquipo->setObjectName(QStringLiteral("FCBFechasEquipo"));
 }
 
-void TForm_Datos::ClearTablesForSignIn()
+void TForm_Datos::FormCreate()
 {
-    // The tables arrive with the table store; until then there is nothing to clear.
+    try {
+        ResetUserOptions();
+        UserOptions_TXT[UserOptionLine::CreatedMark] = QStringLiteral("kk");
+        TrimWorkingSet();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: OFDT2993 ") + QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void TForm_Datos::RefillUserProfiles()
 {
-    // The profile list arrives with the sign-in dialog.
+    const QStringList profiles = ListUserProfiles(Form2 ? Form2->DataRoot : QString());
+    FCB_ListadoPerfilesUsuario->clear();
+    FCB_ListadoPerfilesUsuario->addItems(profiles);
 }
 
 int TForm_Datos::UserProfileCount() const
 {
+    return FCB_ListadoPerfilesUsuario->count();
+}
+
+TeamSeasonPlace TForm_Datos::CurrentPlace()
+{
     if (!Form2)
-        return 0;
-    static const QStringList shared = {QStringLiteral("Var"), QStringLiteral("TechComments"),
-                                       QStringLiteral("Templates"), QStringLiteral("Tmp_REC")};
-    int count = 0;
-    for (const QString &name : QDir(Form2->DataRoot + QStringLiteral("Users")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!shared.contains(name, Qt::CaseInsensitive))
-            ++count;
-    return count;
+        return {};
+    return {Form2->DataRoot, Form2->TeamSeasonName, TeamSeasonPlace::TeamOf(Form2->TeamSeasonName)};
+}
+
+std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QString &team, const QString &season)
+{
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Form2->DataRoot : QString(), team, season);
+    QString why;
+    try {
+        Memo_Temporal_Equipo.Clear();
+        MemoTemporal_ED.clear();
+        if (!place.IsValid())
+            throw std::runtime_error("invalid team or season name");
+        if (Form2)
+            Form2->TeamSeasonName = place.teamSeason;
+        int parseMode = 0;
+        if (mode != 0 && QFileInfo(place.FilePath()).isFile()) {
+            if (!ReadTeamSeasonFile(place.FilePath(), &Memo_Temporal_Equipo, &why))
+                throw std::runtime_error(why.toStdString());
+            if (mode == 2) {
+                const QString today = FormatDate(QDate::currentDate());
+                ApplySeasonCopy(Memo_Temporal_Equipo, place, today, today);
+            }
+            UpgradeAccessKey(Memo_Temporal_Equipo);
+            parseMode = 1;
+        }
+        const TeamSeasonData data = ParseTeamSeasonData(Memo_Temporal_Equipo, parseMode, *this, place);
+        if (Form2)
+            Form2->TeamSeasonAccessKey = data.accessKey;
+        return data;
+    } catch (const std::exception &e) {
+        why = QString::fromLocal8Bit(e.what());
+    }
+    ShowMessage(MsgIcon::Warning,
+                QStringLiteral("No ha sido posible cargar la información del Equipo") + team
+                    + QStringLiteral("en la Temporada ") + season + u'.',
+                LangText[1006]);
+    WriteLog(QStringLiteral("Exception: RECU3328 ") + why);
+    return std::nullopt;
+}
+
+std::optional<TeamSeasonText> TForm_Datos::ReadTeamSeasonForKeyCheck(const QString &team, const QString &season)
+{
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Form2->DataRoot : QString(), team, season);
+    TeamSeasonText text;
+    if (!place.IsValid() || !QFileInfo(place.FilePath()).isFile())
+        return std::nullopt;
+    QString why;
+    if (!ReadTeamSeasonFile(place.FilePath(), &text, &why)) {
+        WriteLog(QStringLiteral("Exception: RECU3328 ") + why);
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool TForm_Datos::SaveTeamSeasonFile(int skip, QString *error)
+{
+    if (skip != 0)
+        return true;
+    const TeamSeasonPlace place = CurrentPlace();
+    if (!place.IsValid()) {
+        if (error)
+            *error = QStringLiteral("invalid team or season name");
+        return false;
+    }
+    MemoTemporal_ED.clear();
+    const bool ok = ::SaveTeamSeasonFile(Memo_Temporal_Equipo, place.FilePath(), error);
+    if (Form2)
+        Form2->TeamSeasonAccessKey = Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
+    return ok;
+}
+
+bool TForm_Datos::LoadRivalTeamFile(const QString &name)
+{
+    return ::LoadRivalTeamFile(name, *this, CurrentPlace());
+}
+
+int TForm_Datos::SaveModifiedRivalTeams()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int written = ::SaveModifiedRivalTeams(*this, CurrentPlace());
+    QApplication::restoreOverrideCursor();
+    return written;
+}
+
+void TForm_Datos::ResetUserOptions()
+{
+    ::ResetUserOptions(UserOptions_TXT, Form2 ? Form2->LanguageIndex : 1);
+}
+
+bool TForm_Datos::SaveUserOptions()
+{
+    if (!Form2)
+        return false;
+    QString why;
+    if (::SaveUserOptions(UserOptions_TXT, Form2->DataRoot, Form2->CurrentUserName, &why))
+        return true;
+    WriteLog(QStringLiteral("Exception: SELU8472 ") + why);
+    return false;
+}
+
+void TForm_Datos::ShowTeamCrest(const QString &team, QLabel *image, QLabel *label)
+{
+    int row = -1;
+    if (!team.isEmpty()) {
+        row = HG_Equipos.Cell(TeamName, HG_Equipos.CurrentRow()) == team ? HG_Equipos.CurrentRow()
+                                                                        : HG_Equipos.FindRow(TeamName, team);
+        if (row >= 0)
+            HG_Equipos.SetCurrentRow(row);
+    }
+    if (row >= 0 && HG_Equipos.Cell(TeamLoaded, row).isEmpty()) {
+        LoadRivalTeamFile(team);
+        HG_Equipos.SetCurrentRow(row);
+    }
+    const QString crest = row >= 0 ? HG_Equipos.Cell(TeamCrest, row) : QString();
+    if (!image)
+        return;
+    if (crest.isEmpty() || !QFileInfo(crest).isFile()) {
+        image->setPixmap(ImageEscudo_X_Defecto->pixmap());
+        image->setToolTip(QString::fromUtf8(kCrestHint));
+        image->setToolTipDuration(-1);
+        if (label)
+            label->clear();
+        return;
+    }
+    LoadImageFile(crest, image);
+    image->setToolTip(QString());
+    if (label)
+        label->setText(HG_Equipos.Cell(TeamShortName, row));
+}
+
+void TForm_Datos::ShowCompetitionLogo(const QString &competition, QLabel *image, QWidget *panel)
+{
+    if (!image)
+        return;
+    image->setPixmap(ImageCompetic_X_Defecto->pixmap());
+    const auto paint = [panel](const QColor &colour) {
+        if (panel)
+            panel->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
+    };
+    paint(TextToQColor(u"clSilver"));
+    if (competition.isEmpty())
+        return;
+    const int row = HG_Competiciones.FindRow(1, competition);
+    if (row < 0)
+        return;
+    const QString logo = HG_Competiciones.Cell(3, row);
+    if (!logo.isEmpty() && QFileInfo(logo).isFile()) {
+        LoadImageFile(logo, image);
+        image->setToolTip(competition);
+    }
+    paint(TextToQColor(HG_Competiciones.Cell(2, row), TextToQColor(u"clSilver")));
+}
+
+void TForm_Datos::Label7Click()
+{
+    if (Timer_GetVirtualMemory->isActive())
+        Timer_GetVirtualMemory->stop();
+    else
+        Timer_GetVirtualMemory->start();
+}
+
+void TForm_Datos::Timer_GetVirtualMemoryTimer()
+{
+    try {
+        Label_Memory->setText(FormatKilobytes(double(ReadProcessMemoryUse()) / 1024.0));
+    } catch (const std::exception &) {
+        // The figure is an inspection aid: a failed reading leaves the last one.
+    }
+}
+
+qint64 ReadProcessMemoryUse()
+{
+    // The file reports size 0, so it is read whole rather than line by line.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        throw std::system_error(errno ? errno : ENOENT, std::generic_category(), "/proc/self/status");
+    const QByteArray text = status.readAll();
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
+            bool ok = false;
+            const qint64 kb = parts.value(0).toLongLong(&ok);
+            if (ok)
+                return kb * 1024;
+        }
+    }
+    throw std::system_error(ENODATA, std::generic_category(), "VmRSS");
+}
+
+QString FormatKilobytes(double kilobytes)
+{
+    // At most one decimal: none when it would be a zero.
+    const qint64 tenths = qint64(std::llround(kilobytes * 10.0));
+    const QString number = tenths % 10 == 0 ? FormatInteger(tenths / 10, true) : FormatNumber(tenths / 10.0, 1, true);
+    return number + QStringLiteral(" K");
 }

@@ -1,23 +1,86 @@
 #pragma once
+#include "teams/TableStore.h"
+
 #include <QWidget>
 
-// The hidden table store: it owns the shared in-memory tables and text
-// buffers for the whole run.
-class TForm_Datos : public QWidget
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QTimer;
+struct TeamSeasonPlace;
+
+// The hidden table store window: it owns the shared in-memory tables and
+// text buffers for the whole run (TableStore), the default pictures every
+// window falls back on, and the process-memory indicator. Never shown.
+class TForm_Datos : public QWidget, public TableStore
 {
     Q_OBJECT
 public:
     explicit TForm_Datos(QWidget *parent = nullptr);
 
-    // Empties the shared tables before a new sign-in, in the order the start
-    // button needs (players, variables, searches, open matches, match sheet,
-    // teams, competitions).
-    void ClearTablesForSignIn();
-    // Refills the profile combo from the users' folders.
+    // Start-up: default user options with line 1 "kk", then a working-set trim.
+    void FormCreate();
+
+    // Refills the profile list FCB_ListadoPerfilesUsuario from the users' folders.
     void RefillUserProfiles();
-    // Number of user profiles (folders under DataRoot "Users/" other than the
-    // shared "Var", "TechComments", "Templates" and "Tmp_REC").
+    // Profiles in that list (as the last refill found them).
     int UserProfileCount() const;
+
+    // The open team-season's place from the main window's data root and TS.
+    static TeamSeasonPlace CurrentPlace();
+
+    // Loads the team-season of `team` and `season` into Memo_Temporal_Equipo
+    // and the tables, and makes it the open one (TeamSeasonName, and
+    // TeamSeasonAccessKey as a verifier: an old key in clear is converted in
+    // memory and reaches the file with the next save). Mode 0: no file, the
+    // defaults; 1: open; 2: open a copy just made of the latest season (new
+    // header paths, today's dates, season records removed). A missing file
+    // gives the defaults. On failure: the warning box, the log line, and no
+    // value; the tables keep what was filled.
+    std::optional<TeamSeasonData> LoadTeamSeasonFile(int mode, const QString &team, const QString &season);
+    // The key prompt before opening: the team-season's text read on its own
+    // (the tables and Memo_Temporal_Equipo untouched), for HasAccessKey and
+    // CheckAccessKey. No value when there is no readable file.
+    static std::optional<TeamSeasonText> ReadTeamSeasonForKeyCheck(const QString &team, const QString &season);
+
+    // Writes Memo_Temporal_Equipo to the open team-season's file (skip 0;
+    // any other value does nothing). False, with the reason, on failure.
+    bool SaveTeamSeasonFile(int skip = 0, QString *error = nullptr);
+    // Rival files of the open team-season (see RivalTeams.h).
+    bool LoadRivalTeamFile(const QString &name);
+    int SaveModifiedRivalTeams();
+    // The active user's options (see UserOptions.h).
+    void ResetUserOptions();
+    bool SaveUserOptions();
+
+    // Shows a team's crest in `image` (the default crest for an unknown team
+    // or a missing file), loading a registered rival's file first when it
+    // is not loaded yet; `label` (may be null) takes the short name.
+    void ShowTeamCrest(const QString &team, QLabel *image, QLabel *label = nullptr);
+    // Shows a competition's logo in `image` and its colour in `panel` (may be null).
+    void ShowCompetitionLogo(const QString &competition, QLabel *image, QWidget *panel = nullptr);
+
+    // Toggles the memory indicator.
+    void Label7Click();
+    // Shows the process's resident memory in K in Label_Memory.
+    void Timer_GetVirtualMemoryTimer();
+
+    QLabel *ImageEscudo_X_Defecto;
+    QLabel *ImageJugador_X_Defecto;
+    QLabel *ImageCompetic_X_Defecto;
+    QLabel *Label7;
+    QLabel *Label_Memory;
+    QTimer *Timer_GetVirtualMemory;
+    QComboBox *FCB_ListadoPerfilesUsuario;
+    QComboBox *FCBFechasEquipo;
 };
+
+// Resident memory of this process in bytes (from /proc/self/status); throws
+// std::system_error when the figure cannot be read.
+qint64 ReadProcessMemoryUse();
+// Kilobytes as the memory label shows them: "." thousands, at most one
+// decimal after ",", then " K" ("1.536,5 K").
+QString FormatKilobytes(double kilobytes);
 
 extern TForm_Datos *Form_Datos;

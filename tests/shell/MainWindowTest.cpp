@@ -54,9 +54,12 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
     return seen;
 }
 
+// A profile is a folder under "Users" holding its options file.
 void makeProfile(const QString &name)
 {
     QDir().mkpath(Form2->DataRoot + "Users/" + name);
+    QFile options(Form2->DataRoot + "Users/" + name + "/" + name + ".usr");
+    options.open(QIODevice::WriteOnly);
 }
 } // namespace
 

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+// The one gate through which a name typed by the user or read from a data
+// file becomes part of a path (a team, season, rival or profile folder, a
+// file name). A valid name is not empty, not "." or "..", holds no control
+// character and none of / \ : * ? " < > |.
+bool IsValidPathName(const QString &name);
+
+// A path read from a data file as the program writes paths: every "\"
+// becomes "/".
+QString NormalizeStoredPath(const QString &path);
+
+// The last part of a stored path (after the last "/" or "\"), the whole text
+// when it has no separator.
+QString FileNamePart(const QString &path);
+
+// A picture or file named in a data file that must lie in a known folder:
+// the folder + the stored name's file-name part (blanks trimmed), or empty
+// when that part is no valid name.
+QString FileInFolder(const QString &folder, const QString &storedName);
+
+// True when `path` lies inside `folder` (strictly below it) once both are
+// made absolute and cleaned of "." and ".." parts; symbolic links are
+// resolved when the paths exist. Folders are deleted or renamed only after
+// this check.
+bool LiesInsideFolder(const QString &path, const QString &folder);

@@ -1,0 +1,160 @@
+#include "platform/TextTable.h"
+
+namespace {
+const QString kEmptyCell;
+const QStringList kEmptyRow;
+
+QStringList EmptyRow(int columns)
+{
+    QStringList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        row.append(QString());
+    return row;
+}
+} // namespace
+
+TextTable::TextTable(int columns, int rows, QObject *parent)
+    : QObject(parent), m_cols(qMax(1, columns))
+{
+    m_rows.fill(EmptyRow(m_cols), qMax(0, rows));
+    m_current = m_rows.isEmpty() ? -1 : 0;
+}
+
+void TextTable::SetColCount(int columns)
+{
+    columns = qMax(1, columns);
+    if (columns == m_cols)
+        return;
+    for (QStringList &row : m_rows) {
+        while (row.size() < columns)
+            row.append(QString());
+        if (row.size() > columns)
+            row.erase(row.begin() + columns, row.end());
+    }
+    m_cols = columns;
+}
+
+void TextTable::SetRowCount(int rows)
+{
+    rows = qMax(0, rows);
+    if (rows > m_rows.size())
+        GrowTo(rows);
+    else
+        m_rows.resize(rows);
+    KeepCurrentInside();
+}
+
+const QString &TextTable::Cell(int col, int row) const
+{
+    if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_cols)
+        return kEmptyCell;
+    return m_rows[row][col];
+}
+
+bool TextTable::SetCell(int col, int row, const QString &text)
+{
+    if (row < 0 || col < 0 || col >= m_cols)
+        return false;
+    if (row >= m_rows.size())
+        SetRowCount(row + 1);
+    m_rows[row][col] = text;
+    return true;
+}
+
+const QStringList &TextTable::Row(int row) const
+{
+    return row < 0 || row >= m_rows.size() ? kEmptyRow : m_rows[row];
+}
+
+bool TextTable::SetRow(int row, const QStringList &cells)
+{
+    if (row < 0)
+        return false;
+    if (row >= m_rows.size())
+        SetRowCount(row + 1);
+    QStringList &target = m_rows[row];
+    for (int c = 0; c < m_cols; ++c)
+        target[c] = c < cells.size() ? cells[c] : QString();
+    return true;
+}
+
+int TextTable::AppendRow()
+{
+    m_rows.append(EmptyRow(m_cols));
+    KeepCurrentInside();
+    return m_rows.size() - 1;
+}
+
+void TextTable::InsertRow(int row)
+{
+    row = qBound(0, row, int(m_rows.size()));
+    m_rows.insert(row, EmptyRow(m_cols));
+    KeepCurrentInside();
+}
+
+void TextTable::DeleteRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows.removeAt(row);
+    KeepCurrentInside();
+}
+
+void TextTable::Clear(int rows)
+{
+    m_rows.clear();
+    GrowTo(qMax(0, rows));
+    SetCurrentRow(0);
+}
+
+void TextTable::ClearCells()
+{
+    for (QStringList &row : m_rows)
+        for (QString &cell : row)
+            cell.clear();
+}
+
+int TextTable::FindRow(int col, const QString &text, int from) const
+{
+    if (col < 0 || col >= m_cols)
+        return -1;
+    for (int r = qMax(0, from); r < m_rows.size(); ++r)
+        if (m_rows[r][col] == text)
+            return r;
+    return -1;
+}
+
+int TextTable::FindEmptyRow(int colA, int colB, int from) const
+{
+    if (colA < 0 || colA >= m_cols || colB < 0 || colB >= m_cols)
+        return -1;
+    for (int r = qMax(0, from); r < m_rows.size(); ++r)
+        if (m_rows[r][colA].isEmpty() && m_rows[r][colB].isEmpty())
+            return r;
+    return -1;
+}
+
+void TextTable::SetCurrentRow(int row)
+{
+    row = m_rows.isEmpty() ? -1 : qBound(0, row, int(m_rows.size()) - 1);
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit CurrentRowChanged(row);
+}
+
+void TextTable::GrowTo(int rows)
+{
+    if (rows <= m_rows.size())
+        return;
+    const QStringList empty = EmptyRow(m_cols);
+    m_rows.reserve(rows);
+    while (m_rows.size() < rows)
+        m_rows.append(empty);
+}
+
+void TextTable::KeepCurrentInside()
+{
+    SetCurrentRow(m_current < 0 ? 0 : m_current);
+}

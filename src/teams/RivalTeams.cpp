@@ -1,0 +1,181 @@
+#include "teams/RivalTeams.h"
+
+#include "platform/SafeNames.h"
+#include "platform/TextTable.h"
+#include "shell/DataFiles.h"
+#include "shell/ErrorLog.h"
+#include "shell/RecordCodecs.h"
+#include "shell/TaggedText.h"
+#include "teams/TableStore.h"
+#include "teams/TeamSeasonText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace TeamTags;
+
+namespace {
+constexpr int kFirstRivalRow = 2;
+
+void SetError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+} // namespace
+
+int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &ownTeam)
+{
+    int added = 0;
+    try {
+        const QDir dir(folder);
+        const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString &name : names) {
+            if (name == ownTeam || !IsValidPathName(name))
+                continue;
+            if (teams.FindRow(TableStore::TeamName, name, kFirstRivalRow) >= 0)
+                continue;
+            int row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, kFirstRivalRow);
+            if (row < 0)
+                row = qMax(kFirstRivalRow, teams.RowCount());
+            teams.SetCell(TableStore::TeamRef, row, QString::number(row));
+            teams.SetCell(TableStore::TeamName, row, name);
+            ++added;
+        }
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: RECO9383 ") + QString::fromLocal8Bit(e.what()));
+    }
+    return added;
+}
+
+bool LoadRivalTeamFile(const QString &wanted, TableStore &store, const TeamSeasonPlace &place, QString *error)
+{
+    if (!place.IsValid()) {
+        SetError(error, QStringLiteral("invalid team or season name"));
+        return false;
+    }
+    TextTable &teams = store.HG_Equipos;
+    TextTable &players = store.HG_Jugadores;
+    // The team's row, or the first free row when the team has none (it then
+    // gets the values of a team without a file; the caller names it).
+    QString name;
+    int row = -1;
+    for (int r = kFirstRivalRow; r < teams.RowCount(); ++r) {
+        if (teams.Cell(TableStore::TeamName, r) == wanted) {
+            row = r;
+            name = wanted;
+            break;
+        }
+        if (teams.Cell(TableStore::TeamRef, r).isEmpty() && teams.Cell(TableStore::TeamName, r).isEmpty()) {
+            row = r;
+            break;
+        }
+    }
+    if (row < 0) {
+        SetError(error, QStringLiteral("no row for the team"));
+        return false;
+    }
+    teams.SetCurrentRow(row);
+
+    const QString path = name.isEmpty() ? QString() : place.RivalFilePath(name);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
+            teams.SetCell(c, row, kRivalDefaultColor.toString());
+        teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
+        teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+        return true;
+    }
+
+    QString why;
+    store.MemoDatosEquipoTemp.clear();
+    if (!ReadEncryptedTextFile(path, &store.MemoDatosEquipoTemp, &why)) {
+        WriteLog(QStringLiteral("Exception: CARG3475 ") + why);
+        SetError(error, why);
+        return false;
+    }
+    const QStringList &lines = store.MemoDatosEquipoTemp;
+    const QString folder = place.RivalFolder(name);
+    struct Field { QStringView tag; int column; };
+    static const Field kFields[] = {
+        {WEB, TableStore::TeamWeb}, {OBS, TableStore::TeamNotes}, {CAM, TableStore::TeamPitch},
+        {PAIS, TableStore::TeamCountry}, {COR, TableStore::TeamShortName}};
+    for (const QString &line : lines) {
+        if (!IsTagLine(line))
+            continue;
+        if (line.startsWith(SKD)) {
+            teams.SetCell(TableStore::TeamCrest, row, FileInFolder(folder, line.mid(SKD.size())));
+        } else if (line.startsWith(CR1) || line.startsWith(CR2) || line.startsWith(CR3)) {
+            const QString colour = line.mid(CR1.size());
+            teams.SetCell(TableStore::TeamColor1 + line.at(3).digitValue() - 1, row,
+                          colour.isEmpty() ? kRivalDefaultColor.toString() : colour);
+        } else {
+            for (const Field &f : kFields)
+                if (line.startsWith(f.tag))
+                    teams.SetCell(f.column, row, line.mid(f.tag.size()));
+        }
+    }
+    const LineRange squad = SectionRange(lines, DEPORTISTAS);
+    if (squad.found()) {
+        for (int r = players.RowCount() - 1; r >= 0; --r)
+            if (players.Cell(TableStore::PlayerTeam, r) == name)
+                players.DeleteRow(r);
+        AppendSquadRecords(lines.mid(squad.first, squad.count), players, name);
+    }
+    teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
+    return true;
+}
+
+QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlace &place)
+{
+    const TextTable &teams = store.HG_Equipos;
+    const QString name = teams.Cell(TableStore::TeamName, row);
+    auto cell = [&](int c) { return teams.Cell(c, row); };
+    TeamSeasonHeader values;
+    values.accessKey = cell(TableStore::TeamFree4);
+    values.crestPath = cell(TableStore::TeamCrest);
+    for (int i = 0; i < 3; ++i)
+        values.colors[i] = cell(TableStore::TeamColor1 + i);
+    values.observations = cell(TableStore::TeamNotes);
+    values.web = cell(TableStore::TeamWeb);
+    values.pitch = cell(TableStore::TeamPitch);
+    values.country = cell(TableStore::TeamCountry);
+    values.shortName = cell(TableStore::TeamShortName);
+    QStringList lines = TeamHeaderLines(TDB, place.RivalFilePath(name), place, values);
+    lines << QString() << CALEND.toString() << LUMONAS.toString() << DEPORTISTAS.toString();
+    lines += SquadRecords(store.HG_Jugadores, name, true);
+    for (QStringView tag : {TECNICOS, NOTAS, LINKS, CONFIG, END})
+        lines.append(tag.toString());
+    return lines;
+}
+
+int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures)
+{
+    TextTable &teams = store.HG_Equipos;
+    int written = 0;
+    for (int row = 1; row < teams.RowCount(); ++row) {
+        // Every row is visited: a gap left by a removed rival must not hide
+        // the changes of the rivals below it.
+        const QString name = teams.Cell(TableStore::TeamName, row);
+        if (name.isEmpty() || teams.Cell(TableStore::TeamLoaded, row).isEmpty()
+            || teams.Cell(TableStore::TeamModified, row).isEmpty())
+            continue;
+        QString why;
+        const QString folder = place.IsValid() ? place.RivalFolder(name) : QString();
+        if (folder.isEmpty()) {
+            why = QStringLiteral("invalid team name");
+        } else if (!QDir().mkpath(folder)) {
+            why = folder + QStringLiteral(": the folder cannot be created");
+        } else {
+            store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);
+            if (WriteEncryptedTextFile(place.RivalFilePath(name), store.MemoDatosEquipoTemp, &why)) {
+                teams.SetCell(TableStore::TeamModified, row, QString());
+                ++written;
+                continue;
+            }
+        }
+        WriteLog(QStringLiteral("Exception: GUER2393 ") + why);
+        if (failures)
+            failures->append(name);
+    }
+    return written;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class TableStore;
+class TextTable;
+struct TeamSeasonPlace;
+
+// Rival teams of a team-season: one folder per rival under the team-season's
+// "Team_DataBase", named after the team, holding its pictures and its
+// enciphered ".tdb" file (the team-season layout with the rival's values and,
+// under #DEPORTISTAS#, its squad in records of 15 fields).
+// HG_Equipos rows go: registered (Ref and name) -> loaded (Cargado "SI") ->
+// changed (Modificado "SI") -> written (Modificado emptied).
+
+// Registers every subfolder of the rivals folder as a rival row (from row 2,
+// in the first row whose Ref and name are empty), except the own team's
+// folder, names already registered and names that are no valid path part.
+// Returns how many rows were added.
+int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &ownTeam);
+
+// Reads a rival's file into its HG_Equipos row and its players into
+// HG_Jugadores (its earlier players removed first), and marks it loaded. A
+// rival without a file gets the default colours and is marked loaded and
+// changed, so that the next save writes it. False (row not marked loaded,
+// the reason in *error) when the file cannot be read or deciphered, or when
+// the table has no row for the team.
+bool LoadRivalTeamFile(const QString &name, TableStore &store, const TeamSeasonPlace &place,
+                       QString *error = nullptr);
+
+// The text of a rival's file from its HG_Equipos row and its players.
+QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlace &place);
+
+// Writes the file of every row that is named, loaded and changed, creating
+// its folder when missing, and empties its Modificado mark. A rival that
+// cannot be written keeps its mark; its failure is logged and listed in
+// *failures. Returns how many files were written.
+int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures = nullptr);
+
+// Colour of a rival that has no file yet.
+inline constexpr QStringView kRivalDefaultColor = u"$00F7F7F7";

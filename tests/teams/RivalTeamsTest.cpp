@@ -1,0 +1,114 @@
+#include "TeamsFixture.h"
+#include "TestSupport.h"
+#include "shell/DataFiles.h"
+#include "shell/RecordCodecs.h"
+#include "shell/TaggedText.h"
+#include "teams/RivalTeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace TeamTags;
+
+namespace {
+class RivalTeamFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"Rival Norte", "Rival Este", "Atletico Sur"})
+            QDir().mkpath(ts.place.RivalsFolder() + name);
+    }
+    TeamSeasonFolder ts;
+    TableStore store;
+};
+} // namespace
+
+TEST_F(RivalTeamFile, RegistersRivalFoldersOnceAndSkipsOwnTeam)
+{
+    EXPECT_EQ(RegisterRivalTeams(store.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam), 2);
+    EXPECT_EQ(RegisterRivalTeams(store.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam), 0);
+    const QStringList names = {store.HG_Equipos.Cell(1, 2), store.HG_Equipos.Cell(1, 3)};
+    EXPECT_TRUE(names.contains("Rival Norte") && names.contains("Rival Este"));
+    EXPECT_EQ(store.HG_Equipos.Cell(0, 2), "2");
+    EXPECT_EQ(store.HG_Equipos.Cell(0, 3), "3");
+    EXPECT_EQ(store.HG_Equipos.FindRow(1, "Atletico Sur"), -1);
+    EXPECT_TRUE(store.HG_Equipos.Cell(TableStore::TeamLoaded, 2).isEmpty());
+}
+
+// A rival without a file is loaded with defaults, marked changed, and the
+// next commit writes its file (15-field squad records) and clears the mark;
+// reading it back gives the same row and players, once.
+TEST_F(RivalTeamFile, RivalWithoutFileIsWrittenOnCommitAndReadsBack)
+{
+    RegisterRivalTeams(store.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
+    const int row = store.HG_Equipos.FindRow(1, "Rival Norte");
+    ASSERT_TRUE(LoadRivalTeamFile("Rival Norte", store, ts.place));
+    EXPECT_EQ(store.HG_Equipos.CurrentRow(), row);
+    for (int c : {4, 5, 6})
+        EXPECT_EQ(store.HG_Equipos.Cell(c, row), "$00F7F7F7");
+    EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamLoaded, row), "SI");
+    EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamModified, row), "SI");
+
+    // The rival editor's changes: crest, observations, two players.
+    TextTable &teams = store.HG_Equipos;
+    teams.SetCell(TableStore::TeamCrest, row, ts.place.RivalFolder("Rival Norte") + "escudo.png");
+    teams.SetCell(TableStore::TeamNotes, row, "$Presiona alto$");
+    teams.SetCell(TableStore::TeamShortName, row, "RNO");
+    for (const char *player : {"Ana", "Bea"}) {
+        const int p = store.HG_Jugadores.AppendRow();
+        store.HG_Jugadores.SetRow(p, {QString::number(p), player, "10", "ESP", "", player, "X", "", "", "", "DC",
+                                      "ESP", "", "Rival Norte", "$obs$"});
+    }
+
+    EXPECT_EQ(SaveModifiedRivalTeams(store, ts.place), 1);
+    EXPECT_TRUE(teams.Cell(TableStore::TeamModified, row).isEmpty());
+    const QString path = ts.place.RivalFilePath("Rival Norte");
+    QStringList lines;
+    ASSERT_TRUE(ReadEncryptedTextFile(path, &lines));
+    EXPECT_EQ(lines[1], "#TDB#" + path);
+    EXPECT_EQ(lines[6], "#SKD#escudo.png");
+    EXPECT_EQ(lines[21], "");
+    EXPECT_EQ(lines.last(), "#END#");
+    const QStringList squad = SectionLines(lines, DEPORTISTAS);
+    ASSERT_EQ(squad.size(), 2);
+    EXPECT_EQ(SplitRecord(squad[0]).size(), 15);
+    EXPECT_TRUE(squad[0].endsWith(";;"));
+
+    TableStore other;
+    RegisterRivalTeams(other.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
+    ASSERT_TRUE(LoadRivalTeamFile("Rival Norte", other, ts.place));
+    ASSERT_TRUE(LoadRivalTeamFile("Rival Norte", other, ts.place));   // twice: players once
+    const int r2 = other.HG_Equipos.FindRow(1, "Rival Norte");
+    for (int c : {2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
+        EXPECT_EQ(other.HG_Equipos.Cell(c, r2), teams.Cell(c, row)) << c;
+    EXPECT_TRUE(other.HG_Equipos.Cell(TableStore::TeamModified, r2).isEmpty());
+    ASSERT_EQ(other.HG_Jugadores.RowCount(), 3);
+    for (int r = 1; r < 3; ++r)
+        EXPECT_EQ(other.HG_Jugadores.Row(r), store.HG_Jugadores.Row(r));
+}
+
+TEST_F(RivalTeamFile, UnwritableOrDamagedRivalsKeepTheirMarks)
+{
+    RegisterRivalTeams(store.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
+    const int row = store.HG_Equipos.FindRow(1, "Rival Este");
+    // A damaged file: not loaded, so the next use tries again.
+    {
+        QFile f(ts.place.RivalFilePath("Rival Este"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no es un archivo cifrado");
+    }
+    QString error;
+    EXPECT_FALSE(LoadRivalTeamFile("Rival Este", store, ts.place, &error));
+    EXPECT_TRUE(store.HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty());
+
+    // A name that is no valid folder name is never written and keeps its mark.
+    const int bad = store.HG_Equipos.FindEmptyRow(0, 1, 2);
+    store.HG_Equipos.SetRow(bad, {QString::number(bad), "../Fuera", "", "", "", "", "", "", "", "", "SI", "SI"});
+    QStringList failures;
+    EXPECT_EQ(SaveModifiedRivalTeams(store, ts.place, &failures), 0);
+    EXPECT_EQ(failures, QStringList{"../Fuera"});
+    EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamModified, bad), "SI");
+    EXPECT_FALSE(QFile::exists(ts.place.RivalsFolder() + "../Fuera"));
+}

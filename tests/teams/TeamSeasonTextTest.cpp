@@ -1,0 +1,287 @@
+#include "TeamsFixture.h"
+#include "TestSupport.h"
+#include "platform/Cp1252.h"
+#include "shell/DataFiles.h"
+#include "shell/LanguageTable.h"
+#include "shell/TaggedText.h"
+#include "teams/AccessKey.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace TeamTags;
+
+namespace {
+
+void WritePlain(const QString &path, const QStringList &lines)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(JoinCrLf(lines));
+}
+
+void TouchFile(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+void ExpectSameTable(const TextTable &a, const TextTable &b)
+{
+    ASSERT_EQ(a.RowCount(), b.RowCount()) << a.objectName().toStdString();
+    for (int r = 0; r < a.RowCount(); ++r)
+        EXPECT_EQ(a.Row(r), b.Row(r)) << a.objectName().toStdString() << " row " << r;
+}
+
+class TeamSeasonFile : public ::testing::Test
+{
+protected:
+    void SetUp() override { ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText); }
+    TeamSeasonFolder ts;
+};
+
+} // namespace
+
+// Enciphered and plain files: parse, edit, save, parse again gives the same
+// tables, and the saved file deciphers to the full layout.
+TEST_F(TeamSeasonFile, RoundTripEncipheredAndPlain)
+{
+    TouchFile(ts.place.Folder() + "crest.jpg");
+    for (bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "enciphered");
+        const QString path = ts.place.FilePath();
+        if (plain)
+            WritePlain(path, SmallTeamSeasonText(ts.dataRoot));
+        else
+            ASSERT_TRUE(WriteEncryptedTextFile(path, SmallTeamSeasonText(ts.dataRoot)));
+
+        TableStore store;
+        QString error;
+        ASSERT_TRUE(ReadTeamSeasonFile(path, &store.Memo_Temporal_Equipo, &error)) << error.toStdString();
+        const TeamSeasonData d = ParseTeamSeasonData(store.Memo_Temporal_Equipo, 1, store, ts.place);
+        EXPECT_EQ(d.start, QDate(2026, 8, 1));
+        EXPECT_EQ(d.end, QDate(2027, 6, 30));
+        EXPECT_EQ(d.crestPath, ts.place.Folder() + "crest.jpg");
+        EXPECT_EQ(store.HG_Equipos.Row(1).mid(0, 5),
+                  QStringList({"1", "Atletico Sur", ts.place.Folder() + "crest.jpg", "ESP - España", "clRed"}));
+        EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamLoaded, 1), "SI");
+        EXPECT_EQ(store.HG_Competiciones.Cell(1, 0), "Liga");
+        EXPECT_EQ(store.HG_Competiciones.Cell(3, 0), ts.place.Folder() + "liga.png");
+        EXPECT_EQ(store.HG_Competiciones.Cell(1, 1), "Copa");
+        ASSERT_EQ(store.HG_Jugadores.RowCount(), 3);
+        EXPECT_EQ(store.HG_Jugadores.Cell(1, 1), "Juan");
+        EXPECT_EQ(store.HG_Jugadores.Cell(13, 1), "Atletico Sur"); // field 13 is not read back
+        EXPECT_EQ(store.HG_Jugadores.Cell(14, 2), "$");
+        EXPECT_EQ(d.notes.size(), 1);
+        EXPECT_EQ(d.links.size(), 1);
+
+        // Edit: a renamed competition, a new player, a new short name.
+        store.HG_Competiciones.SetCell(1, 1, "Copa del Rey");
+        store.HG_Competiciones.Tag = 1;
+        const int p = store.HG_Jugadores.AppendRow();
+        store.HG_Jugadores.SetRow(p, {QString::number(p), "Pedro", "7", "ARG", "", "Pedro", "Diaz", "", "", "",
+                                      "MC", "ARG", "", "Atletico Sur", "$"});
+        TeamSeasonHeader h = HeaderFromData(d);
+        h.shortName = "ATSUR";
+        TeamSeasonSections sections;
+        sections.notes = d.notes;
+        sections.links = d.links;
+        sections.squad = &store.HG_Jugadores;
+        ASSERT_TRUE(WriteTeamSeasonHeader(store, h, ts.place, sections, &error)) << error.toStdString();
+        store.HG_Equipos.SetCell(TableStore::TeamShortName, 1, "ATSUR");
+
+        EXPECT_FALSE(ReadAll(path).contains("#LUMOS#"));   // always written enciphered
+        TableStore again;
+        ASSERT_TRUE(ReadTeamSeasonFile(path, &again.Memo_Temporal_Equipo, &error));
+        EXPECT_EQ(again.Memo_Temporal_Equipo.Lines, store.Memo_Temporal_Equipo.Lines);
+        ParseTeamSeasonData(again.Memo_Temporal_Equipo, 1, again, ts.place);
+        ExpectSameTable(again.HG_Competiciones, store.HG_Competiciones);
+        ExpectSameTable(again.HG_Jugadores, store.HG_Jugadores);
+        EXPECT_EQ(again.HG_Equipos.Row(1), store.HG_Equipos.Row(1));
+
+        const QStringList &lines = again.Memo_Temporal_Equipo.Lines;
+        const QStringList tags = {"#DTA#", "#TAM#", "#E-T#", "#LUMOS#", "#INI#", "#FIN#", "#SKD#", "#CR1#",
+                                  "#CR2#", "#CR3#", "#OBS#", "#WEB#", "#IDI#", "#CAM#", "#PAIS#", "#COR#",
+                                  "#L16#", "#L17#", "#L18#", "#L19#", "#COMPETIC#"};
+        for (int i = 0; i < tags.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(tags[i])) << i;
+        EXPECT_EQ(lines[1], "#TAM#" + path);
+        EXPECT_EQ(lines[6], "#SKD#crest.jpg");
+        EXPECT_EQ(lines.last(), "#END#");
+        EXPECT_EQ(again.Memo_Temporal_Equipo.Records(CALEND).size(), 1);
+        EXPECT_EQ(again.Memo_Temporal_Equipo.Records(NOTAS), d.notes);
+    }
+}
+
+// A "#" typed into an observation or a note never stands for a header or a
+// section: the key, the dates and the sections stay where they are.
+TEST_F(TeamSeasonFile, TagsCountOnlyAtLineStartAndSectionsOnlyAsWholeLines)
+{
+    QStringList lines = SmallTeamSeasonText(ts.dataRoot);
+    lines[10] = "#OBS#$texto #LUMOS#robada #INI#01/01/1990$";
+    const int notes = lines.indexOf("#NOTAS#");
+    lines.insert(notes + 1, "Nota_00002;$00FFFFFF;8;25;07/09/2026;$ver #NOTAS# y #END#$;");
+    lines.insert(lines.indexOf("#CALEND#") + 1, "13/09/2026;0;Liga;A;B;;0;0;$#DEPORTISTAS#$;");
+    TeamSeasonText text;
+    text.Lines = lines;
+
+    TableStore store;
+    const TeamSeasonData d = ParseTeamSeasonData(text, 1, store, ts.place);
+    EXPECT_EQ(d.accessKey, "");
+    EXPECT_EQ(d.start, QDate(2026, 8, 1));
+    EXPECT_EQ(store.HG_Jugadores.RowCount(), 3);
+    EXPECT_EQ(text.Records(NOTAS).size(), 2);
+    EXPECT_EQ(text.Records(CALEND).size(), 2);
+
+    RebuildTeamSeasonHeader(text, HeaderFromData(d), ts.place);
+    EXPECT_EQ(text.Records(NOTAS).size(), 2);
+    EXPECT_EQ(text.Lines.count("#END#"), 1);
+    EXPECT_EQ(text.Lines.last(), "#END#");
+}
+
+TEST_F(TeamSeasonFile, HeaderRebuildOfShortAndDoubledTexts)
+{
+    TeamSeasonText text;
+    text.Lines = {"12/09/2026;0;Liga;A;B;;0;0;$;", "", "#END#", "basura", "#END#"};
+    TeamSeasonHeader h;
+    h.accessKey = "";
+    h.start = "01/08/2026";
+    h.end = "30/06/2027";
+    RebuildTeamSeasonHeader(text, h, ts.place);
+    const QStringList &lines = text.Lines;
+    for (int i = 20; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].isEmpty()) << i;
+    for (const char *tag : {"#COMPETIC#", "#CALEND#", "#LUMONAS#", "#DEPORTISTAS#", "#TECNICOS#", "#NOTAS#",
+                            "#LINKS#", "#CONFIG#", "#END#"})
+        EXPECT_EQ(lines.count(tag), 1) << tag;
+    EXPECT_EQ(lines.last(), "#END#");
+    EXPECT_EQ(lines[3], "#LUMOS#");
+    EXPECT_TRUE(lines.contains("12/09/2026;0;Liga;A;B;;0;0;$;"));
+    EXPECT_FALSE(lines.contains("basura"));
+}
+
+// New season as a copy: every fixture, analysed match and note goes (however
+// many), the rest stays, and the crest keeps its file name.
+TEST_F(TeamSeasonFile, SeasonCopyClearsSeasonRecordsWithoutLineCap)
+{
+    QStringList lines = SmallTeamSeasonText(ts.dataRoot);
+    const int cal = lines.indexOf("#CALEND#");
+    for (int i = 0; i < 250; ++i)
+        lines.insert(cal + 1, QStringLiteral("%1/09/2026;0;Liga;A;B;;0;0;$;").arg(i % 28 + 1, 2, 10, QChar('0')));
+    TeamSeasonText text;
+    text.Lines = lines;
+    const TeamSeasonPlace next = TeamSeasonPlace::For(ts.dataRoot, "Atletico Sur", "2027-2028");
+    ApplySeasonCopy(text, next, "01/07/2027", "01/07/2027");
+    EXPECT_TRUE(text.Records(CALEND).isEmpty());
+    EXPECT_TRUE(text.Records(NOTAS).isEmpty());
+    EXPECT_EQ(text.Records(COMPETIC).size(), 2);
+    EXPECT_EQ(text.Records(DEPORTISTAS).size(), 2);
+    EXPECT_EQ(text.Records(LINKS).size(), 1);
+    EXPECT_EQ(text.Header(TAM), next.FilePath());
+    EXPECT_EQ(text.Header(ET), "Atletico Sur [2027-2028]");
+    EXPECT_EQ(text.Header(INI), "01/07/2027");
+    EXPECT_EQ(text.Header(SKD), "crest.jpg");
+}
+
+// A competition's Ref picks its row only inside the table's bounds; an
+// empty name reads as "Nueva competición"; only rows holding a competition
+// are written back.
+TEST_F(TeamSeasonFile, CompetitionReferencesAreBounded)
+{
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(ts.dataRoot);
+    text.ReplaceRecords(COMPETIC, {"5;;;;;;;;", "3;Liga;clRed;liga.png;2;0;;;", "99999999;Lejana;;;;;;;",
+                                   "-4;Negativa;;;;;;;", "x;SinRef;;;;;;;"});
+    TableStore store;
+    ParseTeamSeasonData(text, 2, store, ts.place);
+    const TextTable &c = store.HG_Competiciones;
+    EXPECT_EQ(c.Row(3).mid(0, 6), QStringList({"3", "Liga", "clRed", ts.place.Folder() + "liga.png", "2", "0"}));
+    EXPECT_EQ(c.Cell(1, 5), "Nueva competición");
+    EXPECT_EQ(c.Cell(2, 5), "clSilver");
+    EXPECT_LT(c.RowCount(), 20);
+    EXPECT_GE(c.FindRow(1, "Lejana"), 0);
+    EXPECT_GE(c.FindRow(1, "Negativa"), 0);
+    EXPECT_EQ(c.Cell(0, c.FindRow(1, "SinRef")), "");
+
+    TextTable edited(8, 1);
+    edited.SetRow(0, {"0", "Liga", "clRed", "/x/liga.png", "2", "0", "", ""});
+    edited.SetRow(2, {"2", "Copa", "", "", "4", "0", "", ""});
+    edited.Tag = 0;
+    EXPECT_FALSE(SaveCompetitionsSection(text, edited));
+    edited.Tag = 1;
+    EXPECT_TRUE(SaveCompetitionsSection(text, edited));
+    EXPECT_EQ(text.Records(COMPETIC), QStringList({"0;Liga;clRed;liga.png;2;0;;;", "2;Copa;;;4;0;;;"}));
+    const QStringList order = {"Copa", "Liga", "Ninguna"};
+    SaveCompetitionsSection(text, edited, &order);
+    EXPECT_EQ(text.Records(COMPETIC), QStringList({"0;Copa;;;4;0;;;", "1;Liga;clRed;liga.png;2;0;;;"}));
+}
+
+TEST_F(TeamSeasonFile, NoFileDefaultsAndForeignFiles)
+{
+    TableStore store;
+    const TeamSeasonData d = ParseTeamSeasonData(TeamSeasonText(), 0, store, ts.place, QDate(2026, 12, 1));
+    EXPECT_EQ(d.start, QDate(2026, 12, 1));
+    EXPECT_EQ(d.end, QDate(2026, 12, 1).addDays(100));
+    EXPECT_TRUE(d.accessKey.isEmpty());
+
+    // A file that deciphers to something else is refused and leaves the text alone.
+    ASSERT_TRUE(WriteEncryptedTextFile(ts.place.FilePath(), {"otra cosa"}));
+    TeamSeasonText text;
+    text.Lines = {"kept"};
+    QString error;
+    EXPECT_FALSE(ReadTeamSeasonFile(ts.place.FilePath(), &text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(text.Lines, QStringList{"kept"});
+    WritePlain(ts.place.FilePath(), {"no es base64 !!"});
+    EXPECT_FALSE(ReadTeamSeasonFile(ts.place.FilePath(), &text, &error));
+}
+
+// Old files carry the key in clear: it still opens the team-season and the
+// next save stores a verifier in its place.
+TEST_F(TeamSeasonFile, OldClearKeyAcceptedAndConvertedAtSave)
+{
+    const QString path = ts.place.FilePath();
+    ASSERT_TRUE(WriteEncryptedTextFile(path, SmallTeamSeasonText(ts.dataRoot, "Clave1")));
+    TeamSeasonText text;
+    ASSERT_TRUE(ReadTeamSeasonFile(path, &text));
+    EXPECT_TRUE(HasAccessKey(text));
+    EXPECT_TRUE(CheckAccessKey(text, "Clave1"));
+    EXPECT_FALSE(CheckAccessKey(text, "clave1"));
+    EXPECT_FALSE(CheckAccessKey(text, ""));
+
+    ASSERT_TRUE(SaveTeamSeasonFile(text, path));
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(path, &saved));
+    const QString stored = saved.Header(LUMOS);
+    EXPECT_TRUE(IsAccessKeyVerifier(stored));
+    EXPECT_FALSE(stored.contains("Clave1"));
+    EXPECT_FALSE(stored.contains(u'#') || stored.contains(u';'));
+    EXPECT_TRUE(CheckAccessKey(saved, "Clave1"));
+    EXPECT_FALSE(CheckAccessKey(saved, "Clave2"));
+
+    EXPECT_TRUE(SetAccessKey(saved, "Nueva"));
+    EXPECT_TRUE(CheckAccessKey(saved, "Nueva"));
+    EXPECT_FALSE(CheckAccessKey(saved, "Clave1"));
+    EXPECT_TRUE(SetAccessKey(saved, ""));
+    EXPECT_FALSE(HasAccessKey(saved));
+
+    // The header rebuild never writes a key in clear either.
+    TeamSeasonHeader h;
+    h.accessKey = "Otra";
+    RebuildTeamSeasonHeader(saved, h, ts.place);
+    EXPECT_TRUE(IsAccessKeyVerifier(saved.Header(LUMOS)));
+    EXPECT_TRUE(CheckAccessKey(saved, "Otra"));
+}
+
+TEST(AccessKey, DamagedVerifiersOpenNothing)
+{
+    const QString good = MakeAccessKeyVerifier("k");
+    EXPECT_NE(MakeAccessKeyVerifier("k"), good); // salted
+    for (const QString &bad : {QString("$pbkdf2-sha256$"), QString("$pbkdf2-sha256$0$AAAA$AAAA"),
+                               QString("$pbkdf2-sha256$999999999$AAAA$AAAA"), good.left(good.size() - 4),
+                               QString(good).replace("$200000$", "$x$")})
+        EXPECT_FALSE(AccessKeyMatches(bad, "k")) << bad.toStdString();
+    EXPECT_TRUE(AccessKeyMatches(good, "k"));
+    EXPECT_TRUE(AccessKeyMatches("", "anything"));
+}

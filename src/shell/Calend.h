@@ -202,3 +202,6 @@ private:
 };
 
 extern TForm2 *Form2;
+
+// Loads Qt's own translation of its standard dialogs for the language.
+void InstallStandardDialogTranslation(int languageIndex);

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPainter>
+#include <QTranslator>
 
 namespace {
 // The start panel shows the 16 x 11 flags at twice their size.
@@ -307,7 +309,30 @@ void TForm2::LoadLanguage(int n)
     // captions are applied from them all the same.
     if (ApplyLanguageTable(BuiltInLanguageTable(LanguageIndex), LangText) == 0)
         WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(LanguageIndex));
+    InstallStandardDialogTranslation(LanguageIndex);
     ApplyLanguageTexts();
+}
+
+// The standard buttons and dialogs (message boxes, file and colour dialogs)
+// speak the chosen language through Qt's own translations.
+void InstallStandardDialogTranslation(int languageIndex)
+{
+    static QTranslator *translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    const QString name = languageIndex == kEnglish      ? QStringLiteral("qtbase_en")
+                         : languageIndex == kPortuguese ? QStringLiteral("qtbase_pt_BR")
+                                                        : QStringLiteral("qtbase_es");
+    auto *t = new QTranslator;
+    if (t->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        translator = t;
+    } else {
+        delete t;
+    }
 }
 
 void TForm2::ApplyLanguageTexts()

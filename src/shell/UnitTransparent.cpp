@@ -6,7 +6,7 @@
 #include "shell/SystemHelpers.h"
 
 #include <QPainter>
-#include <QTextBlock>
+#include <QPainterPath>
 #include <QTextCursor>
 #include <QScreen>
 #include <QTimer>
@@ -15,7 +15,28 @@ TFormTransparent *FormTransparent = nullptr;
 
 namespace {
 constexpr int kCurrentNews = 1;
+
+// A red ring with an arrow rising from it towards the button the news is about.
+QPixmap drawNewsPointer()
+{
+    QPixmap pm(44, 84);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0xD0, 0x00, 0x00), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.drawEllipse(QRectF(6, 50, 30, 30));
+    p.drawLine(QPointF(21, 48), QPointF(33, 8));
+    QPainterPath head;
+    head.moveTo(35, 2);
+    head.lineTo(25, 12);
+    head.lineTo(38, 14);
+    head.closeSubpath();
+    p.setBrush(pen.color());
+    p.drawPath(head);
+    return pm;
 }
+} // namespace
 
 TFormTransparent::TFormTransparent(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
@@ -30,19 +51,23 @@ TFormTransparent::TFormTransparent(QWidget *parent)
         Panel_InfoNovedades->resize(300, 190);
         Panel_InfoNovedades->hide();
 
-        Memo_InfoNovedades = new QPlainTextEdit(Panel_InfoNovedades);
+        Memo_InfoNovedades = new QTextEdit(Panel_InfoNovedades);
         Memo_InfoNovedades->setObjectName(QStringLiteral("Memo_InfoNovedades"));
         Memo_InfoNovedades->setReadOnly(true);
         Memo_InfoNovedades->setFrameStyle(QFrame::NoFrame);
+        Memo_InfoNovedades->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Memo_InfoNovedades->setPlainText(QStringLiteral(
             "NOVEDAD: Pulsa este botón \npara comunicar errores en el \nfuncionamiento del software o \npropuestas de mejora."));
-        Memo_InfoNovedades->setGeometry(10, 10, 280, 110);
-        for (QTextBlock b = Memo_InfoNovedades->document()->begin(); b.isValid(); b = b.next()) {
-            QTextCursor c(b);
-            QTextBlockFormat f = b.blockFormat();
-            f.setAlignment(Qt::AlignHCenter);
-            c.setBlockFormat(f);
-        }
+        Memo_InfoNovedades->selectAll();
+        Memo_InfoNovedades->setAlignment(Qt::AlignHCenter);
+        Memo_InfoNovedades->moveCursor(QTextCursor::Start);
+        Memo_InfoNovedades->setGeometry(10, 10, 240, 80);
+
+        // The picture points up at the top bar's "help us improve" button.
+        Image_InfoNovedades = new QLabel(Panel_InfoNovedades);
+        Image_InfoNovedades->setObjectName(QStringLiteral("Image_InfoNovedades"));
+        Image_InfoNovedades->setPixmap(drawNewsPointer());
+        Image_InfoNovedades->setGeometry(250, 6, 44, 84);
 
         BitBtnAceptarNovedades = new QPushButton(Panel_InfoNovedades);
         BitBtnAceptarNovedades->setObjectName(QStringLiteral("BitBtnAceptarNovedades"));
@@ -63,15 +88,20 @@ int TFormTransparent::NewsNumber() const
 
 void TFormTransparent::ShowMaximised()
 {
-    const QScreen *s = screen();
+    QScreen *s = screen();
     if (s)
         setGeometry(s->geometry());
+    // Without a compositing window manager a translucent window shows black:
+    // the screen as it was is kept and painted under the dimming instead.
+    if (!isVisible())
+        m_background = s ? s->grabWindow(0) : QPixmap();
     raise();
     show();
 }
 
 void TFormTransparent::ShowNews(int mainWindowWidth)
 {
+    BitBtnAceptarNovedades->setText(LangText[2000]);
     Panel_InfoNovedades->move(mainWindowWidth - Panel_InfoNovedades->width() - 24, 2);
     Panel_InfoNovedades->show();
     ShowMaximised();
@@ -90,6 +120,8 @@ void TFormTransparent::BitBtnAceptarNovedadesClick()
 void TFormTransparent::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (!m_background.isNull())
+        p.drawPixmap(rect(), m_background);
     p.fillRect(rect(), QColor(0, 0, 0, 180));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QFrame>
-#include <QPlainTextEdit>
+#include <QLabel>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -14,7 +15,8 @@ public:
     explicit TFormTransparent(QWidget *parent = nullptr);
 
     QFrame *Panel_InfoNovedades;   // Tag: number of the current news
-    QPlainTextEdit *Memo_InfoNovedades;
+    QTextEdit *Memo_InfoNovedades;
+    QLabel *Image_InfoNovedades;
     QPushButton *BitBtnAceptarNovedades;
 
     int NewsNumber() const;
@@ -35,6 +37,8 @@ protected:
 
 private:
     void Panel_InfoNovedadesResize();
+
+    QPixmap m_background;   // the screen under the overlay when it was shown
 };
 
 extern TFormTransparent *FormTransparent;

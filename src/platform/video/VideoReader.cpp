@@ -1,0 +1,348 @@
+#include "VideoReader.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace {
+
+QString AvError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+// Reading forward is cheaper than seeking when the target is this close.
+constexpr int64_t ForwardReadLimit = 12;
+
+} // namespace
+
+VideoReader::VideoReader() = default;
+
+VideoReader::~VideoReader()
+{
+    Close();
+}
+
+void VideoReader::Close()
+{
+    cache_.Clear();
+    current_ = {};
+    pending_ = {};
+    if (packet_)
+        av_packet_free(&packet_);
+    if (decoder_)
+        avcodec_free_context(&decoder_);
+    if (format_)
+        avformat_close_input(&format_);
+    stream_ = -1;
+    path_.clear();
+    info_ = {};
+    index_.Clear();
+    position_ = decoderPos_ = 0;
+}
+
+bool VideoReader::Open(const QString &path, QString *error)
+{
+    Close();
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        Close();
+        return false;
+    };
+    const QByteArray name = path.toUtf8();
+    int r = avformat_open_input(&format_, name.constData(), nullptr, nullptr);
+    if (r < 0) {
+        format_ = nullptr;
+        return fail(QStringLiteral("Cannot open \"%1\": %2").arg(path, AvError(r)));
+    }
+    r = avformat_find_stream_info(format_, nullptr);
+    if (r < 0)
+        return fail(QStringLiteral("Cannot read the streams of \"%1\": %2").arg(path, AvError(r)));
+    stream_ = -1;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVStream *s = format_->streams[i];
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            stream_ = int(i);
+            break;
+        }
+    }
+    if (stream_ < 0)
+        return fail(QStringLiteral("\"%1\" holds no video stream").arg(path));
+    AVStream *st = format_->streams[stream_];
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            info_.HasAudio = true;
+        if (int(i) != stream_)
+            format_->streams[i]->discard = AVDISCARD_ALL;
+    }
+    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec)
+        return fail(QStringLiteral("No decoder for the video of \"%1\"").arg(path));
+    decoder_ = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder_, st->codecpar);
+    decoder_->pkt_timebase = st->time_base;
+    decoder_->thread_count = threads_;
+    decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    r = avcodec_open2(decoder_, codec, nullptr);
+    if (r < 0)
+        return fail(QStringLiteral("Cannot open the decoder of \"%1\": %2").arg(path, AvError(r)));
+    packet_ = av_packet_alloc();
+
+    if (!ScanPackets())
+        return fail(QStringLiteral("\"%1\" holds no readable video frames").arg(path));
+
+    path_ = path;
+    info_.Width = st->codecpar->width;
+    info_.Height = st->codecpar->height;
+    AVRational rate = av_guess_frame_rate(format_, st, nullptr);
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = st->avg_frame_rate;
+    info_.FrameRate = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 25.0;
+    info_.FrameCount = index_.FrameCount();
+    info_.Duration = info_.FrameCount / info_.FrameRate;
+    info_.CodecName = QString::fromUtf8(codec->name);
+    info_.PixelFormat = st->codecpar->format;
+    const AVFieldOrder order = st->codecpar->field_order;
+    info_.Interlaced = order != AV_FIELD_UNKNOWN && order != AV_FIELD_PROGRESSIVE;
+    const AVRational sar = av_guess_sample_aspect_ratio(format_, st, nullptr);
+    const double sampleAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+    info_.DisplayAspect = info_.Height > 0 ? info_.Width * sampleAspect / info_.Height : 0;
+
+    const DecodedFrame first = ReadFrame(1);
+    if (!first)
+        return fail(QStringLiteral("The video of \"%1\" cannot be decoded").arg(path));
+    const AVFrame *f = first.Picture.get();
+    info_.Width = f->width;
+    info_.Height = f->height;
+    info_.PixelFormat = f->format;
+    info_.Interlaced = info_.Interlaced || f->interlaced_frame;
+    if (info_.DisplayAspect <= 0 && f->height > 0)
+        info_.DisplayAspect = double(f->width) / f->height;
+    return true;
+}
+
+bool VideoReader::ScanPackets()
+{
+    // A demux-only pass: cheap next to decoding, and the only way to know the
+    // true count and place of every picture (many containers store neither).
+    index_.Clear();
+    bool sawKey = false;
+    while (av_read_frame(format_, packet_) >= 0) {
+        if (packet_->stream_index == stream_ && !(packet_->flags & AV_PKT_FLAG_DISCARD)) {
+            const bool key = packet_->flags & AV_PKT_FLAG_KEY;
+            // Pictures before the first keyframe cannot be decoded.
+            sawKey = sawKey || key;
+            if (sawKey)
+                index_.AddPacket(packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts,
+                                 packet_->dts, packet_->pos, key);
+        }
+        av_packet_unref(packet_);
+    }
+    index_.Finish();
+    return index_.FrameCount() > 0 && !index_.KeyFrames().empty();
+}
+
+void VideoReader::SetCachingMode(CachingMode mode)
+{
+    mode_ = mode;
+    if (mode_ == CachingMode::None)
+        cache_.Clear();
+}
+
+bool VideoReader::SeekDemuxer(const KeyFrameEntry *key, bool byBytes)
+{
+    int r;
+    if (!key) {
+        const bool canBytes = !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
+        r = canBytes ? av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BYTE)
+                     : av_seek_frame(format_, stream_, INT64_MIN / 2, AVSEEK_FLAG_BACKWARD);
+        if (r < 0)
+            r = avformat_seek_file(format_, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0);
+    } else if (byBytes) {
+        if (key->BytePos < 0 || (format_->iformat->flags & AVFMT_NO_BYTE_SEEK))
+            return false;
+        r = av_seek_frame(format_, stream_, key->BytePos, AVSEEK_FLAG_BYTE);
+    } else {
+        r = av_seek_frame(format_, stream_, std::min(key->Dts, key->Pts), AVSEEK_FLAG_BACKWARD);
+    }
+    avcodec_flush_buffers(decoder_);
+    waitingForKey_ = true;
+    inputDone_ = false;
+    eof_ = false;
+    pending_ = {};
+    decoderPos_ = 0;
+    untimedCount_ = 0;
+    return r >= 0;
+}
+
+bool VideoReader::SeekTo(int64_t n)
+{
+    const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(n) : nullptr;
+    // Demuxers may land after the keyframe asked for; then try by bytes, then
+    // an earlier keyframe, then the start of the file.
+    struct Attempt { const KeyFrameEntry *Key; bool Bytes; };
+    std::vector<Attempt> attempts;
+    if (key) {
+        attempts.push_back({key, false});
+        attempts.push_back({key, true});
+        if (const KeyFrameEntry *earlier = index_.KeyFrameBefore(key))
+            attempts.push_back({earlier, false});
+    }
+    attempts.push_back({nullptr, false});
+    for (const Attempt &a : attempts) {
+        if (!SeekDemuxer(a.Key, a.Bytes))
+            continue;
+        acceptFrom_ = a.Key ? a.Key->Number : 1;
+        int64_t number = 0;
+        FramePtr picture;
+        while ((picture = DecodeNextPicture(&number)) && number < acceptFrom_) {
+        }
+        if (picture && number <= n) {
+            pending_ = {number, picture};
+            return true;
+        }
+    }
+    return false;
+}
+
+FramePtr VideoReader::DecodeNextPicture(int64_t *number)
+{
+    for (;;) {
+        AVFrame *frame = av_frame_alloc();
+        int r = avcodec_receive_frame(decoder_, frame);
+        if (r == 0) {
+            if (frame->flags & AV_FRAME_FLAG_DISCARD) {
+                av_frame_free(&frame);
+                continue;
+            }
+            int64_t n;
+            if (index_.Timed()) {
+                int64_t ts = frame->best_effort_timestamp;
+                if (ts == AV_NOPTS_VALUE)
+                    ts = frame->pts;
+                n = index_.FrameOfPts(ts);
+                if (n == 0)
+                    n = index_.FrameCount();
+            } else {
+                n = ++untimedCount_;
+            }
+            decoderPos_ = n;
+            *number = n;
+            return WrapFrame(frame);
+        }
+        av_frame_free(&frame);
+        if (r == AVERROR_EOF) {
+            eof_ = true;
+            return nullptr;
+        }
+        if (r != AVERROR(EAGAIN))
+            return nullptr;
+        if (inputDone_)
+            return nullptr;
+        r = av_read_frame(format_, packet_);
+        if (r < 0) {
+            inputDone_ = true;
+            avcodec_send_packet(decoder_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index != stream_ || (waitingForKey_ && !(packet_->flags & AV_PKT_FLAG_KEY))) {
+            av_packet_unref(packet_);
+            continue;
+        }
+        waitingForKey_ = false;
+        // A damaged packet only costs its own picture.
+        avcodec_send_packet(decoder_, packet_);
+        av_packet_unref(packet_);
+    }
+}
+
+DecodedFrame VideoReader::DecodeUntil(int64_t n)
+{
+    DecodedFrame best;
+    for (;;) {
+        DecodedFrame got;
+        if (pending_) {
+            got = pending_;
+            pending_ = {};
+        } else {
+            got.Picture = DecodeNextPicture(&got.Number);
+            if (!got)
+                break;
+        }
+        if (got.Number < acceptFrom_)
+            continue;
+        if (mode_ == CachingMode::Gop)
+            cache_.Put(got.Number, got.Picture, n);
+        if (got.Number > n) {
+            // The picture asked for never came out (a damaged packet):
+            // the nearest one after it stands in.
+            if (!best)
+                best = got;
+            break;
+        }
+        best = got;
+        if (got.Number == n)
+            break;
+    }
+    return best;
+}
+
+DecodedFrame VideoReader::ReadFrame(int64_t n)
+{
+    if (!IsOpen())
+        return {};
+    n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
+    if (current_ && current_.Number == n) {
+        position_ = n;
+        return current_;
+    }
+    if (FramePtr cached = cache_.Get(n)) {
+        position_ = n;
+        current_ = {n, cached};
+        return current_;
+    }
+    const bool forward = decoderPos_ > 0 && !eof_ && n > decoderPos_
+        && (n - decoderPos_ <= ForwardReadLimit || !index_.KeyFrameBetween(decoderPos_, n));
+    if (!forward) {
+        if (mode_ == CachingMode::None)
+            cache_.Clear();
+        if (!SeekTo(n))
+            return {};
+    }
+    DecodedFrame got = DecodeUntil(n);
+    if (!got && eof_ && decoderPos_ > 0 && decoderPos_ < n) {
+        // The tail of the file is damaged: the last good picture ends it.
+        info_.FrameCount = decoderPos_;
+        info_.Duration = info_.FrameCount / info_.FrameRate;
+        return ReadFrame(decoderPos_);
+    }
+    if (got) {
+        if (mode_ == CachingMode::Gop)
+            cache_.Trim(got.Number);
+        position_ = got.Number;
+        current_ = got;
+    }
+    return got;
+}
+
+QByteArray VideoReader::PictureMd5(const AVFrame *picture)
+{
+    const AVPixelFormat format = AVPixelFormat(picture->format);
+    const int size = av_image_get_buffer_size(format, picture->width, picture->height, 1);
+    if (size <= 0)
+        return {};
+    QByteArray raw(size, Qt::Uninitialized);
+    av_image_copy_to_buffer(reinterpret_cast<uint8_t *>(raw.data()), size, picture->data, picture->linesize,
+                            format, picture->width, picture->height, 1);
+    return QCryptographicHash::hash(raw, QCryptographicHash::Md5).toHex();
+}

@@ -110,6 +110,7 @@ bool VideoReader::Open(const QString &path, QString *error)
     info_.FrameRate = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 25.0;
     info_.FrameCount = index_.FrameCount();
     info_.Duration = info_.FrameCount / info_.FrameRate;
+    info_.StartTime = index_.PtsOf(1) * av_q2d(st->time_base);
     info_.CodecName = QString::fromUtf8(codec->name);
     info_.PixelFormat = st->codecpar->format;
     const AVFieldOrder order = st->codecpar->field_order;

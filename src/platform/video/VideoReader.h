@@ -34,6 +34,7 @@ struct VideoInfo {
     double FrameRate = 0;       // nominal
     int64_t FrameCount = 0;
     double Duration = 0;        // FrameCount / FrameRate, in seconds
+    double StartTime = 0;       // frame 1's timestamp, seconds of the file's clock
     bool Interlaced = false;
     QString CodecName;
     int PixelFormat = -1;       // an AVPixelFormat

@@ -4,7 +4,6 @@
 
 extern "C" {
 #include <libavutil/frame.h>
-#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -13,13 +12,33 @@ FrameConverter::~FrameConverter()
     sws_freeContext(sws_);
 }
 
+namespace {
+
+// The JPEG formats are the plain ones at full range; naming them so keeps
+// the scaler from warning about every MJPEG frame.
+AVPixelFormat PlainFormat(AVPixelFormat format, bool *fullRange)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P: *fullRange = true; return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: *fullRange = true; return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: *fullRange = true; return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: *fullRange = true; return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P: *fullRange = true; return AV_PIX_FMT_YUV411P;
+    default: return format;
+    }
+}
+
+} // namespace
+
 QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &settings)
 {
     if (!picture || picture->width <= 0 || picture->height <= 0)
         return {};
     if (!sws_ || picture->width != width_ || picture->height != height_ || picture->format != format_) {
         sws_freeContext(sws_);
-        sws_ = sws_getContext(picture->width, picture->height, AVPixelFormat(picture->format), picture->width,
+        bool jpegRange = false;
+        const AVPixelFormat source = PlainFormat(AVPixelFormat(picture->format), &jpegRange);
+        sws_ = sws_getContext(picture->width, picture->height, source, picture->width,
                               picture->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         width_ = picture->width;
         height_ = picture->height;
@@ -32,9 +51,8 @@ QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &se
         int *inverse, *table, srcRange, dstRange, brightness, contrast, saturation;
         if (sws_getColorspaceDetails(sws_, &inverse, &srcRange, &table, &dstRange, &brightness, &contrast,
                                      &saturation) >= 0) {
-            const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(picture->format));
-            const bool fullRange = picture->color_range == AVCOL_RANGE_JPEG
-                || (desc && QByteArray(desc->name).startsWith("yuvj"));
+            bool fullRange = picture->color_range == AVCOL_RANGE_JPEG;
+            PlainFormat(AVPixelFormat(picture->format), &fullRange);
             auto clamp = [](int v) { return std::clamp(v, -255, 255); };
             // 16.16 fixed point: brightness moves the level by up to half the
             // range, contrast and saturation scale by 0 to 2.

@@ -1,4 +1,4 @@
-// video_probe [-threads T] FILE info | seek N... | back N K | play
+// video_probe [-threads T] [-cache gop|none] FILE info | seek N... | back N K | play
 //   info  width, height, frame rate, frame count, codec
 //   seek  one line "N <md5> <milliseconds>" per frame asked for
 //   back  seeks to N, then steps back K times, a line per frame shown
@@ -17,7 +17,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: video_probe [-threads T] FILE info|seek N...|back N K|play\n");
+    std::fprintf(stderr, "usage: video_probe [-threads T] [-cache gop|none] FILE info|seek N...|back N K|play\n");
     return 2;
 }
 
@@ -33,9 +33,16 @@ int main(int argc, char **argv)
 {
     int arg = 1;
     int threads = 0;
-    if (argc > 2 && QByteArray(argv[1]) == "-threads") {
-        threads = std::atoi(argv[2]);
-        arg = 3;
+    CachingMode caching = CachingMode::Gop;   // as the player reads
+    while (argc > arg + 1 && argv[arg][0] == '-') {
+        const QByteArray option = argv[arg];
+        if (option == "-threads")
+            threads = std::atoi(argv[arg + 1]);
+        else if (option == "-cache")
+            caching = QByteArray(argv[arg + 1]) == "none" ? CachingMode::None : CachingMode::Gop;
+        else
+            return Usage();
+        arg += 2;
     }
     if (argc - arg < 2)
         return Usage();
@@ -52,6 +59,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    reader.SetCachingMode(caching);
     const VideoInfo &info = reader.Info();
     QElapsedTimer timer;
     if (command == "info") {

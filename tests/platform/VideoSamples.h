@@ -12,12 +12,19 @@
 #include <QThread>
 
 #include <functional>
+#include <ostream>
+#include <vector>
 
 struct VideoSample {
     const char *Name;
     const char *Args;   // ffmpeg arguments between the inputs and the output name
     bool Audio;
 };
+
+inline void PrintTo(const VideoSample &sample, std::ostream *out)
+{
+    *out << sample.Name;
+}
 
 // 320x240 testsrc2 at 25 frames per second.
 inline const std::vector<VideoSample> &VideoSamples()

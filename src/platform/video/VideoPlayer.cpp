@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -46,13 +47,25 @@ bool VideoPlayer::OpenPlayer()
     reader_.SetDecoderThreads(decoderThreads_);
     reader_.SetCacheCap(cacheBytes_);
     reader_.SetCachingMode(CachingMode::Gop);
+    // Opening reads every packet of the file once (the frame index): done on
+    // a helper thread while this one keeps painting, without taking input.
     QString error;
-    if (!reader_.Open(fileName_, &error)) {
+    bool opened = false;
+    DecodedFrame first;
+    QEventLoop wait;
+    std::thread opener([&] {
+        opened = reader_.Open(fileName_, &error);
+        if (opened)
+            first = reader_.ReadFrame(1);
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    opener.join();
+    if (!opened) {
         lastError_ = error;
         return false;
     }
     info_ = reader_.Info();
-    const DecodedFrame first = reader_.ReadFrame(1);
     pictureRaw_ = first.Picture;
     picture_image_ = converter_.ToImage(first.Picture.get(), picture_);
     position_ = shownNumber_ = first.Number;
@@ -426,7 +439,7 @@ void VideoPlayer::FollowPlayer(VideoPlayer *master)
 // ------------------------------------------------------------ decoding thread
 
 void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet,
-                          bool endOfStream)
+                          bool endOfStream, int64_t crossedFrom)
 {
     // Called with mutex_ held. Pictures not yet taken by the GUI thread are
     // replaced (only the newest is painted); their frame numbers are kept.
@@ -441,6 +454,13 @@ void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64
         delivery_.Image = image;
         delivery_.Raw = frame.Picture;
         delivery_.Number = frame.Number;
+        if (crossedFrom > 0) {
+            // Frames passed over to keep up with the clock still count as
+            // crossed, so that a stop on one of them is not missed.
+            const int64_t step = frame.Number > crossedFrom ? 1 : -1;
+            for (int64_t n = crossedFrom; n != frame.Number; n += step)
+                delivery_.Numbers.push_back(n);
+        }
         if (!quiet)
             delivery_.Numbers.push_back(frame.Number);
     }
@@ -540,12 +560,13 @@ void VideoPlayer::WorkerLoop()
             if (wait > 0 && wake_.wait_for(lock, std::chrono::duration<double>(wait), interrupted))
                 continue;
         }
+        const int64_t crossedFrom = everyFrame && frame.Number != last + direction ? last + direction : 0;
         last = frame.Number;
         lastShown = Clock::now();
         const bool end = (direction > 0 && last >= reader_.Info().FrameCount) || (direction < 0 && last <= 1);
         if (end)
             workerPlaying_ = false;
-        Deliver(frame, image, generation, false, end);
+        Deliver(frame, image, generation, false, end, crossedFrom);
     }
 }
 

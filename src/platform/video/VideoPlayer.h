@@ -148,6 +148,9 @@ signals:
     void OnPlayerOpened();
     void OnPlayerStateChanged(TPlayerState oldState, TPlayerState newState);
     void OnPlayerEndOfStream();
+    // Every frame crossed while playing forwards or backwards at up to 2.5
+    // times: shown, or passed over to keep up with the clock. Above that
+    // ratio only the frames shown.
     void OnFrameProgress(qint64 frameNumber);
     void OnPlayerUpdateTrackbarPosition(qint64 frameNumber);
     void OnFrameCaptureCompleted(const QImage &frameBitmap, int bitmapWidth, int bitmapHeight, qint64 frameNumber,
@@ -176,7 +179,8 @@ private:
     void UpdateAudio();
     void StopWorker();
     void WorkerLoop();
-    void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream);
+    void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream,
+                 int64_t crossedFrom = 0);
 
     // GUI-thread state
     QString fileName_;

@@ -22,6 +22,9 @@ QString AvError(int code)
 
 // Reading forward is cheaper than seeking when the target is this close.
 constexpr int64_t ForwardReadLimit = 12;
+// A jump keeps this many pictures before its target for stepping back:
+// keeping a whole GOP would cost the jump more than decoding it.
+constexpr int64_t KeptBeforeJump = 32;
 
 } // namespace
 
@@ -178,6 +181,9 @@ bool VideoReader::SeekDemuxer(const KeyFrameEntry *key, bool byBytes)
     }
     avcodec_flush_buffers(decoder_);
     waitingForKey_ = true;
+    // Demuxers often land a keyframe or more early: reading on to the
+    // keyframe asked for costs no decoding.
+    keyPts_ = key && index_.Timed() ? key->Pts : INT64_MIN;
     inputDone_ = false;
     eof_ = false;
     pending_ = {};
@@ -256,7 +262,9 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             avcodec_send_packet(decoder_, nullptr);
             continue;
         }
-        if (packet_->stream_index != stream_ || (waitingForKey_ && !(packet_->flags & AV_PKT_FLAG_KEY))) {
+        const int64_t ts = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+        const bool startHere = (packet_->flags & AV_PKT_FLAG_KEY) && (ts == AV_NOPTS_VALUE || ts >= keyPts_);
+        if (packet_->stream_index != stream_ || (waitingForKey_ && !startHere)) {
             av_packet_unref(packet_);
             continue;
         }
@@ -267,7 +275,7 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
     }
 }
 
-DecodedFrame VideoReader::DecodeUntil(int64_t n)
+DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom)
 {
     DecodedFrame best;
     for (;;) {
@@ -282,7 +290,7 @@ DecodedFrame VideoReader::DecodeUntil(int64_t n)
         }
         if (got.Number < acceptFrom_)
             continue;
-        if (mode_ == CachingMode::Gop)
+        if (mode_ == CachingMode::Gop && got.Number >= keepFrom)
             cache_.Put(got.Number, got.Picture, n);
         if (got.Number > n) {
             // The picture asked for never came out (a damaged packet):
@@ -298,7 +306,7 @@ DecodedFrame VideoReader::DecodeUntil(int64_t n)
     return best;
 }
 
-DecodedFrame VideoReader::ReadFrame(int64_t n)
+DecodedFrame VideoReader::Read(int64_t n, bool keepAll)
 {
     if (!IsOpen())
         return {};
@@ -320,7 +328,7 @@ DecodedFrame VideoReader::ReadFrame(int64_t n)
         if (!SeekTo(n))
             return {};
     }
-    DecodedFrame got = DecodeUntil(n);
+    DecodedFrame got = DecodeUntil(n, keepAll ? 0 : n - KeptBeforeJump);
     if (!got && eof_ && decoderPos_ > 0 && decoderPos_ < n) {
         // The tail of the file is damaged: the last good picture ends it.
         info_.FrameCount = decoderPos_;

@@ -70,9 +70,11 @@ public:
 
     // Exact: the picture of frame n (clamped to 1..FrameCount). Empty only
     // when the file cannot be decoded at all.
-    DecodedFrame ReadFrame(int64_t n);
-    DecodedFrame ReadNext() { return ReadFrame(position_ + 1); }
-    DecodedFrame ReadPrevious() { return ReadFrame(position_ - 1); }
+    DecodedFrame ReadFrame(int64_t n) { return Read(n, false); }
+    DecodedFrame ReadNext() { return Read(position_ + 1, false); }
+    // Stepping back: a miss decodes the GOP again and keeps as much of it as
+    // the cache holds, so that the following steps back are hits.
+    DecodedFrame ReadPrevious() { return Read(position_ - 1, true); }
     // Frame number of the picture last returned (0 before the first).
     int64_t Position() const { return position_; }
 
@@ -84,7 +86,8 @@ private:
     bool SeekTo(int64_t n);
     bool SeekDemuxer(const KeyFrameEntry *key, bool byBytes);
     FramePtr DecodeNextPicture(int64_t *number);
-    DecodedFrame DecodeUntil(int64_t n);
+    DecodedFrame Read(int64_t n, bool keepAll);
+    DecodedFrame DecodeUntil(int64_t n, int64_t keepFrom);
 
     AVFormatContext *format_ = nullptr;
     AVCodecContext *decoder_ = nullptr;
@@ -103,6 +106,7 @@ private:
     int64_t acceptFrom_ = 1;    // pictures below this are leading pictures of a seek
     int64_t untimedCount_ = 0;
     bool waitingForKey_ = true;
+    int64_t keyPts_ = 0;        // after a seek, decoding starts at this keyframe
     bool inputDone_ = false;
     bool eof_ = false;
     DecodedFrame pending_;      // first picture after a seek, not yet handed out

@@ -66,6 +66,13 @@ int main(int argc, char **argv)
         std::printf("width %d\nheight %d\nframerate %.11f\nframes %lld\ncodec %s\ninterlaced %s\n",
                     info.Width, info.Height, info.FrameRate, static_cast<long long>(info.FrameCount),
                     qPrintable(info.CodecName), info.Interlaced ? "yes" : "no");
+    } else if (command == "keys") {
+        // Not in the usage line: the keyframes the reader seeks from.
+        std::printf("timed %s\n", reader.Index().Timed() ? "yes" : "no");
+        for (const KeyFrameEntry &k : reader.Index().KeyFrames())
+            std::printf("key %lld pts %lld dts %lld pos %lld\n", static_cast<long long>(k.Number),
+                        static_cast<long long>(k.Pts), static_cast<long long>(k.Dts),
+                        static_cast<long long>(k.BytePos));
     } else if (command == "seek") {
         for (const QString &n : rest) {
             timer.start();

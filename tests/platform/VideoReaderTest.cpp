@@ -51,6 +51,7 @@ TEST_P(ReaderFormats, SeeksAndStepsGiveFfmpegsPictures)
     EXPECT_EQ(info.Height, 240);
     EXPECT_NEAR(info.FrameRate, 25.0, 1e-9);
     EXPECT_EQ(info.HasAudio, GetParam().Audio);
+    EXPECT_EQ(info.Interlaced, QByteArray(GetParam().Name).startsWith("interlaced"));
 
     for (int64_t n : FramesToCheck(reader)) {
         const DecodedFrame f = reader.ReadFrame(n);

@@ -34,6 +34,9 @@ inline const std::vector<VideoSample> &VideoSamples()
         {"camera.ts", "-t 4 -c:v libx264 -g 15 -bf 2 -pix_fmt yuv420p -f mpegts", false},
         {"mjpeg.avi", "-t 3 -c:v mjpeg -q:v 6", false},
         {"wmv2.asf", "-t 3 -c:v wmv2 -g 10", false},
+        {"mpeg4.mov", "-t 3 -c:v mpeg4 -g 12 -bf 2", false},
+        // DVD-style program stream: open GOPs, many pictures without a pts.
+        {"interlaced_mpeg2.vob", "-t 3 -c:v mpeg2video -flags +ildct+ilme -top 1 -g 12 -bf 2 -f vob", false},
         {"vfr.mkv", "-t 4 -vf setpts=PTS+if(gt(N\\,30)\\,0.02*(N-30)/TB\\,0) -fps_mode vfr -c:v libx264 -g 10 -bf 2",
          false},
         {"with_audio.mp4", "-t 3 -c:v libx264 -g 12 -pix_fmt yuv420p -c:a aac -shortest", true},

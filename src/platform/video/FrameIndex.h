@@ -18,9 +18,13 @@ class FrameIndex
 {
 public:
     void Clear();
-    // Packets in file (decode) order; ts is the pts, or the dts when the
-    // container gives no pts.
-    void AddPacket(int64_t ts, int64_t dts, int64_t bytePos, bool keyFrame);
+    // Packets in file (decode) order, with the container's timestamps
+    // (INT64_MIN where it gives none).
+    void AddPacket(int64_t pts, int64_t dts, int64_t bytePos, bool keyFrame);
+    // Sorts the pictures into presentation order. Program streams (VOB)
+    // leave the pts off many reference pictures: those get the presentation
+    // times the others leave free, in decode order, which is the order
+    // reference pictures are shown in.
     void Finish();
 
     int64_t FrameCount() const { return int64_t(pts_.size()); }
@@ -34,11 +38,20 @@ public:
     // (nullptr when there is none, as in a stream cut before its first one).
     const KeyFrameEntry *KeyFrameAtOrBefore(int64_t number) const;
     const KeyFrameEntry *KeyFrameBefore(const KeyFrameEntry *key) const;
+    // The keyframe read with these timestamps (INT64_MIN: not given).
+    const KeyFrameEntry *KeyFrameWith(int64_t pts, int64_t dts) const;
     // True when a keyframe picture lies in (from, to].
     bool KeyFrameBetween(int64_t from, int64_t to) const;
     const std::vector<KeyFrameEntry> &KeyFrames() const { return keys_; }
 
 private:
+    struct Packet {
+        int64_t Pts, Dts, BytePos;
+        bool Key;
+    };
+    void FillMissingPts();
+
+    std::vector<Packet> packets_;       // until Finish
     std::vector<int64_t> pts_;          // sorted: pts_[n - 1] is frame n
     std::vector<KeyFrameEntry> keys_;   // sorted by Number after Finish
     bool timed_ = true;

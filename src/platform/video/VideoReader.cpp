@@ -147,8 +147,7 @@ bool VideoReader::ScanPackets()
             // Pictures before the first keyframe cannot be decoded.
             sawKey = sawKey || key;
             if (sawKey)
-                index_.AddPacket(packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts,
-                                 packet_->dts, packet_->pos, key);
+                index_.AddPacket(packet_->pts, packet_->dts, packet_->pos, key);
         }
         av_packet_unref(packet_);
     }
@@ -183,12 +182,12 @@ bool VideoReader::SeekDemuxer(const KeyFrameEntry *key, bool byBytes)
     waitingForKey_ = true;
     // Demuxers often land a keyframe or more early: reading on to the
     // keyframe asked for costs no decoding.
-    keyPts_ = key && index_.Timed() ? key->Pts : INT64_MIN;
+    seekKey_ = index_.Timed() ? key : nullptr;
     inputDone_ = false;
     eof_ = false;
     pending_ = {};
     decoderPos_ = 0;
-    untimedCount_ = 0;
+    startNumber_ = key ? key->Number : 1;
     return r >= 0;
 }
 
@@ -233,15 +232,14 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
                 continue;
             }
             int64_t n;
-            if (index_.Timed()) {
-                int64_t ts = frame->best_effort_timestamp;
-                if (ts == AV_NOPTS_VALUE)
-                    ts = frame->pts;
-                n = index_.FrameOfPts(ts);
+            if (index_.Timed() && frame->pts != AV_NOPTS_VALUE) {
+                n = index_.FrameOfPts(frame->pts);
                 if (n == 0)
                     n = index_.FrameCount();
             } else {
-                n = ++untimedCount_;
+                // No timestamp on this picture: it follows the one before
+                // (or is the keyframe decoding started from).
+                n = decoderPos_ > 0 ? decoderPos_ + 1 : startNumber_;
             }
             decoderPos_ = n;
             *number = n;
@@ -262,9 +260,7 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             avcodec_send_packet(decoder_, nullptr);
             continue;
         }
-        const int64_t ts = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
-        const bool startHere = (packet_->flags & AV_PKT_FLAG_KEY) && (ts == AV_NOPTS_VALUE || ts >= keyPts_);
-        if (packet_->stream_index != stream_ || (waitingForKey_ && !startHere)) {
+        if (packet_->stream_index != stream_ || (waitingForKey_ && !StartsDecoding(packet_))) {
             av_packet_unref(packet_);
             continue;
         }
@@ -273,6 +269,22 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
         avcodec_send_packet(decoder_, packet_);
         av_packet_unref(packet_);
     }
+}
+
+bool VideoReader::StartsDecoding(const AVPacket *packet)
+{
+    if (!(packet->flags & AV_PKT_FLAG_KEY))
+        return false;
+    if (!index_.Timed())
+        return true;
+    const KeyFrameEntry *key = index_.KeyFrameWith(packet->pts == AV_NOPTS_VALUE ? INT64_MIN : packet->pts,
+                                                   packet->dts == AV_NOPTS_VALUE ? INT64_MIN : packet->dts);
+    // Before the keyframe asked for: read on without decoding.
+    if (seekKey_ && key && key->Number < seekKey_->Number)
+        return false;
+    if (key)
+        startNumber_ = key->Number;
+    return true;
 }
 
 DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom)

@@ -86,6 +86,7 @@ private:
     bool SeekTo(int64_t n);
     bool SeekDemuxer(const KeyFrameEntry *key, bool byBytes);
     FramePtr DecodeNextPicture(int64_t *number);
+    bool StartsDecoding(const AVPacket *packet);
     DecodedFrame Read(int64_t n, bool keepAll);
     DecodedFrame DecodeUntil(int64_t n, int64_t keepFrom);
 
@@ -104,9 +105,9 @@ private:
     DecodedFrame current_;
     int64_t decoderPos_ = 0;    // frame number of the decoder's last output
     int64_t acceptFrom_ = 1;    // pictures below this are leading pictures of a seek
-    int64_t untimedCount_ = 0;
+    int64_t startNumber_ = 1;   // frame number of the keyframe a seek starts from
     bool waitingForKey_ = true;
-    int64_t keyPts_ = 0;        // after a seek, decoding starts at this keyframe
+    const KeyFrameEntry *seekKey_ = nullptr;   // after a seek, decoding starts at this keyframe
     bool inputDone_ = false;
     bool eof_ = false;
     DecodedFrame pending_;      // first picture after a seek, not yet handed out

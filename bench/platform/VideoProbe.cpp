@@ -79,25 +79,16 @@ int main(int argc, char **argv)
             const DecodedFrame f = reader.ReadFrame(n.toLongLong());
             PrintFrame(f, timer.nsecsElapsed() / 1e6);
         }
-    } else if (command == "back") {
+    } else if (command == "back" || command == "fwd") {
+        // "fwd" is not in the usage line: forward steps after a seek, the
+        // yardstick of "back".
         if (rest.size() != 2)
             return Usage();
         timer.start();
         PrintFrame(reader.ReadFrame(rest[0].toLongLong()), timer.nsecsElapsed() / 1e6);
         for (int k = rest[1].toInt(); k > 0; --k) {
             timer.start();
-            const DecodedFrame f = reader.ReadPrevious();
-            PrintFrame(f, timer.nsecsElapsed() / 1e6);
-        }
-    } else if (command == "fwd") {
-        // Not in the usage line: forward steps after a seek, the yardstick of "back".
-        if (rest.size() != 2)
-            return Usage();
-        timer.start();
-        PrintFrame(reader.ReadFrame(rest[0].toLongLong()), timer.nsecsElapsed() / 1e6);
-        for (int k = rest[1].toInt(); k > 0; --k) {
-            timer.start();
-            const DecodedFrame f = reader.ReadNext();
+            const DecodedFrame f = command == "back" ? reader.ReadPrevious() : reader.ReadNext();
             PrintFrame(f, timer.nsecsElapsed() / 1e6);
         }
     } else if (command == "play") {

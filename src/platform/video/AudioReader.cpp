@@ -1,5 +1,7 @@
 #include "AudioReader.h"
 
+#include "MediaInput.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,26 +43,14 @@ bool AudioReader::Open(const QString &path, int sampleRate, int channels, QStrin
         Close();
         return false;
     };
-    const QByteArray name = path.toUtf8();
-    if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0) {
-        format_ = nullptr;
-        return fail(QStringLiteral("Cannot open \"%1\"").arg(path));
-    }
-    if (avformat_find_stream_info(format_, nullptr) < 0)
-        return fail(QStringLiteral("Cannot read the streams of \"%1\"").arg(path));
-    const AVCodec *codec = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec)
+    QString why;
+    if (!OpenContainer(path, &format_, &why))
+        return fail(why);
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (stream_ < 0)
         return fail(QStringLiteral("\"%1\" holds no sound").arg(path));
-    for (unsigned i = 0; i < format_->nb_streams; ++i)
-        if (int(i) != stream_)
-            format_->streams[i]->discard = AVDISCARD_ALL;
-    AVStream *st = format_->streams[stream_];
-    decoder_ = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder_, st->codecpar);
-    decoder_->pkt_timebase = st->time_base;
-    if (avcodec_open2(decoder_, codec, nullptr) < 0)
-        return fail(QStringLiteral("Cannot decode the sound of \"%1\"").arg(path));
+    if (!OpenStreamDecoder(format_, stream_, 1, &decoder_, &why))
+        return fail(QStringLiteral("The sound of \"%1\" cannot be decoded: %2").arg(path, why));
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, channels);
     AVChannelLayout inLayout;

@@ -34,6 +34,11 @@ VideoPlayer::~VideoPlayer()
 
 bool VideoPlayer::OpenPlayer()
 {
+    if (opening_) {
+        // Called again from an event handled while a file opens.
+        lastError_ = QStringLiteral("Another video is being opened");
+        return false;
+    }
     ClosePlayer();
     lastError_.clear();
     if (fileName_.isEmpty()) {
@@ -59,8 +64,16 @@ bool VideoPlayer::OpenPlayer()
             first = reader_.ReadFrame(1);
         QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    opening_ = true;
+    closeWhenOpened_ = false;
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     opener.join();
+    opening_ = false;
+    if (opened && closeWhenOpened_) {
+        reader_.Close();
+        opened = false;
+        error = QStringLiteral("The player was closed while the video opened");
+    }
     if (!opened) {
         lastError_ = error;
         return false;
@@ -88,6 +101,10 @@ bool VideoPlayer::OpenPlayer()
 
 void VideoPlayer::ClosePlayer()
 {
+    if (opening_) {
+        closeWhenOpened_ = true;   // the reader is busy on the opening thread
+        return;
+    }
     StopWorker();
     audio_.reset();
     reader_.Close();

@@ -215,6 +215,8 @@ private:
     AudioSinkFactory sinkFactory_;
     std::unique_ptr<AudioPump> audio_;
     int decoderThreads_ = 0;
+    bool opening_ = false;
+    bool closeWhenOpened_ = false;
     int64_t cacheBytes_ = 256ll << 20;
 
     // Shared with the decoding thread, under mutex_

@@ -1,5 +1,7 @@
 #include "VideoReader.h"
 
+#include "MediaInput.h"
+
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -12,13 +14,6 @@ extern "C" {
 }
 
 namespace {
-
-QString AvError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 // Reading forward is cheaper than seeking when the target is this close.
 constexpr int64_t ForwardReadLimit = 12;
@@ -62,43 +57,23 @@ bool VideoReader::Open(const QString &path, QString *error)
         Close();
         return false;
     };
-    const QByteArray name = path.toUtf8();
-    int r = avformat_open_input(&format_, name.constData(), nullptr, nullptr);
-    if (r < 0) {
-        format_ = nullptr;
-        return fail(QStringLiteral("Cannot open \"%1\": %2").arg(path, AvError(r)));
-    }
-    r = avformat_find_stream_info(format_, nullptr);
-    if (r < 0)
-        return fail(QStringLiteral("Cannot read the streams of \"%1\": %2").arg(path, AvError(r)));
+    QString why;
+    if (!OpenContainer(path, &format_, &why))
+        return fail(why);
     stream_ = -1;
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         const AVStream *s = format_->streams[i];
-        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            info_.HasAudio = true;
+        if (stream_ < 0 && s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+            && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
             stream_ = int(i);
-            break;
-        }
     }
     if (stream_ < 0)
         return fail(QStringLiteral("\"%1\" holds no video stream").arg(path));
     AVStream *st = format_->streams[stream_];
-    for (unsigned i = 0; i < format_->nb_streams; ++i) {
-        if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            info_.HasAudio = true;
-        if (int(i) != stream_)
-            format_->streams[i]->discard = AVDISCARD_ALL;
-    }
-    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-    if (!codec)
-        return fail(QStringLiteral("No decoder for the video of \"%1\"").arg(path));
-    decoder_ = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder_, st->codecpar);
-    decoder_->pkt_timebase = st->time_base;
-    decoder_->thread_count = threads_;
-    decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    r = avcodec_open2(decoder_, codec, nullptr);
-    if (r < 0)
-        return fail(QStringLiteral("Cannot open the decoder of \"%1\": %2").arg(path, AvError(r)));
+    if (!OpenStreamDecoder(format_, stream_, threads_, &decoder_, &why))
+        return fail(QStringLiteral("The video of \"%1\" cannot be decoded: %2").arg(path, why));
     packet_ = av_packet_alloc();
 
     if (!ScanPackets())
@@ -114,7 +89,7 @@ bool VideoReader::Open(const QString &path, QString *error)
     info_.FrameCount = index_.FrameCount();
     info_.Duration = info_.FrameCount / info_.FrameRate;
     info_.StartTime = index_.PtsOf(1) * av_q2d(st->time_base);
-    info_.CodecName = QString::fromUtf8(codec->name);
+    info_.CodecName = QString::fromUtf8(decoder_->codec->name);
     info_.PixelFormat = st->codecpar->format;
     const AVFieldOrder order = st->codecpar->field_order;
     info_.Interlaced = order != AV_FIELD_UNKNOWN && order != AV_FIELD_PROGRESSIVE;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -179,6 +180,22 @@ TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
     ASSERT_TRUE(WaitFor([&] { return log.events.contains("end"); }));
     EXPECT_EQ(player.PlayerFramePosition(), 1);
     EXPECT_LT(log.frames.size(), 40);   // 64x shows a subset of the frames
+
+    // From 8x on only keyframe pictures (cheap to decode) and the last frame.
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(SamplePath("h264_bframes.mp4")));
+    QSet<qint64> allowed {100};
+    for (const KeyFrameEntry &k : reader.Index().KeyFrames())
+        allowed.insert(k.Number);
+    log.frames.clear();
+    log.events.clear();
+    player.SetPlayerFastSeekSpeedRatio(16);
+    player.FastForwardPlayer();
+    ASSERT_TRUE(WaitFor([&] { return log.events.contains("end"); }));
+    EXPECT_GT(log.frames.size(), 2);
+    for (qint64 n : log.frames)
+        EXPECT_TRUE(allowed.contains(n)) << n;
+    EXPECT_EQ(log.frames.last(), 100);
 }
 
 TEST(VideoPlayer, PausingFromFrameProgressStopsOnThatFrame)

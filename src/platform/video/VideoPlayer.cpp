@@ -18,6 +18,9 @@ namespace {
 // clock at a steady number of pictures per second instead.
 constexpr double EveryFrameLimit = 2.5;
 constexpr double FastPicturesPerSecond = 25.0;
+// From this ratio on only keyframe pictures are shown: they cost one
+// picture's decoding each, where any other frame costs its whole GOP.
+constexpr double KeyFramesOnlyFrom = 8.0;
 
 } // namespace
 
@@ -433,7 +436,7 @@ void VideoPlayer::FollowPlayer(VideoPlayer *master)
     role_ = sr_Slave;
     masterLinks_ << connect(master, &VideoPlayer::OnPlayerStateChanged, this,
                             [this](TPlayerState, TPlayerState now) {
-                                if (!master_ || state_ == ps_Closed)
+                                if (!master_ || state_ == ps_Closed || now == ps_Closed)
                                     return;
                                 if (now == ps_Playing) {
                                     SetPlayerFramePosition(master_->PlayerFramePosition());
@@ -555,14 +558,23 @@ void VideoPlayer::WorkerLoop()
                                              std::chrono::duration<double>(1.0 / FastPicturesPerSecond));
             if (wake_.wait_until(lock, due, interrupted))
                 continue;
-            next = frameAt(clock.Now());
-            if ((next - last) * direction <= 0)
+            next = std::clamp<int64_t>(frameAt(clock.Now()), 1, count);
+            if (std::abs(speed) >= KeyFramesOnlyFrom && next < count) {
+                const KeyFrameEntry *key = reader_.Index().KeyFrameAtOrBefore(next);
+                next = key ? key->Number : last;
+            }
+            if ((next - last) * direction <= 0) {
+                if (std::abs(speed) >= KeyFramesOnlyFrom) {
+                    lastShown = Clock::now();   // no new keyframe reached yet
+                    continue;
+                }
                 next = last + direction;
+            }
         }
         next = std::clamp<int64_t>(next, 1, count);
         const PictureSettings settings = workerPicture_;
         lock.unlock();
-        const DecodedFrame frame = reader_.ReadFrame(next);
+        const DecodedFrame frame = reader_.ReadFrame(next, direction < 0);
         const QImage image = converter_.ToImage(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())

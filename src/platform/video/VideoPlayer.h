@@ -63,6 +63,8 @@ public:
 
     // --- Transport ----------------------------------------------------------
     TPlayerState PlayerState() const { return state_; }
+    // Up to 2.5 times every frame is shown; faster, about 25 pictures a
+    // second, from 8 times on keyframe pictures only.
     void RunPlayer();             // forwards at PlayerSpeedRatio
     void RunPlayerBackwards();    // backwards at PlayerFastSeekSpeedRatio
     void FastForwardPlayer();     // forwards at PlayerFastSeekSpeedRatio
@@ -147,6 +149,8 @@ public:
 signals:
     void OnPlayerOpened();
     void OnPlayerStateChanged(TPlayerState oldState, TPlayerState newState);
+    // Playing reached the last frame (or frame 1 playing backwards); the
+    // player is paused there.
     void OnPlayerEndOfStream();
     // Every frame crossed while playing forwards or backwards at up to 2.5
     // times: shown, or passed over to keep up with the clock. Above that

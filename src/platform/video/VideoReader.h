@@ -70,7 +70,9 @@ public:
 
     // Exact: the picture of frame n (clamped to 1..FrameCount). Empty only
     // when the file cannot be decoded at all.
-    DecodedFrame ReadFrame(int64_t n) { return Read(n, false); }
+    // keepGop: keep the pictures decoded on the way as the cache allows (for
+    // stepping or playing backwards from there), not only those just before n.
+    DecodedFrame ReadFrame(int64_t n, bool keepGop = false) { return Read(n, keepGop); }
     DecodedFrame ReadNext() { return Read(position_ + 1, false); }
     // Stepping back: a miss decodes the GOP again and keeps as much of it as
     // the cache holds, so that the following steps back are hits.

@@ -354,3 +354,29 @@ TEST(VideoPlayer, FollowerTracksItsMaster)
     ASSERT_TRUE(WaitFor([&] { return master.ShownFrameNumber() == 5; }));
     EXPECT_NE(follower.PlayerFramePosition(), 5);
 }
+
+TEST(VideoPlayer, DrawHookMarksEveryShownFrameBeforeTheOverlays)
+{
+    VideoPlayer player;
+    ASSERT_TRUE(OpenSample(player, "wmv2.asf"));
+    QList<qint64> hooked;
+    player.SetFrameDrawHook([&](QImage &picture, int64_t frame) {
+        hooked << frame;
+        picture.setPixelColor(5, 5, Qt::magenta);
+    });
+    ImageOverlaySlot &slot = player.ImageOverlay(900);
+    slot.Picture = QImage(2, 2, QImage::Format_RGB32);
+    slot.Picture.fill(Qt::cyan);
+    slot.Left = 5;
+    slot.Top = 5;
+    slot.Enabled = true;
+    player.SetPlayerFramePosition(10);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 10; }));
+    EXPECT_EQ(hooked.last(), 10);
+    EXPECT_EQ(player.ComposedPicture().pixelColor(5, 5), QColor(Qt::cyan));   // overlay over the hook
+    EXPECT_EQ(player.ComposedPicture().pixelColor(6, 7), player.CurrentPicture().pixelColor(6, 7));
+    player.SetImageOverlayEnabled(900, false);
+    player.RefreshPlayerOverlays();
+    EXPECT_EQ(player.ComposedPicture().pixelColor(5, 5), QColor(Qt::magenta));
+    EXPECT_NE(player.CaptureFrame(false).pixelColor(5, 5), QColor(Qt::magenta));   // the decoded picture
+}

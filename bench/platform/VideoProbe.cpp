@@ -68,7 +68,8 @@ int main(int argc, char **argv)
                     qPrintable(info.CodecName), info.Interlaced ? "yes" : "no");
     } else if (command == "keys") {
         // Not in the usage line: the keyframes the reader seeks from.
-        std::printf("timed %s\n", reader.Index().Timed() ? "yes" : "no");
+        std::printf("timed %s\nindex %s\n", reader.Index().Timed() ? "yes" : "no",
+                    reader.IndexFromContainer() ? "sample table" : "scan");
         for (const KeyFrameEntry &k : reader.Index().KeyFrames())
             std::printf("key %lld pts %lld dts %lld pos %lld\n", static_cast<long long>(k.Number),
                         static_cast<long long>(k.Pts), static_cast<long long>(k.Dts),

@@ -87,6 +87,21 @@ INSTANTIATE_TEST_SUITE_P(Video, ReaderFormats, ::testing::ValuesIn(VideoSamples(
                              return name;
                          });
 
+TEST(VideoReader, ConstantRateMp4IsIndexedFromItsSampleTable)
+{
+    // Without reading the file through; an open GOP or a variable rate needs
+    // the full read, and both give the same exact frames (above).
+    const std::pair<const char *, bool> cases[] = {
+        {"h264_bframes.mp4", true}, {"with_audio.mp4", true}, {"open_gop.mp4", false}, {"vfr.mp4", false},
+        {"camera.ts", false}};
+    for (const auto &[name, fromTable] : cases) {
+        VideoReader reader;
+        ASSERT_TRUE(reader.Open(SamplePath(name))) << name;
+        EXPECT_EQ(reader.IndexFromContainer(), fromTable) << name;
+        EXPECT_EQ(reader.Info().FrameCount, ReferenceMd5(SamplePath(name)).size()) << name;
+    }
+}
+
 TEST(VideoReader, CacheStaysWithinItsCap)
 {
     VideoReader reader;

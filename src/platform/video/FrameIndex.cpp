@@ -80,6 +80,20 @@ void FrameIndex::Finish()
               [](const KeyFrameEntry &a, const KeyFrameEntry &b) { return a.Number < b.Number; });
 }
 
+void FrameIndex::BuildConstantRate(const std::vector<int64_t> &decodeTimes, std::vector<KeyFrameEntry> keys,
+                                   int64_t delay)
+{
+    Clear();
+    pts_.reserve(decodeTimes.size());
+    for (int64_t dts : decodeTimes)
+        pts_.push_back(dts + delay);
+    keys_ = std::move(keys);
+    for (KeyFrameEntry &k : keys_) {
+        k.Pts = k.Dts + delay;
+        k.Number = FrameOfPts(k.Pts);
+    }
+}
+
 int64_t FrameIndex::PtsOf(int64_t number) const
 {
     if (pts_.empty())

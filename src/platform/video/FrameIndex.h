@@ -26,6 +26,11 @@ public:
     // times the others leave free, in decode order, which is the order
     // reference pictures are shown in.
     void Finish();
+    // A stream at a constant rate whose container lists every picture's
+    // decode time (increasing): presentation times are those moved by the
+    // reordering delay. Keys carry Dts and BytePos.
+    void BuildConstantRate(const std::vector<int64_t> &decodeTimes, std::vector<KeyFrameEntry> keys,
+                           int64_t delay);
 
     int64_t FrameCount() const { return int64_t(pts_.size()); }
     bool Timed() const { return timed_; }

@@ -110,8 +110,80 @@ bool VideoReader::Open(const QString &path, QString *error)
     return true;
 }
 
+bool VideoReader::IndexFromSampleTable()
+{
+    // MP4 and MOV list every sample with its decode time, place and keyframe
+    // flag. At a constant rate the presentation times are those decode times
+    // moved by the reordering delay, which the first packets tell: a match
+    // file of gigabytes opens without being read through.
+    if (!QByteArray(format_->iformat->name).startsWith("mov,"))
+        return false;
+    AVStream *st = format_->streams[stream_];
+    const int count = avformat_index_get_entries_count(st);
+    if (count < 2 || st->nb_frames != count)
+        return false;
+    std::vector<int64_t> decodeTimes;
+    std::vector<KeyFrameEntry> keys;
+    decodeTimes.reserve(size_t(count));
+    int64_t step = 0;
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry *e = avformat_index_get_entry(st, i);
+        if (e->flags & AVINDEX_DISCARD_FRAME)
+            return false;
+        if (i == 1)
+            step = e->timestamp - decodeTimes.front();
+        if (i > 0 && (step <= 0 || e->timestamp - decodeTimes.back() != step))
+            return false;   // not a constant rate
+        decodeTimes.push_back(e->timestamp);
+        if (e->flags & AVINDEX_KEYFRAME)
+            keys.push_back({0, 0, e->timestamp, e->pos});
+    }
+    if (keys.empty() || keys.front().Dts != decodeTimes.front())
+        return false;
+    // The first GOPs: the delay, and proof that GOPs are closed (a picture
+    // shown before its GOP's keyframe would need the GOP before).
+    std::vector<std::pair<int64_t, int64_t>> seen;   // pts, dts
+    int keysSeen = 0;
+    int64_t keyPts = 0;
+    bool closed = true;
+    while (closed && seen.size() < 600 && av_read_frame(format_, packet_) >= 0) {
+        if (packet_->stream_index == stream_) {
+            const bool key = packet_->flags & AV_PKT_FLAG_KEY;
+            if (key && ++keysSeen > 2) {
+                av_packet_unref(packet_);
+                break;
+            }
+            if (packet_->pts == AV_NOPTS_VALUE || packet_->dts == AV_NOPTS_VALUE)
+                closed = false;
+            else if (key)
+                keyPts = packet_->pts;
+            else if (packet_->pts < keyPts)
+                closed = false;
+            seen.emplace_back(packet_->pts, packet_->dts);
+        }
+        av_packet_unref(packet_);
+    }
+    // Back to the start for the full scan, or for the first picture.
+    av_seek_frame(format_, stream_, decodeTimes.front(), AVSEEK_FLAG_BACKWARD);
+    if (!closed || seen.empty() || seen.front().second != decodeTimes.front())
+        return false;
+    int64_t firstPts = seen.front().first;
+    for (const auto &[pts, dts] : seen)
+        firstPts = std::min(firstPts, pts);
+    index_.BuildConstantRate(decodeTimes, std::move(keys), firstPts - decodeTimes.front());
+    for (const auto &[pts, dts] : seen)
+        if (index_.PtsOf(index_.FrameOfPts(pts)) != pts) {
+            index_.Clear();
+            return false;
+        }
+    return true;
+}
+
 bool VideoReader::ScanPackets()
 {
+    fromSampleTable_ = IndexFromSampleTable();
+    if (fromSampleTable_)
+        return true;
     // A demux-only pass: cheap next to decoding, and the only way to know the
     // true count and place of every picture (many containers store neither).
     index_.Clear();
@@ -166,9 +238,11 @@ bool VideoReader::SeekDemuxer(const KeyFrameEntry *key, bool byBytes)
     return r >= 0;
 }
 
-bool VideoReader::SeekTo(int64_t n)
+bool VideoReader::SeekTo(int64_t n, int keysBack)
 {
     const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(n) : nullptr;
+    for (; key && keysBack > 0; --keysBack)
+        key = index_.KeyFrameBefore(key);
     // Demuxers may land after the keyframe asked for; then try by bytes, then
     // an earlier keyframe, then the start of the file.
     struct Attempt { const KeyFrameEntry *Key; bool Bytes; };
@@ -315,12 +389,20 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll)
         if (!SeekTo(n))
             return {};
     }
-    DecodedFrame got = DecodeUntil(n, keepAll ? 0 : n - KeptBeforeJump);
-    if (!got && eof_ && decoderPos_ > 0 && decoderPos_ < n) {
-        // The tail of the file is damaged: the last good picture ends it.
-        info_.FrameCount = decoderPos_;
+    const int64_t keepFrom = keepAll ? 0 : n - KeptBeforeJump;
+    DecodedFrame got = DecodeUntil(n, keepFrom);
+    if (eof_ && (!got || got.Number < n) && index_.Timed() && SeekTo(n, 1)) {
+        // The end came first. A decoder entering the last GOP at its open-GOP
+        // keyframe may hold back its final pictures: from the GOP before,
+        // they come out.
+        if (const DecodedFrame again = DecodeUntil(n, keepFrom); again && (!got || again.Number > got.Number))
+            got = again;
+    }
+    if (eof_ && got && got.Number < n) {
+        // Still short: the tail of the file is damaged, its last good
+        // picture ends the video.
+        info_.FrameCount = got.Number;
         info_.Duration = info_.FrameCount / info_.FrameRate;
-        return ReadFrame(decoderPos_);
     }
     if (got) {
         if (mode_ == CachingMode::Gop)

@@ -62,6 +62,9 @@ public:
     QString Path() const { return path_; }
     const VideoInfo &Info() const { return info_; }
     const FrameIndex &Index() const { return index_; }
+    // True when the index came from the container's sample table rather than
+    // from reading the file through.
+    bool IndexFromContainer() const { return fromSampleTable_; }
 
     void SetCachingMode(CachingMode mode);
     CachingMode Caching() const { return mode_; }
@@ -85,7 +88,8 @@ public:
 
 private:
     bool ScanPackets();
-    bool SeekTo(int64_t n);
+    bool IndexFromSampleTable();
+    bool SeekTo(int64_t n, int keysBack = 0);
     bool SeekDemuxer(const KeyFrameEntry *key, bool byBytes);
     FramePtr DecodeNextPicture(int64_t *number);
     bool StartsDecoding(const AVPacket *packet);
@@ -108,6 +112,7 @@ private:
     int64_t decoderPos_ = 0;    // frame number of the decoder's last output
     int64_t acceptFrom_ = 1;    // pictures below this are leading pictures of a seek
     int64_t startNumber_ = 1;   // frame number of the keyframe a seek starts from
+    bool fromSampleTable_ = false;
     bool waitingForKey_ = true;
     const KeyFrameEntry *seekKey_ = nullptr;   // after a seek, decoding starts at this keyframe
     bool inputDone_ = false;

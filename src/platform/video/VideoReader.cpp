@@ -10,7 +10,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/pixdesc.h>
 }
 
 namespace {
@@ -45,6 +44,7 @@ void VideoReader::Close()
     path_.clear();
     info_ = {};
     index_.Clear();
+    fromSampleTable_ = false;
     position_ = decoderPos_ = 0;
 }
 

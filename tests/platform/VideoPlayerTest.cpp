@@ -257,6 +257,17 @@ TEST(VideoPlayer, SoundReachesTheSinkOnlyAtNormalSpeed)
     player.PausePlayer();
     QCoreApplication::processEvents();
     EXPECT_EQ(samples.load(), 0);
+
+    // With no sound device at all the pictures play by the player's clock.
+    VideoPlayer silent;
+    silent.SetAudioSinkFactory([] { return std::unique_ptr<AudioSink>(); });
+    ASSERT_TRUE(OpenSample(silent, "with_audio.mp4"));
+    QList<qint64> shown;
+    QObject::connect(&silent, &VideoPlayer::OnFrameProgress, &silent, [&](qint64 n) { shown << n; });
+    silent.SetPlayerFramePosition(66);
+    silent.RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return silent.PlayerState() == ps_Paused; }, 4000));
+    EXPECT_EQ(shown.mid(1), QList<qint64>({67, 68, 69, 70, 71, 72, 73, 74, 75}));
 }
 
 TEST(VideoPlayer, PictureSettingsChangeTheShownPicture)

@@ -150,6 +150,14 @@ TEST(VideoPlayer, SeekShowsExactlyTheFrameAskedFor)
     player.NextFrame();
     ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 28; }));
     EXPECT_EQ(player.PlayerState(), ps_Paused);
+
+    // A long walk back across keyframes, as an analyst steps, paused.
+    player.SetPlayerFramePosition(70);
+    for (qint64 n = 69; n >= 20; --n) {
+        player.PreviousFrame();
+        ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == n; })) << n;
+        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    }
 }
 
 TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)

@@ -117,6 +117,27 @@ TEST(VideoReader, CacheStaysWithinItsCap)
     EXPECT_EQ(reader.Cache().Size(), 0u);
 }
 
+TEST(VideoReader, PrefetchKeepsTheFramesBeforeThePosition)
+{
+    const QStringList reference = ReferenceMd5(SamplePath("camera.ts"));
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(SamplePath("camera.ts")));
+    ASSERT_TRUE(reader.ReadFrame(80));
+    // A cancelled prefetch stops and leaves the reader exact.
+    EXPECT_FALSE(reader.PrefetchBefore(80, 40, [] { return true; }));
+    EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(61).Picture.get()), reference[60].toLatin1());
+    ASSERT_TRUE(reader.ReadFrame(80));
+    EXPECT_TRUE(reader.PrefetchBefore(80, 40));
+    for (int64_t n = 40; n < 80; ++n)
+        EXPECT_TRUE(reader.Cache().Contains(n)) << n;
+    EXPECT_EQ(reader.Position(), 80);   // the position is not moved
+    for (int64_t n = 79; n >= 40; --n) {
+        const DecodedFrame f = reader.ReadPrevious();
+        ASSERT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+    }
+}
+
 TEST(VideoReader, BadFilesFailWithAMessage)
 {
     QTemporaryDir dir;

@@ -21,6 +21,9 @@ constexpr double FastPicturesPerSecond = 25.0;
 // From this ratio on only keyframe pictures are shown: they cost one
 // picture's decoding each, where any other frame costs its whole GOP.
 constexpr double KeyFramesOnlyFrom = 8.0;
+// While paused, this many frames before the one shown are decoded ahead, so
+// that stepping back never waits for a GOP to be decoded again.
+constexpr int64_t PrefetchWindow = 48;
 
 } // namespace
 
@@ -519,6 +522,14 @@ void VideoPlayer::WorkerLoop()
                 last = frame.Number;
             if (generation == workerGeneration_)
                 Deliver(frame, image, generation, quiet, false);
+            if (!workerPlaying_ && !seekPending_ && frame) {
+                lock.unlock();
+                reader_.PrefetchBefore(frame.Number, PrefetchWindow, [this] {
+                    std::lock_guard guard(mutex_);
+                    return quit_ || seekPending_ || workerPlaying_;
+                });
+                lock.lock();
+            }
             continue;
         }
 

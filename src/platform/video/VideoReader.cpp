@@ -336,10 +336,13 @@ bool VideoReader::StartsDecoding(const AVPacket *packet)
     return true;
 }
 
-DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom)
+DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom, int64_t anchor,
+                                      const std::function<bool()> &cancelled)
 {
     DecodedFrame best;
     for (;;) {
+        if (cancelled && cancelled())
+            break;
         DecodedFrame got;
         if (pending_) {
             got = pending_;
@@ -352,7 +355,7 @@ DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom)
         if (got.Number < acceptFrom_)
             continue;
         if (mode_ == CachingMode::Gop && got.Number >= keepFrom)
-            cache_.Put(got.Number, got.Picture, n);
+            cache_.Put(got.Number, got.Picture, anchor > 0 ? anchor : n);
         if (got.Number > n) {
             // The picture asked for never came out (a damaged packet):
             // the nearest one after it stands in.
@@ -411,6 +414,30 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll)
         current_ = got;
     }
     return got;
+}
+
+bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled)
+{
+    if (!IsOpen() || mode_ != CachingMode::Gop)
+        return true;
+    const int64_t first = std::max<int64_t>(1, n - count);
+    int64_t missing = n - 1;
+    // GOP by GOP, nearest first; the pictures farthest from n leave the
+    // cache first.
+    for (;;) {
+        while (missing >= first && cache_.Contains(missing))
+            --missing;
+        if (missing < first)
+            return true;
+        if (cancelled && cancelled())
+            return false;
+        if (!SeekTo(missing))
+            return false;
+        DecodeUntil(missing, first, n, cancelled);
+        cache_.Trim(n);
+        if (!cache_.Contains(missing))
+            return false;   // cancelled, undecodable, or no room left in the cache
+    }
 }
 
 QByteArray VideoReader::PictureMd5(const AVFrame *picture)

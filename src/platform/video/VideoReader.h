@@ -23,6 +23,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 struct AVFormatContext;
 struct AVCodecContext;
 struct AVPacket;
@@ -80,6 +82,10 @@ public:
     // Stepping back: a miss decodes the GOP again and keeps as much of it as
     // the cache holds, so that the following steps back are hits.
     DecodedFrame ReadPrevious() { return Read(position_ - 1, true); }
+    // While idle: decodes into the cache the `count` frames before n that it
+    // lacks, so that stepping back from n stays a cache hit. Stops early
+    // (returning false) when cancelled() turns true between two pictures.
+    bool PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
     // Frame number of the picture last returned (0 before the first).
     int64_t Position() const { return position_; }
 
@@ -94,7 +100,10 @@ private:
     FramePtr DecodeNextPicture(int64_t *number);
     bool StartsDecoding(const AVPacket *packet);
     DecodedFrame Read(int64_t n, bool keepAll);
-    DecodedFrame DecodeUntil(int64_t n, int64_t keepFrom);
+    // Decodes on to frame n; caches pictures from keepFrom, anchored at
+    // `anchor` (0: at n).
+    DecodedFrame DecodeUntil(int64_t n, int64_t keepFrom, int64_t anchor = 0,
+                             const std::function<bool()> &cancelled = {});
 
     AVFormatContext *format_ = nullptr;
     AVCodecContext *decoder_ = nullptr;

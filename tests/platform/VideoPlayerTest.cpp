@@ -94,6 +94,10 @@ TEST(VideoPlayer, OpensPausedOnFrameOneAndDescribesTheVideo)
     EXPECT_EQ(player.PlayerFramePosition(), 1);
     EXPECT_EQ(player.CurrentFrameMd5(), ReferenceMd5(SamplePath("h264_bframes.mp4"))[0].toLatin1());
 
+    // Naming the next file changes nothing until it is opened.
+    player.SetPlayerFileName(SamplePath("camera.ts"));
+    EXPECT_EQ(player.PlayerFileName(), SamplePath("h264_bframes.mp4"));
+
     player.ClosePlayer();
     EXPECT_EQ(player.PlayerState(), ps_Closed);
     EXPECT_TRUE(player.PlayerFileName().isEmpty());

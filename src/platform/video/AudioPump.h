@@ -13,8 +13,6 @@
 
 class QTimer;
 
-using AudioSinkFactory = std::function<std::unique_ptr<AudioSink>()>;
-
 class AudioPump : public QObject
 {
     Q_OBJECT

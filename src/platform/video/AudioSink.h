@@ -23,8 +23,11 @@ public:
     virtual int PreferredSampleRate() const { return 48000; }
 };
 
-// The sound device through Qt Multimedia; nullptr when the machine has none.
-std::unique_ptr<AudioSink> CreateDeviceAudioSink();
+#include <functional>
 
-// True when the machine has a sound output.
-bool DeviceAudioAvailable();
+using AudioSinkFactory = std::function<std::unique_ptr<AudioSink>()>;
+
+// Sinks on the default sound output (Qt Multimedia), chosen now, on the
+// calling (GUI) thread; the sinks are made later on the sound thread.
+// Empty when the machine has no sound output.
+AudioSinkFactory DeviceAudioSinkFactory();

@@ -65,14 +65,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioSink> CreateDeviceAudioSink()
+AudioSinkFactory DeviceAudioSinkFactory()
 {
     if (QMediaDevices::audioOutputs().isEmpty())
-        return nullptr;
-    return std::make_unique<DeviceAudioSink>(QMediaDevices::defaultAudioOutput());
-}
-
-bool DeviceAudioAvailable()
-{
-    return !QMediaDevices::audioOutputs().isEmpty();
+        return {};
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    return [device]() -> std::unique_ptr<AudioSink> { return std::make_unique<DeviceAudioSink>(device); };
 }

@@ -85,6 +85,7 @@ bool VideoPlayer::OpenPlayer()
         return false;
     }
     info_ = reader_.Info();
+    openFile_ = fileName_;
     pictureRaw_ = first.Picture;
     picture_image_ = converter_.ToImage(first.Picture.get(), picture_);
     position_ = shownNumber_ = first.Number;
@@ -113,6 +114,7 @@ void VideoPlayer::ClosePlayer()
     }
     StopWorker();
     audio_.reset();
+    noSoundOutput_ = false;
     reader_.Close();
     ++generation_;
     playingSpeed_ = 0;
@@ -293,14 +295,16 @@ void VideoPlayer::SetMuteAudioRendering(bool muted)
 
 void VideoPlayer::UpdateAudio()
 {
-    AudioSinkFactory factory = sinkFactory_;
-    if (!factory && DeviceAudioAvailable())
-        factory = CreateDeviceAudioSink;
-    const bool wanted = state_ == ps_Playing && playingSpeed_ == 1.0 && !muted_ && info_.HasAudio && factory;
+    const bool wanted = state_ == ps_Playing && playingSpeed_ == 1.0 && !muted_ && info_.HasAudio;
+    if (wanted && !audio_ && !noSoundOutput_) {
+        // Asked once per open file: a machine without sound plays on.
+        const AudioSinkFactory factory = sinkFactory_ ? sinkFactory_ : DeviceAudioSinkFactory();
+        if (factory)
+            audio_ = std::make_unique<AudioPump>(openFile_, factory);
+        noSoundOutput_ = !factory;
+    }
     PlaybackClock::Source source;
-    if (wanted) {
-        if (!audio_)
-            audio_ = std::make_unique<AudioPump>(fileName_, factory);
+    if (wanted && audio_) {
         audio_->SetVolume(volume_ / 65535.0);
         audio_->Start(info_.StartTime + PlayerTimePosition());
         const AudioPump *pump = audio_.get();
@@ -382,7 +386,7 @@ QImage VideoPlayer::CaptureFrame(bool withOverlays) const
 
 QString VideoPlayer::NextAutoFileName() const
 {
-    const QString folder = storagePath_.isEmpty() ? QFileInfo(fileName_).absolutePath() : storagePath_;
+    const QString folder = storagePath_.isEmpty() ? QFileInfo(openFile_).absolutePath() : storagePath_;
     for (int k = 1;; ++k) {
         const QString name = autoPrefix_ + QString::number(k).rightJustified(std::max(1, autoDigits_), '0') + ".jpg";
         const QString path = QDir(folder).filePath(name);
@@ -405,7 +409,7 @@ int VideoPlayer::CaptureFrameTo(TFrameCaptureDest dest, const QString &fileName)
         else if (QFileInfo(fileName).isAbsolute())
             path = fileName;
         else
-            path = QDir(storagePath_.isEmpty() ? QFileInfo(fileName_).absolutePath() : storagePath_).filePath(fileName);
+            path = QDir(storagePath_.isEmpty() ? QFileInfo(openFile_).absolutePath() : storagePath_).filePath(fileName);
         QString error;
         ok = ok && WriteJpegFile(image, path, 90, &error);
         if (!ok)

@@ -35,9 +35,10 @@ public:
     ~VideoPlayer() override;
 
     // --- File -------------------------------------------------------------
-    // The file the next OpenPlayer opens; reads back empty while closed.
+    // The file the next OpenPlayer opens. PlayerFileName is the file open
+    // now: empty while closed.
     void SetPlayerFileName(const QString &path) { fileName_ = path; }
-    QString PlayerFileName() const { return state_ == ps_Closed ? QString() : fileName_; }
+    QString PlayerFileName() const { return state_ == ps_Closed ? QString() : openFile_; }
     // Opens PlayerFileName paused on frame 1. False with LastError() set when
     // the file is missing, damaged or holds no video; the player stays closed.
     bool OpenPlayer();
@@ -188,6 +189,7 @@ private:
 
     // GUI-thread state
     QString fileName_;
+    QString openFile_;
     QString lastError_;
     VideoInfo info_;
     TPlayerState state_ = ps_Closed;
@@ -218,6 +220,7 @@ private:
     QList<QMetaObject::Connection> masterLinks_;
     AudioSinkFactory sinkFactory_;
     std::unique_ptr<AudioPump> audio_;
+    bool noSoundOutput_ = false;
     int decoderThreads_ = 0;
     bool opening_ = false;
     bool closeWhenOpened_ = false;

@@ -39,8 +39,10 @@ public:
     // now: empty while closed.
     void SetPlayerFileName(const QString &path) { fileName_ = path; }
     QString PlayerFileName() const { return state_ == ps_Closed ? QString() : openFile_; }
-    // Opens PlayerFileName paused on frame 1. False with LastError() set when
-    // the file is missing, damaged or holds no video; the player stays closed.
+    // Opens the named file paused on frame 1 (the file is indexed on a helper
+    // thread meanwhile; this thread goes on painting but takes no input).
+    // False with LastError() set when the file is missing, damaged or holds
+    // no video; the player stays closed.
     bool OpenPlayer();
     void ClosePlayer();
     QString LastError() const { return lastError_; }

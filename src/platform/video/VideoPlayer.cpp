@@ -623,7 +623,6 @@ void VideoPlayer::TakeDelivery()
         delivery_ = {};
         delivery_.Generation = d.Generation;
     }
-    d.Posted = false;
     if (d.Generation != generation_ || state_ == ps_Closed)
         return;
     if (!d.Image.isNull()) {

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Speed of the video reader against ffmpeg itself, on one file.
+
+video_bench.py PROBE FILE [THREADS]
+  seek:  random exact seeks, one per fresh process, timed inside the probe;
+         ffmpeg's figure is the decode from the preceding keyframe to the same
+         frame (-ss on the keyframe, -frames:v up to the frame), less the same
+         command stopping at the keyframe itself (start-up and opening).
+  step:  25 steps back and 25 forward after a seek (median milliseconds).
+  play:  whole-file decode, frames per second, against ffmpeg -f null.
+"""
+import random
+import statistics
+import subprocess
+import sys
+import time
+
+probe, video = sys.argv[1], sys.argv[2]
+threads = sys.argv[3] if len(sys.argv) > 3 else "0"
+
+
+def run(cmd):
+    return subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
+
+
+def wall(cmd, repeats=3):
+    best = None
+    for _ in range(repeats):
+        t = time.perf_counter()
+        subprocess.run(cmd, check=True, capture_output=True)
+        t = time.perf_counter() - t
+        best = t if best is None else min(best, t)
+    return best
+
+
+info = dict(line.split(" ", 1) for line in run([probe, "-threads", threads, video, "info"]).splitlines())
+rate = float(info["framerate"])
+count = int(info["frames"])
+keys = [float(x.strip(",")) for x in run(["ffprobe", "-v", "error", "-select_streams", "v", "-skip_frame", "nokey",
+                                          "-show_entries", "frame=pts_time", "-of", "csv=p=0", video]).split()
+        if x.strip(",")]
+key_frames = sorted(int(round(k * rate)) + 1 for k in keys)
+
+random.seed(11)
+targets = random.sample(range(2, count + 1), 15)
+# Warm: every seek in one reader, as the player does all day.
+warm = {}
+for _ in range(3):
+    for line in run([probe, "-threads", threads, video, "seek"] + [str(n) for n in targets]).splitlines():
+        n, _, ms = line.split()
+        warm[int(n)] = min(float(ms), warm.get(int(n), 1e9))
+ours, cold, theirs = [], [], []
+for n in targets:
+    k = max(f for f in key_frames if f <= n)
+    ms = min(float(run([probe, "-threads", threads, video, "seek", str(n)]).split()[2]) for _ in range(3))
+    base = ["ffmpeg", "-v", "error", "-threads", threads, "-ss", "%.6f" % ((k - 1) / rate), "-i", video,
+            "-f", "null", "-"]
+    full = wall(base[:-3] + ["-frames:v", str(n - k + 1)] + base[-3:])
+    start = wall(base[:-3] + ["-frames:v", "1"] + base[-3:])
+    ours.append(warm[n])
+    cold.append(ms)
+    theirs.append(max(0.0, full - start) * 1000)
+    print("seek %5d (key %5d): ours %8.1f ms (first seek of a process %8.1f)  ffmpeg %8.1f ms" %
+          (n, k, warm[n], ms, theirs[-1]))
+mo, mc, mt = statistics.median(ours), statistics.median(cold), statistics.median(theirs)
+print("seek median: ours %.1f ms (first seek %.1f), ffmpeg %.1f ms, ratio %.2f (first seek %.2f)" %
+      (mo, mc, mt, mo / mt, mc / mt))
+
+mid = key_frames[len(key_frames) // 2] + 120 if len(key_frames) > 1 else count // 2
+back = [float(l.split()[2]) for l in run([probe, "-threads", threads, video, "back", str(mid), "25"]).splitlines()[1:]]
+fwd = [float(l.split()[2]) for l in run([probe, "-threads", threads, video, "fwd", str(mid), "25"]).splitlines()[1:]]
+print("step after seek to %d: back median %.3f ms, forward median %.3f ms" %
+      (mid, statistics.median(back), statistics.median(fwd)))
+
+play = run([probe, "-threads", threads, video, "play"]).split()
+fps_ours = float(play[5])
+t = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-f", "null", "-"])
+start = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-frames:v", "1", "-f", "null", "-"])
+fps_theirs = count / max(1e-6, t - start)
+print("play: ours %.1f fps, ffmpeg %.1f fps, ratio %.2f" % (fps_ours, fps_theirs, fps_ours / fps_theirs))

@@ -1,0 +1,30 @@
+#pragma once
+// Decoded pictures kept around the position being stepped through, so that a
+// step backwards costs no more than a step forwards. Bounded by bytes; when
+// over the cap the pictures farthest from the position go first.
+#include "DecodedFrame.h"
+
+#include <map>
+
+class FrameCache
+{
+public:
+    explicit FrameCache(int64_t capBytes = 256ll << 20) : cap_(capBytes) {}
+
+    void SetCap(int64_t bytes);
+    int64_t Cap() const { return cap_; }
+    int64_t Bytes() const { return bytes_; }
+    size_t Size() const { return frames_.size(); }
+
+    void Clear();
+    void Put(int64_t number, const FramePtr &picture, int64_t anchor);
+    FramePtr Get(int64_t number) const;
+    bool Contains(int64_t number) const { return frames_.count(number) != 0; }
+    // Drops pictures until the cache fits its cap, farthest from anchor first.
+    void Trim(int64_t anchor);
+
+private:
+    std::map<int64_t, FramePtr> frames_;
+    int64_t cap_;
+    int64_t bytes_ = 0;
+};

@@ -1,0 +1,87 @@
+#include "TVideoEngine.h"
+
+#include "VideoView.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+TVideoEngine::TVideoEngine(QWidget *parent)
+    : QWidget(parent), player_(new VideoPlayer(this)), view_(new VideoView(this))
+{
+    view_->setGeometry(rect());
+    WireView(view_, 0);
+    connect(player_, &VideoPlayer::PictureChanged, this, &TVideoEngine::ShowPicture);
+    connect(player_, &VideoPlayer::OnPlayerOpened, this, &TVideoEngine::OnPlayerOpened);
+    connect(player_, &VideoPlayer::OnPlayerStateChanged, this, &TVideoEngine::OnPlayerStateChanged);
+    connect(player_, &VideoPlayer::OnPlayerEndOfStream, this, &TVideoEngine::OnPlayerEndOfStream);
+    connect(player_, &VideoPlayer::OnFrameProgress, this, &TVideoEngine::OnFrameProgress);
+    connect(player_, &VideoPlayer::OnPlayerUpdateTrackbarPosition, this,
+            &TVideoEngine::OnPlayerUpdateTrackbarPosition);
+    connect(player_, &VideoPlayer::OnFrameCaptureCompleted, this, &TVideoEngine::OnFrameCaptureCompleted);
+}
+
+TVideoEngine::~TVideoEngine()
+{
+    delete fullScreen_;
+}
+
+void TVideoEngine::resizeEvent(QResizeEvent *)
+{
+    view_->setGeometry(rect());
+}
+
+void TVideoEngine::ShowPicture()
+{
+    const QImage picture = player_->ComposedPicture();
+    view_->SetPicture(picture, player_->VideoDisplayAspect());
+    if (fullScreen_)
+        fullScreen_->SetPicture(picture, player_->VideoDisplayAspect());
+}
+
+void TVideoEngine::WireView(VideoView *view, int videoWindow)
+{
+    connect(view, &VideoView::MousePressed, this,
+            [this, view, videoWindow](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at) {
+                emit OnMouseDown(videoWindow, button, shift, at.x(), at.y());
+                const QPoint v = view->ToVideo(at);
+                emit OnMouseDown_Video(button, shift, v.x(), v.y());
+            });
+    connect(view, &VideoView::MouseMoved, this,
+            [this, view, videoWindow](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint at) {
+                emit OnMouseMove(videoWindow, buttons, shift, at.x(), at.y());
+                const QPoint v = view->ToVideo(at);
+                emit OnMouseMove_Video(buttons, shift, v.x(), v.y());
+            });
+    connect(view, &VideoView::MouseReleased, this,
+            [this, view, videoWindow](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at) {
+                emit OnMouseUp(videoWindow, button, shift, at.x(), at.y());
+                const QPoint v = view->ToVideo(at);
+                emit OnMouseUp_Video(button, shift, v.x(), v.y());
+            });
+    connect(view, &VideoView::Clicked, this, &TVideoEngine::OnClick);
+    connect(view, &VideoView::Wheeled, this, [this, videoWindow](bool up, QPoint at) {
+        emit OnMouseWheel(videoWindow, up, at.x(), at.y());
+    });
+}
+
+void TVideoEngine::SetDisplayFullScreen(int screen, bool on)
+{
+    if (!on) {
+        delete fullScreen_;
+        return;
+    }
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    QScreen *target = screens.value(screen, screens.first());
+    if (!fullScreen_) {
+        fullScreen_ = new VideoView(nullptr);
+        fullScreen_->setAttribute(Qt::WA_DeleteOnClose);
+        fullScreen_->setWindowFlag(Qt::FramelessWindowHint);
+        WireView(fullScreen_, 1);
+    }
+    fullScreen_->setScreen(target);
+    fullScreen_->setGeometry(target->geometry());
+    fullScreen_->SetPicture(player_->ComposedPicture(), player_->VideoDisplayAspect());
+    fullScreen_->showFullScreen();
+}

@@ -1,0 +1,659 @@
+#include "VideoPlayer.h"
+
+#include "JpegWriter.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+// Above this ratio not every frame can be shown: the picture follows the
+// clock at a steady number of pictures per second instead.
+constexpr double EveryFrameLimit = 2.5;
+constexpr double FastPicturesPerSecond = 25.0;
+// From this ratio on only keyframe pictures are shown: they cost one
+// picture's decoding each, where any other frame costs its whole GOP.
+constexpr double KeyFramesOnlyFrom = 8.0;
+// While paused, this many frames before the one shown are decoded ahead, so
+// that stepping back never waits for a GOP to be decoded again.
+constexpr int64_t PrefetchWindow = 48;
+
+} // namespace
+
+VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent) {}
+
+VideoPlayer::~VideoPlayer()
+{
+    FollowPlayer(nullptr);
+    StopWorker();
+    audio_.reset();
+}
+
+// ---------------------------------------------------------------- open/close
+
+bool VideoPlayer::OpenPlayer()
+{
+    if (opening_) {
+        // Called again from an event handled while a file opens.
+        lastError_ = QStringLiteral("Another video is being opened");
+        return false;
+    }
+    ClosePlayer();
+    lastError_.clear();
+    if (fileName_.isEmpty()) {
+        lastError_ = QStringLiteral("No video file was named");
+        return false;
+    }
+    if (!QFileInfo(fileName_).isFile()) {
+        lastError_ = QStringLiteral("The video file \"%1\" does not exist").arg(fileName_);
+        return false;
+    }
+    reader_.SetDecoderThreads(decoderThreads_);
+    reader_.SetCacheCap(cacheBytes_);
+    reader_.SetCachingMode(CachingMode::Gop);
+    // Opening reads every packet of the file once (the frame index): done on
+    // a helper thread while this one keeps painting, without taking input.
+    QString error;
+    bool opened = false;
+    DecodedFrame first;
+    QEventLoop wait;
+    std::thread opener([&] {
+        opened = reader_.Open(fileName_, &error);
+        if (opened)
+            first = reader_.ReadFrame(1);
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    opening_ = true;
+    closeWhenOpened_ = false;
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    opener.join();
+    opening_ = false;
+    if (opened && closeWhenOpened_) {
+        reader_.Close();
+        opened = false;
+        error = QStringLiteral("The player was closed while the video opened");
+    }
+    if (!opened) {
+        lastError_ = error;
+        return false;
+    }
+    info_ = reader_.Info();
+    openFile_ = fileName_;
+    pictureRaw_ = first.Picture;
+    picture_image_ = converter_.ToImage(first.Picture.get(), picture_);
+    position_ = shownNumber_ = first.Number;
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = seekPending_ = workerPlaying_ = false;
+        workerPicture_ = picture_;
+        delivery_ = {};
+        audioClock_ = nullptr;
+    }
+    worker_ = std::thread(&VideoPlayer::WorkerLoop, this);
+    SetState(ps_Paused);
+    Recompose();
+    emit PictureChanged();
+    emit OnPlayerOpened();
+    emit OnFrameProgress(position_);
+    emit OnPlayerUpdateTrackbarPosition(position_);
+    return true;
+}
+
+void VideoPlayer::ClosePlayer()
+{
+    if (opening_) {
+        closeWhenOpened_ = true;   // the reader is busy on the opening thread
+        return;
+    }
+    StopWorker();
+    audio_.reset();
+    noSoundOutput_ = false;
+    reader_.Close();
+    ++generation_;
+    playingSpeed_ = 0;
+    info_ = {};
+    position_ = shownNumber_ = 0;
+    picture_image_ = composed_ = QImage();
+    pictureRaw_.reset();
+    if (state_ != ps_Closed) {
+        SetState(ps_Closed);
+        emit PictureChanged();
+    }
+}
+
+void VideoPlayer::StopWorker()
+{
+    if (!worker_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+// ------------------------------------------------------------------ transport
+
+void VideoPlayer::SetState(TPlayerState state)
+{
+    if (state == state_)
+        return;
+    const TPlayerState old = state_;
+    state_ = state;
+    emit OnPlayerStateChanged(old, state);
+}
+
+void VideoPlayer::StartPlaying(double signedSpeed)
+{
+    if (state_ == ps_Closed)
+        return;
+    playingSpeed_ = signedSpeed;
+    ++generation_;
+    {
+        std::lock_guard lock(mutex_);
+        workerPlaying_ = true;
+        workerSpeed_ = signedSpeed;
+        workerGeneration_ = generation_;
+        startFrom_ = position_;
+        clockRestart_ = true;
+    }
+    wake_.notify_all();
+    SetState(ps_Playing);
+    UpdateAudio();
+}
+
+void VideoPlayer::RunPlayer()
+{
+    StartPlaying(speedRatio_);
+}
+
+void VideoPlayer::RunPlayerBackwards()
+{
+    StartPlaying(-fastRatio_);
+}
+
+void VideoPlayer::FastForwardPlayer()
+{
+    StartPlaying(fastRatio_);
+}
+
+void VideoPlayer::FastRewindPlayer()
+{
+    StartPlaying(-fastRatio_);
+}
+
+void VideoPlayer::PausePlayer()
+{
+    if (state_ != ps_Playing)
+        return;
+    playingSpeed_ = 0;
+    ++generation_;
+    {
+        std::lock_guard lock(mutex_);
+        workerPlaying_ = false;
+        workerGeneration_ = generation_;
+    }
+    wake_.notify_all();
+    UpdateAudio();
+    SetState(ps_Paused);
+}
+
+void VideoPlayer::StopPlayer()
+{
+    if (state_ == ps_Closed)
+        return;
+    PausePlayer();
+    SetState(ps_Stopped);
+}
+
+void VideoPlayer::RequestFrame(int64_t frame, bool quiet)
+{
+    if (state_ == ps_Closed)
+        return;
+    ++generation_;
+    requestedGeneration_ = generation_;
+    requestedFrame_ = frame;
+    {
+        std::lock_guard lock(mutex_);
+        workerPicture_ = picture_;
+        seekPending_ = true;
+        seekTo_ = frame;
+        seekQuiet_ = quiet;
+        workerGeneration_ = generation_;
+        clockRestart_ = true;
+    }
+    wake_.notify_all();
+}
+
+void VideoPlayer::SetPlayerFramePosition(int64_t frame)
+{
+    if (state_ == ps_Closed)
+        return;
+    position_ = std::clamp<int64_t>(frame, 1, std::max<int64_t>(1, info_.FrameCount));
+    RequestFrame(position_, false);
+    if (state_ == ps_Playing)
+        UpdateAudio();
+}
+
+void VideoPlayer::StepFrames(int64_t delta)
+{
+    if (state_ == ps_Closed)
+        return;
+    PausePlayer();
+    SetPlayerFramePosition(position_ + delta);
+}
+
+double VideoPlayer::PlayerTimePosition() const
+{
+    if (info_.FrameRate <= 0 || position_ < 1)
+        return 0;
+    return (position_ - 1) / info_.FrameRate;
+}
+
+void VideoPlayer::PlayerTimeParts(int &hours, int &minutes, int &seconds) const
+{
+    const int64_t total = int64_t(std::floor(PlayerTimePosition()));
+    hours = int(total / 3600);
+    minutes = int(total / 60 % 60);
+    seconds = int(total % 60);
+}
+
+void VideoPlayer::SetPlayerSpeedRatio(double ratio)
+{
+    speedRatio_ = std::clamp(ratio, 0.1, 2.5);
+    if (state_ == ps_Playing && playingSpeed_ > 0 && playingSpeed_ <= EveryFrameLimit)
+        StartPlaying(speedRatio_);
+}
+
+void VideoPlayer::SetPlayerFastSeekSpeedRatio(double ratio)
+{
+    fastRatio_ = std::clamp(ratio, 2.0, 64.0);
+}
+
+// ---------------------------------------------------------------------- sound
+
+void VideoPlayer::SetAudioVolume(int volume)
+{
+    volume_ = std::clamp(volume, 0, 65535);
+    if (audio_)
+        audio_->SetVolume(volume_ / 65535.0);
+}
+
+void VideoPlayer::SetMuteAudioRendering(bool muted)
+{
+    muted_ = muted;
+    UpdateAudio();
+}
+
+void VideoPlayer::UpdateAudio()
+{
+    const bool wanted = state_ == ps_Playing && playingSpeed_ == 1.0 && !muted_ && info_.HasAudio;
+    if (wanted && !audio_ && !noSoundOutput_) {
+        // Asked once per open file: a machine without sound plays on.
+        const AudioSinkFactory factory = sinkFactory_ ? sinkFactory_ : DeviceAudioSinkFactory();
+        if (factory)
+            audio_ = std::make_unique<AudioPump>(openFile_, factory);
+        noSoundOutput_ = !factory;
+    }
+    PlaybackClock::Source source;
+    if (wanted && audio_) {
+        audio_->SetVolume(volume_ / 65535.0);
+        audio_->Start(info_.StartTime + PlayerTimePosition());
+        const AudioPump *pump = audio_.get();
+        const double origin = info_.StartTime;
+        source = [pump, origin] { return pump->Clock() - origin; };
+    } else if (audio_) {
+        audio_->Stop();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        audioClock_ = source;
+        clockRestart_ = true;
+    }
+    wake_.notify_all();
+}
+
+// -------------------------------------------------------------------- picture
+
+void VideoPlayer::SetBrightness(int value)
+{
+    picture_.Brightness = std::clamp(value, -255, 255);
+    RequestFrame(position_, true);
+}
+
+void VideoPlayer::SetContrast(int value)
+{
+    picture_.Contrast = std::clamp(value, -255, 255);
+    RequestFrame(position_, true);
+}
+
+void VideoPlayer::SetSaturation(int value)
+{
+    picture_.Saturation = std::clamp(value, -255, 255);
+    RequestFrame(position_, true);
+}
+
+bool VideoPlayer::ImageOverlayEnabled(int slot) const
+{
+    auto it = overlays_.Images.find(slot);
+    return it != overlays_.Images.end() && it->second.Enabled;
+}
+
+void VideoPlayer::SetImageOverlayEnabled(int slot, bool enabled)
+{
+    overlays_.Images[slot].Enabled = enabled;
+}
+
+void VideoPlayer::RefreshPlayerOverlays()
+{
+    Recompose();
+    emit PictureChanged();
+}
+
+void VideoPlayer::SetFrameDrawHook(FrameDrawHook hook)
+{
+    drawHook_ = std::move(hook);
+    RefreshPlayerOverlays();
+}
+
+void VideoPlayer::Recompose()
+{
+    QImage picture = picture_image_;
+    if (drawHook_ && !picture.isNull())
+        drawHook_(picture, shownNumber_);
+    composed_ = ComposeOverlays(picture, overlays_);
+}
+
+QByteArray VideoPlayer::CurrentFrameMd5() const
+{
+    return pictureRaw_ ? VideoReader::PictureMd5(pictureRaw_.get()) : QByteArray();
+}
+
+// -------------------------------------------------------------------- capture
+
+QImage VideoPlayer::CaptureFrame(bool withOverlays) const
+{
+    return withOverlays ? composed_ : picture_image_;
+}
+
+QString VideoPlayer::NextAutoFileName() const
+{
+    const QString folder = storagePath_.isEmpty() ? QFileInfo(openFile_).absolutePath() : storagePath_;
+    for (int k = 1;; ++k) {
+        const QString name = autoPrefix_ + QString::number(k).rightJustified(std::max(1, autoDigits_), '0') + ".jpg";
+        const QString path = QDir(folder).filePath(name);
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+int VideoPlayer::CaptureFrameTo(TFrameCaptureDest dest, const QString &fileName)
+{
+    if (state_ == ps_Closed)
+        return -1;
+    const int id = ++captureId_;
+    const QImage image = CaptureFrame(!captureWithoutOverlay_);
+    bool ok = !image.isNull();
+    QString path;
+    if (dest == fc_JpegFile) {
+        if (fileName.isEmpty())
+            path = NextAutoFileName();
+        else if (QFileInfo(fileName).isAbsolute())
+            path = fileName;
+        else
+            path = QDir(storagePath_.isEmpty() ? QFileInfo(openFile_).absolutePath() : storagePath_).filePath(fileName);
+        QString error;
+        ok = ok && WriteJpegFile(image, path, 90, &error);
+        if (!ok)
+            lastError_ = error;
+    } else if (dest == fc_Clipboard && ok) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setImage(image);
+    }
+    const qint64 number = shownNumber_;
+    const double time = info_.FrameRate > 0 ? (number - 1) / info_.FrameRate : 0;
+    QMetaObject::invokeMethod(
+        this,
+        [this, image, number, time, dest, path, ok, id] {
+            emit OnFrameCaptureCompleted(image, image.width(), image.height(), number, time, dest, path, ok, id);
+        },
+        Qt::QueuedConnection);
+    return id;
+}
+
+// ------------------------------------------------------------ several players
+
+void VideoPlayer::FollowPlayer(VideoPlayer *master)
+{
+    for (const QMetaObject::Connection &c : std::as_const(masterLinks_))
+        disconnect(c);
+    masterLinks_.clear();
+    master_ = master;
+    if (!master)
+        return;
+    synchronized_ = true;
+    role_ = sr_Slave;
+    masterLinks_ << connect(master, &VideoPlayer::OnPlayerStateChanged, this,
+                            [this](TPlayerState, TPlayerState now) {
+                                if (!master_ || state_ == ps_Closed || now == ps_Closed)
+                                    return;
+                                if (now == ps_Playing) {
+                                    SetPlayerFramePosition(master_->PlayerFramePosition());
+                                    StartPlaying(master_->playingSpeed_);
+                                } else {
+                                    PausePlayer();
+                                    if (now == ps_Stopped)
+                                        SetState(ps_Stopped);
+                                    SetPlayerFramePosition(master_->PlayerFramePosition());
+                                }
+                            });
+    masterLinks_ << connect(master, &VideoPlayer::OnFrameProgress, this, [this](qint64 frame) {
+        // While both play, only a real drift is corrected: a seek per frame
+        // would cost more than it mends.
+        if (state_ != ps_Closed && (state_ != ps_Playing || std::llabs(position_ - frame) > 2))
+            SetPlayerFramePosition(frame);
+    });
+}
+
+// ------------------------------------------------------------ decoding thread
+
+void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet,
+                          bool endOfStream, int64_t crossedFrom)
+{
+    // Called with mutex_ held. Pictures not yet taken by the GUI thread are
+    // replaced (only the newest is painted); their frame numbers are kept.
+    const bool posted = delivery_.Posted;
+    if (delivery_.Generation != generation) {
+        delivery_ = {};
+        delivery_.Posted = posted;
+    }
+    delivery_.Generation = generation;
+    delivery_.FrameCount = reader_.Info().FrameCount;
+    if (frame) {
+        delivery_.Image = image;
+        delivery_.Raw = frame.Picture;
+        delivery_.Number = frame.Number;
+        if (crossedFrom > 0) {
+            // Frames passed over to keep up with the clock still count as
+            // crossed, so that a stop on one of them is not missed.
+            const int64_t step = frame.Number > crossedFrom ? 1 : -1;
+            for (int64_t n = crossedFrom; n != frame.Number; n += step)
+                delivery_.Numbers.push_back(n);
+        }
+        if (!quiet)
+            delivery_.Numbers.push_back(frame.Number);
+    }
+    delivery_.EndOfStream = delivery_.EndOfStream || endOfStream;
+    if (!delivery_.Posted) {
+        delivery_.Posted = true;
+        QMetaObject::invokeMethod(this, [this] { TakeDelivery(); }, Qt::QueuedConnection);
+    }
+}
+
+void VideoPlayer::WorkerLoop()
+{
+    using Clock = std::chrono::steady_clock;
+    PlaybackClock clock;
+    int64_t last = reader_.Position();
+    Clock::time_point lastShown = Clock::now() - std::chrono::hours(1);
+    const double rate = reader_.Info().FrameRate;
+    auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
+
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return quit_ || seekPending_ || workerPlaying_; });
+        if (quit_)
+            return;
+        if (seekPending_) {
+            const int64_t target = seekTo_;
+            const bool quiet = seekQuiet_;
+            const uint64_t generation = workerGeneration_;
+            const PictureSettings settings = workerPicture_;
+            seekPending_ = false;
+            lock.unlock();
+            const DecodedFrame frame = reader_.ReadFrame(target);
+            const QImage image = converter_.ToImage(frame.Picture.get(), settings);
+            lock.lock();
+            if (frame)
+                last = frame.Number;
+            if (generation == workerGeneration_)
+                Deliver(frame, image, generation, quiet, false);
+            if (!workerPlaying_ && !seekPending_ && frame) {
+                lock.unlock();
+                reader_.PrefetchBefore(frame.Number, PrefetchWindow, [this] {
+                    std::lock_guard guard(mutex_);
+                    return quit_ || seekPending_ || workerPlaying_;
+                });
+                lock.lock();
+            }
+            continue;
+        }
+
+        // Playing.
+        const uint64_t generation = workerGeneration_;
+        const double speed = workerSpeed_;
+        if (clockRestart_) {
+            if (startFrom_ > 0)
+                last = startFrom_;
+            startFrom_ = 0;
+            clock.Start((last - 1) / rate, speed);
+            clock.SetSource(speed == 1.0 ? audioClock_ : nullptr);
+            clockRestart_ = false;
+        }
+        const int64_t count = reader_.Info().FrameCount;
+        const int direction = speed > 0 ? 1 : -1;
+        auto interrupted = [&] {
+            return quit_ || seekPending_ || !workerPlaying_ || workerGeneration_ != generation || clockRestart_;
+        };
+        if ((direction > 0 && last >= count) || (direction < 0 && last <= 1)) {
+            workerPlaying_ = false;
+            Deliver({}, QImage(), generation, true, true);
+            continue;
+        }
+        const bool everyFrame = std::abs(speed) <= EveryFrameLimit;
+        int64_t next;
+        if (everyFrame) {
+            next = last + direction;
+            const int64_t reached = frameAt(clock.Now());
+            // Too late to show every frame: catch up with the clock.
+            if (direction > 0 && reached > next + 2)
+                next = reached;
+            if (direction < 0 && reached < next - 2)
+                next = reached;
+        } else {
+            const auto due = lastShown + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(1.0 / FastPicturesPerSecond));
+            if (wake_.wait_until(lock, due, interrupted))
+                continue;
+            next = std::clamp<int64_t>(frameAt(clock.Now()), 1, count);
+            if (std::abs(speed) >= KeyFramesOnlyFrom && next < count) {
+                const KeyFrameEntry *key = reader_.Index().KeyFrameAtOrBefore(next);
+                next = key ? key->Number : last;
+            }
+            if ((next - last) * direction <= 0) {
+                if (std::abs(speed) >= KeyFramesOnlyFrom) {
+                    lastShown = Clock::now();   // no new keyframe reached yet
+                    continue;
+                }
+                next = last + direction;
+            }
+        }
+        next = std::clamp<int64_t>(next, 1, count);
+        const PictureSettings settings = workerPicture_;
+        lock.unlock();
+        const DecodedFrame frame = reader_.ReadFrame(next, direction < 0);
+        const QImage image = converter_.ToImage(frame.Picture.get(), settings);
+        lock.lock();
+        if (interrupted())
+            continue;
+        if (!frame) {
+            workerPlaying_ = false;
+            Deliver({}, QImage(), generation, true, true);
+            continue;
+        }
+        if (everyFrame) {
+            const double wait = ((frame.Number - 1) / rate - clock.Now()) / speed;
+            if (wait > 0 && wake_.wait_for(lock, std::chrono::duration<double>(wait), interrupted))
+                continue;
+        }
+        const int64_t crossedFrom = everyFrame && frame.Number != last + direction ? last + direction : 0;
+        last = frame.Number;
+        lastShown = Clock::now();
+        const bool end = (direction > 0 && last >= reader_.Info().FrameCount) || (direction < 0 && last <= 1);
+        if (end)
+            workerPlaying_ = false;
+        Deliver(frame, image, generation, false, end, crossedFrom);
+    }
+}
+
+void VideoPlayer::TakeDelivery()
+{
+    Delivery d;
+    {
+        std::lock_guard lock(mutex_);
+        d = std::move(delivery_);
+        delivery_ = {};
+        delivery_.Generation = d.Generation;
+    }
+    if (d.Generation != generation_ || state_ == ps_Closed)
+        return;
+    if (!d.Image.isNull()) {
+        picture_image_ = d.Image;
+        pictureRaw_ = d.Raw;
+        shownNumber_ = d.Number;
+        if (d.FrameCount > 0)
+            info_.FrameCount = d.FrameCount;   // a damaged tail shortens the video
+        Recompose();
+        emit PictureChanged();
+    }
+    const uint64_t generation = generation_;
+    for (int64_t number : d.Numbers) {
+        position_ = number;
+        emit OnFrameProgress(number);
+        if (generation_ != generation)
+            break;
+    }
+    if (generation_ == generation) {
+        if (!d.Numbers.empty())
+            emit OnPlayerUpdateTrackbarPosition(position_);
+        if (d.EndOfStream) {
+            playingSpeed_ = 0;
+            UpdateAudio();
+            SetState(ps_Paused);
+            emit OnPlayerEndOfStream();
+        }
+    }
+    // A handler that paused on an earlier frame of this hand-over gets that
+    // frame back on screen.
+    const bool alreadyAsked = requestedGeneration_ == generation_ && requestedFrame_ == position_;
+    if (state_ != ps_Playing && state_ != ps_Closed && shownNumber_ != position_ && !alreadyAsked)
+        RequestFrame(position_, true);
+}

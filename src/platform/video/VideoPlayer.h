@@ -1,0 +1,250 @@
+#pragma once
+// The player: one open video, its position, playback, sound, picture
+// settings, overlays and frame captures. Decoding runs on a thread of its own;
+// every signal arrives on the thread that owns the player (the GUI thread).
+// The display widget (TVideoEngine) paints what this class composes.
+//
+// Frame numbers follow the rule written in VideoReader.h: 1 to the frame
+// count, frame n starting at (n - 1) / frame rate.
+#include "AudioPump.h"
+#include "FrameConverter.h"
+#include "OverlayCompositor.h"
+#include "PlaybackClock.h"
+#include "VideoReader.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+enum TPlayerState { ps_Closed = 0, ps_Stopped = 1, ps_Paused = 2, ps_Playing = 3 };
+enum TSynchronizationRole { sr_Master = 0, sr_Slave = 1, sr_Mixer = 2 };
+enum TFrameCaptureDest { fc_TBitmap = 0, fc_JpegFile = 1, fc_Clipboard = 2 };
+
+class VideoPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VideoPlayer(QObject *parent = nullptr);
+    ~VideoPlayer() override;
+
+    // --- File -------------------------------------------------------------
+    // The file the next OpenPlayer opens. PlayerFileName is the file open
+    // now: empty while closed.
+    void SetPlayerFileName(const QString &path) { fileName_ = path; }
+    QString PlayerFileName() const { return state_ == ps_Closed ? QString() : openFile_; }
+    // Opens the named file paused on frame 1 (the file is indexed on a helper
+    // thread meanwhile; this thread goes on painting but takes no input).
+    // False with LastError() set when the file is missing, damaged or holds
+    // no video; the player stays closed.
+    bool OpenPlayer();
+    void ClosePlayer();
+    QString LastError() const { return lastError_; }
+    // Where the sound goes; by default the sound device (none on a machine
+    // without one: the pictures then play by the player's own clock).
+    void SetAudioSinkFactory(AudioSinkFactory factory) { sinkFactory_ = std::move(factory); }
+    // Decoder threads for the next open (0 = every core).
+    void SetDecoderThreads(int threads) { decoderThreads_ = threads; }
+    void SetFrameCacheBytes(int64_t bytes) { cacheBytes_ = bytes; }
+
+    // --- Description (valid while open) -------------------------------------
+    int64_t PlayerFrameCount() const { return info_.FrameCount; }
+    double PlayerFrameRate() const { return info_.FrameRate; }
+    int VideoWidth() const { return info_.Width; }
+    int VideoHeight() const { return info_.Height; }
+    double VideoDisplayAspect() const { return info_.DisplayAspect; }
+    double PlayerDuration() const { return info_.Duration; }
+    bool VideoInterlaced() const { return info_.Interlaced; }
+    QString VideoCodecName() const { return info_.CodecName; }
+    bool HasAudio() const { return info_.HasAudio; }
+
+    // --- Transport ----------------------------------------------------------
+    TPlayerState PlayerState() const { return state_; }
+    // Up to 2.5 times every frame is shown; faster, about 25 pictures a
+    // second, from 8 times on keyframe pictures only.
+    void RunPlayer();             // forwards at PlayerSpeedRatio
+    void RunPlayerBackwards();    // backwards at PlayerFastSeekSpeedRatio
+    void FastForwardPlayer();     // forwards at PlayerFastSeekSpeedRatio
+    void FastRewindPlayer();      // backwards at PlayerFastSeekSpeedRatio
+    void PausePlayer();           // does nothing unless playing
+    void StopPlayer();            // halts where it stands, state ps_Stopped
+
+    int64_t PlayerFramePosition() const { return position_; }
+    // Exact: the frame shown is the frame asked for; below 1 gives frame 1,
+    // past the end the last frame. While playing, playing goes on from there.
+    void SetPlayerFramePosition(int64_t frame);
+    void NextFrame() { StepFrames(1); }
+    void PreviousFrame() { StepFrames(-1); }
+    void StepFrames(int64_t delta);   // pauses first when playing
+    double PlayerTimePosition() const;   // seconds, (frame - 1) / rate
+    void PlayerTimeParts(int &hours, int &minutes, int &seconds) const;
+
+    double PlayerSpeedRatio() const { return speedRatio_; }
+    void SetPlayerSpeedRatio(double ratio);          // 0.1 to 2.5
+    double PlayerFastSeekSpeedRatio() const { return fastRatio_; }
+    void SetPlayerFastSeekSpeedRatio(double ratio);  // 2 to 64
+
+    // --- Sound ----------------------------------------------------------------
+    // Sound plays only forwards at ratio 1; at other speeds and backwards it
+    // is silent, as the analysis window's speed buttons expect.
+    int AudioVolume() const { return volume_; }
+    void SetAudioVolume(int volume);                 // 0 to 65535
+    bool MuteAudioRendering() const { return muted_; }
+    void SetMuteAudioRendering(bool muted);
+    const AudioPump *Audio() const { return audio_.get(); }
+
+    // --- Picture ----------------------------------------------------------------
+    int Brightness() const { return picture_.Brightness; }
+    int Contrast() const { return picture_.Contrast; }
+    int Saturation() const { return picture_.Saturation; }
+    void SetBrightness(int value);
+    void SetContrast(int value);
+    void SetSaturation(int value);
+
+    // --- Overlays -----------------------------------------------------------------
+    ImageOverlaySlot &ImageOverlay(int slot) { return overlays_.Images[slot]; }
+    bool ImageOverlayEnabled(int slot) const;
+    void SetImageOverlayEnabled(int slot, bool enabled);
+    TextOverlaySettings &TextOverlay() { return overlays_.Text; }
+    const OverlaySet &Overlays() const { return overlays_; }
+    // Shows overlay changes on the frame now on screen.
+    void RefreshPlayerOverlays();
+    // Drawn on every frame before the overlays (GUI thread).
+    using FrameDrawHook = std::function<void(QImage &picture, int64_t frame)>;
+    void SetFrameDrawHook(FrameDrawHook hook);
+
+    // --- Pictures out ----------------------------------------------------------------
+    QImage CurrentPicture() const { return picture_image_; }     // decoded, settings applied
+    QImage ComposedPicture() const { return composed_; }          // what the screen shows
+    QByteArray CurrentFrameMd5() const;                           // of the decoded picture
+    int64_t ShownFrameNumber() const { return shownNumber_; }
+
+    QString StoragePath() const { return storagePath_; }
+    void SetStoragePath(const QString &path) { storagePath_ = path; }
+    QString AutoFilePrefix() const { return autoPrefix_; }
+    void SetAutoFilePrefix(const QString &prefix) { autoPrefix_ = prefix; }
+    int AutoFileNameMinDigits() const { return autoDigits_; }
+    void SetAutoFileNameMinDigits(int digits) { autoDigits_ = digits; }
+    bool FrameCaptureWithoutOverlay() const { return captureWithoutOverlay_; }
+    void SetFrameCaptureWithoutOverlay(bool without) { captureWithoutOverlay_ = without; }
+    QImage CaptureFrame(bool withOverlays) const;
+    // Captures the frame on screen; fc_JpegFile writes fileName (a bare name
+    // goes into StoragePath; empty: prefix + counter). OnFrameCaptureCompleted
+    // follows from the event loop. Returns the capture's id, -1 when closed.
+    int CaptureFrameTo(TFrameCaptureDest dest, const QString &fileName = QString());
+    QString NextAutoFileName() const;
+
+    // --- Several players ------------------------------------------------------
+    bool Synchronized() const { return synchronized_; }
+    void SetSynchronized(bool on) { synchronized_ = on; }
+    TSynchronizationRole SynchronizationRole() const { return role_; }
+    void SetSynchronizationRole(TSynchronizationRole role) { role_ = role; }
+    // This player follows the master's position, play and pause (role sr_Slave);
+    // nullptr ends it.
+    void FollowPlayer(VideoPlayer *master);
+
+signals:
+    void OnPlayerOpened();
+    void OnPlayerStateChanged(TPlayerState oldState, TPlayerState newState);
+    // Playing reached the last frame (or frame 1 playing backwards); the
+    // player is paused there.
+    void OnPlayerEndOfStream();
+    // Every frame crossed while playing forwards or backwards at up to 2.5
+    // times: shown, or passed over to keep up with the clock. Above that
+    // ratio only the frames shown.
+    void OnFrameProgress(qint64 frameNumber);
+    void OnPlayerUpdateTrackbarPosition(qint64 frameNumber);
+    void OnFrameCaptureCompleted(const QImage &frameBitmap, int bitmapWidth, int bitmapHeight, qint64 frameNumber,
+                                 double frameTime, int destType, const QString &fileName, bool success, int frameId);
+    // A new picture to paint (frame, settings or overlays changed).
+    void PictureChanged();
+
+private:
+    struct Delivery {
+        QImage Image;
+        FramePtr Raw;
+        int64_t Number = 0;
+        std::vector<int64_t> Numbers;   // frames shown since the last hand-over
+        uint64_t Generation = 0;
+        bool Quiet = false;             // a repaint, not a new frame
+        bool EndOfStream = false;
+        bool Posted = false;
+        int64_t FrameCount = 0;
+    };
+
+    void StartPlaying(double signedSpeed);
+    void SetState(TPlayerState state);
+    void RequestFrame(int64_t frame, bool quiet);
+    void Recompose();
+    void TakeDelivery();
+    void UpdateAudio();
+    void StopWorker();
+    void WorkerLoop();
+    void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream,
+                 int64_t crossedFrom = 0);
+
+    // GUI-thread state
+    QString fileName_;
+    QString openFile_;
+    QString lastError_;
+    VideoInfo info_;
+    TPlayerState state_ = ps_Closed;
+    int64_t position_ = 0;
+    int64_t shownNumber_ = 0;
+    uint64_t generation_ = 0;
+    uint64_t requestedGeneration_ = 0;
+    int64_t requestedFrame_ = 0;
+    double speedRatio_ = 1.0;
+    double fastRatio_ = 2.0;
+    double playingSpeed_ = 0;   // signed; 0 when not playing
+    int volume_ = 65535;
+    bool muted_ = false;
+    PictureSettings picture_;
+    OverlaySet overlays_;
+    FrameDrawHook drawHook_;
+    QImage picture_image_;
+    FramePtr pictureRaw_;
+    QImage composed_;
+    QString storagePath_;
+    QString autoPrefix_;
+    int autoDigits_ = 4;
+    bool captureWithoutOverlay_ = false;
+    int captureId_ = 0;
+    bool synchronized_ = false;
+    TSynchronizationRole role_ = sr_Master;
+    QPointer<VideoPlayer> master_;
+    QList<QMetaObject::Connection> masterLinks_;
+    AudioSinkFactory sinkFactory_;
+    std::unique_ptr<AudioPump> audio_;
+    bool noSoundOutput_ = false;
+    int decoderThreads_ = 0;
+    bool opening_ = false;
+    bool closeWhenOpened_ = false;
+    int64_t cacheBytes_ = 256ll << 20;
+
+    // Shared with the decoding thread, under mutex_
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool quit_ = false;
+    bool seekPending_ = false;
+    int64_t seekTo_ = 0;
+    bool seekQuiet_ = false;
+    bool workerPlaying_ = false;
+    double workerSpeed_ = 1.0;
+    bool clockRestart_ = false;
+    int64_t startFrom_ = 0;     // frame playing starts from (0: where the thread stands)
+    uint64_t workerGeneration_ = 0;
+    PictureSettings workerPicture_;
+    PlaybackClock::Source audioClock_;
+    Delivery delivery_;
+    std::thread worker_;
+    // Owned by the decoding thread while it runs
+    VideoReader reader_;
+    FrameConverter converter_;
+};

@@ -1,0 +1,453 @@
+#include "VideoReader.h"
+
+#include "MediaInput.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+}
+
+namespace {
+
+// Reading forward is cheaper than seeking when the target is this close.
+constexpr int64_t ForwardReadLimit = 12;
+// A jump keeps this many pictures before its target for stepping back:
+// keeping a whole GOP would cost the jump more than decoding it.
+constexpr int64_t KeptBeforeJump = 32;
+
+} // namespace
+
+VideoReader::VideoReader() = default;
+
+VideoReader::~VideoReader()
+{
+    Close();
+}
+
+void VideoReader::Close()
+{
+    cache_.Clear();
+    current_ = {};
+    pending_ = {};
+    if (packet_)
+        av_packet_free(&packet_);
+    if (decoder_)
+        avcodec_free_context(&decoder_);
+    if (format_)
+        avformat_close_input(&format_);
+    stream_ = -1;
+    path_.clear();
+    info_ = {};
+    index_.Clear();
+    fromSampleTable_ = false;
+    position_ = decoderPos_ = 0;
+}
+
+bool VideoReader::Open(const QString &path, QString *error)
+{
+    Close();
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        Close();
+        return false;
+    };
+    QString why;
+    if (!OpenContainer(path, &format_, &why))
+        return fail(why);
+    stream_ = -1;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVStream *s = format_->streams[i];
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            info_.HasAudio = true;
+        if (stream_ < 0 && s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+            && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            stream_ = int(i);
+    }
+    if (stream_ < 0)
+        return fail(QStringLiteral("\"%1\" holds no video stream").arg(path));
+    AVStream *st = format_->streams[stream_];
+    if (!OpenStreamDecoder(format_, stream_, threads_, &decoder_, &why))
+        return fail(QStringLiteral("The video of \"%1\" cannot be decoded: %2").arg(path, why));
+    packet_ = av_packet_alloc();
+
+    if (!ScanPackets())
+        return fail(QStringLiteral("\"%1\" holds no readable video frames").arg(path));
+
+    path_ = path;
+    info_.Width = st->codecpar->width;
+    info_.Height = st->codecpar->height;
+    AVRational rate = av_guess_frame_rate(format_, st, nullptr);
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = st->avg_frame_rate;
+    info_.FrameRate = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 25.0;
+    info_.FrameCount = index_.FrameCount();
+    info_.Duration = info_.FrameCount / info_.FrameRate;
+    info_.StartTime = index_.PtsOf(1) * av_q2d(st->time_base);
+    info_.CodecName = QString::fromUtf8(decoder_->codec->name);
+    info_.PixelFormat = st->codecpar->format;
+    const AVFieldOrder order = st->codecpar->field_order;
+    info_.Interlaced = order != AV_FIELD_UNKNOWN && order != AV_FIELD_PROGRESSIVE;
+    const AVRational sar = av_guess_sample_aspect_ratio(format_, st, nullptr);
+    const double sampleAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+    info_.DisplayAspect = info_.Height > 0 ? info_.Width * sampleAspect / info_.Height : 0;
+
+    const DecodedFrame first = ReadFrame(1);
+    if (!first)
+        return fail(QStringLiteral("The video of \"%1\" cannot be decoded").arg(path));
+    const AVFrame *f = first.Picture.get();
+    info_.Width = f->width;
+    info_.Height = f->height;
+    info_.PixelFormat = f->format;
+    info_.Interlaced = info_.Interlaced || f->interlaced_frame;
+    if (info_.DisplayAspect <= 0 && f->height > 0)
+        info_.DisplayAspect = double(f->width) / f->height;
+    return true;
+}
+
+bool VideoReader::IndexFromSampleTable()
+{
+    // MP4 and MOV list every sample with its decode time, place and keyframe
+    // flag. At a constant rate the presentation times are those decode times
+    // moved by the reordering delay, which the first packets tell: a match
+    // file of gigabytes opens without being read through.
+    if (!QByteArray(format_->iformat->name).startsWith("mov,"))
+        return false;
+    AVStream *st = format_->streams[stream_];
+    const int count = avformat_index_get_entries_count(st);
+    if (count < 2 || st->nb_frames != count)
+        return false;
+    std::vector<int64_t> decodeTimes;
+    std::vector<KeyFrameEntry> keys;
+    decodeTimes.reserve(size_t(count));
+    int64_t step = 0;
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry *e = avformat_index_get_entry(st, i);
+        if (e->flags & AVINDEX_DISCARD_FRAME)
+            return false;
+        if (i == 1)
+            step = e->timestamp - decodeTimes.front();
+        if (i > 0 && (step <= 0 || e->timestamp - decodeTimes.back() != step))
+            return false;   // not a constant rate
+        decodeTimes.push_back(e->timestamp);
+        if (e->flags & AVINDEX_KEYFRAME)
+            keys.push_back({0, 0, e->timestamp, e->pos});
+    }
+    if (keys.empty() || keys.front().Dts != decodeTimes.front())
+        return false;
+    // The first GOPs: the delay, and proof that GOPs are closed (a picture
+    // shown before its GOP's keyframe would need the GOP before).
+    std::vector<std::pair<int64_t, int64_t>> seen;   // pts, dts
+    int keysSeen = 0;
+    int64_t keyPts = 0;
+    bool closed = true;
+    while (closed && seen.size() < 600 && av_read_frame(format_, packet_) >= 0) {
+        if (packet_->stream_index == stream_) {
+            const bool key = packet_->flags & AV_PKT_FLAG_KEY;
+            if (key && ++keysSeen > 2) {
+                av_packet_unref(packet_);
+                break;
+            }
+            if (packet_->pts == AV_NOPTS_VALUE || packet_->dts == AV_NOPTS_VALUE)
+                closed = false;
+            else if (key)
+                keyPts = packet_->pts;
+            else if (packet_->pts < keyPts)
+                closed = false;
+            seen.emplace_back(packet_->pts, packet_->dts);
+        }
+        av_packet_unref(packet_);
+    }
+    // Back to the start for the full scan, or for the first picture.
+    av_seek_frame(format_, stream_, decodeTimes.front(), AVSEEK_FLAG_BACKWARD);
+    if (!closed || seen.empty() || seen.front().second != decodeTimes.front())
+        return false;
+    int64_t firstPts = seen.front().first;
+    for (const auto &[pts, dts] : seen)
+        firstPts = std::min(firstPts, pts);
+    index_.BuildConstantRate(decodeTimes, std::move(keys), firstPts - decodeTimes.front());
+    for (const auto &[pts, dts] : seen)
+        if (index_.PtsOf(index_.FrameOfPts(pts)) != pts) {
+            index_.Clear();
+            return false;
+        }
+    return true;
+}
+
+bool VideoReader::ScanPackets()
+{
+    fromSampleTable_ = IndexFromSampleTable();
+    if (fromSampleTable_)
+        return true;
+    // A demux-only pass: cheap next to decoding, and the only way to know the
+    // true count and place of every picture (many containers store neither).
+    index_.Clear();
+    bool sawKey = false;
+    while (av_read_frame(format_, packet_) >= 0) {
+        if (packet_->stream_index == stream_ && !(packet_->flags & AV_PKT_FLAG_DISCARD)) {
+            const bool key = packet_->flags & AV_PKT_FLAG_KEY;
+            // Pictures before the first keyframe cannot be decoded.
+            sawKey = sawKey || key;
+            if (sawKey)
+                index_.AddPacket(packet_->pts, packet_->dts, packet_->pos, key);
+        }
+        av_packet_unref(packet_);
+    }
+    index_.Finish();
+    return index_.FrameCount() > 0 && !index_.KeyFrames().empty();
+}
+
+void VideoReader::SetCachingMode(CachingMode mode)
+{
+    mode_ = mode;
+    if (mode_ == CachingMode::None)
+        cache_.Clear();
+}
+
+bool VideoReader::SeekDemuxer(const KeyFrameEntry *key, bool byBytes)
+{
+    int r;
+    if (!key) {
+        const bool canBytes = !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
+        r = canBytes ? av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BYTE)
+                     : av_seek_frame(format_, stream_, INT64_MIN / 2, AVSEEK_FLAG_BACKWARD);
+        if (r < 0)
+            r = avformat_seek_file(format_, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0);
+    } else if (byBytes) {
+        if (key->BytePos < 0 || (format_->iformat->flags & AVFMT_NO_BYTE_SEEK))
+            return false;
+        r = av_seek_frame(format_, stream_, key->BytePos, AVSEEK_FLAG_BYTE);
+    } else {
+        r = av_seek_frame(format_, stream_, std::min(key->Dts, key->Pts), AVSEEK_FLAG_BACKWARD);
+    }
+    avcodec_flush_buffers(decoder_);
+    waitingForKey_ = true;
+    // Demuxers often land a keyframe or more early: reading on to the
+    // keyframe asked for costs no decoding.
+    seekKey_ = index_.Timed() ? key : nullptr;
+    inputDone_ = false;
+    eof_ = false;
+    pending_ = {};
+    decoderPos_ = 0;
+    startNumber_ = key ? key->Number : 1;
+    return r >= 0;
+}
+
+bool VideoReader::SeekTo(int64_t n, int keysBack)
+{
+    const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(n) : nullptr;
+    for (; key && keysBack > 0; --keysBack)
+        key = index_.KeyFrameBefore(key);
+    // Demuxers may land after the keyframe asked for; then try by bytes, then
+    // an earlier keyframe, then the start of the file.
+    struct Attempt { const KeyFrameEntry *Key; bool Bytes; };
+    std::vector<Attempt> attempts;
+    if (key) {
+        attempts.push_back({key, false});
+        attempts.push_back({key, true});
+        if (const KeyFrameEntry *earlier = index_.KeyFrameBefore(key))
+            attempts.push_back({earlier, false});
+    }
+    attempts.push_back({nullptr, false});
+    for (const Attempt &a : attempts) {
+        if (!SeekDemuxer(a.Key, a.Bytes))
+            continue;
+        acceptFrom_ = a.Key ? a.Key->Number : 1;
+        int64_t number = 0;
+        FramePtr picture;
+        while ((picture = DecodeNextPicture(&number)) && number < acceptFrom_) {
+        }
+        if (picture && number <= n) {
+            pending_ = {number, picture};
+            return true;
+        }
+    }
+    return false;
+}
+
+FramePtr VideoReader::DecodeNextPicture(int64_t *number)
+{
+    for (;;) {
+        AVFrame *frame = av_frame_alloc();
+        int r = avcodec_receive_frame(decoder_, frame);
+        if (r == 0) {
+            if (frame->flags & AV_FRAME_FLAG_DISCARD) {
+                av_frame_free(&frame);
+                continue;
+            }
+            int64_t n;
+            if (index_.Timed() && frame->pts != AV_NOPTS_VALUE) {
+                n = index_.FrameOfPts(frame->pts);
+                if (n == 0)
+                    n = index_.FrameCount();
+            } else {
+                // No timestamp on this picture: it follows the one before
+                // (or is the keyframe decoding started from).
+                n = decoderPos_ > 0 ? decoderPos_ + 1 : startNumber_;
+            }
+            decoderPos_ = n;
+            *number = n;
+            return WrapFrame(frame);
+        }
+        av_frame_free(&frame);
+        if (r == AVERROR_EOF) {
+            eof_ = true;
+            return nullptr;
+        }
+        if (r != AVERROR(EAGAIN))
+            return nullptr;
+        if (inputDone_)
+            return nullptr;
+        r = av_read_frame(format_, packet_);
+        if (r < 0) {
+            inputDone_ = true;
+            avcodec_send_packet(decoder_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index != stream_ || (waitingForKey_ && !StartsDecoding(packet_))) {
+            av_packet_unref(packet_);
+            continue;
+        }
+        waitingForKey_ = false;
+        // A damaged packet only costs its own picture.
+        avcodec_send_packet(decoder_, packet_);
+        av_packet_unref(packet_);
+    }
+}
+
+bool VideoReader::StartsDecoding(const AVPacket *packet)
+{
+    if (!(packet->flags & AV_PKT_FLAG_KEY))
+        return false;
+    if (!index_.Timed())
+        return true;
+    const KeyFrameEntry *key = index_.KeyFrameWith(packet->pts == AV_NOPTS_VALUE ? INT64_MIN : packet->pts,
+                                                   packet->dts == AV_NOPTS_VALUE ? INT64_MIN : packet->dts);
+    // Before the keyframe asked for: read on without decoding.
+    if (seekKey_ && key && key->Number < seekKey_->Number)
+        return false;
+    if (key)
+        startNumber_ = key->Number;
+    return true;
+}
+
+DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom, int64_t anchor,
+                                      const std::function<bool()> &cancelled)
+{
+    DecodedFrame best;
+    for (;;) {
+        if (cancelled && cancelled())
+            break;
+        DecodedFrame got;
+        if (pending_) {
+            got = pending_;
+            pending_ = {};
+        } else {
+            got.Picture = DecodeNextPicture(&got.Number);
+            if (!got)
+                break;
+        }
+        if (got.Number < acceptFrom_)
+            continue;
+        if (mode_ == CachingMode::Gop && got.Number >= keepFrom)
+            cache_.Put(got.Number, got.Picture, anchor > 0 ? anchor : n);
+        if (got.Number > n) {
+            // The picture asked for never came out (a damaged packet):
+            // the nearest one after it stands in.
+            if (!best)
+                best = got;
+            break;
+        }
+        best = got;
+        if (got.Number == n)
+            break;
+    }
+    return best;
+}
+
+DecodedFrame VideoReader::Read(int64_t n, bool keepAll)
+{
+    if (!IsOpen())
+        return {};
+    n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
+    if (current_ && current_.Number == n) {
+        position_ = n;
+        return current_;
+    }
+    if (FramePtr cached = cache_.Get(n)) {
+        position_ = n;
+        current_ = {n, cached};
+        return current_;
+    }
+    const bool forward = decoderPos_ > 0 && !eof_ && n > decoderPos_
+        && (n - decoderPos_ <= ForwardReadLimit || !index_.KeyFrameBetween(decoderPos_, n));
+    if (!forward) {
+        if (mode_ == CachingMode::None)
+            cache_.Clear();
+        if (!SeekTo(n))
+            return {};
+    }
+    const int64_t keepFrom = keepAll ? 0 : n - KeptBeforeJump;
+    DecodedFrame got = DecodeUntil(n, keepFrom);
+    if (eof_ && (!got || got.Number < n) && index_.Timed() && SeekTo(n, 1)) {
+        // The end came first. A decoder entering the last GOP at its open-GOP
+        // keyframe may hold back its final pictures: from the GOP before,
+        // they come out.
+        if (const DecodedFrame again = DecodeUntil(n, keepFrom); again && (!got || again.Number > got.Number))
+            got = again;
+    }
+    if (eof_ && got && got.Number < n) {
+        // Still short: the tail of the file is damaged, its last good
+        // picture ends the video.
+        info_.FrameCount = got.Number;
+        info_.Duration = info_.FrameCount / info_.FrameRate;
+    }
+    if (got) {
+        if (mode_ == CachingMode::Gop)
+            cache_.Trim(got.Number);
+        position_ = got.Number;
+        current_ = got;
+    }
+    return got;
+}
+
+bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled)
+{
+    if (!IsOpen() || mode_ != CachingMode::Gop)
+        return true;
+    const int64_t first = std::max<int64_t>(1, n - count);
+    int64_t missing = n - 1;
+    // GOP by GOP, nearest first; the pictures farthest from n leave the
+    // cache first.
+    for (;;) {
+        while (missing >= first && cache_.Contains(missing))
+            --missing;
+        if (missing < first)
+            return true;
+        if (cancelled && cancelled())
+            return false;
+        if (!SeekTo(missing))
+            return false;
+        DecodeUntil(missing, first, n, cancelled);
+        cache_.Trim(n);
+        if (!cache_.Contains(missing))
+            return false;   // cancelled, undecodable, or no room left in the cache
+    }
+}
+
+QByteArray VideoReader::PictureMd5(const AVFrame *picture)
+{
+    const AVPixelFormat format = AVPixelFormat(picture->format);
+    const int size = av_image_get_buffer_size(format, picture->width, picture->height, 1);
+    if (size <= 0)
+        return {};
+    QByteArray raw(size, Qt::Uninitialized);
+    av_image_copy_to_buffer(reinterpret_cast<uint8_t *>(raw.data()), size, picture->data, picture->linesize,
+                            format, picture->width, picture->height, 1);
+    return QCryptographicHash::hash(raw, QCryptographicHash::Md5).toHex();
+}

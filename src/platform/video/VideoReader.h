@@ -1,0 +1,130 @@
+#pragma once
+// The one way the program reads pictures out of a video file: the player,
+// the clip re-encoder and the screen-recording review all go through it.
+//
+// Frame numbering, the rule every part of the program follows:
+//  - Frames are counted from the start of the video stream, in presentation
+//    order. Frame 1 is the first picture, frame n the n-th, frame FrameCount
+//    the last. There is no frame 0: asking for 0 or a negative frame gives
+//    frame 1, asking past the end gives the last frame.
+//  - Time: the stream start is time 0 and each frame lasts one period of the
+//    nominal rate, so frame n is on screen from (n - 1) / FrameRate to
+//    n / FrameRate. Counting the frame periods that have passed since the
+//    stream start, "frame n is shown at n / FrameRate" marks the end of
+//    frame n's period; the frame on screen at time t is floor(t * rate) + 1.
+//  - FrameRate is the stream's nominal rate, also for a variable-frame-rate
+//    stream: its n-th picture is still frame n and is given the time above.
+//  - Frame n is picture n - 1 (counted from 0) of
+//    `ffmpeg -i FILE -fps_mode passthrough -f framemd5 -`.
+#include "DecodedFrame.h"
+#include "FrameCache.h"
+#include "FrameIndex.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVPacket;
+
+struct VideoInfo {
+    int Width = 0;
+    int Height = 0;
+    double DisplayAspect = 0;   // width / height as shown (sample aspect applied)
+    double FrameRate = 0;       // nominal
+    int64_t FrameCount = 0;
+    double Duration = 0;        // FrameCount / FrameRate, in seconds
+    double StartTime = 0;       // frame 1's timestamp, seconds of the file's clock
+    bool Interlaced = false;
+    QString CodecName;
+    int PixelFormat = -1;       // an AVPixelFormat
+    bool HasAudio = false;
+};
+
+enum class CachingMode {
+    None,   // sequential reading (playback, encoding): only the frame returned
+    Gop     // keep the decoded pictures around the position (stepping, scrubbing)
+};
+
+class VideoReader
+{
+public:
+    VideoReader();
+    ~VideoReader();
+    VideoReader(const VideoReader &) = delete;
+    VideoReader &operator=(const VideoReader &) = delete;
+
+    // Decoder threads, 0 = as many as the machine has. Takes effect at Open.
+    void SetDecoderThreads(int threads) { threads_ = threads; }
+    bool Open(const QString &path, QString *error = nullptr);
+    void Close();
+    bool IsOpen() const { return format_ != nullptr; }
+    QString Path() const { return path_; }
+    const VideoInfo &Info() const { return info_; }
+    const FrameIndex &Index() const { return index_; }
+    // True when the index came from the container's sample table rather than
+    // from reading the file through.
+    bool IndexFromContainer() const { return fromSampleTable_; }
+
+    void SetCachingMode(CachingMode mode);
+    CachingMode Caching() const { return mode_; }
+    void SetCacheCap(int64_t bytes) { cache_.SetCap(bytes); }
+    const FrameCache &Cache() const { return cache_; }
+
+    // Exact: the picture of frame n (clamped to 1..FrameCount). Empty only
+    // when the file cannot be decoded at all.
+    // keepGop: keep the pictures decoded on the way as the cache allows (for
+    // stepping or playing backwards from there), not only those just before n.
+    DecodedFrame ReadFrame(int64_t n, bool keepGop = false) { return Read(n, keepGop); }
+    DecodedFrame ReadNext() { return Read(position_ + 1, false); }
+    // Stepping back: a miss decodes the GOP again and keeps as much of it as
+    // the cache holds, so that the following steps back are hits.
+    DecodedFrame ReadPrevious() { return Read(position_ - 1, true); }
+    // While idle: decodes into the cache the `count` frames before n that it
+    // lacks, so that stepping back from n stays a cache hit. Stops early
+    // (returning false) when cancelled() turns true between two pictures.
+    bool PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
+    // Frame number of the picture last returned (0 before the first).
+    int64_t Position() const { return position_; }
+
+    // MD5 (hex) of the picture laid out as rawvideo in its own pixel format.
+    static QByteArray PictureMd5(const AVFrame *picture);
+
+private:
+    bool ScanPackets();
+    bool IndexFromSampleTable();
+    bool SeekTo(int64_t n, int keysBack = 0);
+    bool SeekDemuxer(const KeyFrameEntry *key, bool byBytes);
+    FramePtr DecodeNextPicture(int64_t *number);
+    bool StartsDecoding(const AVPacket *packet);
+    DecodedFrame Read(int64_t n, bool keepAll);
+    // Decodes on to frame n; caches pictures from keepFrom, anchored at
+    // `anchor` (0: at n).
+    DecodedFrame DecodeUntil(int64_t n, int64_t keepFrom, int64_t anchor = 0,
+                             const std::function<bool()> &cancelled = {});
+
+    AVFormatContext *format_ = nullptr;
+    AVCodecContext *decoder_ = nullptr;
+    AVPacket *packet_ = nullptr;
+    int stream_ = -1;
+    int threads_ = 0;
+    QString path_;
+    VideoInfo info_;
+    FrameIndex index_;
+    FrameCache cache_;
+    CachingMode mode_ = CachingMode::Gop;
+
+    int64_t position_ = 0;      // last frame returned
+    DecodedFrame current_;
+    int64_t decoderPos_ = 0;    // frame number of the decoder's last output
+    int64_t acceptFrom_ = 1;    // pictures below this are leading pictures of a seek
+    int64_t startNumber_ = 1;   // frame number of the keyframe a seek starts from
+    bool fromSampleTable_ = false;
+    bool waitingForKey_ = true;
+    const KeyFrameEntry *seekKey_ = nullptr;   // after a seek, decoding starts at this keyframe
+    bool inputDone_ = false;
+    bool eof_ = false;
+    DecodedFrame pending_;      // first picture after a seek, not yet handed out
+};

@@ -1,0 +1,405 @@
+// The player: open/close, events and their order, playback, photo stops,
+// sound through a counting sink, picture settings, capture, followers.
+#include "TestSupport.h"
+#include "VideoSamples.h"
+
+#include "platform/video/AudioSink.h"
+#include "platform/video/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+// Records the player's events in order, as text.
+struct EventLog {
+    explicit EventLog(VideoPlayer &p)
+    {
+        QObject::connect(&p, &VideoPlayer::OnPlayerStateChanged, &p, [this](TPlayerState a, TPlayerState b) {
+            events << QStringLiteral("state %1>%2").arg(a).arg(b);
+        });
+        QObject::connect(&p, &VideoPlayer::OnPlayerOpened, &p, [this] { events << "opened"; });
+        QObject::connect(&p, &VideoPlayer::OnPlayerEndOfStream, &p, [this] { events << "end"; });
+        QObject::connect(&p, &VideoPlayer::OnFrameProgress, &p, [this](qint64 n) { frames << n; });
+    }
+    QStringList events;
+    QList<qint64> frames;
+};
+
+// Takes every sample at once and counts it; time runs on the steady clock.
+class CountingSink : public AudioSink
+{
+public:
+    explicit CountingSink(std::atomic<qint64> *frames) : frames_(frames) {}
+    bool Start(int rate, int channels) override
+    {
+        rate_ = rate;
+        channels_ = channels;
+        start_ = std::chrono::steady_clock::now();
+        return true;
+    }
+    void Stop() override {}
+    qint64 Write(const char *, qint64 bytes) override
+    {
+        *frames_ += bytes / (2 * channels_);
+        return bytes;
+    }
+    qint64 FreeBytes() const override { return rate_ * channels_ * 2 / 10; }
+    qint64 PlayedUSecs() const override
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
+            .count();
+    }
+    void SetVolume(double) override {}
+    int PreferredSampleRate() const override { return 48000; }
+
+private:
+    std::atomic<qint64> *frames_;
+    int rate_ = 0, channels_ = 2;
+    std::chrono::steady_clock::time_point start_;
+};
+
+bool OpenSample(VideoPlayer &player, const char *name)
+{
+    player.SetPlayerFileName(SamplePath(name));
+    return player.OpenPlayer();
+}
+
+} // namespace
+
+TEST(VideoPlayer, OpensPausedOnFrameOneAndDescribesTheVideo)
+{
+    VideoPlayer player;
+    EventLog log(player);
+    EXPECT_EQ(player.PlayerState(), ps_Closed);
+    ASSERT_TRUE(OpenSample(player, "h264_bframes.mp4")) << player.LastError().toStdString();
+    EXPECT_EQ(log.events, QStringList({"state 0>2", "opened"}));
+    EXPECT_EQ(log.frames, QList<qint64>({1}));
+    EXPECT_EQ(player.PlayerState(), ps_Paused);
+    EXPECT_EQ(player.PlayerFileName(), SamplePath("h264_bframes.mp4"));
+    EXPECT_EQ(player.PlayerFrameCount(), 100);
+    EXPECT_EQ(QString::number(player.PlayerFrameRate(), 'f', 11), "25.00000000000");
+    EXPECT_EQ(player.VideoWidth(), 320);
+    EXPECT_EQ(player.VideoHeight(), 240);
+    EXPECT_EQ(player.VideoCodecName(), "h264");
+    EXPECT_FALSE(player.VideoInterlaced());
+    EXPECT_DOUBLE_EQ(player.PlayerDuration(), 4.0);
+    EXPECT_EQ(player.PlayerFramePosition(), 1);
+    EXPECT_EQ(player.CurrentFrameMd5(), ReferenceMd5(SamplePath("h264_bframes.mp4"))[0].toLatin1());
+
+    // Naming the next file changes nothing until it is opened.
+    player.SetPlayerFileName(SamplePath("camera.ts"));
+    EXPECT_EQ(player.PlayerFileName(), SamplePath("h264_bframes.mp4"));
+
+    player.ClosePlayer();
+    EXPECT_EQ(player.PlayerState(), ps_Closed);
+    EXPECT_TRUE(player.PlayerFileName().isEmpty());
+    EXPECT_EQ(log.events.last(), "state 2>0");
+}
+
+TEST(VideoPlayer, BadFilesLeaveItClosedWithAMessage)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("clip.avi"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, 'x'));
+    f.close();
+    for (const QString &path : {QString(), dir.filePath("none.mp4"), f.fileName()}) {
+        VideoPlayer player;
+        EventLog log(player);
+        player.SetPlayerFileName(path);
+        EXPECT_FALSE(player.OpenPlayer());
+        EXPECT_EQ(player.PlayerState(), ps_Closed);
+        EXPECT_FALSE(player.LastError().isEmpty());
+        EXPECT_TRUE(player.PlayerFileName().isEmpty());
+        EXPECT_TRUE(log.events.isEmpty());
+        // Transport on a closed player does nothing.
+        player.RunPlayer();
+        player.SetPlayerFramePosition(10);
+        EXPECT_EQ(player.PlayerState(), ps_Closed);
+    }
+}
+
+TEST(VideoPlayer, SeekShowsExactlyTheFrameAskedFor)
+{
+    VideoPlayer player;
+    EventLog log(player);
+    ASSERT_TRUE(OpenSample(player, "camera.ts"));
+    const QStringList reference = ReferenceMd5(SamplePath("camera.ts"));
+    for (qint64 n : {47, 15, 16, 100, 1}) {
+        player.SetPlayerFramePosition(n);
+        EXPECT_EQ(player.PlayerFramePosition(), n);   // readable at once
+        ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == n && log.frames.last() == n; }));
+        EXPECT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    }
+    player.SetPlayerFramePosition(-20);
+    EXPECT_EQ(player.PlayerFramePosition(), 1);
+    player.SetPlayerFramePosition(5000);
+    EXPECT_EQ(player.PlayerFramePosition(), 100);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 100; }));
+
+    // Steps while paused, then back.
+    player.SetPlayerFramePosition(30);
+    for (int i = 0; i < 3; ++i)
+        player.PreviousFrame();
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 27; }));
+    EXPECT_EQ(player.CurrentFrameMd5(), reference[26].toLatin1());
+    player.NextFrame();
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 28; }));
+    EXPECT_EQ(player.PlayerState(), ps_Paused);
+
+    // A long walk back across keyframes, as an analyst steps, paused.
+    player.SetPlayerFramePosition(70);
+    for (qint64 n = 69; n >= 20; --n) {
+        player.PreviousFrame();
+        ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == n; })) << n;
+        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    }
+}
+
+TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
+{
+    VideoPlayer player;
+    ASSERT_TRUE(OpenSample(player, "h264_bframes.mp4"));
+    player.SetPlayerFramePosition(80);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 80; }));
+    EventLog log(player);
+    QSignalSpy trackbar(&player, &VideoPlayer::OnPlayerUpdateTrackbarPosition);
+    player.SetPlayerSpeedRatio(2.5);
+    player.RunPlayer();
+    EXPECT_EQ(player.PlayerState(), ps_Playing);
+    ASSERT_TRUE(WaitFor([&] { return log.events.contains("end"); }));
+    QList<qint64> expected;
+    for (qint64 n = 81; n <= 100; ++n)
+        expected << n;
+    EXPECT_EQ(log.frames, expected);
+    EXPECT_EQ(log.events, QStringList({"state 2>3", "state 3>2", "end"}));
+    EXPECT_EQ(player.PlayerFramePosition(), 100);
+    EXPECT_FALSE(trackbar.isEmpty());
+    EXPECT_EQ(trackbar.last().at(0).toLongLong(), 100);
+
+    // Backwards at the fast ratio down to frame 1.
+    player.SetPlayerFastSeekSpeedRatio(64);
+    log.events.clear();
+    player.RunPlayerBackwards();
+    ASSERT_TRUE(WaitFor([&] { return log.events.contains("end"); }));
+    EXPECT_EQ(player.PlayerFramePosition(), 1);
+    EXPECT_LT(log.frames.size(), 40);   // 64x shows a subset of the frames
+
+    // From 8x on only keyframe pictures (cheap to decode) and the last frame.
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(SamplePath("h264_bframes.mp4")));
+    QSet<qint64> allowed {100};
+    for (const KeyFrameEntry &k : reader.Index().KeyFrames())
+        allowed.insert(k.Number);
+    log.frames.clear();
+    log.events.clear();
+    player.SetPlayerFastSeekSpeedRatio(16);
+    player.FastForwardPlayer();
+    ASSERT_TRUE(WaitFor([&] { return log.events.contains("end"); }));
+    EXPECT_GT(log.frames.size(), 2);
+    for (qint64 n : log.frames)
+        EXPECT_TRUE(allowed.contains(n)) << n;
+    EXPECT_EQ(log.frames.last(), 100);
+}
+
+TEST(VideoPlayer, PausingFromFrameProgressStopsOnThatFrame)
+{
+    // The photo stop: a handler pauses when a given frame is reported.
+    VideoPlayer player;
+    ASSERT_TRUE(OpenSample(player, "camera.ts"));
+    const QStringList reference = ReferenceMd5(SamplePath("camera.ts"));
+    player.SetPlayerSpeedRatio(2.5);
+    QObject::connect(&player, &VideoPlayer::OnFrameProgress, &player, [&](qint64 n) {
+        if (n == 23)
+            player.PausePlayer();
+    });
+    player.SetPlayerFramePosition(10);
+    player.RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayerState() == ps_Paused; }));
+    EXPECT_EQ(player.PlayerFramePosition(), 23);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 23; }, 2000));
+    EXPECT_EQ(player.CurrentFrameMd5(), reference[22].toLatin1());
+    // Playing again continues from there.
+    QList<qint64> after;
+    QObject::connect(&player, &VideoPlayer::OnFrameProgress, &player, [&](qint64 n) { after << n; });
+    player.RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return after.size() >= 3; }));
+    player.PausePlayer();
+    EXPECT_EQ(after.mid(0, 3), QList<qint64>({24, 25, 26}));
+}
+
+TEST(VideoPlayer, SoundReachesTheSinkOnlyAtNormalSpeed)
+{
+    std::atomic<qint64> samples {0};
+    VideoPlayer player;
+    player.SetAudioSinkFactory([&] { return std::make_unique<CountingSink>(&samples); });
+    ASSERT_TRUE(OpenSample(player, "with_audio.mp4"));
+    EXPECT_TRUE(player.HasAudio());
+    player.SetAudioVolume(70000);
+    EXPECT_EQ(player.AudioVolume(), 65535);
+    player.SetAudioVolume(-3);
+    EXPECT_EQ(player.AudioVolume(), 0);
+    player.SetAudioVolume(30000);
+
+    player.SetPlayerFramePosition(51);   // 2 s into the sound: 1 s left
+    player.RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayerState() == ps_Paused; }, 4000));
+    // One second of 48 kHz sound, give or take a decoder frame.
+    EXPECT_NEAR(double(samples.load()), 48000.0, 3000.0);
+    EXPECT_EQ(player.PlayerFramePosition(), 75);
+
+    samples = 0;
+    player.SetPlayerFramePosition(40);
+    player.SetMuteAudioRendering(true);
+    player.RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayerFramePosition() >= 45; }));
+    player.PausePlayer();
+    player.SetMuteAudioRendering(false);
+    player.SetPlayerSpeedRatio(2.0);
+    player.RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayerFramePosition() >= 55; }));
+    player.PausePlayer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(samples.load(), 0);
+
+    // With no sound device at all the pictures play by the player's clock.
+    VideoPlayer silent;
+    silent.SetAudioSinkFactory([] { return std::unique_ptr<AudioSink>(); });
+    ASSERT_TRUE(OpenSample(silent, "with_audio.mp4"));
+    QList<qint64> shown;
+    QObject::connect(&silent, &VideoPlayer::OnFrameProgress, &silent, [&](qint64 n) { shown << n; });
+    silent.SetPlayerFramePosition(66);
+    silent.RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return silent.PlayerState() == ps_Paused; }, 4000));
+    EXPECT_EQ(shown.mid(1), QList<qint64>({67, 68, 69, 70, 71, 72, 73, 74, 75}));
+}
+
+TEST(VideoPlayer, PictureSettingsChangeTheShownPicture)
+{
+    VideoPlayer player;
+    ASSERT_TRUE(OpenSample(player, "h264_bframes.mp4"));
+    auto mean = [](const QImage &image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                sum += qGray(image.pixel(x, y));
+        return sum;
+    };
+    const double before = mean(player.CurrentPicture());
+    player.SetBrightness(120);
+    ASSERT_TRUE(WaitFor([&] { return mean(player.CurrentPicture()) > before * 1.1; }));
+    EXPECT_EQ(player.PlayerFramePosition(), 1);
+    player.SetBrightness(999);
+    EXPECT_EQ(player.Brightness(), 255);
+    player.SetBrightness(0);
+    player.SetSaturation(-255);
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage image = player.CurrentPicture();
+        const QRgb c = image.pixel(image.width() / 2, image.height() / 3);
+        return qAbs(qRed(c) - qGreen(c)) < 6 && qAbs(qGreen(c) - qBlue(c)) < 6;
+    }));
+}
+
+TEST(VideoPlayer, CapturesTheShownFrameToJpeg)
+{
+    QTemporaryDir dir;
+    VideoPlayer player;
+    ASSERT_TRUE(OpenSample(player, "mjpeg.avi"));
+    player.SetStoragePath(dir.path());
+    player.SetAutoFilePrefix("Foto_");
+    ImageOverlaySlot &slot = player.ImageOverlay(3);
+    slot.Picture = QImage(20, 20, QImage::Format_RGB32);
+    slot.Picture.fill(Qt::red);
+    slot.Left = 10;
+    slot.Top = 10;
+    slot.Enabled = true;
+    player.RefreshPlayerOverlays();
+    player.SetPlayerFramePosition(12);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 12; }));
+
+    QSignalSpy done(&player, &VideoPlayer::OnFrameCaptureCompleted);
+    const int id = player.CaptureFrameTo(fc_JpegFile);
+    player.CaptureFrameTo(fc_JpegFile, "temp01.jpg");
+    ASSERT_TRUE(WaitFor([&] { return done.size() == 2; }));
+    const QList<QVariant> first = done.at(0);
+    EXPECT_EQ(first.at(3).toLongLong(), 12);
+    EXPECT_NEAR(first.at(4).toDouble(), 11 / 25.0, 1e-9);
+    EXPECT_EQ(first.at(5).toInt(), int(fc_JpegFile));
+    EXPECT_EQ(first.at(6).toString(), dir.filePath("Foto_0001.jpg"));
+    EXPECT_TRUE(first.at(7).toBool());
+    EXPECT_EQ(first.at(8).toInt(), id);
+    EXPECT_EQ(done.at(1).at(6).toString(), dir.filePath("temp01.jpg"));
+
+    QImage written(dir.filePath("Foto_0001.jpg"));
+    ASSERT_EQ(written.size(), QSize(320, 240));
+    const QColor overlay = written.pixelColor(20, 20);
+    EXPECT_GT(overlay.red(), 200);
+    EXPECT_LT(overlay.green(), 60);
+    EXPECT_EQ(player.NextAutoFileName(), dir.filePath("Foto_0002.jpg"));
+
+    player.SetFrameCaptureWithoutOverlay(true);
+    player.CaptureFrameTo(fc_JpegFile, "plain.jpg");
+    ASSERT_TRUE(WaitFor([&] { return done.size() == 3; }));
+    EXPECT_LT(QImage(dir.filePath("plain.jpg")).pixelColor(20, 20).red(), 200);
+
+    // A folder that cannot be written reports failure, not success.
+    player.CaptureFrameTo(fc_JpegFile, dir.filePath("no/such/folder/x.jpg"));
+    ASSERT_TRUE(WaitFor([&] { return done.size() == 4; }));
+    EXPECT_FALSE(done.at(3).at(7).toBool());
+}
+
+TEST(VideoPlayer, FollowerTracksItsMaster)
+{
+    VideoPlayer master, follower;
+    ASSERT_TRUE(OpenSample(master, "h264_bframes.mp4"));
+    ASSERT_TRUE(OpenSample(follower, "camera.ts"));
+    follower.FollowPlayer(&master);
+    EXPECT_EQ(follower.SynchronizationRole(), sr_Slave);
+    master.SetPlayerFramePosition(33);
+    ASSERT_TRUE(WaitFor([&] { return follower.ShownFrameNumber() == 33; }));
+    master.SetPlayerSpeedRatio(2.5);
+    master.RunPlayer();
+    EXPECT_EQ(follower.PlayerState(), ps_Playing);
+    ASSERT_TRUE(WaitFor([&] { return master.PlayerFramePosition() >= 45; }));
+    master.PausePlayer();
+    EXPECT_EQ(follower.PlayerState(), ps_Paused);
+    ASSERT_TRUE(WaitFor([&] { return follower.ShownFrameNumber() == master.PlayerFramePosition(); }));
+    follower.FollowPlayer(nullptr);
+    master.SetPlayerFramePosition(5);
+    ASSERT_TRUE(WaitFor([&] { return master.ShownFrameNumber() == 5; }));
+    EXPECT_NE(follower.PlayerFramePosition(), 5);
+}
+
+TEST(VideoPlayer, DrawHookMarksEveryShownFrameBeforeTheOverlays)
+{
+    VideoPlayer player;
+    ASSERT_TRUE(OpenSample(player, "wmv2.asf"));
+    QList<qint64> hooked;
+    player.SetFrameDrawHook([&](QImage &picture, int64_t frame) {
+        hooked << frame;
+        picture.setPixelColor(5, 5, Qt::magenta);
+    });
+    ImageOverlaySlot &slot = player.ImageOverlay(900);
+    slot.Picture = QImage(2, 2, QImage::Format_RGB32);
+    slot.Picture.fill(Qt::cyan);
+    slot.Left = 5;
+    slot.Top = 5;
+    slot.Enabled = true;
+    player.SetPlayerFramePosition(10);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 10; }));
+    EXPECT_EQ(hooked.last(), 10);
+    EXPECT_EQ(player.ComposedPicture().pixelColor(5, 5), QColor(Qt::cyan));   // overlay over the hook
+    EXPECT_EQ(player.ComposedPicture().pixelColor(6, 7), player.CurrentPicture().pixelColor(6, 7));
+    player.SetImageOverlayEnabled(900, false);
+    player.RefreshPlayerOverlays();
+    EXPECT_EQ(player.ComposedPicture().pixelColor(5, 5), QColor(Qt::magenta));
+    EXPECT_NE(player.CaptureFrame(false).pixelColor(5, 5), QColor(Qt::magenta));   // the decoded picture
+}

@@ -1,0 +1,191 @@
+// Exact seeking and stepping compared with ffmpeg's own decode, per format.
+#include "TestSupport.h"
+#include "VideoSamples.h"
+
+#include "platform/video/VideoReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+class ReaderFormats : public ::testing::TestWithParam<VideoSample>
+{
+};
+
+// First, last, the frames around every third keyframe and some at random,
+// asked for in a shuffled order so seeks go both ways.
+std::vector<int64_t> FramesToCheck(const VideoReader &reader)
+{
+    const int64_t count = reader.Info().FrameCount;
+    std::vector<int64_t> frames{1, 2, count, count - 1};
+    const auto &keys = reader.Index().KeyFrames();
+    for (size_t i = 1; i < keys.size(); i += 3)
+        for (int64_t d : {-1, 0, 1})
+            frames.push_back(keys[i].Number + d);
+    std::mt19937 random(7);
+    for (int i = 0; i < 8; ++i)
+        frames.push_back(1 + int64_t(random() % count));
+    std::shuffle(frames.begin(), frames.end(), random);
+    return frames;
+}
+
+} // namespace
+
+TEST_P(ReaderFormats, SeeksAndStepsGiveFfmpegsPictures)
+{
+    const QString path = SamplePath(GetParam());
+    ASSERT_FALSE(path.isEmpty()) << "ffmpeg could not make " << GetParam().Name;
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader reader;
+    QString error;
+    ASSERT_TRUE(reader.Open(path, &error)) << error.toStdString();
+    const VideoInfo &info = reader.Info();
+    ASSERT_EQ(info.FrameCount, reference.size());
+    EXPECT_EQ(info.Width, 320);
+    EXPECT_EQ(info.Height, 240);
+    EXPECT_NEAR(info.FrameRate, 25.0, 1e-9);
+    EXPECT_EQ(info.HasAudio, GetParam().Audio);
+    EXPECT_EQ(info.Interlaced, QByteArray(GetParam().Name).startsWith("interlaced"));
+
+    for (int64_t n : FramesToCheck(reader)) {
+        const DecodedFrame f = reader.ReadFrame(n);
+        ASSERT_TRUE(f) << "frame " << n;
+        ASSERT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()).toStdString(), reference[n - 1].toStdString())
+            << GetParam().Name << " frame " << n;
+    }
+    // Out of range: below 1 is frame 1, past the end the last frame.
+    EXPECT_EQ(reader.ReadFrame(-5).Number, 1);
+    EXPECT_EQ(reader.ReadFrame(0).Number, 1);
+    EXPECT_EQ(reader.ReadFrame(info.FrameCount + 50).Number, info.FrameCount);
+
+    // Back across a keyframe and forward again: the same pictures both ways.
+    const int64_t start = std::min<int64_t>(info.FrameCount, 40);
+    reader.ReadFrame(start);
+    for (int64_t n = start - 1; n >= start - 20; --n) {
+        const DecodedFrame f = reader.ReadPrevious();
+        ASSERT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << "back to " << n;
+    }
+    for (int64_t n = start - 19; n <= start + 5; ++n) {
+        const DecodedFrame f = reader.ReadNext();
+        ASSERT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << "forward to " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Video, ReaderFormats, ::testing::ValuesIn(VideoSamples()),
+                         [](const auto &info) {
+                             std::string name = info.param.Name;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !isalnum(c); }, '_');
+                             return name;
+                         });
+
+TEST(VideoReader, ConstantRateMp4IsIndexedFromItsSampleTable)
+{
+    // Without reading the file through; an open GOP or a variable rate needs
+    // the full read, and both give the same exact frames (above).
+    const std::pair<const char *, bool> cases[] = {
+        {"h264_bframes.mp4", true}, {"with_audio.mp4", true}, {"open_gop.mp4", false}, {"vfr.mp4", false},
+        {"camera.ts", false}};
+    for (const auto &[name, fromTable] : cases) {
+        VideoReader reader;
+        ASSERT_TRUE(reader.Open(SamplePath(name))) << name;
+        EXPECT_EQ(reader.IndexFromContainer(), fromTable) << name;
+        EXPECT_EQ(reader.Info().FrameCount, ReferenceMd5(SamplePath(name)).size()) << name;
+    }
+}
+
+TEST(VideoReader, CacheStaysWithinItsCap)
+{
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(SamplePath("camera.ts")));
+    const int64_t frameBytes = 320 * 240 * 3 / 2;
+    reader.SetCacheCap(5 * frameBytes);
+    reader.ReadFrame(14);   // decodes a whole GOP
+    EXPECT_LE(reader.Cache().Bytes(), 5 * frameBytes);
+    EXPECT_TRUE(reader.Cache().Contains(13));    // kept near the position
+    EXPECT_FALSE(reader.Cache().Contains(1));
+    reader.SetCachingMode(CachingMode::None);
+    reader.ReadFrame(50);
+    EXPECT_EQ(reader.Cache().Size(), 0u);
+}
+
+TEST(VideoReader, PrefetchKeepsTheFramesBeforeThePosition)
+{
+    const QStringList reference = ReferenceMd5(SamplePath("camera.ts"));
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(SamplePath("camera.ts")));
+    ASSERT_TRUE(reader.ReadFrame(80));
+    // A cancelled prefetch stops and leaves the reader exact.
+    EXPECT_FALSE(reader.PrefetchBefore(80, 40, [] { return true; }));
+    EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(61).Picture.get()), reference[60].toLatin1());
+    ASSERT_TRUE(reader.ReadFrame(80));
+    EXPECT_TRUE(reader.PrefetchBefore(80, 40));
+    for (int64_t n = 40; n < 80; ++n)
+        EXPECT_TRUE(reader.Cache().Contains(n)) << n;
+    EXPECT_EQ(reader.Position(), 80);   // the position is not moved
+    for (int64_t n = 79; n >= 40; --n) {
+        const DecodedFrame f = reader.ReadPrevious();
+        ASSERT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+    }
+}
+
+TEST(VideoReader, BadFilesFailWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.mp4");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a video\n");
+    f.close();
+
+    // An MP4 cut in half loses its index at the end.
+    const QByteArray whole = ReadAll(SamplePath("h264_bframes.mp4"));
+    const QString cut = dir.filePath("cut.mp4");
+    QFile c(cut);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(whole.left(whole.size() / 2));
+    c.close();
+
+    for (const QString &path : {dir.filePath("missing.mp4"), text, cut}) {
+        VideoReader reader;
+        QString error;
+        EXPECT_FALSE(reader.Open(path, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(reader.IsOpen());
+        EXPECT_FALSE(reader.ReadFrame(1));
+    }
+}
+
+TEST(VideoReader, TruncatedStreamPlaysToItsLastGoodFrame)
+{
+    // A camera stream cut short mid-packet still opens; its count is what
+    // can really be decoded, and reading the end never hangs.
+    QTemporaryDir dir;
+    const QByteArray whole = ReadAll(SamplePath("camera.ts"));
+    const QString cut = dir.filePath("cut.ts");
+    QFile c(cut);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(whole.left(whole.size() * 6 / 10 + 77));
+    c.close();
+    const QStringList reference = ReferenceMd5(SamplePath("camera.ts"));
+
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(cut));
+    const int64_t count = reader.Info().FrameCount;
+    EXPECT_GT(count, 30);
+    EXPECT_LT(count, reference.size());
+    const DecodedFrame last = reader.ReadFrame(count);
+    ASSERT_TRUE(last);
+    EXPECT_LE(last.Number, count);
+    const DecodedFrame middle = reader.ReadFrame(20);
+    EXPECT_EQ(VideoReader::PictureMd5(middle.Picture.get()), reference[19].toLatin1());
+}

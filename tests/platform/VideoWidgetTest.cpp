@@ -1,0 +1,151 @@
+// The overlay compositor and the player control on screen (offscreen).
+#include "VideoSamples.h"
+
+#include "platform/video/OverlayCompositor.h"
+#include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+TEST(OverlayCompositor, DrawsSlotsInOrderWithKeyColourAlphaAndText)
+{
+    QImage frame(100, 80, QImage::Format_RGB32);
+    frame.fill(QColor(50, 50, 50));
+    OverlaySet set;
+    EXPECT_EQ(ComposeOverlays(frame, set), frame);   // nothing to draw
+
+    ImageOverlaySlot keyed;   // left half blue (see-through), right half red
+    keyed.Picture = QImage(10, 10, QImage::Format_RGB32);
+    keyed.Picture.fill(Qt::blue);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 5; x < 10; ++x)
+            keyed.Picture.setPixel(x, y, qRgb(255, 0, 0));
+    keyed.Left = 10;
+    keyed.Top = 10;
+    keyed.Width = 20;   // drawn twice as large
+    keyed.Height = 20;
+    keyed.UseTransparentColor = true;
+    keyed.TransparentColorValue = Qt::blue;
+    keyed.Enabled = true;
+    set.Images[80] = keyed;
+
+    ImageOverlaySlot half;
+    half.Picture = QImage(10, 10, QImage::Format_RGB32);
+    half.Picture.fill(Qt::white);
+    half.Left = 60;
+    half.Top = 10;
+    half.AlphaBlend = true;
+    half.AlphaBlendValue = 128;
+    half.Enabled = true;
+    set.Images[5] = half;
+    ImageOverlaySlot hidden = half;
+    hidden.Left = 0;
+    hidden.Top = 60;
+    hidden.Enabled = false;
+    set.Images[6] = hidden;
+
+    set.Text.Enabled = true;
+    set.Text.String = "Gol";
+    set.Text.Font = QFont("DejaVu Sans", 12);
+    set.Text.Left = 40;
+    set.Text.Top = 50;
+    set.Text.Transparent = false;
+    set.Text.BkColor = Qt::yellow;
+    set.Text.FontColor = Qt::black;
+
+    const QImage out = ComposeOverlays(frame, set);
+    EXPECT_EQ(frame.pixel(15, 15), qRgb(50, 50, 50));     // the input is left alone
+    EXPECT_EQ(out.pixel(12, 15), qRgb(50, 50, 50));       // key colour shows the frame
+    EXPECT_EQ(out.pixel(25, 25), qRgb(255, 0, 0));        // scaled red half
+    EXPECT_NEAR(qRed(out.pixel(65, 15)), (255 + 50) / 2, 3);   // half-transparent white
+    EXPECT_EQ(out.pixel(5, 65), qRgb(50, 50, 50));        // hidden slot
+    EXPECT_EQ(out.pixel(41, 51), QColor(Qt::yellow).rgb());    // text box
+    bool ink = false;
+    for (int y = 50; y < 70 && !ink; ++y)
+        for (int x = 40; x < 70 && !ink; ++x)
+            ink = qRed(out.pixel(x, y)) < 100;
+    EXPECT_TRUE(ink);
+}
+
+TEST(TVideoEngine, PaintsTheFrameWithItsOverlayAspectKept)
+{
+    TVideoEngine engine;
+    engine.resize(400, 400);
+    engine.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+    engine.SetPlayerFileName(SamplePath("h264_bframes.mp4"));
+    ASSERT_TRUE(engine.OpenPlayer());
+    // 320x240 in 400x400: 400x300, 50 black pixels above and below.
+    EXPECT_EQ(engine.View()->PictureRect(), QRect(0, 50, 400, 300));
+
+    ImageOverlaySlot &slot = engine.Player()->ImageOverlay(80);
+    slot.Picture = QImage(40, 40, QImage::Format_RGB32);
+    slot.Picture.fill(Qt::green);
+    slot.Left = 140;
+    slot.Top = 100;
+    slot.Enabled = true;
+    engine.RefreshPlayerOverlays();
+    engine.SetPlayerFramePosition(37);
+    ASSERT_TRUE(WaitFor([&] { return engine.Player()->ShownFrameNumber() == 37; }));
+    const QImage shot = engine.grab().toImage();
+    // The overlay's centre (160, 120) in video pixels is (200, 200) on screen.
+    EXPECT_EQ(shot.pixelColor(200, 200), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(200, 20), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(200, 380), QColor(Qt::black));
+    // Elsewhere the picture is the video (testsrc2 is colourful, not black).
+    const QColor video = shot.pixelColor(30, 120);
+    EXPECT_GT(video.red() + video.green() + video.blue(), 60);
+}
+
+TEST(TVideoEngine, ReportsTheMouseInWidgetAndVideoPixels)
+{
+    TVideoEngine engine;
+    engine.resize(640, 240);   // the picture stands in the middle: 320 wide
+    engine.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+    engine.SetPlayerFileName(SamplePath("mjpeg.avi"));
+    ASSERT_TRUE(engine.OpenPlayer());
+    QSignalSpy down(&engine, &TVideoEngine::OnMouseDown);
+    QSignalSpy downVideo(&engine, &TVideoEngine::OnMouseDown_Video);
+    QSignalSpy wheel(&engine, &TVideoEngine::OnMouseWheel);
+    QSignalSpy click(&engine, &TVideoEngine::OnClick);
+
+    QTest::mouseClick(engine.View(), Qt::RightButton, Qt::ShiftModifier, QPoint(170, 40));
+    ASSERT_EQ(down.size(), 1);
+    EXPECT_EQ(down.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(down.at(0).at(1).value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(down.at(0).at(2).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+    EXPECT_EQ(down.at(0).at(3).toInt(), 170);
+    EXPECT_EQ(down.at(0).at(4).toInt(), 40);
+    ASSERT_EQ(downVideo.size(), 1);
+    EXPECT_EQ(downVideo.at(0).at(2).toInt(), 10);   // 170 - 160
+    EXPECT_EQ(downVideo.at(0).at(3).toInt(), 40);
+    EXPECT_EQ(click.size(), 1);
+
+    QWheelEvent up(QPointF(300, 100), engine.View()->mapToGlobal(QPointF(300, 100)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(engine.View(), &up);
+    ASSERT_EQ(wheel.size(), 1);
+    EXPECT_TRUE(wheel.at(0).at(1).toBool());
+}
+
+TEST(TVideoEngine, FullScreenOnAChosenScreenShowsTheSamePicture)
+{
+    TVideoEngine engine;
+    engine.resize(320, 240);
+    engine.SetPlayerFileName(SamplePath("wmv2.asf"));
+    ASSERT_TRUE(engine.OpenPlayer());
+    engine.SetDisplayFullScreen(0, true);
+    ASSERT_TRUE(engine.DisplayFullScreen());
+    EXPECT_TRUE(engine.FullScreenView()->isVisible());
+    EXPECT_EQ(engine.FullScreenView()->Picture(), engine.Player()->ComposedPicture());
+    engine.SetPlayerFramePosition(20);
+    ASSERT_TRUE(WaitFor([&] { return engine.Player()->ShownFrameNumber() == 20; }));
+    EXPECT_EQ(engine.FullScreenView()->Picture(), engine.Player()->ComposedPicture());
+    engine.SetDisplayFullScreen(0, false);
+    EXPECT_FALSE(engine.DisplayFullScreen());
+}

@@ -41,6 +41,7 @@ QStringList TeamFolderNames(const QString &dataRoot)
         if (SplitTeamSeason(folder, &team, &season) && IsValidPathName(team))
             AddOnce(teams, team);
     }
+    teams.sort();
     return teams;
 }
 

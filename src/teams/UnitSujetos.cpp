@@ -662,7 +662,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
     Edit_Nuevo_TempEquipo->setGeometry(FCB_Temporada->geometry().adjusted(1, 1, -1, -1));
 
     PanelDatosRegistro->setGeometry(data);
-    const int buttonH = BitBtnAceptarS->sizeHint().height();
+    const int buttonH = qMax(BitBtnAceptarS->sizeHint().height(), BitBtnAceptarS->minimumHeight());
     const int clientW = Panel_Menu_Equipo->isVisibleTo(this)
                             ? data.x() + data.width() + Panel_Menu_Equipo->x()
                             : data.width() + 2 * data.x();
@@ -680,7 +680,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
 
 void TFormSujetos::LayoutButtons()
 {
-    const int w = 140, h = BitBtnAceptarS->sizeHint().height();
+    const int w = 140, h = qMax(BitBtnAceptarS->sizeHint().height(), BitBtnAceptarS->minimumHeight());
     const int top = height() - 15 - h;
     BitBtnAceptarS->setGeometry(width() / 2 - 7 - w, top, w, h);
     BitBtnAyudaS->setGeometry(width() / 2 + 7, top, w, h);

@@ -197,7 +197,8 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Edit_Password->setMaxLength(10);
     Btn_Password = Make<QPushButton>(PanelDatosRegistro, "Btn_Password");
     Btn_Password->setText(QStringLiteral("Proteger con Clave"));
-    Btn_Password->setFlat(true);
+    Btn_Password->setStyleSheet(QStringLiteral("QPushButton{background:white; color:grey; border:1px solid #c8c8c8;}"
+                                               "QPushButton:hover{color:navy;}"));
     FCB_ELocal = Make<QComboBox>(MiniPanel_EquipoLocal, "FCB_ELocal");
     FCB_ELocal->setEditable(true);
 
@@ -244,6 +245,19 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     TreeView_Plantilla = Make<QTreeWidget>(PanelDatosRegistro, "TreeView_Plantilla");
     TreeView_Plantilla->hide();
     Panel_Menu_Equipo = MakePanel(this, "Panel_Menu_Equipo");
+    // Captions of the pages whose fields come with their own editors.
+    const std::pair<QFrame *, const char *> captions[] = {
+        {MiniPanel_Resultado, "Resultado"}, {MiniPanel_EquipoVisitante, "Equipo Visitante"},
+        {PanelObservaciones, "Observaciones"}, {MiniPanel_LogoEquipo, "Escudo"}, {MiniPanel_TempColor, "Colores"},
+        {MiniPanel_NCorto, "Nombre corto"}, {MiniPanel_Pais, "País"}, {Panel_CampoJuego, "Campo de juego"},
+        {Panel_Web, "Web"}, {Panel_Icon, "Icono"}, {Panel_Identificador, "Identificador"},
+        {Panel_Descripcion, "Descripción"}, {Panel_Link, "Vínculo"}, {Panel_TW_Competic, ""}};
+    for (const auto &[panel, caption] : captions) {
+        QLabel *title = MakeTitle(panel, "", QString::fromUtf8(caption));
+        title->setObjectName(QString());
+        title->setGeometry(0, 0, 2000, 20);
+        title->lower();
+    }
 
     Panel_EPropio_Rivales = MakePanel(this, "Panel_EPropio_Rivales");
     Btn_EquipoPropio = Make<QPushButton>(Panel_EPropio_Rivales, "Btn_EquipoPropio");
@@ -290,11 +304,13 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         if (Mode() == 8)
             hide(); // ends the dialog without giving the profile back
         Form2->OpenOptionsPage(0, 0);
+        RestoreOverlay();
     });
-    connect(Btn_Herramientas, &QToolButton::clicked, this, [] {
+    connect(Btn_Herramientas, &QToolButton::clicked, this, [this] {
         if (Form2 && !Form2->CurrentUserName.isEmpty()) {
             Form2->OptionsPage = 8;
             Form2->OpenOptionsPage(8, 0);
+            RestoreOverlay();
         }
     });
     connect(Btn_Password, &QPushButton::clicked, this, &TFormSujetos::Btn_PasswordClick);
@@ -467,7 +483,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         FCB_ELocal->setGeometry(6, 26, 288, 24);
         FCB_EVisitante->setGeometry(6, 26, 288, 24);
         Edit_Resultado->setGeometry(6, 26, 88, 24);
-        MemoObservaciones->setGeometry(6, 6, 398, 88);
+        MemoObservaciones->setGeometry(6, 24, 398, 70);
         if (Form_Datos) {
             FillCompetitionList(nullptr, FCB_Equipo);
             FillRivalLists(false, true, true, nullptr, FCB_ELocal, FCB_EVisitante);
@@ -550,7 +566,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         MiniPanel_Pais->setGeometry(x + 100, 60, 240, 40);
         PanelObservaciones->setGeometry(x, 110, 200, 100);
         Panel_CampoJuego->setGeometry(x + 210, 110, 200, 100);
-        MemoObservaciones->setGeometry(6, 6, 188, 88);
+        MemoObservaciones->setGeometry(6, 24, 188, 70);
         if (mode == 2) {
             MiniPanel_Temporada->setGeometry(x + 350, 10, 220, 90);
             MiniPanel2_Temporada->setText(Form2 ? LangText[9086] : QString());
@@ -989,6 +1005,14 @@ void TFormSujetos::CreateUserProfile()
         Btn_MenosCompetic->setEnabled(true);
     }
     Form2->OpenOptionsPage(0, 0);
+    RestoreOverlay();
+}
+
+void TFormSujetos::RestoreOverlay()
+{
+    // A window opened from this one took the overlay away when it closed.
+    if (isVisible())
+        ShowDimmingOverlay(this);
 }
 
 void TFormSujetos::Btn_MenosUsuarioClick()
@@ -1055,6 +1079,7 @@ void TFormSujetos::Btn_PanelGrabacionClick()
     options->exec();
     options.reset();
     TrimWorkingSet();
+    RestoreOverlay();
 }
 
 // ---------------------------------------------------------------- team and season
@@ -1079,6 +1104,8 @@ bool TFormSujetos::PairFolderExists() const
 
 void TFormSujetos::ShowKeyButton(bool enabled)
 {
+    Label_CA->hide();
+    Edit_Password->hide();
     Btn_Password->show();
     Btn_Password->raise();
     Btn_Password->setEnabled(enabled);

@@ -164,6 +164,7 @@ private:
     void CommitProfileChoice();
     void CreateEmptyTeamSeason();
     void LayoutButtons();
+    void RestoreOverlay();
 
     std::optional<TeamSeasonText> m_keyText; // the chosen team-season's stored key
     QString m_newKey;      // first entry of a new key waiting to be repeated

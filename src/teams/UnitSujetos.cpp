@@ -14,6 +14,7 @@
 #include "shell/PictureControls.h"
 #include "shell/ProceduralIcons.h"
 #include "shell/SystemHelpers.h"
+#include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
@@ -540,13 +541,9 @@ void TFormSujetos::ShowSujetosMode(int mode)
         ListTeamFolders(1, Form2 ? Form2->DataRoot : QString(), FCB_Equipo);
         LabelMiniPanel_Equipo->clear();
         LabelMiniPanel_Temporada->clear();
-        const bool noTeams = FCB_Equipo->count() == 0;
-        FCB_Equipo->setVisible(!noTeams);
-        FCB_Temporada->setVisible(!noTeams);
         FCB_Temporada->setEnabled(false);
-        Edit_Nuevo_EquipoTemp->setVisible(noTeams);
-        Edit_Nuevo_TempEquipo->setVisible(noTeams);
-        SetHeader(noTeams ? LangText[2107] : LangText[2105]);
+        ShowTeamChoice(active);
+        SetHeader(FCB_Equipo->count() == 0 ? LangText[2107] : LangText[2105]);
         if (active)
             FCB_Select_UsuarioEquipoChange();
         break;
@@ -751,17 +748,8 @@ void TFormSujetos::FormActivate()
         else if (FCB_Equipo->isVisible())
             FCB_Equipo->setFocus();
         const bool profile = Form2 && !Form2->CurrentUserName.isEmpty();
-        if (profile && LabelMiniPanel_Equipo->text().isEmpty() && !Edit_Nuevo_EquipoTemp->isVisible()) {
-            FCB_Equipo->setVisible(FCB_Equipo->count() > 0);
-            FCB_Temporada->setVisible(FCB_Equipo->count() > 0);
-        } else if (!profile) {
-            FCB_Equipo->hide();
-            FCB_Temporada->hide();
-            Edit_Nuevo_EquipoTemp->hide();
-            Edit_Nuevo_TempEquipo->hide();
-        }
-        Btn_MasCompetic->setEnabled(profile);
-        Btn_MenosCompetic->setEnabled(profile);
+        if (!profile || (LabelMiniPanel_Equipo->text().isEmpty() && !Edit_Nuevo_EquipoTemp->isVisible()))
+            ShowTeamChoice(profile);
         Image1->hide();
     }
     if (mode == 4 && Edit_URL->isVisible())
@@ -943,13 +931,21 @@ void TFormSujetos::Btn_MasUsuarioClick()
     Edit_Nuevo_UsuarioEquipo->show();
     Edit_Nuevo_UsuarioEquipo->raise();
     Edit_Nuevo_UsuarioEquipo->setFocus();
-    if (Mode() == 1) {
-        // A team-season is chosen only after a profile.
-        FCB_Equipo->hide();
-        FCB_Temporada->hide();
-        Btn_MasCompetic->setEnabled(false);
-        Btn_MenosCompetic->setEnabled(false);
-    }
+    if (Mode() == 1)
+        ShowTeamChoice(false);
+}
+
+void TFormSujetos::ShowTeamChoice(bool profileActive)
+{
+    // A team-season is chosen only after a profile: the team and season
+    // boxes, or the new-name fields when there is no team yet.
+    const bool teams = FCB_Equipo->count() > 0;
+    FCB_Equipo->setVisible(profileActive && teams);
+    FCB_Temporada->setVisible(profileActive && teams);
+    Edit_Nuevo_EquipoTemp->setVisible(profileActive && !teams);
+    Edit_Nuevo_TempEquipo->setVisible(profileActive && !teams);
+    Btn_MasCompetic->setEnabled(profileActive);
+    Btn_MenosCompetic->setEnabled(profileActive);
 }
 
 void TFormSujetos::CreateUserProfile()
@@ -995,15 +991,8 @@ void TFormSujetos::CreateUserProfile()
     LabelMiniPanel_Usuario->setText(name);
     ShowProfileButtons(true);
     const int mode = Mode();
-    if (mode == 1) {
-        const bool teams = FCB_Equipo->count() > 0;
-        FCB_Equipo->setVisible(teams);
-        FCB_Temporada->setVisible(teams);
-        Edit_Nuevo_EquipoTemp->setVisible(!teams);
-        Edit_Nuevo_TempEquipo->setVisible(!teams);
-        Btn_MasCompetic->setEnabled(true);
-        Btn_MenosCompetic->setEnabled(true);
-    }
+    if (mode == 1)
+        ShowTeamChoice(true);
     Form2->OpenOptionsPage(0, 0);
     RestoreOverlay();
 }
@@ -1055,6 +1044,8 @@ void TFormSujetos::Btn_MenosUsuarioClick()
     Form_Datos->RefillUserProfiles();
     Edit_Nuevo_UsuarioEquipo->hide();
     FCB_Select_UsuarioEquipo->setVisible(FCB_Select_UsuarioEquipo->count() >= 2);
+    if (Mode() == 1)
+        ShowTeamChoice(false);
 }
 
 void TFormSujetos::Btn_PanelGrabacionClick()
@@ -1419,6 +1410,21 @@ void TFormSujetos::Btn_EquiposRivalesClick()
     }
 }
 
+// ---------------------------------------------------------------- squad
+
+void TFormSujetos::CommitSquadEdits(const QString &team)
+{
+    const int mode = Mode();
+    if ((mode != 2 && mode != 3) || Panel_Botones_FormSujetos->property("Tag").toInt() != 2
+        || HG_Equipos.Cell(TableStore::TeamModified, HG_Equipos.CurrentRow()).isEmpty()
+        || TreeView_Plantilla->topLevelItemCount() == 0)
+        return;
+    QVector<int> order;
+    for (int i = 0; i < TreeView_Plantilla->topLevelItemCount(); ++i)
+        order.append(TreeView_Plantilla->topLevelItem(i)->data(0, ItemDataRole).toInt());
+    CommitSquadOrder(HG_Jug_FormSuj, HG_Jug_EquipoActual, team, order);
+}
+
 // ---------------------------------------------------------------- accept
 
 void TFormSujetos::BitBtnAceptarSClick()
@@ -1629,6 +1635,7 @@ bool TFormSujetos::CommitOwnTeam()
         return false;
     }
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    CommitSquadEdits(place.ownTeam);
     Form_Datos->HG_Equipos.SetRow(1, HG_Equipos.Row(1));
     TeamSeasonHeader header = m_data ? HeaderFromData(*m_data) : TeamSeasonHeader{};
     header.accessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
@@ -1666,6 +1673,8 @@ bool TFormSujetos::CommitOwnTeam()
 
 void TFormSujetos::CommitRivals()
 {
+    if (const QTreeWidgetItem *rival = TreeView_Competic->currentItem())
+        CommitSquadEdits(rival->text(0));
     TextTable &teams = Form_Datos->HG_Equipos;
     teams.Clear(teams.RowCount());
     for (int row = 0; row < HG_Equipos.RowCount(); ++row) {

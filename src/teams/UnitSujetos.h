@@ -55,6 +55,9 @@ public:
     void Btn_PanelGrabacionClick();
     void Btn_EquipoPropioClick();
     void Btn_EquiposRivalesClick();
+    // Puts the squad tree's order of `team` back into HG_Jug_FormSuj (own
+    // team and rival pages, squad shown, team marked modified).
+    void CommitSquadEdits(const QString &team);
 
     // ---- controls ----
     QLabel *FlatPanelSujetos;     // header: the job's title
@@ -165,6 +168,7 @@ private:
     void CreateEmptyTeamSeason();
     void LayoutButtons();
     void RestoreOverlay();
+    void ShowTeamChoice(bool profileActive);
 
     std::optional<TeamSeasonText> m_keyText; // the chosen team-season's stored key
     QString m_newKey;      // first entry of a new key waiting to be repeated

@@ -256,6 +256,38 @@ TEST(SignIn, KeyGivenForAnOpenTeamSeasonIsWrittenAtOnce)
     EXPECT_FALSE(saved.Header(TeamTags::LUMOS).contains("nueva")) << "never stored in clear";
 }
 
+TEST(SignIn, TeamAndSeasonChosenFromTheLists)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    QDir().mkpath(Form2->DataRoot + "Teams/Atletico Sur [2025]");
+    QDir().mkpath(Form2->DataRoot + "Teams/Atletico Sur [2026]");
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    // (b) a profile and no team-season yet: the boxes, nothing to accept.
+    EXPECT_TRUE(d->FCB_Equipo->isVisible());
+    EXPECT_FALSE(d->BitBtnAceptarS->isEnabled());
+    EXPECT_EQ(d->FlatPanelSujetos->text(), LangText[2105]);
+
+    d->FCB_Equipo->setCurrentIndex(0);
+    d->FCB_EquipoChange();
+    EXPECT_EQ(d->LabelMiniPanel_Equipo->text(), kTeam);
+    EXPECT_EQ(d->LabelMiniPanel_Temporada->text(), "2026") << "the latest season is preselected";
+    EXPECT_EQ(d->FlatPanelSujetos->text(), LangText[2106]);
+    EXPECT_TRUE(d->BitBtnAceptarS->isEnabled());
+    EXPECT_TRUE(d->Btn_Password->isVisible()) << "no key: the team-season may be protected";
+
+    d->FCB_Temporada->setCurrentIndex(0);
+    d->FCB_TemporadaChange();
+    EXPECT_EQ(d->LabelMiniPanel_Temporada->text(), "2025");
+    d->BitBtnAceptarS->click();
+    EXPECT_EQ(Form2->TeamSeasonName, "Atletico Sur [2025]");
+    EXPECT_TRUE(QFileInfo(Form2->DataRoot + "Teams/Atletico Sur [2025]/Video_DataBase").isDir());
+    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Atletico Sur [2026]/Video_DataBase"));
+}
+
 TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
 {
     TempProgramFolder home;
@@ -516,6 +548,23 @@ TEST(TeamServices, TeamsSeasonsAndOpponents)
     text.Lines = SmallTeamSeasonText(root);
     EXPECT_EQ(OpponentNames(text, place, true, true), (QStringList{"Club Este", "Rival Norte"}));
     EXPECT_EQ(CompetitionNames(text), (QStringList{"Liga", "Copa"}));
+}
+
+TEST(TeamServices, SquadOrderCommitted)
+{
+    TextTable editing(15, 1), current(15, 1);
+    const QStringList rows[] = {{"", "Juan"}, {"", "Otro"}, {"", "Luis"}};
+    for (int i = 0; i < 3; ++i) {
+        editing.SetRow(i, rows[i]);
+        editing.SetCell(13, i, i == 1 ? "Rival" : "Atletico Sur");
+        current.SetRow(i, rows[i]);
+        current.SetCell(13, i, "Atletico Sur");
+    }
+    CommitSquadOrder(editing, current, "Atletico Sur", {2, 0});
+    ASSERT_EQ(editing.RowCount(), 3);
+    EXPECT_EQ(editing.Cell(1, 0), "Otro") << "another team's player stays";
+    EXPECT_EQ(editing.Cell(1, 1), "Luis");
+    EXPECT_EQ(editing.Cell(1, 2), "Juan");
 }
 
 TEST(TeamServices, ScoreboardAndTeamIcons)

@@ -76,12 +76,32 @@ QToolButton *MakeSmallButton(QWidget *parent, const char *name, const QString &t
     return b;
 }
 
+// The label-and-box parts of a choice panel: its title "MiniPanel2_" + what,
+// the label "LabelMiniPanel_" + what, the box "FCB_" + what and the
+// new-name field (the caller names the last two where they differ).
+void MakeNameChoice(QFrame *panel, const char *what, QLabel **title, ClickLabel **label, QComboBox **box,
+                    QLineEdit **field)
+{
+    const QByteArray w(what);
+    *title = MakeTitle(panel, ("MiniPanel2_" + w).constData());
+    *label = Make<ClickLabel>(panel, ("LabelMiniPanel_" + w).constData());
+    *box = Make<QComboBox>(panel, ("FCB_" + w).constData());
+    *field = Make<QLineEdit>(panel, ("Edit_Nuevo_" + w).constData());
+}
+
 void CopyTable(TextTable &to, const TextTable &from)
 {
     to.SetColCount(from.ColCount());
     to.Clear(from.RowCount());
     for (int row = 0; row < from.RowCount(); ++row)
         to.SetRow(row, from.Row(row));
+}
+
+void WarnTeamSeasonChoice(const QString &code, const std::exception &e)
+{
+    ShowMessage(MsgIcon::Warning, QStringLiteral("No se ha podido cargar los datos del Equipo y la Temporada seleccionados."),
+                QStringLiteral("Información"));
+    WriteLog(QStringLiteral("Exception: ") + code + u' ' + QString::fromLocal8Bit(e.what()));
 }
 
 QString Quoted(const QString &s)
@@ -157,10 +177,10 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     // ---- user panel ----
     Panel_Usuario = MakePanel(this, "Panel_Usuario");
     MiniPanel_Usuario = MakePanel(Panel_Usuario, "MiniPanel_Usuario");
-    MiniPanel2_Usuario = MakeTitle(MiniPanel_Usuario, "MiniPanel2_Usuario");
-    LabelMiniPanel_Usuario = Make<ClickLabel>(MiniPanel_Usuario, "LabelMiniPanel_Usuario");
-    FCB_Select_UsuarioEquipo = Make<QComboBox>(MiniPanel_Usuario, "FCB_Select_UsuarioEquipo");
-    Edit_Nuevo_UsuarioEquipo = Make<QLineEdit>(MiniPanel_Usuario, "Edit_Nuevo_UsuarioEquipo");
+    MakeNameChoice(MiniPanel_Usuario, "Usuario", &MiniPanel2_Usuario, &LabelMiniPanel_Usuario, &FCB_Select_UsuarioEquipo,
+                   &Edit_Nuevo_UsuarioEquipo);
+    FCB_Select_UsuarioEquipo->setObjectName(QStringLiteral("FCB_Select_UsuarioEquipo"));
+    Edit_Nuevo_UsuarioEquipo->setObjectName(QStringLiteral("Edit_Nuevo_UsuarioEquipo"));
     Btn_MasUsuario = MakeSmallButton(MiniPanel2_Usuario, "Btn_MasUsuario", QStringLiteral("+"));
     Btn_MenosUsuario = MakeSmallButton(MiniPanel2_Usuario, "Btn_MenosUsuario", QStringLiteral("−"));
     Btn_PanelGrabacion = MakeSmallButton(MiniPanel2_Usuario, "Btn_PanelGrabacion", QString());
@@ -171,17 +191,15 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     // ---- data panel: team, season, crest, key ----
     PanelDatosRegistro = MakePanel(this, "PanelDatosRegistro");
     MiniPanel_Equipo = MakePanel(PanelDatosRegistro, "MiniPanel_Equipo");
-    MiniPanel2_Equipo = MakeTitle(MiniPanel_Equipo, "MiniPanel2_Equipo");
-    LabelMiniPanel_Equipo = Make<ClickLabel>(MiniPanel_Equipo, "LabelMiniPanel_Equipo");
-    FCB_Equipo = Make<QComboBox>(MiniPanel_Equipo, "FCB_Equipo");
-    Edit_Nuevo_EquipoTemp = Make<QLineEdit>(MiniPanel_Equipo, "Edit_Nuevo_EquipoTemp");
+    MakeNameChoice(MiniPanel_Equipo, "Equipo", &MiniPanel2_Equipo, &LabelMiniPanel_Equipo, &FCB_Equipo,
+                   &Edit_Nuevo_EquipoTemp);
+    Edit_Nuevo_EquipoTemp->setObjectName(QStringLiteral("Edit_Nuevo_EquipoTemp"));
     Btn_MasCompetic = MakeSmallButton(MiniPanel2_Equipo, "Btn_MasCompetic", QStringLiteral("+"));
     Btn_MenosCompetic = MakeSmallButton(MiniPanel2_Equipo, "Btn_MenosCompetic", QStringLiteral("−"));
     MiniPanel_Temporada = MakePanel(PanelDatosRegistro, "MiniPanel_Temporada");
-    MiniPanel2_Temporada = MakeTitle(MiniPanel_Temporada, "MiniPanel2_Temporada");
-    LabelMiniPanel_Temporada = Make<ClickLabel>(MiniPanel_Temporada, "LabelMiniPanel_Temporada");
-    FCB_Temporada = Make<QComboBox>(MiniPanel_Temporada, "FCB_Temporada");
-    Edit_Nuevo_TempEquipo = Make<QLineEdit>(MiniPanel_Temporada, "Edit_Nuevo_TempEquipo");
+    MakeNameChoice(MiniPanel_Temporada, "Temporada", &MiniPanel2_Temporada, &LabelMiniPanel_Temporada, &FCB_Temporada,
+                   &Edit_Nuevo_TempEquipo);
+    Edit_Nuevo_TempEquipo->setObjectName(QStringLiteral("Edit_Nuevo_TempEquipo"));
     Label_Inicio0 = Make<QLabel>(MiniPanel_Temporada, "Label_Inicio0");
     Label_Inicio0->setText(QStringLiteral("Inicio:"));
     Label_Inicio1 = Make<QLabel>(MiniPanel_Temporada, "Label_Inicio1");
@@ -336,51 +354,35 @@ TFormSujetos::TFormSujetos(QWidget *parent)
 
     // The label-and-box pattern: a click on the label shows its box, or the
     // new-name field when the box's list is empty.
-    connect(LabelMiniPanel_Usuario, &ClickLabel::clicked, this, [this] {
-        if (FCB_Select_UsuarioEquipo->count() > 0) {
-            FCB_Select_UsuarioEquipo->show();
-            FCB_Select_UsuarioEquipo->raise();
-            FCB_Select_UsuarioEquipo->setFocus();
-        } else {
+    const auto reveal = [](QComboBox *box, QLineEdit *field) {
+        QWidget *shown = box->count() > 0 ? static_cast<QWidget *>(box) : field;
+        if (shown == field)
+            field->clear();
+        shown->show();
+        shown->raise();
+        shown->setFocus();
+    };
+    connect(LabelMiniPanel_Usuario, &ClickLabel::clicked, this, [this, reveal] {
+        if (FCB_Select_UsuarioEquipo->count() > 0)
+            reveal(FCB_Select_UsuarioEquipo, Edit_Nuevo_UsuarioEquipo);
+        else
             Btn_MasUsuarioClick();
-        }
     });
-    connect(LabelMiniPanel_Equipo, &ClickLabel::clicked, this, [this] {
-        if (Mode() != 1 || !Form2 || Form2->CurrentUserName.isEmpty())
-            return;
-        if (FCB_Equipo->count() > 0) {
-            FCB_Equipo->show();
-            FCB_Equipo->raise();
-            FCB_Equipo->setFocus();
-        } else {
-            Edit_Nuevo_EquipoTemp->clear();
-            Edit_Nuevo_EquipoTemp->show();
-            Edit_Nuevo_EquipoTemp->raise();
-            Edit_Nuevo_EquipoTemp->setFocus();
-        }
+    connect(LabelMiniPanel_Equipo, &ClickLabel::clicked, this, [this, reveal] {
+        if (Mode() == 1 && Form2 && !Form2->CurrentUserName.isEmpty())
+            reveal(FCB_Equipo, Edit_Nuevo_EquipoTemp);
     });
-    connect(LabelMiniPanel_Temporada, &ClickLabel::clicked, this, [this] {
-        if (Mode() != 1 || !FCB_Temporada->isEnabled())
-            return;
-        if (FCB_Temporada->count() > 0) {
-            FCB_Temporada->show();
-            FCB_Temporada->raise();
-            FCB_Temporada->setFocus();
-        } else {
-            Edit_Nuevo_TempEquipo->clear();
-            Edit_Nuevo_TempEquipo->show();
-            Edit_Nuevo_TempEquipo->raise();
-            Edit_Nuevo_TempEquipo->setFocus();
-        }
+    connect(LabelMiniPanel_Temporada, &ClickLabel::clicked, this, [this, reveal] {
+        if (Mode() == 1 && FCB_Temporada->isEnabled())
+            reveal(FCB_Temporada, Edit_Nuevo_TempEquipo);
     });
 
     try {
+        SetAcceptLook(true);
         if (Form2) {
-            BitBtnAceptarS->setIcon(Form2->ImageList_Btn21x42.Get(0));
             BitBtnAyudaS->setIcon(Form2->ImageList_Btn21x42.Get(4));
             BtnNuevoEquipoTemp->setIcon(Form2->ImageList_Btn21x42.Get(6));
         }
-        BitBtnAceptarS->setText(LangText[2000]);
         BitBtnAyudaS->setText(LangText[2004]);
         BtnNuevoEquipoTemp->setText(LangText[2162]);
         MiniPanel2_Equipo->setText(LangText[9030]);
@@ -586,9 +588,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Btn_MenosCompetic->show();
         TreeView_Competic->setGeometry(2, 22, Panel_TW_Competic->width() - 4, Panel_TW_Competic->height() - 24);
         // The chooser covers the client area below the header until a team is chosen.
-        BitBtnAceptarS->setIcon(Form2 ? Form2->ImageList_Btn21x42.Get(2) : QIcon());
-        BitBtnAceptarS->setText(LangText[2002]);
-        BitBtnAceptarS->setProperty("Tag", 0);
+        SetAcceptLook(false);
         Btn_EquipoPropio->setText(TeamSeasonPlace::TeamOf(Form2 ? Form2->TeamSeasonName : QString()));
         break;
     }
@@ -689,6 +689,13 @@ void TFormSujetos::ShowSujetosMode(int mode)
     }
     LayoutButtons();
     ArrangeKeyPanel();
+}
+
+void TFormSujetos::SetAcceptLook(bool accept)
+{
+    BitBtnAceptarS->setIcon(Form2 ? Form2->ImageList_Btn21x42.Get(accept ? 0 : 2) : QIcon());
+    BitBtnAceptarS->setText(LangText[accept ? 2000 : 2002]);
+    BitBtnAceptarS->setProperty("Tag", accept ? 1 : 0);
 }
 
 void TFormSujetos::LayoutButtons()
@@ -896,13 +903,8 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
                 FCB_Temporada->hide();
                 Edit_Nuevo_TempEquipo->hide();
             }
-            if (PairFolderExists()) {
-                BtnNuevoEquipoTemp->hide();
-                BitBtnAceptarS->setEnabled(true);
-                Edit_Password->setEnabled(true);
-                SetHeader(LangText[2106]);
-                AccessKeyPrompt();
-            }
+            if (!read.lastTeam.isEmpty() && !read.lastSeason.isEmpty())
+                ExaminePair();
         }
         const int pending = Form2->ScanPendingClipExports();
         if (pending > 0) {
@@ -1102,7 +1104,7 @@ void TFormSujetos::ShowKeyButton(bool enabled)
     Btn_Password->setEnabled(enabled);
 }
 
-void TFormSujetos::ExaminePair(bool /*afterSeasonChange*/)
+void TFormSujetos::ExaminePair()
 {
     m_keyText.reset();
     m_newKey.clear();
@@ -1152,12 +1154,9 @@ void TFormSujetos::FCB_EquipoChange()
         } else {
             FCB_Temporada->setEnabled(false);
         }
-        ExaminePair(false);
+        ExaminePair();
     } catch (const std::exception &e) {
-        ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("No se ha podido cargar los datos del Equipo y la Temporada seleccionados."),
-                    QStringLiteral("Información"));
-        WriteLog(QStringLiteral("Exception: EQUC9395 ") + QString::fromLocal8Bit(e.what()));
+        WarnTeamSeasonChoice(QStringLiteral("EQUC9395"), e);
     }
 }
 
@@ -1167,7 +1166,7 @@ void TFormSujetos::FCB_TemporadaChange()
         return;
     try {
         LabelMiniPanel_Temporada->setText(FCB_Temporada->currentText());
-        ExaminePair(true);
+        ExaminePair();
         if (PairFolderExists()) {
             for (QWidget *w : {static_cast<QWidget *>(FCB_Equipo), static_cast<QWidget *>(FCB_Temporada),
                                static_cast<QWidget *>(Edit_Nuevo_EquipoTemp),
@@ -1175,10 +1174,7 @@ void TFormSujetos::FCB_TemporadaChange()
                 w->hide();
         }
     } catch (const std::exception &e) {
-        ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("No se ha podido cargar los datos del Equipo y la Temporada seleccionados."),
-                    QStringLiteral("Información"));
-        WriteLog(QStringLiteral("Exception: CART5343 ") + QString::fromLocal8Bit(e.what()));
+        WarnTeamSeasonChoice(QStringLiteral("CART5343"), e);
     }
 }
 
@@ -1280,13 +1276,9 @@ void TFormSujetos::NamesChanged(bool seasonField)
         LabelMiniPanel_Temporada->setText(Edit_Nuevo_TempEquipo->text());
         if (!seasonField && !Edit_Nuevo_EquipoTemp->text().isEmpty() && Form2)
             ListTeamSeasons(Form2->DataRoot, Edit_Nuevo_EquipoTemp->text(), FCB_Temporada);
-        ExaminePair(seasonField);
+        ExaminePair();
     } catch (const std::exception &e) {
-        ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("No se ha podido cargar los datos del Equipo y la Temporada seleccionados."),
-                    QStringLiteral("Información"));
-        WriteLog((seasonField ? QStringLiteral("Exception: NUEQ8445 ") : QStringLiteral("Exception: NUEQ8444 "))
-                 + QString::fromLocal8Bit(e.what()));
+        WarnTeamSeasonChoice(seasonField ? QStringLiteral("NUEQ8445") : QStringLiteral("NUEQ8444"), e);
     }
 }
 
@@ -1310,7 +1302,7 @@ void TFormSujetos::BtnNuevoEquipoTempClick()
     try {
         CreateEmptyTeamSeason();
     } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("Exception: NUEQ8443 ") + QString::fromLocal8Bit(e.what()));
+        WarnTeamSeasonChoice(QStringLiteral("NUEQ8443"), e);
     }
     QApplication::restoreOverrideCursor();
 }
@@ -1319,12 +1311,7 @@ void TFormSujetos::CreateEmptyTeamSeason()
 {
     // A key typed after "Proteger con Clave" waits to be repeated.
     if (m_newKey.isEmpty() && !Edit_Password->text().isEmpty()) {
-        m_newKey = Edit_Password->text();
-        Label_CA->setText(QStringLiteral("Repetir Clave"));
-        ArrangeKeyPanel();
-        Edit_Password->clear();
-        Edit_Password->setEnabled(true);
-        Edit_Password->setFocus();
+        AskKeyAgain();
         return;
     }
     if (Edit_Password->text() != m_newKey)
@@ -1347,12 +1334,8 @@ void TFormSujetos::CreateEmptyTeamSeason()
     TeamSeasonHeader header = HeaderFromData(*data);
     header.accessKey = m_newKey;
     QString why;
-    if (!WriteTeamSeasonHeader(*Form_Datos, header, place, {}, &why)) {
-        ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("No se ha podido cargar los datos del Equipo y la Temporada seleccionados."),
-                    QStringLiteral("Información"));
+    if (!WriteTeamSeasonHeader(*Form_Datos, header, place, {}, &why))
         throw std::runtime_error(why.toStdString());
-    }
     if (!MakeTeamSeasonSubfolders(place, &why))
         WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
     Form2->TeamSeasonName = place.teamSeason;
@@ -1379,9 +1362,7 @@ void TFormSujetos::Btn_EquipoPropioClick()
     }
     Panel_EPropio_Rivales->hide();
     Panel_Botones_FormSujetos->setProperty("Tag", 1);
-    BitBtnAceptarS->setIcon(Form2->ImageList_Btn21x42.Get(0));
-    BitBtnAceptarS->setText(LangText[2000]);
-    BitBtnAceptarS->setProperty("Tag", 1);
+    SetAcceptLook(true);
     BitBtnAceptarS->setEnabled(true);
     // The season's dates: those of the loaded team-season, today's by default.
     const TeamSeasonData data = m_data.value_or(TeamSeasonData{});
@@ -1399,9 +1380,7 @@ void TFormSujetos::Btn_EquiposRivalesClick()
     ShowSujetosMode(3);
     Panel_EPropio_Rivales->hide();
     Panel_Botones_FormSujetos->setProperty("Tag", 1);
-    BitBtnAceptarS->setIcon(Form2->ImageList_Btn21x42.Get(0));
-    BitBtnAceptarS->setText(LangText[2000]);
-    BitBtnAceptarS->setProperty("Tag", 1);
+    SetAcceptLook(true);
     TreeView_Competic->clear();
     for (int row = 2; row < HG_Equipos.RowCount(); ++row) {
         const QString name = HG_Equipos.Cell(TableStore::TeamName, row);
@@ -1478,6 +1457,17 @@ void TFormSujetos::EndCommit()
     accept();
 }
 
+void TFormSujetos::AskKeyAgain()
+{
+    // The first entry waits (never in a control) until it is typed again.
+    m_newKey = Edit_Password->text();
+    Label_CA->setText(QStringLiteral("Repetir Clave"));
+    ArrangeKeyPanel();
+    Edit_Password->clear();
+    Edit_Password->setEnabled(true);
+    Edit_Password->setFocus();
+}
+
 void TFormSujetos::WrongKey()
 {
     ShowMessage(MsgIcon::Information, QStringLiteral("Clave incorrecta. Inténtelo de nuevo"), LangText[1014]);
@@ -1545,12 +1535,7 @@ void TFormSujetos::CommitSignIn()
     }
     if (!(Btn_Password->isVisible() && Btn_Password->isEnabled()) && !Edit_Password->text().isEmpty()) {
         // The key field was opened to protect the team-season: ask the key again.
-        m_newKey = Edit_Password->text();
-        Label_CA->setText(QStringLiteral("Repetir Clave"));
-        ArrangeKeyPanel();
-        Edit_Password->clear();
-        Edit_Password->setEnabled(true);
-        Edit_Password->setFocus();
+        AskKeyAgain();
         return;
     }
     if (!LoadChosenTeamSeason())

@@ -147,13 +147,14 @@ private:
     QString ChosenTeam() const;
     QString ChosenSeason() const;
     bool PairFolderExists() const;
-    void ExaminePair(bool afterSeasonChange);
+    void ExaminePair();
     void NamesChanged(bool seasonField);
     void AccessKeyPrompt();
     void ShowCrestThumbnail(const QString &path);
     void ShowKeyButton(bool enabled);
     void EditPasswordKey(int key);
     void WrongKey();
+    void AskKeyAgain();
     // Sign-in commit pieces.
     void CommitSignIn();
     bool LoadChosenTeamSeason();
@@ -167,6 +168,7 @@ private:
     void CommitProfileChoice();
     void CreateEmptyTeamSeason();
     void LayoutButtons();
+    void SetAcceptLook(bool accept);
     void RestoreOverlay();
     void ShowTeamChoice(bool profileActive);
 

@@ -909,7 +909,6 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
         const int pending = Form2->ScanPendingClipExports();
         if (pending > 0) {
             Btn_PanelGrabacion->setIcon(Form2->ImageList_Btn16.Get(65));
-            Btn_PanelGrabacion->setText(Btn_PanelGrabacion->icon().isNull() ? QStringLiteral("▶") : QString());
             Btn_PanelGrabacion->setToolTip(pending == 1
                                                ? QStringLiteral("1 clip de vídeo pendiente de exportación")
                                                : QString::number(pending)

@@ -395,6 +395,16 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     EXPECT_EQ(group->child(1)->data(0, ItemStateImageRole).toInt(), 11) << "its video is gone";
     EXPECT_FALSE(options.LoadingExportClips);
 
+    // The sign-in page offers them with the profile.
+    {
+        makeProfile("Analista", optionsWithLastTeamSeason());
+        makeTeamSeason("clave1");
+        SignInDialog signIn;
+        EXPECT_TRUE(signIn.d->Edit_Password->isVisible()) << "the key is asked";
+        EXPECT_TRUE(signIn.d->Btn_PanelGrabacion->isVisible());
+        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), "2 clips de vídeo pendientes de exportación");
+    }
+
     // The exit question counts them.
     ScriptedMessages boxes;
     boxes.answers = {QMessageBox::No, QMessageBox::Cancel};

@@ -464,6 +464,44 @@ TEST(TeamsDialog, EachModeShowsItsPages)
     EXPECT_EQ(d.BitBtnAceptarS->property("Tag").toInt(), 0);
 }
 
+TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    Form2->SujetosMode = 0;
+    {
+        TFormSujetos d(Form2);
+        EXPECT_EQ(d.FlatPanelSujetos->text(), "12  " + LangText[509] + "  2026");
+        d.FCB_Equipo->setCurrentIndex(d.FCB_Equipo->findText("Copa"));
+        d.FCB_ELocal->setCurrentText(kTeam);
+        d.FCB_EVisitante->setCurrentText("Club Este");
+        d.Edit_Resultado->setText("3-0");
+        d.BitBtnAceptarSClick();
+    }
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    const QStringList fixtures = saved.Records(TeamTags::CALEND);
+    ASSERT_EQ(fixtures.size(), 1) << "the day's record is replaced";
+    EXPECT_EQ(fixtures[0], "12/09/2026;0;Copa;Atletico Sur;Club Este;3-0;0;0;$;");
+
+    // The own-team page refuses a season that ends when it starts.
+    ScriptedMessages boxes;
+    Form2->TeamSeasonName = kTS;
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    d.Btn_EquipoPropioClick();
+    d.Label_Final1->setText(d.Label_Inicio1->text());
+    const QByteArray before = ReadAll(tamPath());
+    d.BitBtnAceptarSClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, "Debe fijar fechas válidas de inicio y finalización de la temporada.");
+    EXPECT_EQ(ReadAll(tamPath()), before);
+}
+
 TEST(TeamsDialog, FixtureAndWebAcceptRefuseIncompleteInput)
 {
     TempProgramFolder home;

@@ -1356,6 +1356,10 @@ void TFormSujetos::Btn_EquipoPropioClick()
         return;
     Form2->SujetosMode = 2;
     if (Form_Datos) {
+        // The own team's values come from the open team-season, so that the
+        // page's accept writes back what was there.
+        if (!m_data && !Form_Datos->Memo_Temporal_Equipo.IsEmpty())
+            m_data = ParseTeamSeasonData(Form_Datos->Memo_Temporal_Equipo, 2, *Form_Datos, TForm_Datos::CurrentPlace());
         CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
         CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
     }

@@ -488,18 +488,30 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     ASSERT_EQ(fixtures.size(), 1) << "the day's record is replaced";
     EXPECT_EQ(fixtures[0], "12/09/2026;0;Copa;Atletico Sur;Club Este;3-0;0;0;$;");
 
-    // The own-team page refuses a season that ends when it starts.
+    // The own-team page shows the open team-season's dates and refuses a
+    // season that ends when it starts.
     ScriptedMessages boxes;
     Form2->TeamSeasonName = kTS;
     Form2->SujetosMode = 2;
     TFormSujetos d(Form2);
     d.Btn_EquipoPropioClick();
+    EXPECT_EQ(d.Label_Inicio1->text(), "01/08/2026");
+    EXPECT_EQ(d.Label_Final1->text(), "30/06/2027");
     d.Label_Final1->setText(d.Label_Inicio1->text());
     const QByteArray before = ReadAll(tamPath());
     d.BitBtnAceptarSClick();
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, "Debe fijar fechas válidas de inicio y finalización de la temporada.");
     EXPECT_EQ(ReadAll(tamPath()), before);
+
+    // Accepted unchanged, the header keeps the team-season's own values.
+    d.Label_Final1->setText("30/06/2027");
+    d.BitBtnAceptarSClick();
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    EXPECT_EQ(saved.Header(TeamTags::INI), "01/08/2026");
+    EXPECT_EQ(saved.Header(TeamTags::CR1), "clRed");
+    EXPECT_EQ(saved.Header(TeamTags::WEB), "https://example.org");
+    EXPECT_EQ(saved.Records(TeamTags::DEPORTISTAS).size(), 2) << "the squad stays";
 }
 
 TEST(TeamsDialog, FixtureAndWebAcceptRefuseIncompleteInput)

@@ -38,7 +38,6 @@
 namespace {
 constexpr int kHeaderHeight = 40;
 constexpr int kMargin = 10;
-const QColor kPanelGrey(0xE4, 0xE4, 0xE4);
 
 // Characters a new profile or team name never holds.
 const char kNameFilter[] = "[^#$%&/\\\\()!*\u00e7^:;\u00a1?\u00bf<>\"]*";

@@ -122,7 +122,6 @@ public:
     TextTable HG_Equipos{15, 500};
     TextTable HG_Jug_FormSuj{15, 1};
     TextTable HG_Jug_EquipoActual{15, 1};
-    QStringList Memo1;
 
     // Names of the page panels a mode shows (the layout's table).
     static QStringList PagesOfMode(int mode);

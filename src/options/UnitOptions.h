@@ -18,6 +18,9 @@ public:
     // The clip export panel's tree of pending exports and its counters.
     QTreeWidget *TV_ExportClips;
     void UpdateExportClipCounters();
+    // The job record being listed, and the flag set while the jobs are listed.
+    QStringList ExportClip_TXT;
+    bool LoadingExportClips = false;
 
 protected:
 };

@@ -157,6 +157,7 @@ bool TForm2::FormCreate()
     const QPixmap blank = drawHotKeyBlank();
     while (ImageList_TeclasRapidas.Count() < 501)
         ImageList_TeclasRapidas.Add(blank);
+    BuildTeamMarkerIcons(1);
 
     Panel_Inicio->raise();
     TrimWorkingSet();
@@ -244,17 +245,11 @@ void TForm2::BitBtnIniClick()
     QApplication::restoreOverrideCursor();
 }
 
-int TForm2::CountPendingClipExports() const
-{
-    // No user signed in: nothing can be pending. The user's clip jobs are
-    // counted once the clip export queue exists.
-    return 0;
-}
-
 void TForm2::OpenPendingExportPanel()
 {
     auto *options = new TForm_Options(this);
     options->ShowOptionsMode(11);
+    ScanPendingClipExports();
     options->TV_ExportClips->expandAll();
     if (options->TV_ExportClips->topLevelItemCount() > 0)
         options->TV_ExportClips->setCurrentItem(options->TV_ExportClips->topLevelItem(0));
@@ -265,7 +260,7 @@ void TForm2::OpenPendingExportPanel()
 
 void TForm2::BtnFormMaxClick()
 {
-    const int pending = CountPendingClipExports();
+    const int pending = ScanPendingClipExports();
     bool end = false;
     const QString question = LangText[1001] + QLatin1Char(' ') + ProductTitle + QLatin1Char('.');
     if (pending == 0) {

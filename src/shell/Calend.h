@@ -68,6 +68,8 @@ public:
     ImageList ImageList_Btn16;         // top-bar buttons
     ImageList ImageList_Btn21x42;      // accept / cancel glyphs of the dialogs
     ImageList ImageList_Btn22;         // small state glyphs
+    ImageList ImageList_Eventos;       // event and variable icons; team-coloured ones painted at run time
+    ImageList ImageList_Color_Competic{QSize(12, 12)}; // image n: colour swatch of competition row n
 
     // ---- Controls ----
     QFrame *PanelTop;
@@ -140,6 +142,17 @@ public:
     void OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *richEdit);
     // Themes the window with the own team's three colours.
     void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3);
+    // ---- Services for the other windows (teams/TeamServices.cpp) ----
+    // Scoreboard, subject buttons and squad limits of the video-analysis
+    // window for football.
+    void ConfigureScoreboardForSport();
+    // The signed-in user's pending clip jobs (0 with no user or on failure);
+    // lists them into the options window's export tree when it exists.
+    int ScanPendingClipExports();
+    // Repaints the team-coloured icons of ImageList_Eventos: mode 0 colours of
+    // the set-up window, 1 of the video-analysis window, 2 of the report teams.
+    void BuildTeamMarkerIcons(int mode);
+
     // Mouse-leave looks of the four module buttons.
     void RestMenuButtons();
     void OpenAboutBox();
@@ -190,7 +203,6 @@ private:
     void SelectLanguageByFlag(int languageIndex);
     void ApplyLanguageTexts();
     bool CreateDataFolders();
-    int CountPendingClipExports() const;
     void OpenPendingExportPanel();
 
     bool m_exitConfirmed = false;

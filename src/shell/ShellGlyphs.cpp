@@ -52,7 +52,8 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {34, "configure", white},         {35, "configure", light},
         {36, "window-minimize", white},   {37, "window-minimize", light},
         {38, "window-close", white},      {39, "window-close", QColor(0xFF, 0xD0, 0xD0)},
-        {80, "tools-report-bug", white},  {81, "tools-report-bug", light}};
+        {80, "tools-report-bug", white},  {81, "tools-report-bug", light},
+        {65, "media-record", QColor(0xD0, 0x20, 0x20)}};
     for (const auto &t : top)
         put(l.Btn16, t.index, ShellGlyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
 

@@ -1,16 +1,180 @@
 #pragma once
+#include "platform/TextTable.h"
 #include "shell/UnitTransparent.h"
-#include <QDialog>
+#include "teams/TeamSeasonText.h"
 
-// The teams dialog (sign-in, users, own team, rivals, competitions, fixtures,
-// squads). It opens in the mode the caller set in Form2->SujetosMode.
+#include <QDialog>
+#include <QStringList>
+
+#include <optional>
+
+class ClickLabel;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+// The teams dialog: sign-in (user profile, own team, season, access key), own
+// team, rival teams, the fixture of a calendar day, the team's web address,
+// favourite links, and the choice of a profile before the options or the
+// comments window. The job is the main window's SujetosMode, which the
+// caller sets before creating the dialog and which can change while it is
+// open (-1 -> 2 or 3, 1 -> 2, 5 <-> 6).
 class TFormSujetos : public DimmedDialog
 {
     Q_OBJECT
 public:
     explicit TFormSujetos(QWidget *parent = nullptr);
+    ~TFormSujetos() override;
 
+    // The mode the dialog was created in.
     int SujetosMode = 0;
 
+    // Lays the dialog out for a mode (which pages show, sizes, header).
+    void ShowSujetosMode(int mode);
+    // The accept button's commit for the current mode.
+    void BitBtnAceptarSClick();
+
+    // ---- sign-in and profiles ----
+    void FCB_Select_UsuarioEquipoChange();
+    void CreateUserProfile();
+    void Btn_MenosUsuarioClick();
+    void Btn_MasUsuarioClick();
+    void FCB_EquipoChange();
+    void FCB_TemporadaChange();
+    void Btn_PasswordClick();
+    void Btn_MasCompeticClick();
+    void Edit_Nuevo_EquipoTempChange();
+    void Edit_Nuevo_TempEquipoChange();
+    void BtnNuevoEquipoTempClick();
+    void Btn_PanelGrabacionClick();
+    void Btn_EquipoPropioClick();
+    void Btn_EquiposRivalesClick();
+    // Puts the squad tree's order of `team` back into HG_Jug_FormSuj (own
+    // team and rival pages, squad shown, team marked modified).
+    void CommitSquadEdits(const QString &team);
+
+    // ---- controls ----
+    QLabel *FlatPanelSujetos;     // header: the job's title
+    QLabel *Image1;               // busy animation at the header's right end
+    QTimer *Timer4;
+    QFrame *PanelDatosRegistro;   // data panel
+    QFrame *Panel_Botones_FormSujetos;
+    QPushButton *BitBtnAceptarS;  // Tag 1 "Aceptar", 0 "Cancelar"
+    QPushButton *BitBtnAyudaS;
+    QPushButton *BtnNuevoEquipoTemp; // "Nuevo": creates the named team-season
+
+    // User panel.
+    QFrame *Panel_Usuario, *MiniPanel_Usuario;
+    QLabel *MiniPanel2_Usuario;
+    ClickLabel *LabelMiniPanel_Usuario;
+    QComboBox *FCB_Select_UsuarioEquipo;
+    QLineEdit *Edit_Nuevo_UsuarioEquipo;
+    QToolButton *Btn_MasUsuario, *Btn_MenosUsuario, *Btn_PanelGrabacion;
+    QToolButton *Btn_Usuario, *Btn_NuevoUsuario, *Btn_Herramientas;
+
+    // Team, season, crest and key.
+    QFrame *MiniPanel_Equipo;
+    QLabel *MiniPanel2_Equipo;
+    ClickLabel *LabelMiniPanel_Equipo;
+    QComboBox *FCB_Equipo;
+    QLineEdit *Edit_Nuevo_EquipoTemp;
+    QToolButton *Btn_MasCompetic, *Btn_MenosCompetic;
+    QFrame *MiniPanel_Temporada;
+    QLabel *MiniPanel2_Temporada;
+    ClickLabel *LabelMiniPanel_Temporada;
+    QComboBox *FCB_Temporada;
+    QLineEdit *Edit_Nuevo_TempEquipo;
+    QLabel *Label_Inicio0, *Label_Inicio1, *Label_Final0, *Label_Final1; // season dates
+    QLabel *ImgEscudoEquipoTemp;
+    QFrame *MiniPanel_EquipoLocal; // key panel at sign-in, home team of a fixture
+    QLabel *Label_CA;
+    QLineEdit *Edit_Password;
+    QPushButton *Btn_Password;     // "Proteger con Clave"
+
+    // Pages of the other jobs.
+    QFrame *Panel_EPropio_Rivales; // chooser between own team and rivals
+    QPushButton *Btn_EquipoPropio, *Btn_EquiposRivales;
+    QFrame *Panel_Menu_Equipo;
+    QFrame *Panel_TW_Competic;
+    QTreeWidget *TreeView_Competic;
+    QFrame *MiniPanel_Resultado, *MiniPanel_EquipoVisitante;
+    QLineEdit *Edit_Resultado;
+    QComboBox *FCB_ELocal, *FCB_EVisitante;
+    QFrame *PanelObservaciones;
+    QPlainTextEdit *MemoObservaciones;
+    QLabel *Img_EscudoEA, *Img_EscudoEB;
+    QPushButton *Btn_CrearLumo_desdeCompetic, *Btn_InformesTecnicos;
+    QPushButton *Btn_Informe_Rival0, *Btn_Informe_PlanJuego0, *Btn_Informe_Equipo0;
+    QFrame *MiniPanel_LogoEquipo, *MiniPanel_TempColor, *MiniPanel_NCorto, *MiniPanel_Pais, *Panel_CampoJuego;
+    QFrame *Panel_Web;
+    QLineEdit *Edit_URL;
+    QFrame *Panel_Icon, *Panel_Identificador, *Panel_Descripcion, *Panel_Link;
+    QLineEdit *Edit_Identificador, *Edit_LinkDescripcion, *Edit_Link;
+    QTreeWidget *TreeView_Plantilla;
+
+    // Working copies of the teams and players tables (modes 2 and 3).
+    TextTable HG_Equipos{15, 500};
+    TextTable HG_Jug_FormSuj{15, 1};
+    TextTable HG_Jug_EquipoActual{15, 1};
+
+    // Names of the page panels a mode shows (the layout's table).
+    static QStringList PagesOfMode(int mode);
+    static QStringList AllPages();
+
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void done(int result) override;
+
+private:
+    int Mode() const;
+    void FormActivate();
+    void Timer4Timer();
+    void ArrangeKeyPanel();
+    void SetHeader(const QString &text);
+    void ShowProfileButtons(bool profileActive);
+    void RefillProfiles();
+    void ChooseOnlyProfile();
+    QString ChosenTeam() const;
+    QString ChosenSeason() const;
+    bool PairFolderExists() const;
+    void ExaminePair();
+    void NamesChanged(bool seasonField);
+    void AccessKeyPrompt();
+    void ShowCrestThumbnail(const QString &path);
+    void ShowKeyButton(bool enabled);
+    void EditPasswordKey(int key);
+    void WrongKey();
+    void AskKeyAgain();
+    // Sign-in commit pieces.
+    void CommitSignIn();
+    bool LoadChosenTeamSeason();
+    void OpenTeamSeason();
+    void EndCommit();
+    bool CommitFixture();
+    bool CommitOwnTeam();
+    void CommitRivals();
+    bool CommitWeb();
+    bool CommitLink();
+    void CommitProfileChoice();
+    void CreateEmptyTeamSeason();
+    void LayoutButtons();
+    void SetAcceptLook(bool accept);
+    void RestoreOverlay();
+    void ShowTeamChoice(bool profileActive);
+
+    std::optional<TeamSeasonText> m_keyText; // the chosen team-season's stored key
+    QString m_newKey;      // first entry of a new key waiting to be repeated
+    std::optional<TeamSeasonData> m_data; // the open team-season's values (modes 1 and 2)
+    bool m_fromSignIn = false;
+    QString m_userAtOpen;  // modes 8 and 9: the active profile a cancel gives back
+    int m_busyTag = 1;
 };

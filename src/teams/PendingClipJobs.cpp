@@ -1,0 +1,51 @@
+#include "teams/PendingClipJobs.h"
+
+#include "platform/SafeNames.h"
+#include "shell/DataFiles.h"
+#include "shell/ErrorLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString ClipJobFolder(const QString &dataRoot, const QString &user)
+{
+    if (dataRoot.isEmpty() || !IsValidPathName(user))
+        return QString();
+    return dataRoot + QStringLiteral("Users/") + user + QStringLiteral("/Tmp_REC");
+}
+
+int ClipJobNumber(const QString &fileName)
+{
+    bool ok = false;
+    const int n = fileName.mid(5, 4).toInt(&ok);
+    return ok && fileName.size() >= 9 ? n : -1;
+}
+
+PendingClipScan ScanClipJobFolder(const QString &folder)
+{
+    PendingClipScan scan;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.suffix().compare(QLatin1String("tmp_rec"), Qt::CaseInsensitive) != 0)
+            continue;
+        QStringList lines;
+        QString why;
+        if (!ReadEncryptedTextFile(entry.filePath(), &lines, &why) || lines.size() < 3) {
+            if (why.isEmpty())
+                why = entry.filePath() + QStringLiteral(": not a clip job");
+            WriteLog(QStringLiteral("Exception: CLCE8332 ") + why);
+            scan.damaged.append(entry.filePath());
+            continue;
+        }
+        PendingClipJob job;
+        job.filePath = entry.filePath();
+        job.number = ClipJobNumber(entry.fileName());
+        job.video = NormalizeStoredPath(lines.at(0));
+        job.group = lines.at(1);
+        job.name = lines.at(2);
+        job.videoExists = !job.video.isEmpty() && QFileInfo(job.video).isFile();
+        scan.jobs.append(job);
+    }
+    return scan;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// A clip waiting in a user's "Tmp_REC" folder to be cut and re-encoded. The
+// job file "Clip_" + four digits + ".tmp_rec" is an enciphered text whose
+// line 0 is the source video, line 1 that video's folder (the job's group in
+// the export tree) and line 2 the clip's name.
+struct PendingClipJob {
+    QString filePath;
+    int number = -1;          // the four digits of the file name; -1 when they are no number
+    QString video;
+    QString group;
+    QString name;
+    bool videoExists = false; // a job whose video is gone is listed greyed
+};
+
+struct PendingClipScan {
+    QVector<PendingClipJob> jobs; // in listing (name) order
+    QStringList damaged;          // job files that could not be read; not counted
+};
+
+// The user's job folder (DataRoot + "Users/" + user + "/Tmp_REC"); empty when
+// no user is signed in or the name is no valid path part.
+QString ClipJobFolder(const QString &dataRoot, const QString &user);
+
+// The clip number of a job file name: its characters 6 to 9.
+int ClipJobNumber(const QString &fileName);
+
+// Reads every "*.tmp_rec" file of the folder. A file that cannot be read or
+// deciphered, or holds fewer than three lines, cannot be exported: it is
+// reported in `damaged` (and logged) and left where it is.
+PendingClipScan ScanClipJobFolder(const QString &folder);

@@ -1,0 +1,161 @@
+#include "teams/PitchDrawings.h"
+
+#include "canvas/DiagramGraph.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+constexpr TColor kGreenPen = 0x008000;
+
+bool IsMarker(const TGraphObject *o)
+{
+    return o->IsNode() && o->Options().Has(TGraphObjectOption::goSelectable);
+}
+
+TGraphNode *Background(TDiagramGraph &graph)
+{
+    for (TGraphObject *o : graph.Objects())
+        if (!o->Options().Has(TGraphObjectOption::goSelectable))
+            return o->IsNode() ? static_cast<TGraphNode *>(o) : nullptr;
+    return nullptr;
+}
+
+void PaintPitch(QImage &img, bool vertical)
+{
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    img.fill(QColor(0x2E, 0x8B, 0x3A));
+    const int w = img.width(), h = img.height();
+    p.setPen(QPen(Qt::white, 3));
+    p.drawRect(10, 10, w - 21, h - 21);
+    if (vertical) {
+        p.drawLine(10, h / 2, w - 11, h / 2);
+        p.drawEllipse(QPoint(w / 2, h / 2), w / 8, w / 8);
+        p.drawRect(w / 2 - w / 4, 10, w / 2, h / 6);
+        p.drawRect(w / 2 - w / 4, h - 11 - h / 6, w / 2, h / 6);
+    } else {
+        p.drawLine(w / 2, 10, w / 2, h - 11);
+        p.drawEllipse(QPoint(w / 2, h / 2), h / 8, h / 8);
+        p.drawRect(10, h / 2 - h / 4, w / 6, h / 2);
+        p.drawRect(w - 11 - w / 6, h / 2 - h / 4, w / 6, h / 2);
+    }
+}
+} // namespace
+
+QByteArray PitchPictureBytes(int pitchNumber)
+{
+    // "a" pitches lie across the drawing, "b" pitches upright.
+    bool vertical;
+    switch (pitchNumber) {
+    case 201: case 211: case 213: vertical = false; break;
+    case 202: case 212: case 214: vertical = true; break;
+    default: return {};
+    }
+    QImage img(vertical ? QSize(340, 520) : QSize(520, 340), QImage::Format_RGB32);
+    PaintPitch(img, vertical);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return bytes;
+}
+
+DrawingLook LoadDrawingFile(TDiagramGraph &graph, const QString &file, int pitchNumber, QSize graphSize)
+{
+    DrawingLook look;
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        graph.LoadFromFile(file);
+        look.loaded = true;
+        for (TGraphObject *o : graph.Objects()) {
+            if (IsMarker(o) && o->Pen().Color == clWhite)
+                look.namesShown = false;
+            else if (o->IsLink() && !o->Visible())
+                look.linksShown = false;
+        }
+        SetPlayerNodeStyle(graph, 1);
+        AdjustGraphNodes(graph, graphSize);
+        return look;
+    }
+    graph.Clear();
+    TGraphNode *pitch = graph.InsertNode({0, 0, graphSize.width() - 1, graphSize.height() - 1},
+                                         &TRectangularNode::StaticClass());
+    if (pitch) {
+        pitch->BeginUpdate();
+        pitch->SetBrush({clWhite, TBrushStyle::bsClear});
+        TGraphPen pen;
+        pen.Color = clWhite;
+        pen.Width = 1;
+        pitch->SetPen(pen);
+        pitch->SetHint(QString());
+        pitch->SetOptions({TGraphObjectOption::goShowCaption});
+        pitch->SetNodeOptions({TGraphNodeOption::gnoMovable, TGraphNodeOption::gnoShowBackground});
+        pitch->SetBackground(TGraphPicture::FromFileBytes(PitchPictureBytes(pitchNumber)));
+        pitch->SetTag(pitchNumber);
+        pitch->EndUpdate();
+    }
+    graph.ClearSelection();
+    return look;
+}
+
+void SetPlayerNodeStyle(TDiagramGraph &graph, int mode)
+{
+    if (mode != 1 && mode != 2)
+        return;
+    graph.BeginUpdate();
+    for (TGraphObject *o : graph.Objects()) {
+        if (!IsMarker(o))
+            continue;
+        auto *node = static_cast<TGraphNode *>(o);
+        const QString text = node->Text();
+        const qsizetype bracket = text.indexOf(u'[');
+        const QString number = bracket >= 0 ? text.mid(bracket) : QString();
+        const bool compact = mode == 1;
+        if (node->Pen().Color == (compact ? kGreenPen : clWhite)) {
+            const int oldLeft = node->Left(), oldWidth = node->Width();
+            const int w = compact ? 24 : 64, h = compact ? 29 : 43;
+            node->SetNodeOptions(AllGraphNodeOptions);
+            node->SetBounds(oldLeft + oldWidth / 2 - w / 2, node->Top(), w, h);
+            node->SetBackgroundMargins(compact ? TBackgroundMargins{15, 0, 15, 45} : TBackgroundMargins{37, 0, 37, 62});
+            TGraphPen pen = node->Pen();
+            pen.Color = compact ? clWhite : kGreenPen;
+            node->SetPen(pen);
+            node->SetNodeOptions({TGraphNodeOption::gnoMovable, TGraphNodeOption::gnoShowBackground});
+            node->SetText(compact ? number : node->Hint() + QStringLiteral("\n\r") + number);
+        }
+        TGraphBrush brush = node->Brush();
+        brush.Style = TBrushStyle::bsClear;
+        node->SetBrush(brush);
+    }
+    graph.EndUpdate();
+}
+
+void AdjustGraphNodes(TDiagramGraph &graph, QSize graphSize)
+{
+    TGraphNode *background = Background(graph);
+    if (!background || background->Width() <= 0 || background->Height() <= 0)
+        return;
+    const int W = background->Width(), H = background->Height();
+    const quint32 id = background->ID();
+    graph.BeginUpdate();
+    for (TGraphObject *o : graph.Objects()) {
+        if (!IsMarker(o))
+            continue;
+        auto *node = static_cast<TGraphNode *>(o);
+        const int xp = (node->Width() / 2 + node->Left()) * 100 / W;
+        const int yp = (node->Height() / 2 + node->Top()) * 100 / H + 1;
+        node->SetBounds(graphSize.width() * xp / 100 - node->Width() / 2,
+                        graphSize.height() * yp / 100 - node->Height() / 2 + 2, node->Width(), node->Height());
+    }
+    if (auto *bg = static_cast<TGraphNode *>(graph.FindObjectByID(id))) {
+        bg->BeginUpdate();
+        TGraphNodeOptions options = bg->NodeOptions();
+        options.Include(TGraphNodeOption::gnoResizable);
+        bg->SetNodeOptions(options);
+        bg->SetBounds(bg->Left(), bg->Top(), graphSize.width(), graphSize.height());
+        bg->EndUpdate();
+    }
+    graph.EndUpdate();
+}

@@ -1,0 +1,375 @@
+#include "teams/TeamServices.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "options/UnitOptions.h"
+#include "platform/MessageBoxes.h"
+#include "shell/Calend.h"
+#include "shell/Colors.h"
+#include "shell/ErrorLog.h"
+#include "shell/LanguageTable.h"
+#include "shell/ProceduralIcons.h"
+#include "teams/AnalysisTeamBlock.h"
+#include "teams/PendingClipJobs.h"
+#include "teams/TeamLists.h"
+#include "teams/TeamMarkerIcons.h"
+#include "teams/UnitSujetos.h"
+#include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace {
+void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state = -1)
+{
+    item->setData(0, ItemImageRole, image);
+    item->setData(0, ItemSelectedImageRole, selected);
+    item->setData(0, ItemStateImageRole, state);
+    if (Form2)
+        item->setIcon(0, Form2->ImageList_Eventos.Get(image));
+}
+
+void SetItemBold(QTreeWidgetItem *item, bool bold)
+{
+    QFont f = item->font(0);
+    f.setBold(bold);
+    item->setFont(0, f);
+}
+
+void WarnCompetitionList(const QString &code)
+{
+    ShowMessage(MsgIcon::Warning, LangText[1213] + u' ' + TeamSeasonPlace::TeamOf(Form2->TeamSeasonName) + u'.',
+                LangText[1006]);
+    WriteLog(QStringLiteral("Exception: ") + code);
+}
+
+TForm_Options *OpenOptionsWindow()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *options = qobject_cast<TForm_Options *>(w))
+            return options;
+    return nullptr;
+}
+
+QColor PanelColour(const QWidget *panel, const QColor &fallback)
+{
+    return panel ? panel->palette().color(QPalette::Window) : fallback;
+}
+
+// The event glyphs of the subject buttons: goal, missed penalty, substitution.
+QPixmap EventGlyph(int index)
+{
+    QImage img = index == 113 || index == 125 ? DrawIcon16(3, Qt::black, Qt::white, Qt::black)
+                                              : QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+    if (index == 168)
+        img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (index == 125) {
+        p.setPen(QPen(QColor(0xD0, 0x10, 0x10), 2));
+        p.drawLine(3, 3, 13, 13);
+        p.drawLine(13, 3, 3, 13);
+    } else if (index == 168) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x10, 0xA0, 0x10));
+        p.drawPolygon(QPolygon({QPoint(1, 7), QPoint(5, 1), QPoint(9, 7)}));
+        p.drawRect(4, 7, 2, 7);
+        p.setBrush(QColor(0xD0, 0x10, 0x10));
+        p.drawPolygon(QPolygon({QPoint(7, 9), QPoint(11, 15), QPoint(15, 9)}));
+        p.drawRect(10, 2, 2, 7);
+    }
+    return QPixmap::fromImage(img);
+}
+} // namespace
+
+// ---------------------------------------------------------------- lists
+
+void ListTeamFolders(int mode, const QString &root, QComboBox *combo)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    combo->setCurrentText(QString());
+    combo->addItems(TeamFolderNames(root));
+    if (mode == 1 && combo->count() == 0)
+        if (auto *dialog = qobject_cast<TFormSujetos *>(combo->window()))
+            dialog->FlatPanelSujetos->setText(LangText[2107]);
+}
+
+void ListTeamSeasons(const QString &root, const QString &team, QComboBox *combo)
+{
+    if (!combo)
+        return;
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(TeamSeasonNames(root, team));
+    combo->setCurrentIndex(combo->count() - 1);
+}
+
+void FillCompetitionList(QTreeWidget *tree, QComboBox *combo)
+{
+    if (combo) {
+        combo->clear();
+        combo->setCurrentText(QString());
+    }
+    if (tree) {
+        tree->hide();
+        tree->setUpdatesEnabled(false);
+        tree->clear();
+    }
+    try {
+        const TextTable &competitions = Form_Datos->HG_Competiciones;
+        ImageList &swatches = Form2->ImageList_Color_Competic;
+        for (int row = 0; row < competitions.RowCount(); ++row) {
+            const QString name = competitions.Cell(1, row);
+            if (name.isEmpty())
+                continue;
+            if (combo)
+                combo->addItem(name);
+            while (swatches.Count() <= row)
+                swatches.Add(QPixmap());
+            const QImage swatch = DrawIcon16(10, Qt::white, Qt::white, TextToQColor(competitions.Cell(2, row)));
+            swatches.Replace(row, QPixmap::fromImage(swatch));
+            if (tree) {
+                auto *item = new QTreeWidgetItem(tree, {name});
+                item->setData(0, ItemDataRole, row);
+                item->setData(0, ItemImageRole, row);
+                item->setData(0, ItemSelectedImageRole, row);
+                item->setIcon(0, swatches.Get(row));
+                tree->setCurrentItem(item);
+            }
+        }
+    } catch (const std::exception &) {
+        WarnCompetitionList(QStringLiteral("COMP2344 "));
+    }
+    if (tree) {
+        tree->setUpdatesEnabled(true);
+        tree->show();
+    }
+}
+
+void FillRivalLists(bool competitions, bool rivalFolders, bool calendar, QComboBox *competitionsCombo,
+                    QComboBox *home, QComboBox *away)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    const TeamSeasonText &text = Form_Datos->Memo_Temporal_Equipo;
+    QStringList names;
+    try {
+        names = OpponentNames(text, place, calendar, rivalFolders);
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: ERIV9838 ") + QString::fromLocal8Bit(e.what()));
+    }
+    if (competitions && competitionsCombo) {
+        try {
+            competitionsCombo->clear();
+            competitionsCombo->addItems(CompetitionNames(text));
+        } catch (const std::exception &) {
+            WarnCompetitionList(QStringLiteral("ERIV9839 "));
+        }
+    }
+    for (QComboBox *combo : {home, away}) {
+        if (!combo)
+            continue;
+        combo->setUpdatesEnabled(false);
+        combo->clear();
+        combo->addItem(place.ownTeam);
+        combo->addItem(QStringLiteral("------------------"));
+        combo->addItems(names);
+        combo->setUpdatesEnabled(true);
+    }
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+}
+
+void ListUserProfiles(QComboBox *combo)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    combo->setCurrentText(QString());
+    combo->addItems(ListUserProfiles(Form2 ? Form2->DataRoot : QString()));
+}
+
+void FillLineupTrees(const LineupTrees &trees, const QString &team, const QString &analysisFile)
+{
+    if (team.isEmpty() || !trees.callUp || !trees.squad)
+        return;
+    if (trees.busy)
+        *trees.busy = true;
+    trees.callUp->setUpdatesEnabled(false);
+    trees.squad->setUpdatesEnabled(false);
+    try {
+        trees.callUp->clear();
+        trees.squad->clear();
+        auto *root = new QTreeWidgetItem(trees.callUp, {team});
+        SetItemBold(root, true);
+        if (!analysisFile.isEmpty()) {
+            Form_Datos->MemoTemporal_ED.clear();
+            Form_Datos->MemoVariablesLumo.clear();
+            if (QFileInfo::exists(analysisFile)) {
+                QString why;
+                if (!ReadAnalysisRecordText(analysisFile, &Form_Datos->MemoVariablesLumo, &why))
+                    throw std::runtime_error(why.toStdString());
+                for (const QString &node : ReadTeamBlock(Form_Datos->MemoVariablesLumo, team).value_or(QStringList()))
+                    new QTreeWidgetItem(root, {node});
+            }
+        }
+        if (const TextTable *players = trees.players) {
+            for (int row = 0; row < players->RowCount(); ++row) {
+                const QString id = players->Cell(1, row);
+                if (id.isEmpty() || players->Cell(13, row) != team)
+                    continue;
+                bool called = false;
+                for (int i = 0; i < root->childCount() && !called; ++i)
+                    called = root->child(i)->text(0).contains(id);
+                if (called)
+                    continue;
+                const int number = players->Cell(2, row).toInt();
+                auto *item = new QTreeWidgetItem(trees.squad, {number >= 1 ? u'[' + QString::number(number) + QStringLiteral("] ") + id : id});
+                item->setData(0, ItemDataRole, row);
+                SetItemImages(item, 153, 152);
+            }
+        }
+        trees.callUp->expandAll();
+        trees.callUp->setCurrentItem(root);
+    } catch (const std::exception &e) {
+        ShowMessage(MsgIcon::Information, LangText[1051], LangText[1014]);
+        WriteLog(QStringLiteral("Exception: ALIN3383 ") + QString::fromLocal8Bit(e.what()));
+    }
+    trees.callUp->setUpdatesEnabled(true);
+    trees.squad->setUpdatesEnabled(true);
+    if (trees.busy)
+        *trees.busy = false;
+}
+
+// ---------------------------------------------------------------- main window services
+
+void TForm2::ConfigureScoreboardForSport()
+{
+    CallUpLimit = 18;
+    StartersTeamA = 11;
+    StartersTeamB = 11;
+    if (!Form_Lumo)
+        return;
+    struct SubjectButton {
+        QToolButton *button;
+        int glyph, tag, hint;
+    };
+    const SubjectButton buttons[] = {
+        {Form_Lumo->BtnSujetos01, 113, 113, 5422}, {Form_Lumo->BtnSujetos02, 125, 124, 6516},
+        {Form_Lumo->BtnSujetos03, 168, 168, 6528}, {Form_Lumo->BtnSujetos04, 158, 158, 6520},
+        {Form_Lumo->BtnSujetos05, 162, 162, 6521},
+    };
+    for (const SubjectButton &b : buttons) {
+        b.button->setIcon(QIcon());
+        b.button->setIcon(ImageList_Eventos.Get(b.glyph));
+        b.button->setProperty("Tag", b.tag);
+        b.button->setToolTip(LangText[b.hint]);
+    }
+    Form_Lumo->PanelBotonesSujetos->setProperty("Tag", 5);
+
+    QWidget *team1 = Form_Lumo->PanelTW_Equipo1;
+    Form_Lumo->PanelTW_Equipo2->move(team1->width() + 2 * team1->x(), team1->y());
+    Form_Lumo->PanelInfo_TiempoPosesion->setToolTip(LangText[9080]);
+    Form_Lumo->GraficaPeriodosTiempo_P->resize(195, Form_Lumo->GraficaPeriodosTiempo_P->height());
+    Form_Lumo->PanelTiempo_P->resize(195 + 5, Form_Lumo->PanelTiempo_P->height());
+    Form_Lumo->PitchScale = 0.6;
+    Form_Lumo->PitchHeightFactor = 217;
+
+    Form_Lumo->PanelEquipos_2->resize(Form_Lumo->PanelEquipos_2->width(), 200);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    Form_Lumo->PitchScale = Form_Lumo->PitchScale * (screen ? screen->geometry().width() : 1680) / 1680.0;
+    Form_Lumo->PanelMarcador_Ppal->raise();
+    Form_Lumo->PanelBotonesPartido->raise();
+}
+
+int TForm2::ScanPendingClipExports()
+{
+    if (CurrentUserName.isEmpty())
+        return 0;
+    TForm_Options *options = OpenOptionsWindow();
+    try {
+        const QString folder = ClipJobFolder(DataRoot, CurrentUserName);
+        if (folder.isEmpty())
+            throw std::runtime_error("invalid user name");
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error("the job folder cannot be created");
+        QTreeWidget *tree = options ? options->TV_ExportClips : nullptr;
+        if (tree) {
+            tree->clear();
+            tree->setUpdatesEnabled(false);
+            options->LoadingExportClips = true;
+        }
+        const PendingClipScan scan = ScanClipJobFolder(folder);
+        if (tree) {
+            for (const PendingClipJob &job : scan.jobs) {
+                options->ExportClip_TXT = {job.video, job.group, job.name};
+                QTreeWidgetItem *group = nullptr;
+                for (int i = 0; i < tree->topLevelItemCount() && !group; ++i)
+                    if (tree->topLevelItem(i)->text(0) == job.group)
+                        group = tree->topLevelItem(i);
+                if (!group) {
+                    group = new QTreeWidgetItem(tree, {job.group});
+                    group->setData(0, ItemDataRole, 0);
+                    SetItemImages(group, 0, 0);
+                    SetItemBold(group, true);
+                    group->setForeground(0, Qt::black);
+                }
+                tree->setCurrentItem(group);
+                auto *clip = new QTreeWidgetItem(group, {job.name});
+                clip->setData(0, ItemDataRole, job.number);
+                if (job.videoExists) {
+                    SetItemImages(clip, 3, 4, 8);
+                    clip->setForeground(0, Qt::black);
+                } else {
+                    SetItemImages(clip, 7, 7, 11);
+                    clip->setForeground(0, Qt::gray);
+                }
+                tree->setCurrentItem(clip);
+            }
+            tree->setUpdatesEnabled(true);
+            options->LoadingExportClips = false;
+        }
+        return int(scan.jobs.size());
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: CLCE8332 ") + QString::fromLocal8Bit(e.what()));
+        ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: CLCE8332"), QStringLiteral("Error"));
+        if (options) {
+            options->TV_ExportClips->setUpdatesEnabled(true);
+            options->LoadingExportClips = false;
+        }
+        return 0;
+    }
+}
+
+void TForm2::BuildTeamMarkerIcons(int mode)
+{
+    // The list holds every icon number the windows name; the subject-button
+    // glyphs are painted once.
+    if (ImageList_Eventos.Count() < 170) {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        while (ImageList_Eventos.Count() < 170)
+            ImageList_Eventos.Add(blank);
+        for (int glyph : {113, 125, 168})
+            ImageList_Eventos.Replace(glyph, EventGlyph(glyph));
+    }
+    const QColor green(0x00, 0x80, 0x00), blue(0x00, 0x00, 0xFF);
+    QColor a = green, b = blue;
+    if (mode == 1 && Form_Lumo) {
+        a = PanelColour(Form_Lumo->PanelColorJ1_P, green);
+        b = PanelColour(Form_Lumo->PanelColorJ2_P, blue);
+    }
+    try {
+        for (const TeamMarkerIcon &icon : TeamMarkerIcons(a, b))
+            ImageList_Eventos.Replace(icon.index, QPixmap::fromImage(icon.image));
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: ACTU7291 ") + QString::fromLocal8Bit(e.what()));
+    }
+}

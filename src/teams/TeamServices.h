@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+
+class QComboBox;
+class QTreeWidget;
+class TextTable;
+
+// The main window's services over the table store and the data folders for
+// the boxes and trees of the other windows. They keep no state: each reads
+// the tables or folders and fills the controls it is given.
+
+// The own-team names of the team-season folders under root + "Teams/".
+// Mode 1 from the teams dialog: an empty list turns its header into "Crear
+// Equipo y Temporada".
+void ListTeamFolders(int mode, const QString &root, QComboBox *combo);
+// The seasons of `team`, the last one selected.
+void ListTeamSeasons(const QString &root, const QString &team, QComboBox *combo);
+// The competition types of HG_Competiciones: combo items and (when given) one
+// root per competition in the tree, with its colour swatch.
+void FillCompetitionList(QTreeWidget *tree, QComboBox *combo);
+// The opponents of the open team-season into the home combo (own team first,
+// then a separator line) and its copy into the away combo (may be null); the
+// competition names into their combo when asked.
+void FillRivalLists(bool competitions, bool rivalFolders, bool calendar, QComboBox *competitionsCombo,
+                    QComboBox *home, QComboBox *away);
+// The user profiles, sorted.
+void ListUserProfiles(QComboBox *combo);
+
+// One side of the set-up window: its call-up and squad trees, the players
+// table they are filled from, and the busy flag kept while they are filled.
+struct LineupTrees {
+    QTreeWidget *callUp = nullptr;
+    QTreeWidget *squad = nullptr;
+    const TextTable *players = nullptr;
+    bool *busy = nullptr;
+};
+// Fills the call-up tree (the team's root and, from an analysis record, the
+// players called up in it) and the squad tree (the team's other players).
+void FillLineupTrees(const LineupTrees &trees, const QString &team, const QString &analysisFile);
+
+// Tree items keep their icon numbers in these roles; the icon itself comes
+// from the main window's event image list.
+enum TreeItemRole { ItemDataRole = 0x0100, ItemImageRole, ItemSelectedImageRole, ItemStateImageRole };

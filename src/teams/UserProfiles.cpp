@@ -1,0 +1,82 @@
+#include "teams/UserProfiles.h"
+
+#include "platform/SafeNames.h"
+#include "shell/DataFiles.h"
+#include "teams/TeamSeasonText.h"
+#include "teams/UserOptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool IsReservedProfileName(const QString &name)
+{
+    return name == u"Var" || name == u"TechComments" || name == u"Templates" || name == u"Tmp_REC";
+}
+
+ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &name, QString *error)
+{
+    if (IsReservedProfileName(name))
+        return ProfileCreation::Reserved;
+    if (dataRoot.isEmpty() || !IsValidPathName(name))
+        return ProfileCreation::Invalid;
+    const QString folder = dataRoot + QStringLiteral("Users/") + name;
+    if (QFileInfo::exists(folder))
+        return ProfileCreation::Exists;
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = folder + QStringLiteral(": the folder cannot be created");
+        return ProfileCreation::Failed;
+    }
+    if (!WriteEncryptedTextFile(UserOptionsPath(dataRoot, name), QStringList(), error))
+        return ProfileCreation::Failed;
+    return ProfileCreation::Created;
+}
+
+bool DeleteFolderTreeInside(const QString &folder, const QString &container, QString *error)
+{
+    if (!LiesInsideFolder(folder, container)) {
+        if (error)
+            *error = folder + QStringLiteral(": not inside ") + container;
+        return false;
+    }
+    if (!QDir(folder).removeRecursively()) {
+        if (error)
+            *error = folder + QStringLiteral(": the folder could not be deleted");
+        return false;
+    }
+    return true;
+}
+
+bool DeleteUserProfileFolder(const QString &dataRoot, const QString &name, QString *error)
+{
+    if (dataRoot.isEmpty() || !IsValidPathName(name) || IsReservedProfileName(name)) {
+        if (error)
+            *error = QStringLiteral("not a profile name: ") + name;
+        return false;
+    }
+    const QString users = dataRoot + QStringLiteral("Users");
+    return DeleteFolderTreeInside(users + u'/' + name, users, error);
+}
+
+bool MakeTeamSeasonSubfolders(const TeamSeasonPlace &place, QString *error)
+{
+    if (!place.IsValid()) {
+        if (error)
+            *error = QStringLiteral("invalid team or season name");
+        return false;
+    }
+    const QString base = place.Folder();
+    const QStringList subfolders = {QStringLiteral("Match_DataBase"), QStringLiteral("Team_DataBase"),
+                                    QStringLiteral("Team_DataBase/") + place.ownTeam,
+                                    QStringLiteral("Report_DataBase"), QStringLiteral("Video_DataBase")};
+    for (const QString &sub : subfolders) {
+        if (QFileInfo(base + sub).isDir())
+            continue;
+        if (!QDir().mkpath(base + sub)) {
+            if (error)
+                *error = base + sub + QStringLiteral(": the folder cannot be created");
+            return false;
+        }
+    }
+    return true;
+}

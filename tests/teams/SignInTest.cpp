@@ -1,0 +1,685 @@
+// Sign-in end to end, profiles, the teams dialog's modes, pending clip jobs
+// and the team services the other windows use.
+#include "TeamsFixture.h"
+#include "TestSupport.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "canvas/DiagramGraph.h"
+#include "options/UnitOptions.h"
+#include "platform/ClickLabel.h"
+#include "shell/Calend.h"
+#include "shell/DataFiles.h"
+#include "shell/LanguageTable.h"
+#include "shell/SettingsFile.h"
+#include "teams/AnalysisTeamBlock.h"
+#include "teams/PendingClipJobs.h"
+#include "teams/PitchDrawings.h"
+#include "teams/TeamLists.h"
+#include "teams/TeamServices.h"
+#include "teams/UnitSujetos.h"
+#include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
+#include "teams/UserProfiles.h"
+#include "shell/ProceduralIcons.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kTeam = QStringLiteral("Atletico Sur");
+const QString kSeason = QStringLiteral("2026-2027");
+const QString kTS = QStringLiteral("Atletico Sur [2026-2027]");
+
+// Closes every options window that opens modally while it lives (a new
+// profile opens its options).
+struct OptionsCloser {
+    OptionsCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *o = qobject_cast<TForm_Options *>(QApplication::activeModalWidget())) {
+                ++closed;
+                o->reject();
+            }
+        });
+        timer.start(5);
+    }
+    QTimer timer;
+    int closed = 0;
+};
+
+void makeProfile(const QString &name, const QStringList &options = {})
+{
+    QDir().mkpath(Form2->DataRoot + "Users/" + name);
+    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Form2->DataRoot, name), options));
+}
+
+QStringList optionsWithLastTeamSeason()
+{
+    QStringList o;
+    ResetUserOptions(o, 1);
+    o[UserOptionLine::LastTeam] = kTeam;
+    o[UserOptionLine::LastSeason] = kSeason;
+    return o;
+}
+
+// A team-season on disk, protected by `key` when it is not empty.
+void makeTeamSeason(const QString &key)
+{
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    QDir().mkpath(place.Folder());
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+    if (!key.isEmpty())
+        ASSERT_TRUE(SetAccessKey(text, key));
+    ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
+}
+
+QString tamPath()
+{
+    return Form2->DataRoot + "Teams/" + kTS + "/" + kTS + ".tam";
+}
+
+// A sign-in dialog shown without its own event loop, so a test can drive it.
+struct SignInDialog {
+    SignInDialog()
+    {
+        Form2->SujetosMode = 1;
+        Form_Datos->ClearTablesForSignIn();
+        Form_Datos->RefillUserProfiles();
+        d = new TFormSujetos(Form2);
+        d->show();
+        QCoreApplication::processEvents();
+    }
+    ~SignInDialog() { delete d; }
+    TFormSujetos *d;
+};
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+} // namespace
+
+TEST(SignIn, FromNothingToAnOpenTeamSeason)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    Form2->WriteSettingsLine(SettingsFile::NewsLine, "1");
+    OptionsCloser closer;
+
+    bool driven = false;
+    QString failure;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFormSujetos *>(QApplication::activeModalWidget());
+        if (!d) {
+            failure = "no sign-in dialog";
+            return;
+        }
+        driven = true;
+        // (a) no profile: no box, no field, no team or season yet.
+        EXPECT_FALSE(d->FCB_Select_UsuarioEquipo->isVisible());
+        EXPECT_FALSE(d->Edit_Nuevo_UsuarioEquipo->isVisible());
+        EXPECT_FALSE(d->FCB_Equipo->isVisible());
+        EXPECT_FALSE(d->BitBtnAceptarS->isEnabled());
+        EXPECT_TRUE(d->Btn_NuevoUsuario->isVisible());
+        d->Btn_NuevoUsuario->click();
+        EXPECT_TRUE(d->Edit_Nuevo_UsuarioEquipo->isVisible());
+        typeInto(d->Edit_Nuevo_UsuarioEquipo, "Analista");
+        d->CreateUserProfile();
+        EXPECT_EQ(Form2->CurrentUserName, "Analista");
+        // No team yet: the new-name fields.
+        EXPECT_TRUE(d->Edit_Nuevo_EquipoTemp->isVisible());
+        typeInto(d->Edit_Nuevo_EquipoTemp, kTeam);
+        typeInto(d->Edit_Nuevo_TempEquipo, "2026-2027x");
+        EXPECT_EQ(d->Edit_Nuevo_TempEquipo->text(), kSeason) << "letters are refused";
+        EXPECT_TRUE(d->BtnNuevoEquipoTemp->isVisible());
+        EXPECT_EQ(d->FlatPanelSujetos->text(), LangText[2107]);
+        d->BtnNuevoEquipoTemp->click();
+        EXPECT_EQ(Form2->SujetosMode, 2);
+        EXPECT_FALSE(d->Panel_EPropio_Rivales->isVisible()) << "the own-team page opens";
+        d->BitBtnAceptarS->click();
+    });
+    Form2->BitBtnIniClick();
+    ASSERT_TRUE(driven) << failure.toStdString();
+    EXPECT_GE(closer.closed, 1) << "the new profile's options opened";
+
+    const QString root = Form2->DataRoot;
+    EXPECT_TRUE(QFileInfo(root + "Users/Analista/Analista.usr").isFile());
+    EXPECT_TRUE(QFileInfo(tamPath()).isFile());
+    for (const char *sub : {"Match_DataBase", "Team_DataBase", "Report_DataBase", "Video_DataBase"})
+        EXPECT_TRUE(QFileInfo(root + "Teams/" + kTS + "/" + sub).isDir()) << sub;
+    EXPECT_TRUE(QFileInfo(root + "Teams/" + kTS + "/Team_DataBase/" + kTeam).isDir());
+    EXPECT_EQ(Form2->TeamSeasonName, kTS);
+    EXPECT_EQ(Form2->CurrentUserName, "Analista");
+    EXPECT_TRUE(Form2->Panel_Inicio->isHidden());
+    EXPECT_EQ(Form2->Label_EQUIPO1->text(), kTeam);
+
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    EXPECT_EQ(saved.Header(TeamTags::ET), kTS);
+    EXPECT_FALSE(HasAccessKey(saved));
+    QStringList options;
+    const UserOptionsRead read = ReadUserOptions(options, root, "Analista", 1);
+    EXPECT_TRUE(read.fromFile);
+    EXPECT_EQ(read.lastTeam, kTeam);
+    EXPECT_EQ(read.lastSeason, kSeason);
+
+    // The next start preselects the team-season; the accept opens it at once.
+    SignInDialog again;
+    EXPECT_EQ(again.d->LabelMiniPanel_Equipo->text(), kTeam);
+    EXPECT_EQ(again.d->LabelMiniPanel_Temporada->text(), kSeason);
+    EXPECT_EQ(again.d->FlatPanelSujetos->text(), LangText[2106]);
+    EXPECT_TRUE(again.d->BitBtnAceptarS->isEnabled());
+}
+
+TEST(SignIn, AccessKeyCheckedWrongKeyChangesNothing)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista", optionsWithLastTeamSeason());
+    makeTeamSeason("clave1");
+    const QByteArray before = ReadAll(tamPath());
+
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    // One profile: chosen at once; its last team-season asks for the key.
+    EXPECT_EQ(Form2->CurrentUserName, "Analista");
+    EXPECT_TRUE(d->Edit_Password->isVisible());
+    EXPECT_FALSE(d->Btn_Password->isVisible());
+
+    ScriptedMessages boxes;
+    d->Edit_Password->setText("Clave1");
+    d->BitBtnAceptarS->click();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, "Clave incorrecta. Inténtelo de nuevo");
+    EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+    EXPECT_TRUE(d->Edit_Password->text().isEmpty());
+    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+    EXPECT_TRUE(Form_Datos->Memo_Temporal_Equipo.IsEmpty()) << "nothing loaded";
+    EXPECT_FALSE(Form2->Panel_Inicio->isHidden());
+    EXPECT_EQ(ReadAll(tamPath()), before) << "nothing saved";
+
+    d->Edit_Password->setText("clave1");
+    d->BitBtnAceptarS->click();
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(Form2->TeamSeasonName, kTS);
+    EXPECT_FALSE(Form_Datos->Memo_Temporal_Equipo.IsEmpty());
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST(SignIn, KeyGivenForAnOpenTeamSeasonIsWrittenAtOnce)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista", optionsWithLastTeamSeason());
+    makeTeamSeason(QString());
+
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    ASSERT_TRUE(d->Btn_Password->isVisible());
+    d->Btn_Password->click();
+    ASSERT_TRUE(d->Edit_Password->isVisible());
+    d->Edit_Password->setText("nueva");
+    d->BitBtnAceptarS->click();
+    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+
+    // A different repetition is refused; the same one opens and protects it.
+    ScriptedMessages boxes;
+    d->Edit_Password->setText("otra");
+    d->BitBtnAceptarS->click();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+    d->Edit_Password->setText("nueva");
+    d->BitBtnAceptarS->click();
+    EXPECT_EQ(Form2->TeamSeasonName, kTS);
+
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    EXPECT_TRUE(HasAccessKey(saved));
+    EXPECT_TRUE(CheckAccessKey(saved, "nueva"));
+    EXPECT_FALSE(CheckAccessKey(saved, "otra"));
+    EXPECT_FALSE(saved.Header(TeamTags::LUMOS).contains("nueva")) << "never stored in clear";
+}
+
+TEST(SignIn, TeamAndSeasonChosenFromTheLists)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    QDir().mkpath(Form2->DataRoot + "Teams/Atletico Sur [2025]");
+    QDir().mkpath(Form2->DataRoot + "Teams/Atletico Sur [2026]");
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    // (b) a profile and no team-season yet: the boxes, nothing to accept.
+    EXPECT_TRUE(d->FCB_Equipo->isVisible());
+    EXPECT_FALSE(d->BitBtnAceptarS->isEnabled());
+    EXPECT_EQ(d->FlatPanelSujetos->text(), LangText[2105]);
+
+    d->FCB_Equipo->setCurrentIndex(0);
+    d->FCB_EquipoChange();
+    EXPECT_EQ(d->LabelMiniPanel_Equipo->text(), kTeam);
+    EXPECT_EQ(d->LabelMiniPanel_Temporada->text(), "2026") << "the latest season is preselected";
+    EXPECT_EQ(d->FlatPanelSujetos->text(), LangText[2106]);
+    EXPECT_TRUE(d->BitBtnAceptarS->isEnabled());
+    EXPECT_TRUE(d->Btn_Password->isVisible()) << "no key: the team-season may be protected";
+
+    d->FCB_Temporada->setCurrentIndex(0);
+    d->FCB_TemporadaChange();
+    EXPECT_EQ(d->LabelMiniPanel_Temporada->text(), "2025");
+    d->BitBtnAceptarS->click();
+    EXPECT_EQ(Form2->TeamSeasonName, "Atletico Sur [2025]");
+    EXPECT_TRUE(QFileInfo(Form2->DataRoot + "Teams/Atletico Sur [2025]/Video_DataBase").isDir());
+    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Atletico Sur [2026]/Video_DataBase"));
+}
+
+TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    OptionsCloser closer;
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    const QString users = Form2->DataRoot + "Users/";
+
+    auto create = [&](const QString &name) {
+        d->Btn_NuevoUsuario->click();
+        d->Edit_Nuevo_UsuarioEquipo->setText(name);
+        d->CreateUserProfile();
+    };
+    create("Analista");
+    EXPECT_TRUE(QFileInfo(users + "Analista/Analista.usr").isFile());
+    EXPECT_EQ(d->LabelMiniPanel_Usuario->text(), "Analista");
+
+    {
+        ScriptedMessages boxes;
+        create("Analista");
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1220] + " \"Analista\". " + LangText[1221]);
+        EXPECT_TRUE(d->Edit_Nuevo_UsuarioEquipo->text().isEmpty());
+        // Reserved and invalid names are refused without a word.
+        for (const QString &refused : {QString("Templates"), QString("Tmp_REC"), QString(".."), QString("a|b")}) {
+            create(refused);
+            EXPECT_TRUE(d->Edit_Nuevo_UsuarioEquipo->text().isEmpty()) << refused.toStdString();
+        }
+        EXPECT_EQ(boxes.asked.size(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(users + "Templates/Templates.usr"));
+    create("templates"); // the reserved names are case-sensitive
+    EXPECT_TRUE(QFileInfo(users + "templates/templates.usr").isFile());
+    EXPECT_EQ(ListUserProfiles(Form2->DataRoot), (QStringList{"Analista", "templates"}));
+
+    // Deleting asks, then removes only that profile.
+    ScriptedMessages boxes;
+    d->FCB_Select_UsuarioEquipo->setCurrentIndex(d->FCB_Select_UsuarioEquipo->findText("Analista"));
+    d->Btn_MenosUsuarioClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].title, LangText[1002]);
+    EXPECT_FALSE(QFileInfo::exists(users + "Analista"));
+    EXPECT_TRUE(QFileInfo(users + "templates/templates.usr").isFile());
+    EXPECT_TRUE(QFileInfo(users + "Templates").isDir());
+    EXPECT_TRUE(Form2->CurrentUserName.isEmpty());
+}
+
+TEST(SignIn, ProfileDeleteNeverLeavesTheUsersFolder)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/DATA/";
+    QDir().mkpath(root + "Users/Var");
+    QDir().mkpath(root + "Teams/Keep");
+    QDir().mkpath(dir.path() + "/outside/inner");
+    ASSERT_TRUE(QFile::link(dir.path() + "/outside", root + "Users/Evil"));
+    QString why;
+    for (const QString &name : {QString(".."), QString("../Teams"), QString("Var"), QString(""), QString("Evil")}) {
+        EXPECT_FALSE(DeleteUserProfileFolder(root, name, &why)) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(root + "Teams/Keep").isDir());
+    EXPECT_TRUE(QFileInfo(root + "Users/Var").isDir());
+    EXPECT_TRUE(QFileInfo(dir.path() + "/outside/inner").isDir());
+    QDir().mkpath(root + "Users/Ana/sub");
+    EXPECT_TRUE(DeleteUserProfileFolder(root, "Ana", &why));
+    EXPECT_FALSE(QFileInfo::exists(root + "Users/Ana"));
+}
+
+TEST(PendingClips, DamagedJobSkippedAndLogged)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    EXPECT_EQ(Form2->ScanPendingClipExports(), 0) << "nobody signed in";
+    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Users/Analista/Tmp_REC"));
+
+    Form2->CurrentUserName = "Analista";
+    const QString jobs = Form2->DataRoot + "Users/Analista/Tmp_REC/";
+    QDir().mkpath(jobs);
+    const QString video = home.File("match.mp4");
+    QFile(video).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0001.tmp_rec", {video, "Partidos", "Gol 1"}));
+    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0002.tmp_rec", {home.File("gone.mp4"), "Partidos", "Gol 2"}));
+    QFile damaged(jobs + "Clip_0003.tmp_rec");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a job at all");
+    damaged.close();
+    QFile(jobs + "notes.txt").open(QIODevice::WriteOnly);
+
+    EXPECT_EQ(Form2->ScanPendingClipExports(), 2);
+    EXPECT_TRUE(ReadAll(home.File("Lumora.log")).contains("CLCE8332"));
+
+    // Listed into the export tree when the options window is open.
+    TForm_Options options(Form2);
+    EXPECT_EQ(Form2->ScanPendingClipExports(), 2);
+    QTreeWidget *tree = options.TV_ExportClips;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *group = tree->topLevelItem(0);
+    EXPECT_EQ(group->text(0), "Partidos");
+    ASSERT_EQ(group->childCount(), 2);
+    EXPECT_EQ(group->child(0)->data(0, ItemDataRole).toInt(), 1);
+    EXPECT_EQ(group->child(0)->data(0, ItemStateImageRole).toInt(), 8);
+    EXPECT_EQ(group->child(1)->data(0, ItemDataRole).toInt(), 2);
+    EXPECT_EQ(group->child(1)->data(0, ItemStateImageRole).toInt(), 11) << "its video is gone";
+    EXPECT_FALSE(options.LoadingExportClips);
+
+    // The sign-in page offers them with the profile.
+    {
+        makeProfile("Analista", optionsWithLastTeamSeason());
+        makeTeamSeason("clave1");
+        SignInDialog signIn;
+        EXPECT_TRUE(signIn.d->Edit_Password->isVisible()) << "the key is asked";
+        EXPECT_TRUE(signIn.d->Btn_PanelGrabacion->isVisible());
+        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), "2 clips de vídeo pendientes de exportación");
+    }
+
+    // The exit question counts them.
+    ScriptedMessages boxes;
+    boxes.answers = {QMessageBox::No, QMessageBox::Cancel};
+    Form2->BtnFormMaxClick();
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_TRUE(boxes.asked[0].text.startsWith("Se han localizado 2 clips"));
+    EXPECT_FALSE(Form2->ExitConfirmed());
+}
+
+TEST(TeamsDialog, EachModeShowsItsPages)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const QStringList chooser = {"Panel_EPropio_Rivales"};
+    const QStringList teamPages = {"Panel_Menu_Equipo", "PanelDatosRegistro", "MiniPanel_LogoEquipo",
+                                   "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais",
+                                   "PanelObservaciones", "Panel_CampoJuego", "Panel_TW_Competic"};
+    const QStringList linkPages = {"PanelDatosRegistro", "Panel_Icon", "Panel_Identificador", "Panel_Descripcion",
+                                   "Panel_Link"};
+    const QVector<QPair<int, QStringList>> table = {
+        {0, {"PanelDatosRegistro", "MiniPanel_Equipo", "MiniPanel_Resultado", "MiniPanel_EquipoLocal",
+             "MiniPanel_EquipoVisitante", "PanelObservaciones", "Img_EscudoEA", "Img_EscudoEB",
+             "Btn_CrearLumo_desdeCompetic", "Btn_InformesTecnicos", "Btn_Informe_Rival0",
+             "Btn_Informe_PlanJuego0", "Btn_Informe_Equipo0"}},
+        {1, {"Panel_Usuario", "PanelDatosRegistro", "MiniPanel_Equipo", "MiniPanel_Temporada",
+             "ImgEscudoEquipoTemp", "MiniPanel_EquipoLocal"}},
+        {2, chooser + teamPages + QStringList{"MiniPanel_Temporada"}},
+        {3, chooser + teamPages + QStringList{"Panel_Web"}},
+        {4, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "Panel_Web"}},
+        {5, linkPages},
+        {6, linkPages},
+        {8, {"Panel_Usuario"}},
+        {9, {"Panel_Usuario"}},
+    };
+    const QStringList all = TFormSujetos::AllPages();
+    for (const auto &[mode, pages] : table) {
+        Form2->SujetosMode = mode;
+        TFormSujetos d(Form2);
+        for (const QString &page : all) {
+            QWidget *w = d.findChild<QWidget *>(page);
+            ASSERT_TRUE(w) << page.toStdString();
+            // The crest thumbnail shows only when a team-season has a crest.
+            if (page == "ImgEscudoEquipoTemp")
+                continue;
+            EXPECT_EQ(!w->isHidden(), pages.contains(page)) << "mode " << mode << " " << page.toStdString();
+        }
+        // Accept and help sit 15 pixels above the bottom, 7 pixels either side of the centre.
+        EXPECT_EQ(d.BitBtnAceptarS->geometry().bottom() + 1, d.height() - 15);
+        EXPECT_EQ(d.BitBtnAceptarS->geometry().right() + 1, d.width() / 2 - 7) << "mode " << mode;
+        EXPECT_EQ(d.BitBtnAyudaS->x(), d.width() / 2 + 7);
+    }
+    // The chooser's accept button cancels.
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    EXPECT_EQ(d.BitBtnAceptarS->text(), LangText[2002]);
+    EXPECT_EQ(d.BitBtnAceptarS->property("Tag").toInt(), 0);
+}
+
+TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    Form2->SujetosMode = 0;
+    {
+        TFormSujetos d(Form2);
+        EXPECT_EQ(d.FlatPanelSujetos->text(), "12  " + LangText[509] + "  2026");
+        d.FCB_Equipo->setCurrentIndex(d.FCB_Equipo->findText("Copa"));
+        d.FCB_ELocal->setCurrentText(kTeam);
+        d.FCB_EVisitante->setCurrentText("Club Este");
+        d.Edit_Resultado->setText("3-0");
+        d.BitBtnAceptarSClick();
+    }
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    const QStringList fixtures = saved.Records(TeamTags::CALEND);
+    ASSERT_EQ(fixtures.size(), 1) << "the day's record is replaced";
+    EXPECT_EQ(fixtures[0], "12/09/2026;0;Copa;Atletico Sur;Club Este;3-0;0;0;$;");
+
+    // The own-team page shows the open team-season's dates and refuses a
+    // season that ends when it starts.
+    ScriptedMessages boxes;
+    Form2->TeamSeasonName = kTS;
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    d.Btn_EquipoPropioClick();
+    EXPECT_EQ(d.Label_Inicio1->text(), "01/08/2026");
+    EXPECT_EQ(d.Label_Final1->text(), "30/06/2027");
+    d.Label_Final1->setText(d.Label_Inicio1->text());
+    const QByteArray before = ReadAll(tamPath());
+    d.BitBtnAceptarSClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, "Debe fijar fechas válidas de inicio y finalización de la temporada.");
+    EXPECT_EQ(ReadAll(tamPath()), before);
+
+    // Accepted unchanged, the header keeps the team-season's own values.
+    d.Label_Final1->setText("30/06/2027");
+    d.BitBtnAceptarSClick();
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    EXPECT_EQ(saved.Header(TeamTags::INI), "01/08/2026");
+    EXPECT_EQ(saved.Header(TeamTags::CR1), "clRed");
+    EXPECT_EQ(saved.Header(TeamTags::WEB), "https://example.org");
+    EXPECT_EQ(saved.Records(TeamTags::DEPORTISTAS).size(), 2) << "the squad stays";
+}
+
+TEST(TeamsDialog, FixtureAndWebAcceptRefuseIncompleteInput)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    ScriptedMessages boxes;
+    Form2->SujetosMode = 0;
+    {
+        TFormSujetos d(Form2);
+        d.BitBtnAceptarSClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, "Debe seleccionar un Tipo de Competición para esta sesión.");
+    }
+    Form2->SujetosMode = 4;
+    TFormSujetos d(Form2);
+    for (const QString &url : {QString("https://club.example"), QString("club.example")}) {
+        d.Edit_URL->setText(url);
+        d.BitBtnAceptarSClick();
+        EXPECT_TRUE(boxes.asked.last().text.startsWith("Compruebe que ha introducido una dirección válida"));
+    }
+    EXPECT_EQ(boxes.asked.size(), 3);
+}
+
+TEST(TeamBlock, NameFieldMatchedExactly)
+{
+    const QStringList record = {
+        "#VER#", "13", "#EQUIPOS/DEPORTISTAS#",
+        "::EQUIPO1::clRed;ATS;crest.jpg;",
+        "Atletico Sur;1;",
+        "[9] Juan;x;",
+        "[1] Luis;x;",
+        "",
+        "::EQUIPO2::clBlue;SUR;;",
+        "Sur;2;",
+        "[5] Pedro;y;",
+        "",
+        "#VARIABLES/CATEGORIAS#",
+        "Sur;not a team line;",
+    };
+    EXPECT_EQ(ReadTeamBlock(record, "Sur"), QStringList{"[5] Pedro"});
+    EXPECT_EQ(ReadTeamBlock(record, "Atletico Sur"), (QStringList{"[9] Juan", "[1] Luis"}));
+    EXPECT_FALSE(ReadTeamBlock(record, "Atletico"));
+    EXPECT_FALSE(ReadTeamBlock(record, ""));
+}
+
+TEST(TeamServices, LineupTreesFromAnAnalysisRecord)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const QString file = home.File("match.lumos");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#VER#\r\n13\r\n#EQUIPOS/DEPORTISTAS#\r\n::EQUIPO1::clRed;;;\r\nAtletico Sur;;\r\n[9] Juan;;\r\n\r\n"
+            "::EQUIPO2::clBlue;;;\r\nSur;;\r\n[5] Pedro;;\r\n\r\n#VARIABLES/CATEGORIAS#\r\n");
+    f.close();
+    TextTable players(15, 1);
+    const QStringList squad[] = {{"", "Juan", "9"}, {"", "Luis", "0"}, {"", "Ana", "7"}, {"", "Pedro", "5"}};
+    for (int i = 0; i < 4; ++i) {
+        players.SetRow(i, squad[i]);
+        players.SetCell(13, i, i == 3 ? "Sur" : "Atletico Sur");
+    }
+    QTreeWidget callUp, squadTree;
+    bool busy = false;
+    FillLineupTrees({&callUp, &squadTree, &players, &busy}, "Atletico Sur", file);
+    ASSERT_EQ(callUp.topLevelItemCount(), 1);
+    EXPECT_EQ(callUp.topLevelItem(0)->text(0), "Atletico Sur");
+    ASSERT_EQ(callUp.topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(callUp.topLevelItem(0)->child(0)->text(0), "[9] Juan");
+    ASSERT_EQ(squadTree.topLevelItemCount(), 2) << "Juan is called up; Pedro plays for the other team";
+    EXPECT_EQ(squadTree.topLevelItem(0)->text(0), "Luis");
+    EXPECT_EQ(squadTree.topLevelItem(1)->text(0), "[7] Ana");
+    EXPECT_EQ(squadTree.topLevelItem(1)->data(0, ItemImageRole).toInt(), 153);
+    EXPECT_FALSE(busy);
+}
+
+TEST(TeamServices, TeamsSeasonsAndOpponents)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    for (const char *folder : {"Atletico Sur [2011]", "Atletico Sur [2010]", "Atletico [2012]", "Sin corchetes"})
+        QDir().mkpath(root + "Teams/" + folder);
+    EXPECT_EQ(TeamFolderNames(root), (QStringList{"Atletico", "Atletico Sur"}));
+    EXPECT_EQ(TeamSeasonNames(root, "Atletico Sur"), (QStringList{"2010", "2011"}));
+    EXPECT_EQ(TeamSeasonNames(root, "Atletico"), QStringList{"2012"});
+
+    const TeamSeasonPlace place = TeamSeasonPlace::For(root, "Atletico Sur", "2026-2027");
+    QDir().mkpath(place.RivalsFolder() + "Rival Norte");
+    QDir().mkpath(place.RivalsFolder() + "Atletico Sur");
+    QDir().mkpath(place.RivalsFolder() + "Club Este");
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(root);
+    EXPECT_EQ(OpponentNames(text, place, true, true), (QStringList{"Club Este", "Rival Norte"}));
+    EXPECT_EQ(CompetitionNames(text), (QStringList{"Liga", "Copa"}));
+}
+
+TEST(TeamServices, SquadOrderCommitted)
+{
+    TextTable editing(15, 1), current(15, 1);
+    const QStringList rows[] = {{"", "Juan"}, {"", "Otro"}, {"", "Luis"}};
+    for (int i = 0; i < 3; ++i) {
+        editing.SetRow(i, rows[i]);
+        editing.SetCell(13, i, i == 1 ? "Rival" : "Atletico Sur");
+        current.SetRow(i, rows[i]);
+        current.SetCell(13, i, "Atletico Sur");
+    }
+    CommitSquadOrder(editing, current, "Atletico Sur", {2, 0});
+    ASSERT_EQ(editing.RowCount(), 3);
+    EXPECT_EQ(editing.Cell(1, 0), "Otro") << "another team's player stays";
+    EXPECT_EQ(editing.Cell(1, 1), "Luis");
+    EXPECT_EQ(editing.Cell(1, 2), "Juan");
+}
+
+TEST(TeamServices, ScoreboardAndTeamIcons)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    Form2->CallUpLimit = 0;
+    Form2->ConfigureScoreboardForSport();
+    EXPECT_EQ(Form2->CallUpLimit, 18);
+    EXPECT_EQ(Form2->StartersTeamA, 11);
+    EXPECT_EQ(Form_Lumo->BtnSujetos02->property("Tag").toInt(), 124);
+    EXPECT_EQ(Form_Lumo->BtnSujetos05->toolTip(), LangText[6521]);
+    EXPECT_EQ(Form_Lumo->PanelBotonesSujetos->property("Tag").toInt(), 5);
+    EXPECT_EQ(Form_Lumo->PanelEquipos_2->height(), 200);
+    EXPECT_EQ(Form_Lumo->PanelTW_Equipo2->x(), Form_Lumo->PanelTW_Equipo1->width() + 2 * Form_Lumo->PanelTW_Equipo1->x());
+    EXPECT_DOUBLE_EQ(Form_Lumo->PitchScale, 0.6 * QGuiApplication::primaryScreen()->geometry().width() / 1680.0);
+    EXPECT_EQ(Form_Lumo->PitchHeightFactor, 217);
+
+    // The team-coloured icons follow the analysis window's team colours.
+    QPalette pal = Form_Lumo->PanelColorJ1_P->palette();
+    pal.setColor(QPalette::Window, QColor(200, 0, 0));
+    Form_Lumo->PanelColorJ1_P->setPalette(pal);
+    Form2->BuildTeamMarkerIcons(1);
+    const QImage painted = Form2->ImageList_Eventos.Get(1).toImage();
+    EXPECT_EQ(painted, DrawIcon16(1, Qt::black, QColor(200, 0, 0), Qt::black).convertToFormat(painted.format()));
+}
+
+TEST(PitchDrawing, FitKeepsMarkersWhereTheyWere)
+{
+    TDiagramGraph graph;
+    const DrawingLook look = LoadDrawingFile(graph, QString(), 201, QSize(400, 300));
+    EXPECT_FALSE(look.loaded);
+    ASSERT_EQ(graph.Objects().Count(), 1);
+    auto *pitch = static_cast<TGraphNode *>(graph.Objects()[0]);
+    EXPECT_EQ(pitch->Tag(), 201);
+    EXPECT_FALSE(pitch->Background().IsEmpty());
+    EXPECT_FALSE(pitch->Options().Has(TGraphObjectOption::goSelectable));
+
+    TGraphNode *marker = graph.InsertNode({100, 75, 164, 118}); // centred at 33 %, 31 %
+    marker->SetHint("Juan");
+    marker->SetText("Juan\n\r[9]");
+    TGraphPen green;
+    green.Color = 0x008000;
+    marker->SetPen(green);
+    SetPlayerNodeStyle(graph, 1);
+    EXPECT_EQ(marker->Text(), "[9]");
+    EXPECT_EQ(marker->Width(), 24);
+    EXPECT_EQ(marker->Left(), 132 - 12) << "same horizontal centre";
+    const GraphRect once = marker->GetBoundsRect();
+    SetPlayerNodeStyle(graph, 1);
+    EXPECT_EQ(marker->GetBoundsRect(), once) << "a compact marker stays as it is";
+
+    const int xp = (marker->Width() / 2 + marker->Left()) * 100 / pitch->Width();
+    AdjustGraphNodes(graph, QSize(800, 600));
+    EXPECT_EQ(pitch->Width(), 800);
+    EXPECT_EQ((marker->Width() / 2 + marker->Left()) * 100 / 800, xp);
+}

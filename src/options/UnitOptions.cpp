@@ -1,5 +1,6 @@
 #include "options/UnitOptions.h"
 
+#include "shell/LanguageTable.h"
 #include "shell/UnitTransparent.h"
 
 #include <QDialogButtonBox>
@@ -16,7 +17,15 @@ TForm_Options::TForm_Options(QWidget *parent)
     TV_ExportClips = new QTreeWidget(this);
     TV_ExportClips->setObjectName(QStringLiteral("TV_ExportClips"));
     TV_ExportClips->setHeaderHidden(true);
+    TV_ExportClips->hide();
     layout->addWidget(TV_ExportClips);
+    // The option pages themselves come with the options window; until then
+    // the window says so instead of showing an empty frame.
+    Label_PaginasPendientes = new QLabel(LangText[1210], this);
+    Label_PaginasPendientes->setObjectName(QStringLiteral("Label_PaginasPendientes"));
+    Label_PaginasPendientes->setWordWrap(true);
+    Label_PaginasPendientes->setMinimumWidth(320);
+    layout->addWidget(Label_PaginasPendientes);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BitBtnAceptarO"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -27,6 +36,9 @@ TForm_Options::TForm_Options(QWidget *parent)
 void TForm_Options::ShowOptionsMode(int mode)
 {
     OptionsMode = mode;
+    const bool exportPanel = mode == 11;
+    TV_ExportClips->setVisible(exportPanel);
+    Label_PaginasPendientes->setVisible(!exportPanel);
 }
 
 void TForm_Options::UpdateExportClipCounters()

@@ -2,6 +2,7 @@
 #include "shell/UnitTransparent.h"
 #include <QDialog>
 
+class QLabel;
 class QTreeWidget;
 
 // The user-options window. Its opener lays it out with ShowOptionsMode before
@@ -22,5 +23,6 @@ public:
     QStringList ExportClip_TXT;
     bool LoadingExportClips = false;
 
-protected:
+private:
+    QLabel *Label_PaginasPendientes;
 };

@@ -176,14 +176,37 @@ void HideDimmingOverlay()
     }
 }
 
+namespace {
+// Dialogs open one over another: the overlay stays until the last one closes.
+int openDimmedDialogs = 0;
+} // namespace
+
+DimmedDialog::~DimmedDialog()
+{
+    ReleaseOverlay();
+}
+
+void DimmedDialog::ReleaseOverlay()
+{
+    if (!m_holdsOverlay)
+        return;
+    m_holdsOverlay = false;
+    if (--openDimmedDialogs == 0)
+        HideDimmingOverlay();
+}
+
 void DimmedDialog::showEvent(QShowEvent *event)
 {
+    if (!m_holdsOverlay) {
+        m_holdsOverlay = true;
+        ++openDimmedDialogs;
+    }
     ShowDimmingOverlay(this);
     QDialog::showEvent(event);
 }
 
 void DimmedDialog::hideEvent(QHideEvent *event)
 {
-    HideDimmingOverlay();
+    ReleaseOverlay();
     QDialog::hideEvent(event);
 }

@@ -50,14 +50,19 @@ void ShowDimmingOverlay(QWidget *dialog = nullptr);
 void HideDimmingOverlay();
 
 // Base of every modal dialog of the program: the overlay dims the screen
-// behind it while it shows and goes away when it closes.
+// behind it while it shows and goes away when the last open one closes.
 class DimmedDialog : public QDialog
 {
     Q_OBJECT
 public:
     using QDialog::QDialog;
+    ~DimmedDialog() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    void ReleaseOverlay();
+    bool m_holdsOverlay = false;
 };

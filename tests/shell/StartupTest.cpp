@@ -143,3 +143,30 @@ TEST(Startup, StartButtonShowsTheNewsOnceThenOpensSignIn)
     EXPECT_EQ(saved.Number(SettingsFile::LanguageLine), Form2->LanguageIndex);
     EXPECT_EQ(saved.Count(), 21);
 }
+
+TEST(Startup, OverlayStaysUntilTheLastDialogCloses)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    Form_Lumo->ModalBoxOpen = 1;
+    bool overlayWhileOuterOpen = false;
+    bool modalFlagWhileOuterOpen = false;
+    DimmedDialog outer(Form2);
+    QTimer::singleShot(0, &outer, [&] {
+        {
+            DimmedDialog inner(&outer);
+            QTimer::singleShot(0, &inner, &QDialog::reject);
+            inner.exec();
+        }
+        overlayWhileOuterOpen = FormTransparent->isVisible();
+        modalFlagWhileOuterOpen = Form_Lumo->ModalBoxOpen == 1;
+        outer.reject();
+    });
+    outer.exec();
+    EXPECT_TRUE(overlayWhileOuterOpen) << "closing the inner dialog left the outer one dimmed";
+    EXPECT_TRUE(modalFlagWhileOuterOpen);
+    EXPECT_FALSE(FormTransparent->isVisible());
+    EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0) << "hiding the overlay clears the flag";
+}

@@ -30,6 +30,8 @@ constexpr double KeyFramesOnlyFrom = 8.0;
 constexpr int64_t PrefetchWindow = 48;
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
+// What the opener thread ends OpenPlayer's wait with.
+constexpr int OpenDone = 1;
 
 // While a file opens, user input reaches only one widget and its children
 // (the progress display's cancel button); it is dropped elsewhere, as a
@@ -96,7 +98,6 @@ private:
 // may be destroyed while OpenPlayer waits.
 struct VideoPlayer::OpenJob {
     std::atomic<bool> Cancel {false};
-    std::atomic<bool> Finished {false};
     bool PlayerGone = false;
     QEventLoop Wait;
     std::thread Opener;
@@ -173,8 +174,7 @@ bool VideoPlayer::OpenPlayer()
         job.Opened = reader_.Open(path, &job.Error, monitor);
         if (job.Opened)
             job.First = reader_.ReadFrame(1);
-        job.Finished = true;
-        QMetaObject::invokeMethod(&job.Wait, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);
     });
     open_ = &job;
     {
@@ -184,16 +184,17 @@ bool VideoPlayer::OpenPlayer()
         if (gated)
             gate.emplace(openInput_);
         emit OpeningChanged(true);
-        if (!job.PlayerGone)
-            job.Wait.exec(gated ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (!job.PlayerGone) {
+            const int ended = job.Wait.exec(gated ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            // The wait also ends when the application quits (every event
+            // loop is told to): then the open is given up, not waited for.
+            if (ended != OpenDone)
+                job.Cancel = true;
+        }
     }
     if (job.PlayerGone)
         return false;   // the destructor has ended the open
     open_ = nullptr;
-    // The wait also ends when the application quits (every event loop is
-    // told to): then the open is given up rather than waited for.
-    if (!job.Finished)
-        job.Cancel = true;
     job.Opener.join();
     emit OpeningChanged(false);
     if (job.Cancel) {

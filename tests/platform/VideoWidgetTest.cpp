@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 TEST(OverlayCompositor, DrawsSlotsInOrderWithKeyColourAlphaAndText)
@@ -201,4 +203,29 @@ TEST(TVideoEngine, ALongOpenShowsProgressAndOnlyItsCancelButtonTakesInput)
     // Input reaches the picture again.
     QTest::mouseClick(engine.View(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     EXPECT_EQ(down.size(), 1);
+}
+
+TEST(TVideoEngine, ADialogRaisedDuringAnOpenCanBeAnswered)
+{
+    // A handler run while the file opens asks something (a timer's message,
+    // a window closing): its dialog takes input, or the open would never end.
+    TVideoEngine engine;
+    engine.resize(320, 240);
+    engine.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+    bool asked = false;
+    int answer = -1;
+    QObject::connect(&engine, &TVideoEngine::OnOpenProgress, &engine, [&] {
+        if (std::exchange(asked, true))
+            return;
+        QDialog dialog;
+        auto *yes = new QPushButton("Sí", &dialog);
+        QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QTimer::singleShot(20, yes, [yes] { QTest::mouseClick(yes, Qt::LeftButton); });
+        QTimer::singleShot(3000, &dialog, &QDialog::reject);   // not answered: the test fails, not hangs
+        answer = dialog.exec();
+    });
+    engine.SetPlayerFileName(LongCameraSamplePath());
+    EXPECT_TRUE(engine.OpenPlayer());
+    EXPECT_EQ(answer, QDialog::Accepted);
 }

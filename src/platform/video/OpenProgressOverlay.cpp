@@ -23,7 +23,6 @@ OpenProgressOverlay::OpenProgressOverlay(QWidget *parent)
     bar_->setFixedHeight(6);
     bar_->setRange(0, 100);
     cancel_->setText(QStringLiteral("Cancelar"));
-    cancel_->setCursor(Qt::ArrowCursor);
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
     column->addWidget(text_);

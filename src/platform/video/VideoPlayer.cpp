@@ -36,7 +36,9 @@ constexpr int OpenDone = 1;
 // While a file opens, user input reaches only one widget and its children
 // (the progress display's cancel button); it is dropped elsewhere, as a
 // modal dialog drops it. Windows pass input on to their widgets, which are
-// judged then.
+// judged then. A modal dialog raised meanwhile (by a timer, or by a window
+// closing as the program quits) keeps the rest from input itself, and must
+// be answerable: the gate stands aside while one is up.
 class OpenInputGate : public QObject
 {
 public:
@@ -49,7 +51,7 @@ public:
 protected:
     bool eventFilter(QObject *target, QEvent *event) override
     {
-        if (!IsUserInput(event->type()) || target->isWindowType())
+        if (!IsUserInput(event->type()) || target->isWindowType() || QGuiApplication::modalWindow())
             return false;
         for (const QObject *o = target; o; o = o->parent())
             if (o == allowed_)

@@ -42,17 +42,18 @@ public:
     // Opens the named file paused on frame 1, and returns when it is open (or
     // not). The file is indexed on a helper thread meanwhile: OpeningChanged
     // and OnOpenProgress tell how far, and this thread goes on painting and
-    // running timers. User input meanwhile reaches only the OpenInputWidget
-    // (a progress display with its cancel button) and is dropped elsewhere;
-    // with none set, input waits until the open is over.
+    // running timers. User input meanwhile reaches only the widget given to
+    // SetOpenInputWidget (a progress display with its cancel button) and is
+    // dropped elsewhere; with none given, input waits until the open is over.
     // False with LastError() set when the file is missing, damaged or holds
     // no video, or the open was cancelled; the player stays closed.
     // A handler run meanwhile may destroy the player: OpenPlayer then
     // returns false touching nothing of it.
     bool OpenPlayer();
-    // While opening (from a handler run meanwhile): OpenPlayer stops reading
-    // the file and fails, with OpenCancelled() true. Closing or destroying
-    // the player and quitting the application cancel the same way.
+    // While opening (from a handler run meanwhile, e.g. of OnOpenProgress,
+    // whose signals all come before OpenPlayer returns): OpenPlayer stops
+    // reading the file and fails, with OpenCancelled() true. Closing or
+    // destroying the player and quitting the application cancel the same way.
     void CancelOpen();
     bool IsOpening() const { return open_ != nullptr; }
     bool OpenCancelled() const { return openCancelled_; }

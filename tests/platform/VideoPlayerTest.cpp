@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -402,4 +404,73 @@ TEST(VideoPlayer, DrawHookMarksEveryShownFrameBeforeTheOverlays)
     player.RefreshPlayerOverlays();
     EXPECT_EQ(player.ComposedPicture().pixelColor(5, 5), QColor(Qt::magenta));
     EXPECT_NE(player.CaptureFrame(false).pixelColor(5, 5), QColor(Qt::magenta));   // the decoded picture
+}
+
+TEST(VideoPlayer, OpeningReportsProgressAndCanBeCancelled)
+{
+    const QString path = LongCameraSamplePath();
+    ASSERT_FALSE(path.isEmpty());
+    VideoPlayer player;
+    EventLog log(player);
+    QList<int> percents;
+    QList<bool> opening;
+    QObject::connect(&player, &VideoPlayer::OnOpenProgress, &player, [&](int percent) { percents << percent; });
+    QObject::connect(&player, &VideoPlayer::OpeningChanged, &player, [&](bool on) { opening << on; });
+    player.SetPlayerFileName(path);
+    ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
+    EXPECT_EQ(opening, QList<bool>({true, false}));
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_TRUE(StrictlyIncreasing(percents));
+    EXPECT_EQ(percents.last(), 100);
+    EXPECT_EQ(player.PlayerFrameCount(), 1500);
+
+    // Cancelled, or closed, from a handler while the file is read: the player
+    // stays closed with a clear error and sends no open events.
+    for (const bool byClosing : {false, true}) {
+        log.events.clear();
+        const auto stop = QObject::connect(&player, &VideoPlayer::OnOpenProgress, &player, [&] {
+            byClosing ? player.ClosePlayer() : player.CancelOpen();
+        });
+        EXPECT_FALSE(player.OpenPlayer());
+        QObject::disconnect(stop);
+        EXPECT_EQ(player.PlayerState(), ps_Closed);
+        EXPECT_TRUE(player.OpenCancelled());
+        EXPECT_TRUE(player.LastError().contains("cancelled")) << player.LastError().toStdString();
+        EXPECT_TRUE(player.PlayerFileName().isEmpty());
+        EXPECT_FALSE(player.IsOpening());
+        EXPECT_FALSE(log.events.contains("opened")) << byClosing;
+    }
+
+    // The same file opens afterwards, exact.
+    ASSERT_TRUE(player.OpenPlayer());
+    EXPECT_FALSE(player.OpenCancelled());
+    player.SetPlayerFramePosition(700);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 700; }));
+    EXPECT_EQ(player.CurrentFrameMd5(), ReferenceMd5(path)[699].toLatin1());
+}
+
+TEST(VideoPlayer, DestroyedOrQuittingWhileOpeningEndsTheOpen)
+{
+    const QString path = LongCameraSamplePath();
+    ASSERT_FALSE(path.isEmpty());
+    // A handler run during the open destroys the player (its window closed).
+    QPointer<VideoPlayer> player = new VideoPlayer;
+    QObject::connect(player, &VideoPlayer::OnOpenProgress, player, [&] {
+        if (player)
+            QTimer::singleShot(0, [&] { delete player; });
+    });
+    player->SetPlayerFileName(path);
+    EXPECT_FALSE(player->OpenPlayer());
+    EXPECT_TRUE(player.isNull());
+
+    // The application quits during the open: it is given up, not waited for.
+    VideoPlayer quitting;
+    quitting.SetPlayerFileName(path);
+    QObject::connect(&quitting, &VideoPlayer::OnOpenProgress, &quitting, [] { QCoreApplication::quit(); });
+    bool opened = true;
+    QTimer::singleShot(0, &quitting, [&] { opened = quitting.OpenPlayer(); });
+    QCoreApplication::exec();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(quitting.OpenCancelled());
+    EXPECT_EQ(quitting.PlayerState(), ps_Closed);
 }

@@ -189,3 +189,36 @@ TEST(VideoReader, TruncatedStreamPlaysToItsLastGoodFrame)
     const DecodedFrame middle = reader.ReadFrame(20);
     EXPECT_EQ(VideoReader::PictureMd5(middle.Picture.get()), reference[19].toLatin1());
 }
+
+TEST(VideoReader, ReadingThroughReportsProgressAndCanBeCancelled)
+{
+    const QString path = LongCameraSamplePath();
+    ASSERT_FALSE(path.isEmpty());
+    QList<int> percents;
+    OpenMonitor monitor;
+    monitor.Progress = [&](int percent) { percents << percent; };
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(path, nullptr, monitor));
+    EXPECT_EQ(reader.Info().FrameCount, 1500);
+    EXPECT_GT(percents.size(), 20);
+    EXPECT_TRUE(StrictlyIncreasing(percents)) << percents.size();
+    EXPECT_EQ(percents.last(), 100);
+
+    // Given up a third of the way: a clear failure and nothing left open.
+    percents.clear();
+    monitor.Cancelled = [&] { return !percents.isEmpty() && percents.last() >= 30; };
+    QString error;
+    EXPECT_FALSE(reader.Open(path, &error, monitor));
+    EXPECT_TRUE(error.contains("cancelled")) << error.toStdString();
+    EXPECT_FALSE(reader.IsOpen());
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_LT(percents.last(), 50);
+    // The next open of the same file is whole and exact.
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(700).Picture.get()), ReferenceMd5(path)[699].toLatin1());
+
+    // An MP4 indexed from its sample table is not read through.
+    percents.clear();
+    ASSERT_TRUE(reader.Open(SamplePath("h264_bframes.mp4"), nullptr, monitor));
+    EXPECT_TRUE(percents.isEmpty());
+}

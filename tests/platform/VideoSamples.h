@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -96,6 +97,20 @@ inline QString SamplePath(const char *name)
         if (QByteArray(s.Name) == name)
             return SamplePath(s);
     return {};
+}
+
+// A camera stream of a minute in tiny pictures: its open reads 1500 packets,
+// enough to report progress and to be stopped midway, still quickly.
+inline QString LongCameraSamplePath()
+{
+    static const VideoSample sample {
+        "long_camera.ts", "-t 60 -vf scale=96:64 -c:v libx264 -preset ultrafast -g 25 -f mpegts", false};
+    return SamplePath(sample);
+}
+
+inline bool StrictlyIncreasing(const QList<int> &values)
+{
+    return std::adjacent_find(values.begin(), values.end(), std::greater_equal<int>()) == values.end();
 }
 
 // ffmpeg's md5 of each picture: element n - 1 is frame n.

@@ -1,14 +1,19 @@
 // The overlay compositor and the player control on screen (offscreen).
 #include "VideoSamples.h"
 
+#include "platform/video/OpenProgressOverlay.h"
 #include "platform/video/OverlayCompositor.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 TEST(OverlayCompositor, DrawsSlotsInOrderWithKeyColourAlphaAndText)
@@ -148,4 +153,79 @@ TEST(TVideoEngine, FullScreenOnAChosenScreenShowsTheSamePicture)
     EXPECT_EQ(engine.FullScreenView()->Picture(), engine.Player()->ComposedPicture());
     engine.SetDisplayFullScreen(0, false);
     EXPECT_FALSE(engine.DisplayFullScreen());
+}
+
+TEST(TVideoEngine, ALongOpenShowsProgressAndOnlyItsCancelButtonTakesInput)
+{
+    TVideoEngine engine;
+    engine.resize(400, 300);
+    engine.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+    OpenProgressOverlay *progress = engine.OpenProgress();
+    QSignalSpy down(&engine, &TVideoEngine::OnMouseDown);
+
+    // A quick open shows nothing.
+    QList<bool> shownDuringOpen;
+    const auto watch = QObject::connect(&engine, &TVideoEngine::OnOpenProgress, &engine,
+                                        [&] { shownDuringOpen << progress->isVisible(); });
+    engine.SetPlayerFileName(SamplePath("camera.ts"));
+    ASSERT_TRUE(engine.OpenPlayer());
+    QObject::disconnect(watch);
+    EXPECT_FALSE(shownDuringOpen.isEmpty());
+    EXPECT_FALSE(shownDuringOpen.contains(true));
+    EXPECT_FALSE(progress->isVisible());
+
+    // A slow one (the handler keeps this thread busy past the delay) shows
+    // the progress over the picture; a click elsewhere is dropped, the
+    // cancel button ends the open.
+    bool handled = false;
+    QString text;
+    bool visible = false;
+    QObject::connect(&engine, &TVideoEngine::OnOpenProgress, &engine, [&] {
+        if (std::exchange(handled, true))
+            return;
+        QTest::qWait(450);
+        visible = progress->isVisible();
+        text = progress->Text();
+        QTest::mouseClick(engine.View(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+    });
+    engine.SetPlayerFileName(LongCameraSamplePath());
+    EXPECT_FALSE(engine.OpenPlayer());
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(QRegularExpression("^Preparando el vídeo\\.\\.\\. \\d{1,3} %$").match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_EQ(progress->CancelButton()->text(), "Cancelar");
+    EXPECT_TRUE(engine.Player()->OpenCancelled());
+    EXPECT_EQ(engine.PlayerState(), ps_Closed);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(down.isEmpty());
+    // Input reaches the picture again.
+    QTest::mouseClick(engine.View(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(down.size(), 1);
+}
+
+TEST(TVideoEngine, ADialogRaisedDuringAnOpenCanBeAnswered)
+{
+    // A handler run while the file opens asks something (a timer's message,
+    // a window closing): its dialog takes input, or the open would never end.
+    TVideoEngine engine;
+    engine.resize(320, 240);
+    engine.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+    bool asked = false;
+    int answer = -1;
+    QObject::connect(&engine, &TVideoEngine::OnOpenProgress, &engine, [&] {
+        if (std::exchange(asked, true))
+            return;
+        QDialog dialog;
+        auto *yes = new QPushButton("Sí", &dialog);
+        QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QTimer::singleShot(20, yes, [yes] { QTest::mouseClick(yes, Qt::LeftButton); });
+        QTimer::singleShot(3000, &dialog, &QDialog::reject);   // not answered: the test fails, not hangs
+        answer = dialog.exec();
+    });
+    engine.SetPlayerFileName(LongCameraSamplePath());
+    EXPECT_TRUE(engine.OpenPlayer());
+    EXPECT_EQ(answer, QDialog::Accepted);
 }

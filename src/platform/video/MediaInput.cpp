@@ -12,9 +12,17 @@ QString AvErrorText(int code)
     return QString::fromUtf8(text);
 }
 
-bool OpenContainer(const QString &path, AVFormatContext **format, QString *error)
+bool OpenContainer(const QString &path, AVFormatContext **format, QString *error, const AVIOInterruptCB *interrupt)
 {
     const QByteArray name = path.toUtf8();
+    *format = avformat_alloc_context();
+    if (!*format) {
+        *error = QStringLiteral("Cannot open \"%1\": out of memory").arg(path);
+        return false;
+    }
+    if (interrupt)
+        (*format)->interrupt_callback = *interrupt;
+    // On failure this frees the context.
     int r = avformat_open_input(format, name.constData(), nullptr, nullptr);
     if (r < 0) {
         *format = nullptr;

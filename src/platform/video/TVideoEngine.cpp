@@ -1,15 +1,37 @@
 #include "TVideoEngine.h"
 
+#include "OpenProgressOverlay.h"
 #include "VideoView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace {
+// A quicker open shows no progress: it would only flash.
+constexpr int ProgressDelayMs = 300;
+}
+
 TVideoEngine::TVideoEngine(QWidget *parent)
-    : QWidget(parent), player_(new VideoPlayer(this)), view_(new VideoView(this))
+    : QWidget(parent), player_(new VideoPlayer(this)), view_(new VideoView(this)),
+      progress_(new OpenProgressOverlay(this))
 {
     view_->setGeometry(rect());
     WireView(view_, 0);
+    progress_->hide();
+    progressDelay_.setSingleShot(true);
+    progressDelay_.setInterval(ProgressDelayMs);
+    connect(&progressDelay_, &QTimer::timeout, this, [this] {
+        progress_->PlaceIn(size());
+        progress_->raise();
+        progress_->show();
+    });
+    // Only the progress display takes input while a file opens, so that
+    // OpenPlayer stays a plain call for the windows and can still be given up.
+    player_->SetOpenInputWidget(progress_);
+    connect(progress_, &OpenProgressOverlay::CancelClicked, player_, &VideoPlayer::CancelOpen);
+    connect(player_, &VideoPlayer::OpeningChanged, this, &TVideoEngine::ShowOpening);
+    connect(player_, &VideoPlayer::OnOpenProgress, progress_, &OpenProgressOverlay::SetPercent);
+    connect(player_, &VideoPlayer::OnOpenProgress, this, &TVideoEngine::OnOpenProgress);
     connect(player_, &VideoPlayer::PictureChanged, this, &TVideoEngine::ShowPicture);
     connect(player_, &VideoPlayer::OnPlayerOpened, this, &TVideoEngine::OnPlayerOpened);
     connect(player_, &VideoPlayer::OnPlayerStateChanged, this, &TVideoEngine::OnPlayerStateChanged);
@@ -28,6 +50,18 @@ TVideoEngine::~TVideoEngine()
 void TVideoEngine::resizeEvent(QResizeEvent *)
 {
     view_->setGeometry(rect());
+    progress_->PlaceIn(size());
+}
+
+void TVideoEngine::ShowOpening(bool opening)
+{
+    progress_->SetPercent(-1);
+    if (opening) {
+        progressDelay_.start();
+    } else {
+        progressDelay_.stop();
+        progress_->hide();
+    }
 }
 
 void TVideoEngine::ShowPicture()

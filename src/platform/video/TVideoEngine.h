@@ -4,11 +4,16 @@
 // pixels in the *_Video ones) and can show the video full screen on a chosen
 // screen. Everything else is the VideoPlayer it owns (Player()); the calls
 // the windows use most are forwarded under the same names.
+// An open that takes long (a match recording read through to index it)
+// shows its progress over the picture, with a button that cancels it; while
+// it lasts the rest of the program takes no input.
 #include "VideoPlayer.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+class OpenProgressOverlay;
 class VideoView;
 
 class TVideoEngine : public QWidget
@@ -21,6 +26,7 @@ public:
     VideoPlayer *Player() { return player_; }
     const VideoPlayer *Player() const { return player_; }
     VideoView *View() const { return view_; }
+    OpenProgressOverlay *OpenProgress() const { return progress_; }
 
     // Full screen on screen `screen` (index into QGuiApplication::screens()).
     void SetDisplayFullScreen(int screen, bool on);
@@ -52,8 +58,10 @@ public:
     int AudioVolume() const { return player_->AudioVolume(); }
     void SetAudioVolume(int volume) { player_->SetAudioVolume(volume); }
     void RefreshPlayerOverlays() { player_->RefreshPlayerOverlays(); }
+    void CancelOpen() { player_->CancelOpen(); }
 
 signals:
+    void OnOpenProgress(int percent);
     void OnPlayerOpened();
     void OnPlayerStateChanged(TPlayerState oldState, TPlayerState newState);
     void OnPlayerEndOfStream();
@@ -78,8 +86,11 @@ protected:
 private:
     void ShowPicture();
     void WireView(VideoView *view, int videoWindow);
+    void ShowOpening(bool opening);
 
     VideoPlayer *player_;
     VideoView *view_;
+    OpenProgressOverlay *progress_;
+    QTimer progressDelay_;
     QPointer<VideoView> fullScreen_;
 };

@@ -3,14 +3,18 @@
 #include "JpegWriter.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -24,13 +28,99 @@ constexpr double KeyFramesOnlyFrom = 8.0;
 // While paused, this many frames before the one shown are decoded ahead, so
 // that stepping back never waits for a GOP to be decoded again.
 constexpr int64_t PrefetchWindow = 48;
+// Progress of an open reaches the GUI thread at most this often.
+constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
+// What the opener thread ends OpenPlayer's wait with.
+constexpr int OpenDone = 1;
+
+// While a file opens, user input reaches only one widget and its children
+// (the progress display's cancel button); it is dropped elsewhere, as a
+// modal dialog drops it. Windows pass input on to their widgets, which are
+// judged then. A modal dialog raised meanwhile (by a timer, or by a window
+// closing as the program quits) keeps the rest from input itself, and must
+// be answerable: the gate stands aside while one is up.
+class OpenInputGate : public QObject
+{
+public:
+    explicit OpenInputGate(QObject *allowed) : allowed_(allowed)
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (!IsUserInput(event->type()) || target->isWindowType() || QGuiApplication::modalWindow())
+            return false;
+        for (const QObject *o = target; o; o = o->parent())
+            if (o == allowed_)
+                return false;
+        return true;
+    }
+
+private:
+    static bool IsUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Gesture:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QPointer<QObject> allowed_;
+};
 
 } // namespace
+
+// One open in progress. It lives on OpenPlayer's stack, so that the player
+// may be destroyed while OpenPlayer waits.
+struct VideoPlayer::OpenJob {
+    std::atomic<bool> Cancel {false};
+    bool PlayerGone = false;
+    QEventLoop Wait;
+    std::thread Opener;
+    // Written by the opener thread, read after it is joined.
+    bool Opened = false;
+    QString Error;
+    DecodedFrame First;
+};
 
 VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent) {}
 
 VideoPlayer::~VideoPlayer()
 {
+    if (open_) {
+        // Destroyed by a handler run while OpenPlayer waits.
+        open_->PlayerGone = true;
+        open_->Cancel = true;
+        open_->Opener.join();
+        open_->Wait.quit();
+        open_ = nullptr;
+    }
     FollowPlayer(nullptr);
     StopWorker();
     audio_.reset();
@@ -40,13 +130,14 @@ VideoPlayer::~VideoPlayer()
 
 bool VideoPlayer::OpenPlayer()
 {
-    if (opening_) {
+    if (open_) {
         // Called again from an event handled while a file opens.
         lastError_ = QStringLiteral("Another video is being opened");
         return false;
     }
     ClosePlayer();
     lastError_.clear();
+    openCancelled_ = false;
     if (fileName_.isEmpty()) {
         lastError_ = QStringLiteral("No video file was named");
         return false;
@@ -55,37 +146,72 @@ bool VideoPlayer::OpenPlayer()
         lastError_ = QStringLiteral("The video file \"%1\" does not exist").arg(fileName_);
         return false;
     }
+    // The name may be changed while the file opens; the opener keeps its own.
+    const QString path = fileName_;
     reader_.SetDecoderThreads(decoderThreads_);
     reader_.SetCacheCap(cacheBytes_);
     reader_.SetCachingMode(CachingMode::Gop);
-    // Opening reads every packet of the file once (the frame index): done on
-    // a helper thread while this one keeps painting, without taking input.
-    QString error;
-    bool opened = false;
-    DecodedFrame first;
-    QEventLoop wait;
-    std::thread opener([&] {
-        opened = reader_.Open(fileName_, &error);
-        if (opened)
-            first = reader_.ReadFrame(1);
-        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    // Opening may read every packet of the file once (the frame index): done
+    // on a helper thread while this one keeps painting.
+    OpenJob job;
+    const uint64_t serial = ++openSerial_;
+    job.Opener = std::thread([this, &job, path, serial] {
+        std::chrono::steady_clock::time_point lastReport {};
+        OpenMonitor monitor;
+        monitor.Cancelled = [&job] { return job.Cancel.load(std::memory_order_relaxed); };
+        monitor.Progress = [this, serial, &lastReport](int percent) {
+            const auto now = std::chrono::steady_clock::now();
+            if (percent < 100 && now - lastReport < OpenProgressInterval)
+                return;
+            lastReport = now;
+            // Posted events are removed with the player, should it go first.
+            QMetaObject::invokeMethod(
+                this,
+                [this, serial, percent] {
+                    if (open_ && openSerial_ == serial)
+                        emit OnOpenProgress(percent);
+                },
+                Qt::QueuedConnection);
+        };
+        job.Opened = reader_.Open(path, &job.Error, monitor);
+        if (job.Opened)
+            job.First = reader_.ReadFrame(1);
+        QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);
     });
-    opening_ = true;
-    closeWhenOpened_ = false;
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    opener.join();
-    opening_ = false;
-    if (opened && closeWhenOpened_) {
-        reader_.Close();
-        opened = false;
-        error = QStringLiteral("The player was closed while the video opened");
+    open_ = &job;
+    {
+        // Without a progress display, input waits for the open to end.
+        const bool gated = !openInput_.isNull();
+        std::optional<OpenInputGate> gate;
+        if (gated)
+            gate.emplace(openInput_);
+        emit OpeningChanged(true);
+        if (!job.PlayerGone) {
+            const int ended = job.Wait.exec(gated ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            // The wait also ends when the application quits (every event
+            // loop is told to): then the open is given up, not waited for.
+            if (ended != OpenDone)
+                job.Cancel = true;
+        }
     }
-    if (!opened) {
-        lastError_ = error;
+    if (job.PlayerGone)
+        return false;   // the destructor has ended the open
+    open_ = nullptr;
+    job.Opener.join();
+    emit OpeningChanged(false);
+    if (job.Cancel) {
+        reader_.Close();
+        openCancelled_ = true;
+        lastError_ = QStringLiteral("Opening \"%1\" was cancelled").arg(path);
         return false;
     }
+    if (!job.Opened) {
+        lastError_ = job.Error;
+        return false;
+    }
+    const DecodedFrame &first = job.First;
     info_ = reader_.Info();
-    openFile_ = fileName_;
+    openFile_ = path;
     pictureRaw_ = first.Picture;
     picture_image_ = converter_.ToImage(first.Picture.get(), picture_);
     position_ = shownNumber_ = first.Number;
@@ -106,10 +232,16 @@ bool VideoPlayer::OpenPlayer()
     return true;
 }
 
+void VideoPlayer::CancelOpen()
+{
+    if (open_)
+        open_->Cancel = true;
+}
+
 void VideoPlayer::ClosePlayer()
 {
-    if (opening_) {
-        closeWhenOpened_ = true;   // the reader is busy on the opening thread
+    if (open_) {
+        CancelOpen();   // the reader is busy on the opening thread
         return;
     }
     StopWorker();

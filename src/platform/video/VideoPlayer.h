@@ -39,11 +39,25 @@ public:
     // now: empty while closed.
     void SetPlayerFileName(const QString &path) { fileName_ = path; }
     QString PlayerFileName() const { return state_ == ps_Closed ? QString() : openFile_; }
-    // Opens the named file paused on frame 1 (the file is indexed on a helper
-    // thread meanwhile; this thread goes on painting but takes no input).
+    // Opens the named file paused on frame 1, and returns when it is open (or
+    // not). The file is indexed on a helper thread meanwhile: OpeningChanged
+    // and OnOpenProgress tell how far, and this thread goes on painting and
+    // running timers. User input meanwhile reaches only the widget given to
+    // SetOpenInputWidget (a progress display with its cancel button) and is
+    // dropped elsewhere; with none given, input waits until the open is over.
     // False with LastError() set when the file is missing, damaged or holds
-    // no video; the player stays closed.
+    // no video, or the open was cancelled; the player stays closed.
+    // A handler run meanwhile may destroy the player: OpenPlayer then
+    // returns false touching nothing of it.
     bool OpenPlayer();
+    // While opening (from a handler run meanwhile, e.g. of OnOpenProgress,
+    // whose signals all come before OpenPlayer returns): OpenPlayer stops
+    // reading the file and fails, with OpenCancelled() true. Closing or
+    // destroying the player and quitting the application cancel the same way.
+    void CancelOpen();
+    bool IsOpening() const { return open_ != nullptr; }
+    bool OpenCancelled() const { return openCancelled_; }
+    void SetOpenInputWidget(QObject *widget) { openInput_ = widget; }
     void ClosePlayer();
     QString LastError() const { return lastError_; }
     // Where the sound goes; by default the sound device (none on a machine
@@ -150,6 +164,12 @@ public:
     void FollowPlayer(VideoPlayer *master);
 
 signals:
+    // OpenPlayer starts (true) and ends (false) its wait for the file.
+    void OpeningChanged(bool opening);
+    // How much of the file the open has read to index it: whole percent,
+    // increasing, at most about 20 a second, 100 when read through. A file
+    // indexed from its sample table is not read through and sends none.
+    void OnOpenProgress(int percent);
     void OnPlayerOpened();
     void OnPlayerStateChanged(TPlayerState oldState, TPlayerState newState);
     // Playing reached the last frame (or frame 1 playing backwards); the
@@ -166,6 +186,7 @@ signals:
     void PictureChanged();
 
 private:
+    struct OpenJob;
     struct Delivery {
         QImage Image;
         FramePtr Raw;
@@ -224,8 +245,10 @@ private:
     std::unique_ptr<AudioPump> audio_;
     bool noSoundOutput_ = false;
     int decoderThreads_ = 0;
-    bool opening_ = false;
-    bool closeWhenOpened_ = false;
+    OpenJob *open_ = nullptr;   // on OpenPlayer's stack while it waits
+    uint64_t openSerial_ = 0;
+    bool openCancelled_ = false;
+    QPointer<QObject> openInput_;
     int64_t cacheBytes_ = 256ll << 20;
 
     // Shared with the decoding thread, under mutex_

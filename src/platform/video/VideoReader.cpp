@@ -48,17 +48,40 @@ void VideoReader::Close()
     position_ = decoderPos_ = 0;
 }
 
-bool VideoReader::Open(const QString &path, QString *error)
+int VideoReader::InterruptRead(void *reader)
+{
+    return static_cast<const VideoReader *>(reader)->CancelRequested() ? 1 : 0;
+}
+
+bool VideoReader::CancelRequested() const
+{
+    return monitor_ && monitor_->Cancelled && monitor_->Cancelled();
+}
+
+bool VideoReader::Open(const QString &path, QString *error, const OpenMonitor &monitor)
 {
     Close();
+    // The monitor is the caller's and lives only as long as this call.
+    monitor_ = &monitor;
+    struct Unwatch {
+        VideoReader *Reader;
+        ~Unwatch()
+        {
+            Reader->monitor_ = nullptr;
+            if (Reader->format_)
+                Reader->format_->interrupt_callback = {};
+        }
+    } unwatch{this};
     auto fail = [&](const QString &why) {
+        // Whatever broke after a cancel broke because of it.
         if (error)
-            *error = why;
+            *error = CancelRequested() ? QStringLiteral("Opening \"%1\" was cancelled").arg(path) : why;
         Close();
         return false;
     };
     QString why;
-    if (!OpenContainer(path, &format_, &why))
+    const AVIOInterruptCB interrupt{&VideoReader::InterruptRead, this};
+    if (!OpenContainer(path, &format_, &why, &interrupt))
         return fail(why);
     stream_ = -1;
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
@@ -107,6 +130,8 @@ bool VideoReader::Open(const QString &path, QString *error)
     info_.Interlaced = info_.Interlaced || f->interlaced_frame;
     if (info_.DisplayAspect <= 0 && f->height > 0)
         info_.DisplayAspect = double(f->width) / f->height;
+    if (CancelRequested())
+        return fail(QString());
     return true;
 }
 
@@ -186,9 +211,14 @@ bool VideoReader::ScanPackets()
         return true;
     // A demux-only pass: cheap next to decoding, and the only way to know the
     // true count and place of every picture (many containers store neither).
+    // A match recording is gigabytes: the caller is told how far it has come
+    // and may give up between any two packets.
     index_.Clear();
     bool sawKey = false;
-    while (av_read_frame(format_, packet_) >= 0) {
+    const int64_t size = format_->pb ? avio_size(format_->pb) : -1;
+    const bool report = size > 0 && monitor_ && monitor_->Progress;
+    int reported = -1;
+    while (!CancelRequested() && av_read_frame(format_, packet_) >= 0) {
         if (packet_->stream_index == stream_ && !(packet_->flags & AV_PKT_FLAG_DISCARD)) {
             const bool key = packet_->flags & AV_PKT_FLAG_KEY;
             // Pictures before the first keyframe cannot be decoded.
@@ -197,7 +227,18 @@ bool VideoReader::ScanPackets()
                 index_.AddPacket(packet_->pts, packet_->dts, packet_->pos, key);
         }
         av_packet_unref(packet_);
+        if (report) {
+            const int percent = int(std::clamp<int64_t>(avio_tell(format_->pb) * 100 / size, 0, 99));
+            if (percent > reported) {
+                reported = percent;
+                monitor_->Progress(percent);
+            }
+        }
     }
+    if (CancelRequested())
+        return false;
+    if (report)
+        monitor_->Progress(100);
     index_.Finish();
     return index_.FrameCount() > 0 && !index_.KeyFrames().empty();
 }

@@ -43,6 +43,18 @@ struct VideoInfo {
     bool HasAudio = false;
 };
 
+// Watches an open from the thread that waits for it; both are called on the
+// opening thread.
+struct OpenMonitor {
+    // How much of the file the read-through (to index it) has covered, in
+    // whole percent, each time that grows; 100 when it is complete. Not called
+    // for a file indexed from its sample table or one of unknown size.
+    std::function<void(int percent)> Progress;
+    // Asked between packets and during every read: true ends the open
+    // promptly, failing with a "cancelled" message.
+    std::function<bool()> Cancelled;
+};
+
 enum class CachingMode {
     None,   // sequential reading (playback, encoding): only the frame returned
     Gop     // keep the decoded pictures around the position (stepping, scrubbing)
@@ -58,7 +70,7 @@ public:
 
     // Decoder threads, 0 = as many as the machine has. Takes effect at Open.
     void SetDecoderThreads(int threads) { threads_ = threads; }
-    bool Open(const QString &path, QString *error = nullptr);
+    bool Open(const QString &path, QString *error = nullptr, const OpenMonitor &monitor = {});
     void Close();
     bool IsOpen() const { return format_ != nullptr; }
     QString Path() const { return path_; }
@@ -93,6 +105,8 @@ public:
     static QByteArray PictureMd5(const AVFrame *picture);
 
 private:
+    static int InterruptRead(void *reader);
+    bool CancelRequested() const;
     bool ScanPackets();
     bool IndexFromSampleTable();
     bool SeekTo(int64_t n, int keysBack = 0);
@@ -110,6 +124,7 @@ private:
     AVPacket *packet_ = nullptr;
     int stream_ = -1;
     int threads_ = 0;
+    const OpenMonitor *monitor_ = nullptr;   // during Open only
     QString path_;
     VideoInfo info_;
     FrameIndex index_;

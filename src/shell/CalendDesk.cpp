@@ -884,7 +884,12 @@ void TForm2::StartUpdater(const QString &notice, const QString &failureCode)
 {
     try {
         const QString updater = UpdaterPath();
-        const QString where = LangText[1217] + LangText[1218] + ProgramFolder();
+        // The download address is a setting: without it the sentence names
+        // no address rather than a placeholder.
+        const QString page = ProgramIniUrl(UpdatePageKey()).toString();
+        QString download = LangText[1218];
+        download = page.isEmpty() ? download.replace(QStringLiteral("%1 "), QString()) : download.arg(page);
+        const QString where = LangText[1217] + download + ProgramFolder();
         const QFileInfo info(updater);
         if (!info.isFile() || !info.isExecutable()) {
             ShowMessage(MsgIcon::Warning, where, LangText[1219]);

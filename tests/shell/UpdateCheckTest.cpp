@@ -223,7 +223,19 @@ TEST(UpdateCheck, UpdaterStartsFromTheProgramFolderThenTheProgramEnds)
         ASSERT_EQ(boxes.asked.size(), 1);
         EXPECT_EQ(boxes.asked[0].title, LangText[1219]);
         EXPECT_TRUE(boxes.asked[0].text.endsWith(home.Path()));
+        EXPECT_FALSE(boxes.asked[0].text.contains(QLatin1String("%1"))) << "no address set: none is named";
         EXPECT_FALSE(Form2->ExitConfirmed());
+    }
+    {
+        // With the update page set, the message names it.
+        QSettings ini(ProgramIniPath(), QSettings::IniFormat);
+        ini.setValue(UpdatePageKey(), QStringLiteral("https://updates.example/lumora"));
+        ini.sync();
+        ScriptedMessages boxes;
+        Form2->Btn_ActualizacionPpalMouseDown(Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.contains(QLatin1String("https://updates.example/lumora")));
+        ini.remove(UpdatePageKey());
     }
     {
         // No newer version and no Shift: it only says the program is up to date.

@@ -43,4 +43,7 @@ void TForm_Options::ShowOptionsMode(int mode)
 
 void TForm_Options::UpdateExportClipCounters()
 {
+    // The two counters (clips chosen for export now, clips kept pending) sit
+    // on the export panel, which comes with the clip export queue; the tree
+    // above already lists every pending job.
 }

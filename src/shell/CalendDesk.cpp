@@ -172,8 +172,12 @@ void TForm2::BuildDesk()
     }
     Btn_Ayudanos = makeButton(PanelTop, "Btn_Ayudanos");
     Btn_Ayudanos->setIcon(ImageList_Btn16.Get(80));
-    Btn_Ayudanos->setVisible(!ProgramIniUrl(FeedbackPageKey()).isEmpty());
-    connect(Btn_Ayudanos, &QToolButton::clicked, this, [] { OpenProgramIniPage(FeedbackPageKey()); });
+    // The news panel points at this button, so it always shows; without a
+    // feedback page set up it says the feature is not available.
+    connect(Btn_Ayudanos, &QToolButton::clicked, this, [this] {
+        if (!OpenProgramIniPage(FeedbackPageKey()))
+            ShowFeatureUnavailable(1);
+    });
     Btn_Config_Form2 = makeButton(PanelTop, "Btn_Config_Form2");
     Btn_Config_Form2->setIcon(ImageList_Btn16.Get(34));
     Btn_Config_Form2->hide(); // shown by a successful sign-in

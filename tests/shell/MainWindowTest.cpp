@@ -292,3 +292,16 @@ TEST(MainWindow, AboutBoxRatesThisMachine)
     EXPECT_TRUE(about.ScrollBox_Rendim->isVisibleTo(&about));
     EXPECT_FALSE(about.PanelRendim->isVisibleTo(&about));
 }
+
+TEST(MainWindow, FeedbackButtonWithoutAPageSaysItIsNotAvailable)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    EXPECT_TRUE(Form2->Btn_Ayudanos->isVisible()) << "the news panel points at it";
+    ScriptedMessages boxes;
+    Form2->Btn_Ayudanos->click();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+}

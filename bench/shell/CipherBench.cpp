@@ -5,8 +5,8 @@
 //   --write OUT: writes EncryptString of TEXTFILE's text to OUT.
 //   --read IN:   prints DecryptString of IN (as CP1252 bytes) to stdout.
 #include "platform/Cp1252.h"
-#include "shell/AES.h"
-#include "shell/DataFiles.h"
+#include "formats/AES.h"
+#include "formats/DataFiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 //   4. one access-key check (the deliberately slow verifier), for reference.
 // Prints the best and the median of 25 runs in milliseconds.
 #include "platform/TextTable.h"
-#include "shell/DataFiles.h"
+#include "formats/DataFiles.h"
 #include "teams/AccessKey.h"
 #include "teams/RivalTeams.h"
 #include "teams/TableStore.h"

@@ -1,6 +1,6 @@
 #include "canvas/GraphStream.h"
 
-#include "canvas/ColorNames.h"
+#include "formats/ColorNames.h"
 #include "platform/Cp1252.h"
 
 #include <QtEndian>

@@ -3,6 +3,8 @@
 // rectangles with exclusive right/bottom edges, the enumerations and sets of
 // the object properties with their stream names, pens, brushes, fonts and the
 // canvas's exceptions.
+#include "formats/ColorNames.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -12,18 +14,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
-
-// A colour as the diagram stream holds it: $00BBGGRR for plain colours,
-// $FF000000 plus an index for system colours, and the two special values.
-using TColor = qint32;
-constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clDefault = 0x20000000;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clGray = 0x808080;
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | unsigned(index)); }
-constexpr TColor clWindow = SystemColor(5);
-constexpr TColor clWindowText = SystemColor(8);
 
 // Rectangle of graph coordinates as the canvas computes with it: Right and
 // Bottom lie one past the last unit, so Width = Right - Left.

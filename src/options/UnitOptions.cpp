@@ -1,6 +1,6 @@
 #include "options/UnitOptions.h"
 
-#include "shell/LanguageTable.h"
+#include "app/LanguageTable.h"
 #include "shell/UnitTransparent.h"
 
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/ClickLabel.h"
 #include "platform/ImageList.h"
-#include "shell/RecordCodecs.h"
-#include "shell/SettingsFile.h"
-#include "shell/UpdateCheck.h"
+#include "formats/RecordCodecs.h"
+#include "app/SettingsFile.h"
+#include "app/UpdateCheck.h"
 
 #include <QColor>
 #include <QComboBox>

@@ -7,15 +7,16 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RedrawLock.h"
-#include "shell/DeskLayout.h"
-#include "shell/ErrorLog.h"
-#include "shell/LanguageTable.h"
-#include "shell/ProgramIni.h"
+#include "app/DeskLayout.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "platform/ProgramIni.h"
 #include "shell/ShellGlyphs.h"
-#include "shell/SystemHelpers.h"
+#include "widgets/Glyphs.h"
+#include "platform/SystemHelpers.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitPerform.h"
-#include "shell/Version.h"
+#include "app/Version.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 
@@ -153,7 +154,7 @@ void TForm2::BuildDesk()
     Panel_IconoLumo->setObjectName(QStringLiteral("Panel_IconoLumo"));
     ImagePanelPpal = new QLabel(Panel_IconoLumo);
     ImagePanelPpal->setObjectName(QStringLiteral("ImagePanelPpal"));
-    ImagePanelPpal->setPixmap(ShellGlyph(QStringLiteral("camera-video"), QSize(20, 20), Qt::white));
+    ImagePanelPpal->setPixmap(Glyph(QStringLiteral("camera-video"), QSize(20, 20), Qt::white));
     ImagePanelPpal->installEventFilter(this);
     LabelTitulo01->setParent(Panel_IconoLumo);
     LabelTitulo01->show();

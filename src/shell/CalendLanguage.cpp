@@ -5,8 +5,8 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "reports/UnitInformes.h"
-#include "shell/ErrorLog.h"
-#include "shell/LanguageTable.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 
 #include <QAction>
 #include <QApplication>

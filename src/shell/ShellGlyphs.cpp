@@ -1,23 +1,6 @@
 #include "shell/ShellGlyphs.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
-
-QPixmap ShellGlyph(const QString &name, QSize size, const QColor &color)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/glyphs/%1.svg").arg(name));
-    QPainter p(&image);
-    if (svg.isValid()) {
-        // The theme's icons are one-colour shapes: keep their alpha, take our colour.
-        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), color);
-    }
-    p.end();
-    return QPixmap::fromImage(image);
-}
+#include "widgets/Glyphs.h"
 
 namespace {
 void put(ImageList &list, int index, const QPixmap &glyph)
@@ -39,14 +22,14 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     const struct { int index; const char *name; } modules[] = {
         {0, "system-users"}, {2, "view-calendar-month"}, {3, "camera-video"}, {4, "office-chart-bar"}};
     for (const auto &m : modules) {
-        put(l.Btn64, m.index, ShellGlyph(QLatin1String(m.name), l.Btn64.Size(), rest));
-        put(l.Btn75, m.index, ShellGlyph(QLatin1String(m.name), l.Btn75.Size(), hover));
+        put(l.Btn64, m.index, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
+        put(l.Btn75, m.index, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
     }
     const QSize startGlyph(40, 40);
-    put(l.Btn64, 30, ShellGlyph(QStringLiteral("help-about"), startGlyph, light));
-    put(l.Btn64, 31, ShellGlyph(QStringLiteral("help-about"), startGlyph, white));
-    put(l.Btn64, 32, ShellGlyph(QStringLiteral("configure"), startGlyph, light));
-    put(l.Btn64, 33, ShellGlyph(QStringLiteral("configure"), startGlyph, white));
+    put(l.Btn64, 30, Glyph(QStringLiteral("help-about"), startGlyph, light));
+    put(l.Btn64, 31, Glyph(QStringLiteral("help-about"), startGlyph, white));
+    put(l.Btn64, 32, Glyph(QStringLiteral("configure"), startGlyph, light));
+    put(l.Btn64, 33, Glyph(QStringLiteral("configure"), startGlyph, white));
 
     const struct { int index; const char *name; QColor color; } top[] = {
         {34, "configure", white},         {35, "configure", light},
@@ -55,10 +38,10 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {80, "tools-report-bug", white},  {81, "tools-report-bug", light},
         {65, "media-record", QColor(0xD0, 0x20, 0x20)}};
     for (const auto &t : top)
-        put(l.Btn16, t.index, ShellGlyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
+        put(l.Btn16, t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
 
-    put(l.Btn21x42, 0, ShellGlyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
-    put(l.Btn21x42, 1, ShellGlyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
-    put(l.Btn21x42, 2, ShellGlyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0xC0, 0x39, 0x2B)));
-    put(l.Btn22, 23, ShellGlyph(QStringLiteral("dialog-ok-apply"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    put(l.Btn21x42, 0, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    put(l.Btn21x42, 1, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
+    put(l.Btn21x42, 2, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0xC0, 0x39, 0x2B)));
+    put(l.Btn22, 23, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
 }

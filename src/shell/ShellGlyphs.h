@@ -5,12 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
-// The button glyphs of the main window's image lists, drawn from the Breeze
-// icon theme (copied into the program's resources at build time) in the
-// colours each button needs.
-
-// One glyph: the icon `name` at `size`, painted in `color`.
-QPixmap ShellGlyph(const QString &name, QSize size, const QColor &color);
+// The button glyphs of the main window's image lists (see widgets/Glyphs.h).
 
 struct ShellGlyphLists {
     ImageList Btn64{QSize(64, 64)};    // menu buttons at rest, start-panel buttons

@@ -2,7 +2,7 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "reports/UnitInformes.h"
-#include "shell/AppInfo.h"
+#include "app/AppInfo.h"
 #include "shell/Calend.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"

@@ -1,7 +1,7 @@
 #include "shell/Unit1Splash.h"
 
-#include "shell/ErrorLog.h"
-#include "shell/Version.h"
+#include "app/ErrorLog.h"
+#include "app/Version.h"
 
 #include <QDate>
 #include <QEvent>

@@ -1,12 +1,12 @@
 #include "shell/UnitPerform.h"
 
-#include "shell/Formats.h"
+#include "formats/Formats.h"
 
 #include "shell/Calend.h"
-#include "shell/DeskLayout.h"
-#include "shell/ErrorLog.h"
-#include "shell/LanguageTable.h"
-#include "shell/ProgramIni.h"
+#include "app/DeskLayout.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "platform/ProgramIni.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "shell/UnitTransparent.h"
 #include "platform/ClickLabel.h"
-#include "shell/PerformanceScores.h"
-#include "shell/UpdateCheck.h"
+#include "app/PerformanceScores.h"
+#include "app/UpdateCheck.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "shell/UnitTransparent.h"
 
 #include "analysis/Unit_Lumo.h"
-#include "shell/ErrorLog.h"
-#include "shell/LanguageTable.h"
-#include "shell/SystemHelpers.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "platform/SystemHelpers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +43,7 @@ TFormTransparent::TFormTransparent(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormTransparent"));
     setAttribute(Qt::WA_TranslucentBackground);
+    InstallDimmingOverlay();
     try {
         Panel_InfoNovedades = new QFrame(this);
         Panel_InfoNovedades->setObjectName(QStringLiteral("Panel_InfoNovedades"));
@@ -154,59 +155,26 @@ void TFormTransparent::Panel_InfoNovedadesResize()
                                  BitBtnAceptarNovedades->y());
 }
 
-void ShowDimmingOverlay(QWidget *dialog)
+void InstallDimmingOverlay()
 {
-    if (!FormTransparent)
-        return;
-    FormTransparent->ShowMaximised();
-    // The overlay is mapped after the dialog that asked for it; put the dialog
-    // back on top once both are on screen, or it would sit under the overlay.
-    if (dialog)
-        QTimer::singleShot(0, dialog, [dialog] {
-            dialog->raise();
-            dialog->activateWindow();
+    SetDimmingOverlaySteps(
+        [](QWidget *dialog) {
+            if (!FormTransparent)
+                return;
+            FormTransparent->ShowMaximised();
+            // The overlay is mapped after the dialog that asked for it; put the
+            // dialog back on top once both are on screen, or it would sit under
+            // the overlay.
+            if (dialog)
+                QTimer::singleShot(0, dialog, [dialog] {
+                    dialog->raise();
+                    dialog->activateWindow();
+                });
+        },
+        [] {
+            if (FormTransparent) {
+                FormTransparent->lower();
+                FormTransparent->hide();
+            }
         });
-}
-
-void HideDimmingOverlay()
-{
-    if (FormTransparent) {
-        FormTransparent->lower();
-        FormTransparent->hide();
-    }
-}
-
-namespace {
-// Dialogs open one over another: the overlay stays until the last one closes.
-int openDimmedDialogs = 0;
-} // namespace
-
-DimmedDialog::~DimmedDialog()
-{
-    ReleaseOverlay();
-}
-
-void DimmedDialog::ReleaseOverlay()
-{
-    if (!m_holdsOverlay)
-        return;
-    m_holdsOverlay = false;
-    if (--openDimmedDialogs == 0)
-        HideDimmingOverlay();
-}
-
-void DimmedDialog::showEvent(QShowEvent *event)
-{
-    if (!m_holdsOverlay) {
-        m_holdsOverlay = true;
-        ++openDimmedDialogs;
-    }
-    ShowDimmingOverlay(this);
-    QDialog::showEvent(event);
-}
-
-void DimmedDialog::hideEvent(QHideEvent *event)
-{
-    ReleaseOverlay();
-    QDialog::hideEvent(event);
 }

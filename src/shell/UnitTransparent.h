@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/DimmedDialog.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QTextEdit>
@@ -43,26 +44,5 @@ private:
 
 extern TFormTransparent *FormTransparent;
 
-// Every dialog shows the overlay behind itself when it shows and hides it
-// when it closes; hiding the overlay clears ModalBoxOpen. The dialog passed in
-// is kept above the overlay.
-void ShowDimmingOverlay(QWidget *dialog = nullptr);
-void HideDimmingOverlay();
-
-// Base of every modal dialog of the program: the overlay dims the screen
-// behind it while it shows and goes away when the last open one closes.
-class DimmedDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    using QDialog::QDialog;
-    ~DimmedDialog() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    void ReleaseOverlay();
-    bool m_holdsOverlay = false;
-};
+// Installs the overlay's show and hide steps for every DimmedDialog.
+void InstallDimmingOverlay();

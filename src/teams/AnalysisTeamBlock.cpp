@@ -1,7 +1,7 @@
 #include "teams/AnalysisTeamBlock.h"
 
 #include "platform/Cp1252.h"
-#include "shell/DataFiles.h"
+#include "formats/DataFiles.h"
 
 #include <QFile>
 

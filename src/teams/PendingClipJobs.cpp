@@ -1,8 +1,8 @@
 #include "teams/PendingClipJobs.h"
 
 #include "platform/SafeNames.h"
-#include "shell/DataFiles.h"
-#include "shell/ErrorLog.h"
+#include "formats/DataFiles.h"
+#include "app/ErrorLog.h"
 
 #include <QDir>
 #include <QFileInfo>

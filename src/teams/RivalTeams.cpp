@@ -2,10 +2,10 @@
 
 #include "platform/SafeNames.h"
 #include "platform/TextTable.h"
-#include "shell/DataFiles.h"
-#include "shell/ErrorLog.h"
-#include "shell/RecordCodecs.h"
-#include "shell/TaggedText.h"
+#include "formats/DataFiles.h"
+#include "app/ErrorLog.h"
+#include "formats/RecordCodecs.h"
+#include "formats/TaggedText.h"
 #include "teams/TableStore.h"
 #include "teams/TeamSeasonText.h"
 

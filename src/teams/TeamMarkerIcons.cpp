@@ -1,7 +1,7 @@
 #include "teams/TeamMarkerIcons.h"
 
-#include "shell/Colors.h"
-#include "shell/ProceduralIcons.h"
+#include "formats/Colors.h"
+#include "pictures/ProceduralIcons.h"
 
 namespace {
 QColor C(ColorValue v)

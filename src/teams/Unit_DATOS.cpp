@@ -2,12 +2,12 @@
 
 #include "platform/MessageBoxes.h"
 #include "shell/Calend.h"
-#include "shell/Colors.h"
-#include "shell/ErrorLog.h"
-#include "shell/Formats.h"
-#include "shell/LanguageTable.h"
-#include "shell/PictureControls.h"
-#include "shell/SystemHelpers.h"
+#include "formats/Colors.h"
+#include "app/ErrorLog.h"
+#include "formats/Formats.h"
+#include "app/LanguageTable.h"
+#include "widgets/PictureControls.h"
+#include "platform/SystemHelpers.h"
 #include "teams/RivalTeams.h"
 #include "teams/UserOptions.h"
 

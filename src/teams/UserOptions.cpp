@@ -3,9 +3,9 @@
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/AES.h"
-#include "shell/DataFiles.h"
-#include "shell/ErrorLog.h"
+#include "formats/AES.h"
+#include "formats/DataFiles.h"
+#include "app/ErrorLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "teams/UserProfiles.h"
 
 #include "platform/SafeNames.h"
-#include "shell/DataFiles.h"
+#include "formats/DataFiles.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UserOptions.h"
 

@@ -1,7 +1,7 @@
 // The diagram stream byte for byte: the documented examples, round trips of
 // every object kind, string and colour encodings, and the legacy entries.
 #include "CanvasTestSupport.h"
-#include "canvas/ColorNames.h"
+#include "formats/ColorNames.h"
 #include "canvas/GraphStream.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
-#include "shell/AES.h"
-#include "shell/DataFiles.h"
+#include "formats/AES.h"
+#include "formats/DataFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 // Arithmetic rules of the desk, the theme and the performance page.
-#include "shell/DeskLayout.h"
-#include "shell/PerformanceScores.h"
+#include "app/DeskLayout.h"
+#include "app/PerformanceScores.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
-#include "shell/ErrorLog.h"
+#include "app/ErrorLog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
-#include "shell/Colors.h"
-#include "shell/ErrorLog.h"
-#include "shell/Formats.h"
-#include "shell/PictureControls.h"
-#include "shell/Pictures.h"
-#include "shell/ProceduralIcons.h"
-#include "shell/SystemHelpers.h"
-#include "shell/WmfReader.h"
+#include "formats/Colors.h"
+#include "app/ErrorLog.h"
+#include "formats/Formats.h"
+#include "widgets/PictureControls.h"
+#include "pictures/Pictures.h"
+#include "pictures/ProceduralIcons.h"
+#include "platform/SystemHelpers.h"
+#include "pictures/WmfReader.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "analysis/Unit_Lumo.h"
 #include "reports/UnitInformes.h"
 #include "shell/Calend.h"
-#include "shell/LanguageTable.h"
-#include "shell/SettingsFile.h"
+#include "app/LanguageTable.h"
+#include "app/SettingsFile.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // Appends N numbered lines to the log of LUMORA_HOME: "<tag> <i>".
-#include "shell/ErrorLog.h"
+#include "app/ErrorLog.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "shell/MemoFields.h"
-#include "shell/RecordCodecs.h"
-#include "shell/TaggedText.h"
+#include "widgets/MemoFields.h"
+#include "formats/RecordCodecs.h"
+#include "formats/TaggedText.h"
 
 #include <QPlainTextEdit>
 #include <QTextEdit>

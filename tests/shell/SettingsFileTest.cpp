@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
-#include "shell/SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include <QDir>
 #include <QFileInfo>

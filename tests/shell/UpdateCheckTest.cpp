@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
 #include "shell/Calend.h"
-#include "shell/ErrorLog.h"
-#include "shell/LanguageTable.h"
-#include "shell/ProgramIni.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "platform/ProgramIni.h"
 #include "shell/Startup.h"
 #include "shell/UnitPerform.h"
 

@@ -1,8 +1,8 @@
 #include "TeamsFixture.h"
 #include "TestSupport.h"
-#include "shell/DataFiles.h"
-#include "shell/RecordCodecs.h"
-#include "shell/TaggedText.h"
+#include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
+#include "formats/TaggedText.h"
 #include "teams/RivalTeams.h"
 
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "options/UnitOptions.h"
 #include "platform/ClickLabel.h"
 #include "shell/Calend.h"
-#include "shell/DataFiles.h"
-#include "shell/LanguageTable.h"
-#include "shell/SettingsFile.h"
+#include "formats/DataFiles.h"
+#include "app/LanguageTable.h"
+#include "app/SettingsFile.h"
 #include "teams/AnalysisTeamBlock.h"
 #include "teams/PendingClipJobs.h"
 #include "teams/PitchDrawings.h"
@@ -20,7 +20,7 @@
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "teams/UserProfiles.h"
-#include "shell/ProceduralIcons.h"
+#include "pictures/ProceduralIcons.h"
 
 #include <QApplication>
 #include <QComboBox>

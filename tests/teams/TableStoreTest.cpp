@@ -1,7 +1,7 @@
 #include "TeamsFixture.h"
 #include "TestSupport.h"
 #include "shell/Calend.h"
-#include "shell/DataFiles.h"
+#include "formats/DataFiles.h"
 #include "teams/AccessKey.h"
 #include "teams/RivalTeams.h"
 #include "teams/Unit_DATOS.h"

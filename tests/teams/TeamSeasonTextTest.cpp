@@ -1,9 +1,9 @@
 #include "TeamsFixture.h"
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
-#include "shell/DataFiles.h"
-#include "shell/LanguageTable.h"
-#include "shell/TaggedText.h"
+#include "formats/DataFiles.h"
+#include "app/LanguageTable.h"
+#include "formats/TaggedText.h"
 #include "teams/AccessKey.h"
 
 #include <QFile>

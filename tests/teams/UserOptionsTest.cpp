@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
-#include "shell/DataFiles.h"
+#include "formats/DataFiles.h"
 #include "teams/UserOptions.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/ProgramIni.h"
+#include "platform/ProgramIni.h"
 
 #include "platform/ProgramFolder.h"
 

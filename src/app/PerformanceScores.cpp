@@ -1,6 +1,6 @@
-#include "shell/PerformanceScores.h"
+#include "app/PerformanceScores.h"
 
-#include "shell/Formats.h"
+#include "formats/Formats.h"
 
 #include <QFile>
 #include <QStorageInfo>

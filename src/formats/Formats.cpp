@@ -1,4 +1,4 @@
-#include "shell/Formats.h"
+#include "formats/Formats.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "shell/RecordCodecs.h"
+#include "formats/RecordCodecs.h"
 
 int FindSeparators(QChar sep, QStringView line, SepPosTable &SepPos)
 {

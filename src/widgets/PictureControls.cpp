@@ -1,8 +1,8 @@
-#include "shell/PictureControls.h"
+#include "widgets/PictureControls.h"
 
-#include "shell/ErrorLog.h"
-#include "shell/Pictures.h"
-#include "shell/ProceduralIcons.h"
+#include "app/ErrorLog.h"
+#include "pictures/Pictures.h"
+#include "pictures/ProceduralIcons.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/SystemHelpers.h"
+#include "platform/SystemHelpers.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/LanguageTable.h"
+#include "app/LanguageTable.h"
 
 #include "platform/Cp1252.h"
 

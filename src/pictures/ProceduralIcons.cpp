@@ -1,6 +1,6 @@
-#include "shell/ProceduralIcons.h"
+#include "pictures/ProceduralIcons.h"
 
-#include "shell/Colors.h"
+#include "formats/Colors.h"
 
 #include <QPainter>
 #include <QPolygon>

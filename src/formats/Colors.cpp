@@ -1,6 +1,6 @@
-#include "shell/Colors.h"
+#include "formats/Colors.h"
 
-#include "canvas/ColorNames.h"
+#include "formats/ColorNames.h"
 
 #include <array>
 #include <cstdlib>

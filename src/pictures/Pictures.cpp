@@ -1,6 +1,6 @@
-#include "shell/Pictures.h"
+#include "pictures/Pictures.h"
 
-#include "shell/WmfReader.h"
+#include "pictures/WmfReader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "shell/MemoFields.h"
+#include "widgets/MemoFields.h"
 
-#include "shell/RecordCodecs.h"
+#include "formats/RecordCodecs.h"
 
 #include <QPlainTextEdit>
 #include <QTextEdit>

@@ -1,9 +1,9 @@
-#include "shell/DataFiles.h"
+#include "formats/DataFiles.h"
 
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
-#include "shell/AES.h"
-#include "shell/ProgramIni.h"
+#include "formats/AES.h"
+#include "platform/ProgramIni.h"
 
 #include <QFile>
 #include <QSaveFile>

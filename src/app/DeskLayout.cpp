@@ -1,4 +1,4 @@
-#include "shell/DeskLayout.h"
+#include "app/DeskLayout.h"
 
 #include <cmath>
 

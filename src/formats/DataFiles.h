@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/ProgramIni.h"
+#include "platform/ProgramIni.h"
 
 // The password of the program's text data files. It lives in one setting,
 // "Data/FilePassword" of "Lumora.ini" in the program folder (beside the

@@ -1,8 +1,8 @@
-#include "shell/ErrorLog.h"
+#include "app/ErrorLog.h"
 
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
-#include "shell/Version.h"
+#include "app/Version.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/UpdateCheck.h"
+#include "app/UpdateCheck.h"
 
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"

@@ -1,8 +1,8 @@
-#include "shell/SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
-#include "shell/AppInfo.h"
+#include "app/AppInfo.h"
 
 #include <QFile>
 #include <QFileInfo>

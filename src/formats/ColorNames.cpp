@@ -1,4 +1,4 @@
-#include "canvas/ColorNames.h"
+#include "formats/ColorNames.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "shell/TaggedText.h"
+#include "formats/TaggedText.h"
 
-#include "shell/RecordCodecs.h"
+#include "formats/RecordCodecs.h"
 
 QString HeaderLine(QStringView tag, QStringView value)
 {

@@ -1,4 +1,4 @@
-#include "shell/WmfReader.h"
+#include "pictures/WmfReader.h"
 
 #include "platform/Cp1252.h"
 

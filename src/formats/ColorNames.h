@@ -3,9 +3,23 @@
 // colour texts of every other data file ("clWhite" or "$" and eight hex
 // digits): the shared colour codec reads its names from here. And the table of
 // font character-set names, which the stream writes the same way.
-#include "canvas/GraphTypes.h"
+#include <QByteArray>
+#include <QtGlobal>
 
 #include <optional>
+
+// A colour as the diagram stream holds it: $00BBGGRR for plain colours,
+// $FF000000 plus an index for system colours, and the two special values.
+using TColor = qint32;
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clGray = 0x808080;
+constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | unsigned(index)); }
+constexpr TColor clWindow = SystemColor(5);
+constexpr TColor clWindowText = SystemColor(8);
+
 
 struct ColorNameEntry
 {

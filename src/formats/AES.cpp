@@ -1,4 +1,4 @@
-#include "shell/AES.h"
+#include "formats/AES.h"
 
 #include "platform/Cp1252.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/Colors.h"
+#include "formats/Colors.h"
 #include <QColor>
 #include <QRect>
 #include <QSize>

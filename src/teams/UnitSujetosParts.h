@@ -1,0 +1,91 @@
+#pragma once
+// Building blocks shared by the files of the teams dialog (one file per page
+// or job of TFormSujetos); nothing outside the dialog includes this.
+#include "app/ErrorLog.h"
+#include "platform/ClickLabel.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TextTable.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QToolButton>
+
+#include <exception>
+
+namespace SujetosParts {
+inline constexpr int kHeaderHeight = 40;
+inline constexpr int kMargin = 10;
+
+// Characters a new profile or team name never holds.
+inline constexpr char kNameFilter[] = "[^#$%&/\\\\()!*\u00e7^:;\u00a1?\u00bf<>\"]*";
+
+template <class W>
+inline W *Make(QWidget *parent, const char *name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+inline QFrame *MakePanel(QWidget *parent, const char *name)
+{
+    auto *f = Make<QFrame>(parent, name);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setStyleSheet(QStringLiteral("QFrame#%1{background:white; border:1px solid #c8c8c8;}").arg(QLatin1String(name)));
+    return f;
+}
+
+inline QLabel *MakeTitle(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *l = Make<QLabel>(parent, name);
+    l->setText(text);
+    l->setStyleSheet(QStringLiteral("background:#5a5a5a; color:white; padding-left:4px;"));
+    return l;
+}
+
+inline QToolButton *MakeSmallButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = Make<QToolButton>(parent, name);
+    b->setText(text);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// The label-and-box parts of a choice panel: its title "MiniPanel2_" + what,
+// the label "LabelMiniPanel_" + what, the box "FCB_" + what and the
+// new-name field (the caller names the last two where they differ).
+inline void MakeNameChoice(QFrame *panel, const char *what, QLabel **title, ClickLabel **label, QComboBox **box,
+                    QLineEdit **field)
+{
+    const QByteArray w(what);
+    *title = MakeTitle(panel, ("MiniPanel2_" + w).constData());
+    *label = Make<ClickLabel>(panel, ("LabelMiniPanel_" + w).constData());
+    *box = Make<QComboBox>(panel, ("FCB_" + w).constData());
+    *field = Make<QLineEdit>(panel, ("Edit_Nuevo_" + w).constData());
+}
+
+inline void CopyTable(TextTable &to, const TextTable &from)
+{
+    to.SetColCount(from.ColCount());
+    to.Clear(from.RowCount());
+    for (int row = 0; row < from.RowCount(); ++row)
+        to.SetRow(row, from.Row(row));
+}
+
+inline void WarnTeamSeasonChoice(const QString &code, const std::exception &e)
+{
+    ShowMessage(MsgIcon::Warning, QStringLiteral("No se ha podido cargar los datos del Equipo y la Temporada seleccionados."),
+                QStringLiteral("Información"));
+    WriteLog(QStringLiteral("Exception: ") + code + u' ' + QString::fromLocal8Bit(e.what()));
+}
+
+inline QString Quoted(const QString &s)
+{
+    return u'"' + s + u'"';
+}
+
+} // namespace SujetosParts

@@ -1,0 +1,311 @@
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "platform/ClickLabel.h"
+#include "options/UnitOptions.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeNames.h"
+#include "shell/Calend.h"
+#include "formats/Colors.h"
+#include "app/ErrorLog.h"
+#include "formats/Formats.h"
+#include "app/LanguageTable.h"
+#include "widgets/MemoFields.h"
+#include "widgets/PictureControls.h"
+#include "pictures/ProceduralIcons.h"
+#include "platform/SystemHelpers.h"
+#include "teams/TeamLists.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
+#include "teams/UserProfiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+// ---------------------------------------------------------------- profiles
+
+void TFormSujetos::RefillProfiles()
+{
+    const QString current = FCB_Select_UsuarioEquipo->currentText();
+    ListUserProfiles(FCB_Select_UsuarioEquipo);
+    const int i = FCB_Select_UsuarioEquipo->findText(current);
+    FCB_Select_UsuarioEquipo->setCurrentIndex(i);
+}
+
+void TFormSujetos::ShowProfileButtons(bool profileActive)
+{
+    Btn_Usuario->setVisible(profileActive);
+    Btn_NuevoUsuario->setVisible(!profileActive);
+    Btn_Herramientas->setEnabled(profileActive);
+    const QString suffix = profileActive && Form2 ? QStringLiteral(" (") + Form2->CurrentUserName + u')' : QString();
+    Btn_Usuario->setToolTip(LangText[2103] + suffix);
+    Btn_Herramientas->setToolTip(LangText[2104] + suffix);
+}
+
+void TFormSujetos::ChooseOnlyProfile()
+{
+    FCB_Select_UsuarioEquipo->setCurrentIndex(0);
+    Edit_Nuevo_UsuarioEquipo->setText(FCB_Select_UsuarioEquipo->currentText());
+    FCB_Select_UsuarioEquipoChange();
+}
+
+void TFormSujetos::FCB_Select_UsuarioEquipoChange()
+{
+    const int mode = Mode();
+    Btn_PanelGrabacion->hide();
+    const QString name = FCB_Select_UsuarioEquipo->currentText();
+    if (name.isEmpty()) {
+        if (mode == 8 || mode == 9)
+            BitBtnAceptarS->setEnabled(false);
+        ShowProfileButtons(false);
+        Btn_NuevoUsuario->setToolTip(LangText[2179]);
+        FCB_Select_UsuarioEquipo->hide();
+        Edit_Nuevo_UsuarioEquipo->show();
+        return;
+    }
+    if (!Form2 || !Form_Datos)
+        return;
+    Form2->CurrentUserName = name;
+    LabelMiniPanel_Usuario->setText(name);
+    ShowProfileButtons(true);
+    FCB_Select_UsuarioEquipo->hide();
+    Edit_Nuevo_UsuarioEquipo->hide();
+    Form2->LastComenTecPanelPath.clear();
+    if (mode == 8 || mode == 9)
+        BitBtnAceptarS->setEnabled(true);
+    try {
+        if (!QFileInfo::exists(UserOptionsPath(Form2->DataRoot, name)))
+            return;
+        const UserOptionsRead read =
+            ReadUserOptions(Form_Datos->UserOptions_TXT, Form2->DataRoot, name, Form2->LanguageIndex);
+        if (!read.fromFile)
+            return;
+        if (mode == 1) {
+            if (!read.lastTeam.isEmpty()) {
+                LabelMiniPanel_Equipo->setText(read.lastTeam);
+                FCB_Equipo->setCurrentIndex(FCB_Equipo->findText(read.lastTeam));
+                FCB_Equipo->hide();
+                Edit_Nuevo_EquipoTemp->hide();
+                Btn_MasCompetic->setEnabled(true);
+                Btn_MenosCompetic->setEnabled(true);
+                ListTeamSeasons(Form2->DataRoot, read.lastTeam, FCB_Temporada);
+                FCB_Temporada->setEnabled(true);
+            }
+            if (!read.lastSeason.isEmpty()) {
+                LabelMiniPanel_Temporada->setText(read.lastSeason);
+                FCB_Temporada->setCurrentIndex(FCB_Temporada->findText(read.lastSeason));
+                FCB_Temporada->hide();
+                Edit_Nuevo_TempEquipo->hide();
+            }
+            if (!read.lastTeam.isEmpty() && !read.lastSeason.isEmpty())
+                ExaminePair();
+        }
+        const int pending = Form2->ScanPendingClipExports();
+        if (pending > 0) {
+            Btn_PanelGrabacion->setIcon(Form2->ImageList_Btn16.Get(65));
+            Btn_PanelGrabacion->setToolTip(pending == 1
+                                               ? QStringLiteral("1 clip de vídeo pendiente de exportación")
+                                               : QString::number(pending)
+                                                     + QStringLiteral(" clips de vídeo pendientes de exportación"));
+            Btn_PanelGrabacion->show();
+        }
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: SELU8472 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TFormSujetos::Btn_MasUsuarioClick()
+{
+    if (Form2)
+        Form2->CurrentUserName.clear();
+    FCB_Select_UsuarioEquipo->setCurrentIndex(-1);
+    LabelMiniPanel_Usuario->clear();
+    Edit_Nuevo_UsuarioEquipo->clear();
+    ShowProfileButtons(false);
+    FCB_Select_UsuarioEquipo->hide();
+    Edit_Nuevo_UsuarioEquipo->show();
+    Edit_Nuevo_UsuarioEquipo->raise();
+    Edit_Nuevo_UsuarioEquipo->setFocus();
+    if (Mode() == 1)
+        ShowTeamChoice(false);
+}
+
+void TFormSujetos::ShowTeamChoice(bool profileActive)
+{
+    // A team-season is chosen only after a profile: the team and season
+    // boxes, or the new-name fields when there is no team yet.
+    const bool teams = FCB_Equipo->count() > 0;
+    FCB_Equipo->setVisible(profileActive && teams);
+    FCB_Temporada->setVisible(profileActive && teams);
+    Edit_Nuevo_EquipoTemp->setVisible(profileActive && !teams);
+    Edit_Nuevo_TempEquipo->setVisible(profileActive && !teams);
+    Btn_MasCompetic->setEnabled(profileActive);
+    Btn_MenosCompetic->setEnabled(profileActive);
+}
+
+void TFormSujetos::CreateUserProfile()
+{
+    const QString name = Edit_Nuevo_UsuarioEquipo->text();
+    if (!Form2 || !Form_Datos || name.isEmpty())
+        return;
+    QString why;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ProfileCreation result = CreateUserProfileFolder(Form2->DataRoot, name, &why);
+    QApplication::restoreOverrideCursor();
+    switch (result) {
+    case ProfileCreation::Reserved:
+    case ProfileCreation::Invalid:
+        Edit_Nuevo_UsuarioEquipo->clear();
+        Edit_Nuevo_UsuarioEquipo->show();
+        Edit_Nuevo_UsuarioEquipo->setFocus();
+        return;
+    case ProfileCreation::Exists:
+        ShowMessage(MsgIcon::Warning,
+                    LangText[1220] + u' ' + Quoted(name) + QStringLiteral(". ") + LangText[1221], LangText[1004]);
+        Edit_Nuevo_UsuarioEquipo->clear();
+        Edit_Nuevo_UsuarioEquipo->show();
+        Edit_Nuevo_UsuarioEquipo->setFocus();
+        return;
+    case ProfileCreation::Failed:
+        WriteLog(QStringLiteral("Exception: CRUS3121 ") + why);
+        ShowMessage(MsgIcon::Warning, LangText[1081], LangText[1004]);
+        return;
+    case ProfileCreation::Created:
+        break;
+    }
+    Form2->CurrentUserName = name;
+    // A new profile starts from the defaults, never from the options of the
+    // profile signed in before.
+    Form_Datos->ResetUserOptions();
+    RefillProfiles();
+    FCB_Select_UsuarioEquipo->setCurrentIndex(FCB_Select_UsuarioEquipo->findText(name));
+    Form_Datos->RefillUserProfiles();
+    Edit_Nuevo_UsuarioEquipo->clear();
+    Edit_Nuevo_UsuarioEquipo->hide();
+    FCB_Select_UsuarioEquipo->hide();
+    LabelMiniPanel_Usuario->setText(name);
+    ShowProfileButtons(true);
+    const int mode = Mode();
+    if (mode == 1)
+        ShowTeamChoice(true);
+    Form2->OpenOptionsPage(0, 0);
+    RestoreOverlay();
+}
+
+void TFormSujetos::RestoreOverlay()
+{
+    // A window opened from this one took the overlay away when it closed.
+    if (isVisible())
+        ShowDimmingOverlay(this);
+}
+
+void TFormSujetos::Btn_MenosUsuarioClick()
+{
+    if (!Form2 || !Form_Datos)
+        return;
+    const QString name = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
+                                                                           : FCB_Select_UsuarioEquipo->currentText();
+    if (name.isEmpty()) {
+        ShowMessage(MsgIcon::Information,
+                    QStringLiteral("Primero debe seleccionar el perfil de Usuario que desea eliminar de forma permanente."),
+                    LangText[1004]);
+        return;
+    }
+    const QString folder = Form2->DataRoot + QStringLiteral("Users/") + name;
+    if (!IsValidPathName(name) || !QFileInfo(folder).isDir()) {
+        FCB_Select_UsuarioEquipo->setCurrentIndex(-1);
+        FCB_Select_UsuarioEquipo->show();
+        FCB_Select_UsuarioEquipo->setFocus();
+        return;
+    }
+    if (ShowMessage(MsgIcon::Warning,
+                    QStringLiteral("¿Está seguro de que desea eliminar el perfil de usuario  ") + Quoted(name)
+                        + QStringLiteral("  y todo su contenido?"),
+                    LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    QDir::setCurrent(ProgramFolder());
+    QString why;
+    if (!DeleteUserProfileFolder(Form2->DataRoot, name, &why)) {
+        ShowMessage(MsgIcon::Warning, LangText[1081], LangText[1004]);
+        WriteLog(QStringLiteral("Exception: BORU3082 ") + why);
+        return;
+    }
+    Form2->CurrentUserName.clear();
+    LabelMiniPanel_Usuario->clear();
+    ShowProfileButtons(false);
+    ListUserProfiles(FCB_Select_UsuarioEquipo);
+    FCB_Select_UsuarioEquipo->setCurrentIndex(-1);
+    Form_Datos->RefillUserProfiles();
+    Edit_Nuevo_UsuarioEquipo->hide();
+    FCB_Select_UsuarioEquipo->setVisible(FCB_Select_UsuarioEquipo->count() >= 2);
+    if (Mode() == 1)
+        ShowTeamChoice(false);
+}
+
+void TFormSujetos::Btn_PanelGrabacionClick()
+{
+    if (!Form2)
+        return;
+    if (Form2->ScanPendingClipExports() == 0) {
+        ShowMessage(MsgIcon::Information,
+                    QStringLiteral("No se han encontrado clips de vídeo guardados (pendientes de exportación)."),
+                    LangText[1004]);
+        Btn_PanelGrabacion->hide();
+        return;
+    }
+    std::unique_ptr<TForm_Options> options(new TForm_Options(this));
+    options->ShowOptionsMode(11);
+    Form2->ScanPendingClipExports();
+    QTreeWidget *tree = options->TV_ExportClips;
+    tree->expandAll();
+    if (tree->topLevelItemCount() + (tree->topLevelItemCount() ? tree->topLevelItem(0)->childCount() : 0) > 1)
+        tree->setCurrentItem(tree->topLevelItem(0));
+    options->UpdateExportClipCounters();
+    options->exec();
+    options.reset();
+    TrimWorkingSet();
+    RestoreOverlay();
+}
+
+
+void TFormSujetos::CommitProfileChoice()
+{
+    const int mode = Mode();
+    if (Edit_Nuevo_UsuarioEquipo->isVisible() && !Edit_Nuevo_UsuarioEquipo->text().isEmpty()) {
+        // The new profile's options window opens from the creation; nothing else follows.
+        CreateUserProfile();
+        if (Form2->CurrentUserName.isEmpty())
+            return;
+    } else {
+        const QString name = FCB_Select_UsuarioEquipo->currentText();
+        if (name.isEmpty())
+            return;
+        Form2->CurrentUserName = name;
+        if (mode == 8) {
+            hide();
+            Form2->OpenOptionsPage(Form2->OptionsPage, 0);
+        } else {
+            // The comments window opens for the chosen profile.
+            Form2->OpenTechCommentsEditor(1, nullptr, nullptr);
+        }
+    }
+    if (Form2->SujetosMode == mode)
+        EndCommit();
+}

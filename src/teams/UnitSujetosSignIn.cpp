@@ -1,0 +1,431 @@
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "platform/ClickLabel.h"
+#include "options/UnitOptions.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeNames.h"
+#include "shell/Calend.h"
+#include "formats/Colors.h"
+#include "app/ErrorLog.h"
+#include "formats/Formats.h"
+#include "app/LanguageTable.h"
+#include "widgets/MemoFields.h"
+#include "widgets/PictureControls.h"
+#include "pictures/ProceduralIcons.h"
+#include "platform/SystemHelpers.h"
+#include "teams/TeamLists.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
+#include "teams/UserProfiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+// ---------------------------------------------------------------- team and season
+
+QString TFormSujetos::ChosenTeam() const
+{
+    return LabelMiniPanel_Equipo->text();
+}
+
+QString TFormSujetos::ChosenSeason() const
+{
+    return LabelMiniPanel_Temporada->text();
+}
+
+bool TFormSujetos::PairFolderExists() const
+{
+    if (!Form2 || ChosenTeam().isEmpty() || ChosenSeason().isEmpty())
+        return false;
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, ChosenTeam(), ChosenSeason());
+    return place.IsValid() && QFileInfo(place.Folder()).isDir();
+}
+
+void TFormSujetos::ShowKeyButton(bool enabled)
+{
+    Label_CA->hide();
+    Edit_Password->hide();
+    Btn_Password->show();
+    Btn_Password->raise();
+    Btn_Password->setEnabled(enabled);
+}
+
+void TFormSujetos::ExaminePair()
+{
+    m_keyText.reset();
+    m_newKey.clear();
+    Label_CA->setText(QStringLiteral("Clave de acceso:"));
+    if (!ChosenTeam().isEmpty() && !ChosenSeason().isEmpty()) {
+        if (PairFolderExists()) {
+            BtnNuevoEquipoTemp->hide();
+            BitBtnAceptarS->setEnabled(true);
+            Edit_Password->setEnabled(true);
+            SetHeader(LangText[2106]);
+            AccessKeyPrompt();
+        } else {
+            BtnNuevoEquipoTemp->show();
+            BtnNuevoEquipoTemp->raise();
+            BtnNuevoEquipoTemp->setEnabled(true);
+            BitBtnAceptarS->setEnabled(false);
+            ShowKeyButton(true);
+            SetHeader(LangText[2107]);
+            ShowCrestThumbnail(QString());
+        }
+    } else {
+        BitBtnAceptarS->setEnabled(false);
+        BtnNuevoEquipoTemp->setEnabled(false);
+        Edit_Password->setEnabled(false);
+        SetHeader(LangText[2105]);
+        ShowKeyButton(false);
+    }
+}
+
+void TFormSujetos::FCB_EquipoChange()
+{
+    if (Mode() != 1 || !Form2)
+        return;
+    try {
+        const QString team = FCB_Equipo->currentText();
+        LabelMiniPanel_Equipo->setText(team);
+        LabelMiniPanel_Temporada->clear();
+        if (!team.isEmpty()) {
+            FCB_Temporada->setEnabled(true);
+            ListTeamSeasons(Form2->DataRoot, team, FCB_Temporada);
+            FCB_Equipo->hide();
+            if (FCB_Temporada->currentIndex() >= 0) {
+                LabelMiniPanel_Temporada->setText(FCB_Temporada->currentText());
+                FCB_Temporada->hide();
+            }
+            Edit_Nuevo_EquipoTemp->hide();
+        } else {
+            FCB_Temporada->setEnabled(false);
+        }
+        ExaminePair();
+    } catch (const std::exception &e) {
+        WarnTeamSeasonChoice(QStringLiteral("EQUC9395"), e);
+    }
+}
+
+void TFormSujetos::FCB_TemporadaChange()
+{
+    if (Mode() != 1)
+        return;
+    try {
+        LabelMiniPanel_Temporada->setText(FCB_Temporada->currentText());
+        ExaminePair();
+        if (PairFolderExists()) {
+            for (QWidget *w : {static_cast<QWidget *>(FCB_Equipo), static_cast<QWidget *>(FCB_Temporada),
+                               static_cast<QWidget *>(Edit_Nuevo_EquipoTemp),
+                               static_cast<QWidget *>(Edit_Nuevo_TempEquipo)})
+                w->hide();
+        }
+    } catch (const std::exception &e) {
+        WarnTeamSeasonChoice(QStringLiteral("CART5343"), e);
+    }
+}
+
+void TFormSujetos::ShowCrestThumbnail(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        ImgEscudoEquipoTemp->clear();
+        ImgEscudoEquipoTemp->hide();
+        return;
+    }
+    const QPixmap crest(path);
+    if (crest.isNull()) {
+        ImgEscudoEquipoTemp->hide();
+        return;
+    }
+    ImgEscudoEquipoTemp->setPixmap(crest.scaledToHeight(ImgEscudoEquipoTemp->height(), Qt::SmoothTransformation));
+    ImgEscudoEquipoTemp->show();
+}
+
+void TFormSujetos::AccessKeyPrompt()
+{
+    if (!Form2 || !Form_Datos)
+        return;
+    m_keyText = TForm_Datos::ReadTeamSeasonForKeyCheck(ChosenTeam(), ChosenSeason());
+    if (m_keyText && HasAccessKey(*m_keyText)) {
+        Btn_Password->hide();
+        MiniPanel_EquipoLocal->show();
+        Label_CA->show();
+        Edit_Password->show();
+        Edit_Password->clear();
+        Edit_Password->setEnabled(true);
+        Edit_Password->setFocus();
+    } else {
+        ShowKeyButton(true);
+    }
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, ChosenTeam(), ChosenSeason());
+    const QString crest = m_keyText ? FileInFolder(place.Folder(), m_keyText->Header(TeamTags::SKD)) : QString();
+    const bool present = !crest.isEmpty() && QFileInfo(crest).isFile();
+    Form_Datos->HG_Equipos.SetCell(TableStore::TeamCrest, 1, present ? crest : QString());
+    ShowCrestThumbnail(present ? crest : QString());
+}
+
+void TFormSujetos::Btn_PasswordClick()
+{
+    MiniPanel_EquipoLocal->show();
+    Label_CA->show();
+    Label_CA->setText(QStringLiteral("Clave de acceso:"));
+    Edit_Password->show();
+    Edit_Password->setEnabled(true);
+    Edit_Password->clear();
+    m_newKey.clear();
+    Edit_Password->setFocus();
+    Btn_Password->hide();
+    ArrangeKeyPanel();
+}
+
+void TFormSujetos::EditPasswordKey(int key)
+{
+    if (key == Qt::Key_Escape) {
+        m_newKey.clear();
+        Label_CA->setText(QStringLiteral("Clave de acceso:"));
+        Edit_Password->clear();
+        ShowKeyButton(true);
+        return;
+    }
+    if (BitBtnAceptarS->isEnabled() && BtnNuevoEquipoTemp->isHidden())
+        BitBtnAceptarSClick();
+    else if (BtnNuevoEquipoTemp->isEnabled() && BtnNuevoEquipoTemp->isVisible())
+        BtnNuevoEquipoTempClick();
+}
+
+void TFormSujetos::Btn_MasCompeticClick()
+{
+    if (Mode() != 1)
+        return;
+    FCB_Equipo->setCurrentIndex(-1);
+    FCB_Temporada->clear();
+    LabelMiniPanel_Equipo->clear();
+    LabelMiniPanel_Temporada->clear();
+    Edit_Nuevo_EquipoTemp->clear();
+    Edit_Nuevo_TempEquipo->clear();
+    FCB_Equipo->hide();
+    FCB_Temporada->hide();
+    Edit_Nuevo_EquipoTemp->show();
+    Edit_Nuevo_TempEquipo->show();
+    Edit_Nuevo_EquipoTemp->raise();
+    Edit_Nuevo_TempEquipo->raise();
+    Edit_Nuevo_EquipoTemp->setFocus();
+    ShowKeyButton(false);
+    BitBtnAceptarS->setEnabled(false);
+    SetHeader(LangText[2107]);
+    ShowCrestThumbnail(QString());
+}
+
+void TFormSujetos::NamesChanged(bool seasonField)
+{
+    try {
+        LabelMiniPanel_Equipo->setText(Edit_Nuevo_EquipoTemp->text());
+        LabelMiniPanel_Temporada->setText(Edit_Nuevo_TempEquipo->text());
+        if (!seasonField && !Edit_Nuevo_EquipoTemp->text().isEmpty() && Form2)
+            ListTeamSeasons(Form2->DataRoot, Edit_Nuevo_EquipoTemp->text(), FCB_Temporada);
+        ExaminePair();
+    } catch (const std::exception &e) {
+        WarnTeamSeasonChoice(seasonField ? QStringLiteral("NUEQ8445") : QStringLiteral("NUEQ8444"), e);
+    }
+}
+
+void TFormSujetos::Edit_Nuevo_EquipoTempChange()
+{
+    if (Mode() == 1)
+        NamesChanged(false);
+}
+
+void TFormSujetos::Edit_Nuevo_TempEquipoChange()
+{
+    if (Mode() == 1)
+        NamesChanged(true);
+}
+
+void TFormSujetos::BtnNuevoEquipoTempClick()
+{
+    if (Mode() != 1 || !Form2 || !Form_Datos)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        CreateEmptyTeamSeason();
+    } catch (const std::exception &e) {
+        WarnTeamSeasonChoice(QStringLiteral("NUEQ8443"), e);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormSujetos::CreateEmptyTeamSeason()
+{
+    // A key typed after "Proteger con Clave" waits to be repeated.
+    if (m_newKey.isEmpty() && !Edit_Password->text().isEmpty()) {
+        AskKeyAgain();
+        return;
+    }
+    if (Edit_Password->text() != m_newKey)
+        return; // a repeated key that differs does nothing
+    const QString team = ChosenTeam(), season = ChosenSeason();
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    if (!place.IsValid() || QFileInfo::exists(place.Folder()))
+        return;
+    Edit_Nuevo_EquipoTemp->hide();
+    Edit_Nuevo_TempEquipo->hide();
+    const QString user = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
+                                                                          : FCB_Select_UsuarioEquipo->currentText();
+    Form2->CurrentUserName = IsValidPathName(user) ? user : QString();
+    QDir::setCurrent(ProgramFolder());
+    if (!QDir().mkpath(place.Folder()))
+        throw std::runtime_error((place.Folder() + QStringLiteral(": the folder cannot be created")).toStdString());
+    const std::optional<TeamSeasonData> data = Form_Datos->LoadTeamSeasonFile(0, team, season);
+    if (!data)
+        return;
+    TeamSeasonHeader header = HeaderFromData(*data);
+    header.accessKey = m_newKey;
+    QString why;
+    if (!WriteTeamSeasonHeader(*Form_Datos, header, place, {}, &why))
+        throw std::runtime_error(why.toStdString());
+    if (!MakeTeamSeasonSubfolders(place, &why))
+        WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
+    Form2->TeamSeasonName = place.teamSeason;
+    Form2->TeamSeasonAccessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
+    Form2->Label_EQUIPO1->setText(team);
+    Form2->Label_EQUIPO2->setText(team);
+    m_data = data;
+    m_newKey.clear();
+    Form2->SujetosMode = 2;
+    ShowSujetosMode(2);
+    Btn_EquipoPropioClick();
+}
+
+
+// ---------------------------------------------------------------- sign-in commit
+
+void TFormSujetos::AskKeyAgain()
+{
+    // The first entry waits (never in a control) until it is typed again.
+    m_newKey = Edit_Password->text();
+    Label_CA->setText(QStringLiteral("Repetir Clave"));
+    ArrangeKeyPanel();
+    Edit_Password->clear();
+    Edit_Password->setEnabled(true);
+    Edit_Password->setFocus();
+}
+
+void TFormSujetos::WrongKey()
+{
+    ShowMessage(MsgIcon::Information, QStringLiteral("Clave incorrecta. Inténtelo de nuevo"), LangText[1014]);
+    Edit_Password->clear();
+    Edit_Password->setEnabled(true);
+    Edit_Password->setFocus();
+}
+
+bool TFormSujetos::LoadChosenTeamSeason()
+{
+    const QString team = ChosenTeam(), season = ChosenSeason();
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    m_data = Form_Datos->LoadTeamSeasonFile(QFileInfo(place.Folder()).isDir() ? 1 : 0, team, season);
+    return m_data.has_value();
+}
+
+void TFormSujetos::CommitSignIn()
+{
+    // 1. The profile.
+    const QString user = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
+                                                                          : FCB_Select_UsuarioEquipo->currentText();
+    if (!user.isEmpty() && IsValidPathName(user) && !IsReservedProfileName(user)) {
+        QDir::setCurrent(ProgramFolder());
+        QDir().mkpath(Form2->DataRoot + QStringLiteral("Users/") + user);
+        Form2->CurrentUserName = user;
+    } else {
+        Form2->CurrentUserName.clear();
+    }
+    if (ChosenTeam().isEmpty() || ChosenSeason().isEmpty())
+        return;
+    // 2. Nothing of the team-season changes before its key is checked.
+    if (Btn_Password->isVisible() && Btn_Password->isEnabled()) {
+        Edit_Password->clear();
+        m_newKey.clear();
+    }
+    const bool isProtected = m_keyText && HasAccessKey(*m_keyText);
+    if (isProtected) {
+        if (!CheckAccessKey(*m_keyText, Edit_Password->text())) {
+            WrongKey();
+            return;
+        }
+        if (!LoadChosenTeamSeason())
+            return;
+        OpenTeamSeason();
+        return;
+    }
+    if (!m_newKey.isEmpty()) {
+        // The repeated entry of a key that protects the team-season from now on.
+        if (Edit_Password->text() != m_newKey) {
+            WrongKey();
+            return;
+        }
+        if (!LoadChosenTeamSeason())
+            return;
+        SetAccessKey(Form_Datos->Memo_Temporal_Equipo, m_newKey);
+        QString why;
+        if (!Form_Datos->SaveTeamSeasonFile(0, &why)) {
+            WriteLog(QStringLiteral("Exception: SELU8473 ") + why);
+            ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: SELU8473"), QStringLiteral("Error"));
+            return;
+        }
+        m_newKey.clear();
+        OpenTeamSeason();
+        return;
+    }
+    if (!(Btn_Password->isVisible() && Btn_Password->isEnabled()) && !Edit_Password->text().isEmpty()) {
+        // The key field was opened to protect the team-season: ask the key again.
+        AskKeyAgain();
+        return;
+    }
+    if (!LoadChosenTeamSeason())
+        return;
+    OpenTeamSeason();
+}
+
+void TFormSujetos::OpenTeamSeason()
+{
+    const QString team = ChosenTeam(), season = ChosenSeason();
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    Form2->TeamSeasonName = place.teamSeason;
+    Form2->Label_EQUIPO1->setText(team);
+    Form2->Label_EQUIPO2->setText(team);
+    Form2->CurrentUserName = IsValidPathName(FCB_Select_UsuarioEquipo->currentText())
+                                 ? FCB_Select_UsuarioEquipo->currentText()
+                                 : LabelMiniPanel_Usuario->text();
+    QDir::setCurrent(ProgramFolder());
+    QString why;
+    if (!MakeTeamSeasonSubfolders(place, &why))
+        WriteLog(QStringLiteral("Exception: SELU8474 ") + why);
+    if (m_data)
+        Form2->ApplyTeamColors(TextToQColor(m_data->colors[0]), TextToQColor(m_data->colors[1]),
+                               TextToQColor(m_data->colors[2]));
+    Form2->ShowDesk();
+    Form2->Label_EQUIPO1->show();
+    Form2->Label_EQUIPO2->show();
+    QStringList &options = Form_Datos->UserOptions_TXT;
+    if (options.size() == kUserOptionLines) {
+        options[UserOptionLine::LastTeam] = team;
+        options[UserOptionLine::LastSeason] = season;
+        Form_Datos->SaveUserOptions();
+    }
+    EndCommit();
+}

@@ -1,0 +1,163 @@
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "platform/ClickLabel.h"
+#include "options/UnitOptions.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeNames.h"
+#include "shell/Calend.h"
+#include "formats/Colors.h"
+#include "app/ErrorLog.h"
+#include "formats/Formats.h"
+#include "app/LanguageTable.h"
+#include "widgets/MemoFields.h"
+#include "widgets/PictureControls.h"
+#include "pictures/ProceduralIcons.h"
+#include "platform/SystemHelpers.h"
+#include "teams/TeamLists.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
+#include "teams/UserProfiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+// ---------------------------------------------------------------- own team / rivals chooser
+
+void TFormSujetos::Btn_EquipoPropioClick()
+{
+    if (!Form2)
+        return;
+    Form2->SujetosMode = 2;
+    if (Form_Datos) {
+        // The own team's values come from the open team-season, so that the
+        // page's accept writes back what was there.
+        if (!m_data && !Form_Datos->Memo_Temporal_Equipo.IsEmpty())
+            m_data = ParseTeamSeasonData(Form_Datos->Memo_Temporal_Equipo, 2, *Form_Datos, TForm_Datos::CurrentPlace());
+        CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
+        CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
+    }
+    Panel_EPropio_Rivales->hide();
+    Panel_Botones_FormSujetos->setProperty("Tag", 1);
+    SetAcceptLook(true);
+    BitBtnAceptarS->setEnabled(true);
+    // The season's dates: those of the loaded team-season, today's by default.
+    const TeamSeasonData data = m_data.value_or(TeamSeasonData{});
+    const QDate today = QDate::currentDate();
+    Label_Inicio1->setText(FormatDate(data.start.isValid() ? data.start : today));
+    Label_Final1->setText(FormatDate(data.end.isValid() ? data.end : today.addDays(100)));
+    SetHeader(LangText[2175]);
+}
+
+void TFormSujetos::Btn_EquiposRivalesClick()
+{
+    if (!Form2)
+        return;
+    Form2->SujetosMode = 3;
+    ShowSujetosMode(3);
+    Panel_EPropio_Rivales->hide();
+    Panel_Botones_FormSujetos->setProperty("Tag", 1);
+    SetAcceptLook(true);
+    TreeView_Competic->clear();
+    for (int row = 2; row < HG_Equipos.RowCount(); ++row) {
+        const QString name = HG_Equipos.Cell(TableStore::TeamName, row);
+        if (!name.isEmpty())
+            (new QTreeWidgetItem(TreeView_Competic, {name}))->setData(0, ItemDataRole, row);
+    }
+}
+
+// ---------------------------------------------------------------- squad
+
+void TFormSujetos::CommitSquadEdits(const QString &team)
+{
+    const int mode = Mode();
+    if ((mode != 2 && mode != 3) || Panel_Botones_FormSujetos->property("Tag").toInt() != 2
+        || HG_Equipos.Cell(TableStore::TeamModified, HG_Equipos.CurrentRow()).isEmpty()
+        || TreeView_Plantilla->topLevelItemCount() == 0)
+        return;
+    QVector<int> order;
+    for (int i = 0; i < TreeView_Plantilla->topLevelItemCount(); ++i)
+        order.append(TreeView_Plantilla->topLevelItem(i)->data(0, ItemDataRole).toInt());
+    CommitSquadOrder(HG_Jug_FormSuj, HG_Jug_EquipoActual, team, order);
+}
+
+
+bool TFormSujetos::CommitOwnTeam()
+{
+    const QDate start = ParseDate(Label_Inicio1->text()), end = ParseDate(Label_Final1->text());
+    if (!start.isValid() || !end.isValid() || end <= start) {
+        ShowMessage(MsgIcon::Warning, QStringLiteral("Debe fijar fechas válidas de inicio y finalización de la temporada."),
+                    LangText[1014]);
+        return false;
+    }
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    CommitSquadEdits(place.ownTeam);
+    Form_Datos->HG_Equipos.SetRow(1, HG_Equipos.Row(1));
+    TeamSeasonHeader header = m_data ? HeaderFromData(*m_data) : TeamSeasonHeader{};
+    header.accessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
+    header.start = Label_Inicio1->text();
+    header.end = Label_Final1->text();
+    TeamSeasonSections sections;
+    sections.squad = &HG_Jug_FormSuj;
+    QString why;
+    if (!WriteTeamSeasonHeader(*Form_Datos, header, place, sections, &why)) {
+        WriteLog(QStringLiteral("Exception: GEQU3140 ") + why);
+        ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: GEQU3140"), QStringLiteral("Error"));
+        return false;
+    }
+    CopyTable(Form_Datos->HG_Jugadores, HG_Jug_FormSuj);
+    Form_Datos->HG_Equipos.SetCell(TableStore::TeamModified, 1, QString());
+    MakeTeamSeasonSubfolders(place);
+    if (m_data)
+        Form2->ApplyTeamColors(TextToQColor(m_data->colors[0]), TextToQColor(m_data->colors[1]),
+                               TextToQColor(m_data->colors[2]));
+    Form2->Label_EQUIPO1->setText(place.ownTeam);
+    Form2->Label_EQUIPO1->show();
+    Form2->Label_EQUIPO2->show();
+    if (m_fromSignIn) {
+        // A team-season created at sign-in is the user's last one from now on.
+        QStringList &options = Form_Datos->UserOptions_TXT;
+        if (options.size() == kUserOptionLines) {
+            options[UserOptionLine::LastTeam] = place.ownTeam;
+            options[UserOptionLine::LastSeason] = place.teamSeason.mid(place.ownTeam.size() + 2).chopped(1);
+            Form_Datos->SaveUserOptions();
+        }
+    }
+    Form2->ShowDesk();
+    return true;
+}
+
+void TFormSujetos::CommitRivals()
+{
+    if (const QTreeWidgetItem *rival = TreeView_Competic->currentItem())
+        CommitSquadEdits(rival->text(0));
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.Clear(teams.RowCount());
+    for (int row = 0; row < HG_Equipos.RowCount(); ++row) {
+        if (HG_Equipos.Cell(TableStore::TeamRef, row).isEmpty()
+            && HG_Equipos.Cell(TableStore::TeamRef, row + 1).isEmpty())
+            break;
+        QStringList cells = HG_Equipos.Row(row);
+        if (row > 0)
+            cells[TableStore::TeamRef] = QString::number(row);
+        teams.SetRow(row, cells);
+    }
+    CopyTable(Form_Datos->HG_Jugadores, HG_Jug_FormSuj);
+    Form_Datos->SaveModifiedRivalTeams();
+}

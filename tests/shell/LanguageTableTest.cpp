@@ -74,30 +74,50 @@ TEST(LanguageTable, SwitchingKeepsNumbersTheNewTableLacks)
     EXPECT_EQ(texts[100], QStringLiteral("   &Menú Principal"));
     const QString spanish91 = texts[91];
     ASSERT_FALSE(spanish91.isEmpty());
-    ApplyLanguageTable(BuiltInLanguageTable(kPortuguese), texts);
-    EXPECT_EQ(texts[91], spanish91) << "Portuguese has no text 91";
+    // A table that lacks a number (as an older Portuguese table lacked 91)
+    // leaves the text loaded before in place.
+    QStringList portugueseWithout91 = BuiltInLanguageTable(kPortuguese);
+    ASSERT_EQ(portugueseWithout91.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("0091 ")); }), 1);
+    ApplyLanguageTable(portugueseWithout91, texts);
+    EXPECT_EQ(texts[91], spanish91);
     EXPECT_EQ(texts[13], QStringLiteral("Futebol"));
     ApplyLanguageTable(BuiltInLanguageTable(kEnglish), texts);
-    ApplyLanguageTable(BuiltInLanguageTable(kPortuguese), texts);
+    ApplyLanguageTable(portugueseWithout91, texts);
     EXPECT_EQ(texts[91], textsOf(BuiltInLanguageTable(kEnglish))[91]);
 
     LangTextArray fresh;
-    ApplyLanguageTable(BuiltInLanguageTable(kPortuguese), fresh);
+    ApplyLanguageTable(portugueseWithout91, fresh);
     EXPECT_TRUE(fresh[91].isEmpty());
+    ApplyLanguageTable(BuiltInLanguageTable(kPortuguese), fresh);
+    EXPECT_EQ(fresh[91], QStringLiteral("Base de Dados de Combates analisados"));
 }
 
-TEST(LanguageTable, EnglishSecondLineOf1994Wins)
+TEST(LanguageTable, EveryNumberStandsOnceAndMenuAcceleratorsDiffer)
 {
-    const QStringList lines = BuiltInLanguageTable(kEnglish);
-    QStringList seen;
-    for (const QString &l : lines) {
-        if (l.startsWith(QStringLiteral("1994 ")))
-            seen << l.mid(5);
+    const QRegularExpression textLine(QStringLiteral("^\\d{4}( |$)"));
+    for (int language : {kSpanish, kEnglish, kPortuguese}) {
+        std::map<QString, int> seen;
+        for (const QString &l : BuiltInLanguageTable(language))
+            if (textLine.match(l).hasMatch())
+                EXPECT_EQ(++seen[l.left(4)], 1) << language << ": number " << l.left(4).toStdString() << " twice";
+
+        // The accelerators of the analysis window's menu buttons (texts 100 to 118).
+        const std::map<int, QString> texts = textsOf(BuiltInLanguageTable(language));
+        std::map<QChar, int> keys;
+        for (int n = 100; n <= 118; n += 2) {
+            const QString &t = texts.at(n);
+            const qsizetype amp = t.indexOf(u'&');
+            if (amp < 0 || amp + 1 >= t.size())
+                continue;
+            const QChar key = t.at(amp + 1).toLower();
+            EXPECT_EQ(keys.count(key), 0u) << language << ": texts " << keys[key] << " and " << n << " share &"
+                                           << QString(key).toStdString();
+            keys[key] = n;
+        }
     }
-    ASSERT_EQ(seen.size(), 2);
-    LangTextArray texts;
-    ApplyLanguageTable(lines, texts);
-    EXPECT_EQ(texts[1994], seen[1]);
+    LangTextArray english;
+    ApplyLanguageTable(BuiltInLanguageTable(kEnglish), english);
+    EXPECT_EQ(english[1994], QStringLiteral("An unexpected error has occurred."));
 }
 
 TEST(LanguageTable, LocaleChoice)
@@ -150,9 +170,7 @@ TEST(LanguageTable, BuiltInTablesMatchNumberForNumber)
     for (const auto &[n, t] : tables[kEnglish]) enNumbers.insert(n);
     for (const auto &[n, t] : tables[kPortuguese]) ptNumbers.insert(n);
     EXPECT_EQ(enNumbers, esNumbers);
-    std::set<int> esWithout91 = esNumbers;
-    esWithout91.erase(91);
-    EXPECT_EQ(ptNumbers, esWithout91);
+    EXPECT_EQ(ptNumbers, esNumbers);
     EXPECT_TRUE(esNumbers.count(1996)) << "used by the program though not in the printed list";
 
     auto placeholders = [&](const QString &s) {

@@ -1,60 +1,428 @@
 #include "analysis/Unit_Lumo.h"
 
+#include "analysis/Unit_LumoParts.h"
+#include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+
+using namespace LumoParts;
+
 TForm_Lumo *Form_Lumo = nullptr;
 
 namespace {
-template <class W>
-W *makeChild(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QTimer *makeTimer(QObject *parent, const char *name, int ms)
+QTimer *MakeTimer(QObject *parent, const char *name, int ms)
 {
     auto *t = new QTimer(parent);
     t->setObjectName(QLatin1String(name));
     t->setInterval(ms);
     return t;
 }
+
+void Fill(QWidget *w, const QColor &colour)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+}
 } // namespace
 
 TForm_Lumo::TForm_Lumo(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_Lumo"));
-    Timer_Ir_Al_Frame = makeTimer(this, "Timer_Ir_Al_Frame", 500);
-    Timer_TiempoCompeticion = makeTimer(this, "Timer_TiempoCompeticion", 5000);
-    Timer_Scroll = makeTimer(this, "Timer_Scroll", 50);
+    // The title is never shown; it names the window for the checks of
+    // whether this window is in front.
+    setWindowTitle(QStringLiteral("Form_Lumo"));
+    resize(1028, 592);
 
-    PanelEquipos_2 = makeChild<QFrame>(this, "PanelEquipos_2");
-    PanelTW_Equipo1 = makeChild<QFrame>(PanelEquipos_2, "PanelTW_Equipo1");
-    PanelTW_Equipo2 = makeChild<QFrame>(PanelEquipos_2, "PanelTW_Equipo2");
+    Timer_Ir_Al_Frame = MakeTimer(this, "Timer_Ir_Al_Frame", 500);
+    Timer_TiempoCompeticion = MakeTimer(this, "Timer_TiempoCompeticion", 5000);
+    Timer_Scroll = MakeTimer(this, "Timer_Scroll", 50);
+
+    PanelLumo = MakePanel(this, "PanelLumo", kBackground, kBackground);
+    CreateTopBar();
+    CreateWorkspace();
+
+    // Size limits from the designed client size.
+    PanelPartido->setMinimumSize(width() / 6, height() / 6);
+    PanelEquipos->setMinimumHeight(height() / 6);
+    ArrangePanels();
+}
+
+TForm_Lumo::~TForm_Lumo() = default;
+
+void TForm_Lumo::CreateTopBar()
+{
+    PanelTop_Lumo = Make<QFrame>(PanelLumo, "PanelTop_Lumo");
+    Fill(PanelTop_Lumo, kTopBar);
+    Panel_IconoLumo = Make<QFrame>(PanelTop_Lumo, "Panel_IconoLumo");
+    LabelTitulo01FormLumo = Make<QLabel>(Panel_IconoLumo, "LabelTitulo01FormLumo");
+    LabelTitulo01FormLumo->setStyleSheet(QStringLiteral("color:white; font-weight:bold; padding-left:6px;"));
+    const QString module = QStringLiteral("Módulo de Vídeo-Análisis");
+    Label_PanelTop_Lumo_02 = Make<QLabel>(PanelTop_Lumo, "Label_PanelTop_Lumo_02");
+    Label_PanelTop_Lumo_02->setText(module);
+    Label_PanelTop_Lumo_02->setStyleSheet(QStringLiteral("color:grey; font-weight:bold;"));
+    Label_PanelTop_Lumo_01 = Make<QLabel>(PanelTop_Lumo, "Label_PanelTop_Lumo_01");
+    Label_PanelTop_Lumo_01->setText(module);
+    Label_PanelTop_Lumo_01->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
+    LabelVersionFormLumo = Make<QLabel>(PanelTop_Lumo, "LabelVersionFormLumo");
+    LabelVersionFormLumo->setStyleSheet(QStringLiteral("color:white;"));
+    Label_Mem = Make<QLabel>(PanelTop_Lumo, "Label_Mem");
+    Label_Mem->hide();
+    Btn_Ayudanos = MakeButton(PanelTop_Lumo, "Btn_Ayudanos", QString());
+    Btn_Config_FormLumo = MakeButton(PanelTop_Lumo, "Btn_Config_FormLumo", QString());
+    BtnFormMin = MakeButton(PanelTop_Lumo, "BtnFormMin", QStringLiteral("_"), QStringLiteral("Minimizar"));
+    BtnFormMax = MakeButton(PanelTop_Lumo, "BtnFormMax", QStringLiteral("X"),
+                            QStringLiteral("Cerrar el Módulo: Vídeo-Análisis"));
+    for (QToolButton *b : {BtnFormMin, BtnFormMax, Btn_Config_FormLumo, Btn_Ayudanos}) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
+    }
+}
+
+void TForm_Lumo::CreateWorkspace()
+{
+    Panel2Lumo = MakePanel(PanelLumo, "Panel2Lumo", kBackground, kBackground);
+    // Panels in the order of their stacking (later ones lie above).
+    PanelEquipos = MakePanel(Panel2Lumo, "PanelEquipos");
+    BtnPanelEquipos = MakeHeader(PanelEquipos, "BtnPanelEquipos", QStringLiteral("Jugadores"));
+    PanelActa = MakePanel(Panel2Lumo, "PanelActa");
+    BtnPanelActa = MakeHeader(PanelActa, "BtnPanelActa", QStringLiteral("Acta de partido / Variables predefinidas"));
+    PanelVariables = MakePanel(Panel2Lumo, "PanelVariables");
+    BtnPanelVariables = MakeHeader(PanelVariables, "BtnPanelVariables",
+                                   QStringLiteral("Variables configurables / Categorías de análisis"));
+    PanelCampo = MakePanel(Panel2Lumo, "PanelCampo");
+    BtnPanelCampo = MakeHeader(PanelCampo, "BtnPanelCampo", QStringLiteral("Posicionamiento / Sistema de Juego"));
+    PanelPartido = MakePanel(Panel2Lumo, "PanelPartido");
+    PanelTituloPartido = MakeHeader(PanelPartido, "PanelTituloPartido", QStringLiteral("Partido completo"));
+    PanelEventos = MakePanel(Panel2Lumo, "PanelEventos");
+    BtnPanelEventos = MakeHeader(PanelEventos, "BtnPanelEventos", QStringLiteral("Registro de Eventos / Secuencias"));
+    PanelInsertEvent = MakePanel(Panel2Lumo, "PanelInsertEvent");
+    BtnPanelInsertEvent = MakeHeader(PanelInsertEvent, "BtnPanelInsertEvent", QStringLiteral("Editar"));
+    PanelCronograma = MakePanel(Panel2Lumo, "PanelCronograma");
+    BtnPanelCronograma = MakeHeader(PanelCronograma, "BtnPanelCronograma", QStringLiteral("Cronograma"));
+    PanelCronograma->hide();
+    Panel_TipoBusqueda = MakePanel(Panel2Lumo, "Panel_TipoBusqueda");
+    Panel_Variables_GX = MakeHeader(Panel_TipoBusqueda, "Panel_Variables_GX", QStringLiteral("Tipo de búsqueda"));
+    PanelTB2 = MakePanel(Panel_TipoBusqueda, "PanelTB2");
+    SetTag(PanelTB2, -1);
+    Panel_MatrizDatos = MakePanel(Panel2Lumo, "Panel_MatrizDatos");
+    Btn_MatrizDatos = MakeHeader(Panel_MatrizDatos, "Btn_MatrizDatos", QStringLiteral("Matriz de Eventos"));
+    Panel_MatrizDatos->hide();
+    Panel_Menu_Lumo = MakePanel(Panel2Lumo, "Panel_Menu_Lumo");
+    Panel2_Menu_Lumo = MakeHeader(Panel_Menu_Lumo, "Panel2_Menu_Lumo", QStringLiteral("Menú"));
+    SetTag(Panel_Menu_Lumo, 0);
+
+    CreateTeamsPanel();
+    CreateSheetPanel();
+    CreateVariablesPanel();
+    PanelModoCampograma = MakePanel(PanelCampo, "PanelModoCampograma");
+    PanelModoCampograma->resize(25, 100);
+    CreateVideoPanel();
+    CreateEventsPanel();
+    CreateTaggingPanel();
+    CreateMenuPanel();
+
+    Panel_HourGlass = MakePanel(PanelLumo, "Panel_HourGlass");
+    Panel_HourGlass->hide();
+    Btn_Config = MakeButton(PanelLumo, "Btn_Config", QString(), QStringLiteral("Configurar parámetros de vídeo-análisis..."));
+    Btn_InserVoz = MakeButton(PanelLumo, "Btn_InserVoz", QString(),
+                              QStringLiteral("Inserción de eventos mediante voz (Desactivado)"));
+    Btn_Config->resize(17, 17);
+    Btn_InserVoz->resize(17, 17);
+    Btn_Config->hide();
+    Btn_InserVoz->hide();
+}
+
+void TForm_Lumo::CreateTeamsPanel()
+{
+    PanelEquipos_2 = MakePanel(PanelEquipos, "PanelEquipos_2");
+    PanelEquipos_2->setGeometry(4, kHeaderHeight + 4, 372, 200);
+    PanelTW_Equipo1 = Make<QFrame>(PanelEquipos_2, "PanelTW_Equipo1");
+    PanelTW_Equipo2 = Make<QFrame>(PanelEquipos_2, "PanelTW_Equipo2");
     PanelTW_Equipo1->setGeometry(4, 4, 180, 190);
     PanelTW_Equipo2->setGeometry(188, 4, 180, 190);
-    PanelColorJ1_P = makeChild<QFrame>(PanelTW_Equipo1, "PanelColorJ1_P");
-    PanelColorJ2_P = makeChild<QFrame>(PanelTW_Equipo2, "PanelColorJ2_P");
-    for (auto [panel, colour] : {std::pair{PanelColorJ1_P, QColor(0x00, 0x80, 0x00)},
-                                 std::pair{PanelColorJ2_P, QColor(0x00, 0x00, 0xFF)}}) {
-        panel->setAutoFillBackground(true);
-        QPalette pal = panel->palette();
-        pal.setColor(QPalette::Window, colour);
-        panel->setPalette(pal);
-        panel->setGeometry(2, 2, 16, 16);
-    }
-    PanelMarcador_Ppal = makeChild<QFrame>(this, "PanelMarcador_Ppal");
-    PanelInfo_TiempoPosesion = makeChild<QFrame>(PanelMarcador_Ppal, "PanelInfo_TiempoPosesion");
-    PanelTiempo_P = makeChild<QFrame>(PanelMarcador_Ppal, "PanelTiempo_P");
-    GraficaPeriodosTiempo_P = makeChild<QLabel>(PanelTiempo_P, "GraficaPeriodosTiempo_P");
-    PanelBotonesPartido = makeChild<QFrame>(this, "PanelBotonesPartido");
-    PanelBotonesSujetos = makeChild<QFrame>(this, "PanelBotonesSujetos");
+    PanelColorJ1_P = Make<QFrame>(PanelTW_Equipo1, "PanelColorJ1_P");
+    PanelColorJ2_P = Make<QFrame>(PanelTW_Equipo2, "PanelColorJ2_P");
+    Fill(PanelColorJ1_P, QColor(0x00, 0x80, 0x00));
+    Fill(PanelColorJ2_P, QColor(0x00, 0x00, 0xFF));
+    PanelColorJ1_P->setGeometry(2, 2, 16, 16);
+    PanelColorJ2_P->setGeometry(2, 2, 16, 16);
+}
+
+void TForm_Lumo::CreateSheetPanel()
+{
+    PanelBotonesSujetos = Make<QFrame>(PanelActa, "PanelBotonesSujetos");
+    PanelBotonesSujetos->setGeometry(4, kHeaderHeight + 4, 5 * 26, 26);
     QToolButton **buttons[] = {&BtnSujetos01, &BtnSujetos02, &BtnSujetos03, &BtnSujetos04, &BtnSujetos05};
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "BtnSujetos0" + QByteArray::number(i + 1);
-        *buttons[i] = makeChild<QToolButton>(PanelBotonesSujetos, name.constData());
+        *buttons[i] = Make<QToolButton>(PanelBotonesSujetos, name.constData());
+        (*buttons[i])->setAutoRaise(true);
         (*buttons[i])->setGeometry(i * 26, 0, 24, 24);
     }
+    PanelBotonesSujetos2 = Make<QFrame>(PanelActa, "PanelBotonesSujetos2");
+    PanelBotonesSujetos2->hide();
+}
+
+void TForm_Lumo::CreateVariablesPanel()
+{
+    PanelBotonesVariables = Make<QFrame>(PanelVariables, "PanelBotonesVariables");
+    QToolButton **groups[] = {&BtnVariables_G1, &BtnVariables_G2, &BtnVariables_G3, &BtnVariables_G4,
+                              &BtnVariables_G5};
+    for (int g = 0; g < 5; ++g) {
+        const QByteArray name = "BtnVariables_G" + QByteArray::number(g + 1);
+        *groups[g] = MakeButton(PanelBotonesVariables, name.constData(), QStringLiteral("G%1").arg(g + 1));
+    }
+    SetTag(PanelVariables, 0);
+}
+
+void TForm_Lumo::CreateVideoPanel()
+{
+    PanelVideoPartido = MakePanel(PanelLumo, "PanelVideoPartido", Qt::black, Qt::black);
+    VG_Partido0 = new TVideoEngine(PanelVideoPartido);
+    VG_Partido0->setObjectName(QStringLiteral("VG_Partido0"));
+
+    PanelMarcador_Ppal = MakePanel(PanelPartido, "PanelMarcador_Ppal");
+    PanelJ1_Puntos_P = Make<QLabel>(PanelMarcador_Ppal, "PanelJ1_Puntos_P");
+    PanelJ2_Puntos_P = Make<QLabel>(PanelMarcador_Ppal, "PanelJ2_Puntos_P");
+    for (QLabel *goals : {PanelJ1_Puntos_P, PanelJ2_Puntos_P}) {
+        goals->setText(QStringLiteral("0"));
+        goals->setAlignment(Qt::AlignCenter);
+        goals->setStyleSheet(QStringLiteral("font-weight:bold; font-size:14px;"));
+    }
+    SaqueJ1_P = Make<QLabel>(PanelMarcador_Ppal, "SaqueJ1_P");
+    SaqueJ2_P = Make<QLabel>(PanelMarcador_Ppal, "SaqueJ2_P");
+    // Football keeps the first serve mark as the form has it, the second hidden.
+    SaqueJ1_P->resize(0, 0);
+    SaqueJ2_P->hide();
+    PanelTiempo_P = Make<QFrame>(PanelMarcador_Ppal, "PanelTiempo_P");
+    GraficaPeriodosTiempo_P = Make<QLabel>(PanelTiempo_P, "GraficaPeriodosTiempo_P");
+    PanelInfo_TiempoPosesion = MakePanel(PanelMarcador_Ppal, "PanelInfo_TiempoPosesion");
+    Label_TiempoPosesion = Make<QLabel>(PanelInfo_TiempoPosesion, "Label_TiempoPosesion");
+    Label_TiempoPosesion->setText(QStringLiteral("00:00"));
+    Label_TiempoPosesion->setAlignment(Qt::AlignCenter);
+    PanelInfo_TiempoPosesion->hide();
+    PanelBotonesPartido = Make<QFrame>(PanelPartido, "PanelBotonesPartido");
+}
+
+void TForm_Lumo::CreateEventsPanel()
+{
+    PanelBotonesEventos = Make<QFrame>(PanelEventos, "PanelBotonesEventos");
+    Btn_RefTiempoClip = MakeButton(PanelBotonesEventos, "Btn_RefTiempoClip", QStringLiteral("(00:00)"),
+                                   QStringLiteral("Tiempo de partido en los eventos"));
+    SetTag(Btn_RefTiempoClip, 1);
+    FlatPanelEventos = MakePanel(PanelEventos, "FlatPanelEventos");
+    Memo_ComentarioEvento = Make<QPlainTextEdit>(PanelEventos, "Memo_ComentarioEvento");
+    FlatMemo_DATOS_Eventos = Make<QPlainTextEdit>(PanelEventos, "FlatMemo_DATOS_Eventos");
+    FlatMemo_DATOS_Eventos->hide();
+    ScrollBoxFotos = Make<QScrollArea>(PanelEventos, "ScrollBoxFotos");
+    ScrollBoxFotos->setWidget(new QWidget);
+    ScrollBoxFotos->widget()->setObjectName(QStringLiteral("ScrollBoxFotosContents"));
+    ScrollBoxFotos->hide();
+    MarcadorEjercicioActivo = MakePanel(ScrollBoxFotos->widget(), "MarcadorEjercicioActivo", Qt::transparent, Qt::red);
+    MarcadorEjercicioActivo->hide();
+    PanelNGolpes_P = Make<QFrame>(PanelEventos, "PanelNGolpes_P");
+    PanelNGolpes_P->hide();
+    SetTag(PanelNGolpes_P, 0);
+
+    PopupMenu_Eventos = new QMenu(this);
+    PopupMenu_Eventos->setObjectName(QStringLiteral("PopupMenu_Eventos"));
+    auto item = [this](const char *name, const QString &caption) {
+        auto *a = PopupMenu_Eventos->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    SecuenciaAjustada1 = item("SecuenciaAjustada1", QStringLiteral("Marcar como secuencia ajustada"));
+    SecuenciaNoAjustada2 = item("SecuenciaNoAjustada2", QStringLiteral("Desmarcar como secuencia ajustada"));
+    Desmarcar1 = item("Desmarcar1", QStringLiteral("Desmarcar"));
+    PopupMenu_Eventos->addSeparator();
+    MultiEtiquetar1 = item("MultiEtiquetar1", QStringLiteral("Multi-Etiquetar..."));
+    MultiEtiquetar1->setToolTip(QStringLiteral("Insertar nueva etiqueta vinculada al Evento actual"));
+    PopupMenu_Eventos->addSeparator();
+    CambiarColorTexto1 = item("CambiarColorTexto1", QStringLiteral("Marcar como acción negativa"));
+    CambiarColorTexto2 = item("CambiarColorTexto2", QStringLiteral("Marcar como acción neutra"));
+    CambiarColorTexto3 = item("CambiarColorTexto3", QStringLiteral("Marcar como acción positiva"));
+    PopupMenu_Eventos->addSeparator();
+    EliminarEvento1 = item("EliminarEvento1", QStringLiteral("Eliminar"));
+    BorrartodoslosEventos1 = item("BorrartodoslosEventos1", QStringLiteral("Borrar todos los Eventos "));
+    EliminarEvento1->setShortcut(QKeySequence::Delete);
+    BorrartodoslosEventos1->setShortcut(QKeySequence::Delete);
+    PopupMenu_Eventos->addSeparator();
+    Grabarclipdevdeo1 = item("Grabarclipdevdeo1", QStringLiteral("Grabar clip de vídeo..."));
+    GuardarParaExportar1 = item("GuardarParaExportar1", QStringLiteral("Guardar en Panel de Grabación"));
+    AbrirenPaneldeExportacin1 = item("AbrirenPaneldeExportacin1", QStringLiteral("Abrir en Panel de  Grabación"));
+}
+
+void TForm_Lumo::CreateTaggingPanel()
+{
+    BtnFrIniJug = MakeButton(PanelInsertEvent, "BtnFrIniJug", QStringLiteral("Inicio"));
+    BtnFrFinJug = MakeButton(PanelInsertEvent, "BtnFrFinJug", QStringLiteral("Fin"));
+    for (QToolButton *b : {BtnFrIniJug, BtnFrFinJug}) {
+        b->setAutoRaise(false);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    SetTag(BtnFrIniJug, 1);
+    BtnFrFinJug->setEnabled(false);
+    Btn_InsertarEvent = MakeButton(PanelInsertEvent, "Btn_InsertarEvent", QStringLiteral("Evento"));
+    Btn_InsertarEvent->hide();
+}
+
+void TForm_Lumo::CreateMenuPanel()
+{
+    Btn_AplicLumo_Editar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Editar2", QStringLiteral("Editar"));
+    Btn_AplicLumo_Buscar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Buscar2", QStringLiteral("Buscar"));
+    Btn_AplicLumo_Nuevo2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Nuevo2", QStringLiteral("Nuevo"),
+                                      QStringLiteral("Nuevo / Recuperar Vídeo-Análisis"));
+    Btn_AplicLumo_Guardar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Guardar2", QStringLiteral("Guardar"),
+                                        QStringLiteral("Guardar los datos del análisis actual"));
+    Modo_Selecc = Make<QFrame>(Panel_Menu_Lumo, "Modo_Selecc");
+    Fill(Modo_Selecc, Qt::gray);
+}
+
+// ---------------------------------------------------------------- arrangement
+
+void TForm_Lumo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ArrangePanels();
+}
+
+void TForm_Lumo::ArrangePanels()
+{
+    const int margin = 10;
+    PanelLumo->setGeometry(rect());
+    PanelTop_Lumo->setGeometry(0, 0, width(), kTopBarHeight);
+    const int top = kTopBarHeight + margin;
+    Panel2Lumo->setGeometry(margin, top, qMax(0, width() - 2 * margin), qMax(0, height() - top - margin));
+    if (Panel_HourGlass->isVisible())
+        Panel_HourGlass->setGeometry(0, kTopBarHeight, width(), height() - kTopBarHeight);
+
+    const int W = Panel2Lumo->width(), H = Panel2Lumo->height();
+    // Left column: teams, match sheet, variables; the pitch collapsed to its
+    // header at the bottom.
+    const int left = qMax(200, W / 4);
+    const int teamsHeight = qMin(H / 3, kHeaderHeight + 8 + PanelEquipos_2->height());
+    PanelEquipos->setGeometry(0, 0, left, teamsHeight);
+    const int sheetHeight = kHeaderHeight + 8 + PanelBotonesSujetos->height();
+    PanelActa->setGeometry(0, teamsHeight - 1, left, sheetHeight);
+    PanelCampo->setGeometry(0, H - kHeaderHeight, left, left * 4 / 7);
+    const int variablesTop = PanelActa->y() + PanelActa->height() - 1;
+    PanelVariables->setGeometry(0, variablesTop, left, qMax(kHeaderHeight, PanelCampo->y() - variablesTop + 1));
+
+    // Centre: the video over the tagging buttons.
+    const int centreLeft = left - 1;
+    const int centreWidth = W * 3 / 7;
+    PanelPartido->setGeometry(centreLeft, 0, centreWidth, H * 3 / 4);
+    const int belowVideo = PanelPartido->y() + PanelPartido->height() - 1;
+    PanelInsertEvent->setGeometry(centreLeft, belowVideo, centreWidth, H - belowVideo);
+    PanelCronograma->setGeometry(PanelInsertEvent->geometry());
+
+    // Right: the menu, the search type (no height until a search) and the events.
+    const int right = centreLeft + centreWidth - 1;
+    const int rightWidth = W - right;
+    Panel_Menu_Lumo->setGeometry(right, 0, rightWidth, kHeaderHeight + 34);
+    Panel_TipoBusqueda->setGeometry(right, Panel_Menu_Lumo->height() - 1, rightWidth, 0);
+    const int eventsTop = Panel_TipoBusqueda->y() + Panel_TipoBusqueda->height();
+    PanelEventos->setGeometry(right, eventsTop, rightWidth, H - eventsTop);
+    Panel_MatrizDatos->setGeometry(PanelEventos->geometry());
+    LayoutPanelInsides();
+}
+
+void TForm_Lumo::LayoutPanelInsides()
+{
+    // Headers span their panels.
+    for (QLabel *header : {BtnPanelEquipos, BtnPanelActa, BtnPanelVariables, BtnPanelCampo, PanelTituloPartido,
+                           BtnPanelEventos, BtnPanelInsertEvent, BtnPanelCronograma, Panel_Variables_GX,
+                           Btn_MatrizDatos, Panel2_Menu_Lumo})
+        header->setGeometry(0, 0, header->parentWidget()->width(), kHeaderHeight);
+
+    // Top bar: close and minimise at the right end, the title at the left.
+    const int bar = PanelTop_Lumo->width();
+    BtnFormMax->setGeometry(bar - 24, 0, 24, kTopBarHeight);
+    BtnFormMin->setGeometry(BtnFormMax->x() - 24 + 1, 0, 24, kTopBarHeight);
+    Btn_Config_FormLumo->setGeometry(BtnFormMin->x() - 24 - 10, 0, 24, kTopBarHeight);
+    Btn_Ayudanos->setGeometry(Btn_Config_FormLumo->x() - 24, 0, 24, kTopBarHeight);
+    LabelTitulo01FormLumo->adjustSize();
+    LabelTitulo01FormLumo->setGeometry(0, 0, LabelTitulo01FormLumo->width() + 6, kTopBarHeight);
+    Panel_IconoLumo->setGeometry(0, 0, LabelTitulo01FormLumo->width() + 6, kTopBarHeight);
+    LabelVersionFormLumo->adjustSize();
+    LabelVersionFormLumo->move(Panel_IconoLumo->width() + 5, (kTopBarHeight - LabelVersionFormLumo->height()) / 2);
+    Label_PanelTop_Lumo_02->adjustSize();
+    Label_PanelTop_Lumo_02->move((bar - Label_PanelTop_Lumo_02->width()) / 2,
+                                 (kTopBarHeight - Label_PanelTop_Lumo_02->height()) / 2);
+    Label_PanelTop_Lumo_01->adjustSize();
+    Label_PanelTop_Lumo_01->move(Label_PanelTop_Lumo_02->x() - 1, Label_PanelTop_Lumo_02->y() - 1);
+    Label_Mem->adjustSize();
+    Label_Mem->move(Btn_Ayudanos->x() - Label_Mem->width() - 8, (kTopBarHeight - Label_Mem->height()) / 2);
+
+    // Teams: the two team panels side by side.
+    const int teamsWidth = PanelEquipos->width() - 8;
+    PanelEquipos_2->setGeometry(4, kHeaderHeight + 4, teamsWidth, PanelEquipos->height() - kHeaderHeight - 8);
+    const int half = (teamsWidth - 12) / 2;
+    PanelTW_Equipo1->setGeometry(4, 4, half, PanelEquipos_2->height() - 8);
+    PanelTW_Equipo2->setGeometry(half + 8, 4, half, PanelEquipos_2->height() - 8);
+
+    // Variables: the group buttons under the header.
+    const int groupWidth = (PanelVariables->width() - 8) / 5;
+    PanelBotonesVariables->setGeometry(4, kHeaderHeight + 2, PanelVariables->width() - 8, 22);
+    int x = 0;
+    for (QToolButton *b : {BtnVariables_G1, BtnVariables_G2, BtnVariables_G3, BtnVariables_G4, BtnVariables_G5}) {
+        b->setGeometry(x, 0, groupWidth, 22);
+        x += groupWidth;
+    }
+
+    // Video: the picture under the title, the scoreboard strip below it.
+    const QRect body(1, kHeaderHeight, PanelPartido->width() - 2, PanelPartido->height() - kHeaderHeight - 1);
+    const int scoreHeight = 26;
+    PanelMarcador_Ppal->setGeometry(body.x(), body.bottom() - scoreHeight + 1, body.width(), scoreHeight);
+    PanelJ1_Puntos_P->setGeometry(4, 2, 30, scoreHeight - 4);
+    PanelJ2_Puntos_P->setGeometry(38, 2, 30, scoreHeight - 4);
+    PanelInfo_TiempoPosesion->setGeometry(PanelMarcador_Ppal->width() - 64, 2, 60, scoreHeight - 4);
+    Label_TiempoPosesion->setGeometry(0, 0, 60, scoreHeight - 4);
+    const QRect picture(body.x(), body.y(), body.width(), body.height() - scoreHeight);
+    PanelVideoPartido->setGeometry(QRect(PanelPartido->mapTo(PanelLumo, picture.topLeft()), picture.size()));
+    VG_Partido0->setGeometry(0, 0, picture.width(), picture.height());
+    PanelVideoPartido->raise();
+
+    // Tagging buttons: start and end side by side.
+    const int tagTop = kHeaderHeight + 4;
+    const int tagHeight = qMax(24, PanelInsertEvent->height() - tagTop - 4);
+    BtnFrIniJug->setGeometry(4, tagTop, PanelInsertEvent->width() / 2 - 4, tagHeight);
+    BtnFrFinJug->setGeometry(BtnFrIniJug->x() + BtnFrIniJug->width() - 1, tagTop,
+                             PanelInsertEvent->width() - BtnFrIniJug->x() - BtnFrIniJug->width() - 3, tagHeight);
+
+    // Menu: mode buttons, then new and save.
+    const int menuWidth = Panel_Menu_Lumo->width();
+    const int buttonWidth = (menuWidth - 8) / 4;
+    x = 4;
+    for (QToolButton *b : {Btn_AplicLumo_Editar2, Btn_AplicLumo_Buscar2, Btn_AplicLumo_Nuevo2, Btn_AplicLumo_Guardar2}) {
+        b->setGeometry(x, kHeaderHeight + 3, buttonWidth, 26);
+        x += buttonWidth;
+    }
+    QToolButton *mode = TagOf(Panel_Menu_Lumo) == 1 ? Btn_AplicLumo_Buscar2 : Btn_AplicLumo_Editar2;
+    Modo_Selecc->setGeometry(mode->x(), mode->y() + mode->height() - 3 - 1, mode->width(), 3);
+
+    // Events: the button bar, the tree panel and the comment memo.
+    const int eventsWidth = PanelEventos->width();
+    PanelBotonesEventos->setGeometry(4, kHeaderHeight + 2, eventsWidth - 8, 22);
+    Btn_RefTiempoClip->setGeometry(0, 0, 70, 22);
+    const int memoHeight = 54;
+    Memo_ComentarioEvento->setGeometry(4, PanelEventos->height() - memoHeight - 4, eventsWidth - 8, memoHeight);
+    const int treeTop = PanelBotonesEventos->y() + PanelBotonesEventos->height() + 2;
+    FlatPanelEventos->setGeometry(4, treeTop, eventsWidth - 8, Memo_ComentarioEvento->y() - 1 - treeTop);
+}
+
+bool TForm_Lumo::AnalysisWindowInFront() const
+{
+    return isVisible() && QApplication::activeWindow() == this && !QApplication::activeModalWidget()
+           && !QApplication::activePopupWidget();
 }
 
 void TForm_Lumo::StopExitTimers()

@@ -5,43 +5,161 @@
 #include <QToolButton>
 #include <QWidget>
 
-// The video-analysis window. It lives for the whole run, hidden until an
-// analysis is opened. Other windows set ModalBoxOpen while they show a modal
-// box or dialog; while it is set the autosave and keyboard shortcuts pause.
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QScrollArea;
+class TVideoEngine;
+
+// The video-analysis window (object Form_Lumo). It lives for the whole run,
+// hidden until an analysis is opened: a frameless window over the main
+// window whose surface is a set of flat panels laid out by the program.
+// The class is one window; its code is split by panel and job:
+//   Unit_Lumo.cpp         creation, panel structure, plain arrangement
+//   Unit_LumoEvents.cpp   event register: insertion, tree, deletions
+//   Unit_LumoSheet.cpp    digital match sheet entries and scores
+//   Unit_LumoSave.cpp     analysis records, autosave, hide and new analysis
+//   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
 class TForm_Lumo : public QWidget
 {
     Q_OBJECT
 public:
     explicit TForm_Lumo(QWidget *parent = nullptr);
+    ~TForm_Lumo() override;
 
+    // ---- Shared state ------------------------------------------------------
+    // Set by every window of the program while it shows a modal box, dialog or
+    // in-window editor (use ModalBoxScope); while set the autosaves and the
+    // keyboard shortcuts do nothing.
     quint8 ModalBoxOpen = 0;
-
-    QTimer *Timer_Ir_Al_Frame;
-    QTimer *Timer_TiempoCompeticion;
-    QTimer *Timer_Scroll;
-
-    // Stops the timers that must not fire while the program ends.
-    void StopExitTimers();
 
     // Pitch drawing scale and height factor (the field is scale x factor high).
     double PitchScale = 1.0;
     int PitchHeightFactor = 0;
 
-    // Identifying colours of team A and team B.
-    QFrame *PanelColorJ1_P;
-    QFrame *PanelColorJ2_P;
-    // Subject buttons: each registers the event whose icon number is its Tag;
-    // the panel's Tag is the number of buttons in use.
-    QFrame *PanelBotonesSujetos;
-    QToolButton *BtnSujetos01, *BtnSujetos02, *BtnSujetos03, *BtnSujetos04, *BtnSujetos05;
-    // Scoreboard layout.
+    // The work area now highlighted (0 after a reset, -1 none).
+    int WorkArea = 0;
+    // The layout last applied to the workspace (0, 8 or 9).
+    int WorkspaceLayout = 0;
+    // Where the match video stands (0 in its panel, 1 filling the window,
+    // 2 the panel without its title) and which panel floats over it.
+    int VideoLayoutMode = 0;
+    int FloatingPanelMode = 0;
+
+    // True when this window is the active window and no modal widget,
+    // message box or popup of the program is open: the condition under which
+    // the window's keys and hot keys act.
+    bool AnalysisWindowInFront() const;
+
+    // ---- Timers ------------------------------------------------------------
+    QTimer *Timer_Ir_Al_Frame;
+    QTimer *Timer_TiempoCompeticion;
+    QTimer *Timer_Scroll;
+    // Stops the timers that must not fire while the program ends.
+    void StopExitTimers();
+
+    // ---- Window structure (parents first) -------------------------------------
+    QFrame *PanelLumo;                  // client-filling background
+    QFrame *PanelTop_Lumo;              // top bar
+    QFrame *Panel_IconoLumo;
+    QLabel *LabelTitulo01FormLumo;
+    QLabel *Label_PanelTop_Lumo_01, *Label_PanelTop_Lumo_02;
+    QLabel *LabelVersionFormLumo;
+    QLabel *Label_Mem;                  // working-set indicator, hidden
+    QToolButton *BtnFormMin, *BtnFormMax;
+    QToolButton *Btn_Config_FormLumo, *Btn_Ayudanos;
+    QFrame *Panel2Lumo;                 // workspace container
+    QFrame *PanelVideoPartido;          // black panel carrying the match players
+    TVideoEngine *VG_Partido0;
+    QFrame *Panel_HourGlass;            // busy cover, hidden
+    QToolButton *Btn_Config, *Btn_InserVoz;
+
+    // The panels of the workspace with their headers.
+    QFrame *PanelEquipos;        QLabel *BtnPanelEquipos;
+    QFrame *PanelActa;           QLabel *BtnPanelActa;
+    QFrame *PanelVariables;      QLabel *BtnPanelVariables;
+    QFrame *PanelCampo;          QLabel *BtnPanelCampo;
+    QFrame *PanelPartido;        QLabel *PanelTituloPartido;
+    QFrame *PanelEventos;        QLabel *BtnPanelEventos;
+    QFrame *PanelInsertEvent;    QLabel *BtnPanelInsertEvent;
+    QFrame *PanelCronograma;     QLabel *BtnPanelCronograma;
+    QFrame *Panel_TipoBusqueda;  QLabel *Panel_Variables_GX;
+    QFrame *Panel_MatrizDatos;   QLabel *Btn_MatrizDatos;
+    QFrame *Panel_Menu_Lumo;     QLabel *Panel2_Menu_Lumo;
+
+    // Menu: the two mode buttons with the selection bar, new analysis, save.
+    QToolButton *Btn_AplicLumo_Editar2, *Btn_AplicLumo_Buscar2;
+    QFrame *Modo_Selecc;
+    QToolButton *Btn_AplicLumo_Nuevo2, *Btn_AplicLumo_Guardar2;
+
+    // Teams: the two team panels with their colours.
     QFrame *PanelEquipos_2;
     QFrame *PanelTW_Equipo1, *PanelTW_Equipo2;
-    QFrame *PanelInfo_TiempoPosesion;
+    QFrame *PanelColorJ1_P, *PanelColorJ2_P;
+
+    // Match sheet: subject buttons; each registers the event whose icon
+    // number is its Tag; the panel's Tag is the number of buttons in use.
+    QFrame *PanelBotonesSujetos, *PanelBotonesSujetos2;
+    QToolButton *BtnSujetos01, *BtnSujetos02, *BtnSujetos03, *BtnSujetos04, *BtnSujetos05;
+
+    // Variables: group buttons.
+    QFrame *PanelBotonesVariables;
+    QToolButton *BtnVariables_G1, *BtnVariables_G2, *BtnVariables_G3, *BtnVariables_G4, *BtnVariables_G5;
+
+    // Pitch: its mode column.
+    QFrame *PanelModoCampograma;
+
+    // Video panel: scoreboard and transport strip.
+    QFrame *PanelMarcador_Ppal;
+    QLabel *PanelJ1_Puntos_P, *PanelJ2_Puntos_P;   // goal counters of team A and B
+    QLabel *SaqueJ1_P, *SaqueJ2_P;                 // serve marks
+    QFrame *PanelInfo_TiempoPosesion;              // sequence clock "00:00"
+    QLabel *Label_TiempoPosesion;
     QFrame *PanelTiempo_P;
     QLabel *GraficaPeriodosTiempo_P;
-    QFrame *PanelMarcador_Ppal;
     QFrame *PanelBotonesPartido;
+
+    // Events: the register's panel.
+    QFrame *FlatPanelEventos;
+    QFrame *PanelBotonesEventos;
+    QToolButton *Btn_RefTiempoClip;       // clock prefix on the captions; Tag 1 = on
+    QPlainTextEdit *Memo_ComentarioEvento;
+    QPlainTextEdit *FlatMemo_DATOS_Eventos; // event text of the loaded records, hidden
+    QScrollArea *ScrollBoxFotos;          // thumbnails of the captured frames
+    QFrame *MarcadorEjercicioActivo;      // frame around the thumbnail of the current photo
+    QFrame *PanelNGolpes_P;               // stroke counter (hidden in football)
+    QMenu *PopupMenu_Eventos;
+    QAction *SecuenciaAjustada1, *SecuenciaNoAjustada2, *Desmarcar1, *MultiEtiquetar1;
+    QAction *CambiarColorTexto1, *CambiarColorTexto2, *CambiarColorTexto3;
+    QAction *EliminarEvento1, *BorrartodoslosEventos1;
+    QAction *Grabarclipdevdeo1, *GuardarParaExportar1, *AbrirenPaneldeExportacin1;
+
+    // Tagging buttons: sequence start and end; Tag of the start button:
+    // 1 ready, 2 a sequence is open, 3 an event has just been registered.
+    QToolButton *BtnFrIniJug, *BtnFrFinJug;
+    QToolButton *Btn_InsertarEvent;
+
+    // Search type panel.
+    QFrame *PanelTB2;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void CreateTopBar();
+    void CreateWorkspace();
+    void CreateTeamsPanel();
+    void CreateSheetPanel();
+    void CreateVariablesPanel();
+    void CreateVideoPanel();
+    void CreateEventsPanel();
+    void CreateTaggingPanel();
+    void CreateMenuPanel();
+    // The plain arrangement of the panels: teams, match sheet and variables
+    // on the left; the video at the top centre with the tagging buttons under
+    // it; the menu and the events on the right.
+    void ArrangePanels();
+    void LayoutPanelInsides();
 };
 
 extern TForm_Lumo *Form_Lumo;

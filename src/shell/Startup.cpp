@@ -24,7 +24,8 @@ bool CreateLongLivedWindows()
     Form2 = new TForm2();
     Form_Datos = new TForm_Datos();
     FormTransparent = new TFormTransparent();
-    Form_Lumo = new TForm_Lumo();
+    // The analysis window stands over the main window, never behind it.
+    Form_Lumo = new TForm_Lumo(Form2);
     Form_Informe1 = new TForm_Informe1();
     QObject::connect(FormTransparent, &TFormTransparent::newsAccepted, Form2,
                      [] { Form2->WriteSettingsLine(SettingsFile::NewsLine, QStringLiteral("1")); });

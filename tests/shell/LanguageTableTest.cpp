@@ -299,13 +299,10 @@ TEST(LanguageTable, CaptionsReachTheHiddenLongLivedWindows)
     TempProgramFolder home;
     Started s;
     ASSERT_TRUE(s.ok);
+    QLabel *equipos = Form_Lumo->BtnPanelEquipos;
+    QWidget *variablesPanel = Form_Lumo->PanelVariables;
+    QLabel *variables = Form_Lumo->BtnPanelVariables;
     // Stand-ins for controls that the analysis and report windows build.
-    auto *equipos = new QPushButton(Form_Lumo);
-    equipos->setObjectName(QStringLiteral("BtnPanelEquipos"));
-    auto *variablesPanel = new QWidget(Form_Lumo);
-    variablesPanel->setObjectName(QStringLiteral("PanelVariables"));
-    auto *variables = new QPushButton(variablesPanel);
-    variables->setObjectName(QStringLiteral("BtnPanelVariables"));
     auto *photo = new QPushButton(Form_Lumo);
     photo->setObjectName(QStringLiteral("BtnFotoPartido"));
     auto *menu = new QLabel(Form_Informe1);

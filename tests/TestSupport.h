@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the tests.
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "shell/Startup.h"
 
@@ -39,6 +40,27 @@ public:
 
     QVector<MessageRecord> asked;
     QVector<QMessageBox::StandardButton> answers; // used first, in order
+};
+
+// Answers every common dialog (file, picture, colour) from a queue and records
+// what was asked; with the queue empty a dialog is cancelled.
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs()
+    {
+        SetDialogResponder([this](const DialogRecord &r) {
+            asked.append(r);
+            return answers.isEmpty() ? DialogAnswer{} : answers.takeFirst();
+        });
+    }
+    ~ScriptedDialogs() { SetDialogResponder({}); }
+
+    static DialogAnswer File(const QString &path) { return DialogAnswer{true, path, QColor(), 0}; }
+    static DialogAnswer Colour(const QColor &color) { return DialogAnswer{true, QString(), color, 0}; }
+
+    QVector<DialogRecord> asked;
+    QVector<DialogAnswer> answers; // used in order
 };
 
 inline QByteArray ReadAll(const QString &path)

@@ -103,6 +103,15 @@ TForm2::TForm2(QWidget *parent)
     LabelVersionPpal->setObjectName(QStringLiteral("LabelVersionPpal"));
     LabelVersionPpal->setStyleSheet(QStringLiteral("color:#c8dcf0;"));
 
+    DlgOpen = new FileDialog(DialogKind::OpenFile, QStringLiteral("DlgOpen"), this);
+    DlgOpen->DefaultExt = QStringLiteral("avi");
+    OpenPictureDialogSuj = new FileDialog(DialogKind::OpenPicture, QStringLiteral("OpenPictureDialogSuj"), this);
+    OpenPictureDialogSuj->Title = QStringLiteral("Cargar imagen...");
+    OpenPictureDialogSuj->Filter = QStringLiteral(
+        "All (*.jpg;*.jpeg;*.bmp;*.ico;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.wmf|JPEG Image File (*.jpg)|*.jpg|"
+        "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Metafiles (*.wmf)|*.wmf");
+    ColorDialog1 = new ColorDialog(QStringLiteral("ColorDialog1"), this);
+
     CreateLanguageControls();
     BuildDesk();
 }

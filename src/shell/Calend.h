@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ClickLabel.h"
+#include "platform/FileDialogs.h"
 #include "platform/ImageList.h"
 #include "formats/RecordCodecs.h"
 #include "app/SettingsFile.h"
@@ -70,6 +71,12 @@ public:
     ImageList ImageList_Btn22;         // small state glyphs
     ImageList ImageList_Eventos;       // event and variable icons; team-coloured ones painted at run time
     ImageList ImageList_Color_Competic{QSize(12, 12)}; // image n: colour swatch of competition row n
+
+    // Shared common dialogs: every user sets title, filter, folder and file
+    // name before showing one (tests answer them, see FileDialogs.h).
+    FileDialog *DlgOpen;                 // default extension "avi"
+    FileDialog *OpenPictureDialogSuj;    // "Cargar imagen...", JPEG, bitmap, icon and metafile pictures
+    ColorDialog *ColorDialog1;
 
     // ---- Controls ----
     QFrame *PanelTop;

@@ -1,0 +1,131 @@
+#include "platform/FileDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+DialogResponder &responder()
+{
+    static DialogResponder r;
+    return r;
+}
+
+QWidget *ownerOf(QWidget *parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+} // namespace
+
+void SetDialogResponder(DialogResponder r)
+{
+    responder() = std::move(r);
+}
+
+QStringList QtNameFilters(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        // "Archivo de Variables (*.var)": the bracketed patterns are ours to write.
+        static const QRegularExpression trailing(QStringLiteral("\\s*\\([^()]*\\)$"));
+        description.remove(trailing);
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        result.append(description + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    }
+    return result;
+}
+
+QString WithDefaultExtension(const QString &path, const QString &extension)
+{
+    if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + extension;
+}
+
+FileDialog::FileDialog(DialogKind kind, const QString &name, QObject *parent)
+    : QObject(parent), m_kind(kind)
+{
+    setObjectName(name);
+}
+
+bool FileDialog::Execute(QWidget *parent)
+{
+    const bool saving = m_kind == DialogKind::SaveFile || m_kind == DialogKind::SavePicture;
+    if (responder()) {
+        DialogRecord record;
+        record.kind = m_kind;
+        record.name = objectName();
+        record.title = Title;
+        record.filter = Filter;
+        record.filterIndex = FilterIndex;
+        record.initialDir = InitialDir;
+        record.fileName = FileName;
+        record.defaultExt = DefaultExt;
+        const DialogAnswer answer = responder()(record);
+        if (!answer.accepted)
+            return false;
+        FileName = saving ? WithDefaultExtension(answer.fileName, DefaultExt) : answer.fileName;
+        if (answer.filterIndex > 0)
+            FilterIndex = answer.filterIndex;
+        return true;
+    }
+
+    QFileDialog dialog(ownerOf(parent), Title);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = QtNameFilters(Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(qBound(1, FilterIndex, int(filters.size())) - 1));
+    }
+    if (!DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(DefaultExt);
+    if (!InitialDir.isEmpty() && QFileInfo(InitialDir).isDir())
+        dialog.setDirectory(InitialDir);
+    if (!FileName.isEmpty())
+        dialog.selectFile(FileName);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = QDir::fromNativeSeparators(dialog.selectedFiles().constFirst());
+    if (saving)
+        FileName = WithDefaultExtension(FileName, DefaultExt);
+    const int chosen = filters.indexOf(dialog.selectedNameFilter());
+    if (chosen >= 0)
+        FilterIndex = chosen + 1;
+    return true;
+}
+
+ColorDialog::ColorDialog(const QString &name, QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(name);
+}
+
+bool ColorDialog::Execute(QWidget *parent)
+{
+    if (responder()) {
+        DialogRecord record;
+        record.kind = DialogKind::Color;
+        record.name = objectName();
+        record.color = Color;
+        const DialogAnswer answer = responder()(record);
+        if (!answer.accepted || !answer.color.isValid())
+            return false;
+        Color = answer.color;
+        return true;
+    }
+    QColorDialog dialog(Color, ownerOf(parent));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return false;
+    Color = dialog.selectedColor();
+    return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// The program's common dialogs: open or save a file, open a picture, choose a
+// colour. Each one is an object a window owns under the name the window gives
+// it (DlgOpen, OpenPictureDialogSuj, ColorDialog_Config, ...); its user sets
+// the title, filter, folder and file name before every use, and Execute()
+// shows it modally and tells whether the user chose. Tests answer the dialogs
+// through SetDialogResponder instead of showing them, as they answer message
+// boxes through SetMessageResponder.
+
+enum class DialogKind { OpenFile, SaveFile, OpenPicture, SavePicture, Color };
+
+// What a dialog asked when it was executed.
+struct DialogRecord {
+    DialogKind kind = DialogKind::OpenFile;
+    QString name;        // the dialog object's name
+    QString title;
+    QString filter;      // "Description|*.a;*.b|Description|*.c"
+    int filterIndex = 1; // 1-based, as the filter's pairs are counted
+    QString initialDir;
+    QString fileName;
+    QString defaultExt;
+    QColor color;        // colour dialogs: the colour it starts on
+};
+
+// The user's answer: `accepted` false is a cancel. A file dialog's answer
+// names the chosen file (a save answer gets the default extension when it has
+// none); a colour dialog's the chosen colour.
+struct DialogAnswer {
+    bool accepted = false;
+    QString fileName;
+    QColor color;
+    int filterIndex = 0; // 0 keeps the filter the dialog was given
+};
+
+// Tests: every dialog is handed to the responder and never shown; an empty
+// function restores real dialogs.
+using DialogResponder = std::function<DialogAnswer(const DialogRecord &)>;
+void SetDialogResponder(DialogResponder responder);
+
+// An open, save or picture dialog.
+class FileDialog : public QObject
+{
+    Q_OBJECT
+public:
+    FileDialog(DialogKind kind, const QString &name, QObject *parent = nullptr);
+
+    DialogKind Kind() const { return m_kind; }
+
+    QString Title;
+    QString Filter;       // "Description|*.a;*.b|..."
+    int FilterIndex = 1;  // the filter shown first; after Execute, the one chosen
+    QString InitialDir;
+    QString FileName;     // starting name; after Execute, the full path chosen
+    QString DefaultExt;   // without the dot ("avi")
+
+    // Shows the dialog; true when a file was chosen (FileName then holds it).
+    bool Execute(QWidget *parent = nullptr);
+
+private:
+    DialogKind m_kind;
+};
+
+// A colour dialog.
+class ColorDialog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ColorDialog(const QString &name, QObject *parent = nullptr);
+
+    QColor Color = Qt::black;   // starting colour; after Execute, the one chosen
+
+    // Shows the dialog; true when a colour was chosen (Color then holds it).
+    bool Execute(QWidget *parent = nullptr);
+};
+
+// The filter text "Description|*.a;*.b|Description 2|*.c" as Qt's name
+// filters ("Description (*.a *.b)", "Description 2 (*.c)"); a description
+// that already ends with its patterns in brackets keeps them once.
+QStringList QtNameFilters(const QString &filter);
+// `path` with "." + extension appended when its file name has no extension
+// (an empty extension leaves it as it is).
+QString WithDefaultExtension(const QString &path, const QString &extension);

@@ -346,7 +346,7 @@ void VideoPlayer::StopPlayer()
     SetState(ps_Stopped);
 }
 
-void VideoPlayer::RequestFrame(int64_t frame, bool quiet)
+void VideoPlayer::RequestFrame(int64_t frame, bool quiet, StandIn standIn)
 {
     if (state_ == ps_Closed)
         return;
@@ -359,6 +359,7 @@ void VideoPlayer::RequestFrame(int64_t frame, bool quiet)
         seekPending_ = true;
         seekTo_ = frame;
         seekQuiet_ = quiet;
+        seekStandIn_ = standIn;
         workerGeneration_ = generation_;
         clockRestart_ = true;
     }
@@ -367,10 +368,15 @@ void VideoPlayer::RequestFrame(int64_t frame, bool quiet)
 
 void VideoPlayer::SetPlayerFramePosition(int64_t frame)
 {
+    MoveTo(frame, StandIn::After);
+}
+
+void VideoPlayer::MoveTo(int64_t frame, StandIn standIn)
+{
     if (state_ == ps_Closed)
         return;
     position_ = std::clamp<int64_t>(frame, 1, std::max<int64_t>(1, info_.FrameCount));
-    RequestFrame(position_, false);
+    RequestFrame(position_, false, standIn);
     if (state_ == ps_Playing)
         UpdateAudio();
 }
@@ -380,7 +386,7 @@ void VideoPlayer::StepFrames(int64_t delta)
     if (state_ == ps_Closed)
         return;
     PausePlayer();
-    SetPlayerFramePosition(position_ + delta);
+    MoveTo(position_ + delta, delta < 0 ? StandIn::Before : StandIn::After);
 }
 
 double VideoPlayer::PlayerTimePosition() const
@@ -647,11 +653,12 @@ void VideoPlayer::WorkerLoop()
         if (seekPending_) {
             const int64_t target = seekTo_;
             const bool quiet = seekQuiet_;
+            const StandIn standIn = seekStandIn_;
             const uint64_t generation = workerGeneration_;
             const PictureSettings settings = workerPicture_;
             seekPending_ = false;
             lock.unlock();
-            const DecodedFrame frame = reader_.ReadFrame(target);
+            const DecodedFrame frame = reader_.ReadFrame(target, false, standIn);
             const QImage image = converter_.ToImage(frame.Picture.get(), settings);
             lock.lock();
             if (frame)
@@ -721,12 +728,15 @@ void VideoPlayer::WorkerLoop()
         next = std::clamp<int64_t>(next, 1, count);
         const PictureSettings settings = workerPicture_;
         lock.unlock();
-        const DecodedFrame frame = reader_.ReadFrame(next, direction < 0);
+        const DecodedFrame frame =
+            reader_.ReadFrame(next, direction < 0, direction < 0 ? StandIn::Before : StandIn::After);
         const QImage image = converter_.ToImage(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())
             continue;
-        if (!frame) {
+        // Nothing decodable lies further in the playing direction (a damaged
+        // stretch up to the end or the start): playing stops there.
+        if (!frame || (frame.Number - last) * direction <= 0) {
             workerPlaying_ = false;
             Deliver({}, QImage(), generation, true, true);
             continue;
@@ -757,12 +767,12 @@ void VideoPlayer::TakeDelivery()
     }
     if (d.Generation != generation_ || state_ == ps_Closed)
         return;
+    if (d.FrameCount > 0)
+        info_.FrameCount = d.FrameCount;   // a damaged tail shortens the video
     if (!d.Image.isNull()) {
         picture_image_ = d.Image;
         pictureRaw_ = d.Raw;
         shownNumber_ = d.Number;
-        if (d.FrameCount > 0)
-            info_.FrameCount = d.FrameCount;   // a damaged tail shortens the video
         Recompose();
         emit PictureChanged();
     }

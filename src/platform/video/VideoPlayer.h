@@ -201,7 +201,10 @@ private:
 
     void StartPlaying(double signedSpeed);
     void SetState(TPlayerState state);
-    void RequestFrame(int64_t frame, bool quiet);
+    // standIn: which picture answers when the frame cannot be decoded, so
+    // that a step back over a damaged frame still moves back.
+    void RequestFrame(int64_t frame, bool quiet, StandIn standIn = StandIn::After);
+    void MoveTo(int64_t frame, StandIn standIn);
     void Recompose();
     void TakeDelivery();
     void UpdateAudio();
@@ -258,6 +261,7 @@ private:
     bool seekPending_ = false;
     int64_t seekTo_ = 0;
     bool seekQuiet_ = false;
+    StandIn seekStandIn_ = StandIn::After;
     bool workerPlaying_ = false;
     double workerSpeed_ = 1.0;
     bool clockRestart_ = false;

@@ -19,6 +19,12 @@ constexpr int64_t ForwardReadLimit = 12;
 // A jump keeps this many pictures before its target for stepping back:
 // keeping a whole GOP would cost the jump more than decoding it.
 constexpr int64_t KeptBeforeJump = 32;
+// Damaged timestamps can bring a picture out before lower-numbered ones: a
+// frame that did not come out is waited for this many pictures longer (more
+// than any decoder's reordering delay) before one after it stands in.
+constexpr int ReorderSlack = 16;
+// Decoding errors in a row after which a picture is given up for lost.
+constexpr int MaxDecodeFailures = 64;
 
 } // namespace
 
@@ -33,7 +39,7 @@ void VideoReader::Close()
 {
     cache_.Clear();
     current_ = {};
-    pending_ = {};
+    pending_.clear();
     if (packet_)
         av_packet_free(&packet_);
     if (decoder_)
@@ -273,7 +279,7 @@ bool VideoReader::SeekDemuxer(const KeyFrameEntry *key, bool byBytes)
     seekKey_ = index_.Timed() ? key : nullptr;
     inputDone_ = false;
     eof_ = false;
-    pending_ = {};
+    pending_.clear();
     decoderPos_ = 0;
     startNumber_ = key ? key->Number : 1;
     return r >= 0;
@@ -304,7 +310,7 @@ bool VideoReader::SeekTo(int64_t n, int keysBack)
         while ((picture = DecodeNextPicture(&number)) && number < acceptFrom_) {
         }
         if (picture && number <= n) {
-            pending_ = {number, picture};
+            pending_.push_back({number, picture});
             return true;
         }
     }
@@ -313,6 +319,7 @@ bool VideoReader::SeekTo(int64_t n, int keysBack)
 
 FramePtr VideoReader::DecodeNextPicture(int64_t *number)
 {
+    int failures = 0;
     for (;;) {
         AVFrame *frame = av_frame_alloc();
         int r = avcodec_receive_frame(decoder_, frame);
@@ -340,8 +347,13 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             eof_ = true;
             return nullptr;
         }
-        if (r != AVERROR(EAGAIN))
-            return nullptr;
+        if (r != AVERROR(EAGAIN)) {
+            // A threaded decoder reports a damaged picture here: it costs
+            // only that picture. A decoder that keeps failing is given up.
+            if (++failures > MaxDecodeFailures)
+                return nullptr;
+            continue;
+        }
         if (inputDone_)
             return nullptr;
         r = av_read_frame(format_, packet_);
@@ -378,16 +390,22 @@ bool VideoReader::StartsDecoding(const AVPacket *packet)
 }
 
 DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom, int64_t anchor,
-                                      const std::function<bool()> &cancelled)
+                                      const std::function<bool()> &cancelled, StandIn standIn, int64_t floor)
 {
-    DecodedFrame best;
+    DecodedFrame before;               // the nearest picture below n seen so far
+    std::vector<DecodedFrame> beyond;  // pictures past n, in decoder order
+    auto answer = [&](const DecodedFrame &picture) {
+        // What was read past the answer is handed out by the next reads.
+        pending_.insert(pending_.begin(), beyond.begin(), beyond.end());
+        return picture;
+    };
     for (;;) {
         if (cancelled && cancelled())
             break;
         DecodedFrame got;
-        if (pending_) {
-            got = pending_;
-            pending_ = {};
+        if (!pending_.empty()) {
+            got = pending_.front();
+            pending_.pop_front();
         } else {
             got.Picture = DecodeNextPicture(&got.Number);
             if (!got)
@@ -397,21 +415,42 @@ DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom, int64_t ancho
             continue;
         if (mode_ == CachingMode::Gop && got.Number >= keepFrom)
             cache_.Put(got.Number, got.Picture, anchor > 0 ? anchor : n);
-        if (got.Number > n) {
-            // The picture asked for never came out (a damaged packet):
-            // the nearest one after it stands in.
-            if (!best)
-                best = got;
-            break;
-        }
-        best = got;
         if (got.Number == n)
-            break;
+            return answer(got);
+        if (got.Number > n) {
+            // The picture asked for has not come out: a damaged timestamp
+            // may have put it later, or a damaged packet lost it.
+            beyond.push_back(got);
+            if (int(beyond.size()) > ReorderSlack)
+                break;
+            continue;
+        }
+        // A damaged timestamp can number a picture below the position a
+        // forward step starts from: it is no step forward.
+        if (got.Number > floor && (!before || got.Number > before.Number))
+            before = got;
     }
-    return best;
+    if (!beyond.empty() && !(standIn == StandIn::Before && before)) {
+        // Frame n never came: the nearest picture after it stands in.
+        const auto nearest = std::min_element(beyond.begin(), beyond.end(), [](const auto &a, const auto &b) {
+            return a.Number < b.Number;
+        });
+        const DecodedFrame standing = *nearest;
+        beyond.erase(nearest);
+        return answer(standing);
+    }
+    return answer(before);
 }
 
-DecodedFrame VideoReader::Read(int64_t n, bool keepAll)
+int64_t VideoReader::DecodedUpTo() const
+{
+    int64_t reached = decoderPos_;
+    for (const DecodedFrame &f : pending_)
+        reached = std::min(reached, f.Number - 1);
+    return reached;
+}
+
+DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
 {
     if (!IsOpen())
         return {};
@@ -425,8 +464,11 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll)
         current_ = {n, cached};
         return current_;
     }
-    const bool forward = decoderPos_ > 0 && !eof_ && n > decoderPos_
-        && (n - decoderPos_ <= ForwardReadLimit || !index_.KeyFrameBetween(decoderPos_, n));
+    // Moving forward, nothing at or before the position may answer.
+    const int64_t floor = standIn == StandIn::After && current_ && current_.Number < n ? current_.Number : 0;
+    const int64_t reached = DecodedUpTo();
+    const bool forward = decoderPos_ > 0 && (!eof_ || !pending_.empty()) && n > reached
+        && (n - reached <= ForwardReadLimit || !index_.KeyFrameBetween(reached, n));
     if (!forward) {
         if (mode_ == CachingMode::None)
             cache_.Clear();
@@ -434,14 +476,17 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll)
             return {};
     }
     const int64_t keepFrom = keepAll ? 0 : n - KeptBeforeJump;
-    DecodedFrame got = DecodeUntil(n, keepFrom);
+    DecodedFrame got = DecodeUntil(n, keepFrom, 0, {}, standIn, floor);
     if (eof_ && (!got || got.Number < n) && index_.Timed() && SeekTo(n, 1)) {
         // The end came first. A decoder entering the last GOP at its open-GOP
         // keyframe may hold back its final pictures: from the GOP before,
         // they come out.
-        if (const DecodedFrame again = DecodeUntil(n, keepFrom); again && (!got || again.Number > got.Number))
+        if (const DecodedFrame again = DecodeUntil(n, keepFrom, 0, {}, standIn, floor);
+            again && (!got || again.Number > got.Number))
             got = again;
     }
+    if (eof_ && !got && floor > 0)
+        got = current_;   // nothing decodable follows the position
     if (eof_ && got && got.Number < n) {
         // Still short: the tail of the file is damaged, its last good
         // picture ends the video.

@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <functional>
 
 struct AVFormatContext;
@@ -54,6 +55,11 @@ struct OpenMonitor {
     // promptly, failing with a "cancelled" message.
     std::function<bool()> Cancelled;
 };
+
+// Which picture answers for a frame that cannot be decoded (a damaged
+// timestamp or packet leaves a gap in the numbering): the nearest one after
+// it, or the nearest one before it, so that a step never stays in place.
+enum class StandIn { After, Before };
 
 enum class CachingMode {
     None,   // sequential reading (playback, encoding): only the frame returned
@@ -89,11 +95,18 @@ public:
     // when the file cannot be decoded at all.
     // keepGop: keep the pictures decoded on the way as the cache allows (for
     // stepping or playing backwards from there), not only those just before n.
-    DecodedFrame ReadFrame(int64_t n, bool keepGop = false) { return Read(n, keepGop); }
-    DecodedFrame ReadNext() { return Read(position_ + 1, false); }
+    // When frame n cannot be decoded, standIn picks the picture given instead;
+    // one after the position never gives a picture at or before it (at a
+    // damaged end the position's own picture comes back and FrameCount
+    // shrinks to it), one before it never gives a picture at or after it.
+    DecodedFrame ReadFrame(int64_t n, bool keepGop = false, StandIn standIn = StandIn::After)
+    {
+        return Read(n, keepGop, standIn);
+    }
+    DecodedFrame ReadNext() { return Read(position_ + 1, false, StandIn::After); }
     // Stepping back: a miss decodes the GOP again and keeps as much of it as
     // the cache holds, so that the following steps back are hits.
-    DecodedFrame ReadPrevious() { return Read(position_ - 1, true); }
+    DecodedFrame ReadPrevious() { return Read(position_ - 1, true, StandIn::Before); }
     // While idle: decodes into the cache the `count` frames before n that it
     // lacks, so that stepping back from n stays a cache hit. Stops early
     // (returning false) when cancelled() turns true between two pictures.
@@ -113,11 +126,16 @@ private:
     bool SeekDemuxer(const KeyFrameEntry *key, bool byBytes);
     FramePtr DecodeNextPicture(int64_t *number);
     bool StartsDecoding(const AVPacket *packet);
-    DecodedFrame Read(int64_t n, bool keepAll);
+    DecodedFrame Read(int64_t n, bool keepAll, StandIn standIn);
+    // Frame number below which the pictures still to come from the decoder
+    // (or held back) do not reach.
+    int64_t DecodedUpTo() const;
     // Decodes on to frame n; caches pictures from keepFrom, anchored at
-    // `anchor` (0: at n).
+    // `anchor` (0: at n). Without frame n: the first picture past it (After),
+    // else the nearest before it that lies above `floor`.
     DecodedFrame DecodeUntil(int64_t n, int64_t keepFrom, int64_t anchor = 0,
-                             const std::function<bool()> &cancelled = {});
+                             const std::function<bool()> &cancelled = {}, StandIn standIn = StandIn::After,
+                             int64_t floor = 0);
 
     AVFormatContext *format_ = nullptr;
     AVCodecContext *decoder_ = nullptr;
@@ -141,5 +159,7 @@ private:
     const KeyFrameEntry *seekKey_ = nullptr;   // after a seek, decoding starts at this keyframe
     bool inputDone_ = false;
     bool eof_ = false;
-    DecodedFrame pending_;      // first picture after a seek, not yet handed out
+    // Decoded but not yet handed out: the first picture after a seek, and
+    // pictures read past a frame that never came out, in decoder order.
+    std::deque<DecodedFrame> pending_;
 };

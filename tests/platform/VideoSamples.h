@@ -43,6 +43,7 @@ inline const std::vector<VideoSample> &VideoSamples()
         {"open_gop.mp4", "-t 4 -c:v libx264 -g 12 -bf 3 -x264-params open-gop=1 -pix_fmt yuv420p", false},
         {"vfr.mp4", "-t 4 -vf setpts=PTS+if(gt(N\\,30)\\,0.02*(N-30)/TB\\,0) -fps_mode vfr -c:v libx264 -g 10", false},
         {"with_audio.mp4", "-t 3 -c:v libx264 -g 12 -pix_fmt yuv420p -c:a aac -shortest", true},
+        {"wmv2_wma.asf", "-t 3 -c:v wmv2 -g 10 -c:a wmav2 -shortest", true},
     };
     return samples;
 }

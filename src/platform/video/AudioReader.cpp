@@ -51,9 +51,13 @@ bool AudioReader::Open(const QString &path, int sampleRate, int channels, QStrin
         return fail(QStringLiteral("\"%1\" holds no sound").arg(path));
     if (!OpenStreamDecoder(format_, stream_, 1, &decoder_, &why))
         return fail(QStringLiteral("The sound of \"%1\" cannot be decoded: %2").arg(path, why));
-    AVChannelLayout outLayout;
+    if (sampleRate <= 0)
+        sampleRate = decoder_->sample_rate;
+    if (channels <= 0)
+        channels = std::max(1, decoder_->ch_layout.nb_channels);
+    AVChannelLayout outLayout {};
     av_channel_layout_default(&outLayout, channels);
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout {};
     if (decoder_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&inLayout, decoder_->ch_layout.nb_channels);
     else
@@ -115,6 +119,10 @@ bool AudioReader::DecodeMore()
                     continue;
                 if (skip > 0)
                     chunk.remove(0, int(skip * bytesPerFrame));
+                // The track starts later than asked: silence until it does
+                // (at most a few seconds, for a damaged timestamp).
+                if (skip < 0)
+                    chunk.prepend(QByteArray(int(std::min<int64_t>(-skip, int64_t(rate_) * 5) * bytesPerFrame), 0));
                 dropping_ = false;
             }
             ready_.append(chunk);

@@ -18,6 +18,7 @@ public:
     AudioReader(const AudioReader &) = delete;
     AudioReader &operator=(const AudioReader &) = delete;
 
+    // sampleRate or channels 0: the track's own.
     bool Open(const QString &path, int sampleRate, int channels, QString *error = nullptr);
     void Close();
     bool IsOpen() const { return format_ != nullptr; }
@@ -25,7 +26,8 @@ public:
     int Channels() const { return channels_; }
 
     // The next samples read start at this time, in seconds of the file's
-    // own clock (the time base the video timestamps use too).
+    // own clock (the time base the video timestamps use too); silence stands
+    // in for any time before the track's first sample.
     bool Seek(double seconds);
     // Appends up to maxFrames sample frames; 0 at the end of the track.
     int Read(QByteArray &out, int maxFrames);

@@ -12,13 +12,9 @@ FrameConverter::~FrameConverter()
     sws_freeContext(sws_);
 }
 
-namespace {
-
-// The JPEG formats are the plain ones at full range; naming them so keeps
-// the scaler from warning about every MJPEG frame.
-AVPixelFormat PlainFormat(AVPixelFormat format, bool *fullRange)
+int PlainPixelFormat(int format, bool *fullRange)
 {
-    switch (format) {
+    switch (AVPixelFormat(format)) {
     case AV_PIX_FMT_YUVJ420P: *fullRange = true; return AV_PIX_FMT_YUV420P;
     case AV_PIX_FMT_YUVJ422P: *fullRange = true; return AV_PIX_FMT_YUV422P;
     case AV_PIX_FMT_YUVJ444P: *fullRange = true; return AV_PIX_FMT_YUV444P;
@@ -28,8 +24,6 @@ AVPixelFormat PlainFormat(AVPixelFormat format, bool *fullRange)
     }
 }
 
-} // namespace
-
 QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &settings)
 {
     if (!picture || picture->width <= 0 || picture->height <= 0)
@@ -37,7 +31,7 @@ QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &se
     if (!sws_ || picture->width != width_ || picture->height != height_ || picture->format != format_) {
         sws_freeContext(sws_);
         bool jpegRange = false;
-        const AVPixelFormat source = PlainFormat(AVPixelFormat(picture->format), &jpegRange);
+        const AVPixelFormat source = AVPixelFormat(PlainPixelFormat(picture->format, &jpegRange));
         sws_ = sws_getContext(picture->width, picture->height, source, picture->width,
                               picture->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         width_ = picture->width;
@@ -52,7 +46,7 @@ QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &se
         if (sws_getColorspaceDetails(sws_, &inverse, &srcRange, &table, &dstRange, &brightness, &contrast,
                                      &saturation) >= 0) {
             bool fullRange = picture->color_range == AVCOL_RANGE_JPEG;
-            PlainFormat(AVPixelFormat(picture->format), &fullRange);
+            PlainPixelFormat(picture->format, &fullRange);
             auto clamp = [](int v) { return std::clamp(v, -255, 255); };
             // 16.16 fixed point: brightness moves the level by up to half the
             // range, contrast and saturation scale by 0 to 2.

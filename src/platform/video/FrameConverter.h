@@ -7,6 +7,11 @@
 
 struct SwsContext;
 
+// The JPEG formats are the plain ones at full range: naming them so keeps
+// the scaler from warning about every picture. Sets *fullRange for them and
+// leaves it alone otherwise.
+int PlainPixelFormat(int format, bool *fullRange);
+
 struct PictureSettings {
     // Each from -255 to 255, 0 leaves the picture as decoded.
     int Brightness = 0;

@@ -1,0 +1,265 @@
+#include "EncoderPictures.h"
+
+#include "MediaInput.h"
+
+#include <QFontMetrics>
+#include <QImage>
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr int DotsPerMeter96 = 3780;   // as ComposeOverlays measures text
+
+// A view of part of a frame, sharing its buffers.
+struct FrameView {
+    AVFrame *Frame = nullptr;
+    FrameView(const AVFrame *frame, const QRect &part)
+    {
+        Frame = av_frame_clone(frame);
+        if (!Frame)
+            return;
+        Frame->crop_left = size_t(part.x());
+        Frame->crop_top = size_t(part.y());
+        Frame->crop_right = size_t(frame->width - part.x() - part.width());
+        Frame->crop_bottom = size_t(frame->height - part.y() - part.height());
+        if (av_frame_apply_cropping(Frame, AV_FRAME_CROP_UNALIGNED) < 0)
+            av_frame_free(&Frame);
+    }
+    ~FrameView() { av_frame_free(&Frame); }
+    FrameView(const FrameView &) = delete;
+    FrameView &operator=(const FrameView &) = delete;
+};
+
+int ChromaShift(int format, bool vertical)
+{
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(format));
+    if (!desc)
+        return 0;
+    return vertical ? desc->log2_chroma_h : desc->log2_chroma_w;
+}
+
+// A scaler between two formats at one size; the JPEG formats are named as
+// the plain ones at full range, as the player's converter names them.
+SwsContext *Scaler(SwsContext *old, int w, int h, int from, int to, bool fromFullRange)
+{
+    bool sourceFull = fromFullRange, targetFull = false;
+    const AVPixelFormat source = AVPixelFormat(PlainPixelFormat(from, &sourceFull));
+    const AVPixelFormat target = AVPixelFormat(PlainPixelFormat(to, &targetFull));
+    SwsContext *scaler = sws_getCachedContext(old, w, h, source, w, h, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    int *inverse, *table, sourceRange, targetRange, brightness, contrast, saturation;
+    if (scaler && (sourceFull || targetFull)
+        && sws_getColorspaceDetails(scaler, &inverse, &sourceRange, &table, &targetRange, &brightness, &contrast,
+                                    &saturation) >= 0)
+        sws_setColorspaceDetails(scaler, inverse, sourceFull ? 1 : sourceRange, table, targetFull ? 1 : targetRange,
+                                 brightness, contrast, saturation);
+    return scaler;
+}
+
+} // namespace
+
+EncoderPictures::~EncoderPictures()
+{
+    sws_freeContext(toTarget_);
+    sws_freeContext(fromRgb_);
+}
+
+void EncoderPictures::SetTarget(int pixelFormat, int width, int height)
+{
+    format_ = pixelFormat;
+    width_ = width;
+    height_ = height;
+}
+
+FramePtr EncoderPictures::Make(const AVFrame *source, const OverlaySet *overlays, QString *error)
+{
+    if (!source || source->width <= 0 || source->height <= 0 || format_ < 0) {
+        *error = QStringLiteral("No picture to encode");
+        return nullptr;
+    }
+    const bool drawing = overlays && !overlays->Empty();
+    const bool sameShape = source->format == format_ && source->width == width_ && source->height == height_;
+    if (sameShape && !drawing)
+        return WrapFrame(av_frame_clone(source));
+    FramePtr out = WrapFrame(av_frame_alloc());
+    out->format = format_;
+    out->width = width_;
+    out->height = height_;
+    out->sample_aspect_ratio = source->sample_aspect_ratio;
+    if (source->format == format_) {
+        out->color_range = source->color_range;
+        out->colorspace = source->colorspace;
+    }
+    if (av_frame_get_buffer(out.get(), 0) < 0) {
+        *error = QStringLiteral("Out of memory for a picture of %1 x %2").arg(width_).arg(height_);
+        return nullptr;
+    }
+    if (!Convert(source, out.get(), error))
+        return nullptr;
+    if (drawing && !DrawOverlays(source, out.get(), *overlays, error))
+        return nullptr;
+    RepeatEdges(out.get(), std::min(source->width, width_), std::min(source->height, height_));
+    return out;
+}
+
+bool EncoderPictures::Convert(const AVFrame *source, AVFrame *out, QString *error)
+{
+    const int w = std::min(source->width, width_);
+    const int h = std::min(source->height, height_);
+    if (source->format == format_) {
+        av_image_copy(out->data, out->linesize, const_cast<const uint8_t **>(source->data), source->linesize,
+                      AVPixelFormat(format_), w, h);
+        return true;
+    }
+    toTarget_ = Scaler(toTarget_, w, h, source->format, format_, source->color_range == AVCOL_RANGE_JPEG);
+    if (!toTarget_) {
+        *error = QStringLiteral("Cannot convert pictures from %1 to %2")
+                     .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(source->format))),
+                          QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(format_))));
+        return false;
+    }
+    sws_scale(toTarget_, source->data, source->linesize, 0, h, out->data, out->linesize);
+    return true;
+}
+
+bool EncoderPictures::DrawOverlays(const AVFrame *source, AVFrame *out, const OverlaySet &overlays, QString *error)
+{
+    const QSize picture(std::min(source->width, width_), std::min(source->height, height_));
+    QRect part = OverlayBounds(overlays, picture);
+    if (part.isEmpty())
+        return true;
+    // Whole chroma samples of both formats.
+    const int ax = 1 << std::max(ChromaShift(source->format, false), ChromaShift(format_, false));
+    const int ay = 1 << std::max(ChromaShift(source->format, true), ChromaShift(format_, true));
+    const int left = part.left() / ax * ax;
+    const int top = part.top() / ay * ay;
+    const int right = std::min((part.right() + ax) / ax * ax, picture.width());
+    const int bottom = std::min((part.bottom() + ay) / ay * ay, picture.height());
+    part = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+
+    // The region as the player would show it, straight from the decoded picture.
+    QImage region;
+    {
+        const FrameView view(source, part);
+        if (!view.Frame) {
+            *error = QStringLiteral("Cannot draw overlays on pictures in %1")
+                         .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(source->format))));
+            return false;
+        }
+        region = toRgb_.ToImage(view.Frame, PictureSettings{});
+    }
+    OverlaySet shifted = overlays;
+    for (auto &[slot, image] : shifted.Images) {
+        image.Left -= part.left();
+        image.Top -= part.top();
+    }
+    shifted.Text.Left -= part.left();
+    shifted.Text.Top -= part.top();
+    QImage composed = ComposeOverlays(region, shifted).convertToFormat(QImage::Format_RGB32);
+    if (composed.isNull()) {
+        *error = QStringLiteral("Out of memory while drawing the overlays");
+        return false;
+    }
+    const FrameView target(out, part);
+    fromRgb_ = target.Frame ? Scaler(fromRgb_, part.width(), part.height(), AV_PIX_FMT_BGRA, format_, false) : nullptr;
+    if (!fromRgb_) {
+        *error = QStringLiteral("Cannot draw overlays on pictures in %1")
+                     .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(format_))));
+        return false;
+    }
+    const uint8_t *src[4] = {composed.constBits(), nullptr, nullptr, nullptr};
+    const int stride[4] = {int(composed.bytesPerLine()), 0, 0, 0};
+    sws_scale(fromRgb_, src, stride, 0, part.height(), target.Frame->data, target.Frame->linesize);
+    return true;
+}
+
+OverlaySet PreparedOverlays(const OverlaySet &set)
+{
+    OverlaySet prepared = set;
+    for (auto &[slot, image] : prepared.Images) {
+        if (image.Picture.isNull())
+            continue;
+        image.Picture = PreparedOverlayPicture(image);
+        image.Width = image.Height = 0;
+        image.Transparent = image.UseTransparentColor = false;
+    }
+    return prepared;
+}
+
+QRect OverlayBounds(const OverlaySet &set, const QSize &frame)
+{
+    QRect bounds;
+    for (const auto &[slot, image] : set.Images) {
+        if (!image.Enabled || image.Picture.isNull())
+            continue;
+        const int w = image.Width > 0 ? image.Width : image.Picture.width();
+        const int h = image.Height > 0 ? image.Height : image.Picture.height();
+        bounds |= QRect(image.Left, image.Top, w, h);
+    }
+    const TextOverlaySettings &t = set.Text;
+    if (t.Enabled && !t.String.isEmpty()) {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        probe.setDotsPerMeterX(DotsPerMeter96);
+        probe.setDotsPerMeterY(DotsPerMeter96);
+        const QFontMetrics metrics(t.Font, &probe);
+        const QRect box(QPoint(t.Left, t.Top), metrics.size(Qt::TextSingleLine, t.String));
+        // Glyphs may reach past the box (slanted and overhanging letters)
+        // and the shadow lies one pixel beyond it.
+        const int margin = std::max(4, metrics.height() / 2);
+        bounds |= box.adjusted(-margin, -margin, margin + 1, margin + 1);
+    }
+    return bounds & QRect(QPoint(0, 0), frame);
+}
+
+void RepeatEdges(AVFrame *frame, int width, int height)
+{
+    const AVPixelFormat format = AVPixelFormat(frame->format);
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format);
+    if (!desc || (desc->flags & (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_HWACCEL)))
+        return;
+    if (width >= frame->width && height >= frame->height)
+        return;
+    const bool rgb = desc->flags & AV_PIX_FMT_FLAG_RGB;
+    for (int plane = 0; plane < av_pix_fmt_count_planes(format); ++plane) {
+        // The bytes of one repeated unit in this plane and how many pixels it covers.
+        int unit = 0;
+        bool chroma = false, luma = false;
+        for (int c = 0; c < desc->nb_components; ++c) {
+            if (desc->comp[c].plane != plane)
+                continue;
+            const bool isChroma = !rgb && (c == 1 || c == 2);
+            chroma = chroma || isChroma;
+            luma = luma || !isChroma;
+            unit = std::max(unit, desc->comp[c].step);
+        }
+        if (unit <= 0)
+            continue;
+        const int sw = chroma ? desc->log2_chroma_w : 0;
+        const int sh = chroma && !luma ? desc->log2_chroma_h : 0;
+        const int usedW = (width + (1 << sw) - 1) >> sw;
+        const int fullW = (frame->width + (1 << sw) - 1) >> sw;
+        const int usedH = (height + (1 << sh) - 1) >> sh;
+        const int fullH = (frame->height + (1 << sh) - 1) >> sh;
+        uint8_t *data = frame->data[plane];
+        const int stride = frame->linesize[plane];
+        if (usedW < 1 || usedH < 1)
+            continue;
+        for (int y = 0; y < usedH; ++y) {
+            uint8_t *line = data + int64_t(y) * stride;
+            const uint8_t *last = line + (usedW - 1) * unit;
+            for (int x = usedW; x < fullW; ++x)
+                std::memcpy(line + x * unit, last, size_t(unit));
+        }
+        const uint8_t *lastLine = data + int64_t(usedH - 1) * stride;
+        for (int y = usedH; y < fullH; ++y)
+            std::memcpy(data + int64_t(y) * stride, lastLine, size_t(fullW) * unit);
+    }
+}

@@ -1,0 +1,398 @@
+// The clip re-encoder: exact frame ranges with their sound, overlays and
+// volume per frame, failures that leave nothing behind, every compressor.
+#include "EncodingSupport.h"
+#include "TestSupport.h"
+
+#include "platform/video/EncoderCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+struct MethodCase {
+    const char *Sample;
+    TRecordingMethod Method;
+};
+
+void PrintTo(const MethodCase &c, std::ostream *out)
+{
+    *out << c.Sample << (c.Method == rm_AVI ? " to AVI" : " to ASF");
+}
+
+class Reencoding : public ::testing::TestWithParam<MethodCase>
+{
+};
+
+QString ClipName(TRecordingMethod method)
+{
+    return method == rm_AVI ? QStringLiteral("clip.avi") : QStringLiteral("clip.wmv");
+}
+
+void SetRange(ClipReencoder &encoder, const QString &source, const QString &destination, int64_t start, int64_t stop)
+{
+    encoder.SetReencoding_SourceVideoClip(source);
+    encoder.SetReencoding_NewVideoClip(destination);
+    encoder.SetReencoding_StartFrame(start);
+    encoder.SetReencoding_StopFrame(stop);
+}
+
+} // namespace
+
+TEST_P(Reencoding, EachRangeGivesExactlyItsFramesAndItsSound)
+{
+    const MethodCase param = GetParam();
+    const QString source = SamplePath(param.Sample);
+    ASSERT_FALSE(source.isEmpty());
+    VideoInfo sourceInfo;
+    const std::vector<QImage> frames = AllPictures(source, &sourceInfo);
+    const int64_t count = int64_t(frames.size());
+    ASSERT_GT(count, 60);
+    const double fps = sourceInfo.FrameRate;
+
+    struct Range {
+        const char *Name;
+        int64_t Start, Stop;     // as asked
+        int64_t First, Last;     // as written
+    };
+    const Range ranges[] = {
+        {"one frame", 1, 1, 1, 1},
+        {"10 to 59", 10, 59, 10, 59},
+        {"last five", count - 4, count, count - 4, count},
+        {"start 0", 0, 9, 1, 9},
+        {"stop past the end", count - 9, count + 50, count - 9, count},
+    };
+    for (const Range &range : ranges) {
+        for (const bool sound : {true, false}) {
+            SCOPED_TRACE(testing::Message() << range.Name << (sound ? ", with sound" : ", without sound"));
+            QTemporaryDir dir;
+            const QString clip = dir.filePath(ClipName(param.Method));
+            ClipReencoder encoder;
+            SetRange(encoder, source, clip, range.Start, range.Stop);
+            encoder.SetReencoding_Method(param.Method);
+            encoder.SetReencoding_IncludeAudioStream(sound);
+            QList<qint64> positions, sourceFrames;
+            QObject::connect(&encoder, &ClipReencoder::OnFrameProgress2, [&](qint64 position, qint64 frame) {
+                positions << position;
+                sourceFrames << frame;
+            });
+            ASSERT_TRUE(Reencode(encoder)) << qPrintable(encoder.LastError());
+            EXPECT_EQ(FolderFiles(dir.path()), QStringList{ClipName(param.Method)});
+            const int64_t pictures = range.Last - range.First + 1;
+            ASSERT_FALSE(positions.isEmpty());
+            EXPECT_EQ(positions.last(), pictures - 1);
+            EXPECT_EQ(sourceFrames.last(), range.Last);
+
+            VideoInfo info;
+            const std::vector<QImage> written = AllPictures(clip, &info);
+            ASSERT_EQ(int64_t(written.size()), pictures);
+            if (pictures > 1)   // one picture alone shows no rate
+                EXPECT_NEAR(info.FrameRate, fps, 1e-6);
+            for (int64_t k = 0; k < pictures; ++k) {
+                const int64_t n = range.First + k;
+                const double own = Psnr(written[size_t(k)], frames[size_t(n - 1)]);
+                EXPECT_GT(own, 30) << "picture " << k;
+                if (n > 1)
+                    EXPECT_GT(own, Psnr(written[size_t(k)], frames[size_t(n - 2)])) << "picture " << k;
+                if (n < count)
+                    EXPECT_GT(own, Psnr(written[size_t(k)], frames[size_t(n)])) << "picture " << k;
+            }
+
+            const bool withSound = sound && sourceInfo.HasAudio;
+            const QString videoCodec = param.Method == rm_AVI ? "mpeg4" : "wmv2";
+            const QString audioCodec = param.Method == rm_AVI ? "pcm_s16le" : "wmav2";
+            const QStringList codecs = withSound ? QStringList{videoCodec, audioCodec} : QStringList{videoCodec};
+            EXPECT_EQ(StreamCodecs(clip), codecs);
+            if (!withSound)
+                continue;
+            int rate = 0, channels = 0;
+            const std::vector<int16_t> heard = AllSamples(clip, &rate, &channels);
+            ASSERT_GT(rate, 0);
+            const double seconds = double(heard.size()) / channels / rate;
+            // Within one packet of the encoder (WMA2 codes 2048 samples at once).
+            EXPECT_NEAR(seconds, pictures / fps, 2048.0 / rate);
+            if (param.Method == rm_AVI) {
+                // PCM keeps every sample: exactly the source's own of the span.
+                int sourceRate = 0, sourceChannels = 0;
+                const std::vector<int16_t> original = AllSamples(source, &sourceRate, &sourceChannels,
+                                                                 sourceInfo.StartTime + (range.First - 1) / fps);
+                ASSERT_EQ(sourceRate, rate);
+                const size_t span = size_t(std::llround(pictures * rate / fps)) * size_t(channels);
+                ASSERT_EQ(heard.size(), span);
+                ASSERT_GE(original.size(), span - std::min(span, size_t(rate / 10 * channels)));
+                const size_t common = std::min(span, original.size());
+                EXPECT_TRUE(std::equal(heard.begin(), heard.begin() + ptrdiff_t(common), original.begin()));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, Reencoding,
+                         ::testing::Values(MethodCase{"with_audio.mp4", rm_ASF}, MethodCase{"with_audio.mp4", rm_AVI},
+                                           MethodCase{"wmv2_wma.asf", rm_ASF}, MethodCase{"wmv2_wma.asf", rm_AVI},
+                                           MethodCase{"vfr.mkv", rm_ASF}, MethodCase{"vfr.mkv", rm_AVI}),
+                         [](const testing::TestParamInfo<MethodCase> &info) {
+                             QString name = QString::fromLatin1(info.param.Sample).replace('.', '_');
+                             return (name + (info.param.Method == rm_AVI ? "_AVI" : "_ASF")).toStdString();
+                         });
+
+TEST(ClipReencoder, VolumePerFrameScalesTheSound)
+{
+    const QString source = SamplePath("with_audio.mp4");
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("clip.avi");
+    ClipReencoder encoder;
+    SetRange(encoder, source, clip, 10, 59);
+    encoder.SetReencoding_Method(rm_AVI);
+    encoder.SetFrameSwitches([](int64_t frame) {
+        FrameSwitches s;
+        s.Volume = frame < 30 ? 0 : 65535;
+        return s;
+    });
+    ASSERT_TRUE(Reencode(encoder)) << qPrintable(encoder.LastError());
+    int rate = 0, channels = 0;
+    const std::vector<int16_t> heard = AllSamples(clip, &rate, &channels);
+    int sourceRate = 0, sourceChannels = 0;
+    const std::vector<int16_t> original = AllSamples(source, &sourceRate, &sourceChannels, 9 / 25.0);
+    ASSERT_EQ(channels, sourceChannels);
+    // Frames 10 to 29 are the first 20 periods of 1/25 s.
+    const size_t silentEnd = size_t(20 * rate / 25) * size_t(channels);
+    EXPECT_LT(Rms(heard, 0, silentEnd), 1.0);
+    const double loud = Rms(original, silentEnd, heard.size());
+    ASSERT_GT(loud, 1000);
+    EXPECT_NEAR(Rms(heard, silentEnd, heard.size()), loud, loud * 0.01);
+}
+
+TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)
+{
+    struct Fixture {
+        QTemporaryDir Dir;
+        QString Source, Earlier;
+        QByteArray SourceBytes, EarlierBytes;
+    };
+    struct Case {
+        const char *Name;
+        std::function<void(ClipReencoder &, Fixture &)> Setup;
+        bool RefusedAtOnce;
+        bool StopAtFirstProgress = false;
+    };
+    const Case cases[] = {
+        {"stopped midway",
+         [](ClipReencoder &e, Fixture &) {
+             // Slow enough to be stopped long before its end.
+             e.SetFrameSwitches([](int64_t) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                 return FrameSwitches{};
+             });
+         },
+         false, true},
+        {"missing source", [](ClipReencoder &e, Fixture &f) { e.SetReencoding_SourceVideoClip(f.Dir.filePath("none.mp4")); },
+         true},
+        {"source without pictures",
+         [](ClipReencoder &e, Fixture &f) {
+             const QString text = f.Dir.filePath("notes.mp4");
+             QFile file(text);
+             file.open(QIODevice::WriteOnly);
+             file.write("not a video at all");
+             file.close();
+             e.SetReencoding_SourceVideoClip(text);
+         },
+         false},
+        {"missing folder",
+         [](ClipReencoder &e, Fixture &f) { e.SetReencoding_NewVideoClip(f.Dir.filePath("no/such/clip.wmv")); }, true},
+        {"unwritable folder",
+         [](ClipReencoder &e, Fixture &f) {
+             // Permissions bind no administrator: then a system folder.
+             const QString locked = f.Dir.filePath("locked");
+             QDir().mkdir(locked);
+             QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+             e.SetReencoding_NewVideoClip(geteuid() == 0 ? QStringLiteral("/proc/clip.wmv") : locked + "/clip.wmv");
+         },
+         false},
+        {"stop before start",
+         [](ClipReencoder &e, Fixture &) {
+             e.SetReencoding_StartFrame(30);
+             e.SetReencoding_StopFrame(20);
+         },
+         true},
+        {"start past the end",
+         [](ClipReencoder &e, Fixture &) {
+             e.SetReencoding_StartFrame(500);
+             e.SetReencoding_StopFrame(600);
+         },
+         false},
+        {"destination is the source", [](ClipReencoder &e, Fixture &f) { e.SetReencoding_NewVideoClip(f.Source); },
+         true},
+        {"destination links to the source",
+         [](ClipReencoder &e, Fixture &f) {
+             const QString link = f.Dir.filePath("link.mp4");
+             QFile::link(f.Source, link);
+             e.SetReencoding_NewVideoClip(link);
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        f.Source = f.Dir.filePath("source.mp4");
+        ASSERT_TRUE(QFile::copy(SamplePath("with_audio.mp4"), f.Source));
+        f.SourceBytes = ReadAll(f.Source);
+        f.Earlier = f.Dir.filePath("earlier.wmv");
+        f.EarlierBytes = "an earlier clip of this name";
+        {
+            QFile file(f.Earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(f.EarlierBytes);
+        }
+        ClipReencoder encoder;
+        SetRange(encoder, f.Source, f.Earlier, 1, 75);
+        c.Setup(encoder, f);
+        const QStringList before = FolderFiles(f.Dir.path());
+
+        QSignalSpy done(&encoder, &ClipReencoder::OnReencodingCompleted);
+        if (c.StopAtFirstProgress)
+            QObject::connect(&encoder, &ClipReencoder::OnFrameProgress2, &encoder, [&] {
+                encoder.StopReencoding();
+                // The temporary file is gone as soon as the stop returns.
+                EXPECT_EQ(FolderFiles(f.Dir.path()), before);
+            });
+        EXPECT_EQ(encoder.StartReencoding(), !c.RefusedAtOnce);
+        ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 30000));
+        EXPECT_FALSE(done.first().at(1).toBool());
+        EXPECT_FALSE(encoder.LastError().isEmpty());
+        EXPECT_EQ(FolderFiles(f.Dir.path()), before);
+        EXPECT_EQ(ReadAll(f.Earlier), f.EarlierBytes);
+        EXPECT_EQ(ReadAll(f.Source), f.SourceBytes);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(done.size(), 1);
+    }
+}
+
+TEST(ClipReencoder, ACompletedClipReplacesTheEarlierFileAndAStopAfterwardsKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("clip.wmv");
+    {
+        QFile file(clip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier clip");
+    }
+    ClipReencoder encoder;
+    SetRange(encoder, SamplePath("with_audio.mp4"), clip, 5, 14);
+    QSignalSpy started(&encoder, &ClipReencoder::OnReencodingStarted);
+    ASSERT_TRUE(Reencode(encoder)) << qPrintable(encoder.LastError());
+    EXPECT_EQ(started.size(), 1);
+    encoder.StopReencoding();
+    EXPECT_EQ(FolderFiles(dir.path()), QStringList{"clip.wmv"});
+    EXPECT_EQ(AllPictures(clip).size(), 10u);
+}
+
+namespace {
+
+class VideoCompressorEntries : public ::testing::TestWithParam<int>
+{
+};
+
+class AudioCompressorEntries : public ::testing::TestWithParam<int>
+{
+};
+
+std::string EntryName(const std::vector<CompressorEntry> &list, int index)
+{
+    return QString(list[size_t(index)].Name).replace('-', '_').toStdString();
+}
+
+} // namespace
+
+TEST(CompressorLists, OneFixedOrderWithEachMethodsDefaults)
+{
+    const std::vector<CompressorEntry> &video = VideoCompressorList();
+    const std::vector<CompressorEntry> &audio = AudioCompressorList();
+    for (const auto *list : {&video, &audio}) {
+        EXPECT_TRUE(std::is_sorted(list->begin(), list->end(),
+                                   [](const CompressorEntry &a, const CompressorEntry &b) { return a.Name < b.Name; }));
+    }
+    auto has = [](const std::vector<CompressorEntry> &list, const QString &name) {
+        return std::any_of(list.begin(), list.end(), [&](const CompressorEntry &e) { return e.Name == name; });
+    };
+    EXPECT_TRUE(has(video, "wmv2") && has(video, "mpeg4") && has(video, "msmpeg4"));
+    EXPECT_TRUE(has(audio, "wmav2") && has(audio, "pcm_s16le"));
+    EXPECT_FALSE(has(video, "h264_vaapi") || has(video, "h264_omx"));
+    EXPECT_EQ(VideoCompressors().size(), int(video.size()));
+    EXPECT_TRUE(VideoCompressors().contains("Windows Media Video 8 (wmv2)"));
+
+    QString error;
+    EXPECT_STREQ(ChooseVideoEncoder(rm_ASF, false, 3, &error)->name, "wmv2");
+    EXPECT_STREQ(ChooseVideoEncoder(rm_AVI, true, -1, &error)->name, "mpeg4");
+    EXPECT_STREQ(ChooseAudioEncoder(rm_AVI, false, -1, &error)->name, "pcm_s16le");
+    EXPECT_EQ(ChooseVideoEncoder(rm_ASF, true, int(video.size()), &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_P(VideoCompressorEntries, EncodesTenPicturesIntoBothContainers)
+{
+    const CompressorEntry entry = VideoCompressorList()[size_t(GetParam())];
+    const QString source = SamplePath("h264_bframes.mp4");
+    const std::vector<QImage> frames = AllPictures(source);
+    for (const TRecordingMethod method : {rm_ASF, rm_AVI}) {
+        SCOPED_TRACE(method == rm_AVI ? "AVI" : "ASF");
+        QTemporaryDir dir;
+        const QString clip = dir.filePath(ClipName(method));
+        ClipReencoder encoder;
+        SetRange(encoder, source, clip, 21, 30);
+        encoder.SetReencoding_Method(method);
+        encoder.SetReencoding_UseVideoCompressor(true);
+        encoder.SetVideoCompressor(GetParam());
+        ASSERT_TRUE(Reencode(encoder)) << qPrintable(encoder.LastError());
+        EXPECT_EQ(StreamCodecs(clip), QStringList{CodecOfEncoder(entry.Name, MethodContainer(method))});
+        const std::vector<QImage> written = AllPictures(clip);
+        ASSERT_EQ(written.size(), 10u);
+        // Padded to a size the encoder takes, never stretched: each picture
+        // is like its own source frame (ASUS V1 is the coarsest).
+        for (size_t k = 0; k < written.size(); ++k)
+            EXPECT_GT(Psnr(written[k].copy(0, 0, 320, 240), frames[20 + k]), 17) << "picture " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, VideoCompressorEntries,
+                         ::testing::Range(0, int(VideoCompressorList().size())),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return EntryName(VideoCompressorList(), info.param);
+                         });
+
+TEST_P(AudioCompressorEntries, EncodesTheSoundOfTenPicturesIntoBothContainers)
+{
+    const CompressorEntry entry = AudioCompressorList()[size_t(GetParam())];
+    for (const TRecordingMethod method : {rm_ASF, rm_AVI}) {
+        SCOPED_TRACE(method == rm_AVI ? "AVI" : "ASF");
+        QTemporaryDir dir;
+        const QString clip = dir.filePath(ClipName(method));
+        ClipReencoder encoder;
+        SetRange(encoder, SamplePath("with_audio.mp4"), clip, 21, 30);
+        encoder.SetReencoding_Method(method);
+        encoder.SetReencoding_UseAudioCompressor(true);
+        encoder.SetAudioCompressor(GetParam());
+        ASSERT_TRUE(Reencode(encoder)) << qPrintable(encoder.LastError());
+        const QStringList codecs = StreamCodecs(clip);
+        ASSERT_EQ(codecs.size(), 2);
+        EXPECT_EQ(codecs[1], CodecOfEncoder(entry.Name, MethodContainer(method)));
+        int rate = 0, channels = 0;
+        const std::vector<int16_t> heard = AllSamples(clip, &rate, &channels);
+        ASSERT_GT(rate, 0);
+        // 0.4 s of a 440 Hz tone, give or take the encoder's frames.
+        EXPECT_NEAR(double(heard.size()) / channels / rate, 0.4, 0.15);
+        EXPECT_GT(Rms(heard, 0, heard.size()), 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, AudioCompressorEntries,
+                         ::testing::Range(0, int(AudioCompressorList().size())),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return EntryName(AudioCompressorList(), info.param);
+                         });

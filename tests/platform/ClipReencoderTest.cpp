@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "platform/video/EncoderCatalog.h"
+#include "platform/video/TVideoEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,68 @@ TEST(ClipReencoder, VolumePerFrameScalesTheSound)
     const double loud = Rms(original, silentEnd, heard.size());
     ASSERT_GT(loud, 1000);
     EXPECT_NEAR(Rms(heard, silentEnd, heard.size()), loud, loud * 0.01);
+}
+
+TEST(TVideoEngine, ReencodingDrawsThePlayersOverlaysAsThePreviewShowsThem)
+{
+    const QString source = SamplePath("with_audio.mp4");
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("clip.wmv");
+    TVideoEngine engine;
+    engine.SetPlayerFileName(source);
+    ASSERT_TRUE(engine.OpenPlayer());
+    VideoPlayer &player = *engine.Player();
+    ImageOverlaySlot &mark = player.ImageOverlay(11);
+    mark.Picture = QImage(40, 30, QImage::Format_RGB32);
+    mark.Picture.fill(Qt::red);
+    mark.Left = 20;
+    mark.Top = 20;
+    mark.Enabled = true;
+    TextOverlaySettings &text = player.TextOverlay();
+    text.Enabled = true;
+    text.String = "Lumora 2-1";
+    text.Font.setPixelSize(28);
+    text.Font.setBold(true);
+    text.Shadow = true;
+    text.Left = 12;
+    text.Top = 180;
+    const OverlaySet shown = player.Overlays();
+    // As the export run leaves it: overlays set, the player closed.
+    engine.ClosePlayer();
+    engine.SetReencoding_SourceVideoClip(source);
+    engine.SetReencoding_NewVideoClip(clip);
+    engine.SetReencoding_StartFrame(10);
+    engine.SetReencoding_StopFrame(59);
+    engine.SetFrameSwitches([](int64_t frame) {
+        FrameSwitches s;
+        s.Images[11] = frame >= 20 && frame <= 29;
+        return s;
+    });
+    QSignalSpy done(&engine, &TVideoEngine::OnReencodingCompleted);
+    QSignalSpy progress(&engine, &TVideoEngine::OnFrameProgress2);
+    ASSERT_TRUE(engine.StartReencoding());
+    ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 60000));
+    ASSERT_TRUE(done.first().at(1).toBool()) << qPrintable(engine.LastError());
+    EXPECT_EQ(done.first().at(0).toString(), source);
+    EXPECT_EQ(done.first().at(2).toString(), clip);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(0).toLongLong(), 49);
+    EXPECT_EQ(progress.last().at(1).toLongLong(), 59);
+
+    const std::vector<QImage> frames = AllPictures(source);
+    const std::vector<QImage> written = AllPictures(clip);
+    ASSERT_EQ(written.size(), 50u);
+    const QRect inside(24, 24, 32, 22);
+    for (int64_t k = 0; k < 50; ++k) {
+        const int64_t n = 10 + k;
+        OverlaySet expected = shown;
+        expected.Images[11].Enabled = n >= 20 && n <= 29;
+        const QImage preview = ComposeOverlays(frames[size_t(n - 1)], expected);
+        EXPECT_GT(Psnr(written[size_t(k)], preview), 30) << "frame " << n;
+        const QColor c = MeanColour(written[size_t(k)], inside);
+        const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        EXPECT_EQ(red, n >= 20 && n <= 29) << "frame " << n;
+    }
 }
 
 TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)

@@ -358,6 +358,49 @@ TEST(VideoPlayer, CapturesTheShownFrameToJpeg)
     EXPECT_FALSE(done.at(3).at(7).toBool());
 }
 
+TEST(VideoPlayer, ACaptureRightAfterASeekCarriesTheFrameAskedFor)
+{
+    VideoPlayer player;
+    ASSERT_TRUE(OpenSample(player, "h264_bframes.mp4"));
+    const QStringList md5 = ReferenceMd5(SamplePath("h264_bframes.mp4"));
+    QByteArray md5AtCapture;
+    QObject::connect(&player, &VideoPlayer::OnFrameCaptureCompleted, &player,
+                     [&] { md5AtCapture = player.CurrentFrameMd5(); });
+    QSignalSpy done(&player, &VideoPlayer::OnFrameCaptureCompleted);
+    struct Seek {
+        const char *Name;
+        std::vector<int64_t> Frames;   // asked one after the other, then the capture
+    };
+    const Seek seeks[] = {
+        {"far ahead", {87}},
+        {"back past keyframes", {14}},
+        {"one step", {15}},
+        {"two seeks at once", {60, 33}},
+        {"the frame on screen", {33}},
+    };
+    for (const Seek &seek : seeks) {
+        SCOPED_TRACE(seek.Name);
+        done.clear();
+        for (int64_t frame : seek.Frames)
+            player.SetPlayerFramePosition(frame);
+        const int id = player.CaptureFrameTo(fc_TBitmap);
+        ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+        const int64_t asked = seek.Frames.back();
+        EXPECT_EQ(done.first().at(3).toLongLong(), asked);
+        EXPECT_TRUE(done.first().at(7).toBool());
+        EXPECT_EQ(done.first().at(8).toInt(), id);
+        EXPECT_EQ(QString::fromLatin1(md5AtCapture), md5.value(int(asked - 1)));
+        EXPECT_EQ(done.first().at(0).value<QImage>(), player.CaptureFrame(true));
+    }
+    // Closed before the frame came: completed, without a picture.
+    done.clear();
+    player.SetPlayerFramePosition(70);
+    player.CaptureFrameTo(fc_TBitmap);
+    player.ClosePlayer();
+    ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+    EXPECT_FALSE(done.first().at(7).toBool());
+}
+
 TEST(VideoPlayer, FollowerTracksItsMaster)
 {
     VideoPlayer master, follower;

@@ -136,8 +136,10 @@ bool EncoderPictures::DrawOverlays(const AVFrame *source, AVFrame *out, const Ov
     QRect part = OverlayBounds(overlays, picture);
     if (part.isEmpty())
         return true;
-    // Whole chroma samples of both formats.
-    const int ax = 1 << std::max(ChromaShift(source->format, false), ChromaShift(format_, false));
+    // Whole chroma samples of both formats, and columns in whole blocks of
+    // 16: the scaler's fast paths convert 8 or 16 pixels at a time and leave
+    // a remainder unconverted.
+    const int ax = std::max(16, 1 << std::max(ChromaShift(source->format, false), ChromaShift(format_, false)));
     const int ay = 1 << std::max(ChromaShift(source->format, true), ChromaShift(format_, true));
     const int left = part.left() / ax * ax;
     const int top = part.top() / ay * ay;
@@ -168,17 +170,27 @@ bool EncoderPictures::DrawOverlays(const AVFrame *source, AVFrame *out, const Ov
         *error = QStringLiteral("Out of memory while drawing the overlays");
         return false;
     }
+    // Converted apart and copied in: the scaler may write past the width it
+    // is given, which inside the picture would spoil the pixels beside it.
+    fromRgb_ = Scaler(fromRgb_, part.width(), part.height(), AV_PIX_FMT_BGRA, format_, false);
+    AVFrame *scratch = av_frame_alloc();
+    scratch->format = format_;
+    scratch->width = part.width();
+    scratch->height = part.height();
     const FrameView target(out, part);
-    fromRgb_ = target.Frame ? Scaler(fromRgb_, part.width(), part.height(), AV_PIX_FMT_BGRA, format_, false) : nullptr;
-    if (!fromRgb_) {
+    const bool ready = fromRgb_ && target.Frame && av_frame_get_buffer(scratch, 0) >= 0;
+    if (ready) {
+        const uint8_t *src[4] = {composed.constBits(), nullptr, nullptr, nullptr};
+        const int stride[4] = {int(composed.bytesPerLine()), 0, 0, 0};
+        sws_scale(fromRgb_, src, stride, 0, part.height(), scratch->data, scratch->linesize);
+        av_image_copy(target.Frame->data, target.Frame->linesize, const_cast<const uint8_t **>(scratch->data),
+                      scratch->linesize, AVPixelFormat(format_), part.width(), part.height());
+    }
+    av_frame_free(&scratch);
+    if (!ready)
         *error = QStringLiteral("Cannot draw overlays on pictures in %1")
                      .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(format_))));
-        return false;
-    }
-    const uint8_t *src[4] = {composed.constBits(), nullptr, nullptr, nullptr};
-    const int stride[4] = {int(composed.bytesPerLine()), 0, 0, 0};
-    sws_scale(fromRgb_, src, stride, 0, part.height(), target.Frame->data, target.Frame->linesize);
-    return true;
+    return ready;
 }
 
 OverlaySet PreparedOverlays(const OverlaySet &set)

@@ -12,7 +12,7 @@ constexpr int ProgressDelayMs = 300;
 }
 
 TVideoEngine::TVideoEngine(QWidget *parent)
-    : QWidget(parent), player_(new VideoPlayer(this)), view_(new VideoView(this)),
+    : QWidget(parent), player_(new VideoPlayer(this)), reencoder_(new ClipReencoder(this)), view_(new VideoView(this)),
       progress_(new OpenProgressOverlay(this))
 {
     view_->setGeometry(rect());
@@ -40,6 +40,39 @@ TVideoEngine::TVideoEngine(QWidget *parent)
     connect(player_, &VideoPlayer::OnPlayerUpdateTrackbarPosition, this,
             &TVideoEngine::OnPlayerUpdateTrackbarPosition);
     connect(player_, &VideoPlayer::OnFrameCaptureCompleted, this, &TVideoEngine::OnFrameCaptureCompleted);
+    connect(reencoder_, &ClipReencoder::OnReencodingStarted, this, &TVideoEngine::OnReencodingStarted);
+    connect(reencoder_, &ClipReencoder::OnFrameProgress2, this, &TVideoEngine::OnFrameProgress2);
+    connect(reencoder_, &ClipReencoder::OnReencodingCompleted, this,
+            [this](const QString &source, bool success, const QString &destination) {
+                if (!success)
+                    failedRole_ = Role::Reencoder;
+                emit OnReencodingCompleted(source, success, destination);
+            });
+}
+
+bool TVideoEngine::OpenPlayer()
+{
+    const bool opened = player_->OpenPlayer();
+    if (!opened)
+        failedRole_ = Role::Player;
+    return opened;
+}
+
+bool TVideoEngine::StartReencoding()
+{
+    reencoder_->SetOverlays(player_->Overlays());
+    const bool started = reencoder_->StartReencoding();
+    if (!started)
+        failedRole_ = Role::Reencoder;
+    return started;
+}
+
+QString TVideoEngine::LastError() const
+{
+    switch (failedRole_) {
+    case Role::Reencoder: return reencoder_->LastError();
+    default: return player_->LastError();
+    }
 }
 
 TVideoEngine::~TVideoEngine()
@@ -96,6 +129,11 @@ void TVideoEngine::WireView(VideoView *view, int videoWindow)
     connect(view, &VideoView::Wheeled, this, [this, videoWindow](bool up, QPoint at) {
         emit OnMouseWheel(videoWindow, up, at.x(), at.y());
     });
+}
+
+VideoView *TVideoEngine::FullScreenView() const
+{
+    return fullScreen_;
 }
 
 void TVideoEngine::SetDisplayFullScreen(int screen, bool on)

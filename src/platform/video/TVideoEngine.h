@@ -7,6 +7,10 @@
 // An open that takes long (a match recording read through to index it)
 // shows its progress over the picture, with a button that cancels it; while
 // it lasts the rest of the program takes no input.
+//
+// The same control re-encodes clips (the Reencoding_ names, forwarded to
+// its ClipReencoder) with the overlays its player shows.
+#include "ClipReencoder.h"
 #include "VideoPlayer.h"
 
 #include <QPointer>
@@ -25,18 +29,20 @@ public:
 
     VideoPlayer *Player() { return player_; }
     const VideoPlayer *Player() const { return player_; }
+    ClipReencoder *Reencoder() { return reencoder_; }
+    const ClipReencoder *Reencoder() const { return reencoder_; }
     VideoView *View() const { return view_; }
     OpenProgressOverlay *OpenProgress() const { return progress_; }
 
     // Full screen on screen `screen` (index into QGuiApplication::screens()).
     void SetDisplayFullScreen(int screen, bool on);
-    bool DisplayFullScreen() const { return fullScreen_ != nullptr; }
-    VideoView *FullScreenView() const { return fullScreen_; }
+    bool DisplayFullScreen() const { return !fullScreen_.isNull(); }
+    VideoView *FullScreenView() const;
 
     // Forwarded player calls.
     QString PlayerFileName() const { return player_->PlayerFileName(); }
     void SetPlayerFileName(const QString &path) { player_->SetPlayerFileName(path); }
-    bool OpenPlayer() { return player_->OpenPlayer(); }
+    bool OpenPlayer();
     void ClosePlayer() { player_->ClosePlayer(); }
     TPlayerState PlayerState() const { return player_->PlayerState(); }
     void RunPlayer() { player_->RunPlayer(); }
@@ -59,6 +65,54 @@ public:
     void SetAudioVolume(int volume) { player_->SetAudioVolume(volume); }
     void RefreshPlayerOverlays() { player_->RefreshPlayerOverlays(); }
     void CancelOpen() { player_->CancelOpen(); }
+    // The error of the last operation that failed, whichever role it was
+    // (opening, re-encoding, recording).
+    QString LastError() const;
+
+    // --- Compressors ------------------------------------------------------
+    // The process's one list of each (see EncoderCatalog.h), the same on
+    // every engine; VideoCompressor / AudioCompressor index it, -1 choosing
+    // the method's default.
+    QStringList VideoCompressors() const { return ::VideoCompressors(); }
+    QStringList AudioCompressors() const { return ::AudioCompressors(); }
+    int VideoCompressor() const { return reencoder_->VideoCompressor(); }
+    void SetVideoCompressor(int index) { reencoder_->SetVideoCompressor(index); }
+    int AudioCompressor() const { return reencoder_->AudioCompressor(); }
+    void SetAudioCompressor(int index) { reencoder_->SetAudioCompressor(index); }
+
+    // --- Re-encoding (ClipReencoder.h says what each setting does) -------------
+    QString Reencoding_SourceVideoClip() const { return reencoder_->Reencoding_SourceVideoClip(); }
+    void SetReencoding_SourceVideoClip(const QString &path) { reencoder_->SetReencoding_SourceVideoClip(path); }
+    QString Reencoding_NewVideoClip() const { return reencoder_->Reencoding_NewVideoClip(); }
+    void SetReencoding_NewVideoClip(const QString &path) { reencoder_->SetReencoding_NewVideoClip(path); }
+    TRecordingMethod Reencoding_Method() const { return reencoder_->Reencoding_Method(); }
+    void SetReencoding_Method(TRecordingMethod method) { reencoder_->SetReencoding_Method(method); }
+    bool Reencoding_WMVOutput() const { return reencoder_->Reencoding_WMVOutput(); }
+    void SetReencoding_WMVOutput(bool on) { reencoder_->SetReencoding_WMVOutput(on); }
+    int64_t Reencoding_StartFrame() const { return reencoder_->Reencoding_StartFrame(); }
+    void SetReencoding_StartFrame(int64_t frame) { reencoder_->SetReencoding_StartFrame(frame); }
+    int64_t Reencoding_StopFrame() const { return reencoder_->Reencoding_StopFrame(); }
+    void SetReencoding_StopFrame(int64_t frame) { reencoder_->SetReencoding_StopFrame(frame); }
+    double Reencoding_StartTime() const { return reencoder_->Reencoding_StartTime(); }
+    void SetReencoding_StartTime(double seconds) { reencoder_->SetReencoding_StartTime(seconds); }
+    double Reencoding_StopTime() const { return reencoder_->Reencoding_StopTime(); }
+    void SetReencoding_StopTime(double seconds) { reencoder_->SetReencoding_StopTime(seconds); }
+    bool Reencoding_IncludeAudioStream() const { return reencoder_->Reencoding_IncludeAudioStream(); }
+    void SetReencoding_IncludeAudioStream(bool on) { reencoder_->SetReencoding_IncludeAudioStream(on); }
+    bool Reencoding_IncludeVideoStream() const { return reencoder_->Reencoding_IncludeVideoStream(); }
+    void SetReencoding_IncludeVideoStream(bool on) { reencoder_->SetReencoding_IncludeVideoStream(on); }
+    bool Reencoding_UseVideoCompressor() const { return reencoder_->Reencoding_UseVideoCompressor(); }
+    void SetReencoding_UseVideoCompressor(bool on) { reencoder_->SetReencoding_UseVideoCompressor(on); }
+    bool Reencoding_UseAudioCompressor() const { return reencoder_->Reencoding_UseAudioCompressor(); }
+    void SetReencoding_UseAudioCompressor(bool on) { reencoder_->SetReencoding_UseAudioCompressor(on); }
+    bool Reencoding_UseFrameGrabber() const { return reencoder_->Reencoding_UseFrameGrabber(); }
+    void SetReencoding_UseFrameGrabber(bool on) { reencoder_->SetReencoding_UseFrameGrabber(on); }
+    // Which overlays and what volume each source frame has; see FrameSwitches.
+    void SetFrameSwitches(FrameSwitchesFunction switches) { reencoder_->SetFrameSwitches(std::move(switches)); }
+    // Starts re-encoding with a copy of the overlays the player has now
+    // (they may be changed or the player closed meanwhile).
+    bool StartReencoding();
+    void StopReencoding() { reencoder_->StopReencoding(); }
 
 signals:
     void OnOpenProgress(int percent);
@@ -69,6 +123,9 @@ signals:
     void OnPlayerUpdateTrackbarPosition(qint64 frameNumber);
     void OnFrameCaptureCompleted(const QImage &frameBitmap, int bitmapWidth, int bitmapHeight, qint64 frameNumber,
                                  double frameTime, int destType, const QString &fileName, bool success, int frameId);
+    void OnReencodingStarted();
+    void OnFrameProgress2(qint64 position, qint64 sourceFrame);
+    void OnReencodingCompleted(const QString &source, bool success, const QString &destination);
     // videoWindow: 0 this control, 1 the full-screen display. X, Y in widget pixels.
     void OnMouseDown(int videoWindow, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnMouseMove(int videoWindow, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
@@ -88,7 +145,10 @@ private:
     void WireView(VideoView *view, int videoWindow);
     void ShowOpening(bool opening);
 
+    enum class Role { Player, Reencoder, Recorder };
     VideoPlayer *player_;
+    ClipReencoder *reencoder_;
+    Role failedRole_ = Role::Player;
     VideoView *view_;
     OpenProgressOverlay *progress_;
     QTimer progressDelay_;

@@ -256,6 +256,7 @@ void VideoPlayer::ClosePlayer()
     pictureRaw_.reset();
     if (state_ != ps_Closed) {
         SetState(ps_Closed);
+        RunPendingCaptures();   // nothing to capture: they complete without success
         emit PictureChanged();
     }
 }
@@ -288,6 +289,8 @@ void VideoPlayer::StartPlaying(double signedSpeed)
     if (state_ == ps_Closed)
         return;
     playingSpeed_ = signedSpeed;
+    // While playing a capture takes the frame on screen.
+    RunPendingCaptures();
     ++generation_;
     {
         std::lock_guard lock(mutex_);
@@ -377,6 +380,8 @@ void VideoPlayer::MoveTo(int64_t frame, StandIn standIn)
         return;
     position_ = std::clamp<int64_t>(frame, 1, std::max<int64_t>(1, info_.FrameCount));
     RequestFrame(position_, false, standIn);
+    if (state_ != ps_Playing)
+        awaitedGeneration_ = generation_;
     if (state_ == ps_Playing)
         UpdateAudio();
 }
@@ -537,11 +542,31 @@ int VideoPlayer::CaptureFrameTo(TFrameCaptureDest dest, const QString &fileName)
 {
     if (state_ == ps_Closed)
         return -1;
-    const int id = ++captureId_;
-    const QImage image = CaptureFrame(!captureWithoutOverlay_);
+    const PendingCapture capture{++captureId_, dest, fileName};
+    if (awaitedGeneration_ != 0)
+        pendingCaptures_.push_back(capture);   // taken when the frame asked for is shown
+    else
+        Capture(capture);
+    return capture.Id;
+}
+
+void VideoPlayer::RunPendingCaptures()
+{
+    awaitedGeneration_ = 0;
+    const std::vector<PendingCapture> captures = std::move(pendingCaptures_);
+    pendingCaptures_.clear();
+    for (const PendingCapture &c : captures)
+        Capture(c);
+}
+
+void VideoPlayer::Capture(const PendingCapture &capture)
+{
+    const QImage image = state_ == ps_Closed ? QImage() : CaptureFrame(!captureWithoutOverlay_);
+    const TFrameCaptureDest dest = capture.Dest;
     bool ok = !image.isNull();
     QString path;
     if (dest == fc_JpegFile) {
+        const QString &fileName = capture.FileName;
         if (fileName.isEmpty())
             path = NextAutoFileName();
         else if (QFileInfo(fileName).isAbsolute())
@@ -558,13 +583,13 @@ int VideoPlayer::CaptureFrameTo(TFrameCaptureDest dest, const QString &fileName)
     }
     const qint64 number = shownNumber_;
     const double time = info_.FrameRate > 0 ? (number - 1) / info_.FrameRate : 0;
+    const int id = capture.Id;
     QMetaObject::invokeMethod(
         this,
         [this, image, number, time, dest, path, ok, id] {
             emit OnFrameCaptureCompleted(image, image.width(), image.height(), number, time, dest, path, ok, id);
         },
         Qt::QueuedConnection);
-    return id;
 }
 
 // ------------------------------------------------------------ several players
@@ -776,6 +801,9 @@ void VideoPlayer::TakeDelivery()
         Recompose();
         emit PictureChanged();
     }
+    // The seek captures wait for has been answered (a failed decode too).
+    if (awaitedGeneration_ != 0 && d.Generation >= awaitedGeneration_)
+        RunPendingCaptures();
     const uint64_t generation = generation_;
     for (int64_t number : d.Numbers) {
         position_ = number;

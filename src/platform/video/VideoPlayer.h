@@ -151,6 +151,10 @@ public:
     // Captures the frame on screen; fc_JpegFile writes fileName (a bare name
     // goes into StoragePath; empty: prefix + counter). OnFrameCaptureCompleted
     // follows from the event loop. Returns the capture's id, -1 when closed.
+    // Asked while the frame set by SetPlayerFramePosition is still being
+    // decoded, the capture waits for it: the completion carries the frame
+    // asked for, with no need to wait a while before capturing. Closing the
+    // player meanwhile completes it without success.
     int CaptureFrameTo(TFrameCaptureDest dest, const QString &fileName = QString());
     QString NextAutoFileName() const;
 
@@ -212,6 +216,13 @@ private:
     void WorkerLoop();
     void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream,
                  int64_t crossedFrom = 0);
+    struct PendingCapture {
+        int Id;
+        TFrameCaptureDest Dest;
+        QString FileName;
+    };
+    void Capture(const PendingCapture &capture);
+    void RunPendingCaptures();
 
     // GUI-thread state
     QString fileName_;
@@ -240,6 +251,9 @@ private:
     int autoDigits_ = 4;
     bool captureWithoutOverlay_ = false;
     int captureId_ = 0;
+    // Captures asked while a seek is on its way, and the request they wait for.
+    std::vector<PendingCapture> pendingCaptures_;
+    uint64_t awaitedGeneration_ = 0;
     bool synchronized_ = false;
     TSynchronizationRole role_ = sr_Master;
     QPointer<VideoPlayer> master_;

@@ -1,5 +1,7 @@
 #include "pictures/WmfReader.h"
 
+#include "pictures/MetafileCommon.h"
+
 #include "platform/Cp1252.h"
 
 #include <QFont>
@@ -69,50 +71,13 @@ struct DcState
     bool windowSet = false;
 };
 
-// A device-independent bitmap (header, colours, bits) as an image: given a
-// file header, the BMP reader does the rest.
-QImage dibImage(const uchar *dib, qsizetype size)
-{
-    if (size < 12)
-        return QImage();
-    const quint32 headerSize = u32(dib);
-    if (headerSize < 12 || headerSize > size)
-        return QImage();
-    quint32 colours = 0, entry = 4;
-    int bits = 0;
-    quint32 compression = 0;
-    if (headerSize == 12) {
-        bits = u16(dib + 10);
-        entry = 3;
-        colours = bits <= 8 ? (1u << bits) : 0;
-    } else {
-        if (size < 40)
-            return QImage();
-        bits = u16(dib + 14);
-        compression = u32(dib + 16);
-        const quint32 used = u32(dib + 32);
-        colours = used ? used : (bits <= 8 ? (1u << bits) : 0);
-        if (colours > 256)
-            colours = 256;
-    }
-    quint32 offset = 14 + headerSize + colours * entry;
-    if (headerSize == 40 && compression == 3)   // BI_BITFIELDS: three masks follow the header
-        offset += 12;
-    QByteArray file;
-    file.reserve(14 + size);
-    file.append("BM", 2);
-    const quint32 fileSize = quint32(14 + size);
-    const char head[12] = {char(fileSize), char(fileSize >> 8), char(fileSize >> 16), char(fileSize >> 24), 0, 0, 0, 0,
-                           char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)};
-    file.append(head, 12);
-    file.append(reinterpret_cast<const char *>(dib), size);
-    return QImage::fromData(file, "BMP");
-}
-
 class Player
 {
 public:
-    Player(QPainter &painter, QSize device, int objectCount) : m_painter(painter), m_device(device)
+    // Draws the metafile's window onto the target rectangle of the painter,
+    // beneath the painter's own transform.
+    Player(QPainter &painter, const QRectF &target, int objectCount)
+        : m_painter(painter), m_target(target), m_base(painter.worldTransform())
     {
         m_objects.resize(qBound(0, objectCount, 65535));
     }
@@ -129,9 +94,9 @@ private:
     void applyWindow()
     {
         const QRect &w = m_state.window;
-        const double sx = w.width() ? double(m_device.width()) / w.width() : 1;
-        const double sy = w.height() ? double(m_device.height()) / w.height() : 1;
-        m_painter.setTransform(QTransform(sx, 0, 0, sy, -w.x() * sx, -w.y() * sy));
+        const double sx = w.width() ? m_target.width() / w.width() : 1;
+        const double sy = w.height() ? m_target.height() / w.height() : 1;
+        m_painter.setTransform(QTransform(sx, 0, 0, sy, m_target.x() - w.x() * sx, m_target.y() - w.y() * sy) * m_base);
     }
     void addObject(const Object &o)
     {
@@ -180,7 +145,8 @@ private:
     }
 
     QPainter &m_painter;
-    QSize m_device;
+    QRectF m_target;
+    QTransform m_base;
     QVector<Object> m_objects;
     DcState m_state;
     QVector<DcState> m_saved;
@@ -189,73 +155,36 @@ private:
 void Player::arc(const Params &p, int kind)
 {
     // yEnd, xEnd, yStart, xStart, then the bounding rectangle.
-    const QRectF r = rect(p, 4);
-    if (r.isEmpty())
+    const QPainterPath path = metafile::ArcPath(rect(p, 4), QPointF(p.s(3), p.s(2)), QPointF(p.s(1), p.s(0)), kind);
+    if (path.isEmpty())
         return;
-    const QPointF c = r.center();
-    auto angle = [&](double x, double y) { return std::atan2(-(y - c.y()) * r.width(), (x - c.x()) * r.height()) * 180 / M_PI; };
-    const double a0 = angle(p.s(3), p.s(2)), a1 = angle(p.s(1), p.s(0));
-    double sweep = a1 - a0;
-    if (sweep <= 0)
-        sweep += 360;   // counter-clockwise from start to end
     apply();
-    QPainterPath path;
-    if (kind == 0) {
-        path.arcMoveTo(r, a0);
-        path.arcTo(r, a0, sweep);
+    if (kind == 0)
         m_painter.strokePath(path, m_state.pen);
-        return;
-    }
-    if (kind == 1)
-        path.moveTo(c);
     else
-        path.arcMoveTo(r, a0);
-    path.arcTo(r, a0, sweep);
-    path.closeSubpath();
-    m_painter.drawPath(path);
+        m_painter.drawPath(path);
 }
 
 void Player::text(const QPointF &at, const QString &s)
 {
-    QFont font(m_state.font.face.isEmpty() ? QStringLiteral("Sans") : m_state.font.face);
-    font.setPixelSize(qMax(1, std::abs(m_state.font.height)));
-    font.setWeight(QFont::Weight(qBound(1, m_state.font.weight / 10 * 10, 1000)));
-    font.setItalic(m_state.font.italic);
-    font.setUnderline(m_state.font.underline);
-    font.setStrikeOut(m_state.font.strikeOut);
-    m_painter.setFont(font);
-    const QFontMetricsF fm(font);
-    const quint16 align = m_state.textAlign;
-    const bool updateCp = align & 1;
-    QPointF pos = updateCp ? m_state.current : at;
-    const double width = fm.horizontalAdvance(s);
-    double dx = 0, dy = 0;
-    if ((align & 6) == 6)
-        dx = -width / 2;
-    else if (align & 2)
-        dx = -width;
-    if ((align & 24) == 24)
-        dy = 0;   // baseline
-    else if (align & 8)
-        dy = -fm.descent();
-    else
-        dy = fm.ascent();
-    m_painter.save();
-    m_painter.translate(pos);
-    if (m_state.font.escapement)
-        m_painter.rotate(-m_state.font.escapement / 10.0);
-    if (m_state.opaqueBk)
-        m_painter.fillRect(QRectF(dx, dy - fm.ascent(), width, fm.height()), m_state.bkColor);
-    m_painter.setPen(m_state.textColor);
-    m_painter.drawText(QPointF(dx, dy), s);
-    m_painter.restore();
-    if (updateCp)
-        m_state.current = pos + QPointF(width, 0);
+    metafile::TextStyle style;
+    style.height = m_state.font.height;
+    style.weight = m_state.font.weight;
+    style.italic = m_state.font.italic;
+    style.underline = m_state.font.underline;
+    style.strikeOut = m_state.font.strikeOut;
+    style.escapement = m_state.font.escapement;
+    style.face = m_state.font.face;
+    style.align = m_state.textAlign;
+    style.text = m_state.textColor;
+    style.background = m_state.bkColor;
+    style.opaque = m_state.opaqueBk;
+    metafile::DrawText(m_painter, at, s, style, &m_state.current);
 }
 
 void Player::bitmap(const QRectF &dst, const QRect &src, const uchar *dib, qsizetype size)
 {
-    const QImage image = dibImage(dib, size);
+    const QImage image = metafile::DibImage(dib, size);
     if (image.isNull())
         return;
     // Source rows count from the bottom in a bottom-up bitmap; the reader
@@ -327,7 +256,7 @@ void Player::play(quint16 function, const Params &p)
         break;
     }
     case 0x0142: {   // DIBCreatePatternBrush: style, usage, DIB
-        const QImage pattern = p.size() > 4 ? dibImage(p.at(4), p.size() - 4) : QImage();
+        const QImage pattern = p.size() > 4 ? metafile::DibImage(p.at(4), p.size() - 4) : QImage();
         addObject(pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern));
         break;
     }
@@ -495,33 +424,41 @@ bool IsWmfData(const QByteArray &data)
     return (u16(d) == 1 || u16(d) == 2) && u16(d + 2) == 9 && (u16(d + 4) == 0x0300 || u16(d + 4) == 0x0100);
 }
 
-QImage RenderWmf(const QByteArray &data, QString *error)
+namespace {
+struct WmfHeader
+{
+    QRect bounds; // the picture in logical units
+    int inch = 0; // logical units per inch (placeable files), else 0
+    qsizetype records = 0;
+    int objectCount = 0;
+};
+
+bool ReadWmfHeader(const QByteArray &data, WmfHeader &h, QString *error)
 {
     auto fail = [error](const char *why) {
         if (error)
             *error = QString::fromLatin1(why);
-        return QImage();
+        return false;
     };
     if (!IsWmfData(data))
         return fail("not a Windows metafile");
     const auto *d = reinterpret_cast<const uchar *>(data.constData());
     const qsizetype size = data.size();
     qsizetype pos = 0;
-    QRect bounds;
-    int inch = 0;
     if (u32(d) == kPlaceableKey) {
         if (size < 22 + 18)
             return fail("metafile header is cut short");
-        bounds = QRect(QPoint(s16(d + 6), s16(d + 8)), QPoint(s16(d + 10) - 1, s16(d + 12) - 1)).normalized();
-        inch = u16(d + 14);
+        h.bounds = QRect(QPoint(s16(d + 6), s16(d + 8)), QPoint(s16(d + 10) - 1, s16(d + 12) - 1)).normalized();
+        h.inch = u16(d + 14);
         pos = 22;
     }
     const int headerWords = u16(d + pos + 2);
-    const int objectCount = u16(d + pos + 12);
+    h.objectCount = u16(d + pos + 12);
     pos += qsizetype(headerWords) * 2;
+    h.records = pos;
 
     // Without a placeable header the picture's size is its window extent.
-    if (bounds.isEmpty()) {
+    if (h.bounds.isEmpty()) {
         QPoint org;
         for (qsizetype q = pos; q + 6 <= size;) {
             const quint32 words = u32(d + q);
@@ -531,34 +468,63 @@ QImage RenderWmf(const QByteArray &data, QString *error)
             if (fn == 0x020B && words >= 5)
                 org = QPoint(s16(d + q + 8), s16(d + q + 6));
             if (fn == 0x020C && words >= 5) {
-                bounds = QRect(org, QSize(std::abs(s16(d + q + 8)), std::abs(s16(d + q + 6))));
+                h.bounds = QRect(org, QSize(std::abs(s16(d + q + 8)), std::abs(s16(d + q + 6))));
                 break;
             }
             q += qsizetype(words) * 2;
         }
-        if (bounds.isEmpty())
+        if (h.bounds.isEmpty())
             return fail("metafile has no picture size");
     }
-    QSizeF pixels = bounds.size();
-    if (inch > 0)
-        pixels = pixels * 96.0 / inch;
+    return true;
+}
+} // namespace
+
+bool PlayWmf(QPainter &painter, const QRectF &target, const QByteArray &data, QString *error)
+{
+    WmfHeader h;
+    if (!ReadWmfHeader(data, h, error))
+        return false;
+    if (target.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no room for the metafile");
+        return false;
+    }
+    const auto *d = reinterpret_cast<const uchar *>(data.constData());
+    const qsizetype size = data.size();
+    painter.save();
+    {
+        Player player(painter, target, h.objectCount);
+        player.setWindow(h.bounds);
+        for (qsizetype pos = h.records; pos + 6 <= size;) {
+            const quint32 words = u32(d + pos);
+            const quint16 function = u16(d + pos + 4);
+            if (function == 0 || words < 3 || pos + qsizetype(words) * 2 > size)
+                break;
+            player.play(function, Params(d + pos + 6, qsizetype(words) * 2 - 6));
+            pos += qsizetype(words) * 2;
+        }
+    }
+    painter.restore();
+    return true;
+}
+
+QImage RenderWmf(const QByteArray &data, QString *error)
+{
+    WmfHeader h;
+    if (!ReadWmfHeader(data, h, error))
+        return QImage();
+    QSizeF pixels = h.bounds.size();
+    if (h.inch > 0)
+        pixels = pixels * 96.0 / h.inch;
     if (pixels.width() > kMaxSide || pixels.height() > kMaxSide)
         pixels.scale(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
     const QSize device(qMax(1, qRound(pixels.width())), qMax(1, qRound(pixels.height())));
 
     QImage image(device, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QPainter painter(&image);   // no antialiasing: lines land on whole pixels, as in GDI
-    Player player(painter, device, objectCount);
-    player.setWindow(bounds);
-    while (pos + 6 <= size) {
-        const quint32 words = u32(d + pos);
-        const quint16 function = u16(d + pos + 4);
-        if (function == 0 || words < 3 || pos + qsizetype(words) * 2 > size)
-            break;
-        player.play(function, Params(d + pos + 6, qsizetype(words) * 2 - 6));
-        pos += qsizetype(words) * 2;
-    }
+    QPainter painter(&image); // no antialiasing: lines land on whole pixels, as in GDI
+    PlayWmf(painter, QRectF(QPointF(0, 0), QSizeF(device)), data, error);
     painter.end();
     return image;
 }

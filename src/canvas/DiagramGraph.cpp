@@ -152,17 +152,8 @@ void TDiagramGraph::FinishCreation(TGraphObject *object)
 
 TGraphNode *TDiagramGraph::InsertNode(const GraphRect &bounds, const TGraphObjectClass *nodeClass)
 {
-    if (!nodeClass)
-        nodeClass = m_defaultNodeClass;
-    if (!nodeClass || nodeClass->isLink)
-        return nullptr;
-    std::unique_ptr<TGraphObject> object;
     try {
-        object.reset(CreateObject(nodeClass));
-        auto *node = static_cast<TGraphNode *>(object.get());
-        node->SetBoundsRect(bounds);
-        FinishCreation(object.get());
-        return static_cast<TGraphNode *>(object.release());
+        return TGraphNode::CreateNew(*this, bounds, nodeClass);
     } catch (const std::exception &) {
         return nullptr;
     }
@@ -190,41 +181,9 @@ TGraphLink *TDiagramGraph::InsertLink(const QVector<QPoint> &points, const TGrap
 TGraphLink *TDiagramGraph::InsertLinkImpl(TGraphObject *source, const QVector<QPoint> &points, TGraphObject *target,
                                           const TGraphObjectClass *linkClass)
 {
-    if (!linkClass)
-        linkClass = m_defaultLinkClass;
-    if (!linkClass || !linkClass->isLink)
-        return nullptr;
-    std::unique_ptr<TGraphObject> object;
     try {
-        object.reset(CreateObject(linkClass));
-        auto *link = static_cast<TGraphLink *>(object.get());
-        QVector<QPoint> all;
-        if (source)
-            all.append(source->GetCenter());
-        all += points;
-        if (target)
-            all.append(target->GetCenter());
-        link->m_points = all;
-        bool hooked = true;
-        if (source && target)
-            hooked = link->Link(source, target);
-        else if (source)
-            hooked = link->Hook(0, source);
-        else if (target)
-            hooked = link->Hook(link->PointCount() - 1, target);
-        if (!hooked)
-            throw EGraphInvalidOperation();
-        FinishCreation(link);
-        object.release();
-        return link;
+        return TGraphLink::CreateNew(*this, source, points, target, linkClass);
     } catch (const std::exception &) {
-        if (object) {
-            // Hooks made before the failure are released with it.
-            auto *link = static_cast<TGraphLink *>(object.get());
-            link->m_states |= osDestroying;
-            link->Release(true);
-            link->Release(false);
-        }
         return nullptr;
     }
 }
@@ -449,6 +408,11 @@ void TDiagramGraph::EndDragObject(bool accept)
         return;
     const bool inserting = m_commandMode == 3 || m_commandMode == 4;
     m_dragSource = nullptr;
+    // Ended by the canvas (a cancel) rather than by the source itself.
+    if (source->HasState(osDragging)) {
+        source->m_states &= ~osDragging;
+        source->Changed(gcView);
+    }
     for (TGraphObject *o : std::vector<TGraphObject *>(m_draggingObjects.Items()))
         if (o != source)
             o->EndFollowDrag();
@@ -699,6 +663,18 @@ void TDiagramGraph::DoObjectChange(TGraphObject *object)
 {
     if (OnObjectChange)
         OnObjectChange(*this, object);
+}
+
+void TDiagramGraph::DoObjectBeforeDraw(TGraphObject *object, GraphSurface &surface)
+{
+    if (OnObjectBeforeDraw)
+        OnObjectBeforeDraw(*this, object, surface);
+}
+
+void TDiagramGraph::DoObjectAfterDraw(TGraphObject *object, GraphSurface &surface)
+{
+    if (OnObjectAfterDraw)
+        OnObjectAfterDraw(*this, object, surface);
 }
 
 void TDiagramGraph::DoObjectSelect(TGraphObject *object)

@@ -15,7 +15,7 @@
 #include <memory>
 
 class QMimeData;
-class QPainter;
+class GraphSurface;
 
 // What the canvas asks of the window that shows it. All rectangles are in
 // graph coordinates; the view maps them through its zoom and scrolling.
@@ -32,6 +32,10 @@ public:
     // Adds the picture items (metafile, bitmap) of the clipboard formats
     // other than the native one; only a view can draw them.
     virtual void AddClipboardPictures(QMimeData &mime, const TGraphObjectList &list, TGraphClipboardFormats formats) = 0;
+    // The cursor the editing asks for (TGraphCursor).
+    virtual void CursorChanged(TGraphCursor /*cursor*/) {}
+    // A drag went on to this graph point: it should come into view.
+    virtual void ScrollToGraphPoint(QPoint /*point*/) {}
 };
 
 // The canvas's own clipboard item: its registered format name and the MIME
@@ -45,8 +49,20 @@ struct TGraphConstraints
     int MinTop = 0;
     int MaxRight = 65535;
     int MaxBottom = 65535;
+    // The bounds of what a caller is about to move (ConfineOffset).
+    GraphRect SourceRect;
+
     GraphRect BoundsRect() const { return {MinLeft, MinTop, MaxRight, MaxBottom}; }
-    bool operator==(const TGraphConstraints &) const = default;
+    // Every point inside (right and bottom edges excluded).
+    bool WithinBounds(const QVector<QPoint> &points) const;
+    void ConfinePoint(QPoint &p) const;
+    // Limits the offset so that the sides (GraphSide) of SourceRect stay
+    // inside; true when an offset remains.
+    bool ConfineOffset(int &dx, int &dy, unsigned sides) const;
+    bool operator==(const TGraphConstraints &o) const
+    {
+        return MinLeft == o.MinLeft && MinTop == o.MinTop && MaxRight == o.MaxRight && MaxBottom == o.MaxBottom;
+    }
 };
 
 // The registry of object classes: the classes a canvas can make by default
@@ -108,6 +124,32 @@ public:
     bool IsUpdating() const { return m_updateCount > 0; }
     bool IsReading() const { return m_readingCount > 0; }
     bool IsDestroying() const { return m_destroying; }
+
+    // ---- drawing ----------------------------------------------------------
+    // The objects of the list that show on the surface, in the DrawOrder,
+    // between OnBeforeDraw and OnAfterDraw; the surface's settings are put
+    // back afterwards.
+    void DrawObjects(GraphSurface &surface, const TGraphObjectList &list);
+    // Captions read from right to left.
+    bool RightToLeftReading() const { return m_rightToLeft; }
+    void SetRightToLeftReading(bool value);
+
+    // ---- editing (object side) ------------------------------------------------
+    // The object under a graph point, from the top down or from just below
+    // the given object; the drag source is skipped; a selected link, or a
+    // handle of a selected object, under another object still wins.
+    TGraphObject *FindObjectAt(QPoint p, TGraphObject *below = nullptr) const;
+    // The nearest grid point.
+    QPoint SnapPoint(QPoint p) const;
+    // Adjusts the offset so that the reference, moved by it, lies on the
+    // grid; zero components stay zero.
+    void SnapOffset(QPoint reference, int &dx, int &dy) const;
+    // Moves every dragged object by the offset, confined to the drawing
+    // area; false when nothing remained to move.
+    bool DragObjectBy(int dx, int dy);
+    // The cursor the editing asks the view to show.
+    TGraphCursor Cursor() const { return m_cursor; }
+    void SetCursor(TGraphCursor cursor);
 
     bool Modified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
@@ -212,7 +254,7 @@ public:
     ObjectEvent OnObjectInitInstance, OnObjectInsert, OnObjectRemove, OnObjectChange, OnObjectSelect;
     ObjectEvent OnObjectClick, OnObjectDblClick, OnObjectMouseEnter, OnObjectMouseLeave;
     std::function<void(TDiagramGraph &, TGraphObject *, QPoint, bool &)> OnObjectContextPopup;
-    std::function<void(TDiagramGraph &, TGraphObject *, QPainter *)> OnObjectBeforeDraw, OnObjectAfterDraw;
+    std::function<void(TDiagramGraph &, TGraphObject *, GraphSurface &)> OnObjectBeforeDraw, OnObjectAfterDraw;
     std::function<void(TDiagramGraph &, TGraphObject *, unsigned)> OnObjectBeginDrag;
     std::function<void(TDiagramGraph &, TGraphObject *, unsigned, bool)> OnObjectEndDrag;
     std::function<void(TDiagramGraph &, TGraphObject *, const QByteArray &)> OnObjectRead;
@@ -224,11 +266,13 @@ public:
     std::function<void(TDiagramGraph &, TGraphObject *, bool &)> OnCanRemoveObject;
     std::function<void(TDiagramGraph &, TGraphNode *)> OnNodeMoveResize;
     NotifyEvent OnGraphChange, OnCommandModeChange, OnZoomChange;
-    std::function<void(TDiagramGraph &, QPainter *)> OnBeforeDraw, OnAfterDraw;
+    std::function<void(TDiagramGraph &, GraphSurface &)> OnBeforeDraw, OnAfterDraw;
     std::function<void(TDiagramGraph &, TGraphObject *, QString &)> OnInfoTip;
 
     // Raisers used by the objects (and by the view and editing code).
     void DoObjectChange(TGraphObject *object);
+    void DoObjectBeforeDraw(TGraphObject *object, GraphSurface &surface);
+    void DoObjectAfterDraw(TGraphObject *object, GraphSurface &surface);
     void DoObjectSelect(TGraphObject *object);
     void DoObjectHook(TGraphObject *object, TGraphLink *link, int index);
     void DoObjectUnhook(TGraphObject *object, TGraphLink *link, int index);
@@ -249,6 +293,8 @@ public:
     TGraphObject *ReplaceObjectClass(TGraphObject *object, const TGraphObjectClass *newClass);
 
 private:
+    friend class TGraphNode; // CreateNew
+    friend class TGraphLink;
     enum PendingChange { pcNone = 0, pcEdited = 1, pcLoaded = 2 };
     TGraphObject *CreateObject(const TGraphObjectClass *cls) const;
     TGraphLink *InsertLinkImpl(TGraphObject *source, const QVector<QPoint> &points, TGraphObject *target,
@@ -306,6 +352,8 @@ private:
     bool m_showHiddenObjects = false;
     bool m_snapToGrid = true;
     bool m_transparent = false;
+    bool m_rightToLeft = false;
+    TGraphCursor m_cursor = crGraphDefault;
     int m_zoom = 100;
     GraphRect m_markedArea = GraphRect::Inverted();
 };

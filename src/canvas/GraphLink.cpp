@@ -579,20 +579,6 @@ GraphRect TGraphLink::GetBoundsRect() const
     return r;
 }
 
-GraphRect TGraphLink::QueryVisualRect() const
-{
-    if (m_points.isEmpty())
-        return {};
-    return GetBoundsRect().Inflated(Pen().Width / 2 + 1);
-}
-
-void TGraphLink::MoveBy(int dx, int dy)
-{
-    for (QPoint &p : m_points)
-        p += QPoint(dx, dy);
-    Changed(IsUpdateLocked() ? kPointFlags : (gcView | gcData | gcBounds));
-}
-
 int TGraphLink::IndexOfPoint(QPoint p, int tolerance) const
 {
     for (int i = 0; i < PointCount(); ++i) {
@@ -615,6 +601,13 @@ int TGraphLink::IndexOfNearestLine(QPoint p, int tolerance) const
         }
     }
     return best;
+}
+
+double TGraphLink::SegmentDistance(int index, QPoint p) const
+{
+    if (index < 0 || index + 1 >= PointCount())
+        return INFINITY;
+    return Distance(NearestPointOfSegment(m_points[index], m_points[index + 1], p), p);
 }
 
 QPoint TGraphLink::LinkAttachPoint(QPoint reference) const

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <cmath>
+#include <memory>
 
 namespace {
 template <class T>
@@ -142,6 +143,9 @@ void TGraphNode::BoundsChanged(int dx, int dy, int dw, int dh)
 {
     const bool resized = dw != 0 || dh != 0;
     ShapeChanged(resized, dx, dy);
+    UpdateRegion(resized, dx, dy);
+    if (!Text().isEmpty())
+        UpdateTextPlacement(resized, dx, dy);
     if (!resized && !IsUpdateLocked()) {
         // A pure move: the old area is repainted and the visual rectangle
         // only offset, so it need not be recomputed.
@@ -180,6 +184,8 @@ void TGraphNode::SetBackground(const TGraphPicture &picture)
     if (m_background == picture)
         return;
     m_background = picture;
+    m_backgroundImage = QImage();
+    m_backgroundDecoded = false;
     Changed(gcView | gcData);
 }
 
@@ -218,7 +224,30 @@ void TGraphNode::Assign(const TGraphObject &source)
 void TGraphNode::Initialize()
 {
     ShapeChanged(true, 0, 0);
+    UpdateRegion(true, 0, 0);
     TGraphObject::Initialize();
+}
+
+void TGraphNode::UpdateRegion(bool resized, int dx, int dy)
+{
+    if (resized || m_region.isEmpty())
+        m_region = CreateRegion();
+    else
+        m_region.translate(dx, dy);
+}
+
+TGraphNode *TGraphNode::CreateNew(TDiagramGraph &owner, const GraphRect &bounds, const TGraphObjectClass *nodeClass)
+{
+    if (!nodeClass)
+        nodeClass = owner.DefaultNodeClass();
+    if (!nodeClass || nodeClass->isLink)
+        throw EGraphInvalidOperation();
+    std::unique_ptr<TGraphObject> object(owner.CreateObject(nodeClass));
+    auto *node = static_cast<TGraphNode *>(object.get());
+    node->SetBoundsRect(bounds);
+    owner.FinishCreation(node);
+    object.release();
+    return node;
 }
 
 GraphRect TGraphNode::QueryVisualRect() const
@@ -235,7 +264,7 @@ QPoint TGraphNode::GetCenter() const
 QPoint TGraphNode::LinkAttachPoint(QPoint reference) const
 {
     const QPoint centre = GetCenter();
-    if (ContainsPoint(reference))
+    if (RegionContains(reference))
         return centre;
     const double angle = std::atan2(double(centre.y() - reference.y()), double(centre.x() - reference.x()));
     const QVector<QPointF> crossings = LinkIntersect(QPointF(reference), angle);
@@ -341,9 +370,13 @@ QPoint TPolygonalNode::GetCenter() const
     return {int(sx / m_vertices.size()), int(sy / m_vertices.size())};
 }
 
-bool TPolygonalNode::ContainsPoint(QPoint p) const
+QPainterPath TPolygonalNode::CreateRegion() const
 {
-    return QPolygon(m_vertices).containsPoint(p, Qt::WindingFill);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addPolygon(QPolygonF(QPolygon(m_vertices)));
+    path.closeSubpath();
+    return path;
 }
 
 QVector<QPointF> TPolygonalNode::LinkIntersect(QPointF point, double angle) const
@@ -378,6 +411,37 @@ void TRectangularNode::DefineVertices(const GraphRect &r, QVector<QPoint> &p) co
     p = {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
 }
 
+GraphRect TRectangularNode::ShapeTextRect() const
+{
+    return GetBoundsRect();
+}
+
+// The text areas of the shapes with slanted sides, from the vertices P1, P2,
+// ... in the order they are defined.
+GraphRect TTriangularNode::ShapeTextRect() const
+{
+    const QVector<QPoint> &p = Vertices();
+    return {(p[0].x() + p[2].x()) / 2, (p[0].y() + p[2].y()) / 2, (p[0].x() + p[1].x()) / 2, p[1].y()};
+}
+
+GraphRect TRhomboidalNode::ShapeTextRect() const
+{
+    const QVector<QPoint> &p = Vertices();
+    return {(p[0].x() + p[3].x()) / 2, (p[0].y() + p[3].y()) / 2, (p[1].x() + p[2].x()) / 2, (p[1].y() + p[2].y()) / 2};
+}
+
+GraphRect TPentagonalNode::ShapeTextRect() const
+{
+    const QVector<QPoint> &p = Vertices();
+    return {p[3].x(), (p[0].y() + p[4].y()) / 2, p[2].x(), p[2].y()};
+}
+
+GraphRect THexagonalNode::ShapeTextRect() const
+{
+    const QVector<QPoint> &p = Vertices();
+    return {p[0].x(), p[0].y(), p[3].x(), p[3].y()};
+}
+
 void TTriangularNode::DefineVertices(const GraphRect &r, QVector<QPoint> &p) const
 {
     p = {{(r.Left + r.Right) / 2, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
@@ -403,12 +467,13 @@ void THexagonalNode::DefineVertices(const GraphRect &r, QVector<QPoint> &p) cons
 
 // ---- curved shapes ------------------------------------------------------------
 
-bool TRoundRectangularNode::ContainsPoint(QPoint p) const
+// The curved regions take in the right and bottom edges.
+QPainterPath TRoundRectangularNode::CreateRegion() const
 {
     const int c = CornerSize();
     QPainterPath path;
     path.addRoundedRect(QRectF(Left(), Top(), Width() + 1, Height() + 1), c / 2.0, c / 2.0);
-    return path.contains(QPointF(p) + QPointF(0.5, 0.5));
+    return path;
 }
 
 QVector<QPointF> TRoundRectangularNode::LinkIntersect(QPointF point, double angle) const
@@ -443,11 +508,11 @@ QVector<QPointF> TRoundRectangularNode::LinkIntersect(QPointF point, double angl
     return out;
 }
 
-bool TEllipticNode::ContainsPoint(QPoint p) const
+QPainterPath TEllipticNode::CreateRegion() const
 {
     QPainterPath path;
     path.addEllipse(QRectF(Left(), Top(), Width() + 1, Height() + 1));
-    return path.contains(QPointF(p) + QPointF(0.5, 0.5));
+    return path;
 }
 
 QVector<QPointF> TEllipticNode::LinkIntersect(QPointF point, double angle) const

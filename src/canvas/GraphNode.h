@@ -1,9 +1,12 @@
 #pragma once
-// Nodes: a rectangle with one of seven shapes, a caption and an optional
-// background picture. The shapes give the outline, the centre and where a
-// link meets the node; caption layout and drawing belong to the view.
+// Nodes: a rectangle with one of seven shapes, a caption laid out inside the
+// shape and an optional background picture. The shapes give the outline, the
+// region, the centre, the text area and where a link meets the node.
 #include "canvas/GraphObject.h"
 #include "canvas/GraphPicture.h"
+
+#include <QImage>
+#include <QPainterPath>
 
 struct TBackgroundMargins
 {
@@ -16,6 +19,10 @@ class TGraphNode : public TGraphObject
 {
 public:
     static const TGraphObjectClass &StaticClass();
+    // A node of the class (none: the canvas's DefaultNodeClass) with the
+    // bounds, inserted into the canvas; raises EGraphInvalidOperation when
+    // the class cannot make one.
+    static TGraphNode *CreateNew(TDiagramGraph &owner, const GraphRect &bounds, const TGraphObjectClass *nodeClass = nullptr);
 
     int Left() const { return m_left; }
     int Top() const { return m_top; }
@@ -49,10 +56,37 @@ public:
     void Assign(const TGraphObject &source) override;
     QPoint GetCenter() const override;
     QPoint LinkAttachPoint(QPoint reference) const override;
-    // The shape's region: what counts as inside the node.
-    virtual bool ContainsPoint(QPoint p) const = 0;
+    // The shape's region (graph coordinates): what counts as inside the node
+    // for hit tests, rectangle selection and the clipping of the picture.
+    // A unit square belongs to it when its centre lies inside the outline,
+    // so the right and bottom edges of a rectangle lie outside.
+    const QPainterPath &Region() const { return m_region; }
+    bool RegionContains(QPoint p) const { return m_region.contains(QPointF(p.x() + 0.5, p.y() + 0.5)); }
+    // The region in the device coordinates of a surface.
+    QPainterPath CreateClipRgn(const GraphSurface &surface) const;
     // Points where the line through the point at the angle crosses the outline.
     virtual QVector<QPointF> LinkIntersect(QPointF point, double angle) const = 0;
+
+    // ---- caption --------------------------------------------------------------
+    // The bounds less the pen and Margin, within the shape's own text area.
+    GraphRect QueryMaxTextRect() const;
+    // Lays out the caption: sets TextToShow and answers its rectangle.
+    GraphRect QueryTextRect();
+    const GraphRect &TextRect() const { return m_textRect; }
+
+    // ---- hit tests and drag answers ------------------------------------------
+    unsigned QueryHitTest(QPoint p) const override;
+    TGraphCursor HitTestCursor(unsigned hitTestCode) const override;
+    unsigned HitTestSides(unsigned hitTestCode) const override;
+    bool OffsetHitTest(unsigned hitTestCode, int dx, int dy) override;
+    void SnapHitTestOffset(unsigned hitTestCode, int &dx, int &dy) const override;
+    bool ContainsRect(const GraphRect &rect) const override;
+
+    void DrawHighlight(GraphSurface &surface) override { DrawBorder(surface); }
+    void DrawControlPoints(GraphSurface &surface) override;
+    // The decoded background (bitmap, JPEG, icon); null for metafiles and
+    // pictures that do not decode. Decoded once per picture.
+    const QImage &BackgroundImage() const;
 
 protected:
     explicit TGraphNode(TDiagramGraph &owner);
@@ -65,12 +99,31 @@ protected:
     {
         (void)resized, (void)dx, (void)dy;
     }
+    // The shape's region for its present bounds.
+    virtual QPainterPath CreateRegion() const = 0;
+    // The rectangle the shape leaves for text (the bounds for most shapes).
+    virtual GraphRect ShapeTextRect() const { return GetBoundsRect(); }
+    void UpdateTextPlacement(bool recalc, int dx, int dy) override;
+
+    // ---- drawing --------------------------------------------------------------
+    void DrawBody(GraphSurface &surface) override;
+    void DrawText(GraphSurface &surface) override;
+    // The outline filled with the surface's brush.
+    virtual void DrawBorder(GraphSurface &surface) = 0;
+    void DrawBackground(GraphSurface &surface);
+    // The bounds within which the outline is drawn: the bounds, less the
+    // pen for an inside-frame pen.
+    GraphRect BorderRect(const GraphSurface &surface) const;
     void WritePublished(GraphByteWriter &w) const override;
     void WriteDefined(GraphByteWriter &w) const override;
     bool ReadEntry(const GraphEntry &entry) override;
 
 private:
     void SetBoundsPart(int part, int value); // 0 left, 1 top, 2 width, 3 height
+    void UpdateRegion(bool resized, int dx, int dy);
+    // The background's rectangle within the bounds (BackgroundMargins).
+    GraphRect BackgroundRect() const;
+    bool DrawPicture(GraphSurface &surface, const GraphRect &target);
 
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     TAlignment m_alignment = TAlignment::taCenter;
@@ -79,6 +132,10 @@ private:
     TGraphPicture m_background;
     TGraphNodeOptions m_nodeOptions = AllGraphNodeOptions;
     TBackgroundMargins m_backgroundMargins;
+    QPainterPath m_region;
+    GraphRect m_textRect;
+    mutable QImage m_backgroundImage;
+    mutable bool m_backgroundDecoded = false;
 };
 
 // A node whose outline is a vertex list computed from its bounds.
@@ -88,13 +145,14 @@ public:
     static const TGraphObjectClass &StaticClass();
     const QVector<QPoint> &Vertices() const { return m_vertices; }
     QPoint GetCenter() const override;
-    bool ContainsPoint(QPoint p) const override;
     QVector<QPointF> LinkIntersect(QPointF point, double angle) const override;
 
 protected:
     using TGraphNode::TGraphNode;
     virtual void DefineVertices(const GraphRect &r, QVector<QPoint> &points) const = 0;
     void ShapeChanged(bool resized, int dx, int dy) override;
+    QPainterPath CreateRegion() const override;
+    void DrawBorder(GraphSurface &surface) override;
 
 private:
     QVector<QPoint> m_vertices;
@@ -109,6 +167,7 @@ private:
                                                                                     \
     protected:                                                                      \
         void DefineVertices(const GraphRect &r, QVector<QPoint> &points) const override; \
+        GraphRect ShapeTextRect() const override;                                   \
     };
 
 LUMORA_POLYGON_NODE(TRectangularNode)
@@ -125,8 +184,11 @@ public:
     explicit TRoundRectangularNode(TDiagramGraph &owner) : TGraphNode(owner) {}
     // Width and height of the corner ellipse.
     int CornerSize() const { return Height() < Width() ? Width() / 4 : Height() / 4; }
-    bool ContainsPoint(QPoint p) const override;
     QVector<QPointF> LinkIntersect(QPointF point, double angle) const override;
+
+protected:
+    QPainterPath CreateRegion() const override;
+    void DrawBorder(GraphSurface &surface) override;
 };
 
 class TEllipticNode : public TGraphNode
@@ -134,6 +196,9 @@ class TEllipticNode : public TGraphNode
     LUMORA_GRAPH_CLASS
 public:
     explicit TEllipticNode(TDiagramGraph &owner) : TGraphNode(owner) {}
-    bool ContainsPoint(QPoint p) const override;
     QVector<QPointF> LinkIntersect(QPointF point, double angle) const override;
+
+protected:
+    QPainterPath CreateRegion() const override;
+    void DrawBorder(GraphSurface &surface) override;
 };

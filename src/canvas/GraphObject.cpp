@@ -202,6 +202,8 @@ void TGraphObject::Changed(GraphChangeFlags flags)
     }
     if (flags & gcDependency)
         UpdateDependencies();
+    if ((flags & gcText) && (!m_text.isEmpty() || !m_textToShow.isEmpty()))
+        UpdateTextPlacement(true, 0, 0);
     if (flags & gcBounds)
         NotifyDependents(GraphDependencyAction::Changed);
     if ((flags & gcView) && (flags & m_recomputeMask)) {
@@ -252,6 +254,7 @@ void TGraphObject::Initialize()
 {
     if (!HasState(osLoading))
         LookupDependencies();
+    UpdateTextPlacement(true, 0, 0);
     m_visualRect = QueryVisualRect();
     m_pendingFlags = 0;
     NotifyDependents(GraphDependencyAction::Changed);
@@ -420,8 +423,13 @@ void TGraphObject::LoadFromStream(GraphByteReader &reader)
     // Objects made from a stream stay in the reading state until Loaded.
     if (!HasState(osLoading)) {
         m_states &= ~osReading;
-        if (!HasState(osCreating))
+        if (!HasState(osCreating)) {
+            // A state read back (a cancelled drag) repaints where the
+            // object was and where it is now.
+            Invalidate();
             Initialize();
+            Invalidate();
+        }
     }
     EndUpdate();
 }

@@ -12,6 +12,7 @@
 
 class TDiagramGraph;
 class TGraphObject;
+class GraphSurface;
 class GraphByteReader;
 class GraphByteWriter;
 struct GraphEntry;
@@ -48,6 +49,29 @@ enum GraphObjectState : unsigned {
 };
 
 enum class GraphDependencyAction { Changed, Removed };
+
+// Hit-test codes. Nodes: the eight handles, the body and the caption; links:
+// a point or a segment (index × 65536 added), the body and the caption.
+enum GraphHitTestCode : unsigned {
+    htLeft = 0x002,        // left middle handle
+    htTop = 0x004,         // top middle
+    htRight = 0x008,       // right middle
+    htBottom = 0x010,      // bottom middle
+    htTopLeft = 0x020,
+    htTopRight = 0x040,
+    htBottomLeft = 0x080,
+    htBottomRight = 0x100,
+    htContent = 0x200,     // the body (and every hit on an unselected link)
+    htCaption = 0x400,
+    htPoint = 0x800,       // + index × 65536
+    htSegment = 0x1000,    // with htContent, + index × 65536
+    htNotSelectable = 0x001, // a hit on an object that cannot be selected
+};
+constexpr unsigned kHitTestAuto = ~0u; // BeginDrag: the code under the point
+constexpr int HitTestIndex(unsigned code) { return int(code >> 16); }
+
+// Sides a drag moves (HitTestSides), as ConfineOffset takes them.
+enum GraphSide : unsigned { gsLeft = 1, gsTop = 2, gsRight = 4, gsBottom = 8, gsAll = 15 };
 
 class TGraphObject
 {
@@ -102,6 +126,8 @@ public:
     const TGraphObjectList &LinkInputs() const { return m_linkInputs; }
     const TGraphObjectList &LinkOutputs() const { return m_linkOutputs; }
     const GraphRect &VisualRect() const { return m_visualRect; }
+    // The caption as it fits (wrapped, cut or shortened).
+    const QString &TextToShow() const { return m_textToShow; }
     GraphRect SelectedVisualRect() const;
     unsigned States() const { return m_states; }
     bool HasState(unsigned s) const { return (m_states & s) != 0; }
@@ -132,10 +158,55 @@ public:
     // Where a link coming from the reference point meets this object.
     virtual QPoint LinkAttachPoint(QPoint reference) const = 0;
 
+    // ---- drawing --------------------------------------------------------
+    // Sets the surface's pen, brush and font to the object's and draws it
+    // between OnObjectBeforeDraw and OnObjectAfterDraw.
+    void Draw(GraphSurface &surface);
+    // Shown, and on a raster target within its visible area.
+    bool IsVisibleOn(const GraphSurface &surface) const;
+    // The selection markers, or the highlight while the object is dragged.
+    void DrawState(GraphSurface &surface);
+    virtual void DrawHighlight(GraphSurface &surface) = 0;
+    virtual void DrawControlPoints(GraphSurface &surface) = 0;
+    // One selection marker: a square of MarkerSize around the point, with a
+    // second square inside it when disabled.
+    void DrawControlPoint(GraphSurface &surface, QPoint point, bool enabled) const;
+
+    // ---- hit tests and drag answers ------------------------------------------
+    // 0 unless shown and the point lies in the (selected) visual rectangle;
+    // else QueryHitTest, 1 for any hit on an object that is not selectable.
+    unsigned HitTest(QPoint p) const;
+    bool ContainsPoint(QPoint p) const { return HitTest(p) != 0; }
+    virtual unsigned QueryHitTest(QPoint p) const = 0;
+    virtual TGraphCursor HitTestCursor(unsigned hitTestCode) const = 0;
+    // The sides (GraphSide) that a drag with the code moves.
+    virtual unsigned HitTestSides(unsigned hitTestCode) const = 0;
+    // Applies a drag offset for the code; true when the object changed.
+    virtual bool OffsetHitTest(unsigned hitTestCode, int dx, int dy) = 0;
+    // Adjusts a drag offset so that the code's reference lands on the grid.
+    virtual void SnapHitTestOffset(unsigned hitTestCode, int &dx, int &dy) const = 0;
+    // Shown and overlapping the (selected) visual rectangle.
+    virtual bool ContainsRect(const GraphRect &rect) const;
+
     // Whether a selected object joins the drag of another with this
     // hit-test code; one that joins is marked dragging.
     bool BeginFollowDrag(unsigned hitTestCode);
     void EndFollowDrag();
+
+    // ---- mouse and drag -----------------------------------------------------
+    // Points are graph coordinates; the widget translates its Qt events.
+    virtual void MouseDown(Qt::MouseButton button, TShiftState shift, QPoint p);
+    virtual void MouseMove(TShiftState shift, QPoint p);
+    virtual void MouseUp(Qt::MouseButton button, TShiftState shift, QPoint p);
+    // Starts a drag of this object (kHitTestAuto: the code under the point).
+    bool BeginDrag(QPoint p, unsigned hitTestCode = kHitTestAuto);
+    void DragTo(QPoint p, bool snap);
+    void DragBy(int dx, int dy, bool snap);
+    void EndDrag(bool accept);
+    bool IsDragSource() const;
+    // A held object neither starts a drag nor joins one.
+    void IncHoldCount() { if (m_holdCount++ == 0) m_states |= osHolding; }
+    void DecHoldCount() { if (m_holdCount > 0 && --m_holdCount == 0) m_states &= ~osHolding; }
 
     // The object's component stream (signature, wrapper, property entries).
     void SaveToStream(GraphByteWriter &writer) const;
@@ -156,6 +227,10 @@ protected:
     virtual void ReplaceObject(TGraphObject *oldObject, TGraphObject *newObject);
     void NotifyDependents(GraphDependencyAction action);
     virtual GraphRect QueryVisualRect() const = 0;
+    // The caption's place: recomputed, or only moved by (dx, dy).
+    virtual void UpdateTextPlacement(bool recalc, int dx, int dy) { (void)recalc, (void)dx, (void)dy; }
+    virtual void DrawBody(GraphSurface &surface) = 0;
+    virtual void DrawText(GraphSurface &surface) = 0;
     // The hit-test codes with which the object follows another's drag.
     virtual unsigned FollowDragCodes() const = 0;
     virtual void SyncFontToParent();
@@ -174,6 +249,7 @@ protected:
     void OffsetVisualRect(int dx, int dy) { m_visualRect = m_visualRect.Offset(dx, dy); }
 
     GraphChangeFlags m_recomputeMask = gcBounds;
+    QString m_textToShow;
 
 private:
     friend class TDiagramGraph;
@@ -201,5 +277,6 @@ private:
     GraphRect m_visualRect;
     unsigned m_states = osCreating;
     int m_updateCount = 0;
+    int m_holdCount = 0;
     GraphChangeFlags m_pendingFlags = 0;
 };

@@ -1,6 +1,7 @@
 #include "canvas/GraphPicture.h"
 
 #include "canvas/GraphStream.h"
+#include "pictures/Pictures.h"
 
 namespace {
 constexpr const char *kClassNames[] = {"", "TBitmap", "TJPEGImage", "TMetafile", "TIcon"};
@@ -94,7 +95,7 @@ QImage TGraphPicture::ToImage() const
     case Kind::Bitmap:
         return QImage::fromData(m_bytes, "BMP");
     case Kind::JPEG:
-        return QImage::fromData(m_bytes, "JPG");
+        return DecodeJpeg(m_bytes);
     case Kind::Icon:
         return QImage::fromData(m_bytes, "ICO");
     default:

@@ -11,6 +11,17 @@ GraphRect GraphRect::United(const GraphRect &o) const
     return {std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right), std::max(Bottom, o.Bottom)};
 }
 
+GraphRect GraphRect::Intersected(const GraphRect &o) const
+{
+    const GraphRect r{std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right), std::min(Bottom, o.Bottom)};
+    return r.IsEmpty() ? GraphRect() : r;
+}
+
+GraphRect GraphRect::Normalized() const
+{
+    return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
+}
+
 int EnumNames::IndexOf(const QByteArray &name) const
 {
     for (int i = 0; i < count; ++i)

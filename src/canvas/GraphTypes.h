@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QtCore/qnamespace.h>
 #include <QRect>
 #include <QString>
 
@@ -28,6 +29,10 @@ struct GraphRect
     GraphRect Inflated(int d) const { return {Left - d, Top - d, Right + d, Bottom + d}; }
     GraphRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
     GraphRect United(const GraphRect &o) const;
+    // The common part; an empty rectangle when there is none.
+    GraphRect Intersected(const GraphRect &o) const;
+    bool Intersects(const GraphRect &o) const { return !Intersected(o).IsEmpty(); }
+    GraphRect Normalized() const;
     QRect ToQRect() const { return QRect(Left, Top, Width(), Height()); }
     bool operator==(const GraphRect &) const = default;
 
@@ -149,6 +154,31 @@ struct TGraphFont
     TFontStyles Style;
     bool operator==(const TGraphFont &) const = default;
 };
+
+// The modifier keys and mouse buttons of a mouse or key event, as the
+// editing code reads them; the widget fills it from the Qt event.
+struct TShiftState
+{
+    Qt::KeyboardModifiers Keys;
+    Qt::MouseButtons Buttons; // buttons held
+    bool Double = false;      // the press is the second of a double click
+    bool Shift() const { return Keys & Qt::ShiftModifier; }
+    bool Ctrl() const { return Keys & Qt::ControlModifier; }
+    bool Alt() const { return Keys & Qt::AltModifier; }
+};
+
+// A cursor as the objects ask for it: a Qt::CursorShape, one of the canvas's
+// own cursors by number (their shapes come with the widget), or the canvas's
+// own cursor (crGraphDefault).
+using TGraphCursor = int;
+constexpr TGraphCursor crGraphDefault = -1;
+constexpr TGraphCursor crHandFlat = 51;  // pan mode
+constexpr TGraphCursor crHandGrab = 52;  // panning
+constexpr TGraphCursor crHandPnt = 53;
+constexpr TGraphCursor crXHair1 = 54;    // inserting an object or a link point
+constexpr TGraphCursor crXHair2 = 55;    // moving a link point
+constexpr TGraphCursor crXHair3 = 56;    // removing a link point
+constexpr TGraphCursor crXHairLink = 57; // a link end over an object that accepts it
 
 // Change flags by which an object tells its canvas what changed.
 enum GraphChangeFlag : unsigned {

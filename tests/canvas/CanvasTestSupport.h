@@ -3,9 +3,11 @@
 // every object kind with every stored property away from its default.
 #include "TestSupport.h"
 #include "canvas/DiagramGraph.h"
+#include "canvas/GraphSurface.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 inline QByteArray Fixture(const char *name)
 {
@@ -90,4 +92,57 @@ inline void FillRichDrawing(TDiagramGraph &g, bool pictures = true)
     free->SetPen({clBlack, TPenMode::pmCopy, TPenStyle::psDot, 2});
     free->SetParentFont(false);
     g.InsertLink(hooked, nodes[2]);
+}
+
+// The canvas's objects drawn onto a white image (device = graph × zoom /
+// 100 − origin). CANVAS_RENDER_DIR keeps a copy of each picture by name.
+inline QImage RenderGraph(TDiagramGraph &g, QSize size, const char *name = nullptr, int zoom = 100, QPoint origin = {},
+                          GraphSurfaceKind kind = GraphSurfaceKind::Bitmap)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        GraphSurface surface(painter, zoom, origin, kind);
+        g.DrawObjects(surface, g.Objects());
+    }
+    if (name && qEnvironmentVariableIsSet("CANVAS_RENDER_DIR"))
+        image.save(qEnvironmentVariable("CANVAS_RENDER_DIR") + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    return image;
+}
+
+// A pixel within a small tolerance of a colour (anti-aliased text and
+// rounding at shape edges aside).
+inline bool Near(QRgb pixel, QColor expected, int tolerance = 40)
+{
+    return std::abs(qRed(pixel) - expected.red()) <= tolerance && std::abs(qGreen(pixel) - expected.green()) <= tolerance
+           && std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+// A colour as the canvas stores it ($00BBGGRR).
+inline TColor ToTColor(QColor c)
+{
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// A one-colour picture file of the kind.
+inline QByteArray SolidPictureBytes(const char *format, QColor colour, QSize size = {40, 30})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The canvas's caption font in tests: DejaVu Sans, 12 pixels.
+inline TGraphFont DejaVuFont(int height = -12)
+{
+    TGraphFont f;
+    f.Name = QStringLiteral("DejaVu Sans");
+    f.Height = height;
+    f.Color = clBlack;
+    return f;
 }

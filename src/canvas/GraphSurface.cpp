@@ -1,0 +1,221 @@
+#include "canvas/GraphSurface.h"
+
+#include "formats/Colors.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QScreen>
+
+#include <cmath>
+
+QColor GraphColor(TColor color)
+{
+    return ColorValueToQColor(ColorValue(color));
+}
+
+QFont GraphQFont(const TGraphFont &f)
+{
+    QFont font(f.Name.isEmpty() ? QStringLiteral("Sans") : f.Name);
+    if (f.Pitch == TFontPitch::fpFixed) {
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+    }
+    font.setBold(f.Style.Has(TFontStyle::fsBold));
+    font.setItalic(f.Style.Has(TFontStyle::fsItalic));
+    font.setUnderline(f.Style.Has(TFontStyle::fsUnderline));
+    font.setStrikeOut(f.Style.Has(TFontStyle::fsStrikeOut));
+    if (f.Height < 0) {
+        font.setPixelSize(-f.Height);
+    } else if (f.Height > 0) {
+        // The whole cell (ascent + descent) is Height high.
+        constexpr int reference = 100;
+        font.setPixelSize(reference);
+        const int cell = QFontMetrics(font).height();
+        font.setPixelSize(std::max(1, int(std::lround(double(f.Height) * reference / std::max(1, cell)))));
+    } else {
+        font.setPixelSize(11); // the system's default caption height
+    }
+    return font;
+}
+
+QString GraphEllipsis(const QFont &font)
+{
+    return QFontMetrics(font).inFont(QChar(0x2026)) ? QString(QChar(0x2026)) : QStringLiteral("...");
+}
+
+QBrush GraphQBrush(const TGraphBrush &brush)
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    const int i = int(brush.Style);
+    const Qt::BrushStyle style = i >= 0 && i < int(std::size(styles)) ? styles[i] : Qt::SolidPattern;
+    return style == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(GraphColor(brush.Color), style);
+}
+
+namespace {
+// The pen's mix with what is drawn already: a raster operation on raster
+// targets; a metafile export copies.
+QPainter::CompositionMode CompositionFor(TPenMode mode, bool raster)
+{
+    using C = QPainter::CompositionMode;
+    if (mode == TPenMode::pmNop)
+        return C::CompositionMode_Destination;
+    if (!raster)
+        return C::CompositionMode_SourceOver;
+    switch (mode) {
+    case TPenMode::pmBlack: return C::RasterOp_ClearDestination;
+    case TPenMode::pmWhite: return C::RasterOp_SetDestination;
+    case TPenMode::pmNot: return C::RasterOp_NotDestination;
+    case TPenMode::pmNotCopy: return C::RasterOp_NotSource;
+    case TPenMode::pmMergePenNot: return C::RasterOp_SourceOrNotDestination;
+    case TPenMode::pmMaskPenNot: return C::RasterOp_SourceAndNotDestination;
+    case TPenMode::pmMergeNotPen: return C::RasterOp_NotSourceOrDestination;
+    case TPenMode::pmMaskNotPen: return C::RasterOp_NotSourceAndDestination;
+    case TPenMode::pmMerge: return C::RasterOp_SourceOrDestination;
+    case TPenMode::pmNotMerge: return C::RasterOp_NotSourceAndNotDestination;
+    case TPenMode::pmMask: return C::RasterOp_SourceAndDestination;
+    case TPenMode::pmNotMask: return C::RasterOp_NotSourceOrNotDestination;
+    case TPenMode::pmXor: return C::RasterOp_SourceXorDestination;
+    case TPenMode::pmNotXor: return C::RasterOp_NotSourceXorDestination;
+    default: return C::CompositionMode_SourceOver;
+    }
+}
+
+QSize DefaultScreenSize()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        if (QScreen *screen = app->primaryScreen())
+            return screen->size();
+    return {1920, 1080};
+}
+} // namespace
+
+GraphSurface::GraphSurface(QPainter &painter, int zoom, QPoint origin, GraphSurfaceKind kind)
+    : m_painter(painter), m_zoom(zoom), m_origin(origin), m_kind(kind), m_screenSize(DefaultScreenSize())
+{
+    // Any transform the caller set stays beneath the graph mapping.
+    m_painter.setWorldTransform(Transform(), true);
+    if (m_painter.hasClipping()) {
+        const QRect clip = m_painter.clipBoundingRect().toAlignedRect();
+        m_visibleArea = {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
+    } else if (QPaintDevice *device = m_painter.device()) {
+        const QRect r = m_painter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+        m_visibleArea = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    }
+    m_qfont = GraphQFont(m_font);
+    ApplyPen();
+    m_painter.setBrush(GraphQBrush(m_brush));
+    m_painter.setFont(m_qfont);
+}
+
+QTransform GraphSurface::Transform() const
+{
+    const double s = m_zoom / 100.0;
+    return QTransform(s, 0, 0, s, -m_origin.x(), -m_origin.y());
+}
+
+QPoint GraphSurface::GraphToDevice(QPoint p) const
+{
+    return m_painter.combinedTransform().map(QPointF(p)).toPoint();
+}
+
+void GraphSurface::SetPen(const TGraphPen &pen)
+{
+    m_pen = pen;
+    ApplyPen();
+}
+
+void GraphSurface::ApplyPen()
+{
+    m_painter.setCompositionMode(CompositionFor(m_pen.Mode, IsRaster()));
+    if (m_pen.Style == TPenStyle::psClear) {
+        m_painter.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(GraphColor(m_pen.Color));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    // A pen thinner than a device pixel is drawn one pixel wide.
+    const double scale = std::sqrt(std::abs(m_painter.combinedTransform().determinant()));
+    if (m_pen.Width <= 0 || m_pen.Width * scale < 1) {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+    } else {
+        pen.setWidth(m_pen.Width);
+    }
+    // Only thin pens have dashes; wider ones draw solid.
+    if (m_pen.Width <= 1) {
+        switch (m_pen.Style) {
+        case TPenStyle::psDash: pen.setStyle(Qt::DashLine); break;
+        case TPenStyle::psDot: pen.setStyle(Qt::DotLine); break;
+        case TPenStyle::psDashDot: pen.setStyle(Qt::DashDotLine); break;
+        case TPenStyle::psDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+        default: break;
+        }
+    }
+    m_painter.setPen(pen);
+}
+
+void GraphSurface::SetBrush(const TGraphBrush &brush)
+{
+    m_brush = brush;
+    m_painter.setBrush(GraphQBrush(brush));
+}
+
+void GraphSurface::SetFont(const TGraphFont &font)
+{
+    if (!(font == m_font)) {
+        m_font = font;
+        m_qfont = GraphQFont(font);
+    }
+    m_painter.setFont(m_qfont);
+}
+
+void GraphSurface::DrawTextLine(const QRectF &rect, int alignment, const QString &line, bool rightToLeft)
+{
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.setPen(GraphColor(m_font.Color));
+    m_painter.setFont(m_qfont);
+    m_painter.drawText(rect, alignment | Qt::TextDontClip | (rightToLeft ? Qt::TextForceRightToLeft : 0), line);
+    m_painter.restore();
+}
+
+void GraphSurface::DrawTextAt(QPointF bottomCentre, double angleDegrees, const QStringList &lines, bool rightToLeft)
+{
+    const QFontMetrics fm(m_qfont);
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    m_painter.save();
+    m_painter.translate(bottomCentre);
+    m_painter.rotate(angleDegrees);
+    const int n = int(lines.size());
+    for (int i = 0; i < n; ++i)
+        DrawTextLine(QRectF(-width / 2.0, -(n - i) * fm.height(), width, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     lines[i], rightToLeft);
+    m_painter.restore();
+}
+
+void GraphSurface::DrawImage(const QRectF &target, const QImage &image)
+{
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.drawImage(target, image);
+    m_painter.restore();
+}
+
+TCanvasRecall::TCanvasRecall(GraphSurface &surface)
+    : m_surface(surface), m_pen(surface.m_pen), m_brush(surface.m_brush), m_font(surface.m_font)
+{
+    m_surface.m_painter.save();
+}
+
+TCanvasRecall::~TCanvasRecall()
+{
+    m_surface.m_painter.restore();
+    m_surface.m_pen = m_pen;
+    m_surface.m_brush = m_brush;
+    m_surface.SetFont(m_font);
+}

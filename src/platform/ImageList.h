@@ -14,6 +14,9 @@ public:
     int Count() const { return m_images.size(); }
     int Add(const QPixmap &pixmap);
     void Replace(int index, const QPixmap &pixmap);
+    // Sets image `index`, first growing the list with blank (transparent)
+    // images up to it, so that a list keeps the indexes its users name.
+    void Put(int index, const QPixmap &pixmap);
     // A null pixmap for an index the list does not hold.
     QPixmap Get(int index) const;
     void Clear() { m_images.clear(); }

@@ -158,3 +158,17 @@ void TextTable::KeepCurrentInside()
 {
     SetCurrentRow(m_current < 0 ? 0 : m_current);
 }
+
+void TextTable::Restore(const Contents &contents)
+{
+    m_cols = qMax(1, contents.columns);
+    m_rows = contents.rows;
+    for (QStringList &row : m_rows) {
+        while (row.size() < m_cols)
+            row.append(QString());
+        if (row.size() > m_cols)
+            row.erase(row.begin() + m_cols, row.end());
+    }
+    m_current = -1;
+    SetCurrentRow(contents.current);
+}

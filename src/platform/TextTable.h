@@ -50,6 +50,16 @@ public:
     // First row at or after `from` whose two cells are both empty; -1 when none.
     int FindEmptyRow(int colA, int colB, int from = 0) const;
 
+    // The whole table (cells and current row) as a value, and back: a window
+    // that changes a shared table keeps a copy to put back on a cancel.
+    struct Contents {
+        int columns = 1;
+        QVector<QStringList> rows;
+        int current = -1;
+    };
+    Contents Save() const { return {m_cols, m_rows, m_current}; }
+    void Restore(const Contents &contents);
+
     int CurrentRow() const { return m_current; }
     // Clamped into the table; emits CurrentRowChanged when the row changes.
     void SetCurrentRow(int row);

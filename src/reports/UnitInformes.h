@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ImageList.h"
+
 #include <QWidget>
 
 // The technical-reports window. It lives for the whole run, hidden until a
@@ -8,6 +10,10 @@ class TForm_Informe1 : public QWidget
     Q_OBJECT
 public:
     explicit TForm_Informe1(QWidget *parent = nullptr);
+
+    // Button glyphs the report window lends other windows too: 6 / 7 open a
+    // video (at rest / under the pointer), 38 / 39 sound on, 40 / 41 muted.
+    ImageList ImageList_Btn{QSize(22, 22)};
 };
 
 extern TForm_Informe1 *Form_Informe1;

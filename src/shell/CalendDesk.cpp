@@ -13,11 +13,13 @@
 #include "platform/ProgramIni.h"
 #include "shell/ShellGlyphs.h"
 #include "widgets/Glyphs.h"
+#include "widgets/WindowParts.h"
 #include "platform/SystemHelpers.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitPerform.h"
 #include "app/Version.h"
 #include "teams/UnitSujetos.h"
+#include "setup/UnitConfig.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QAbstractButton>
@@ -37,23 +39,6 @@ constexpr int kMenuTitleHeight = 26;
 constexpr int kStartButtonWidth = 220;
 constexpr int kStartButtonHeight = 64;
 constexpr int kTopButtonWidth = 40;
-
-// Hourglass while a window opens; the default cursor comes back in any case.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { Restore(); }
-    void Restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 QString cssColor(const QColor &c)
 {
@@ -651,9 +636,11 @@ void TForm2::Btn_Aplic_EditarLumo2MouseDown()
     BusyCursor busy;
     Panel_Aplicaciones->setProperty("Tag", 2);
     ConfigMode = 0;
-    busy.Restore();
-    // The set-up window arrives with the analysis set-up; until then it says so.
-    ShowFeatureUnavailable();
+    {
+        std::unique_ptr<TFormConfig> setup(new TFormConfig(this));
+        busy.Restore();
+        setup->exec();
+    }
     TrimWorkingSet();
 }
 

@@ -2,17 +2,6 @@
 
 #include "widgets/Glyphs.h"
 
-namespace {
-void put(ImageList &list, int index, const QPixmap &glyph)
-{
-    QPixmap blank(list.Size());
-    blank.fill(Qt::transparent);
-    while (list.Count() <= index)
-        list.Add(blank);
-    list.Replace(index, glyph);
-}
-} // namespace
-
 void FillShellGlyphLists(ShellGlyphLists &l)
 {
     const QColor rest(0x8A, 0x8F, 0x96);
@@ -22,14 +11,14 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     const struct { int index; const char *name; } modules[] = {
         {0, "system-users"}, {2, "view-calendar-month"}, {3, "camera-video"}, {4, "office-chart-bar"}};
     for (const auto &m : modules) {
-        put(l.Btn64, m.index, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
-        put(l.Btn75, m.index, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
+        l.Btn64.Put(m.index, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
+        l.Btn75.Put(m.index, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
     }
     const QSize startGlyph(40, 40);
-    put(l.Btn64, 30, Glyph(QStringLiteral("help-about"), startGlyph, light));
-    put(l.Btn64, 31, Glyph(QStringLiteral("help-about"), startGlyph, white));
-    put(l.Btn64, 32, Glyph(QStringLiteral("configure"), startGlyph, light));
-    put(l.Btn64, 33, Glyph(QStringLiteral("configure"), startGlyph, white));
+    l.Btn64.Put(30, Glyph(QStringLiteral("help-about"), startGlyph, light));
+    l.Btn64.Put(31, Glyph(QStringLiteral("help-about"), startGlyph, white));
+    l.Btn64.Put(32, Glyph(QStringLiteral("configure"), startGlyph, light));
+    l.Btn64.Put(33, Glyph(QStringLiteral("configure"), startGlyph, white));
 
     const struct { int index; const char *name; QColor color; } top[] = {
         {34, "configure", white},         {35, "configure", light},
@@ -38,10 +27,16 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {80, "tools-report-bug", white},  {81, "tools-report-bug", light},
         {65, "media-record", QColor(0xD0, 0x20, 0x20)}};
     for (const auto &t : top)
-        put(l.Btn16, t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
+        l.Btn16.Put(t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
 
-    put(l.Btn21x42, 0, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
-    put(l.Btn21x42, 1, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
-    put(l.Btn21x42, 2, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0xC0, 0x39, 0x2B)));
-    put(l.Btn22, 23, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    l.Btn21x42.Put(0, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    l.Btn21x42.Put(1, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
+    l.Btn21x42.Put(2, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0xC0, 0x39, 0x2B)));
+    l.Btn21x42.Put(3, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0x8E, 0x1F, 0x14)));
+    l.Btn21x42.Put(4, Glyph(QStringLiteral("help-contents"), l.Btn21x42.Size(), QColor(0x2A, 0x6F, 0xB0)));
+    l.Btn21x42.Put(5, Glyph(QStringLiteral("help-contents"), l.Btn21x42.Size(), QColor(0x17, 0x45, 0x73)));
+    // The analysis file lock: 20 locked, 21 open.
+    l.Btn22.Put(20, Glyph(QStringLiteral("object-locked"), l.Btn22.Size(), QColor(0xC0, 0x39, 0x2B)));
+    l.Btn22.Put(21, Glyph(QStringLiteral("object-unlocked"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    l.Btn22.Put(23, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
 }

@@ -23,6 +23,8 @@ bool CreateLongLivedWindows()
 
     Form2 = new TForm2();
     Form_Datos = new TForm_Datos();
+    // The product logo every window shows while it loads.
+    Form_Datos->ImageLumo_p->setPixmap(FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation));
     FormTransparent = new TFormTransparent();
     // The analysis window stands over the main window, never behind it.
     Form_Lumo = new TForm_Lumo(Form2);

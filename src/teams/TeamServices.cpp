@@ -24,8 +24,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-namespace {
-void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state = -1)
+void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state)
 {
     item->setData(0, ItemImageRole, image);
     item->setData(0, ItemSelectedImageRole, selected);
@@ -41,6 +40,7 @@ void SetItemBold(QTreeWidgetItem *item, bool bold)
     item->setFont(0, f);
 }
 
+namespace {
 void WarnCompetitionList(const QString &code)
 {
     ShowMessage(MsgIcon::Warning, LangText[1213] + u' ' + TeamSeasonPlace::TeamOf(Form2->TeamSeasonName) + u'.',

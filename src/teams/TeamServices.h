@@ -41,3 +41,7 @@ void FillLineupTrees(const LineupTrees &trees, const QString &team, const QStrin
 // Tree items keep their icon numbers in these roles; the icon itself comes
 // from the main window's event image list.
 enum TreeItemRole { ItemDataRole = 0x0100, ItemImageRole, ItemSelectedImageRole, ItemStateImageRole };
+class QTreeWidgetItem;
+// An item's image, selected image and state image (-1 none), showing the image.
+void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state = -1);
+void SetItemBold(QTreeWidgetItem *item, bool bold);

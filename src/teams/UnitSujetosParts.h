@@ -70,10 +70,8 @@ inline void MakeNameChoice(QFrame *panel, const char *what, QLabel **title, Clic
 
 inline void CopyTable(TextTable &to, const TextTable &from)
 {
-    to.SetColCount(from.ColCount());
-    to.Clear(from.RowCount());
-    for (int row = 0; row < from.RowCount(); ++row)
-        to.SetRow(row, from.Row(row));
+    to.Restore(from.Save());
+    to.SetCurrentRow(0);
 }
 
 inline void WarnTeamSeasonChoice(const QString &code, const std::exception &e)

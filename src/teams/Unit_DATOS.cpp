@@ -78,6 +78,7 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     ImageJugador_X_Defecto->setPixmap(DefaultPicture(1));
     ImageCompetic_X_Defecto = HiddenLabel(this, "ImageCompetic_X_Defecto");
     ImageCompetic_X_Defecto->setPixmap(DefaultPicture(2));
+    ImageLumo_p = HiddenLabel(this, "ImageLumo_p");
     Label7 = HiddenLabel(this, "Label7");
     Label_Memory = HiddenLabel(this, "Label_Memory");
     Label_Memory->setText(QStringLiteral("0.00 K"));

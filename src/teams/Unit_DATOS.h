@@ -69,6 +69,7 @@ public:
     QLabel *ImageEscudo_X_Defecto;
     QLabel *ImageJugador_X_Defecto;
     QLabel *ImageCompetic_X_Defecto;
+    QLabel *ImageLumo_p;               // the product logo (set at start-up)
     QLabel *Label7;
     QLabel *Label_Memory;
     QTimer *Timer_GetVirtualMemory;

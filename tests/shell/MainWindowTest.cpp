@@ -6,6 +6,7 @@
 #include "app/LanguageTable.h"
 #include "shell/Startup.h"
 #include "shell/UnitPerform.h"
+#include "setup/UnitConfig.h"
 #include "teams/UnitSujetos.h"
 
 #include <QApplication>
@@ -182,16 +183,20 @@ TEST(MainWindow, ModuleButtonsOpenTheirWindows)
     // With a key held the release opens nothing.
     EXPECT_FALSE(whileModal([] { QTest::mouseClick(Form2->Btn_Aplic_Equipo2, Qt::LeftButton, Qt::ControlModifier); }));
 
-    // Video-analysis set-up: its stand-in says it is not there yet.
-    {
-        ScriptedMessages boxes;
-        QTest::mousePress(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
-        ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
-        EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 2);
-        EXPECT_EQ(Form2->ConfigMode, 0);
-        QTest::mouseRelease(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
-    }
+    // Video-analysis set-up: the set-up window on its start menu, freed when it closes.
+    QString header;
+    EXPECT_TRUE(whileModal([] { QTest::mousePress(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton); },
+                           [&](QWidget *d) {
+                               EXPECT_TRUE(qobject_cast<TFormConfig *>(d));
+                               EXPECT_TRUE(d->findChild<QWidget *>("PanelConfig_Menu")->isVisible());
+                               header = d->findChild<QLabel *>("FlatPanelConfig_Actual")->text();
+                           }));
+    QTest::mouseRelease(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
+    EXPECT_EQ(header, LangText[9000].toUpper());
+    EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 2);
+    EXPECT_EQ(Form2->ConfigMode, 0);
+    EXPECT_TRUE(Form2->findChildren<TFormConfig *>().isEmpty()) << "the set-up window is freed";
+    EXPECT_EQ(FormConfig, nullptr);
 
     // Configuration button on the desk: the options window (no profile yet).
     int pageWhileOpen = 0;

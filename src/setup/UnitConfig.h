@@ -1,0 +1,288 @@
+#pragma once
+#include "platform/DimmedDialog.h"
+#include "platform/TextTable.h"
+
+#include <QColor>
+
+#include <array>
+#include <optional>
+
+class ColorDialog;
+class QAbstractButton;
+class FileDialog;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class TVideoEngine;
+
+// The set-up window (object FormConfig): the start menu of the
+// video-analysis module, the new-analysis wizard, the editing of the open
+// analysis's set-up, the analysis browser, the analysis-variables editor and
+// the first steps of a new technical report. The opener sets the main
+// window's ConfigMode, creates the window (which lays itself out for that
+// mode), may prepare it further, shows it modally and frees it afterwards.
+//
+// One window, its code split by page:
+//   UnitConfig.cpp          creation, modes, accept / cancel / help, form
+//                           events, the 200 ms timer, the loading panel
+//   UnitConfigMenu.cpp      start menu
+//   UnitConfigWizard.cpp    wizard container, page bar, step panel, pages,
+//                           the variables-editor layout
+//   UnitConfigVideo.cpp     preview player, seek bar, time-reference graph
+//   UnitConfigBrowser.cpp   analysis browser layout, filter tree, list buttons,
+//                           the matches chosen for a report
+//   UnitConfigReport.cpp    new-report launcher layouts
+class TFormConfig : public DimmedDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormConfig(QWidget *parent = nullptr);
+    ~TFormConfig() override;
+
+    // ---- Window state ---------------------------------------------------------
+    int WizardPage = 1;          // wizard page on show, 1..5
+    int ReportKind = 0;          // report being started: 1 playlist, 2 multimedia, 0 none
+    int ReportSubtype = 0;       // 1 rival team, 2 game plan, 3 own team
+    int SelectedTemplate = 0;    // tag of the highlighted template thumbnail
+    quint8 BrowserRebuilding = 0; // 1: changes of the analysed-matches tree are ignored
+    QString CurrentVariablesFile;
+    // Time references of the analysis being set up at indexes 1 to 18 (2p - 1
+    // the start, 2p the end frame of period p; 0 = not set), and the second
+    // set kept beside them; index 0 unused.
+    std::array<qint64, 19> PeriodMarks{};
+    std::array<qint64, 19> SecondReferences{};
+
+    // ---- Modes and commit (UnitConfig.cpp) ------------------------------------------
+    // Lays the window out and fills it for a ConfigMode.
+    void ShowConfigMode(int mode);
+    void BitBtnAceptarSClick();
+    void BitBtnCancelarClick();
+    // The open matches (HG_ListaMultiPartidos) are the open analysis's until a
+    // commit: whatever changes them here first keeps a copy, which a window
+    // closed without a commit puts back. A commit is a finish, a load or a
+    // report creation.
+    void KeepOpenMatchesForCancel();
+    void CommitOpenMatches();
+
+    // ---- Start menu (UnitConfigMenu.cpp) ----------------------------------------------
+    void BtnMenuNuevoLumoClick();
+    void BtnMenuCargarLumoClick();
+    void BtnMenuNuevoLumoMouseEnter();
+    void BtnMenuCargarLumoMouseEnter();
+    void BtnMenuNuevoLumoMouseLeave();   // shared by both buttons
+
+    // ---- Wizard (UnitConfigWizard.cpp) --------------------------------------------------
+    // Shows the highlighted twin of page 1..5 on the page bar; other values
+    // change nothing.
+    void SetPageBarButton(int page);
+    void HighlightPageButton(int page) { SetPageBarButton(page); }
+    // Page handlers (a bar button and its twin share one).
+    void BtnConfig_InfoClick();
+    void BtnConfig_VideoClick();
+    void BtnConfig_TiemposClick();
+    void BtnConfig_EquiposClick();
+    void BtnConfig_VariablesClick();
+    // Shows page WizardPage with its bar and step caption.
+    void ShowWizardPage();
+
+    // ---- Video panel (UnitConfigVideo.cpp) ----------------------------------------------
+    void VG_ConfigVideoClick();
+    // A press on the preview's seek bar at x (bar pixels).
+    void PanelTrackBar_ConfigVideoMouseDown(int x);
+    void PanelFijacionTiemposClick();
+    void PanelFijacionTiemposResize();
+    // The time-reference graph GraficaPeriodosTiempo_C redrawn for the
+    // preview player (the analysis window's period graph in mode 3).
+    void DrawTimeReferenceGraph();
+
+    // ---- Browser (UnitConfigBrowser.cpp) ------------------------------------------------
+    // Enable states of the selected list's buttons and of Accept.
+    void UpdateMatchListButtons();
+
+    // ---- Timer (UnitConfig.cpp) ---------------------------------------------------------
+    void Timer4Timer();
+
+    // ---- Controls -------------------------------------------------------------------------
+    // Header with the busy animation at its right end.
+    QLabel *FlatPanelConfig_Actual;
+    QLabel *Image1;
+    QTimer *Timer4;               // 200 ms; Tag counts the ticks of mode 8
+
+    // Bottom buttons.
+    QPushButton *BitBtnAceptarS, *BitBtnCancelar, *BitBtnAyuda;
+
+    // Loading panel.
+    QFrame *Panel_CargandoComponentes;
+    QFrame *FlatPanel_CargandoPlaylist;
+    QLabel *Panel_Cargando;
+    QProgressBar *ProgressBar_CargandoComponentes;
+    QLabel *Label_CargandoComponentes;
+    QLabel *ImageLogo3;
+
+    // Start menu.
+    QFrame *PanelConfig_Menu;
+    QToolButton *BtnMenuNuevoLumo, *BtnMenuCargarLumo;
+
+    // Wizard: container, page bar, step panel and the five pages.
+    QFrame *Panel_NuevoLumo;
+    QFrame *Panel_BarraBotones;
+    QToolButton *BtnConfig_InfoBN, *BtnConfig_VideoBN, *BtnConfig_TiemposBN, *BtnConfig_EquiposBN,
+        *BtnConfig_VariablesBN;
+    QToolButton *BtnConfig_Info, *BtnConfig_Video, *BtnConfig_Tiempos, *BtnConfig_Equipos, *BtnConfig_Variables;
+    QLabel *Panel_PasoN;          // "Paso 1 de 5"; Tag = the step number
+    QPushButton *BtnAnterior, *BtnSiguiente, *BtnFinalizar;
+    QFrame *PanelConfig_Info, *PanelConfig_Video, *PanelConfig_Tiempos, *PanelConfig_Equipos,
+        *PanelConfig_Variables;
+    // Page 1: the fields the frame fills (the page itself is laid out by its own code).
+    QLabel *EditNombreArchivo, *EditFecha, *EditHora;
+    QLabel *Label_TextAutor;
+    QLineEdit *EditAutor;
+    QToolButton *Btn_LockArchivo; // Tag 0 open, 1 locked
+    QLabel *Label_EquipoLocal, *Label_EquipoVisitante;
+    QComboBox *FCB_ConfigELocal, *FCB_ConfigEVisitante, *EditCompeticion;
+    QPlainTextEdit *Edit_Marcador;
+    // Page 2.
+    QToolButton *BtnCargarVideo;
+    QToolButton *BtnMute;         // checked = sound off
+    // Page 3: the time-reference panel.
+    QFrame *PanelFijacionTiempos;
+    QLabel *Panel2_FijacionTiempos;
+    QFrame *Panel_Btns_RefTemp;
+    QPushButton *Btn_INI_RefTemp, *Btn_FIN_RefTemp;
+    QComboBox *FCB_Ref_PeriodoX;
+    QLabel *GraficaPeriodosTiempo_C;
+    // Page 4: the call-up trees.
+    QTreeWidget *TreeView_EquipoA, *TreeView_EquipoB;
+    QPushButton *Btn_RecAlineacion;
+    // Page 5 and the variables editor: file bar, save command, selected variable.
+    QFrame *Panel_Archivo_Var;
+    QComboBox *FCB_File_Var;
+    QLineEdit *Edit_Nuevo_ArchivoVar;
+    QToolButton *Btn_EditorVarA;
+    QPushButton *Btn_SaveVar;     // hidden: the variables file's save command
+    QFrame *PanelVarSelecc;
+    QLineEdit *EditVariableSeleccionada;
+    QFrame *Panel_IconoVariable;
+    QLabel *Image_IconoVariable;
+
+    // Preview player with its seek bar, shared by the video and time pages
+    // and the browser.
+    QFrame *Panel_VideoConfig;
+    QLabel *Panel2_VideoConfig;   // caption bar
+    QToolButton *BtnMaxFormVideo;
+    QToolButton *Btn_VerVideo_SI, *Btn_VerVideo_NO;
+    TVideoEngine *VG_ConfigVideo; // Tag 0 paused or stopped, 1 playing after a click
+    QFrame *PanelTrackBar_ConfigVideo;
+    QFrame *PositionTrackBar_ConfigVideo;
+
+    // Analysis browser.
+    QFrame *PanelArchivoCargar;
+    QFrame *Panel_EquipoSelect;
+    QComboBox *FCB_EquipoAnalisis;
+    QComboBox *ComboBoxCargar;    // lines of the team-season's "HistoryList.txt"
+    QFrame *Panel_Filtro_Busqueda;
+    QLabel *FlatPanel7;
+    QCheckBox *FCB_Aplicar_Filtro_Busqueda;
+    QTreeWidget *TreeView_FiltroBusqueda;
+    QFrame *Panel_Listado_Partidos;
+    QLabel *Panel2_Listado_Partidos;
+    QTreeWidget *TreeView_BuscarEquipo;
+    QFrame *Panel_Listado_PartidosSelect;
+    QLabel *Panel2_Listado_PartidosSelect;
+    QTreeWidget *TreeView_ListadoP;
+    QFrame *PanelBotonesListadoP;
+    QToolButton *BtnSubirPLista, *BtnBajarPLista, *BtnBorrarPLista, *BtnBorrarTodosPLista;
+    QToolButton *BtnVerBotonesPSelect, *BtnOcultarBotonesPSelect;
+    QFrame *PanelCargarLumo_Match;
+    QFrame *PanelCargarLumo_Date;
+    QFrame *Panel_TaparDatos;
+
+    // New-report launcher.
+    QFrame *Panel_NuevoInformeTecnico;
+    QFrame *Panel02_NuevoInformeTecnico, *Panel03_NuevoInformeTecnico, *Panel04_NuevoInformeTecnico;
+    QFrame *Panel_HourGlassIT;    // busy panel while a report is created
+    QLabel *ImageLogoIT;
+    QFrame *Panel_Nuevo_Cargar_Playlist; // template strip window
+    QFrame *Panel2_Nuevo_Cargar_Playlist; // the strip; Tag = scroll request
+    QToolButton *Btn_NuevoPlaylist;
+    QToolButton *Btn_MoverIzda_CargarPL, *Btn_MoverDcha_CargarPL;
+    QPushButton *BitBtnAnteriorNuevoIT, *BitBtnFinalizarNuevoIT, *Btn_CancelarNuevoPlaylist,
+        *Btn_AyudaNuevoPlaylist;
+    QPushButton *Btn_Select_Partido_IT;
+
+    // Dialogs of this window (tests answer them, see platform/FileDialogs.h).
+    ColorDialog *ColorDialog_Config;
+    FileDialog *SaveDialogVariables;
+    FileDialog *OpenDialogEventos;
+
+    // Header colour now shown.
+    QColor HeaderColor() const { return m_headerColor; }
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    // Creation (UnitConfig.cpp) and the parts built by each page's file.
+    void FormCreate();
+    void BuildFrame();
+    void BuildStartMenu();
+    void BuildWizard();
+    void BuildVideoPanel();
+    void BuildBrowser();
+    void BuildReportLauncher();
+
+    // Form events.
+    void FormActivate();
+    void FormClose();
+    void FormResize();
+
+    // Layout steps.
+    void SetHeader(const QString &text);
+    void SetHeaderColor(const QColor &color);
+    // Client size; the window is then centred on the screen.
+    void SetClientSize(int width, int height);
+    void ShowMenuLayout();
+    void ShowWizardLayout(int mode);
+    void ShowVariablesEditorLayout();
+    void ShowBrowserLayout(int mode);
+    void BuildFilterTree();
+    void ReadRecentAnalyses();
+    void ShowCreationLayout();
+    void ShowTemplateLayout();
+    void ShowNewReportLayout();
+    void ShowLauncherPage();
+    void AlignVariableIcon();
+    void CopyReportMatches();
+    void ShowLoadingCover();
+    // Bottom buttons: Cancel centred with Accept and Help 7 pixels beside it.
+    void CentreBottomButtons();
+    void PlaceBottomButtonsVertically();
+    void LayoutLoadingPanel();
+    void LayoutPageBar();
+    void HideMatchListButtons();
+
+    // Looks.
+    void SetMenuButtonColors(const QColor &focused, const QColor &pressed);
+    void SetMenuButtonFont(QToolButton *button, const QColor &color);
+    void SetButtonGlyph(QAbstractButton *button, int image);
+
+    int Mode() const;
+
+    QColor m_headerColor;
+    QColor m_menuFocused, m_menuPressed;
+    std::optional<TextTable::Contents> m_openMatchesAtOpen;
+    bool m_openMatchesCommitted = false;
+    bool m_closed = false;
+};
+
+extern TFormConfig *FormConfig;

@@ -1,0 +1,391 @@
+// The new-analysis wizard's frame: its container, page bar with the hover
+// highlight, step panel and the five pages; the layouts of modes 1, 3 and 8.
+// The pages' contents are laid out and run by their own files.
+#include "setup/UnitConfig.h"
+#include "setup/UnitConfigParts.h"
+
+#include "app/LanguageTable.h"
+#include "shell/Calend.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace ConfigParts;
+
+namespace {
+// Wizard container, designed at (-1, 21): its client is 829 x 530.
+constexpr int kWizardWidth = 831;
+constexpr int kWizardHeight = 510;
+constexpr int kPageLeft = 10;
+constexpr int kPageTop = 46;
+constexpr int kPageWidth = 811;
+constexpr int kPageHeight = 400;
+constexpr int kPageCount = 5;
+
+QToolButton *makePageButton(QWidget *parent, const char *name, bool highlighted)
+{
+    auto *b = MakeNamed<QToolButton>(parent, name);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(highlighted
+                         ? QStringLiteral("QToolButton{background:#0074ac; color:white; border:none; font-weight:bold;}")
+                         : QStringLiteral("QToolButton{background:#d7d7d7; color:#505050; border:none;}"));
+    return b;
+}
+} // namespace
+
+void TFormConfig::BuildWizard()
+{
+    Panel_NuevoLumo = MakeFlatPanel(this, "Panel_NuevoLumo", QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
+    Panel_NuevoLumo->setGeometry(-1, kHeaderHeight - 1, kWizardWidth, kWizardHeight);
+    Panel_NuevoLumo->setMouseTracking(true);
+    Panel_NuevoLumo->hide();
+
+    // Pages.
+    const char *const pageNames[] = {"PanelConfig_Info", "PanelConfig_Video", "PanelConfig_Tiempos",
+                                     "PanelConfig_Equipos", "PanelConfig_Variables"};
+    QFrame **pages[] = {&PanelConfig_Info, &PanelConfig_Video, &PanelConfig_Tiempos, &PanelConfig_Equipos,
+                        &PanelConfig_Variables};
+    for (int i = 0; i < kPageCount; ++i) {
+        *pages[i] = MakeFlatPanel(Panel_NuevoLumo, pageNames[i]);
+        (*pages[i])->setGeometry(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+        (*pages[i])->setMouseTracking(true);
+        const int page = i + 1;
+        OnEventDo(*pages[i], QEvent::MouseMove, [this, page] { SetPageBarButton(page); });
+    }
+
+    // Page bar: the bar buttons and their highlighted twins over them.
+    Panel_BarraBotones = MakeFlatPanel(Panel_NuevoLumo, "Panel_BarraBotones", QColor(0xF0, 0xF0, 0xF0),
+                                   QColor(0xF0, 0xF0, 0xF0));
+    Panel_BarraBotones->setGeometry(kPageLeft, 8, kPageWidth, 32);
+    const char *const barNames[] = {"BtnConfig_InfoBN", "BtnConfig_VideoBN", "BtnConfig_TiemposBN",
+                                    "BtnConfig_EquiposBN", "BtnConfig_VariablesBN"};
+    const char *const twinNames[] = {"BtnConfig_Info", "BtnConfig_Video", "BtnConfig_Tiempos", "BtnConfig_Equipos",
+                                     "BtnConfig_Variables"};
+    QToolButton **bar[] = {&BtnConfig_InfoBN, &BtnConfig_VideoBN, &BtnConfig_TiemposBN, &BtnConfig_EquiposBN,
+                           &BtnConfig_VariablesBN};
+    QToolButton **twins[] = {&BtnConfig_Info, &BtnConfig_Video, &BtnConfig_Tiempos, &BtnConfig_Equipos,
+                             &BtnConfig_Variables};
+    void (TFormConfig::*const handlers[])() = {&TFormConfig::BtnConfig_InfoClick, &TFormConfig::BtnConfig_VideoClick,
+                                               &TFormConfig::BtnConfig_TiemposClick,
+                                               &TFormConfig::BtnConfig_EquiposClick,
+                                               &TFormConfig::BtnConfig_VariablesClick};
+    const int hints[] = {2120, 2122, 2123, 2124, 2128};
+    for (int i = 0; i < kPageCount; ++i) {
+        *bar[i] = makePageButton(Panel_BarraBotones, barNames[i], false);
+        *twins[i] = makePageButton(Panel_BarraBotones, twinNames[i], true);
+        (*twins[i])->hide();
+        for (QToolButton *b : {*bar[i], *twins[i]}) {
+            b->setText(QStringLiteral("%1.  %2").arg(i + 1).arg(LangText[2154 + i]));
+            b->setToolTip(LangText[hints[i]]);
+            connect(b, &QToolButton::clicked, this, handlers[i]);
+        }
+        const int page = i + 1;
+        OnEventDo(*bar[i], QEvent::Enter, [this, page] { SetPageBarButton(page); });
+    }
+    LayoutPageBar();
+    OnEventDo(Panel_NuevoLumo, QEvent::MouseMove, [this] { SetPageBarButton(WizardPage); });
+    // The page under the focus is highlighted too; leaving the bar with the
+    // focus gives the highlight back to the page on show.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!Panel_NuevoLumo->isVisible())
+            return;
+        const QFrame *pages[] = {PanelConfig_Info, PanelConfig_Video, PanelConfig_Tiempos, PanelConfig_Equipos,
+                                 PanelConfig_Variables};
+        for (int i = 0; i < kPageCount; ++i)
+            if (now && pages[i]->isAncestorOf(now) && !(old && pages[i]->isAncestorOf(old)))
+                SetPageBarButton(i + 1);
+        if (old && Panel_BarraBotones->isAncestorOf(old) && !(now && Panel_BarraBotones->isAncestorOf(now)))
+            SetPageBarButton(WizardPage);
+    });
+
+    // Step panel: "Anterior" at its left, "Siguiente" and "Finalizar " at its right edge.
+    Panel_PasoN = MakeNamed<QLabel>(Panel_NuevoLumo, "Panel_PasoN");
+    Panel_PasoN->setGeometry(kPageLeft, kWizardHeight - 48, 500, kButtonHeight);
+    Panel_PasoN->setAlignment(Qt::AlignCenter);
+    Panel_PasoN->setStyleSheet(QStringLiteral("QLabel#Panel_PasoN{background:white; border:1px solid #c8c8c8;}"));
+    BtnAnterior = MakeNamed<QPushButton>(Panel_PasoN, "BtnAnterior");
+    BtnSiguiente = MakeNamed<QPushButton>(Panel_PasoN, "BtnSiguiente");
+    BtnFinalizar = MakeNamed<QPushButton>(Panel_PasoN, "BtnFinalizar");
+    BtnAnterior->setText(LangText[2112]);
+    BtnSiguiente->setText(LangText[2113]);
+    BtnFinalizar->setText(LangText[2114] + u' ');
+    BtnAnterior->setEnabled(false);
+    for (QPushButton *b : {BtnAnterior, BtnSiguiente, BtnFinalizar}) {
+        b->resize(100, kButtonHeight - 4);
+        b->setAutoDefault(false);
+        OnEventDo(b, QEvent::Enter, [b] {
+            if (b->isVisible())
+                b->setFocus();
+        });
+    }
+    BtnAnterior->move(2, 2);
+    OnEventDo(Panel_PasoN, QEvent::Resize, [this] {
+        // Next and Finish stand at the step panel's right edge.
+        for (QPushButton *b : {BtnSiguiente, BtnFinalizar})
+            b->move(Panel_PasoN->width() - b->width() - 2, 2);
+    });
+    for (QPushButton *b : {BtnSiguiente, BtnFinalizar})
+        b->move(Panel_PasoN->width() - b->width() - 2, 2);
+
+    // Page 1: the fields the frame fills; the page lays them out itself.
+    auto *fileBlock = MakeFlatPanel(PanelConfig_Info, "Panel_ArchivoLumo");
+    fileBlock->setGeometry(10, 10, 380, 150);
+    fileBlock->hide();
+    EditNombreArchivo = MakeNamed<QLabel>(fileBlock, "EditNombreArchivo");
+    EditNombreArchivo->setText(QStringLiteral("..."));
+    EditFecha = MakeNamed<QLabel>(fileBlock, "EditFecha");
+    EditHora = MakeNamed<QLabel>(fileBlock, "EditHora");
+    Label_TextAutor = MakeNamed<QLabel>(fileBlock, "Label_TextAutor");
+    EditAutor = MakeNamed<QLineEdit>(fileBlock, "EditAutor");
+    Btn_LockArchivo = MakeNamed<QToolButton>(fileBlock, "Btn_LockArchivo");
+    Btn_LockArchivo->setIconSize(QSize(22, 22));
+    Btn_LockArchivo->setAutoRaise(true);
+    Btn_LockArchivo->hide();
+    EditNombreArchivo->setGeometry(6, 6, 368, 22);
+    EditFecha->setGeometry(6, 34, 120, 22);
+    EditHora->setGeometry(132, 34, 80, 22);
+    for (QWidget *w : {static_cast<QWidget *>(Label_TextAutor), static_cast<QWidget *>(EditAutor)})
+        w->setGeometry(6, 62, 368, 24);
+    Btn_LockArchivo->setGeometry(374 - 26, 62, 26, 24);
+    Label_EquipoLocal = MakeNamed<QLabel>(PanelConfig_Info, "Label_EquipoLocal");
+    Label_EquipoVisitante = MakeNamed<QLabel>(PanelConfig_Info, "Label_EquipoVisitante");
+    FCB_ConfigELocal = MakeNamed<QComboBox>(PanelConfig_Info, "FCB_ConfigELocal");
+    FCB_ConfigEVisitante = MakeNamed<QComboBox>(PanelConfig_Info, "FCB_ConfigEVisitante");
+    EditCompeticion = MakeNamed<QComboBox>(PanelConfig_Info, "EditCompeticion");
+    Edit_Marcador = MakeNamed<QPlainTextEdit>(PanelConfig_Info, "Edit_Marcador");
+    Edit_Marcador->setPlainText(QStringLiteral("0-0"));
+    for (QWidget *w : {static_cast<QWidget *>(Label_EquipoLocal), static_cast<QWidget *>(Label_EquipoVisitante),
+                       static_cast<QWidget *>(FCB_ConfigELocal), static_cast<QWidget *>(FCB_ConfigEVisitante),
+                       static_cast<QWidget *>(EditCompeticion), static_cast<QWidget *>(Edit_Marcador)})
+        w->hide();
+    for (QComboBox *c : {FCB_ConfigELocal, FCB_ConfigEVisitante, EditCompeticion})
+        c->setEditable(true);
+
+    // Page 4: the two call-up trees and the line-up recovery.
+    TreeView_EquipoA = MakeNamed<QTreeWidget>(PanelConfig_Equipos, "TreeView_EquipoA");
+    TreeView_EquipoB = MakeNamed<QTreeWidget>(PanelConfig_Equipos, "TreeView_EquipoB");
+    for (QTreeWidget *t : {TreeView_EquipoA, TreeView_EquipoB}) {
+        t->setHeaderHidden(true);
+        t->setIconSize(QSize(16, 16));
+    }
+    TreeView_EquipoA->setGeometry(10, 10, 240, kPageHeight - 60);
+    TreeView_EquipoB->setGeometry(kPageWidth - 250, 10, 240, kPageHeight - 60);
+    Btn_RecAlineacion = MakeNamed<QPushButton>(PanelConfig_Equipos, "Btn_RecAlineacion");
+    Btn_RecAlineacion->setGeometry(10, kPageHeight - 42, 240, 30);
+    Btn_RecAlineacion->setAutoDefault(false);
+    Btn_RecAlineacion->hide();
+    // Recovering an earlier line-up comes with the line-up recovery.
+    connect(Btn_RecAlineacion, &QPushButton::clicked, this, [] {
+        if (Form2)
+            Form2->ShowFeatureUnavailable();
+    });
+
+    // Page 5 and the variables editor: the file bar over the page, the save
+    // command, and the selected variable with its icon.
+    Panel_Archivo_Var = MakeFlatPanel(Panel_NuevoLumo, "Panel_Archivo_Var", kPanelGrey, kFileBarBorder);
+    Panel_Archivo_Var->setGeometry(kPageLeft + 10, kPageTop + 10, 300, 26);
+    Panel_Archivo_Var->hide();
+    FCB_File_Var = MakeNamed<QComboBox>(Panel_Archivo_Var, "FCB_File_Var");
+    FCB_File_Var->setGeometry(80, 1, 212, 24);
+    Edit_Nuevo_ArchivoVar = MakeNamed<QLineEdit>(Panel_Archivo_Var, "Edit_Nuevo_ArchivoVar");
+    Edit_Nuevo_ArchivoVar->setGeometry(FCB_File_Var->geometry());
+    Edit_Nuevo_ArchivoVar->hide();
+    Btn_EditorVarA = MakeNamed<QToolButton>(Panel_NuevoLumo, "Btn_EditorVarA");
+    Btn_EditorVarA->resize(26, 26);
+    Btn_EditorVarA->hide();
+    Btn_SaveVar = MakeNamed<QPushButton>(Panel_NuevoLumo, "Btn_SaveVar");
+    Btn_SaveVar->hide();
+    PanelVarSelecc = MakeFlatPanel(PanelConfig_Variables, "PanelVarSelecc");
+    PanelVarSelecc->setGeometry(kPageWidth - 310, 50, 300, 40);
+    EditVariableSeleccionada = MakeNamed<QLineEdit>(PanelVarSelecc, "EditVariableSeleccionada");
+    EditVariableSeleccionada->setGeometry(44, 8, 248, 24);
+    Panel_IconoVariable = MakeFlatPanel(PanelVarSelecc, "Panel_IconoVariable");
+    Panel_IconoVariable->setGeometry(8, 8, 30, 24);
+    Image_IconoVariable = MakeNamed<QLabel>(Panel_IconoVariable, "Image_IconoVariable");
+    Image_IconoVariable->setGeometry(7, 4, 16, 16);
+    PanelVarSelecc->hide();
+}
+
+void TFormConfig::LayoutPageBar()
+{
+    // Equal buttons one pixel apart from left 2; none reaches past width - 2.
+    const QToolButton *barButtons[] = {BtnConfig_InfoBN, BtnConfig_VideoBN, BtnConfig_TiemposBN, BtnConfig_EquiposBN,
+                                       BtnConfig_VariablesBN};
+    QToolButton *twinButtons[] = {BtnConfig_Info, BtnConfig_Video, BtnConfig_Tiempos, BtnConfig_Equipos,
+                                  BtnConfig_Variables};
+    const int barW = Panel_BarraBotones->width();
+    const int w = (barW - kPageCount) / kPageCount;
+    int left = 2;
+    for (int i = 0; i < kPageCount; ++i) {
+        QToolButton *b = const_cast<QToolButton *>(barButtons[i]);
+        const int width = qMin(w, barW - 2 - left);
+        b->setGeometry(left, 0, width, Panel_BarraBotones->height());
+        twinButtons[i]->setGeometry(b->geometry());
+        left += width + 1;
+    }
+}
+
+void TFormConfig::SetPageBarButton(int page)
+{
+    if (page < 1 || page > kPageCount)
+        return;
+    QToolButton *twins[] = {BtnConfig_Info, BtnConfig_Video, BtnConfig_Tiempos, BtnConfig_Equipos,
+                            BtnConfig_Variables};
+    for (int i = 0; i < kPageCount; ++i) {
+        twins[i]->setVisible(i + 1 == page);
+        if (i + 1 == page)
+            twins[i]->raise();
+    }
+}
+
+// Page handlers: the pages' own preparations come with their pages.
+void TFormConfig::BtnConfig_InfoClick()
+{
+    WizardPage = 1;
+    ShowWizardPage();
+}
+
+void TFormConfig::BtnConfig_VideoClick()
+{
+    WizardPage = 2;
+    ShowWizardPage();
+}
+
+void TFormConfig::BtnConfig_TiemposClick()
+{
+    WizardPage = 3;
+    ShowWizardPage();
+}
+
+void TFormConfig::BtnConfig_EquiposClick()
+{
+    WizardPage = 4;
+    ShowWizardPage();
+}
+
+void TFormConfig::BtnConfig_VariablesClick()
+{
+    WizardPage = 5;
+    ShowWizardPage();
+}
+
+void TFormConfig::ShowWizardPage()
+{
+    QFrame *pages[] = {PanelConfig_Info, PanelConfig_Video, PanelConfig_Tiempos, PanelConfig_Equipos,
+                       PanelConfig_Variables};
+    if (WizardPage < 1 || WizardPage > kPageCount)
+        return;
+    SetPageBarButton(WizardPage);
+    QFrame *page = pages[WizardPage - 1];
+    SetTag(page, 1);
+    page->show();
+    page->raise();
+    Panel_Archivo_Var->setVisible(WizardPage == 5);
+    if (WizardPage == 5)
+        Panel_Archivo_Var->raise();
+    SetTag(Panel_PasoN, WizardPage);
+    Panel_PasoN->setText(QStringLiteral("%1  %2  %3 %4").arg(LangText[2110]).arg(WizardPage).arg(LangText[2111]).arg(kPageCount));
+    BtnAnterior->setEnabled(WizardPage > 1);
+    if (WizardPage < kPageCount)
+        BtnSiguiente->raise();
+    else
+        BtnFinalizar->raise();
+}
+
+// ---------------------------------------------------------------- mode layouts
+
+void TFormConfig::ShowWizardLayout(int mode)
+{
+    BusyCursor busy;
+    if (mode == 1) {
+        SetHeader(LangText[9000].toUpper() + QStringLiteral(" (") + LangText[2162].toUpper() + u')');
+        if (Form2 && !Form2->TeamSeasonAccessKey.isEmpty()) {
+            SetTag(Btn_LockArchivo, 0);
+            Btn_LockArchivo->setToolTip(LangText[2161]);
+            Btn_LockArchivo->setIcon(Form2->ImageList_Btn22.Get(21));
+            Btn_LockArchivo->show();
+            // The author field makes room for the lock.
+            for (QWidget *w : {static_cast<QWidget *>(Label_TextAutor), static_cast<QWidget *>(EditAutor)})
+                w->resize(Btn_LockArchivo->x() - w->x() - 4, w->height());
+        }
+    }
+    PanelConfig_Menu->hide();
+    SetClientSize(Panel_NuevoLumo->width() - 2, Panel_NuevoLumo->y() + Panel_NuevoLumo->height() - 1);
+    Panel_NuevoLumo->show();
+    Panel_NuevoLumo->raise();
+    if (mode == 1) {
+        Panel_PasoN->show();
+        const QRect step(Panel_PasoN->mapTo(this, QPoint(0, 0)), Panel_PasoN->size());
+        const int pageRight = PanelConfig_Info->mapTo(this, QPoint(PanelConfig_Info->width(), 0)).x();
+        BitBtnCancelar->move(step.right() + 1 + 8, step.y());
+        const int helpLeft = BitBtnCancelar->x() + BitBtnCancelar->width() + 8;
+        BitBtnAyuda->setGeometry(helpLeft, step.y(), pageRight - helpLeft, BitBtnAyuda->height());
+        for (QPushButton *b : {BitBtnCancelar, BitBtnAyuda}) {
+            b->show();
+            b->raise();
+        }
+        if (Form_Datos)
+            FillRivalLists(true, true, true, EditCompeticion, FCB_ConfigELocal, FCB_ConfigEVisitante);
+    } else {
+        Panel_PasoN->hide();
+        CentreBottomButtons();
+        BitBtnAceptarS->setEnabled(true);
+    }
+}
+
+void TFormConfig::ShowVariablesEditorLayout()
+{
+    SetHeader(QStringLiteral("Editor de Variables de Análisis"));
+    PanelConfig_Menu->hide();
+    PanelArchivoCargar->hide();
+    for (QWidget *w : {static_cast<QWidget *>(PanelConfig_Info), static_cast<QWidget *>(PanelConfig_Video),
+                       static_cast<QWidget *>(PanelConfig_Tiempos), static_cast<QWidget *>(PanelConfig_Equipos),
+                       static_cast<QWidget *>(Panel_BarraBotones), static_cast<QWidget *>(Panel_PasoN)})
+        w->hide();
+    Panel_NuevoLumo->setStyleSheet(QStringLiteral("QFrame#Panel_NuevoLumo{background:#f0f0f0; border:1px solid #f0f0f0;}"));
+    Panel_NuevoLumo->move(0, Panel_NuevoLumo->y());
+
+    // The file bar centred at the top, its button 8 pixels left of it; the
+    // page 15 pixels below with a black border.
+    const int pageW = PanelConfig_Variables->width();
+    const int innerW = pageW + 2 * kPageLeft;
+    Panel_Archivo_Var->setGeometry((innerW - (FCB_File_Var->width() + 88)) / 2, 16, FCB_File_Var->width() + 88,
+                                   Btn_EditorVarA->height());
+    Panel_Archivo_Var->setStyleSheet(QStringLiteral("QFrame#Panel_Archivo_Var{background:%1; border:1px solid %2;}")
+                                         .arg(kPanelGrey.name(), kFileBarBorder.name()));
+    Btn_EditorVarA->move(Panel_Archivo_Var->x() - 8 - Btn_EditorVarA->width(), 16);
+    PanelConfig_Variables->move(kPageLeft, Panel_Archivo_Var->y() + Panel_Archivo_Var->height() + 15);
+    PanelConfig_Variables->setStyleSheet(QStringLiteral("QFrame#PanelConfig_Variables{background:white; border:1px solid black;}"));
+    Panel_NuevoLumo->resize(innerW, PanelConfig_Variables->y() + PanelConfig_Variables->height() + 10);
+    for (QWidget *w : {static_cast<QWidget *>(PanelConfig_Variables), static_cast<QWidget *>(Panel_Archivo_Var),
+                       static_cast<QWidget *>(Btn_EditorVarA), static_cast<QWidget *>(Panel_NuevoLumo)}) {
+        w->show();
+        w->raise();
+    }
+    SetClientSize(Panel_NuevoLumo->width(),
+                  Panel_NuevoLumo->y() + Panel_NuevoLumo->height() + BitBtnAceptarS->height() + 2 * kButtonBottomGap);
+    const int centre = width() / 2;
+    BitBtnAceptarS->move(centre - BitBtnAceptarS->width() - 4, BitBtnAceptarS->y());
+    BitBtnAyuda->move(BitBtnAceptarS->x() + BitBtnAceptarS->width() + 7, BitBtnAyuda->y());
+    BitBtnCancelar->hide();
+    for (QPushButton *b : {BitBtnAceptarS, BitBtnAyuda}) {
+        b->show();
+        b->raise();
+    }
+    BitBtnAceptarS->setEnabled(true);
+}
+
+void TFormConfig::AlignVariableIcon()
+{
+    Panel_IconoVariable->setGeometry(Panel_IconoVariable->x(), EditVariableSeleccionada->y(),
+                                     Panel_IconoVariable->width(), EditVariableSeleccionada->height());
+    Image_IconoVariable->move(Image_IconoVariable->x(), (Panel_IconoVariable->height() - Image_IconoVariable->height()) / 2);
+}

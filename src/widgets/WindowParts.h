@@ -1,0 +1,78 @@
+#pragma once
+#include <QApplication>
+#include <QColor>
+#include <QEvent>
+#include <QFrame>
+#include <QObject>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+// Small building blocks of every window: controls made under their names,
+// the controls' free integer (Tag) and the hourglass of a long command.
+
+// A new control of type W on `parent`, named as the window names it.
+template <class W>
+inline W *MakeNamed(QWidget *parent, const char *name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A flat panel: its own background and a one-pixel border.
+inline QFrame *MakeFlatPanel(QWidget *parent, const char *name, const QColor &colour = Qt::white,
+                             const QColor &border = QColor(0xC8, 0xC8, 0xC8))
+{
+    auto *f = MakeNamed<QFrame>(parent, name);
+    f->setStyleSheet(QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
+                         .arg(QLatin1String(name), colour.name(), border.name()));
+    return f;
+}
+
+// The free integer every control carries ("Tag"; 0 until set).
+inline int TagOf(const QObject *o)
+{
+    return o ? o->property("Tag").toInt() : 0;
+}
+inline void SetTag(QObject *o, int tag)
+{
+    if (o)
+        o->setProperty("Tag", tag);
+}
+
+// Runs `handler` on every event of `type` that `target` receives, before
+// the target handles it; a handler that returns true consumes the event. The
+// hook lives as long as the target. This is how a window answers events of
+// its controls (mouse entering a button, a click on a panel, a resize)
+// without a filter of its own.
+void OnEvent(QObject *target, QEvent::Type type, std::function<bool(QEvent *)> handler);
+// The same for a handler that never consumes the event.
+inline void OnEventDo(QObject *target, QEvent::Type type, std::function<void()> handler)
+{
+    OnEvent(target, type, [handler = std::move(handler)](QEvent *) {
+        handler();
+        return false;
+    });
+}
+
+// The hourglass while a command runs; the default cursor comes back on every
+// way out (or earlier, through Restore).
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { Restore(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+    void Restore()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};

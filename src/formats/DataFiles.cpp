@@ -3,11 +3,39 @@
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "formats/AES.h"
+#include "formats/RichText.h"
 #include "platform/ProgramIni.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
+
+namespace {
+
+bool ReadWholeFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        *bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return false;
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return false;
+}
+
+} // namespace
 
 QString DataFilePassword()
 {
@@ -17,18 +45,9 @@ QString DataFilePassword()
 
 bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error, const QString &plainTextTag)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (!ReadWholeFile(path, &bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
     if (!plainTextTag.isEmpty() && bytes.contains(ToCp1252(plainTextTag))) {
         *lines = SplitLines(FromCp1252(bytes));
         return true;
@@ -46,13 +65,28 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
 
 bool WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray data = EncryptBytes(JoinCrLf(lines), DataFilePassword());
-        if (file.write(data) == data.size() && file.commit())
-            return true;
+    return WriteWholeFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword()), error);
+}
+
+bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(path, &bytes, error))
+        return false;
+    QString why;
+    // Base64 is ASCII: any other character fails as damage, as it should.
+    const std::optional<QByteArray> plain = DecryptBytes(DocumentPlainText(bytes).toLatin1(), DataFilePassword(), &why);
+    if (!plain) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, why);
+        return false;
     }
-    if (error)
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-    return false;
+    *lines = SplitLines(FromCp1252(*plain));
+    return true;
+}
+
+bool WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error)
+{
+    const QByteArray base64 = EncryptBytes(JoinCrLf(lines), DataFilePassword());
+    return WriteWholeFile(path, PlainTextToRtf(SplitLines(QString::fromLatin1(base64))), error);
 }

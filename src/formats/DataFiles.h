@@ -21,3 +21,10 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
 // Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
 // password, atomically: an existing file is replaced only by a complete one.
 bool WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// The same cipher text saved as the plain text of a rich-text document (see
+// RichText.h), as the report outline and the comment catalogue files are:
+// reading takes the text of an RTF document, or of a plain-text file, and
+// deciphers it; writing puts each Base64 line in a paragraph, atomically.
+bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error = nullptr);
+bool WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 TGraphObject *MakeLink(TDiagramGraph &owner)
@@ -12,14 +13,16 @@ TGraphObject *MakeLink(TDiagramGraph &owner)
     return new TGraphLink(owner);
 }
 
+// Both in 64 bits or floating point: points anywhere in int range (moved by
+// code, not read from a stream) still give exact results.
 double Distance(QPoint a, QPoint b)
 {
-    return std::hypot(double(a.x() - b.x()), double(a.y() - b.y()));
+    return std::hypot(double(a.x()) - b.x(), double(a.y()) - b.y());
 }
 
 QPoint Mid(QPoint a, QPoint b)
 {
-    return {(a.x() + b.x()) / 2, (a.y() + b.y()) / 2};
+    return {int((qint64(a.x()) + b.x()) / 2), int((qint64(a.y()) + b.y()) / 2)};
 }
 
 // The point of the segment a-b nearest to p, by halving the segment: the half
@@ -36,6 +39,22 @@ QPoint NearestPointOfSegment(QPoint a, QPoint b, QPoint p)
         else
             a = m;
     }
+}
+
+// The segment whose (truncated) distance to p is the smallest and at most
+// the tolerance; -1 when there is none.
+int NearestSegment(const QVector<QPoint> &points, QPoint p, double tolerance)
+{
+    int best = -1;
+    double bestDistance = 0;
+    for (int i = 0; i + 1 < points.size(); ++i) {
+        const double d = std::floor(Distance(NearestPointOfSegment(points[i], points[i + 1], p), p));
+        if (d <= tolerance && (best < 0 || d < bestDistance)) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 constexpr GraphChangeFlags kPointFlags = gcView | gcData | gcText | gcBounds;
@@ -583,7 +602,8 @@ int TGraphLink::IndexOfPoint(QPoint p, int tolerance) const
 {
     for (int i = 0; i < PointCount(); ++i) {
         const QPoint q = m_points[i];
-        if (q.x() >= p.x() - tolerance && q.x() < p.x() + tolerance && q.y() >= p.y() - tolerance && q.y() < p.y() + tolerance)
+        const qint64 dx = qint64(q.x()) - p.x(), dy = qint64(q.y()) - p.y();
+        if (dx >= -tolerance && dx < tolerance && dy >= -tolerance && dy < tolerance)
             return i;
     }
     return -1;
@@ -591,16 +611,7 @@ int TGraphLink::IndexOfPoint(QPoint p, int tolerance) const
 
 int TGraphLink::IndexOfNearestLine(QPoint p, int tolerance) const
 {
-    int best = -1;
-    qint64 bestDistance = 0;
-    for (int i = 0; i + 1 < PointCount(); ++i) {
-        const qint64 d = qint64(Distance(NearestPointOfSegment(m_points[i], m_points[i + 1], p), p));
-        if (d <= tolerance && (best < 0 || d < bestDistance)) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return NearestSegment(m_points, p, tolerance);
 }
 
 double TGraphLink::SegmentDistance(int index, QPoint p) const
@@ -617,7 +628,10 @@ QPoint TGraphLink::LinkAttachPoint(QPoint reference) const
         return reference;
     if (n == 1)
         return m_points[0];
-    const int segment = IndexOfNearestLine(reference, INT_MAX);
+    // Any distance: a reference farther than int reaches still has a nearest segment.
+    const int segment = NearestSegment(m_points, reference, std::numeric_limits<double>::infinity());
+    if (segment < 0)
+        return m_points[0];
     const QPoint spot = NearestPointOfSegment(m_points[segment], m_points[segment + 1], reference);
     const int index = IndexOfPoint(spot, MarkerMargin());
     if (index < 0)
@@ -693,7 +707,7 @@ bool TGraphLink::ReadEntry(const GraphEntry &e)
     } else if (is("G.TextPosition")) {
         SetTextPosition(v.ToInt());
     } else if (is("G.TextSpacing")) {
-        SetTextSpacing(v.ToInt());
+        SetTextSpacing(v.ToCoordinate());
     } else if (is("G.Source") || is("G.FromNode")) {
         // Only the ID while reading; the end is bound once all are read.
         m_sourceID = quint32(v.ToInt());
@@ -705,8 +719,8 @@ bool TGraphLink::ReadEntry(const GraphEntry &e)
         QVector<QPoint> points;
         points.reserve(count);
         for (qint32 i = 0; i < count; ++i) {
-            const qint32 x = r.Int32();
-            points.append(QPoint(x, r.Int32()));
+            const int x = ClampGraphCoordinate(r.Int32());
+            points.append(QPoint(x, ClampGraphCoordinate(r.Int32())));
         }
         m_points = std::move(points);
         Changed(kPointFlags);
@@ -719,7 +733,7 @@ bool TGraphLink::ReadEntry(const GraphEntry &e)
         else if (qstricmp(kind.constData(), "lkbidirected") == 0)
             SetBeginStyle(TLinkBeginEndStyle::lsArrow);
     } else if (is("G.ArrowSize")) {
-        const int size = v.ToInt() + 2;
+        const int size = v.ToCoordinate() + 2;
         SetBeginSize(size);
         SetEndSize(size);
     } else {

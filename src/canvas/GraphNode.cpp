@@ -15,10 +15,14 @@ TGraphObject *Make(TDiagramGraph &owner)
     return new T(owner);
 }
 
-// Halves to even, as every coordinate computed in floating point is rounded.
+// Halves to even, as every coordinate computed in floating point is rounded;
+// a result beyond int (a far-off reference) is held at its limit.
 int RoundEven(double v)
 {
-    return int(std::nearbyint(v));
+    const double r = std::nearbyint(v);
+    if (!(r > double(INT_MIN)))   // also NaN
+        return INT_MIN;
+    return r < double(INT_MAX) ? int(r) : INT_MAX;
 }
 
 // Crossing of the line through p with direction d and the segment a-b; the
@@ -317,25 +321,26 @@ bool TGraphNode::ReadEntry(const GraphEntry &e)
     auto is = [&e](const char *name) { return qstricmp(e.name.constData(), name) == 0; };
     const GraphValue &v = e.Value();
     if (is("G.Left"))
-        SetLeft(v.ToInt());
+        SetLeft(v.ToCoordinate());
     else if (is("G.Top"))
-        SetTop(v.ToInt());
+        SetTop(v.ToCoordinate());
     else if (is("G.Width"))
-        SetWidth(v.ToInt());
+        SetWidth(v.ToCoordinate());
     else if (is("G.Height"))
-        SetHeight(v.ToInt());
+        SetHeight(v.ToCoordinate());
     else if (is("G.Alignment"))
         SetAlignment(TAlignment(v.ToEnum(AlignmentNames)));
     else if (is("G.Layout"))
         SetLayout(TTextLayout(v.ToEnum(TextLayoutNames)));
     else if (is("G.Margin"))
-        SetMargin(v.ToInt());
+        SetMargin(v.ToCoordinate());
     else if (is("G.Background.Data"))
         SetBackground(TGraphPicture::Deserialize(v.ToBinary()));
     else if (is("G.NodeOptions"))
         SetNodeOptions(TGraphNodeOptions::FromBits(v.ToSetBits(GraphNodeOptionNames)));
     else if (is("G.BackgroundMargins"))
-        SetBackgroundMargins({e.values[0].ToInt(), e.values[1].ToInt(), e.values[2].ToInt(), e.values[3].ToInt()});
+        SetBackgroundMargins({e.values[0].ToCoordinate(), e.values[1].ToCoordinate(), e.values[2].ToCoordinate(),
+                              e.values[3].ToCoordinate()});
     else
         return TGraphObject::ReadEntry(e);
     return true;

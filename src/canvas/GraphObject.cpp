@@ -467,7 +467,7 @@ bool TGraphObject::ReadEntry(const GraphEntry &e)
     } else if (is("G.Pen.Style")) {
         m_pen.Style = TPenStyle(v.ToEnum(PenStyleNames));
     } else if (is("G.Pen.Width")) {
-        m_pen.Width = v.ToInt();
+        m_pen.Width = v.ToCoordinate();
     } else if (n.size() > 7 && qstrnicmp(n.constData(), "G.Font.", 7) == 0) {
         // A change of the font itself means the object has its own font.
         m_parentFont = false;

@@ -39,6 +39,8 @@ struct GraphValue
     // Conversions raise EGraphReadError "Invalid property value" on a type
     // that does not fit.
     qint32 ToInt() const;
+    // An integer as a coordinate or length: kept within GraphCoordinateLimit.
+    qint32 ToCoordinate() const { return ClampGraphCoordinate(ToInt()); }
     bool ToBool() const;
     QString ToText() const;
     TColor ToColor() const;

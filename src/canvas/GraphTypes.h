@@ -16,6 +16,16 @@
 #include <initializer_list>
 #include <stdexcept>
 
+// Coordinates and lengths read from a stream are kept within
+// -GraphCoordinateLimit .. GraphCoordinateLimit: the sum, difference or
+// midpoint of any two, and a rectangle grown by any pen width, then stay
+// within int. A drawing is a few thousand units across.
+constexpr int GraphCoordinateLimit = 1 << 28;
+constexpr int ClampGraphCoordinate(qint64 v)
+{
+    return int(v < -GraphCoordinateLimit ? -GraphCoordinateLimit : v > GraphCoordinateLimit ? GraphCoordinateLimit : v);
+}
+
 // Rectangle of graph coordinates as the canvas computes with it: Right and
 // Bottom lie one past the last unit, so Width = Right - Left.
 struct GraphRect

@@ -193,3 +193,62 @@ TEST(GraphCorruptStream, RandomDamageNeverCrashes)
     }
     EXPECT_GT(loaded, 0); // some damage (in picture bytes, say) is harmless
 }
+
+TEST(GraphCorruptStream, HugeCoordinatesAreHeldWithinTheDocumentedRange)
+{
+    // A node and a link whose stored numbers lie near the int limits.
+    auto entry = [](const char *name, qint32 v) {
+        return QByteArray(1, char(qstrlen(name))) + name + '\x04' + Le32(v);
+    };
+    const QByteArray node = NodeRecord(QByteArray("\x02ID\x02\x01", 5) + entry("G.Left", INT_MAX - 5)
+                                       + entry("G.Top", INT_MIN + 3) + entry("G.Width", INT_MAX)
+                                       + entry("G.Height", 40) + entry("G.Pen.Width", INT_MAX));
+    const QByteArray points = Le32(2) + Le32(INT_MIN) + Le32(INT_MIN) + Le32(INT_MAX) + Le32(INT_MAX - 1);
+    const QByteArray link = Le32(11) + QByteArray("TGraphLink\x00", 11) + kHeader + QByteArray("\x02ID\x02\x02", 5)
+                            + entry("G.TextSpacing", INT_MIN) + QByteArray("\x0DG.BreakPoints\x0A", 15)
+                            + Le32(points.size()) + points + QByteArray(2, '\0');
+    TDiagramGraph g;
+    g.LoadFromBytes(Head(2) + node + link);
+    auto *n = dynamic_cast<TGraphNode *>(g.FindObjectByID(1));
+    auto *l = dynamic_cast<TGraphLink *>(g.FindObjectByID(2));
+    ASSERT_TRUE(n && l);
+    const int L = GraphCoordinateLimit;
+    EXPECT_EQ(n->GetBoundsRect(), (GraphRect{L, -L, 2 * L, -L + 40}));
+    EXPECT_EQ(n->Pen().Width, L);
+    EXPECT_EQ(l->TextSpacing(), -L);
+    EXPECT_EQ(l->PointList(), (QVector<QPoint>{{-L, -L}, {L, L}}));
+    EXPECT_EQ(l->GetCenter(), QPoint(0, 0));
+    // Every helper stays within its object.
+    const QPoint attach = n->LinkAttachPoint({-L, -L});
+    EXPECT_TRUE(n->GetBoundsRect().Inflated(1).Contains(attach)) << attach.x() << "," << attach.y();
+    EXPECT_FALSE(n->VisualRect().IsEmpty());
+    EXPECT_FALSE(l->VisualRect().IsEmpty());
+    // What was held saves as held and loads the same.
+    const QByteArray saved = g.SaveToBytes();
+    TDiagramGraph again;
+    again.LoadFromBytes(saved);
+    EXPECT_EQ(again.SaveToBytes(), saved);
+}
+
+TEST(GraphCorruptStream, LinkGeometryFarBeyondIntDistances)
+{
+    // Points placed by code may lie anywhere in int range: a reference more
+    // than INT_MAX from every segment still has a nearest one, and midpoints
+    // do not wrap around.
+    TDiagramGraph g;
+    TGraphLink *l = g.InsertLink({{-2000000000, -2000000000}, {-1999999000, -2000000000}});
+    ASSERT_TRUE(l);
+    const QPoint far(2000000000, 2000000000);
+    EXPECT_EQ(l->IndexOfNearestLine(far, INT_MAX), -1);   // beyond any int tolerance
+    const QPoint attach = l->LinkAttachPoint(far);
+    EXPECT_EQ(attach.y(), -2000000000);
+    EXPECT_GE(attach.x(), -2000000000);
+    EXPECT_LE(attach.x(), -1999999000);
+
+    TGraphLink *m = g.InsertLink({{2000000000, 2000000000}, {2100000000, 2100000000}});
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetCenter(), QPoint(2050000000, 2050000000));
+    EXPECT_EQ(m->IndexOfNearestLine({2050000000, 2050000001}, 1), 0);
+    EXPECT_EQ(m->IndexOfPoint({2100000000, 2100000000}, 4), 1);
+    EXPECT_EQ(m->IndexOfPoint({-2100000000, 2100000000}, 4), -1);
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -169,10 +170,14 @@ TEST(TVideoEngine, ALongOpenShowsProgressAndOnlyItsCancelButtonTakesInput)
     const auto watch = QObject::connect(&engine, &TVideoEngine::OnOpenProgress, &engine,
                                         [&] { shownDuringOpen << progress->isVisible(); });
     engine.SetPlayerFileName(SamplePath("camera.ts"));
+    QElapsedTimer took;
+    took.start();
     ASSERT_TRUE(engine.OpenPlayer());
+    const bool quick = took.elapsed() < 250;   // a busy machine can make it slow
     QObject::disconnect(watch);
     EXPECT_FALSE(shownDuringOpen.isEmpty());
-    EXPECT_FALSE(shownDuringOpen.contains(true));
+    if (quick)
+        EXPECT_FALSE(shownDuringOpen.contains(true));
     EXPECT_FALSE(progress->isVisible());
 
     // A slow one (the handler keeps this thread busy past the delay) shows

@@ -1,0 +1,162 @@
+#include "comments/ComenTecPanelFile.h"
+
+#include "platform/TextTable.h"
+#include "formats/DataFiles.h"
+#include "formats/Formats.h"
+#include "formats/RecordCodecs.h"
+#include "formats/TaggedText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <set>
+
+using namespace ComenTec;
+
+namespace {
+
+QString WithSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
+}
+
+bool IsFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+QString CatalogueText(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
+    QString out = text;
+    out.replace(breaks, QStringLiteral(" "));
+    out.remove(u';');
+    return out;
+}
+
+QString ComenTecCategoryLine(qint64 id, int level, qint64 parentId, const QString &name,
+                             const QString &colorText, bool bold)
+{
+    return JoinRecord({QString::number(id), QString::number(level),
+                       level == 0 ? QString() : QString::number(parentId), name, colorText,
+                       bold ? kBold : QString()});
+}
+
+QString ComenTecCommentLine(const QStringList &row)
+{
+    QStringList fields = row.mid(0, kCommentColumns);
+    while (fields.size() < kCommentColumns)
+        fields.append(QString());
+    fields.append(QString());
+    return JoinRecord(fields);
+}
+
+QStringList ComposeComenTecPanelText(const QDate &date, const QStringList &categoryLines, const TextTable &comments)
+{
+    QStringList lines{FormatDate(date)};
+    for (int i = 1; i <= 9; ++i)
+        lines.append(QString());
+    lines.append(kCategoriesTag);
+    lines += categoryLines;
+    lines.append(kCommentsTag);
+    for (int r = 0; r < comments.RowCount(); ++r) {
+        const QStringList &row = comments.Row(r);
+        if (!row.at(ComLevel).isEmpty() && !row.at(ComText).isEmpty())
+            lines.append(ComenTecCommentLine(row));
+    }
+    lines.append(kUserOptionsTag);
+    lines.append(kObservationsTag);
+    return lines;
+}
+
+bool ReadComenTecSection(const QStringList &lines, const QString &tag, TextTable &table)
+{
+    table.Clear(1);
+    const LineRange range = SectionRange(lines, tag, kFirstTagLine);
+    if (!range.found())
+        return false;
+    int row = 0;
+    for (int i = range.first; i < range.end(); ++i) {
+        if (lines.at(i).trimmed().isEmpty())
+            continue;
+        table.SetRow(row++, SplitRecord(lines.at(i)));
+    }
+    return true;
+}
+
+bool ReadComenTecPanelFile(const QString &path, QStringList *lines, QString *error)
+{
+    return ReadEncryptedRichTextFile(path, lines, error);
+}
+
+bool WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error)
+{
+    return WriteEncryptedRichTextFile(path, lines, error);
+}
+
+QString ComenTecSharedFolder(const QString &usersRoot)
+{
+    return WithSlash(usersRoot) + QStringLiteral("TechComments/");
+}
+
+QString ComenTecUserFolder(const QString &usersRoot, const QString &userName)
+{
+    return userName.isEmpty() ? WithSlash(usersRoot) : WithSlash(usersRoot) + userName + u'/';
+}
+
+QStringList ListComenTecPanelNames(const QString &sharedFolder, const QString &userFolder)
+{
+    std::set<QString> names;
+    for (const QString &folder : {sharedFolder, userFolder}) {
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &entry : entries) {
+            const QString file = entry.fileName();
+            // The extension counts with its letter case, as it always has.
+            if (file.endsWith(kExtension, Qt::CaseSensitive) && file.size() > kExtension.size())
+                names.insert(file.chopped(kExtension.size()));
+        }
+    }
+    return QStringList(names.begin(), names.end());
+}
+
+QString FindComenTecPanel(const QString &sharedFolder, const QString &userFolder, const QString &name)
+{
+    for (const QString &folder : {sharedFolder, userFolder}) {
+        const QString path = WithSlash(folder) + name + kExtension;
+        if (IsFile(path))
+            return path;
+    }
+    return QString();
+}
+
+QString ComenTecSaveTarget(const QString &currentPath, const QString &userFolder, const QString &usersRoot,
+                           const QString &name)
+{
+    if (!currentPath.isEmpty() && IsFile(currentPath))
+        return currentPath;
+    const QString own = WithSlash(userFolder) + name + kExtension;
+    if (IsFile(own))
+        return own;
+    const QString users = WithSlash(usersRoot) + name + kExtension;
+    if (IsFile(users))
+        return users;
+    return own;
+}
+
+qint64 CellNumber(const QString &cell, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 n = cell.trimmed().toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+qint64 NextTableId(const TextTable &table)
+{
+    qint64 top = 0;
+    for (int r = 0; r < table.RowCount(); ++r)
+        top = std::max(top, CellNumber(table.Cell(0, r)));
+    return top + 1;
+}

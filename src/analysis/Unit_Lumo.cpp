@@ -431,3 +431,9 @@ void TForm_Lumo::StopExitTimers()
     Timer_TiempoCompeticion->stop();
     Timer_Scroll->stop();
 }
+
+void TForm_Lumo::LoadVariableTrees(int /*matchRef*/)
+{
+    // The variable trees come with the open matches; until then there is
+    // nothing to refill.
+}

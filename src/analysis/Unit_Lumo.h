@@ -8,6 +8,7 @@
 class QMenu;
 class QAction;
 class QPlainTextEdit;
+class ImageList;
 class QScrollArea;
 class TVideoEngine;
 
@@ -32,6 +33,14 @@ public:
     // in-window editor (use ModalBoxScope); while set the autosaves and the
     // keyboard shortcuts do nothing.
     quint8 ModalBoxOpen = 0;
+
+    // The player of the match shown; none while no analysis is open.
+    TVideoEngine *CurrentPlayer = nullptr;
+    // The state images of the five variable trees: the hot-key images while
+    // the hot keys show, none otherwise (the options window sets it).
+    const ImageList *VariableTreeStateImages = nullptr;
+    // Refills the five variable trees with the variables of a match.
+    virtual void LoadVariableTrees(int matchRef);
 
     // Pitch drawing scale and height factor (the field is scale x factor high).
     double PitchScale = 1.0;

@@ -1,28 +1,298 @@
 #pragma once
-#include "shell/UnitTransparent.h"
-#include <QDialog>
+#include "options/StorageFolders.h"
+#include "platform/DimmedDialog.h"
+#include "platform/ImageList.h"
 
+#include <QColor>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class ClickLabel;
+class FolderRowButton;
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QFrame;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QKeyEvent;
+class QProgressBar;
+class QRadioButton;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
+class TVideoEngine;
 
-// The user-options window. Its opener lays it out with ShowOptionsMode before
-// showing it; mode 11 is the clip export panel.
+// A hidden text memo of the window: its lines and the hint it carries.
+struct HiddenMemo : QStringList {
+    using QStringList::QStringList;
+    using QStringList::operator=;
+    QString Hint;
+};
+
+// The options window: one window in three roles, chosen by the mode that
+// ShowOptionsMode lays out and keeps in the Tag of the Accept button:
+//   0 general (storage) options, 1-4 video-analysis pages, 5-7 report pages,
+//   8 analyst tools, 10 clip editor, 11 clip export panel; any other value
+//   (9, and -1 when no user profile exists) keeps the default panels.
+// Every caller creates it, lays it out, shows it modally and frees it.
+//
+// Files: UnitOptions.cpp (frame, modes, create/show/close, Accept),
+// UnitOptionsMenu.cpp (side menu, tabs, page layout), UnitOptionsStorage.cpp
+// (storage page, analyst tools, committing the options),
+// UnitOptionsFolders.cpp (folder picker), UnitOptionsRecording.cpp
+// (compressors and presentation recording), UnitOptionsClipFrame.cpp (the
+// clip editor's and export panel's frames).
 class TForm_Options : public DimmedDialog
 {
     Q_OBJECT
 public:
     explicit TForm_Options(QWidget *parent = nullptr);
+    ~TForm_Options() override;
 
-    int OptionsMode = 0;
+    // ---- mode and frame ----
+    // Lays the window out for a mode and keeps the mode in Accept's Tag.
     void ShowOptionsMode(int mode);
+    // The mode Accept acts on (Accept's Tag; the report tabs set it too).
+    int OptionsMode() const;
+    void BitBtnAceptarOClick();
+    void BitBtnCancelarOClick();
 
-    // The clip export panel's tree of pending exports and its counters.
+    // ---- fields of the frame and the clip roles ----
+    qint64 ClipInFrame = 0, ClipOutFrame = 0;
+    int CoverFrames = 0, InitialFrameFrames = 0;
+    QString ClipOutputExt;          // ".wmv" at creation
+    QString ClipDestinationFolder;
+    QString ClipRecordFileName;     // "Clip_NNNN.tmp_rec" of the clip in the editor; empty for a new one
+    QString TmpRecFolder;           // the user's pending-clip folder with "/"; empty without a user
+    bool ClipTreeUpdating = false;  // the pending-clip tree's change handler waits while set
+    int ExportSelectedCount = 0, SavedPendingCount = 0;
+    int ExportStartedCount = 0;
+    QTreeWidgetItem *LastSelectedClipNode = nullptr;
+    QString RenamedFileOldName;
+    // The clip job record being edited or exported, and a copied one.
+    HiddenMemo ExportClip_TXT, ExportClipTXT_Copia;
+    // Clip-editor state set at creation.
+    int TrimBarPixelsPerSecond = 25;
+    int OverlayTab = -1;
+    bool PlayPosDragging = false;
+    QColor DrawColour1, DrawColour2;
+
+    // ---- header and buttons ----
+    QLabel *FlatPanelOptions_Actual;
+    QLabel *Image1;                 // busy indicator at the header's right end
+    QPushButton *BitBtnAceptarO, *BitBtnCancelarO, *BitBtnAyudaO;
+    QTimer *Timer4;
+    QTimer *Timer_NuevaGrabacion;   // next clip of an export run
+
+    // ---- side menu (UnitOptionsMenu.cpp) ----
+    QFrame *Panel_Menu_Opciones;
+    QLabel *Panel2_Menu_Opciones;
+    // Each entry: a small button and its highlighted twin on top of it.
+    QPushButton *Btn_Config_General, *Btn_Op_User_Edit, *Btn_Op_User_Present;
+    QPushButton *Btn_Config_General2, *Btn_Op_User_Edit2, *Btn_Op_User_Present2;
+    void Btn_Config_General2Click();
+    void Btn_Op_User_Edit2Click();
+    void Btn_Op_User_Present2Click();
+    void Btn_Op_EdicionClick();
+    void Btn_Op_BusquedaClick();
+    void Btn_Op_GrabacionClick();
+    void Btn_Op_VisorClick();
+    void Btn_Op_Informe_EdicionClick();
+    void Btn_Op_Informe_PresentacionClick();
+    void Btn_Op_Informe_GrabacionClick();
+    // The analyst-tools tab and the storage tab of the General page (the
+    // teams dialog calls the latter to show the storage page).
+    void Panel2_Config_General1Click();
+    void Panel2_Config_General2Click();
+
+    // ---- General page (UnitOptionsStorage.cpp) ----
+    QFrame *Panel_Config_General2;          // the General page
+    ClickLabel *Panel2_Config_General1;     // tab "Herramientas de Analista"
+    ClickLabel *Panel2_Config_General2;     // tab "Opciones de almacenamiento"
+    QFrame *Panel_Config_General1;          // analyst tools
+    QFrame *Panel_EditorVariables, *Panel_EditorComenTec, *Panel_EditorPlantInformes;
+    QToolButton *Btn_EditorVariables, *Btn_EditorComenTec, *Btn_EditorPlantInformes;
+    QLabel *Label_EditorVariables, *Label_EditorComenTec, *Label_EditorPlantInformes;
+    void Btn_EditorVariablesClick();
+    void Btn_EditorComenTecClick();
+    void Btn_EditorPlantInformesClick();
+    // Folder groups: frame, title, big button and three rows each.
+    QFrame *Panel_Path_DATA, *Panel_Path_Videos, *Panel_Path_Informes;
+    QLabel *Panel2_Path_DATA, *Panel2_Path_Videos, *Panel2_Path_Informes;
+    QToolButton *Btn_Path_DATA, *Btn_Path_Videos, *Btn_Path_Informes;
+    FolderRowButton *Label_Path_DATA1, *Label_Path_DATA2, *Label_Path_DATA3;
+    FolderRowButton *Label_Path_Videos1, *Label_Path_Videos2, *Label_Path_Videos3;
+    FolderRowButton *Label_Path_Informes1, *Label_Path_Informes2, *Label_Path_Informes3;
+    // The storage page's groups as they stand.
+    std::array<FolderGroupState, 3> StorageGroups() const;
+
+    // ---- Vídeo-Análisis page ----
+    QFrame *Panel_Config_Lumo;
+    QPushButton *Btn_Op_Edicion, *Btn_Op_Busqueda, *Btn_Op_Grabacion, *Btn_Op_Visor;
+    QFrame *Panel_Op_Edicion, *Panel_Op_Busqueda, *Panel_Op_Grabacion, *Panel_Op_Visor;
+    QCheckBox *FCB_Opcion_MostrarTeclasAccesoRapido;
+    QCheckBox *FCB_PausarVideoTrasInsertarEvento;
+    QCheckBox *FCB_Opcion_RebobinarAlPrincipioDeSecuencia;
+    QCheckBox *FCB_Opcion_BuscarXTextoSoloObservaciones;
+    QCheckBox *FCB_PausarVideoAlEncontrarFoto;
+    // Page 3 (UnitOptionsRecording.cpp): the compressors of the clip export;
+    // each check box's Tag is the index chosen in its list (-1 = none).
+    QGroupBox *GroupBox_Compresores;
+    QCheckBox *FCB_UsarCompresorVideo, *FCB_UsarCompresorAudio;
+    QComboBox *FCB_ListadoCompresoresVideo, *FCB_ListadoCompresoresAudio;
+    void FCB_UsarCompresorVideoClick();
+    void FCB_UsarCompresorAudioClick();
+    // Clip destination rows of page 3; hidden in every mode.
+    QLabel *Panel2_Op_Grabacion, *Panel_Path_REC_Clip, *Panel2_FileNameClipVideo, *Panel_FileNameClipVideo;
+
+    // ---- Informes page ----
+    QFrame *Panel_Config_Presentacion;
+    QPushButton *Btn_Op_Informe_Edicion, *Btn_Op_Informe_Presentacion, *Btn_Op_Informe_Grabacion;
+    QFrame *Panel_Op_Informe_Edicion, *Panel_Op_Informe_Presentacion, *Panel_Op_Informe_Grabacion;
+    QCheckBox *FCB_Op_MostrarPosicionamiento, *FCB_Op_MostrarCronograma, *FCB_Op_MostrarComentarios;
+    QCheckBox *FCB_Op_MostrarNumeroDiapositiva;
+    // Page 7: the presentation recording.
+    QCheckBox *Check_Op_GE_GrabacionAudio, *Check_Op_GE_FormatoNativo, *Check_Op_GE_GrabarCursor;
+    ClickLabel *Panel2_Path_REC_Exposicion, *Panel_Path_REC_Exposicion;
+    QLabel *Panel2_FileNameRecExposicion;
+    ClickLabel *Panel_FileNameRecExposicion;
+    QLineEdit *Edit_NameArchivoRecExposicion;
+    QCheckBox *FlatCheckBox1;               // tactical board
+    QRadioButton *FCB_Cur1, *FCB_Cur2, *FCB_Cur3, *FCB_Cur4;
+    QLabel *Icon_PunteroLaser;
+    QFrame *Pnel_GrsosorLineaPT;
+    QSpinBox *GrosorLinea;
+    // True once page 7 was filled from the recorder in this window; only
+    // then does Accept hand the page's settings to the recorder.
+    bool RecordingPageLoaded = false;
+    void Panel_Path_REC_ExposicionClick();
+    void Panel_FileNameRecExposicionClick();
+    void Edit_NameArchivoRecExposicionChange();
+    void FCB_Cur1Click();
+
+    // ---- folder picker (UnitOptionsFolders.cpp) ----
+    QFrame *Panel_Select_Dir;
+    QLabel *Panel2_Select_Dir;
+    QToolButton *Btn_CerrarSelectDir;
+    QPushButton *Btn_NuevaCarpeta;
+    QTreeView *ShellTreeView1;
+    QPushButton *Btn_SelectDir;
+    // Opens the picker for a target (2, 3, 12, 13, 22, 23, 100, 200) on the
+    // folder of the row's text when it exists.
+    void ShowDirectorySelector(int tag, QWidget *row, const QString &text);
+    void Btn_SelectDirClick();
+    void Btn_NuevaCarpetaClick();
+    void Btn_CerrarSelectDirClick();
+    // The folder selected in the picker (empty when none).
+    QString SelectedDirectory() const;
+    // Selects a folder in the picker's tree.
+    void SelectDirectory(const QString &folder);
+    // The export panel's retarget of a folder node to the chosen folder
+    // (picker tag 100); set by the export panel.
+    std::function<void(const QString &folder)> RetargetExportFolder;
+
+    // ---- clip roles (UnitOptionsClipFrame.cpp) ----
+    QFrame *Panel_Edit_Ovelay;              // Tag 1: opened from the export panel
+    QPushButton *BtnMenu_Portada;           // first tab of the clip editor
+    QFrame *Panel_Op_Portada;               // cover sub-panel
+    QLineEdit *Edit_TextoPortada, *Edit_TextoPortadaSub;
+    QFrame *Panel_VideoConfigMarcaAgua;     // the preview
+    TVideoEngine *VG_ConfigMarcaAgua;
+    QProgressBar *Gauge_ClipVideo_Posicion;
+    QFrame *PanelBotonesPlay_VideoPL;       // play bar
+    QFrame *PanelTrackBar_ClipVideoPL;      // its trim bar
+    QLabel *Image_EVC, *Image_Pos_EVC;
+    QLabel *Image_Persistencia;
+    QToolButton *Btn_SelectorImagen;        // Tag: overlay slot of the image edited (11, 12)
+    QPlainTextEdit *Edit_TextoOverlay;
+    QFrame *Panel_ExportClips;
     QTreeWidget *TV_ExportClips;
+    QFrame *Panel_Info_Clip;
+    QFrame *Panel_REC_Clip_Tiempo;          // export progress
+    QPushButton *Btn_CancelarGrabacion;
     void UpdateExportClipCounters();
-    // The job record being listed, and the flag set while the jobs are listed.
-    QStringList ExportClip_TXT;
-    bool LoadingExportClips = false;
+
+    // The window's own glyph lists.
+    ImageList ImageList_BtnOp{QSize(48, 48)};
+    ImageList ImageList_TVCategorias{QSize(21, 21)};
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    QLabel *Label_PaginasPendientes;
+    // Creation.
+    void BuildFrame();
+    void BuildMenu();
+    void BuildGeneralPage();
+    void BuildAnalysisPages();
+    void BuildReportPages();
+    void BuildFolderPicker();
+    void BuildClipPanels();
+    void BuildCompressorPage();
+    void BuildRecordingPage();
+    void FormCreate();
+    void LoadOptionValues();
+    void ApplyCaptions();
+    // Frame.
+    void FormActivate();
+    void FormClose();
+    void Timer4Timer();
+    void LayoutFrame();
+    void FrameButtonHover(QObject *button, bool entered);
+    // Mode layouts.
+    void LayoutOptionsMode(int mode);
+    void LayoutAnalystToolsMode();
+    void LayoutClipMode(int mode);
+    void RestoreOptionsFrame();
+    // Menu and tabs.
+    void Panel_Menu_OpcionesResize();
+    void ShowMenuTwin(QPushButton *twin);
+    void ShowCurrentPageTwin();
+    void MenuTwinLeft(QPushButton *twin);
+    void SelectTab(int page);
+    void SelectTabLook(int page);
+    void LayoutTabs(QFrame *page, const QList<QPushButton *> &tabs, const QList<QFrame *> &pages);
+    void Panel_Config_General2Resize();
+    void LayoutAnalystTools();
+    void LauncherHover(QToolButton *button, bool entered);
+    // Storage page.
+    void FolderRowPressed(FolderRowButton *row, int tag, int x);
+    void SetFolderRow(FolderRowButton *row, const QString &caption);
+    FolderRowButton *FolderRowOfTag(int tag) const;
+    void CommitOptions();
+    void UpdateTeamsDialog();
+    // Recording pages.
+    void FillCompressorLists();
+    void SetCompressorBox(QCheckBox *box, QComboBox *list, bool on);
+    void LoadRecordingPage();
+    void CommitRecordingPage();
+    bool RecordingNameKey(QKeyEvent *key);
+    void LeaveRecordingNameEdit();
+    void SetAcceptEnabled(bool enabled);
+    // Folder picker.
+    void LayoutFolderPicker();
+    void PickerButtonHover(QObject *button, bool entered);
+    // Clip frames.
+    void LayoutPreviewWidth();
+    void UpdatePositionGauge();
+
+    QFileSystemModel *m_folderModel = nullptr;
+    QString m_recordingRowBefore;   // the file-name row when its edit opened
+    bool m_closing = false;
 };

@@ -14,6 +14,7 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         l.Btn64.Put(m.index, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
         l.Btn75.Put(m.index, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
     }
+    put(l.Btn21x42, 9, Glyph(QStringLiteral("document-open-folder"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
     const QSize startGlyph(40, 40);
     l.Btn64.Put(30, Glyph(QStringLiteral("help-about"), startGlyph, light));
     l.Btn64.Put(31, Glyph(QStringLiteral("help-about"), startGlyph, white));
@@ -25,7 +26,7 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {36, "window-minimize", white},   {37, "window-minimize", light},
         {38, "window-close", white},      {39, "window-close", QColor(0xFF, 0xD0, 0xD0)},
         {80, "tools-report-bug", white},  {81, "tools-report-bug", light},
-        {65, "media-record", QColor(0xD0, 0x20, 0x20)}};
+        {65, "media-record", QColor(0xD0, 0x20, 0x20)}, {76, "cursor-arrow", QColor(0xD0, 0x20, 0x20)}};
     for (const auto &t : top)
         l.Btn16.Put(t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
 

@@ -304,7 +304,7 @@ int TForm2::ScanPendingClipExports()
         if (tree) {
             tree->clear();
             tree->setUpdatesEnabled(false);
-            options->LoadingExportClips = true;
+            options->ClipTreeUpdating = true;
         }
         const PendingClipScan scan = ScanClipJobFolder(folder);
         if (tree) {
@@ -334,7 +334,7 @@ int TForm2::ScanPendingClipExports()
                 tree->setCurrentItem(clip);
             }
             tree->setUpdatesEnabled(true);
-            options->LoadingExportClips = false;
+            options->ClipTreeUpdating = false;
         }
         return int(scan.jobs.size());
     } catch (const std::exception &e) {
@@ -342,7 +342,7 @@ int TForm2::ScanPendingClipExports()
         ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: CLCE8332"), QStringLiteral("Error"));
         if (options) {
             options->TV_ExportClips->setUpdatesEnabled(true);
-            options->LoadingExportClips = false;
+            options->ClipTreeUpdating = false;
         }
         return 0;
     }

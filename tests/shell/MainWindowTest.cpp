@@ -238,7 +238,7 @@ TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
     int optionsMode = 0, lockOwner = 0;
     EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(4, 0); },
                            [&](QWidget *d) {
-                               optionsMode = static_cast<TForm_Options *>(d)->OptionsMode;
+                               optionsMode = static_cast<TForm_Options *>(d)->OptionsMode();
                                lockOwner = Form2->RedrawLockOwner;
                            }));
     EXPECT_EQ(optionsMode, 4);

@@ -393,7 +393,7 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     EXPECT_EQ(group->child(0)->data(0, ItemStateImageRole).toInt(), 8);
     EXPECT_EQ(group->child(1)->data(0, ItemDataRole).toInt(), 2);
     EXPECT_EQ(group->child(1)->data(0, ItemStateImageRole).toInt(), 11) << "its video is gone";
-    EXPECT_FALSE(options.LoadingExportClips);
+    EXPECT_FALSE(options.ClipTreeUpdating);
 
     // The sign-in page offers them with the profile.
     {

@@ -1,0 +1,120 @@
+#pragma once
+// Building blocks shared by the files of the options window (one file per
+// page or role of TForm_Options); nothing outside the window includes this.
+#include "analysis/Unit_Lumo.h"
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFrame>
+#include <QString>
+#include <QWidget>
+
+namespace OptionsParts {
+// A new control (or timer) under its parent, named as the window names it.
+template <class W, class Parent>
+W *MakeNamed(Parent *parent, const char *name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// The hourglass while a command runs; the default cursor comes back on every
+// way out (or earlier, through Restore).
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { Restore(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+    void Restore()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+// A message box of the window: the analysis window's shortcuts and autosave
+// wait while it shows.
+inline QMessageBox::StandardButton ShowOptionsMessage(MsgIcon icon, const QString &text, const QString &title,
+                                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+{
+    if (Form_Lumo)
+        Form_Lumo->ModalBoxOpen = 1;
+    const QMessageBox::StandardButton answer = ShowMessage(icon, text, title, buttons);
+    if (Form_Lumo)
+        Form_Lumo->ModalBoxOpen = 0;
+    return answer;
+}
+
+// Designed geometry of the options pages (the Parts fix only the relations
+// between them).
+inline constexpr int kHeaderHeight = 40;
+inline constexpr int kMenuLeft = 10, kMenuTop = 50, kMenuWidth = 160;
+inline constexpr int kGeneralLeft = kMenuLeft + kMenuWidth + 10, kGeneralTop = kMenuTop;
+inline constexpr int kGeneralWidth = 700, kGeneralHeight = 440;
+inline constexpr int kTabHeight = 30;
+inline constexpr int kButtonWidth = 110, kButtonHeight = 36;
+inline constexpr int kLauncherWidth = 250, kLauncherHeight = 100;
+inline constexpr int kGroupHeight = 110, kGroupMargin = 15;
+inline constexpr int kRowHeight = 24;
+
+// Colours of the pages.
+inline const QColor kPageColour(0xF4, 0xF4, 0xF4);        // the General page
+inline const QColor kTabPageColour(0xFF, 0xFF, 0xFF);     // Panel_Op_Edicion and its sibling pages
+inline const QColor kIdleTabColour(226, 226, 226);
+inline const QColor kIdleTabCaption(153, 153, 153);
+inline const QColor kRecordingPageColour(212, 212, 212);
+inline const QColor kLauncherTitleIdle(238, 238, 238);
+inline const QColor kLauncherCaptionIdle(0x60, 0x60, 0x60);
+inline const QColor kNavy(0x00, 0x00, 0x80);
+inline const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A panel with its own background and a thin frame (only the panel itself,
+// never its children, takes the look).
+inline QFrame *MakePanel(QWidget *parent, const char *name, const QColor &colour,
+                         const QColor &border = QColor(0xC8, 0xC8, 0xC8))
+{
+    auto *f = MakeNamed<QFrame>(parent, name);
+    f->setStyleSheet(QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
+                         .arg(QLatin1String(name), colour.name(), border.name()));
+    return f;
+}
+
+// Repaints a panel made by MakePanel.
+inline void SetPanelLook(QWidget *panel, const QColor &colour, const QColor &border)
+{
+    panel->setStyleSheet(QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
+                             .arg(panel->objectName(), colour.name(), border.name()));
+}
+
+// Background and caption colour of a label or flat button.
+inline void SetFlatLook(QWidget *w, const QColor &background, const QColor &caption,
+                        const QColor &border = QColor(0xB4, 0xB4, 0xB4))
+{
+    w->setStyleSheet(QStringLiteral("background:%1; color:%2; border:1px solid %3;")
+                         .arg(background.name(), caption.name(), border.name()));
+}
+
+// The text colour of a check box (enabled look kept).
+inline void SetCaptionColour(QWidget *w, const QColor &colour)
+{
+    w->setStyleSheet(QStringLiteral("color:%1;").arg(colour.name()));
+}
+
+inline int TagOf(const QObject *o)
+{
+    return o->property("Tag").toInt();
+}
+
+inline void SetTag(QObject *o, int tag)
+{
+    o->setProperty("Tag", tag);
+}
+} // namespace OptionsParts

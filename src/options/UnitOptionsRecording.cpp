@@ -1,0 +1,269 @@
+// The two recording pages of the options window: the compressors the clip
+// export uses (page 3) and the presentation recording of the reports window
+// (page 7), with its file-name edit and the laser-pointer choices.
+#include "options/UnitOptions.h"
+#include "options/UnitOptionsParts.h"
+
+#include "options/RecordingName.h"
+#include "platform/ClickLabel.h"
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
+#include "widgets/Glyphs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace OptionsParts;
+
+namespace {
+const QColor kGreyCaption(0x80, 0x80, 0x80);
+constexpr int kRowLeft = 20;
+
+ClickLabel *MakeRow(QWidget *page, const char *name, int y, bool title)
+{
+    auto *row = MakeNamed<ClickLabel>(page, name);
+    row->setGeometry(kRowLeft, y, page->width() - 2 * kRowLeft, title ? 22 : 26);
+    row->setIndent(6);
+    if (title)
+        SetFlatLook(row, QColor(0x5A, 0x5A, 0x5A), Qt::white, QColor(0x5A, 0x5A, 0x5A));
+    else
+        SetFlatLook(row, Qt::white, Qt::black);
+    row->setCursor(Qt::PointingHandCursor);
+    return row;
+}
+} // namespace
+
+// ---------------------------------------------------------------- page 3
+
+void TForm_Options::BuildCompressorPage()
+{
+    QFrame *page = Panel_Op_Grabacion;
+    GroupBox_Compresores = MakeNamed<QGroupBox>(page, "GroupBox_Compresores");
+    GroupBox_Compresores->setTitle(QStringLiteral("Usar compresores de vídeo/audio:"));
+    GroupBox_Compresores->setGeometry(kRowLeft, 20, page->width() - kRowLeft - 23, 150);
+    const int inset = 15;
+    const int listWidth = GroupBox_Compresores->width() - 2 * inset;
+    FCB_UsarCompresorVideo = MakeNamed<QCheckBox>(GroupBox_Compresores, "FCB_UsarCompresorVideo");
+    FCB_UsarCompresorVideo->setText(QStringLiteral("Compresor de vídeo:"));
+    FCB_UsarCompresorVideo->setGeometry(inset, 28, listWidth, 22);
+    FCB_ListadoCompresoresVideo = MakeNamed<QComboBox>(GroupBox_Compresores, "FCB_ListadoCompresoresVideo");
+    FCB_ListadoCompresoresVideo->setGeometry(inset, 52, listWidth, 26);
+    FCB_UsarCompresorAudio = MakeNamed<QCheckBox>(GroupBox_Compresores, "FCB_UsarCompresorAudio");
+    FCB_UsarCompresorAudio->setText(QStringLiteral("Compresor de audio:"));
+    FCB_UsarCompresorAudio->setGeometry(inset, 88, listWidth, 22);
+    FCB_ListadoCompresoresAudio = MakeNamed<QComboBox>(GroupBox_Compresores, "FCB_ListadoCompresoresAudio");
+    FCB_ListadoCompresoresAudio->setGeometry(inset, 112, listWidth, 26);
+    for (QCheckBox *box : {FCB_UsarCompresorVideo, FCB_UsarCompresorAudio})
+        SetTag(box, -1);
+    SetCompressorBox(FCB_UsarCompresorVideo, FCB_ListadoCompresoresVideo, false);
+    SetCompressorBox(FCB_UsarCompresorAudio, FCB_ListadoCompresoresAudio, false);
+    connect(FCB_UsarCompresorVideo, &QCheckBox::clicked, this, &TForm_Options::FCB_UsarCompresorVideoClick);
+    connect(FCB_UsarCompresorAudio, &QCheckBox::clicked, this, &TForm_Options::FCB_UsarCompresorAudioClick);
+    connect(FCB_ListadoCompresoresVideo, &QComboBox::activated, this,
+            [this](int index) { SetTag(FCB_UsarCompresorVideo, index); });
+    connect(FCB_ListadoCompresoresAudio, &QComboBox::activated, this,
+            [this](int index) { SetTag(FCB_UsarCompresorAudio, index); });
+
+    // The clip destination rows of this page stay hidden in every mode.
+    const int w = page->width() - 2 * kRowLeft;
+    Panel2_Op_Grabacion = MakeNamed<QLabel>(page, "Panel2_Op_Grabacion");
+    Panel2_Op_Grabacion->setText(QStringLiteral("Carpeta de destino"));
+    Panel2_Op_Grabacion->setGeometry(kRowLeft, 200, w, 22);
+    Panel_Path_REC_Clip = MakeNamed<QLabel>(page, "Panel_Path_REC_Clip");
+    Panel_Path_REC_Clip->setGeometry(kRowLeft, 222, w, 26);
+    Panel2_FileNameClipVideo = MakeNamed<QLabel>(page, "Panel2_FileNameClipVideo");
+    Panel2_FileNameClipVideo->setText(QStringLiteral("Nombre de archivo"));
+    Panel2_FileNameClipVideo->setGeometry(kRowLeft, 260, w, 22);
+    Panel_FileNameClipVideo = MakeNamed<QLabel>(page, "Panel_FileNameClipVideo");
+    Panel_FileNameClipVideo->setGeometry(kRowLeft, 282, w, 26);
+}
+
+void TForm_Options::SetCompressorBox(QCheckBox *box, QComboBox *list, bool on)
+{
+    box->setChecked(on);
+    SetCaptionColour(box, on ? QColor(Qt::black) : kGreyCaption);
+    list->setEnabled(on);
+    list->setStyleSheet(on ? QStringLiteral("QComboBox{background:white;}")
+                           : QStringLiteral("QComboBox{background:%1;}").arg(kTabPageColour.name()));
+    if (on && list->count() == 0)
+        FillCompressorLists();
+}
+
+void TForm_Options::FCB_UsarCompresorVideoClick()
+{
+    SetCompressorBox(FCB_UsarCompresorVideo, FCB_ListadoCompresoresVideo, FCB_UsarCompresorVideo->isChecked());
+}
+
+void TForm_Options::FCB_UsarCompresorAudioClick()
+{
+    SetCompressorBox(FCB_UsarCompresorAudio, FCB_ListadoCompresoresAudio, FCB_UsarCompresorAudio->isChecked());
+}
+
+void TForm_Options::FillCompressorLists()
+{
+    // The encoder lists come with the video engine's encoders.
+}
+
+// ---------------------------------------------------------------- page 7
+
+void TForm_Options::BuildRecordingPage()
+{
+    QFrame *page = Panel_Op_Informe_Grabacion;
+    Check_Op_GE_GrabacionAudio = MakeNamed<QCheckBox>(page, "Check_Op_GE_GrabacionAudio");
+    Check_Op_GE_GrabacionAudio->setText(QStringLiteral("Grabación de audio"));
+    Check_Op_GE_FormatoNativo = MakeNamed<QCheckBox>(page, "Check_Op_GE_FormatoNativo");
+    Check_Op_GE_FormatoNativo->setText(
+        QStringLiteral("Grabación de imágenes en formato nativo/original (sin compresión)"));
+    Check_Op_GE_GrabarCursor = MakeNamed<QCheckBox>(page, "Check_Op_GE_GrabarCursor");
+    Check_Op_GE_GrabarCursor->setText(QStringLiteral("Grabar puntero láser (Tecla: Ctrl)"));
+    int y = 18;
+    for (QCheckBox *box : {Check_Op_GE_GrabacionAudio, Check_Op_GE_FormatoNativo, Check_Op_GE_GrabarCursor}) {
+        box->setGeometry(kRowLeft, y, page->width() - 2 * kRowLeft, 24);
+        y += 28;
+    }
+    // The defaults of a recorder never shown here.
+    Check_Op_GE_GrabacionAudio->setChecked(true);
+    Check_Op_GE_FormatoNativo->setChecked(false);
+    Check_Op_GE_GrabarCursor->setChecked(true);
+
+    Panel2_Path_REC_Exposicion = MakeRow(page, "Panel2_Path_REC_Exposicion", 110, true);
+    Panel2_Path_REC_Exposicion->setText(QStringLiteral("Carpeta de destino"));
+    Panel_Path_REC_Exposicion = MakeRow(page, "Panel_Path_REC_Exposicion", 132, false);
+    for (ClickLabel *row : {Panel2_Path_REC_Exposicion, Panel_Path_REC_Exposicion}) {
+        row->setToolTip(QStringLiteral("Haga clic para seleccionar carpeta de destino..."));
+        connect(row, &ClickLabel::clicked, this, &TForm_Options::Panel_Path_REC_ExposicionClick);
+    }
+    Panel2_FileNameRecExposicion = MakeRow(page, "Panel2_FileNameRecExposicion", 170, true);
+    Panel2_FileNameRecExposicion->setText(QStringLiteral("Nombre de archivo"));
+    Panel2_FileNameRecExposicion->setCursor(Qt::ArrowCursor);
+    Panel_FileNameRecExposicion = MakeRow(page, "Panel_FileNameRecExposicion", 192, false);
+    Panel_FileNameRecExposicion->setText(QStringLiteral("..."));
+    connect(Panel_FileNameRecExposicion, &ClickLabel::clicked, this, &TForm_Options::Panel_FileNameRecExposicionClick);
+    Edit_NameArchivoRecExposicion = MakeNamed<QLineEdit>(page, "Edit_NameArchivoRecExposicion");
+    Edit_NameArchivoRecExposicion->setGeometry(Panel_FileNameRecExposicion->geometry());
+    Edit_NameArchivoRecExposicion->hide();
+    Edit_NameArchivoRecExposicion->installEventFilter(this);
+    connect(Edit_NameArchivoRecExposicion, &QLineEdit::textEdited, this,
+            &TForm_Options::Edit_NameArchivoRecExposicionChange);
+
+    FlatCheckBox1 = MakeNamed<QCheckBox>(page, "FlatCheckBox1");
+    FlatCheckBox1->setText(QStringLiteral("Habilitar Pizarra Táctica (Dibujo sobre la imagen)"));
+    FlatCheckBox1->setGeometry(kRowLeft, 235, page->width() - 2 * kRowLeft, 24);
+
+    // Laser pointer: four pointer choices, the icon on the chosen row, the
+    // line sample and its width.
+    Icon_PunteroLaser = MakeNamed<QLabel>(page, "Icon_PunteroLaser");
+    Icon_PunteroLaser->setToolTip(QStringLiteral("Mostrar puntero láser"));
+    Icon_PunteroLaser->setGeometry(kRowLeft, 272, 16, 16);
+    if (Form2)
+        Icon_PunteroLaser->setPixmap(Form2->ImageList_Btn16.Get(76));
+    const char *names[] = {"FCB_Cur1", "FCB_Cur2", "FCB_Cur3", "FCB_Cur4"};
+    const char *glyphs[] = {"cursor-arrow", "draw-circle", "draw-cross", "draw-line"};
+    QRadioButton **choices[] = {&FCB_Cur1, &FCB_Cur2, &FCB_Cur3, &FCB_Cur4};
+    for (int i = 0; i < 4; ++i) {
+        *choices[i] = MakeNamed<QRadioButton>(page, names[i]);
+        (*choices[i])->setIcon(Glyph(QLatin1String(glyphs[i]), QSize(16, 16), QColor(0xD0, 0x20, 0x20)));
+        (*choices[i])->setGeometry(kRowLeft + 24, 268 + i * 26, 60, 24);
+    }
+    connect(FCB_Cur1, &QRadioButton::clicked, this, &TForm_Options::FCB_Cur1Click);
+    Pnel_GrsosorLineaPT = MakeNamed<QFrame>(page, "Pnel_GrsosorLineaPT");
+    Pnel_GrsosorLineaPT->setStyleSheet(QStringLiteral("background:red;"));
+    Pnel_GrsosorLineaPT->setGeometry(kRowLeft + 100, 280, 80, 3);
+    Pnel_GrsosorLineaPT->hide();
+    GrosorLinea = MakeNamed<QSpinBox>(page, "GrosorLinea");
+    GrosorLinea->setRange(2, 9);
+    GrosorLinea->setValue(3);
+    GrosorLinea->setGeometry(kRowLeft + 190, 270, 50, 24);
+    GrosorLinea->hide();
+}
+
+void TForm_Options::LoadRecordingPage()
+{
+    // The recorder's settings come with the reports window's screen recorder.
+}
+
+void TForm_Options::CommitRecordingPage()
+{
+}
+
+void TForm_Options::Panel_Path_REC_ExposicionClick()
+{
+    ShowDirectorySelector(200, Panel_Path_REC_Exposicion, Panel_Path_REC_Exposicion->text());
+}
+
+void TForm_Options::Panel_FileNameRecExposicionClick()
+{
+    if (Edit_NameArchivoRecExposicion->isVisible())
+        return;
+    m_recordingRowBefore = Panel_FileNameRecExposicion->text();
+    Edit_NameArchivoRecExposicion->setText(RecordingNameForEdit(m_recordingRowBefore));
+    Panel_FileNameRecExposicion->clear();
+    Edit_NameArchivoRecExposicion->show();
+    Edit_NameArchivoRecExposicion->raise();
+    Edit_NameArchivoRecExposicion->setFocus();
+    Edit_NameArchivoRecExposicion->selectAll();
+    Edit_NameArchivoRecExposicionChange();
+}
+
+void TForm_Options::Edit_NameArchivoRecExposicionChange()
+{
+    const QString text = Edit_NameArchivoRecExposicion->text();
+    const QString cleaned = CleanRecordingNameEdit(text);
+    if (cleaned != text)
+        Edit_NameArchivoRecExposicion->setText(cleaned);
+    SetAcceptEnabled(RecordingNameUsable(cleaned));
+}
+
+bool TForm_Options::RecordingNameKey(QKeyEvent *key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter)
+        return false;
+    if (RecordingNameUsable(Edit_NameArchivoRecExposicion->text()) && BitBtnAceptarO->isEnabled()) {
+        // Leaving the field first puts the name into the row Accept reads.
+        BitBtnAceptarO->setFocus();
+        LeaveRecordingNameEdit();
+        BitBtnAceptarOClick();
+    }
+    return true;
+}
+
+void TForm_Options::LeaveRecordingNameEdit()
+{
+    if (!Edit_NameArchivoRecExposicion->isVisible())
+        return;
+    Panel_FileNameRecExposicion->setText(
+        RecordingRowFromEdit(Edit_NameArchivoRecExposicion->text(), m_recordingRowBefore));
+    Edit_NameArchivoRecExposicion->hide();
+    SetAcceptEnabled(true);
+}
+
+void TForm_Options::SetAcceptEnabled(bool enabled)
+{
+    BitBtnAceptarO->setEnabled(enabled);
+    QPalette p = BitBtnAceptarO->palette();
+    p.setColor(QPalette::Active, QPalette::ButtonText, kNavy);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, kNavy);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, kSilver);
+    BitBtnAceptarO->setPalette(p);
+}
+
+void TForm_Options::FCB_Cur1Click()
+{
+    Icon_PunteroLaser->move(Icon_PunteroLaser->x(), FCB_Cur1->y() + (FCB_Cur1->height() - Icon_PunteroLaser->height()) / 2);
+    bool ok = false;
+    const int width = Form_Datos && Form_Datos->UserOptions_TXT.size() > UserOptionLine::LaserWidth
+        ? Form_Datos->UserOptions_TXT.at(UserOptionLine::LaserWidth).toInt(&ok)
+        : 0;
+    Pnel_GrsosorLineaPT->resize(Pnel_GrsosorLineaPT->width(), ok && width >= 1 ? width : 3);
+    Pnel_GrsosorLineaPT->show();
+    GrosorLinea->show();
+}

@@ -30,7 +30,7 @@ constexpr int kGaugeHeight = 10;
 
 void TForm_Options::BuildClipPanels()
 {
-    Panel_Edit_Ovelay = MakePanel(this, "Panel_Edit_Ovelay", kButtonFace);
+    Panel_Edit_Ovelay = MakeFlatPanel(this, "Panel_Edit_Ovelay", kButtonFace);
     Panel_Edit_Ovelay->hide();
     SetTag(Panel_Edit_Ovelay, 0);
 
@@ -40,7 +40,7 @@ void TForm_Options::BuildClipPanels()
     BtnMenu_Portada->setToolTip(QStringLiteral("Editar portada de clip"));
     BtnMenu_Portada->setAutoDefault(false);
     SetTag(BtnMenu_Portada, 1);
-    Panel_Op_Portada = MakePanel(Panel_Edit_Ovelay, "Panel_Op_Portada", kButtonFace);
+    Panel_Op_Portada = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_Portada", kButtonFace);
     Panel_Op_Portada->setGeometry(10, 10 + kClipTabHeight, 400, kCoverPanelHeight);
     Panel_Op_Portada->hide();
     Edit_TextoPortada = MakeNamed<QLineEdit>(Panel_Op_Portada, "Edit_TextoPortada");
@@ -49,7 +49,7 @@ void TForm_Options::BuildClipPanels()
     Edit_TextoPortadaSub->setGeometry(10, 40, 300, 24);
 
     // The preview: the player and, under it, the position gauge of the export panel.
-    Panel_VideoConfigMarcaAgua = MakePanel(Panel_Edit_Ovelay, "Panel_VideoConfigMarcaAgua", Qt::black, Qt::black);
+    Panel_VideoConfigMarcaAgua = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_VideoConfigMarcaAgua", Qt::black, Qt::black);
     VG_ConfigMarcaAgua = MakeNamed<TVideoEngine>(Panel_VideoConfigMarcaAgua, "VG_ConfigMarcaAgua");
     VG_ConfigMarcaAgua->move(1, 1);
     Gauge_ClipVideo_Posicion = MakeNamed<QProgressBar>(Panel_VideoConfigMarcaAgua, "Gauge_ClipVideo_Posicion");
@@ -57,7 +57,7 @@ void TForm_Options::BuildClipPanels()
     Gauge_ClipVideo_Posicion->setTextVisible(false);
     Gauge_ClipVideo_Posicion->hide();
 
-    PanelBotonesPlay_VideoPL = MakePanel(Panel_Edit_Ovelay, "PanelBotonesPlay_VideoPL", kButtonFace);
+    PanelBotonesPlay_VideoPL = MakeFlatPanel(Panel_Edit_Ovelay, "PanelBotonesPlay_VideoPL", kButtonFace);
     PanelBotonesPlay_VideoPL->resize(400, kPlayBarHeight);
     PanelTrackBar_ClipVideoPL = MakeNamed<QFrame>(PanelBotonesPlay_VideoPL, "PanelTrackBar_ClipVideoPL");
     PanelTrackBar_ClipVideoPL->setGeometry(40, kPlayBarHeight - 4 - 30, 320, 30);
@@ -74,13 +74,13 @@ void TForm_Options::BuildClipPanels()
     Edit_TextoOverlay->hide();
 
     // The export panel: the pending-clip tree, the clip info and the progress of a run.
-    Panel_ExportClips = MakePanel(Panel_Edit_Ovelay, "Panel_ExportClips", Qt::white);
+    Panel_ExportClips = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_ExportClips", Qt::white);
     Panel_ExportClips->hide();
     TV_ExportClips = MakeNamed<QTreeWidget>(Panel_ExportClips, "TV_ExportClips");
     TV_ExportClips->setHeaderHidden(true);
-    Panel_Info_Clip = MakePanel(Panel_Edit_Ovelay, "Panel_Info_Clip", Qt::white);
+    Panel_Info_Clip = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Info_Clip", Qt::white);
     Panel_Info_Clip->hide();
-    Panel_REC_Clip_Tiempo = MakePanel(Panel_Edit_Ovelay, "Panel_REC_Clip_Tiempo", Qt::white);
+    Panel_REC_Clip_Tiempo = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_REC_Clip_Tiempo", Qt::white);
     Panel_REC_Clip_Tiempo->hide();
     Btn_CancelarGrabacion = MakeNamed<QPushButton>(Panel_REC_Clip_Tiempo, "Btn_CancelarGrabacion");
     Btn_CancelarGrabacion->setAutoDefault(false);

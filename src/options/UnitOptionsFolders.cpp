@@ -44,7 +44,7 @@ void TForm_Options::BuildFolderPicker()
     ImageList_TVCategorias.Put(28, Glyph(QStringLiteral("folder-new"), ImageList_TVCategorias.Size(),
                                          QColor(0x00, 0x74, 0xAC)));
 
-    Panel_Select_Dir = MakePanel(this, "Panel_Select_Dir", Qt::white, QColor(0x5A, 0x5A, 0x5A));
+    Panel_Select_Dir = MakeFlatPanel(this, "Panel_Select_Dir", Qt::white, QColor(0x5A, 0x5A, 0x5A));
     Panel_Select_Dir->hide();
     Panel2_Select_Dir = MakeNamed<QLabel>(Panel_Select_Dir, "Panel2_Select_Dir");
     Panel2_Select_Dir->setText(QStringLiteral("Seleccionar directorio..."));

@@ -37,7 +37,7 @@ QCheckBox *MakeCheck(QWidget *page, const char *name, const QString &caption, in
 
 void TForm_Options::BuildMenu()
 {
-    Panel_Menu_Opciones = MakePanel(this, "Panel_Menu_Opciones", Qt::white);
+    Panel_Menu_Opciones = MakeFlatPanel(this, "Panel_Menu_Opciones", Qt::white);
     Panel_Menu_Opciones->setGeometry(kMenuLeft, kMenuTop, kMenuWidth, kGeneralHeight);
     Panel2_Menu_Opciones = MakeNamed<QLabel>(Panel_Menu_Opciones, "Panel2_Menu_Opciones");
     Panel2_Menu_Opciones->setAlignment(Qt::AlignCenter);
@@ -175,7 +175,7 @@ void TForm_Options::Btn_Op_User_Present2Click()
 
 void TForm_Options::BuildAnalysisPages()
 {
-    Panel_Config_Lumo = MakePanel(this, "Panel_Config_Lumo", kPageColour);
+    Panel_Config_Lumo = MakeFlatPanel(this, "Panel_Config_Lumo", kPageColour);
     Panel_Config_Lumo->setGeometry(kGeneralLeft, kGeneralTop, kGeneralWidth, kGeneralHeight);
     Panel_Config_Lumo->hide();
     const struct { QPushButton **tab; QFrame **page; const char *tabName, *pageName, *caption; } tabs[] = {
@@ -187,7 +187,7 @@ void TForm_Options::BuildAnalysisPages()
         *t.tab = MakeNamed<QPushButton>(Panel_Config_Lumo, t.tabName);
         (*t.tab)->setText(QString::fromUtf8(t.caption));
         (*t.tab)->setAutoDefault(false);
-        *t.page = MakePanel(Panel_Config_Lumo, t.pageName, kTabPageColour);
+        *t.page = MakeFlatPanel(Panel_Config_Lumo, t.pageName, kTabPageColour);
     }
     LayoutTabs(Panel_Config_Lumo, {Btn_Op_Edicion, Btn_Op_Busqueda, Btn_Op_Grabacion, Btn_Op_Visor},
                {Panel_Op_Edicion, Panel_Op_Busqueda, Panel_Op_Grabacion, Panel_Op_Visor});
@@ -217,7 +217,7 @@ void TForm_Options::BuildAnalysisPages()
 
 void TForm_Options::BuildReportPages()
 {
-    Panel_Config_Presentacion = MakePanel(this, "Panel_Config_Presentacion", kPageColour);
+    Panel_Config_Presentacion = MakeFlatPanel(this, "Panel_Config_Presentacion", kPageColour);
     Panel_Config_Presentacion->setGeometry(kGeneralLeft, kGeneralTop, kGeneralWidth, kGeneralHeight);
     Panel_Config_Presentacion->hide();
     const struct { QPushButton **tab; QFrame **page; const char *tabName, *pageName, *caption; } tabs[] = {
@@ -231,7 +231,7 @@ void TForm_Options::BuildReportPages()
         *t.tab = MakeNamed<QPushButton>(Panel_Config_Presentacion, t.tabName);
         (*t.tab)->setText(QString::fromUtf8(t.caption));
         (*t.tab)->setAutoDefault(false);
-        *t.page = MakePanel(Panel_Config_Presentacion, t.pageName, kTabPageColour);
+        *t.page = MakeFlatPanel(Panel_Config_Presentacion, t.pageName, kTabPageColour);
     }
     LayoutTabs(Panel_Config_Presentacion, {Btn_Op_Informe_Edicion, Btn_Op_Informe_Presentacion, Btn_Op_Informe_Grabacion},
                {Panel_Op_Informe_Edicion, Panel_Op_Informe_Presentacion, Panel_Op_Informe_Grabacion});

@@ -3,6 +3,7 @@
 // page or role of TForm_Options); nothing outside the window includes this.
 #include "analysis/Unit_Lumo.h"
 #include "platform/MessageBoxes.h"
+#include "widgets/WindowParts.h"
 
 #include <QApplication>
 #include <QColor>
@@ -11,35 +12,6 @@
 #include <QWidget>
 
 namespace OptionsParts {
-// A new control (or timer) under its parent, named as the window names it.
-template <class W, class Parent>
-W *MakeNamed(Parent *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-// The hourglass while a command runs; the default cursor comes back on every
-// way out (or earlier, through Restore).
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { Restore(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-    void Restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
-
 // A message box of the window: the analysis window's shortcuts and autosave
 // wait while it shows.
 inline QMessageBox::StandardButton ShowOptionsMessage(MsgIcon icon, const QString &text, const QString &title,
@@ -76,18 +48,7 @@ inline const QColor kLauncherCaptionIdle(0x60, 0x60, 0x60);
 inline const QColor kNavy(0x00, 0x00, 0x80);
 inline const QColor kSilver(0xC0, 0xC0, 0xC0);
 
-// A panel with its own background and a thin frame (only the panel itself,
-// never its children, takes the look).
-inline QFrame *MakePanel(QWidget *parent, const char *name, const QColor &colour,
-                         const QColor &border = QColor(0xC8, 0xC8, 0xC8))
-{
-    auto *f = MakeNamed<QFrame>(parent, name);
-    f->setStyleSheet(QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
-                         .arg(QLatin1String(name), colour.name(), border.name()));
-    return f;
-}
-
-// Repaints a panel made by MakePanel.
+// Repaints a flat panel.
 inline void SetPanelLook(QWidget *panel, const QColor &colour, const QColor &border)
 {
     panel->setStyleSheet(QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
@@ -108,13 +69,4 @@ inline void SetCaptionColour(QWidget *w, const QColor &colour)
     w->setStyleSheet(QStringLiteral("color:%1;").arg(colour.name()));
 }
 
-inline int TagOf(const QObject *o)
-{
-    return o->property("Tag").toInt();
-}
-
-inline void SetTag(QObject *o, int tag)
-{
-    o->setProperty("Tag", tag);
-}
 } // namespace OptionsParts

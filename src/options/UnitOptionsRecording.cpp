@@ -6,6 +6,8 @@
 
 #include "options/RecordingName.h"
 #include "platform/ClickLabel.h"
+#include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
@@ -107,9 +109,26 @@ void TForm_Options::FCB_UsarCompresorAudioClick()
     SetCompressorBox(FCB_UsarCompresorAudio, FCB_ListadoCompresoresAudio, FCB_UsarCompresorAudio->isChecked());
 }
 
+namespace {
+// A compressor list from an engine's list, on that engine's current choice.
+void FillCompressorCombo(QComboBox *combo, const QStringList &names, int current)
+{
+    combo->clear();
+    combo->addItems(names);
+    if (!names.isEmpty() && current >= 0)
+        combo->setCurrentIndex(current);
+}
+} // namespace
+
 void TForm_Options::FillCompressorLists()
 {
-    // The encoder lists come with the video engine's encoders.
+    // The lists are the same for every engine; the analysis window's player,
+    // when there is one, gives the choice it was last given.
+    TVideoEngine *grabber = Form_Lumo && Form_Lumo->CurrentPlayer ? Form_Lumo->CurrentPlayer : VG_ConfigMarcaAgua;
+    FillCompressorCombo(FCB_ListadoCompresoresVideo, grabber->VideoCompressors(), grabber->VideoCompressor());
+    FillCompressorCombo(FCB_ListadoCompresoresAudio, grabber->AudioCompressors(), grabber->AudioCompressor());
+    FCB_ListadoCompresoresVideo->setCurrentIndex(TagOf(FCB_UsarCompresorVideo));
+    FCB_ListadoCompresoresAudio->setCurrentIndex(TagOf(FCB_UsarCompresorAudio));
 }
 
 // ---------------------------------------------------------------- page 7

@@ -13,6 +13,7 @@
 #include "platform/RedrawLock.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
+#include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace OptionsParts;
 
@@ -46,7 +49,7 @@ QString FixedRow(const char *teamSeasonFolder)
 
 void TForm_Options::BuildGeneralPage()
 {
-    Panel_Config_General2 = MakePanel(this, "Panel_Config_General2", kPageColour);
+    Panel_Config_General2 = MakeFlatPanel(this, "Panel_Config_General2", kPageColour);
     Panel_Config_General2->setGeometry(kGeneralLeft, kGeneralTop, kGeneralWidth, kGeneralHeight);
     Panel_Config_General2->installEventFilter(this);
     Panel2_Config_General1 = MakeNamed<ClickLabel>(Panel_Config_General2, "Panel2_Config_General1");
@@ -75,7 +78,7 @@ void TForm_Options::BuildGeneralPage()
          "Panel2_Path_Informes", "Btn_Path_Informes",
          {"Label_Path_Informes1", "Label_Path_Informes2", "Label_Path_Informes3"}, "folder-documents", 21}};
     for (const auto &g : groups) {
-        *g.group = MakePanel(Panel_Config_General2, g.groupName, Qt::white);
+        *g.group = MakeFlatPanel(Panel_Config_General2, g.groupName, Qt::white);
         *g.title = MakeNamed<QLabel>(*g.group, g.titleName);
         SetFlatLook(*g.title, QColor(0x5A, 0x5A, 0x5A), Qt::white, QColor(0x5A, 0x5A, 0x5A));
         (*g.title)->setIndent(6);
@@ -96,7 +99,7 @@ void TForm_Options::BuildGeneralPage()
     }
 
     // Analyst tools.
-    Panel_Config_General1 = MakePanel(Panel_Config_General2, "Panel_Config_General1", kPageColour, kPageColour);
+    Panel_Config_General1 = MakeFlatPanel(Panel_Config_General2, "Panel_Config_General1", kPageColour, kPageColour);
     Panel_Config_General1->hide();
     const struct {
         QFrame **panel; QToolButton **button; QLabel **title; const char *panelName, *buttonName, *titleName;
@@ -116,7 +119,7 @@ void TForm_Options::BuildGeneralPage()
     }
     for (int i = 0; i < 3; ++i) {
         const auto &l = launchers[i];
-        *l.panel = MakePanel(Panel_Config_General1, l.panelName, Qt::white, QColor(0xDC, 0xDC, 0xDC));
+        *l.panel = MakeFlatPanel(Panel_Config_General1, l.panelName, Qt::white, QColor(0xDC, 0xDC, 0xDC));
         (*l.panel)->resize(kLauncherWidth, kLauncherHeight);
         *l.button = MakeNamed<QToolButton>(*l.panel, l.buttonName);
         (*l.button)->setAutoRaise(true);
@@ -215,15 +218,20 @@ void TForm_Options::Btn_EditorVariablesClick()
     {
         BusyCursor busy;
         RedrawLockGuard lock(owner, 46, this);
-        if (Form2)
-            Form2->ConfigMode = 8;
-        // The analysis-variables editor is the set-up window in its mode 8,
-        // which comes with the analysis set-up.
-        busy.Restore();
-        if (Form2)
-            Form2->ShowFeatureUnavailable();
-        else
-            ShowMessage(MsgIcon::Information, LangText[1210], LangText[1014]);
+        std::unique_ptr<TFormConfig> setup;
+        try {
+            if (Form2)
+                Form2->ConfigMode = 8;
+            setup.reset(new TFormConfig(this));
+            setup->WizardPage = 5;
+            setup->ShowConfigMode(8);
+            if (Form2)
+                Form2->BuildTeamMarkerIcons(0);
+            busy.Restore();
+            setup->exec();
+        } catch (const std::exception &) {
+            // The set-up window reports its own failures; it is freed in any case.
+        }
     }
     QCoreApplication::processEvents();
     TrimWorkingSet();

@@ -14,7 +14,7 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         l.Btn64.Put(m.index, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
         l.Btn75.Put(m.index, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
     }
-    put(l.Btn21x42, 9, Glyph(QStringLiteral("document-open-folder"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    l.Btn21x42.Put(9, Glyph(QStringLiteral("document-open-folder"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
     const QSize startGlyph(40, 40);
     l.Btn64.Put(30, Glyph(QStringLiteral("help-about"), startGlyph, light));
     l.Btn64.Put(31, Glyph(QStringLiteral("help-about"), startGlyph, white));

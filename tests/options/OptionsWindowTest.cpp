@@ -12,18 +12,21 @@
 #include "platform/ProgramFolder.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
+#include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -436,6 +439,39 @@ TEST(OptionsWindow, MenuAndTabsRememberThePage)
     EXPECT_FALSE(o->Panel_Config_General1->isVisibleTo(o.get()));
 }
 
+TEST(OptionsWindow, CompressorChoiceIsKeptInTheBoxesTag)
+{
+    SignedIn s;
+    ASSERT_TRUE(s.started.ok);
+    auto o = OpenOptions(3);
+    o->Btn_Op_Grabacion->click();
+    QComboBox *videoList = o->FCB_ListadoCompresoresVideo;
+    QComboBox *audioList = o->FCB_ListadoCompresoresAudio;
+    const QStringList videoNames = o->VG_ConfigMarcaAgua->VideoCompressors();
+    ASSERT_GE(videoNames.size(), 2);
+    QStringList shown;
+    for (int i = 0; i < videoList->count(); ++i)
+        shown << videoList->itemText(i);
+    EXPECT_EQ(shown, videoNames) << "the engine's list in the engine's order";
+    EXPECT_EQ(audioList->count(), o->VG_ConfigMarcaAgua->AudioCompressors().size());
+    EXPECT_EQ(o->FCB_UsarCompresorVideo->property("Tag").toInt(), -1);
+    EXPECT_EQ(videoList->currentIndex(), -1);
+    EXPECT_FALSE(videoList->isEnabled());
+
+    o->FCB_UsarCompresorVideo->click();
+    EXPECT_TRUE(videoList->isEnabled());
+    videoList->setCurrentIndex(1);
+    emit videoList->activated(1);
+    EXPECT_EQ(o->FCB_UsarCompresorVideo->property("Tag").toInt(), 1);
+    // The page filled again keeps the choice; unticking disables the list.
+    o->Btn_Op_Edicion->click();
+    o->Btn_Op_Grabacion->click();
+    EXPECT_EQ(videoList->currentIndex(), 1);
+    o->FCB_UsarCompresorVideo->click();
+    EXPECT_FALSE(videoList->isEnabled());
+    EXPECT_EQ(o->FCB_UsarCompresorVideo->property("Tag").toInt(), 1) << "kept for the export run";
+}
+
 TEST(OptionsWindow, RecordingFileNameEdit)
 {
     SignedIn s;
@@ -534,20 +570,35 @@ TEST(OptionsWindow, AnalystToolsLaunchers)
     ASSERT_TRUE(Form_Datos->SaveUserOptions()); // a profile exists
     auto o = OpenOptions(8);
     o->show();
-    int ownerWhileOpen = -1;
-    QStringList texts;
-    SetMessageResponder([&](const MessageRecord &r) {
-        ownerWhileOpen = Form2->RedrawLockOwner;
-        texts << r.text;
-        return QMessageBox::Ok;
+
+    // The variables editor: the set-up window in its mode 8, under lock 46.
+    int ownerWhileOpen = -1, configMode = -1;
+    bool seen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *setup = qobject_cast<TFormConfig *>(QApplication::activeModalWidget())) {
+            closer.stop();
+            seen = true;
+            ownerWhileOpen = Form2->RedrawLockOwner;
+            configMode = Form2->ConfigMode;
+            setup->reject();
+        }
     });
+    closer.start(10);
     o->Btn_EditorVariables->click();
+    EXPECT_TRUE(seen);
     EXPECT_EQ(ownerWhileOpen, 46);
-    EXPECT_EQ(Form2->ConfigMode, 8);
+    EXPECT_EQ(configMode, 8);
     EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_TRUE(o->updatesEnabled());
+    EXPECT_TRUE(Form2->findChildren<TFormConfig *>().isEmpty() && o->findChildren<TFormConfig *>().isEmpty())
+        << "the set-up window is freed";
+
+    // The templates: not available; the comments: the comments editor.
+    ScriptedMessages boxes;
     o->Btn_EditorPlantInformes->click();
     o->Btn_EditorComenTec->click();
-    SetMessageResponder({});
-    EXPECT_EQ(texts, QStringList({LangText[1210], LangText[1210], LangText[1210]}));
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
     EXPECT_TRUE(o->isVisible());
 }

@@ -181,6 +181,16 @@ bool TDiagramGraph::DragObjectBy(int dx, int dy)
     for (const TGraphObject *o : m_draggingObjects)
         sides |= o->HitTestSides(m_dragCode);
     m_constraints.SourceRect = DraggingBounds();
+    // A point of a link moves alone: that point, not the whole link, is
+    // kept inside the drawing area.
+    if ((m_dragCode & htPoint) && m_dragSource->IsLink()) {
+        const auto *link = static_cast<const TGraphLink *>(m_dragSource);
+        const int i = HitTestIndex(m_dragCode);
+        if (i < link->PointCount()) {
+            const QPoint p = link->PointList()[i];
+            m_constraints.SourceRect = {p.x(), p.y(), p.x() + 1, p.y() + 1};
+        }
+    }
     if (!m_constraints.ConfineOffset(dx, dy, sides))
         return false;
     BeginUpdate();

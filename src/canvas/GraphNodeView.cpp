@@ -6,6 +6,7 @@
 #include "pictures/EmfReader.h"
 #include "pictures/WmfReader.h"
 
+#include <QFontMetrics>
 #include <QPainterPath>
 
 #include <cmath>
@@ -67,7 +68,7 @@ void TGraphNode::DrawText(GraphSurface &surface)
     const QStringList lines = CaptionLines(m_textToShow);
     if (lines.isEmpty())
         return;
-    const int lineHeight = FontTextMeasure(surface.QtFont()).LineHeight;
+    const int lineHeight = QFontMetrics(surface.QtFont()).height();
     const GraphRect &r = m_textRect;
     const int total = int(lines.size()) * lineHeight;
     int y = r.Top;

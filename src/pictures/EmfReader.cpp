@@ -20,7 +20,6 @@ namespace {
 
 constexpr quint32 kEmfSignature = 0x464D4520; // " EMF"
 constexpr qsizetype kHeaderSize = 88;
-constexpr int kMaxSide = 2000;
 
 quint16 u16(const uchar *p) { return quint16(p[0] | (p[1] << 8)); }
 quint32 u32(const uchar *p) { return quint32(u16(p)) | (quint32(u16(p + 2)) << 16); }
@@ -95,11 +94,7 @@ struct Header
 
 bool ReadHeader(const QByteArray &data, Header &h, QString *error)
 {
-    auto fail = [error](const char *why) {
-        if (error)
-            *error = QString::fromLatin1(why);
-        return false;
-    };
+    auto fail = [error](const char *why) { return metafile::Fail(error, why); };
     if (!IsEmfData(data))
         return fail("not an enhanced metafile");
     const Record r(reinterpret_cast<const uchar *>(data.constData()), data.size());
@@ -118,14 +113,7 @@ bool ReadHeader(const QByteArray &data, Header &h, QString *error)
     return true;
 }
 
-struct Font
-{
-    int height = -12;
-    int weight = 400;
-    bool italic = false, underline = false, strikeOut = false;
-    int escapement = 0;
-    QString face;
-};
+using Font = metafile::Font;
 struct OtherObject // palettes and the like: kept only to hold their slot
 {
 };
@@ -422,13 +410,7 @@ void Player::text(const Record &r, bool wide)
     if (options & 0x2) // ETO_OPAQUE
         m_painter.fillRect(r.rect(56), m_dc.bkColor);
     metafile::TextStyle style;
-    style.height = m_dc.font.height;
-    style.weight = m_dc.font.weight;
-    style.italic = m_dc.font.italic;
-    style.underline = m_dc.font.underline;
-    style.strikeOut = m_dc.font.strikeOut;
-    style.escapement = m_dc.font.escapement;
-    style.face = m_dc.font.face;
+    style.font = m_dc.font;
     style.align = quint16(m_dc.textAlign);
     style.text = m_dc.textColor;
     style.background = m_dc.bkColor;
@@ -530,9 +512,7 @@ bool Player::play(quint32 type, const Record &r)
         if (style == 1) {
             brush = QBrush(Qt::NoBrush);
         } else if (style == 2) {
-            static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
-                                                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-            brush.setStyle(r.u(20) < 6 ? hatches[r.u(20)] : Qt::SolidPattern);
+            brush.setStyle(metafile::HatchStyle(r.u(20)));
         }
         setObject(r.u(8), brush);
         break;
@@ -754,17 +734,7 @@ QImage RenderEmf(const QByteArray &data, QString *error)
     Header h;
     if (!ReadHeader(data, h, error))
         return QImage();
-    QSizeF pixels = h.frame.size();
-    if (pixels.width() > kMaxSide || pixels.height() > kMaxSide)
-        pixels.scale(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
-    const QSize device(qMax(1, qRound(pixels.width())), qMax(1, qRound(pixels.height())));
-    QImage image(device, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    if (!PlayEmf(painter, QRectF(QPointF(0, 0), QSizeF(device)), data, error))
-        return QImage();
-    painter.end();
-    return image;
+    return metafile::RenderOnImage(h.frame.size(), [&](QPainter &painter, const QRectF &target) { return PlayEmf(painter, target, data, error); });
 }
 
 bool PlayMetafile(QPainter &painter, const QRectF &target, const QByteArray &data, QString *error)

@@ -73,14 +73,44 @@ QImage DibImage(const uchar *header, qsizetype headerSize, const uchar *bits, qs
     return BmpImage(dib, quint32(headerSize));
 }
 
+bool Fail(QString *error, const char *why)
+{
+    if (error)
+        *error = QString::fromLatin1(why);
+    return false;
+}
+
+Qt::BrushStyle HatchStyle(quint32 index)
+{
+    static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                             Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    return index < 6 ? hatches[index] : Qt::SolidPattern;
+}
+
+QImage RenderOnImage(QSizeF pixels, const std::function<bool(QPainter &, const QRectF &)> &play)
+{
+    constexpr int maxSide = 2000;
+    if (pixels.width() > maxSide || pixels.height() > maxSide)
+        pixels.scale(maxSide, maxSide, Qt::KeepAspectRatio);
+    const QSize size(qMax(1, qRound(pixels.width())), qMax(1, qRound(pixels.height())));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image); // no antialiasing: lines land on whole pixels, as in GDI
+    if (!play(painter, QRectF(QPointF(0, 0), QSizeF(size))))
+        return QImage();
+    painter.end();
+    return image;
+}
+
 void DrawText(QPainter &painter, QPointF at, const QString &text, const TextStyle &style, QPointF *current)
 {
-    QFont font(style.face.isEmpty() ? QStringLiteral("Sans") : style.face);
-    font.setPixelSize(qMax(1, std::abs(style.height)));
-    font.setWeight(QFont::Weight(qBound(1, style.weight / 10 * 10, 1000)));
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    font.setStrikeOut(style.strikeOut);
+    const Font &f = style.font;
+    QFont font(f.face.isEmpty() ? QStringLiteral("Sans") : f.face);
+    font.setPixelSize(qMax(1, std::abs(f.height)));
+    font.setWeight(QFont::Weight(qBound(1, f.weight / 10 * 10, 1000)));
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeOut);
     painter.setFont(font);
     const QFontMetricsF fm(font);
     const bool updateCp = (style.align & 1) && current;
@@ -99,8 +129,8 @@ void DrawText(QPainter &painter, QPointF at, const QString &text, const TextStyl
         dy = fm.ascent();
     painter.save();
     painter.translate(pos);
-    if (style.escapement)
-        painter.rotate(-style.escapement / 10.0);
+    if (f.escapement)
+        painter.rotate(-f.escapement / 10.0);
     if (style.opaque)
         painter.fillRect(QRectF(dx, dy - fm.ascent(), width, fm.height()), style.background);
     painter.setPen(style.text);

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 namespace metafile {
@@ -17,13 +19,28 @@ QImage DibImage(const uchar *dib, qsizetype size);
 // The same with the header and the bits apart (enhanced metafiles).
 QImage DibImage(const uchar *header, qsizetype headerSize, const uchar *bits, qsizetype bitsSize);
 
-struct TextStyle
+// Sets the reason and answers false.
+bool Fail(QString *error, const char *why);
+
+// The pattern of a hatched brush by its number.
+Qt::BrushStyle HatchStyle(quint32 index);
+
+// The picture at the size (the longer side kept to at most 2000 pixels) on a
+// transparent image; null when playing fails.
+QImage RenderOnImage(QSizeF pixels, const std::function<bool(QPainter &, const QRectF &)> &play);
+
+struct Font
 {
     int height = 12; // logical units; negative: character height
     int weight = 400;
     bool italic = false, underline = false, strikeOut = false;
     int escapement = 0; // tenths of a degree, counter-clockwise
     QString face;
+};
+
+struct TextStyle
+{
+    Font font;
     quint16 align = 0; // TA_ flags
     QColor text{Qt::black};
     QColor background{Qt::white};

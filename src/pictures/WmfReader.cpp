@@ -17,7 +17,6 @@
 namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr int kMaxSide = 2000;
 
 quint16 u16(const uchar *p) { return quint16(p[0] | (p[1] << 8)); }
 qint16 s16(const uchar *p) { return qint16(u16(p)); }
@@ -42,14 +41,7 @@ private:
     qsizetype m_size;
 };
 
-struct Font
-{
-    int height = 12;
-    int weight = 400;
-    bool italic = false, underline = false, strikeOut = false;
-    int escapement = 0;
-    QString face;
-};
+using Font = metafile::Font;
 struct OtherObject   // palettes, regions and the like: kept only to hold their slot
 {
 };
@@ -168,13 +160,7 @@ void Player::arc(const Params &p, int kind)
 void Player::text(const QPointF &at, const QString &s)
 {
     metafile::TextStyle style;
-    style.height = m_state.font.height;
-    style.weight = m_state.font.weight;
-    style.italic = m_state.font.italic;
-    style.underline = m_state.font.underline;
-    style.strikeOut = m_state.font.strikeOut;
-    style.escapement = m_state.font.escapement;
-    style.face = m_state.font.face;
+    style.font = m_state.font;
     style.align = m_state.textAlign;
     style.text = m_state.textColor;
     style.background = m_state.bkColor;
@@ -248,9 +234,7 @@ void Player::play(quint16 function, const Params &p)
         if (style == 1)
             brush = QBrush(Qt::NoBrush);
         else if (style == 2) {
-            static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
-                                                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-            brush.setStyle(p.u(3) < 6 ? hatches[p.u(3)] : Qt::SolidPattern);
+            brush.setStyle(metafile::HatchStyle(p.u(3)));
         }
         addObject(brush);
         break;
@@ -435,11 +419,7 @@ struct WmfHeader
 
 bool ReadWmfHeader(const QByteArray &data, WmfHeader &h, QString *error)
 {
-    auto fail = [error](const char *why) {
-        if (error)
-            *error = QString::fromLatin1(why);
-        return false;
-    };
+    auto fail = [error](const char *why) { return metafile::Fail(error, why); };
     if (!IsWmfData(data))
         return fail("not a Windows metafile");
     const auto *d = reinterpret_cast<const uchar *>(data.constData());
@@ -517,14 +497,5 @@ QImage RenderWmf(const QByteArray &data, QString *error)
     QSizeF pixels = h.bounds.size();
     if (h.inch > 0)
         pixels = pixels * 96.0 / h.inch;
-    if (pixels.width() > kMaxSide || pixels.height() > kMaxSide)
-        pixels.scale(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
-    const QSize device(qMax(1, qRound(pixels.width())), qMax(1, qRound(pixels.height())));
-
-    QImage image(device, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image); // no antialiasing: lines land on whole pixels, as in GDI
-    PlayWmf(painter, QRectF(QPointF(0, 0), QSizeF(device)), data, error);
-    painter.end();
-    return image;
+    return metafile::RenderOnImage(pixels, [&](QPainter &painter, const QRectF &target) { return PlayWmf(painter, target, data, error); });
 }

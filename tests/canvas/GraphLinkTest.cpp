@@ -289,3 +289,31 @@ TEST(GraphLink, HitCodesAndDragAnswers)
     EXPECT_TRUE(r->ContainsRect({50, 490, 60, 510}));
     EXPECT_FALSE(r->ContainsRect({50, 510, 60, 520}));
 }
+
+TEST(GraphLink, WhereALinkMeetsALink)
+{
+    TDiagramGraph g;
+    TGraphNode *m = g.InsertNode({0, 80, 40, 120});
+    TGraphLink *base = g.InsertLink(m, QVector<QPoint>{{200, 100}});
+    ASSERT_EQ(base->PointList(), (QVector<QPoint>{{40, 100}, {200, 100}}));
+    const struct
+    {
+        QPoint reference, attach;
+    } cases[] = {
+        {{120, 50}, {120, 100}},  // the nearest spot of the nearest segment
+        {{210, 90}, {200, 100}},  // near a free point: that point
+        {{30, 50}, {200, 100}},   // near the point a node is hooked at: the next point
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(base->LinkAttachPoint(c.reference), c.attach) << c.reference.x();
+    EXPECT_EQ(g.InsertLink(QVector<QPoint>{})->LinkAttachPoint({5, 6}), QPoint(5, 6));
+    EXPECT_EQ(g.InsertLink(QVector<QPoint>{{7, 8}})->LinkAttachPoint({5, 6}), QPoint(7, 8));
+
+    // A two-point link from a node to a link: its ends settle on each other.
+    TGraphNode *n = g.InsertNode({100, 0, 140, 40});
+    TGraphLink *joined = g.InsertLink(n, base);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->PointList(), (QVector<QPoint>{{120, 40}, {120, 100}}));
+    n->MoveBy(30, 0);
+    EXPECT_EQ(joined->PointList(), (QVector<QPoint>{{150, 40}, {150, 100}}));
+}

@@ -275,3 +275,48 @@ TEST(GraphRender, SlideWithEveryShapeCaptionsArrowsAndMetafile)
     EXPECT_GT(CountNear(image, free->TextRegion().boundingRect(), kBlack, 90), 5);
     EXPECT_TRUE(Near(image.pixel(200, 214), kBlack)); // the circle at the end (radius 6)
 }
+
+TEST(GraphRender, MarkersHighlightAndDots)
+{
+    TDiagramGraph g;
+    g.SetColor(ToTColor(kWhite));
+    g.SetMarkerColor(ToTColor(kRed));
+    TGraphNode *n = ColouredNode(g, TRectangularNode::StaticClass());
+    n->SetBrush({ToTColor(kWhite), TBrushStyle::bsSolid});
+    TGraphLink *dot = g.InsertLink(QVector<QPoint>{{130, 50}});
+    dot->SetPen({ToTColor(kBlue), TPenMode::pmCopy, TPenStyle::psSolid, 6});
+    n->SetSelected(true);
+    QImage image = RenderGraph(g, {140, 100});
+    {
+        QPainter painter(&image);
+        GraphSurface surface(painter);
+        n->DrawState(surface);
+    }
+    // Squares of MarkerSize (3) around the eight handles, in MarkerColor,
+    // filled with the canvas colour; a disabled one has a second square.
+    EXPECT_TRUE(Near(image.pixel(17, 17), kRed));
+    EXPECT_TRUE(Near(image.pixel(19, 19), kWhite));
+    EXPECT_TRUE(Near(image.pixel(68, 17), kRed));
+    EXPECT_TRUE(Near(image.pixel(117, 77), kRed));
+    EXPECT_TRUE(Near(image.pixel(130, 50), kBlue)); // the dot of a one-point link
+    g.SetLockNodes(true);
+    {
+        QPainter painter(&image);
+        GraphSurface surface(painter);
+        n->DrawState(surface);
+    }
+    EXPECT_TRUE(Near(image.pixel(19, 19), kRed));
+
+    // While dragged: the outline again, inverting what lies below.
+    QImage dragged = RenderGraph(g, {140, 100});
+    g.SetLockNodes(false);
+    ASSERT_TRUE(n->BeginDrag({70, 50}));
+    {
+        QPainter painter(&dragged);
+        GraphSurface surface(painter);
+        n->DrawState(surface);
+    }
+    n->EndDrag(false);
+    EXPECT_TRUE(Near(dragged.pixel(70, 21), kBlack)); // white inverted, 3 wide
+    EXPECT_TRUE(Near(dragged.pixel(70, 50), kWhite));
+}

@@ -1,11 +1,14 @@
 // Load and save of a slide of 500 objects with a 1 MB JPEG background, in
-// memory and through a file. Prints the median of many runs in milliseconds.
+// memory and through a file, and its drawing onto a 1920 x 1080 picture.
+// Prints the median of many runs in milliseconds.
 #include "canvas/DiagramGraph.h"
+#include "canvas/GraphSurface.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -44,8 +47,11 @@ void BuildSlide(TDiagramGraph &g, const QByteArray &jpeg)
         n->SetTag(i);
         players.append(n);
     }
-    for (int i = 0; g.Objects().Count() < 500; ++i)
-        g.InsertLink(players[i], players[(i * 7 + 3) % players.size()]);
+    for (int i = 0; g.Objects().Count() < 500; ++i) {
+        TGraphLink *l = g.InsertLink(players[i], players[(i * 7 + 3) % players.size()]);
+        if (i % 3 == 0)
+            l->SetText(QStringLiteral("pase %1").arg(i));
+    }
 }
 
 double MedianMs(int runs, const std::function<void()> &work)
@@ -91,6 +97,22 @@ int main(int argc, char **argv)
     std::printf("load (memory)  %7.3f ms\nsave (memory)  %7.3f ms\n", loadMem, saveMem);
     std::printf("load (file)    %7.3f ms\nsave (file)    %7.3f ms\n", loadFile, saveFile);
     std::printf("load + paste of all 500 with new IDs  %7.3f ms\n", paste);
+
+    // Drawing: the first draw decodes the background once; later ones reuse it.
+    QImage frame(1920, 1080, QImage::Format_RGB32);
+    auto draw = [&](int zoom) {
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        GraphSurface surface(painter, zoom);
+        g.DrawObjects(surface, g.Objects());
+    };
+    QElapsedTimer first;
+    first.start();
+    draw(100);
+    const double firstDraw = double(first.nsecsElapsed()) / 1e6;
+    std::printf("draw, first (decodes the JPEG)  %7.3f ms\n", firstDraw);
+    for (int zoom : {100, 200})
+        std::printf("draw at zoom %d, 1920 x 1080  %7.3f ms\n", zoom, MedianMs(runs, [&] { draw(zoom); }));
     h.LoadFromBytes(bytes);
     return h.SaveToBytes() == bytes ? 0 : 1;
 }

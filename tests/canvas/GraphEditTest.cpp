@@ -166,6 +166,19 @@ TEST(GraphEdit, LinkEndsHookWhereTheyAreDropped)
         EXPECT_EQ(l->PointList().last(), c.hooked ? QPoint(200, 30) : QPoint(230, 30)) << c.name;
         EXPECT_EQ(l->MovingPoint(), -1);
     }
+
+    // The end of a long link (its index far beyond 255) is offered too.
+    TDiagramGraph g;
+    g.SetSnapToGrid(false);
+    TGraphNode *n = g.InsertNode({200, 0, 260, 60});
+    QVector<QPoint> points;
+    for (int i = 0; i < 300; ++i)
+        points.append(QPoint(i % 2 ? 20 : 10, 100 + i));
+    points.append(QPoint(100, 30));
+    TGraphLink *l = g.InsertLink(points);
+    l->SetSelected(true);
+    Drag(l, {100, 30}, {{230, 30}});
+    EXPECT_EQ(l->Target(), n);
 }
 
 TEST(GraphEdit, LinkPointsAreMovedInsertedAndRemoved)

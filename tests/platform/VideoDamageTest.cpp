@@ -199,7 +199,10 @@ TEST_P(DamagedVideo, PlayerPlaysToTheEndAndStepsBothWays)
         for (int k = 0; k < 3 * player.PlayerFrameCount(); ++k) {
             const int64_t before = player.ShownFrameNumber();
             player.StepFrames(delta);
-            if (!WaitFor([&] { return player.ShownFrameNumber() != before; }, 300))
+            // A step that moves shows quickly; only the step at an end waits the
+            // whole time, which is generous so that a loaded machine can't pass
+            // for an end.
+            if (!WaitFor([&] { return player.ShownFrameNumber() != before; }, 3000))
                 return before;   // the step did not move: an end is reached
             if ((player.ShownFrameNumber() - before) * delta < 0)
                 return int64_t(-1);   // moved the wrong way

@@ -82,3 +82,30 @@ bool ReplaceSection(QStringList &lines, QStringView tag, const QStringList &reco
     lines = std::move(out);
     return true;
 }
+
+QStringList MergedSectionLines(const QStringList &lines, QStringView tag)
+{
+    QStringList records;
+    for (LineRange r = SectionRange(lines, tag); r.found(); r = SectionRange(lines, tag, r.end()))
+        records += lines.mid(r.first, r.count);
+    return records;
+}
+
+bool ReplaceMergedSection(QStringList &lines, QStringView tag, const QStringList &records)
+{
+    const LineRange first = SectionRange(lines, tag);
+    if (!first.found())
+        return false;
+    QStringList out;
+    out.reserve(lines.size() + records.size());
+    out += lines.mid(0, first.first);
+    out += records;
+    int from = first.end();
+    for (LineRange r = SectionRange(lines, tag, from); r.found(); r = SectionRange(lines, tag, r.end())) {
+        out += lines.mid(from, r.first - 1 - from);   // up to the repeated tag line
+        from = r.end();
+    }
+    out += lines.mid(from);
+    lines = std::move(out);
+    return true;
+}

@@ -52,3 +52,11 @@ QStringList SectionLines(const QStringList &lines, QStringView tag);
 // Replaces the records of the first section with the tag by `records`; false
 // (and the lines unchanged) when the section is absent.
 bool ReplaceSection(QStringList &lines, QStringView tag, const QStringList &records);
+
+// A damaged text can hold a section twice. Read as one: the records of every
+// section with the tag, in the order they stand.
+QStringList MergedSectionLines(const QStringList &lines, QStringView tag);
+// Written as one: `records` replace those of the first section with the tag
+// and every later section with the tag goes, its tag line included; false
+// (and the lines unchanged) when the section is absent.
+bool ReplaceMergedSection(QStringList &lines, QStringView tag, const QStringList &records);

@@ -13,12 +13,21 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace TeamTags;
 
 namespace {
 // Sections after the header, in file order ("#COMPETIC#" is header line 20).
 constexpr QStringView kSectionOrder[] = {COMPETIC, CALEND, LUMONAS, DEPORTISTAS, TECNICOS, NOTAS, LINKS, CONFIG};
 constexpr int kHeaderLines = 21;
+// The tags of header lines 0 to 19 and "#END#": the header rebuild writes
+// them anew, so other lines with them go.
+constexpr QStringView kRebuiltTags[] = {DTA, TAM, ET, LUMOS, INI, FIN, SKD, CR1, CR2, CR3, OBS, WEB, IDI, CAM,
+                                        PAIS, COR, u"#L16#", u"#L17#", u"#L18#", u"#L19#", END};
+// Sections whose records start with letters: every line of them is kept.
+constexpr QStringView kLetterSections[] = {DEPORTISTAS, NOTAS, LINKS};
 // A competition's Ref picks its row; a Ref read from a file beyond this is
 // taken as damaged and the record goes to the next free row instead.
 constexpr int kMaxCompetitionRows = 1000;
@@ -40,22 +49,23 @@ bool IsSectionTag(const QString &line, int *index = nullptr)
     return false;
 }
 
-// The records of every section with the tag, in order.
-template <typename Fn>
-void ForEachSection(const QStringList &lines, QStringView tag, Fn fn)
+bool StartsWithAny(const QString &line, const auto &tags)
 {
-    for (LineRange r = SectionRange(lines, tag); r.found(); r = SectionRange(lines, tag, r.end()))
-        fn(r.first, r.end());
+    return std::any_of(std::begin(tags), std::end(tags), [&line](QStringView tag) { return line.startsWith(tag); });
 }
 
-void ParseCompetitions(const QStringList &lines, int first, int end, TextTable &competitions,
-                       const TeamSeasonPlace &place)
+bool StartsWithDigit(const QString &line)
+{
+    return !line.isEmpty() && line.front() >= u'0' && line.front() <= u'9';
+}
+
+void ParseCompetitions(const QStringList &records, TextTable &competitions, const TeamSeasonPlace &place)
 {
     competitions.Clear(1);
-    for (int i = first; i < end; ++i) {
-        if (TrimBlanks(lines[i]).isEmpty())
+    for (const QString &record : records) {
+        if (TrimBlanks(record).isEmpty())
             continue;
-        const QStringList f = SplitRecord(lines[i]);
+        const QStringList f = SplitRecord(record);
         auto field = [&](int n) { return n <= f.size() ? f[n - 1] : QString(); };
         const int rows = competitions.RowCount() + 1;
         bool isNumber = false;
@@ -137,12 +147,12 @@ bool TeamSeasonText::SetHeader(QStringView tag, const QString &value)
 
 QStringList TeamSeasonText::Records(QStringView sectionTag) const
 {
-    return SectionLines(Lines, sectionTag);
+    return MergedSectionLines(Lines, sectionTag);
 }
 
 bool TeamSeasonText::ReplaceRecords(QStringView sectionTag, const QStringList &records)
 {
-    return ReplaceSection(Lines, sectionTag, records);
+    return ReplaceMergedSection(Lines, sectionTag, records);
 }
 
 void TeamSeasonText::ClearRecords(QStringView sectionTag)
@@ -235,51 +245,47 @@ TeamSeasonData ParseTeamSeasonData(const TeamSeasonText &text, int mode, TableSt
         teams.SetCell(TableStore::TeamRef, 1, QStringLiteral("1"));
         teams.SetCell(TableStore::TeamName, 1, place.ownTeam);
         data.start = data.end = today;
-        const QStringList &lines = text.Lines;
-        auto value = [](const QString &line, QStringView tag) { return line.mid(tag.size()); };
-        for (const QString &line : lines) {
-            if (!IsTagLine(line))
-                continue;
-            if (line.startsWith(LUMOS)) {
-                data.accessKey = value(line, LUMOS);
-            } else if (line.startsWith(INI)) {
-                data.start = ReadDate(value(line, INI), today);
-            } else if (line.startsWith(FIN)) {
-                data.end = ReadDate(value(line, FIN), today);
-            } else if (line.startsWith(SKD)) {
-                const QString path = FileInFolder(place.Folder(), value(line, SKD));
-                data.crestPath = !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-                teams.SetCell(TableStore::TeamCrest, 1, data.crestPath);
-            } else if (line.startsWith(CR1) || line.startsWith(CR2) || line.startsWith(CR3)) {
-                const int k = line.at(3).digitValue() - 1;
-                data.colors[k] = value(line, CR1);
-                teams.SetCell(TableStore::TeamColor1 + k, 1, data.colors[k]);
-            } else if (line.startsWith(OBS)) {
-                data.observations = value(line, OBS);
-                teams.SetCell(TableStore::TeamNotes, 1, data.observations);
-            } else if (line.startsWith(CAM)) {
-                data.pitch = value(line, CAM);
-                teams.SetCell(TableStore::TeamPitch, 1, data.pitch);
-            } else if (line.startsWith(PAIS)) {
-                data.country = value(line, PAIS);
-                teams.SetCell(TableStore::TeamCountry, 1, data.country);
-            } else if (line.startsWith(COR)) {
-                data.shortName = value(line, COR);
-                teams.SetCell(TableStore::TeamShortName, 1, data.shortName);
-            } else if (line.startsWith(WEB)) {
-                data.web = value(line, WEB);
-                teams.SetCell(TableStore::TeamWeb, 1, data.web);
-            }
+        // The first line with a tag holds its value, as for Header() and
+        // the header rebuild, which keeps only that one.
+        auto header = [&text](QStringView tag, QString *value) {
+            bool found = false;
+            const QString v = text.Header(tag, &found);
+            if (found)
+                *value = v;
+            return found;
+        };
+        QString v;
+        if (header(LUMOS, &v))
+            data.accessKey = v;
+        if (header(INI, &v))
+            data.start = ReadDate(v, today);
+        if (header(FIN, &v))
+            data.end = ReadDate(v, today);
+        if (header(SKD, &v)) {
+            const QString path = FileInFolder(place.Folder(), v);
+            data.crestPath = !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+            teams.SetCell(TableStore::TeamCrest, 1, data.crestPath);
         }
-        ForEachSection(lines, COMPETIC, [&](int first, int end) {
-            ParseCompetitions(lines, first, end, store.HG_Competiciones, place);
-        });
+        const QStringView colorTags[] = {CR1, CR2, CR3};
+        for (int k = 0; k < 3; ++k)
+            if (header(colorTags[k], &data.colors[k]))
+                teams.SetCell(TableStore::TeamColor1 + k, 1, data.colors[k]);
+        if (header(OBS, &data.observations))
+            teams.SetCell(TableStore::TeamNotes, 1, data.observations);
+        if (header(CAM, &data.pitch))
+            teams.SetCell(TableStore::TeamPitch, 1, data.pitch);
+        if (header(PAIS, &data.country))
+            teams.SetCell(TableStore::TeamCountry, 1, data.country);
+        if (header(COR, &data.shortName))
+            teams.SetCell(TableStore::TeamShortName, 1, data.shortName);
+        if (header(WEB, &data.web))
+            teams.SetCell(TableStore::TeamWeb, 1, data.web);
+        // A section written twice (a damaged text) reads as one.
+        ParseCompetitions(text.Records(COMPETIC), store.HG_Competiciones, place);
         if (mode == 1) {
-            ForEachSection(lines, NOTAS, [&](int first, int end) { data.notes += lines.mid(first, end - first); });
-            ForEachSection(lines, LINKS, [&](int first, int end) { data.links += lines.mid(first, end - first); });
-            ForEachSection(lines, DEPORTISTAS, [&](int first, int end) {
-                AppendSquadRecords(lines.mid(first, end - first), store.HG_Jugadores, place.ownTeam);
-            });
+            data.notes = text.Records(NOTAS);
+            data.links = text.Records(LINKS);
+            AppendSquadRecords(text.Records(DEPORTISTAS), store.HG_Jugadores, place.ownTeam);
         }
         teams.SetCell(TableStore::TeamLoaded, 1, QStringLiteral("SI"));
     }
@@ -351,51 +357,58 @@ QStringList TeamHeaderLines(QStringView fileTag, const QString &filePath, const 
 
 void RebuildTeamSeasonHeader(TeamSeasonText &text, const TeamSeasonHeader &h, const TeamSeasonPlace &place)
 {
-    const QStringList notes = text.Records(NOTAS);
-    const QStringList links = text.Records(LINKS);
-    const QStringList squad = text.Records(DEPORTISTAS);
-
-    QStringList lines = std::move(text.Lines);
-    if (lines.size() < kHeaderLines) {
-        QStringList top;
-        for (int i = 0; i < kHeaderLines + 1; ++i)
-            top.append(QString());
-        lines = top + lines;
-    }
     TeamSeasonHeader values = h;
     values.accessKey = UpgradedAccessKey(h.accessKey);
     if (values.observations.isEmpty())
         values.observations = QStringLiteral("$");
     if (values.pitch.isEmpty())
         values.pitch = QStringLiteral("$");
-    const QStringList header = TeamHeaderLines(TAM, place.FilePath(), place, values);
 
-    QStringList out;
-    out.reserve(lines.size() + int(std::size(kSectionOrder)) + 1);
-    for (int i = 0; i < kHeaderLines - 1; ++i)
-        out.append(header[i]);
-    bool present[std::size(kSectionOrder)] = {};
-    for (int i = kHeaderLines - 1; i < lines.size(); ++i) {
-        const QString &line = i == kHeaderLines - 1 ? header[i] : lines[i];
-        if (line.startsWith(END))
+    // Every line is placed by its tag, never by its position: a header line
+    // too many or too few, or a section written twice, cannot leave a second
+    // copy of a section behind (which the parser and the writers would then
+    // take differently). Records go with the section above them.
+    constexpr int kSections = int(std::size(kSectionOrder));
+    QStringList sections[kSections];
+    QStringList others;    // lines with unknown tags and their records, as they stand
+    int section = -1;      // the section the current line belongs to
+    bool inOther = false;
+    // A short text is records without a header: they follow line 20.
+    if (text.Lines.size() < kHeaderLines)
+        section = 0;
+    for (const QString &line : std::as_const(text.Lines)) {
+        if (IsTagLine(line)) {
+            inOther = false;
+            if (!IsSectionTag(line, &section)) {
+                section = -1;
+                inOther = !StartsWithAny(line, kRebuiltTags);
+                if (inOther)
+                    others.append(line);
+            }
             continue;
-        const QChar first = line.isEmpty() ? QChar() : line.front();
-        if (first != u'#' && !(first >= u'0' && first <= u'9'))
+        }
+        // Calendar, competition and the like start with a digit; the
+        // records that start with letters are kept where every line counts.
+        const bool keep = StartsWithDigit(line)
+            || (section >= 0 && std::find(std::begin(kLetterSections), std::end(kLetterSections),
+                                          kSectionOrder[section]) != std::end(kLetterSections));
+        if (!keep)
             continue;
-        int section = -1;
-        if (IsSectionTag(line, &section))
-            present[section] = true;
-        out.append(line);
+        if (section >= 0)
+            sections[section].append(line);
+        else if (inOther)
+            others.append(line);
     }
-    for (int i = 0; i < int(std::size(kSectionOrder)); ++i)
-        if (!present[i])
-            out.append(kSectionOrder[i].toString());
-    out.append(END.toString());
 
+    QStringList out = TeamHeaderLines(TAM, place.FilePath(), place, values);   // ends with "#COMPETIC#"
+    out += sections[0];
+    for (int i = 1; i < kSections; ++i) {
+        out.append(kSectionOrder[i].toString());
+        out += sections[i];
+    }
+    out += others;
+    out.append(END.toString());
     text.Lines = std::move(out);
-    text.ReplaceRecords(NOTAS, notes);
-    text.ReplaceRecords(LINKS, links);
-    text.ReplaceRecords(DEPORTISTAS, squad);
 }
 
 bool SaveCompetitionsSection(TeamSeasonText &text, const TextTable &competitions, const QStringList *treeOrder)

@@ -66,7 +66,9 @@ struct TeamSeasonPlace {
 // the line), then the sections in order COMPETIC (line 20), CALEND, LUMONAS,
 // DEPORTISTAS, TECNICOS, NOTAS, LINKS, CONFIG and "#END#". A section is a
 // line that is its tag alone and the records up to the next line starting
-// with "#".
+// with "#". Everything is found by its tag, never by its line number: a
+// header value is that of the first line with the tag, and a section written
+// twice (a damaged text) reads and writes as one.
 class TeamSeasonText
 {
 public:
@@ -76,9 +78,10 @@ public:
     QString Header(QStringView tag, bool *found = nullptr) const;
     // Sets it; false when no line starts with the tag.
     bool SetHeader(QStringView tag, const QString &value);
-    // The records of the first section with the tag.
+    // The records of every section with the tag, in order.
     QStringList Records(QStringView sectionTag) const;
-    // Replaces them; false when the section is missing.
+    // Replaces them, leaving one section with the tag; false when the
+    // section is missing.
     bool ReplaceRecords(QStringView sectionTag, const QStringList &records);
     // Removes the records of every section with the tag, however many.
     void ClearRecords(QStringView sectionTag);
@@ -162,12 +165,15 @@ TeamSeasonHeader HeaderFromData(const TeamSeasonData &data);
 QStringList TeamHeaderLines(QStringView fileTag, const QString &filePath, const TeamSeasonPlace &place,
                             const TeamSeasonHeader &values);
 
-// Rebuilds lines 0 to 20 and the section skeleton: a short text (under 21
-// lines) first gets 22 empty lines on top; from line 20 on, "#END#" lines and
-// lines that start with neither a digit nor "#" are dropped (filtered into a
-// new list), missing section tags are appended in order and "#END#" last.
-// The records of NOTAS, LINKS and DEPORTISTAS, which start with letters, are
-// carried over so that nothing is lost when their writers have nothing new.
+// Rebuilds lines 0 to 20 and the sections, each line placed by its tag: the
+// header lines are written anew (other lines with their tags go, as do
+// "#END#" lines), then every section once, in order, with the records of all
+// its copies; lines with unknown tags and their records follow, then
+// "#END#". Records that start with neither a digit nor "#" are dropped, but
+// those of NOTAS, LINKS and DEPORTISTAS, which start with letters, are kept
+// so that nothing is lost when their writers have nothing new. A short text
+// (under 21 lines) is records without a header: they go to COMPETIC, as the
+// first section after the header.
 void RebuildTeamSeasonHeader(TeamSeasonText &text, const TeamSeasonHeader &header,
                              const TeamSeasonPlace &place);
 

@@ -7,7 +7,10 @@
 #include "teams/AccessKey.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace TeamTags;
 
@@ -284,4 +287,152 @@ TEST(AccessKey, DamagedVerifiersOpenNothing)
         EXPECT_FALSE(AccessKeyMatches(bad, "k")) << bad.toStdString();
     EXPECT_TRUE(AccessKeyMatches(good, "k"));
     EXPECT_TRUE(AccessKeyMatches("", "anything"));
+}
+
+namespace {
+
+// Damage a text can carry and still be read: header lines too many or too
+// few, sections written twice or out of place, stray lines.
+QStringList Damaged(QStringList lines, std::mt19937 &random)
+{
+    auto sectionBlock = [&lines](const QString &tag) {
+        const int at = lines.indexOf(tag);
+        int end = at + 1;
+        while (end < lines.size() && !lines[end].startsWith(u'#'))
+            ++end;
+        return lines.mid(at, end - at);
+    };
+    auto somewhereAfterHeader = [&] { return 21 + int(random() % quint32(lines.size() - 21)); };
+    const QStringList sections = {"#COMPETIC#", "#CALEND#", "#DEPORTISTAS#", "#NOTAS#", "#LINKS#"};
+    const int kinds = 1 + int(random() % 3);
+    for (int k = 0; k < kinds; ++k) {
+        switch (random() % 7) {
+        case 0:   // one header line too many, pushing "#COMPETIC#" down
+            lines.insert(1 + int(random() % 19), QStringLiteral("#L1%1#").arg(random() % 10));
+            break;
+        case 1:   // one header line too few
+            lines.removeAt(16 + int(random() % 4));
+            break;
+        case 2: { // a section written twice, the copy after another section
+            const QStringList block = sectionBlock(sections[int(random() % sections.size())]);
+            const int at = lines.indexOf("#CONFIG#");
+            for (int i = block.size() - 1; i >= 0; --i)
+                lines.insert(at, block[i]);
+            break;
+        }
+        case 3: { // a repeated tag with records of its own
+            const QString tag = sections[int(random() % sections.size())];
+            const int at = lines.indexOf("#END#");
+            const QString record = tag == "#COMPETIC#" ? "7;Amistoso;clGreen;;1;0;;;"
+                                   : tag == "#NOTAS#"  ? "Nota_00009;$00FFFFFF;8;25;01/10/2026;$Otra$;"
+                                   : tag == "#LINKS#"  ? "Fav_00009;5;Prensa;Diario;https://example.com;10;10;Icono;;;"
+                                   : tag == "#CALEND#" ? "03/10/2026;0;Copa;Atletico Sur;Rival Este;0-0;0;0;$;"
+                                                       : "Pablo;5;ESP;;Pablo;Ruiz;03/03/2001;1,75;70;DF;ESP;;Otro;$;";
+            lines.insert(at, record);
+            lines.insert(at, tag);
+            break;
+        }
+        case 4:   // a stray empty line or a header line among the sections
+            lines.insert(somewhereAfterHeader(), random() % 2 ? QString() : QStringLiteral("#OBS#$vieja$"));
+            break;
+        case 5:   // a second "#END#" in the middle
+            lines.insert(somewhereAfterHeader(), "#END#");
+            break;
+        default:  // an unknown tag with a record of its own
+            lines.insert(lines.indexOf("#END#"), "#FUTURO#");
+            lines.insert(lines.indexOf("#END#"), "1;dato;");
+            break;
+        }
+    }
+    return lines;
+}
+
+// The rows that hold a competition (each record read adds a row, so a
+// section read twice leaves empty rows that are not written back).
+QList<QStringList> HeldCompetitions(const TextTable &competitions)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < competitions.RowCount(); ++r)
+        if (!competitions.Cell(0, r).isEmpty() || !competitions.Cell(1, r).isEmpty())
+            rows << competitions.Row(r);
+    return rows;
+}
+
+} // namespace
+
+// Parse, edit, save and parse again gives the edit, on damaged texts too;
+// a second save changes nothing and nothing is duplicated.
+TEST_F(TeamSeasonFile, EditsSurviveSavingDamagedTexts)
+{
+    std::mt19937 random(1313);
+    for (int round = 0; round < 150; ++round) {
+        const QStringList damaged = Damaged(SmallTeamSeasonText(ts.dataRoot), random);
+        SCOPED_TRACE(("round " + QString::number(round) + "\n" + damaged.join('\n')).toStdString());
+        TableStore store;
+        store.Memo_Temporal_Equipo.Lines = damaged;
+        const TeamSeasonData d = ParseTeamSeasonData(store.Memo_Temporal_Equipo, 1, store, ts.place);
+        const int squad = store.HG_Jugadores.RowCount();
+
+        // Rename the first competition (or add one where a stray tag hid
+        // them all), add a note, change the short name.
+        TextTable &competitions = store.HG_Competiciones;
+        int row = 0;
+        while (row < competitions.RowCount() && competitions.Cell(1, row).isEmpty())
+            ++row;
+        if (row == competitions.RowCount())
+            competitions.SetRow(competitions.AppendRow(), {"1", "", "clRed", "", "0", "0", "", ""});
+        competitions.SetCell(1, row, "Renombrada");
+        competitions.Tag = 1;
+        TeamSeasonSections sections;
+        sections.notes = d.notes + QStringList{"Nota_00050;$00FFFFFF;8;25;02/10/2026;$Nueva$;"};
+        sections.links = d.links;
+        sections.squad = &store.HG_Jugadores;
+        TeamSeasonHeader h = HeaderFromData(d);
+        h.shortName = "NUEVO";
+        QString error;
+        ASSERT_TRUE(WriteTeamSeasonHeader(store, h, ts.place, sections, &error)) << error.toStdString();
+
+        TableStore again;
+        ASSERT_TRUE(ReadTeamSeasonFile(ts.place.FilePath(), &again.Memo_Temporal_Equipo, &error));
+        const TeamSeasonData e = ParseTeamSeasonData(again.Memo_Temporal_Equipo, 1, again, ts.place);
+        EXPECT_EQ(HeldCompetitions(again.HG_Competiciones), HeldCompetitions(competitions));
+        EXPECT_EQ(e.notes, *sections.notes);
+        EXPECT_EQ(e.links, d.links);
+        EXPECT_EQ(again.HG_Jugadores.RowCount(), squad);
+        EXPECT_EQ(e.shortName, "NUEVO");
+        EXPECT_EQ(again.Memo_Temporal_Equipo.Records(CALEND), store.Memo_Temporal_Equipo.Records(CALEND));
+        const QStringList &lines = again.Memo_Temporal_Equipo.Lines;
+        for (const char *tag : {"#COMPETIC#", "#CALEND#", "#LUMONAS#", "#DEPORTISTAS#", "#TECNICOS#", "#NOTAS#",
+                                "#LINKS#", "#CONFIG#", "#END#", "#COR#", "#OBS#"})
+            EXPECT_EQ(lines.count(tag) + lines.filter(QRegularExpression("^" + QString(tag) + ".")).size(), 1) << tag;
+        EXPECT_EQ(lines[20], "#COMPETIC#");
+        EXPECT_EQ(lines.last(), "#END#");
+
+        // Saved once more as it was read: the same text.
+        TeamSeasonSections same;
+        same.notes = e.notes;
+        same.links = e.links;
+        same.squad = &again.HG_Jugadores;
+        again.HG_Competiciones.Tag = 1;
+        ASSERT_TRUE(WriteTeamSeasonHeader(again, HeaderFromData(e), ts.place, same, &error));
+        EXPECT_EQ(again.Memo_Temporal_Equipo.Lines, lines);
+    }
+}
+
+// Written as one: replacing a section's records leaves a single section.
+TEST_F(TeamSeasonFile, RepeatedSectionsReadAndWriteAsOne)
+{
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(ts.dataRoot);
+    text.Lines.insert(text.Lines.indexOf("#CONFIG#"), "#LINKS#");
+    text.Lines.insert(text.Lines.indexOf("#CONFIG#"), "Fav_00002;5;Otra;;https://example.com;10;10;Icono;;;");
+    EXPECT_EQ(text.Records(LINKS).size(), 2);
+    ASSERT_TRUE(text.ReplaceRecords(LINKS, {"Fav_00003;5;Sola;;;10;10;Icono;;;"}));
+    EXPECT_EQ(text.Lines.count("#LINKS#"), 1);
+    EXPECT_EQ(text.Records(LINKS), QStringList{"Fav_00003;5;Sola;;;10;10;Icono;;;"});
+    EXPECT_EQ(text.Lines.indexOf("#LINKS#") + 2, text.Lines.indexOf("#CONFIG#"));
+    // The first header line with a tag holds its value everywhere.
+    text.Lines.insert(25, "#INI#01/01/1999");
+    TableStore store;
+    EXPECT_EQ(ParseTeamSeasonData(text, 1, store, ts.place).start, QDate(2026, 8, 1));
 }

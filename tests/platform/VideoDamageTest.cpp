@@ -195,16 +195,19 @@ TEST_P(DamagedVideo, PlayerPlaysToTheEndAndStepsBothWays)
     EXPECT_EQ(player.PlayerFramePosition(), player.PlayerFrameCount());
 
     // One step at a time, back to the first picture and forward again.
+    // Every step reports the frame it lands on, moved or not.
+    QSignalSpy progress(&player, &VideoPlayer::OnFrameProgress);
     auto stepUntilStill = [&](int64_t delta) {
         for (int k = 0; k < 3 * player.PlayerFrameCount(); ++k) {
-            const int64_t before = player.ShownFrameNumber();
+            const int64_t before = player.PlayerFramePosition();
+            const qsizetype reports = progress.size();
             player.StepFrames(delta);
-            // A step that moves shows quickly; only the step at an end waits the
-            // whole time, which is generous so that a loaded machine can't pass
-            // for an end.
-            if (!WaitFor([&] { return player.ShownFrameNumber() != before; }, 3000))
-                return before;   // the step did not move: an end is reached
-            if ((player.ShownFrameNumber() - before) * delta < 0)
+            if (!WaitFor([&] { return progress.size() > reports; }, 10000))
+                return int64_t(-3);   // no answer
+            const int64_t now = player.PlayerFramePosition();
+            if (now == before)
+                return now;   // an end is reached
+            if ((now - before) * delta < 0)
                 return int64_t(-1);   // moved the wrong way
         }
         return int64_t(-2);

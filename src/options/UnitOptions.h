@@ -149,8 +149,6 @@ public:
     QGroupBox *GroupBox_Compresores;
     QCheckBox *FCB_UsarCompresorVideo, *FCB_UsarCompresorAudio;
     QComboBox *FCB_ListadoCompresoresVideo, *FCB_ListadoCompresoresAudio;
-    void FCB_UsarCompresorVideoClick();
-    void FCB_UsarCompresorAudioClick();
     // Clip destination rows of page 3; hidden in every mode.
     QLabel *Panel2_Op_Grabacion, *Panel_Path_REC_Clip, *Panel2_FileNameClipVideo, *Panel_FileNameClipVideo;
 

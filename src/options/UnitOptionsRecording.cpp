@@ -53,26 +53,23 @@ void TForm_Options::BuildCompressorPage()
     GroupBox_Compresores->setGeometry(kRowLeft, 20, page->width() - kRowLeft - 23, 150);
     const int inset = 15;
     const int listWidth = GroupBox_Compresores->width() - 2 * inset;
-    FCB_UsarCompresorVideo = MakeNamed<QCheckBox>(GroupBox_Compresores, "FCB_UsarCompresorVideo");
-    FCB_UsarCompresorVideo->setText(QStringLiteral("Compresor de vídeo:"));
-    FCB_UsarCompresorVideo->setGeometry(inset, 28, listWidth, 22);
-    FCB_ListadoCompresoresVideo = MakeNamed<QComboBox>(GroupBox_Compresores, "FCB_ListadoCompresoresVideo");
-    FCB_ListadoCompresoresVideo->setGeometry(inset, 52, listWidth, 26);
-    FCB_UsarCompresorAudio = MakeNamed<QCheckBox>(GroupBox_Compresores, "FCB_UsarCompresorAudio");
-    FCB_UsarCompresorAudio->setText(QStringLiteral("Compresor de audio:"));
-    FCB_UsarCompresorAudio->setGeometry(inset, 88, listWidth, 22);
-    FCB_ListadoCompresoresAudio = MakeNamed<QComboBox>(GroupBox_Compresores, "FCB_ListadoCompresoresAudio");
-    FCB_ListadoCompresoresAudio->setGeometry(inset, 112, listWidth, 26);
-    for (QCheckBox *box : {FCB_UsarCompresorVideo, FCB_UsarCompresorAudio})
+    const struct { QCheckBox **box; QComboBox **list; const char *boxName, *listName, *caption; int top; } rows[] = {
+        {&FCB_UsarCompresorVideo, &FCB_ListadoCompresoresVideo, "FCB_UsarCompresorVideo", "FCB_ListadoCompresoresVideo",
+         "Compresor de vídeo:", 28},
+        {&FCB_UsarCompresorAudio, &FCB_ListadoCompresoresAudio, "FCB_UsarCompresorAudio", "FCB_ListadoCompresoresAudio",
+         "Compresor de audio:", 88}};
+    for (const auto &r : rows) {
+        QCheckBox *box = *r.box = MakeNamed<QCheckBox>(GroupBox_Compresores, r.boxName);
+        QComboBox *list = *r.list = MakeNamed<QComboBox>(GroupBox_Compresores, r.listName);
+        box->setText(QString::fromUtf8(r.caption));
+        box->setGeometry(inset, r.top, listWidth, 22);
+        list->setGeometry(inset, r.top + 24, listWidth, 26);
         SetTag(box, -1);
-    SetCompressorBox(FCB_UsarCompresorVideo, FCB_ListadoCompresoresVideo, false);
-    SetCompressorBox(FCB_UsarCompresorAudio, FCB_ListadoCompresoresAudio, false);
-    connect(FCB_UsarCompresorVideo, &QCheckBox::clicked, this, &TForm_Options::FCB_UsarCompresorVideoClick);
-    connect(FCB_UsarCompresorAudio, &QCheckBox::clicked, this, &TForm_Options::FCB_UsarCompresorAudioClick);
-    connect(FCB_ListadoCompresoresVideo, &QComboBox::activated, this,
-            [this](int index) { SetTag(FCB_UsarCompresorVideo, index); });
-    connect(FCB_ListadoCompresoresAudio, &QComboBox::activated, this,
-            [this](int index) { SetTag(FCB_UsarCompresorAudio, index); });
+        SetCompressorBox(box, list, false);
+        // Ticking shows the list; a choice in it is kept in the box's Tag.
+        connect(box, &QCheckBox::clicked, this, [this, box, list] { SetCompressorBox(box, list, box->isChecked()); });
+        connect(list, &QComboBox::activated, this, [box](int index) { SetTag(box, index); });
+    }
 
     // The clip destination rows of this page stay hidden in every mode.
     const int w = page->width() - 2 * kRowLeft;
@@ -97,16 +94,6 @@ void TForm_Options::SetCompressorBox(QCheckBox *box, QComboBox *list, bool on)
                            : QStringLiteral("QComboBox{background:%1;}").arg(kTabPageColour.name()));
     if (on && list->count() == 0)
         FillCompressorLists();
-}
-
-void TForm_Options::FCB_UsarCompresorVideoClick()
-{
-    SetCompressorBox(FCB_UsarCompresorVideo, FCB_ListadoCompresoresVideo, FCB_UsarCompresorVideo->isChecked());
-}
-
-void TForm_Options::FCB_UsarCompresorAudioClick()
-{
-    SetCompressorBox(FCB_UsarCompresorAudio, FCB_ListadoCompresoresAudio, FCB_UsarCompresorAudio->isChecked());
 }
 
 namespace {

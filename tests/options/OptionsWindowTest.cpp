@@ -14,6 +14,7 @@
 #include "platform/video/VideoView.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
+#include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 
@@ -27,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -268,6 +270,28 @@ TEST(OptionsWindow, AcceptWaitsForThePickerAndDoesNothingWithoutAMode)
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[2340]);
     EXPECT_TRUE(ReadAll(s.home.File("Lumora.log")).contains("SELU8472"));
+}
+
+TEST(OptionsWindow, AcceptShowsTheUserOnTheOpenTeamsDialog)
+{
+    SignedIn s;
+    ASSERT_TRUE(s.started.ok);
+    ASSERT_TRUE(Form_Datos->SaveUserOptions());
+    Form2->SujetosMode = 8;
+    std::unique_ptr<TFormSujetos> teams(new TFormSujetos(Form2));
+    teams->show();
+    teams->LabelMiniPanel_Usuario->clear();
+    teams->Btn_Usuario->hide();
+    teams->Btn_NuevoUsuario->show();
+    teams->Btn_Herramientas->setEnabled(false);
+
+    auto o = OpenOptions(0);
+    o->show();
+    QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
+    EXPECT_EQ(teams->LabelMiniPanel_Usuario->text(), kUser);
+    EXPECT_TRUE(teams->Btn_Usuario->isVisible());
+    EXPECT_FALSE(teams->Btn_NuevoUsuario->isVisible());
+    EXPECT_TRUE(teams->Btn_Herramientas->isEnabled());
 }
 
 TEST(OptionsWindow, StorageFoldersRoundTrip)

@@ -1,5 +1,7 @@
 #include "reports/UnitInformes.h"
 
+#include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
 #include "widgets/Glyphs.h"
 
 TForm_Informe1 *Form_Informe1 = nullptr;
@@ -8,6 +10,9 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Informe1"));
+    VG_Rec = new TVideoEngine(this);
+    VG_Rec->setObjectName(QStringLiteral("VG_Rec"));
+    VG_Rec->hide();
 
     const QColor rest(0x5A, 0x5A, 0x5A), hover(0x00, 0x74, 0xAC);
     const struct {

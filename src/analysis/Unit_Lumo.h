@@ -67,6 +67,10 @@ public:
     // Stops the timers that must not fire while the program ends.
     void StopExitTimers();
 
+    // ---- Set-up bridge (Unit_LumoSetup.cpp) ----------------------------------
+    // Fills the set-up window (FormConfig, which must exist) before it shows.
+    void PrepareAnalysisSetup();
+
     // ---- Window structure (parents first) -------------------------------------
     QFrame *PanelLumo;                  // client-filling background
     QFrame *PanelTop_Lumo;              // top bar

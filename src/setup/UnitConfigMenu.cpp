@@ -110,6 +110,8 @@ void TFormConfig::BtnMenuNuevoLumoClick()
         Form2->IsNewAnalysis = 1;
         Form2->BuildTeamMarkerIcons(0);
     }
+    if (Form_Lumo)
+        Form_Lumo->PrepareAnalysisSetup();
     BtnConfig_InfoClick();
     ShowConfigMode(1);
     QCoreApplication::processEvents();

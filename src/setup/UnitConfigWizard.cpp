@@ -35,8 +35,8 @@ QToolButton *makePageButton(QWidget *parent, const char *name, bool highlighted)
     auto *b = MakeNamed<QToolButton>(parent, name);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(highlighted
-                         ? QStringLiteral("QToolButton{background:#0074ac; color:white; border:none; font-weight:bold;}")
-                         : QStringLiteral("QToolButton{background:#d7d7d7; color:#505050; border:none;}"));
+                         ? QStringLiteral("QToolButton{background:#0074ac; color:white; border:none; padding:0px; font-weight:bold;}")
+                         : QStringLiteral("QToolButton{background:#d7d7d7; color:#505050; border:none; padding:0px;}"));
     return b;
 }
 } // namespace

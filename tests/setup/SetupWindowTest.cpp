@@ -14,6 +14,7 @@
 #include "teams/Unit_DATOS.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -244,6 +245,71 @@ TEST_F(SetupWindow, StartMenuOpensTheWizardOrTheBrowser)
     }
 }
 
+TEST_F(SetupWindow, NewAnalysisStartsFromDefaultsAndCancelGivesTheOpenMatchesBack)
+{
+    // An analysis is open: its match row must survive a cancelled new one.
+    TextTable &open = Form_Datos->HG_ListaMultiPartidos;
+    open.Clear(3);
+    for (int row = 0; row < 3; ++row) {
+        open.SetCell(0, row, QString::number(row));
+        open.SetCell(8, row, QString("/partidos/%1.lumos").arg(row));
+    }
+    open.SetCell(40, 2, "1");
+    open.SetCurrentRow(2);
+    const TextTable::Contents before = open.Save();
+
+    auto w = Open(0);
+    w->PeriodMarks[3] = 777;
+    w->SecondReferences[18] = 5;
+    w->BtnMenuNuevoLumo->click();
+    ASSERT_EQ(open.RowCount(), 1);
+    EXPECT_EQ(open.CurrentRow(), 0);
+    EXPECT_EQ(open.Cell(23, 0), "clBlue");
+    EXPECT_EQ(open.Cell(24, 0), "$0000CE00");
+    EXPECT_EQ(open.Cell(8, 0), "");
+    EXPECT_EQ(w->EditFecha->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(w->EditHora->text().size(), 5);
+    for (int i = 1; i <= 18; ++i) {
+        EXPECT_EQ(w->PeriodMarks[i], 0);
+        EXPECT_EQ(w->SecondReferences[i], 0);
+    }
+    EXPECT_FALSE(w->Btn_RecAlineacion->isHidden());
+
+    const struct {
+        QTreeWidget *tree;
+        QString root;
+        int rootImage, selected;
+    } sides[] = {{w->TreeView_EquipoA, LangText[9030] + " A", 1, 154}, {w->TreeView_EquipoB, LangText[9030] + " B", 2, 155}};
+    for (const auto &side : sides) {
+        ASSERT_EQ(side.tree->topLevelItemCount(), 1);
+        QTreeWidgetItem *root = side.tree->topLevelItem(0);
+        EXPECT_EQ(root->text(0), side.root);
+        EXPECT_TRUE(root->font(0).bold());
+        EXPECT_TRUE(root->isExpanded());
+        EXPECT_EQ(root->data(0, ItemImageRole).toInt(), side.rootImage);
+        EXPECT_EQ(root->data(0, ItemSelectedImageRole).toInt(), side.rootImage);
+        ASSERT_EQ(root->childCount(), 18);
+        int starters = 0;
+        for (int n = 1; n <= 18; ++n) {
+            QTreeWidgetItem *player = root->child(n - 1);
+            EXPECT_EQ(player->text(0), QString("[%1] %2 %1").arg(n).arg(LangText[9032]));
+            const int image = player->data(0, ItemImageRole).toInt();
+            EXPECT_EQ(image, n <= 11 ? 152 : 153);
+            starters += image == 152;
+            EXPECT_EQ(player->data(0, ItemSelectedImageRole).toInt(), side.selected);
+        }
+        EXPECT_EQ(starters, 11);
+    }
+    EXPECT_TRUE(w->TreeView_EquipoA->updatesEnabled());
+
+    // Cancel: the open analysis gets its rows and its current row back.
+    w->BitBtnCancelar->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(open.ColCount(), before.columns);
+    EXPECT_EQ(open.Save().rows, before.rows);
+    EXPECT_EQ(open.CurrentRow(), 2);
+}
+
 TEST_F(SetupWindow, MenuHoverFontsFollowTheHeaderLightness)
 {
     const struct {
@@ -266,6 +332,16 @@ TEST_F(SetupWindow, MenuHoverFontsFollowTheHeaderLightness)
         // The menu buttons take the header colour under the pointer.
         EXPECT_TRUE(w->BtnMenuNuevoLumo->styleSheet().contains(c.accent.name()));
     }
+    // Activation repaints the header in the main window's accent, its text
+    // black or white by lightness, and starts the timer.
+    auto w = Open(0);
+    w->Timer4->stop();
+    Form2->AccentColor = QColor(0x10, 0x60, 0x20);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_EQ(w->HeaderColor(), QColor(0x10, 0x60, 0x20));
+    EXPECT_TRUE(w->FlatPanelConfig_Actual->styleSheet().contains("color:#ffffff"));
+    EXPECT_TRUE(w->Timer4->isActive());
 }
 
 TEST_F(SetupWindow, CreationRespectsAnotherOwnersRedrawLock)

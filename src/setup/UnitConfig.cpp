@@ -77,6 +77,10 @@ TFormConfig::TFormConfig(QWidget *parent)
 
 TFormConfig::~TFormConfig()
 {
+    // Freed without ever closing (an opener that failed before showing it):
+    // the open matches go back all the same.
+    if (!m_closed)
+        RestoreOpenMatchesUnlessCommitted();
     if (FormConfig == this)
         FormConfig = nullptr;
 }
@@ -327,6 +331,13 @@ void TFormConfig::CommitOpenMatches()
     m_openMatchesCommitted = true;
 }
 
+void TFormConfig::RestoreOpenMatchesUnlessCommitted()
+{
+    if (m_openMatchesAtOpen && !m_openMatchesCommitted && Form_Datos)
+        Form_Datos->HG_ListaMultiPartidos.Restore(*m_openMatchesAtOpen);
+    m_openMatchesAtOpen.reset();
+}
+
 // ---------------------------------------------------------------- form events
 
 bool TFormConfig::event(QEvent *e)
@@ -390,8 +401,7 @@ void TFormConfig::hideEvent(QHideEvent *e)
         // The variables editor saves its file when the window goes.
         if (Mode() == 8)
             Btn_SaveVar->click();
-        if (m_openMatchesAtOpen && !m_openMatchesCommitted && Form_Datos)
-            Form_Datos->HG_ListaMultiPartidos.Restore(*m_openMatchesAtOpen);
+        RestoreOpenMatchesUnlessCommitted();
     }
     DimmedDialog::hideEvent(e);
     if (m_closed && !e->spontaneous()) {

@@ -245,6 +245,7 @@ private:
     void FormActivate();
     void FormClose();
     void FormResize();
+    void RestoreOpenMatchesUnlessCommitted();
 
     // Layout steps.
     void SetHeader(const QString &text);

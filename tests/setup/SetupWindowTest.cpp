@@ -515,6 +515,14 @@ TEST_F(SetupWindow, ReportMatchesReplaceTheOpenOnesUntilTheWindowClosesWithoutCo
     EXPECT_EQ(open.Save().rows, before.rows);
     EXPECT_EQ(open.CurrentRow(), 1);
     {
+        // A window freed without ever showing gives them back too.
+        Form2->ConfigMode = 5;
+        TFormConfig w(Form2);
+        w.KeepOpenMatchesForCancel();
+        open.Clear(1);
+    }
+    EXPECT_EQ(open.Save().rows, before.rows);
+    {
         auto w = openReport();
         w->CommitOpenMatches();
         w->close();

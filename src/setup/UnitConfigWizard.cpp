@@ -181,6 +181,8 @@ void TFormConfig::BuildWizard()
     Btn_RecAlineacion = MakeNamed<QPushButton>(PanelConfig_Equipos, "Btn_RecAlineacion");
     Btn_RecAlineacion->setGeometry(10, kPageHeight - 42, 240, 30);
     Btn_RecAlineacion->setAutoDefault(false);
+    Btn_RecAlineacion->setText(LangText[2140]);
+    Btn_RecAlineacion->setToolTip(LangText[2141]);
     Btn_RecAlineacion->hide();
     // Recovering an earlier line-up comes with the line-up recovery.
     connect(Btn_RecAlineacion, &QPushButton::clicked, this, [] {

@@ -1,10 +1,18 @@
 #include "platform/DimmedDialog.h"
 
+#include <QPointer>
+#include <QVector>
+
 namespace {
 std::function<void(QWidget *)> showOverlay;
 std::function<void()> hideOverlay;
-// Dialogs open one over another: the overlay stays until the last one closes.
-int openDimmedDialogs = 0;
+// Dialogs open one over another: the overlay stays until the last one closes,
+// under the dialog opened last of those still open.
+QVector<QPointer<QWidget>> &OpenDimmedDialogs()
+{
+    static QVector<QPointer<QWidget>> open;
+    return open;
+}
 } // namespace
 
 void SetDimmingOverlaySteps(std::function<void(QWidget *dialog)> show, std::function<void()> hide)
@@ -35,15 +43,21 @@ void DimmedDialog::ReleaseOverlay()
     if (!m_holdsOverlay)
         return;
     m_holdsOverlay = false;
-    if (--openDimmedDialogs == 0)
+    auto &open = OpenDimmedDialogs();
+    open.removeAll(QPointer<QWidget>(this));
+    open.removeAll(QPointer<QWidget>());
+    if (open.isEmpty())
         HideDimmingOverlay();
+    else
+        // The dialog below the one that closed comes back over the overlay.
+        ShowDimmingOverlay(open.last());
 }
 
 void DimmedDialog::showEvent(QShowEvent *event)
 {
     if (!m_holdsOverlay) {
         m_holdsOverlay = true;
-        ++openDimmedDialogs;
+        OpenDimmedDialogs().append(this);
     }
     ShowDimmingOverlay(this);
     QDialog::showEvent(event);

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/DimmedDialog.h"
 #include "analysis/Unit_Lumo.h"
 #include "platform/Cp1252.h"
 #include "shell/Calend.h"
@@ -169,4 +170,31 @@ TEST(Startup, OverlayStaysUntilTheLastDialogCloses)
     EXPECT_TRUE(modalFlagWhileOuterOpen);
     EXPECT_FALSE(FormTransparent->isVisible());
     EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0) << "hiding the overlay clears the flag";
+}
+
+TEST(Startup, OverlayGoesBackUnderTheDialogStillOpen)
+{
+    // Which dialog the overlay was laid under, step by step (nullptr: hidden).
+    QVector<QWidget *> steps;
+    SetDimmingOverlaySteps([&](QWidget *dialog) { steps << dialog; }, [&] { steps << nullptr; });
+    {
+        DimmedDialog outer, middle, inner;
+        outer.show();
+        middle.show();
+        inner.show();
+        EXPECT_EQ(steps, QVector<QWidget *>({&outer, &middle, &inner}));
+        steps.clear();
+        // The one below the dialog that closed comes back over the overlay.
+        inner.hide();
+        middle.hide();
+        EXPECT_EQ(steps, QVector<QWidget *>({&middle, &outer}));
+        steps.clear();
+        middle.show();
+        outer.hide(); // closing one below the top leaves the top one over it
+        EXPECT_EQ(steps, QVector<QWidget *>({&middle, &middle}));
+        steps.clear();
+        middle.hide();
+        EXPECT_EQ(steps, QVector<QWidget *>({nullptr}));
+    }
+    InstallDimmingOverlay();
 }

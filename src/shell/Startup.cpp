@@ -3,6 +3,8 @@
 #include "analysis/Unit_Lumo.h"
 #include "reports/UnitInformes.h"
 #include "app/AppInfo.h"
+#include "app/ErrorLog.h"
+#include "platform/video/EngineLog.h"
 #include "shell/Calend.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
@@ -13,6 +15,7 @@
 
 bool CreateLongLivedWindows()
 {
+    SetEngineLogWriter([](const QString &line) { WriteLog(line); });
     FormSplash = new TFormSplash();
     QApplication::setApplicationName(ProductTitle());
     FormSplash->PlaceOnScreen();

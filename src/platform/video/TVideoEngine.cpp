@@ -12,7 +12,8 @@ constexpr int ProgressDelayMs = 300;
 }
 
 TVideoEngine::TVideoEngine(QWidget *parent)
-    : QWidget(parent), player_(new VideoPlayer(this)), reencoder_(new ClipReencoder(this)), view_(new VideoView(this)),
+    : QWidget(parent), player_(new VideoPlayer(this)), reencoder_(new ClipReencoder(this)),
+      recorder_(new ScreenRecorder(this)), view_(new VideoView(this)),
       progress_(new OpenProgressOverlay(this))
 {
     view_->setGeometry(rect());
@@ -48,6 +49,22 @@ TVideoEngine::TVideoEngine(QWidget *parent)
                     failedRole_ = Role::Reencoder;
                 emit OnReencodingCompleted(source, success, destination);
             });
+    connect(recorder_, &ScreenRecorder::OnRecordingReadyToStart, this, &TVideoEngine::OnRecordingReadyToStart);
+    connect(recorder_, &ScreenRecorder::OnRecordingStarted, this, &TVideoEngine::OnRecordingStarted);
+    connect(recorder_, &ScreenRecorder::OnRecordingPaused, this, &TVideoEngine::OnRecordingPaused);
+    connect(recorder_, &ScreenRecorder::OnRecordingCompleted, this, [this](const QString &fileName, bool success) {
+        if (!success)
+            failedRole_ = Role::Recorder;
+        emit OnRecordingCompleted(fileName, success);
+    });
+}
+
+bool TVideoEngine::StartRecording()
+{
+    const bool started = recorder_->StartRecording();
+    if (!started)
+        failedRole_ = Role::Recorder;
+    return started;
 }
 
 bool TVideoEngine::OpenPlayer()
@@ -71,6 +88,7 @@ QString TVideoEngine::LastError() const
 {
     switch (failedRole_) {
     case Role::Reencoder: return reencoder_->LastError();
+    case Role::Recorder: return recorder_->LastError();
     default: return player_->LastError();
     }
 }

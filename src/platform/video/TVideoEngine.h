@@ -9,8 +9,10 @@
 // it lasts the rest of the program takes no input.
 //
 // The same control re-encodes clips (the Reencoding_ names, forwarded to
-// its ClipReencoder) with the overlays its player shows.
+// its ClipReencoder) with the overlays its player shows, and records the
+// screen (the recording names, forwarded to its ScreenRecorder).
 #include "ClipReencoder.h"
+#include "ScreenRecorder.h"
 #include "VideoPlayer.h"
 
 #include <QPointer>
@@ -31,6 +33,8 @@ public:
     const VideoPlayer *Player() const { return player_; }
     ClipReencoder *Reencoder() { return reencoder_; }
     const ClipReencoder *Reencoder() const { return reencoder_; }
+    ScreenRecorder *Recorder() { return recorder_; }
+    const ScreenRecorder *Recorder() const { return recorder_; }
     VideoView *View() const { return view_; }
     OpenProgressOverlay *OpenProgress() const { return progress_; }
 
@@ -114,6 +118,44 @@ public:
     bool StartReencoding();
     void StopReencoding() { reencoder_->StopReencoding(); }
 
+    // --- Screen recording (ScreenRecorder.h says what each setting does) --------
+    TVideoSource VideoSource() const { return recorder_->VideoSource(); }
+    void SetVideoSource(TVideoSource source) { recorder_->SetVideoSource(source); }
+    TRecordingMethod RecordingMethod() const { return recorder_->RecordingMethod(); }
+    void SetRecordingMethod(TRecordingMethod method) { recorder_->SetRecordingMethod(method); }
+    bool AudioRecording() const { return recorder_->AudioRecording(); }
+    void SetAudioRecording(bool on) { recorder_->SetAudioRecording(on); }
+    bool RecordingInNativeFormat() const { return recorder_->RecordingInNativeFormat(); }
+    void SetRecordingInNativeFormat(bool on) { recorder_->SetRecordingInNativeFormat(on); }
+    bool ScreenRecordingWithCursor() const { return recorder_->ScreenRecordingWithCursor(); }
+    void SetScreenRecordingWithCursor(bool on) { recorder_->SetScreenRecordingWithCursor(on); }
+    QString RecordingFileName() const { return recorder_->RecordingFileName(); }
+    void SetRecordingFileName(const QString &path) { recorder_->SetRecordingFileName(path); }
+    // One folder for the frame captures and the recordings.
+    QString StoragePath() const { return recorder_->StoragePath(); }
+    void SetStoragePath(const QString &path)
+    {
+        recorder_->SetStoragePath(path);
+        player_->SetStoragePath(path);
+    }
+    // The recordings' automatic names (the frame captures' own are the
+    // player's).
+    QString AutoFilePrefix() const { return recorder_->AutoFilePrefix(); }
+    void SetAutoFilePrefix(const QString &prefix) { recorder_->SetAutoFilePrefix(prefix); }
+    QString AutoFileSuffix() const { return recorder_->AutoFileSuffix(); }
+    void SetAutoFileSuffix(const QString &suffix) { recorder_->SetAutoFileSuffix(suffix); }
+    QString AutoFileNameDateTimeFormat() const { return recorder_->AutoFileNameDateTimeFormat(); }
+    void SetAutoFileNameDateTimeFormat(const QString &format) { recorder_->SetAutoFileNameDateTimeFormat(format); }
+    int AutoFileNameMinDigits() const { return recorder_->AutoFileNameMinDigits(); }
+    void SetAutoFileNameMinDigits(int digits) { recorder_->SetAutoFileNameMinDigits(digits); }
+    bool RecordingWaitsForConfirmation() const { return recorder_->RecordingWaitsForConfirmation(); }
+    void SetRecordingWaitsForConfirmation(bool on) { recorder_->SetRecordingWaitsForConfirmation(on); }
+    int RecordingScreen() const { return recorder_->RecordingScreen(); }
+    void SetRecordingScreen(int screen) { recorder_->SetRecordingScreen(screen); }
+    bool StartRecording();
+    bool StartPreparedRecording() { return recorder_->StartPreparedRecording(); }
+    void StopRecording() { recorder_->StopRecording(); }
+
 signals:
     void OnOpenProgress(int percent);
     void OnPlayerOpened();
@@ -126,6 +168,10 @@ signals:
     void OnReencodingStarted();
     void OnFrameProgress2(qint64 position, qint64 sourceFrame);
     void OnReencodingCompleted(const QString &source, bool success, const QString &destination);
+    void OnRecordingReadyToStart();
+    void OnRecordingStarted();
+    void OnRecordingPaused();
+    void OnRecordingCompleted(const QString &fileName, bool success);
     // videoWindow: 0 this control, 1 the full-screen display. X, Y in widget pixels.
     void OnMouseDown(int videoWindow, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnMouseMove(int videoWindow, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
@@ -148,6 +194,7 @@ private:
     enum class Role { Player, Reencoder, Recorder };
     VideoPlayer *player_;
     ClipReencoder *reencoder_;
+    ScreenRecorder *recorder_;
     Role failedRole_ = Role::Player;
     VideoView *view_;
     OpenProgressOverlay *progress_;

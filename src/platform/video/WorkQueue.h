@@ -52,6 +52,18 @@ public:
         return true;
     }
 
+    // Takes an item when one is there, without waiting.
+    bool TryPop(T &item)
+    {
+        std::lock_guard lock(mutex_);
+        if (items_.empty())
+            return false;
+        item = std::move(items_.front());
+        items_.pop_front();
+        notFull_.notify_one();
+        return true;
+    }
+
     void Close()
     {
         std::lock_guard lock(mutex_);

@@ -1,0 +1,47 @@
+#pragma once
+// Where a screen recording takes its pictures and its sound from. The
+// recorder reads each source on a capture thread of its own and stamps what
+// it gets with one monotonic clock; tests put sources of their own in place
+// of the screen and the sound device.
+#include "DecodedFrame.h"
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class ScreenSource
+{
+public:
+    virtual ~ScreenSource() = default;
+    // Starts taking `region` (pixels of the display) `rate` times a second,
+    // with the pointer drawn in when `cursor` is set.
+    virtual bool Open(const QRect &region, int rate, bool cursor, QString *error) = 0;
+    // Waits for the next picture, which the source paces at its rate; null
+    // with *error set when the screen can no longer be read.
+    virtual FramePtr Read(QString *error) = 0;
+};
+
+class SoundSource
+{
+public:
+    virtual ~SoundSource() = default;
+    // Starts capturing; tells the rate and channel count it delivers.
+    virtual bool Open(int *sampleRate, int *channels, QString *error) = 0;
+    // Waits for the next samples (16-bit interleaved) and appends them;
+    // false with *error set when the device fails.
+    virtual bool Read(QByteArray &samples, QString *error) = 0;
+};
+
+using ScreenSourceFactory = std::function<std::unique_ptr<ScreenSource>()>;
+using SoundSourceFactory = std::function<std::unique_ptr<SoundSource>()>;
+
+// The X11 screen through libavdevice's x11grab (shared memory, the pointer
+// drawn by the X server). Opening fails with a reason on any platform but
+// Qt's "xcb" one.
+std::unique_ptr<ScreenSource> MakeX11ScreenSource();
+// The default capture device: PulseAudio, else ALSA's "default".
+std::unique_ptr<SoundSource> MakeDeviceSoundSource();

@@ -1,0 +1,480 @@
+#include "ScreenRecorder.h"
+
+#include "EncoderPictures.h"
+#include "EngineLog.h"
+#include "MediaWriter.h"
+#include "WorkQueue.h"
+#include "platform/SafeNames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int ModerateQuantiser = 4;
+constexpr int FinestQuantiser = 1;
+// Two seconds of pictures may wait for the encoder; beyond that the oldest
+// give way (their slots are filled by the picture before).
+constexpr size_t PictureBacklog = 50;
+constexpr size_t SoundBacklog = 2000;
+
+struct Picture {
+    FramePtr Frame;
+    Clock::time_point At;
+};
+
+struct Chunk {
+    QByteArray Samples;
+    Clock::time_point At;
+};
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+} // namespace
+
+struct ScreenRecorder::Session {
+    uint64_t Serial = 0;
+    QString File;
+    std::unique_ptr<ScreenSource> Screen;
+    std::unique_ptr<SoundSource> Sound;
+    int SoundRate = 0;
+    int SoundChannels = 0;
+    MediaWriter Writer;
+    WorkQueue<Picture> Pictures {PictureBacklog};
+    WorkQueue<Chunk> Chunks {SoundBacklog};
+    std::atomic<bool> Stopping {false};
+    std::atomic<int64_t> StopAt {-1};   // nanoseconds after Start
+    Clock::time_point Start;
+    bool Started = false;
+    std::mutex Lock;
+    QString ScreenError;                // under Lock
+    std::thread ScreenThread, SoundThread, EncodeThread;
+
+    ~Session()
+    {
+        RequestStop();
+        Pictures.Close();
+        Chunks.Close();
+        Join();
+    }
+
+    void RequestStop()
+    {
+        int64_t none = -1;
+        StopAt.compare_exchange_strong(none, (Clock::now() - Start).count());
+        Stopping = true;
+    }
+
+    void Join()
+    {
+        for (std::thread *t : {&ScreenThread, &SoundThread, &EncodeThread})
+            if (t->joinable())
+                t->join();
+    }
+
+    void CaptureScreen()
+    {
+        while (!Stopping) {
+            QString error;
+            FramePtr picture = Screen->Read(&error);
+            const Clock::time_point at = Clock::now();
+            if (!picture) {
+                {
+                    std::lock_guard lock(Lock);
+                    ScreenError = error;
+                }
+                RequestStop();
+                break;
+            }
+            Pictures.PushDroppingOldest({std::move(picture), at});
+        }
+        Pictures.Close();
+    }
+
+    void CaptureSound()
+    {
+        while (!Stopping) {
+            Chunk chunk;
+            QString error;
+            if (!Sound->Read(chunk.Samples, &error)) {
+                WriteEngineLog(QStringLiteral("Screen recording: the sound stopped (%1); the rest is silent").arg(error));
+                break;
+            }
+            chunk.At = Clock::now();
+            Chunks.PushDroppingOldest(std::move(chunk));
+        }
+        Chunks.Close();
+    }
+
+    bool Encode(QString *error);
+};
+
+bool ScreenRecorder::Session::Encode(QString *error)
+{
+    const double rate = ScreenRecorder::PicturesPerSecond;
+    EncoderPictures maker;
+    maker.SetTarget(Writer.PictureFormat(), Writer.PictureWidth(), Writer.PictureHeight());
+    int64_t next = 0;   // pictures written
+    FramePtr last;
+    auto writePicture = [&](const FramePtr &picture) {
+        AVFrame *copy = av_frame_clone(picture.get());
+        const bool ok = copy && Writer.WriteVideo(copy, error);
+        av_frame_free(&copy);
+        ++next;
+        return ok;
+    };
+
+    // Sound follows the same clock: a chunk goes where its first sample was
+    // heard, silence filling a gap and a chunk too early losing its start.
+    const bool withSound = Sound && Writer.HasAudio();
+    const int64_t tolerance = SoundRate / 10;
+    int64_t soundWritten = 0;
+    bool soundBegun = false;
+    QByteArray silence;
+    auto writeSilence = [&](int64_t frames) {
+        while (frames > 0) {
+            const int n = int(std::min<int64_t>(frames, 4096));
+            silence.fill(0, n * SoundChannels * 2);
+            if (!Writer.WriteAudio(reinterpret_cast<const int16_t *>(silence.constData()), n, error))
+                return false;
+            soundWritten += n;
+            frames -= n;
+        }
+        return true;
+    };
+    auto writeChunk = [&](const Chunk &chunk, int64_t limit) {
+        const int bytesPerFrame = SoundChannels * 2;
+        const int64_t frames = chunk.Samples.size() / bytesPerFrame;
+        const double firstHeard = Seconds(chunk.At - Start) - double(frames) / SoundRate;
+        const int64_t expected = std::llround(firstHeard * SoundRate);
+        int64_t skip = 0;
+        const int64_t gap = expected - soundWritten;
+        if ((!soundBegun && gap > 0) || gap > tolerance) {
+            if (!writeSilence(std::min(gap, limit - soundWritten)))
+                return false;
+        } else if (!soundBegun || gap < -tolerance) {
+            skip = std::min(-gap, frames);
+        }
+        soundBegun = true;
+        const int64_t take = std::min(frames - skip, limit - soundWritten);
+        if (take <= 0)
+            return true;
+        soundWritten += take;
+        return Writer.WriteAudio(reinterpret_cast<const int16_t *>(chunk.Samples.constData() + skip * bytesPerFrame),
+                                 int(take), error);
+    };
+    constexpr int64_t NoLimit = INT64_MAX / 2;
+
+    Picture picture;
+    while (Pictures.Pop(picture)) {
+        const int64_t stopAt = StopAt;
+        const int64_t slot = std::llround(Seconds(picture.At - Start) * rate);
+        if (stopAt >= 0 && slot >= std::llround(Seconds(Clock::duration(stopAt)) * rate))
+            continue;   // the time after the stop
+        if (slot < next)
+            continue;   // its time already has a picture (a burst after a pause)
+        FramePtr converted = maker.Make(picture.Frame.get(), nullptr, error);
+        if (!converted)
+            return false;
+        // Late: the picture before stands in (the first for the time before it).
+        while (next < slot)
+            if (!writePicture(last ? last : converted))
+                return false;
+        if (!writePicture(converted))
+            return false;
+        last = converted;
+        Chunk chunk;
+        while (withSound && Chunks.TryPop(chunk))
+            if (!writeChunk(chunk, NoLimit))
+                return false;
+    }
+    // Everything up to the stop, in real time.
+    const double length = Seconds(Clock::duration(std::max<int64_t>(StopAt, 0)));
+    const int64_t pictures = std::llround(length * rate);
+    while (last && next < pictures)
+        if (!writePicture(last))
+            return false;
+    if (withSound) {
+        const int64_t samples = std::llround(length * SoundRate);
+        Chunk chunk;
+        while (Chunks.Pop(chunk))
+            if (!writeChunk(chunk, samples))
+                return false;
+        if (soundWritten < samples && !writeSilence(samples - soundWritten))
+            return false;
+    }
+    if (next == 0) {
+        std::lock_guard lock(Lock);
+        *error = ScreenError.isEmpty() ? QStringLiteral("No picture of the screen was recorded") : ScreenError;
+        return false;
+    }
+    return Writer.Finish(error);
+}
+
+ScreenRecorder::ScreenRecorder(QObject *parent) : QObject(parent)
+{
+    // Quitting while recording keeps what was recorded.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &ScreenRecorder::EndSession);
+}
+
+ScreenRecorder::~ScreenRecorder()
+{
+    EndSession();
+}
+
+bool ScreenRecorder::IsPrepared() const
+{
+    return session_ && !session_->Started;
+}
+
+bool ScreenRecorder::IsRecording() const
+{
+    return session_ && session_->Started && !session_->Stopping;
+}
+
+void ScreenRecorder::Fail(const QString &error)
+{
+    lastError_ = error;
+    const QString file = file_;
+    QMetaObject::invokeMethod(this, [this, file] { emit OnRecordingCompleted(file, false); }, Qt::QueuedConnection);
+}
+
+QString ScreenRecorder::FileNameFor(const QDateTime &start) const
+{
+    if (!fileName_.isEmpty())
+        return NormalizeStoredPath(fileName_);
+    QString folder = NormalizeStoredPath(storagePath_);
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+    }
+    const QDir dir(folder);
+    const QString extension = method_ == rm_AVI ? QStringLiteral(".avi") : QStringLiteral(".wmv");
+    if (!dateFormat_.isEmpty()) {
+        const QString name = prefix_ + FormatDelphiDateTime(dateFormat_, start) + suffix_ + extension;
+        return IsValidPathName(name) ? dir.filePath(name) : QString();
+    }
+    for (int k = 1;; ++k) {
+        const QString name = prefix_ + QString::number(k).rightJustified(std::max(1, minDigits_), '0') + suffix_ + extension;
+        if (!IsValidPathName(name))
+            return {};
+        if (!QFileInfo::exists(dir.filePath(name)))
+            return dir.filePath(name);
+    }
+}
+
+bool ScreenRecorder::StartRecording()
+{
+    if (session_ && session_->Started) {
+        lastError_ = session_->Stopping ? QStringLiteral("The last recording is still being completed")
+                                                              : QStringLiteral("A recording is already running");
+        return false;
+    }
+    session_.reset();   // a prepared one is given up for the new one
+    lastError_.clear();
+    file_ = FileNameFor(QDateTime::currentDateTime());
+    if (file_.isEmpty()) {
+        Fail(QStringLiteral("The automatic file-name settings (\"%1\", \"%2\") make no valid file name")
+                 .arg(prefix_, suffix_));
+        return false;
+    }
+    if (!QFileInfo(file_).dir().exists()) {
+        Fail(QStringLiteral("The folder \"%1\" does not exist").arg(QDir::toNativeSeparators(QFileInfo(file_).absolutePath())));
+        return false;
+    }
+    QRect region = region_;
+    if (region.isEmpty()) {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        QScreen *screen = screens.value(screen_, QGuiApplication::primaryScreen());
+        if (!screen) {
+            Fail(QStringLiteral("There is no screen to record"));
+            return false;
+        }
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect g = screen->geometry();
+        region = QRect(qRound(g.x() * ratio), qRound(g.y() * ratio), qRound(g.width() * ratio),
+                       qRound(g.height() * ratio));
+    }
+    auto session = std::make_unique<Session>();
+    session->Serial = ++serial_;
+    session->File = file_;
+    session->Screen = screenFactory_ ? screenFactory_() : MakeX11ScreenSource();
+    QString error;
+    if (!session->Screen || !session->Screen->Open(region, PicturesPerSecond, cursor_, &error)) {
+        Fail(error.isEmpty() ? QStringLiteral("The screen cannot be recorded") : error);
+        return false;
+    }
+    if (audio_) {
+        session->Sound = soundFactory_ ? soundFactory_() : MakeDeviceSoundSource();
+        if (!session->Sound
+            || !session->Sound->Open(&session->SoundRate, &session->SoundChannels, &error)) {
+            WriteEngineLog(QStringLiteral("Screen recording without sound: %1").arg(error));
+            session->Sound.reset();
+        }
+    }
+    const bool native = native_;
+    VideoEncoding video;
+    video.Codec = ChooseVideoEncoder(method_, false, -1, &error);
+    video.Width = region.width();
+    video.Height = region.height();
+    video.FrameRate = {PicturesPerSecond, 1};
+    video.Quantiser = native ? FinestQuantiser : ModerateQuantiser;
+    bool ok = video.Codec && session->Writer.Open(file_, method_, &error) && session->Writer.AddVideo(video, &error);
+    if (ok && session->Sound) {
+        AudioEncoding audio{ChooseAudioEncoder(method_, false, -1, &error), session->SoundRate, session->SoundChannels};
+        ok = audio.Codec && session->Writer.AddAudio(audio, &error);
+    }
+    ok = ok && session->Writer.Begin(&error);
+    if (!ok) {
+        Fail(error);
+        return false;
+    }
+    session_ = std::move(session);
+    if (waits_) {
+        const uint64_t serial = session_->Serial;
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial] {
+                if (session_ && session_->Serial == serial && !session_->Started)
+                    emit OnRecordingReadyToStart();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    return StartPreparedRecording();
+}
+
+bool ScreenRecorder::StartPreparedRecording()
+{
+    if (!session_ || session_->Started) {
+        lastError_ = QStringLiteral("No recording is prepared");
+        return false;
+    }
+    Session *s = session_.get();
+    const uint64_t serial = s->Serial;
+    s->Start = Clock::now();
+    s->Started = true;
+    s->ScreenThread = std::thread([s] { s->CaptureScreen(); });
+    if (s->Sound)
+        s->SoundThread = std::thread([s] { s->CaptureSound(); });
+    s->EncodeThread = std::thread([this, s, serial] {
+        QString error;
+        const bool ok = s->Encode(&error);
+        if (!ok)
+            s->Writer.Abandon();
+        {
+            // A failure after pictures were kept is still reported.
+            std::lock_guard lock(s->Lock);
+            if (ok && !s->ScreenError.isEmpty())
+                error = s->ScreenError;
+        }
+        const bool success = ok && error.isEmpty();
+        QMetaObject::invokeMethod(
+            this, [this, serial, success, error] { Finished(serial, success, error); }, Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (session_ && session_->Serial == serial)
+                emit OnRecordingStarted();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void ScreenRecorder::StopRecording()
+{
+    if (!session_)
+        return;
+    if (!session_->Started) {
+        session_.reset();   // nothing was recorded: the temporary file goes
+        Fail(QStringLiteral("The prepared recording was not started"));
+        return;
+    }
+    session_->RequestStop();
+}
+
+void ScreenRecorder::Finished(uint64_t serial, bool success, const QString &error)
+{
+    if (!session_ || session_->Serial != serial)
+        return;   // ended otherwise (quitting)
+    const QString file = session_->File;
+    session_.reset();
+    lastError_ = error;
+    emit OnRecordingCompleted(file, success);
+}
+
+void ScreenRecorder::EndSession()
+{
+    // The session's end waits for its threads: a recording's file is
+    // completed before this returns.
+    session_.reset();
+}
+
+QString FormatDelphiDateTime(const QString &format, const QDateTime &when)
+{
+    const QDate date = when.date();
+    const QTime time = when.time();
+    QString out;
+    bool afterHour = false;
+    int i = 0;
+    auto run = [&](QChar c) {
+        int n = 0;
+        while (i + n < format.size() && format[i + n].toLower() == c)
+            ++n;
+        return n;
+    };
+    auto two = [](int v) { return QString::number(v).rightJustified(2, '0'); };
+    while (i < format.size()) {
+        const QChar c = format[i].toLower();
+        if (format[i] == '"' || format[i] == '\'') {
+            const int end = format.indexOf(format[i], i + 1);
+            out += format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1);
+            i = end < 0 ? int(format.size()) : end + 1;
+            continue;
+        }
+        const int n = run(c);
+        if (c == 'y') {
+            out += n >= 3 ? QString::number(date.year()) : two(date.year() % 100);
+        } else if (c == 'm') {
+            const int value = afterHour ? time.minute() : date.month();
+            out += n >= 2 ? two(value) : QString::number(value);
+        } else if (c == 'd') {
+            out += n >= 2 ? two(date.day()) : QString::number(date.day());
+        } else if (c == 'h') {
+            out += n >= 2 ? two(time.hour()) : QString::number(time.hour());
+        } else if (c == 'n') {
+            out += n >= 2 ? two(time.minute()) : QString::number(time.minute());
+        } else if (c == 's') {
+            out += n >= 2 ? two(time.second()) : QString::number(time.second());
+        } else if (c == 'z') {
+            out += n >= 3 ? QString::number(time.msec()).rightJustified(3, '0') : QString::number(time.msec());
+        } else {
+            out += format.mid(i, n);
+        }
+        if (c.isLetter())
+            afterHour = c == 'h';
+        i += n;
+    }
+    return out;
+}

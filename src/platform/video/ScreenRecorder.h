@@ -1,0 +1,141 @@
+#pragma once
+// Records the screen with its sound into a video file: the engine's
+// recording role (TVideoEngine forwards these names). Window-free.
+//
+// Pictures come 25 times a second from a region of the screen through
+// x11grab, read on a capture thread at a steady rate; sound comes from the
+// default capture device (none: pictures only, and a line in the log). One
+// monotonic clock stamps both. A picture that comes late repeats the one
+// before, so the file keeps real time. WMV8 pictures and WMA2 sound in ASF
+// (".wmv"); rm_AVI writes AVI with MPEG-4 and PCM instead.
+//
+// The file is written under a temporary name beside its final one, so an
+// earlier file of that name is replaced only by a complete recording. A
+// failure after pictures were written keeps what was recorded and reports
+// false with the reason. Quitting while recording stops and keeps the file.
+// Every signal arrives queued on the thread that owns the recorder.
+#include "CaptureSources.h"
+#include "EncoderCatalog.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+enum TVideoSource { vs_ScreenRecording = 0 };
+
+class ScreenRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int PicturesPerSecond = 25;
+
+    explicit ScreenRecorder(QObject *parent = nullptr);
+    ~ScreenRecorder() override;   // a recording is stopped and kept, a prepared one released
+
+    // --- Settings, read when a recording is started ---------------------------
+    TVideoSource VideoSource() const { return source_; }
+    void SetVideoSource(TVideoSource source) { source_ = source; }
+    TRecordingMethod RecordingMethod() const { return method_; }
+    void SetRecordingMethod(TRecordingMethod method) { method_ = method; }
+    bool AudioRecording() const { return audio_; }
+    void SetAudioRecording(bool on) { audio_ = on; }
+    // The finest quantiser instead of a moderate one: a ".wmv" file cannot
+    // hold the pictures uncompressed.
+    bool RecordingInNativeFormat() const { return native_; }
+    void SetRecordingInNativeFormat(bool on) { native_ = on; }
+    bool ScreenRecordingWithCursor() const { return cursor_; }
+    void SetScreenRecordingWithCursor(bool on) { cursor_ = on; }
+    // The file to write; empty: named from the automatic-name settings in
+    // StoragePath: prefix + the start time in the date-time format + suffix
+    // + ".wmv" (".avi" for rm_AVI), or, with no format, prefix + the first
+    // free counter of at least AutoFileNameMinDigits digits + suffix.
+    QString RecordingFileName() const { return fileName_; }
+    void SetRecordingFileName(const QString &path) { fileName_ = path; }
+    QString StoragePath() const { return storagePath_; }
+    void SetStoragePath(const QString &path) { storagePath_ = path; }
+    QString AutoFilePrefix() const { return prefix_; }
+    void SetAutoFilePrefix(const QString &prefix) { prefix_ = prefix; }
+    QString AutoFileSuffix() const { return suffix_; }
+    void SetAutoFileSuffix(const QString &suffix) { suffix_ = suffix; }
+    // In the letters of the original program: yy/yyyy year, mm month (minutes
+    // right after hh), dd day, hh hour, nn minutes, ss seconds, zzz ms.
+    QString AutoFileNameDateTimeFormat() const { return dateFormat_; }
+    void SetAutoFileNameDateTimeFormat(const QString &format) { dateFormat_ = format; }
+    int AutoFileNameMinDigits() const { return minDigits_; }
+    void SetAutoFileNameMinDigits(int digits) { minDigits_ = digits; }
+    // With this on, StartRecording only prepares the recording and says so
+    // with OnRecordingReadyToStart; StartPreparedRecording then starts it.
+    bool RecordingWaitsForConfirmation() const { return waits_; }
+    void SetRecordingWaitsForConfirmation(bool on) { waits_ = on; }
+    // The screen recorded (index into QGuiApplication::screens(), -1 the
+    // primary one), or a region of the display in its own pixels.
+    int RecordingScreen() const { return screen_; }
+    void SetRecordingScreen(int screen) { screen_ = screen; }
+    QRect RecordingRegion() const { return region_; }
+    void SetRecordingRegion(const QRect &region) { region_ = region; }
+
+    // Where pictures and sound come from (tests give their own).
+    void SetScreenSourceFactory(ScreenSourceFactory factory) { screenFactory_ = std::move(factory); }
+    void SetSoundSourceFactory(SoundSourceFactory factory) { soundFactory_ = std::move(factory); }
+
+    // --- Running -------------------------------------------------------------
+    // Prepares a recording (the screen, the sound device and the file) and,
+    // unless it waits for confirmation, starts it. False with LastError()
+    // and a queued OnRecordingCompleted(false) when it cannot (another
+    // recording, a platform without X11, no folder to write in).
+    bool StartRecording();
+    // Starts the prepared recording; false when none is prepared.
+    bool StartPreparedRecording();
+    // Ends the recording: the file is completed on the recording thread and
+    // OnRecordingCompleted follows. A prepared recording is released, with no
+    // file left, and completes without success.
+    void StopRecording();
+    bool IsPrepared() const;
+    bool IsRecording() const;
+    QString LastError() const { return lastError_; }
+    // The file of the recording prepared, running or last completed.
+    QString RecordingFile() const { return file_; }
+    // The name a recording started at `start` would get.
+    QString FileNameFor(const QDateTime &start) const;
+
+signals:
+    void OnRecordingReadyToStart();
+    void OnRecordingStarted();
+    // Declared for the callers that handle it; nothing pauses a recording.
+    void OnRecordingPaused();
+    void OnRecordingCompleted(const QString &fileName, bool success);
+
+private:
+    struct Session;
+    void Fail(const QString &error);
+    void Finished(uint64_t serial, bool success, const QString &error);
+    void EndSession();
+
+    TVideoSource source_ = vs_ScreenRecording;
+    TRecordingMethod method_ = rm_ASF;
+    bool audio_ = true;
+    bool native_ = false;
+    bool cursor_ = true;
+    QString fileName_;
+    QString storagePath_;
+    QString prefix_ = QStringLiteral("wmv");
+    QString suffix_ = QStringLiteral("Lumo-Report");
+    QString dateFormat_ = QStringLiteral("yymmdd_hhmmss_zzz");
+    int minDigits_ = 3;
+    bool waits_ = false;
+    int screen_ = -1;
+    QRect region_;
+    ScreenSourceFactory screenFactory_;
+    SoundSourceFactory soundFactory_;
+
+    QString lastError_;
+    QString file_;
+    uint64_t serial_ = 0;
+    std::unique_ptr<Session> session_;
+};
+
+// A date and time in the format letters of the original program.
+QString FormatDelphiDateTime(const QString &format, const QDateTime &when);

@@ -1,0 +1,174 @@
+// The screen recorder without a display: file names, the platform check,
+// real time over a stalled screen, no sound device, failures and quitting.
+// (The recording of a real X screen is in ScreenRecorderTest.cpp.)
+#include "EncodingSupport.h"
+#include "RecorderSupport.h"
+#include "TestSupport.h"
+
+#include "platform/video/EngineLog.h"
+#include "platform/video/ScreenRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+// Records `ms` milliseconds from a fake screen; the completion's success.
+bool RecordFor(ScreenRecorder &recorder, int ms)
+{
+    QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+    if (!recorder.StartRecording())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    WaitFor([&] { return clock.elapsed() >= ms || !done.isEmpty(); }, ms + 5000);
+    recorder.StopRecording();
+    return WaitFor([&] { return !done.isEmpty(); }, 20000) && done.first().at(1).toBool();
+}
+
+} // namespace
+
+TEST(ScreenRecorder, RefusesWithoutAnX11ScreenAndSaysWhy)
+{
+    ASSERT_NE(QGuiApplication::platformName(), "xcb");
+    QTemporaryDir dir;
+    ScreenRecorder recorder;
+    recorder.SetRecordingFileName(dir.filePath("show.wmv"));
+    QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+    EXPECT_FALSE(recorder.StartRecording());
+    EXPECT_TRUE(recorder.LastError().contains("X11")) << qPrintable(recorder.LastError());
+    ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+    EXPECT_FALSE(done.first().at(1).toBool());
+    EXPECT_TRUE(FolderFiles(dir.path()).isEmpty());
+}
+
+TEST(ScreenRecorder, NamesItsFileFromTheAutomaticNameSettings)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QDateTime start(QDate(2025, 3, 7), QTime(9, 5, 4, 7));
+    {
+        QFile taken(folder + "wmv001Lumo-Report.wmv");
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char *Name;
+        std::function<void(ScreenRecorder &)> Set;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"the defaults", [&](ScreenRecorder &r) { r.SetStoragePath(folder); },
+         folder + "wmv250307_090504_007Lumo-Report.wmv"},
+        {"a folder without its last separator", [&](ScreenRecorder &r) { r.SetStoragePath(dir.path()); },
+         folder + "wmv250307_090504_007Lumo-Report.wmv"},
+        {"a name chosen", [&](ScreenRecorder &r) { r.SetRecordingFileName(folder + "Rival 3-1_REC.wmv"); },
+         folder + "Rival 3-1_REC.wmv"},
+        {"a stored name", [&](ScreenRecorder &r) { r.SetRecordingFileName(QString(folder + "a\\b.wmv")); },
+         folder + "a/b.wmv"},
+        {"no date format: the first free counter",
+         [&](ScreenRecorder &r) {
+             r.SetStoragePath(folder);
+             r.SetAutoFileNameDateTimeFormat({});
+         },
+         folder + "wmv002Lumo-Report.wmv"},
+        {"AVI",
+         [&](ScreenRecorder &r) {
+             r.SetStoragePath(folder);
+             r.SetRecordingMethod(rm_AVI);
+             r.SetAutoFileNameDateTimeFormat("yyyy-mm-dd hh.nn");
+         },
+         folder + "wmv2025-03-07 09.05Lumo-Report.avi"},
+        {"a prefix that is no file name",
+         [&](ScreenRecorder &r) {
+             r.SetStoragePath(folder);
+             r.SetAutoFilePrefix("../up/");
+         },
+         QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScreenRecorder recorder;
+        c.Set(recorder);
+        EXPECT_EQ(recorder.FileNameFor(start), c.Expected);
+    }
+    EXPECT_EQ(FormatDelphiDateTime("d/m/yy h:mm:ss \"at\" zzz", start), "7/3/25 9:05:04 at 007");
+}
+
+TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice)
+{
+    QStringList log;
+    SetEngineLogWriter([&](const QString &line) { log << line; });
+    QTemporaryDir dir;
+    const QString file = dir.filePath("show.wmv");
+    ScreenRecorder recorder;
+    recorder.SetRecordingFileName(file);
+    recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+    recorder.SetScreenSourceFactory([] {
+        auto screen = std::make_unique<FakeScreen>();
+        screen->StallAt = 0.6;
+        screen->StallFor = 0.4;
+        return screen;
+    });
+    recorder.SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(RecordFor(recorder, 2000)) << qPrintable(recorder.LastError());
+    SetEngineLogWriter({});
+    EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains("no capture device"));
+
+    const std::vector<QImage> pictures = AllPictures(file);
+    EXPECT_NEAR(pictures.size(), 50, 2);
+    // The stall: the last picture before it stands in for 0.4 s.
+    size_t longest = 0, run = 0;
+    for (size_t k = 1; k < pictures.size(); ++k) {
+        run = Psnr(pictures[k], pictures[k - 1]) > 60 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 8u);
+}
+
+TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("show.wmv");
+    ScreenRecorder recorder;
+    recorder.SetRecordingFileName(file);
+    recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+    recorder.SetScreenSourceFactory([] {
+        auto screen = std::make_unique<FakeScreen>();
+        screen->FailAt = 1.0;
+        return screen;
+    });
+    recorder.SetSoundSourceFactory([] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
+    EXPECT_FALSE(RecordFor(recorder, 5000));
+    EXPECT_EQ(recorder.LastError(), "The display went away");
+    EXPECT_EQ(FolderFiles(dir.path()), QStringList{"show.wmv"});
+    EXPECT_NEAR(AllPictures(file).size(), 25, 2);
+    EXPECT_EQ(StreamCodecs(file), (QStringList{"wmv2", "wmav2"}));
+}
+
+TEST(ScreenRecorder, DestroyedWhileRecordingKeepsTheFileComplete)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("show.avi");
+    {
+        ScreenRecorder recorder;
+        recorder.SetRecordingFileName(file);
+        recorder.SetRecordingMethod(rm_AVI);
+        recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+        recorder.SetScreenSourceFactory([] { return std::make_unique<FakeScreen>(); });
+        recorder.SetSoundSourceFactory([] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
+        ASSERT_TRUE(recorder.StartRecording());
+        QElapsedTimer clock;
+        clock.start();
+        WaitFor([&] { return clock.elapsed() >= 600; });
+    }
+    EXPECT_EQ(FolderFiles(dir.path()), QStringList{"show.avi"});
+    EXPECT_EQ(StreamCodecs(file), (QStringList{"mpeg4", "pcm_s16le"}));
+    EXPECT_NEAR(AllPictures(file).size(), 15, 3);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// A sound source for the recorder's tests: a steady tone delivered in real
+// time, 20 ms at a time, as a capture device delivers.
+#include "platform/video/CaptureSources.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+class ToneSource : public SoundSource
+{
+public:
+    ToneSource(double frequency, int rate, int channels) : frequency_(frequency), rate_(rate), channels_(channels) {}
+
+    bool Open(int *sampleRate, int *channels, QString *) override
+    {
+        *sampleRate = rate_;
+        *channels = channels_;
+        return true;
+    }
+
+    bool Read(QByteArray &samples, QString *) override
+    {
+        using Clock = std::chrono::steady_clock;
+        const int frames = rate_ / 50;
+        if (sent_ == 0)
+            start_ = Clock::now();
+        // Each chunk is delivered once it has been "heard".
+        std::this_thread::sleep_until(start_ + std::chrono::microseconds((sent_ + frames) * 1000000 / rate_));
+        for (int i = 0; i < frames; ++i, ++sent_) {
+            const auto v = int16_t(8000 * std::sin(2 * M_PI * frequency_ * double(sent_) / rate_));
+            for (int c = 0; c < channels_; ++c)
+                samples.append(reinterpret_cast<const char *>(&v), 2);
+        }
+        return true;
+    }
+
+private:
+    double frequency_;
+    int rate_;
+    int channels_;
+    int64_t sent_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The frequency of a tone, from the zero crossings of its first channel
+// between two times (seconds).
+inline double DominantFrequency(const std::vector<int16_t> &samples, int channels, int rate, double from, double to)
+{
+    const size_t first = size_t(from * rate), last = std::min(size_t(to * rate), samples.size() / size_t(channels));
+    if (last <= first + 1)
+        return 0;
+    int crossings = 0;
+    for (size_t i = first + 1; i < last; ++i)
+        if ((samples[(i - 1) * channels] < 0) != (samples[i * channels] < 0))
+            ++crossings;
+    return crossings / 2.0 / (double(last - first) / rate);
+}
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+// A screen for the recorder's tests without a display: pictures of one
+// colour per second (red, green, blue, ...) at the asked rate, that may stall
+// for a while or fail at a given time.
+class FakeScreen : public ScreenSource
+{
+public:
+    double StallAt = -1, StallFor = 0;   // seconds
+    double FailAt = -1;
+
+    bool Open(const QRect &region, int rate, bool, QString *) override
+    {
+        size_ = region.size();
+        rate_ = rate;
+        return true;
+    }
+
+    FramePtr Read(QString *error) override
+    {
+        using Clock = std::chrono::steady_clock;
+        if (count_ == 0)
+            start_ = Clock::now();
+        auto due = start_ + std::chrono::microseconds(count_ * 1000000 / rate_);
+        const double at = double(count_) / rate_;
+        if (StallAt >= 0 && at >= StallAt)
+            due += std::chrono::microseconds(int64_t(StallFor * 1e6));
+        std::this_thread::sleep_until(due);
+        if (FailAt >= 0 && at >= FailAt) {
+            *error = QStringLiteral("The display went away");
+            return nullptr;
+        }
+        static const QRgb colours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0xff00ff, 0x00ffff};
+        const QRgb c = colours[size_t(at) % 6];
+        AVFrame *frame = av_frame_alloc();
+        frame->format = AV_PIX_FMT_BGR0;
+        frame->width = size_.width();
+        frame->height = size_.height();
+        av_frame_get_buffer(frame, 0);
+        for (int y = 0; y < frame->height; ++y) {
+            uint8_t *line = frame->data[0] + y * frame->linesize[0];
+            for (int x = 0; x < frame->width; ++x) {
+                line[4 * x] = uint8_t(qBlue(c));
+                line[4 * x + 1] = uint8_t(qGreen(c));
+                line[4 * x + 2] = uint8_t(qRed(c));
+                line[4 * x + 3] = 0;
+            }
+        }
+        ++count_;
+        return WrapFrame(frame);
+    }
+
+private:
+    QSize size_;
+    int rate_ = 25;
+    int64_t count_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// A sound device that is not there.
+class MissingSound : public SoundSource
+{
+public:
+    bool Open(int *, int *, QString *error) override
+    {
+        *error = QStringLiteral("no capture device");
+        return false;
+    }
+    bool Read(QByteArray &, QString *) override { return false; }
+};

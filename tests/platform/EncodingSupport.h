@@ -19,6 +19,7 @@
 // success (false when none came).
 inline bool Reencode(ClipReencoder &encoder, int ms = 60000)
 {
+    encoder.SetThreads(2);   // tests run side by side
     QSignalSpy done(&encoder, &ClipReencoder::OnReencodingCompleted);
     encoder.StartReencoding();
     if (!WaitFor([&] { return !done.isEmpty(); }, ms))

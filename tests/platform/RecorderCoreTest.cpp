@@ -130,6 +130,8 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         longest = std::max(longest, run);
     }
     EXPECT_GE(longest, 8u);
+    EXPECT_GE(recorder.LastStatistics().Repeated, 8);
+    EXPECT_EQ(recorder.LastStatistics().Pictures, int64_t(pictures.size()));
 }
 
 TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 extern "C" {
+#include <libavutil/buffer.h>
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
@@ -70,6 +71,32 @@ EncoderPictures::~EncoderPictures()
 {
     sws_freeContext(toTarget_);
     sws_freeContext(fromRgb_);
+    av_buffer_pool_uninit(&pool_);   // freed once the last picture comes back
+}
+
+FramePtr EncoderPictures::NewPicture(QString *error)
+{
+    constexpr int Align = 64;
+    const AVPixelFormat format = AVPixelFormat(format_);
+    const int size = av_image_get_buffer_size(format, width_, height_, Align);
+    if (size > 0 && size != poolSize_) {
+        av_buffer_pool_uninit(&pool_);
+        // Room for the scaler's and the encoder's reads past the end.
+        pool_ = av_buffer_pool_init(size_t(size) + Align * 4, av_buffer_alloc);
+        poolSize_ = size;
+    }
+    AVBufferRef *buffer = pool_ ? av_buffer_pool_get(pool_) : nullptr;
+    if (!buffer) {
+        *error = QStringLiteral("Out of memory for a picture of %1 x %2").arg(width_).arg(height_);
+        return nullptr;
+    }
+    FramePtr out = WrapFrame(av_frame_alloc());
+    out->format = format_;
+    out->width = width_;
+    out->height = height_;
+    out->buf[0] = buffer;
+    av_image_fill_arrays(out->data, out->linesize, buffer->data, format, width_, height_, Align);
+    return out;
 }
 
 void EncoderPictures::SetTarget(int pixelFormat, int width, int height)
@@ -89,18 +116,13 @@ FramePtr EncoderPictures::Make(const AVFrame *source, const OverlaySet *overlays
     const bool sameShape = source->format == format_ && source->width == width_ && source->height == height_;
     if (sameShape && !drawing)
         return WrapFrame(av_frame_clone(source));
-    FramePtr out = WrapFrame(av_frame_alloc());
-    out->format = format_;
-    out->width = width_;
-    out->height = height_;
+    FramePtr out = NewPicture(error);
+    if (!out)
+        return nullptr;
     out->sample_aspect_ratio = source->sample_aspect_ratio;
     if (source->format == format_) {
         out->color_range = source->color_range;
         out->colorspace = source->colorspace;
-    }
-    if (av_frame_get_buffer(out.get(), 0) < 0) {
-        *error = QStringLiteral("Out of memory for a picture of %1 x %2").arg(width_).arg(height_);
-        return nullptr;
     }
     if (!Convert(source, out.get(), error))
         return nullptr;

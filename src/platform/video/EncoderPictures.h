@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+struct AVBufferPool;
 struct SwsContext;
 
 class EncoderPictures
@@ -29,12 +30,17 @@ public:
     FramePtr Make(const AVFrame *source, const OverlaySet *overlays, QString *error);
 
 private:
+    FramePtr NewPicture(QString *error);
     bool Convert(const AVFrame *source, AVFrame *out, QString *error);
     bool DrawOverlays(const AVFrame *source, AVFrame *out, const OverlaySet &overlays, QString *error);
 
     int format_ = -1;
     int width_ = 0;
     int height_ = 0;
+    // Pictures of the target shape are reused once the encoder lets go of
+    // them: a fresh one per picture costs more than converting it.
+    AVBufferPool *pool_ = nullptr;
+    int poolSize_ = 0;
     SwsContext *toTarget_ = nullptr;     // whole source picture into the target format
     SwsContext *fromRgb_ = nullptr;      // composed region back into the target format
     FrameConverter toRgb_;               // region to RGB, as the player converts

@@ -28,9 +28,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int ModerateQuantiser = 4;
 constexpr int FinestQuantiser = 1;
-// Two seconds of pictures may wait for the encoder; beyond that the oldest
-// give way (their slots are filled by the picture before).
-constexpr size_t PictureBacklog = 50;
+// A second of pictures may wait for the encoder; beyond that the oldest
+// give way (their times are filled by the picture before).
+constexpr size_t PictureBacklog = 25;
+constexpr size_t GrabbedBacklog = 3;
 constexpr size_t SoundBacklog = 2000;
 
 struct Picture {
@@ -58,6 +59,7 @@ struct ScreenRecorder::Session {
     int SoundRate = 0;
     int SoundChannels = 0;
     MediaWriter Writer;
+    WorkQueue<Picture> Grabbed {GrabbedBacklog};
     WorkQueue<Picture> Pictures {PictureBacklog};
     WorkQueue<Chunk> Chunks {SoundBacklog};
     std::atomic<bool> Stopping {false};
@@ -66,11 +68,14 @@ struct ScreenRecorder::Session {
     bool Started = false;
     std::mutex Lock;
     QString ScreenError;                // under Lock
-    std::thread ScreenThread, SoundThread, EncodeThread;
+    std::atomic<int64_t> Overflowed {0};
+    RecordingStatistics Statistics;     // the encoding thread's
+    std::thread ScreenThread, ConvertThread, SoundThread, EncodeThread;
 
     ~Session()
     {
         RequestStop();
+        Grabbed.Close();
         Pictures.Close();
         Chunks.Close();
         Join();
@@ -85,11 +90,15 @@ struct ScreenRecorder::Session {
 
     void Join()
     {
-        for (std::thread *t : {&ScreenThread, &SoundThread, &EncodeThread})
+        for (std::thread *t : {&ScreenThread, &ConvertThread, &SoundThread, &EncodeThread})
             if (t->joinable())
                 t->join();
     }
 
+    // The screen is read on a thread of its own, at its pace; pictures are
+    // converted for the encoder on another, and encoded on a third. A
+    // converter that falls behind gets only the newest pictures, so the
+    // screen's buffers go back to the capture at once.
     void CaptureScreen()
     {
         while (!Stopping) {
@@ -104,8 +113,34 @@ struct ScreenRecorder::Session {
                 RequestStop();
                 break;
             }
-            Pictures.PushDroppingOldest({std::move(picture), at});
+            bool dropped = false;
+            Grabbed.PushDroppingOldest({std::move(picture), at}, &dropped);
+            Overflowed += dropped ? 1 : 0;
         }
+        Grabbed.Close();
+    }
+
+    void ConvertPictures()
+    {
+        EncoderPictures maker;
+        maker.SetTarget(Writer.PictureFormat(), Writer.PictureWidth(), Writer.PictureHeight());
+        Picture picture;
+        while (Grabbed.Pop(picture)) {
+            QString error;
+            picture.Frame = maker.Make(picture.Frame.get(), nullptr, &error);
+            if (!picture.Frame) {
+                {
+                    std::lock_guard lock(Lock);
+                    ScreenError = error;
+                }
+                RequestStop();
+                break;
+            }
+            bool dropped = false;
+            Pictures.PushDroppingOldest(std::move(picture), &dropped);
+            Overflowed += dropped ? 1 : 0;
+        }
+        Grabbed.Close();
         Pictures.Close();
     }
 
@@ -130,8 +165,6 @@ struct ScreenRecorder::Session {
 bool ScreenRecorder::Session::Encode(QString *error)
 {
     const double rate = ScreenRecorder::PicturesPerSecond;
-    EncoderPictures maker;
-    maker.SetTarget(Writer.PictureFormat(), Writer.PictureWidth(), Writer.PictureHeight());
     int64_t next = 0;   // pictures written
     FramePtr last;
     auto writePicture = [&](const FramePtr &picture) {
@@ -139,6 +172,7 @@ bool ScreenRecorder::Session::Encode(QString *error)
         const bool ok = copy && Writer.WriteVideo(copy, error);
         av_frame_free(&copy);
         ++next;
+        Statistics.Repeated += picture == last ? 1 : 0;
         return ok;
     };
 
@@ -183,19 +217,21 @@ bool ScreenRecorder::Session::Encode(QString *error)
     };
     constexpr int64_t NoLimit = INT64_MAX / 2;
 
+    // Each picture takes the next time of the file unless the clock says it
+    // is more than a picture period early (dropped) or late (the picture
+    // before stands in meanwhile): a steady screen fills every time once,
+    // whatever its phase against the clock.
     Picture picture;
     while (Pictures.Pop(picture)) {
         const int64_t stopAt = StopAt;
-        const int64_t slot = std::llround(Seconds(picture.At - Start) * rate);
-        if (stopAt >= 0 && slot >= std::llround(Seconds(Clock::duration(stopAt)) * rate))
-            continue;   // the time after the stop
-        if (slot < next)
-            continue;   // its time already has a picture (a burst after a pause)
-        FramePtr converted = maker.Make(picture.Frame.get(), nullptr, error);
-        if (!converted)
-            return false;
-        // Late: the picture before stands in (the first for the time before it).
-        while (next < slot)
+        const double ideal = Seconds(picture.At - Start) * rate;
+        const bool afterStop = stopAt >= 0 && next >= std::llround(Seconds(Clock::duration(stopAt)) * rate);
+        if (afterStop || ideal < double(next) - 1.0) {
+            ++Statistics.Dropped;
+            continue;
+        }
+        const FramePtr &converted = picture.Frame;
+        while (double(next) + 1.0 < ideal)
             if (!writePicture(last ? last : converted))
                 return false;
         if (!writePicture(converted))
@@ -208,6 +244,7 @@ bool ScreenRecorder::Session::Encode(QString *error)
     }
     // Everything up to the stop, in real time.
     const double length = Seconds(Clock::duration(std::max<int64_t>(StopAt, 0)));
+    Statistics.Seconds = length;
     const int64_t pictures = std::llround(length * rate);
     while (last && next < pictures)
         if (!writePicture(last))
@@ -221,6 +258,8 @@ bool ScreenRecorder::Session::Encode(QString *error)
         if (soundWritten < samples && !writeSilence(samples - soundWritten))
             return false;
     }
+    Statistics.Pictures = next;
+    Statistics.Dropped += Overflowed;
     if (next == 0) {
         std::lock_guard lock(Lock);
         *error = ScreenError.isEmpty() ? QStringLiteral("No picture of the screen was recorded") : ScreenError;
@@ -375,6 +414,7 @@ bool ScreenRecorder::StartPreparedRecording()
     s->Start = Clock::now();
     s->Started = true;
     s->ScreenThread = std::thread([s] { s->CaptureScreen(); });
+    s->ConvertThread = std::thread([s] { s->ConvertPictures(); });
     if (s->Sound)
         s->SoundThread = std::thread([s] { s->CaptureSound(); });
     s->EncodeThread = std::thread([this, s, serial] {
@@ -390,7 +430,9 @@ bool ScreenRecorder::StartPreparedRecording()
         }
         const bool success = ok && error.isEmpty();
         QMetaObject::invokeMethod(
-            this, [this, serial, success, error] { Finished(serial, success, error); }, Qt::QueuedConnection);
+            this,
+            [this, serial, success, error, statistics = s->Statistics] { Finished(serial, success, error, statistics); },
+            Qt::QueuedConnection);
     });
     QMetaObject::invokeMethod(
         this,
@@ -414,13 +456,15 @@ void ScreenRecorder::StopRecording()
     session_->RequestStop();
 }
 
-void ScreenRecorder::Finished(uint64_t serial, bool success, const QString &error)
+void ScreenRecorder::Finished(uint64_t serial, bool success, const QString &error,
+                              const RecordingStatistics &statistics)
 {
     if (!session_ || session_->Serial != serial)
         return;   // ended otherwise (quitting)
     const QString file = session_->File;
     session_.reset();
     lastError_ = error;
+    statistics_ = statistics;
     emit OnRecordingCompleted(file, success);
 }
 

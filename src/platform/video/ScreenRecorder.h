@@ -26,6 +26,16 @@
 
 enum TVideoSource { vs_ScreenRecording = 0 };
 
+// How a completed recording went: pictures written, how many of them
+// repeat the one before because the screen's came late, how many taken
+// from the screen were left out (too many at once, or after the stop).
+struct RecordingStatistics {
+    int64_t Pictures = 0;
+    int64_t Repeated = 0;
+    int64_t Dropped = 0;
+    double Seconds = 0;
+};
+
 class ScreenRecorder : public QObject
 {
     Q_OBJECT
@@ -98,6 +108,7 @@ public:
     QString LastError() const { return lastError_; }
     // The file of the recording prepared, running or last completed.
     QString RecordingFile() const { return file_; }
+    const RecordingStatistics &LastStatistics() const { return statistics_; }
     // The name a recording started at `start` would get.
     QString FileNameFor(const QDateTime &start) const;
 
@@ -111,7 +122,7 @@ signals:
 private:
     struct Session;
     void Fail(const QString &error);
-    void Finished(uint64_t serial, bool success, const QString &error);
+    void Finished(uint64_t serial, bool success, const QString &error, const RecordingStatistics &statistics);
     void EndSession();
 
     TVideoSource source_ = vs_ScreenRecording;
@@ -134,6 +145,7 @@ private:
     QString lastError_;
     QString file_;
     uint64_t serial_ = 0;
+    RecordingStatistics statistics_;
     std::unique_ptr<Session> session_;
 };
 

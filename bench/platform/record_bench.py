@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Processor cost of the screen recorder against ffmpeg's x11grab.
+
+record_bench.py RECORD_PROBE [SECONDS]
+  Starts an X server of its own (Xvfb, 1920 x 1080) with a moving picture on
+  it (ffmpeg's test pattern in an SDL window), records it for SECONDS (10)
+  through record_probe and through `ffmpeg -f x11grab -framerate 25` with the
+  same encoder and quantiser, and prints the processor seconds per recorded
+  second of both (whole processes, start-up included) and the pictures in
+  each file (25 a second expected, none repeated or dropped).
+"""
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+probe = sys.argv[1]
+seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+work = tempfile.mkdtemp(prefix="record_bench_")
+
+read, write = os.pipe()
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                        pass_fds=[write])
+os.close(write)
+display = ":" + os.read(read, 16).decode().strip()
+os.close(read)
+env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_VIDEODRIVER="x11")
+show = subprocess.Popen(["ffmpeg", "-v", "error", "-re", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25",
+                         "-pix_fmt", "yuv420p", "-f", "sdl", "show"], env=env)
+time.sleep(2)
+
+
+def children_cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
+
+def count(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
+                          "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", path],
+                         check=True, capture_output=True, text=True).stdout
+    return int(out.strip() or 0)
+
+
+try:
+    ours_file = os.path.join(work, "ours.wmv")
+    before = children_cpu()
+    line = subprocess.run([probe, ours_file, str(seconds)], env=env, check=True, capture_output=True,
+                          text=True).stdout.split()
+    ours = children_cpu() - before
+    stats = dict(zip(line[0::2], line[1::2]))
+
+    theirs_file = os.path.join(work, "theirs.wmv")
+    before = children_cpu()
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "x11grab", "-framerate", "25", "-video_size", "1920x1080",
+                    "-i", display, "-t", str(seconds), "-c:v", "wmv2", "-q:v", "4", theirs_file],
+                   env=env, check=True, capture_output=True)
+    theirs = children_cpu() - before
+
+    print("ours:   %.3f processor seconds per recorded second, %d pictures in %s s (%s repeated, %s dropped)"
+          % (ours / seconds, count(ours_file), stats["seconds"], stats["repeated"], stats["dropped"]))
+    print("ffmpeg: %.3f processor seconds per recorded second, %d pictures" % (theirs / seconds, count(theirs_file)))
+    print("ratio %.2f; expected pictures %d +- 2" % (ours / theirs, round(seconds * 25)))
+finally:
+    show.terminate()
+    show.wait()
+    xvfb.terminate()
+    xvfb.wait()

@@ -11,10 +11,10 @@ reencode_bench.py CLIP_PROBE [THREADS] [SOURCE]
 """
 import os
 import re
-import subprocess
 import sys
 import tempfile
-import time
+
+from benchtools import run, wall
 
 probe = sys.argv[1]
 threads = sys.argv[2] if len(sys.argv) > 2 else "0"
@@ -24,20 +24,6 @@ logo = os.path.join(work, "logo.png")
 font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 first, pictures, rate, quantiser = 101, 600, 25, 3
 text = "Lumora 2-1"
-
-
-def run(cmd):
-    return subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
-
-
-def wall(cmd, repeats=2):
-    best = None
-    for _ in range(repeats):
-        t = time.perf_counter()
-        subprocess.run(cmd, check=True, capture_output=True)
-        t = time.perf_counter() - t
-        best = t if best is None else min(best, t)
-    return best
 
 
 if not os.path.exists(source):
@@ -67,8 +53,8 @@ def theirs(overlays):
                 "shadowx=1:shadowy=1" % (font, text)]
     cmd += ["-filter_threads", threads] if threads != "0" else []
     tail = ["-c:v", "wmv2", "-q:v", str(quantiser), "-c:a", "wmav2", out]
-    full = wall(cmd + ["-frames:v", str(pictures)] + tail)
-    start = wall(cmd + ["-frames:v", "1"] + tail)
+    full = wall(cmd + ["-frames:v", str(pictures)] + tail, repeats=2)
+    start = wall(cmd + ["-frames:v", "1"] + tail, repeats=2)
     return pictures / max(1e-6, full - start)
 
 

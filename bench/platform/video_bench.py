@@ -11,26 +11,12 @@ video_bench.py PROBE FILE [THREADS]
 """
 import random
 import statistics
-import subprocess
 import sys
-import time
+
+from benchtools import run, wall
 
 probe, video = sys.argv[1], sys.argv[2]
 threads = sys.argv[3] if len(sys.argv) > 3 else "0"
-
-
-def run(cmd):
-    return subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
-
-
-def wall(cmd, repeats=3):
-    best = None
-    for _ in range(repeats):
-        t = time.perf_counter()
-        subprocess.run(cmd, check=True, capture_output=True)
-        t = time.perf_counter() - t
-        best = t if best is None else min(best, t)
-    return best
 
 
 info = dict(line.split(" ", 1) for line in run([probe, "-threads", threads, video, "info"]).splitlines())

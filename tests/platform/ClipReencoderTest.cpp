@@ -260,10 +260,7 @@ TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)
         {"source without pictures",
          [](ClipReencoder &e, Fixture &f) {
              const QString text = f.Dir.filePath("notes.mp4");
-             QFile file(text);
-             file.open(QIODevice::WriteOnly);
-             file.write("not a video at all");
-             file.close();
+             WriteBytes(text, "not a video at all");
              e.SetReencoding_SourceVideoClip(text);
          },
          false},
@@ -308,11 +305,7 @@ TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)
         f.SourceBytes = ReadAll(f.Source);
         f.Earlier = f.Dir.filePath("earlier.wmv");
         f.EarlierBytes = "an earlier clip of this name";
-        {
-            QFile file(f.Earlier);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(f.EarlierBytes);
-        }
+        ASSERT_TRUE(WriteBytes(f.Earlier, f.EarlierBytes));
         ClipReencoder encoder;
         SetRange(encoder, f.Source, f.Earlier, 1, 75);
         c.Setup(encoder, f);
@@ -341,11 +334,7 @@ TEST(ClipReencoder, ACompletedClipReplacesTheEarlierFileAndAStopAfterwardsKeepsI
 {
     QTemporaryDir dir;
     const QString clip = dir.filePath("clip.wmv");
-    {
-        QFile file(clip);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("an earlier clip");
-    }
+    ASSERT_TRUE(WriteBytes(clip, "an earlier clip"));
     ClipReencoder encoder;
     SetRange(encoder, SamplePath("with_audio.mp4"), clip, 5, 14);
     QSignalSpy started(&encoder, &ClipReencoder::OnReencodingStarted);

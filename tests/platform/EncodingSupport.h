@@ -9,6 +9,7 @@
 #include "platform/video/VideoReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 
@@ -114,6 +115,13 @@ inline double Rms(const std::vector<int16_t> &samples, size_t from, size_t to)
     for (size_t i = from; i < to; ++i)
         sum += double(samples[i]) * samples[i];
     return std::sqrt(sum / double(to - from));
+}
+
+// Writes a file whole; false when it cannot.
+inline bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The files of a folder, for checking that nothing was left behind.

@@ -29,6 +29,20 @@ bool RecordFor(ScreenRecorder &recorder, int ms)
     return WaitFor([&] { return !done.isEmpty(); }, 20000) && done.first().at(1).toBool();
 }
 
+// A recorder of a small fake screen, set up by `screen`, into `file`.
+void UseFakeScreen(ScreenRecorder &recorder, const QString &file, std::function<void(FakeScreen &)> screen,
+                   SoundSourceFactory sound)
+{
+    recorder.SetRecordingFileName(file);
+    recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+    recorder.SetScreenSourceFactory([screen] {
+        auto fake = std::make_unique<FakeScreen>();
+        screen(*fake);
+        return fake;
+    });
+    recorder.SetSoundSourceFactory(std::move(sound));
+}
+
 } // namespace
 
 TEST(ScreenRecorder, RefusesWithoutAnX11ScreenAndSaysWhy)
@@ -104,17 +118,13 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
     QTemporaryDir dir;
     const QString file = dir.filePath("show.wmv");
     ScreenRecorder recorder;
-    recorder.SetRecordingFileName(file);
-    recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
-    recorder.SetScreenSourceFactory([] {
-        auto screen = std::make_unique<FakeScreen>();
-        screen->StallAt = 0.6;
-        screen->StallFor = 0.4;
-        return screen;
-    });
-    recorder.SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
-    QElapsedTimer clock;
-    clock.start();
+    UseFakeScreen(
+        recorder, file,
+        [](FakeScreen &screen) {
+            screen.StallAt = 0.6;
+            screen.StallFor = 0.4;
+        },
+        [] { return std::make_unique<MissingSound>(); });
     ASSERT_TRUE(RecordFor(recorder, 2000)) << qPrintable(recorder.LastError());
     SetEngineLogWriter({});
     EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
@@ -139,14 +149,9 @@ TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
     QTemporaryDir dir;
     const QString file = dir.filePath("show.wmv");
     ScreenRecorder recorder;
-    recorder.SetRecordingFileName(file);
-    recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
-    recorder.SetScreenSourceFactory([] {
-        auto screen = std::make_unique<FakeScreen>();
-        screen->FailAt = 1.0;
-        return screen;
-    });
-    recorder.SetSoundSourceFactory([] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
+    UseFakeScreen(
+        recorder, file, [](FakeScreen &screen) { screen.FailAt = 1.0; },
+        [] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
     EXPECT_FALSE(RecordFor(recorder, 5000));
     EXPECT_EQ(recorder.LastError(), "The display went away");
     EXPECT_EQ(FolderFiles(dir.path()), QStringList{"show.wmv"});
@@ -160,11 +165,9 @@ TEST(ScreenRecorder, DestroyedWhileRecordingKeepsTheFileComplete)
     const QString file = dir.filePath("show.avi");
     {
         ScreenRecorder recorder;
-        recorder.SetRecordingFileName(file);
+        UseFakeScreen(
+            recorder, file, [](FakeScreen &) {}, [] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
         recorder.SetRecordingMethod(rm_AVI);
-        recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
-        recorder.SetScreenSourceFactory([] { return std::make_unique<FakeScreen>(); });
-        recorder.SetSoundSourceFactory([] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
         ASSERT_TRUE(recorder.StartRecording());
         QElapsedTimer clock;
         clock.start();

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <chrono>
+#include <deque>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -176,12 +177,19 @@ bool ScreenRecorder::Session::Encode(QString *error)
         return ok;
     };
 
-    // Sound follows the same clock: a chunk goes where its first sample was
-    // heard, silence filling a gap and a chunk too early losing its start.
+    // Sound follows the same clock. A chunk arrives some time after it was
+    // heard, and how long after varies with the load; the least delay seen
+    // over the last seconds tells where the device's samples stand on the
+    // clock. The samples are written one after the other; only when they
+    // drift from that place by more than a picture period (a device clock
+    // running apart, samples the device lost) does silence fill the gap or
+    // a chunk lose its start.
     const bool withSound = Sound && Writer.HasAudio();
-    const int64_t tolerance = SoundRate / 10;
+    const int64_t tolerance = SoundRate * 3 / PicturesPerSecond / 2;
+    constexpr double OffsetWindow = 3.0;   // seconds
     int64_t soundWritten = 0;
-    bool soundBegun = false;
+    int64_t delivered = 0;                 // samples the device gave
+    std::deque<std::pair<double, double>> offsets;   // arrival, arrival - delivered time
     QByteArray silence;
     auto writeSilence = [&](int64_t frames) {
         while (frames > 0) {
@@ -197,17 +205,25 @@ bool ScreenRecorder::Session::Encode(QString *error)
     auto writeChunk = [&](const Chunk &chunk, int64_t limit) {
         const int bytesPerFrame = SoundChannels * 2;
         const int64_t frames = chunk.Samples.size() / bytesPerFrame;
-        const double firstHeard = Seconds(chunk.At - Start) - double(frames) / SoundRate;
-        const int64_t expected = std::llround(firstHeard * SoundRate);
+        const double arrival = Seconds(chunk.At - Start);
+        const bool first = delivered == 0;
+        delivered += frames;
+        offsets.emplace_back(arrival, arrival - double(delivered) / SoundRate);
+        while (offsets.size() > 1 && offsets.front().first < arrival - OffsetWindow)
+            offsets.pop_front();
+        double least = offsets.front().second;
+        for (const auto &o : offsets)
+            least = std::min(least, o.second);
+        // Where this chunk's first sample belongs in the file.
+        const int64_t place = delivered - frames + std::llround(least * SoundRate);
+        const int64_t gap = place - soundWritten;
         int64_t skip = 0;
-        const int64_t gap = expected - soundWritten;
-        if ((!soundBegun && gap > 0) || gap > tolerance) {
+        if (gap > (first ? 0 : tolerance)) {
             if (!writeSilence(std::min(gap, limit - soundWritten)))
                 return false;
-        } else if (!soundBegun || gap < -tolerance) {
+        } else if (gap < (first ? 0 : -tolerance)) {
             skip = std::min(-gap, frames);
         }
-        soundBegun = true;
         const int64_t take = std::min(frames - skip, limit - soundWritten);
         if (take <= 0)
             return true;
@@ -218,20 +234,20 @@ bool ScreenRecorder::Session::Encode(QString *error)
     constexpr int64_t NoLimit = INT64_MAX / 2;
 
     // Each picture takes the next time of the file unless the clock says it
-    // is more than a picture period early (dropped) or late (the picture
-    // before stands in meanwhile): a steady screen fills every time once,
-    // whatever its phase against the clock.
+    // is more than half a picture period early (dropped) or a whole period
+    // late (the picture before stands in meanwhile): a steady screen fills
+    // every time once, whatever its phase against the clock.
     Picture picture;
     while (Pictures.Pop(picture)) {
         const int64_t stopAt = StopAt;
+        const int64_t limit = stopAt >= 0 ? std::llround(Seconds(Clock::duration(stopAt)) * rate) : INT64_MAX;
         const double ideal = Seconds(picture.At - Start) * rate;
-        const bool afterStop = stopAt >= 0 && next >= std::llround(Seconds(Clock::duration(stopAt)) * rate);
-        if (afterStop || ideal < double(next) - 1.0) {
+        if ((stopAt >= 0 && (picture.At - Start).count() > stopAt) || next >= limit || ideal < double(next) - 0.5) {
             ++Statistics.Dropped;
             continue;
         }
         const FramePtr &converted = picture.Frame;
-        while (double(next) + 1.0 < ideal)
+        while (double(next) + 1.0 < ideal && next + 1 < limit)
             if (!writePicture(last ? last : converted))
                 return false;
         if (!writePicture(converted))

@@ -44,24 +44,14 @@ public:
     {
         std::unique_lock lock(mutex_);
         notEmpty_.wait(lock, [this] { return closed_ || !items_.empty(); });
-        if (items_.empty())
-            return false;
-        item = std::move(items_.front());
-        items_.pop_front();
-        notFull_.notify_one();
-        return true;
+        return TakeFront(item);
     }
 
     // Takes an item when one is there, without waiting.
     bool TryPop(T &item)
     {
         std::lock_guard lock(mutex_);
-        if (items_.empty())
-            return false;
-        item = std::move(items_.front());
-        items_.pop_front();
-        notFull_.notify_one();
-        return true;
+        return TakeFront(item);
     }
 
     void Close()
@@ -73,6 +63,16 @@ public:
     }
 
 private:
+    bool TakeFront(T &item)   // with mutex_ held
+    {
+        if (items_.empty())
+            return false;
+        item = std::move(items_.front());
+        items_.pop_front();
+        notFull_.notify_one();
+        return true;
+    }
+
     std::mutex mutex_;
     std::condition_variable notEmpty_;
     std::condition_variable notFull_;

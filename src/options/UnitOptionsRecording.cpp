@@ -8,6 +8,7 @@
 #include "platform/ClickLabel.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
+#include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -193,16 +195,47 @@ void TForm_Options::BuildRecordingPage()
 
 void TForm_Options::LoadRecordingPage()
 {
-    // The recorder's settings come with the reports window's screen recorder.
+    TVideoEngine *recorder = Form_Informe1 ? Form_Informe1->VG_Rec : nullptr;
+    if (!recorder)
+        return;
+    Check_Op_GE_GrabacionAudio->setChecked(recorder->AudioRecording());
+    Check_Op_GE_FormatoNativo->setChecked(recorder->RecordingInNativeFormat());
+    Check_Op_GE_GrabarCursor->setChecked(recorder->ScreenRecordingWithCursor());
+    const QString file = recorder->RecordingFileName();
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        Panel_Path_REC_Exposicion->setText(info.absolutePath() + u'/');
+        Panel_FileNameRecExposicion->setText(info.fileName());
+    }
+    // Without a name of its own the recorder names its recordings after the
+    // report being shown; the rows keep their place-holders.
+    RecordingPageLoaded = true;
 }
 
 void TForm_Options::CommitRecordingPage()
 {
+    TVideoEngine *recorder = Form_Informe1 ? Form_Informe1->VG_Rec : nullptr;
+    if (!recorder)
+        return;
+    recorder->SetAudioRecording(Check_Op_GE_GrabacionAudio->isChecked());
+    recorder->SetRecordingInNativeFormat(Check_Op_GE_FormatoNativo->isChecked());
+    recorder->SetScreenRecordingWithCursor(Check_Op_GE_GrabarCursor->isChecked());
+    // Only a folder and a name that make a path replace the recorder's own.
+    const QString path = RecordingPathFromRows(Panel_Path_REC_Exposicion->text(), Panel_FileNameRecExposicion->text());
+    if (!path.isEmpty())
+        recorder->SetRecordingFileName(path);
 }
 
 void TForm_Options::Panel_Path_REC_ExposicionClick()
 {
-    ShowDirectorySelector(200, Panel_Path_REC_Exposicion, Panel_Path_REC_Exposicion->text());
+    // The picker opens on the row's folder, else on the recorder's while the
+    // analysis window has a player.
+    QString folder = Panel_Path_REC_Exposicion->text();
+    TVideoEngine *recorder = Form_Informe1 ? Form_Informe1->VG_Rec : nullptr;
+    if (!QFileInfo(folder).isDir() && recorder && Form_Lumo && Form_Lumo->CurrentPlayer
+        && !recorder->RecordingFileName().isEmpty())
+        folder = QFileInfo(recorder->RecordingFileName()).absolutePath();
+    ShowDirectorySelector(200, Panel_Path_REC_Exposicion, folder);
 }
 
 void TForm_Options::Panel_FileNameRecExposicionClick()

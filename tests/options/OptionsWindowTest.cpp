@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
+#include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "teams/UnitSujetos.h"
@@ -548,6 +549,61 @@ TEST(OptionsWindow, RecordingFileNameEdit)
     EXPECT_EQ(o->Panel_FileNameRecExposicion->text(), "Final.wmv");
     EXPECT_FALSE(o->isVisible());
     EXPECT_EQ(o->result(), QDialog::Accepted);
+}
+
+TEST(OptionsWindow, RecordingPageEditsThePresentationRecorder)
+{
+    SignedIn s;
+    ASSERT_TRUE(s.started.ok);
+    TVideoEngine *recorder = Form_Informe1->VG_Rec;
+    const QString talks = s.home.Path() + "Charlas/", other = s.home.Path() + "Otra/";
+    QDir().mkpath(talks);
+    QDir().mkpath(other);
+    recorder->SetAudioRecording(false);
+    recorder->SetRecordingInNativeFormat(true);
+    recorder->SetScreenRecordingWithCursor(false);
+    recorder->SetRecordingFileName(talks + "Rival_REC.wmv");
+
+    // The page never shown: Accept leaves the recorder as it was.
+    auto o = OpenOptions(0);
+    o->show();
+    QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
+    EXPECT_FALSE(recorder->AudioRecording());
+    EXPECT_TRUE(recorder->RecordingInNativeFormat());
+    EXPECT_FALSE(recorder->ScreenRecordingWithCursor());
+    EXPECT_EQ(recorder->RecordingFileName(), talks + "Rival_REC.wmv");
+
+    // Shown: the recorder's settings, and what changed goes back to it.
+    o = OpenOptions(7);
+    o->show();
+    o->Btn_Op_Informe_Grabacion->click();
+    EXPECT_FALSE(o->Check_Op_GE_GrabacionAudio->isChecked());
+    EXPECT_TRUE(o->Check_Op_GE_FormatoNativo->isChecked());
+    EXPECT_FALSE(o->Check_Op_GE_GrabarCursor->isChecked());
+    EXPECT_EQ(o->Panel_Path_REC_Exposicion->text(), talks);
+    EXPECT_EQ(o->Panel_FileNameRecExposicion->text(), "Rival_REC.wmv");
+    o->Check_Op_GE_GrabacionAudio->click();
+    QTest::mouseClick(o->Panel_Path_REC_Exposicion, Qt::LeftButton);
+    ASSERT_TRUE(o->Panel_Select_Dir->isVisible());
+    EXPECT_EQ(o->ShellTreeView1->property("Tag").toInt(), 200);
+    EXPECT_EQ(o->SelectedDirectory() + "/", talks) << "opened on the row's folder";
+    o->SelectDirectory(other);
+    QTest::mouseClick(o->Btn_SelectDir, Qt::LeftButton);
+    EXPECT_EQ(o->Panel_Path_REC_Exposicion->text(), other);
+    QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_TRUE(recorder->AudioRecording());
+    EXPECT_TRUE(recorder->RecordingInNativeFormat());
+    EXPECT_EQ(recorder->RecordingFileName(), other + "Rival_REC.wmv");
+
+    // A recorder with no name of its own keeps none when the rows hold none.
+    recorder->SetRecordingFileName(QString());
+    o = OpenOptions(7);
+    o->show();
+    o->Btn_Op_Informe_Grabacion->click();
+    EXPECT_EQ(o->Panel_FileNameRecExposicion->text(), "...");
+    QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
+    EXPECT_EQ(recorder->RecordingFileName(), QString());
 }
 
 TEST(OptionsWindow, NewFolderAndItsRename)

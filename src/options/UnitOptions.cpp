@@ -75,6 +75,9 @@ TForm_Options::TForm_Options(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form_Options"));
     setMouseTracking(true);
+    // The two hidden record memos hold 200 lines.
+    for (HiddenMemo *memo : {&ExportClip_TXT, &ExportClipTXT_Copia})
+        *memo = QStringList(200, QString());
     BuildFrame();
     BuildMenu();
     BuildGeneralPage();

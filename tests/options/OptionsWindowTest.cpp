@@ -222,6 +222,8 @@ TEST(OptionsWindow, ClipModesFollowTheMainWindowsHeight)
         EXPECT_EQ(o->Panel_Info_Clip->geometry().top(), preview.bottom() + 1);
         EXPECT_EQ(o->Panel_Info_Clip->geometry().bottom(), o->Panel_ExportClips->geometry().bottom());
         EXPECT_EQ(o->Gauge_ClipVideo_Posicion->value(), 0) << "no video open";
+        EXPECT_EQ(o->ExportClip_TXT.size(), 200);
+        EXPECT_EQ(o->ExportClipTXT_Copia.size(), 200);
     }
 }
 

@@ -353,7 +353,7 @@ void TForm_Options::CommitOptions()
     if (RecordingPageLoaded)
         CommitRecordingPage();
 
-    if (!Form_Datos->SaveUserOptions())
+    if (!Form_Datos->SaveUserOptions(true))
         ShowOptionsMessage(MsgIcon::Warning, LangText[2340], LangText[1006]);
 
     UpdateTeamsDialog();

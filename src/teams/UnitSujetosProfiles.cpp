@@ -94,6 +94,8 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
             return;
         const UserOptionsRead read =
             ReadUserOptions(Form_Datos->UserOptions_TXT, Form2->DataRoot, name, Form2->LanguageIndex);
+        if (read.firstReport)
+            ShowMessage(MsgIcon::Warning, LangText[1240].arg(name), LangText[1014]);
         if (!read.fromFile)
             return;
         if (mode == 1) {

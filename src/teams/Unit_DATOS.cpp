@@ -208,12 +208,12 @@ void TForm_Datos::ResetUserOptions()
     ::ResetUserOptions(UserOptions_TXT, Form2 ? Form2->LanguageIndex : 1);
 }
 
-bool TForm_Datos::SaveUserOptions()
+bool TForm_Datos::SaveUserOptions(bool chosenByUser)
 {
     if (!Form2)
         return false;
     QString why;
-    if (::SaveUserOptions(UserOptions_TXT, Form2->DataRoot, Form2->CurrentUserName, &why))
+    if (::SaveUserOptions(UserOptions_TXT, Form2->DataRoot, Form2->CurrentUserName, &why, chosenByUser))
         return true;
     WriteLog(QStringLiteral("Exception: SELU8472 ") + why);
     return false;

@@ -50,9 +50,11 @@ public:
     // Rival files of the open team-season (see RivalTeams.h).
     bool LoadRivalTeamFile(const QString &name);
     int SaveModifiedRivalTeams();
-    // The active user's options (see UserOptions.h).
+    // The active user's options (see UserOptions.h). chosenByUser: the user
+    // accepted new options, which replace a file that could not be read
+    // (kept as ".bak"); other saves leave such a file alone.
     void ResetUserOptions();
-    bool SaveUserOptions();
+    bool SaveUserOptions(bool chosenByUser = false);
 
     // Shows a team's crest in `image` (the default crest for an unknown team
     // or a missing file), loading a registered rival's file first when it

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 void ResetUserOptions(QStringList &options, int languageIndex)
 {
@@ -30,8 +31,26 @@ QString UserOptionsPath(const QString &dataRoot, const QString &user)
     return dataRoot + QStringLiteral("Users/") + user + u'/' + user + QStringLiteral(".usr");
 }
 
-bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user, QString *error)
+namespace {
+// Options files whose reading failed in this run, by path: they hold what
+// the defaults in memory must not replace unasked.
+QSet<QString> &UnreadableFiles()
 {
+    static QSet<QString> files;
+    return files;
+}
+QSet<QString> &ReportedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+} // namespace
+
+bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user, QString *error,
+                     bool replaceUnreadable, bool *kept)
+{
+    if (kept)
+        *kept = false;
     if (user.isEmpty())
         return true;
     const QString path = UserOptionsPath(dataRoot, user);
@@ -41,6 +60,21 @@ bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const 
         return false;
     }
     const bool folderThere = QDir(dataRoot + QStringLiteral("Users/") + user).exists();
+    if (folderThere && UnreadableFiles().contains(path) && QFile::exists(path)) {
+        if (!replaceUnreadable) {
+            if (kept)
+                *kept = true;
+            return true;
+        }
+        const QString backup = path + QStringLiteral(".bak");
+        QFile::remove(backup);
+        if (!QFile::copy(path, backup)) {
+            if (error)
+                *error = path + QStringLiteral(": no copy could be kept as ") + backup;
+            return false;
+        }
+        UnreadableFiles().remove(path);
+    }
     return WriteEncryptedTextFile(folderThere ? path : dataRoot + QStringLiteral("Users/Config.usr"), options, error);
 }
 
@@ -54,6 +88,10 @@ bool ReadOptionLines(const QString &path, QStringList *lines, QString *error)
         return false;
     }
     const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty()) {
+        lines->clear();   // holds no options at all, as a new profile's file
+        return true;
+    }
     const qsizetype eol = bytes.indexOf('\n');
     if (bytes.left(eol < 0 ? bytes.size() : eol).trimmed() == "0") {
         *lines = SplitLines(FromCp1252(bytes));
@@ -82,24 +120,40 @@ UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, c
     UserOptionsRead result;
     const QString path = UserOptionsPath(dataRoot, user);
     QStringList lines;
+    QStringList defaults;
+    ResetUserOptions(defaults, languageIndex);
     if (path.isEmpty()) {
         result.error = QStringLiteral("invalid user name");
     } else if (QFile::exists(path)) {
         if (!ReadOptionLines(path, &lines, &result.error)) {
-            WriteLog(QStringLiteral("Exception: SELU8472 ") + result.error);
-        } else if (lines.size() != kUserOptionLines || lines[UserOptionLine::ValidMark] != u"0") {
+            result.unreadable = true;
+        } else if (lines.isEmpty() || (lines.size() == 1 && lines[0].isEmpty())) {
             // A new profile's file holds an empty text: defaults, quietly.
-            if (!lines.isEmpty())
-                result.error = path + QStringLiteral(": not an options text");
+        } else if (lines[UserOptionLine::ValidMark] != u"0") {
+            result.error = path + QStringLiteral(": not an options text");
+            result.unreadable = true;
         } else {
+            // Lines past the options (an extra empty line, say) are not
+            // options; lines missing at the end keep their defaults.
+            if (lines.size() > kUserOptionLines)
+                lines.resize(kUserOptionLines);
+            for (qsizetype i = lines.size(); i < kUserOptionLines; ++i)
+                lines.append(defaults[i]);
             options = std::move(lines);
             result.fromFile = true;
             result.lastTeam = NameLine(options, UserOptionLine::LastTeam);
             result.lastSeason = NameLine(options, UserOptionLine::LastSeason);
+            UnreadableFiles().remove(path);
             return result;
         }
     }
-    ResetUserOptions(options, languageIndex);
+    if (result.unreadable) {
+        WriteLog(QStringLiteral("Exception: SELU8472 ") + result.error);
+        UnreadableFiles().insert(path);
+        result.firstReport = !ReportedFiles().contains(path);
+        ReportedFiles().insert(path);
+    }
+    options = std::move(defaults);
     return result;
 }
 

@@ -36,8 +36,13 @@ QString UserOptionsPath(const QString &dataRoot, const QString &user);
 // DataRoot + "Users/Config.usr" when the user's folder is missing. Nothing is
 // written (and true returned) when no user is signed in; an invalid user name
 // or a failed write gives false and the reason.
+// A user's file that could not be read in this run (see ReadUserOptions)
+// holds options the defaults in memory would wipe out: it is left untouched
+// (true returned, *kept set) unless `replaceUnreadable` says the user chose
+// new options; then it is first copied beside itself as ".bak" (no write
+// when that copy fails).
 bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user,
-                     QString *error = nullptr);
+                     QString *error = nullptr, bool replaceUnreadable = false, bool *kept = nullptr);
 
 // Result of reading a profile's options at sign-in.
 struct UserOptionsRead {
@@ -45,13 +50,19 @@ struct UserOptionsRead {
     QString lastTeam;       // line 3, empty for "0" or a name that is no valid path part
     QString lastSeason;     // line 4, likewise
     QString error;          // why the defaults were taken (empty for a missing file)
+    // The file exists but could not be read, deciphered or recognised: it is
+    // kept as it is (see SaveUserOptions) while the defaults are in use.
+    bool unreadable = false;
+    bool firstReport = false;  // the first such failure of this file in this run: tell the user
 };
 
 // Reads the user's options into `options`. An enciphered file or one in
-// clear (first line "0") is accepted when its text is a valid options text:
-// line 0 "0" and exactly 500 lines. Anything else -- no file, an unreadable
-// or damaged file, a foreign or short text -- gives the defaults, never the
-// options of the profile signed in before. Damage is logged.
+// clear (first line "0") is accepted when its text is an options text (line
+// 0 "0"): lines past 500 are ignored and missing trailing lines take their
+// defaults. Anything else gives the defaults, never the options of the
+// profile signed in before: quietly for a missing file or a new profile's
+// empty text; an unreadable, undecipherable or foreign file is logged and
+// marked unreadable, and kept.
 UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, const QString &user,
                                 int languageIndex);
 

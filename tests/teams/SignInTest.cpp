@@ -288,6 +288,39 @@ TEST(SignIn, TeamAndSeasonChosenFromTheLists)
     EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Atletico Sur [2026]/Video_DataBase"));
 }
 
+// A profile whose options can't be read (another data-file password, say):
+// the user is told once, signs in with the defaults, and the file stays.
+TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    const QString usr = UserOptionsPath(Form2->DataRoot, "Analista");
+    {
+        QFile f(usr);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not deciphered with this password");
+    }
+    const QByteArray before = ReadAll(usr);
+    QDir().mkpath(Form2->DataRoot + "Teams/" + kTS);
+
+    ScriptedMessages boxes;
+    {
+        SignInDialog s;
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.contains("\"Analista\"")) << boxes.asked[0].text.toStdString();
+        EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
+        s.d->FCB_Equipo->setCurrentIndex(0);
+        s.d->FCB_EquipoChange();
+        s.d->BitBtnAceptarS->click();
+        EXPECT_EQ(Form2->TeamSeasonName, kTS);
+    }
+    EXPECT_EQ(ReadAll(usr), before);
+    SignInDialog again;
+    EXPECT_EQ(boxes.asked.size(), 1) << "told once";
+}
+
 TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
 {
     TempProgramFolder home;

@@ -58,24 +58,25 @@ TEST_F(UserOptionsFile, SavedOptionsReadBack)
 
 // Whatever is wrong with the file, the profile gets the defaults, never the
 // options still in memory from the profile signed in before.
-TEST_F(UserOptionsFile, MissingShortForeignOrDamagedFilesGiveDefaults)
+TEST_F(UserOptionsFile, MissingForeignOrDamagedFilesGiveDefaults)
 {
     QStringList defaults;
     ResetUserOptions(defaults, 3);
-    QStringList short499 = defaults;
-    short499.removeLast();
     QStringList foreign = defaults;
     foreign[0] = "1";
-    struct Case { const char *what; std::function<void()> make; } cases[] = {
-        {"missing", [&] { QFile::remove(File()); }},
-        {"new profile (empty text)", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), {})); }},
-        {"499 lines", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), short499)); }},
-        {"foreign text", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), foreign)); }},
+    struct Case { const char *what; std::function<void()> make; bool unreadable; } cases[] = {
+        {"missing", [&] { QFile::remove(File()); }, false},
+        {"new profile (empty text)", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), {})); }, false},
+        {"empty file", [&] {
+             QFile f(File());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }, false},
+        {"foreign text", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), foreign)); }, true},
         {"damaged", [&] {
              QFile f(File());
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("!!!! not base64");
-         }},
+         }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,7 +86,96 @@ TEST_F(UserOptionsFile, MissingShortForeignOrDamagedFilesGiveDefaults)
         EXPECT_FALSE(r.fromFile);
         EXPECT_EQ(options, defaults);
         EXPECT_TRUE(r.lastTeam.isEmpty());
+        EXPECT_EQ(r.unreadable, c.unreadable);
+        EXPECT_EQ(r.error.isEmpty(), !c.unreadable);
     }
+}
+
+// A file one line too long or a few lines short is still the user's options.
+TEST_F(UserOptionsFile, ExtraLinesIgnoredAndMissingLinesTakeTheirDefaults)
+{
+    QStringList defaults;
+    ResetUserOptions(defaults, 2);
+    QStringList o = defaults;
+    o[3] = "Atletico Sur";
+    o[27] = "1";
+    o[499] = "7";
+    const std::pair<const char *, QStringList> cases[] = {
+        {"extra empty line", o + QStringList{""}},
+        {"extra lines", o + QStringList{"x", "y", "z"}},
+        {"last 100 lines missing", o.mid(0, 400)},
+        {"only the first lines", o.mid(0, 30)},
+    };
+    for (const auto &[what, lines] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(WriteEncryptedTextFile(File(), lines));
+        QStringList read;
+        const UserOptionsRead r = ReadUserOptions(read, root, "ana", 2);
+        EXPECT_TRUE(r.fromFile);
+        ASSERT_EQ(read.size(), 500);
+        EXPECT_EQ(read.mid(0, 30), o.mid(0, 30));
+        EXPECT_EQ(r.lastTeam, "Atletico Sur");
+        EXPECT_EQ(read[499], lines.size() >= 500 ? "7" : defaults[499]);
+        EXPECT_EQ(read[10], "#DIRECTORIOS_ALMACENAMIENTO#");
+    }
+}
+
+// A file that can't be read is never replaced by the defaults: saves leave
+// it alone until the user chooses new options, and then it is kept as .bak.
+TEST_F(UserOptionsFile, UnreadableFileKeptUntilTheUserChoosesNewOptions)
+{
+    QFile f(File());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("!!!! deciphered with another password");
+    f.close();
+    const QByteArray original = ReadAll(File());
+
+    QStringList options;
+    UserOptionsRead r = ReadUserOptions(options, root, "ana", 1);
+    EXPECT_TRUE(r.unreadable);
+    EXPECT_TRUE(r.firstReport);
+    r = ReadUserOptions(options, root, "ana", 1);
+    EXPECT_TRUE(r.unreadable);
+    EXPECT_FALSE(r.firstReport) << "said once";
+
+    // Sign-in records the last team-season: the file stays as it was.
+    options[UserOptionLine::LastTeam] = "Atletico Sur";
+    bool kept = false;
+    EXPECT_TRUE(SaveUserOptions(options, root, "ana", nullptr, false, &kept));
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(ReadAll(File()), original);
+    EXPECT_FALSE(QFile::exists(File() + ".bak"));
+
+    // New options chosen by the user: the old file goes to .bak first.
+    ASSERT_TRUE(SaveUserOptions(options, root, "ana", nullptr, true, &kept));
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(ReadAll(File() + ".bak"), original);
+    QStringList read;
+    EXPECT_TRUE(ReadUserOptions(read, root, "ana", 1).fromFile);
+    EXPECT_EQ(read, options);
+    // Readable again: later saves write as usual.
+    options[27] = "1";
+    ASSERT_TRUE(SaveUserOptions(options, root, "ana", nullptr, false, &kept));
+    EXPECT_FALSE(kept);
+    ReadUserOptions(read, root, "ana", 1);
+    EXPECT_EQ(read[27], "1");
+    EXPECT_EQ(ReadAll(File() + ".bak"), original);
+}
+
+// Without a copy nothing is replaced.
+TEST_F(UserOptionsFile, NoBackupNoReplacement)
+{
+    QFile f(File());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("????");
+    f.close();
+    QStringList options;
+    ASSERT_TRUE(ReadUserOptions(options, root, "ana", 1).unreadable);
+    QDir().mkpath(File() + ".bak/blocked");   // a folder where the copy would go
+    QString error;
+    EXPECT_FALSE(SaveUserOptions(options, root, "ana", &error, true));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(File()), "????");
 }
 
 TEST_F(UserOptionsFile, PlainTextAndUnsafeNames)

@@ -1,12 +1,16 @@
 // Load and save of a slide of 500 objects with a 1 MB JPEG background, in
-// memory and through a file, and its drawing onto a 1920 x 1080 picture.
-// Prints the median of many runs in milliseconds.
+// memory and through a file, its drawing onto a 1920 x 1080 picture, the
+// painting of a 1920 x 1080 canvas window showing it (budget: one frame at
+// 60 Hz, 16 ms) and its export as metafile and bitmap files. Prints the
+// median of many runs in milliseconds.
 #include "canvas/DiagramGraph.h"
+#include "canvas/DiagramView.h"
 #include "canvas/GraphSurface.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -70,7 +74,7 @@ double MedianMs(int runs, const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QByteArray jpeg = JpegOfAboutOneMegabyte();
     TDiagramGraph g;
     BuildSlide(g, jpeg);
@@ -113,6 +117,31 @@ int main(int argc, char **argv)
     std::printf("draw, first (decodes the JPEG)  %7.3f ms\n", firstDraw);
     for (int zoom : {100, 200})
         std::printf("draw at zoom %d, 1920 x 1080  %7.3f ms\n", zoom, MedianMs(runs, [&] { draw(zoom); }));
+
+    // The window: the whole 1920 x 1080 canvas painted through its buffer
+    // (its scroll bars are widgets of their own, repainted when they change).
+    DiagramView view;
+    view.resize(1920, 1080);
+    view.Graph().LoadFromBytes(bytes);
+    view.Graph().SetShowGrid(false);
+    view.Graph().Objects()[10]->SetSelected(true);
+    QImage window(1920, 1080, QImage::Format_RGB32);
+    view.render(&window); // decodes the background once
+    bool withinBudget = true;
+    for (int zoom : {100, 200}) {
+        view.Graph().SetZoom(zoom);
+        const double ms = MedianMs(runs, [&] { view.render(&window, {}, {}, QWidget::DrawWindowBackground); });
+        withinBudget = withinBudget && ms <= 16;
+        std::printf("window paint at zoom %d, 1920 x 1080  %7.3f ms (budget 16 ms)\n", zoom, ms);
+    }
+    const double metafile = MedianMs(10, [&] { g.SaveAsMetafile(dir.filePath(QStringLiteral("slide.emf"))); });
+    const double bitmap = MedianMs(10, [&] { g.SaveAsBitmap(dir.filePath(QStringLiteral("slide.bmp"))); });
+    std::printf("SaveAsMetafile  %7.3f ms (%.2f MB)\nSaveAsBitmap    %7.3f ms (%.2f MB)\n", metafile,
+                QFileInfo(dir.filePath(QStringLiteral("slide.emf"))).size() / 1048576.0, bitmap,
+                QFileInfo(dir.filePath(QStringLiteral("slide.bmp"))).size() / 1048576.0);
+    if (!withinBudget)
+        std::printf("window paint over budget\n");
+
     h.LoadFromBytes(bytes);
     return h.SaveToBytes() == bytes ? 0 : 1;
 }

@@ -64,6 +64,7 @@ TDiagramGraph::TDiagramGraph()
     m_objects.OnChange = [this](TGraphObject *o, TGraphObjectListAction a) { ObjectListChanged(o, a); };
     m_selectedObjects.OnChange = [this](TGraphObject *o, TGraphObjectListAction a) { SelectedListChanged(o, a); };
     m_draggingObjects.OnChange = [this](TGraphObject *, TGraphObjectListAction) { m_draggingBoundsDirty = true; };
+    m_constraints.m_owner = this;
 }
 
 TDiagramGraph::~TDiagramGraph()
@@ -261,8 +262,8 @@ void TDiagramGraph::Clear()
     m_pendingChange = hadObjects ? pcLoaded : pcNone;
     m_modified = false;
     SetCommandMode(2);
-    if (m_view)
-        m_view->ResetScrollPositions();
+    m_hbar.SetPosition(0);
+    m_vbar.SetPosition(0);
     --m_readingCount;
     EndUpdate();
 }
@@ -288,8 +289,7 @@ void TDiagramGraph::EndUpdate()
         return;
     if (m_pendingRange) {
         MarkBoundsDirty();
-        if (m_view)
-            m_view->ObjectsBoundsChanged();
+        CalcAutoRange();
     }
     if (!m_pendingRect.IsEmpty() && m_view)
         m_view->InvalidateGraphRect(m_pendingRect);
@@ -312,8 +312,7 @@ void TDiagramGraph::ObjectChanged(TGraphObject *object, GraphChangeFlags flags)
     } else {
         if (flags & gcBounds) {
             MarkBoundsDirty();
-            if (m_view)
-                m_view->ObjectsBoundsChanged();
+            CalcAutoRange();
         }
         if (flags & gcData) {
             if (m_dragSource) {
@@ -326,6 +325,18 @@ void TDiagramGraph::ObjectChanged(TGraphObject *object, GraphChangeFlags flags)
     }
     if (flags & gcView)
         object->Invalidate();
+}
+
+void TDiagramGraph::SetObjectAtCursor(TGraphObject *object)
+{
+    if (object == m_objectAtCursor)
+        return;
+    TGraphObject *old = m_objectAtCursor;
+    m_objectAtCursor = object;
+    if (old && OnObjectMouseLeave)
+        OnObjectMouseLeave(*this, old);
+    if (object && OnObjectMouseEnter)
+        OnObjectMouseEnter(*this, object);
 }
 
 void TDiagramGraph::SetCommandMode(quint8 mode)
@@ -524,19 +535,33 @@ void TDiagramGraph::SetFixedScrollBars(bool v)
 {
     if (v != m_fixedScrollBars) {
         m_fixedScrollBars = v;
-        if (m_view)
-            m_view->ObjectsBoundsChanged();
+        CalcAutoRange();
         ViewChanged();
     }
 }
 
-void TDiagramGraph::SetGraphConstraints(const TGraphConstraints &c)
+void TGraphConstraints::SetBounds(int minLeft, int minTop, int maxRight, int maxBottom)
 {
-    if (c == m_constraints)
+    if (minLeft == MinLeft && minTop == MinTop && maxRight == MaxRight && maxBottom == MaxBottom)
         return;
-    m_constraints = c;
-    if (m_view)
-        m_view->ObjectsBoundsChanged();
+    MinLeft = minLeft;
+    MinTop = minTop;
+    MaxRight = maxRight;
+    MaxBottom = maxBottom;
+    DoChange();
+}
+
+void TGraphConstraints::DoChange()
+{
+    if (m_owner)
+        m_owner->ConstraintsChanged();
+    if (OnChange)
+        OnChange(*this);
+}
+
+void TDiagramGraph::ConstraintsChanged()
+{
+    CalcAutoRange();
     ViewChanged();
 }
 
@@ -614,8 +639,7 @@ void TDiagramGraph::SetShowHiddenObjects(bool v)
     if (v != m_showHiddenObjects) {
         m_showHiddenObjects = v;
         MarkBoundsDirty();
-        if (m_view)
-            m_view->ObjectsBoundsChanged();
+        CalcAutoRange();
         ViewChanged();
     }
 }
@@ -634,8 +658,7 @@ void TDiagramGraph::SetZoom(int zoom)
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
-    if (m_view)
-        m_view->ObjectsBoundsChanged();
+    CalcAutoRange();
     ViewChanged();
     if (OnZoomChange)
         OnZoomChange(*this);

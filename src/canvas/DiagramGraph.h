@@ -8,34 +8,41 @@
 #include "canvas/GraphLink.h"
 #include "canvas/GraphNode.h"
 #include "canvas/GraphObject.h"
+#include "canvas/GraphScrollBar.h"
 
 #include <QIODevice>
+#include <QImage>
 #include <QVector>
 #include <functional>
 #include <memory>
 
 class QMimeData;
+class QPainter;
 class GraphSurface;
 
-// What the canvas asks of the window that shows it. All rectangles are in
-// graph coordinates; the view maps them through its zoom and scrolling.
+// What the canvas asks of the window that shows it. Rectangles are in graph
+// coordinates (the view maps them through ClientToGraph/GraphToClient);
+// sizes and offsets in device pixels.
 class GraphViewHooks
 {
 public:
     virtual ~GraphViewHooks() = default;
+    // Repaint requests, merged by the canvas inside update brackets.
     virtual void InvalidateGraphRect(const GraphRect &rect) = 0;
     virtual void InvalidateAll() = 0;
-    // The bounds of the objects changed: the scroll range must follow.
-    virtual void ObjectsBoundsChanged() = 0;
-    // Clearing and loading put both scroll positions back to 0.
-    virtual void ResetScrollPositions() = 0;
-    // Adds the picture items (metafile, bitmap) of the clipboard formats
-    // other than the native one; only a view can draw them.
-    virtual void AddClipboardPictures(QMimeData &mime, const TGraphObjectList &list, TGraphClipboardFormats formats) = 0;
+    // The bars' range, page, position or shown state changed: the window's
+    // bars must follow the models.
+    virtual void ScrollBarsChanged() {}
+    // A look property of a bar changed (colours, sizes, style).
+    virtual void ScrollBarLookChanged() {}
+    // The scroll position moved by (dx, dy): the contents and the child
+    // widgets move by the opposite, and the canvas repaints at once.
+    virtual void ContentsScrolled(int /*dx*/, int /*dy*/) {}
+    // The geometry of the visible child widgets, in client coordinates: the
+    // scroll range covers them.
+    virtual QVector<QRect> ChildWidgetRects() const { return {}; }
     // The cursor the editing asks for (TGraphCursor).
     virtual void CursorChanged(TGraphCursor /*cursor*/) {}
-    // A drag went on to this graph point: it should come into view.
-    virtual void ScrollToGraphPoint(QPoint /*point*/) {}
 };
 
 // The canvas's own clipboard item: its registered format name and the MIME
@@ -43,6 +50,11 @@ public:
 extern const char GraphClipboardFormatName[];
 extern const char GraphClipboardMimeType[];
 
+// The drawing area: the graph coordinates objects may take. The four limits
+// are read as fields; they are written through the setters (or as a whole
+// through TDiagramGraph::SetGraphConstraints), so that a different rectangle
+// raises DoChange: the canvas recalculates its scroll range and repaints,
+// then OnChange runs.
 struct TGraphConstraints
 {
     int MinLeft = 0;
@@ -51,6 +63,28 @@ struct TGraphConstraints
     int MaxBottom = 65535;
     // The bounds of what a caller is about to move (ConfineOffset).
     GraphRect SourceRect;
+    // The program's own change callback.
+    std::function<void(TGraphConstraints &)> OnChange;
+
+    TGraphConstraints() = default;
+    // A copy carries the limits only: it belongs to no canvas.
+    TGraphConstraints(const TGraphConstraints &o)
+        : MinLeft(o.MinLeft), MinTop(o.MinTop), MaxRight(o.MaxRight), MaxBottom(o.MaxBottom), SourceRect(o.SourceRect)
+    {
+    }
+    TGraphConstraints &operator=(const TGraphConstraints &o)
+    {
+        SetBounds(o.MinLeft, o.MinTop, o.MaxRight, o.MaxBottom);
+        SourceRect = o.SourceRect;
+        return *this;
+    }
+
+    void SetMinLeft(int v) { SetBounds(v, MinTop, MaxRight, MaxBottom); }
+    void SetMinTop(int v) { SetBounds(MinLeft, v, MaxRight, MaxBottom); }
+    void SetMaxRight(int v) { SetBounds(MinLeft, MinTop, v, MaxBottom); }
+    void SetMaxBottom(int v) { SetBounds(MinLeft, MinTop, MaxRight, v); }
+    // The rectangle from the four limits; DoChange when it differs.
+    void SetBounds(int minLeft, int minTop, int maxRight, int maxBottom);
 
     GraphRect BoundsRect() const { return {MinLeft, MinTop, MaxRight, MaxBottom}; }
     // Every point inside (right and bottom edges excluded).
@@ -63,6 +97,13 @@ struct TGraphConstraints
     {
         return MinLeft == o.MinLeft && MinTop == o.MinTop && MaxRight == o.MaxRight && MaxBottom == o.MaxBottom;
     }
+
+protected:
+    void DoChange();
+
+private:
+    friend class TDiagramGraph;
+    TDiagramGraph *m_owner = nullptr;
 };
 
 // The registry of object classes: the classes a canvas can make by default
@@ -98,7 +139,9 @@ public:
     TGraphObjectList &DraggingObjects() { return m_draggingObjects; }
     TGraphObject *DragSource() const { return m_dragSource; }
     TGraphObject *ObjectAtCursor() const { return m_objectAtCursor; }
-    void SetObjectAtCursor(TGraphObject *object) { m_objectAtCursor = object; }
+    // A change raises OnObjectMouseLeave for the old object, then
+    // OnObjectMouseEnter for the new one.
+    void SetObjectAtCursor(TGraphObject *object);
 
     const TGraphObjectClass *DefaultNodeClass() const { return m_defaultNodeClass; }
     void SetDefaultNodeClass(const TGraphObjectClass *cls) { m_defaultNodeClass = cls; }
@@ -130,9 +173,63 @@ public:
     // between OnBeforeDraw and OnAfterDraw; the surface's settings are put
     // back afterwards.
     void DrawObjects(GraphSurface &surface, const TGraphObjectList &list);
-    // Captions read from right to left.
+    // The grid's dots inside the surface's visible area and the drawing area.
+    void DrawGrid(GraphSurface &surface);
+    // The selected objects' markers (or drag highlights) and the rubber band;
+    // nothing of the selection with HideSelection while the view has no focus.
+    void DrawEditStates(GraphSurface &surface, bool focused);
+    // What the window shows over its background: the grid when shown, the
+    // objects, the edit states.
+    void Paint(GraphSurface &surface, bool focused);
+    // Captions read from right to left. The horizontal position goes back
+    // to 0 and the bars are updated.
     bool RightToLeftReading() const { return m_rightToLeft; }
     void SetRightToLeftReading(bool value);
+
+    // ---- view: mapping and scrolling ------------------------------------------
+    // Device = graph × Zoom / 100 − scroll position, rounded half away from
+    // zero, in 64 bits.
+    QPoint GraphToClient(QPoint p) const;
+    QPoint ClientToGraph(QPoint p) const;
+    // The client rectangle of a graph rectangle, right and bottom plus 1.
+    QRect GraphToClient(const GraphRect &r) const;
+    GraphRect ClientToGraph(const QRect &r) const;
+    // Graph length × Zoom / 100, rounded as the mapping rounds.
+    int ZoomedValue(qint64 graph) const;
+    // The window's whole size, bars included (0 × 0 while none shows it).
+    QSize ViewSize() const { return m_viewSize; }
+    void SetViewSize(QSize size);
+    // The view less the bars shown.
+    QSize ClientSize() const;
+    QPoint ScrollPosition() const { return {m_hbar.Position(), m_vbar.Position()}; }
+    TGraphScrollBar &HorzScrollBar() { return m_hbar; }
+    const TGraphScrollBar &HorzScrollBar() const { return m_hbar; }
+    TGraphScrollBar &VertScrollBar() { return m_vbar; }
+    const TGraphScrollBar &VertScrollBar() const { return m_vbar; }
+    // The scroll range from the contents (or the drawing area with
+    // FixedScrollBars), the rubber band, the child widgets and the margins.
+    void CalcAutoRange();
+    // Pages, maximum positions and shown bars from the ranges and the view.
+    void UpdateScrollBars();
+    // Scroll positions that bring a graph point, rectangle or object into
+    // view, or centre them (shown bars only).
+    void ScrollToPoint(QPoint p);
+    void MakeRectVisible(const GraphRect &r);
+    void MakeObjectVisible(const TGraphObject *object);
+    void CenterOnPoint(QPoint p);
+    void CenterOnRect(const GraphRect &r);
+    // Zooms so that the rectangle fills the client area, and centres it;
+    // false (and Zoom unchanged for an empty rectangle) when the limits of
+    // Zoom changed that zoom.
+    bool ZoomRect(const GraphRect &r);
+    // The rubber band in progress (MarkedArea is its rectangle).
+    bool RubberBandActive() const { return m_rubberBand; }
+    void SetRubberBandActive(bool active);
+
+    // The tool-tip of an object: the short part of its Hint (before "|"),
+    // or its whole Text when the caption is shortened; OnInfoTip last.
+    // False when the object offers none.
+    bool InfoTip(TGraphObject *object, QString &text);
 
     // ---- editing (object side) ------------------------------------------------
     // The object under a graph point, from the top down or from just below
@@ -158,6 +255,25 @@ public:
 
     // Bounds (union of visual rectangles of the shown objects), cached.
     GraphRect GetObjectsBounds(const TGraphObjectList &list) const;
+
+    // ---- pictures ---------------------------------------------------------
+    // An enhanced metafile of the list's bounds R (R.Right − R.Left + 1 by
+    // R.Bottom − R.Top + 1, no zoom, grid, markers or background), recorded
+    // against a screen of the given size (the primary screen's when empty).
+    QByteArray GetAsMetafile(const TGraphObjectList &list, QSize referenceScreen = {});
+    // The same bounds as a 24-bit picture on white.
+    QImage GetAsBitmap(const TGraphObjectList &list);
+    // Every object, written atomically: an enhanced metafile whatever the
+    // extension, or a 24-bit BMP. A failed write raises EGraphFileError and
+    // leaves no file.
+    void SaveAsMetafile(const QString &fileName);
+    void SaveAsBitmap(const QString &fileName);
+    // Every object drawn into the rectangle, its aspect kept and centred,
+    // as the metafile of all objects stretched there would be.
+    void DrawFittedToRect(QPainter &painter, const QRect &rect);
+    // The picture items of the clipboard (EMF as image/x-emf, the bitmap as
+    // an image) for the formats asked.
+    void AddClipboardPictures(QMimeData &mime, const TGraphObjectList &list, TGraphClipboardFormats formats);
     GraphRect ObjectsBounds();
     GraphRect SelectionBounds();
     GraphRect DraggingBounds();
@@ -214,7 +330,8 @@ public:
     bool FixedScrollBars() const { return m_fixedScrollBars; }
     void SetFixedScrollBars(bool v);
     const TGraphConstraints &GraphConstraints() const { return m_constraints; }
-    void SetGraphConstraints(const TGraphConstraints &c);
+    TGraphConstraints &GraphConstraints() { return m_constraints; }
+    void SetGraphConstraints(const TGraphConstraints &c) { m_constraints = c; }
     TColor GridColor() const { return m_gridColor; }
     void SetGridColor(TColor c);
     int GridSize() const { return m_gridSize; }
@@ -295,6 +412,8 @@ public:
 private:
     friend class TGraphNode; // CreateNew
     friend class TGraphLink;
+    friend class TGraphScrollBar;
+    friend struct TGraphConstraints;
     enum PendingChange { pcNone = 0, pcEdited = 1, pcLoaded = 2 };
     TGraphObject *CreateObject(const TGraphObjectClass *cls) const;
     TGraphLink *InsertLinkImpl(TGraphObject *source, const QVector<QPoint> &points, TGraphObject *target,
@@ -308,6 +427,10 @@ private:
     void SelectedListChanged(TGraphObject *object, TGraphObjectListAction action);
     void MarkBoundsDirty() { m_objectsBoundsDirty = m_selectionBoundsDirty = m_draggingBoundsDirty = true; }
     void ViewChanged();
+    void ConstraintsChanged();
+    void ScrollBarPositionChanged(TGraphScrollBar &bar, int delta);
+    void ScrollBarLookChanged();
+    static void WriteFileAtomically(const QString &fileName, const QByteArray &bytes);
 
     GraphViewHooks *m_view = nullptr;
     TGraphObjectList m_objects;
@@ -356,4 +479,9 @@ private:
     TGraphCursor m_cursor = crGraphDefault;
     int m_zoom = 100;
     GraphRect m_markedArea = GraphRect::Inverted();
+    bool m_rubberBand = false;
+    QSize m_viewSize;
+    TGraphScrollBar m_hbar{*this, Qt::Horizontal};
+    TGraphScrollBar m_vbar{*this, Qt::Vertical};
+    bool m_updatingScrollBars = false;
 };

@@ -14,8 +14,7 @@ void TDiagramGraph::CopyToClipboard(bool selectedOnly)
     auto *mime = new QMimeData;
     if (m_clipboardFormats.Has(TGraphClipboardFormat::cfNative))
         mime->setData(QString::fromLatin1(GraphClipboardMimeType), WriteObjects(list));
-    if (m_view)
-        m_view->AddClipboardPictures(*mime, list, m_clipboardFormats);
+    AddClipboardPictures(*mime, list, m_clipboardFormats);
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 

@@ -106,7 +106,7 @@ void TRoundRectangularNode::DrawBorder(GraphSurface &surface)
 {
     const GraphRect r = BorderRect(surface);
     const double radius = CornerSize() / 2.0;
-    surface.Painter().drawRoundedRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1), radius, radius);
+    surface.DrawRoundRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1), radius, radius);
 }
 
 void TEllipticNode::DrawBorder(GraphSurface &surface)

@@ -1,7 +1,7 @@
 // The object side of the editing: hit tests, mouse handling of an object,
 // the drag protocol (begin, move by snapped and confined offsets, end), and
 // the canvas's parts of it that need no window: the object under a point,
-// grid snapping, moving the dragged objects, and drawing the object list.
+// grid snapping, moving the dragged objects.
 #include "canvas/DiagramGraph.h"
 #include "canvas/GraphSurface.h"
 
@@ -198,8 +198,7 @@ bool TDiagramGraph::DragObjectBy(int dx, int dy)
         o->OffsetHitTest(m_dragCode, dx, dy);
     EndUpdate();
     m_dragCurrent += QPoint(dx, dy);
-    if (m_view)
-        m_view->ScrollToGraphPoint(m_dragCurrent);
+    ScrollToPoint(m_dragCurrent);
     return true;
 }
 
@@ -212,39 +211,6 @@ void TDiagramGraph::SetCursor(TGraphCursor cursor)
         m_view->CursorChanged(cursor);
 }
 
-void TDiagramGraph::DrawObjects(GraphSurface &surface, const TGraphObjectList &list)
-{
-    if (OnBeforeDraw)
-        OnBeforeDraw(*this, surface);
-    {
-        TCanvasRecall recall(surface);
-        auto drawIf = [&surface](bool links) {
-            return [&surface, links](TGraphObject *o) {
-                if (o->IsLink() == links && o->IsVisibleOn(surface))
-                    o->Draw(surface);
-            };
-        };
-        const std::vector<TGraphObject *> objects = list.Items();
-        switch (m_drawOrder) {
-        case TGraphDrawOrder::doNodesOnTop:
-            std::for_each(objects.begin(), objects.end(), drawIf(true));
-            std::for_each(objects.begin(), objects.end(), drawIf(false));
-            break;
-        case TGraphDrawOrder::doLinksOnTop:
-            std::for_each(objects.begin(), objects.end(), drawIf(false));
-            std::for_each(objects.begin(), objects.end(), drawIf(true));
-            break;
-        default:
-            for (TGraphObject *o : objects)
-                if (o->IsVisibleOn(surface))
-                    o->Draw(surface);
-            break;
-        }
-    }
-    if (OnAfterDraw)
-        OnAfterDraw(*this, surface);
-}
-
 void TDiagramGraph::SetRightToLeftReading(bool value)
 {
     if (value == m_rightToLeft)
@@ -254,4 +220,6 @@ void TDiagramGraph::SetRightToLeftReading(bool value)
     for (TGraphObject *o : std::vector<TGraphObject *>(m_objects.Items()))
         o->Changed(gcView | gcText);
     EndUpdate();
+    m_hbar.SetPosition(0);
+    UpdateScrollBars();
 }

@@ -101,13 +101,17 @@ void TDiagramGraph::SaveToStream(QIODevice &stream)
     m_modified = false;
 }
 
-void TDiagramGraph::SaveToFile(const QString &fileName)
+void TDiagramGraph::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile f(fileName);
-    const QByteArray bytes = FileBytes();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EGraphFileError(QStringLiteral("Cannot create file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(fileName), f.errorString()));
+}
+
+void TDiagramGraph::SaveToFile(const QString &fileName)
+{
+    WriteFileAtomically(fileName, FileBytes());
     m_modified = false;
 }
 

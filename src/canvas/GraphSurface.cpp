@@ -1,6 +1,7 @@
 #include "canvas/GraphSurface.h"
 
 #include "formats/Colors.h"
+#include "pictures/EmfWriter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -204,6 +205,13 @@ void GraphSurface::DrawImage(const QRectF &target, const QImage &image)
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.drawImage(target, image);
     m_painter.restore();
+}
+
+void GraphSurface::DrawRoundRect(const QRectF &rect, qreal xRadius, qreal yRadius)
+{
+    if (auto *emf = dynamic_cast<EmfPaintDevice *>(m_painter.device()))
+        emf->HintRoundRect(rect, xRadius, yRadius);
+    m_painter.drawRoundedRect(rect, xRadius, yRadius);
 }
 
 TCanvasRecall::TCanvasRecall(GraphSurface &surface)

@@ -70,6 +70,9 @@ public:
     void DrawTextLine(const QRectF &rect, int alignment, const QString &line, bool rightToLeft);
     void DrawTextAt(QPointF bottomCentre, double angleDegrees, const QStringList &lines, bool rightToLeft);
     void DrawImage(const QRectF &target, const QImage &image);
+    // A rounded rectangle with the current pen and brush; a metafile target
+    // records it as one rounded rectangle rather than as its outline path.
+    void DrawRoundRect(const QRectF &rect, qreal xRadius, qreal yRadius);
 
 private:
     friend class TCanvasRecall;

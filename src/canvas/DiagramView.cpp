@@ -1,0 +1,428 @@
+#include "canvas/DiagramView.h"
+
+#include "canvas/GraphCursors.h"
+#include "canvas/GraphSurface.h"
+
+#include <QChildEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolTip>
+
+DiagramView::DiagramView(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_hbar = new QScrollBar(Qt::Horizontal, this);
+    m_hbar->setObjectName(QStringLiteral("HorzScrollBar"));
+    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_vbar->setObjectName(QStringLiteral("VertScrollBar"));
+    m_corner = new QWidget(this);
+    m_corner->setAutoFillBackground(true);
+    for (QScrollBar *bar : {m_hbar, m_vbar}) {
+        bar->hide();
+        bar->setCursor(Qt::ArrowCursor);
+        TGraphScrollBar &model = bar == m_hbar ? m_graph.HorzScrollBar() : m_graph.VertScrollBar();
+        model.SetSystemSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
+        connect(bar, &QScrollBar::actionTriggered, this, [this, &model](int action) { BarAction(model, action); });
+        connect(bar, &QScrollBar::valueChanged, this, [this, &model](int value) {
+            if (!m_applyingBars)
+                model.SetPosition(value);
+        });
+    }
+    m_corner->hide();
+    m_smoothTimer.setInterval(10);
+    connect(&m_smoothTimer, &QTimer::timeout, this, &DiagramView::SmoothStep);
+    m_graph.SetView(this);
+    ScrollBarLookChanged();
+    setCursor(m_defaultCursor);
+}
+
+DiagramView::~DiagramView()
+{
+    m_graph.SetView(nullptr);
+}
+
+void DiagramView::SetDefaultCursor(const QCursor &cursor)
+{
+    m_defaultCursor = cursor;
+    if (m_graph.Cursor() == crGraphDefault)
+        setCursor(cursor);
+}
+
+TShiftState DiagramView::ShiftStateOf(const QMouseEvent &event, bool doubleClick)
+{
+    TShiftState s;
+    s.Keys = event.modifiers();
+    s.Buttons = event.buttons();
+    s.Double = doubleClick;
+    return s;
+}
+
+bool DiagramView::IsOwnPart(const QObject *object) const
+{
+    return object == m_hbar || object == m_vbar || object == m_corner;
+}
+
+// ---- repainting -------------------------------------------------------------------
+
+QRect DiagramView::ClientRect() const
+{
+    return QRect(QPoint(0, 0), m_graph.ClientSize());
+}
+
+// Repaints cover the client area only: the bars repaint when they change.
+void DiagramView::InvalidateGraphRect(const GraphRect &rect)
+{
+    const QRect area = m_graph.GraphToClient(rect) & ClientRect();
+    if (!area.isEmpty())
+        update(area);
+}
+
+void DiagramView::InvalidateAll()
+{
+    // A transparent canvas lets the parent paint beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_graph.Transparent());
+    update(ClientRect());
+}
+
+void DiagramView::paintEvent(QPaintEvent *event)
+{
+    const QRect area = event->rect() & rect();
+    if (area.isEmpty())
+        return;
+    const bool transparent = m_graph.Transparent();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(area.size()) * ratio).toSize();
+    const QImage::Format format = transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    // The buffer's memory is kept from one paint to the next; the area uses
+    // its top-left part.
+    if (m_buffer.format() != format || m_buffer.width() < pixels.width() || m_buffer.height() < pixels.height())
+        m_buffer = QImage(pixels.expandedTo(m_buffer.size()), format);
+    if (m_buffer.isNull())
+        return;
+    QImage buffer(m_buffer.bits(), pixels.width(), pixels.height(), m_buffer.bytesPerLine(), format);
+    buffer.setDevicePixelRatio(ratio);
+    buffer.fill(transparent ? QColor(Qt::transparent) : GraphColor(m_graph.Color()));
+    {
+        QPainter painter(&buffer);
+        GraphSurface surface(painter, m_graph.Zoom(), m_graph.ScrollPosition() + area.topLeft(), GraphSurfaceKind::Window);
+        m_graph.Paint(surface, hasFocus());
+    }
+    QPainter window(this);
+    window.setCompositionMode(transparent ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
+    window.drawImage(area.topLeft(), buffer);
+}
+
+void DiagramView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // What shows through a transparent canvas changed everywhere.
+    if (m_graph.Transparent())
+        update();
+}
+
+void DiagramView::RepaintSelection()
+{
+    if (!m_graph.HideSelection() || m_graph.SelectedObjects().IsEmpty())
+        return;
+    GraphRect area;
+    for (const TGraphObject *o : m_graph.SelectedObjects())
+        area = area.United(o->SelectedVisualRect());
+    InvalidateGraphRect(area);
+}
+
+void DiagramView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    RepaintSelection();
+}
+
+void DiagramView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    RepaintSelection();
+}
+
+// ---- scroll bars ---------------------------------------------------------------------
+
+QScrollBar *DiagramView::BarOf(const TGraphScrollBar &model) const
+{
+    return model.Kind() == Qt::Horizontal ? m_hbar : m_vbar;
+}
+
+void DiagramView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_graph.SetViewSize(size());
+    LayOutBars();
+}
+
+void DiagramView::LayOutBars()
+{
+    const TGraphScrollBar &h = m_graph.HorzScrollBar(), &v = m_graph.VertScrollBar();
+    const int th = h.IsShown() ? h.Thickness() : 0, tv = v.IsShown() ? v.Thickness() : 0;
+    m_hbar->setGeometry(0, height() - th, width() - tv, th);
+    m_vbar->setGeometry(width() - tv, 0, tv, height() - th);
+    m_corner->setGeometry(width() - tv, height() - th, tv, th);
+    m_hbar->setVisible(h.IsShown());
+    m_vbar->setVisible(v.IsShown());
+    m_corner->setVisible(h.IsShown() && v.IsShown());
+    for (QWidget *w : {static_cast<QWidget *>(m_hbar), static_cast<QWidget *>(m_vbar), m_corner})
+        w->raise();
+}
+
+void DiagramView::ScrollBarsChanged()
+{
+    m_applyingBars = true;
+    for (const TGraphScrollBar *model : {&m_graph.HorzScrollBar(), &m_graph.VertScrollBar()}) {
+        QScrollBar *bar = BarOf(*model);
+        bar->setRange(0, model->MaxPosition());
+        bar->setPageStep(std::max(1, model->Page()));
+        bar->setSingleStep(model->Increment());
+        bar->setTracking(model->Tracking());
+        bar->setValue(model->Position());
+    }
+    m_applyingBars = false;
+    LayOutBars();
+}
+
+void DiagramView::ScrollBarLookChanged()
+{
+    for (const TGraphScrollBar *model : {&m_graph.HorzScrollBar(), &m_graph.VertScrollBar()}) {
+        QScrollBar *bar = BarOf(*model);
+        bar->setTracking(model->Tracking());
+        const bool horizontal = model->Kind() == Qt::Horizontal;
+        const bool styled = model->Style() != TScrollBarStyle::ssRegular || model->ButtonSize() > 0 || model->ThumbSize() > 0
+                            || !model->ParentColor();
+        if (!styled) {
+            bar->setStyleSheet(QString());
+            continue;
+        }
+        // The flat looks: a plain bar of the colour, a darker thumb; hot
+        // tracking lightens the part under the mouse.
+        const QColor colour = GraphColor(model->Color());
+        const QColor thumb = colour.darker(135), hot = colour.darker(115);
+        const QString length = horizontal ? QStringLiteral("width") : QStringLiteral("height");
+        QString css = QStringLiteral("QScrollBar { background: %1; border: none; }"
+                                     "QScrollBar::handle { background: %2; border: 1px solid %3; }")
+                          .arg(colour.name(), thumb.name(), thumb.darker(130).name());
+        if (model->ThumbSize() > 0)
+            css += QStringLiteral("QScrollBar::handle { min-%1: %2px; max-%1: %2px; }").arg(length).arg(model->ThumbSize());
+        else
+            css += QStringLiteral("QScrollBar::handle { min-%1: 12px; }").arg(length);
+        const int buttons = model->ButtonSize() > 0 ? model->ButtonSize() : model->Thickness();
+        css += QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line { background: %1; border: 1px solid %2; %3: %4px; }"
+                              "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+                   .arg(colour.name(), thumb.name(), length)
+                   .arg(buttons);
+        if (model->Style() == TScrollBarStyle::ssHotTrack)
+            css += QStringLiteral("QScrollBar::handle:hover, QScrollBar::add-line:hover, QScrollBar::sub-line:hover "
+                                  "{ background: %1; }")
+                       .arg(hot.name());
+        bar->setStyleSheet(css);
+    }
+    m_corner->setPalette(GraphColor(m_graph.HorzScrollBar().Color()));
+    LayOutBars();
+}
+
+void DiagramView::BarAction(TGraphScrollBar &model, int action)
+{
+    using R = TGraphScrollBar::Request;
+    R request;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: request = R::LineDown; break;
+    case QAbstractSlider::SliderSingleStepSub: request = R::LineUp; break;
+    case QAbstractSlider::SliderPageStepAdd: request = R::PageDown; break;
+    case QAbstractSlider::SliderPageStepSub: request = R::PageUp; break;
+    case QAbstractSlider::SliderToMinimum: request = R::Top; break;
+    case QAbstractSlider::SliderToMaximum: request = R::Bottom; break;
+    default:
+        update(); // the thumb: valueChanged follows (at once with Tracking)
+        return;
+    }
+    // The canvas steps by its own rules: the bar's own move is undone.
+    QScrollBar *bar = BarOf(model);
+    bar->setSliderPosition(model.Position());
+    const int target = model.RequestTarget(request);
+    const int steps = model.Smooth() ? TGraphScrollBar::SmoothStepCount(request) : 0;
+    QVector<int> &queue = model.Kind() == Qt::Horizontal ? m_hSteps : m_vSteps;
+    if (steps == 0) {
+        queue.clear();
+        model.SetPosition(target);
+        update();
+        return;
+    }
+    queue = TGraphScrollBar::SmoothSteps(target - model.Position(), steps);
+    SmoothStep();
+    if (!m_hSteps.isEmpty() || !m_vSteps.isEmpty())
+        m_smoothTimer.start();
+}
+
+void DiagramView::SmoothStep()
+{
+    for (auto [queue, model] : {std::pair{&m_hSteps, &m_graph.HorzScrollBar()}, std::pair{&m_vSteps, &m_graph.VertScrollBar()}})
+        if (!queue->isEmpty())
+            model->SetPosition(model->Position() + queue->takeFirst());
+    if (m_hSteps.isEmpty() && m_vSteps.isEmpty())
+        m_smoothTimer.stop();
+}
+
+void DiagramView::ContentsScrolled(int dx, int dy)
+{
+    setUpdatesEnabled(false);
+    for (QObject *child : children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && !IsOwnPart(w))
+            w->move(w->pos() - QPoint(dx, dy));
+    setUpdatesEnabled(true);
+    if (isVisible())
+        repaint();
+    else
+        update();
+}
+
+QVector<QRect> DiagramView::ChildWidgetRects() const
+{
+    QVector<QRect> rects;
+    for (QObject *child : children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && !IsOwnPart(w) && !w->isHidden())
+            rects.append(w->geometry());
+    return rects;
+}
+
+void DiagramView::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (IsOwnPart(event->child()) || !event->child()->isWidgetType())
+        return;
+    if (event->added())
+        event->child()->installEventFilter(this);
+    if (event->added() || event->removed())
+        m_graph.CalcAutoRange();
+}
+
+bool DiagramView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A child widget that moves, grows or shows changes the scroll range.
+    if (watched->parent() == this && !IsOwnPart(watched))
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            m_graph.CalcAutoRange();
+            break;
+        default:
+            break;
+        }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- tool-tips, cursors, direction ---------------------------------------------------
+
+bool DiagramView::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto *help = static_cast<QHelpEvent *>(event);
+        TGraphObject *object = m_graph.FindObjectAt(m_graph.ClientToGraph(help->pos()));
+        QString text;
+        if (!m_graph.InfoTip(object, text))
+            break; // the widget's own tip, if any
+        QStatusTipEvent status(object->Hint().contains(QLatin1Char('|')) ? object->Hint().section(QLatin1Char('|'), 1)
+                                                                         : object->Hint());
+        QCoreApplication::sendEvent(this, &status);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this, m_graph.GraphToClient(object->VisualRect()));
+        return true;
+    }
+    case QEvent::LayoutDirectionChange:
+        m_graph.SetRightToLeftReading(layoutDirection() == Qt::RightToLeft);
+        break;
+    case QEvent::StyleChange:
+        m_graph.HorzScrollBar().SetSystemSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_hbar));
+        m_graph.VertScrollBar().SetSystemSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_vbar));
+        m_graph.UpdateScrollBars();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void DiagramView::CursorChanged(TGraphCursor cursor)
+{
+    setCursor(GraphCursor(cursor, m_defaultCursor));
+}
+
+void DiagramView::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    // Not while a button holds the mouse on the canvas.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        m_graph.SetObjectAtCursor(nullptr);
+        m_graph.SetCursor(crGraphDefault);
+    }
+}
+
+// ---- mouse -----------------------------------------------------------------------------
+
+void DiagramView::mousePressEvent(QMouseEvent *event)
+{
+    if (!hasFocus() && focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    m_clickArmed = event->button() == Qt::LeftButton;
+    emit MouseDown(event->button(), ShiftStateOf(*event), event->position().toPoint());
+}
+
+void DiagramView::mouseMoveEvent(QMouseEvent *event)
+{
+    emit MouseMove(ShiftStateOf(*event), event->position().toPoint());
+}
+
+void DiagramView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_clickArmed = false;
+    if (click)
+        HandleClick();
+    emit MouseUp(event->button(), ShiftStateOf(*event), event->position().toPoint());
+}
+
+void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        HandleDblClick();
+    m_clickArmed = false;
+    emit MouseDown(event->button(), ShiftStateOf(*event, true), event->position().toPoint());
+}
+
+void DiagramView::HandleClick()
+{
+    const TGraphObjectList &selected = m_graph.SelectedObjects();
+    if (selected.IsEmpty())
+        emit Click();
+    else if (m_graph.OnObjectClick)
+        m_graph.OnObjectClick(m_graph, selected.Items().front());
+}
+
+void DiagramView::HandleDblClick()
+{
+    if (m_graph.DragSource())
+        return;
+    const TGraphObjectList &selected = m_graph.SelectedObjects();
+    if (selected.IsEmpty())
+        emit DblClick();
+    else if (m_graph.OnObjectDblClick)
+        m_graph.OnObjectDblClick(m_graph, selected.Items().front());
+}

@@ -1,0 +1,296 @@
+// The canvas's window under the offscreen platform: what it shows at several
+// zooms and scroll positions against the drawing itself, its scroll bars and
+// their steps, child widgets, tool-tips, cursors, clicks and transparency.
+#include "CanvasTestSupport.h"
+#include "canvas/DiagramView.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kWhite(255, 255, 255), kBlack(0, 0, 0);
+
+// The slide of the fixtures, grown: every shape, captions, links, a hint.
+void FillSlide(TDiagramGraph &g)
+{
+    g.SetFont(DejaVuFont());
+    g.LoadFromBytes(Fixture("two_objects.dps"));
+    for (int i = 0; i < NodeClassCount(); ++i) {
+        TGraphNode *n = g.InsertNode({20 + (i % 4) * 130, 110 + (i / 4) * 110, 120 + (i % 4) * 130, 180 + (i / 4) * 110},
+                                     NodeClasses(i));
+        n->SetText(QStringLiteral("Jugador %1").arg(i + 1));
+        n->SetBrush({ToTColor(QColor(255, 255, 160))});
+        n->SetHint(QStringLiteral("Dorsal %1|Ficha del jugador %1").arg(i + 1));
+        if (i > 0)
+            g.InsertLink(g.Objects()[g.Objects().Count() - 2], n)->SetText(QStringLiteral("pase"));
+    }
+}
+
+// What the window paints over its client area, drawn directly.
+QImage Reference(TDiagramGraph &g, QSize client, bool focused)
+{
+    QImage image(client, QImage::Format_RGB32);
+    image.fill(GraphColor(g.Color()));
+    QPainter painter(&image);
+    GraphSurface surface(painter, g.Zoom(), g.ScrollPosition(), GraphSurfaceKind::Window);
+    g.Paint(surface, focused);
+    return image;
+}
+
+QImage Shown(DiagramView &view)
+{
+    return view.grab(QRect(QPoint(0, 0), view.Graph().ClientSize())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QScrollBar *Bar(DiagramView &view, const char *name)
+{
+    return view.findChild<QScrollBar *>(QLatin1String(name));
+}
+} // namespace
+
+TEST(DiagramView, ShowsTheSlideAtEveryZoomAndScroll)
+{
+    DiagramView view;
+    view.setObjectName(QStringLiteral("SG_Cargar_IT_01"));
+    view.resize(700, 500);
+    TDiagramGraph &g = view.Graph();
+    FillSlide(g);
+    g.SetShowGrid(false);
+    view.show();
+    // Grid off, nothing selected: the window shows exactly what DrawObjects draws.
+    QImage drawn(view.size(), QImage::Format_RGB32);
+    drawn.fill(GraphColor(g.Color()));
+    {
+        QPainter painter(&drawn);
+        GraphSurface surface(painter);
+        g.DrawObjects(surface, g.Objects());
+    }
+    EXPECT_FALSE(Bar(view, "HorzScrollBar")->isVisible());
+    EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), drawn);
+
+    // Zoom 16 (the thumbnails), 100 and 200, with the grid and the
+    // selection's markers; at 200 the bars show and scroll the picture.
+    g.SetShowGrid(true);
+    g.Objects()[3]->SetSelected(true);
+    g.Objects()[0]->SetSelected(true);
+    for (int zoom : {16, 100, 200}) {
+        g.SetZoom(zoom);
+        EXPECT_EQ(Shown(view), Reference(g, g.ClientSize(), false)) << zoom;
+    }
+    QScrollBar *h = Bar(view, "HorzScrollBar"), *v = Bar(view, "VertScrollBar");
+    ASSERT_TRUE(h->isVisible());
+    ASSERT_TRUE(v->isVisible());
+    EXPECT_EQ(h->maximum(), g.HorzScrollBar().MaxPosition());
+    EXPECT_EQ(h->geometry(), QRect(0, 500 - g.HorzScrollBar().Thickness(), 700 - g.VertScrollBar().Thickness(),
+                                   g.HorzScrollBar().Thickness()));
+    h->setValue(150);
+    v->setValue(90);
+    EXPECT_EQ(g.ScrollPosition(), QPoint(150, 90));
+    EXPECT_EQ(Shown(view), Reference(g, g.ClientSize(), false));
+    // The model moves the bar too.
+    g.CenterOnPoint({0, 0});
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(v->value(), 0);
+    // Hidden bars, as the program's canvases have them: no scrolling.
+    g.HorzScrollBar().SetVisible(false);
+    g.VertScrollBar().SetVisible(false);
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(g.ClientSize(), view.size());
+}
+
+TEST(DiagramView, ScrollBarStepsAndSmoothScrolling)
+{
+    DiagramView view;
+    view.resize(300, 200);
+    TDiagramGraph &g = view.Graph();
+    g.InsertNode({0, 0, 3000, 2000});
+    view.show();
+    QScrollBar *h = Bar(view, "HorzScrollBar");
+    TGraphScrollBar &model = g.HorzScrollBar();
+    // Line by Increment, page by 9/10 of the client, ends; the bar shows it.
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(model.Position(), 8);
+    EXPECT_EQ(h->value(), 8);
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(model.Position(), 8 + model.PageIncrement());
+    h->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(model.Position(), model.MaxPosition());
+    h->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(model.Position(), 0);
+    model.SetIncrement(20);
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(model.Position(), 20);
+    // Smooth: a page in 12 steps at least 10 ms apart, the remainder last.
+    model.SetSmooth(true);
+    const int target = 20 + model.PageIncrement();
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(model.Position(), 20 + model.PageIncrement() / 12);
+    for (int i = 0; i < 200 && model.Position() != target; ++i)
+        QTest::qWait(5);
+    EXPECT_EQ(model.Position(), target);
+    EXPECT_EQ(h->value(), target);
+    // The thumb: with Tracking the view follows while it moves.
+    model.SetTracking(true);
+    EXPECT_TRUE(h->hasTracking());
+    h->setSliderPosition(400);
+    EXPECT_EQ(model.Position(), 400);
+}
+
+TEST(DiagramView, ChildWidgetsScrollWithTheCanvas)
+{
+    DiagramView view;
+    view.resize(300, 200);
+    TDiagramGraph &g = view.Graph();
+    g.InsertNode({0, 0, 100, 100});
+    view.show();
+    EXPECT_FALSE(g.HorzScrollBar().IsShown());
+    auto *label = new QLabel(QStringLiteral("Rival"), &view);
+    label->setGeometry(500, 40, 100, 20);
+    label->show();
+    EXPECT_EQ(g.HorzScrollBar().Range(), 600);
+    EXPECT_TRUE(g.HorzScrollBar().IsShown());
+    g.HorzScrollBar().SetPosition(100);
+    EXPECT_EQ(label->pos(), QPoint(400, 40));
+    EXPECT_EQ(g.HorzScrollBar().Range(), 600); // still covered, wherever the view stands
+    label->hide();
+    EXPECT_EQ(g.HorzScrollBar().Range(), g.Objects()[0]->VisualRect().Right);
+}
+
+TEST(DiagramView, ToolTipsCursorsAndLeaving)
+{
+    DiagramView view;
+    view.resize(400, 300);
+    TDiagramGraph &g = view.Graph();
+    g.SetFont(DejaVuFont());
+    TGraphNode *n = g.InsertNode({50, 50, 150, 100});
+    n->SetHint(QStringLiteral("Lateral|Ficha del lateral derecho"));
+    TGraphNode *narrow = g.InsertNode({200, 50, 240, 70});
+    narrow->SetText(QStringLiteral("Mediocentro defensivo"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    QString status;
+    struct StatusWatch : QObject
+    {
+        QString *out;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::StatusTip)
+                *out = static_cast<QStatusTipEvent *>(e)->tip();
+            return false;
+        }
+    } watch;
+    watch.out = &status;
+    view.installEventFilter(&watch);
+    const struct
+    {
+        QPoint at;
+        QString tip;
+    } tips[] = {{{100, 75}, QStringLiteral("Lateral")}, {{220, 60}, QStringLiteral("Mediocentro defensivo")}};
+    for (const auto &t : tips) {
+        QHelpEvent help(QEvent::ToolTip, t.at, view.mapToGlobal(t.at));
+        QCoreApplication::sendEvent(&view, &help);
+        EXPECT_EQ(QToolTip::text(), t.tip);
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(status, QString()); // the last object has no hint
+    QHelpEvent first(QEvent::ToolTip, QPoint(100, 75), view.mapToGlobal(QPoint(100, 75)));
+    QCoreApplication::sendEvent(&view, &first);
+    EXPECT_EQ(status, QStringLiteral("Ficha del lateral derecho"));
+    QToolTip::hideText();
+    // Over empty space: the view's own tip.
+    view.setToolTip(QStringLiteral("Diapositiva"));
+    QHelpEvent empty(QEvent::ToolTip, QPoint(380, 280), view.mapToGlobal(QPoint(380, 280)));
+    QCoreApplication::sendEvent(&view, &empty);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Diapositiva"));
+    QToolTip::hideText();
+
+    // The cursors the editing asks for.
+    g.SetCursor(crHandGrab);
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(view.cursor().pixmap().isNull());
+    const QCursor grab = view.cursor();
+    g.SetCursor(crXHairLink);
+    EXPECT_NE(view.cursor().pixmap().toImage(), grab.pixmap().toImage());
+    g.SetCursor(Qt::SizeAllCursor);
+    EXPECT_EQ(view.cursor().shape(), Qt::SizeAllCursor);
+    view.SetDefaultCursor(Qt::PointingHandCursor);
+    g.SetCursor(crGraphDefault);
+    EXPECT_EQ(view.cursor().shape(), Qt::PointingHandCursor);
+
+    // Leaving the canvas: no object under the cursor, the canvas's cursor.
+    int left = 0;
+    g.OnObjectMouseLeave = [&](TDiagramGraph &, TGraphObject *o) { left += o == n; };
+    g.SetObjectAtCursor(n);
+    g.SetCursor(crHandFlat);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(g.ObjectAtCursor(), nullptr);
+    EXPECT_EQ(g.Cursor(), crGraphDefault);
+    EXPECT_EQ(left, 1);
+}
+
+TEST(DiagramView, ClicksAndMouseEvents)
+{
+    DiagramView view;
+    view.resize(200, 150);
+    TDiagramGraph &g = view.Graph();
+    TGraphNode *n = g.InsertNode({20, 20, 80, 60});
+    view.show();
+    QSignalSpy clicks(&view, &DiagramView::Click), doubles(&view, &DiagramView::DblClick), downs(&view, &DiagramView::MouseDown);
+    int objectClicks = 0, objectDoubles = 0;
+    g.OnObjectClick = [&](TDiagramGraph &, TGraphObject *o) { objectClicks += o == n; };
+    g.OnObjectDblClick = [&](TDiagramGraph &, TGraphObject *o) { objectDoubles += o == n; };
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 120));
+    EXPECT_EQ(clicks.count(), 1);
+    ASSERT_EQ(downs.count(), 1);
+    EXPECT_EQ(downs[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_TRUE(downs[0][1].value<TShiftState>().Shift());
+    EXPECT_EQ(downs[0][2].toPoint(), QPoint(150, 120));
+    // With a selection the first selected object gets the click.
+    n->SetSelected(true);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(objectClicks, 1);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_EQ(objectDoubles, 1);
+    n->SetSelected(false);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_EQ(doubles.count(), 1);
+    // The right button makes no click.
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(150, 120));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(DiagramView, TransparentCanvasShowsItsParent)
+{
+    QWidget parent;
+    parent.resize(200, 200);
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, kRed);
+    parent.setPalette(palette);
+    auto *view = new DiagramView(&parent);
+    view->setGeometry(50, 50, 100, 100);
+    TDiagramGraph &g = view->Graph();
+    g.SetShowGrid(false);
+    g.SetColor(ToTColor(kWhite));
+    TGraphNode *n = g.InsertNode({10, 10, 40, 40});
+    n->SetBrush({ToTColor(kBlue)});
+    parent.show();
+    QImage shown = parent.grab().toImage();
+    EXPECT_TRUE(Near(shown.pixel(120, 120), kWhite));
+    EXPECT_TRUE(Near(shown.pixel(75, 75), kBlue));
+    g.SetTransparent(true);
+    shown = parent.grab().toImage();
+    EXPECT_TRUE(Near(shown.pixel(120, 120), kRed));
+    EXPECT_TRUE(Near(shown.pixel(75, 75), kBlue));
+    EXPECT_TRUE(Near(shown.pixel(20, 20), kRed));
+}

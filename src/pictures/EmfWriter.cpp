@@ -104,6 +104,8 @@ private:
     };
 
     void Append(char *record);
+    // Frees an object no longer selected (0: none).
+    void DeleteObject(uint32_t handle);
     QPoint Map(const QPointF &p) const { return m_transform.map(p).toPoint(); }
     double Scale() const { return std::sqrt(std::abs(m_transform.determinant())); }
     bool Axial() const { return m_transform.type() <= QTransform::TxScale; }
@@ -177,6 +179,12 @@ void EmfPaintEngine::Append(char *record)
     m_bytes.append(record, size);
     ++m_records;
     std::free(record);
+}
+
+void EmfPaintEngine::DeleteObject(uint32_t handle)
+{
+    if (handle)
+        Append(deleteobject_set(&handle, m_handles));
 }
 
 QByteArray EmfPaintEngine::Finish()
@@ -267,10 +275,7 @@ void EmfPaintEngine::SelectPen(const QPen &qpen)
         Append(createpen_set(&m_penHandle, m_handles, logpen_set(style, point_set(width, 0), ColorRef(pen.color()))));
         Append(selectobject_set(m_penHandle, m_handles));
     }
-    if (old) {
-        uint32_t h = old;
-        Append(deleteobject_set(&h, m_handles));
-    }
+    DeleteObject(old);
     m_selectedPen = pen;
 }
 
@@ -296,10 +301,7 @@ void EmfPaintEngine::SelectBrush(const QBrush &brush)
         Append(createbrushindirect_set(&m_brushHandle, m_handles, logbrush_set(style, ColorRef(brush.color()), int32_t(hatch))));
         Append(selectobject_set(m_brushHandle, m_handles));
     }
-    if (old) {
-        uint32_t h = old;
-        Append(deleteobject_set(&h, m_handles));
-    }
+    DeleteObject(old);
     m_selectedBrush = brush;
 }
 
@@ -549,10 +551,7 @@ void EmfPaintEngine::SelectFont(const FontKey &key)
     const uint32_t old = m_fontHandle;
     Append(extcreatefontindirectw_set(&m_fontHandle, m_handles, reinterpret_cast<const char *>(&font), nullptr));
     Append(selectobject_set(m_fontHandle, m_handles));
-    if (old) {
-        uint32_t h = old;
-        Append(deleteobject_set(&h, m_handles));
-    }
+    DeleteObject(old);
     m_selectedFont = key;
 }
 

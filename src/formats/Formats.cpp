@@ -135,3 +135,9 @@ QString SecondsToClockText(int seconds, int style)
         return QString();
     }
 }
+
+qint64 RoundHalfEven(double value)
+{
+    // The default floating-point rounding mode rounds halves to even.
+    return qint64(std::nearbyint(value));
+}

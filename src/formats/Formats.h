@@ -31,6 +31,10 @@ QDate ParseDate(QStringView text);
 // "h:m" or "h:m:s"; an invalid time otherwise.
 QTime ParseTime(QStringView text);
 
+// Rounding of frame and time arithmetic: to the nearest integer, halves to
+// the even neighbour (2.5 gives 2, 3.5 gives 4).
+qint64 RoundHalfEven(double value);
+
 // A clock text of whole seconds. Style 0 "hh:nn:ss" (hours zero-padded, at
 // least two digits), style 1 the same with the hours padded by a blank
 // (" 1:02:05"), style 2 "nn:ss" (whole hours dropped); any other style gives

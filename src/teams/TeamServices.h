@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/RichTree.h" // TreeItemRole: tree items keep their icon numbers in its roles
+
 #include <QString>
 
 class QComboBox;
@@ -38,9 +40,6 @@ struct LineupTrees {
 // players called up in it) and the squad tree (the team's other players).
 void FillLineupTrees(const LineupTrees &trees, const QString &team, const QString &analysisFile);
 
-// Tree items keep their icon numbers in these roles; the icon itself comes
-// from the main window's event image list.
-enum TreeItemRole { ItemDataRole = 0x0100, ItemImageRole, ItemSelectedImageRole, ItemStateImageRole };
 class QTreeWidgetItem;
 // An item's image, selected image and state image (-1 none), showing the image.
 void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state = -1);

@@ -1,0 +1,130 @@
+#include "analysis/AnalysisRecord.h"
+
+#include "analysis/EventRegister.h"
+#include "formats/DataFiles.h"
+#include "formats/Formats.h"
+#include "platform/SafeNames.h"
+#include "teams/AccessKey.h"
+#include "teams/RivalTeams.h"
+#include "teams/TableStore.h"
+#include "teams/TeamSeasonText.h"
+
+#include <QDir>
+
+namespace {
+// Fields each followed by ";".
+QString Record(const QStringList &cells, int from, int to)
+{
+    QString line;
+    for (int c = from; c <= to; ++c) {
+        line += cells.value(c);
+        line += u';';
+    }
+    return line;
+}
+
+// A team's call-up cell: records each ended by "$". The text before the
+// first "$" is a line, then every text between two "$" and the text after the
+// last one, at most 100 lines after the first.
+void AppendPlayerLines(QStringList &out, const QString &cell)
+{
+    const QStringList parts = cell.split(u'$');
+    out << parts.first();
+    for (int i = 1; i < parts.size() && i <= 100; ++i)
+        out << parts[i];
+}
+} // namespace
+
+QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &events, int matchRow,
+                                  const QDateTime &savedAt)
+{
+    const TextTable &matches = store.HG_ListaMultiPartidos;
+    auto m = [&](int col) { return matches.Cell(col, matchRow); };
+    const QString match = m(0);
+    bool numeric = false;
+    const int category = m(18).trimmed().toInt(&numeric);
+
+    QStringList out;
+    out << QStringLiteral("#VER#") << QStringLiteral("13") << QStringLiteral("#TIPO ANALISIS#") << QStringLiteral("1")
+        << QStringLiteral("#LUMOS#") + UpgradedAccessKey(m(17)) << QStringLiteral("#INFORMACION GENERAL#")
+        << FileNamePart(m(8)) << m(6) << m(13) << m(7) << m(14) << m(15) << QStringLiteral("#COMPETICION#") << m(5)
+        << m(4) << m(16) << QStringLiteral("#CATEGORIA#") << QString::number(numeric ? category : 0)
+        << QStringLiteral("#ARCHIVO DE VIDEO#") << m(9) << m(10) << QStringLiteral("#FECHA Y HORA#")
+        << FormatDate(savedAt.date()) << savedAt.time().toString(QStringLiteral("hh:mm"))
+        << QStringLiteral("#REF. TEMPORALES#") << m(21) << m(22) << QStringLiteral("#CONFIGURACION#")
+        << QStringLiteral("::CAMPO::") << QStringLiteral("1") << QStringLiteral("clSilver") << QStringLiteral("clWhite")
+        << QStringLiteral("clWhite") << QStringLiteral("clWhite") << QStringLiteral("#ARCHIVO DE FC#") << m(6)
+        << QString() << QStringLiteral("#EQUIPOS/DEPORTISTAS#");
+    out << QStringLiteral("::EQUIPO1::") + m(23) + u';' + m(25) + u';' + m(36) + u';';
+    AppendPlayerLines(out, m(27));
+    out << QStringLiteral("::EQUIPO2::") + m(24) + u';' + m(26) + u';' + m(37) + u';';
+    AppendPlayerLines(out, m(28));
+
+    out << QStringLiteral("#VARIABLES/CATEGORIAS#");
+    const TextTable &variables = store.HyperGrid_Lumo_Variables;
+    for (int g = 1; g <= 5; ++g) {
+        out << QStringLiteral("::GRUPO%1::").arg(g) + m(40 + g);
+        const QString group = QString::number(g);
+        for (int r = 1; r < variables.RowCount(); ++r) {
+            const QString &owner = variables.Cell(11, r);
+            if (owner.isEmpty())
+                break;
+            if (owner == match && variables.Cell(1, r) == group)
+                out << Record(variables.Row(r), 2, 13);
+        }
+    }
+    out << QString();
+
+    out << QStringLiteral("#ACTA DIGITAL#");
+    const TextTable &sheet = store.HG_ActaDigital;
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        if (sheet.Cell(0, r) == match && CellNumber(sheet, 2, r) > 0)
+            out << Record(sheet.Row(r), 1, 13);
+    out << QString();
+
+    out << QStringLiteral("#EVENTOS REGISTRADOS#");
+    for (int r = 1; r < events.RowCount() && !events.Cell(EventCol::Start, r).isEmpty(); ++r)
+        if (events.Cell(EventCol::Match, r) == match)
+            out << Record(events.Row(r), 0, 24);
+    out << QString(EventCol::Count, u';') << QStringLiteral("##") << QString();
+    return out;
+}
+
+bool WriteAnalysisRecord(const QStringList &text, const QString &path, QString *error)
+{
+    const QString target = NormalizeStoredPath(path);
+    if (target.isEmpty() || FileNamePart(target).isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the match has no record path");
+        return false;
+    }
+    return WriteEncryptedTextFile(target, text, error);
+}
+
+bool SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place, const QString &team,
+                          const QString &ownTeam, QString *error)
+{
+    if (team.isEmpty() || team == ownTeam)
+        return true;
+    TextTable &teams = store.HG_Equipos;
+    const int row = teams.FindRow(TableStore::TeamName, team, 1);
+    if (row < 0 || teams.Cell(TableStore::TeamLoaded, row).isEmpty())
+        return true;
+    teams.SetCurrentRow(row);
+    const QString folder = place.IsValid() ? place.RivalFolder(team) : QString();
+    QString why;
+    if (folder.isEmpty()) {
+        why = team + QStringLiteral(": no valid team folder");
+    } else if (!QDir().mkpath(folder)) {
+        why = folder + QStringLiteral(": the folder cannot be created");
+    } else {
+        store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);
+        if (WriteEncryptedTextFile(place.RivalFilePath(team), store.MemoDatosEquipoTemp, &why)) {
+            teams.SetCell(TableStore::TeamModified, row, QString());
+            return true;
+        }
+    }
+    if (error)
+        *error = why;
+    return false;
+}

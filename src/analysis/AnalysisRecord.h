@@ -1,0 +1,34 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TableStore;
+class TextTable;
+struct TeamSeasonPlace;
+
+// The analysis-record file (".lumos") of one match, window-free: one
+// enciphered text in the match's folder under "Match_DataBase" whose path is
+// column 8 of the match row. The plain text is made of tagged lines and
+// sections; each section takes only the rows of its match (by the match's
+// reference, column 0 of its row): the variables of HyperGrid_Lumo_Variables,
+// the match-sheet rows of HG_ActaDigital after the kick-off, and the events
+// of the event grid in grid order.
+
+// The record's lines (each ended by CR LF when written) as of `savedAt`. The
+// access key (column 17) is written as its verifier, never in clear.
+QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &events, int matchRow,
+                                  const QDateTime &savedAt);
+
+// Writes a record text enciphered and atomically to `path` (a stored path:
+// "\" read as "/"); an existing file is replaced only by a whole one. False
+// with the reason when it cannot be written; the old file is then intact.
+bool WriteAnalysisRecord(const QStringList &text, const QString &path, QString *error = nullptr);
+
+// Rewrites the rival-team file of one team of a saved match from its
+// HG_Equipos row and its players, creating its folders. Nothing happens (and
+// true is returned) for the own team, a team without a row and a team whose
+// row was never loaded (its file would lose what the row does not hold).
+// False with the reason when the file cannot be written.
+bool SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place, const QString &team,
+                          const QString &ownTeam, QString *error = nullptr);

@@ -1,0 +1,481 @@
+#include "analysis/EventRegister.h"
+
+#include "formats/Formats.h"
+#include "platform/SafeNames.h"
+
+#include <climits>
+
+using namespace EventCol;
+
+namespace {
+const QColor kNavy(0x00, 0x00, 0x80);
+
+bool IsNumber(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toLongLong(&ok);
+    return ok;
+}
+} // namespace
+
+QStringList EventColumnTitles()
+{
+    return {QStringLiteral("Nº"), QStringLiteral("Ref."), QStringLiteral("Nivel"), QStringLiteral("Tipo"),
+            QStringLiteral("Inicio"), QStringLiteral("Fin"), QStringLiteral("Marcador1"),
+            QStringLiteral("Marcador2"), QStringLiteral("Marcador3"), QStringLiteral("Equipo/Jugador"),
+            QStringLiteral("Oculto"), QStringLiteral("Evento02"), QStringLiteral("Tiempo01"),
+            QStringLiteral("Tiempo02"), QStringLiteral("Graficas01"), QStringLiteral("Graficas02"),
+            QStringLiteral("Observaciones"), QStringLiteral("Fotografia"), QStringLiteral("Titulares EquipoA"),
+            QStringLiteral("Titulares EquipoB"), QStringLiteral("ImageIndex"), QStringLiteral("SelectedIndex"),
+            QStringLiteral("Select"), QStringLiteral("Busqueda"), QStringLiteral("Path"),
+            QStringLiteral("Ref_Match"), QStringLiteral("RefTV_Evento")};
+}
+
+QHash<QString, int> EventColumnMap()
+{
+    QHash<QString, int> map;
+    const QStringList titles = EventColumnTitles();
+    for (int c = Level; c < Count; ++c)
+        map.insert(titles[c], c);
+    return map;
+}
+
+void ResetEventGrid(TextTable &grid)
+{
+    grid.SetColCount(Count);
+    grid.Clear(kEventGridRows);
+    grid.ColumnTitles = EventColumnTitles();
+    grid.SetRow(0, grid.ColumnTitles);
+    grid.SetCurrentRow(1);
+}
+
+int EventListEnd(const TextTable &grid)
+{
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (grid.Cell(Number, r).isEmpty())
+            return r;
+    return qMax(1, grid.RowCount());
+}
+
+void KeepFreeRowAfterEvents(TextTable &grid)
+{
+    const int end = EventListEnd(grid);
+    if (end >= grid.RowCount())
+        grid.SetRowCount(end + 1);
+    // Rows pushed past the start size by insertions go again once empty.
+    while (grid.RowCount() > kEventGridRows && grid.RowCount() - 1 > end
+           && grid.Cell(Number, grid.RowCount() - 1).isEmpty() && grid.Cell(Start, grid.RowCount() - 1).isEmpty())
+        grid.SetRowCount(grid.RowCount() - 1);
+}
+
+qint64 CellNumber(const TextTable &table, int col, int row, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 v = table.Cell(col, row).trimmed().toLongLong(&ok);
+    return ok ? v : fallback;
+}
+
+int FindEventRow(const TextTable &grid, qint64 key)
+{
+    const QString text = QString::number(key);
+    const int end = EventListEnd(grid);
+    for (int r = 1; r < end; ++r)
+        if (grid.Cell(Key, r) == text)
+            return r;
+    return -1;
+}
+
+EventNumbers NextEventNumbers(const TextTable &grid, const QString &match)
+{
+    qint64 number = 0, key = 0;
+    const int end = EventListEnd(grid);
+    for (int r = 1; r < end; ++r) {
+        if (grid.Cell(Match, r) == match)
+            number = qMax(number, CellNumber(grid, Number, r));
+        key = qMax(key, CellNumber(grid, Key, r));
+    }
+    return {number + 1, key + 1};
+}
+
+int FindParentRow(const TextTable &grid, const QString &match, qint64 frame)
+{
+    const int end = EventListEnd(grid);
+    for (int r = 1; r < end; ++r) {
+        if (grid.Cell(Match, r) != match)
+            continue;
+        if (CellNumber(grid, Start, r, 1) <= frame && frame < CellNumber(grid, End, r, 1))
+            return r;
+    }
+    return -1;
+}
+
+qint64 CaptureFrames(double frameRate, int seconds)
+{
+    return RoundHalfEven(frameRate * seconds);
+}
+
+int ChildRowPosition(const TextTable &grid, int parentRow, qint64 start)
+{
+    if (!grid.Cell(Parent, parentRow).isEmpty())
+        return parentRow + 1;
+    const QString match = grid.Cell(Match, parentRow);
+    const QString parentNumber = grid.Cell(Number, parentRow);
+    const qint64 parentLevel = CellNumber(grid, Level, parentRow);
+    const int end = EventListEnd(grid);
+    int r = parentRow + 1;
+    for (; r < end; ++r) {
+        // The parent's branch ends at the next row of its level or of another match.
+        if (grid.Cell(Match, r) != match || CellNumber(grid, Level, r) <= parentLevel)
+            break;
+        if (grid.Cell(Parent, r) == parentNumber && CellNumber(grid, Start, r, 1) > start)
+            return r;
+    }
+    return r;
+}
+
+int TopLevelRowPosition(const TextTable &grid, const QString &match, qint64 start)
+{
+    const int end = EventListEnd(grid);
+    for (int r = 1; r < end; ++r)
+        if (grid.Cell(Parent, r).isEmpty() && grid.Cell(Match, r) == match && CellNumber(grid, Start, r, 1) > start)
+            return r;
+    return end;
+}
+
+bool IsAdjustedEvent(const QStringList &row)
+{
+    return row.value(Adjusted) == QLatin1String("2");
+}
+
+int EventIcon(const QStringList &row)
+{
+    const bool adjusted = IsAdjustedEvent(row);
+    bool ok = false;
+    const int image = row.value(Image).trimmed().toInt(&ok);
+    const int shown = ok ? image : 18;
+    const int selected = row.value(SelectedImage).trimmed().toInt(&ok);
+    const int chosen = ok ? selected : 17;
+    const int type = row.value(Type).trimmed().toInt(&ok);
+    switch (ok ? type : CompetitionSequence) {
+    case PresetEvent:
+        if (adjusted)
+            return chosen;
+        switch (selected) {
+        case 113: return 114;
+        case 125: return 126;
+        case 160: case 161: return 159;
+        case 164: case 165: return 163;
+        default: return shown;
+        }
+    case Replay: return adjusted ? 8 : 9;
+    case PhotoEvent: return adjusted ? 98 : 99;
+    case PlayingFormation: return adjusted ? 138 : 139;
+    case LabelEvent: return adjusted ? 25 : 26;
+    default: return adjusted ? chosen : shown;
+    }
+}
+
+QColor EventFontColor(const QStringList &row, const QColor &plainColor)
+{
+    const QString mark = row.value(Mark);
+    if (mark == QLatin1String("147"))
+        return QColor(Qt::red);
+    if (mark == QLatin1String("148"))
+        return QColor(0xEB, 0x95, 0x14);
+    if (mark == QLatin1String("149"))
+        return QColor(0x00, 0xC6, 0x00);
+    return row.value(Adjusted).isEmpty() ? plainColor : QColor(Qt::black);
+}
+
+QString MatchRootCaption(const TextTable &matches, int matchRow)
+{
+    auto c = [&](int col) { return matches.Cell(col, matchRow); };
+    QString caption = u'[' + c(4) + QStringLiteral("]  ") + c(1) + QStringLiteral(" [") + c(3) + QStringLiteral("] ")
+                      + c(2);
+    if (!c(5).isEmpty())
+        caption += QStringLiteral("  [") + c(5) + u']';
+    return caption;
+}
+
+QVector<int> OpenMatchRows(const TextTable &matches)
+{
+    QVector<int> rows;
+    for (int r = 0; r < matches.RowCount(); ++r)
+        if (!matches.Cell(0, r).isEmpty())
+            rows.append(r);
+    return rows;
+}
+
+void UpdateSetScores(ScoreTexts &texts, const QString &goalsA, const QString &goalsB, bool serveA, bool serveB)
+{
+    texts[1] = goalsA + u'-' + goalsB;
+    if (serveA)
+        texts[2] = QStringLiteral("1//");
+    else if (serveB)
+        texts[2] = QStringLiteral("2//");
+}
+
+// ---------------------------------------------------------------- register
+
+RichTreeNode *EventRegister::AddMatchRoot(RichTreeModel &tree, int matchRow) const
+{
+    RichTreeNode *root = tree.AddChild(nullptr, MatchRootCaption(Matches, matchRow));
+    root->SetData(matchRow);
+    root->SetImageIndex(kMatchRootImage);
+    root->SetSelectedIndex(kMatchRootSelectedImage);
+    root->SetStateIndex(kMatchRootState);
+    root->SetBold(true);
+    root->SetFontColor(kNavy);
+    return root;
+}
+
+void EventRegister::DressEventNode(RichTreeNode *node, int row) const
+{
+    const QStringList &cells = Grid.Row(row);
+    node->SetData(cells.value(Key).toLongLong());
+    const int icon = EventIcon(cells);
+    node->SetImageIndex(icon);
+    node->SetSelectedIndex(icon);
+    node->SetFontColor(EventFontColor(cells, PlainEventColor));
+}
+
+QString EventRegister::EventCaption(int row, int matchRow) const
+{
+    const qint64 type = CellNumber(Grid, Type, row, -1);
+    const QString subject = Grid.Cell(Subject, row), text = Grid.Cell(Text, row), label = Grid.Cell(Label, row);
+    QString caption = SequenceText;
+    if (type >= PresetEvent && type <= Replay) {
+        if (!label.isEmpty())
+            caption = label;
+        if (!subject.isEmpty() && !text.isEmpty())
+            caption = subject + kCaptionSeparator + text;
+    } else if (type == PhotoEvent) {
+        caption = FileNamePart(Grid.Cell(Photo, row));
+        const int dot = caption.lastIndexOf(u'.');
+        if (dot > 0)
+            caption.truncate(dot);
+    } else if (type == LabelEvent) {
+        caption = label;
+    }
+    if (CellNumber(Grid, Level, row) <= 0 && type >= PresetEvent && type < Replay && ClockPrefix)
+        caption = ClockPrefix(matchRow, CellNumber(Grid, Start, row, 1)) + caption;
+    return caption;
+}
+
+EventRegister::Inserted EventRegister::Insert(RichTreeModel &tree, const Request &q)
+{
+    Inserted out;
+    const QString match = Matches.Cell(0, q.matchRow);
+    const EventNumbers numbers = NextEventNumbers(Grid, match);
+    const int parentRow = q.type == PresetEvent ? -1 : FindParentRow(Grid, match, q.frame);
+    const bool child = parentRow >= 0;
+    const qint64 before = q.kind == 2 ? CaptureFrames(q.frameRate, q.secondsBefore) : 0;
+    const qint64 after = q.kind == 2 ? CaptureFrames(q.frameRate, q.secondsAfter) : 0;
+    out.start = q.frame - before;
+    out.end = q.frame + after;
+    out.subject = q.subject;
+    out.description = q.description;
+    if (q.kind == 1) {
+        out.subject = EventWord;
+        out.description = QStringLiteral("%1").arg(numbers.number, 3, 10, QLatin1Char('0'));
+    }
+
+    // The row.
+    const int row = child ? ChildRowPosition(Grid, parentRow, out.start) : TopLevelRowPosition(Grid, match, out.start);
+    Grid.InsertRow(row);
+    auto set = [&](int col, const QString &text) { Grid.SetCell(col, row, text); };
+    set(Number, QString::number(numbers.number));
+    set(Type, QString::number(q.type));
+    set(Start, QString::number(out.start));
+    set(End, QString::number(out.end));
+    set(Registered, QString::number(q.playing ? q.frame + 1 : q.frame));
+    set(Subject, out.subject);
+    set(Adjusted, q.kind == 2 ? QStringLiteral("1") : QString());
+    set(Text, out.description);
+    set(Image, QString::number(q.image));
+    set(SelectedImage, QString::number(q.selectedImage));
+    set(Key, QString::number(numbers.key));
+    set(Match, match);
+    if (child) {
+        set(Parent, Grid.Cell(Number, parentRow));
+        set(Level, QString::number(CellNumber(Grid, Level, parentRow) + 1));
+        for (int c : {Score1, Score2, Score3})
+            set(c, Grid.Cell(c, parentRow));
+    } else {
+        set(Parent, QString());
+        set(Level, QStringLiteral("0"));
+        for (int i = 0; i < 3; ++i)
+            set(Score1 + i, q.scores[size_t(i)]);
+    }
+    Grid.SetCurrentRow(row);
+    KeepFreeRowAfterEvents(Grid);
+    out.row = row;
+
+    // The node: under its parent before its next sibling, or under the match
+    // root before the next top-level event of the match.
+    QString caption = out.subject + kCaptionSeparator + out.description;
+    RichTreeNode *parentNode = child ? tree.FindByData(CellNumber(Grid, Key, parentRow, -1), 1) : nullptr;
+    const int next = row + 1;
+    const bool nextIsEvent = next < Grid.RowCount() && !Grid.Cell(Number, next).isEmpty()
+                             && Grid.Cell(Match, next) == match;
+    RichTreeNode *node = nullptr;
+    if (parentNode) {
+        RichTreeNode *sibling = nextIsEvent && Grid.Cell(Parent, next) == Grid.Cell(Parent, row)
+                                    ? tree.FindByData(CellNumber(Grid, Key, next, -1), 1)
+                                    : nullptr;
+        node = sibling && sibling->Parent() == parentNode ? tree.Insert(sibling, caption)
+                                                          : tree.AddChild(parentNode, caption);
+    } else {
+        if (ClockPrefix && !child)
+            caption = ClockPrefix(q.matchRow, out.start) + caption;
+        RichTreeNode *root = tree.FindByData(q.matchRow, 0, 0);
+        if (!root)
+            root = AddMatchRoot(tree, q.matchRow);
+        RichTreeNode *later = nextIsEvent && Grid.Cell(Parent, next).isEmpty()
+                                  ? tree.FindByData(CellNumber(Grid, Key, next, -1), 1, 1)
+                                  : nullptr;
+        node = later && later->Parent() == root ? tree.Insert(later, caption) : tree.AddChild(root, caption);
+    }
+    node->SetData(numbers.key);
+    node->SetImageIndex(q.image);
+    node->SetSelectedIndex(q.image);
+    node->SetFontColor(q.kind == 2 ? QColor(Qt::black) : PlainEventColor);
+    node->SetStateIndex(node->Level() == 1 ? 1 : -1);
+    tree.SetSelected(node);
+    out.node = node;
+    return out;
+}
+
+void EventRegister::BuildTree(RichTreeModel &tree, QVector<RichTreeNode *> *roots,
+                              const std::function<void(int row)> &photoRow) const
+{
+    tree.BeginUpdate();
+    tree.Clear();
+    const QVector<int> matchRows = OpenMatchRows(Matches);
+    QVector<RichTreeNode *> rootOf(Matches.RowCount(), nullptr);
+    for (int m : matchRows)
+        rootOf[m] = AddMatchRoot(tree, m);
+    QHash<qint64, RichTreeNode *> nodeOfKey;
+    const int end = EventListEnd(Grid);
+    for (int m : matchRows) {
+        const QString match = Matches.Cell(0, m);
+        RichTreeNode *lastParent = nullptr;
+        for (int r = 1; r < end; ++r) {
+            if (Grid.Cell(Match, r) != match || !IsNumber(Grid.Cell(Number, r)))
+                continue;
+            const QString caption = EventCaption(r, m);
+            RichTreeNode *node = nullptr;
+            if (CellNumber(Grid, Level, r) <= 0) {
+                node = tree.AddChild(rootOf[m], caption);
+                const qint64 adjusted = CellNumber(Grid, Adjusted, r);
+                node->SetStateIndex(adjusted >= 1 ? int(adjusted) : 1);
+            } else {
+                // The parent is the nearest row above of the match with the
+                // "Nº" this row refers to; without one, the last parent found.
+                const QString parentNumber = Grid.Cell(Parent, r);
+                RichTreeNode *parent = nullptr;
+                for (int p = r - 1; p >= 1 && !parent; --p)
+                    if (Grid.Cell(Match, p) == match && Grid.Cell(Number, p) == parentNumber)
+                        parent = nodeOfKey.value(CellNumber(Grid, Key, p, -1));
+                if (parent)
+                    lastParent = parent;
+                node = tree.AddChild(parent ? parent : lastParent ? lastParent : rootOf[m], caption);
+            }
+            DressEventNode(node, r);
+            nodeOfKey.insert(node->Data(), node);
+            if (CellNumber(Grid, Type, r, -1) == PhotoEvent && photoRow)
+                photoRow(r);
+        }
+    }
+    if (roots)
+        *roots = rootOf;
+    tree.EndUpdate();
+}
+
+void EventRegister::DeleteEventRows(const QVector<qint64> &keys, const std::function<void(int row)> &beforeRow)
+{
+    for (qint64 key : keys) {
+        const int row = FindEventRow(Grid, key);
+        if (row < 0)
+            continue;
+        if (beforeRow)
+            beforeRow(row);
+        Grid.DeleteRow(row);
+    }
+    KeepFreeRowAfterEvents(Grid);
+}
+
+// ---------------------------------------------------------------- match sheet
+
+int SheetEntryTeam(const QString &subject, const SheetTeams &teams)
+{
+    const int arrow = subject.indexOf(QStringLiteral(" --> "));
+    const QString team = arrow >= 0 ? subject.left(arrow) : subject;
+    auto names = [&](const QString &root, const QString &shortName) {
+        return (!root.isEmpty() && team == root) || (!shortName.isEmpty() && team == shortName);
+    };
+    if (names(teams.rootB, teams.shortB))
+        return 2;
+    if (names(teams.rootA, teams.shortA))
+        return 1;
+    return 0;
+}
+
+void ResetMatchSheet(TextTable &sheet, const TextTable &matches)
+{
+    const QVector<int> rows = OpenMatchRows(matches);
+    sheet.SetColCount(kMatchSheetColumns);
+    sheet.Clear(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        sheet.SetCell(0, i, matches.Cell(0, rows[i]));
+        for (int c = 1; c <= 7; ++c)
+            sheet.SetCell(c, i, QStringLiteral("0"));
+        sheet.SetCell(8, i, QStringLiteral("7"));
+    }
+}
+
+int AddMatchSheetEntry(TextTable &sheet, const TextTable &grid, int eventRow, int code, qint64 frame,
+                       const SheetPick &pick)
+{
+    const QString match = grid.Cell(Match, eventRow);
+    int after = -1;
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        if (sheet.Cell(0, r) == match && CellNumber(sheet, 2, r, LLONG_MAX) <= frame)
+            after = r;
+    const int row = after >= 0 ? after + 1 : sheet.RowCount();
+    sheet.InsertRow(row);
+    sheet.SetCurrentRow(row);
+    auto set = [&](int col, const QString &text) { sheet.SetCell(col, row, text); };
+    set(0, match);
+    set(1, grid.Cell(Number, eventRow));
+    set(2, grid.Cell(Registered, eventRow));
+    set(3, grid.Cell(Start, eventRow));
+    set(4, grid.Cell(End, eventRow));
+    set(7, QString::number(code));
+    set(8, grid.Cell(SelectedImage, eventRow));
+    const QString subject = grid.Cell(Subject, eventRow);
+    set(9, subject);
+    const int team = SheetEntryTeam(subject, pick.teams);
+    if (code == 113 && team != 0)
+        set(team == 1 ? 5 : 6, QStringLiteral("1"));
+    if ((code == 158 || code == 162) && team != 0) {
+        const QString &player = team == 1 ? pick.selectedA : pick.selectedB;
+        if (!player.isEmpty())
+            set(team == 1 ? 12 : 13, player);
+    }
+    return row;
+}
+
+bool DeleteMatchSheetEntryOfEvent(TextTable &sheet, const TextTable &grid, int eventRow)
+{
+    if (grid.Cell(Type, eventRow) != QLatin1String("0"))
+        return false;
+    const QString match = grid.Cell(Match, eventRow), number = grid.Cell(Number, eventRow);
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        if (sheet.Cell(0, r) == match && sheet.Cell(1, r) == number) {
+            sheet.DeleteRow(r);
+            return true;
+        }
+    }
+    return false;
+}

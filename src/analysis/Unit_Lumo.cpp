@@ -1,10 +1,15 @@
 #include "analysis/Unit_Lumo.h"
 
 #include "analysis/Unit_LumoParts.h"
+#include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
+#include "platform/SafeNames.h"
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,6 +26,18 @@ QTimer *MakeTimer(QObject *parent, const char *name, int ms)
     t->setObjectName(QLatin1String(name));
     t->setInterval(ms);
     return t;
+}
+
+// A tree of the window: the event icons and the tree states of the main window.
+TrcTreeView *MakeTree(QWidget *parent, const char *name)
+{
+    auto *tree = Make<TrcTreeView>(parent, name);
+    tree->setFrameShape(QFrame::NoFrame);
+    if (Form2) {
+        tree->SetImages(&Form2->ImageList_Eventos);
+        tree->SetStateImages(&Form2->ImageList_StateTreeView);
+    }
+    return tree;
 }
 
 void Fill(QWidget *w, const QColor &colour)
@@ -44,6 +61,15 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     Timer_Ir_Al_Frame = MakeTimer(this, "Timer_Ir_Al_Frame", 500);
     Timer_TiempoCompeticion = MakeTimer(this, "Timer_TiempoCompeticion", 5000);
     Timer_Scroll = MakeTimer(this, "Timer_Scroll", 50);
+    // The autosave runs for the whole life of the window, shown or hidden.
+    Timer_Guardar = MakeTimer(this, "Timer_Guardar", 30000);
+    connect(Timer_Guardar, &QTimer::timeout, this, &TForm_Lumo::Timer_GuardarTimer);
+    Timer_Guardar->start();
+
+    HyperGrid_Eventos.setObjectName(QStringLiteral("HyperGrid_Eventos"));
+    ResetEventGrid(HyperGrid_Eventos);
+    EventColumns = EventColumnMap();
+    MatchRootNodes.fill(nullptr, 101);
 
     PanelLumo = MakePanel(this, "PanelLumo", kBackground, kBackground);
     CreateTopBar();
@@ -52,6 +78,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     // Size limits from the designed client size.
     PanelPartido->setMinimumSize(width() / 6, height() / 6);
     PanelEquipos->setMinimumHeight(height() / 6);
+    ConnectHandlers();
     ArrangePanels();
 }
 
@@ -154,6 +181,8 @@ void TForm_Lumo::CreateTeamsPanel()
     Fill(PanelColorJ2_P, QColor(0x00, 0x00, 0xFF));
     PanelColorJ1_P->setGeometry(2, 2, 16, 16);
     PanelColorJ2_P->setGeometry(2, 2, 16, 16);
+    TreeView_Equipo1 = MakeTree(PanelTW_Equipo1, "TreeView_Equipo1");
+    TreeView_Equipo2 = MakeTree(PanelTW_Equipo2, "TreeView_Equipo2");
 }
 
 void TForm_Lumo::CreateSheetPanel()
@@ -179,6 +208,12 @@ void TForm_Lumo::CreateVariablesPanel()
     for (int g = 0; g < 5; ++g) {
         const QByteArray name = "BtnVariables_G" + QByteArray::number(g + 1);
         *groups[g] = MakeButton(PanelBotonesVariables, name.constData(), QStringLiteral("G%1").arg(g + 1));
+    }
+    TrcTreeView **trees[] = {&TreeViewVariables_G1, &TreeViewVariables_G2, &TreeViewVariables_G3,
+                             &TreeViewVariables_G4, &TreeViewVariables_G5};
+    for (int g = 0; g < 5; ++g) {
+        const QByteArray name = "TreeViewVariables_G" + QByteArray::number(g + 1);
+        *trees[g] = MakeTree(PanelVariables, name.constData());
     }
     SetTag(PanelVariables, 0);
 }
@@ -210,6 +245,9 @@ void TForm_Lumo::CreateVideoPanel()
     Label_TiempoPosesion->setAlignment(Qt::AlignCenter);
     PanelInfo_TiempoPosesion->hide();
     PanelBotonesPartido = Make<QFrame>(PanelPartido, "PanelBotonesPartido");
+    LabelForward_X = Make<QLabel>(PanelVideoPartido, "LabelForward_X");
+    LabelForward_X->hide();
+    ImageCronograma1 = Make<QLabel>(PanelCronograma, "ImageCronograma1");
 }
 
 void TForm_Lumo::CreateEventsPanel()
@@ -219,6 +257,10 @@ void TForm_Lumo::CreateEventsPanel()
                                    QStringLiteral("Tiempo de partido en los eventos"));
     SetTag(Btn_RefTiempoClip, 1);
     FlatPanelEventos = MakePanel(PanelEventos, "FlatPanelEventos");
+    TreeView_Eventos = MakeTree(FlatPanelEventos, "TreeView_Eventos");
+    TreeView_EventosBusqueda = MakeTree(FlatPanelEventos, "TreeView_EventosBusqueda");
+    TreeView_EventosBusqueda->hide();
+    TreeView_Eventos->setContextMenuPolicy(Qt::CustomContextMenu);
     Memo_ComentarioEvento = Make<QPlainTextEdit>(PanelEventos, "Memo_ComentarioEvento");
     FlatMemo_DATOS_Eventos = Make<QPlainTextEdit>(PanelEventos, "FlatMemo_DATOS_Eventos");
     FlatMemo_DATOS_Eventos->hide();
@@ -368,6 +410,8 @@ void TForm_Lumo::LayoutPanelInsides()
     const int half = (teamsWidth - 12) / 2;
     PanelTW_Equipo1->setGeometry(4, 4, half, PanelEquipos_2->height() - 8);
     PanelTW_Equipo2->setGeometry(half + 8, 4, half, PanelEquipos_2->height() - 8);
+    for (QWidget *team : {PanelTW_Equipo1, PanelTW_Equipo2})
+        team->findChild<TrcTreeView *>()->setGeometry(0, 20, team->width(), qMax(0, team->height() - 20));
 
     // Variables: the group buttons under the header.
     const int groupWidth = (PanelVariables->width() - 8) / 5;
@@ -376,6 +420,15 @@ void TForm_Lumo::LayoutPanelInsides()
     for (QToolButton *b : {BtnVariables_G1, BtnVariables_G2, BtnVariables_G3, BtnVariables_G4, BtnVariables_G5}) {
         b->setGeometry(x, 0, groupWidth, 22);
         x += groupWidth;
+    }
+    const int variablesTop = PanelBotonesVariables->y() + PanelBotonesVariables->height() + 2;
+    const TrcTreeView *trees[] = {TreeViewVariables_G1, TreeViewVariables_G2, TreeViewVariables_G3,
+                                  TreeViewVariables_G4, TreeViewVariables_G5};
+    for (int g = 0; g < 5; ++g) {
+        auto *tree = const_cast<TrcTreeView *>(trees[g]);
+        tree->setGeometry(4, variablesTop, PanelVariables->width() - 8,
+                          qMax(0, PanelVariables->height() - variablesTop - 4));
+        tree->setVisible(g == TagOf(PanelVariables));
     }
 
     // Video: the picture under the title, the scoreboard strip below it.
@@ -417,6 +470,127 @@ void TForm_Lumo::LayoutPanelInsides()
     Memo_ComentarioEvento->setGeometry(4, PanelEventos->height() - memoHeight - 4, eventsWidth - 8, memoHeight);
     const int treeTop = PanelBotonesEventos->y() + PanelBotonesEventos->height() + 2;
     FlatPanelEventos->setGeometry(4, treeTop, eventsWidth - 8, Memo_ComentarioEvento->y() - 1 - treeTop);
+    TreeView_Eventos->setGeometry(1, 1, FlatPanelEventos->width() - 2, qMax(0, FlatPanelEventos->height() - 2));
+    TreeView_EventosBusqueda->setGeometry(TreeView_Eventos->geometry());
+    ImageCronograma1->setGeometry(1, kHeaderHeight, PanelCronograma->width() - 2,
+                                  qMax(0, PanelCronograma->height() - kHeaderHeight - 1));
+}
+
+void TForm_Lumo::ConnectHandlers()
+{
+    connect(TreeView_Eventos, &TrcTreeView::NodeSelected, this, &TForm_Lumo::TreeView_EventosChange);
+    connect(TreeView_Eventos, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        // The node under the right button is selected before the menu opens.
+        if (RichTreeNode *node = TreeView_Eventos->GetNodeAt(at))
+            TreeView_Eventos->SetSelected(node);
+        PopupMenu_EventosPopup();
+        PopupMenu_Eventos->popup(TreeView_Eventos->viewport()->mapToGlobal(at));
+    });
+    connect(EliminarEvento1, &QAction::triggered, this, &TForm_Lumo::EliminarEvento1Click);
+    connect(BorrartodoslosEventos1, &QAction::triggered, this, &TForm_Lumo::BorrartodoslosEventos1Click);
+    // Delete acts on the event tree through the menu's items.
+    TreeView_Eventos->addAction(EliminarEvento1);
+    TreeView_Eventos->addAction(BorrartodoslosEventos1);
+    EliminarEvento1->setShortcutContext(Qt::WidgetShortcut);
+    BorrartodoslosEventos1->setShortcutContext(Qt::WidgetShortcut);
+    connect(TreeView_Eventos->Items(), &RichTreeModel::SelectionChanged, this, [this] { PopupMenu_EventosPopup(); });
+    connect(Btn_AplicLumo_Guardar2, &QToolButton::clicked, this,
+            [this] { Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton); });
+    connect(Btn_AplicLumo_Nuevo2, &QToolButton::clicked, this, &TForm_Lumo::Btn_AplicLumo_Nuevo2Click);
+    connect(BtnFormMax, &QToolButton::clicked, this, &TForm_Lumo::BtnFormMaxClick);
+    BtnFormMax->installEventFilter(this);
+    Btn_AplicLumo_Guardar2->installEventFilter(this);
+}
+
+bool TForm_Lumo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BtnFormMax && event->type() == QEvent::Enter)
+        BtnFormMaxMouseEnter();
+    else if (watched == Btn_AplicLumo_Guardar2 && event->type() == QEvent::Leave)
+        Btn_AplicLumo_Guardar2MouseLeave();
+    else if (watched == Btn_AplicLumo_Guardar2 && event->type() == QEvent::MouseButtonPress
+             && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) {
+        Btn_AplicLumo_Guardar2MouseDown(static_cast<QMouseEvent *>(event)->button());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- open matches
+
+int TForm_Lumo::CurrentMatchRow() const
+{
+    return Form_Datos ? qMax(0, Form_Datos->HG_ListaMultiPartidos.CurrentRow()) : 0;
+}
+
+QString TForm_Lumo::CurrentMatchRef() const
+{
+    return Form_Datos ? Form_Datos->HG_ListaMultiPartidos.Cell(0, CurrentMatchRow()) : QString();
+}
+
+int TForm_Lumo::MatchRowOfRef(const QString &ref) const
+{
+    return Form_Datos && !ref.isEmpty() ? Form_Datos->HG_ListaMultiPartidos.FindRow(0, ref) : -1;
+}
+
+TVideoEngine *TForm_Lumo::MatchPlayer(int matchRow) const
+{
+    if (!Form_Datos)
+        return nullptr;
+    const QString ref = Form_Datos->HG_ListaMultiPartidos.Cell(0, matchRow);
+    if (ref.isEmpty())
+        return nullptr;
+    return findChild<TVideoEngine *>(QStringLiteral("VG_Partido") + ref);
+}
+
+QString TForm_Lumo::MatchFolder(int matchRow) const
+{
+    if (!Form_Datos)
+        return {};
+    const QString path = NormalizeStoredPath(Form_Datos->HG_ListaMultiPartidos.Cell(8, matchRow));
+    const int slash = path.lastIndexOf(u'/');
+    return slash > 0 ? path.left(slash + 1) : QString();
+}
+
+void TForm_Lumo::ReadTimeReferences(int matchRow)
+{
+    if (!Form_Datos)
+        return;
+    const TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+    PeriodFrames = ::ReadTimeReferences(m.Cell(21, matchRow), m.Cell(10, matchRow), VideoFrameRate);
+}
+
+void TForm_Lumo::MarkMatchChanged(int matchRow)
+{
+    if (!Form_Datos)
+        return;
+    TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+    const int row = matchRow < 0 ? CurrentMatchRow() : matchRow;
+    if (!m.Cell(0, row).isEmpty())
+        m.SetCell(TableStore::MatchUnsaved, row, QStringLiteral("1"));
+}
+
+bool TForm_Lumo::HasUnsavedMatches() const
+{
+    if (!Form_Datos)
+        return false;
+    const TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+    return m.FindRow(TableStore::MatchUnsaved, QStringLiteral("1")) >= 0;
+}
+
+// ---------------------------------------------------------------- modal boxes
+
+ModalBoxScope::ModalBoxScope(TForm_Lumo *window)
+    : m_window(window)
+{
+    if (m_window)
+        m_window->ModalBoxOpen = 1;
+}
+
+ModalBoxScope::~ModalBoxScope()
+{
+    if (m_window)
+        m_window->ModalBoxOpen = 0;
 }
 
 bool TForm_Lumo::AnalysisWindowInFront() const

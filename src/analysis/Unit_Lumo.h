@@ -1,6 +1,12 @@
 #pragma once
+#include "analysis/EventRegister.h"
+#include "analysis/MatchClock.h"
+#include "platform/TextTable.h"
+
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -10,16 +16,19 @@ class QAction;
 class QPlainTextEdit;
 class ImageList;
 class QScrollArea;
+class RichTreeNode;
 class TVideoEngine;
+class TrcTreeView;
 
 // The video-analysis window (object Form_Lumo). It lives for the whole run,
 // hidden until an analysis is opened: a frameless window over the main
 // window whose surface is a set of flat panels laid out by the program.
 // The class is one window; its code is split by panel and job:
 //   Unit_Lumo.cpp         creation, panel structure, plain arrangement
-//   Unit_LumoEvents.cpp   event register: insertion, tree, deletions
+//   Unit_LumoEvents.cpp   event register: insertion, tree, deletions, clock
 //   Unit_LumoSheet.cpp    digital match sheet entries and scores
 //   Unit_LumoSave.cpp     analysis records, autosave, hide and new analysis
+//   Unit_LumoSetup.cpp    the set-up bridge: filling the set-up window
 //   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
 class TForm_Lumo : public QWidget
 {
@@ -59,6 +68,112 @@ public:
     // message box or popup of the program is open: the condition under which
     // the window's keys and hot keys act.
     bool AnalysisWindowInFront() const;
+
+    // ---- The open matches ------------------------------------------------------
+    // The current match is the current row of HG_ListaMultiPartidos; its
+    // column 0 is the match's reference, which the event rows, variables and
+    // match-sheet rows carry.
+    int CurrentMatchRow() const;
+    QString CurrentMatchRef() const;
+    // The player of a match row ("VG_Partido" + its reference), or null.
+    TVideoEngine *MatchPlayer(int matchRow) const;
+    bool PlayerMuted = false;
+    double VideoFrameRate = 0;
+    PeriodFrameArray PeriodFrames{};      // periods of the current match (1..18)
+    PeriodFrameArray SecondReferences{};
+    QColor TeamColors[2];
+    QString TeamShortNames[2];
+    // Fills PeriodFrames from the match row's time references (rescaled to
+    // VideoFrameRate when the row's rate differs).
+    void ReadTimeReferences(int matchRow);
+    // Marks a match row (the current one by default) as needing a save.
+    void MarkMatchChanged(int matchRow = -1);
+    bool HasUnsavedMatches() const;
+
+    // ---- Match clock ----------------------------------------------------------
+    // The clock of a frame for a player (style 0 empty, 1 "(" clock ")  ",
+    // 2 the clock); `unchanged` without a player or for another style.
+    QString FrameToMatchClockText(qint64 frame, const TVideoEngine *player, int style,
+                                  const QString &unchanged = QString()) const;
+    // The time prefix of an event caption of a match, or empty while the
+    // prefix button is off (Btn_RefTiempoClip Tag 0).
+    QString MatchClockPrefix(int matchRow, qint64 frame) const;
+
+    // ---- Event register (Unit_LumoEvents.cpp) -----------------------------------
+    TextTable HyperGrid_Eventos;
+    QHash<QString, int> EventColumns;
+    QString EventSubjectText;       // subject of the next event
+    QString EventDescriptionText;   // event text of the next event
+    qint64 CurrentEventStart = 0, CurrentEventEnd = 0;
+    ScoreTexts ScoreMarkerTexts;
+    QColor PlainEventColor{0x93, 0x93, 0x93};
+    bool TreeRebuilding = false;
+    QVector<RichTreeNode *> MatchRootNodes;   // root of each match row in TreeView_Eventos
+    int PhotoThumbnailCount = 0;
+    qint64 SequenceStartFrame = 0;
+    int ScoreboardSide = 0;
+    int PlaybackMode = 1;
+    // The register's rules over this window's grid, tree texts and clock.
+    EventRegister MakeRegister() const;
+
+    void InsertEvent(int EventType, int EventKind, qint64 Frame, int SecondsBefore, int SecondsAfter,
+                     int ImageIndex, int SelectedIndex);
+    void BuildEventTree(TrcTreeView *tree);
+    void DeleteAllEvents();
+    void DeleteMatchSheetEntryOfEvent(int row);
+    void DeleteEventPhoto(int row);
+    void ClearPhotoThumbnails();
+    void StartSequenceMark();
+    void ShowPossessionTimePanel();
+    void EliminarEvento1Click();
+    void BorrartodoslosEventos1Click();
+    // The selected node became current: its event row becomes the grid's
+    // current row.
+    void TreeView_EventosChange(RichTreeNode *node);
+    void PopupMenu_EventosPopup();
+
+    // ---- Match sheet (Unit_LumoSheet.cpp) ------------------------------------------
+    void UpdateSetScores();
+    // Adds the match-sheet entry of the current event row (Row is not used).
+    void AddMatchSheetEntry(int Code, qint64 Frame, int Row);
+    // The team of a match-sheet entry or event subject of the current match:
+    // 1 team A, 2 team B, 0 none (the team part must equal a team's name or
+    // short name; used by the sheet, the timeline and the search marks).
+    int MatchSheetTeamOf(const QString &subject) const;
+    // The names the team of an entry is told by: the team trees' roots and
+    // the current match's short names.
+    SheetTeams CurrentSheetTeams() const;
+
+    // ---- Saving (Unit_LumoSave.cpp) ----------------------------------------------
+    bool SavingAnalysis = false;
+    QTimer *Timer_Guardar;
+    // Left button: writes every marked match's record and its rival files,
+    // then the user options; any other button only makes the folders.
+    void Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button);
+    void Btn_AplicLumo_Guardar2MouseLeave();
+    // Fills the table store's MemoEventos with the record text of a match row.
+    void BuildAnalysisFileText(int matchRow);
+    // Rewrites the rival file of the team in `column` (1 home, 2 away) of a
+    // match row; throws when it cannot be written.
+    void SaveTeamDatabaseFile(int ignored, int column, int matchRow);
+    void Timer_GuardarTimer();
+    void BtnFormMaxMouseEnter();
+    void BtnFormMaxClick();
+    void FormHide();
+    void Btn_AplicLumo_Nuevo2Click();
+
+    // ---- Parts of the window built elsewhere (Unit_LumoStandIns.cpp) -------------
+    // Each does only what the callers here rely on until its part is built.
+    void ActivateWorkArea(int area);
+    void RefreshEventPanel();
+    void ShowPlaybackIndicator(int code);
+    void ShowEventsWindow();
+    void ShowScoreAndLineups(int ignored);
+    void DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player);
+    void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
+    void RestackPhotoThumbnails();
+    void RunEventSearch(int kind);
+    void BtnPlayPartidoMouseDown(Qt::MouseButton button);
 
     // ---- Timers ------------------------------------------------------------
     QTimer *Timer_Ir_Al_Frame;
@@ -124,6 +239,7 @@ public:
 
     // Video panel: scoreboard and transport strip.
     QFrame *PanelMarcador_Ppal;
+    QLabel *LabelForward_X;                        // playback indicator over the video
     QLabel *PanelJ1_Puntos_P, *PanelJ2_Puntos_P;   // goal counters of team A and B
     QLabel *SaqueJ1_P, *SaqueJ2_P;                 // serve marks
     QFrame *PanelInfo_TiempoPosesion;              // sequence clock "00:00"
@@ -132,7 +248,18 @@ public:
     QLabel *GraficaPeriodosTiempo_P;
     QFrame *PanelBotonesPartido;
 
-    // Events: the register's panel.
+    // Teams: the team trees of team A and B.
+    TrcTreeView *TreeView_Equipo1, *TreeView_Equipo2;
+    // Variables: the trees of the five groups.
+    TrcTreeView *TreeViewVariables_G1, *TreeViewVariables_G2, *TreeViewVariables_G3, *TreeViewVariables_G4,
+        *TreeViewVariables_G5;
+    // Timeline picture.
+    QLabel *ImageCronograma1;
+
+    // Events: the register's panel; the event tree and its hidden full copy
+    // kept for the search mode.
+    TrcTreeView *TreeView_Eventos;
+    TrcTreeView *TreeView_EventosBusqueda;
     QFrame *FlatPanelEventos;
     QFrame *PanelBotonesEventos;
     QToolButton *Btn_RefTiempoClip;       // clock prefix on the captions; Tag 1 = on
@@ -157,6 +284,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateTopBar();
@@ -173,6 +302,24 @@ private:
     // it; the menu and the events on the right.
     void ArrangePanels();
     void LayoutPanelInsides();
+    void ConnectHandlers();
+    // The folder of a match row's record (column 8), with "/"; empty without one.
+    QString MatchFolder(int matchRow) const;
+    int MatchRowOfRef(const QString &ref) const;
 };
 
 extern TForm_Lumo *Form_Lumo;
+
+// Sets ModalBoxOpen of the analysis window for its lifetime and clears it on
+// every way out (also after an exception); no window, no effect.
+class ModalBoxScope
+{
+public:
+    explicit ModalBoxScope(TForm_Lumo *window = Form_Lumo);
+    ~ModalBoxScope();
+    ModalBoxScope(const ModalBoxScope &) = delete;
+    ModalBoxScope &operator=(const ModalBoxScope &) = delete;
+
+private:
+    QPointer<TForm_Lumo> m_window;
+};

@@ -28,7 +28,10 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes, QString *error)
 bool WriteWholeFile(const QString &path, const QByteArray &data, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+    // Unbuffered, a write cut short (a full disk, a size limit) shows in its
+    // count; buffered, the rest is lost in the final flush and the commit
+    // still replaces the old file with the truncated one.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(data) == data.size() && file.commit())
         return true;
     if (error)
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());

@@ -1,6 +1,7 @@
 #include "shell/Calend.h"
 
 #include "analysis/Unit_Lumo.h"
+#include "pictures/EventIcons.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
@@ -167,6 +168,8 @@ bool TForm2::FormCreate()
     while (ImageList_TeclasRapidas.Count() < 501)
         ImageList_TeclasRapidas.Add(blank);
     BuildTeamMarkerIcons(1);
+    for (int state = 0; state < kTreeStateIconCount; ++state)
+        ImageList_StateTreeView.Put(state, QPixmap::fromImage(TreeStateIcon16(state)));
 
     Panel_Inicio->raise();
     TrimWorkingSet();

@@ -7,6 +7,7 @@
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "pictures/EventIcons.h"
 #include "pictures/ProceduralIcons.h"
 #include "teams/AnalysisTeamBlock.h"
 #include "teams/PendingClipJobs.h"
@@ -61,30 +62,6 @@ QColor PanelColour(const QWidget *panel, const QColor &fallback)
     return panel ? panel->palette().color(QPalette::Window) : fallback;
 }
 
-// The event glyphs of the subject buttons: goal, missed penalty, substitution.
-QPixmap EventGlyph(int index)
-{
-    QImage img = index == 113 || index == 125 ? DrawIcon16(3, Qt::black, Qt::white, Qt::black)
-                                              : QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
-    if (index == 168)
-        img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (index == 125) {
-        p.setPen(QPen(QColor(0xD0, 0x10, 0x10), 2));
-        p.drawLine(3, 3, 13, 13);
-        p.drawLine(13, 3, 3, 13);
-    } else if (index == 168) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x10, 0xA0, 0x10));
-        p.drawPolygon(QPolygon({QPoint(1, 7), QPoint(5, 1), QPoint(9, 7)}));
-        p.drawRect(4, 7, 2, 7);
-        p.setBrush(QColor(0xD0, 0x10, 0x10));
-        p.drawPolygon(QPolygon({QPoint(7, 9), QPoint(11, 15), QPoint(15, 9)}));
-        p.drawRect(10, 2, 2, 7);
-    }
-    return QPixmap::fromImage(img);
-}
 } // namespace
 
 // ---------------------------------------------------------------- lists
@@ -350,16 +327,9 @@ int TForm2::ScanPendingClipExports()
 
 void TForm2::BuildTeamMarkerIcons(int mode)
 {
-    // The list holds every icon number the windows name; the subject-button
-    // glyphs are painted once.
-    if (ImageList_Eventos.Count() < 170) {
-        QPixmap blank(16, 16);
-        blank.fill(Qt::transparent);
-        while (ImageList_Eventos.Count() < 170)
-            ImageList_Eventos.Add(blank);
-        for (int glyph : {113, 125, 168})
-            ImageList_Eventos.Replace(glyph, EventGlyph(glyph));
-    }
+    // The list holds a picture for every icon number the windows name.
+    for (int i = ImageList_Eventos.Count(); i < kEventIconCount; ++i)
+        ImageList_Eventos.Put(i, QPixmap::fromImage(EventIcon16(i)));
     const QColor green(0x00, 0x80, 0x00), blue(0x00, 0x00, 0xFF);
     QColor a = green, b = blue;
     if (mode == 1 && Form_Lumo) {

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <ostream>
+
 // A match row: reference, teams, score, date, competition, record path and
 // the football periods at 25 frames per second.
 inline void SetMatchRow(TextTable &matches, int row, const QString &home, const QString &away,
@@ -101,3 +103,9 @@ struct RegisterFixture {
     RichTreeModel tree;
     EventRegister reg{grid, store.HG_ListaMultiPartidos};
 };
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "analysis/Unit_Lumo.h"
+#include "platform/ImageList.h"
 #include "shell/Calend.h"
 
 #include <QLabel>
@@ -90,4 +91,31 @@ TEST(LumoWindow, PlainArrangementPutsTeamsLeftVideoCentreEventsRight)
     const QRect picture = Child("PanelVideoPartido")->geometry();
     EXPECT_TRUE(container.contains(picture));
     EXPECT_GT(picture.width(), video.width() - 4);
+}
+
+TEST(LumoWindow, EveryIconNumberHasAPictureOfItsOwn)
+{
+    Started app;
+    ASSERT_TRUE(app.ok);
+    auto distinct = [](const ImageList &list, const QVector<int> &indexes) {
+        QVector<QImage> seen;
+        for (int i : indexes) {
+            SCOPED_TRACE(i);
+            const QImage picture = list.Get(i).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_FALSE(picture.isNull());
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = qAlpha(picture.pixel(x, y)) != 0;
+            EXPECT_TRUE(drawn);
+            for (int j = 0; j < seen.size(); ++j)
+                EXPECT_NE(seen[j], picture) << "same picture as " << indexes[j];
+            seen << picture;
+        }
+    };
+    QVector<int> events;
+    for (int i = 0; i < 175; ++i)
+        events << i;
+    distinct(Form2->ImageList_Eventos, events);
+    distinct(Form2->ImageList_StateTreeView, {1, 2, 3, 5, 6});
 }

@@ -1,0 +1,222 @@
+// Saving the open analyses: the records of the marked matches with their
+// rival files, the autosave, and the questions before hiding the window or
+// starting another analysis.
+#include "analysis/Unit_Lumo.h"
+
+#include "analysis/AnalysisRecord.h"
+#include "analysis/Unit_LumoParts.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "options/UnitOptions.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SafeNames.h"
+#include "platform/SystemHelpers.h"
+#include "platform/video/TVideoEngine.h"
+#include "reports/UnitInformes.h"
+#include "setup/UnitConfig.h"
+#include "shell/Calend.h"
+#include "teams/TeamSeasonText.h"
+#include "teams/UnitSujetos.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QHideEvent>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace LumoParts;
+
+namespace {
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The folders of the open team-season and of the current analysis.
+void MakeAnalysisFolders(const TeamSeasonPlace &place)
+{
+    if (!place.IsValid())
+        return;
+    const QString folder = place.Folder();
+    for (const char *sub : {"Match_DataBase", "Team_DataBase", "Report_DataBase", "Video_DataBase"})
+        QDir().mkpath(folder + QLatin1String(sub));
+    QString stem = LangText[LangTextArray::kCurrentAnalysisName];
+    const int dot = stem.lastIndexOf(u'.');
+    if (dot > 0)
+        stem.truncate(dot);
+    if (IsValidPathName(stem))
+        QDir().mkpath(folder + QStringLiteral("Match_DataBase/") + stem);
+}
+
+template <class W>
+void CloseOpenWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<W *>(w))
+            window->close();
+}
+} // namespace
+
+void TForm_Lumo::BuildAnalysisFileText(int matchRow)
+{
+    WaitCursor wait;
+    Form_Datos->MemoEventos =
+        ::BuildAnalysisFileText(*Form_Datos, HyperGrid_Eventos, matchRow, QDateTime::currentDateTime());
+}
+
+void TForm_Lumo::SaveTeamDatabaseFile(int /*ignored*/, int column, int matchRow)
+{
+    const QString team = Form_Datos->HG_ListaMultiPartidos.Cell(column, matchRow);
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    // The own team is the main window's team label, and the team-season's.
+    if (Form2 && team == Form2->Label_EQUIPO1->text())
+        return;
+    QString why;
+    if (!::SaveTeamDatabaseFile(*Form_Datos, place, team, place.ownTeam, &why))
+        throw std::runtime_error(why.toStdString());
+}
+
+void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
+{
+    SavingAnalysis = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{SavingAnalysis};
+    TrimWorkingSet();
+    if (!Form2 || !Form_Datos || Form2->TeamSeasonName.isEmpty())
+        return;
+    MakeAnalysisFolders(TForm_Datos::CurrentPlace());
+    if (button != Qt::LeftButton)
+        return;
+
+    WaitCursor wait;
+    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    for (int r = 0; r < matches.RowCount(); ++r) {
+        if (matches.Cell(TableStore::MatchUnsaved, r) != QLatin1String("1"))
+            continue;
+        try {
+            BuildAnalysisFileText(r);
+            QString why;
+            if (!WriteAnalysisRecord(Form_Datos->MemoEventos, matches.Cell(8, r), &why))
+                throw std::runtime_error(why.toStdString());
+            matches.SetCell(TableStore::MatchUnsaved, r, QString());
+            SaveTeamDatabaseFile(0, 1, r);
+            SaveTeamDatabaseFile(0, 2, r);
+        } catch (const std::exception &e) {
+            // This match alone: it keeps its mark unless its record was
+            // written, and the others are still saved.
+            {
+                ModalBoxScope modal(this);
+                QApplication::restoreOverrideCursor();
+                ShowMessage(MsgIcon::Warning, LangText[1037], LangText[1014]);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+            WriteLog(QStringLiteral("Exception: GUAR2773 ") + QString::fromLocal8Bit(e.what()));
+        }
+    }
+    Form_Datos->SaveUserOptions();
+}
+
+void TForm_Lumo::Btn_AplicLumo_Guardar2MouseLeave()
+{
+    // The button stays in its place on the menu: hidden it could not be
+    // pressed again.
+    Btn_AplicLumo_Guardar2->setDown(false);
+}
+
+void TForm_Lumo::Timer_GuardarTimer()
+{
+    if (ModalBoxOpen || SavingAnalysis || !Form2 || Form2->TeamSeasonName.isEmpty())
+        return;
+    Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+}
+
+void TForm_Lumo::BtnFormMaxMouseEnter()
+{
+    BtnFormMax->raise();
+    if (Form2)
+        BtnFormMax->setIcon(Form2->ImageList_Btn16.Get(41));
+    Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    // The open report is saved with the analysis once the reports window
+    // has its save command.
+}
+
+void TForm_Lumo::BtnFormMaxClick()
+{
+    hide();
+    if (CurrentPlayer)
+        CurrentPlayer->ClosePlayer();
+    Panel_MatrizDatos->hide();
+    SetTag(PanelTB2, -1);
+}
+
+void TForm_Lumo::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Minimising hides the window too, but only a real hide closes the analysis.
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TForm_Lumo::FormHide()
+{
+    CloseOpenWindows<TFormConfig>();
+    CloseOpenWindows<TFormSujetos>();
+    CloseOpenWindows<TForm_Options>();
+    bool empty = true;
+    try {
+        if (HasUnsavedMatches()) {
+            ModalBoxScope modal(this);
+            if (ShowMessage(MsgIcon::Information, LangText[1026], LangText[1025], QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes) {
+                Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+                // A match that could not be written keeps its events and its
+                // mark: the autosave tries it again.
+                empty = !HasUnsavedMatches();
+            }
+        }
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: OCUL4021 ") + QString::fromLocal8Bit(e.what()));
+    }
+    if (CurrentPlayer)
+        CurrentPlayer->PausePlayer();
+    ModalBoxOpen = 0;
+    if (empty && Form_Datos) {
+        DeleteAllEvents();
+        // The emptied register must never be written over the stored records.
+        TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+        for (int r = 0; r < matches.RowCount(); ++r)
+            matches.SetCell(TableStore::MatchUnsaved, r, QString());
+    }
+}
+
+void TForm_Lumo::Btn_AplicLumo_Nuevo2Click()
+{
+    if (HasUnsavedMatches()) {
+        ModalBoxScope modal(this);
+        const bool save = ShowMessage(MsgIcon::Information, LangText[1026], LangText[1025],
+                                      QMessageBox::Yes | QMessageBox::No)
+                          == QMessageBox::Yes;
+        if (save)
+            Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+        if (CurrentPlayer)
+            CurrentPlayer->PausePlayer();
+        if (save)
+            return;
+    }
+    if (!Form2)
+        return;
+    Form2->ConfigMode = 0;
+    {
+        WaitCursor wait;
+        std::unique_ptr<TFormConfig> setup(new TFormConfig(this));
+        QApplication::restoreOverrideCursor();
+        setup->exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    TrimWorkingSet();
+}

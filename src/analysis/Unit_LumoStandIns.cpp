@@ -1,0 +1,34 @@
+// Operations of the analysis window whose parts are built by other steps of
+// the window (work areas, the current-event panel, the video area, the
+// timeline, captured frames, search, playback). Each does here only what the
+// register and the saving rely on; its own part replaces the body.
+#include "analysis/Unit_Lumo.h"
+
+#include "platform/video/TVideoEngine.h"
+
+void TForm_Lumo::ActivateWorkArea(int area)
+{
+    WorkArea = area;
+}
+
+void TForm_Lumo::RefreshEventPanel() {}
+
+void TForm_Lumo::ShowPlaybackIndicator(int /*code*/) {}
+
+void TForm_Lumo::ShowEventsWindow() {}
+
+void TForm_Lumo::ShowScoreAndLineups(int /*ignored*/) {}
+
+void TForm_Lumo::DrawPeriodGraph(int /*mode*/, QLabel * /*image*/, TVideoEngine * /*player*/) {}
+
+void TForm_Lumo::AddPhotoThumbnail(const QString & /*file*/, qint64 /*eventKey*/, int /*width*/, int /*height*/) {}
+
+void TForm_Lumo::RestackPhotoThumbnails() {}
+
+void TForm_Lumo::RunEventSearch(int /*kind*/) {}
+
+void TForm_Lumo::BtnPlayPartidoMouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton && CurrentPlayer)
+        CurrentPlayer->RunPlayer();
+}

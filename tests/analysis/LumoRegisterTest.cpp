@@ -1,0 +1,500 @@
+// The analysis window's register and saving on a real 25 fps video: live
+// insertions and deletions against the rebuilt tree, deletions of branches
+// with their sheet entries and photos, saving marked matches, failures, and
+// what hiding the window does to unsaved work.
+#include "AnalysisFixture.h"
+#include "TestSupport.h"
+#include "platform/VideoSamples.h"
+
+#include "analysis/AnalysisRecord.h"
+#include "analysis/Unit_Lumo.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "formats/DataFiles.h"
+#include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
+#include "setup/UnitConfig.h"
+#include "shell/Calend.h"
+#include "teams/TeamSeasonText.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace EventCol;
+
+namespace {
+const QString kTeamSeason = QStringLiteral("Atletico Sur [2026-2027]");
+
+// The program started, a team-season open, and match 0 (and optionally 1)
+// open on a 4-second video at 25 frames per second.
+struct OpenAnalysis {
+    explicit OpenAnalysis(int matchCount = 1)
+    {
+        ok = app.ok;
+        if (!ok)
+            return;
+        Form2->TeamSeasonName = kTeamSeason;
+        Form2->Label_EQUIPO1->setText("Atletico Sur");
+        place = TForm_Datos::CurrentPlace();
+        TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+        m.Clear(0);
+        for (int r = 0; r < matchCount; ++r) {
+            const QString stem = QStringLiteral("Partido%1").arg(r + 1);
+            SetMatchRow(m, r, r == 0 ? "Atletico Sur" : "Norte", r == 0 ? "Rival Norte" : "Atletico Sur",
+                        RecordPath(stem));
+            // Periods of 2 s each way around frame 50.
+            m.SetCell(21, r, "1;49;51;100;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
+        }
+        m.SetCurrentRow(0);
+        LangText[LangTextArray::kCurrentAnalysisName] = "Partido1.lumos";
+        w = Form_Lumo;
+        w->CurrentPlayer = w->VG_Partido0;
+        w->VG_Partido0->SetPlayerFileName(SamplePath("h264_bframes.mp4"));
+        ok = w->VG_Partido0->OpenPlayer();
+        w->VideoFrameRate = w->VG_Partido0->PlayerFrameRate();
+        w->ReadTimeReferences(0);
+        w->DeleteAllEvents();
+        Form2->PauseAfterEventOption = 1;
+    }
+    QString MatchFolder(const QString &stem) const { return place.Folder() + "Match_DataBase/" + stem + "/"; }
+    QString RecordPath(const QString &stem) const { return MatchFolder(stem) + stem + ".lumos"; }
+    void Seek(qint64 frame) const { w->VG_Partido0->SetPlayerFramePosition(frame); }
+    // Registers a variable event at the current frame.
+    void Variable(const QString &text, int before, int after) const
+    {
+        w->EventSubjectText = "ATS --> [9] Juan";
+        w->EventDescriptionText = text;
+        w->InsertEvent(PlainEvent, 2, w->VG_Partido0->PlayerFramePosition(), before, after, 40, 41);
+    }
+    QStringList Live() const { return DumpTree(*w->TreeView_Eventos->Items()); }
+    QStringList Rebuilt() const
+    {
+        w->BuildEventTree(w->TreeView_Eventos);
+        return Live();
+    }
+    RichTreeNode *Node(qint64 key) const { return w->TreeView_Eventos->Items()->FindByData(key, 1); }
+    TextTable &Grid() const { return w->HyperGrid_Eventos; }
+    TextTable &Matches() const { return Form_Datos->HG_ListaMultiPartidos; }
+
+    TempProgramFolder home;   // a data folder of its own for each test
+    Started app;
+    bool ok = false;
+    TeamSeasonPlace place;
+    TForm_Lumo *w = nullptr;
+};
+
+// The event rows of a match as they stand, for a before/after comparison.
+QStringList EventRows(const TextTable &grid)
+{
+    QStringList rows;
+    for (int r = 1; r < EventListEnd(grid); ++r)
+        rows << grid.Row(r).join(u';');
+    return rows;
+}
+} // namespace
+
+TEST(LumoRegister, LiveTreeIsTheTreeItsRebuildMakes)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    ScriptedMessages answers(QMessageBox::Ok);
+    TForm_Lumo *w = a.w;
+
+    a.Seek(60);
+    a.Variable("Ataque", 1, 1);                            // 35-85, the sequence
+    a.Seek(70);
+    w->InsertEvent(PlainEvent, 1, 70, 0, 0, 12, 11);       // a point inside it
+    a.Seek(80);
+    a.Variable("Pase", 0, 1);                              // 80-105: reaches past its parent
+    a.Seek(95);
+    w->InsertEvent(PlainEvent, 1, 95, 0, 0, 12, 11);       // inside the child only: level 2
+    a.Seek(20);
+    w->EventSubjectText = "ATS --> [9] Juan";
+    w->EventDescriptionText = "Gol";
+    w->InsertEvent(PresetEvent, 2, 20, 0, 0, 114, 113);    // a preset, never a child
+    w->AddMatchSheetEntry(113, 20, 0);
+    a.Seek(10);
+    w->InsertEvent(PlainEvent, 1, 10, 0, 0, 12, 11);
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+
+    const RichTreeNode *root = w->TreeView_Eventos->Items()->TopLevel(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Count(), 3);
+    EXPECT_EQ(a.Grid().Cell(Level, FindEventRow(a.Grid(), 4)), "2");
+    EXPECT_EQ(a.Node(4)->Level(), 3);
+    // Captions of top-level events carry the match clock of their in-frame.
+    EXPECT_EQ(a.Node(1)->Text(), "(00:01)  ATS --> [9] Juan  |||  Ataque");
+    EXPECT_EQ(a.Node(6)->Text(), "(00:00)  " + LangText[9003] + "  |||  006");
+    EXPECT_EQ(a.Node(2)->Text(), LangText[9003] + "  |||  002");
+    EXPECT_EQ(Form_Datos->HG_ActaDigital.Cell(1, 1), "5");
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1");
+    EXPECT_EQ(w->CurrentEventStart, 10);
+    EXPECT_EQ(w->TreeView_Eventos->Selected(), a.Node(6));
+    EXPECT_EQ(a.Grid().CurrentRow(), FindEventRow(a.Grid(), 6));
+
+    // Delete the child that holds the level-2 event, then compare.
+    w->TreeView_Eventos->SetSelected(a.Node(3));
+    w->EliminarEvento1Click();
+    EXPECT_EQ(a.Node(4), nullptr);
+    EXPECT_EQ(FindEventRow(a.Grid(), 4), -1);
+    const QStringList live = a.Live();
+    EXPECT_EQ(a.Rebuilt(), live);
+    EXPECT_EQ(DumpTree(*w->TreeView_EventosBusqueda->Items()), live);
+
+    // With the prefix switched off no caption carries a clock.
+    w->Btn_RefTiempoClip->setProperty("Tag", 0);
+    a.Rebuilt();
+    EXPECT_EQ(a.Node(1)->Text(), "ATS --> [9] Juan  |||  Ataque");
+}
+
+TEST(LumoRegister, DeletingABranchTakesItsRowsSheetEntriesAndPhotosInsideTheMatchFolderOnly)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    // A sequence that adopted a preset (with its sheet entry) and a photo
+    // whose stored name leads out of the match folder.
+    TextTable &g = a.Grid();
+    g.SetRow(1, {"1", "", "0", "1", "10", "90", "", "0-0", "1//", "", "", "", "Secuencia de vídeo", "", "", "10", "",
+                 "", "", "", "18", "17", "", "", "", "0", "1"});
+    g.SetRow(2, {"2", "1", "1", "0", "20", "40", "", "0-0", "1//", "ATS", "1", "Gol", "", "", "", "30", "", "", "", "",
+                 "114", "113", "", "", "", "0", "2"});
+    g.SetRow(3, {"3", "1", "1", "4", "50", "50", "", "0-0", "1//", "", "", "", "", "", "", "50", "", "../x.jpg", "",
+                 "", "", "", "", "", "", "0", "3"});
+    g.SetRow(4, {"4", "", "0", "2", "95", "99", "", "0-0", "1//", "ATS", "", "Tiro", "", "", "", "95", "", "", "", "",
+                 "12", "11", "", "", "", "0", "4"});
+    KeepFreeRowAfterEvents(g);
+    TextTable &sheet = Form_Datos->HG_ActaDigital;
+    sheet.SetRow(1, {"0", "2", "30", "20", "40", "1", "", "113", "113", "ATS", "", "", "", ""});
+    QDir().mkpath(a.MatchFolder("Partido1"));
+    const QString inside = a.MatchFolder("Partido1") + "x.jpg";
+    const QString outside = a.place.Folder() + "Match_DataBase/x.jpg";
+    for (const QString &path : {inside, outside}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jpeg");
+    }
+    // A thumbnail past number 2000 goes with the rebuild.
+    auto *stray = new QWidget(w->ScrollBoxFotos->widget());
+    stray->setObjectName("Imagen2500");
+    w->PhotoThumbnailCount = 1;
+    w->BuildEventTree(w->TreeView_Eventos);
+    EXPECT_EQ(w->ScrollBoxFotos->widget()->findChild<QWidget *>("Imagen2500"), nullptr);
+    a.Matches().SetCell(40, 0, "");
+
+    // Cancelled: nothing changes.
+    ScriptedMessages answers(QMessageBox::Cancel);
+    w->TreeView_Eventos->SetSelected(a.Node(1));
+    const QStringList before = EventRows(g);
+    w->EliminarEvento1Click();
+    EXPECT_EQ(EventRows(g), before);
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0].text, LangText[1016]);
+    EXPECT_EQ(answers.asked[0].title, LangText[1002]);
+    EXPECT_EQ(w->ModalBoxOpen, 0);
+
+    answers.answers = {QMessageBox::Ok};
+    w->EliminarEvento1Click();
+    EXPECT_EQ(EventRows(g).size(), 1);
+    EXPECT_EQ(g.Cell(Key, 1), "4");
+    EXPECT_EQ(sheet.RowCount(), 1);   // the kick-off alone
+    EXPECT_FALSE(QFileInfo::exists(inside));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1");
+    EXPECT_EQ(w->TreeView_Eventos->Items()->TopLevel(0)->Count(), 1);
+    EXPECT_EQ(w->ModalBoxOpen, 0);
+}
+
+TEST(LumoRegister, DeleteAllEmptiesAndMarksEveryMatch)
+{
+    OpenAnalysis a(2);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    for (int m : {0, 1})
+        a.Matches().SetCell(40, m, "");
+    ScriptedMessages answers(QMessageBox::Ok);
+    w->TreeView_Eventos->SetSelected(nullptr);
+    w->PopupMenu_EventosPopup();
+    EXPECT_FALSE(w->EliminarEvento1->isVisible());
+    EXPECT_TRUE(w->BorrartodoslosEventos1->isVisible());
+    w->BorrartodoslosEventos1Click();
+    EXPECT_EQ(EventListEnd(a.Grid()), 1);
+    const TextTable &sheet = Form_Datos->HG_ActaDigital;
+    ASSERT_EQ(sheet.RowCount(), 2);
+    EXPECT_EQ(sheet.Row(1).mid(0, 9), QStringList({"1", "0", "0", "0", "0", "0", "0", "0", "7"}));
+    const RichTreeModel &tree = *w->TreeView_Eventos->Items();
+    ASSERT_EQ(tree.Count(), 2);
+    EXPECT_EQ(tree.TopLevel(0)->StateIndex(), 6);
+    EXPECT_EQ(tree.TopLevel(1)->StateIndex(), 5);
+    EXPECT_EQ(w->MatchRootNodes[1], tree.TopLevel(1));
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1");
+    EXPECT_EQ(a.Matches().Cell(40, 1), "1");
+}
+
+TEST(LumoRegister, SequenceStartOpensASequenceAndPlays)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    w->resize(1400, 800);
+    a.Seek(40);
+    w->StartSequenceMark();
+    w->ShowPossessionTimePanel();
+    EXPECT_EQ(w->BtnFrIniJug->property("Tag").toInt(), 2);
+    EXPECT_TRUE(w->BtnFrFinJug->isEnabled());
+    EXPECT_EQ(w->ScoreboardSide, 1);
+    EXPECT_EQ(w->SequenceStartFrame, 40);
+    EXPECT_EQ(w->VG_Partido0->PlayerState(), ps_Playing);
+    EXPECT_EQ(w->BtnFrIniJug->width(), w->PanelInsertEvent->width() / 2);
+    EXPECT_EQ(w->BtnFrFinJug->x(), w->BtnFrIniJug->x() + w->BtnFrIniJug->width() - 1);
+    EXPECT_EQ(w->BtnFrFinJug->x() + w->BtnFrFinJug->width(), w->PanelInsertEvent->width());
+    EXPECT_FALSE(w->PanelInfo_TiempoPosesion->isHidden());
+    EXPECT_EQ(w->Label_TiempoPosesion->text(), "00:00");
+    w->VG_Partido0->PausePlayer();
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST(LumoSave, MarkedMatchesAreWrittenWithTheirRivalsAndUnmarked)
+{
+    OpenAnalysis a(2);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.SetRow(1, {"1", "Atletico Sur", "", "", "", "", "", "", "", "", "SI"});
+    teams.SetRow(2, {"2", "Rival Norte", "", "", "clBlue", "", "", "", "", "", "SI", "SI"});
+    teams.SetRow(3, {"3", "Norte", "", "", "", "", "", "", "", "", "", "SI"});   // never loaded
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    a.Matches().SetCell(40, 1, "");
+
+    // Another button only makes the folders.
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::RightButton);
+    EXPECT_TRUE(QFileInfo(a.MatchFolder("Partido1")).isDir());
+    for (const char *sub : {"Team_DataBase", "Report_DataBase", "Video_DataBase"})
+        EXPECT_TRUE(QFileInfo(a.place.Folder() + sub).isDir()) << sub;
+    EXPECT_FALSE(QFileInfo::exists(a.RecordPath("Partido1")));
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1");
+
+    QString cwd = QDir::currentPath();
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_FALSE(w->SavingAnalysis);
+    QStringList text;
+    ASSERT_TRUE(ReadEncryptedTextFile(a.RecordPath("Partido1"), &text));
+    EXPECT_EQ(text.mid(0, 2), QStringList({"#VER#", "13"}));
+    EXPECT_TRUE(text.contains("Partido1.lumos"));
+    EXPECT_EQ(text[text.indexOf("#EVENTOS REGISTRADOS#") + 1].section(';', 11, 11), "001");
+    EXPECT_EQ(Form_Datos->MemoEventos, text);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    // Match 1 was not marked: no record.
+    EXPECT_FALSE(QFileInfo::exists(a.RecordPath("Partido2")));
+    // The loaded rival gets its file; the own team never does.
+    EXPECT_TRUE(QFileInfo::exists(a.place.RivalFilePath("Rival Norte")));
+    EXPECT_FALSE(QFileInfo::exists(a.place.RivalFilePath("Atletico Sur")));
+
+    // The autosave does the same while no modal box is open.
+    a.Matches().SetCell(40, 1, "1");
+    QDir().mkpath(a.MatchFolder("Partido2"));
+    w->ModalBoxOpen = 1;
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(a.Matches().Cell(40, 1), "1");
+    w->ModalBoxOpen = 0;
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(a.Matches().Cell(40, 1), "");
+    EXPECT_TRUE(QFileInfo::exists(a.RecordPath("Partido2")));
+    // The unloaded rival of match 1 gets no file.
+    EXPECT_FALSE(QFileInfo::exists(a.place.RivalFilePath("Norte")));
+    EXPECT_EQ(w->Timer_Guardar->interval(), 30000);
+    EXPECT_TRUE(w->Timer_Guardar->isActive());
+}
+
+namespace {
+// Makes every file write of this process fail (also for the super-user)
+// while it lives: a file-size limit below what the writers write.
+struct WritesFail {
+    WritesFail()
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~WritesFail()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    rlimit old{};
+    void (*previous)(int) = nullptr;
+};
+} // namespace
+
+TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
+{
+    OpenAnalysis a(2);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    const QByteArray old = ReadAll(a.RecordPath("Partido1"));
+    ASSERT_FALSE(old.isEmpty());
+
+    a.Seek(60);
+    w->InsertEvent(PlainEvent, 1, 60, 0, 0, 12, 11);
+    // Match 2's folder does not exist: its record can never be written.
+    a.Matches().SetCell(8, 1, a.RecordPath("Partido2"));
+    a.Matches().SetCell(40, 1, "1");
+    QFile::setPermissions(a.MatchFolder("Partido1"), QFile::ReadOwner | QFile::ExeOwner);
+    ScriptedMessages answers;
+    {
+        WritesFail fail;
+        w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    }
+    QFile::setPermissions(a.MatchFolder("Partido1"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(answers.asked.size(), 2);
+    EXPECT_EQ(answers.asked[0].text, LangText[1037]);
+    EXPECT_EQ(answers.asked[0].title, LangText[1014]);
+    EXPECT_EQ(answers.asked[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1");
+    EXPECT_EQ(a.Matches().Cell(40, 1), "1");
+    EXPECT_EQ(ReadAll(a.RecordPath("Partido1")), old);
+    EXPECT_EQ(w->ModalBoxOpen, 0);
+    EXPECT_FALSE(w->SavingAnalysis);
+
+    // The next save writes the first; the second fails alone, and says so.
+    answers.asked.clear();
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    EXPECT_NE(ReadAll(a.RecordPath("Partido1")), old);
+    EXPECT_EQ(a.Matches().Cell(40, 1), "1");
+    EXPECT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: GUAR2773 "));
+}
+
+TEST(LumoSave, HidingAsksAndNeverLetsTheAutosaveWriteAnEmptiedRegister)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    const QByteArray saved = ReadAll(a.RecordPath("Partido1"));
+    a.Seek(70);
+    w->InsertEvent(PlainEvent, 1, 70, 0, 0, 12, 11);
+
+    // Answered No: nothing is written, the register is emptied and unmarked.
+    ScriptedMessages answers(QMessageBox::No);
+    w->show();
+    w->hide();
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0].text, LangText[1026]);
+    EXPECT_EQ(answers.asked[0].title, LangText[1025]);
+    EXPECT_EQ(EventListEnd(a.Grid()), 1);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    EXPECT_EQ(w->ModalBoxOpen, 0);
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(ReadAll(a.RecordPath("Partido1")), saved);
+
+    // Answered Yes but the save fails: the events and the mark stay.
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    answers.answers = {QMessageBox::Yes};
+    w->show();
+    {
+        WritesFail fail;
+        w->hide();
+    }
+    EXPECT_EQ(EventListEnd(a.Grid()), 2);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1");
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    QStringList text;
+    ASSERT_TRUE(ReadEncryptedTextFile(a.RecordPath("Partido1"), &text));
+    EXPECT_EQ(text[text.indexOf("#EVENTOS REGISTRADOS#") + 1].section(';', 4, 4), "30");
+}
+
+TEST(LumoSave, NewAnalysisAsksFirstAndASaveEndsTheCommand)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    ScriptedMessages answers(QMessageBox::Yes);
+    bool setupShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *setup = qobject_cast<TFormConfig *>(top); setup && setup->isVisible()) {
+                setupShown = true;
+                setup->reject();
+            }
+    });
+    closer.start(20);
+    w->Btn_AplicLumo_Nuevo2Click();
+    EXPECT_FALSE(setupShown);
+    EXPECT_TRUE(QFileInfo::exists(a.RecordPath("Partido1")));
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+
+    // Nothing unsaved: the set-up window opens on its start menu.
+    w->Btn_AplicLumo_Nuevo2Click();
+    EXPECT_TRUE(setupShown);
+    EXPECT_EQ(Form2->ConfigMode, 0);
+    EXPECT_EQ(answers.asked.size(), 1);
+}
+
+TEST(LumoWindowFront, OnlyTheActiveWindowWithoutBoxesOrPopupsIsInFront)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    EXPECT_FALSE(w->AnalysisWindowInFront());
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(w->AnalysisWindowInFront());
+    w->PopupMenu_Eventos->popup(w->mapToGlobal(QPoint(50, 50)));
+    QTest::qWait(10);
+    EXPECT_FALSE(w->AnalysisWindowInFront());
+    w->PopupMenu_Eventos->close();
+    QMessageBox box(w);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QTest::qWait(10);
+    EXPECT_FALSE(w->AnalysisWindowInFront());
+    box.close();
+    ScriptedMessages answers(QMessageBox::No);
+    w->hide();
+}
+
+TEST(LumoWindowFront, ModalBoxScopeClearsOnEveryWayOut)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    try {
+        ModalBoxScope modal(a.w);
+        EXPECT_EQ(a.w->ModalBoxOpen, 1);
+        throw std::runtime_error("box failed");
+    } catch (const std::exception &) {
+    }
+    EXPECT_EQ(a.w->ModalBoxOpen, 0);
+}

@@ -1,6 +1,7 @@
 #include "canvas/DiagramView.h"
 
 #include "canvas/GraphCursors.h"
+#include "canvas/GraphScrollBarStyle.h"
 #include "canvas/GraphSurface.h"
 
 #include <QChildEvent>
@@ -200,35 +201,27 @@ void DiagramView::ScrollBarLookChanged()
     for (const TGraphScrollBar *model : {&m_graph.HorzScrollBar(), &m_graph.VertScrollBar()}) {
         QScrollBar *bar = BarOf(*model);
         bar->setTracking(model->Tracking());
-        const bool horizontal = model->Kind() == Qt::Horizontal;
-        const bool styled = model->Style() != TScrollBarStyle::ssRegular || model->ButtonSize() > 0 || model->ThumbSize() > 0
-                            || !model->ParentColor();
-        if (!styled) {
-            bar->setStyleSheet(QString());
+        // A colour of its own tints the regular look too.
+        QPalette palette;
+        if (!model->ParentColor()) {
+            const QColor colour = GraphColor(model->Color());
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Dark})
+                palette.setColor(role, colour);
+        }
+        bar->setPalette(palette);
+        GraphScrollBarStyle *&style = model->Kind() == Qt::Horizontal ? m_hStyle : m_vStyle;
+        if (model->Style() == TScrollBarStyle::ssRegular && model->ButtonSize() == 0 && model->ThumbSize() == 0) {
+            bar->setStyle(nullptr);
             continue;
         }
-        // The flat looks: a plain bar of the colour, a darker thumb; hot
-        // tracking lightens the part under the mouse.
-        const QColor colour = GraphColor(model->Color());
-        const QColor thumb = colour.darker(135), hot = colour.darker(115);
-        const QString length = horizontal ? QStringLiteral("width") : QStringLiteral("height");
-        QString css = QStringLiteral("QScrollBar { background: %1; border: none; }"
-                                     "QScrollBar::handle { background: %2; border: 1px solid %3; }")
-                          .arg(colour.name(), thumb.name(), thumb.darker(130).name());
-        if (model->ThumbSize() > 0)
-            css += QStringLiteral("QScrollBar::handle { min-%1: %2px; max-%1: %2px; }").arg(length).arg(model->ThumbSize());
-        else
-            css += QStringLiteral("QScrollBar::handle { min-%1: 12px; }").arg(length);
-        const int buttons = model->ButtonSize() > 0 ? model->ButtonSize() : model->Thickness();
-        css += QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line { background: %1; border: 1px solid %2; %3: %4px; }"
-                              "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-                   .arg(colour.name(), thumb.name(), length)
-                   .arg(buttons);
-        if (model->Style() == TScrollBarStyle::ssHotTrack)
-            css += QStringLiteral("QScrollBar::handle:hover, QScrollBar::add-line:hover, QScrollBar::sub-line:hover "
-                                  "{ background: %1; }")
-                       .arg(hot.name());
-        bar->setStyleSheet(css);
+        if (!style) {
+            style = new GraphScrollBarStyle;
+            style->setParent(bar);
+        }
+        style->SetLook(*model);
+        bar->setStyle(style);
+        bar->setAttribute(Qt::WA_Hover, model->Style() == TScrollBarStyle::ssHotTrack);
+        bar->update();
     }
     m_corner->setPalette(GraphColor(m_graph.HorzScrollBar().Color()));
     LayOutBars();

@@ -35,6 +35,7 @@
 #include <QWidget>
 
 class QScrollBar;
+class GraphScrollBarStyle;
 
 class DiagramView : public QWidget, public GraphViewHooks
 {
@@ -101,6 +102,7 @@ private:
     QScrollBar *m_hbar = nullptr;
     QScrollBar *m_vbar = nullptr;
     QWidget *m_corner = nullptr;
+    GraphScrollBarStyle *m_hStyle = nullptr, *m_vStyle = nullptr; // the flat looks, owned by the bars
     QCursor m_defaultCursor{Qt::ArrowCursor};
     QImage m_buffer;
     bool m_applyingBars = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolTip>
@@ -141,6 +142,50 @@ TEST(DiagramView, ScrollBarStepsAndSmoothScrolling)
     EXPECT_TRUE(h->hasTracking());
     h->setSliderPosition(400);
     EXPECT_EQ(model.Position(), 400);
+}
+
+TEST(DiagramView, ScrollBarLooks)
+{
+    DiagramView view;
+    view.resize(300, 200);
+    TDiagramGraph &g = view.Graph();
+    g.InsertNode({0, 0, 3000, 2000});
+    view.show();
+    QScrollBar *h = Bar(view, "HorzScrollBar");
+    TGraphScrollBar &model = g.HorzScrollBar();
+    auto part = [&](QStyle::SubControl sub) {
+        QStyleOptionSlider option;
+        option.initFrom(h);
+        option.orientation = Qt::Horizontal;
+        option.minimum = h->minimum();
+        option.maximum = h->maximum();
+        option.sliderPosition = option.sliderValue = h->value();
+        option.pageStep = h->pageStep();
+        return h->style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, h);
+    };
+    // Its own thickness, buttons and thumb; the flat look in its colour.
+    model.SetSize(12);
+    model.SetButtonSize(20);
+    model.SetThumbSize(40);
+    model.SetStyle(TScrollBarStyle::ssFlat);
+    model.SetColor(ToTColor(kRed));
+    EXPECT_EQ(h->height(), 12);
+    EXPECT_EQ(h->width(), 300 - g.VertScrollBar().Thickness());
+    EXPECT_EQ(part(QStyle::SC_ScrollBarSubLine).width(), 20);
+    EXPECT_EQ(part(QStyle::SC_ScrollBarAddLine).left(), h->width() - 20);
+    EXPECT_EQ(part(QStyle::SC_ScrollBarSlider).width(), 40);
+    const QImage flat = h->grab().toImage();
+    EXPECT_TRUE(Near(flat.pixel(h->width() - 30, 6), kRed));
+    // The thumb follows the position along the groove.
+    model.SetPosition(model.MaxPosition());
+    EXPECT_EQ(part(QStyle::SC_ScrollBarSlider).right(), h->width() - 21);
+    // Back to the usual look: the application's own sizes.
+    model.SetButtonSize(0);
+    model.SetThumbSize(0);
+    model.SetStyle(TScrollBarStyle::ssRegular);
+    model.SetParentColor(true);
+    EXPECT_EQ(h->style(), view.style());
+    EXPECT_EQ(h->palette().color(QPalette::Window), view.palette().color(QPalette::Window));
 }
 
 TEST(DiagramView, ChildWidgetsScrollWithTheCanvas)

@@ -299,6 +299,16 @@ void TrcTreeView::currentChanged(const QModelIndex &current, const QModelIndex &
         m_items->SetSelected(m_items->NodeOf(current));
 }
 
+void TrcTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // Only the caption shows the selection bar (the painter draws it in the
+    // node's colour); the indent and the rest of the row stay plain.
+    QStyleOptionViewItem plain = option;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        plain.palette.setBrush(group, QPalette::Highlight, plain.palette.brush(group, QPalette::Base));
+    QTreeView::drawRow(painter, plain, index);
+}
+
 void TrcTreeView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
     // The view moves its current row away from removed rows; the model's

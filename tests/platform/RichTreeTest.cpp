@@ -251,6 +251,9 @@ TEST(TrcTreeView, SelectionFollowsTheModelBothWaysAndIsPaintedInTheNodeColour)
     const QRect row = t.view.visualRect(t.view.Items()->IndexOf(t.red));
     EXPECT_EQ(t.PixelAt(QPoint(row.left() + 18 + 8, row.center().y())), QColor(Qt::magenta));
     EXPECT_EQ(t.PixelAt(QPoint(row.left() + 8, row.center().y())), QColor(Qt::cyan));
+    // The indent left of a selected child stays plain.
+    ASSERT_GT(row.left(), 4);
+    EXPECT_EQ(t.PixelAt(QPoint(2, row.center().y())), t.view.palette().color(QPalette::Base));
 
     // Unfocused the bar keeps the node's colour; black text uses the highlight.
     t.view.clearFocus();

@@ -1,0 +1,132 @@
+// analysis_bench: times, on generated data in a temporary folder,
+//   1. one event registration (grid row and tree node) on a register that
+//      already holds 5,000 events of one match (target: under 16 ms);
+//   2. the record of a 3,000-event match: text built, enciphered and written
+//      atomically, as the autosave does on the GUI thread (target: under
+//      100 ms).
+// Prints the best and the median of 25 runs in milliseconds.
+#include "analysis/AnalysisRecord.h"
+#include "analysis/EventRegister.h"
+#include "platform/RichTree.h"
+#include "platform/TextTable.h"
+#include "teams/TableStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace EventCol;
+
+namespace {
+
+void SetMatch(TextTable &matches, const QString &recordPath)
+{
+    matches.SetColCount(48);
+    const QStringList cells = {
+        "0", "Atletico Sur", "Rival Norte", "2-1", "12/09/2026", "Liga", "01/10/2026", "Ana", recordPath,
+        "/videos/partido.mp4", "25,00000000000", "", "", "18:30", "Club Sur", "$Buen partido$", "Estadio Sur", "",
+        "3", "", "", "100;70000;72000;140000;0;0;0;0;0;0;0;0;0;0;0;0;0;0;", "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;",
+        "clRed", "$00FF0000", "ATS", "RNO"};
+    matches.SetRow(0, cells);
+    QString players;
+    for (int i = 0; i < 22; ++i)
+        players += QStringLiteral("[%1] Jugador %1;%2;1;%3;152;154;$").arg(i + 1).arg(i + 1).arg(i);
+    matches.SetCell(27, 0, players);
+    matches.SetCell(28, 0, players);
+    matches.SetCell(41, 0, QStringLiteral("Ataque;Fases de ataque"));
+    matches.SetCurrentRow(0);
+}
+
+// `count` events of match 0, every fifth a sequence with one child.
+void FillEvents(TextTable &grid, TableStore &store, int count)
+{
+    ResetEventGrid(grid);
+    for (int i = 0; i < 40; ++i)
+        store.HyperGrid_Lumo_Variables.SetRow(i + 1, {QString::number(i + 1), QString::number(i % 5 + 1),
+                                                      QStringLiteral("Variable %1").arg(i), "0", "0", "0", "40",
+                                                      "10", "3", "", "V", "0", "", ""});
+    QString parent;
+    for (int i = 0; i < count; ++i) {
+        const bool child = i % 5 == 1;
+        const qint64 start = qint64(i) * 25;
+        if (!child)
+            parent = QString::number(i + 1);
+        grid.SetRow(i + 1, {QString::number(i + 1), child ? parent : QString(), child ? "1" : "0", "2",
+                            QString::number(start), QString::number(start + (child ? 20 : 75)), "", "0-0", "1//",
+                            "ATS --> [9] Juan", "1", QStringLiteral("Ataque; Pase %1").arg(i), "", "", "",
+                            QString::number(start + 10), "$comentario$", "", "", "", "40", "41", "149", "", "", "0",
+                            QString::number(i + 1)});
+    }
+    KeepFreeRowAfterEvents(grid);
+}
+
+void Report(const char *what, const std::function<void()> &setup, const std::function<void()> &run)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 25; ++i) {
+        setup();
+        QElapsedTimer t;
+        t.start();
+        run();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-58s best %8.2f ms   median %8.2f ms\n", what, ms.front(), ms[ms.size() / 2]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString record = dir.path() + "/Match_DataBase/Partido1/Partido1.lumos";
+    QDir().mkpath(dir.path() + "/Match_DataBase/Partido1");
+
+    TableStore store;
+    SetMatch(store.HG_ListaMultiPartidos, record);
+    ResetMatchSheet(store.HG_ActaDigital, store.HG_ListaMultiPartidos);
+
+    TextTable grid(Count, 1);
+    RichTreeModel tree;
+    EventRegister reg(grid, store.HG_ListaMultiPartidos);
+    EventRegister::Request q;
+    q.type = PlainEvent;
+    q.kind = 2;
+    q.secondsBefore = 10;
+    q.secondsAfter = 3;
+    q.image = 40;
+    q.selectedImage = 41;
+    q.subject = "ATS --> [9] Juan";
+    q.description = "Ataque; Pase";
+    q.frameRate = 25;
+
+    FillEvents(grid, store, 5000);
+    const TextTable::Contents full = grid.Save();
+    // Halfway through the match, so that rows after it move too.
+    q.frame = 2500 * 25 + 12;
+    Report("insert one event among 5,000 (grid + tree)",
+           [&] {
+               grid.Restore(full);
+               reg.BuildTree(tree);
+           },
+           [&] { reg.Insert(tree, q); });
+
+    FillEvents(grid, store, 3000);
+    const QDateTime now = QDateTime::currentDateTime();
+    Report("build + encipher + write a 3,000-event record",
+           [] {},
+           [&] {
+               const QStringList text = BuildAnalysisFileText(store, grid, 0, now);
+               if (!WriteAnalysisRecord(text, record))
+                   std::fprintf(stderr, "record not written\n");
+           });
+    return 0;
+}

@@ -24,8 +24,15 @@ read, write = os.pipe()
 xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                         pass_fds=[write])
 os.close(write)
-display = ":" + os.read(read, 16).decode().strip()
+# Xvfb may write its display number in more than one piece.
+number = b""
+while not number.endswith(b"\n"):
+    piece = os.read(read, 16)
+    if not piece:
+        break
+    number += piece
 os.close(read)
+display = ":" + number.decode().strip()
 env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_VIDEODRIVER="x11")
 show = subprocess.Popen(["ffmpeg", "-v", "error", "-re", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25",
                          "-pix_fmt", "yuv420p", "-f", "sdl", "show"], env=env)
@@ -47,8 +54,10 @@ def count(path):
 try:
     ours_file = os.path.join(work, "ours.wmv")
     before = children_cpu()
-    line = subprocess.run([probe, ours_file, str(seconds)], env=env, check=True, capture_output=True,
-                          text=True).stdout.split()
+    done = subprocess.run([probe, ours_file, str(seconds)], env=env, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit("record_probe failed (%d) on %s: %s" % (done.returncode, display, done.stderr))
+    line = done.stdout.split()
     ours = children_cpu() - before
     stats = dict(zip(line[0::2], line[1::2]))
 

@@ -113,35 +113,62 @@ TEST(ScreenRecorder, NamesItsFileFromTheAutomaticNameSettings)
 
 TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice)
 {
-    QStringList log;
-    SetEngineLogWriter([&](const QString &line) { log << line; });
-    QTemporaryDir dir;
-    const QString file = dir.filePath("show.wmv");
-    ScreenRecorder recorder;
-    UseFakeScreen(
-        recorder, file,
-        [](FakeScreen &screen) {
-            screen.StallAt = 0.6;
-            screen.StallFor = 0.4;
-        },
-        [] { return std::make_unique<MissingSound>(); });
-    ASSERT_TRUE(RecordFor(recorder, 2000)) << qPrintable(recorder.LastError());
-    SetEngineLogWriter({});
-    EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log.first().contains("no capture device"));
+    struct Case {
+        const char *Name;
+        double Seconds, StallAt, StallFor;
+        bool CatchesUp;
+    };
+    const Case cases[] = {
+        // As x11grab: after a stall the screen catches up with its pace, and
+        // each picture still takes its own time.
+        {"a stall caught up", 2.0, 0.4, 0.8, true},
+        // A screen that falls behind for good is followed by the clock: the
+        // picture before stands in for the time it missed.
+        {"a screen left behind", 4.0, 0.6, 2.2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList log;
+        SetEngineLogWriter([&](const QString &line) { log << line; });
+        QTemporaryDir dir;
+        const QString file = dir.filePath("show.wmv");
+        ScreenRecorder recorder;
+        UseFakeScreen(
+            recorder, file,
+            [c](FakeScreen &screen) {
+                screen.StallAt = c.StallAt;
+                screen.StallFor = c.StallFor;
+                screen.CatchesUp = c.CatchesUp;
+            },
+            [] { return std::make_unique<MissingSound>(); });
+        ASSERT_TRUE(RecordFor(recorder, int(c.Seconds * 1000))) << qPrintable(recorder.LastError());
+        SetEngineLogWriter({});
+        EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log.first().contains("no capture device"));
 
-    const std::vector<QImage> pictures = AllPictures(file);
-    EXPECT_NEAR(pictures.size(), 50, 2);
-    // The stall: the last picture before it stands in for 0.4 s.
-    size_t longest = 0, run = 0;
-    for (size_t k = 1; k < pictures.size(); ++k) {
-        run = Psnr(pictures[k], pictures[k - 1]) > 60 ? run + 1 : 0;
-        longest = std::max(longest, run);
+        const std::vector<QImage> pictures = AllPictures(file);
+        EXPECT_NEAR(double(pictures.size()), c.Seconds * 25, 2);
+        EXPECT_EQ(recorder.LastStatistics().Pictures, int64_t(pictures.size()));
+        size_t longest = 0, run = 0;
+        for (size_t k = 1; k < pictures.size(); ++k) {
+            run = Psnr(pictures[k], pictures[k - 1]) > 60 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (c.CatchesUp) {
+            // Each second of the screen's count in its own second of the file.
+            for (size_t k = 0; k + 2 < pictures.size(); k += 5) {
+                const QColor colour = MeanColour(pictures[k], QRect(40, 30, 80, 60));
+                const QColor expected = k < 25 ? Qt::red : Qt::green;
+                EXPECT_NEAR(colour.red(), expected.red(), 40) << "picture " << k;
+                EXPECT_NEAR(colour.green(), expected.green(), 40) << "picture " << k;
+            }
+            EXPECT_EQ(recorder.LastStatistics().Repeated, 0);
+        } else {
+            EXPECT_GE(recorder.LastStatistics().Repeated, 25);
+            EXPECT_GE(longest, 25u);
+        }
     }
-    EXPECT_GE(longest, 8u);
-    EXPECT_GE(recorder.LastStatistics().Repeated, 8);
-    EXPECT_EQ(recorder.LastStatistics().Pictures, int64_t(pictures.size()));
 }
 
 TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)

@@ -63,18 +63,22 @@ extern "C" {
 }
 
 // A screen for the recorder's tests without a display: pictures of one
-// colour per second (red, green, blue, ...) at the asked rate, that may stall
-// for a while or fail at a given time.
+// colour per second of its own count (red, green, blue, ...) at the asked
+// rate, as x11grab paces them. It may stall for a while at a given time and
+// then catch up with its pace, as x11grab does, or fall behind for good; or
+// fail at a given time.
 class FakeScreen : public ScreenSource
 {
 public:
     double StallAt = -1, StallFor = 0;   // seconds
+    bool CatchesUp = true;
     double FailAt = -1;
 
     bool Open(const QRect &region, int rate, bool, QString *) override
     {
         size_ = region.size();
         rate_ = rate;
+        count_ = 0;
         return true;
     }
 
@@ -85,7 +89,8 @@ public:
             start_ = Clock::now();
         auto due = start_ + std::chrono::microseconds(count_ * 1000000 / rate_);
         const double at = double(count_) / rate_;
-        if (StallAt >= 0 && at >= StallAt)
+        const bool stalled = StallAt >= 0 && at >= StallAt;
+        if (stalled && (!CatchesUp || at < StallAt + 1.0 / rate_))
             due += std::chrono::microseconds(int64_t(StallFor * 1e6));
         std::this_thread::sleep_until(due);
         if (FailAt >= 0 && at >= FailAt) {

@@ -75,14 +75,11 @@ private:
 class X11ScreenSource final : public ScreenSource
 {
 public:
-    ~X11ScreenSource() override
-    {
-        if (decoder_)
-            avcodec_free_context(&decoder_);
-    }
+    ~X11ScreenSource() override { Close(); }
 
     bool Open(const QRect &region, int rate, bool cursor, QString *error) override
     {
+        Close();
         const QString platform = QGuiApplication::platformName();
         if (platform != QLatin1String("xcb")) {
             *error = QStringLiteral("The screen can be recorded only in an X11 session; this one runs on \"%1\"")
@@ -100,12 +97,13 @@ public:
                     QStringLiteral("%1x%2").arg(region.width()).arg(region.height()).toLatin1().constData(), 0);
         av_dict_set_int(&options, "draw_mouse", cursor ? 1 : 0, 0);
         const QByteArray url = display + QStringLiteral("+%1,%2").arg(region.x()).arg(region.y()).toLatin1();
-        const bool opened = input_.Open("x11grab", url, &options, error);
+        input_ = std::make_unique<DeviceInput>();
+        const bool opened = input_->Open("x11grab", url, &options, error);
         av_dict_free(&options);
         if (!opened)
             return false;
         QString why;
-        if (!OpenStreamDecoder(input_.Format(), 0, 1, &decoder_, &why)) {
+        if (!OpenStreamDecoder(input_->Format(), 0, 1, &decoder_, &why)) {
             *error = QStringLiteral("Cannot read the screen's pictures: %1").arg(why);
             return false;
         }
@@ -119,7 +117,7 @@ public:
             if (avcodec_receive_frame(decoder_, frame) == 0)
                 return WrapFrame(frame);
             av_frame_free(&frame);
-            AVPacket *packet = input_.Next(error);
+            AVPacket *packet = input_ ? input_->Next(error) : nullptr;
             if (!packet)
                 return nullptr;
             if (avcodec_send_packet(decoder_, packet) < 0) {
@@ -130,7 +128,14 @@ public:
     }
 
 private:
-    DeviceInput input_;
+    void Close()
+    {
+        if (decoder_)
+            avcodec_free_context(&decoder_);
+        input_.reset();
+    }
+
+    std::unique_ptr<DeviceInput> input_;
     AVCodecContext *decoder_ = nullptr;
 };
 

@@ -18,7 +18,8 @@ class ScreenSource
 public:
     virtual ~ScreenSource() = default;
     // Starts taking `region` (pixels of the display) `rate` times a second,
-    // with the pointer drawn in when `cursor` is set.
+    // with the pointer drawn in when `cursor` is set. Opening again starts
+    // afresh, the pace counted from then.
     virtual bool Open(const QRect &region, int rate, bool cursor, QString *error) = 0;
     // Waits for the next picture, which the source paces at its rate; null
     // with *error set when the screen can no longer be read.

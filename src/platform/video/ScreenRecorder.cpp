@@ -32,12 +32,38 @@ constexpr int FinestQuantiser = 1;
 // A second of pictures may wait for the encoder; beyond that the oldest
 // give way (their times are filled by the picture before).
 constexpr size_t PictureBacklog = 25;
-constexpr size_t GrabbedBacklog = 3;
 constexpr size_t SoundBacklog = 2000;
 
 struct Picture {
     FramePtr Frame;
     Clock::time_point At;
+    int64_t Index = 0;   // how many pictures the screen gave before this one
+};
+
+// Where a steady source stands on the clock. Its items arrive some time
+// after they were due, and how long after varies with the machine's load:
+// the least delay seen over the last seconds tells where the source is.
+class LeastDelay
+{
+public:
+    explicit LeastDelay(double window) : window_(window) {}
+
+    // An item arrives at `arrival` (seconds) that was due at `due` by the
+    // source's own count; returns the least of arrival - due lately.
+    double Add(double arrival, double due)
+    {
+        seen_.emplace_back(arrival, arrival - due);
+        while (seen_.size() > 1 && seen_.front().first < arrival - window_)
+            seen_.pop_front();
+        double least = seen_.front().second;
+        for (const auto &s : seen_)
+            least = std::min(least, s.second);
+        return least;
+    }
+
+private:
+    double window_;
+    std::deque<std::pair<double, double>> seen_;   // arrival, delay
 };
 
 struct Chunk {
@@ -55,12 +81,16 @@ double Seconds(Clock::duration d)
 struct ScreenRecorder::Session {
     uint64_t Serial = 0;
     QString File;
+    QRect Region;
+    bool Cursor = true;
     std::unique_ptr<ScreenSource> Screen;
     std::unique_ptr<SoundSource> Sound;
     int SoundRate = 0;
     int SoundChannels = 0;
     MediaWriter Writer;
-    WorkQueue<Picture> Grabbed {GrabbedBacklog};
+    EncoderPictures Maker;              // the capture thread's, once recording
+    Clock::time_point ScreenOpenedAt;   // the screen's pace counts from here
+    int64_t ScreenReads = 0;            // pictures read since
     WorkQueue<Picture> Pictures {PictureBacklog};
     WorkQueue<Chunk> Chunks {SoundBacklog};
     std::atomic<bool> Stopping {false};
@@ -71,12 +101,11 @@ struct ScreenRecorder::Session {
     QString ScreenError;                // under Lock
     std::atomic<int64_t> Overflowed {0};
     RecordingStatistics Statistics;     // the encoding thread's
-    std::thread ScreenThread, ConvertThread, SoundThread, EncodeThread;
+    std::thread ScreenThread, SoundThread, EncodeThread;
 
     ~Session()
     {
         RequestStop();
-        Grabbed.Close();
         Pictures.Close();
         Chunks.Close();
         Join();
@@ -91,21 +120,22 @@ struct ScreenRecorder::Session {
 
     void Join()
     {
-        for (std::thread *t : {&ScreenThread, &ConvertThread, &SoundThread, &EncodeThread})
+        for (std::thread *t : {&ScreenThread, &SoundThread, &EncodeThread})
             if (t->joinable())
                 t->join();
     }
 
-    // The screen is read on a thread of its own, at its pace; pictures are
-    // converted for the encoder on another, and encoded on a third. A
-    // converter that falls behind gets only the newest pictures, so the
-    // screen's buffers go back to the capture at once.
+    // The screen is read and its pictures converted for the encoder on one
+    // thread, encoded on another. When converting falls behind, the screen
+    // catches up with its own pace afterwards, so no picture is lost.
     void CaptureScreen()
     {
-        while (!Stopping) {
+        for (int64_t index = ScreenReads; !Stopping; ++index) {
             QString error;
             FramePtr picture = Screen->Read(&error);
             const Clock::time_point at = Clock::now();
+            if (picture)
+                picture = Maker.Make(picture.get(), nullptr, &error);
             if (!picture) {
                 {
                     std::lock_guard lock(Lock);
@@ -115,34 +145,31 @@ struct ScreenRecorder::Session {
                 break;
             }
             bool dropped = false;
-            Grabbed.PushDroppingOldest({std::move(picture), at}, &dropped);
+            Pictures.PushDroppingOldest({std::move(picture), at, index}, &dropped);
             Overflowed += dropped ? 1 : 0;
         }
-        Grabbed.Close();
+        Pictures.Close();
     }
 
-    void ConvertPictures()
+    // (Re)opens the screen, which counts its pace from then, and reads and
+    // converts a few pictures: the screen and the converter set up their
+    // buffers now rather than in the first second of the recording, and a
+    // screen that cannot be read says so now.
+    bool OpenScreen(int pictures, QString *error)
     {
-        EncoderPictures maker;
-        maker.SetTarget(Writer.PictureFormat(), Writer.PictureWidth(), Writer.PictureHeight());
-        Picture picture;
-        while (Grabbed.Pop(picture)) {
-            QString error;
-            picture.Frame = maker.Make(picture.Frame.get(), nullptr, &error);
-            if (!picture.Frame) {
-                {
-                    std::lock_guard lock(Lock);
-                    ScreenError = error;
-                }
-                RequestStop();
-                break;
-            }
-            bool dropped = false;
-            Pictures.PushDroppingOldest(std::move(picture), &dropped);
-            Overflowed += dropped ? 1 : 0;
+        if (!Screen->Open(Region, ScreenRecorder::PicturesPerSecond, Cursor, error))
+            return false;
+        ScreenOpenedAt = Clock::now();
+        ScreenReads = 0;
+        Maker.SetTarget(Writer.PictureFormat(), Writer.PictureWidth(), Writer.PictureHeight());
+        std::vector<FramePtr> held;   // held together, so that each buffer is a new one
+        for (; ScreenReads < pictures; ++ScreenReads) {
+            FramePtr picture = Screen->Read(error);
+            if (!picture || !Maker.Make(picture.get(), nullptr, error))
+                return false;
+            held.push_back(std::move(picture));
         }
-        Grabbed.Close();
-        Pictures.Close();
+        return true;
     }
 
     void CaptureSound()
@@ -177,19 +204,16 @@ bool ScreenRecorder::Session::Encode(QString *error)
         return ok;
     };
 
-    // Sound follows the same clock. A chunk arrives some time after it was
-    // heard, and how long after varies with the load; the least delay seen
-    // over the last seconds tells where the device's samples stand on the
-    // clock. The samples are written one after the other; only when they
-    // drift from that place by more than a picture period (a device clock
-    // running apart, samples the device lost) does silence fill the gap or
-    // a chunk lose its start.
+    // Sound follows the same clock, its samples placed where the least delay
+    // of their chunks says the device stands. They are written one after
+    // the other; only when they drift from that place by more than a picture
+    // period (a device clock running apart, samples the device lost) does
+    // silence fill the gap or a chunk lose its start.
     const bool withSound = Sound && Writer.HasAudio();
     const int64_t tolerance = SoundRate * 3 / PicturesPerSecond / 2;
-    constexpr double OffsetWindow = 3.0;   // seconds
+    LeastDelay soundDelay(3.0);
     int64_t soundWritten = 0;
     int64_t delivered = 0;                 // samples the device gave
-    std::deque<std::pair<double, double>> offsets;   // arrival, arrival - delivered time
     QByteArray silence;
     auto writeSilence = [&](int64_t frames) {
         while (frames > 0) {
@@ -205,15 +229,9 @@ bool ScreenRecorder::Session::Encode(QString *error)
     auto writeChunk = [&](const Chunk &chunk, int64_t limit) {
         const int bytesPerFrame = SoundChannels * 2;
         const int64_t frames = chunk.Samples.size() / bytesPerFrame;
-        const double arrival = Seconds(chunk.At - Start);
         const bool first = delivered == 0;
         delivered += frames;
-        offsets.emplace_back(arrival, arrival - double(delivered) / SoundRate);
-        while (offsets.size() > 1 && offsets.front().first < arrival - OffsetWindow)
-            offsets.pop_front();
-        double least = offsets.front().second;
-        for (const auto &o : offsets)
-            least = std::min(least, o.second);
+        const double least = soundDelay.Add(Seconds(chunk.At - Start), double(delivered) / SoundRate);
         // Where this chunk's first sample belongs in the file.
         const int64_t place = delivered - frames + std::llround(least * SoundRate);
         const int64_t gap = place - soundWritten;
@@ -233,21 +251,29 @@ bool ScreenRecorder::Session::Encode(QString *error)
     };
     constexpr int64_t NoLimit = INT64_MAX / 2;
 
-    // Each picture takes the next time of the file unless the clock says it
-    // is more than half a picture period early (dropped) or a whole period
-    // late (the picture before stands in meanwhile): a steady screen fills
-    // every time once, whatever its phase against the clock.
+    // The screen gives a picture every period from its opening, catching up
+    // after a slow moment: picture i belongs at time i periods after the
+    // opening, and pictures before the start are left out. A screen that
+    // keeps more than two seconds behind its pace (one too slow to catch up,
+    // or that skips) is followed by the clock instead: the picture before
+    // stands in for the time it missed.
+    constexpr double Behind = 2.0;   // seconds
+    LeastDelay pictureDelay(1.0);
+    const double opened = Seconds(ScreenOpenedAt - Start);
     Picture picture;
     while (Pictures.Pop(picture)) {
         const int64_t stopAt = StopAt;
         const int64_t limit = stopAt >= 0 ? std::llround(Seconds(Clock::duration(stopAt)) * rate) : INT64_MAX;
-        const double ideal = Seconds(picture.At - Start) * rate;
-        if ((stopAt >= 0 && (picture.At - Start).count() > stopAt) || next >= limit || ideal < double(next) - 0.5) {
-            ++Statistics.Dropped;
+        const double due = opened + double(picture.Index) / rate;
+        const double least = pictureDelay.Add(Seconds(picture.At - Start), due);
+        const int64_t place = std::llround((due + (least > Behind ? least : 0.0)) * rate);
+        if ((stopAt >= 0 && (picture.At - Start).count() > stopAt) || next >= limit || place < next) {
+            // One due before the start was never part of the recording.
+            Statistics.Dropped += place >= 0 ? 1 : 0;
             continue;
         }
         const FramePtr &converted = picture.Frame;
-        while (double(next) + 1.0 < ideal && next + 1 < limit)
+        while (next < place && next + 1 < limit)
             if (!writePicture(last ? last : converted))
                 return false;
         if (!writePicture(converted))
@@ -373,6 +399,8 @@ bool ScreenRecorder::StartRecording()
     auto session = std::make_unique<Session>();
     session->Serial = ++serial_;
     session->File = file_;
+    session->Region = region;
+    session->Cursor = cursor_;
     session->Screen = screenFactory_ ? screenFactory_() : MakeX11ScreenSource();
     QString error;
     if (!session->Screen || !session->Screen->Open(region, PicturesPerSecond, cursor_, &error)) {
@@ -399,7 +427,7 @@ bool ScreenRecorder::StartRecording()
         AudioEncoding audio{ChooseAudioEncoder(method_, false, -1, &error), session->SoundRate, session->SoundChannels};
         ok = audio.Codec && session->Writer.AddAudio(audio, &error);
     }
-    ok = ok && session->Writer.Begin(&error);
+    ok = ok && session->Writer.Begin(&error) && session->OpenScreen(1, &error);
     if (!ok) {
         Fail(error);
         return false;
@@ -426,11 +454,18 @@ bool ScreenRecorder::StartPreparedRecording()
         return false;
     }
     Session *s = session_.get();
+    // The screen starts its pace afresh: a wait for confirmation would
+    // otherwise come out as a burst of stale pictures.
+    QString error;
+    if (!s->OpenScreen(2, &error)) {
+        session_.reset();
+        Fail(error);
+        return false;
+    }
     const uint64_t serial = s->Serial;
     s->Start = Clock::now();
     s->Started = true;
     s->ScreenThread = std::thread([s] { s->CaptureScreen(); });
-    s->ConvertThread = std::thread([s] { s->ConvertPictures(); });
     if (s->Sound)
         s->SoundThread = std::thread([s] { s->CaptureSound(); });
     s->EncodeThread = std::thread([this, s, serial] {

@@ -3,10 +3,12 @@
 // recording role (TVideoEngine forwards these names). Window-free.
 //
 // Pictures come 25 times a second from a region of the screen through
-// x11grab, read on a capture thread at a steady rate; sound comes from the
-// default capture device (none: pictures only, and a line in the log). One
-// monotonic clock stamps both. A picture that comes late repeats the one
-// before, so the file keeps real time. WMV8 pictures and WMA2 sound in ASF
+// x11grab, read on a capture thread at the screen's steady pace; sound comes
+// from the default capture device (none: pictures only, and a line in the
+// log). One monotonic clock stamps both, and the file keeps real time: each
+// picture takes its own time in the file, a time with no picture (one left
+// out, or a screen fallen behind) shows the picture before again, and the
+// sound is placed by the same clock. WMV8 pictures and WMA2 sound in ASF
 // (".wmv"); rm_AVI writes AVI with MPEG-4 and PCM instead.
 //
 // The file is written under a temporary name beside its final one, so an

@@ -2,6 +2,7 @@
 // desk panels; the module buttons and their looks; the openers other windows
 // call; the team theme; the update check and the updater.
 #include "shell/Calend.h"
+#include "comments/UnitComenTec.h"
 
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
@@ -696,16 +697,20 @@ void TForm2::OpenOptionsPage(int page, int /*hook: no user hook is set*/)
     options->exec();
 }
 
-void TForm2::OpenTechCommentsEditor(int /*mode*/, QPlainTextEdit * /*memo*/, QTextEdit * /*richEdit*/)
+void TForm2::OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *richEdit)
 {
     try {
         Form_Datos->RefillUserProfiles();
         const int profiles = Form_Datos->UserProfileCount();
         if (profiles > 0 && !CurrentUserName.isEmpty()) {
             try {
-                // The comments editor arrives with the comments catalogue; until
-                // then its stand-in says so.
-                ShowFeatureUnavailable();
+                {
+                    std::unique_ptr<TForm_ComenTec> comments(new TForm_ComenTec(this));
+                    comments->InsertTargetMemo = memo;
+                    comments->InsertTargetRichEdit = richEdit;
+                    comments->SetComenTecMode(mode);
+                    comments->exec();
+                }
                 TrimWorkingSet();
             } catch (const std::exception &e) {
                 WriteLog(QStringLiteral("Exception: OFCT7327 ") + QString::fromLocal8Bit(e.what()));

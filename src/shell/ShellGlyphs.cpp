@@ -30,6 +30,19 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     for (const auto &t : top)
         l.Btn16.Put(t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
 
+    // The comments window's panel buttons: each glyph at rest and under the pointer.
+    const QColor panelRest(0x5A, 0x5F, 0x66);
+    const struct { int rest; int hot; const char *name; } panel[] = {
+        {0, 1, "folder-new"},        {2, 3, "folder-add"},      {4, 25, "document-save-as"},
+        {6, 7, "format-text-color"}, {10, 11, "collapse-all"},  {12, 13, "expand-all"},
+        {14, 15, "view-pim-notes"},  {16, 17, "draw-star"},     {18, 19, "document-new"},
+        {20, 21, "edit-delete"},     {22, 23, "format-text-bold"}, {26, 27, "go-up"},
+        {28, 29, "go-down"},         {32, 33, "document-open"}};
+    for (const auto &p : panel) {
+        l.Btn16.Put(p.rest, Glyph(QLatin1String(p.name), l.Btn16.Size(), panelRest));
+        l.Btn16.Put(p.hot, Glyph(QLatin1String(p.name), l.Btn16.Size(), hover));
+    }
+
     l.Btn21x42.Put(0, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
     l.Btn21x42.Put(1, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
     l.Btn21x42.Put(2, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0xC0, 0x39, 0x2B)));

@@ -1,7 +1,9 @@
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
+#include "analysis/Unit_Lumo.h"
 #include "platform/ClickLabel.h"
+#include "reports/UnitInformes.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
@@ -304,8 +306,13 @@ void TFormSujetos::CommitProfileChoice()
             hide();
             Form2->OpenOptionsPage(Form2->OptionsPage, 0);
         } else {
-            // The comments window opens for the chosen profile.
-            Form2->OpenTechCommentsEditor(1, nullptr, nullptr);
+            // The comments window opens for the chosen profile, inserting into
+            // the event comment when only the analysis window shows (the
+            // slide text of the report designer is the other target).
+            const bool analysis = Form_Lumo && Form_Lumo->isVisible();
+            const bool reports = Form_Informe1 && Form_Informe1->isVisible();
+            QPlainTextEdit *memo = analysis && !reports ? Form_Lumo->Memo_ComentarioEvento : nullptr;
+            Form2->OpenTechCommentsEditor(1, memo, nullptr);
         }
     }
     if (Form2->SujetosMode == mode)

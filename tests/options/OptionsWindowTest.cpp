@@ -2,6 +2,7 @@
 // the folder picker, the behaviour switches, the recording page's file name
 // and the analyst tools.
 #include "TestSupport.h"
+#include "comments/UnitComenTec.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
@@ -679,8 +680,19 @@ TEST(OptionsWindow, AnalystToolsLaunchers)
     // The templates: not available; the comments: the comments editor.
     ScriptedMessages boxes;
     o->Btn_EditorPlantInformes->click();
-    o->Btn_EditorComenTec->click();
-    ASSERT_EQ(boxes.asked.size(), 2);
+    ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+    int commentsMode = -1;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *comments = qobject_cast<TForm_ComenTec *>(QApplication::activeModalWidget())) {
+            closer.stop();
+            commentsMode = comments->ComenTecMode;
+            comments->reject();
+        }
+    });
+    closer.start(10);
+    o->Btn_EditorComenTec->click();
+    EXPECT_EQ(commentsMode, 0);
+    EXPECT_TRUE(Form2->findChildren<TForm_ComenTec *>().isEmpty()) << "the comments window is freed";
     EXPECT_TRUE(o->isVisible());
 }

@@ -1,5 +1,6 @@
 // The main window offscreen: desk layout, module buttons, openers, theme and about box.
 #include "TestSupport.h"
+#include "comments/UnitComenTec.h"
 #include "options/UnitOptions.h"
 #include "shell/Calend.h"
 #include "app/DeskLayout.h"
@@ -11,6 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -246,11 +250,26 @@ TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
     EXPECT_EQ(Form2->RedrawLockOwner, 0);
     EXPECT_TRUE(Form2->updatesEnabled());
 
-    // The comments editor's stand-in.
-    ScriptedMessages boxes;
-    Form2->OpenTechCommentsEditor(1, nullptr, nullptr);
-    ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+    // The comments window in the asked mode with the asked targets, freed afterwards.
+    QPlainTextEdit memo;
+    memo.setPlainText("Buen repliegue.");
+    int commentsMode = -1;
+    QString title, textToInsert;
+    EXPECT_TRUE(whileModal([&] { Form2->OpenTechCommentsEditor(1, &memo, nullptr); },
+                           [&](QWidget *d) {
+                               auto *comments = qobject_cast<TForm_ComenTec *>(d);
+                               ASSERT_TRUE(comments);
+                               commentsMode = comments->ComenTecMode;
+                               title = comments->PanelPpal_ComenTec->text();
+                               textToInsert = comments->Memo_ComentariosTecnicos->toPlainText();
+                           }));
+    EXPECT_EQ(commentsMode, 1);
+    EXPECT_EQ(title, "INSERTAR COMENTARIOS TÉCNICOS...");
+    EXPECT_EQ(textToInsert, "Buen repliegue.");
+    EXPECT_TRUE(Form2->findChildren<TForm_ComenTec *>().isEmpty());
+    EXPECT_TRUE(whileModal([] { Form2->OpenTechCommentsEditor(0, nullptr, nullptr); },
+                           [&](QWidget *d) { title = static_cast<TForm_ComenTec *>(d)->PanelPpal_ComenTec->text(); }));
+    EXPECT_EQ(title, "EDITOR DE COMENTARIOS TÉCNICOS");
 }
 
 TEST(MainWindow, TeamColoursThemeTheWindow)

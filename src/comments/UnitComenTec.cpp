@@ -628,11 +628,6 @@ void TForm_ComenTec::showEvent(QShowEvent *event)
     PanelBotonesCategoriasResize();
 }
 
-void TForm_ComenTec::closeEvent(QCloseEvent *event)
-{
-    DimmedDialog::closeEvent(event);
-}
-
 void TForm_ComenTec::done(int result)
 {
     if (!m_closing) {

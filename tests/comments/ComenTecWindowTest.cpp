@@ -717,3 +717,36 @@ TEST(ComenTecWindow, DraggingPanelEdges)
     drag(w->Panel2_TextoInsertar, QPoint(0, -clientH / 2));
     EXPECT_EQ(w->Panel_TextoInsertar->y(), insertTop - 20) << "above half the height: nothing";
 }
+
+TEST(ComenTecWindow, BoxesAndDialogsHoldTheAnalysisAutosave)
+{
+    Fixture f;
+    Fixture::WritePanel(f.UserFolder() + "Defensa.ctc", {"1;0;;DEFENSA;clBlack;fsBold;"},
+                        {"1;0;;Presión;clBlack;;1;;;4;;"});
+    TForm_ComenTec *w = f.Open();
+    EXPECT_GE(w->ImageList_TVCategorias.Count(), 56);
+    // The flag while each box or dialog shows, and after.
+    QVector<int> whileShown;
+    SetMessageResponder([&](const MessageRecord &) {
+        whileShown << Form_Lumo->ModalBoxOpen;
+        return QMessageBox::No;
+    });
+    SetDialogResponder([&](const DialogRecord &) {
+        whileShown << Form_Lumo->ModalBoxOpen;
+        return DialogAnswer{};
+    });
+    w->TV_Categorias->setFocus();
+    w->EditDeleteExecute();                 // confirmation
+    w->TV_ComentariosT->SetSelected(w->TV_ComentariosT->Items()->TopLevel(0));
+    w->TV_ComentariosT->setFocus();
+    w->EditDeleteExecute();                 // confirmation
+    w->Btn_ColorCategoriasClick();          // colour dialog
+    w->BtnRecuperarComenTecClick();         // open dialog
+    w->Btn_SaveAsComenTClick();             // save dialog
+    w->Btn_BorrarFileComenTClick();         // confirmation
+    w->FCB_File_ComenTec->setEditText(LangText[2162]);
+    w->BtnNuevoComentarioTClick();          // invalid name
+    EXPECT_EQ(whileShown, QVector<int>(7, 1));
+    EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0);
+    SetDialogResponder({});
+}

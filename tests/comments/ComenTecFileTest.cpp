@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 #include "comments/ComenTecPanelFile.h"
 #include "platform/TextTable.h"
+#include "platform/Cp1252.h"
+#include "formats/AES.h"
+#include "formats/DataFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,4 +151,36 @@ TEST(ComenTecFile, NextIdsAndNumbers)
     EXPECT_EQ(CellNumber(" 7 "), 7);
     EXPECT_EQ(CellNumber("", 13), 13);
     EXPECT_EQ(CellNumber("1a", -1), -1);
+}
+
+TEST(ComenTecFile, PlainTextAndRichEditFilesBothLoad)
+{
+    TempProgramFolder home;
+    TextTable none(kCommentColumns, 1);
+    const QStringList text = ComposeComenTecPanelText(QDate(2026, 4, 1), {"1;0;;DEFENSA;clRed;fsBold;"}, none);
+    const QByteArray base64 = EncryptBytes(JoinCrLf(text), DataFilePassword());
+    // As a rich-edit control writes it: font and colour tables, a generator
+    // group, formatting words before the text.
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang3082{\\fonttbl{\\f0\\fnil\\fcharset0 "
+                     "Courier New;}{\\f1\\fswiss Arial;}}\r\n{\\colortbl ;\\red0\\green0\\blue255;}\r\n"
+                     "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n\\pard\\cf1\\f0\\fs17\\lang1034 ";
+    for (const QByteArray &line : base64.split('\n'))
+        if (!line.trimmed().isEmpty())
+            rtf += line.trimmed() + "\\par\r\n";
+    rtf += "}\r\n";
+    rtf.append('\0'); // rich-edit files may end with a NUL
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {{"rich.ctc", rtf}, {"plain.ctc", base64}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        QFile file(home.File(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        QStringList lines;
+        ASSERT_TRUE(ReadComenTecPanelFile(home.File(f.name), &lines));
+        EXPECT_EQ(lines, text);
+    }
 }

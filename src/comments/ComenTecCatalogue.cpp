@@ -261,13 +261,11 @@ void ComenTecCatalogue::ShowEmptyCommentTree()
     m_comments->Clear();
 }
 
-RichTreeNode *ComenTecCatalogue::AddCategory()
+// The new node of a new category or subcategory: selected, current, with an
+// empty comment tree.
+RichTreeNode *ComenTecCatalogue::AddCategoryNode(RichTreeNode *parent, const QString &name, qint64 id)
 {
-    StoreCommentsOfCategory(CurrentCategoryId);
-    const qint64 id = NextCategoryId();
-    AppendRecord(HG_Categorias, {QString::number(id), "0", QString(), kNewCategory, kBlack, kBold,
-                                 QString::number(kCategoryImage), QString::number(kCategorySelected), QString()});
-    RichTreeNode *node = m_categories->AddChild(nullptr, kNewCategory);
+    RichTreeNode *node = m_categories->AddChild(parent, name);
     node->SetData(id);
     node->SetFontColor(Qt::black);
     StyleCategoryNode(node);
@@ -276,6 +274,15 @@ RichTreeNode *ComenTecCatalogue::AddCategory()
     ShowEmptyCommentTree();
     SetPanelModified(true);
     return node;
+}
+
+RichTreeNode *ComenTecCatalogue::AddCategory()
+{
+    StoreCommentsOfCategory(CurrentCategoryId);
+    const qint64 id = NextCategoryId();
+    AppendRecord(HG_Categorias, {QString::number(id), "0", QString(), kNewCategory, kBlack, kBold,
+                                 QString::number(kCategoryImage), QString::number(kCategorySelected), QString()});
+    return AddCategoryNode(nullptr, kNewCategory, id);
 }
 
 RichTreeNode *ComenTecCatalogue::AddSubcategory(RichTreeNode *parent)
@@ -290,15 +297,7 @@ RichTreeNode *ComenTecCatalogue::AddSubcategory(RichTreeNode *parent)
                                  kNewSubcategory, kBlack, QString(),
                                  QString::number(deep ? kDeepSubcategoryImage : kSubcategoryImage),
                                  QString::number(deep ? kDeepSubcategorySelected : kSubcategorySelected), QString()});
-    RichTreeNode *node = m_categories->AddChild(parent, kNewSubcategory);
-    node->SetData(id);
-    node->SetFontColor(Qt::black);
-    StyleCategoryNode(node);
-    SelectQuietly(m_categories, node);
-    CurrentCategoryId = id;
-    ShowEmptyCommentTree();
-    SetPanelModified(true);
-    return node;
+    return AddCategoryNode(parent, kNewSubcategory, id);
 }
 
 void ComenTecCatalogue::RenameCategory(RichTreeNode *node, QString &text)

@@ -114,6 +114,7 @@ private:
     void ShowEmptyCommentTree();
     // A new comment (no comment given) or rating of the comment, selected.
     RichTreeNode *AddEntry(RichTreeNode *comment);
+    RichTreeNode *AddCategoryNode(RichTreeNode *parent, const QString &name, qint64 id);
     int CategoryRow(qint64 id) const;
     int CommentRow(qint64 id) const;
     int AppendRecord(TextTable &table, const QStringList &cells);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -72,6 +73,7 @@ void PrimeTrimPicture(QLabel *image, int width, int height)
 
 TForm_Options::TForm_Options(QWidget *parent)
     : DimmedDialog(parent)
+    , m_coverRandom(std::uint64_t(QDateTime::currentMSecsSinceEpoch()))
 {
     setObjectName(QStringLiteral("Form_Options"));
     setMouseTracking(true);

@@ -1,7 +1,9 @@
 #pragma once
+#include "options/CoverPicture.h"
 #include "options/StorageFolders.h"
 #include "platform/DimmedDialog.h"
 #include "platform/ImageList.h"
+#include "platform/TextTable.h"
 
 #include <QColor>
 #include <QStringList>
@@ -13,6 +15,7 @@ class ClickLabel;
 class FolderRowButton;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QFileSystemModel;
 class QFrame;
 class QGroupBox;
@@ -50,7 +53,8 @@ struct HiddenMemo : QStringList {
 // (storage page, analyst tools, committing the options),
 // UnitOptionsFolders.cpp (folder picker), UnitOptionsRecording.cpp
 // (compressors and presentation recording), UnitOptionsClipFrame.cpp (the
-// clip editor's and export panel's frames).
+// clip editor's and export panel's frames), UnitOptionsOverlayPictures.cpp
+// (the cover and the initial-frame drawings as overlay pictures).
 class TForm_Options : public DimmedDialog
 {
     Q_OBJECT
@@ -203,6 +207,8 @@ public:
     QPushButton *BtnMenu_Portada;           // first tab of the clip editor
     QFrame *Panel_Op_Portada;               // cover sub-panel
     QLineEdit *Edit_TextoPortada, *Edit_TextoPortadaSub;
+    QDoubleSpinBox *FlatSpinEdit_SegPortada; // cover length in seconds
+    QLabel *Label5;                         // its unit, "Seg."
     QFrame *Panel_VideoConfigMarcaAgua;     // the preview
     TVideoEngine *VG_ConfigMarcaAgua;
     QProgressBar *Gauge_ClipVideo_Posicion;
@@ -218,6 +224,25 @@ public:
     QFrame *Panel_REC_Clip_Tiempo;          // export progress
     QPushButton *Btn_CancelarGrabacion;
     void UpdateExportClipCounters();
+
+    // ---- overlay pictures (UnitOptionsOverlayPictures.cpp) ----
+    // The drawings of the frozen initial frame: rows 0-4, one element each
+    // (columns in options/InitialFrameDrawings.h).
+    TextTable HG_TablaXY{14, 200};
+    // Pen width of the element being drawn, from PerspectiveLineWidth.
+    int DrawingLineWidth = 1;
+    // Style below 1: switches the grabber's cover slot (10) off. Otherwise,
+    // while record line 60 holds a style, enables the cover's controls in
+    // black and puts the cover of `style` into slot 10 (full frame); the
+    // slot is never switched on here.
+    void RenderCoverOverlay(TVideoEngine *grabber, int style);
+    // Paints rows 0-4 of HG_TablaXY into the grabber's drawing slot (6) on
+    // the key colour; the slot is never switched on here.
+    void RenderInitialFrameDrawings(TVideoEngine *grabber);
+    // Sets DrawingLineWidth for a point of the grabber's video.
+    void PerspectiveLineWidth(const TVideoEngine *grabber, int x, int y);
+    // The cover textures' generator is seeded from the clock; tests seed it.
+    void SeedCoverTextures(std::uint64_t seed) { m_coverRandom.Seed(seed); }
 
     // The window's own glyph lists.
     ImageList ImageList_BtnOp{QSize(48, 48)};
@@ -290,6 +315,7 @@ private:
     void LayoutPreviewWidth();
     void UpdatePositionGauge();
 
+    CoverRandom m_coverRandom;
     QFileSystemModel *m_folderModel = nullptr;
     QString m_recordingRowBefore;   // the file-name row when its edit opened
     bool m_closing = false;

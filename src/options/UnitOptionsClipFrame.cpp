@@ -10,6 +10,7 @@
 #include "shell/Calend.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -47,6 +48,17 @@ void TForm_Options::BuildClipPanels()
     Edit_TextoPortadaSub = MakeNamed<QLineEdit>(Panel_Op_Portada, "Edit_TextoPortadaSub");
     Edit_TextoPortada->setGeometry(10, 10, 300, 24);
     Edit_TextoPortadaSub->setGeometry(10, 40, 300, 24);
+    // The cover's length in seconds; disabled until a cover is chosen.
+    FlatSpinEdit_SegPortada = MakeNamed<QDoubleSpinBox>(Panel_Op_Portada, "FlatSpinEdit_SegPortada");
+    FlatSpinEdit_SegPortada->setDecimals(1);
+    FlatSpinEdit_SegPortada->setSingleStep(0.1);
+    FlatSpinEdit_SegPortada->setRange(0, 20);
+    FlatSpinEdit_SegPortada->setToolTip(QStringLiteral("Tiempo de visualización de la portada"));
+    FlatSpinEdit_SegPortada->setGeometry(320, 10, 60, 24);
+    FlatSpinEdit_SegPortada->setEnabled(false);
+    Label5 = MakeNamed<QLabel>(Panel_Op_Portada, "Label5");
+    Label5->setText(QStringLiteral("Seg."));
+    Label5->setGeometry(320, 40, 60, 24);
 
     // The preview: the player and, under it, the position gauge of the export panel.
     Panel_VideoConfigMarcaAgua = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_VideoConfigMarcaAgua", Qt::black, Qt::black);

@@ -58,6 +58,30 @@ QPixmap DefaultPicture(int kind)
     return pix;
 }
 
+// The stock slide and clip-cover background: a deep blue field, lighter at
+// the top, with the faint lines of a pitch and a light band along the foot.
+QPixmap DefaultSlideBackground()
+{
+    QImage image(1024, 768, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient field(0, 0, 0, image.height());
+    field.setColorAt(0, QColor(0x1E, 0x4A, 0x8C));
+    field.setColorAt(1, QColor(0x08, 0x1A, 0x3A));
+    p.fillRect(image.rect(), field);
+    p.setPen(QPen(QColor(255, 255, 255, 28), 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(112, 104, 800, 520));
+    p.drawLine(512, 104, 512, 624);
+    p.drawEllipse(QPoint(512, 364), 90, 90);
+    p.drawRect(QRect(112, 244, 120, 240));
+    p.drawRect(QRect(792, 244, 120, 240));
+    p.fillRect(QRect(0, 708, image.width(), 60), QColor(0x0B, 0x2B, 0x52));
+    p.fillRect(QRect(0, 704, image.width(), 4), QColor(0xE0, 0xA0, 0x20));
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
 QLabel *HiddenLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -79,6 +103,8 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     ImageCompetic_X_Defecto = HiddenLabel(this, "ImageCompetic_X_Defecto");
     ImageCompetic_X_Defecto->setPixmap(DefaultPicture(2));
     ImageLumo_p = HiddenLabel(this, "ImageLumo_p");
+    Fondo_Diapo1 = HiddenLabel(this, "Fondo_Diapo1");
+    Fondo_Diapo1->setPixmap(DefaultSlideBackground());
     Label7 = HiddenLabel(this, "Label7");
     Label_Memory = HiddenLabel(this, "Label_Memory");
     Label_Memory->setText(QStringLiteral("0.00 K"));

@@ -72,6 +72,7 @@ public:
     QLabel *ImageJugador_X_Defecto;
     QLabel *ImageCompetic_X_Defecto;
     QLabel *ImageLumo_p;               // the product logo (set at start-up)
+    QLabel *Fondo_Diapo1;              // background of cover and section slides, stock clip cover
     QLabel *Label7;
     QLabel *Label_Memory;
     QTimer *Timer_GetVirtualMemory;

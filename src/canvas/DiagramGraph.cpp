@@ -305,7 +305,10 @@ void TDiagramGraph::ObjectChanged(TGraphObject *object, GraphChangeFlags flags)
     if (m_destroying)
         return;
     if (m_updateCount > 0) {
-        if ((flags & gcData) && m_commandMode != 3 && m_commandMode != 4)
+        // A drag's changes come out once, when it ends.
+        if ((flags & gcData) && m_dragSource)
+            m_dragModified = true;
+        else if ((flags & gcData) && m_commandMode != 3 && m_commandMode != 4)
             m_pendingChange = pcEdited;
         if (flags & gcBounds)
             m_pendingRange = true;
@@ -343,7 +346,23 @@ void TDiagramGraph::SetCommandMode(quint8 mode)
 {
     if (mode > 4 || mode == m_commandMode)
         return;
+    // A drag of the old mode ends cancelled (an object being inserted is
+    // freed), without its own return to edit mode.
+    if (m_dragSource) {
+        m_changingMode = true;
+        m_dragSource->EndDrag(false);
+        m_changingMode = false;
+    }
+    // A rubber band or a pan grab of the old mode ends with it.
+    if (m_rubberBand) {
+        SetMarkedAreaShown(GraphRect::Inverted());
+        SetRubberBandActive(false);
+    }
+    m_panning = false;
     m_commandMode = mode;
+    if (mode == 0 || mode == 3 || mode == 4)
+        ClearSelection();
+    CalcAutoRange();
     if (!m_destroying && OnCommandModeChange)
         OnCommandModeChange(*this);
 }
@@ -432,8 +451,12 @@ void TDiagramGraph::EndDragObject(bool accept)
         m_dragModified = false;
         if (inserting) {
             // Unless it is already leaving the list (its removal ended the drag).
-            if (m_objects.Contains(source))
+            // Unmade in the insert mode: no edit of the drawing.
+            if (m_objects.Contains(source)) {
+                BeginUpdate();
                 FreeObject(source);
+                EndUpdate();
+            }
             source = nullptr;
         } else if (!m_dragState.isEmpty()) {
             // Putting the saved state back is no edit of the drawing.
@@ -446,14 +469,21 @@ void TDiagramGraph::EndDragObject(bool accept)
         }
     }
     m_dragState.clear();
-    if (inserting)
-        SetCommandMode(2);
+    if (inserting) {
+        if (!m_changingMode)
+            SetCommandMode(2);
+    }
     else if (OnObjectEndDrag)
         OnObjectEndDrag(*this, source, m_dragCode, !accept);
     if (m_dragModified) {
         m_dragModified = false;
-        m_modified = true;
-        DoGraphChange();
+        // Inside a bracket it joins the bracket's one change.
+        if (m_updateCount > 0) {
+            m_pendingChange = pcEdited;
+        } else {
+            m_modified = true;
+            DoGraphChange();
+        }
     }
 }
 

@@ -43,6 +43,12 @@ public:
     virtual QVector<QRect> ChildWidgetRects() const { return {}; }
     // The cursor the editing asks for (TGraphCursor).
     virtual void CursorChanged(TGraphCursor /*cursor*/) {}
+    // The object under the mouse changed outside a drag: a showing
+    // tool-tip no longer belongs to it.
+    virtual void CancelToolTip() {}
+    // Moves the mouse pointer onto a client point; false where the window
+    // system does not let a program move it.
+    virtual bool MovePointerTo(QPoint /*client*/) { return false; }
 };
 
 // The canvas's own clipboard item: its registered format name and the MIME
@@ -244,6 +250,36 @@ public:
     // Moves every dragged object by the offset, confined to the drawing
     // area; false when nothing remained to move.
     bool DragObjectBy(int dx, int dy);
+    // ---- editing (canvas side) --------------------------------------------------
+    // The mouse on the canvas in client coordinates, by CommandMode: panning,
+    // the rubber band, the object under the mouse, inserting by mouse. The
+    // view raises its own mouse events around these.
+    void MouseDown(Qt::MouseButton button, TShiftState shift, QPoint client);
+    void MouseMove(TShiftState shift, QPoint client);
+    void MouseUp(Qt::MouseButton button, TShiftState shift, QPoint client);
+    // ObjectAtCursor: the drag source during a drag, else the object under
+    // the graph point.
+    void UpdateObjectAtCursor(QPoint p);
+    // Makes a node or link of the class where the mouse pressed (snapped
+    // when asked); p becomes the point its own mouse handling grabs (a
+    // node's bottom-right corner, a link's last point). Nothing outside the
+    // drawing area or when the class refuses.
+    TGraphObject *InsertObjectByMouse(QPoint &p, const TGraphObjectClass *cls, bool snap);
+    // The keyboard map; true when the key was used (it goes no further).
+    bool HandleKeyDown(int &key, TShiftState shift);
+    // Selects the next selectable object of the class (any when none) after
+    // the first selected one, or before it, wrapping around; false and no
+    // change when there is none.
+    bool SelectNextObject(bool backward, const TGraphObjectClass *cls = nullptr);
+    // The rubber band's selection: the objects of the class it touches are
+    // selected (toggled with add), the others deselected unless add.
+    void SelectObjectsInRect(const GraphRect &rect, bool add, const TGraphObjectClass *cls = nullptr);
+    // Aligns the selection to its first object (1 left/top, 2 centre,
+    // 3 right/bottom) or spaces it evenly (4); 0 leaves an axis. True when
+    // anything moved.
+    bool AlignSelection(int horizontal, int vertical);
+    bool Panning() const { return m_panning; }
+
     // The cursor the editing asks the view to show.
     TGraphCursor Cursor() const { return m_cursor; }
     void SetCursor(TGraphCursor cursor);
@@ -431,6 +467,9 @@ private:
     void ScrollBarPositionChanged(TGraphScrollBar &bar, int delta);
     void ScrollBarLookChanged();
     static void WriteFileAtomically(const QString &fileName, const QByteArray &bytes);
+    QPoint PointerToGraph(QPoint client);
+    void SetMarkedAreaShown(const GraphRect &r);
+    bool SpaceSelection(bool horizontal);
 
     GraphViewHooks *m_view = nullptr;
     TGraphObjectList m_objects;
@@ -480,6 +519,11 @@ private:
     int m_zoom = 100;
     GraphRect m_markedArea = GraphRect::Inverted();
     bool m_rubberBand = false;
+    bool m_panning = false;
+    bool m_changingMode = false;
+    // Where the pointer could not be moved onto a new object's grab point:
+    // the graph offset from the pointer to that point, kept for its drag.
+    QPoint m_pointerOffset;
     QSize m_viewSize;
     TGraphScrollBar m_hbar{*this, Qt::Horizontal};
     TGraphScrollBar m_vbar{*this, Qt::Vertical};

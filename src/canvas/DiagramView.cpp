@@ -5,6 +5,8 @@
 #include "canvas/GraphSurface.h"
 
 #include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -339,6 +341,20 @@ bool DiagramView::event(QEvent *event)
             QToolTip::showText(help->globalPos(), text, this, m_graph.GraphToClient(object->VisualRect()));
         return true;
     }
+    case QEvent::KeyPress:
+        // Before the widget's own handling, which would take Tab for focus.
+        if (HandleKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease: {
+        const bool result = QWidget::event(event);
+        RecheckPointer(static_cast<QKeyEvent *>(event)->modifiers());
+        return result;
+    }
+    case QEvent::ContextMenu:
+        if (HandleContextMenu(static_cast<QContextMenuEvent *>(event)))
+            return true;
+        break; // the widget's own menu, by its policy
     case QEvent::LayoutDirectionChange:
         m_graph.SetRightToLeftReading(layoutDirection() == Qt::RightToLeft);
         break;
@@ -353,6 +369,81 @@ bool DiagramView::event(QEvent *event)
     return QWidget::event(event);
 }
 
+bool DiagramView::HandleKey(QKeyEvent *event)
+{
+    RecheckPointer(event->modifiers());
+    if (!m_graph.DefaultKeyMap())
+        return false;
+    TShiftState shift;
+    shift.Keys = event->modifiers();
+    shift.Buttons = QGuiApplication::mouseButtons();
+    int key = event->key();
+    if (key == Qt::Key_Backtab) {
+        key = Qt::Key_Tab;
+        shift.Keys |= Qt::ShiftModifier;
+    }
+    if (!m_graph.HandleKeyDown(key, shift))
+        return false;
+    event->accept();
+    return true;
+}
+
+// The pointer is given again where it stands, as the keys may have changed
+// what lies under it or what the modifiers mean (a link end offered to a
+// node, a snapped drag).
+void DiagramView::RecheckPointer(Qt::KeyboardModifiers keys)
+{
+    if (!m_pointer)
+        return;
+    TShiftState shift;
+    shift.Keys = keys;
+    shift.Buttons = m_buttons;
+    m_graph.MouseMove(shift, *m_pointer);
+}
+
+void DiagramView::NoteMouse(const QMouseEvent &event)
+{
+    m_pointer = event.position().toPoint();
+    m_buttons = event.buttons();
+}
+
+bool DiagramView::HandleContextMenu(QContextMenuEvent *event)
+{
+    if (m_graph.DragSource()) {
+        event->accept();
+        return true;
+    }
+    const TGraphObjectList &selected = m_graph.SelectedObjects();
+    if (selected.IsEmpty())
+        return false;
+    bool handled = false;
+    if (m_graph.OnObjectContextPopup)
+        m_graph.OnObjectContextPopup(m_graph, selected.Items().front(), event->pos(), handled);
+    if (!handled && m_objectPopupMenu) {
+        m_objectPopupMenu->popup(event->globalPos());
+        handled = true;
+    }
+    if (handled)
+        event->accept();
+    return handled;
+}
+
+void DiagramView::CancelToolTip()
+{
+    if (QToolTip::isVisible())
+        QToolTip::hideText();
+}
+
+bool DiagramView::MovePointerTo(QPoint client)
+{
+    const QPoint global = mapToGlobal(client);
+    QCursor::setPos(global);
+    if (QCursor::pos() != global)
+        return false;
+    m_pointer = client;
+    return true;
+}
+
 void DiagramView::CursorChanged(TGraphCursor cursor)
 {
     setCursor(GraphCursor(cursor, m_defaultCursor));
@@ -363,6 +454,7 @@ void DiagramView::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     // Not while a button holds the mouse on the canvas.
     if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        m_pointer.reset();
         m_graph.SetObjectAtCursor(nullptr);
         m_graph.SetCursor(crGraphDefault);
     }
@@ -372,32 +464,44 @@ void DiagramView::leaveEvent(QEvent *event)
 
 void DiagramView::mousePressEvent(QMouseEvent *event)
 {
+    NoteMouse(*event);
     if (!hasFocus() && focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
     m_clickArmed = event->button() == Qt::LeftButton;
-    emit MouseDown(event->button(), ShiftStateOf(*event), event->position().toPoint());
+    const QPoint client = event->position().toPoint();
+    emit MouseDown(event->button(), ShiftStateOf(*event), client);
+    m_graph.MouseDown(event->button(), ShiftStateOf(*event), client);
 }
 
 void DiagramView::mouseMoveEvent(QMouseEvent *event)
 {
-    emit MouseMove(ShiftStateOf(*event), event->position().toPoint());
+    NoteMouse(*event);
+    const QPoint client = event->position().toPoint();
+    m_graph.MouseMove(ShiftStateOf(*event), client);
+    emit MouseMove(ShiftStateOf(*event), client);
 }
 
 void DiagramView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    NoteMouse(*event);
+    const QPoint client = event->position().toPoint();
+    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(client);
     m_clickArmed = false;
     if (click)
         HandleClick();
-    emit MouseUp(event->button(), ShiftStateOf(*event), event->position().toPoint());
+    m_graph.MouseUp(event->button(), ShiftStateOf(*event), client);
+    emit MouseUp(event->button(), ShiftStateOf(*event), client);
 }
 
 void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    NoteMouse(*event);
     if (event->button() == Qt::LeftButton)
         HandleDblClick();
     m_clickArmed = false;
-    emit MouseDown(event->button(), ShiftStateOf(*event, true), event->position().toPoint());
+    const QPoint client = event->position().toPoint();
+    emit MouseDown(event->button(), ShiftStateOf(*event, true), client);
+    m_graph.MouseDown(event->button(), ShiftStateOf(*event, true), client);
 }
 
 void DiagramView::HandleClick()

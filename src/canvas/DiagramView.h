@@ -24,6 +24,12 @@
 //   own is SetDefaultCursor's.
 // - Focus: the view takes it on a click; with HideSelection the selection
 //   repaints when the focus comes or goes.
+// - Editing: mouse presses, moves and releases go to the canvas's editing
+//   (by CommandMode) between the control's own mouse events; keys go to its
+//   key map first when DefaultKeyMap (Tab included), the rest on to the
+//   widget. A new object's grab point gets the pointer (QCursor::setPos).
+// - Context menu: swallowed during a drag; with a selection the canvas's
+//   OnObjectContextPopup, then ObjectPopupMenu; otherwise the widget's own.
 // - Events: Click and DblClick when nothing is selected (else the canvas's
 //   OnObjectClick / OnObjectDblClick for the first selected object), and
 //   the control's own mouse events in client coordinates.
@@ -31,8 +37,11 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class QScrollBar;
 class GraphScrollBarStyle;
@@ -51,6 +60,10 @@ public:
     QCursor DefaultCursor() const { return m_defaultCursor; }
     void SetDefaultCursor(const QCursor &cursor);
 
+    // The menu that pops up for a selection (not owned).
+    QMenu *ObjectPopupMenu() const { return m_objectPopupMenu; }
+    void SetObjectPopupMenu(QMenu *menu) { m_objectPopupMenu = menu; }
+
     // The modifier keys and buttons of a mouse event, as the editing reads
     // them.
     static TShiftState ShiftStateOf(const QMouseEvent &event, bool doubleClick = false);
@@ -63,6 +76,8 @@ public:
     void ContentsScrolled(int dx, int dy) override;
     QVector<QRect> ChildWidgetRects() const override;
     void CursorChanged(TGraphCursor cursor) override;
+    void CancelToolTip() override;
+    bool MovePointerTo(QPoint client) override;
 
 signals:
     // The control's own events (nothing selected for the clicks).
@@ -97,6 +112,10 @@ private:
     void RepaintSelection();
     void HandleClick();
     void HandleDblClick();
+    bool HandleKey(QKeyEvent *event);
+    bool HandleContextMenu(QContextMenuEvent *event);
+    void RecheckPointer(Qt::KeyboardModifiers keys);
+    void NoteMouse(const QMouseEvent &event);
 
     TDiagramGraph m_graph;
     QScrollBar *m_hbar = nullptr;
@@ -104,6 +123,11 @@ private:
     QWidget *m_corner = nullptr;
     GraphScrollBarStyle *m_hStyle = nullptr, *m_vStyle = nullptr; // the flat looks, owned by the bars
     QCursor m_defaultCursor{Qt::ArrowCursor};
+    QPointer<QMenu> m_objectPopupMenu;
+    // Where the pointer stands on the canvas (none once it left) and the
+    // buttons held, as its last event told.
+    std::optional<QPoint> m_pointer;
+    Qt::MouseButtons m_buttons;
     QImage m_buffer;
     bool m_applyingBars = false;
     bool m_clickArmed = false;

@@ -427,11 +427,13 @@ void TGraphLink::MouseMove(TShiftState shift, QPoint p)
 void TGraphLink::MouseUp(Qt::MouseButton button, TShiftState shift, QPoint p)
 {
     const bool movingPoint = m_pointAction == TLinkPointAction::MovePoint && m_movingPoint >= 0;
-    if (IsDragSource() && movingPoint && button == Qt::RightButton)
+    const bool dragging = IsDragSource();
+    if (dragging && movingPoint && button == Qt::RightButton)
         return;
     TGraphObject::MouseUp(button, shift, p);
     TGraphObject *candidate = m_hookCandidate;
-    const bool hook = movingPoint && m_hooking && candidate && Owner().Objects().Contains(candidate);
+    // A drag cancelled before the release (Esc) hooks nothing.
+    const bool hook = dragging && movingPoint && m_hooking && candidate && Owner().Objects().Contains(candidate);
     const int index = m_movingPoint;
     m_movingPoint = -1;
     m_pointAction = TLinkPointAction::None;

@@ -204,6 +204,11 @@ public:
     void DragBy(int dx, int dy, bool snap);
     void EndDrag(bool accept);
     bool IsDragSource() const;
+    // A key for this object: Esc cancels its drag; the arrows move it (or,
+    // with Shift, resize it from the bottom-right) by 1, or by GridSize when
+    // Ctrl differs from SnapToGrid, kept inside the drawing area around the
+    // constraints' source rectangle. True when the key was used.
+    virtual bool KeyDown(int &key, TShiftState shift);
     // A held object neither starts a drag nor joins one.
     void IncHoldCount() { if (m_holdCount++ == 0) m_states |= osHolding; }
     void DecHoldCount() { if (m_holdCount > 0 && --m_holdCount == 0) m_states &= ~osHolding; }

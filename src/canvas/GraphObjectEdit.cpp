@@ -131,6 +131,34 @@ void TGraphObject::EndDrag(bool accept)
     m_owner.EndDragObject(accept);
 }
 
+bool TGraphObject::KeyDown(int &key, TShiftState shift)
+{
+    if (key == Qt::Key_Escape) {
+        if (!IsDragSource())
+            return false;
+        EndDrag(false);
+        return true;
+    }
+    QPoint offset;
+    switch (key) {
+    case Qt::Key_Left: offset = {-1, 0}; break;
+    case Qt::Key_Up: offset = {0, -1}; break;
+    case Qt::Key_Right: offset = {1, 0}; break;
+    case Qt::Key_Down: offset = {0, 1}; break;
+    default: return false;
+    }
+    if (shift.Keys & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier))
+        return false;
+    if (m_owner.SnapToGrid() != shift.Ctrl())
+        offset *= m_owner.GridSize();
+    int dx = offset.x(), dy = offset.y();
+    // Shift resizes from the bottom-right corner: only those sides move.
+    const bool resize = shift.Shift();
+    if (m_owner.GraphConstraints().ConfineOffset(dx, dy, resize ? gsRight | gsBottom : gsAll))
+        OffsetHitTest(resize ? htBottomRight : htContent, dx, dy);
+    return true;
+}
+
 // ---- canvas side ----------------------------------------------------------------------------
 
 TGraphObject *TDiagramGraph::FindObjectAt(QPoint p, TGraphObject *below) const

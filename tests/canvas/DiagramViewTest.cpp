@@ -300,11 +300,11 @@ TEST(DiagramView, ClicksAndMouseEvents)
     EXPECT_TRUE(downs[0][1].value<TShiftState>().Shift());
     EXPECT_EQ(downs[0][2].toPoint(), QPoint(150, 120));
     // With a selection the first selected object gets the click.
-    n->SetSelected(true);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(150, 120));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 40));
+    EXPECT_TRUE(n->Selected());
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(objectClicks, 1);
-    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(150, 120));
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(50, 40));
     EXPECT_EQ(objectDoubles, 1);
     n->SetSelected(false);
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(150, 120));

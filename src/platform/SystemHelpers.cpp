@@ -1,8 +1,12 @@
 #include "platform/SystemHelpers.h"
 
+#include "platform/SafeNames.h"
+
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <malloc.h>
@@ -32,4 +36,39 @@ bool GetFileDates(const QString &path, QDateTime *created, QDateTime *accessed, 
     *accessed = info.lastRead();
     *created = info.birthTime().isValid() ? info.birthTime() : *written;
     return true;
+}
+
+QString CopyFileInto(const QString &file, const QString &folder, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    const QFileInfo source(file);
+    if (!source.isFile())
+        return fail(QStringLiteral("no such file: ") + file);
+    const QString name = source.fileName();
+    if (!IsValidPathName(name))
+        return fail(QStringLiteral("invalid file name: ") + name);
+    const QString dir = QDir::cleanPath(folder);
+    const QString target = dir + u'/' + name;
+    // Chosen from the folder itself: nothing to copy.
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && targetInfo.canonicalFilePath() == source.canonicalFilePath())
+        return target;
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("cannot create the folder ") + dir);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return fail(in.errorString());
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return fail(out.errorString());
+    return target;
 }

@@ -14,3 +14,11 @@ void DelayWithMessages(int milliseconds);
 // Where the file system keeps no creation time, the last-write time stands
 // for it. False, and three invalid date-times, when the file cannot be opened.
 bool GetFileDates(const QString &path, QDateTime *created, QDateTime *accessed, QDateTime *written);
+
+// Copies a file the user chose into `folder` under its own name, replacing a
+// file of that name there (written whole, so a failed copy leaves the old
+// one). A file that already lies in `folder` is used where it lies and not
+// copied onto itself. Returns the path in `folder`, or empty with the
+// reason in *error (a missing or unreadable file, a name that is no valid
+// path part, a folder that cannot be written).
+QString CopyFileInto(const QString &file, const QString &folder, QString *error = nullptr);

@@ -1,5 +1,7 @@
 #include "setup/SetupRules.h"
 
+#include "formats/Formats.h"
+#include "platform/SafeNames.h"
 #include "platform/TextTable.h"
 
 #include <QFileInfo>
@@ -37,4 +39,68 @@ void FillOpenMatchesFromSelection(TextTable &open, const TextTable &selected, co
         }
     }
     open.SetCurrentRow(0);
+}
+
+std::optional<QDate> MatchDateOf(QStringView text)
+{
+    const QDate date = ParseDate(text);
+    if (!date.isValid() || date == QDate(1900, 9, 1))
+        return std::nullopt;
+    return date;
+}
+
+QString AnalysisFileStem(const QString &fileName)
+{
+    static const QString extension = QStringLiteral(".lumos");
+    return fileName.endsWith(extension) ? fileName.chopped(extension.size()) : fileName;
+}
+
+QString ProposedAnalysisFileName(const QString &home, const QString &away, const QString &score,
+                                 const QString &dateText, const QString &matchesFolder)
+{
+    if (home.isEmpty() || away.isEmpty() || dateText.size() < 10)
+        return QString();
+    const std::optional<QDate> date = MatchDateOf(dateText);
+    if (!date)
+        return QString();
+    const QString base = QStringLiteral("[%1] [%2] (%3) [%4]")
+                             .arg(date->toString(QStringLiteral("yyyy-MM-dd")), home, score, away);
+    if (!IsValidPathName(base))
+        return QString();
+    const auto taken = [&matchesFolder](const QString &stem) {
+        return QFileInfo::exists(matchesFolder + stem + u'/' + stem + QStringLiteral(".lumos"));
+    };
+    QString stem = base;
+    for (int counter = 1; taken(stem); ++counter)
+        stem = base + QStringLiteral("_%1").arg(counter, 3, 10, QLatin1Char('0'));
+    return stem + QStringLiteral(".lumos");
+}
+
+bool IsTeamNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == ' ' || u == '-')
+        return true;
+    static const QString accented = QStringLiteral("áéíóúÁÉÍÓÚñÑÇ");
+    return accented.contains(c);
+}
+
+bool IsScoreCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'-';
+}
+
+bool IsDateCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'/';
+}
+
+bool IsObservationCharacter(QChar c)
+{
+    return c != u'$' && c != u';';
+}
+
+bool IsDescriptionCharacter(QChar c)
+{
+    return c != u';' && c != u'#' && c != u'$';
 }

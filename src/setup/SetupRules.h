@@ -1,5 +1,8 @@
 #pragma once
+#include <QChar>
+#include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <optional>
@@ -23,3 +26,38 @@ std::optional<qint64> SeekFrameForBarClick(int x, int thumbWidth, int barWidth, 
 // empty column 0), copied only when the analysis file of its column 8
 // exists; otherwise row i stays empty. At least one row is kept.
 void FillOpenMatchesFromSelection(TextTable &open, const TextTable &selected, const QVector<int> &selectedRows);
+
+// ---- Match data of a new analysis
+
+// The match date a date text stands for: "d/m/yyyy" (one or two digits for
+// day and month) read as a valid date other than 01/09/1900, the value the
+// program keeps for a text that is no date. None otherwise.
+std::optional<QDate> MatchDateOf(QStringView text);
+
+// The analysis file name of a new match: "[" + date as yyyy-mm-dd + "] [" +
+// home + "] (" + score + ") [" + away + "].lumos", or, while a record of that
+// name lies in its own match folder (matchesFolder + stem + "/" + name, the
+// stem being the name without ".lumos"), the same with "]_001.lumos",
+// "]_002.lumos" ... The name is built only from two team names, a date text
+// of at least 10 characters that MatchDateOf reads, and a stem that is a
+// valid path part (the stem names the match folder); otherwise empty.
+// `score` is the first line of the score box.
+QString ProposedAnalysisFileName(const QString &home, const QString &away, const QString &score,
+                                 const QString &dateText, const QString &matchesFolder);
+
+// The file name without ".lumos": the name of its match folder.
+QString AnalysisFileStem(const QString &fileName);
+
+// Characters the match-data fields take (typed or pasted; the rest is dropped).
+// Team and competition names: digits, A-Z, a-z, blank, "-", the accented
+// vowels and ñ Ñ Ç.
+bool IsTeamNameCharacter(QChar c);
+// The score: digits and "-".
+bool IsScoreCharacter(QChar c);
+// The match date: digits and "/".
+bool IsDateCharacter(QChar c);
+// The observations: anything but "$" and ";", the separators of their field.
+bool IsObservationCharacter(QChar c);
+// Place, author and organisation, written as fields of the match's record
+// line: anything but the record separators ";", "#" and "$".
+bool IsDescriptionCharacter(QChar c);

@@ -7,8 +7,10 @@
 #include <array>
 #include <optional>
 
+class ClickLabel;
 class ColorDialog;
 class QAbstractButton;
+class QCalendarWidget;
 class FileDialog;
 class QCheckBox;
 class QComboBox;
@@ -34,8 +36,12 @@ class TVideoEngine;
 //   UnitConfig.cpp          creation, modes, accept / cancel / help, form
 //                           events, the 200 ms timer, the loading panel
 //   UnitConfigMenu.cpp      start menu
-//   UnitConfigWizard.cpp    wizard container, page bar, step panel, pages,
-//                           the variables-editor layout
+//   UnitConfigWizard.cpp    wizard container, page bar, step panel, page
+//                           switch and step buttons, the variables-editor layout
+//   UnitConfigInfo.cpp      page 1: match data, the analysis file name, the
+//                           file block and the team blocks' names
+//   UnitConfigCalendar.cpp  the date calendar shared by the match-data page,
+//                           the browser's filter and the new-report page
 //   UnitConfigVideo.cpp     preview player, seek bar, time-reference graph
 //   UnitConfigBrowser.cpp   analysis browser layout, filter tree, list buttons,
 //                           the matches chosen for a report
@@ -49,6 +55,7 @@ public:
 
     // ---- Window state ---------------------------------------------------------
     int WizardPage = 1;          // wizard page on show, 1..5
+    int PageCount = 5;           // wizard pages (football: always 5)
     int ReportKind = 0;          // report being started: 1 playlist, 2 multimedia, 0 none
     int ReportSubtype = 0;       // 1 rival team, 2 game plan, 3 own team
     int SelectedTemplate = 0;    // tag of the highlighted template thumbnail
@@ -90,10 +97,62 @@ public:
     void BtnConfig_TiemposClick();
     void BtnConfig_EquiposClick();
     void BtnConfig_VariablesClick();
-    // Shows page WizardPage with its bar and step caption.
+    // Shows page WizardPage: header, page bar, step caption and the bottom
+    // buttons of a new analysis or of the open one's editing.
     void ShowWizardPage();
+    // The step buttons: Next needs the analysis file name and creates the
+    // match's folder; both go by the step number through the page handlers.
+    void BtnSiguienteClick();
+    void BtnAnteriorClick();
+
+    // ---- Match-data page (UnitConfigInfo.cpp) ------------------------------------------
+    // Rebuilds the proposed analysis file name from the page's fields (only
+    // in a new analysis: an edited analysis keeps its file).
+    void BuildAnalysisFileName();
+    // Team combos: an item picked (a separator line picks the first item).
+    void FCB_ConfigELocalChange();
+    void FCB_ConfigEVisitanteChange();
+    void FCB_ConfigELocalEnter();
+    void FCB_ConfigEVisitanteEnter();
+    void FCB_ConfigELocalExit();
+    void FCB_ConfigEVisitanteExit();
+    void Label_EquipoLocalClick();
+    void Label_EquipoVisitanteClick();
+    // Sets the team as the home (1) or away (2) side of the match.
+    void SelectMatchTeam(const QString &team, int side);
+    void Label_MarcadorArchivoClick();
+    void Edit_MarcadorChange();
+    void Edit_MarcadorExit();
+    void Label_FechaClick();
+    void EditFechaCompChange();
+    void EditFechaCompEnter();    // opens the calendar under or beside the date
+    void EditFechaCompExit();
+    void Label_CompeticionClick();
+    void EditCompeticionEnter();
+    void EditCompeticionExit();
+    void EditCompeticionChange();
+    void Image_IconCompeticMouseDown(); // chooses the competition's logo
+    void Label_LugarClick();
+    void EditLugarCompExit();
+    void Memo_Observaciones_CompetEnter();
+    void Memo_Observaciones_CompetExit();
+    void Panel_ObservacionesResize();
+    void Label_TextAutorClick();
+    void EditAutorExit();
+    void Label_TextoOrganizacionClick();
+    void EditOrganizacionExit();
+    void Btn_LockArchivoClick();
+    void Btn_MostrarArchivoLumoClick();
+    void Btn_OcultarArchivoLumoClick();
+
+    // ---- Date calendar (UnitConfigCalendar.cpp) ----------------------------------------
+    // A day double-clicked: the date goes where the calendar was opened for.
+    void CalendarFecha_LumoDblClick();
+    void CalendarFecha_LumoExit();
 
     // ---- Video panel (UnitConfigVideo.cpp) ----------------------------------------------
+    // Asks for the match video and opens it in the preview player.
+    void BtnCargarVideoClick();
     void VG_ConfigVideoClick();
     // A press on the preview's seek bar at x (bar pixels).
     void PanelTrackBar_ConfigVideoMouseDown(int x);
@@ -141,14 +200,42 @@ public:
     QPushButton *BtnAnterior, *BtnSiguiente, *BtnFinalizar;
     QFrame *PanelConfig_Info, *PanelConfig_Video, *PanelConfig_Tiempos, *PanelConfig_Equipos,
         *PanelConfig_Variables;
-    // Page 1: the fields the frame fills (the page itself is laid out by its own code).
+    // Page 1, match data: blocks stacked under the analysis file block.
+    // Each value is a label with an edit (or combo) opening over it.
+    QFrame *Panel_ArchivoLumo;    // file block: its title, or expanded
+    QLabel *Panel2_ArchivoLumo;   // title: the file name, else text 9000
+    QToolButton *Btn_MostrarArchivoLumo, *Btn_OcultarArchivoLumo;
+    QFrame *Panel_NombreArcchivo, *Panel_FechaArchivo, *Panel_HoraArchivo, *Panel_Autor, *Panel_Organizacion;
+    QLabel *Panel2_NombreArchivo;
     QLabel *EditNombreArchivo, *EditFecha, *EditHora;
-    QLabel *Label_TextAutor;
-    QLineEdit *EditAutor;
+    ClickLabel *Label_TextAutor, *Label_TextoOrganizacion;
+    QLineEdit *EditAutor, *EditOrganizacion;
     QToolButton *Btn_LockArchivo; // Tag 0 open, 1 locked
-    QLabel *Label_EquipoLocal, *Label_EquipoVisitante;
-    QComboBox *FCB_ConfigELocal, *FCB_ConfigEVisitante, *EditCompeticion;
-    QPlainTextEdit *Edit_Marcador;
+    QFrame *Panel_EquipoLocal, *Panel_EquipoVisitante;
+    QLabel *Panel2_EquipoLocal, *Panel2_EquipoVisitante; // hints: the country codes
+    ClickLabel *Label_EquipoLocal, *Label_EquipoVisitante;
+    QComboBox *FCB_ConfigELocal, *FCB_ConfigEVisitante;
+    QLabel *Image_Bandera_EA, *Image_Bandera_EB;
+    QFrame *Panel_Marcador;
+    ClickLabel *Label_MarcadorArchivo;
+    QPlainTextEdit *Edit_Marcador; // one line
+    QFrame *Panel_Competicion;
+    ClickLabel *Label_Competicion;
+    QComboBox *EditCompeticion;
+    QFrame *Panel_IconCompetic;
+    QLabel *Image_IconCompetic;
+    QFrame *Panel_Fecha;
+    ClickLabel *Label_Fecha;
+    QLineEdit *EditFechaComp;
+    QFrame *Panel_Lugar;
+    QLabel *Panel2_Lugar;
+    ClickLabel *Label_Lugar;
+    QLineEdit *EditLugarComp;
+    QFrame *Panel_Observaciones;
+    QPlainTextEdit *Memo_Observaciones_Compet;
+    // The date calendar ("Seleccionar Partido"), over the pages.
+    QFrame *Panel_CalendarFecha;
+    QCalendarWidget *CalendarFecha_Lumo;
     // Page 2.
     QToolButton *BtnCargarVideo;
     QToolButton *BtnMute;         // checked = sound off
@@ -237,6 +324,9 @@ private:
     void BuildFrame();
     void BuildStartMenu();
     void BuildWizard();
+    void BuildInfoPage();
+    void BuildTeamBlock(int side);
+    void BuildDateCalendar();
     void BuildVideoPanel();
     void BuildBrowser();
     void BuildReportLauncher();
@@ -270,6 +360,17 @@ private:
     void PlaceBottomButtonsVertically();
     void LayoutLoadingPanel();
     void LayoutPageBar();
+    // Page 1: editors shown over empty values, the captions' widths.
+    void ShowInfoPage();
+    // The file block and the blocks stacked under it.
+    void RestackInfoBlocks();
+    // The file-name label centred in its panel, or cut with its name as hint.
+    void PlaceFileNameLabel();
+    void TeamComboChange(int side);
+    void TeamComboExit(int side);
+    void OpenValueEditor(QWidget *editor);
+    // Key presses the team and competition combos refuse.
+    bool RefuseComboKey(QEvent *event);
     void HideMatchListButtons();
 
     // Looks.

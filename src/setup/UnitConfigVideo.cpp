@@ -87,11 +87,7 @@ void TFormConfig::BuildVideoPanel()
     OnEventDo(BtnCargarVideo, QEvent::Leave, [this, reportGlyph] { BtnCargarVideo->setIcon(reportGlyph(6)); });
     OnEventDo(BtnMute, QEvent::Enter, [this, reportGlyph] { BtnMute->setIcon(reportGlyph(BtnMute->isChecked() ? 41 : 39)); });
     OnEventDo(BtnMute, QEvent::Leave, [this, reportGlyph] { BtnMute->setIcon(reportGlyph(BtnMute->isChecked() ? 40 : 38)); });
-    // Choosing the match video comes with the video page.
-    connect(BtnCargarVideo, &QToolButton::clicked, this, [] {
-        if (Form2)
-            Form2->ShowFeatureUnavailable();
-    });
+    connect(BtnCargarVideo, &QToolButton::clicked, this, &TFormConfig::BtnCargarVideoClick);
 
     // Times page: the time-reference panel with its graph.
     PanelFijacionTiempos = MakeFlatPanel(PanelConfig_Tiempos, "PanelFijacionTiempos", kTimesPanel);
@@ -121,6 +117,13 @@ void TFormConfig::BuildVideoPanel()
     OnEventDo(PanelFijacionTiempos, QEvent::MouseButtonRelease, [this] { PanelFijacionTiemposClick(); });
     OnEventDo(PanelFijacionTiempos, QEvent::Resize, [this] { PanelFijacionTiemposResize(); });
     PanelFijacionTiemposResize();
+}
+
+void TFormConfig::BtnCargarVideoClick()
+{
+    // Choosing the match video comes with the video page.
+    if (Form2)
+        Form2->ShowFeatureUnavailable();
 }
 
 void TFormConfig::VG_ConfigVideoClick()

@@ -4,13 +4,21 @@
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
 
+#include "setup/SetupRules.h"
+
+#include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
+#include "platform/MessageBoxes.h"
+#include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
+#include "teams/TeamSeasonText.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -127,6 +135,8 @@ void TFormConfig::BuildWizard()
         });
     }
     BtnAnterior->move(2, 2);
+    connect(BtnSiguiente, &QPushButton::clicked, this, &TFormConfig::BtnSiguienteClick);
+    connect(BtnAnterior, &QPushButton::clicked, this, &TFormConfig::BtnAnteriorClick);
     OnEventDo(Panel_PasoN, QEvent::Resize, [this] {
         // Next and Finish stand at the step panel's right edge.
         for (QPushButton *b : {BtnSiguiente, BtnFinalizar})
@@ -135,39 +145,9 @@ void TFormConfig::BuildWizard()
     for (QPushButton *b : {BtnSiguiente, BtnFinalizar})
         b->move(Panel_PasoN->width() - b->width() - 2, 2);
 
-    // Page 1: the fields the frame fills; the page lays them out itself.
-    auto *fileBlock = MakeFlatPanel(PanelConfig_Info, "Panel_ArchivoLumo");
-    fileBlock->setGeometry(10, 10, 380, 150);
-    fileBlock->hide();
-    EditNombreArchivo = MakeNamed<QLabel>(fileBlock, "EditNombreArchivo");
-    EditNombreArchivo->setText(QStringLiteral("..."));
-    EditFecha = MakeNamed<QLabel>(fileBlock, "EditFecha");
-    EditHora = MakeNamed<QLabel>(fileBlock, "EditHora");
-    Label_TextAutor = MakeNamed<QLabel>(fileBlock, "Label_TextAutor");
-    EditAutor = MakeNamed<QLineEdit>(fileBlock, "EditAutor");
-    Btn_LockArchivo = MakeNamed<QToolButton>(fileBlock, "Btn_LockArchivo");
-    Btn_LockArchivo->setIconSize(QSize(22, 22));
-    Btn_LockArchivo->setAutoRaise(true);
-    Btn_LockArchivo->hide();
-    EditNombreArchivo->setGeometry(6, 6, 368, 22);
-    EditFecha->setGeometry(6, 34, 120, 22);
-    EditHora->setGeometry(132, 34, 80, 22);
-    for (QWidget *w : {static_cast<QWidget *>(Label_TextAutor), static_cast<QWidget *>(EditAutor)})
-        w->setGeometry(6, 62, 368, 24);
-    Btn_LockArchivo->setGeometry(374 - 26, 62, 26, 24);
-    Label_EquipoLocal = MakeNamed<QLabel>(PanelConfig_Info, "Label_EquipoLocal");
-    Label_EquipoVisitante = MakeNamed<QLabel>(PanelConfig_Info, "Label_EquipoVisitante");
-    FCB_ConfigELocal = MakeNamed<QComboBox>(PanelConfig_Info, "FCB_ConfigELocal");
-    FCB_ConfigEVisitante = MakeNamed<QComboBox>(PanelConfig_Info, "FCB_ConfigEVisitante");
-    EditCompeticion = MakeNamed<QComboBox>(PanelConfig_Info, "EditCompeticion");
-    Edit_Marcador = MakeNamed<QPlainTextEdit>(PanelConfig_Info, "Edit_Marcador");
-    Edit_Marcador->setPlainText(QStringLiteral("0-0"));
-    for (QWidget *w : {static_cast<QWidget *>(Label_EquipoLocal), static_cast<QWidget *>(Label_EquipoVisitante),
-                       static_cast<QWidget *>(FCB_ConfigELocal), static_cast<QWidget *>(FCB_ConfigEVisitante),
-                       static_cast<QWidget *>(EditCompeticion), static_cast<QWidget *>(Edit_Marcador)})
-        w->hide();
-    for (QComboBox *c : {FCB_ConfigELocal, FCB_ConfigEVisitante, EditCompeticion})
-        c->setEditable(true);
+    // Page 1 and the date calendar over the pages.
+    BuildInfoPage();
+    BuildDateCalendar();
 
     // Page 4: the two call-up trees and the line-up recovery.
     TreeView_EquipoA = MakeNamed<QTreeWidget>(PanelConfig_Equipos, "TreeView_EquipoA");
@@ -248,7 +228,8 @@ void TFormConfig::SetPageBarButton(int page)
     }
 }
 
-// Page handlers: the pages' own preparations come with their pages.
+// ---------------------------------------------------------------- page switch
+
 void TFormConfig::BtnConfig_InfoClick()
 {
     WizardPage = 1;
@@ -263,13 +244,24 @@ void TFormConfig::BtnConfig_VideoClick()
 
 void TFormConfig::BtnConfig_TiemposClick()
 {
-    WizardPage = 3;
-    ShowWizardPage();
+    // The references are fixed on an open video.
+    if (VG_ConfigVideo->PlayerState() != ps_Closed && !VG_ConfigVideo->PlayerFileName().isEmpty()) {
+        WizardPage = 3;
+        ShowWizardPage();
+        return;
+    }
+    ShowMessage(MsgIcon::Warning, LangText[1034], LangText[1014]);
+    BtnConfig_VideoClick();
+    BtnCargarVideoClick();
 }
 
 void TFormConfig::BtnConfig_EquiposClick()
 {
     WizardPage = 4;
+    // The line-up preview, the side buttons and the page's own preparation
+    // come with the teams page.
+    if (Form2)
+        Form2->BuildTeamMarkerIcons(0);
     ShowWizardPage();
 }
 
@@ -277,6 +269,8 @@ void TFormConfig::BtnConfig_VariablesClick()
 {
     WizardPage = 5;
     ShowWizardPage();
+    // The icon chooser and the list of variables files come with the
+    // variables page.
 }
 
 void TFormConfig::ShowWizardPage()
@@ -285,21 +279,132 @@ void TFormConfig::ShowWizardPage()
                        PanelConfig_Variables};
     if (WizardPage < 1 || WizardPage > kPageCount)
         return;
+    // 1. No show-video toggles here; no box is open any more.
+    Btn_VerVideo_SI->hide();
+    Btn_VerVideo_NO->hide();
+    if (Form_Lumo)
+        Form_Lumo->ModalBoxOpen = 0;
+
+    // 2. The whole bar, the page's twin highlighted.
+    for (QToolButton *b : {BtnConfig_InfoBN, BtnConfig_VideoBN, BtnConfig_TiemposBN, BtnConfig_EquiposBN,
+                           BtnConfig_VariablesBN})
+        b->show();
+    PageCount = kPageCount;
     SetPageBarButton(WizardPage);
+
+    // 3. The page, headed "Paso N: " + its hint (a new analysis numbers
+    // every page; the variables page is numbered in both modes).
+    const bool newAnalysis = Form2 && Form2->IsNewAnalysis == 1;
+    const auto stepPrefix = [](int page) { return LangText[2110] + u' ' + QString::number(page) + QStringLiteral(": "); };
+    const int hints[] = {2120, 2122, 2123, 2124, 2128};
+    const QString hint = LangText[hints[WizardPage - 1]];
+    const bool numbered = newAnalysis || WizardPage == 5;
+    SetHeader(numbered ? stepPrefix(WizardPage) + hint : hint);
     QFrame *page = pages[WizardPage - 1];
+    // The video panel belongs to the video and times pages.
+    if (WizardPage == 1 || WizardPage >= 4)
+        Panel_VideoConfig->hide();
+    if (WizardPage == 1)
+        ShowInfoPage();
+    if (WizardPage == 5)
+        PanelConfig_Variables->setToolTip(hint);
     SetTag(page, 1);
+    // Only the page on show takes the focus and the keys.
+    for (QFrame *other : pages)
+        if (other != page)
+            other->hide();
     page->show();
     page->raise();
     Panel_Archivo_Var->setVisible(WizardPage == 5);
     if (WizardPage == 5)
         Panel_Archivo_Var->raise();
-    SetTag(Panel_PasoN, WizardPage);
-    Panel_PasoN->setText(QStringLiteral("%1  %2  %3 %4").arg(LangText[2110]).arg(WizardPage).arg(LangText[2111]).arg(kPageCount));
-    BtnAnterior->setEnabled(WizardPage > 1);
-    if (WizardPage < kPageCount)
+
+    // 4. The bar's buttons, their twins over them.
+    LayoutPageBar();
+    QCoreApplication::processEvents();
+
+    // 5. Previous from page 2 on; the step caption; Finish on the last step.
+    BtnAnterior->setEnabled(WizardPage >= 2);
+    const int step = WizardPage;
+    SetTag(Panel_PasoN, step);
+    Panel_PasoN->setText(QStringLiteral("%1  %2  %3 %4").arg(LangText[2110]).arg(step).arg(LangText[2111]).arg(PageCount));
+    if (step < PageCount)
         BtnSiguiente->raise();
     else
-        BtnFinalizar->raise();
+        BtnSiguiente->lower();
+
+    // 6. The bottom buttons: a new analysis steps through the pages beside
+    // Cancel and Help; the open one's editing commits with Accept.
+    if (newAnalysis) {
+        const int pageRight = PanelConfig_Info->mapTo(this, QPoint(PanelConfig_Info->width(), 0)).x();
+        BitBtnAyuda->move(pageRight - BitBtnAyuda->width(), BitBtnAyuda->y());
+        BitBtnCancelar->move(BitBtnAyuda->x() - 8 - BitBtnCancelar->width(), BitBtnCancelar->y());
+        const int stepLeft = Panel_PasoN->mapTo(this, QPoint(0, 0)).x();
+        Panel_PasoN->resize(BitBtnCancelar->x() - 8 - stepLeft, Panel_PasoN->height());
+        Panel_PasoN->show();
+        Panel_PasoN->raise();
+        BitBtnAceptarS->setGeometry(QRect(BtnSiguiente->mapTo(this, QPoint(0, 0)), BtnSiguiente->size()));
+        BitBtnAceptarS->lower();
+    } else {
+        Panel_PasoN->hide();
+        CentreBottomButtons();
+        BitBtnAceptarS->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------- step buttons
+
+void TFormConfig::BtnSiguienteClick()
+{
+    const QString name = EditNombreArchivo->text();
+    if (!name.endsWith(QStringLiteral(".lumos"))) {
+        ShowMessage(MsgIcon::Warning, LangText[1108], QStringLiteral("Atención"));
+        return;
+    }
+    // The match's folder under the team-season's "Match_DataBase" (its
+    // failures show later, when the record is written).
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    if (place.IsValid())
+        QDir().mkpath(place.MatchesFolder() + AnalysisFileStem(name));
+    switch (TagOf(Panel_PasoN)) {
+    case 1:
+        BtnConfig_VideoClick();
+        break;
+    case 2:
+        BtnConfig_TiemposClick();
+        break;
+    case 3:
+        BtnConfig_EquiposClick();
+        break;
+    case 4:
+        BtnConfig_VariablesClick();
+        break;
+    default:
+        break;
+    }
+    ShowWizardPage();
+    Edit_Marcador->hide();
+}
+
+void TFormConfig::BtnAnteriorClick()
+{
+    switch (TagOf(Panel_PasoN)) {
+    case 2:
+        BtnConfig_InfoClick();
+        break;
+    case 3:
+        BtnConfig_VideoClick();
+        break;
+    case 4:
+        BtnConfig_TiemposClick();
+        break;
+    case 5:
+        BtnConfig_EquiposClick();
+        break;
+    default:
+        break;
+    }
+    ShowWizardPage();
 }
 
 // ---------------------------------------------------------------- mode layouts
@@ -334,8 +439,20 @@ void TFormConfig::ShowWizardLayout(int mode)
             b->show();
             b->raise();
         }
-        if (Form_Datos)
+        if (Form_Datos) {
             FillRivalLists(true, true, true, EditCompeticion, FCB_ConfigELocal, FCB_ConfigEVisitante);
+            // Filling the lists picks nothing: each box keeps the value it edits.
+            const struct {
+                QComboBox *combo;
+                const QLabel *label;
+            } boxes[] = {{FCB_ConfigELocal, Label_EquipoLocal},
+                         {FCB_ConfigEVisitante, Label_EquipoVisitante},
+                         {EditCompeticion, Label_Competicion}};
+            for (const auto &b : boxes) {
+                b.combo->setCurrentIndex(b.combo->findText(b.label->text()));
+                b.combo->setEditText(b.label->text());
+            }
+        }
     } else {
         Panel_PasoN->hide();
         CentreBottomButtons();

@@ -122,6 +122,11 @@ QString TeamSeasonPlace::RivalsFolder() const
     return Folder() + QStringLiteral("Team_DataBase/");
 }
 
+QString TeamSeasonPlace::MatchesFolder() const
+{
+    return Folder() + QStringLiteral("Match_DataBase/");
+}
+
 QString TeamSeasonPlace::RivalFolder(const QString &rival) const
 {
     return IsValidPathName(rival) ? RivalsFolder() + rival + u'/' : QString();

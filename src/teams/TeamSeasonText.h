@@ -56,6 +56,7 @@ struct TeamSeasonPlace {
     QString Folder() const;       // with "/"
     QString FilePath() const;
     QString RivalsFolder() const; // "Team_DataBase/", with "/"
+    QString MatchesFolder() const; // "Match_DataBase/", with "/": one folder per analysed match
     // A rival's folder (with "/") and file; empty for a name that is no valid path part.
     QString RivalFolder(const QString &rival) const;
     QString RivalFilePath(const QString &rival) const;

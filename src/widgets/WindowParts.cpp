@@ -1,5 +1,7 @@
 #include "widgets/WindowParts.h"
 
+#include <QApplication>
+
 namespace {
 class EventHook : public QObject
 {
@@ -28,4 +30,38 @@ void OnEvent(QObject *target, QEvent::Type type, std::function<bool(QEvent *)> h
 {
     if (target && handler)
         new EventHook(target, type, std::move(handler));
+}
+
+namespace {
+bool inside(const QWidget *area, const QWidget *w)
+{
+    return w && (w == area || area->isAncestorOf(w));
+}
+
+bool sameWindow(const QWidget *a, const QWidget *b)
+{
+    return a && b && a->window() == b->window();
+}
+} // namespace
+
+void OnFocusEnter(QWidget *area, std::function<void()> handler)
+{
+    if (!area || !handler)
+        return;
+    QObject::connect(qApp, &QApplication::focusChanged, area,
+                     [area, handler = std::move(handler)](QWidget *old, QWidget *now) {
+                         if (inside(area, now) && !inside(area, old) && sameWindow(old, now))
+                             handler();
+                     });
+}
+
+void OnFocusExit(QWidget *area, std::function<void(QWidget *now)> handler)
+{
+    if (!area || !handler)
+        return;
+    QObject::connect(qApp, &QApplication::focusChanged, area,
+                     [area, handler = std::move(handler)](QWidget *old, QWidget *now) {
+                         if (inside(area, old) && !inside(area, now) && sameWindow(old, now))
+                             handler(now);
+                     });
 }

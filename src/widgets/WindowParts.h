@@ -57,6 +57,15 @@ inline void OnEventDo(QObject *target, QEvent::Type type, std::function<void()> 
     });
 }
 
+// A control's "enter" and "exit": `handler` runs when the keyboard focus
+// moves into, or out of, `area` (the widget or one of its children) from or
+// to another widget of the same window. Activating another window or
+// program (a message box, a popup, another application) is neither, so a
+// field's exit does not run because a box showed. The exit's handler is
+// given the widget that now has the focus.
+void OnFocusEnter(QWidget *area, std::function<void()> handler);
+void OnFocusExit(QWidget *area, std::function<void(QWidget *now)> handler);
+
 // The hourglass while a command runs; the default cursor comes back on every
 // way out (or earlier, through Restore).
 class BusyCursor

@@ -1,9 +1,13 @@
-// Window-free rules of the set-up window: the seek bar's click and the
-// time-reference bar.
+// Window-free rules of the set-up window: the seek bar's click, the
+// time-reference bar, the proposed analysis file name and the characters the
+// match-data fields take.
 #include "analysis/PeriodGraph.h"
 #include "setup/SetupRules.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(SetupRules, SeekBarClickFrames)
@@ -99,4 +103,71 @@ TEST(PeriodGraph, NothingWithoutFramesOrPosition)
     in.mode = 2;
     EXPECT_FALSE(PaintPeriodGraph(image, in));
     EXPECT_EQ(image.pixel(50, 10), qRgb(255, 0, 0)) << "left untouched";
+}
+
+TEST(SetupRules, AnalysisFileNameAndTheRecordsThatTakeIt)
+{
+    QTemporaryDir dir;
+    const QString matches = dir.path() + "/Match_DataBase/";
+    const auto makeRecord = [&matches](const QString &stem) {
+        ASSERT_TRUE(QDir().mkpath(matches + stem));
+        QFile f(matches + stem + "/" + stem + ".lumos");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    const QString base = "[2011-04-03] [Alba] (2-1) [Cruz]";
+    const auto name = [&matches](const QString &home, const QString &away, const QString &score, const QString &date) {
+        return ProposedAnalysisFileName(home, away, score, date, matches);
+    };
+    EXPECT_EQ(name("Alba", "Cruz", "2-1", "03/04/2011"), base + ".lumos");
+    // A folder without the record, or a record lying elsewhere, takes nothing.
+    ASSERT_TRUE(QDir().mkpath(matches + base));
+    ASSERT_TRUE(QFile(matches + base + ".lumos").open(QIODevice::WriteOnly));
+    EXPECT_EQ(name("Alba", "Cruz", "2-1", "03/04/2011"), base + ".lumos");
+    makeRecord(base);
+    EXPECT_EQ(name("Alba", "Cruz", "2-1", "03/04/2011"), base + "_001.lumos");
+    makeRecord(base + "_001");
+    EXPECT_EQ(name("Alba", "Cruz", "2-1", "03/04/2011"), base + "_002.lumos");
+    EXPECT_EQ(AnalysisFileStem(base + "_002.lumos"), base + "_002");
+
+    const struct {
+        QString home, away, score, date;
+        const char *why;
+    } nothing[] = {
+        {"", "Cruz", "2-1", "03/04/2011", "no home team"},
+        {"Alba", "", "2-1", "03/04/2011", "no away team"},
+        {"Alba", "Cruz", "2-1", "3/4/2011", "a date shorter than 10 characters"},
+        {"Alba", "Cruz", "2-1", "1/2/2010", "reads as a date but is not rewritten yet"},
+        {"Alba", "Cruz", "2-1", "01/09/1900", "the value that stands for no date"},
+        {"Alba", "Cruz", "2-1", "31/02/2011", "no such day"},
+        {"Alba", "Cruz", "2-1", "2011/04/03", "not day/month/year"},
+        {"Al/ba", "Cruz", "2-1", "03/04/2011", "a home name that is no path part"},
+        {"Alba", "..\\Cruz", "2-1", "03/04/2011", "an away name that leaves the folder"},
+        {"Alba", "Cruz", "2:1", "03/04/2011", "a score that is no path part"},
+    };
+    for (const auto &c : nothing)
+        EXPECT_EQ(name(c.home, c.away, c.score, c.date), QString()) << c.why;
+    // Once leaving the date field rewrote it, the same date builds the name.
+    EXPECT_EQ(name("Alba", "Cruz", "0-0", "01/02/2010"), "[2010-02-01] [Alba] (0-0) [Cruz].lumos");
+    EXPECT_EQ(name("Alba", "Cruz", "", "01/02/2010"), "[2010-02-01] [Alba] () [Cruz].lumos");
+}
+
+TEST(SetupRules, MatchDataFieldCharacters)
+{
+    const struct {
+        bool (*rule)(QChar);
+        const char *field;
+        QString kept, dropped;
+    } cases[] = {
+        {IsTeamNameCharacter, "team", "Az09 -áéíóúÁÉÍÓÚñÑÇ", "#$%&/()\"!*ç^:;¡?¿.'\t"},
+        {IsScoreCharacter, "score", "0123456789-", " :/;$#a"},
+        {IsDateCharacter, "date", "0123456789/", "-.;$# a"},
+        {IsObservationCharacter, "observations", "a .#&/\n", "$;"},
+        {IsDescriptionCharacter, "place", "a .-/&", ";#$"},
+    };
+    for (const auto &c : cases) {
+        for (QChar ch : c.kept)
+            EXPECT_TRUE(c.rule(ch)) << c.field << " '" << QString(ch).toStdString() << "'";
+        for (QChar ch : c.dropped)
+            EXPECT_FALSE(c.rule(ch)) << c.field << " '" << QString(ch).toStdString() << "'";
+    }
 }

@@ -579,14 +579,15 @@ TEST_F(SetupWindow, TimeReferenceGraphFlagsTheMarksOfTheOpenVideo)
     const QString video = SamplePath(VideoSamples()[0]);
     ASSERT_FALSE(video.isEmpty());
     auto w = Open(1);
-    w->BtnConfig_TiemposClick();
     w->PeriodMarks[1] = 25;
     w->PeriodMarks[2] = 75;
-    // Without a video nothing is drawn.
+    // Without a video nothing is drawn (and the times page does not open).
     w->PanelFijacionTiemposClick();
     EXPECT_TRUE(w->GraficaPeriodosTiempo_C->pixmap().isNull());
     w->VG_ConfigVideo->SetPlayerFileName(video);
     ASSERT_TRUE(w->VG_ConfigVideo->OpenPlayer());
+    w->BtnConfig_TiemposClick();
+    ASSERT_EQ(w->WizardPage, 3);
     w->PanelFijacionTiemposClick();
     const QImage graph = w->GraficaPeriodosTiempo_C->pixmap().toImage();
     ASSERT_FALSE(graph.isNull());

@@ -1,0 +1,83 @@
+// The date calendar of the set-up window ("Seleccionar Partido"), shared by
+// the match-data page, the browser's date filter and the new-report page:
+// each opens it beside its own field, and a double-clicked day goes back to
+// the field it was opened for.
+#include "setup/UnitConfig.h"
+#include "setup/UnitConfigParts.h"
+
+#include "formats/Formats.h"
+#include "shell/Calend.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QLocale>
+
+using namespace ConfigParts;
+
+namespace {
+constexpr int kCalendarWidth = 262;
+constexpr int kCalendarHeight = 206;
+constexpr int kCaption = 20;
+} // namespace
+
+void TFormConfig::BuildDateCalendar()
+{
+    Panel_CalendarFecha = MakeFlatPanel(this, "Panel_CalendarFecha", Qt::white, QColor(0x5A, 0x5A, 0x5A));
+    Panel_CalendarFecha->resize(kCalendarWidth, kCalendarHeight);
+    Panel_CalendarFecha->hide();
+    QLabel *caption = MakeCaption(Panel_CalendarFecha, "Panel2_CalendarFecha", QStringLiteral("Seleccionar Partido"));
+    caption->setGeometry(1, 1, kCalendarWidth - 2, kCaption);
+    CalendarFecha_Lumo = MakeNamed<QCalendarWidget>(Panel_CalendarFecha, "CalendarFecha_Lumo");
+    CalendarFecha_Lumo->setGeometry(1, kCaption + 1, kCalendarWidth - 2, kCalendarHeight - kCaption - 2);
+    CalendarFecha_Lumo->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    CalendarFecha_Lumo->setFirstDayOfWeek(Qt::Monday);
+    // Month and day names in the language of the interface.
+    const int language = Form2 ? Form2->LanguageIndex : 1;
+    CalendarFecha_Lumo->setLocale(language == 2   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                  : language == 3 ? QLocale(QLocale::Portuguese, QLocale::Portugal)
+                                                  : QLocale(QLocale::Spanish, QLocale::Spain));
+    // A double click on a day (or Enter on it) takes the date.
+    connect(CalendarFecha_Lumo, &QCalendarWidget::activated, this, [this] { CalendarFecha_LumoDblClick(); });
+    OnFocusExit(Panel_CalendarFecha, [this](QWidget *) { CalendarFecha_LumoExit(); });
+}
+
+void TFormConfig::CalendarFecha_LumoDblClick()
+{
+    const QString day = FormatDate(CalendarFecha_Lumo->selectedDate());
+    // The match date of a new analysis's general data. (The browser's date
+    // filter and the new-report page take theirs with those pages.)
+    if (Panel_NuevoLumo->isVisible()) {
+        EditFechaComp->setText(day);
+        Label_Fecha->setText(day);
+        Panel_CalendarFecha->hide();
+    }
+}
+
+void TFormConfig::CalendarFecha_LumoExit()
+{
+    Panel_CalendarFecha->hide();
+}
+
+void TFormConfig::EditFechaCompEnter()
+{
+    // Under the date block when the calendar fits there in the window,
+    // else to the right of the block, level with it.
+    const QPoint page = PanelConfig_Info->mapTo(this, QPoint(0, 0));
+    const QRect block = Panel_Fecha->geometry();
+    const int height = Panel_CalendarFecha->height();
+    const int belowTop = page.y() + block.y() + block.height() + 5;
+    if (belowTop + height <= this->height()) {
+        Panel_CalendarFecha->move((width() - Panel_CalendarFecha->width()) / 2, belowTop);
+    } else {
+        const int top = qMax(0, qMin(page.y() + block.y(), this->height() - height));
+        Panel_CalendarFecha->move(page.x() + block.x() + block.width() - 1, top);
+    }
+    // It opens on the typed date when there is one after 15/01/1900.
+    const QDate typed = ParseDate(EditFechaComp->text());
+    const QDate shown = typed.isValid() && typed > QDate(1900, 1, 15) ? typed : QDate::currentDate();
+    CalendarFecha_Lumo->setSelectedDate(shown);
+    CalendarFecha_Lumo->setCurrentPage(shown.year(), shown.month());
+    Panel_CalendarFecha->show();
+    Panel_CalendarFecha->raise();
+}

@@ -13,6 +13,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 namespace {
@@ -22,6 +23,7 @@ struct JpegError
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool pictureOpen = false;   // rows of the picture are still to come
 };
 
 void jpegFail(j_common_ptr cinfo)
@@ -31,7 +33,36 @@ void jpegFail(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// Warnings are quiet, except that the data ending before the picture does
+// ends the decoding: libjpeg would go on making up the missing rows, which
+// for a small file declaring a large picture is a long run of filler. Data
+// that runs out within the last row of blocks lacks only its end marker and
+// at most a few bytes: that picture is kept.
+void jpegWarning(j_common_ptr common, int level)
+{
+    auto *err = reinterpret_cast<JpegError *>(common->err);
+    if (level >= 0 || common->err->msg_code != JWRN_JPEG_EOF || !err->pictureOpen || !common->is_decompressor)
+        return;
+    const auto *cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_iMCU_row + 1 >= cinfo->total_iMCU_rows)
+        return;
+    std::snprintf(err->message, sizeof err->message, "the file ends before the picture does");
+    std::longjmp(err->jump, 1);
+}
+
+// Qt's limit on what one picture may take (QImageReader::allocationLimit,
+// in megabytes; 0 = none), kept for JPEG too: a header of a few bytes can
+// declare a picture of gigabytes.
+std::optional<QString> TooLarge(qint64 width, qint64 height)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    if (limit <= 0 || width * height * 4 <= limit)
+        return std::nullopt;
+    return QStringLiteral("a picture of %1 x %2 pixels is larger than the %3 MB a picture may take")
+        .arg(width)
+        .arg(height)
+        .arg(limit >> 20);
+}
 
 bool startsWith(const QByteArray &data, const char *magic, int n)
 {
@@ -46,7 +77,7 @@ QImage DecodeJpeg(const QByteArray &data, QString *error)
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
-    err.mgr.emit_message = jpegQuiet;
+    err.mgr.emit_message = jpegWarning;
     // Everything the decoder owns is released by jpeg_destroy_decompress,
     // also when it jumps back here with an error.
     QImage image;
@@ -59,6 +90,13 @@ QImage DecodeJpeg(const QByteArray &data, QString *error)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
+    if (const auto tooLarge = TooLarge(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        if (error)
+            *error = QStringLiteral("JPEG: ") + *tooLarge;
+        return QImage();
+    }
+    err.pictureOpen = true;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     jpeg_start_decompress(&cinfo);
@@ -73,6 +111,7 @@ QImage DecodeJpeg(const QByteArray &data, QString *error)
         JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
+    err.pictureOpen = false;
     // CMYK pictures (as Adobe programs write them, inverted): R = C x K / 255 ...
     if (cmyk) {
         for (int y = 0; y < image.height(); ++y) {

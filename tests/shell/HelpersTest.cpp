@@ -8,6 +8,7 @@
 #include "platform/SystemHelpers.h"
 #include "pictures/WmfReader.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
@@ -279,6 +280,124 @@ TEST(Pictures, DamagedMetafilesAreSafe)
         const QImage image = RenderWmf(bad);
         ASSERT_EQ(image.size(), QSize(200, 100));
     }
+}
+
+namespace {
+
+// A plain (not placeable) metafile of 100 x 100 units with these records.
+QByteArray MetafileOf(const std::function<void(const std::function<void(int, std::initializer_list<int>)> &)> &records)
+{
+    QByteArray body;
+    auto w16 = [&body](int v) { body.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto record = [&](int function, std::initializer_list<int> params) {
+        w16(3 + int(params.size()));
+        w16(0);
+        w16(function);
+        for (int p : params)
+            w16(p);
+    };
+    for (int v : {1, 9, 0x300, 0, 0, 4, 0, 0, 0})   // header: 4 objects declared
+        w16(v);
+    record(0x020B, {0, 0});
+    record(0x020C, {100, 100});
+    records(record);
+    record(0, {});
+    return body;
+}
+
+// Solid pen 3 wide of the colour 0x00BBGGRR.
+void Pen(const std::function<void(int, std::initializer_list<int>)> &record, quint32 rgb)
+{
+    record(0x02FA, {0, 3, 0, int(rgb & 0xFFFF), int(rgb >> 16)});
+}
+
+void HorizontalLine(const std::function<void(int, std::initializer_list<int>)> &record, int y)
+{
+    record(0x0214, {y, 10});   // MoveTo y, x
+    record(0x0213, {y, 90});   // LineTo y, x
+}
+
+QByteArray JpegBytes(int width, int height)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Stripes(width, height).save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+} // namespace
+
+// New objects take the lowest free slot, however many the file makes, and
+// the table stops at what the format can count.
+TEST(Pictures, MetafileObjectSlots)
+{
+    const QByteArray reuse = MetafileOf([](const auto &record) {
+        Pen(record, 0x0000FF);   // slot 0 red
+        Pen(record, 0x00FF00);   // slot 1 green
+        Pen(record, 0xFF0000);   // slot 2 blue
+        record(0x01F0, {1});     // delete slot 1
+        record(0x01F0, {1});     // twice: nothing more
+        Pen(record, 0x00FFFF);   // yellow takes slot 1
+        Pen(record, 0xFF00FF);   // magenta: slot 3
+        record(0x012D, {1});
+        HorizontalLine(record, 20);
+        record(0x012D, {3});
+        HorizontalLine(record, 40);
+    });
+    QImage image = RenderWmf(reuse);
+    ASSERT_EQ(image.size(), QSize(100, 100));
+    EXPECT_EQ(image.pixelColor(50, 20), QColor(Qt::yellow));
+    EXPECT_EQ(image.pixelColor(50, 40), QColor(Qt::magenta));
+
+    // 70000 pens, past the 65535 slots the format can count: the table
+    // stops growing there, and the pens made once it is full are not made.
+    const QByteArray many = MetafileOf([](const auto &record) {
+        for (int i = 0; i < 70000; ++i)
+            Pen(record, i == 40000 ? 0x00FF00 : i == 69000 ? 0x0000FF : 0x808080);
+        record(0x012D, {40000});
+        HorizontalLine(record, 60);
+        record(0x012D, {65534});
+        HorizontalLine(record, 80);
+    });
+    image = RenderWmf(many);
+    ASSERT_EQ(image.size(), QSize(100, 100));
+    EXPECT_EQ(image.pixelColor(50, 60), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(50, 80), QColor(128, 128, 128)) << "the blue pen came after the table was full";
+}
+
+// A header declaring a huge picture is refused at once; a file cut short
+// stops at its end instead of being made up to its declared size.
+TEST(Pictures, JpegSizeLimitAndTruncation)
+{
+    TempProgramFolder home;
+    const QByteArray good = JpegBytes(64, 48);
+    QByteArray huge = good;
+    const qsizetype sof = huge.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    huge[sof + 5] = char(20000 >> 8);   // height
+    huge[sof + 6] = char(20000 & 0xFF);
+    huge[sof + 7] = char(20000 >> 8);   // width
+    huge[sof + 8] = char(20000 & 0xFF);
+    QString error;
+    EXPECT_TRUE(DecodeJpeg(huge, &error).isNull());
+    EXPECT_TRUE(error.contains("20000 x 20000")) << error.toStdString();
+
+    // Within the limit, a file cut short fails with its reason.
+    error.clear();
+    EXPECT_TRUE(DecodeJpeg(good.left(good.size() / 2), &error).isNull());
+    EXPECT_TRUE(error.contains("ends before")) << error.toStdString();
+    // Only the end marker missing: the picture is whole.
+    const QImage whole = DecodeJpeg(good.left(good.size() - 2), &error);
+    EXPECT_EQ(whole.size(), QSize(64, 48));
+
+    // The same through the file reader, which names the file.
+    QFile f(home.File("huge.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(huge);
+    f.close();
+    EXPECT_TRUE(ReadPictureFile(home.File("huge.jpg"), &error).isNull());
+    EXPECT_TRUE(error.contains("huge.jpg") && error.contains("MB")) << error.toStdString();
 }
 
 TEST(PictureControls, LoadSmoothAndFit)

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <variant>
 
 namespace {
@@ -71,7 +72,7 @@ public:
     Player(QPainter &painter, const QRectF &target, int objectCount)
         : m_painter(painter), m_target(target), m_base(painter.worldTransform())
     {
-        m_objects.resize(qBound(0, objectCount, 65535));
+        m_objects.resize(qBound(0, objectCount, kMaxObjects));
     }
 
     void setWindow(const QRect &r)
@@ -93,13 +94,29 @@ private:
     void addObject(const Object &o)
     {
         // A new object takes the lowest free slot, as the index numbers of
-        // the file's select and delete records expect.
-        for (auto &slot : m_objects)
-            if (std::holds_alternative<std::monostate>(slot)) {
-                slot = o;
-                return;
-            }
-        m_objects.append(o);
+        // the file's select and delete records expect. Slots from m_used on
+        // were never taken and the freed ones below it are kept in order, so
+        // that a file of many objects costs no search of the table per object.
+        int slot;
+        if (!m_freed.empty()) {
+            slot = *m_freed.begin();
+            m_freed.erase(m_freed.begin());
+        } else if (m_used < m_objects.size()) {
+            slot = m_used++;
+        } else if (m_objects.size() < kMaxObjects) {
+            m_objects.append(Object{});
+            slot = m_used++;
+        } else {
+            return;   // the table is full: the object is not made
+        }
+        m_objects[slot] = o;
+    }
+    void deleteObject(int slot)
+    {
+        if (slot < m_used && !std::holds_alternative<std::monostate>(m_objects[slot])) {
+            m_objects[slot] = std::monostate{};
+            m_freed.insert(slot);
+        }
     }
     void apply()
     {
@@ -139,7 +156,11 @@ private:
     QPainter &m_painter;
     QRectF m_target;
     QTransform m_base;
+    // The header counts objects in 16 bits: no file needs more slots.
+    static constexpr int kMaxObjects = 65535;
     QVector<Object> m_objects;
+    std::set<int> m_freed;   // free slots below m_used
+    int m_used = 0;
     DcState m_state;
     QVector<DcState> m_saved;
 };
@@ -279,8 +300,7 @@ void Player::play(quint16 function, const Params &p)
         break;
     }
     case 0x01F0:   // DeleteObject
-        if (p.u(0) < m_objects.size())
-            m_objects[p.u(0)] = std::monostate{};
+        deleteObject(p.u(0));
         break;
     case 0x001E:
         m_saved.append(st);

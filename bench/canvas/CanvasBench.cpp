@@ -2,7 +2,8 @@
 // memory and through a file, its drawing onto a 1920 x 1080 picture, the
 // painting of a 1920 x 1080 canvas window showing it (budget: one frame at
 // 60 Hz, 16 ms) and its export as metafile and bitmap files. Prints the
-// median of many runs in milliseconds.
+// median of many runs in milliseconds. Then damaged streams of 30000
+// records that share one ID.
 #include "canvas/DiagramGraph.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphSurface.h"
@@ -141,6 +142,38 @@ int main(int argc, char **argv)
                 QFileInfo(dir.filePath(QStringLiteral("slide.bmp"))).size() / 1048576.0);
     if (!withinBudget)
         std::printf("window paint over budget\n");
+
+    // A damaged stream whose records all carry one ID: 30000 nodes, and
+    // 30000 links between two nodes, every ID renumbered on loading.
+    auto repeated = [&](TGraphObject *object, int count, const QByteArray &before, int beforeCount) {
+        TGraphObjectList one;
+        one.Add(object);
+        const QByteArray record = g.WriteObjects(one).mid(4);
+        QByteArray stream = QByteArray("0.GS");
+        const qint32 total = qint32(count + beforeCount);
+        stream.append(reinterpret_cast<const char *>(&total), 4);   // little-endian, as the stream stores it
+        stream += before;
+        for (int i = 0; i < count; ++i)
+            stream += record;
+        return stream;
+    };
+    TDiagramGraph pair;
+    TGraphNode *a = pair.InsertNode({0, 0, 40, 40});
+    TGraphNode *b = pair.InsertNode({100, 0, 140, 40});
+    TGraphLink *link = pair.InsertLink(a, b);
+    const QByteArray twoNodes = [&] {
+        TGraphObjectList ab;
+        ab.Add(a);
+        ab.Add(b);
+        return pair.WriteObjects(ab).mid(4);
+    }();
+    const QByteArray sameIdNodes = repeated(a, 30000, {}, 0);
+    const QByteArray sameIdLinks = repeated(link, 30000, twoNodes, 2);
+    TDiagramGraph damaged;
+    std::printf("load of 30000 nodes sharing one ID  %7.3f ms\n",
+                MedianMs(5, [&] { damaged.LoadFromBytes(sameIdNodes); }));
+    std::printf("load of 30000 links sharing one ID  %7.3f ms\n",
+                MedianMs(5, [&] { damaged.LoadFromBytes(sameIdLinks); }));
 
     h.LoadFromBytes(bytes);
     return h.SaveToBytes() == bytes ? 0 : 1;

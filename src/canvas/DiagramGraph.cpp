@@ -191,6 +191,10 @@ TGraphLink *TDiagramGraph::InsertLinkImpl(TGraphObject *source, const QVector<QP
 
 TGraphObject *TDiagramGraph::FindObjectByID(quint32 id) const
 {
+    if (m_idIndex) {
+        const auto it = m_idIndex->find(id);
+        return it == m_idIndex->end() ? nullptr : it->second;
+    }
     for (int i = m_objects.Count() - 1; i >= 0; --i)
         if (m_objects.Items()[std::size_t(i)]->ID() == id)
             return m_objects.Items()[std::size_t(i)];

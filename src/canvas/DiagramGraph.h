@@ -15,6 +15,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class QMimeData;
 class QPainter;
@@ -484,6 +485,9 @@ private:
     bool m_destroying = false;
     int m_updateCount = 0;
     int m_readingCount = 0;
+    // While read records settle: every object by its ID (the last of equal
+    // IDs, as the search finds it), so that links find their ends by hash.
+    const std::unordered_map<quint32, TGraphObject *> *m_idIndex = nullptr;
     PendingChange m_pendingChange = pcNone;
     bool m_pendingRange = false;
     GraphRect m_pendingRect;

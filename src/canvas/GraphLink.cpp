@@ -187,16 +187,16 @@ bool TGraphLink::CanHook(int index, TGraphObject *object)
     return allowed;
 }
 
-void TGraphLink::BindRaw(bool start, TGraphObject *object)
+void TGraphLink::BindRaw(bool start, TGraphObject *object, bool reading)
 {
     if (start) {
         m_source = object;
         m_sourceID = object->ID();
-        object->AddDependent(object->m_linkOutputs, this);
+        object->AddDependent(object->m_linkOutputs, this, reading);
     } else {
         m_target = object;
         m_targetID = object->ID();
-        object->AddDependent(object->m_linkInputs, this);
+        object->AddDependent(object->m_linkInputs, this, reading);
     }
 }
 
@@ -220,11 +220,11 @@ void TGraphLink::Release(bool start)
     if (start) {
         m_source = nullptr;
         m_sourceID = 0;
-        object->RemoveDependent(object->m_linkOutputs, this);
+        object->RemoveDependent(object->m_linkOutputs, this, m_target == object);
     } else {
         m_target = nullptr;
         m_targetID = 0;
-        object->RemoveDependent(object->m_linkInputs, this);
+        object->RemoveDependent(object->m_linkInputs, this, m_source == object);
     }
     Changed(gcData);
     Owner().DoObjectUnhook(object, this, index);
@@ -350,9 +350,9 @@ void TGraphLink::Reverse()
     TGraphObject *source = m_source, *target = m_target;
     // The ends change lists: the old source now receives the link.
     if (source)
-        source->RemoveDependent(source->m_linkOutputs, this);
+        source->RemoveDependent(source->m_linkOutputs, this, source == target);
     if (target)
-        target->RemoveDependent(target->m_linkInputs, this);
+        target->RemoveDependent(target->m_linkInputs, this, false);
     std::swap(m_source, m_target);
     std::swap(m_sourceID, m_targetID);
     if (m_source)
@@ -379,14 +379,14 @@ void TGraphLink::LookupDependencies()
     if (!m_source && m_sourceID) {
         TGraphObject *o = Owner().FindObjectByID(m_sourceID);
         if (bindable(o, m_target))
-            BindRaw(true, o);
+            BindRaw(true, o, true);
         else
             m_sourceID = 0;
     }
     if (!m_target && m_targetID) {
         TGraphObject *o = Owner().FindObjectByID(m_targetID);
         if (bindable(o, m_source))
-            BindRaw(false, o);
+            BindRaw(false, o, true);
         else
             m_targetID = 0;
     }

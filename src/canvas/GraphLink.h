@@ -142,6 +142,7 @@ protected:
     void DependencyChanged(TGraphObject *object, GraphDependencyAction action) override;
     void ReplaceID(quint32 oldID, quint32 newID) override;
     void ReplaceReferenceID(quint32 oldID, quint32 newID) override;
+    QVector<quint32> ReferencedIDs() const override { return {m_sourceID, m_targetID}; }
     void ReplaceObject(TGraphObject *oldObject, TGraphObject *newObject) override;
     GraphRect QueryVisualRect() const override;
     unsigned FollowDragCodes() const override { return 0x600; } // body, caption
@@ -160,7 +161,7 @@ private:
     friend class TDiagramGraph;
     // Binds an end without asking permission (links read from a stream).
     void Bind(int index, TGraphObject *object);
-    void BindRaw(bool start, TGraphObject *object);
+    void BindRaw(bool start, TGraphObject *object, bool reading = false);
     void Release(bool start);
     bool HasHooked(const TGraphLink *link) const;
 

@@ -233,18 +233,18 @@ void TGraphObject::NotifyDependents(GraphDependencyAction action)
             (*it)->DependencyChanged(this, action);
 }
 
-void TGraphObject::AddDependent(TGraphObjectList &list, TGraphObject *link)
+void TGraphObject::AddDependent(TGraphObjectList &list, TGraphObject *link, bool known_new)
 {
-    if (!list.Contains(link))
+    if (known_new || !list.Contains(link))
         list.Add(link);
-    if (!m_dependents.Contains(link))
+    if (known_new || !m_dependents.Contains(link))
         m_dependents.Add(link);
 }
 
-void TGraphObject::RemoveDependent(TGraphObjectList &list, TGraphObject *link)
+void TGraphObject::RemoveDependent(TGraphObjectList &list, TGraphObject *link, bool stillHooked)
 {
     list.Remove(link);
-    if (!m_linkInputs.Contains(link) && !m_linkOutputs.Contains(link))
+    if (!stillHooked)
         m_dependents.Remove(link);
 }
 

@@ -229,6 +229,8 @@ protected:
     virtual void ReplaceID(quint32 oldID, quint32 newID);
     // References to other objects by ID (a link's ends) follow a renumbering.
     virtual void ReplaceReferenceID(quint32 /*oldID*/, quint32 /*newID*/) {}
+    // The IDs it refers to (0 for none), so that a renumbering finds who follows.
+    virtual QVector<quint32> ReferencedIDs() const { return {}; }
     virtual void ReplaceObject(TGraphObject *oldObject, TGraphObject *newObject);
     void NotifyDependents(GraphDependencyAction action);
     virtual GraphRect QueryVisualRect() const = 0;
@@ -249,8 +251,12 @@ protected:
     // Applies one entry; false for a name the class does not know.
     virtual bool ReadEntry(const GraphEntry &entry);
 
-    void AddDependent(TGraphObjectList &list, TGraphObject *link);
-    void RemoveDependent(TGraphObjectList &list, TGraphObject *link);
+    // A link bound while it is read is known not to be there yet (the
+    // search would make an object with many links quadratic to load).
+    void AddDependent(TGraphObjectList &list, TGraphObject *link, bool known_new = false);
+    // The link says whether it still hooks this object at its other end, so
+    // that no list is searched for it.
+    void RemoveDependent(TGraphObjectList &list, TGraphObject *link, bool stillHooked);
     void OffsetVisualRect(int dx, int dy) { m_visualRect = m_visualRect.Offset(dx, dy); }
 
     GraphChangeFlags m_recomputeMask = gcBounds;

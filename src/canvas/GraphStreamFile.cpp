@@ -176,10 +176,13 @@ QVector<TGraphObject *> TDiagramGraph::CommitRecords(std::vector<std::unique_ptr
     }
     objects.clear();
     // IDs that clash with objects already there are renumbered: each object
-    // takes the first free ID from its own on (as GetUniqueID gives it),
-    // found through a count of the IDs in use so that a large paste stays
-    // quick. Only the object itself takes the new ID, so a stream that
-    // repeats an ID ends with unique ones; links read with it follow.
+    // takes the first free ID from its own on (as GetUniqueID gives it).
+    // Only the object itself takes the new ID, so a stream that repeats an
+    // ID ends with unique ones; links read with it follow. A damaged stream
+    // can repeat one ID thousands of times: the IDs in use are counted in a
+    // hash, a search for a free ID skips the runs of taken IDs earlier
+    // searches crossed, and only the objects that refer to an ID are told of
+    // its change, so that the whole stays linear.
     std::unordered_map<quint32, int> used;
     used.reserve(std::size_t(m_objects.Count()) * 2);
     for (const TGraphObject *o : m_objects)
@@ -188,20 +191,55 @@ QVector<TGraphObject *> TDiagramGraph::CommitRecords(std::vector<std::unique_ptr
         const auto it = used.find(id);
         return it != used.end() && it->second > 0;
     };
+    // An ID in use stays in use while renumbering (an object gives up its
+    // own only to keep it), so a run once crossed stays taken.
+    std::unordered_map<quint32, quint32> skip;
+    auto firstFree = [&](quint32 id) {
+        std::vector<quint32> crossed;
+        while (id == 0 || inUse(id)) {
+            crossed.push_back(id);
+            const auto it = skip.find(id);
+            id = it != skip.end() ? it->second : id + 1;
+        }
+        for (quint32 c : crossed)
+            skip[c] = id;
+        return id;
+    };
+    std::unordered_map<quint32, std::vector<TGraphObject *>> referrers;
+    for (TGraphObject *o : added)
+        for (quint32 id : o->ReferencedIDs())
+            if (id)
+                referrers[id].push_back(o);
     for (TGraphObject *o : added) {
         const quint32 oldID = o->ID();
         --used[oldID];
-        quint32 newID = oldID ? oldID : quint32(m_objects.Count() + 1);
-        while (newID == 0 || inUse(newID))
-            ++newID;
+        const quint32 newID = firstFree(oldID ? oldID : quint32(m_objects.Count() + 1));
         if (newID != oldID) {
             o->ReplaceID(oldID, newID);
-            for (TGraphObject *p : added)
-                if (p != o)
-                    p->ReplaceReferenceID(oldID, newID);
+            // The others that referred to the old ID now refer to the new
+            // one, and to the old one no longer.
+            if (const auto it = referrers.find(oldID); it != referrers.end()) {
+                std::vector<TGraphObject *> own;
+                for (TGraphObject *p : it->second) {
+                    if (p == o)
+                        own.push_back(p);
+                    else
+                        p->ReplaceReferenceID(oldID, newID);
+                }
+                it->second = std::move(own);
+            }
         }
         ++used[newID];
     }
+    // Each link looks its ends up by ID.
+    std::unordered_map<quint32, TGraphObject *> byID;
+    byID.reserve(std::size_t(m_objects.Count()));
+    for (TGraphObject *o : m_objects)
+        byID[o->ID()] = o;
+    struct Indexed {
+        const std::unordered_map<quint32, TGraphObject *> *&index;
+        ~Indexed() { index = nullptr; }
+    } indexed{m_idIndex = &byID};
     for (TGraphObject *o : added)
         o->Loaded();
     return added;

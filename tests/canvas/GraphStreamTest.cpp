@@ -107,6 +107,38 @@ TEST(GraphStream, RepeatedIdsInAStreamBecomeUnique)
     TDiagramGraph h;
     h.LoadFromBytes(saved);
     EXPECT_EQ(h.SaveToBytes(), saved);
+
+    // Two nodes and a link between them, three times over with the same
+    // IDs: the links keep following the renumbered nodes, and freeing a node
+    // lets go of every link on it.
+    TDiagramGraph pair;
+    TGraphNode *a = pair.InsertNode({0, 0, 40, 40});
+    pair.InsertLink(a, pair.InsertNode({100, 0, 140, 40}));
+    const QByteArray three = pair.WriteObjects(pair.Objects()).mid(4);
+    TDiagramGraph linked;
+    linked.LoadFromBytes(FileOf(three + three + three, 9));
+    ids.clear();
+    QVector<TGraphLink *> links;
+    for (TGraphObject *o : linked.Objects()) {
+        ids.insert(o->ID());
+        if (auto *l = dynamic_cast<TGraphLink *>(o))
+            links.append(l);
+    }
+    EXPECT_EQ(ids.size(), 9);
+    ASSERT_EQ(links.size(), 3);
+    TGraphObject *source = links[0]->Source();
+    for (TGraphLink *l : links) {
+        ASSERT_TRUE(l->Source() && l->Target());
+        EXPECT_NE(l->Source(), l->Target());
+        EXPECT_EQ(linked.FindObjectByID(l->Source()->ID()), l->Source());
+    }
+    const QByteArray linkedSaved = linked.SaveToBytes();
+    TDiagramGraph again;
+    again.LoadFromBytes(linkedSaved);
+    EXPECT_EQ(again.SaveToBytes(), linkedSaved);
+    ASSERT_TRUE(source->Delete());
+    for (TGraphLink *l : links)
+        EXPECT_NE(l->Source(), source);
 }
 
 TEST(GraphStream, EmptyFileLoadsAsEmptyCanvas)

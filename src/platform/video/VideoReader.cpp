@@ -487,6 +487,16 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     }
     if (eof_ && !got && floor > 0)
         got = current_;   // nothing decodable follows the position
+    // Moving back, nothing at or before n came out from here (a seek that
+    // landed past it, or a decoder left mid-prefetch): look further back, at
+    // doubling distances, so that a backward step never stays where it is.
+    for (int64_t back = 1; standIn == StandIn::Before && got && got.Number > n && n - back >= 1; back *= 2) {
+        if (!SeekTo(n - back))
+            break;
+        if (const DecodedFrame earlier = DecodeUntil(n - back, keepFrom, 0, {}, StandIn::Before, 0);
+            earlier && earlier.Number <= n)
+            got = earlier;
+    }
     if (eof_ && got && got.Number < n) {
         // Still short: the tail of the file is damaged, its last good
         // picture ends the video.

@@ -13,6 +13,7 @@
 #include "shell/Calend.h"
 #include "teams/PendingClipJobs.h"
 #include "teams/UnitSujetos.h"
+#include "widgets/FeatureUnavailable.h"
 #include "widgets/PictureControls.h"
 
 #include <QApplication>
@@ -117,7 +118,8 @@ void TForm_Options::BuildFrame()
     }
     connect(BitBtnAceptarO, &QPushButton::clicked, this, &TForm_Options::BitBtnAceptarOClick);
     connect(BitBtnCancelarO, &QPushButton::clicked, this, &TForm_Options::BitBtnCancelarOClick);
-    // Help has no action.
+    // Help is not written yet: it says so.
+    SayUnavailableWhenUsed(BitBtnAyudaO);
 
     Timer4 = MakeNamed<QTimer>(this, "Timer4");
     Timer4->setInterval(200);

@@ -16,6 +16,7 @@
 #include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/FeatureUnavailable.h"
 #include "widgets/PictureControls.h"
 
 #include <QAbstractButton>
@@ -108,8 +109,9 @@ void TFormConfig::BuildFrame()
     BitBtnAceptarS->setEnabled(false);
     connect(BitBtnAceptarS, &QPushButton::clicked, this, &TFormConfig::BitBtnAceptarSClick);
     connect(BitBtnCancelar, &QPushButton::clicked, this, &TFormConfig::BitBtnCancelarClick);
-    // Help has no command. Each button shows its hover picture and takes the
-    // focus under the pointer.
+    // Help is not written yet: it says so. Each button shows its hover
+    // picture and takes the focus under the pointer.
+    SayUnavailableWhenUsed(BitBtnAyuda);
     const struct {
         QPushButton *button;
         int rest, hover;

@@ -5,6 +5,7 @@
 #include "setup/UnitConfigParts.h"
 
 #include "teams/Unit_DATOS.h"
+#include "widgets/FeatureUnavailable.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -69,6 +70,7 @@ void TFormConfig::BuildReportLauncher()
     };
     BitBtnAnteriorNuevoIT = button("BitBtnAnteriorNuevoIT", QStringLiteral("Anterior"), 10);
     Btn_AyudaNuevoPlaylist = button("Btn_AyudaNuevoPlaylist", QStringLiteral("Ayuda"), kLauncherWidth - 10 - kButtonWidth);
+    SayUnavailableWhenUsed(Btn_AyudaNuevoPlaylist); // help is not written yet
     Btn_CancelarNuevoPlaylist = button("Btn_CancelarNuevoPlaylist", QStringLiteral("Cancelar"),
                                        Btn_AyudaNuevoPlaylist->x() - 8 - kButtonWidth);
     BitBtnFinalizarNuevoIT = button("BitBtnFinalizarNuevoIT", QStringLiteral("Finalizar"),

@@ -16,6 +16,7 @@
 #include "app/Version.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/FeatureUnavailable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -323,9 +324,9 @@ bool TForm2::WriteSettingsLine(int line, const QString &text)
     return false;
 }
 
-void TForm2::ShowFeatureUnavailable(int)
+void TForm2::ShowFeatureUnavailable()
 {
-    ShowMessage(MsgIcon::Information, LangText[1210], LangText[1014]);
+    ::ShowFeatureUnavailable();
 }
 
 bool TForm2::event(QEvent *e)

@@ -135,7 +135,9 @@ public:
     void LoadLanguage(int n);
     // Sets one settings line and saves the file; a failure is logged.
     bool WriteSettingsLine(int line, const QString &text);
-    void ShowFeatureUnavailable(int kind = 1);
+    // The "not available yet" box (widgets/FeatureUnavailable.h), for the
+    // windows that reach it through the main window.
+    void ShowFeatureUnavailable();
 
     // ---- Desk, module menu and openers (CalendDesk.cpp) ----
     // Shows the desk instead of the start panel (the sign-in calls it).

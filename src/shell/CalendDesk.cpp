@@ -13,6 +13,7 @@
 #include "app/LanguageTable.h"
 #include "platform/ProgramIni.h"
 #include "shell/ShellGlyphs.h"
+#include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 #include "widgets/WindowParts.h"
 #include "platform/SystemHelpers.h"
@@ -161,9 +162,9 @@ void TForm2::BuildDesk()
     Btn_Ayudanos->setIcon(ImageList_Btn16.Get(80));
     // The news panel points at this button, so it always shows; without a
     // feedback page set up it says the feature is not available.
-    connect(Btn_Ayudanos, &QToolButton::clicked, this, [this] {
+    connect(Btn_Ayudanos, &QToolButton::clicked, this, [] {
         if (!OpenProgramIniPage(FeedbackPageKey()))
-            ShowFeatureUnavailable(1);
+            ::ShowFeatureUnavailable();
     });
     Btn_Config_Form2 = makeButton(PanelTop, "Btn_Config_Form2");
     Btn_Config_Form2->setIcon(ImageList_Btn16.Get(34));
@@ -200,6 +201,8 @@ void TForm2::BuildDesk()
         b->installEventFilter(this);
     }
     connect(AcercaDe, &QToolButton::clicked, this, &TForm2::OpenAboutBox);
+    // The start panel's user settings come with the user-options pages.
+    SayUnavailableWhenUsed(Btn_Config_INI);
     Btn_ActualizacionPpal->setStyleSheet(QStringLiteral(
         "QPushButton{background:#0b2b52; color:#c8dcf0; border:1px solid #c8c8c8; padding:4px;}"
         "QPushButton:disabled{color:#7d8ea3;}"));
@@ -237,6 +240,10 @@ void TForm2::BuildDesk()
     }
     connect(Btn_Aplic_Competic2, &QToolButton::clicked, this, &TForm2::Btn_Aplic_Competic2Click);
     connect(Btn_Aplic_PlanJuego2, &QToolButton::clicked, this, &TForm2::Btn_Aplic_PlanJuego2Click);
+    // The season calendar and the reports browser are not built yet: their
+    // panels change places, and the buttons say so.
+    SayUnavailableWhenUsed(Btn_Aplic_Competic2);
+    SayUnavailableWhenUsed(Btn_Aplic_PlanJuego2);
     Modo_Selecc = new QLabel(Panel_Aplicaciones);
     Modo_Selecc->setObjectName(QStringLiteral("Modo_Selecc"));
     Modo_Selecc->setPixmap(drawModeMarker(DefaultTopBarColor()));

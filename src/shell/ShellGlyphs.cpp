@@ -49,6 +49,8 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     l.Btn21x42.Put(3, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0x8E, 0x1F, 0x14)));
     l.Btn21x42.Put(4, Glyph(QStringLiteral("help-contents"), l.Btn21x42.Size(), QColor(0x2A, 0x6F, 0xB0)));
     l.Btn21x42.Put(5, Glyph(QStringLiteral("help-contents"), l.Btn21x42.Size(), QColor(0x17, 0x45, 0x73)));
+    l.Btn21x42.Put(6, Glyph(QStringLiteral("list-add"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    l.Btn21x42.Put(7, Glyph(QStringLiteral("list-add"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
     // The analysis file lock: 20 locked, 21 open.
     l.Btn22.Put(20, Glyph(QStringLiteral("object-locked"), l.Btn22.Size(), QColor(0xC0, 0x39, 0x2B)));
     l.Btn22.Put(21, Glyph(QStringLiteral("object-unlocked"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));

@@ -11,6 +11,8 @@
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
+#include "widgets/FeatureUnavailable.h"
+#include "widgets/Glyphs.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
 #include "pictures/ProceduralIcons.h"
@@ -114,9 +116,18 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Btn_MasUsuario = MakeSmallButton(MiniPanel2_Usuario, "Btn_MasUsuario", QStringLiteral("+"));
     Btn_MenosUsuario = MakeSmallButton(MiniPanel2_Usuario, "Btn_MenosUsuario", QStringLiteral("−"));
     Btn_PanelGrabacion = MakeSmallButton(MiniPanel2_Usuario, "Btn_PanelGrabacion", QString());
-    Btn_Usuario = MakeSmallButton(Panel_Usuario, "Btn_Usuario", QStringLiteral("⚙"));
-    Btn_NuevoUsuario = MakeSmallButton(Panel_Usuario, "Btn_NuevoUsuario", QStringLiteral("＋"));
-    Btn_Herramientas = MakeSmallButton(Panel_Usuario, "Btn_Herramientas", QStringLiteral("✎"));
+    Btn_PanelGrabacion->hide(); // shown while the profile has pending clip exports
+    Btn_Usuario = MakeSmallButton(Panel_Usuario, "Btn_Usuario", QString());
+    Btn_NuevoUsuario = MakeSmallButton(Panel_Usuario, "Btn_NuevoUsuario", QString());
+    Btn_Herramientas = MakeSmallButton(Panel_Usuario, "Btn_Herramientas", QString());
+    const struct { QToolButton *button; const char *glyph; } userGlyphs[] = {
+        {Btn_Usuario, "configure"}, {Btn_NuevoUsuario, "list-add-user"}, {Btn_Herramientas, "tools"}};
+    for (const auto &g : userGlyphs) {
+        QIcon icon(Glyph(QLatin1String(g.glyph), QSize(24, 24), QColor(0x31, 0x36, 0x3B)));
+        icon.addPixmap(Glyph(QLatin1String(g.glyph), QSize(24, 24), QColor(0xB0, 0xB4, 0xB8)), QIcon::Disabled);
+        g.button->setIcon(icon);
+        g.button->setIconSize(QSize(24, 24));
+    }
 
     // ---- data panel: team, season, crest, key ----
     PanelDatosRegistro = MakePanel(this, "PanelDatosRegistro");
@@ -277,10 +288,19 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         });
     connect(Btn_EquipoPropio, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoPropioClick);
     connect(Btn_EquiposRivales, &QPushButton::clicked, this, &TFormSujetos::Btn_EquiposRivalesClick);
-    connect(Btn_CrearLumo_desdeCompetic, &QPushButton::clicked, this, [] {
-        if (Form2)
-            Form2->ShowFeatureUnavailable();
-    });
+    connect(Btn_CrearLumo_desdeCompetic, &QPushButton::clicked, this, [] { ShowFeatureUnavailable(); });
+    // What later work builds says so until then: help, deleting team-seasons,
+    // competitions and rivals, and the own-team and rival values.
+    SayUnavailableWhenUsed(BitBtnAyudaS);
+    SayUnavailableWhenUsed(Btn_MenosCompetic);
+    const auto teamPages = [this] { return Mode() == 2 || Mode() == 3; };
+    for (QWidget *value : {static_cast<QWidget *>(MiniPanel_LogoEquipo), static_cast<QWidget *>(MiniPanel_TempColor),
+                           static_cast<QWidget *>(MiniPanel_NCorto), static_cast<QWidget *>(MiniPanel_Pais),
+                           static_cast<QWidget *>(Panel_CampoJuego), static_cast<QWidget *>(Label_Inicio0),
+                           static_cast<QWidget *>(Label_Inicio1), static_cast<QWidget *>(Label_Final0),
+                           static_cast<QWidget *>(Label_Final1), MemoObservaciones->viewport(),
+                           static_cast<QWidget *>(Edit_URL)})
+        SayUnavailableWhenUsed(value, teamPages);
 
     // The label-and-box pattern: a click on the label shows its box, or the
     // new-name field when the box's list is empty.
@@ -378,6 +398,9 @@ void TFormSujetos::ShowSujetosMode(int mode)
     Btn_Password->setVisible(signIn);
     FCB_ELocal->setVisible(mode == 0);
     MiniPanel2_Equipo->setText(mode == 0 ? QStringLiteral("          Competición") : LangText[9030]);
+    // Typing on the own-team and rival pages would be lost until they are built.
+    MemoObservaciones->setReadOnly(mode == 2 || mode == 3);
+    Edit_URL->setReadOnly(mode == 3);
     FCB_Equipo->setEditable(false);
 
     QRect data;

@@ -11,6 +11,7 @@
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
+#include "widgets/FeatureUnavailable.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
 #include "pictures/ProceduralIcons.h"
@@ -211,8 +212,11 @@ void TFormSujetos::EditPasswordKey(int key)
 
 void TFormSujetos::Btn_MasCompeticClick()
 {
-    if (Mode() != 1)
+    if (Mode() != 1) {
+        // Adding competitions and rivals comes with their pages.
+        ShowFeatureUnavailable();
         return;
+    }
     FCB_Equipo->setCurrentIndex(-1);
     FCB_Temporada->clear();
     LabelMiniPanel_Equipo->clear();

@@ -131,7 +131,10 @@ TEST(MainWindow, MenuButtonsShowTheirCaptionUnderThePointer)
     hover(competic, true);
     hover(competic, false);
     EXPECT_TRUE(competic->property("CaptionShown").toBool());
-    Form2->Btn_Aplic_PlanJuego2->click();
+    {
+        ScriptedMessages notBuilt; // the reports browser says it is not built yet
+        Form2->Btn_Aplic_PlanJuego2->click();
+    }
     hover(competic, true);
     hover(competic, false);
     EXPECT_FALSE(competic->property("CaptionShown").toBool());
@@ -159,15 +162,26 @@ TEST(MainWindow, ModuleButtonsOpenTheirWindows)
     Form2->ShowDesk();
     QCoreApplication::processEvents();
 
-    // Reports browser and back to the calendar.
-    Form2->Btn_Aplic_PlanJuego2->click();
-    EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 3);
-    EXPECT_TRUE(Form2->PanelInformes->isVisible());
-    EXPECT_EQ(Form2->PanelInformes->geometry(), Form2->PanelCalendario->geometry());
-    Form2->Btn_Aplic_Competic2->click();
-    EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 0);
-    EXPECT_FALSE(Form2->PanelInformes->isVisible());
-    EXPECT_EQ(Form2->BtnBuscarForm2->toolTip(), LangText[602]);
+    // Reports browser and back to the calendar; neither is built yet, and
+    // each button says so.
+    {
+        ScriptedMessages boxes;
+        Form2->Btn_Aplic_PlanJuego2->click();
+        EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 3);
+        EXPECT_TRUE(Form2->PanelInformes->isVisible());
+        EXPECT_EQ(Form2->PanelInformes->geometry(), Form2->PanelCalendario->geometry());
+        Form2->Btn_Aplic_Competic2->click();
+        EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 0);
+        EXPECT_FALSE(Form2->PanelInformes->isVisible());
+        EXPECT_EQ(Form2->BtnBuscarForm2->toolTip(), LangText[602]);
+        ASSERT_EQ(boxes.asked.size(), 2);
+        for (const MessageRecord &box : boxes.asked) {
+            EXPECT_EQ(box.text, LangText[1210]);
+            EXPECT_EQ(box.title, LangText[1004]);
+            EXPECT_EQ(box.icon, MsgIcon::Information);
+            EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+    }
 
     // Teams dialog on the own team; a second press while it is open does nothing.
     int mode = 0, dialogs = 0;
@@ -317,7 +331,7 @@ TEST(MainWindow, AboutBoxRatesThisMachine)
     EXPECT_FALSE(about.PanelRendim->isVisibleTo(&about));
 }
 
-TEST(MainWindow, FeedbackButtonWithoutAPageSaysItIsNotAvailable)
+TEST(MainWindow, UnbuiltStartButtonsSayTheyAreNotAvailable)
 {
     TempProgramFolder home;
     Started s;
@@ -325,7 +339,11 @@ TEST(MainWindow, FeedbackButtonWithoutAPageSaysItIsNotAvailable)
     ShowMainWindow();
     EXPECT_TRUE(Form2->Btn_Ayudanos->isVisible()) << "the news panel points at it";
     ScriptedMessages boxes;
-    Form2->Btn_Ayudanos->click();
-    ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+    Form2->Btn_Ayudanos->click(); // no feedback page set up
+    Form2->Btn_Config_INI->click();
+    ASSERT_EQ(boxes.asked.size(), 2);
+    for (const MessageRecord &box : boxes.asked) {
+        EXPECT_EQ(box.text, LangText[1210]);
+        EXPECT_EQ(box.title, LangText[1004]);
+    }
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include <functional>
+
+class QWidget;
+
+// Every control that leads to a feature not built yet answers with this one
+// box: a beep, then the information box of text 1210 titled text 1004 with a
+// single OK button.
+void ShowFeatureUnavailable();
+
+// Makes a control that leads to a feature not built yet say so when it is
+// used: a button's click, a left click on any other control; with `when`,
+// only while it answers true (a control shared by built and unbuilt jobs).
+// The builder of the feature removes the call.
+void SayUnavailableWhenUsed(QWidget *control, std::function<bool()> when = {});

@@ -1,11 +1,14 @@
 #include "platform/SafeNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
 
 bool IsValidPathName(const QString &name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
+    if (name.isEmpty() || name.startsWith(u'.'))
         return false;
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -19,6 +22,39 @@ bool IsValidPathName(const QString &name)
         }
     }
     return true;
+}
+
+bool FitsNameLength(const QString &name)
+{
+    return QFile::encodeName(name).size() <= kMaxNameBytes;
+}
+
+FolderFailure FolderFailureFor(std::error_code error)
+{
+    if (!error)
+        return FolderFailure::None;
+    if (error == std::errc::filename_too_long)
+        return FolderFailure::NameTooLong;
+    if (error == std::errc::permission_denied || error == std::errc::read_only_file_system
+        || error == std::errc::operation_not_permitted)
+        return FolderFailure::NotWritable;
+    return FolderFailure::Other;
+}
+
+FolderFailure MakeFolderPath(const QString &path, QString *detail)
+{
+    const QString clean = QDir::cleanPath(path);
+    std::error_code error;
+    // A part longer than the file systems take is said so before the system
+    // is asked (some answer such a name with a less telling error).
+    for (const QString &part : clean.split(u'/', Qt::SkipEmptyParts))
+        if (!FitsNameLength(part))
+            error = std::make_error_code(std::errc::filename_too_long);
+    if (!error)
+        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(clean).toStdString()), error);
+    if (error && detail)
+        *detail = clean + QStringLiteral(": ") + QString::fromLocal8Bit(error.message());
+    return FolderFailureFor(error);
 }
 
 QString NormalizeStoredPath(const QString &path)

@@ -1,11 +1,28 @@
 #pragma once
 #include <QString>
 
+#include <system_error>
+
 // The one gate through which a name typed by the user or read from a data
 // file becomes part of a path (a team, season, rival or profile folder, a
-// file name). A valid name is not empty, not "." or "..", holds no control
-// character and none of / \ : * ? " < > |.
+// file name). A valid name is not empty, does not begin with "." (so it is
+// never "." or "..", and no folder the program makes is hidden), holds no
+// control character and none of / \ : * ? " < > |.
 bool IsValidPathName(const QString &name);
+
+// The longest file or folder name the file systems take, in bytes of its
+// encoded form; a name (with its extension) must fit it.
+inline constexpr int kMaxNameBytes = 255;
+bool FitsNameLength(const QString &name);
+
+// Why a folder could not be made.
+enum class FolderFailure { None, NameTooLong, NotWritable, Other };
+// The reason a system error stands for.
+FolderFailure FolderFailureFor(std::error_code error);
+// Makes the folder `path` with its missing parents (nothing to do when it
+// is a folder already). On failure says why; `detail` gets the path and the
+// system's own words for the log.
+FolderFailure MakeFolderPath(const QString &path, QString *detail = nullptr);
 
 // A path read from a data file as the program writes paths: every "\"
 // becomes "/".

@@ -235,7 +235,7 @@ void TForm2::FormActivate()
 void TForm2::BitBtnIniClick()
 {
     if (Memo_VersionActual.Number(SettingsFile::NewsLine) < FormTransparent->NewsNumber()) {
-        FormTransparent->ShowNews(width());
+        FormTransparent->ShowNews(QRect(Btn_Ayudanos->mapToGlobal(QPoint(0, 0)), Btn_Ayudanos->size()));
         return;
     }
     if (Form_Lumo)

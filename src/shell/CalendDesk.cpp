@@ -775,8 +775,12 @@ void TForm2::ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c
     const QString text = cssColor(t.Text);
     LabelTitulo01->setStyleSheet(QStringLiteral("color:%1; font-weight:bold;").arg(text));
     LabelVersionPpal->setStyleSheet(QStringLiteral("color:%1;").arg(text));
-    Label_EQUIPO1->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(DarkenColor(t.TopBar, 25))));
-    Label_EQUIPO2->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(LightenColor(t.TopBar, 45))));
+    // The team's name reads in the text colour the bar's lightness chooses;
+    // its shadow, one pixel off, is the bar's own colour shaded away from it.
+    const bool lightBar = IsLightColor(t.TopBar);
+    Label_EQUIPO2->setStyleSheet(QStringLiteral("color:%1;").arg(text));
+    Label_EQUIPO1->setStyleSheet(QStringLiteral("color:%1;").arg(
+        cssColor(lightBar ? LightenColor(t.TopBar, 45) : DarkenColor(t.TopBar, 25))));
     const QString hover = cssColor(DarkenColor(t.TopBar, t.DarkenPercent));
     for (QToolButton *b : {BtnFormMin, BtnFormMax, Btn_Config_Form2, Btn_Ayudanos})
         b->setStyleSheet(QStringLiteral("QToolButton{background:%1; border:none;} QToolButton:hover{background:%2;}")
@@ -838,9 +842,11 @@ void TForm2::RefreshUpdateButton()
         return;
     }
     if (m_updateResult.Status != UpdateCheckStatus::Checked) {
+        // Without an update address the check is off, which is no failure to check.
+        const bool off = m_updateResult.Status == UpdateCheckStatus::NotConfigured;
         Btn_ActualizacionPpal->setEnabled(false);
-        Btn_ActualizacionPpal->setText(LangText[94]);
-        Btn_ActualizacionPpal->setToolTip(QString());
+        Btn_ActualizacionPpal->setText(LangText[off ? 9521 : 94]);
+        Btn_ActualizacionPpal->setToolTip(off ? LangText[9522] : QString());
         Btn_ActualizacionPpal->setProperty("Tag", 0);
         return;
     }

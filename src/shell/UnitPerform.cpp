@@ -25,9 +25,12 @@ constexpr int kMainWidth = 340;
 constexpr int kPanelInset = 15; // panels are the main panel's width less 30
 constexpr int kTabHeight = 26;
 
-QString resourceText(const QString &path)
+// An about-box text ("Historial", "Autores") in the language in use.
+QString resourceText(const char *name)
 {
-    QFile f(path);
+    const int language = Form2 ? Form2->LanguageIndex : kSpanish;
+    const char *suffix = language == kEnglish ? "ING" : language == kPortuguese ? "POR" : "ESP";
+    QFile f(QStringLiteral(":/about/%1_%2.txt").arg(QLatin1String(name), QLatin1String(suffix)));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
@@ -57,7 +60,7 @@ QPixmap logoPicture()
 
 QString checkFailedText()
 {
-    return QStringLiteral("No ha sido posible comprobar actualización...");
+    return LangText[94];
 }
 } // namespace
 
@@ -129,7 +132,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         MemoHistorialVersiones = new QPlainTextEdit(Panel_Info);
         MemoHistorialVersiones->setObjectName(QStringLiteral("MemoHistorialVersiones"));
         MemoHistorialVersiones->setReadOnly(true);
-        MemoHistorialVersiones->setPlainText(resourceText(QStringLiteral(":/about/Historial.txt")));
+        MemoHistorialVersiones->setPlainText(resourceText("Historial"));
         MemoHistorialVersiones->move(4, 4);
         MemoHistorialVersiones->hide();
 
@@ -146,7 +149,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         QTextOption centred = Memo_Autores->document()->defaultTextOption();
         centred.setAlignment(Qt::AlignHCenter);
         Memo_Autores->document()->setDefaultTextOption(centred);
-        Memo_Autores->setPlainText(resourceText(QStringLiteral(":/about/Autores.txt")));
+        Memo_Autores->setPlainText(resourceText("Autores"));
 
         // Performance.
         Panel_Rendimiento = new QFrame(ScrollBox1);
@@ -181,7 +184,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         LabelAvisoLegal->setStyleSheet(QStringLiteral("color:#808080;"));
         LabelAvisoLegal->setAlignment(Qt::AlignCenter);
         LabelAvisoLegal->setWordWrap(true);
-        LabelAvisoLegal->setText(QStringLiteral("© Lumora. Todos los derechos reservados."));
+        LabelAvisoLegal->setText(LangText[9523]);
         LabelAvisoLegal->setGeometry(kPanelInset, Btn_Actualizacion->geometry().bottom() + 8, panelW, 32);
         connect(LabelAvisoLegal, &ClickLabel::clicked, this,
                 [this] { LabelAvisoLegal->setText(QSysInfo::prettyProductName()); });
@@ -272,7 +275,9 @@ void TFormPerformance::Btn_VersionClick()
     MemoHistorialVersiones->hide();
     const QUrl url = ProgramIniUrl(UpdateManifestUrlKey());
     if (url.isEmpty()) {
-        Btn_Actualizacion->setText(checkFailedText());
+        // No address set: the check is off, which is not a failure to check.
+        Btn_Actualizacion->setText(LangText[9521]);
+        Btn_Actualizacion->setToolTip(LangText[9522]);
         Btn_Actualizacion->setEnabled(false);
         return;
     }
@@ -298,7 +303,7 @@ void TFormPerformance::VersionCheckFinished(const UpdateCheckResult &result)
                                           + result.Manifest.Version);
             Btn_Actualizacion->setEnabled(true);
         } else {
-            Btn_Actualizacion->setText(QStringLiteral("Su software Lumora se encuentra actualizado."));
+            Btn_Actualizacion->setText(LangText[95] + u'.');
             Btn_Actualizacion->setEnabled(false);
         }
     } else {
@@ -365,11 +370,18 @@ QImage DrawPerformanceImage(const PerformanceReport &report, int width)
     const int barW = width - 40;
     const QColor overallColor = ScoreColor(overall);
 
-    // Each row: its label line, 5 pixels, a 5-pixel track, 10 pixels to the next.
+    // Each row: its label line, 5 pixels, a 5-pixel track, 10 pixels to the
+    // next. A value that does not fit beside its label (a long system name)
+    // takes a line of its own under it.
     const int labels[5] = {606, 607, 608, 609, 610};
+    bool ownLine[5];
     const int firstRow = textH + 35;
-    const int rowStep = textH + 5 + 5 + 10;
-    const int lastBottom = firstRow + 4 * rowStep + textH + 5 + 5;
+    int lastBottom = firstRow;
+    for (int i = 0; i < 5; ++i) {
+        const int valueLeft = 25 + fm.horizontalAdvance(LangText[labels[i]]) + 30;
+        ownLine[i] = valueLeft + fm.horizontalAdvance(report.Texts[i]) > width - 4;
+        lastBottom += (ownLine[i] ? 2 : 1) * textH + 5 + 5 + (i < 4 ? 10 : 0);
+    }
     QImage image(width, lastBottom + 15, QImage::Format_RGB32);
     image.fill(Qt::white);
 
@@ -403,7 +415,12 @@ QImage DrawPerformanceImage(const PerformanceReport &report, int width)
         p.setPen(Qt::gray);
         p.drawText(25, y + fm.ascent(), label);
         p.setPen(QColor(0, 0, 128));
-        p.drawText(25 + fm.horizontalAdvance(label) + 30, y + fm.ascent(), report.Texts[i]);
+        if (ownLine[i]) {
+            y += textH;
+            p.drawText(25, y + fm.ascent(), fm.elidedText(report.Texts[i], Qt::ElideMiddle, width - 29));
+        } else {
+            p.drawText(25 + fm.horizontalAdvance(label) + 30, y + fm.ascent(), report.Texts[i]);
+        }
 
         const int trackTop = y + textH + 5;
         const int trackLeft = width / 5;
@@ -414,7 +431,7 @@ QImage DrawPerformanceImage(const PerformanceReport &report, int width)
         p.setPen(Qt::black);
         p.drawText(QRect(trackRight, trackTop + 2 - textH / 2, width - trackRight, textH), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("   [") + FormatNumber(score, 1) + QLatin1Char(']'));
-        y += rowStep;
+        y += textH + 5 + 5 + 10;
     }
     return image;
 }
@@ -423,8 +440,7 @@ void TFormPerformance::Btn_ActualizacionClick()
 {
     if (!Form2)
         return;
-    Form2->StartUpdater(QStringLiteral("El software Lumora se cerrará para proceder a su actualización."),
-                        QStringLiteral("ACTU8832"));
+    Form2->StartUpdater(LangText[1216], QStringLiteral("ACTU8832"));
     if (Form2->ExitConfirmed())
         accept();
 }

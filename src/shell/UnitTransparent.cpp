@@ -16,21 +16,27 @@ TFormTransparent *FormTransparent = nullptr;
 namespace {
 constexpr int kCurrentNews = 1;
 
-// A red ring with an arrow rising from it towards the button the news is about.
+constexpr int kPanelWidth = 320;
+constexpr int kPanelHeight = 130;
+// The pointer picture and where its arrow's tip lies in it.
+constexpr QSize kPointerSize(44, 74);
+constexpr QPoint kPointerTip(22, 0);
+
+// A red ring with an arrow rising straight from it to the button the news is about.
 QPixmap drawNewsPointer()
 {
-    QPixmap pm(44, 84);
+    QPixmap pm(kPointerSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen(QColor(0xD0, 0x00, 0x00), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
-    p.drawEllipse(QRectF(6, 50, 30, 30));
-    p.drawLine(QPointF(21, 48), QPointF(33, 8));
+    p.drawEllipse(QRectF(7, 42, 30, 30));
+    p.drawLine(QPointF(22, 40), QPointF(22, 12));
     QPainterPath head;
-    head.moveTo(35, 2);
-    head.lineTo(25, 12);
-    head.lineTo(38, 14);
+    head.moveTo(kPointerTip);
+    head.lineTo(13, 14);
+    head.lineTo(31, 14);
     head.closeSubpath();
     p.setBrush(pen.color());
     p.drawPath(head);
@@ -49,7 +55,7 @@ TFormTransparent::TFormTransparent(QWidget *parent)
         Panel_InfoNovedades->setObjectName(QStringLiteral("Panel_InfoNovedades"));
         Panel_InfoNovedades->setProperty("Tag", kCurrentNews);
         Panel_InfoNovedades->setStyleSheet(QStringLiteral("QFrame#Panel_InfoNovedades{background:white; border:2px solid #d00000;}"));
-        Panel_InfoNovedades->resize(300, 190);
+        Panel_InfoNovedades->resize(kPanelWidth, kPanelHeight);
         Panel_InfoNovedades->hide();
 
         Memo_InfoNovedades = new QTextEdit(Panel_InfoNovedades);
@@ -57,23 +63,19 @@ TFormTransparent::TFormTransparent(QWidget *parent)
         Memo_InfoNovedades->setReadOnly(true);
         Memo_InfoNovedades->setFrameStyle(QFrame::NoFrame);
         Memo_InfoNovedades->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        Memo_InfoNovedades->setPlainText(QStringLiteral(
-            "NOVEDAD: Pulsa este botón \npara comunicar errores en el \nfuncionamiento del software o \npropuestas de mejora."));
-        Memo_InfoNovedades->selectAll();
-        Memo_InfoNovedades->setAlignment(Qt::AlignHCenter);
-        Memo_InfoNovedades->moveCursor(QTextCursor::Start);
-        Memo_InfoNovedades->setGeometry(10, 10, 240, 80);
+        Memo_InfoNovedades->setGeometry(10, 10, kPanelWidth - kPointerSize.width() - 30, 70);
+        SetNewsText();
 
         // The picture points up at the top bar's "help us improve" button.
         Image_InfoNovedades = new QLabel(Panel_InfoNovedades);
         Image_InfoNovedades->setObjectName(QStringLiteral("Image_InfoNovedades"));
         Image_InfoNovedades->setPixmap(drawNewsPointer());
-        Image_InfoNovedades->setGeometry(250, 6, 44, 84);
+        Image_InfoNovedades->setGeometry(QRect(QPoint(kPanelWidth - kPointerSize.width() - 10, 4), kPointerSize));
 
         BitBtnAceptarNovedades = new QPushButton(Panel_InfoNovedades);
         BitBtnAceptarNovedades->setObjectName(QStringLiteral("BitBtnAceptarNovedades"));
         BitBtnAceptarNovedades->setText(LangText[2000]);
-        BitBtnAceptarNovedades->setGeometry(0, 140, 110, 34);
+        BitBtnAceptarNovedades->setGeometry(0, kPanelHeight - 34 - 10, 110, 34);
         connect(BitBtnAceptarNovedades, &QPushButton::clicked, this, &TFormTransparent::BitBtnAceptarNovedadesClick);
         Panel_InfoNovedadesResize();
     } catch (const std::exception &e) {
@@ -100,18 +102,40 @@ void TFormTransparent::ShowMaximised()
     show();
 }
 
-void TFormTransparent::ShowNews(int mainWindowWidth)
+void TFormTransparent::SetNewsText()
 {
+    Memo_InfoNovedades->setPlainText(LangText[9520]);
+    Memo_InfoNovedades->selectAll();
+    Memo_InfoNovedades->setAlignment(Qt::AlignHCenter);
+    Memo_InfoNovedades->moveCursor(QTextCursor::Start);
+}
+
+void TFormTransparent::ShowNews(const QRect &button)
+{
+    SetNewsText();
     BitBtnAceptarNovedades->setText(LangText[2000]);
-    Panel_InfoNovedades->move(mainWindowWidth - Panel_InfoNovedades->width() - 24, 2);
-    Panel_InfoNovedades->show();
     ShowMaximised();
+    // Under the button, never over it: the arrow's tip just below the
+    // button's middle, the panel kept on the screen.
+    const QRect target = button.translated(-geometry().topLeft());
+    // The button itself stays lit, so the user sees what the news is about.
+    m_spotlight = target.adjusted(-3, -3, 3, 3);
+    update();
+    const QPoint tip(target.center().x(), target.bottom() + 3);
+    const int panelLeft = qBound(2, tip.x() - (Image_InfoNovedades->x() + kPointerTip.x()),
+                                 qMax(2, width() - kPanelWidth - 2));
+    Panel_InfoNovedades->move(panelLeft, tip.y() - Image_InfoNovedades->y());
+    Image_InfoNovedades->move(qBound(0, tip.x() - panelLeft - kPointerTip.x(), kPanelWidth - kPointerSize.width()),
+                              Image_InfoNovedades->y());
+    Panel_InfoNovedades->show();
+    Panel_InfoNovedades->raise();
     setEnabled(true);
 }
 
 void TFormTransparent::BitBtnAceptarNovedadesClick()
 {
     emit newsAccepted();
+    m_spotlight = QRect();
     Panel_InfoNovedades->hide();
     lower();
     hide();
@@ -123,6 +147,10 @@ void TFormTransparent::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!m_background.isNull())
         p.drawPixmap(rect(), m_background);
+    QRegion dimmed(rect());
+    if (!m_spotlight.isEmpty())
+        dimmed -= QRegion(m_spotlight);
+    p.setClipRegion(dimmed);
     p.fillRect(rect(), QColor(0, 0, 0, 180));
 }
 

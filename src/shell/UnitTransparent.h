@@ -23,7 +23,8 @@ public:
     int NewsNumber() const;
 
     void ShowMaximised();
-    void ShowNews(int mainWindowWidth);
+    // Shows the news pointing at `button` (its place on the screen), under it.
+    void ShowNews(const QRect &button);
     void BitBtnAceptarNovedadesClick();
 
 signals:
@@ -38,8 +39,10 @@ protected:
 
 private:
     void Panel_InfoNovedadesResize();
+    void SetNewsText();
 
     QPixmap m_background;   // the screen under the overlay when it was shown
+    QRect m_spotlight;      // left undimmed: the button the news points at
 };
 
 extern TFormTransparent *FormTransparent;

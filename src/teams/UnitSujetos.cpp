@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -156,7 +157,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Edit_Password->setEchoMode(QLineEdit::Password);
     Edit_Password->setMaxLength(10);
     Btn_Password = Make<QPushButton>(PanelDatosRegistro, "Btn_Password");
-    Btn_Password->setText(QStringLiteral("Proteger con Clave"));
+    Btn_Password->setText(LangText[2186]);
     Btn_Password->setStyleSheet(QStringLiteral("QPushButton{background:white; color:grey; border:1px solid #c8c8c8;}"
                                                "QPushButton:hover{color:navy;}"));
     FCB_ELocal = Make<QComboBox>(MiniPanel_EquipoLocal, "FCB_ELocal");
@@ -205,15 +206,18 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     TreeView_Plantilla = Make<QTreeWidget>(PanelDatosRegistro, "TreeView_Plantilla");
     TreeView_Plantilla->hide();
     Panel_Menu_Equipo = MakePanel(this, "Panel_Menu_Equipo");
-    // Captions of the pages whose fields come with their own editors.
-    const std::pair<QFrame *, const char *> captions[] = {
-        {MiniPanel_Resultado, "Resultado"}, {MiniPanel_EquipoVisitante, "Equipo Visitante"},
-        {PanelObservaciones, "Observaciones"}, {MiniPanel_LogoEquipo, "Escudo"}, {MiniPanel_TempColor, "Colores"},
-        {MiniPanel_NCorto, "Nombre corto"}, {MiniPanel_Pais, "País"}, {Panel_CampoJuego, "Campo de juego"},
-        {Panel_Web, "Web"}, {Panel_Icon, "Icono"}, {Panel_Identificador, "Identificador"},
-        {Panel_Descripcion, "Descripción"}, {Panel_Link, "Vínculo"}, {Panel_TW_Competic, ""}};
-    for (const auto &[panel, caption] : captions) {
-        QLabel *title = MakeTitle(panel, "", QString::fromUtf8(caption));
+    // Captions of the pages whose fields come with their own editors: the
+    // language's text, or the fixed caption the link page keeps.
+    const struct { QFrame *panel; int text; const char *fixed; } captions[] = {
+        {MiniPanel_Resultado, 2532, nullptr},     {MiniPanel_EquipoVisitante, 2511, nullptr},
+        {PanelObservaciones, 9508, nullptr},      {MiniPanel_LogoEquipo, 9500, nullptr},
+        {MiniPanel_TempColor, 9501, nullptr},     {MiniPanel_NCorto, 9502, nullptr},
+        {MiniPanel_Pais, 9503, nullptr},          {Panel_CampoJuego, 9504, nullptr},
+        {Panel_Web, 9505, nullptr},               {Panel_Icon, 9506, nullptr},
+        {Panel_Identificador, 0, "Identificador"}, {Panel_Descripcion, 0, "Descripción"},
+        {Panel_Link, 9507, nullptr},              {Panel_TW_Competic, 0, ""}};
+    for (const auto &c : captions) {
+        QLabel *title = MakeTitle(c.panel, "", c.fixed ? QString::fromUtf8(c.fixed) : LangText[c.text]);
         title->setObjectName(QString());
         title->setGeometry(0, 0, 2000, 20);
         title->lower();
@@ -222,7 +226,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Panel_EPropio_Rivales = MakePanel(this, "Panel_EPropio_Rivales");
     Btn_EquipoPropio = Make<QPushButton>(Panel_EPropio_Rivales, "Btn_EquipoPropio");
     Btn_EquiposRivales = Make<QPushButton>(Panel_EPropio_Rivales, "Btn_EquiposRivales");
-    Btn_EquiposRivales->setText(QStringLiteral("Equipos rivales"));
+    Btn_EquiposRivales->setText(LangText[9085]);
 
     // ---- buttons ----
     Panel_Botones_FormSujetos = Make<QFrame>(this, "Panel_Botones_FormSujetos");
@@ -528,8 +532,8 @@ void TFormSujetos::ShowSujetosMode(int mode)
             Label_Final1->setGeometry(64, 58, 100, 20);
             Panel_TW_Competic->setGeometry(x, 220, 410, 100);
         } else {
-            Panel_Web->setGeometry(x, 220, 410, 50);
-            Edit_URL->setGeometry(6, 14, 398, 24);
+            Panel_Web->setGeometry(x, 220, 410, 56);
+            Edit_URL->setGeometry(6, 26, 398, 24);
         }
         Btn_MasCompetic->setParent(Panel_TW_Competic);
         Btn_MenosCompetic->setParent(Panel_TW_Competic);
@@ -767,6 +771,11 @@ bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
             return true;
         }
     } else if (e->type() == QEvent::FocusOut && watched == Edit_Nuevo_UsuarioEquipo) {
+        // A message box or another window taking the focus is no leaving of
+        // the field: a refused name waits there to be corrected.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return DimmedDialog::eventFilter(watched, e);
         if (Mode() < 8 && !Edit_Nuevo_UsuarioEquipo->text().isEmpty() && Edit_Nuevo_UsuarioEquipo->isVisible()) {
             // Deferred: the field may be hidden or refocused by what the creation shows.
             QTimer::singleShot(0, this, [this] {

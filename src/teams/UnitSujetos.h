@@ -153,6 +153,10 @@ private:
     void ShowKeyButton(bool enabled);
     void EditPasswordKey(int key);
     void WrongKey();
+    // The two entries of a new key differ: say so, the repeat field waits.
+    void KeysDiffer();
+    // A new team-season's name cannot become its folder: say why, keep the names.
+    void RefuseTeamSeasonName(const QString &why);
     void AskKeyAgain();
     // Sign-in commit pieces.
     void CommitSignIn();

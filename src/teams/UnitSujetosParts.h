@@ -2,6 +2,7 @@
 // Building blocks shared by the files of the teams dialog (one file per page
 // or job of TFormSujetos); nothing outside the dialog includes this.
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 #include "platform/ClickLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextTable.h"
@@ -19,8 +20,10 @@ namespace SujetosParts {
 inline constexpr int kHeaderHeight = 40;
 inline constexpr int kMargin = 10;
 
-// Characters a new profile or team name never holds.
-inline constexpr char kNameFilter[] = "[^#$%&/\\\\()!*\u00e7^:;\u00a1?\u00bf<>\"]*";
+// What a new profile or team name may hold: never a leading dot (a hidden
+// folder) nor any of # $ % & / \ ( ) ! * ç ^ : ; ¡ ? ¿ < > " |; a key that
+// would put one there is dropped.
+inline constexpr char kNameFilter[] = "(?!\\.)[^#$%&/\\\\()!*\u00e7^:;\u00a1?\u00bf<>\"|]*";
 
 template <class W>
 inline W *Make(QWidget *parent, const char *name)
@@ -76,9 +79,8 @@ inline void CopyTable(TextTable &to, const TextTable &from)
 
 inline void WarnTeamSeasonChoice(const QString &code, const std::exception &e)
 {
-    ShowMessage(MsgIcon::Warning, QStringLiteral("No se ha podido cargar los datos del Equipo y la Temporada seleccionados."),
-                QStringLiteral("Información"));
     WriteLog(QStringLiteral("Exception: ") + code + u' ' + QString::fromLocal8Bit(e.what()));
+    ShowMessage(MsgIcon::Warning, LangText[9518], LangText[1004]);
 }
 
 inline QString Quoted(const QString &s)

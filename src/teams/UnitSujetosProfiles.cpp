@@ -11,6 +11,7 @@
 #include "shell/Calend.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
+#include "app/FolderMessages.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
 #include "widgets/MemoFields.h"
@@ -168,16 +169,26 @@ void TFormSujetos::CreateUserProfile()
     const QString name = Edit_Nuevo_UsuarioEquipo->text();
     if (!Form2 || !Form_Datos || name.isEmpty())
         return;
-    QString why;
+    QString detail;
+    FolderFailure failure = FolderFailure::None;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ProfileCreation result = CreateUserProfileFolder(Form2->DataRoot, name, &why);
+    const ProfileCreation result = CreateUserProfileFolder(Form2->DataRoot, name, &detail, &failure);
     QApplication::restoreOverrideCursor();
-    switch (result) {
-    case ProfileCreation::Reserved:
-    case ProfileCreation::Invalid:
-        Edit_Nuevo_UsuarioEquipo->clear();
+    // A refused name is said why and stays in the field to be corrected; a
+    // taken one is emptied, as before.
+    const auto refuse = [this](const QString &text, bool keepName) {
+        ShowMessage(MsgIcon::Warning, text, LangText[1014]);
+        if (!keepName)
+            Edit_Nuevo_UsuarioEquipo->clear();
         Edit_Nuevo_UsuarioEquipo->show();
         Edit_Nuevo_UsuarioEquipo->setFocus();
+    };
+    switch (result) {
+    case ProfileCreation::Reserved:
+        refuse(LangText[9513].arg(name), false);
+        return;
+    case ProfileCreation::Invalid:
+        refuse(LangText[9512], true);
         return;
     case ProfileCreation::Exists:
         ShowMessage(MsgIcon::Warning,
@@ -187,8 +198,8 @@ void TFormSujetos::CreateUserProfile()
         Edit_Nuevo_UsuarioEquipo->setFocus();
         return;
     case ProfileCreation::Failed:
-        WriteLog(QStringLiteral("Exception: CRUS3121 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1081], LangText[1004]);
+        WriteLog(QStringLiteral("Exception: CRUS3121 ") + detail);
+        refuse(FolderFailureMessage(failure, name, Form2->DataRoot + QStringLiteral("Users"), detail), true);
         return;
     case ProfileCreation::Created:
         break;

@@ -9,6 +9,7 @@
 #include "shell/Calend.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
+#include "app/FolderMessages.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
 #include "widgets/FeatureUnavailable.h"
@@ -198,6 +199,10 @@ void TFormSujetos::Btn_PasswordClick()
 void TFormSujetos::EditPasswordKey(int key)
 {
     if (key == Qt::Key_Escape) {
+        // A protected team-season keeps asking for its key: Escape never
+        // makes it look unprotected.
+        if (m_keyText && HasAccessKey(*m_keyText))
+            return;
         m_newKey.clear();
         Label_CA->setText(QStringLiteral("Clave de acceso:"));
         Edit_Password->clear();
@@ -281,20 +286,39 @@ void TFormSujetos::CreateEmptyTeamSeason()
         AskKeyAgain();
         return;
     }
-    if (Edit_Password->text() != m_newKey)
-        return; // a repeated key that differs does nothing
+    if (Edit_Password->text() != m_newKey) {
+        KeysDiffer();
+        return;
+    }
     const QString team = ChosenTeam(), season = ChosenSeason();
     const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
-    if (!place.IsValid() || QFileInfo::exists(place.Folder()))
+    if (!place.IsValid()) {
+        RefuseTeamSeasonName(LangText[9512]);
         return;
+    }
+    if (QFileInfo::exists(place.Folder()))
+        return;
+    // The folder and the team-season file inside it take the name: both must fit.
+    QString detail;
+    FolderFailure failure = FitsNameLength(place.teamSeason + QStringLiteral(".tam")) ? FolderFailure::None
+                                                                                     : FolderFailure::NameTooLong;
+    if (failure == FolderFailure::None) {
+        QDir::setCurrent(ProgramFolder());
+        failure = MakeFolderPath(place.Folder(), &detail);
+    } else {
+        detail = place.Folder() + QStringLiteral(": the name is too long for the team-season file");
+    }
+    if (failure != FolderFailure::None) {
+        WriteLog(QStringLiteral("Exception: NUEQ8443 ") + detail);
+        RefuseTeamSeasonName(FolderFailureMessage(failure, place.teamSeason, Form2->DataRoot + QStringLiteral("Teams"),
+                                                  detail));
+        return;
+    }
     Edit_Nuevo_EquipoTemp->hide();
     Edit_Nuevo_TempEquipo->hide();
     const QString user = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
                                                                           : FCB_Select_UsuarioEquipo->currentText();
     Form2->CurrentUserName = IsValidPathName(user) ? user : QString();
-    QDir::setCurrent(ProgramFolder());
-    if (!QDir().mkpath(place.Folder()))
-        throw std::runtime_error((place.Folder() + QStringLiteral(": the folder cannot be created")).toStdString());
     const std::optional<TeamSeasonData> data = Form_Datos->LoadTeamSeasonFile(0, team, season);
     if (!data)
         return;
@@ -332,10 +356,34 @@ void TFormSujetos::AskKeyAgain()
 
 void TFormSujetos::WrongKey()
 {
-    ShowMessage(MsgIcon::Information, QStringLiteral("Clave incorrecta. Inténtelo de nuevo"), LangText[1014]);
+    ShowMessage(MsgIcon::Information, LangText[9511], LangText[1014]);
     Edit_Password->clear();
     Edit_Password->setEnabled(true);
     Edit_Password->setFocus();
+}
+
+void TFormSujetos::KeysDiffer()
+{
+    // The first entry keeps waiting; the repeat is typed again.
+    ShowMessage(MsgIcon::Warning, LangText[9510], LangText[1014]);
+    Edit_Password->clear();
+    Edit_Password->setEnabled(true);
+    Edit_Password->setFocus();
+}
+
+void TFormSujetos::RefuseTeamSeasonName(const QString &why)
+{
+    // The page stays where the names can be corrected: both fields shown
+    // with what was typed, "Nuevo" ready for the next try.
+    ShowMessage(MsgIcon::Warning, why, LangText[1014]);
+    for (QLineEdit *field : {Edit_Nuevo_EquipoTemp, Edit_Nuevo_TempEquipo}) {
+        field->show();
+        field->raise();
+    }
+    Edit_Nuevo_EquipoTemp->setText(ChosenTeam());
+    Edit_Nuevo_TempEquipo->setText(ChosenSeason());
+    SetHeader(LangText[2107]);
+    Edit_Nuevo_EquipoTemp->setFocus();
 }
 
 bool TFormSujetos::LoadChosenTeamSeason()
@@ -379,7 +427,7 @@ void TFormSujetos::CommitSignIn()
     if (!m_newKey.isEmpty()) {
         // The repeated entry of a key that protects the team-season from now on.
         if (Edit_Password->text() != m_newKey) {
-            WrongKey();
+            KeysDiffer();
             return;
         }
         if (!LoadChosenTeamSeason())

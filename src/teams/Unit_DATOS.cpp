@@ -177,11 +177,8 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
     } catch (const std::exception &e) {
         why = QString::fromLocal8Bit(e.what());
     }
-    ShowMessage(MsgIcon::Warning,
-                QStringLiteral("No ha sido posible cargar la información del Equipo") + team
-                    + QStringLiteral("en la Temporada ") + season + u'.',
-                LangText[1006]);
     WriteLog(QStringLiteral("Exception: RECU3328 ") + why);
+    ShowMessage(MsgIcon::Warning, LangText[9517].arg(team, season), LangText[1006]);
     return std::nullopt;
 }
 

@@ -13,7 +13,8 @@ bool IsReservedProfileName(const QString &name)
     return name == u"Var" || name == u"TechComments" || name == u"Templates" || name == u"Tmp_REC";
 }
 
-ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &name, QString *error)
+ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &name, QString *error,
+                                        FolderFailure *why)
 {
     if (IsReservedProfileName(name))
         return ProfileCreation::Reserved;
@@ -22,13 +23,24 @@ ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &
     const QString folder = dataRoot + QStringLiteral("Users/") + name;
     if (QFileInfo::exists(folder))
         return ProfileCreation::Exists;
-    if (!QDir().mkpath(folder)) {
+    const auto fail = [&](FolderFailure reason) {
+        if (why)
+            *why = reason;
+        return ProfileCreation::Failed;
+    };
+    // The options file takes the name too: both must fit.
+    if (!FitsNameLength(name + QStringLiteral(".usr"))) {
         if (error)
-            *error = folder + QStringLiteral(": the folder cannot be created");
-        return ProfileCreation::Failed;
+            *error = folder + QStringLiteral(": the name is too long for the options file");
+        return fail(FolderFailure::NameTooLong);
     }
-    if (!WriteEncryptedTextFile(UserOptionsPath(dataRoot, name), QStringList(), error))
-        return ProfileCreation::Failed;
+    const FolderFailure made = MakeFolderPath(folder, error);
+    if (made != FolderFailure::None)
+        return fail(made);
+    if (!WriteEncryptedTextFile(UserOptionsPath(dataRoot, name), QStringList(), error)) {
+        DeleteFolderTreeInside(folder, dataRoot + QStringLiteral("Users"));
+        return fail(FolderFailure::Other);
+    }
     return ProfileCreation::Created;
 }
 

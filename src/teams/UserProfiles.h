@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SafeNames.h"
+
 #include <QString>
 
 struct TeamSeasonPlace;
@@ -13,8 +15,11 @@ enum class ProfileCreation { Created, Reserved, Invalid, Exists, Failed };
 
 // Creates DataRoot + "Users/" + name with an options file holding an empty
 // enciphered text (the next reading gives the defaults). The name passes the
-// path-name check first.
-ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &name, QString *error = nullptr);
+// path-name check first. A failure says why in `why` (the name too long for
+// its options file, the users folder not writable, another reason) and
+// gives the system's words in `error`; nothing is left half made.
+ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &name, QString *error = nullptr,
+                                        FolderFailure *why = nullptr);
 
 // Deletes one profile's folder with all it holds. Only a valid, non-reserved
 // name whose folder lies inside DataRoot + "Users" is deleted; false with the

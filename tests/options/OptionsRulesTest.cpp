@@ -91,7 +91,7 @@ TEST(RecordingName, EditAndRow)
         {"Ensayo", "Ensayo", true, "Ensayo.wmv"},
         {"Ensayo.wmv", "Ensayo.wmv", true, "Ensayo.wmv"},
         {"a/b", "a/b", false, "Antes.wmv"},
-        {"..", "..", true, "...wmv"},
+        {"..", "..", false, "Antes.wmv"}, // a hidden file is never made
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -4,6 +4,7 @@
 #include "options/UnitOptions.h"
 #include "shell/Calend.h"
 #include "app/DeskLayout.h"
+#include "formats/Colors.h"
 #include "app/LanguageTable.h"
 #include "shell/Startup.h"
 #include "shell/UnitPerform.h"
@@ -296,9 +297,12 @@ TEST(MainWindow, TeamColoursThemeTheWindow)
     EXPECT_EQ(Form2->PanelTop->palette().color(QPalette::Window), QColor(200, 0, 0));
     EXPECT_EQ(Form2->AccentColor, QColor(0, 0, 160));
     EXPECT_TRUE(Form2->LabelTitulo01->styleSheet().contains("#ffffff"));
+    EXPECT_TRUE(Form2->Label_EQUIPO2->styleSheet().contains("#ffffff")) << "the team's name, white on a dark bar";
     Form2->ApplyTeamColors(QColor(Qt::white), QColor(Qt::black), QColor(192, 192, 192));
     EXPECT_EQ(Form2->PanelTop->palette().color(QPalette::Window), DefaultTopBarColor());
     EXPECT_EQ(Form2->AccentColor, DefaultThemeAccent());
+    ASSERT_TRUE(IsLightColor(DefaultTopBarColor()));
+    EXPECT_TRUE(Form2->Label_EQUIPO2->styleSheet().contains("#000000")) << "black on the light default bar";
 }
 
 TEST(MainWindow, AboutBoxRatesThisMachine)
@@ -315,7 +319,7 @@ TEST(MainWindow, AboutBoxRatesThisMachine)
     EXPECT_EQ(about.LabelTitulo2->text(), QString("Lumora"));
     EXPECT_EQ(about.LabelVersion2->text(), QString("v.1.3.8.10  "));
     EXPECT_FALSE(about.Btn_Actualizacion->isEnabled()) << "no update address set";
-    EXPECT_EQ(about.Btn_Actualizacion->text(), QString("No ha sido posible comprobar actualización..."));
+    EXPECT_EQ(about.Btn_Actualizacion->text(), LangText[9521]) << "the check is off, not failed";
     EXPECT_FALSE(about.MemoHistorialVersiones->toPlainText().isEmpty());
     about.Btn_Rendim->click();
     const PerformanceReport &r = about.LastReport();

@@ -167,7 +167,9 @@ TEST(UpdateCheck, UnreachableOrUnsetNeverTakesAStaleManifestForNews)
         ASSERT_TRUE(s.ok);
         EXPECT_FALSE(Form2->Btn_ActualizacionPpal->isEnabled());
         EXPECT_EQ(Form2->Btn_ActualizacionPpal->property("Tag").toInt(), 0);
-        EXPECT_EQ(Form2->Btn_ActualizacionPpal->text(), LangText[94]);
+        // Without an address the check is off, which is no failure to check.
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->text(), LangText[configured ? 94 : 9521]);
+        EXPECT_EQ(Form2->Btn_ActualizacionPpal->toolTip(), configured ? QString() : LangText[9522]);
         EXPECT_EQ(ReadAll(home.File("Lumo_Upgrade.ver")), stale) << "the old copy is left alone";
         const QString log = FromCp1252(ReadAll(home.File("Lumora.log")));
         EXPECT_EQ(log.contains("UPDT4471"), configured) << "a failed check is logged, an unset address is not";
@@ -266,10 +268,11 @@ TEST(UpdateCheck, UpdaterStartsFromTheProgramFolderThenTheProgramEnds)
 
 TEST(UpdateCheck, AboutBoxChecksAgainOnItsVersionPage)
 {
-    const struct { const char *what; int status; QByteArray body; bool enabled; QString caption; } cases[] = {
-        {"newer", 200, manifest("2.0.1", programDate().addDays(2)), true, QString()},
-        {"same day", 200, manifest("1.3.8", programDate()), false, QString("Su software Lumora se encuentra actualizado.")},
-        {"unreachable", 503, "", false, QString("No ha sido posible comprobar actualización...")},
+    // The caption: text 250 and the version, text 95 and a full stop, text 94.
+    const struct { const char *what; int status; QByteArray body; bool enabled; int caption; } cases[] = {
+        {"newer", 200, manifest("2.0.1", programDate().addDays(2)), true, 250},
+        {"same day", 200, manifest("1.3.8", programDate()), false, 95},
+        {"unreachable", 503, "", false, 94},
     };
     for (const auto &c : cases) {
         ServedStart s(c.status, c.body);
@@ -279,7 +282,10 @@ TEST(UpdateCheck, AboutBoxChecksAgainOnItsVersionPage)
         QSignalSpy done(&about, &TFormPerformance::versionCheckDone);
         ASSERT_TRUE(done.wait(10000)) << c.what;
         EXPECT_EQ(about.Btn_Actualizacion->isEnabled(), c.enabled) << c.what;
-        EXPECT_EQ(about.Btn_Actualizacion->text(), c.caption.isEmpty() ? LangText[250] + " 2.0.1" : c.caption) << c.what;
+        const QString caption = c.caption == 250 ? LangText[250] + " 2.0.1"
+                                : c.caption == 95 ? LangText[95] + "."
+                                                  : LangText[94];
+        EXPECT_EQ(about.Btn_Actualizacion->text(), caption) << c.what;
         EXPECT_EQ(s.server.requests, 2) << c.what << ": start-up and the version page";
         EXPECT_TRUE(QFileInfo::exists(s.home.File("Lumo_Actual.ver"))) << "the version page saves the settings";
     }

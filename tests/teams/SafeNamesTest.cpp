@@ -1,16 +1,48 @@
 #include "platform/SafeNames.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(SafeNames, ValidatorRefusesWhatCouldLeaveTheFolder)
+TEST(SafeNames, ValidatorRefusesWhatCouldLeaveTheFolderOrHideIt)
 {
     for (const char *bad : {"", ".", "..", "a/b", "a\\b", "c:x", "a*", "a?", "a\"b", "a<b", "a>b", "a|b",
-                            "tab\there", "new\nline"})
+                            "tab\there", "new\nline", ".hidden", "..ab", "...x", ". x"})
         EXPECT_FALSE(IsValidPathName(QString::fromUtf8(bad))) << bad;
-    for (const char *good : {"Atletico Sur", "Atletico Sur [2026-2027]", "F.C. Unión", "...x", "Ñandú"})
+    for (const char *good : {"Atletico Sur", "Atletico Sur [2026-2027]", "F.C. Unión", "x...", "Ñandú"})
         EXPECT_TRUE(IsValidPathName(QString::fromUtf8(good))) << good;
+}
+
+TEST(SafeNames, FolderFailuresSayWhy)
+{
+    const struct { std::errc error; FolderFailure why; } reasons[] = {
+        {std::errc::filename_too_long, FolderFailure::NameTooLong},
+        {std::errc::permission_denied, FolderFailure::NotWritable},
+        {std::errc::read_only_file_system, FolderFailure::NotWritable},
+        {std::errc::operation_not_permitted, FolderFailure::NotWritable},
+        {std::errc::no_space_on_device, FolderFailure::Other},
+        {std::errc::not_a_directory, FolderFailure::Other}};
+    for (const auto &r : reasons)
+        EXPECT_EQ(FolderFailureFor(std::make_error_code(r.error)), r.why) << std::make_error_code(r.error).message();
+    EXPECT_EQ(FolderFailureFor(std::error_code()), FolderFailure::None);
+
+    QTemporaryDir dir;
+    QString detail;
+    // 255 bytes is the most a name may take; "ñ" takes two.
+    EXPECT_TRUE(FitsNameLength(QString(255, u'a')));
+    EXPECT_FALSE(FitsNameLength(QString(256, u'a')));
+    EXPECT_FALSE(FitsNameLength(QString(128, QChar(0x00F1))));
+    EXPECT_EQ(MakeFolderPath(dir.path() + "/Users/" + QString(300, u'n'), &detail), FolderFailure::NameTooLong);
+    EXPECT_TRUE(detail.contains(QString(300, u'n')));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Users")) << "nothing made on the way";
+    EXPECT_EQ(MakeFolderPath(dir.path() + "/Users/Ana/sub"), FolderFailure::None);
+    EXPECT_EQ(MakeFolderPath(dir.path() + "/Users/Ana"), FolderFailure::None) << "a folder that is there";
+    QFile file(dir.path() + "/Users/plain");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(MakeFolderPath(dir.path() + "/Users/plain/x", &detail), FolderFailure::Other);
 }
 
 TEST(SafeNames, StoredPathsAndFolderChecks)

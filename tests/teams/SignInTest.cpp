@@ -20,6 +20,7 @@
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "teams/UserProfiles.h"
+#include "platform/SafeNames.h"
 #include "pictures/ProceduralIcons.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 const QString kTeam = QStringLiteral("Atletico Sur");
@@ -204,7 +207,7 @@ TEST(SignIn, AccessKeyCheckedWrongKeyChangesNothing)
     d->Edit_Password->setText("Clave1");
     d->BitBtnAceptarS->click();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "Clave incorrecta. Inténtelo de nuevo");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9511]);
     EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
     EXPECT_TRUE(d->Edit_Password->text().isEmpty());
     EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
@@ -346,12 +349,26 @@ TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
         ASSERT_EQ(boxes.asked.size(), 1);
         EXPECT_EQ(boxes.asked[0].text, LangText[1220] + " \"Analista\". " + LangText[1221]);
         EXPECT_TRUE(d->Edit_Nuevo_UsuarioEquipo->text().isEmpty());
-        // Reserved and invalid names are refused without a word.
-        for (const QString &refused : {QString("Templates"), QString("Tmp_REC"), QString(".."), QString("a|b")}) {
-            create(refused);
-            EXPECT_TRUE(d->Edit_Nuevo_UsuarioEquipo->text().isEmpty()) << refused.toStdString();
+        // Reserved and invalid names are refused, saying why; a reserved name
+        // is emptied, an invalid one stays to be corrected.
+        const struct { const char *name; QString message; bool kept; } refused[] = {
+            {"Templates", LangText[9513].arg("Templates"), false}, {"Tmp_REC", LangText[9513].arg("Tmp_REC"), false},
+            {"..", LangText[9512], true}, {".oculto", LangText[9512], true}, {"a|b", LangText[9512], true}};
+        for (const auto &r : refused) {
+            boxes.asked.clear();
+            create(r.name);
+            ASSERT_EQ(boxes.asked.size(), 1) << r.name;
+            EXPECT_EQ(boxes.asked[0].text, r.message) << r.name;
+            EXPECT_EQ(d->Edit_Nuevo_UsuarioEquipo->text(), r.kept ? QString(r.name) : QString()) << r.name;
+            EXPECT_TRUE(d->Edit_Nuevo_UsuarioEquipo->isVisible()) << r.name;
         }
-        EXPECT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  (QStringList{"Analista", "TechComments", "Templates", "Var"}));
+        // Typing drops a leading dot and every character a folder name cannot hold.
+        d->Btn_NuevoUsuario->click();
+        typeInto(d->Edit_Nuevo_UsuarioEquipo, "../a/b|c.d");
+        EXPECT_EQ(d->Edit_Nuevo_UsuarioEquipo->text(), "abc.d");
+        d->Edit_Nuevo_UsuarioEquipo->clear();
     }
     EXPECT_FALSE(QFileInfo::exists(users + "Templates/Templates.usr"));
     create("templates"); // the reserved names are case-sensitive
@@ -368,6 +385,132 @@ TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
     EXPECT_TRUE(QFileInfo(users + "templates/templates.usr").isFile());
     EXPECT_TRUE(QFileInfo(users + "Templates").isDir());
     EXPECT_TRUE(Form2->CurrentUserName.isEmpty());
+}
+
+TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista", optionsWithLastTeamSeason());
+    makeTeamSeason("clave1");
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    ScriptedMessages boxes;
+
+    // A protected team-season: Escape in its key field changes nothing.
+    ASSERT_TRUE(d->Edit_Password->isVisible());
+    d->Edit_Password->setText("cla");
+    QTest::keyClick(d->Edit_Password, Qt::Key_Escape);
+    EXPECT_TRUE(d->Edit_Password->isVisible());
+    EXPECT_TRUE(d->Label_CA->isVisible());
+    EXPECT_FALSE(d->Btn_Password->isVisible()) << "still protected";
+    d->Edit_Password->setText("clave2");
+    QTest::keyClick(d->Edit_Password, Qt::Key_Return);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9511]);
+    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+
+    // A new team-season protected at its creation: the repeat must match.
+    boxes.asked.clear();
+    d->Btn_MasCompeticClick();
+    typeInto(d->Edit_Nuevo_EquipoTemp, "Nuevo Club");
+    typeInto(d->Edit_Nuevo_TempEquipo, "2027");
+    d->Btn_Password->click();
+    typeInto(d->Edit_Password, "uno");
+    QTest::keyClick(d->Edit_Password, Qt::Key_Return);
+    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    typeInto(d->Edit_Password, "dos");
+    QTest::keyClick(d->Edit_Password, Qt::Key_Return);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9510]);
+    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave") << "the first entry still waits";
+    EXPECT_TRUE(d->Edit_Password->text().isEmpty());
+    EXPECT_EQ(d->focusWidget(), d->Edit_Password);
+    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Nuevo Club [2027]"));
+    typeInto(d->Edit_Password, "uno");
+    QTest::keyClick(d->Edit_Password, Qt::Key_Return);
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(Form2->SujetosMode, 2);
+    TeamSeasonText made;
+    ASSERT_TRUE(ReadTeamSeasonFile(Form2->DataRoot + "Teams/Nuevo Club [2027]/Nuevo Club [2027].tam", &made));
+    EXPECT_TRUE(CheckAccessKey(made, "uno"));
+}
+
+// A users folder the program may not write into: a read-only folder, or for
+// the superuser (who writes anywhere) a folder of the kernel's file system.
+// Empty when neither is to be had here.
+QString UnwritableDataRoot(const TempProgramFolder &home)
+{
+    QString root = home.Path() + "ro/DATA/";
+    if (geteuid() == 0)
+        root = "/sys/lumora-unwritable/DATA/";
+    else {
+        QDir().mkpath(root + "Users");
+        QFile::setPermissions(root + "Users", QFile::ReadOwner | QFile::ExeOwner);
+    }
+    return MakeFolderPath(root + "Users/probe") == FolderFailure::NotWritable ? root : QString();
+}
+
+TEST(SignIn, FoldersThatCannotBeMadeSayWhyAndKeepTheName)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    ScriptedMessages boxes;
+    const QString log = home.File("Lumora.log");
+
+    // A profile name too long for its folder and options file.
+    const QString longName(260, u'p');
+    d->Btn_NuevoUsuario->click();
+    d->Edit_Nuevo_UsuarioEquipo->setText(longName);
+    d->CreateUserProfile();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9514].arg(longName) + "\n" + LangText[9515]);
+    EXPECT_EQ(d->Edit_Nuevo_UsuarioEquipo->text(), longName) << "kept to be shortened";
+    EXPECT_TRUE(ReadAll(log).contains("CRUS3121"));
+    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Users/" + longName));
+
+    // A team-season name too long for its folder and file: the names stay
+    // on the page, which still offers to create them.
+    boxes.asked.clear();
+    d->FCB_Select_UsuarioEquipo->setCurrentIndex(0);
+    d->FCB_Select_UsuarioEquipoChange();
+    d->Btn_MasCompeticClick();
+    const QString longTeam(250, u't');
+    d->Edit_Nuevo_EquipoTemp->setText(longTeam);
+    d->Edit_Nuevo_EquipoTempChange();
+    typeInto(d->Edit_Nuevo_TempEquipo, "2027");
+    d->BtnNuevoEquipoTemp->click();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9514].arg(longTeam + " [2027]") + "\n" + LangText[9515]);
+    EXPECT_TRUE(ReadAll(log).contains("NUEQ8443"));
+    EXPECT_EQ(d->FlatPanelSujetos->text(), LangText[2107]);
+    EXPECT_TRUE(d->Edit_Nuevo_EquipoTemp->isVisible());
+    EXPECT_TRUE(d->Edit_Nuevo_TempEquipo->isVisible());
+    EXPECT_EQ(d->Edit_Nuevo_EquipoTemp->text(), longTeam);
+    EXPECT_EQ(d->Edit_Nuevo_TempEquipo->text(), "2027");
+    EXPECT_TRUE(d->BtnNuevoEquipoTemp->isVisible() && d->BtnNuevoEquipoTemp->isEnabled());
+    EXPECT_EQ(Form2->SujetosMode, 1);
+    EXPECT_TRUE(QDir(Form2->DataRoot + "Teams").isEmpty());
+
+    // A data folder that cannot be written: create, not delete, and where.
+    const QString unwritable = UnwritableDataRoot(home);
+    if (unwritable.isEmpty())
+        GTEST_SKIP() << "no unwritable folder here";
+    boxes.asked.clear();
+    Form2->DataRoot = unwritable;
+    d->Btn_NuevoUsuario->click();
+    d->Edit_Nuevo_UsuarioEquipo->setText("Ana");
+    d->CreateUserProfile();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text,
+              LangText[9514].arg("Ana") + "\n" + LangText[9516].arg(QDir::toNativeSeparators(unwritable + "Users")));
+    EXPECT_NE(boxes.asked[0].text, LangText[1081]);
+    EXPECT_EQ(d->Edit_Nuevo_UsuarioEquipo->text(), "Ana");
 }
 
 TEST(SignIn, ProfileDeleteNeverLeavesTheUsersFolder)

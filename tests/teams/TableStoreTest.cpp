@@ -1,5 +1,6 @@
 #include "TeamsFixture.h"
 #include "TestSupport.h"
+#include "app/LanguageTable.h"
 #include "shell/Calend.h"
 #include "formats/DataFiles.h"
 #include "teams/AccessKey.h"
@@ -121,8 +122,8 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
     }
     EXPECT_FALSE(Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027").has_value());
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text,
-              "No ha sido posible cargar la información del EquipoAtletico Suren la Temporada 2026-2027.");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9517].arg("Atletico Sur", "2026-2027"));
+    EXPECT_TRUE(LangText[9517].arg("Atletico Sur", "2026-2027").contains(" Atletico Sur ")) << "the names stand apart";
     EXPECT_FALSE(Form_Datos->SaveTeamSeasonFile(0));
     EXPECT_EQ(ReadAll(ts.place.FilePath()), damaged);
     Form_Datos->ClearTablesForSignIn();

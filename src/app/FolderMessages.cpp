@@ -1,0 +1,25 @@
+#include "app/FolderMessages.h"
+
+#include "app/LanguageTable.h"
+
+#include <QDir>
+
+QString FolderFailureMessage(FolderFailure why, const QString &name, const QString &parent, const QString &detail)
+{
+    QString text = LangText[9514].arg(name);
+    switch (why) {
+    case FolderFailure::NameTooLong:
+        text += u'\n' + LangText[9515];
+        break;
+    case FolderFailure::NotWritable:
+        text += u'\n' + LangText[9516].arg(QDir::toNativeSeparators(QDir::cleanPath(parent)));
+        break;
+    case FolderFailure::Other:
+        if (!detail.isEmpty())
+            text += u'\n' + detail;
+        break;
+    case FolderFailure::None:
+        break;
+    }
+    return text;
+}

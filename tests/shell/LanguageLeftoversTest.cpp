@@ -1,0 +1,222 @@
+// With English or Portuguese chosen, the built windows and their messages
+// show no Spanish text of the tables: every visible caption, hint, title and
+// message is walked and compared with the Spanish table.
+#include "TestSupport.h"
+#include "app/LanguageTable.h"
+#include "app/SettingsFile.h"
+#include "formats/DataFiles.h"
+#include "shell/Calend.h"
+#include "shell/UnitPerform.h"
+#include "shell/UnitTransparent.h"
+#include "teams/TeamSeasonText.h"
+#include "teams/UnitSujetos.h"
+#include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+// Texts of the Spanish table that the language's own table says otherwise:
+// shown while that language is chosen, they are leftovers.
+std::map<QString, int> SpanishOnlyTexts(int language)
+{
+    LangTextArray spanish, other;
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), spanish);
+    ApplyLanguageTable(BuiltInLanguageTable(language), other);
+    const QRegularExpression textLine(QStringLiteral("^\\d{4}( |$)"));
+    std::map<QString, int> out;
+    for (const QString &line : BuiltInLanguageTable(kSpanish)) {
+        if (!textLine.match(line).hasMatch())
+            continue;
+        const int n = line.left(4).toInt();
+        const QString text = spanish[n].trimmed();
+        if (!text.isEmpty() && spanish[n] != other[n])
+            out.emplace(text, n);
+    }
+    return out;
+}
+
+// Every caption, hint, title and text a user sees in `window` now.
+QStringList VisibleTexts(QWidget *window)
+{
+    QStringList texts{window->windowTitle(), window->toolTip()};
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        texts << w->toolTip();
+        if (auto *l = qobject_cast<QLabel *>(w))
+            texts << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texts << b->text();
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            texts << e->text() << e->placeholderText();
+        else if (auto *m = qobject_cast<QTextEdit *>(w))
+            texts << m->toPlainText().split(u'\n');
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+            texts << m->toPlainText().split(u'\n');
+    }
+    return texts;
+}
+
+// The texts of `what` that are Spanish texts of the tables, as "text (number)".
+QStringList Leftovers(const QStringList &texts, const std::map<QString, int> &spanishOnly)
+{
+    QStringList found;
+    for (const QString &t : texts) {
+        const auto it = spanishOnly.find(t.trimmed());
+        if (it != spanishOnly.end())
+            found << QStringLiteral("%1 (%2)").arg(t).arg(it->second);
+    }
+    return found;
+}
+
+QStringList MessageTexts(const ScriptedMessages &boxes)
+{
+    QStringList texts;
+    for (const MessageRecord &r : boxes.asked)
+        texts << r.title << r.text.split(u'\n');
+    return texts;
+}
+
+void MakeProfile(const QString &name, const QStringList &options = {})
+{
+    QDir().mkpath(Form2->DataRoot + "Users/" + name);
+    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Form2->DataRoot, name), options));
+}
+
+// A protected team-season that the profile signed in last.
+void MakeProtectedTeamSeason()
+{
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, "Atletico Sur", "2026-2027");
+    QDir().mkpath(place.Folder());
+    TeamSeasonText text;
+    text.Lines = QStringList{"#DTA#", "#TAM#", "#E-T#" + place.teamSeason, "#LUMOS#"};
+    ASSERT_TRUE(SetAccessKey(text, "clave"));
+    ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
+    QStringList options;
+    ResetUserOptions(options, 1);
+    options[UserOptionLine::LastTeam] = "Atletico Sur";
+    options[UserOptionLine::LastSeason] = "2026-2027";
+    MakeProfile("Analista", options);
+}
+
+TFormSujetos *OpenTeamsDialog(int mode)
+{
+    Form2->SujetosMode = mode;
+    if (mode == 1)
+        Form_Datos->ClearTablesForSignIn();
+    Form_Datos->RefillUserProfiles();
+    auto *d = new TFormSujetos(Form2);
+    d->show();
+    QCoreApplication::processEvents();
+    return d;
+}
+} // namespace
+
+TEST(LanguageLeftovers, BuiltWindowsAndMessagesSpeakTheChosenLanguage)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    ShowMainWindow();
+    MakeProtectedTeamSeason();
+
+    for (int language : {kEnglish, kPortuguese}) {
+        SCOPED_TRACE(language);
+        Form2->LoadLanguage(language);
+        const std::map<QString, int> spanishOnly = SpanishOnlyTexts(language);
+        ASSERT_GT(spanishOnly.size(), 500u);
+
+        // Start panel and the news.
+        EXPECT_EQ(Leftovers(VisibleTexts(Form2), spanishOnly), QStringList());
+        FormTransparent->ShowNews(QRect(Form2->Btn_Ayudanos->mapToGlobal(QPoint()), Form2->Btn_Ayudanos->size()));
+        EXPECT_EQ(Leftovers(VisibleTexts(FormTransparent), spanishOnly), QStringList());
+        FormTransparent->BitBtnAceptarNovedadesClick();
+
+        // Sign-in, the protected team-season asking for its key, and its messages.
+        {
+            ScriptedMessages boxes;
+            TFormSujetos *d = OpenTeamsDialog(1);
+            ASSERT_TRUE(d->Edit_Password->isVisible());
+            EXPECT_EQ(Leftovers(VisibleTexts(d), spanishOnly), QStringList());
+            d->Edit_Password->setText("mala");
+            d->BitBtnAceptarS->click();                 // wrong key
+            d->Btn_MasUsuarioClick();
+            d->Edit_Nuevo_UsuarioEquipo->setText("Templates");
+            d->CreateUserProfile();                    // reserved name
+            d->Edit_Nuevo_UsuarioEquipo->setText("..");
+            d->CreateUserProfile();                    // hidden-folder name
+            d->Edit_Nuevo_UsuarioEquipo->setText(QString(300, u'n'));
+            d->CreateUserProfile();                    // too long
+            d->BitBtnAyudaS->click();                  // not built yet
+            EXPECT_GE(boxes.asked.size(), 5);
+            EXPECT_EQ(Leftovers(MessageTexts(boxes), spanishOnly), QStringList());
+            EXPECT_EQ(Leftovers(VisibleTexts(d), spanishOnly), QStringList());
+            delete d;
+        }
+
+        // The own team's and the rivals' pages and the chooser.
+        for (int mode : {2, 3}) {
+            TFormSujetos *d = OpenTeamsDialog(mode);
+            EXPECT_EQ(Leftovers(VisibleTexts(d), spanishOnly), QStringList()) << "chooser, mode " << mode;
+            d->Panel_EPropio_Rivales->hide();
+            EXPECT_EQ(Leftovers(VisibleTexts(d), spanishOnly), QStringList()) << "page of mode " << mode;
+            delete d;
+        }
+
+        // The about box on each page and on its update panel.
+        {
+            TFormPerformance about(Form2);
+            about.show();
+            EXPECT_EQ(Leftovers(VisibleTexts(&about), spanishOnly), QStringList());
+            about.Btn_AutoresClick();
+            EXPECT_EQ(Leftovers(VisibleTexts(&about), spanishOnly), QStringList());
+            about.Btn_HistorialActualizacionesClick();
+            EXPECT_EQ(Leftovers(VisibleTexts(&about), spanishOnly), QStringList());
+            EXPECT_NE(about.MemoHistorialVersiones->toPlainText(), about.Memo_Autores->toPlainText());
+        }
+    }
+    Form2->LoadLanguage(kSpanish);
+}
+
+TEST(LanguageLeftovers, AboutPagesComeInEachLanguage)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    QStringList histories, authors, notices;
+    for (int language : {kSpanish, kEnglish, kPortuguese}) {
+        Form2->LoadLanguage(language);
+        TFormPerformance about(Form2);
+        histories << about.MemoHistorialVersiones->toPlainText();
+        authors << about.Memo_Autores->toPlainText();
+        notices << about.LabelAvisoLegal->text();
+        EXPECT_FALSE(histories.last().isEmpty());
+        EXPECT_FALSE(authors.last().isEmpty());
+        // No update address set: the check is off, not failed.
+        EXPECT_EQ(about.Btn_Actualizacion->text(), LangText[9521]);
+    }
+    EXPECT_TRUE(histories[0].startsWith("Versión 1.3.8"));
+    EXPECT_TRUE(histories[1].startsWith("Version 1.3.8"));
+    EXPECT_TRUE(histories[2].startsWith("Versão 1.3.8"));
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NE(histories[i], histories[0]);
+        EXPECT_NE(authors[i], authors[0]);
+        EXPECT_NE(notices[i], notices[0]);
+    }
+    // The history lists only what this build has.
+    for (const QString &h : histories)
+        for (const char *unbuilt : {"calendario", "calendar", "notas", "notes", "favorit"})
+            EXPECT_FALSE(h.contains(QLatin1String(unbuilt), Qt::CaseInsensitive)) << unbuilt;
+}

@@ -763,14 +763,8 @@ void TForm2::ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c
     pal.setColor(QPalette::Window, t.TopBar);
     PanelTop->setPalette(pal);
 
-    for (const auto &dialog : findChildren<TFormSujetos *>(Qt::FindDirectChildrenOnly)) {
-        if (QWidget *title = dialog->findChild<QWidget *>(QStringLiteral("FlatPanelSujetos"))) {
-            title->setStyleSheet(QStringLiteral("background:%1; color:%2; border:1px solid %3;")
-                                     .arg(cssColor(AccentColor),
-                                          IsLightColor(AccentColor) ? QStringLiteral("black") : QStringLiteral("white"),
-                                          cssColor(DarkenColor(AccentColor, 50))));
-        }
-    }
+    for (TFormSujetos *dialog : findChildren<TFormSujetos *>(Qt::FindDirectChildrenOnly))
+        dialog->PaintHeader(AccentColor);
 
     const QString text = cssColor(t.Text);
     LabelTitulo01->setStyleSheet(QStringLiteral("color:%1; font-weight:bold;").arg(text));

@@ -226,6 +226,12 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         LabelIdioma1->setText(LangText[74]);
         Btn_Actualizacion->setText(LangText[93]);
         Btn_HistorialActualizaciones->setText(LangText[69]);
+        {
+            // Wide enough for its caption in every language, its right edge kept.
+            const QRect r = Btn_HistorialActualizaciones->geometry();
+            const int w = qMax(r.width(), Btn_HistorialActualizaciones->sizeHint().width());
+            Btn_HistorialActualizaciones->setGeometry(r.right() + 1 - w, r.y(), w, r.height());
+        }
         PanelRendim->setText(LangText[611]);
         LabelTitulo2->setText(Form2 ? Form2->ProductTitle : QStringLiteral("Lumora"));
         LabelVersion2->setText(Form2 ? Form2->LabelVersionPpal->text().mid(2) : QString());

@@ -698,11 +698,7 @@ bool TFormSujetos::event(QEvent *e)
 
 void TFormSujetos::FormActivate()
 {
-    const QColor accent = Form2 ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4);
-    FlatPanelSujetos->setStyleSheet(QStringLiteral("background:%1; color:%2; border:1px solid %3;")
-                                        .arg(accent.name(), IsLightColor(accent) ? QStringLiteral("black")
-                                                                                 : QStringLiteral("white"),
-                                             DarkenColor(accent, 50).name()));
+    PaintHeader(Form2 ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4));
     const int mode = Mode();
     if (mode != 8 && mode != 9 && mode != -1 && (mode < 2 || mode > 3))
         PanelDatosRegistro->setVisible(true);
@@ -721,6 +717,16 @@ void TFormSujetos::FormActivate()
     ArrangeKeyPanel();
     setWindowTitle(QString());
     Timer4->start();
+}
+
+void TFormSujetos::PaintHeader(const QColor &accent)
+{
+    // Only the header itself: a style without a selector would frame the
+    // busy image too, which then looks like a blank button.
+    FlatPanelSujetos->setStyleSheet(QStringLiteral("QLabel#FlatPanelSujetos{background:%1; color:%2; border:1px solid %3;}")
+                                        .arg(accent.name(), IsLightColor(accent) ? QStringLiteral("black")
+                                                                                 : QStringLiteral("white"),
+                                             DarkenColor(accent, 50).name()));
 }
 
 void TFormSujetos::Timer4Timer()

@@ -127,6 +127,10 @@ public:
     static QStringList PagesOfMode(int mode);
     static QStringList AllPages();
 
+    // The header in the theme's accent colour with the text colour its
+    // lightness chooses (the busy image inside keeps no frame of its own).
+    void PaintHeader(const QColor &accent);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

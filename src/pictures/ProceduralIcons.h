@@ -15,3 +15,6 @@ QImage DrawIcon16(int kind, const QColor &outline, const QColor &main, const QCo
 // Returns the next tag: tags cycle 1 to 9, so repeated calls light 0, 1 ... 7,
 // 7 bars and start again.
 int DrawBusyIndicator(QImage *image, const QColor &base, int tag);
+// The width that holds all seven bars of an image `height` pixels high
+// (narrower, the image shows one bar stub in a frame, like a blank button).
+inline int BusyIndicatorWidth(int height) { return 8 * height - 89; }

@@ -681,7 +681,10 @@ void TFormSujetos::resizeEvent(QResizeEvent *event)
 {
     DimmedDialog::resizeEvent(event);
     FlatPanelSujetos->setGeometry(-1, 0, width() + 2, kHeaderHeight);
-    Image1->setGeometry(FlatPanelSujetos->width() - 15 - kHeaderHeight, 0, kHeaderHeight, kHeaderHeight);
+    // The busy image ends 15 pixels beyond the header's right edge and is
+    // wide enough to show its bars, but keeps off the centred title.
+    const int busyWidth = qMin(BusyIndicatorWidth(kHeaderHeight), FlatPanelSujetos->width() / 3 + 15);
+    Image1->setGeometry(FlatPanelSujetos->width() + 15 - busyWidth, 0, busyWidth, kHeaderHeight);
     LayoutButtons();
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

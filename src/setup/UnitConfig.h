@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class ClickLabel;
@@ -42,7 +43,9 @@ class TVideoEngine;
 //                           file block and the team blocks' names
 //   UnitConfigCalendar.cpp  the date calendar shared by the match-data page,
 //                           the browser's filter and the new-report page
-//   UnitConfigVideo.cpp     preview player, seek bar, time-reference graph
+//   UnitConfigVideo.cpp     preview player, seek bar, transport, the video
+//                           page (file, properties, picture and sound)
+//   UnitConfigTimes.cpp     the times page: period marks, caption, graph
 //   UnitConfigBrowser.cpp   analysis browser layout, filter tree, list buttons,
 //                           the matches chosen for a report
 //   UnitConfigReport.cpp    new-report launcher layouts
@@ -153,9 +156,41 @@ public:
     // ---- Video panel (UnitConfigVideo.cpp) ----------------------------------------------
     // Asks for the match video and opens it in the preview player.
     void BtnCargarVideoClick();
+    // The browser's preview: a click plays or pauses.
     void VG_ConfigVideoClick();
     // A press on the preview's seek bar at x (bar pixels).
     void PanelTrackBar_ConfigVideoMouseDown(int x);
+    // Transport of the video and times pages; fast motion and rewind share
+    // the step counter in BtnForwardConfigVideo's tag.
+    void BtnPlayConfigVideoClick();
+    void BtnPauseConfigVideoClick();
+    void BtnForwardConfigVideoClick();
+    void BtnRewindConfigVideoClick();
+    // The wizard's preview: wheel steps, Ctrl-click steps, a click skips 5 s.
+    void VG_ConfigVideoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void VG_ConfigVideoMouseWheel(bool up);
+    void VG_ConfigVideoPlayerStateChanged(int newState);
+    void VG_ConfigVideoPlayerUpdateTrackbarPosition(qint64 frame);
+    void VG_ConfigVideoFrameProgress();
+    void Timer_Ir_Al_FrameTimer();
+    void BtnMuteClick();
+    void BtnMaxFormVideoClick();
+    // The knob (and the time-reference marker) placed for the player's frame.
+    void PlacePositionKnob();
+    void PlaceTimeMarker();
+    // Page layouts of the video panel (entering pages 2, 3 and 4).
+    void ShowVideoPageLayout();
+    void ShowTimesPageLayout();
+    void LeaveVideoPages();
+
+    // ---- Time references (UnitConfigTimes.cpp) -------------------------------------------
+    void Btn_INI_RefTempClick();
+    void Btn_FIN_RefTempClick();
+    void FCB_Ref_PeriodoXChange();
+    // The period under the knob with the time since its start, in the caption
+    // of Panel_Btns_RefTemp ("Primera Parte (12:07)").
+    void UpdatePeriodCaption();
+    void FillPeriodList();
     void PanelFijacionTiemposClick();
     void PanelFijacionTiemposResize();
     // The time-reference graph GraficaPeriodosTiempo_C redrawn for the
@@ -236,13 +271,21 @@ public:
     // The date calendar ("Seleccionar Partido"), over the pages.
     QFrame *Panel_CalendarFecha;
     QCalendarWidget *CalendarFecha_Lumo;
-    // Page 2.
+    // Page 2: the file, the video's properties, its picture and sound.
+    QFrame *PanelArchivoVideo;
     QToolButton *BtnCargarVideo;
+    QLabel *Edit_PathVideo;
+    QFrame *PanelPropiedadesVideo;
+    QLabel *LabelDuracion, *LabelFrameRate, *LabelTamano, *LabelNFrames, *LabelEntrelazado, *LabelVideoCodec;
+    QFrame *PanelAjustesImagen, *PanelAjustesSonido;
+    QFrame *PanelTrackBar_Brillo, *PanelTrackBar_Contraste, *PanelTrackBar_Saturacion, *PanelTrackBar_Volumen;
+    QFrame *PositionTrackBar_Brillo, *PositionTrackBar_Contraste, *PositionTrackBar_Saturacion,
+        *PositionTrackBar_Volumen;
     QToolButton *BtnMute;         // checked = sound off
     // Page 3: the time-reference panel.
     QFrame *PanelFijacionTiempos;
     QLabel *Panel2_FijacionTiempos;
-    QFrame *Panel_Btns_RefTemp;
+    QLabel *Panel_Btns_RefTemp;   // its caption: the period under the knob
     QPushButton *Btn_INI_RefTemp, *Btn_FIN_RefTemp;
     QComboBox *FCB_Ref_PeriodoX;
     QLabel *GraficaPeriodosTiempo_C;
@@ -266,9 +309,16 @@ public:
     QLabel *Panel2_VideoConfig;   // caption bar
     QToolButton *BtnMaxFormVideo;
     QToolButton *Btn_VerVideo_SI, *Btn_VerVideo_NO;
-    TVideoEngine *VG_ConfigVideo; // Tag 0 paused or stopped, 1 playing after a click
+    QFrame *Panel_VisorVideoConfig; // the viewer; a click on it empty loads a video
+    TVideoEngine *VG_ConfigVideo; // Tag 0 paused or stopped, 1 playing
+    QLabel *LabelForward_XConfig; // speed of fast motion, top right of the viewer
     QFrame *PanelTrackBar_ConfigVideo;
-    QFrame *PositionTrackBar_ConfigVideo;
+    QFrame *PositionTrackBar_ConfigVideo; // Tag counts the position updates
+    QFrame *PanelControlesConfigVideo;
+    QToolButton *BtnPlayConfigVideo, *BtnPauseConfigVideo, *BtnForwardConfigVideo, *BtnRewindConfigVideo;
+    QFrame *Marcador_FijTiempos;  // follows the knob over the time-reference graph
+    QTimer *Timer_Ir_Al_Frame;    // 500 ms, one shot; Tag = the pending skip
+    bool PositionDragging = false;
 
     // Analysis browser.
     QFrame *PanelArchivoCargar;
@@ -328,6 +378,17 @@ private:
     void BuildTeamBlock(int side);
     void BuildDateCalendar();
     void BuildVideoPanel();
+    void BuildVideoPage();
+    void LayoutVideoPanel();
+    void LayoutControlRow();
+    // A knob dragged along its track: `moved` gets the new left edge.
+    // `pressed` may refuse the drag (false).
+    void MakeKnobDraggable(QFrame *knob, QFrame *track, std::function<void(int left)> moved,
+                           std::function<bool()> pressed = {}, std::function<void()> released = {});
+    void BuildTimesPage();
+    void ShowSpeedLabel(const QString &text);
+    void ShowVideoProperties();
+    bool HasVideo() const;
     void BuildBrowser();
     void BuildReportLauncher();
 
@@ -385,6 +446,7 @@ private:
     std::optional<TextTable::Contents> m_openMatchesAtOpen;
     bool m_openMatchesCommitted = false;
     bool m_closed = false;
+    bool m_skipCursor = false;   // the hourglass of a pending 5-second skip
 };
 
 extern TFormConfig *FormConfig;

@@ -234,12 +234,14 @@ void TFormConfig::BtnConfig_InfoClick()
 {
     WizardPage = 1;
     ShowWizardPage();
+    Panel_VideoConfig->hide();
 }
 
 void TFormConfig::BtnConfig_VideoClick()
 {
     WizardPage = 2;
     ShowWizardPage();
+    ShowVideoPageLayout();
 }
 
 void TFormConfig::BtnConfig_TiemposClick()
@@ -248,6 +250,7 @@ void TFormConfig::BtnConfig_TiemposClick()
     if (VG_ConfigVideo->PlayerState() != ps_Closed && !VG_ConfigVideo->PlayerFileName().isEmpty()) {
         WizardPage = 3;
         ShowWizardPage();
+        ShowTimesPageLayout();
         return;
     }
     ShowMessage(MsgIcon::Warning, LangText[1034], LangText[1014]);
@@ -263,6 +266,8 @@ void TFormConfig::BtnConfig_EquiposClick()
     if (Form2)
         Form2->BuildTeamMarkerIcons(0);
     ShowWizardPage();
+    LeaveVideoPages();
+    Panel_VideoConfig->hide();
 }
 
 void TFormConfig::BtnConfig_VariablesClick()

@@ -387,6 +387,7 @@ private:
                            std::function<bool()> pressed = {}, std::function<void()> released = {});
     void BuildTimesPage();
     void ShowSpeedLabel(const QString &text);
+    void ShowPauseButton(bool pause);
     void ShowVideoProperties();
     bool HasVideo() const;
     void BuildBrowser();

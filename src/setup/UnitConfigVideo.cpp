@@ -174,6 +174,7 @@ void TFormConfig::BuildVideoPanel()
         t.button->setIcon(QIcon(Glyph(QLatin1String(t.glyph), QSize(16, 16), kGlyph)));
         connect(t.button, &QToolButton::clicked, this, t.handler);
     }
+    BtnPauseConfigVideo->hide();
     OnEventDo(PanelControlesConfigVideo, QEvent::Resize, [this] { LayoutControlRow(); });
     OnEventDo(Panel_VideoConfig, QEvent::Resize, [this] { LayoutVideoPanel(); });
 
@@ -231,6 +232,12 @@ void TFormConfig::BuildVideoPage()
     BtnCargarVideo = MakeNamed<QToolButton>(PanelArchivoVideo, "BtnCargarVideo");
     BtnCargarVideo->setGeometry(4, 3, 30, 30);
     BtnCargarVideo->setToolTip(LangText[2014]);
+    BtnCargarVideo->setAutoRaise(true);
+    BtnCargarVideo->setIconSize(QSize(22, 22));
+    // Pictures 6 and 7 (hover) of the report window's buttons.
+    BtnCargarVideo->setIcon(ReportGlyph(6));
+    OnEventDo(BtnCargarVideo, QEvent::Enter, [this] { BtnCargarVideo->setIcon(ReportGlyph(7)); });
+    OnEventDo(BtnCargarVideo, QEvent::Leave, [this] { BtnCargarVideo->setIcon(ReportGlyph(6)); });
     Edit_PathVideo = MakeNamed<QLabel>(PanelArchivoVideo, "Edit_PathVideo");
     Edit_PathVideo->setGeometry(40, 8, PanelArchivoVideo->width() - 48, 20);
     connect(BtnCargarVideo, &QToolButton::clicked, this, &TFormConfig::BtnCargarVideoClick);
@@ -514,7 +521,7 @@ void TFormConfig::BtnPlayConfigVideoClick()
     LabelForward_XConfig->hide();
     SetTag(BtnForwardConfigVideo, 0);
     PositionDragging = false;
-    BtnPauseConfigVideo->raise();
+    ShowPauseButton(true);
     Panel2_VideoConfig->setText(LangText[2507]);
 }
 
@@ -567,16 +574,23 @@ void TFormConfig::ShowSpeedLabel(const QString &text)
     LabelForward_XConfig->move(Panel_VisorVideoConfig->width() - LabelForward_XConfig->width() - 2, 2);
     LabelForward_XConfig->show();
     LabelForward_XConfig->raise();
-    BtnPauseConfigVideo->raise();
+    ShowPauseButton(true);
+}
+
+void TFormConfig::ShowPauseButton(bool pause)
+{
+    // Play and pause share their place: the one in front is the one shown.
+    BtnPauseConfigVideo->setVisible(pause);
+    BtnPlayConfigVideo->setVisible(!pause);
 }
 
 void TFormConfig::VG_ConfigVideoPlayerStateChanged(int newState)
 {
     FCB_Ref_PeriodoX->hide();
     if (newState == ps_Stopped || newState == ps_Paused)
-        BtnPlayConfigVideo->raise();
+        ShowPauseButton(false);
     else if (newState == ps_Playing)
-        BtnPauseConfigVideo->raise();
+        ShowPauseButton(true);
 }
 
 // ---------------------------------------------------------------- position bar

@@ -167,8 +167,13 @@ TEST_F(SetupVideoPage, TransportPlaysFromTheStartAndSharesTheFastMotionCounter)
     EXPECT_EQ(player->PlayerState(), ps_Playing);
     EXPECT_LT(player->PlayerFramePosition(), 20) << "played again from frame 1";
     EXPECT_EQ(TagOf(player), 1);
+    // Play and pause share one place: only the one that applies shows.
+    EXPECT_TRUE(w->BtnPauseConfigVideo->isVisible());
+    EXPECT_FALSE(w->BtnPlayConfigVideo->isVisible());
     w->BtnPauseConfigVideo->click();
     EXPECT_EQ(player->PlayerState(), ps_Paused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->BtnPlayConfigVideo->isVisible(); }, 2000));
+    EXPECT_FALSE(w->BtnPauseConfigVideo->isVisible());
 
     w->BtnForwardConfigVideo->click();
     EXPECT_EQ(w->LabelForward_XConfig->text(), "2x  >>");

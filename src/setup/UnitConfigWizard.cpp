@@ -234,7 +234,6 @@ void TFormConfig::BtnConfig_InfoClick()
 {
     WizardPage = 1;
     ShowWizardPage();
-    Panel_VideoConfig->hide();
 }
 
 void TFormConfig::BtnConfig_VideoClick()
@@ -267,7 +266,6 @@ void TFormConfig::BtnConfig_EquiposClick()
         Form2->BuildTeamMarkerIcons(0);
     ShowWizardPage();
     LeaveVideoPages();
-    Panel_VideoConfig->hide();
 }
 
 void TFormConfig::BtnConfig_VariablesClick()

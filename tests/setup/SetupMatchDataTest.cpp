@@ -158,9 +158,15 @@ TEST_F(MatchData, NextNeedsTheFileNameAndCreatesTheMatchFolder)
     EXPECT_FALSE(w->PanelConfig_Info->isVisible());
     EXPECT_TRUE(w->Edit_Marcador->isHidden());
 
-    // Page 3 without a video: the warning, then the video page again.
+    // Page 3 without a video: the warning, then the video page again with
+    // its file dialog (cancelled here).
     boxes.asked.clear();
-    w->BtnSiguiente->click();
+    {
+        ScriptedDialogs dialogs;
+        w->BtnSiguiente->click();
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(dialogs.asked[0].title, LangText[2014]);
+    }
     ASSERT_GE(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[1034]);
     EXPECT_EQ(boxes.asked[0].title, LangText[1014]);

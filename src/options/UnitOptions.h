@@ -222,8 +222,51 @@ public:
     QTreeWidget *TV_ExportClips;
     QFrame *Panel_Info_Clip;
     QFrame *Panel_REC_Clip_Tiempo;          // export progress
+    QPlainTextEdit *Memo2_InfoGneral;       // the clip's info; line 4 "Modificado:"
+    // The editor's always-visible boxes of the images and the text, and its
+    // select tool (checked: elements of the frozen frame can be picked).
+    QCheckBox *Check_Image1_SiempreVisible, *Check_Image2_SiempreVisible, *Check_Text_SiempreVisible;
+    QToolButton *Btn_Cursor;
     QPushButton *Btn_CancelarGrabacion;
     void UpdateExportClipCounters();
+
+    // ---- the clip job record and its overlays (UnitOptionsClipJobs.cpp) ----
+    // The destination folder (missing: the program folder without an
+    // analysis player, else its video's folder) and the output name made
+    // from `text`, into Panel_Path_REC_Clip and Panel_FileNameClipVideo.
+    void SetClipOutputName(const QString &folder, const QString &text);
+    // A new record in ExportClip_TXT from the preview, the trim frames, the
+    // output fields and the analysis window's player, match and event.
+    // Nothing while the preview has no video; GCEX8390 on failure.
+    void InitClipRecord();
+    // Writes ExportClip_TXT as TmpRecFolder + fileName, enciphered and
+    // atomically. False with the reason when nothing was written (no user,
+    // no folder, no output name, a failed write); the callers tell the user.
+    bool SaveClipRecord(const QString &fileName, QString *why = nullptr);
+    // The first free "Clip_NNNN.tmp_rec" of the user's folder (made when
+    // missing); empty without a user or a free number.
+    QString NewClipRecordFileName(QString *why = nullptr) const;
+    // Reads a job file's whole record into ExportClip_TXT.
+    bool ReadClipRecord(const QString &path, QString *why = nullptr);
+    // Every overlay of the grabber from ExportClip_TXT (nothing without a
+    // video in the grabber or while line 0 names no file); HG_TablaXY rows
+    // 0-4 come from lines 91-95.
+    void ApplyClipOverlays(TVideoEngine *grabber);
+    // The editor's per-frame switch of the overlays and the volume (nothing
+    // while the editor panel is hidden or a video file node is selected).
+    void UpdateOverlayVisibility(TVideoEngine *grabber, qint64 frame);
+    // The same rule without the editor's guards (the export run).
+    void ApplyOverlayVisibility(TVideoEngine *grabber, qint64 frame);
+    // on <= 0: slots 5 and 6 off. Otherwise slot 5 := the frame stretched to
+    // the video's size, full-frame attributes, not switched on. A failure is
+    // logged (FOTO2998) and slot 5 keeps its picture.
+    void LoadInitialFrameOverlay(TVideoEngine *grabber, int on, const QImage &frame = QImage());
+    // The preview's capture handler: a captured picture is the frozen frame.
+    void VG_ConfigMarcaAguaFrameCaptureCompleted(const QImage &frameBitmap, int destType, bool success);
+    // The selection frame (slot 900) of the preview over a drawing element
+    // at (x, y) (slot 6) or over image 11 or 12.
+    void HighlightOverlayAt(int slot, int x, int y);
+    int SelectedDrawingRow = -1;
 
     // ---- overlay pictures (UnitOptionsOverlayPictures.cpp) ----
     // The drawings of the frozen initial frame: rows 0-4, one element each
@@ -315,6 +358,8 @@ private:
     void LayoutPreviewWidth();
     void UpdatePositionGauge();
 
+    // The exact picture of a source frame; the grabber's position comes back.
+    QImage CaptureSourceFrame(TVideoEngine *grabber, qint64 frame);
     CoverRandom m_coverRandom;
     QFileSystemModel *m_folderModel = nullptr;
     QString m_recordingRowBefore;   // the file-name row when its edit opened

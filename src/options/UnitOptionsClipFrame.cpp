@@ -10,6 +10,7 @@
 #include "shell/Calend.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,6 +65,12 @@ void TForm_Options::BuildClipPanels()
     Panel_VideoConfigMarcaAgua = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_VideoConfigMarcaAgua", Qt::black, Qt::black);
     VG_ConfigMarcaAgua = MakeNamed<TVideoEngine>(Panel_VideoConfigMarcaAgua, "VG_ConfigMarcaAgua");
     VG_ConfigMarcaAgua->move(1, 1);
+    // The frozen initial frame is captured bare, without the overlays shown.
+    VG_ConfigMarcaAgua->Player()->SetFrameCaptureWithoutOverlay(true);
+    connect(VG_ConfigMarcaAgua->Player(), &VideoPlayer::OnFrameCaptureCompleted, this,
+            [this](const QImage &bitmap, int, int, qint64, double, int destType, const QString &, bool success, int) {
+                VG_ConfigMarcaAguaFrameCaptureCompleted(bitmap, destType, success);
+            });
     Gauge_ClipVideo_Posicion = MakeNamed<QProgressBar>(Panel_VideoConfigMarcaAgua, "Gauge_ClipVideo_Posicion");
     Gauge_ClipVideo_Posicion->setRange(0, 100);
     Gauge_ClipVideo_Posicion->setTextVisible(false);
@@ -96,6 +103,25 @@ void TForm_Options::BuildClipPanels()
     Panel_REC_Clip_Tiempo->hide();
     Btn_CancelarGrabacion = MakeNamed<QPushButton>(Panel_REC_Clip_Tiempo, "Btn_CancelarGrabacion");
     Btn_CancelarGrabacion->setAutoDefault(false);
+
+    // The clip's info memo; its lines are written by the export panel.
+    Memo2_InfoGneral = MakeNamed<QPlainTextEdit>(Panel_Info_Clip, "Memo2_InfoGneral");
+    Memo2_InfoGneral->setReadOnly(true);
+    Memo2_InfoGneral->setGeometry(5, 5, 300, 90);
+    // The editor's always-visible boxes and select tool; their pages come
+    // with the clip editor.
+    const auto alwaysBox = [this](const char *name) {
+        auto *box = MakeNamed<QCheckBox>(Panel_Edit_Ovelay, name);
+        box->setText(QStringLiteral("Siempre visible"));
+        box->hide();
+        return box;
+    };
+    Check_Image1_SiempreVisible = alwaysBox("Check_Image1_SiempreVisible");
+    Check_Image2_SiempreVisible = alwaysBox("Check_Image2_SiempreVisible");
+    Check_Text_SiempreVisible = alwaysBox("Check_Text_SiempreVisible");
+    Btn_Cursor = MakeNamed<QToolButton>(Panel_Edit_Ovelay, "Btn_Cursor");
+    Btn_Cursor->setCheckable(true);
+    Btn_Cursor->hide();
 }
 
 void TForm_Options::LayoutClipMode(int mode)

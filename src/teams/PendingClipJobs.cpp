@@ -42,9 +42,10 @@ PendingClipScan ScanClipJobFolder(const QString &folder)
         job.filePath = entry.filePath();
         job.number = ClipJobNumber(entry.fileName());
         job.video = NormalizeStoredPath(lines.at(0));
-        job.group = lines.at(1);
+        job.group = NormalizeStoredPath(lines.at(1));
         job.name = lines.at(2);
         job.videoExists = !job.video.isEmpty() && QFileInfo(job.video).isFile();
+        job.record = lines;
         scan.jobs.append(job);
     }
     return scan;

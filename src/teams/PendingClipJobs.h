@@ -14,6 +14,7 @@ struct PendingClipJob {
     QString group;
     QString name;
     bool videoExists = false; // a job whose video is gone is listed greyed
+    QStringList record;       // the whole record as it was written
 };
 
 struct PendingClipScan {

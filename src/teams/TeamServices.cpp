@@ -286,7 +286,7 @@ int TForm2::ScanPendingClipExports()
         const PendingClipScan scan = ScanClipJobFolder(folder);
         if (tree) {
             for (const PendingClipJob &job : scan.jobs) {
-                options->ExportClip_TXT = {job.video, job.group, job.name};
+                options->ExportClip_TXT = job.record;
                 QTreeWidgetItem *group = nullptr;
                 for (int i = 0; i < tree->topLevelItemCount() && !group; ++i)
                     if (tree->topLevelItem(i)->text(0) == job.group)

@@ -82,6 +82,26 @@ QPixmap DefaultSlideBackground()
     return QPixmap::fromImage(image);
 }
 
+// The positive- and negative-action marks clips may show: a green disc with
+// a plus, a red one with a minus, on white.
+QPixmap ActionMark(bool positive)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(positive ? QColor(0x2E, 0x9E, 0x3E) : QColor(0xD0, 0x30, 0x30));
+    p.drawEllipse(QRectF(3, 3, 58, 58));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(16, 28, 32, 8));
+    if (positive)
+        p.drawRect(QRectF(28, 16, 8, 32));
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
 QLabel *HiddenLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -103,6 +123,13 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     ImageCompetic_X_Defecto = HiddenLabel(this, "ImageCompetic_X_Defecto");
     ImageCompetic_X_Defecto->setPixmap(DefaultPicture(2));
     ImageLumo_p = HiddenLabel(this, "ImageLumo_p");
+    // The marks' control size is a clip record's default image size.
+    Image_Positivo = HiddenLabel(this, "Image_Positivo");
+    Image_Positivo->setPixmap(ActionMark(true));
+    Image_Positivo->resize(64, 64);
+    Image_Negativo = HiddenLabel(this, "Image_Negativo");
+    Image_Negativo->setPixmap(ActionMark(false));
+    Image_Negativo->resize(64, 64);
     Fondo_Diapo1 = HiddenLabel(this, "Fondo_Diapo1");
     Fondo_Diapo1->setPixmap(DefaultSlideBackground());
     Label7 = HiddenLabel(this, "Label7");

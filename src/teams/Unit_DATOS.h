@@ -72,6 +72,7 @@ public:
     QLabel *ImageJugador_X_Defecto;
     QLabel *ImageCompetic_X_Defecto;
     QLabel *ImageLumo_p;               // the product logo (set at start-up)
+    QLabel *Image_Positivo, *Image_Negativo; // action marks; the control size is a clip image's default size
     QLabel *Fondo_Diapo1;              // background of cover and section slides, stock clip cover
     QLabel *Label7;
     QLabel *Label_Memory;

@@ -5,6 +5,7 @@
 #include "options/UnitOptions.h"
 #include "options/UnitOptionsParts.h"
 
+#include "options/ClipOverlays.h"
 #include "options/CoverPicture.h"
 #include "options/InitialFrameDrawings.h"
 #include "platform/video/TVideoEngine.h"
@@ -59,15 +60,7 @@ void TForm_Options::RenderCoverOverlay(TVideoEngine *grabber, int style)
         return;   // no video in the grabber
     ImageOverlaySlot &slot = player->ImageOverlay(kCoverSlot);
     slot.Picture = cover;
-    slot.Left = 0;
-    slot.Top = 0;
-    slot.Width = 0;   // the picture's own size
-    slot.Height = 0;
-    slot.Transparent = false;
-    slot.UseTransparentColor = false;
-    slot.TransparentColorValue = Qt::white;
-    slot.AlphaBlend = false;
-    slot.AlphaBlendValue = 100;
+    SetFullFrameAttributes(slot);
     grabber->RefreshPlayerOverlays();
 }
 

@@ -155,6 +155,7 @@ void TForm_Lumo::CreateWorkspace()
     CreateEventsPanel();
     CreateTaggingPanel();
     CreateMenuPanel();
+    CreateMatchViewControls();
 
     Panel_HourGlass = MakePanel(PanelLumo, "Panel_HourGlass");
     Panel_HourGlass->hide();
@@ -474,6 +475,7 @@ void TForm_Lumo::LayoutPanelInsides()
     TreeView_EventosBusqueda->setGeometry(TreeView_Eventos->geometry());
     ImageCronograma1->setGeometry(1, kHeaderHeight, PanelCronograma->width() - 2,
                                   qMax(0, PanelCronograma->height() - kHeaderHeight - 1));
+    LayoutMatchViewControls();
 }
 
 void TForm_Lumo::ConnectHandlers()
@@ -606,8 +608,3 @@ void TForm_Lumo::StopExitTimers()
     Timer_Scroll->stop();
 }
 
-void TForm_Lumo::LoadVariableTrees(int /*matchRef*/)
-{
-    // The variable trees come with the open matches; until then there is
-    // nothing to refill.
-}

@@ -16,6 +16,7 @@ class QAction;
 class QPlainTextEdit;
 class ImageList;
 class QScrollArea;
+class ClickLabel;
 class RichTreeNode;
 class TVideoEngine;
 class TrcTreeView;
@@ -28,6 +29,9 @@ class TrcTreeView;
 //   Unit_LumoEvents.cpp   event register: insertion, tree, deletions, clock
 //   Unit_LumoSheet.cpp    digital match sheet entries and scores
 //   Unit_LumoSave.cpp     analysis records, autosave, hide and new analysis
+//   Unit_LumoMatches.cpp  open matches: switching, showing the current match,
+//                         team and variable trees, score, event panel
+//   Unit_LumoCrests.cpp   crest, competition logo and colour import
 //   Unit_LumoSetup.cpp    the set-up bridge: filling the set-up window
 //   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
 class TForm_Lumo : public QWidget
@@ -162,13 +166,47 @@ public:
     void FormHide();
     void Btn_AplicLumo_Nuevo2Click();
 
+    // ---- Open matches (Unit_LumoMatches.cpp) ------------------------------------
+    // Screen width / 1680 to one decimal (the pitch view's scale).
+    double ScreenScale = 1.0;
+    // Makes a match row the current match and shows it (ignored while a save
+    // runs): the match list's click, run wherever the window changes match.
+    void HG_ListaMultiPartidosClick(int matchRow);
+    // A match-sheet row was chosen: the score and line-ups up to it.
+    void HG_ActaDigitalClick(int sheetRow);
+    // Shows the current match: rate, periods, names, colours, crests, score,
+    // trees, competition, the video (relocating a missing one) and comment.
+    void LoadMatchIntoView();
+    void FillTeamTrees();
+    void ShowScoreAndLineups(int ignored);
+    void UpdateMatchTitle();
+    void ShowCurrentEventPanel();
+    void ShowEventDurationAndStrokes();
+    void RefreshEventPanel();
+    void SelectMatchSheetRowAtFrame(qint64 frame);
+    void Btn_VerActaDigitalClick();
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+
+    // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
+    void Image_Escudo_EAMouseDown();
+    void Image_Escudo_EBMouseDown();
+    void Image_InfoRap_LogoClick();
+    void Panel_TipoCompeticClick();
+
     // ---- Parts of the window built elsewhere (Unit_LumoStandIns.cpp) -------------
     // Each does only what the callers here rely on until its part is built.
     void ActivateWorkArea(int area);
-    void RefreshEventPanel();
     void ShowPlaybackIndicator(int code);
     void ShowEventsWindow();
-    void ShowScoreAndLineups(int ignored);
+    void FitStillPictureToVideo();
+    // Places the seek marker of the video panel at a frame of CurrentPlayer.
+    void PlaceSeekMarker(qint64 frame);
+    void UpdateTimelinePositionMarker(int mode);
+    void DrawClipTrimBar(qint64 start, qint64 end);
+    void ResetTreeHighlights();
+    void Destacar_EquipoJugador_Seleccionado();
     void DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player);
     void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
     void RestackPhotoThumbnails();
@@ -282,9 +320,38 @@ public:
     // Search type panel.
     QFrame *PanelTB2;
 
+    // The current match on the scoreboard and the pitch: names, colours,
+    // clock badges, short names, crests, the competition's colour strip
+    // (its hint the competition's name) and logo.
+    QLabel *PanelJugador1_TenisP, *PanelJugador2_TenisP;
+    QLabel *EA_CronoG, *EB_CronoG;
+    QLabel *Panel_EA_Corto, *Panel_EB_Corto;
+    ClickLabel *Image_Escudo_EA, *Image_Escudo_EB;
+    QFrame *Panel_CampoA, *Panel_CampoB;
+    ClickLabel *Panel_TipoCompetic;
+    QFrame *Panel_EscudoCompetic;
+    ClickLabel *Image_InfoRap_Logo;
+    // Floating buttons of the teams and variables panels (hidden at a switch).
+    QToolButton *BtnMOVIL_Equipos, *BtnMOVIL_Variables;
+    // Timeline: match-sheet marks shown while down.
+    QToolButton *Btn_VerActaDigital;
+
+    // The area under the event tree: duration, event play and pause, the
+    // clip trim bar's controls, the technical-comments button and the
+    // collapse / expand buttons.
+    QFrame *PanelDuracion_J;
+    QLabel *Label_PanelDuracion;
+    QToolButton *BtnPlayJugada, *BtnPauseJugada;
+    QToolButton *Btn_IniClip, *Btn_FinClip;
+    QFrame *PanelTrackBar_ClipVideoPL, *PositionTrackBar_IniJ, *PositionTrackBar_FinJ;
+    QToolButton *Btn_EditorComenTec;
+    QToolButton *BtnContraer, *BtnNoContraer;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -297,6 +364,14 @@ private:
     void CreateEventsPanel();
     void CreateTaggingPanel();
     void CreateMenuPanel();
+    void CreateMatchViewControls();
+    void LayoutMatchViewControls();
+    // The comment memo and the tree above it, by what is selected.
+    void PlaceCommentMemo();
+    // Fills one team tree from its call-up column; false when it has no records.
+    bool FillTeamTree(TrcTreeView *tree, const QString &column, int selectedDefault, int rootSelected);
+    // Crest import for one side (1 home, 2 away).
+    void ImportCrest(int side);
     // The plain arrangement of the panels: teams, match sheet and variables
     // on the left; the video at the top centre with the tagging buttons under
     // it; the menu and the events on the right.

@@ -216,11 +216,23 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
 
 void TForm_Lumo::TreeView_EventosChange(RichTreeNode *node)
 {
-    if (TreeRebuilding || !node || node->Level() == 0)
+    if (TreeRebuilding || !node)
         return;
-    const int row = FindEventRow(HyperGrid_Eventos, node->Data());
-    if (row > 0)
-        HyperGrid_Eventos.SetCurrentRow(row);
+    // A match root or an event of another match makes that match current.
+    const RichTreeNode *root = node;
+    while (root->Parent())
+        root = root->Parent();
+    if (Form_Datos && QString::number(root->Data()) != CurrentMatchRef()) {
+        const int matchRow = MatchRowOfRef(QString::number(root->Data()));
+        if (matchRow >= 0)
+            HG_ListaMultiPartidosClick(matchRow);
+    }
+    if (node->Level() > 0) {
+        const int row = FindEventRow(HyperGrid_Eventos, node->Data());
+        if (row > 0)
+            HyperGrid_Eventos.SetCurrentRow(row);
+    }
+    RefreshEventPanel();
 }
 
 void TForm_Lumo::PopupMenu_EventosPopup()

@@ -11,13 +11,9 @@ void TForm_Lumo::ActivateWorkArea(int area)
     WorkArea = area;
 }
 
-void TForm_Lumo::RefreshEventPanel() {}
-
 void TForm_Lumo::ShowPlaybackIndicator(int /*code*/) {}
 
 void TForm_Lumo::ShowEventsWindow() {}
-
-void TForm_Lumo::ShowScoreAndLineups(int /*ignored*/) {}
 
 void TForm_Lumo::DrawPeriodGraph(int /*mode*/, QLabel * /*image*/, TVideoEngine * /*player*/) {}
 
@@ -32,3 +28,15 @@ void TForm_Lumo::BtnPlayPartidoMouseDown(Qt::MouseButton button)
     if (button == Qt::LeftButton && CurrentPlayer)
         CurrentPlayer->RunPlayer();
 }
+
+void TForm_Lumo::FitStillPictureToVideo() {}
+
+void TForm_Lumo::PlaceSeekMarker(qint64 /*frame*/) {}
+
+void TForm_Lumo::UpdateTimelinePositionMarker(int /*mode*/) {}
+
+void TForm_Lumo::DrawClipTrimBar(qint64 /*start*/, qint64 /*end*/) {}
+
+void TForm_Lumo::ResetTreeHighlights() {}
+
+void TForm_Lumo::Destacar_EquipoJugador_Seleccionado() {}

@@ -286,6 +286,10 @@ TEST(MatchClock, TimeReferencesFollowTheVideoRate)
     EXPECT_EQ(shortList[18], 0);
     EXPECT_EQ(ReadTimeReferences("5;x;7;", "abc", 50)[2], 0);
     EXPECT_EQ(ReadTimeReferences("5;x;7;", "abc", 50)[3], 7);
+    // Halves go to the even frame: 3 and 5 at half the rate.
+    const PeriodFrameArray halved = ReadTimeReferences("3;5;", "25,00000000000", 12.5);
+    EXPECT_EQ(halved[1], 2);
+    EXPECT_EQ(halved[2], 2);
 }
 
 // ---------------------------------------------------------------- match sheet

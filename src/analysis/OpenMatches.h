@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class TextTable;
+
+// What the analysis window shows of the current match, window-free: the
+// call-up records of its team trees, its score, the match-sheet row that
+// applies at a frame, the goals and cards up to a sheet row, and its
+// variables as tree nodes.
+
+// The call-up records of a team column (27 or 28 of the match row): records
+// end with "$", fields with ";"; the first record is the team itself. Only
+// terminated records (";$") count; no limit on their number.
+QVector<QStringList> TeamCallUpRecords(const QString &column);
+
+// The two numbers of a score cell split at its first "-" (0 where no number).
+struct ScorePair {
+    int a = 0, b = 0;
+};
+ScorePair SplitScore(const QString &score);
+
+// The sheet row that applies at a frame of a match: at the start of the
+// first half its kick-off row; elsewhere the last row of the match whose
+// "Frame_INI" is at most the frame; row 0 when none does.
+int MatchSheetRowAtFrame(const TextTable &sheet, const QString &match, qint64 frame, qint64 firstPeriodStart);
+
+// Goals and cards of a match up to a sheet row. At the match's kick-off row
+// the score is that row's own markers; otherwise every entry up to the row
+// (kick-off rows left out) counts.
+struct SheetCard {
+    int team = 1;      // 1 team A, 2 team B
+    int code = 158;    // 158 yellow, 162 red
+    QString player;    // the node caption in that team's tree
+};
+struct SheetTally {
+    int goalsA = 0, goalsB = 0;
+    QVector<SheetCard> cards;   // in sheet order
+};
+SheetTally TallyMatchSheet(const TextTable &sheet, const QString &match, int currentRow);
+
+// The nodes of a match's variable trees, in the order they are added:
+// group 1 to 5, level 0 (a root) to 15, picture (default 7), the variable's
+// "Ref" (the node's data) and whether it has a hot key. Rows are read from
+// row 0 up to the first row below it with no group.
+struct VariableNode {
+    int group = 1;
+    int level = 0;
+    QString text;
+    int image = 7;
+    qint64 ref = 0;
+    bool hotKey = false;
+};
+QVector<VariableNode> MatchVariableNodes(const TextTable &variables, const QString &match);
+
+// The group name and description of a group cell ("name;description").
+QString GroupName(const QString &cell);
+QString GroupDescription(const QString &cell);

@@ -1,0 +1,379 @@
+// Open matches in the analysis window on real videos (25 and 50 frames per
+// second): switching matches, what the current match shows, the team and
+// variable trees, score and cards up to a match-sheet row, relocating a moved
+// video, and the crest, logo and colour imports.
+#include "AnalysisFixture.h"
+#include "TestSupport.h"
+#include "platform/VideoSamples.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
+#include "platform/ClickLabel.h"
+#include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
+#include "shell/Calend.h"
+#include "teams/TeamSeasonText.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLockFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kTeamSeason = QStringLiteral("Atletico Sur [2026-2027]");
+
+// A one-second video at 50 frames per second, made once per build.
+QString Video50()
+{
+    QDir().mkpath(SampleFolder());
+    const QString path = SampleFolder() + "analysis_50fps.mp4";
+    QLockFile lock(path + ".lock");
+    lock.lock();
+    if (!QFileInfo(path).isFile())
+        RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=50", "-t", "1", "-c:v", "libx264", "-pix_fmt",
+                   "yuv420p", path});
+    return path;
+}
+
+// Two open matches as the loader leaves them: match 0 on a 25 fps video in
+// VG_Partido0, match 1 on a 50 fps video in VG_Partido1; call-ups, colours,
+// short names, scores and variables of their own.
+struct TwoMatches {
+    TwoMatches()
+    {
+        if (!app.ok)
+            return;
+        Form2->TeamSeasonName = kTeamSeason;
+        Form2->Label_EQUIPO1->setText("Atletico Sur");
+        place = TForm_Datos::CurrentPlace();
+        TextTable &m = Matches();
+        m.Clear(0);
+        SetMatchRow(m, 0, "Atletico Sur", "Rival Norte", Record("Partido1"));
+        SetMatchRow(m, 1, "Norte", "Atletico Sur", Record("Partido2"));
+        const QStringList first = {"3-1", "clRed", "clWhite", "ATS", "RNO", SamplePath("h264_bframes.mp4")};
+        const QStringList second = {"0-2", "$0000FF00", "clNavy", "NOR", "ATS", Video50()};
+        for (int r = 0; r < 2; ++r) {
+            const QStringList &v = r == 0 ? first : second;
+            m.SetCell(3, r, v[0]);
+            m.SetCell(23, r, v[1]);
+            m.SetCell(24, r, v[2]);
+            m.SetCell(25, r, v[3]);
+            m.SetCell(26, r, v[4]);
+            m.SetCell(9, r, v[5]);
+            m.SetCell(21, r, "1;49;51;100;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
+        }
+        m.SetCell(27, 0, "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;152;154;$[9] Juan;2;1;1;;;$");
+        m.SetCell(28, 0, "Rival Norte;0;0;0;10;2;$[4] Pedro;1;1;0;152;155;$[7] Ana;2;1;1;152;155;$");
+        m.SetCell(27, 1, "Norte;0;0;0;10;1;$[3] Eva;1;1;0;152;154;$");
+        m.SetCell(28, 1, "Atletico Sur;0;0;0;10;2;$[5] Pepe;1;1;0;152;155;$");
+        m.SetCell(41, 0, "Ataque;Fases de ataque");
+        TextTable &v = Form_Datos->HyperGrid_Lumo_Variables;
+        v.Clear(10);
+        v.SetRow(1, {"1", "1", "Ataque", "0", "0", "0", "40", "10", "3", "", "", "0", "", ""});
+        v.SetRow(2, {"2", "1", "Pase", "0", "1", "0", "41", "10", "3", "", "", "0", "P", ""});
+        v.SetRow(3, {"3", "1", "Robo", "0", "0", "0", "50", "10", "3", "", "", "1", "", ""});
+        m.SetCurrentRow(0);
+
+        w = Form_Lumo;
+        second_ = new TVideoEngine(w->PanelVideoPartido);
+        second_->setObjectName("VG_Partido1");
+        for (int r = 0; r < 2; ++r) {
+            TVideoEngine *p = Player(r);
+            p->SetPlayerFileName(m.Cell(9, r));
+            ok = p->OpenPlayer() && (r == 0 || ok);
+        }
+        w->DeleteAllEvents();
+    }
+    ~TwoMatches()
+    {
+        if (w)
+            w->CurrentPlayer = nullptr;
+        delete second_;
+    }
+    TextTable &Matches() const { return Form_Datos->HG_ListaMultiPartidos; }
+    QString Record(const QString &stem) const
+    {
+        return place.Folder() + "Match_DataBase/" + stem + "/" + stem + ".lumos";
+    }
+    TVideoEngine *Player(int r) const { return r == 0 ? w->VG_Partido0 : second_; }
+    QVector<int> RootStates() const
+    {
+        QVector<int> states;
+        const RichTreeModel *tree = w->TreeView_Eventos->Items();
+        for (int i = 0; i < tree->TopLevelCount(); ++i)
+            states << tree->TopLevel(i)->StateIndex();
+        return states;
+    }
+
+    TempProgramFolder home;
+    Started app;
+    bool ok = false;
+    TeamSeasonPlace place;
+    TForm_Lumo *w = nullptr;
+    TVideoEngine *second_ = nullptr;
+};
+
+QString Css(const QWidget *w)
+{
+    return w->styleSheet().toLower();
+}
+} // namespace
+
+TEST(LumoMatches, SwitchingShowsTheOtherMatchWithItsOwnPlayer)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->PlayerMuted = false;
+    w->HG_ListaMultiPartidosClick(0);
+    EXPECT_EQ(w->CurrentPlayer, w->VG_Partido0);
+    EXPECT_FALSE(w->VG_Partido0->MuteAudioRendering());
+    EXPECT_TRUE(t.Player(1)->MuteAudioRendering());
+    EXPECT_EQ(t.RootStates(), (QVector<int>{6, 5}));
+    EXPECT_EQ(w->PanelJugador1_TenisP->text(), "Atletico Sur ");
+    EXPECT_EQ(w->PanelJugador2_TenisP->text(), " Rival Norte");
+    EXPECT_EQ(w->PanelJ1_Puntos_P->text(), "3");
+    EXPECT_EQ(w->PanelJ2_Puntos_P->text(), "1");
+    EXPECT_EQ(w->TeamColors[0], QColor(Qt::red));
+    EXPECT_EQ(w->Panel_EA_Corto->text(), "ATS");
+    // Light colours get black clock-badge text, dark ones white.
+    EXPECT_TRUE(Css(w->EB_CronoG).contains("color:#000000"));
+    EXPECT_TRUE(Css(w->EA_CronoG).contains("color:#ffffff"));
+    EXPECT_DOUBLE_EQ(w->VideoFrameRate, 25);
+    EXPECT_EQ(w->PeriodFrames[4], 100);
+    EXPECT_EQ(w->Btn_VerActaDigital->isCheckable(), true);
+
+    // Choosing match 1's root in the event tree makes it current.
+    w->TreeView_Eventos->SetSelected(w->TreeView_Eventos->Items()->TopLevel(1));
+    EXPECT_EQ(t.Matches().CurrentRow(), 1);
+    EXPECT_EQ(w->CurrentPlayer, t.Player(1));
+    EXPECT_FALSE(t.Player(1)->MuteAudioRendering());
+    EXPECT_TRUE(w->VG_Partido0->MuteAudioRendering());
+    EXPECT_EQ(t.RootStates(), (QVector<int>{5, 6}));
+    EXPECT_EQ(LangText[LangTextArray::kCurrentAnalysisName], "Partido2.lumos");
+    EXPECT_TRUE(QFileInfo(t.place.Folder() + "Match_DataBase/Partido2").isDir());
+    EXPECT_EQ(QDir(t.Player(1)->StoragePath()), QDir(t.place.Folder() + "Match_DataBase/Partido2"));
+    EXPECT_DOUBLE_EQ(w->VideoFrameRate, 50);
+    EXPECT_EQ(w->PeriodFrames[4], 200);   // references taken at 25 fps
+    EXPECT_EQ(w->TeamColors[0], QColor(Qt::green));
+    EXPECT_EQ(w->TeamShortNames[1], "ATS");
+    EXPECT_EQ(w->PanelJ2_Puntos_P->text(), "2");
+    EXPECT_EQ(w->TreeView_Equipo1->Items()->GetFirstNode()->Text(), "Norte");
+    // Standing at its first frame, the video goes to the first half's start.
+    EXPECT_EQ(t.Player(1)->PlayerFramePosition(), 2);
+
+    // A switch asked for during a save changes nothing.
+    w->SavingAnalysis = true;
+    w->HG_ListaMultiPartidosClick(0);
+    w->SavingAnalysis = false;
+    EXPECT_EQ(t.Matches().CurrentRow(), 1);
+    EXPECT_EQ(w->CurrentPlayer, t.Player(1));
+}
+
+TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    Form2->ShowHotKeysOption = 1;
+    w->HG_ListaMultiPartidosClick(0);
+
+    const RichTreeNode *rootA = w->TreeView_Equipo1->Items()->GetFirstNode();
+    ASSERT_NE(rootA, nullptr);
+    EXPECT_TRUE(rootA->Bold());
+    EXPECT_EQ(rootA->ImageIndex(), 10);
+    EXPECT_EQ(rootA->SelectedIndex(), 1);
+    EXPECT_EQ(w->TreeView_Equipo2->Items()->GetFirstNode()->SelectedIndex(), 2);
+    ASSERT_EQ(rootA->Count(), 2);
+    EXPECT_EQ(rootA->Item(1)->ImageIndex(), 152);   // empty picture fields take the defaults
+    EXPECT_EQ(rootA->Item(1)->SelectedIndex(), 154);
+
+    // Variables: a hot key shows its Ref as the state image; hints by group.
+    const RichTreeNode *attack = w->TreeViewVariables_G1->Items()->GetFirstNode();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_TRUE(attack->Bold());
+    EXPECT_EQ(attack->StateIndex(), -1);
+    ASSERT_EQ(attack->Count(), 1);
+    EXPECT_EQ(attack->Item(0)->StateIndex(), 2);
+    EXPECT_EQ(attack->Item(0)->Data(), 2);
+    EXPECT_EQ(w->TreeViewVariables_G1->StateImages(), &Form2->ImageList_TeclasRapidas);
+    EXPECT_EQ(w->BtnVariables_G1->toolTip(), "Ataque");
+    EXPECT_EQ(w->TreeViewVariables_G1->toolTip(), "Fases de ataque");
+    EXPECT_EQ(w->TreeViewVariables_G1->Items()->Count(), 2);   // match 1's variable stays out
+
+    // The sheet: a goal for A, a yellow card for Pedro (B), a red one for Juan (A).
+    TextTable &sheet = Form_Datos->HG_ActaDigital;
+    const int kick = sheet.FindRow(0, "0");
+    sheet.InsertRow(kick + 1);
+    sheet.SetRow(kick + 1, {"0", "1", "10", "10", "20", "1", "", "113", "113", "ATS"});
+    sheet.InsertRow(kick + 2);
+    sheet.SetRow(kick + 2, {"0", "2", "20", "20", "30", "", "", "158", "158", "RNO --> [4] Pedro", "", "", "",
+                            "[4] Pedro"});
+    sheet.InsertRow(kick + 3);
+    sheet.SetRow(kick + 3, {"0", "3", "30", "30", "40", "", "", "162", "162", "ATS --> [1] Luis", "", "",
+                            "[1] Luis"});
+
+    w->HG_ActaDigitalClick(kick);
+    EXPECT_EQ(w->PanelJ1_Puntos_P->text(), "0");
+    w->HG_ActaDigitalClick(kick + 2);
+    EXPECT_EQ(w->PanelJ1_Puntos_P->text(), "1");
+    const RichTreeNode *pedro = w->TreeView_Equipo2->Items()->GetFirstNode()->Item(0);
+    EXPECT_EQ(pedro->Text(), "[4] Pedro");
+    EXPECT_EQ(pedro->ImageIndex(), 158);
+    EXPECT_EQ(pedro->SelectedIndex(), 161);
+    EXPECT_EQ(w->TreeView_Equipo1->Items()->GetFirstNode()->Item(0)->Text(), "[1] Luis");   // not yet sent off
+
+    w->HG_ActaDigitalClick(kick + 3);
+    const RichTreeNode *a = w->TreeView_Equipo1->Items()->GetFirstNode();
+    EXPECT_EQ(a->Item(0)->Text(), "[9] Juan");
+    EXPECT_EQ(a->Item(1)->Text(), "[1] Luis");
+    EXPECT_EQ(a->Item(1)->ImageIndex(), 162);
+    EXPECT_EQ(a->Item(1)->SelectedIndex(), 164);
+    Form2->ShowHotKeysOption = 0;
+}
+
+TEST(LumoMatches, AMovedVideoIsChosenAgainOpenedAndMarkedForSaving)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const QString sample = t.Matches().Cell(9, 0);
+    t.Matches().SetCell(9, 0, "/nowhere/partido.mp4");
+    w->VG_Partido0->ClosePlayer();
+
+    {
+        // Cancelled: nothing changes.
+        ScriptedMessages boxes;
+        ScriptedDialogs dialogs;
+        w->HG_ListaMultiPartidosClick(0);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1021] + " " + LangText[1022] + "partido.mp4).");
+        EXPECT_EQ(boxes.asked[0].title, LangText[1120]);
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(dialogs.asked[0].title, LangText[2014]);
+        EXPECT_EQ(QDir(dialogs.asked[0].initialDir), QDir(t.place.Folder() + "Video_DataBase"));
+        EXPECT_TRUE(dialogs.asked[0].fileName.isEmpty());
+        EXPECT_EQ(t.Matches().Cell(9, 0), "/nowhere/partido.mp4");
+        EXPECT_TRUE(t.Matches().Cell(40, 0).isEmpty());
+    }
+    ScriptedMessages boxes;
+    ScriptedDialogs dialogs;
+    dialogs.answers << ScriptedDialogs::File(sample);
+    w->HG_ListaMultiPartidosClick(0);
+    EXPECT_EQ(t.Matches().Cell(9, 0), sample);
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+    EXPECT_EQ(w->VG_Partido0->PlayerFileName(), sample);
+    EXPECT_GT(w->VG_Partido0->PlayerFrameCount(), 0);
+    EXPECT_EQ(w->VG_Partido0->PlayerFramePosition(), 1);   // the first half's start
+}
+
+namespace {
+QString Picture(const QString &path, Qt::GlobalColor colour)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "BMP");
+    return path;
+}
+} // namespace
+
+TEST(LumoMatches, CrestsLandInTheTeamsFolderAndItsRivalFile)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.SetCell(TableStore::TeamName, 2, "Rival Norte");
+    teams.SetCell(TableStore::TeamLoaded, 2, "SI");
+    const QString folder = t.place.RivalFolder("Rival Norte");
+    ScriptedMessages boxes;
+    ScriptedDialogs dialogs;
+
+    // A picture from elsewhere is copied over an older one of that name.
+    Picture(folder + "escudo.bmp", Qt::blue);
+    dialogs.answers << ScriptedDialogs::File(Picture(t.home.File("fuera/escudo.bmp"), Qt::red));
+    w->Image_Escudo_EB->clicked();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, DialogKind::OpenPicture);
+    EXPECT_EQ(QDir(dialogs.asked[0].initialDir), QDir(folder));
+    EXPECT_EQ(QDir::cleanPath(t.Matches().Cell(37, 0)), QDir::cleanPath(folder + "escudo.bmp"));
+    EXPECT_EQ(QImage(folder + "escudo.bmp").pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+    EXPECT_EQ(teams.Cell(TableStore::TeamCrest, 2), t.Matches().Cell(37, 0));
+    EXPECT_TRUE(QFileInfo(t.place.RivalFilePath("Rival Norte")).isFile());
+    EXPECT_TRUE(teams.Cell(TableStore::TeamModified, 2).isEmpty());   // written
+    EXPECT_FALSE(w->Image_Escudo_EB->pixmap().isNull());
+    EXPECT_TRUE(boxes.asked.isEmpty());
+
+    // The same file again, from inside the folder: recorded without a copy,
+    // and the dialog starts where the crest lies.
+    dialogs.answers << ScriptedDialogs::File(folder + "escudo.bmp");
+    w->Image_Escudo_EB->clicked();
+    EXPECT_EQ(QDir(dialogs.asked[1].initialDir), QDir(folder));
+    EXPECT_EQ(QDir::cleanPath(t.Matches().Cell(37, 0)), QDir::cleanPath(folder + "escudo.bmp"));
+    EXPECT_TRUE(boxes.asked.isEmpty());
+
+    // A team without a row in the teams table: the match row only.
+    t.Matches().SetCell(1, 0, "Desconocido");
+    dialogs.answers << ScriptedDialogs::File(t.home.File("fuera/escudo.bmp"));
+    w->Image_Escudo_EA->clicked();
+    EXPECT_EQ(QDir::cleanPath(t.Matches().Cell(36, 0)),
+              QDir::cleanPath(t.place.RivalFolder("Desconocido") + "escudo.bmp"));
+    EXPECT_FALSE(QFileInfo(t.place.RivalFilePath("Desconocido")).exists());
+
+    // A picture that cannot be read: box 1049, nothing recorded.
+    t.Matches().SetCell(1, 0, "Atletico Sur");
+    const QString before = t.Matches().Cell(36, 0);
+    dialogs.answers << ScriptedDialogs::File(t.home.File("fuera/no_existe.bmp"));
+    w->Image_Escudo_EA->clicked();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
+    EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
+    EXPECT_EQ(t.Matches().Cell(36, 0), before);
+}
+
+TEST(LumoMatches, LogoAndColourOfTheCompetition)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    competitions.SetRow(1, {"0", "Liga", "clRed", ""});
+    competitions.Tag = 0;
+    t.Matches().SetCell(5, 0, "");
+    w->HG_ListaMultiPartidosClick(0);
+    ScriptedDialogs dialogs;
+    {
+        // No competition: asked first; cancelled, nothing else happens.
+        ScriptedMessages boxes(QMessageBox::Cancel);
+        w->Image_InfoRap_Logo->clicked();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
+        EXPECT_TRUE(dialogs.asked.isEmpty());
+    }
+
+    t.Matches().SetCell(5, 0, "Liga");
+    w->HG_ListaMultiPartidosClick(0);
+    EXPECT_EQ(w->Panel_TipoCompetic->toolTip(), "Liga");
+    // The colour dialog cancelled changes nothing.
+    w->Panel_TipoCompetic->clicked();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].color, QColor(Qt::red));
+    EXPECT_EQ(competitions.Cell(2, 1), "clRed");
+    EXPECT_EQ(competitions.Tag, 0);
+    dialogs.answers << ScriptedDialogs::Colour(QColor(0, 0, 255));
+    w->Panel_TipoCompetic->clicked();
+    EXPECT_EQ(competitions.Cell(2, 1), "clBlue");
+
+    // A logo is copied into the team-season folder and recorded.
+    dialogs.answers << ScriptedDialogs::File(Picture(t.home.File("fuera/logo.bmp"), Qt::green));
+    w->Image_InfoRap_Logo->clicked();
+    EXPECT_EQ(QDir::cleanPath(competitions.Cell(3, 1)), QDir::cleanPath(t.place.Folder() + "logo.bmp"));
+    EXPECT_TRUE(QFileInfo(t.place.Folder() + "logo.bmp").isFile());
+    EXPECT_EQ(competitions.Tag, 1);
+}

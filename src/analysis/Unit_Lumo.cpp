@@ -442,7 +442,9 @@ void TForm_Lumo::LayoutPanelInsides()
     Label_TiempoPosesion->setGeometry(0, 0, 60, scoreHeight - 4);
     const QRect picture(body.x(), body.y(), body.width(), body.height() - scoreHeight);
     PanelVideoPartido->setGeometry(QRect(PanelPartido->mapTo(PanelLumo, picture.topLeft()), picture.size()));
-    VG_Partido0->setGeometry(0, 0, picture.width(), picture.height());
+    // Every match's player fills the picture; only the current one is shown.
+    for (TVideoEngine *player : PanelVideoPartido->findChildren<TVideoEngine *>(Qt::FindDirectChildrenOnly))
+        player->setGeometry(0, 0, picture.width(), picture.height());
     PanelVideoPartido->raise();
 
     // Tagging buttons: start and end side by side.

@@ -3,6 +3,7 @@
 #include "analysis/Unit_Lumo.h"
 
 #include "analysis/Unit_LumoParts.h"
+#include "widgets/WindowParts.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/MessageBoxes.h"
@@ -35,10 +36,6 @@ struct Finally {
 template <class F>
 Finally(F) -> Finally<F>;
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The confirmation text of a deletion by the event's type.
 int DeleteQuestion(const QString &type)
@@ -252,7 +249,7 @@ void TForm_Lumo::DeleteAllEvents()
 {
     if (!Form_Datos)
         return;
-    WaitCursor wait;
+    BusyCursor wait;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
         lock.emplace(Form2->RedrawLockOwner, 61, this);

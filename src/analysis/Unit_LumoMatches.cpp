@@ -7,6 +7,7 @@
 
 #include "analysis/OpenMatches.h"
 #include "analysis/Unit_LumoParts.h"
+#include "widgets/WindowParts.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "formats/Colors.h"
@@ -40,10 +41,6 @@ using namespace LumoParts;
 using namespace EventCol;
 
 namespace {
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void Paint(QWidget *w, const QColor &background, const QColor &text = QColor())
 {
@@ -199,7 +196,7 @@ void TForm_Lumo::PlaceCommentMemo()
 
 void TForm_Lumo::HG_ListaMultiPartidosClick(int matchRow)
 {
-    WaitCursor wait;
+    BusyCursor wait;
     if (SavingAnalysis || !Form2 || !Form_Datos)
         return;
     TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
@@ -258,7 +255,7 @@ void TForm_Lumo::LoadMatchIntoView()
     const int ref = matches.Cell(0, row).toInt(&refOk);
     if (!refOk || ref < 0)
         return;
-    WaitCursor wait;
+    BusyCursor wait;
     const auto cell = [&](int col) { return matches.Cell(col, row); };
 
     // 1. Rate and periods.
@@ -338,6 +335,7 @@ void TForm_Lumo::LoadMatchIntoView()
             FileDialog *open = Form2->DlgOpen;
             open->FileName.clear();
             open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
+            QDir().mkpath(open->InitialDir);
             open->Title = LangText[2014];
             open->Filter = kVideoFilter;
             open->FilterIndex = 1;
@@ -364,6 +362,7 @@ void TForm_Lumo::LoadMatchIntoView()
         if (CurrentPlayer->PlayerFrameRate() > 0 && (frame == 0 || frame == 1))
             CurrentPlayer->SetPlayerFramePosition(PeriodFrames[1] < 1 ? 0 : PeriodFrames[1]);
         UpdateTimelinePositionMarker(1);
+        CurrentPlayer->setGeometry(0, 0, PanelVideoPartido->width(), PanelVideoPartido->height());
         CurrentPlayer->show();
         CurrentPlayer->raise();
         if (QWidget *transport = findChild<QWidget *>(QStringLiteral("PanelPlayPartido")))
@@ -413,7 +412,6 @@ bool TForm_Lumo::FillTeamTree(TrcTreeView *tree, const QString &column, int sele
         player->SetSelectedIndex(ok ? selected : selectedDefault);
     }
     SetTreeNodeBold(root, true);
-    tree->FullExpand();
     return true;
 }
 
@@ -431,10 +429,12 @@ void TForm_Lumo::FillTeamTrees()
         TForm_Lumo *w;
         ~Resume()
         {
-            w->TreeView_Equipo1->EndUpdate();
-            w->TreeView_Equipo2->EndUpdate();
-            w->TreeView_Equipo1->viewport()->update();
-            w->TreeView_Equipo2->viewport()->update();
+            // Expanded once the views know the new nodes.
+            for (TrcTreeView *t : {w->TreeView_Equipo1, w->TreeView_Equipo2}) {
+                t->EndUpdate();
+                t->FullExpand();
+                t->viewport()->update();
+            }
         }
     } resume{this};
     FillTeamTree(TreeView_Equipo1, m.Cell(27, row), 154, 1);
@@ -513,7 +513,6 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
             const QString cell = row >= 0 ? m.Cell(41 + g, row) : QString();
             groups[g]->setToolTip(GroupName(cell));
             trees[g]->setToolTip(GroupDescription(cell));
-            trees[g]->FullExpand();
         }
     } catch (const std::exception &e) {
         QApplication::beep();
@@ -523,8 +522,10 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
         }
         WriteLog(QStringLiteral("Exception: CVAR2777 ") + QString::fromLocal8Bit(e.what()));
     }
-    for (TrcTreeView *t : trees)
+    for (TrcTreeView *t : trees) {
         t->EndUpdate();
+        t->FullExpand();
+    }
 }
 
 // ---------------------------------------------------------------- score and sheet
@@ -715,6 +716,7 @@ void TForm_Lumo::FormActivate()
     if (Form2) {
         LabelTitulo01FormLumo->setText(Form2->LabelTitulo01->text());
         LabelTitulo01FormLumo->setStyleSheet(Form2->LabelTitulo01->styleSheet() + QStringLiteral("padding-left:6px;"));
+        LayoutPanelInsides();
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVariant>
 
+#include "widgets/WindowParts.h"
+
 namespace LumoParts {
 // Every panel header is a flat strip of this height at the top of its panel.
 inline constexpr int kHeaderHeight = 17;
@@ -61,14 +63,7 @@ inline QToolButton *MakeButton(QWidget *parent, const char *name, const QString 
     return b;
 }
 
-// The controls' free integer, as the windows keep it.
-inline int TagOf(const QObject *o)
-{
-    return o ? o->property("Tag").toInt() : 0;
-}
-inline void SetTag(QObject *o, int tag)
-{
-    if (o)
-        o->setProperty("Tag", tag);
-}
+// The controls' free integer: TagOf and SetTag of widgets/WindowParts.h.
+using ::SetTag;
+using ::TagOf;
 } // namespace LumoParts

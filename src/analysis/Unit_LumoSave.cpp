@@ -5,6 +5,7 @@
 
 #include "analysis/AnalysisRecord.h"
 #include "analysis/Unit_LumoParts.h"
+#include "widgets/WindowParts.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "options/UnitOptions.h"
@@ -30,10 +31,6 @@
 using namespace LumoParts;
 
 namespace {
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The folders of the open team-season and of the current analysis.
 void MakeAnalysisFolders(const TeamSeasonPlace &place)
@@ -62,7 +59,7 @@ void CloseOpenWindows()
 
 void TForm_Lumo::BuildAnalysisFileText(int matchRow)
 {
-    WaitCursor wait;
+    BusyCursor wait;
     Form_Datos->MemoEventos =
         ::BuildAnalysisFileText(*Form_Datos, HyperGrid_Eventos, matchRow, QDateTime::currentDateTime());
 }
@@ -93,7 +90,7 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
     if (button != Qt::LeftButton)
         return;
 
-    WaitCursor wait;
+    BusyCursor wait;
     TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
     for (int r = 0; r < matches.RowCount(); ++r) {
         if (matches.Cell(TableStore::MatchUnsaved, r) != QLatin1String("1"))
@@ -212,7 +209,7 @@ void TForm_Lumo::Btn_AplicLumo_Nuevo2Click()
         return;
     Form2->ConfigMode = 0;
     {
-        WaitCursor wait;
+        BusyCursor wait;
         std::unique_ptr<TFormConfig> setup(new TFormConfig(this));
         QApplication::restoreOverrideCursor();
         setup->exec();

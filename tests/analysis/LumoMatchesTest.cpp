@@ -184,6 +184,7 @@ TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
     const RichTreeNode *rootA = w->TreeView_Equipo1->Items()->GetFirstNode();
     ASSERT_NE(rootA, nullptr);
     EXPECT_TRUE(rootA->Bold());
+    EXPECT_TRUE(w->TreeView_Equipo1->IsExpanded(rootA));
     EXPECT_EQ(rootA->ImageIndex(), 10);
     EXPECT_EQ(rootA->SelectedIndex(), 1);
     EXPECT_EQ(w->TreeView_Equipo2->Items()->GetFirstNode()->SelectedIndex(), 2);
@@ -195,6 +196,7 @@ TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
     const RichTreeNode *attack = w->TreeViewVariables_G1->Items()->GetFirstNode();
     ASSERT_NE(attack, nullptr);
     EXPECT_TRUE(attack->Bold());
+    EXPECT_TRUE(w->TreeViewVariables_G1->IsExpanded(attack));
     EXPECT_EQ(attack->StateIndex(), -1);
     ASSERT_EQ(attack->Count(), 1);
     EXPECT_EQ(attack->Item(0)->StateIndex(), 2);

@@ -1,0 +1,234 @@
+#include "setup/VariableSet.h"
+
+#include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
+#include "platform/Cp1252.h"
+
+#include <QColor>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+const QStringList kColumnTitles = {"Ref", "Grupo", "Text", "AbsoluteIndex", "Level", "Index", "ImageIndex",
+                                   "Seg_Antes", "Seg_Despues", "Observac", "NCorto", "REF_Match", "Tecla", "Color"};
+
+int IntOr(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// Writes the nodes of one tree in display order.
+void WriteNodes(const VariableSet &set, const std::vector<VariableNode> &nodes, int level, int &absolute,
+                QStringList &out)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const VariableNode &node = nodes[i];
+        const int row = node.Ref > 0 ? set.RowOf(node.Ref) : -1;
+        if (row < 0) {
+            out << QString(12, u';');
+        } else {
+            const auto cell = [&](int col) { return set.Grid.Cell(col, row); };
+            out << JoinRecord({cell(VariableColumn::Text), QString::number(absolute), QString::number(level),
+                               QString::number(i), cell(VariableColumn::ImageIndex),
+                               cell(VariableColumn::SecondsBefore), cell(VariableColumn::SecondsAfter),
+                               cell(VariableColumn::Description), cell(VariableColumn::ShortName),
+                               cell(VariableColumn::MatchRef), cell(VariableColumn::HotKey),
+                               cell(VariableColumn::Colour)});
+        }
+        ++absolute;
+        WriteNodes(set, node.Children, level + 1, absolute, out);
+    }
+}
+} // namespace
+
+VariableSet::VariableSet() : Grid(VariableColumn::Count, kVariableGridRows)
+{
+    Clear();
+}
+
+void VariableSet::Clear()
+{
+    for (VariableGroup &g : Groups)
+        g = VariableGroup{};
+    Grid.Clear(kVariableGridRows);
+    Grid.ColumnTitles = kColumnTitles;
+    Grid.SetRow(0, kColumnTitles);
+    Grid.SetCurrentRow(1);
+}
+
+QStringList VariableSet::Text() const
+{
+    QStringList out{kVariablesSectionTag};
+    for (int g = 0; g < kVariableGroups; ++g) {
+        const VariableGroup &group = Groups[size_t(g)];
+        out << QStringLiteral("::GRUPO%1::%2;%3").arg(g + 1).arg(group.Name, group.Description);
+        int absolute = 0;
+        WriteNodes(*this, group.Roots, 0, absolute, out);
+    }
+    return out;
+}
+
+bool VariableSet::Read(const QStringList &lines, int matchRef)
+{
+    Clear();
+    const int tag = lines.indexOf(kVariablesSectionTag);
+    if (tag < 0 || tag == lines.size() - 1)
+        return false;
+    int group = -1;
+    // The node made last at each level, per group: a parent is never taken
+    // from another group's tree.
+    // Each is the path (child indexes from the root) of that node.
+    std::array<std::array<std::vector<size_t>, kVariableMaxLevel + 1>, kVariableGroups> lastPath{};
+    std::array<std::vector<size_t>, kVariableMaxLevel + 1> *paths = nullptr;
+    static const QRegularExpression header(QStringLiteral("^::GRUPO([1-5])::"));
+    for (int i = tag + 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(u'#'))
+            break;
+        if (const auto m = header.match(line.left(10)); m.hasMatch()) {
+            group = m.captured(1).toInt() - 1;
+            paths = &lastPath[size_t(group)];
+            VariableGroup &g = Groups[size_t(group)];
+            const int semi = line.indexOf(u';');
+            if (g.Name.isEmpty()) {
+                g.Name = semi >= 0 ? line.mid(10, semi - 10) : line.mid(10);
+                g.Description = semi >= 0 ? line.mid(semi + 1) : QString();
+            }
+            if (g.Description.isEmpty() && semi >= 0)
+                g.Description = line.mid(semi + 1);
+            continue;
+        }
+        if (group < 0)
+            continue;
+        const QStringList f = SplitRecord(line);
+        const auto field = [&f](int k) { return k <= f.size() ? f[k - 1] : QString(); };
+        const int level = IntOr(field(3), -1);
+        if (level < 0 || level > kVariableMaxLevel)
+            continue;
+        VariableGroup &g = Groups[size_t(group)];
+        // Where the node goes: under the node made last one level up in this
+        // group, else (no such parent) at the top.
+        std::vector<VariableNode> *siblings = &g.Roots;
+        std::vector<size_t> path;
+        int depth = 0;
+        if (level > 0 && !(*paths)[size_t(level - 1)].empty()) {
+            path = (*paths)[size_t(level - 1)];
+            for (size_t k : path)
+                siblings = &(*siblings)[k].Children;
+            depth = level;
+        }
+        VariableNode node;
+        node.Text = field(1);
+        node.Bold = depth == 0;
+        siblings->push_back(node);
+        path.push_back(siblings->size() - 1);
+        (*paths)[size_t(depth)] = path;
+        VariableNode &made = siblings->back();
+
+        const int image = IntOr(field(5), -1);
+        bool isNumber = false;
+        field(5).trimmed().toInt(&isNumber);
+        if (!isNumber || image == -1)
+            continue;
+        made.Image = image;
+        const int ref = NextRef();
+        const int row = FreeRow();
+        made.Ref = ref;
+        if (!field(11).isEmpty())
+            made.StateImage = ref;
+        // Place in the tree as it stands now.
+        int absolute = 0;
+        std::function<bool(const std::vector<VariableNode> &)> count = [&](const std::vector<VariableNode> &nodes) {
+            for (const VariableNode &n : nodes) {
+                if (&n == &made)
+                    return true;
+                ++absolute;
+                if (count(n.Children))
+                    return true;
+            }
+            return false;
+        };
+        count(g.Roots);
+        const QString colour = field(12).isEmpty() ? QStringLiteral("clWhite") : field(12);
+        Grid.SetRow(row, {QString::number(ref), QString::number(group + 1), made.Text, QString::number(absolute),
+                          QString::number(depth), QString::number(siblings->size() - 1), QString::number(image),
+                          QString::number(IntOr(field(6), 10)), QString::number(IntOr(field(7), 3)), field(8),
+                          field(9), QString::number(matchRef), field(11), colour});
+    }
+    return true;
+}
+
+int VariableSet::RowOf(int ref) const
+{
+    const QString key = QString::number(ref);
+    for (int r = 1; r < Grid.RowCount() && !Grid.Cell(VariableColumn::Ref, r).isEmpty(); ++r)
+        if (Grid.Cell(VariableColumn::Ref, r) == key)
+            return r;
+    return -1;
+}
+
+int VariableSet::FreeRow()
+{
+    int r = 1;
+    while (r < Grid.RowCount() && IntOr(Grid.Cell(VariableColumn::Ref, r), 0) > 0)
+        ++r;
+    if (r >= Grid.RowCount())
+        Grid.SetRowCount(Grid.RowCount() + kVariableGridRows);
+    return r;
+}
+
+int VariableSet::NextRef() const
+{
+    int largest = 0;
+    for (int r = 1; r < Grid.RowCount(); ++r) {
+        const int ref = IntOr(Grid.Cell(VariableColumn::Ref, r), 0);
+        if (ref <= 0)
+            break;
+        largest = std::max(largest, ref);
+    }
+    return largest + 1;
+}
+
+int VariableSet::HotKeyOwner(const QString &key, int exceptRow) const
+{
+    if (key.isEmpty())
+        return -1;
+    for (int r = 1; r < Grid.RowCount(); ++r)
+        if (r != exceptRow && Grid.Cell(VariableColumn::HotKey, r) == key)
+            return r;
+    return -1;
+}
+
+bool BadgeTextIsBlack(const QColor &colour)
+{
+    return 2 * colour.red() + 5 * colour.green() + colour.blue() > 1023;
+}
+
+bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    for (const char *tag : {"#VER#", "#TIPO ANALISIS#", "#VARIABLES/CATEGORIAS#"})
+        if (bytes.contains(tag)) {
+            *lines = FromCp1252(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+            if (!lines->isEmpty() && lines->last().isEmpty())
+                lines->removeLast();
+            return true;
+        }
+    return ReadEncryptedTextFile(path, lines, error);
+}
+
+bool WriteVariablesFile(const QString &path, const VariableSet &set, QString *error)
+{
+    return WriteEncryptedTextFile(path, set.Text(), error);
+}

@@ -175,6 +175,23 @@ void TeamSeasonText::ClearRecords(QStringView sectionTag)
     Lines = std::move(out);
 }
 
+int TeamSeasonText::DayFixtureLine(const QString &date) const
+{
+    const QString day = TrimBlanks(date);
+    if (day.isEmpty())
+        return -1;
+    // Fixtures lie after the header; a section written twice reads as one.
+    bool inSection = false;
+    for (int i = kHeaderLines - 1; i < Lines.size(); ++i) {
+        const QString &line = Lines[i];
+        if (IsTagLine(line))
+            inSection = IsSectionLine(line, CALEND);
+        else if (inSection && TrimBlanks(RecordField(line, 1)) == day)
+            return i;
+    }
+    return -1;
+}
+
 bool TeamSeasonText::LooksLikeTeamSeason() const
 {
     return FindHeaderLine(Lines, LUMOS) >= 0;

@@ -86,6 +86,11 @@ public:
     bool ReplaceRecords(QStringView sectionTag, const QStringList &records);
     // Removes the records of every section with the tag, however many.
     void ClearRecords(QStringView sectionTag);
+    // The line (index into Lines) of a day's fixture: the first #CALEND#
+    // record after the header whose date field (field 1) is `date`
+    // ("dd/mm/yyyy"); -1 when the day has none. A record that only mentions
+    // the date elsewhere, in its observations say, is never the day's.
+    int DayFixtureLine(const QString &date) const;
     // True when the text has the access-key header line, which every
     // team-season text has from its creation on.
     bool LooksLikeTeamSeason() const;

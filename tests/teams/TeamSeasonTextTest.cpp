@@ -436,3 +436,28 @@ TEST_F(TeamSeasonFile, RepeatedSectionsReadAndWriteAsOne)
     TableStore store;
     EXPECT_EQ(ParseTeamSeasonData(text, 1, store, ts.place).start, QDate(2026, 8, 1));
 }
+
+// The day's fixture is the record dated that day, never one that only
+// mentions the date; fixtures are sought after the header, in every copy of
+// the section.
+TEST_F(TeamSeasonFile, DayFixtureIsTheRecordDatedThatDay)
+{
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(ts.dataRoot);
+    const int cal = text.Lines.indexOf("#CALEND#");
+    ASSERT_GT(cal, 19);
+    text.Lines.insert(cal + 1, "14/03/2027;0;Liga;Atletico Sur;Union;2-1;0;0;$;");
+    text.Lines.insert(cal + 1, "07/03/2027;0;Liga;Union;Atletico Sur;;0;0;Aplazado al 14/03/2027$;");
+    text.Lines.append("#CALEND#");
+    text.Lines.append("21/03/2027;0;Copa;Atletico Sur;Norte;;0;0;$;");
+    text.Lines[5] = "#FIN#28/03/2027"; // a header value is no fixture
+    const struct { const char *date; int line; } cases[] = {
+        {"14/03/2027", cal + 2}, {"07/03/2027", cal + 1}, {"21/03/2027", int(text.Lines.size()) - 1},
+        {"28/03/2027", -1},      {"01/01/2027", -1},      {"", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(text.DayFixtureLine(c.date), c.line) << c.date;
+    TeamSeasonText shortText;
+    shortText.Lines = QStringList{"#CALEND#", "14/03/2027;0;Liga;A;B;;0;0;$;"};
+    EXPECT_EQ(shortText.DayFixtureLine("14/03/2027"), -1) << "a text without its header holds no fixtures";
+}

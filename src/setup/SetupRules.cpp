@@ -104,3 +104,35 @@ bool IsDescriptionCharacter(QChar c)
 {
     return c != u';' && c != u'#' && c != u'$';
 }
+
+int CountryIndexOf(const QStringList &countries, const QString &country)
+{
+    const QString code = country.left(3).toUpper();
+    if (code.size() < 3)
+        return 0;
+    for (int i = 1; i < countries.size(); ++i)
+        if (countries[i].left(3).toUpper() == code)
+            return i;
+    return 0;
+}
+
+QString CountryCodeOf(const QString &entry)
+{
+    return entry.left(3);
+}
+
+QString CountryNameOf(const QString &entry)
+{
+    return entry.mid(6);
+}
+
+bool IsShortNameCharacter(QChar c)
+{
+    static const QString refused = QStringLiteral(".:/\\*<>#|^?¿!¡\";");
+    return !refused.contains(c);
+}
+
+bool IsTeamNoteCharacter(QChar c)
+{
+    return c != u';' && c != u'&' && c != u'#' && c != u'$';
+}

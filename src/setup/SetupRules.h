@@ -2,6 +2,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 
@@ -61,3 +62,19 @@ bool IsObservationCharacter(QChar c);
 // Place, author and organisation, written as fields of the match's record
 // line: anything but the record separators ";", "#" and "$".
 bool IsDescriptionCharacter(QChar c);
+
+// ---- Match teams
+
+// The entry of the country list (entries "AFG - Afganistán", from index 1)
+// whose first three letters equal the first three of `country` without
+// regard to case; 0 when none does (a text of fewer than three letters
+// matches none).
+int CountryIndexOf(const QStringList &countries, const QString &country);
+// The parts of a country entry: its three-letter code and its name (the
+// entry from its seventh character).
+QString CountryCodeOf(const QString &entry);
+QString CountryNameOf(const QString &entry);
+// Short names of the teams refuse . : / \ * < > # | ^ ? ¿ ! ¡ " and ;.
+bool IsShortNameCharacter(QChar c);
+// A team's observations for the match: anything but ";", "&", "#" and "$".
+bool IsTeamNoteCharacter(QChar c);

@@ -12,6 +12,8 @@ class ClickLabel;
 class ColorDialog;
 class QAbstractButton;
 class QCalendarWidget;
+class QMenu;
+class QTreeWidgetItem;
 class FileDialog;
 class QCheckBox;
 class QComboBox;
@@ -43,6 +45,11 @@ class TVideoEngine;
 //                           file block and the team blocks' names
 //   UnitConfigCalendar.cpp  the date calendar shared by the match-data page,
 //                           the browser's filter and the new-report page
+//   UnitConfigTeams.cpp     the two sides: choosing or creating a team, its
+//                           colour, crest, short name and flag; the teams
+//                           page's side switch and observations
+//   UnitConfigLineups.cpp   the teams page's layout, the call-up and squad
+//                           trees and the moves of players, the country chooser
 //   UnitConfigVideo.cpp     preview player, seek bar, transport, the video
 //                           page (file, properties, picture and sound)
 //   UnitConfigTimes.cpp     the times page: period marks, caption, graph
@@ -123,6 +130,48 @@ public:
     void Label_EquipoVisitanteClick();
     // Sets the team as the home (1) or away (2) side of the match.
     void SelectMatchTeam(const QString &team, int side);
+
+    // ---- Match teams (UnitConfigTeams.cpp) ------------------------------------------
+    // Sides are 1 home and 2 away on the match-data page.
+    // Leaving a team combo: the typed name committed, a new team created.
+    void CommitTeamName(int side);
+    // Enter in a team combo.
+    void TeamComboEnterKey(int side);
+    // A team combo emptied by the user: the side back to its defaults.
+    void TeamComboEmptied(int side);
+    void Panel2_EquipoLocalClick();
+    void Label_NombreCorto_EAClick();
+    void Label_NombreCorto_EBClick();
+    void Color_EAClick();
+    void Color_EBClick();
+    void Image_Escud_EAMouseDown();
+    void Image_Escud_EBMouseDown();
+    void Image_Bandera_EAClick();
+    void Image_Bandera_EBClick();
+    // The teams page (page 4).
+    void Btn_EquipoAClick();
+    void Btn_EquipoBClick();
+    void Btn_ObservacionesClick();
+    void Lab_NCorto_EquipoABClick();
+    void PanelColor_EquipoABClick();
+    void Image_Escudo_EABMouseDown();
+    void Image_IconoEquipoABClick();
+    // The country chooser: a country taken (double click, Enter).
+    void TreeView_BanderasDblClick();
+    void TreeView_BanderasExit();
+
+    // ---- Call-up and squad trees (UnitConfigLineups.cpp) -------------------------------
+    // Re-marks a side's call-up (side 0 home, 1 away): 11 starters, then substitutes.
+    void RefreshTeamPlayerIcons(int side);
+    // Moves the selected players to the side's other tree (placeholders stay).
+    void MovePlayers(QTreeWidget *source, QTreeWidget *target);
+    // A drag of `source`'s selection dropped on `target` at `at` (may be null).
+    void DropPlayers(QTreeWidget *source, QTreeWidget *target, QTreeWidgetItem *at);
+    // Delete in a call-up: removes the selected placeholders only.
+    void DeletePlaceholders(QTreeWidget *callUp);
+    void BtnInsertarJugadorClick();
+    // The splitter of a side (0 home, 1 away) dragged to the screen height y.
+    void MoveSplitter(int side, int globalY);
     void Label_MarcadorArchivoClick();
     void Edit_MarcadorChange();
     void Edit_MarcadorExit();
@@ -250,7 +299,7 @@ public:
     QLabel *Panel2_EquipoLocal, *Panel2_EquipoVisitante; // hints: the country codes
     ClickLabel *Label_EquipoLocal, *Label_EquipoVisitante;
     QComboBox *FCB_ConfigELocal, *FCB_ConfigEVisitante;
-    QLabel *Image_Bandera_EA, *Image_Bandera_EB;
+    ClickLabel *Image_Bandera_EA, *Image_Bandera_EB; // hint: the country's name
     QFrame *Panel_Marcador;
     ClickLabel *Label_MarcadorArchivo;
     QPlainTextEdit *Edit_Marcador; // one line
@@ -289,9 +338,41 @@ public:
     QPushButton *Btn_INI_RefTemp, *Btn_FIN_RefTemp;
     QComboBox *FCB_Ref_PeriodoX;
     QLabel *GraficaPeriodosTiempo_C;
-    // Page 4: the call-up trees.
-    QTreeWidget *TreeView_EquipoA, *TreeView_EquipoB;
-    QPushButton *Btn_RecAlineacion;
+    // Page 1, the sides' colour, crest, short name (the flags and names above).
+    QFrame *Color_EA, *Color_EB;
+    QFrame *PanelEscudo_EA, *PanelEscudo_EB;
+    QLabel *Image_Escud_EA, *Image_Escud_EB; // hint: the crest file
+    ClickLabel *Label_NombreCorto_EA, *Label_NombreCorto_EB;
+    QLineEdit *NomCorto_EA, *NomCorto_EB;
+    // Page 4: the side on show (Panel_Equipo_No's tag: 0 home, 1 away), its
+    // information, the view buttons and each side's call-up and squad trees.
+    QFrame *Panel_Equipo_No;
+    QPushButton *Btn_EquipoA, *Btn_EquipoB;
+    QFrame *PanelTW_EquipoA, *PanelTW_EquipoB;
+    QTreeWidget *TreeView_EquipoA, *TreeView_EquipoB;         // call-ups
+    QTreeWidget *TreeView_EA_Plantilla, *TreeView_EB_Plantilla; // squads
+    QFrame *Separador_EA, *Separador_EB;
+    QToolButton *BtnInsertarJugador;
+    QFrame *Panel_Info_EquipoAB;
+    ClickLabel *Label_Nombre_EquipoAB;
+    ClickLabel *Lab_NCorto_EquipoAB;
+    QLineEdit *EditNombreCortoEquipoAB;
+    QFrame *PanelColor_EquipoAB;
+    QFrame *Panel_Escudo_EA;
+    QLabel *Image_Escudo_EAB;
+    ClickLabel *Image_IconoEquipoAB;
+    QPushButton *Btn_Observaciones, *Btn_RecAlineacion, *Btn_Posicionam; // one down at a time
+    QPlainTextEdit *MemoObsEquipoA, *MemoObsEquipoB;
+    // The country chooser shared by every flag of the window; its tag names
+    // the flag it serves (0 teams page, 1 home, 2 away, 4 the player's).
+    QFrame *Panel_ElegirIconoEquipo;
+    QTreeWidget *TreeView_Banderas;
+    QMenu *PopupMenu_NuevoJug;
+    QTreeWidget *PlayerMenuTree = nullptr; // the tree a player command works on
+    bool AddingPlayer = false;             // a new player is being added: tree selections wait
+    // The players of both sides being set up (the squad table's 15 columns;
+    // row 0 stays empty).
+    TextTable HG_Jug_EquiposConfig{15, 1};
     // Page 5 and the variables editor: file bar, save command, selected variable.
     QFrame *Panel_Archivo_Var;
     QComboBox *FCB_File_Var;
@@ -376,6 +457,11 @@ private:
     void BuildWizard();
     void BuildInfoPage();
     void BuildTeamBlock(int side);
+    void BuildTeamsPage();
+    // The match-data page's side controls and their handlers.
+    void TeamBlockConnections();
+    void BuildCountryChooser();
+    void BuildSideTrees(int side);
     void BuildDateCalendar();
     void BuildVideoPanel();
     void BuildVideoPage();
@@ -429,7 +515,30 @@ private:
     // The file-name label centred in its panel, or cut with its name as hint.
     void PlaceFileNameLabel();
     void TeamComboChange(int side);
-    void TeamComboExit(int side);
+    // The controls of one side (1 home, 2 away) on both pages.
+    struct SideParts {
+        QComboBox *combo;
+        ClickLabel *name;
+        QFrame *colour, *crestPanel;
+        QLabel *crest;
+        ClickLabel *shortLabel;
+        QLineEdit *shortEdit;
+        QLabel *flag, *code; // the country code is the hint of `code`
+        QTreeWidget *callUp, *squad;
+        QFrame *treePanel, *splitter;
+        QPlainTextEdit *notes;
+        QPushButton *button;
+        int matchColumn;     // the name's column of the match row
+        QColor defaultColour;
+    };
+    SideParts Side(int side) const;
+    int CurrentSide() const; // teams page: 0 home, 1 away
+    void ChooseSideColour(int side, bool teamsPage);
+    void ChooseCrest(int side, bool teamsPage);
+    void OpenCountryChooser(int tag);
+    void ShowSideOnTeamsPage(int side);
+    void RefillTeamLists();
+    void LayoutTeamsPage();
     void OpenValueEditor(QWidget *editor);
     // Key presses the team and competition combos refuse.
     bool RefuseComboKey(QEvent *event);

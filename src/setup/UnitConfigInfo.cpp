@@ -84,15 +84,6 @@ ClickLabel *makeValueLabel(QWidget *parent, const char *name, bool bold = false,
     return label;
 }
 
-void setBoxColour(QWidget *box, const QColor &colour)
-{
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, colour);
-    box->setPalette(pal);
-    if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
-        combo->lineEdit()->setPalette(pal);
-}
-
 QComboBox *makeValueCombo(QWidget *parent, const char *name)
 {
     auto *combo = MakeNamed<QComboBox>(parent, name);
@@ -117,22 +108,6 @@ bool editsText(const QKeyEvent *k)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
-// While the picture dialog's choice is applied the analysis window's
-// autosave and keys wait.
-class ModalBoxFlag
-{
-public:
-    ModalBoxFlag()
-    {
-        if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 1;
-    }
-    ~ModalBoxFlag()
-    {
-        if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 0;
-    }
-};
 } // namespace
 
 // ---------------------------------------------------------------- building
@@ -334,11 +309,42 @@ void TFormConfig::BuildTeamBlock(int side)
     block->resize(kWideBlock, kBlockHeight);
     ClickLabel *label = makeValueLabel(block, home ? "Label_EquipoLocal" : "Label_EquipoVisitante", true, 2);
     QComboBox *combo = makeValueCombo(block, home ? "FCB_ConfigELocal" : "FCB_ConfigEVisitante");
-    auto *flag = MakeNamed<QLabel>(block, home ? "Image_Bandera_EA" : "Image_Bandera_EB");
-    const QRect value(kMargin, kValueTop, kWideBlock - 2 * kMargin - 26, kValueHeight);
+    auto *flag = MakeNamed<ClickLabel>(block, home ? "Image_Bandera_EA" : "Image_Bandera_EB");
+    // Crest, name, short name, colour and flag side by side.
+    auto *crestPanel = MakeFlatPanel(block, home ? "PanelEscudo_EA" : "PanelEscudo_EB", Qt::white, kBlockBorder);
+    crestPanel->setGeometry(kMargin, kCaptionHeight + 1, 38, 38);
+    crestPanel->setFocusPolicy(Qt::ClickFocus);
+    auto *crest = MakeNamed<ClickLabel>(crestPanel, home ? "Image_Escud_EA" : "Image_Escud_EB");
+    crest->setGeometry(3, 3, 32, 32);
+    crest->setScaledContents(true);
+    crest->setCursor(Qt::PointingHandCursor);
+    const QRect value(52, kValueTop, 168, kValueHeight);
     label->setGeometry(value);
     combo->setGeometry(value);
-    flag->setGeometry(kWideBlock - kMargin - 18, kValueTop + 8, 16, 11);
+    auto *shortLabel = makeValueLabel(block, home ? "Label_NombreCorto_EA" : "Label_NombreCorto_EB", true, 0);
+    auto *shortEdit = MakeNamed<QLineEdit>(block, home ? "NomCorto_EA" : "NomCorto_EB");
+    for (QWidget *w : {static_cast<QWidget *>(shortLabel), static_cast<QWidget *>(shortEdit)})
+        w->setGeometry(224, kValueTop, 46, kValueHeight);
+    shortEdit->setMaxLength(3);
+    shortEdit->setToolTip(QStringLiteral("Nombre corto asignado al Equipo"));
+    FilterTyping(shortEdit, IsShortNameCharacter, 3);
+    // Upper case as typed.
+    connect(shortEdit, &QLineEdit::textEdited, shortEdit, [shortEdit](const QString &text) {
+        if (text != text.toUpper()) {
+            const int at = shortEdit->cursorPosition();
+            shortEdit->setText(text.toUpper());
+            shortEdit->setCursorPosition(at);
+        }
+    });
+    auto *colour = MakeNamed<QFrame>(block, home ? "Color_EA" : "Color_EB");
+    colour->setGeometry(274, kValueTop + 4, 24, 20);
+    colour->setToolTip(QStringLiteral("Color identificativo"));
+    colour->setCursor(Qt::PointingHandCursor);
+    SetSwatch(colour, home ? QColor(0x00, 0xCE, 0x00) : QColor(Qt::blue));
+    flag->setGeometry(kWideBlock - kMargin - 20, kValueTop + 8, 20, 13);
+    flag->setScaledContents(true);
+    flag->setCursor(Qt::PointingHandCursor);
+    flag->setToolTip(LangText[2172]);
     // International competitions show the flags (see EditCompeticionChange).
     flag->hide();
     // A picked name: typing stays free of an inline completion, whose
@@ -352,6 +358,11 @@ void TFormConfig::BuildTeamBlock(int side)
         Label_EquipoLocal = label;
         FCB_ConfigELocal = combo;
         Image_Bandera_EA = flag;
+        PanelEscudo_EA = crestPanel;
+        Image_Escud_EA = crest;
+        Label_NombreCorto_EA = shortLabel;
+        NomCorto_EA = shortEdit;
+        Color_EA = colour;
         connect(label, &ClickLabel::clicked, this, &TFormConfig::Label_EquipoLocalClick);
         connect(combo, &QComboBox::activated, this, [this] { FCB_ConfigELocalChange(); });
         OnFocusEnter(combo, [this] { FCB_ConfigELocalEnter(); });
@@ -362,6 +373,11 @@ void TFormConfig::BuildTeamBlock(int side)
         Label_EquipoVisitante = label;
         FCB_ConfigEVisitante = combo;
         Image_Bandera_EB = flag;
+        PanelEscudo_EB = crestPanel;
+        Image_Escud_EB = crest;
+        Label_NombreCorto_EB = shortLabel;
+        NomCorto_EB = shortEdit;
+        Color_EB = colour;
         connect(label, &ClickLabel::clicked, this, &TFormConfig::Label_EquipoVisitanteClick);
         connect(combo, &QComboBox::activated, this, [this] { FCB_ConfigEVisitanteChange(); });
         OnFocusEnter(combo, [this] { FCB_ConfigEVisitanteEnter(); });
@@ -488,43 +504,24 @@ void TFormConfig::TeamComboChange(int side)
     SelectMatchTeam(team, side);
 }
 
-void TFormConfig::SelectMatchTeam(const QString &team, int side)
-{
-    // The side's crest, colours, country and call-up come with the teams page.
-    Q_UNUSED(team);
-    Q_UNUSED(side);
-}
-
 void TFormConfig::FCB_ConfigELocalEnter()
 {
-    setBoxColour(FCB_ConfigELocal, kActiveBox);
+    SetBoxColour(FCB_ConfigELocal, kActiveBox);
 }
 
 void TFormConfig::FCB_ConfigEVisitanteEnter()
 {
-    setBoxColour(FCB_ConfigEVisitante, kActiveBox);
+    SetBoxColour(FCB_ConfigEVisitante, kActiveBox);
 }
 
 void TFormConfig::FCB_ConfigELocalExit()
 {
-    TeamComboExit(1);
+    CommitTeamName(1);
 }
 
 void TFormConfig::FCB_ConfigEVisitanteExit()
 {
-    TeamComboExit(2);
-}
-
-void TFormConfig::TeamComboExit(int side)
-{
-    // Leaving takes the picked team once more, so that the file name shows
-    // it; a typed new team (created by the teams page) keeps the combo open.
-    QComboBox *combo = side == 1 ? FCB_ConfigELocal : FCB_ConfigEVisitante;
-    TeamComboChange(side);
-    setBoxColour(combo, kCommittedBox);
-    const QLabel *label = side == 1 ? Label_EquipoLocal : Label_EquipoVisitante;
-    if (!combo->currentText().isEmpty() && combo->currentText() == label->text())
-        combo->hide();
+    CommitTeamName(2);
 }
 
 void TFormConfig::Label_EquipoLocalClick()
@@ -608,7 +605,7 @@ void TFormConfig::Label_CompeticionClick()
 
 void TFormConfig::EditCompeticionEnter()
 {
-    setBoxColour(EditCompeticion, kActiveBox);
+    SetBoxColour(EditCompeticion, kActiveBox);
     if (Form2 && Form_Datos)
         FillCompetitionList(nullptr, EditCompeticion);
     // The list reads sorted; nothing is picked yet.
@@ -619,7 +616,7 @@ void TFormConfig::EditCompeticionEnter()
 
 void TFormConfig::EditCompeticionExit()
 {
-    setBoxColour(EditCompeticion, kCommittedBox);
+    SetBoxColour(EditCompeticion, kCommittedBox);
     if (!EditCompeticion->currentText().isEmpty())
         EditCompeticion->hide();
 }

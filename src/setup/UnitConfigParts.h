@@ -1,7 +1,12 @@
 #pragma once
 // Building blocks shared by the files of the set-up window (one file per page
 // of TFormConfig); nothing outside the window includes this.
+#include "analysis/Unit_Lumo.h"
 #include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
 
 #include <QColor>
 #include <QFrame>
@@ -31,4 +36,44 @@ inline QLabel *MakeCaption(QWidget *parent, const char *name, const QString &tex
     l->setStyleSheet(QStringLiteral("QLabel{background:#5a5a5a; color:white; padding-left:4px;}"));
     return l;
 }
+// A colour panel (a team's colour): painted in the colour, which it keeps
+// as its "Color" property.
+inline void SetSwatch(QWidget *panel, const QColor &colour)
+{
+    panel->setProperty("Color", colour);
+    panel->setStyleSheet(QStringLiteral("QFrame#%1{background:%2; border:1px solid #7a7a7a;}")
+                             .arg(panel->objectName(), colour.name()));
+}
+inline QColor SwatchColour(const QWidget *panel)
+{
+    return panel->property("Color").value<QColor>();
+}
+// The colour of an edit box (of a combo box, its line too).
+inline void SetBoxColour(QWidget *box, const QColor &colour)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, colour);
+    box->setPalette(pal);
+    if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
+        combo->lineEdit()->setPalette(pal);
+}
+
+// While a box is open or a choice is applied, the analysis window's
+// autosave and keys wait; cleared on every way out.
+class ModalBoxFlag
+{
+public:
+    ModalBoxFlag()
+    {
+        if (Form_Lumo)
+            Form_Lumo->ModalBoxOpen = 1;
+    }
+    ~ModalBoxFlag()
+    {
+        if (Form_Lumo)
+            Form_Lumo->ModalBoxOpen = 0;
+    }
+    ModalBoxFlag(const ModalBoxFlag &) = delete;
+    ModalBoxFlag &operator=(const ModalBoxFlag &) = delete;
+};
 } // namespace ConfigParts

@@ -149,26 +149,9 @@ void TFormConfig::BuildWizard()
     BuildInfoPage();
     BuildDateCalendar();
 
-    // Page 4: the two call-up trees and the line-up recovery.
-    TreeView_EquipoA = MakeNamed<QTreeWidget>(PanelConfig_Equipos, "TreeView_EquipoA");
-    TreeView_EquipoB = MakeNamed<QTreeWidget>(PanelConfig_Equipos, "TreeView_EquipoB");
-    for (QTreeWidget *t : {TreeView_EquipoA, TreeView_EquipoB}) {
-        t->setHeaderHidden(true);
-        t->setIconSize(QSize(16, 16));
-    }
-    TreeView_EquipoA->setGeometry(10, 10, 240, kPageHeight - 60);
-    TreeView_EquipoB->setGeometry(kPageWidth - 250, 10, 240, kPageHeight - 60);
-    Btn_RecAlineacion = MakeNamed<QPushButton>(PanelConfig_Equipos, "Btn_RecAlineacion");
-    Btn_RecAlineacion->setGeometry(10, kPageHeight - 42, 240, 30);
-    Btn_RecAlineacion->setAutoDefault(false);
-    Btn_RecAlineacion->setText(LangText[2140]);
-    Btn_RecAlineacion->setToolTip(LangText[2141]);
-    Btn_RecAlineacion->hide();
-    // Recovering an earlier line-up comes with the line-up recovery.
-    connect(Btn_RecAlineacion, &QPushButton::clicked, this, [] {
-        if (Form2)
-            Form2->ShowFeatureUnavailable();
-    });
+    // Page 4: the sides' trees, information and observations.
+    BuildTeamsPage();
+    TeamBlockConnections();
 
     // Page 5 and the variables editor: the file bar over the page, the save
     // command, and the selected variable with its icon.
@@ -260,10 +243,10 @@ void TFormConfig::BtnConfig_TiemposClick()
 void TFormConfig::BtnConfig_EquiposClick()
 {
     WizardPage = 4;
-    // The line-up preview, the side buttons and the page's own preparation
-    // come with the teams page.
+    // The line-up preview comes with the initial positioning.
     if (Form2)
         Form2->BuildTeamMarkerIcons(0);
+    (CurrentSide() == 1 ? Btn_EquipoB : Btn_EquipoA)->click();
     ShowWizardPage();
     LeaveVideoPages();
 }
@@ -318,6 +301,8 @@ void TFormConfig::ShowWizardPage()
             other->hide();
     page->show();
     page->raise();
+    if (WizardPage == 4)
+        LayoutTeamsPage();
     Panel_Archivo_Var->setVisible(WizardPage == 5);
     if (WizardPage == 5)
         Panel_Archivo_Var->raise();

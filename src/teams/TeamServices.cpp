@@ -335,6 +335,12 @@ void TForm2::BuildTeamMarkerIcons(int mode)
     if (mode == 1 && Form_Lumo) {
         a = PanelColour(Form_Lumo->PanelColorJ1_P, green);
         b = PanelColour(Form_Lumo->PanelColorJ2_P, blue);
+    } else if (mode == 0 && Form_Lumo) {
+        // The colours the set-up window chose for its sides.
+        if (Form_Lumo->TeamColors[0].isValid())
+            a = Form_Lumo->TeamColors[0];
+        if (Form_Lumo->TeamColors[1].isValid())
+            b = Form_Lumo->TeamColors[1];
     }
     try {
         for (const TeamMarkerIcon &icon : TeamMarkerIcons(a, b))

@@ -281,6 +281,8 @@ TEST_F(MatchData, EditingNeverRenamesTheFile)
 
 TEST_F(MatchData, FieldsDropWhatTheyRefuseTypedOrPasted)
 {
+    // Leaving the home box with a new name asks to create the team: no.
+    ScriptedMessages boxes(QMessageBox::Cancel);
     auto w = Open(true);
     w->Label_EquipoLocalClick();
     w->Label_CompeticionClick();

@@ -171,3 +171,20 @@ TEST(SetupRules, MatchDataFieldCharacters)
             EXPECT_FALSE(c.rule(ch)) << c.field << " '" << QString(ch).toStdString() << "'";
     }
 }
+
+TEST(SetupRules, CountryOfATeam)
+{
+    const QStringList countries = {"", "AFG - Afganistán", "ARG - Argentina", "ESP - España"};
+    const struct {
+        QString country;
+        int index;
+    } cases[] = {{"arg", 2}, {"ARG", 2}, {"Argentina", 2}, {"esp - España", 3}, {"ar", 0}, {"", 0}, {"XYZ", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CountryIndexOf(countries, c.country), c.index) << c.country.toStdString();
+    // The name is the entry from its seventh character: no letter lost.
+    EXPECT_EQ(CountryNameOf(countries[2]), "Argentina");
+    EXPECT_EQ(CountryCodeOf(countries[2]), "ARG");
+    for (QChar refused : QString(".:/\\*<>#|^?¿!¡\";"))
+        EXPECT_FALSE(IsShortNameCharacter(refused)) << QString(refused).toStdString();
+    EXPECT_TRUE(IsShortNameCharacter(u'Ñ'));
+}

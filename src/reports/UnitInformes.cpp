@@ -1,29 +1,255 @@
 #include "reports/UnitInformes.h"
 
+#include "platform/FileDialogs.h"
+#include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "widgets/Glyphs.h"
 
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
 TForm_Informe1 *Form_Informe1 = nullptr;
+
+namespace {
+
+QFrame *Panel(QWidget *parent, const char *name)
+{
+    auto *p = new QFrame(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setAutoFillBackground(true);
+    return p;
+}
+
+QLabel *Header(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAutoFillBackground(true);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QLabel *Caption(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QToolButton *Button(QWidget *parent, const char *name, const QString &hint = QString())
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setToolTip(hint);
+    return b;
+}
+
+TrcTreeView *Tree(QWidget *parent, const char *name)
+{
+    auto *t = new TrcTreeView(parent);
+    t->setObjectName(QLatin1String(name));
+    return t;
+}
+
+} // namespace
 
 TForm_Informe1::TForm_Informe1(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Informe1"));
+    setWindowTitle(QStringLiteral("INFORMES TÉCNICOS"));
+    setWindowFlag(Qt::FramelessWindowHint);
     VG_Rec = new TVideoEngine(this);
     VG_Rec->setObjectName(QStringLiteral("VG_Rec"));
     VG_Rec->hide();
 
     const QColor rest(0x5A, 0x5A, 0x5A), hover(0x00, 0x74, 0xAC);
     const struct {
+        ImageList *list;
         int index;
         const char *name;
         QColor color;
     } glyphs[] = {
-        {6, "document-open", rest},        {7, "document-open", hover},
-        {38, "audio-volume-high", rest},   {39, "audio-volume-high", hover},
-        {40, "audio-volume-muted", rest},  {41, "audio-volume-muted", hover},
+        {&ImageList_Btn, 6, "document-open", rest},         {&ImageList_Btn, 7, "document-open", hover},
+        {&ImageList_Btn, 38, "audio-volume-high", rest},    {&ImageList_Btn, 39, "audio-volume-high", hover},
+        {&ImageList_Btn, 40, "audio-volume-muted", rest},   {&ImageList_Btn, 41, "audio-volume-muted", hover},
+        {&ImageList_Btn, 68, "document-new-from-template", rest},            {&ImageList_BtnG, 5, "view-refresh", hover},
+        // The outline's node kinds: 0 cover, 5/6 slide, 9/10 section, 21-24 clips.
+        {&ImageList_TVDiapositivas, 0, "go-home", QColor(0xE0, 0xA0, 0x20)},
+        {&ImageList_TVDiapositivas, 5, "view-presentation", QColor(0x90, 0x90, 0x90)},
+        {&ImageList_TVDiapositivas, 6, "view-presentation", QColor(0xD0, 0xD0, 0xD0)},
+        {&ImageList_TVDiapositivas, 9, "folder", QColor(0xF0, 0xF0, 0xF0)},
+        {&ImageList_TVDiapositivas, 10, "folder", QColor(0x90, 0x90, 0x90)},
+        {&ImageList_TVDiapositivas, 21, "media-playback-start", QColor(0x90, 0x90, 0x90)},
+        {&ImageList_TVDiapositivas, 22, "media-playback-start", QColor(0x40, 0xC0, 0x40)},
+        {&ImageList_TVDiapositivas, 23, "media-playback-start", QColor(0xA0, 0xA0, 0xA0)},
+        {&ImageList_TVDiapositivas, 24, "media-playback-start", QColor(0xF0, 0x80, 0x20)},
+        // State images: 1 finished, 3 in progress, 20 a presentation's item.
+        {&ImageList_TVDiapositivas, 1, "checkmark", QColor(0x40, 0xC0, 0x40)},
+        {&ImageList_TVDiapositivas, 3, "view-refresh", QColor(0xE0, 0xA0, 0x20)},
+        {&ImageList_TVDiapositivas, 20, "view-presentation", QColor(0x60, 0x90, 0xD0)},
     };
     for (const auto &g : glyphs)
-        ImageList_Btn.Put(g.index, Glyph(QLatin1String(g.name), ImageList_Btn.Size(), g.color));
+        g.list->Put(g.index, Glyph(QLatin1String(g.name), g.list->Size(), g.color));
+
+    BuildAreas();
+    FormCreate();
+}
+
+void TForm_Informe1::BuildAreas()
+{
+    // Background and the thin button at its left edge.
+    Panel_INFORMES = Panel(this, "Panel_INFORMES");
+    BtnExpandir_Menu = Button(Panel_INFORMES, "BtnExpandir_Menu", QStringLiteral("Maximizar"));
+
+    // Title bar.
+    FlatPanel_Informes_Tecnicos = Panel(this, "FlatPanel_Informes_Tecnicos");
+    Panel_IconoLumo = Panel(FlatPanel_Informes_Tecnicos, "Panel_IconoLumo");
+    LabelTitulo01FormInformes = Caption(Panel_IconoLumo, "LabelTitulo01FormInformes");
+    Label_INFORME1 = Caption(FlatPanel_Informes_Tecnicos, "Label_INFORME1");
+    Label_INFORME2 = Caption(FlatPanel_Informes_Tecnicos, "Label_INFORME2");
+    LabelVersionFormInformes = Caption(FlatPanel_Informes_Tecnicos, "LabelVersionFormInformes");
+    Btn_Ayudanos = Button(FlatPanel_Informes_Tecnicos, "Btn_Ayudanos");
+    Btn_Config_FormInformes = Button(FlatPanel_Informes_Tecnicos, "Btn_Config_FormInformes",
+                                     QStringLiteral("Configurar Presentación y transiciones entre diapositivas..."));
+    BtnFormMin = Button(FlatPanel_Informes_Tecnicos, "BtnFormMin", QStringLiteral("Minimizar"));
+    BtnFormMax = Button(FlatPanel_Informes_Tecnicos, "BtnFormMax", QStringLiteral("Cerrar el Módulo: Informes Técnicos"));
+    Btn_Ayudanos->setIcon(QIcon(Glyph(QStringLiteral("help-contents"), QSize(16, 16), Qt::white)));
+    Btn_Config_FormInformes->setIcon(QIcon(Glyph(QStringLiteral("configure"), QSize(16, 16), Qt::white)));
+
+    // Mode bar.
+    Panel_Menu_Informe = Panel(this, "Panel_Menu_Informe");
+    Panel_Menu_Informe->setProperty("Tag", 0);
+    Panel2_Menu_Informe = Header(Panel_Menu_Informe, "Panel2_Menu_Informe", QStringLiteral("Menú"));
+    Btn_Informe_Info2 = Button(Panel_Menu_Informe, "Btn_Informe_Info2", QStringLiteral("Datos generales del Informe actual"));
+    Btn_Informe_Diapo2 = Button(Panel_Menu_Informe, "Btn_Informe_Diapo2", QStringLiteral("Diseño de Diapositivas"));
+    Btn_Informe_Play2 = Button(Panel_Menu_Informe, "Btn_Informe_Play2", QStringLiteral("Ver presentación"));
+    for (QToolButton *b : {Btn_Informe_Info2, Btn_Informe_Diapo2, Btn_Informe_Play2})
+        b->setIconSize(QSize(48, 48));
+    Btn_Informe_Guardar2 = new QPushButton(Panel_Menu_Informe);
+    Btn_Informe_Guardar2->setObjectName(QStringLiteral("Btn_Informe_Guardar2"));
+    Btn_Informe_Guardar2->hide();
+    Modo_Selecc = Panel(Panel_Menu_Informe, "Modo_Selecc");
+    Modo_Selecc->hide();
+
+    // Outline panel.
+    Panel_EsquemaTV = Panel(this, "Panel_EsquemaTV");
+    Panel2_EsquemaTV = Header(Panel_EsquemaTV, "Panel2_EsquemaTV");
+    PanelBotonesEsquema = Panel(Panel_EsquemaTV, "PanelBotonesEsquema");
+    PanelBotonesEsquema->hide();
+    FlatPanelEsquema = Panel(Panel_EsquemaTV, "FlatPanelEsquema");
+    TV_Esquema = Tree(FlatPanelEsquema, "TV_Esquema");
+    TV_Esquema->SetImages(&ImageList_TVDiapositivas);
+    TV_Esquema->SetStateImages(&ImageList_TVDiapositivas);
+    TV_Esquema->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TV_Esquema->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TV_Esquema->OnCollapsing = [this](RichTreeNode *) { return CollapseAllowed; };
+    TV_Esquema->installEventFilter(this);
+    Panel_Menu_VideoClipsPL = Panel(Panel_EsquemaTV, "Panel_Menu_VideoClipsPL");
+    Panel_Menu_VideoClipsPL->hide();
+    TV_Copia_Esquema = Tree(this, "TV_Copia_Esquema");
+    TV_Copia_Esquema->hide();
+
+    // Design panel, with the general-data page.
+    Panel_DisenioDiapo = Panel(this, "Panel_DisenioDiapo");
+    Panel2_DisenioDiapo = Header(Panel_DisenioDiapo, "Panel2_DisenioDiapo");
+    Panel_BotonesVideo = Panel(Panel_DisenioDiapo, "Panel_BotonesVideo");
+    PanelBotonesDiapo = Panel(Panel_DisenioDiapo, "PanelBotonesDiapo");
+    Panel_FormatoDlg = Panel(Panel_DisenioDiapo, "Panel_FormatoDlg");
+    for (QFrame *f : {Panel_BotonesVideo, PanelBotonesDiapo, Panel_FormatoDlg})
+        f->hide();
+    BtnMaxVideo_Clip = Button(Panel_DisenioDiapo, "BtnMaxVideo_Clip");
+    BtnMaxVideo_Clip->hide();
+    Panel_Info_ModoPresentac = Panel(Panel_DisenioDiapo, "Panel_Info_ModoPresentac");
+    Panel_Info_ModoPresentac->hide();
+    Diapo_Disenyo = Panel(Panel_DisenioDiapo, "Diapo_Disenyo");
+    Diapo_Disenyo->hide();
+    SG_Diapositiva = new QWidget(Diapo_Disenyo);
+    SG_Diapositiva->setObjectName(QStringLiteral("SG_Diapositiva"));
+    SG_Foto = new QWidget(Diapo_Disenyo);
+    SG_Foto->setObjectName(QStringLiteral("SG_Foto"));
+    SG_Foto->hide();
+    Panel_VG_Playlist = Panel(Diapo_Disenyo, "Panel_VG_Playlist");
+    Panel_VG_Playlist->hide();
+    PanelVideoClipInforme = Panel(this, "PanelVideoClipInforme");
+    PanelVideoClipInforme->hide();
+
+    Panel_DatosGenerales = Panel(Panel_DisenioDiapo, "Panel_DatosGenerales");
+    Panel_DatosGenerales->hide();
+    Panel_Titulo_Informe = Caption(Panel_DatosGenerales, "Panel_Titulo_Informe");
+    Panel_FileInformeTecnico = Caption(Panel_DatosGenerales, "Panel_FileInformeTecnico");
+    Panel_AutorInformeTecnico = Caption(Panel_DatosGenerales, "Panel_AutorInformeTecnico");
+    Panel_EqpoPropioRival = Panel(Panel_DatosGenerales, "Panel_EqpoPropioRival");
+    Label_EqpoPropioRival = Caption(Panel_EqpoPropioRival, "Label_EqpoPropioRival");
+    Panel_EqpoLocal = Panel(Panel_DatosGenerales, "Panel_EqpoLocal");
+    Label_EqpoLocal = Caption(Panel_EqpoLocal, "Label_EqpoLocal");
+    Panel_EqpoVisit = Panel(Panel_DatosGenerales, "Panel_EqpoVisit");
+    Label_EqpoVisit = Caption(Panel_EqpoVisit, "Label_EqpoVisit");
+    Panel_Competic = Panel(Panel_DatosGenerales, "Panel_Competic");
+    Label_Competic = Caption(Panel_Competic, "Label_Competic");
+    Panel_Fecha = Caption(Panel_DatosGenerales, "Panel_Fecha");
+    Panel_Marcador_L = Caption(Panel_DatosGenerales, "Panel_Marcador_L");
+    Panel_Marcador_V = Caption(Panel_DatosGenerales, "Panel_Marcador_V");
+    for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V}) {
+        score->setText(QStringLiteral("0"));
+        score->setAlignment(Qt::AlignCenter);
+    }
+    Panel_InformeComentarios = Panel(Panel_DatosGenerales, "Panel_InformeComentarios");
+    Memo_InformeComentarios = new QPlainTextEdit(Panel_InformeComentarios);
+    Memo_InformeComentarios->setObjectName(QStringLiteral("Memo_InformeComentarios"));
+    Panel_ListadoPartidosAnalizados = Panel(Panel_DatosGenerales, "Panel_ListadoPartidosAnalizados");
+    TV_PartidosAnalizados = Tree(Panel_ListadoPartidosAnalizados, "TV_PartidosAnalizados");
+    TV_PartidosAnalizados->OnEditing = [](RichTreeNode *) { return false; };
+    Panel_Info_ClipsVideo_Informe = Panel(Panel_DatosGenerales, "Panel_Info_ClipsVideo_Informe");
+    Panel_Info_ClipsVideo_Informe->hide(); // the clip counters come with the general-data page
+
+    // Timeline and key images share one place.
+    Panel_TimeLine = Panel(this, "Panel_TimeLine");
+    Panel2_VideosInforme = Header(Panel_TimeLine, "Panel2_VideosInforme");
+    Panel_Videos_Playlist = Panel(this, "Panel_Videos_Playlist");
+    Panel2_Videos_Playlist = Header(Panel_Videos_Playlist, "Panel2_Videos_Playlist");
+    Panel_Videos_Playlist->hide();
+
+    OpenDialog_Esquema = new FileDialog(DialogKind::OpenFile, QStringLiteral("OpenDialog_Esquema"), this);
+
+    cbxFontName = new QComboBox(this);
+    cbxFontName->setObjectName(QStringLiteral("cbxFontName"));
+    cbxFontName->hide();
+
+    // The document's modified flags: hidden buttons, enabled = modified.
+    Btn_GuardarEsquema = new QPushButton(this);
+    Btn_GuardarEsquema->setObjectName(QStringLiteral("Btn_GuardarEsquema"));
+    Btn_GuardarDiapo = new QPushButton(this);
+    Btn_GuardarDiapo->setObjectName(QStringLiteral("Btn_GuardarDiapo"));
+    for (QPushButton *b : {Btn_GuardarEsquema, Btn_GuardarDiapo}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+
+    Timer_Guardar = new QTimer(this);
+    Timer_Guardar->setObjectName(QStringLiteral("Timer_Guardar"));
+    Timer_Guardar->setInterval(30000);
+    connect(Timer_Guardar, &QTimer::timeout, this, &TForm_Informe1::Timer_GuardarTimer);
+    TimerDiapositiva = new QTimer(this);
+    TimerDiapositiva->setObjectName(QStringLiteral("TimerDiapositiva"));
+    TimerDiapositiva->setInterval(500);
+
+    connect(Btn_Informe_Info2, &QToolButton::clicked, this, &TForm_Informe1::Btn_Informe_Info2Click);
+    connect(Btn_Informe_Diapo2, &QToolButton::clicked, this, &TForm_Informe1::Btn_Informe_Diapo2Click);
+    connect(Btn_Config_FormInformes, &QToolButton::clicked, this, &TForm_Informe1::Btn_Config_FormInformesClick);
+    connect(BtnFormMax, &QToolButton::clicked, this, &TForm_Informe1::BtnFormMaxClick);
+    connect(BtnFormMin, &QToolButton::clicked, this, &TForm_Informe1::BtnFormMinClick);
+    for (QWidget *w : std::initializer_list<QWidget *>{Panel_Menu_Informe, Panel2_Menu_Informe, Btn_Informe_Info2,
+                                                       Btn_Informe_Diapo2, Btn_Informe_Play2, Panel_EsquemaTV,
+                                                       Panel_DisenioDiapo, Panel_TimeLine, Panel_Videos_Playlist}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
 }

@@ -1,12 +1,32 @@
 #pragma once
 #include "platform/ImageList.h"
+#include "platform/TextTable.h"
+#include "reports/ReportOutline.h"
 
+#include <QColor>
+#include <QDate>
+#include <QSize>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QComboBox;
+class TrcTreeView;
+class FileDialog;
 class TVideoEngine;
+class RichTreeNode;
 
 // The technical-reports window. It lives for the whole run, hidden until a
-// report is opened.
+// report is opened. The open report is held in the hidden grids, memos and
+// tree below (the document is in UnitInformesOutline.cpp, the frame, its
+// layout and modes in UnitInformesFrame.cpp).
 class TForm_Informe1 : public QWidget
 {
     Q_OBJECT
@@ -16,10 +36,157 @@ public:
     // Button glyphs the report window lends other windows too: 6 / 7 open a
     // video (at rest / under the pointer), 38 / 39 sound on, 40 / 41 muted.
     ImageList ImageList_Btn{QSize(22, 22)};
+    ImageList ImageList_BtnG{QSize(32, 32)};
+    ImageList ImageList_TVDiapositivas{QSize(16, 16)};
 
     // The screen recorder of the presentations (hidden); the options window's
     // recording page edits its settings.
     TVideoEngine *VG_Rec;
+
+    // ---- Report fields ----
+    int ReportKind = 0;        // 1 playlist, 2 multimedia presentation
+    int ReportSubtype = 0;     // 1-4, the digit of the file extension
+    QString CurrentReportFolder; // always ends with "/"
+    QString CurrentOutlinePath;
+    QString CurrentSlideFile;
+    QString ReportDate, ReportHomeTeam, ReportAwayTeam, ReportCompetition;
+
+    // ---- Window state ----
+    int CurrentNodeKind = -1;
+    int ActiveArea = 0;
+    QColor HighlightColor = QColor(0x80, 0x80, 0x80);
+    QColor HeaderColor = QColor(0x3E, 0x3E, 0x3E);
+    int ClipPlayMode = 2;
+    bool ShowRunning = false;
+    bool TacticalBoardOn = false;
+    QString SelectedKeyImageName;
+    int ClipGraphScale = 25;
+    bool OutlineChangeSuspended = false;
+    bool TimelineBusy = false;
+    int SavedFormWidth = 0, SavedFormHeight = 0;
+    int ExposureCounter = 0;
+    int NextKeyImageFrame = 0, NextKeyImageRow = 0;
+    // Set by the outline tools around their own collapse (the tree refuses others).
+    bool CollapseAllowed = false;
+    // 1 when the report was opened only to be played.
+    int Tag = 0;
+    // The window mode: the Tag of Panel_Menu_Informe (0 none yet, 1 general data, 3 design).
+    int WindowMode() const;
+
+    // The screen the layout is computed for; tests set it, else the window's screen.
+    static std::function<QSize()> ScreenSize;
+
+    // ---- The document ----
+    TextTable HG_Diapos{kOutlineColumns, 1};
+    TextTable HG_Clips_Diapo{kOutlineColumns, 1};
+    QStringList Memo1_Esquema, Memo2_Esquema, Memo0_Esquema, Memo_LUMOS_ANALIZADOS, Memo1;
+    QPlainTextEdit *Memo_InformeComentarios;
+    TrcTreeView *TV_Esquema, *TV_Copia_Esquema, *TV_PartidosAnalizados;
+    QPushButton *Btn_GuardarEsquema, *Btn_GuardarDiapo; // the two modified flags (enabled = modified)
+    QTimer *Timer_Guardar, *TimerDiapositiva;
+    FileDialog *OpenDialog_Esquema;
+
+    // ---- Header values (general-data page) ----
+    QLabel *Label_EqpoLocal, *Label_EqpoVisit, *Label_EqpoPropioRival, *Label_Competic;
+    QLabel *Panel_Fecha, *Panel_Marcador_L, *Panel_Marcador_V, *Panel_AutorInformeTecnico;
+    QLabel *Panel_FileInformeTecnico, *Panel_Titulo_Informe;
+
+    // ---- Areas ----
+    QFrame *FlatPanel_Informes_Tecnicos, *Panel_IconoLumo;
+    QLabel *LabelTitulo01FormInformes, *Label_INFORME1, *Label_INFORME2, *LabelVersionFormInformes;
+    QToolButton *Btn_Ayudanos, *Btn_Config_FormInformes, *BtnFormMin, *BtnFormMax;
+    QFrame *Panel_INFORMES;
+    QToolButton *BtnExpandir_Menu;
+    QFrame *Panel_Menu_Informe;
+    QLabel *Panel2_Menu_Informe;
+    QToolButton *Btn_Informe_Info2, *Btn_Informe_Diapo2, *Btn_Informe_Play2;
+    QPushButton *Btn_Informe_Guardar2;
+    QFrame *Modo_Selecc;
+    QFrame *Panel_EsquemaTV, *PanelBotonesEsquema, *FlatPanelEsquema, *Panel_Menu_VideoClipsPL;
+    QLabel *Panel2_EsquemaTV;
+    QFrame *Panel_DisenioDiapo, *Panel_BotonesVideo, *PanelBotonesDiapo, *Panel_FormatoDlg;
+    QLabel *Panel2_DisenioDiapo;
+    QToolButton *BtnMaxVideo_Clip;
+    QFrame *Panel_Info_ModoPresentac, *Diapo_Disenyo, *Panel_VG_Playlist, *Panel_DatosGenerales;
+    QFrame *PanelVideoClipInforme;
+    QWidget *SG_Diapositiva, *SG_Foto;
+    QFrame *Panel_TimeLine, *Panel_Videos_Playlist;
+    QLabel *Panel2_VideosInforme, *Panel2_Videos_Playlist;
+    QFrame *Panel_ListadoPartidosAnalizados, *Panel_InformeComentarios, *Panel_Info_ClipsVideo_Informe;
+    QFrame *Panel_EqpoLocal, *Panel_EqpoVisit, *Panel_Competic, *Panel_EqpoPropioRival;
+    QComboBox *cbxFontName;
+
+    // ---- The document (UnitInformesOutline.cpp) ----
+    // Opens a report; false (the reason shown and logged) when the file
+    // exists but can't be read: the window then keeps what it held.
+    bool LoadReportOutline(int kind, const QString &path, int subtype);
+    // The older call with its template and keep-lists flags (no effect here).
+    bool LoadReportOutline(bool fromTemplate, int kind, bool keepLists, const QString &path, int subtype)
+    {
+        Q_UNUSED(fromTemplate);
+        Q_UNUSED(keepLists);
+        return LoadReportOutline(kind, path, subtype);
+    }
+    void InitReportFromAnalysis(int listMatches, const QString &score, const QString &competition,
+                                const QString &awayTeam, const QString &homeTeam, const QDate &matchDate,
+                                const QString &subject, int subtype, int kind);
+    void CreateReportFromTemplate(const QString &templatePath, const QString &newFolder);
+    void BuildOutlineText();
+    void RebuildOutlineTree();
+    void Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Timer_GuardarTimer();
+    void BtnAbrirEsquemaClick();
+    void BtnFormMaxClick();
+    void BtnFormMinClick();
+    bool OutlineModified() const;
+    void SetOutlineModified(bool modified);
+    bool SlideModified() const;
+    void SetSlideModified(bool modified);
+    // The current document as outline values (header, rows in tree order, lists).
+    ReportOutlineText CurrentOutline() const;
+
+    // ---- Frame, layout and modes (UnitInformesFrame.cpp) ----
+    void FormCreate();
+    void FormActivate();
+    void ArrangeReportPanels(int mode);
+    void Panel_Menu_InformeResize();
+    void Btn_Informe_Info2Click();
+    void Btn_Informe_Diapo2Click();
+    void ResetAreaHeaders();
+    void HighlightArea(int area);
+    void ApplyHeaderTheme(const QColor &colour);
+    void RefreshGeneralData();
+    void Btn_Config_FormInformesClick();
+    void Panel_EsquemaTVResize();
+    void Panel_DisenioDiapoResize();
+    void Panel_INFORMESResize();
+
+    // ---- Later parts: named here, empty until they are built ----
+    void LoadOrCreateSlide(int mode, const QString &name) { Q_UNUSED(mode); Q_UNUSED(name); }
+    void SaveCurrentSlide(int mode, const QString &name) { Q_UNUSED(mode); Q_UNUSED(name); }
+    void FitSlideToPanel() {}
+    void HG_DiaposClick() {}
+    void ShowItemEditor(int mode) { Q_UNUSED(mode); }
+    void ShowReportFileInfo() {}
+    void DrawPresentationTimeline() {}
+    void Panel_DatosGeneralesResize() {}
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildAreas();
+    void FormHide();
+    void ClearDocument();
+    // The outline values into the document (after the file was read whole).
+    void ApplyOutline(const ReportOutlineText &outline, bool header);
+    void SelectNodeOfCurrentRow();
+    int OutlineWidth() const;
+    QFrame *m_headerOwner = nullptr;
 };
 
 extern TForm_Informe1 *Form_Informe1;

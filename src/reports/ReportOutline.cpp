@@ -1,0 +1,264 @@
+#include "reports/ReportOutline.h"
+
+#include "platform/RichTree.h"
+#include "platform/TextTable.h"
+#include "formats/Colors.h"
+#include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+// A whole number of 0 or more, as the grids and the header hold numbers.
+std::optional<int> WholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// The fields of a data line, `count` of them from `first`, missing ones empty.
+QStringList Fields(const QString &line, int first, int count)
+{
+    const QStringList all = SplitRecord(line);
+    QStringList cells;
+    for (int k = first; k < first + count; ++k)
+        cells.append(k < all.size() ? all[k] : QString());
+    return cells;
+}
+
+QString Joined(const QStringList &cells, int from)
+{
+    QString line;
+    for (int c = from; c < kOutlineColumns; ++c)
+        line += cells.value(c) + u';';
+    return line + u';'; // the column after the last, always empty
+}
+
+} // namespace
+
+QStringList DiaposColumnTitles()
+{
+    return {QStringLiteral("Ref"),        QStringLiteral("Level"),      QStringLiteral("Parent"),
+            QStringLiteral("Texto"),      QStringLiteral("ColorFont"),  QStringLiteral("StyleFont"),
+            QStringLiteral("ImageIndex"), QStringLiteral("SelectedIndex"), QStringLiteral("StateIndex"),
+            QStringLiteral("Ajustada"),   QStringLiteral("Oculta"),     QStringLiteral("Otros"),
+            QStringLiteral("File"),       QStringLiteral("File_Temp"),  QStringLiteral("Fondo"),
+            QStringLiteral("Fondo_Temp"), QStringLiteral("Mask"),       QStringLiteral("Mask_Temp")};
+}
+
+QStringList ClipsColumnTitles()
+{
+    return {QStringLiteral("Num"),          QStringLiteral("Ref"),        QStringLiteral("Diapo"),
+            QStringLiteral("PathVideo"),    QStringLiteral("Inicio"),     QStringLiteral("Fin"),
+            QStringLiteral("FrameRate"),    QStringLiteral("Caption"),    QStringLiteral("Text"),
+            QStringLiteral("Insertada"),    QStringLiteral("Object_ID"),  QStringLiteral("Panel_ID"),
+            QStringLiteral("Archivo_LUMOS"), QStringLiteral("Tipo_Objeto"), QStringLiteral("Ref_HGDiapos"),
+            QStringLiteral("Fondo_Temp"),   QStringLiteral("Mask"),       QStringLiteral("Mask_Temp")};
+}
+
+std::optional<std::pair<QString, QString>> SplitScoreLine(const QString &line)
+{
+    if (line.isEmpty())
+        return std::nullopt;
+    const qsizetype dash = line.indexOf(u'-');
+    // Without a dash the home part is empty and the away part the whole line.
+    const QString home = dash < 0 ? QString() : line.left(dash);
+    const QString away = line.mid(dash + 1);
+    auto value = [](const QString &text) {
+        const auto n = WholeNumber(text);
+        return n ? QString::number(*n) : QStringLiteral("0");
+    };
+    return std::make_pair(value(home), value(away));
+}
+
+QStringList OutlineSection(const QStringList &lines, const QString &tag)
+{
+    QStringList data;
+    const qsizetype at = lines.indexOf(tag, 9);
+    if (at < 0)
+        return data;
+    for (qsizetype i = at + 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(u'#'))
+            break;
+        if (!line.isEmpty())
+            data.append(line);
+    }
+    return data;
+}
+
+bool IsSlideFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^D(\\d{4}|001)\\.dps$"));
+    return pattern.match(name).hasMatch();
+}
+
+QStringList ReportOutlineText::Lines() const
+{
+    QStringList out;
+    out << QString::number(header.subtype) << header.homeTeam << header.awayTeam << header.subject
+        << header.competition << header.matchDate << header.homeScore + u'-' + header.awayScore << QString()
+        << QString::number(header.kind) << header.author << QString() << QString() << QString() << kTagSlides;
+    for (const QStringList &row : slides)
+        out << Joined(row, 0);
+    out << kTagMatches << matches;
+    out << kTagAnalysisFiles;
+    for (const QString &path : analysisFiles)
+        if (!path.isEmpty())
+            out << path;
+    out << kTagClips;
+    for (const QStringList &row : clips)
+        if (!row.value(ccDiapo).isEmpty())
+            out << Joined(row, 1);
+    out << kTagUserOptions << kTagComments;
+    for (const QString &line : comments)
+        out << (line.startsWith(u'#') ? u' ' + line : line);
+    return out;
+}
+
+ReportOutlineText ReportOutlineText::Parse(const QStringList &lines)
+{
+    ReportOutlineText t;
+    const auto line = [&lines](int i) { return lines.value(i); };
+    t.header.subtype = WholeNumber(line(0)).value_or(0);
+    t.header.homeTeam = line(1);
+    t.header.awayTeam = line(2);
+    t.header.subject = line(3);
+    t.header.competition = line(4);
+    t.header.matchDate = line(5);
+    if (const auto score = SplitScoreLine(line(6))) {
+        t.header.homeScore = score->first;
+        t.header.awayScore = score->second;
+        t.scoreRead = true;
+    }
+    bool ok = false;
+    const int kind = line(8).toInt(&ok);
+    t.header.kind = ok ? kind : 1;
+    t.header.author = line(9);
+    for (const QString &data : OutlineSection(lines, kTagSlides))
+        t.slides.append(Fields(data, 0, kOutlineColumns));
+    t.matches = OutlineSection(lines, kTagMatches);
+    t.analysisFiles = OutlineSection(lines, kTagAnalysisFiles);
+    for (const QString &data : OutlineSection(lines, kTagClips)) {
+        // Field 0 is the "Ref" column, which is not restored.
+        QStringList row = QStringList{QString::number(t.clips.size()), QString()} + Fields(data, 1, kOutlineColumns - 2);
+        t.clips.append(row);
+    }
+    t.comments = OutlineSection(lines, kTagComments);
+    return t;
+}
+
+bool ReportOutlineText::LooksLikeOutline(const QStringList &lines)
+{
+    return lines.indexOf(kTagSlides, 9) >= 0;
+}
+
+bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error)
+{
+    QStringList read;
+    if (!ReadEncryptedRichTextFile(path, &read, error))
+        return false;
+    if (!ReportOutlineText::LooksLikeOutline(read)) {
+        if (error)
+            *error = QStringLiteral("%1: not a report outline (damaged, or written with another password)").arg(path);
+        return false;
+    }
+    *lines = read;
+    return true;
+}
+
+bool WriteOutlineFile(const QString &path, const QStringList &lines, QString *error)
+{
+    return WriteEncryptedRichTextFile(path, lines, error);
+}
+
+void FillOutlineTree(RichTreeModel &tree, const TextTable &slides, int kind)
+{
+    auto number = [](const QString &text, int fallback) { return WholeNumber(text).value_or(fallback); };
+    // The last node made for each row (rows have one node each here).
+    QHash<int, RichTreeNode *> nodeOfRow;
+    for (int row = 0; row < slides.RowCount(); ++row) {
+        const QStringList &cells = slides.Row(row);
+        if (!WholeNumber(cells[dcRef]) || cells[dcFile].isEmpty() || cells[dcTexto].isEmpty())
+            continue;
+        const QString &level = cells[dcLevel];
+        const bool finished = cells[dcAjustada] == QLatin1String("SI");
+        RichTreeNode *node = nullptr;
+        if (level == QLatin1String("0")) {
+            node = tree.AddChild(nullptr, cells[dcTexto]);
+            node->SetImageIndex(number(cells[dcImageIndex], 9));
+            node->SetSelectedIndex(number(cells[dcSelectedIndex], 9));
+            node->SetBold(cells[dcStyleFont] == QLatin1String("fsBold"));
+            const int image = node->ImageIndex();
+            if (kind == 1 && (image == 21 || image == 22 || image == 5 || image == 6))
+                node->SetStateIndex(finished ? 1 : 3);
+        } else if (level == QLatin1String("1") || level == QLatin1String("2")) {
+            if (!WholeNumber(cells[dcParent]))
+                continue;
+            const QString parentLevel = level == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+            int parentRow = -1;
+            for (int r = 0; r < slides.RowCount() && parentRow < 0; ++r)
+                if (slides.Cell(dcRef, r) == cells[dcParent] && slides.Cell(dcLevel, r) == parentLevel)
+                    parentRow = r;
+            if (parentRow < 0)
+                continue;
+            RichTreeNode *parent = nodeOfRow.value(parentRow);
+            if (!parent)
+                continue;
+            node = tree.AddChild(parent, cells[dcTexto]);
+            node->SetImageIndex(number(cells[dcImageIndex], 6));
+            node->SetSelectedIndex(number(cells[dcSelectedIndex], 6));
+            node->SetStateIndex(finished ? 1 : 3);
+        } else {
+            continue;
+        }
+        node->SetData(row);
+        nodeOfRow.insert(row, node);
+        if (cells[dcOculta] == QLatin1String("SI"))
+            node->SetFontColor(QColor(0x80, 0x80, 0x80));
+        else if (!cells[dcColorFont].isEmpty())
+            node->SetFontColor(TextToQColor(cells[dcColorFont], QColor()));
+    }
+    if (kind == 2 && tree.Count() > 0) {
+        RichTreeNode *first = tree.GetFirstNode();
+        first->SetImageIndex(0);
+        first->SetSelectedIndex(0);
+        // Every item after the cover carries the presentation's state image.
+        for (RichTreeNode *n : tree.Nodes())
+            if (n != first)
+                n->SetStateIndex(20);
+    }
+}
+
+QVector<int> OutlineRowsInTreeOrder(const RichTreeModel &tree)
+{
+    QVector<int> rows;
+    for (const RichTreeNode *n : tree.Nodes())
+        rows.append(int(n->Data()));
+    return rows;
+}
+
+void KeepTemplateRows(ReportOutlineText &outline)
+{
+    QVector<QStringList> slides;
+    for (const QStringList &row : outline.slides) {
+        const QString &image = row.value(dcImageIndex);
+        if (image == QLatin1String("0") || image == QLatin1String("6") || image == QLatin1String("9"))
+            slides.append(row);
+    }
+    outline.slides = slides;
+    QVector<QStringList> clips;
+    for (QStringList row : outline.clips) {
+        const QString &kind = row.value(ccTipoObjeto);
+        if (kind == QLatin1String("D") || kind == QLatin1String("P")) {
+            row[ccNum] = QString::number(clips.size());
+            clips.append(row);
+        }
+    }
+    outline.clips = clips;
+}

@@ -1,0 +1,109 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class RichTreeModel;
+class TextTable;
+
+// The report document without a window: the columns of the two outline
+// grids, the outline text (header lines and sections) with its writer and
+// reader, the outline file, and the rebuilding of the outline tree from the
+// slide grid.
+
+// HG_Diapos: one row per outline node.
+enum DiaposColumn {
+    dcRef, dcLevel, dcParent, dcTexto, dcColorFont, dcStyleFont, dcImageIndex, dcSelectedIndex, dcStateIndex,
+    dcAjustada, dcOculta, dcOtros, dcFile, dcFileTemp, dcFondo, dcFondoTemp, dcMask, dcMaskTemp,
+};
+// HG_Clips_Diapo: one row per presentation item.
+enum ClipsColumn {
+    ccNum, ccRef, ccDiapo, ccPathVideo, ccInicio, ccFin, ccFrameRate, ccCaption, ccText, ccInsertada, ccObjectID,
+    ccPanelID, ccArchivoLumos, ccTipoObjeto, ccRefHGDiapos, ccFondoTemp, ccMask, ccMaskTemp,
+};
+constexpr int kOutlineColumns = 18;
+QStringList DiaposColumnTitles();
+QStringList ClipsColumnTitles();
+
+// Section tags of the outline text, in their order.
+inline const QString kTagSlides = QStringLiteral("#DIAPOSITIVAS#");
+inline const QString kTagMatches = QStringLiteral("#MATCH VIDEOS#");
+inline const QString kTagAnalysisFiles = QStringLiteral("#LUMOS ANALIZADOS#");
+inline const QString kTagClips = QStringLiteral("#CLIPS VIDEO#");
+inline const QString kTagUserOptions = QStringLiteral("#OPCIONES USUARIO#");
+inline const QString kTagComments = QStringLiteral("#OBSERVACIONES#");
+
+// The values the header lines carry.
+struct ReportHeader {
+    int subtype = 0;      // line 0
+    QString homeTeam;     // 1
+    QString awayTeam;     // 2
+    QString subject;      // 3 (also the report date field)
+    QString competition;  // 4
+    QString matchDate;    // 5
+    QString homeScore = QStringLiteral("0");
+    QString awayScore = QStringLiteral("0"); // 6: home "-" away
+    int kind = 1;         // 8
+    QString author;       // 9
+};
+
+// The whole outline text as values.
+struct ReportOutlineText {
+    ReportHeader header;
+    bool scoreRead = false;          // reading: line 6 held a score
+    QVector<QStringList> slides;     // slide-grid rows (18 cells), in tree order
+    QStringList matches;             // captions of the analysed-match list
+    QStringList analysisFiles;       // analysis-record paths
+    QVector<QStringList> clips;      // clip-grid rows (18 cells, "Num" = row index)
+    QStringList comments;            // the comment text's lines
+
+    // The outline text: 14 header lines, then the six sections. Clip rows
+    // with an empty "Diapo" and empty analysis paths are left out; a comment
+    // line that begins with "#" is written with a leading blank, so that it
+    // cannot end the comments section.
+    QStringList Lines() const;
+    // Reads a text written by Lines (or by older programs): sections found
+    // by tag from line 9 on, each ending at the next line that begins with
+    // "#"; empty lines skipped. Nothing is checked against the disk here.
+    static ReportOutlineText Parse(const QStringList &lines);
+    // True when the text carries the slides tag where a reader looks for it:
+    // a text deciphered with a wrong password never does.
+    static bool LooksLikeOutline(const QStringList &lines);
+};
+
+// The score line's two values: the text before the first "-" and the text
+// after it (the whole line when there is none), each the decimal value of a
+// whole number of 0 or more, else "0". No value for an empty line.
+std::optional<std::pair<QString, QString>> SplitScoreLine(const QString &line);
+
+// The data lines of a section: after the first line from line 9 on that
+// equals the tag, up to the next line beginning with "#"; empty lines skipped.
+QStringList OutlineSection(const QStringList &lines, const QString &tag);
+
+// A slide file name as a report names them: "D" + four digits + ".dps", or
+// the older cover "D001.dps". Any other name in a file is not a slide file.
+bool IsSlideFileName(const QString &name);
+
+// The outline file: the enciphered outline text as the paragraphs of a
+// rich-text document, written atomically. Reading deciphers it (an RTF or a
+// plain-text file) and checks that it is an outline; false with the reason
+// when it cannot be read, is damaged or was written under another password.
+bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error = nullptr);
+bool WriteOutlineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// The outline tree from the slide grid, as the loaders rebuild it: a root
+// per level-0 row, children found by "Parent" and level, rows without a
+// whole "Ref" of 0 or more, a "File" or a "Texto" left out. `kind` is the
+// report kind (1 playlist, 2 presentation). The caller brackets the model
+// with its own update and selection handling.
+void FillOutlineTree(RichTreeModel &tree, const TextTable &slides, int kind);
+
+// The rows of the slide grid in tree order: the data value of each node.
+QVector<int> OutlineRowsInTreeOrder(const RichTreeModel &tree);
+
+// A template's outline made fit for a new report: only the cover, visible
+// sections and visible slides stay in the slide rows ("Ref" unchanged), and
+// only the cover and section/slide rows in the clip rows, renumbered.
+void KeepTemplateRows(ReportOutlineText &outline);

@@ -1,0 +1,627 @@
+// The reports window's frame: creation, the areas' layout for each window
+// mode, the mode bar, area headers and the title bar's theme.
+#include "reports/UnitInformes.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "formats/Colors.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RedrawLock.h"
+#include "platform/TrcTreeView.h"
+#include "shell/Calend.h"
+#include "widgets/Glyphs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <optional>
+
+std::function<QSize()> TForm_Informe1::ScreenSize;
+
+namespace {
+
+constexpr int kTitleHeight = 32;
+constexpr int kMargin = 4;          // the mode bar's left margin
+constexpr int kModeBarHeight = 92;
+constexpr int kHeaderHeight = 22;
+
+QSize CurrentScreenSize(const QWidget *w)
+{
+    if (TForm_Informe1::ScreenSize)
+        return TForm_Informe1::ScreenSize();
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1920, 1080);
+}
+
+void Paint(QWidget *w, const QColor &background, const QColor &text = QColor())
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    if (text.isValid()) {
+        p.setColor(QPalette::WindowText, text);
+        p.setColor(QPalette::ButtonText, text);
+        p.setColor(QPalette::Text, text);
+    }
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QColor Background(const QWidget *w)
+{
+    return w->palette().color(QPalette::Window);
+}
+
+bool AnalysisWindowShown()
+{
+    return Form_Lumo && Form_Lumo->isVisible();
+}
+
+// A picture of the main window's lists; until that list holds the index, the
+// same glyph drawn here (rest and hover in grey and white).
+QPixmap MainGlyph(ImageList TForm2::*list, int index)
+{
+    QPixmap p = Form2 ? (Form2->*list).Get(index) : QPixmap();
+    // A list grown past an index it was never given holds a blank there.
+    auto blank = [](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)))
+                    return false;
+        return true;
+    };
+    if (!p.isNull() && !blank(p))
+        return p;
+    static const struct {
+        ImageList TForm2::*list;
+        int index;
+        const char *name;
+        QRgb colour;
+        int size;
+    } kOwn[] = {
+        {&TForm2::ImageList_Btn64, 18, "view-list-tree", 0xFFA0A0A0, 48},
+        {&TForm2::ImageList_Btn64, 27, "view-list-tree", 0xFFFFFFFF, 48},
+        {&TForm2::ImageList_Btn64, 15, "view-presentation", 0xFFA0A0A0, 48},
+        {&TForm2::ImageList_Btn64, 28, "view-presentation", 0xFFFFFFFF, 48},
+        {&TForm2::ImageList_Btn64, 29, "media-playback-start", 0xFFFFFFFF, 48},
+        {&TForm2::ImageList_Btn16, 36, "window-minimize", 0xFFFFFFFF, 16},
+        {&TForm2::ImageList_Btn16, 40, "window-close", 0xFFFFFFFF, 16},
+        {&TForm2::ImageList_Btn16, 42, "window-minimize", 0xFF000000, 16},
+        {&TForm2::ImageList_Btn16, 43, "window-close", 0xFF000000, 16},
+    };
+    for (const auto &o : kOwn)
+        if (o.list == list && o.index == index)
+            return Glyph(QLatin1String(o.name), QSize(o.size, o.size), QColor::fromRgba(o.colour));
+    return p;
+}
+
+} // namespace
+
+int TForm_Informe1::WindowMode() const
+{
+    return Panel_Menu_Informe->property("Tag").toInt();
+}
+
+void TForm_Informe1::FormCreate()
+{
+    try {
+        ReportKind = ReportSubtype = 0;
+        CurrentNodeKind = -1;
+        ClipGraphScale = 25;
+        SelectedKeyImageName.clear();
+        ClipPlayMode = 2;
+        HeaderColor = QColor(0x3E, 0x3E, 0x3E);
+        TacticalBoardOn = false;
+        if (CurrentReportFolder.isEmpty())
+            CurrentReportFolder = ProgramFolder();
+        if (!CurrentReportFolder.endsWith(u'/'))
+            CurrentReportFolder += u'/';
+
+        // Slide-text fonts: the system's, less vertical ("@") and bitmap-era names.
+        QStringList fonts = QFontDatabase::families();
+        static const QStringList kDropped = {"Courier",  "Default", "Fixedsys", "MS Sans Serif",
+                                             "MS Serif", "System",  "Terminal"};
+        for (qsizetype i = fonts.size() - 1; i >= 0; --i)
+            if (fonts[i].startsWith(u'@') || kDropped.contains(fonts[i]))
+                fonts.removeAt(i);
+        cbxFontName->addItems(fonts);
+        cbxFontName->setEditable(true);
+        cbxFontName->setEditText(QStringLiteral("Arial"));
+
+        Paint(this, QColor(0x2B, 0x2B, 0x2B), Qt::white);
+        Paint(Panel_INFORMES, QColor(0x2B, 0x2B, 0x2B));
+        Paint(Panel_Menu_Informe, QColor(0x33, 0x33, 0x33), Qt::white);
+        Paint(Panel_EsquemaTV, QColor(0x33, 0x33, 0x33), Qt::white);
+        Paint(FlatPanelEsquema, QColor(0x33, 0x33, 0x33), Qt::white);
+        Paint(TV_Esquema, QColor(0x33, 0x33, 0x33), Qt::white);
+        Paint(Panel_DisenioDiapo, QColor(0x40, 0x40, 0x40), Qt::white);
+        Paint(Panel_DatosGenerales, QColor(0x4A, 0x4A, 0x4A), Qt::white);
+        Paint(Panel_TimeLine, QColor(0x38, 0x38, 0x38), Qt::white);
+        Paint(Panel_Videos_Playlist, QColor(0x38, 0x38, 0x38), Qt::white);
+        FlatPanel_Informes_Tecnicos->setGeometry(0, 0, width(), kTitleHeight);
+        Panel_IconoLumo->setGeometry(4, (kTitleHeight + 1) / 2 - 12, 220, 24);
+        LabelTitulo01FormInformes->setGeometry(0, 0, 220, 24);
+        LabelTitulo01FormInformes->setText(QStringLiteral("INFORMES TÉCNICOS"));
+        Panel_Menu_Informe->setGeometry(kMargin, kTitleHeight + kMargin, 240, kModeBarHeight);
+        Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 18)));
+        Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 15)));
+        Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 29)));
+        Panel_FormatoDlg->resize(Panel_FormatoDlg->width(), PanelBotonesDiapo->height());
+        ApplyHeaderTheme(HighlightColor);
+        ResetAreaHeaders();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: OFIT3038 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TForm_Informe1::FormActivate()
+{
+    if (CurrentReportFolder.isEmpty())
+        CurrentReportFolder = ProgramFolder();
+    if (!CurrentReportFolder.endsWith(u'/'))
+        CurrentReportFolder += u'/';
+    Panel_INFORMES->setGeometry(rect());
+    Panel_INFORMES->lower();
+}
+
+void TForm_Informe1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormActivate();
+    Timer_Guardar->start();
+}
+
+void TForm_Informe1::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TForm_Informe1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The window always sits at the main window's origin.
+    if (Form2 && isWindow())
+        move(Form2->pos());
+    Panel_INFORMES->setGeometry(rect());
+    Panel_INFORMESResize();
+    ArrangeReportPanels(WindowMode());
+}
+
+void TForm_Informe1::keyPressEvent(QKeyEvent *event)
+{
+    QWidget::keyPressEvent(event);
+}
+
+bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TV_Esquema && event->type() == QEvent::KeyPress) {
+        // The outline moves only with the mouse and the window's own keys.
+        static const QList<int> kSwallowed = {33, 34, 35, 36, 37, 38, 39, 40, 42, 59, 60, 62, 63, 94, 161, 191};
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = int(key->nativeVirtualKey());
+        const QList<int> qtKeys = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,  Qt::Key_Home,
+                                   Qt::Key_Left,   Qt::Key_Up,       Qt::Key_Right, Qt::Key_Down};
+        if (qtKeys.contains(key->key()) || (code && kSwallowed.contains(code)))
+            return true;
+    }
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        int area = 0;
+        if (watched == Panel_Menu_Informe || watched == Panel2_Menu_Informe || watched == Btn_Informe_Info2
+            || watched == Btn_Informe_Diapo2 || watched == Btn_Informe_Play2)
+            area = 1;
+        else if (watched == Panel_EsquemaTV)
+            area = 2;
+        else if (watched == Panel_DisenioDiapo)
+            area = 3;
+        else if (watched == Panel_TimeLine)
+            area = 4;
+        else if (watched == Panel_Videos_Playlist)
+            area = 10;
+        if (area && area != ActiveArea)
+            HighlightArea(area);
+    }
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        const bool in = event->type() == QEvent::Enter;
+        if (watched == Btn_Informe_Info2 && (in || WindowMode() != 1))
+            Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, in ? 27 : 18)));
+        else if (watched == Btn_Informe_Diapo2) {
+            if (in)
+                Btn_Informe_Diapo2->setToolTip(LangText[ReportKind == 1 ? 4316 : 4317]);
+            if (in || WindowMode() != 3)
+                Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, in ? 28 : 15)));
+        } else if (watched == Btn_Informe_Play2 && in)
+            Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 29)));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int TForm_Informe1::OutlineWidth() const
+{
+    const int percent = Panel_EsquemaTV->property("Tag").toInt();
+    if (percent > 0)
+        return frameGeometry().width() * percent / 100;
+    return frameGeometry().width() * (CurrentScreenSize(this).width() <= 1024 ? 22 : 25) / 100;
+}
+
+void TForm_Informe1::ArrangeReportPanels(int mode)
+{
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 24, this);
+    const int clientW = width(), clientH = height();
+    Panel_EsquemaTV->move(Panel_EsquemaTV->x(), Panel_Menu_Informe->y() + Panel_Menu_Informe->height() - 1);
+    FlatPanel_Informes_Tecnicos->setGeometry(0, 0, clientW, kTitleHeight);
+    if (mode != 0)
+        Panel_EsquemaTV->resize(OutlineWidth(), Panel_EsquemaTV->height());
+    Panel_Menu_Informe->resize(Panel_EsquemaTV->width(), Panel_Menu_Informe->height());
+    Panel_EsquemaTV->move(Panel_Menu_Informe->x(), Panel_EsquemaTV->y());
+    const int margin = Panel_Menu_Informe->x();
+    const int designLeft = Panel_EsquemaTV->x() + Panel_EsquemaTV->width() - 1;
+    Panel_DisenioDiapo->setGeometry(designLeft, Panel_DisenioDiapo->y(), clientW - margin - designLeft,
+                                    Panel_DisenioDiapo->height());
+    Panel_EsquemaTV->resize(Panel_EsquemaTV->width(), clientH - Panel_EsquemaTV->y() - margin);
+    const int timelineH = frameGeometry().height() * (CurrentScreenSize(this).height() >= 800 ? 24 : 26) / 100;
+    Panel_TimeLine->setGeometry(designLeft, Panel_EsquemaTV->y() + Panel_EsquemaTV->height() - timelineH,
+                                Panel_DisenioDiapo->width(), timelineH);
+    Panel_Videos_Playlist->setGeometry(Panel_TimeLine->geometry());
+    Panel2_VideosInforme->setGeometry(0, 0, Panel_TimeLine->width(), kHeaderHeight);
+    Panel2_Videos_Playlist->setGeometry(0, 0, Panel_Videos_Playlist->width(), kHeaderHeight);
+
+    auto placeTitleButtons = [this](bool besideAnalysis) {
+        const int w = FlatPanel_Informes_Tecnicos->width(), h = kTitleHeight - 4;
+        BtnFormMax->setGeometry(w - h - 2, 2, h, h);
+        BtnFormMin->setGeometry(BtnFormMax->x() - h, 2, h, h);
+        BtnFormMin->setVisible(!besideAnalysis);
+        BtnFormMax->setVisible(!besideAnalysis);
+        Btn_Config_FormInformes->setGeometry(besideAnalysis ? w - h - 2 : BtnFormMin->x() - 10 - h, 2, h, h);
+        Btn_Ayudanos->setGeometry(Btn_Config_FormInformes->x() - h, 2, h, h);
+    };
+    placeTitleButtons(AnalysisWindowShown());
+    Label_INFORME1->setGeometry(240, 0, std::max(0, Btn_Ayudanos->x() - 250), kTitleHeight);
+    Label_INFORME2->setGeometry(241, 1, std::max(0, Btn_Ayudanos->x() - 250), kTitleHeight);
+    Label_INFORME2->lower();
+    Label_INFORME1->raise();
+
+    if (ReportKind == 1) {
+        Panel2_EsquemaTV->setText(LangText[4300]);
+        Panel2_VideosInforme->setText(LangText[4302]);
+    } else if (ReportKind == 2) {
+        Panel2_EsquemaTV->setText(LangText[4301]);
+        Panel2_VideosInforme->setText(LangText[4303]);
+    }
+
+    const int top = Panel_Menu_Informe->y();
+    if (mode == 0) {
+        placeTitleButtons(true);
+        FitSlideToPanel();
+    } else if (mode == 1) {
+        Panel_DisenioDiapo->setGeometry(Panel_DisenioDiapo->x(), top, Panel_DisenioDiapo->width(),
+                                        Panel_EsquemaTV->y() + Panel_EsquemaTV->height() - top);
+        Paint(Panel_DatosGenerales, Background(Panel_Menu_Informe), Qt::white);
+        Panel_DatosGenerales->setGeometry(1, kHeaderHeight, Panel_DisenioDiapo->width() - 2,
+                                          Panel_DisenioDiapo->height() - kHeaderHeight - 1);
+        Panel_FormatoDlg->hide();
+        PanelVideoClipInforme->hide();
+        Panel_DisenioDiapo->show();
+        Panel_DisenioDiapo->raise();
+        Panel_DatosGenerales->show();
+        Panel_DatosGenerales->raise();
+    } else if (mode == 3) {
+        if (const RichTreeNode *n = TV_Esquema->Selected()) {
+            const int image = n->ImageIndex();
+            if (image == 0)
+                Panel2_DisenioDiapo->setText(LangText[4306]);
+            else if (image == 5 || image == 6)
+                Panel2_DisenioDiapo->setText(LangText[4307] + QStringLiteral("  ") + n->Text());
+            else if (image == 9 || image == 10)
+                Panel2_DisenioDiapo->setText(LangText[4308] + QStringLiteral("  ") + n->Text());
+            else if (image == 21 || image == 22)
+                Panel2_DisenioDiapo->setText(LangText[1084] + u' ' + n->Text());
+        }
+        Panel_DisenioDiapo->setGeometry(Panel_DisenioDiapo->x(), top, Panel_DisenioDiapo->width(),
+                                        Panel_TimeLine->y() + 1 - top);
+        Diapo_Disenyo->raise();
+        Panel_DatosGenerales->hide();
+        Panel_FormatoDlg->setVisible(PanelBotonesDiapo->isVisible());
+        if (Panel_FormatoDlg->isVisible())
+            Panel_FormatoDlg->raise();
+    }
+    Panel_Menu_InformeResize();
+    Panel_EsquemaTVResize();
+    Panel_DisenioDiapoResize();
+}
+
+void TForm_Informe1::Panel_Menu_InformeResize()
+{
+    const int w = Panel_Menu_Informe->width(), h = Panel_Menu_Informe->height();
+    Panel2_Menu_Informe->setGeometry(0, 0, w, kHeaderHeight);
+    Btn_Informe_Guardar2->hide();
+    const int buttonTop = kHeaderHeight + 2, buttonH = h - 8 - buttonTop;
+    if (AnalysisWindowShown()) {
+        Btn_Informe_Info2->hide();
+        const int bw = w / 2 - 4;
+        Btn_Informe_Diapo2->setGeometry(w / 2 - 2 - bw, buttonTop, bw, buttonH);
+        Btn_Informe_Play2->setGeometry(w / 2 - 2, buttonTop, bw, buttonH);
+    } else {
+        const int bw = w / 3 - 4;
+        Btn_Informe_Info2->show();
+        Btn_Informe_Diapo2->setGeometry(w / 2 - bw / 2, buttonTop, bw, buttonH);
+        Btn_Informe_Info2->setGeometry(Btn_Informe_Diapo2->x() - bw, buttonTop, bw, buttonH);
+        Btn_Informe_Play2->setGeometry(Btn_Informe_Diapo2->x() + bw, buttonTop, bw, buttonH);
+    }
+    const int markerW = Btn_Informe_Diapo2->width() - 10;
+    const int markerTop = buttonTop + buttonH - 1;
+    const QToolButton *under = WindowMode() == 1 ? Btn_Informe_Info2 : WindowMode() == 3 ? Btn_Informe_Diapo2 : nullptr;
+    if (under)
+        Modo_Selecc->setGeometry(under->x() + (under->width() - markerW) / 2, markerTop, markerW, 4);
+    else
+        Modo_Selecc->resize(markerW, 4);
+}
+
+void TForm_Informe1::Btn_Informe_Info2Click()
+{
+    Panel_Menu_Informe->setProperty("Tag", 1);
+    ClipPlayMode = 2;
+    Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 15)));
+    Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 27)));
+    Modo_Selecc->show();
+    ArrangeReportPanels(1);
+    ShowReportFileInfo();
+    Diapo_Disenyo->hide();
+    Panel_VG_Playlist->hide();
+    Panel_VG_Playlist->lower();
+    ShowItemEditor(1);
+    TV_Esquema->setDragEnabled(false);
+    TV_Esquema->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void TForm_Informe1::Btn_Informe_Diapo2Click()
+{
+    SG_Foto->hide();
+    if (WindowMode() == 3)
+        return;
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 37, this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Panel_Menu_Informe->setProperty("Tag", 3);
+    ClipPlayMode = 2;
+    Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 18)));
+    Panel_EsquemaTV->show();
+    Panel_EsquemaTV->raise();
+    Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 28)));
+    Modo_Selecc->show();
+    ArrangeReportPanels(3);
+    RichTreeModel *items = TV_Esquema->Items();
+    RichTreeNode *again = items->Selected() ? items->NodeAt(items->Selected()->AbsoluteIndex()) : items->GetFirstNode();
+    TV_Esquema->SetSelected(again);
+    HG_DiaposClick();
+    Panel_DisenioDiapoResize();
+    Diapo_Disenyo->show();
+    ShowItemEditor(3);
+    FitSlideToPanel();
+    DrawPresentationTimeline();
+    if (items->Count() > 0)
+        TV_Esquema->setFocus();
+    TV_Esquema->setContextMenuPolicy(Qt::DefaultContextMenu);
+    TV_Esquema->setDragEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm_Informe1::ResetAreaHeaders()
+{
+    const QColor grey(0xA0, 0xA0, 0xA0);
+    for (QLabel *h : {Panel2_Menu_Informe, Panel2_EsquemaTV, Panel2_DisenioDiapo, Panel2_VideosInforme,
+                      Panel2_Videos_Playlist})
+        Paint(h, HeaderColor, grey);
+    Paint(Modo_Selecc, QColor(0xC0, 0xC0, 0xC0));
+    for (QWidget *block : std::initializer_list<QWidget *>{Panel_ListadoPartidosAnalizados, TV_PartidosAnalizados,
+                                                           Panel_InformeComentarios, Panel_Info_ClipsVideo_Informe})
+        Paint(block, Background(Panel_Menu_Informe), Qt::white);
+    for (QWidget *block : std::initializer_list<QWidget *>{Panel_Titulo_Informe, Panel_FileInformeTecnico,
+                                                           Panel_AutorInformeTecnico})
+        Paint(block, Background(Panel_DatosGenerales), Qt::white);
+    for (QWidget *bar : std::initializer_list<QWidget *>{PanelBotonesEsquema, Panel_BotonesVideo, PanelBotonesDiapo,
+                                                         Panel_FormatoDlg, BtnMaxVideo_Clip})
+        bar->hide();
+    if (Form_Lumo)
+        Form_Lumo->ModalBoxOpen = 0;
+}
+
+void TForm_Informe1::HighlightArea(int area)
+{
+    unsetCursor();
+    ResetAreaHeaders();
+    if (ShowRunning)
+        return;
+    switch (area) {
+    case 1:
+        ActiveArea = 1;
+        Paint(Panel2_Menu_Informe, HighlightColor, Qt::white);
+        Paint(Modo_Selecc, HighlightColor);
+        break;
+    case 2:
+        ActiveArea = 2;
+        PanelBotonesEsquema->setVisible(WindowMode() == 3);
+        Paint(Panel2_EsquemaTV, HighlightColor, Qt::white);
+        if (!TV_Esquema->Selected())
+            SelectNodeOfCurrentRow();
+        break;
+    case 3: {
+        ActiveArea = 3;
+        const QColor dim(0x6A, 0x6A, 0x6A);
+        for (QWidget *block : std::initializer_list<QWidget *>{Panel_ListadoPartidosAnalizados, TV_PartidosAnalizados,
+                                                               Panel_InformeComentarios, Panel_Info_ClipsVideo_Informe,
+                                                               Panel_Titulo_Informe, Panel_FileInformeTecnico,
+                                                               Panel_AutorInformeTecnico})
+            Paint(block, dim, Qt::white);
+        Paint(Panel2_DisenioDiapo, HighlightColor, Qt::white);
+        if (!Panel_DatosGenerales->isVisible()) {
+            const int kind = CurrentNodeKind;
+            const QString item = HG_Clips_Diapo.Cell(ccTipoObjeto, HG_Clips_Diapo.CurrentRow());
+            const bool slideTools = kind == 0 || kind == 5 || kind == 6 || kind == 9 || kind == 10
+                                    || (kind >= 21 && kind <= 24 && item != QLatin1String("V"));
+            const bool videoTools = kind >= 21 && kind <= 24 && item == QLatin1String("V");
+            PanelBotonesDiapo->setVisible(slideTools);
+            Panel_FormatoDlg->setVisible(slideTools);
+            if (slideTools) {
+                PanelBotonesDiapo->raise();
+                Panel_FormatoDlg->raise();
+            }
+            Panel_BotonesVideo->setVisible(videoTools);
+            if (videoTools)
+                Panel_BotonesVideo->raise();
+        }
+        break;
+    }
+    case 4:
+        ActiveArea = 4;
+        Paint(Panel2_VideosInforme, HighlightColor, Qt::white);
+        break;
+    case 10:
+        ActiveArea = 10;
+        Paint(Panel2_Videos_Playlist, HighlightColor, Qt::white);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm_Informe1::ApplyHeaderTheme(const QColor &colour)
+{
+    const bool light = IsLightColor(colour);
+    const QColor text = light ? Qt::black : Qt::white;
+    Paint(FlatPanel_Informes_Tecnicos, colour, text);
+    Paint(Panel_IconoLumo, colour, text);
+    for (QLabel *l : {LabelTitulo01FormInformes, Label_INFORME1, LabelVersionFormInformes})
+        Paint(l, colour, text);
+    Paint(Label_INFORME2, colour, DarkenColor(colour, 45));
+    BtnFormMin->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn16, light ? 42 : 36)));
+    BtnFormMax->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn16, light ? 43 : 40)));
+    for (QToolButton *b : {Btn_Config_FormInformes, Btn_Ayudanos, BtnFormMin, BtnFormMax})
+        b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }"
+                                        "QToolButton:hover { background: %2; }")
+                             .arg(colour.name(), DarkenColor(colour, 10).name()));
+    Btn_Config_FormInformes->setIcon(QIcon(Glyph(QStringLiteral("configure"), QSize(16, 16), text)));
+    Btn_Ayudanos->setIcon(QIcon(Glyph(QStringLiteral("help-contents"), QSize(16, 16), text)));
+    // The second title label is the first one's shadow.
+    Label_INFORME1->setAutoFillBackground(false);
+    Label_INFORME2->setAutoFillBackground(false);
+}
+
+void TForm_Informe1::RefreshGeneralData()
+{
+    for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V})
+        if (score->text().isEmpty())
+            score->setText(QStringLiteral("0"));
+    Panel_DatosGeneralesResize();
+    Panel2_DisenioDiapo->setText(LangText[ReportKind == 1 ? 4304 : 4305]);
+    ShowReportFileInfo();
+    // Theme colour ($00BBGGRR in the table of subtypes) and titles.
+    struct Theme {
+        quint32 colour;
+        int title, pageTitle;
+    };
+    std::optional<Theme> theme;
+    switch (ReportSubtype) {
+    case 1: theme = Theme{0x000080FF, 4320, 4321}; break;
+    case 2: theme = Theme{0x0000C400, 4322, 4323}; break;
+    case 3: theme = Theme{0x00F58116, 4324, 4325}; break;
+    case 4: theme = Theme{0x0000FF80, 4326, 4327}; break;
+    case 5: case 6: case 7: case 8: case 9: theme = Theme{0x006F4828, 4328, 4329}; break;
+    default: break;
+    }
+    if (theme) {
+        const quint32 c = theme->colour;
+        HighlightColor = QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        Label_INFORME1->setText(LangText[theme->title]);
+        Panel_Titulo_Informe->setText(LangText[theme->pageTitle]);
+    }
+    Label_INFORME2->setText(Label_INFORME1->text());
+    ApplyHeaderTheme(HighlightColor);
+}
+
+void TForm_Informe1::Btn_Config_FormInformesClick()
+{
+    if (!Form2)
+        return;
+    Form2->OptionsPage = 5;
+    Form2->OpenOptionsPage(5, 0);
+}
+
+void TForm_Informe1::Panel_EsquemaTVResize()
+{
+    const int w = Panel_EsquemaTV->width(), h = Panel_EsquemaTV->height();
+    Panel2_EsquemaTV->setGeometry(0, 0, w, kHeaderHeight);
+    PanelBotonesEsquema->setGeometry(0, kHeaderHeight, w, 30);
+    const int inset = Panel_Menu_Informe->x();
+    const int top = kHeaderHeight + 30;
+    const int bottom = Panel_Menu_VideoClipsPL->isVisible() ? h - 40 : h - inset;
+    Panel_Menu_VideoClipsPL->setGeometry(0, h - 40, w, 40);
+    FlatPanelEsquema->setGeometry(inset, top, std::max(0, w - 2 * inset), std::max(0, bottom - top));
+    TV_Esquema->setGeometry(FlatPanelEsquema->rect());
+}
+
+void TForm_Informe1::Panel_DisenioDiapoResize()
+{
+    const int w = Panel_DisenioDiapo->width(), h = Panel_DisenioDiapo->height();
+    Panel2_DisenioDiapo->setGeometry(0, 0, w, kHeaderHeight);
+    Panel_BotonesVideo->setGeometry(0, kHeaderHeight, w, 34);
+    PanelBotonesDiapo->setGeometry(0, kHeaderHeight, std::max(0, w - 260), 34);
+    BtnMaxVideo_Clip->setGeometry(w - kHeaderHeight, 0, kHeaderHeight, kHeaderHeight);
+    Panel_Info_ModoPresentac->move((w - Panel_Info_ModoPresentac->width()) / 2, 0);
+    Diapo_Disenyo->setGeometry(1, kHeaderHeight + 34, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 35));
+    if (!Panel_DisenioDiapo->property("Maximised").toBool()) {
+        Panel_FormatoDlg->setGeometry(w - 260 - PanelBotonesEsquema->x(), kHeaderHeight, 260, 34);
+        Panel_FormatoDlg->raise();
+        Panel_DatosGenerales->setGeometry(1, kHeaderHeight, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 1));
+    }
+    // The general-data page's blocks, stacked until the page's own layout is built.
+    const int pw = Panel_DatosGenerales->width();
+    int y = 8;
+    for (QWidget *row : std::initializer_list<QWidget *>{Panel_Titulo_Informe, Panel_FileInformeTecnico,
+                                                         Panel_AutorInformeTecnico, Panel_EqpoPropioRival,
+                                                         Panel_EqpoLocal, Panel_EqpoVisit, Panel_Competic,
+                                                         Panel_Fecha}) {
+        row->setGeometry(8, y, pw - 16, 26);
+        y += 30;
+    }
+    for (QLabel *l : {Label_EqpoPropioRival, Label_EqpoLocal, Label_EqpoVisit, Label_Competic})
+        l->setGeometry(0, 0, pw - 16, 26);
+    Panel_Marcador_L->setGeometry(8, y, 60, 30);
+    Panel_Marcador_V->setGeometry(76, y, 60, 30);
+    y += 38;
+    const int rest = std::max(0, Panel_DatosGenerales->height() - y - 8);
+    Panel_InformeComentarios->setGeometry(8, y, pw / 2 - 12, rest);
+    Memo_InformeComentarios->setGeometry(Panel_InformeComentarios->rect().adjusted(2, 2, -2, -2));
+    Panel_ListadoPartidosAnalizados->setGeometry(pw / 2 + 4, y, pw / 2 - 12, rest);
+    TV_PartidosAnalizados->setGeometry(Panel_ListadoPartidosAnalizados->rect().adjusted(2, 2, -2, -2));
+}
+
+void TForm_Informe1::Panel_INFORMESResize()
+{
+    BtnExpandir_Menu->setGeometry(1, 1, 3, std::max(0, Panel_INFORMES->height() - 2));
+    const int kind = CurrentNodeKind;
+    if (kind == 0 || kind == 5 || kind == 6 || kind == 9 || kind == 10) {
+        Panel_TimeLine->show();
+        Panel_TimeLine->raise();
+        Panel_Videos_Playlist->hide();
+    } else if (kind >= 21 && kind <= 24) {
+        Panel_Videos_Playlist->show();
+        Panel_Videos_Playlist->raise();
+        Panel_TimeLine->hide();
+    }
+}

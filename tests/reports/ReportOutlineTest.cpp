@@ -1,0 +1,237 @@
+// The report outline without a window: the text's header and sections, the
+// score rule, section lookup, the file (RTF or plain, damaged) and the tree.
+#include "TestSupport.h"
+#include "formats/AES.h"
+#include "formats/DataFiles.h"
+#include "formats/RichText.h"
+#include "platform/RichTree.h"
+#include "platform/TextTable.h"
+#include "reports/ReportOutline.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList SlideRow(const QString &ref, const QString &level, const QString &parent, const QString &text,
+                     const QString &image, const QString &file, const QString &hidden = QString())
+{
+    QStringList row(kOutlineColumns);
+    row[dcRef] = ref;
+    row[dcLevel] = level;
+    row[dcParent] = parent;
+    row[dcTexto] = text;
+    row[dcColorFont] = QStringLiteral("clSilver");
+    row[dcImageIndex] = image;
+    row[dcSelectedIndex] = image;
+    row[dcOculta] = hidden;
+    row[dcFile] = file;
+    return row;
+}
+
+QStringList ClipRow(int num, const QString &kind, const QString &slide)
+{
+    QStringList row(kOutlineColumns);
+    row[ccNum] = QString::number(num);
+    row[ccDiapo] = slide;
+    row[ccInicio] = QStringLiteral("100");
+    row[ccFin] = kind == QLatin1String("V") ? QStringLiteral("250") : QStringLiteral("100");
+    row[ccCaption] = QStringLiteral("Juan  |||  Pase largo");
+    row[ccTipoObjeto] = kind;
+    return row;
+}
+
+ReportOutlineText RichOutline()
+{
+    ReportOutlineText t;
+    t.header.subtype = 2;
+    t.header.homeTeam = QStringLiteral("Atlético Sur");
+    t.header.awayTeam = QStringLiteral("Real Norte");
+    t.header.subject = QStringLiteral("12/09/2026");
+    t.header.competition = QStringLiteral("Liga");
+    t.header.matchDate = QStringLiteral("12/09/2026");
+    t.header.homeScore = QStringLiteral("2");
+    t.header.awayScore = QStringLiteral("1");
+    t.header.kind = 2;
+    t.header.author = QStringLiteral("Ana");
+    t.slides = {SlideRow("0", "0", "", "PORTADA", "0", "D0001.dps"),
+                SlideRow("1", "0", "", "NUEVA SECCIÓN", "9", "D0002.dps"),
+                SlideRow("2", "1", "1", "Nueva Diapositiva", "6", "D0003.dps"),
+                SlideRow("3", "2", "2", "Juan  |||  Pase", "22", "D0004.dps"),
+                SlideRow("4", "0", "", "Oculta", "10", "D0005.dps", "SI")};
+    t.matches = {QStringLiteral("[12/09/2026]  Atlético Sur [2-1] Real Norte  [Liga]")};
+    t.analysisFiles = {QStringLiteral("/data/a.lum")};
+    t.clips = {ClipRow(0, "P", "D0001.dps"), ClipRow(1, "D", "D0002.dps"), ClipRow(2, "DP", "D0004.dps"),
+               ClipRow(3, "V", "D0004.dps"), ClipRow(4, "F", "D0006.dps"), ClipRow(5, "G", "D0003.dps")};
+    t.comments = {QStringLiteral("Primera línea"), QStringLiteral("#no es una sección")};
+    return t;
+}
+
+} // namespace
+
+TEST(ReportOutline, TextRoundTripsWithItsLayout)
+{
+    const ReportOutlineText t = RichOutline();
+    const QStringList lines = t.Lines();
+    ASSERT_GT(lines.size(), 14);
+    EXPECT_EQ(lines[6], "2-1");
+    EXPECT_EQ(lines[13], kTagSlides);
+    EXPECT_EQ(lines[14].count(u';'), 19);
+    const qsizetype clips = lines.indexOf(kTagClips);
+    EXPECT_EQ(lines[clips + 1].count(u';'), 18);
+    EXPECT_EQ(lines.indexOf(kTagComments), lines.indexOf(kTagUserOptions) + 1);
+    EXPECT_EQ(lines.last(), " #no es una sección") << "a comment line cannot end its section";
+
+    const ReportOutlineText back = ReportOutlineText::Parse(lines);
+    EXPECT_EQ(back.slides, t.slides);
+    // Every clip cell comes back but "Ref", which is not restored.
+    ASSERT_EQ(back.clips.size(), t.clips.size());
+    for (int r = 0; r < t.clips.size(); ++r) {
+        QStringList expected = t.clips[r];
+        expected[ccRef].clear();
+        EXPECT_EQ(back.clips[r], expected);
+    }
+    EXPECT_EQ(back.header.homeTeam, t.header.homeTeam);
+    EXPECT_EQ(back.header.author, "Ana");
+    EXPECT_EQ(back.header.kind, 2);
+    EXPECT_EQ(back.header.homeScore, "2");
+    EXPECT_EQ(back.matches, t.matches);
+    EXPECT_EQ(back.analysisFiles, t.analysisFiles);
+    EXPECT_EQ(back.comments, QStringList({"Primera línea", " #no es una sección"}));
+    EXPECT_EQ(ReportOutlineText::Parse(back.Lines()).Lines(), back.Lines());
+}
+
+TEST(ReportOutline, ReadingRules)
+{
+    const struct {
+        const char *line;
+        bool read;
+        const char *home, *away;
+    } scores[] = {{"3", true, "0", "3"},   {"2-1", true, "2", "1"}, {"a-1", true, "0", "1"},
+                  {"", false, "", ""},     {"07-x", true, "7", "0"}, {"-4", true, "0", "4"}};
+    for (const auto &s : scores) {
+        const auto split = SplitScoreLine(QString::fromUtf8(s.line));
+        ASSERT_EQ(split.has_value(), s.read) << s.line;
+        if (split) {
+            EXPECT_EQ(split->first, s.home) << s.line;
+            EXPECT_EQ(split->second, s.away) << s.line;
+        }
+    }
+
+    QStringList lines = RichOutline().Lines();
+    lines[2] = kTagComments; // a tag in the header is never taken
+    lines.insert(lines.indexOf(kTagComments, 9) + 1, QString());
+    lines.insert(lines.indexOf(kTagClips) + 1, QString());
+    lines[8] = QStringLiteral("x");
+    const ReportOutlineText t = ReportOutlineText::Parse(lines);
+    EXPECT_EQ(t.comments.size(), 2) << "empty lines are dropped";
+    EXPECT_EQ(t.clips.size(), 6);
+    EXPECT_EQ(t.header.kind, 1) << "a kind that is no number reads as a playlist";
+
+    // A missing section is empty; a section ends at the next "#" line.
+    lines.removeAt(lines.indexOf(kTagAnalysisFiles));
+    EXPECT_TRUE(ReportOutlineText::Parse(lines).analysisFiles.isEmpty());
+    EXPECT_EQ(ReportOutlineText::Parse(lines).matches.size(), 2) << "the paths now follow the match captions";
+}
+
+TEST(ReportOutline, FileIsRtfAndReadsPlainToo)
+{
+    TempProgramFolder home;
+    const QString path = home.File(QStringLiteral("Informe.im2"));
+    const QStringList lines = RichOutline().Lines();
+    ASSERT_TRUE(WriteOutlineFile(path, lines));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_TRUE(IsRtfDocument(bytes));
+    EXPECT_TRUE(RtfToPlainText(bytes).contains(QStringLiteral("\n")));
+    QStringList back;
+    ASSERT_TRUE(ReadOutlineFile(path, &back));
+    EXPECT_EQ(back, lines);
+
+    // The same cipher text in a plain file.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(RtfToPlainText(bytes).toLatin1());
+    f.close();
+    back.clear();
+    ASSERT_TRUE(ReadOutlineFile(path, &back));
+    EXPECT_EQ(back, lines);
+
+    // Damage: not Base64, cut short, another password.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } bad[] = {{"not base64", PlainTextToRtf({QStringLiteral("¡esto no es Base64!")})},
+               {"truncated", bytes.left(bytes.size() / 2)},
+               {"password", PlainTextToRtf(EncryptString(lines.join(QStringLiteral("\r\n")), "otra").split("\r\n"))},
+               {"missing", QByteArray()}};
+    for (const auto &b : bad) {
+        const QString file = home.File(QString::fromLatin1(b.name) + QStringLiteral(".im2"));
+        if (b.bytes.size()) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(b.bytes);
+        }
+        QStringList read = {QStringLiteral("kept")};
+        QString error;
+        EXPECT_FALSE(ReadOutlineFile(file, &read, &error)) << b.name;
+        EXPECT_EQ(read, QStringList{QStringLiteral("kept")}) << b.name;
+        EXPECT_TRUE(error.contains(file)) << b.name << error.toStdString();
+    }
+}
+
+TEST(ReportOutline, TreeFromTheSlideGrid)
+{
+    TextTable grid(kOutlineColumns, 0);
+    const ReportOutlineText t = RichOutline();
+    for (const QStringList &row : t.slides)
+        grid.SetRow(grid.RowCount(), row);
+    // Rows without a whole "Ref", "File", "Texto" or parent get no node.
+    grid.SetRow(grid.RowCount(), SlideRow("x", "0", "", "Sin número", "9", "D0007.dps"));
+    grid.SetRow(grid.RowCount(), SlideRow("6", "0", "", "Sin fichero", "9", ""));
+    grid.SetRow(grid.RowCount(), SlideRow("7", "1", "99", "Huérfana", "6", "D0008.dps"));
+    grid.SetRow(grid.RowCount(), SlideRow("8", "2", "1", "Clip bajo sección", "22", "D0009.dps"));
+    grid.SetRow(grid.RowCount(), SlideRow("9", "1", "4", "Bajo la oculta", "6", "D0010.dps"));
+
+    for (int kind : {1, 2}) {
+        RichTreeModel tree;
+        FillOutlineTree(tree, grid, kind);
+        EXPECT_EQ(OutlineRowsInTreeOrder(tree), QVector<int>({0, 1, 2, 3, 4, 9}));
+        RichTreeNode *cover = tree.GetFirstNode();
+        RichTreeNode *slide = tree.TopLevel(1)->Item(0);
+        RichTreeNode *clip = slide->Item(0);
+        EXPECT_EQ(clip->ImageIndex(), 22);
+        EXPECT_EQ(tree.TopLevel(2)->FontColor(), QColor(0x80, 0x80, 0x80)) << "hidden nodes are grey";
+        EXPECT_EQ(slide->FontColor(), QColor(0xC0, 0xC0, 0xC0));
+        if (kind == 1) {
+            EXPECT_EQ(slide->StateIndex(), 3);
+            EXPECT_EQ(cover->StateIndex(), -1);
+        } else {
+            EXPECT_EQ(cover->ImageIndex(), 0);
+            EXPECT_EQ(cover->StateIndex(), -1);
+            for (RichTreeNode *n : tree.Nodes())
+                if (n != cover)
+                    EXPECT_EQ(n->StateIndex(), 20) << n->Text().toStdString();
+        }
+    }
+}
+
+TEST(ReportOutline, SlideNamesAndTemplateRows)
+{
+    for (const char *good : {"D0001.dps", "D9999.dps", "D001.dps"})
+        EXPECT_TRUE(IsSlideFileName(QString::fromLatin1(good))) << good;
+    for (const char *bad : {"../D0001.dps", "D0001.dps/..", "d0001.dps", "D00001.dps", "D0001.DPS", "/etc/passwd",
+                            "D12.dps", "D0001.dps "})
+        EXPECT_FALSE(IsSlideFileName(QString::fromLatin1(bad))) << bad;
+
+    ReportOutlineText t = RichOutline();
+    KeepTemplateRows(t);
+    QStringList texts;
+    for (const QStringList &row : t.slides)
+        texts << row[dcTexto];
+    EXPECT_EQ(texts, QStringList({"PORTADA", "NUEVA SECCIÓN", "Nueva Diapositiva"}));
+    ASSERT_EQ(t.clips.size(), 2);
+    EXPECT_EQ(t.clips[1][ccTipoObjeto], "D");
+    EXPECT_EQ(t.clips[1][ccNum], "1");
+}

@@ -1,0 +1,343 @@
+// The reports window's document and frame: a new report written at once and
+// read back, damaged files that change nothing, saving and the autosave's
+// guards, hiding, templates, and the layout of the areas.
+#include "ReportsFixture.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "formats/DataFiles.h"
+#include "platform/TrcTreeView.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Rows(const TextTable &t)
+{
+    QStringList out;
+    for (int r = 0; r < t.RowCount(); ++r)
+        out << t.Row(r).join(u'|');
+    return out;
+}
+
+QStringList Nodes(const RichTreeModel &tree)
+{
+    QStringList out;
+    for (const RichTreeNode *n : tree.Nodes())
+        out << QStringLiteral("%1|%2|%3|%4|%5").arg(n->Level()).arg(n->Text()).arg(n->Data()).arg(n->ImageIndex())
+                   .arg(n->StateIndex());
+    return out;
+}
+
+// Adds a section with a slide, a clip under it and a hidden section.
+void FillOutline(TForm_Informe1 *w)
+{
+    auto add = [w](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
+    add({"1", "0", "", "NUEVA SECCIÓN", "clWhite", "", "9", "9", "", "", "", "", "D0002.dps"});
+    add({"2", "1", "1", "Nueva Diapositiva", "clSilver", "", "6", "6", "", "SI", "", "", "D0003.dps"});
+    add({"3", "2", "2", "Juan  |||  Pase", "clSilver", "", "22", "24", "", "", "", "", "D0004.dps"});
+    add({"4", "0", "", "Oculta", "clWhite", "", "10", "10", "", "", "SI", "", "D0005.dps"});
+    auto clip = [w](const QStringList &cells) {
+        w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(), cells);
+    };
+    clip({"1", "", "D0002.dps", "", "0", "0", "", "", "", "SI", "", "", "", "D"});
+    clip({"2", "", "D0004.dps", "", "100", "100", "25", "Pase", "", "", "", "", "", "DP"});
+    clip({"3", "", "D0004.dps", "C:\\videos\\m.mp4", "100", "250", "25", "Pase", "texto", "", "", "", "a.lum", "V"});
+    w->Memo_InformeComentarios->setPlainText(QStringLiteral("Bien\n\n#ojo"));
+    w->RebuildOutlineTree();
+    w->SetOutlineModified(true);
+}
+
+} // namespace
+
+TEST(ReportWindow, NewReportIsWrittenAtOnceAndReadsBackTheSame)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    const QString path = w->CurrentOutlinePath;
+    ASSERT_TRUE(QFile::exists(path)) << "the outline file exists at once";
+    EXPECT_FALSE(w->OutlineModified());
+    EXPECT_EQ(w->TV_PartidosAnalizados->Items()->Count(), 1);
+    EXPECT_EQ(w->TV_PartidosAnalizados->Items()->GetFirstNode()->Text(),
+              "[12/09/2026]  Atlético Sur [2-1] Real Norte  [Liga]");
+
+    FillOutline(w);
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    EXPECT_FALSE(w->OutlineModified());
+    const QStringList slides = Rows(w->HG_Diapos), tree = Nodes(*w->TV_Esquema->Items());
+    QStringList lines;
+    ASSERT_TRUE(ReadOutlineFile(path, &lines));
+    EXPECT_EQ(lines[1], "Atlético Sur");
+    EXPECT_EQ(lines[6], "2-1");
+    EXPECT_EQ(lines[13], "#DIAPOSITIVAS#");
+
+    // Another report replaces it; then the first one is opened again.
+    w->Label_EqpoLocal->setText(QStringLiteral("otro"));
+    ASSERT_TRUE(w->LoadReportOutline(2, path, 2));
+    EXPECT_EQ(Rows(w->HG_Diapos), slides);
+    EXPECT_EQ(Nodes(*w->TV_Esquema->Items()), tree);
+    EXPECT_EQ(w->Label_EqpoLocal->text(), "Atlético Sur");
+    EXPECT_EQ(w->Panel_Marcador_L->text(), "2");
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccPathVideo, 3), "C:/videos/m.mp4") << "stored paths use /";
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccTipoObjeto, 3), "V");
+    EXPECT_EQ(w->Memo_InformeComentarios->toPlainText(), "Bien\n #ojo");
+    EXPECT_EQ(w->WindowMode(), 1);
+    EXPECT_EQ(w->CurrentReportFolder, f.folder);
+}
+
+TEST(ReportWindow, DamagedFileChangesNothing)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    FillOutline(w);
+    const QStringList slides = Rows(w->HG_Diapos);
+    const QString openPath = w->CurrentOutlinePath;
+
+    QByteArray good;
+    {
+        QFile file(openPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        good = file.readAll();
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"nobase64.im2", QByteArray("{\\rtf1 esto no es un informe\\par}")},
+                 {"truncated.im2", good.left(good.size() / 3)},
+                 {"otherpassword.im2", QByteArray()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = f.folder + QLatin1String(c.name);
+        if (c.bytes.isEmpty()) {
+            // Written under another password.
+            TempProgramFolder other;
+            QFile ini(other.File(QStringLiteral("Lumora.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[Data]\nFilePassword=otra\n");
+            ini.close();
+            ASSERT_TRUE(WriteOutlineFile(bad, ReportOutlineText().Lines()));
+        } else {
+            QFile out(bad);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        const QByteArray before = ReadAll(bad);
+        f.messages.asked.clear();
+        EXPECT_FALSE(w->LoadReportOutline(2, bad, 2));
+        ASSERT_EQ(f.messages.asked.size(), 1);
+        EXPECT_EQ(w->CurrentOutlinePath, openPath) << "the open report stays open";
+        EXPECT_EQ(Rows(w->HG_Diapos), slides);
+        EXPECT_TRUE(w->OutlineModified());
+        // A save and an autosave tick write the open report, never the damaged file.
+        w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+        w->SetOutlineModified(true);
+        w->Timer_GuardarTimer();
+        EXPECT_EQ(ReadAll(bad), before);
+        QStringList lines;
+        EXPECT_TRUE(ReadOutlineFile(openPath, &lines));
+    }
+}
+
+TEST(ReportWindow, SavingAndTheAutosaveGuards)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    w->show();
+
+    // A report without a path: nothing is written and it stays modified.
+    const QString path = w->CurrentOutlinePath;
+    w->CurrentOutlinePath.clear();
+    w->SetOutlineModified(true);
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    EXPECT_TRUE(w->OutlineModified());
+    w->CurrentOutlinePath = path;
+    // The right button saves nothing.
+    w->Btn_Informe_Guardar2MouseDown(Qt::RightButton, Qt::NoModifier, 2, 2);
+    EXPECT_TRUE(w->OutlineModified());
+
+    const struct {
+        const char *guard;
+        std::function<void(bool)> set;
+    } guards[] = {
+        {"modal box", [](bool on) { Form_Lumo->ModalBoxOpen = on ? 1 : 0; }},
+        {"hidden", [w](bool on) { w->setVisible(!on); }},
+        {"show running", [w](bool on) { w->ShowRunning = on; }},
+    };
+    for (const auto &g : guards) {
+        SCOPED_TRACE(g.guard);
+        g.set(true);
+        w->SetOutlineModified(true);
+        w->Timer_GuardarTimer();
+        EXPECT_TRUE(w->OutlineModified());
+        g.set(false);
+        w->Timer_GuardarTimer();
+        EXPECT_FALSE(w->OutlineModified());
+    }
+    EXPECT_EQ(w->Timer_Guardar->interval(), 30000);
+    EXPECT_TRUE(w->Timer_Guardar->isActive());
+    w->hide();
+}
+
+TEST(ReportWindow, HidingAsksAboutUnsavedChanges)
+{
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        ReportsFixture f;
+        ASSERT_TRUE(f.app.ok);
+        TForm_Informe1 *w = f.w;
+        f.NewReport();
+        w->show();
+        FillOutline(w);
+        const QString path = w->CurrentOutlinePath;
+        const QByteArray before = ReadAll(path);
+        f.messages.answers = {answer};
+        w->hide();
+        ASSERT_EQ(f.messages.asked.size(), 1);
+        EXPECT_EQ(f.messages.asked[0].title, "Modificaciones no guardadas");
+        EXPECT_EQ(ReadAll(path) != before, answer == QMessageBox::Yes);
+        EXPECT_TRUE(w->CurrentOutlinePath.isEmpty()) << "the report is closed after the question";
+        EXPECT_EQ(w->HG_Diapos.RowCount(), 1);
+        EXPECT_FALSE(w->Timer_Guardar->isActive());
+        // Without changes nothing is asked and the grids stay.
+        f.NewReport();
+        w->show();
+        f.messages.asked.clear();
+        w->hide();
+        EXPECT_TRUE(f.messages.asked.isEmpty());
+        EXPECT_FALSE(w->CurrentOutlinePath.isEmpty());
+    }
+}
+
+TEST(ReportWindow, TemplateFillsTheNewReportSafely)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    // A template with its slide files, a hidden section and a foreign file name.
+    const QString templates = f.home.Path() + QStringLiteral("Plantilla/");
+    QDir().mkpath(templates);
+    f.NewReport();
+    FillOutline(w);
+    w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(),
+                        {"5", "0", "", "Fuera", "clWhite", "", "9", "9", "", "", "", "", "../fuera.dps"});
+    w->RebuildOutlineTree();
+    w->CurrentOutlinePath = templates + QStringLiteral("Plantilla.im2");
+    w->SetOutlineModified(true);
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    for (const char *name : {"D0001.dps", "D0002.dps", "D0003.dps", "D0005.dps"}) {
+        QFile slide(templates + QLatin1String(name));
+        ASSERT_TRUE(slide.open(QIODevice::WriteOnly));
+        slide.write(QByteArray("slide ") + name);
+    }
+    QFile outside(f.home.Path() + QStringLiteral("fuera.dps"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("outside");
+    outside.close();
+
+    f.NewReport();
+    w->CreateReportFromTemplate(templates + QStringLiteral("Plantilla.im2"), f.folder);
+    QStringList texts;
+    for (const RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
+        texts << n->Text();
+    EXPECT_EQ(texts, QStringList({"PORTADA", "NUEVA SECCIÓN", "Nueva Diapositiva", "Fuera"}));
+    for (int r = 0; r < w->HG_Clips_Diapo.RowCount(); ++r) {
+        const QString kind = w->HG_Clips_Diapo.Cell(ccTipoObjeto, r);
+        EXPECT_TRUE(kind == "P" || kind == "D") << kind.toStdString();
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccNum, r), QString::number(r));
+    }
+    EXPECT_EQ(ReadAll(f.folder + QStringLiteral("D0002.dps")), "slide D0002.dps");
+    EXPECT_FALSE(QFile::exists(f.folder + QStringLiteral("D0005.dps"))) << "hidden section not copied";
+    EXPECT_EQ(ReadAll(f.home.Path() + QStringLiteral("fuera.dps")), "outside");
+
+    // A template from the report's own folder leaves its slide files intact.
+    w->CurrentOutlinePath = f.folder + QStringLiteral("Informe_1.im2");
+    w->CreateReportFromTemplate(w->CurrentOutlinePath, f.folder);
+    EXPECT_EQ(ReadAll(f.folder + QStringLiteral("D0002.dps")), "slide D0002.dps");
+}
+
+TEST(ReportWindow, LayoutByScreenModeAndAnalysisWindow)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    const struct {
+        QSize screen;
+        int outlinePercent, timelinePercent;
+    } screens[] = {{{1024, 768}, 22, 26}, {{1280, 799}, 25, 26}, {{1280, 800}, 25, 24}, {{1024, 800}, 22, 24}};
+    for (const auto &s : screens) {
+        SCOPED_TRACE(s.screen.width() * 10000 + s.screen.height());
+        f.screen = s.screen;
+        w->Panel_EsquemaTV->setProperty("Tag", 0);
+        w->ArrangeReportPanels(1);
+        EXPECT_EQ(w->Panel_EsquemaTV->width(), w->frameGeometry().width() * s.outlinePercent / 100);
+        EXPECT_EQ(w->Panel_TimeLine->height(), w->frameGeometry().height() * s.timelinePercent / 100);
+        EXPECT_EQ(w->Panel_Menu_Informe->width(), w->Panel_EsquemaTV->width());
+        EXPECT_EQ(w->Panel_DisenioDiapo->x(), w->Panel_EsquemaTV->x() + w->Panel_EsquemaTV->width() - 1);
+    }
+    // A dragged outline keeps its share through mode changes.
+    w->Panel_EsquemaTV->setProperty("Tag", 31);
+    w->Btn_Informe_Diapo2Click();
+    w->Btn_Informe_Info2Click();
+    EXPECT_EQ(w->Panel_EsquemaTV->width(), w->frameGeometry().width() * 31 / 100);
+
+    // Mode bar: three buttons alone, two beside the analysis window; the
+    // marker under the active mode.
+    const int bw = w->Panel_Menu_Informe->width();
+    EXPECT_EQ(w->Btn_Informe_Diapo2->width(), bw / 3 - 4);
+    EXPECT_EQ(w->Modo_Selecc->geometry().center().x(), w->Btn_Informe_Info2->geometry().center().x());
+    Form_Lumo->show();
+    w->Panel_Menu_InformeResize();
+    EXPECT_TRUE(w->Btn_Informe_Info2->isHidden());
+    EXPECT_EQ(w->Btn_Informe_Play2->width(), bw / 2 - 4);
+    EXPECT_EQ(w->Btn_Informe_Play2->x(), bw / 2 - 2);
+    Form_Lumo->hide();
+    w->Btn_Informe_Diapo2Click();
+    EXPECT_EQ(w->WindowMode(), 3);
+    EXPECT_EQ(w->Modo_Selecc->geometry().center().x(), w->Btn_Informe_Diapo2->geometry().center().x());
+    EXPECT_TRUE(w->Panel_DatosGenerales->isHidden());
+
+    // The theme: 2R + 5G + B of exactly 1024 is light.
+    w->ApplyHeaderTheme(QColor(2, 204, 0)); // 4 + 1020 + 0
+    EXPECT_EQ(w->Label_INFORME1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    w->ApplyHeaderTheme(QColor(1, 204, 0));
+    EXPECT_EQ(w->Label_INFORME1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // Subtype 2 is the game plan's green.
+    EXPECT_EQ(w->HighlightColor, QColor(0x00, 0xC4, 0x00));
+}
+
+TEST(ReportWindow, OutlineRefusesCollapseAndCursorKeys)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    FillOutline(w);
+    TrcTreeView *tree = w->TV_Esquema;
+    tree->FullExpand();
+    RichTreeNode *section = tree->Items()->TopLevel(1);
+    tree->Collapse(section);
+    EXPECT_TRUE(tree->IsExpanded(section));
+    w->CollapseAllowed = true;
+    tree->Collapse(section);
+    EXPECT_FALSE(tree->IsExpanded(section));
+    w->CollapseAllowed = false;
+
+    tree->SetSelected(tree->Items()->GetFirstNode());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree, &down);
+    EXPECT_EQ(tree->Selected(), tree->Items()->GetFirstNode());
+}
+

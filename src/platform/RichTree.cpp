@@ -515,7 +515,8 @@ Qt::ItemFlags RichTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Dragging is the view's to allow (QAbstractItemView::setDragEnabled).
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     if (!ReadOnly)
         f |= Qt::ItemIsEditable;
     return f;

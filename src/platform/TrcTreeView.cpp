@@ -38,7 +38,10 @@ public:
         const RichTreeNode *node = m_view->m_items->NodeOf(index);
         if (!node)
             return;
-        const bool selected = node->IsSelected();
+        // A multi-select list shows every row it picked.
+        const bool selected = node->IsSelected()
+                              || (m_view->selectionMode() != QAbstractItemView::SingleSelection
+                                  && m_view->selectionModel() && m_view->selectionModel()->isSelected(index));
         int x = option.rect.left();
         const int y = option.rect.top() + (option.rect.height() - kPicture) / 2;
         if (m_view->m_stateImages) {
@@ -295,8 +298,13 @@ bool TrcTreeView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *ev
 void TrcTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);
-    if (!m_following)
+    if (!m_following) {
+        // The view moved its own current row: in a multi-select list its
+        // selection of several rows stays as the view made it.
+        m_fromView = selectionMode() != QAbstractItemView::SingleSelection;
         m_items->SetSelected(m_items->NodeOf(current));
+        m_fromView = false;
+    }
 }
 
 void TrcTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -321,6 +329,10 @@ void TrcTreeView::ShowModelSelection()
 {
     if (m_items->ResetPending())
         return;
+    if (m_fromView) {
+        viewport()->update();
+        return;
+    }
     m_following = true;
     const QModelIndex index = m_items->IndexOf(m_items->Selected());
     if (index.isValid()) {

@@ -99,6 +99,7 @@ private:
     const ImageList *m_images = nullptr;
     const ImageList *m_stateImages = nullptr;
     bool m_following = false;
+    bool m_fromView = false;
     bool m_skipCollapseCheck = false;
 };
 

@@ -23,39 +23,37 @@ TGraphNode *Background(TDiagramGraph &graph)
     return nullptr;
 }
 
-void PaintPitch(QImage &img, bool vertical)
+// An upright pitch; the "b" picture of a mirrored pair is the "a" picture
+// turned half round (its darker half, the side the team defends, changes
+// ends), so turning a drawing keeps the pitch upright.
+void PaintPitch(QImage &img, bool mirrored)
 {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    img.fill(QColor(0x2E, 0x8B, 0x3A));
     const int w = img.width(), h = img.height();
+    img.fill(QColor(0x2E, 0x8B, 0x3A));
+    const QRect ownHalf = mirrored ? QRect(0, 0, w, h / 2) : QRect(0, h / 2, w, h - h / 2);
+    p.fillRect(ownHalf, QColor(0x28, 0x7A, 0x33));
     p.setPen(QPen(Qt::white, 3));
     p.drawRect(10, 10, w - 21, h - 21);
-    if (vertical) {
-        p.drawLine(10, h / 2, w - 11, h / 2);
-        p.drawEllipse(QPoint(w / 2, h / 2), w / 8, w / 8);
-        p.drawRect(w / 2 - w / 4, 10, w / 2, h / 6);
-        p.drawRect(w / 2 - w / 4, h - 11 - h / 6, w / 2, h / 6);
-    } else {
-        p.drawLine(w / 2, 10, w / 2, h - 11);
-        p.drawEllipse(QPoint(w / 2, h / 2), h / 8, h / 8);
-        p.drawRect(10, h / 2 - h / 4, w / 6, h / 2);
-        p.drawRect(w - 11 - w / 6, h / 2 - h / 4, w / 6, h / 2);
-    }
+    p.drawLine(10, h / 2, w - 11, h / 2);
+    p.drawEllipse(QPoint(w / 2, h / 2), w / 8, w / 8);
+    p.drawRect(w / 2 - w / 4, 10, w / 2, h / 6);
+    p.drawRect(w / 2 - w / 4, h - 11 - h / 6, w / 2, h / 6);
 }
 } // namespace
 
 QByteArray PitchPictureBytes(int pitchNumber)
 {
-    // "a" pitches lie across the drawing, "b" pitches upright.
-    bool vertical;
+    // "a" and "b" pictures mirror each other.
+    bool mirrored;
     switch (pitchNumber) {
-    case 201: case 211: case 213: vertical = false; break;
-    case 202: case 212: case 214: vertical = true; break;
+    case 201: case 211: case 213: mirrored = false; break;
+    case 202: case 212: case 214: mirrored = true; break;
     default: return {};
     }
-    QImage img(vertical ? QSize(340, 520) : QSize(520, 340), QImage::Format_RGB32);
-    PaintPitch(img, vertical);
+    QImage img(QSize(340, 520), QImage::Format_RGB32);
+    PaintPitch(img, mirrored);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

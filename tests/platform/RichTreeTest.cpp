@@ -269,6 +269,24 @@ TEST(TrcTreeView, SelectionFollowsTheModelBothWaysAndIsPaintedInTheNodeColour)
     EXPECT_FALSE(t.view.selectionModel()->hasSelection());
 }
 
+TEST(TrcTreeView, MultiSelectListKeepsEveryPickAndShowsIt)
+{
+    ShownTree t;
+    t.view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QTest::mouseClick(t.view.viewport(), Qt::LeftButton, {}, t.LabelPoint(t.red));
+    QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::ControlModifier, t.LabelPoint(t.plain));
+    // The last pick is the current node; the first stays picked and painted.
+    EXPECT_EQ(t.view.Selected(), t.plain);
+    EXPECT_TRUE(t.view.selectionModel()->isSelected(t.view.Items()->IndexOf(t.red)));
+    EXPECT_TRUE(t.view.selectionModel()->isSelected(t.view.Items()->IndexOf(t.plain)));
+    EXPECT_EQ(t.PixelAt(t.LabelPoint(t.red) + QPoint(-4, -6)), QColor(Qt::red));
+    // The model choosing a node still makes it the only one.
+    t.view.SetSelected(t.root);
+    EXPECT_EQ(t.view.selectionModel()->selectedIndexes().size(), 1);
+    // Items can be dragged where the view allows it.
+    EXPECT_TRUE(t.view.Items()->flags(t.view.Items()->IndexOf(t.red)) & Qt::ItemIsDragEnabled);
+}
+
 TEST(TrcTreeView, HitTestsNameThePartsOfARow)
 {
     ShownTree t;

@@ -4,6 +4,7 @@
 // 60 Hz, 16 ms) and its export as metafile and bitmap files. Prints the
 // median of many runs in milliseconds. Then damaged streams of 30000
 // records that share one ID.
+#include "../BenchTiming.h"
 #include "canvas/DiagramGraph.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphSurface.h"
@@ -59,18 +60,6 @@ void BuildSlide(TDiagramGraph &g, const QByteArray &jpeg)
     }
 }
 
-double MedianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)

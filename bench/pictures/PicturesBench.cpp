@@ -1,6 +1,7 @@
 // Metafiles that make very many objects: every create record takes the lowest
 // free slot of the object table, so the table's bookkeeping decides the time.
 // Prints the median of several runs in milliseconds.
+#include "../BenchTiming.h"
 #include "pictures/WmfReader.h"
 
 #include <QElapsedTimer>
@@ -45,19 +46,6 @@ private:
     void w16(int v) { m_bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
     QByteArray m_bytes;
 };
-
-double MedianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 QByteArray Creates(int count)
 {

@@ -6,6 +6,8 @@
 #include "platform/video/VideoView.h"
 #include "widgets/Glyphs.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -189,11 +191,21 @@ void TForm_Informe1::BuildAreas()
     Panel_EqpoPropioRival = Panel(Panel_DatosGenerales, "Panel_EqpoPropioRival");
     Label_EqpoPropioRival = Caption(Panel_EqpoPropioRival, "Label_EqpoPropioRival");
     Panel_EqpoLocal = Panel(Panel_DatosGenerales, "Panel_EqpoLocal");
+    Panel2_EqpoLocal = Header(Panel_EqpoLocal, "Panel2_EqpoLocal");
     Label_EqpoLocal = Caption(Panel_EqpoLocal, "Label_EqpoLocal");
     Panel_EqpoVisit = Panel(Panel_DatosGenerales, "Panel_EqpoVisit");
+    Panel2_EqpoVisit = Header(Panel_EqpoVisit, "Panel2_EqpoVisit");
     Label_EqpoVisit = Caption(Panel_EqpoVisit, "Label_EqpoVisit");
     Panel_Competic = Panel(Panel_DatosGenerales, "Panel_Competic");
+    Panel2_Competic = Header(Panel_Competic, "Panel2_Competic", QStringLiteral("Competición"));
     Label_Competic = Caption(Panel_Competic, "Label_Competic");
+    Panel_ImageCompetic = Panel(Panel_Competic, "Panel_ImageCompetic");
+    FCB_Competic = new QComboBox(Panel_Competic);
+    FCB_Competic->setObjectName(QStringLiteral("FCB_Competic"));
+    FCB_Competic->hide();
+    // The blocks' headers and the logo show once the general-data page lays its blocks out.
+    for (QWidget *w : std::initializer_list<QWidget *>{Panel2_EqpoLocal, Panel2_EqpoVisit, Panel2_Competic, Panel_ImageCompetic})
+        w->hide();
     Panel_Fecha = Caption(Panel_DatosGenerales, "Panel_Fecha");
     Panel_Marcador_L = Caption(Panel_DatosGenerales, "Panel_Marcador_L");
     Panel_Marcador_V = Caption(Panel_DatosGenerales, "Panel_Marcador_V");
@@ -205,6 +217,8 @@ void TForm_Informe1::BuildAreas()
     Memo_InformeComentarios = new QPlainTextEdit(Panel_InformeComentarios);
     Memo_InformeComentarios->setObjectName(QStringLiteral("Memo_InformeComentarios"));
     Panel_ListadoPartidosAnalizados = Panel(Panel_DatosGenerales, "Panel_ListadoPartidosAnalizados");
+    Panel2_ListadoPartidosAnalizados = Header(Panel_ListadoPartidosAnalizados, "Panel2_ListadoPartidosAnalizados",
+                                              QStringLiteral("Listado de partidos analizados"));
     TV_PartidosAnalizados = Tree(Panel_ListadoPartidosAnalizados, "TV_PartidosAnalizados");
     TV_PartidosAnalizados->OnEditing = [](RichTreeNode *) { return false; };
     Panel_Info_ClipsVideo_Informe = Panel(Panel_DatosGenerales, "Panel_Info_ClipsVideo_Informe");
@@ -216,6 +230,16 @@ void TForm_Informe1::BuildAreas()
     Panel_Videos_Playlist = Panel(this, "Panel_Videos_Playlist");
     Panel2_Videos_Playlist = Header(Panel_Videos_Playlist, "Panel2_Videos_Playlist");
     Panel_Videos_Playlist->hide();
+    Image_TimeLine_Informe = Caption(Panel_TimeLine, "Image_TimeLine_Informe");
+    Image_LineasFotos = Caption(Panel_Videos_Playlist, "Image_LineasFotos");
+    // The clip player's controls: the clip graph and its position strip.
+    PanelBotonesPlay_VideoPL = Panel(Panel_VG_Playlist, "PanelBotonesPlay_VideoPL");
+    Image_EVC = Caption(PanelBotonesPlay_VideoPL, "Image_EVC");
+    Image_Pos_EVC = Caption(PanelBotonesPlay_VideoPL, "Image_Pos_EVC");
+    Image_EVC->setGeometry(0, 0, 400, 40);
+    Image_Pos_EVC->setGeometry(0, 40, 400, 8);
+    Image_TimeLine_Informe->setGeometry(0, 22, 400, 60);
+    Image_LineasFotos->setGeometry(0, 22, 400, 8);
 
     OpenDialog_Esquema = new FileDialog(DialogKind::OpenFile, QStringLiteral("OpenDialog_Esquema"), this);
 
@@ -241,6 +265,7 @@ void TForm_Informe1::BuildAreas()
     TimerDiapositiva->setObjectName(QStringLiteral("TimerDiapositiva"));
     TimerDiapositiva->setInterval(500);
 
+    connect(BtnExpandir_Menu, &QToolButton::clicked, this, &TForm_Informe1::BtnExpandir_MenuClick);
     connect(Btn_Informe_Info2, &QToolButton::clicked, this, &TForm_Informe1::Btn_Informe_Info2Click);
     connect(Btn_Informe_Diapo2, &QToolButton::clicked, this, &TForm_Informe1::Btn_Informe_Diapo2Click);
     connect(Btn_Config_FormInformes, &QToolButton::clicked, this, &TForm_Informe1::Btn_Config_FormInformesClick);
@@ -252,4 +277,40 @@ void TForm_Informe1::BuildAreas()
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
+    for (QWidget *w : std::initializer_list<QWidget *>{Panel_Competic, Panel_ListadoPartidosAnalizados, Panel_EqpoLocal,
+                                                       Panel_EqpoVisit, Panel2_EsquemaTV})
+        w->installEventFilter(this);
+    BuildActions();
+    // The window's keys are seen before its controls see them.
+    qApp->installEventFilter(this);
+}
+
+void TForm_Informe1::BuildActions()
+{
+    // The window's keys; the actions' work comes with the outline tools and the show.
+    const struct {
+        QAction **action;
+        const char *name;
+        QKeySequence key;
+        void (TForm_Informe1::*execute)();
+    } kActions[] = {
+        {&NuevaSeccion, "NuevaSeccion", QKeySequence(Qt::Key_Insert), &TForm_Informe1::NuevaSeccionExecute},
+        {&NuevaDiapositiva, "NuevaDiapositiva", QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+         &TForm_Informe1::NuevaDiapositivaExecute},
+        {&BorrarDiapo, "BorrarDiapo", QKeySequence(Qt::SHIFT | Qt::Key_Delete), nullptr},
+        {&BorrarTodo, "BorrarTodo", QKeySequence(Qt::CTRL | Qt::Key_Delete), nullptr},
+        {&PlayPresentacion, "PlayPresentacion", QKeySequence(Qt::Key_F9), &TForm_Informe1::PlayPresentacionExecute},
+        {&MostrarEsquema, "MostrarEsquema", QKeySequence(Qt::Key_F2), &TForm_Informe1::MostrarEsquemaExecute},
+        {&Ayuda, "Ayuda", QKeySequence(Qt::Key_F1), &TForm_Informe1::AyudaExecute},
+    };
+    for (const auto &a : kActions) {
+        *a.action = new QAction(this);
+        (*a.action)->setObjectName(QLatin1String(a.name));
+        (*a.action)->setShortcut(a.key);
+        (*a.action)->setShortcutContext(Qt::WindowShortcut);
+        addAction(*a.action);
+        if (a.execute)
+            connect(*a.action, &QAction::triggered, this, a.execute);
+    }
+    connect(Btn_Informe_Play2, &QToolButton::clicked, PlayPresentacion, &QAction::trigger);
 }

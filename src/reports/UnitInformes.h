@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QDate>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -18,6 +20,7 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class QComboBox;
+class QAction;
 class TrcTreeView;
 class FileDialog;
 class TVideoEngine;
@@ -66,6 +69,13 @@ public:
     int SavedFormWidth = 0, SavedFormHeight = 0;
     int ExposureCounter = 0;
     int NextKeyImageFrame = 0, NextKeyImageRow = 0;
+    // Dragging an area header with the mouse (outline or timeline).
+    struct HeaderDragState
+    {
+        bool outline = false, timeline = false;
+        QPoint start;
+        QRect bounds;
+    } HeaderDrag;
     // Set by the outline tools around their own collapse (the tree refuses others).
     bool CollapseAllowed = false;
     // 1 when the report was opened only to be played.
@@ -115,6 +125,19 @@ public:
     QFrame *Panel_ListadoPartidosAnalizados, *Panel_InformeComentarios, *Panel_Info_ClipsVideo_Informe;
     QFrame *Panel_EqpoLocal, *Panel_EqpoVisit, *Panel_Competic, *Panel_EqpoPropioRival;
     QComboBox *cbxFontName;
+    // General-data blocks' headers and the competition's logo and chooser.
+    QLabel *Panel2_EqpoLocal, *Panel2_EqpoVisit, *Panel2_Competic, *Panel2_ListadoPartidosAnalizados;
+    QFrame *Panel_ImageCompetic;
+    QComboBox *FCB_Competic;
+    // Picture canvases primed at creation: the clip graph and its position
+    // strip, the timeline graph and the key-image mark strip. Their `PenColor`
+    // property is the colour later drawing starts with.
+    QLabel *Image_EVC, *Image_Pos_EVC, *Image_TimeLine_Informe, *Image_LineasFotos;
+    QFrame *PanelBotonesPlay_VideoPL;
+
+    // ---- The window's actions and their keys ----
+    QAction *NuevaSeccion, *NuevaDiapositiva, *BorrarDiapo, *BorrarTodo;
+    QAction *PlayPresentacion, *MostrarEsquema, *Ayuda;
 
     // ---- The document (UnitInformesOutline.cpp) ----
     // Opens a report; false (the reason shown and logged) when the file
@@ -160,6 +183,14 @@ public:
     void Panel_EsquemaTVResize();
     void Panel_DisenioDiapoResize();
     void Panel_INFORMESResize();
+    void BtnExpandir_MenuClick();
+    void Panel2_EsquemaTVMouseUp();
+    void Panel_CompeticResize();
+    void Panel_ListadoPartidosAnalizadosResize();
+    void Panel_EqpoLocalResize();
+    void Panel_EqpoVisitResize();
+    // Ctrl alone held: the clip graph takes the horizontal-size cursor.
+    void FormKeyDown(Qt::KeyboardModifiers shift);
 
     // ---- Later parts: named here, empty until they are built ----
     void LoadOrCreateSlide(int mode, const QString &name) { Q_UNUSED(mode); Q_UNUSED(name); }
@@ -170,16 +201,22 @@ public:
     void ShowReportFileInfo() {}
     void DrawPresentationTimeline() {}
     void Panel_DatosGeneralesResize() {}
+    void Panel2_DisenioDiapoDblClick() {}
+    void NuevaSeccionExecute() {}
+    void NuevaDiapositivaExecute() {}
+    void MostrarEsquemaExecute() {}
+    void PlayPresentacionExecute() {}
+    void AyudaExecute() {}
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildAreas();
+    void BuildActions();
     void FormHide();
     void ClearDocument();
     // The outline values into the document (after the file was read whole).

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -106,6 +107,20 @@ QPixmap MainGlyph(ImageList TForm2::*list, int index)
     return p;
 }
 
+// A picture canvas filled with `fill` inside a one-pixel `outline`; later
+// drawing on it starts with `pen`.
+void PrimeCanvas(QLabel *canvas, const QColor &fill, const QColor &outline, const QColor &pen)
+{
+    QPixmap picture(canvas->size().expandedTo(QSize(1, 1)));
+    picture.fill(fill);
+    QPainter painter(&picture);
+    painter.setPen(QPen(outline, 1));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    canvas->setPixmap(picture);
+    canvas->setProperty("PenColor", pen);
+}
+
 } // namespace
 
 int TForm_Informe1::WindowMode() const
@@ -123,6 +138,15 @@ void TForm_Informe1::FormCreate()
         ClipPlayMode = 2;
         HeaderColor = QColor(0x3E, 0x3E, 0x3E);
         TacticalBoardOn = false;
+        Paint(Panel_TimeLine, QColor(0x38, 0x38, 0x38), Qt::white);
+        Paint(PanelBotonesPlay_VideoPL, QColor(0x30, 0x30, 0x30));
+        const QColor drawing(0xEC, 0xEC, 0xEC);
+        PrimeCanvas(Image_EVC, Qt::white, Qt::black, drawing);
+        PrimeCanvas(Image_Pos_EVC, Qt::white, Qt::black, drawing);
+        PrimeCanvas(Image_TimeLine_Informe, Background(Panel_TimeLine), Qt::black, drawing);
+        const QColor strip = Background(PanelBotonesPlay_VideoPL);
+        PrimeCanvas(Image_LineasFotos, strip, strip, strip);
+
         if (CurrentReportFolder.isEmpty())
             CurrentReportFolder = ProgramFolder();
         if (!CurrentReportFolder.endsWith(u'/'))
@@ -147,7 +171,6 @@ void TForm_Informe1::FormCreate()
         Paint(TV_Esquema, QColor(0x33, 0x33, 0x33), Qt::white);
         Paint(Panel_DisenioDiapo, QColor(0x40, 0x40, 0x40), Qt::white);
         Paint(Panel_DatosGenerales, QColor(0x4A, 0x4A, 0x4A), Qt::white);
-        Paint(Panel_TimeLine, QColor(0x38, 0x38, 0x38), Qt::white);
         Paint(Panel_Videos_Playlist, QColor(0x38, 0x38, 0x38), Qt::white);
         FlatPanel_Informes_Tecnicos->setGeometry(0, 0, width(), kTitleHeight);
         Panel_IconoLumo->setGeometry(4, (kTitleHeight + 1) / 2 - 12, 220, 24);
@@ -200,13 +223,42 @@ void TForm_Informe1::resizeEvent(QResizeEvent *event)
     ArrangeReportPanels(WindowMode());
 }
 
-void TForm_Informe1::keyPressEvent(QKeyEvent *event)
+void TForm_Informe1::FormKeyDown(Qt::KeyboardModifiers shift)
 {
-    QWidget::keyPressEvent(event);
+    Image_EVC->setCursor(shift == Qt::ControlModifier ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
 bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window sees every key of its controls before they do.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // A modifier key's own event may not carry its change yet.
+            Qt::KeyboardModifiers held = key->modifiers();
+            const Qt::KeyboardModifier own = key->key() == Qt::Key_Control ? Qt::ControlModifier
+                                             : key->key() == Qt::Key_Shift ? Qt::ShiftModifier
+                                             : key->key() == Qt::Key_Alt   ? Qt::AltModifier
+                                             : key->key() == Qt::Key_Meta  ? Qt::MetaModifier
+                                                                           : Qt::NoModifier;
+            if (own != Qt::NoModifier)
+                held.setFlag(own, event->type() == QEvent::KeyPress);
+            FormKeyDown(held);
+        }
+    }
+    if (event->type() == QEvent::Resize) {
+        if (watched == Panel_Competic)
+            Panel_CompeticResize();
+        else if (watched == Panel_ListadoPartidosAnalizados)
+            Panel_ListadoPartidosAnalizadosResize();
+        else if (watched == Panel_EqpoLocal)
+            Panel_EqpoLocalResize();
+        else if (watched == Panel_EqpoVisit)
+            Panel_EqpoVisitResize();
+    }
+    if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)
+        Panel2_EsquemaTVMouseUp();
     if (watched == TV_Esquema && event->type() == QEvent::KeyPress) {
         // The outline moves only with the mouse and the window's own keys.
         static const QList<int> kSwallowed = {33, 34, 35, 36, 37, 38, 39, 40, 42, 59, 60, 62, 63, 94, 161, 191};
@@ -608,7 +660,7 @@ void TForm_Informe1::Panel_DisenioDiapoResize()
     Panel_InformeComentarios->setGeometry(8, y, pw / 2 - 12, rest);
     Memo_InformeComentarios->setGeometry(Panel_InformeComentarios->rect().adjusted(2, 2, -2, -2));
     Panel_ListadoPartidosAnalizados->setGeometry(pw / 2 + 4, y, pw / 2 - 12, rest);
-    TV_PartidosAnalizados->setGeometry(Panel_ListadoPartidosAnalizados->rect().adjusted(2, 2, -2, -2));
+    Panel_ListadoPartidosAnalizadosResize();
 }
 
 void TForm_Informe1::Panel_INFORMESResize()
@@ -624,4 +676,57 @@ void TForm_Informe1::Panel_INFORMESResize()
         Panel_Videos_Playlist->raise();
         Panel_TimeLine->hide();
     }
+}
+
+void TForm_Informe1::BtnExpandir_MenuClick()
+{
+    Panel2_DisenioDiapoDblClick();
+    // The design header's Tag: 1 while the design panel is maximised.
+    const bool maximised = Panel2_DisenioDiapo->property("Tag").toInt() == 1;
+    BtnExpandir_Menu->setIcon(QIcon(Glyph(QLatin1String(maximised ? "go-previous" : "go-next"), QSize(9, 9), Qt::white)));
+    BtnExpandir_Menu->setToolTip(maximised ? QStringLiteral("Contraer") : QStringLiteral("Maximizar"));
+}
+
+void TForm_Informe1::Panel2_EsquemaTVMouseUp()
+{
+    if (!ShowRunning) {
+        Panel2_EsquemaTV->unsetCursor();
+        if (QWidget::mouseGrabber() == Panel2_EsquemaTV)
+            Panel2_EsquemaTV->releaseMouse();
+        HeaderDrag.outline = HeaderDrag.timeline = false;
+    }
+    if (Form2)
+        RedrawLockGuard::EndPanelDrag(Form2->RedrawLockOwner, this);
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm_Informe1::Panel_CompeticResize()
+{
+    const int w = Panel_Competic->width(), h = Panel_Competic->height();
+    Panel2_Competic->setGeometry(0, 0, w, kHeaderHeight);
+    int side = Panel_ImageCompetic->height();
+    if (ReportSubtype == 2)
+        side = h - Panel_ImageCompetic->y() - h * 7 / 100;
+    else if (ReportSubtype == 3)
+        side = CurrentScreenSize(this).height() * 7 / 100;
+    side = std::max(0, std::min(side, w - 2));
+    Panel_ImageCompetic->setGeometry((w - side) / 2, Panel_ImageCompetic->y(), side, side);
+    FCB_Competic->setGeometry(4, FCB_Competic->y(), std::max(0, w - 8), FCB_Competic->height());
+}
+
+void TForm_Informe1::Panel_ListadoPartidosAnalizadosResize()
+{
+    const QRect r = Panel_ListadoPartidosAnalizados->rect();
+    Panel2_ListadoPartidosAnalizados->setGeometry(1, 1, std::max(0, r.width() - 2), kHeaderHeight);
+    TV_PartidosAnalizados->setGeometry(r.adjusted(2, kHeaderHeight + 2, -2, -2));
+}
+
+void TForm_Informe1::Panel_EqpoLocalResize()
+{
+    Panel2_EqpoLocal->setGeometry(0, 0, Panel_EqpoLocal->width(), Panel2_EqpoLocal->height());
+}
+
+void TForm_Informe1::Panel_EqpoVisitResize()
+{
+    Panel2_EqpoVisit->setGeometry(0, 0, Panel_EqpoVisit->width(), Panel2_EqpoVisit->height());
 }

@@ -1,13 +1,19 @@
 // The reports window's document and frame: a new report written at once and
 // read back, damaged files that change nothing, saving and the autosave's
-// guards, hiding, templates, and the layout of the areas.
+// guards, hiding, templates, the layout of the areas and the window's keys.
 #include "ReportsFixture.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "formats/DataFiles.h"
 #include "platform/TrcTreeView.h"
+#include "shell/Calend.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -341,3 +347,83 @@ TEST(ReportWindow, OutlineRefusesCollapseAndCursorKeys)
     EXPECT_EQ(tree->Selected(), tree->Items()->GetFirstNode());
 }
 
+
+TEST(ReportWindow, WindowKeysCanvasesAndHeaderRelease)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // Each key reaches its action.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QAction *action;
+    } kKeys[] = {
+        {Qt::Key_Insert, Qt::NoModifier, w->NuevaSeccion},     {Qt::Key_Insert, Qt::ShiftModifier, w->NuevaDiapositiva},
+        {Qt::Key_F9, Qt::NoModifier, w->PlayPresentacion},     {Qt::Key_F2, Qt::NoModifier, w->MostrarEsquema},
+        {Qt::Key_F1, Qt::NoModifier, w->Ayuda},
+    };
+    for (const auto &k : kKeys) {
+        QSignalSpy fired(k.action, &QAction::triggered);
+        QTest::keyClick(w, k.key, k.modifiers);
+        EXPECT_EQ(fired.count(), 1) << k.action->objectName().toStdString();
+    }
+    QSignalSpy play(w->PlayPresentacion, &QAction::triggered);
+    w->Btn_Informe_Play2->click();
+    EXPECT_EQ(play.count(), 1);
+
+    // Ctrl alone gives the clip graph the sizing cursor; letting go or another
+    // modifier with it gives the default back.
+    QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(w->Image_EVC->cursor().shape(), Qt::SizeHorCursor);
+    QTest::keyRelease(w, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(w->Image_EVC->cursor().shape(), Qt::ArrowCursor);
+    QTest::keyPress(w, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w->Image_EVC->cursor().shape(), Qt::ArrowCursor);
+
+    // The canvases are primed: a black outline round white, or the timeline's colour.
+    const QImage graph = w->Image_EVC->pixmap().toImage();
+    EXPECT_EQ(graph.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(graph.pixelColor(graph.width() / 2, graph.height() / 2), QColor(Qt::white));
+    const QImage timeline = w->Image_TimeLine_Informe->pixmap().toImage();
+    EXPECT_EQ(timeline.pixelColor(timeline.width() / 2, timeline.height() / 2),
+              w->Panel_TimeLine->palette().color(QPalette::Window));
+    EXPECT_EQ(w->Image_EVC->property("PenColor").value<QColor>(), QColor(0xEC, 0xEC, 0xEC));
+
+    // Letting go of the outline header ends its drag and frees the update lock.
+    w->HeaderDrag.outline = w->HeaderDrag.timeline = true;
+    Form2->RedrawLockOwner = 100;
+    QTest::mouseRelease(w->Panel2_EsquemaTV, Qt::LeftButton);
+    EXPECT_FALSE(w->HeaderDrag.outline || w->HeaderDrag.timeline);
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    w->hide();
+}
+
+TEST(ReportWindow, CompetitionLogoSizeBySubtype)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.screen = QSize(1280, 1000);
+    // Block 200 x 300, logo top 30: subtype 2 fills down to 7 % above the
+    // bottom, 3 takes 7 % of the screen height, others keep their size; never
+    // wider than the block less 2.
+    const struct {
+        int subtype, width, side;
+    } kCases[] = {{2, 300, 300 - 30 - 21}, {3, 200, 70}, {1, 200, 50}, {2, 100, 98}};
+    for (const auto &c : kCases) {
+        w->ReportSubtype = c.subtype;
+        w->Panel_ImageCompetic->setGeometry(0, 30, 50, 50);
+        w->Panel_Competic->resize(c.width, 300);
+        w->Panel_CompeticResize();
+        EXPECT_EQ(w->Panel_ImageCompetic->size(), QSize(c.side, c.side)) << c.subtype << " " << c.width;
+        EXPECT_EQ(w->Panel_ImageCompetic->x(), (c.width - c.side) / 2);
+        EXPECT_EQ(w->FCB_Competic->geometry().left(), 4);
+        EXPECT_EQ(w->FCB_Competic->width(), c.width - 8);
+    }
+}

@@ -249,6 +249,7 @@ void TForm_Lumo::CreateVideoPanel()
     LabelForward_X = Make<QLabel>(PanelVideoPartido, "LabelForward_X");
     LabelForward_X->hide();
     ImageCronograma1 = Make<QLabel>(PanelCronograma, "ImageCronograma1");
+    CreateVideoControls();
 }
 
 void TForm_Lumo::CreateEventsPanel()
@@ -432,20 +433,15 @@ void TForm_Lumo::LayoutPanelInsides()
         tree->setVisible(g == TagOf(PanelVariables));
     }
 
-    // Video: the picture under the title, the scoreboard strip below it.
-    const QRect body(1, kHeaderHeight, PanelPartido->width() - 2, PanelPartido->height() - kHeaderHeight - 1);
+    // Video: the scoreboard under the title, the picture as its layout says.
     const int scoreHeight = 26;
-    PanelMarcador_Ppal->setGeometry(body.x(), body.bottom() - scoreHeight + 1, body.width(), scoreHeight);
+    PanelMarcador_Ppal->setGeometry(4, kHeaderHeight + 2, PanelPartido->width() - 8, scoreHeight);
     PanelJ1_Puntos_P->setGeometry(4, 2, 30, scoreHeight - 4);
     PanelJ2_Puntos_P->setGeometry(38, 2, 30, scoreHeight - 4);
-    PanelInfo_TiempoPosesion->setGeometry(PanelMarcador_Ppal->width() - 64, 2, 60, scoreHeight - 4);
+    PanelBanderaJ2_P->setGeometry(72, 3, 20, scoreHeight - 6);
     Label_TiempoPosesion->setGeometry(0, 0, 60, scoreHeight - 4);
-    const QRect picture(body.x(), body.y(), body.width(), body.height() - scoreHeight);
-    PanelVideoPartido->setGeometry(QRect(PanelPartido->mapTo(PanelLumo, picture.topLeft()), picture.size()));
-    // Every match's player fills the picture; only the current one is shown.
-    for (TVideoEngine *player : PanelVideoPartido->findChildren<TVideoEngine *>(Qt::FindDirectChildrenOnly))
-        player->setGeometry(0, 0, picture.width(), picture.height());
-    PanelVideoPartido->raise();
+    BtnMaxVideo_VG_Objetivo->move(PanelTituloPartido->width() - BtnMaxVideo_VG_Objetivo->width() - 1, 0);
+    PlaceVideoArea(VideoLayoutMode, TagOf(PanelMarcador_Ppal));
 
     // Tagging buttons: start and end side by side.
     const int tagTop = kHeaderHeight + 4;
@@ -482,6 +478,7 @@ void TForm_Lumo::LayoutPanelInsides()
 
 void TForm_Lumo::ConnectHandlers()
 {
+    ConnectVideoHandlers();
     connect(TreeView_Eventos, &TrcTreeView::NodeSelected, this, &TForm_Lumo::TreeView_EventosChange);
     connect(TreeView_Eventos, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         // The node under the right button is selected before the menu opens.

@@ -13,6 +13,7 @@
 
 class QMenu;
 class QAction;
+class QDoubleSpinBox;
 class QPlainTextEdit;
 class ImageList;
 class QScrollArea;
@@ -116,7 +117,6 @@ public:
     int PhotoThumbnailCount = 0;
     qint64 SequenceStartFrame = 0;
     int ScoreboardSide = 0;
-    int PlaybackMode = 1;
     // The register's rules over this window's grid, tree texts and clock.
     EventRegister MakeRegister() const;
 
@@ -198,11 +198,8 @@ public:
     // ---- Parts of the window built elsewhere (Unit_LumoStandIns.cpp) -------------
     // Each does only what the callers here rely on until its part is built.
     void ActivateWorkArea(int area);
-    void ShowPlaybackIndicator(int code);
     void ShowEventsWindow();
     void FitStillPictureToVideo();
-    // Places the seek marker of the video panel at a frame of CurrentPlayer.
-    void PlaceSeekMarker(qint64 frame);
     void UpdateTimelinePositionMarker(int mode);
     void DrawClipTrimBar(qint64 start, qint64 end);
     void ResetTreeHighlights();
@@ -211,7 +208,74 @@ public:
     void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
     void RestackPhotoThumbnails();
     void RunEventSearch(int kind);
+
+    // ---- Match video: transport, seek strip, pop-up (Unit_LumoVideo.cpp) -------
+    // 0 at creation, 1 the whole match plays or pauses, 2 an event's clip plays.
+    int PlaybackMode = 0;
+    bool VolumeKnobDragging = false;
+    bool SeekMarkerDragging = false;
+    // Set while layout 1 shows in edit mode (Unit_LumoVideoArea.cpp).
+    bool VideoFullScreen = false;
+    QFrame *PanelPlayPartido;             // transport strip, shown by the pointer
+    QToolButton *BtnAvanceLentoPartido, *BtnPlayPartido, *BtnPausePartido, *BtnForwardPartido;
+    QToolButton *BtnSonidoSI;
+    QFrame *PanelTrackBarPartido;         // seek strip with the period bar
+    QLabel *GraficaPeriodosTiempo_Lumo;
+    QLabel *PositionTrackBarPartido;      // seek marker (caption: the match clock)
+    QFrame *Position2TrackBarPartido;     // red line under its centre
+    QFrame *Panel_FotoPlay;
+    QLabel *Image_FotoPlay;
+    QFrame *PanelVolSpeed;                // volume / speed pop-up; Tag 1 volume, 2 slow, 3 fast
+    QFrame *PanelTrackBar_Volumen;
+    QFrame *PositionTrackBar_Volumen;
+    QDoubleSpinBox *SpinEdit_SpeedVideo;
+    // The players of the open matches ("VG_Partido" + match reference) on the video panel.
+    QList<TVideoEngine *> AllMatchPlayers() const;
+    // Mutes every match player, then unmutes the current one unless `all`.
+    void MuteMatchPlayers(bool all);
     void BtnPlayPartidoMouseDown(Qt::MouseButton button);
+    void BtnPausePartidoMouseDown(Qt::MouseButton button);
+    void BtnForwardPartidoMouseDown(Qt::MouseButton button);
+    void BtnAvanceLentoPartidoMouseDown(Qt::MouseButton button);
+    void BtnSonidoSIMouseDown(Qt::MouseButton button);
+    void ShowVolumeSpeedPopup(int mode, int level);
+    // The knob drag: press, each move to a window point, release.
+    void PositionTrackBar_VolumenPress(const QPoint &grabbedAt);
+    void PositionTrackBar_VolumenDrag(int pointerY);
+    void PositionTrackBar_VolumenRelease();
+    // The seek marker drag: press (x inside the marker), moves (window x), release.
+    void PositionTrackBarPartidoPress(int grabX);
+    void PositionTrackBarPartidoDrag(int windowX);
+    void PositionTrackBarPartidoRelease();
+    // Places the seek marker and its line for a frame.
+    void PlaceSeekMarker(qint64 frame);
+    void VG_Partido0MouseDown(TVideoEngine *player, Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void VG_Partido0MouseMove(TVideoEngine *player, int y);
+    void VG_Partido0MouseUp();
+    void VG_Partido0MouseWheel(TVideoEngine *player, bool directionUp);
+    void GraficaPeriodosTiempo_LumoMouseMove();
+    void VG_Partido0PlayerStateChanged(TVideoEngine *player);
+    void VG_Partido0PlayerEndOfStream(TVideoEngine *player);
+    void VG_Partido0PlayerUpdateTrackbarPosition(TVideoEngine *player, qint64 frame);
+    // Gives a match player the handlers of VG_Partido0.
+    void ConnectMatchPlayer(TVideoEngine *player);
+
+    // ---- Match video area (Unit_LumoVideoArea.cpp) -----------------------------
+    QToolButton *BtnMaxVideo_VG_Objetivo;
+    QFrame *PanelBanderaJ2_P;
+    QAction *Action_FullScream;
+    void LayoutVideoArea(int layout, int scoreboard);
+    // Kind 0 the text (a speed) at the top right of the video; 8 and 10 a
+    // large glyph in its centre.
+    void ShowPlaybackIndicator(int kind, const QString &text = QString());
+    void Action_FullScreamExecute();
+    void BtnMaxVideo_VG_ObjetivoMouseDown();
+    void PanelVideoPartidoResize();
+    // Stand-ins for the parts of the video built elsewhere.
+    void SyncClipBarToPlayback();
+    void DockEventsPanel();
+    void FinishPanelDrag();
+    bool ReportWindowVisible() const;
 
     // ---- Timers ------------------------------------------------------------
     QTimer *Timer_Ir_Al_Frame;
@@ -378,6 +442,15 @@ private:
     void ArrangePanels();
     void LayoutPanelInsides();
     void ConnectHandlers();
+    // The controls over the match video and their handlers (Unit_LumoVideo.cpp).
+    void CreateVideoControls();
+    // LayoutVideoArea without its lock and wait (the window's own resizes).
+    void PlaceVideoArea(int layout, int scoreboard);
+    void ConnectVideoHandlers();
+    QObject *m_videoEvents = nullptr;
+    int m_knobGrabY = 0;
+    int m_seekGrabX = 0;
+    bool m_seekWasPlaying = false;
     // The folder of a match row's record (column 8), with "/"; empty without one.
     QString MatchFolder(int matchRow) const;
     int MatchRowOfRef(const QString &ref) const;

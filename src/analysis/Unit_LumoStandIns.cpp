@@ -11,8 +11,6 @@ void TForm_Lumo::ActivateWorkArea(int area)
     WorkArea = area;
 }
 
-void TForm_Lumo::ShowPlaybackIndicator(int /*code*/) {}
-
 void TForm_Lumo::ShowEventsWindow() {}
 
 void TForm_Lumo::DrawPeriodGraph(int /*mode*/, QLabel * /*image*/, TVideoEngine * /*player*/) {}
@@ -23,15 +21,7 @@ void TForm_Lumo::RestackPhotoThumbnails() {}
 
 void TForm_Lumo::RunEventSearch(int /*kind*/) {}
 
-void TForm_Lumo::BtnPlayPartidoMouseDown(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton && CurrentPlayer)
-        CurrentPlayer->RunPlayer();
-}
-
 void TForm_Lumo::FitStillPictureToVideo() {}
-
-void TForm_Lumo::PlaceSeekMarker(qint64 /*frame*/) {}
 
 void TForm_Lumo::UpdateTimelinePositionMarker(int /*mode*/) {}
 
@@ -40,3 +30,9 @@ void TForm_Lumo::DrawClipTrimBar(qint64 /*start*/, qint64 /*end*/) {}
 void TForm_Lumo::ResetTreeHighlights() {}
 
 void TForm_Lumo::Destacar_EquipoJugador_Seleccionado() {}
+
+void TForm_Lumo::SyncClipBarToPlayback() {}
+
+void TForm_Lumo::DockEventsPanel() {}
+
+void TForm_Lumo::FinishPanelDrag() {}

@@ -55,4 +55,16 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     l.Btn22.Put(20, Glyph(QStringLiteral("object-locked"), l.Btn22.Size(), QColor(0xC0, 0x39, 0x2B)));
     l.Btn22.Put(21, Glyph(QStringLiteral("object-unlocked"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
     l.Btn22.Put(23, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
+    // The analysis video: sound by volume (0 muted .. 3 loud; 50.. under the
+    // pointer), play and pause; the large layout and event glyphs.
+    const char *const volume[] = {"audio-volume-muted", "audio-volume-low", "audio-volume-medium",
+                                  "audio-volume-high"};
+    for (int i = 0; i < 4; ++i) {
+        l.Btn22.Put(i, Glyph(QLatin1String(volume[i]), l.Btn22.Size(), white));
+        l.Btn22.Put(50 + i, Glyph(QLatin1String(volume[i]), l.Btn22.Size(), light));
+    }
+    l.Btn22.Put(43, Glyph(QStringLiteral("media-playback-start"), l.Btn22.Size(), white));
+    l.Btn22.Put(45, Glyph(QStringLiteral("media-playback-pause"), l.Btn22.Size(), white));
+    l.Btn64.Put(36, Glyph(QStringLiteral("view-fullscreen"), l.Btn64.Size(), white));
+    l.Btn64.Put(37, Glyph(QStringLiteral("flag"), l.Btn64.Size(), QColor(0xFF, 0xD0, 0x40)));
 }

@@ -1,12 +1,21 @@
 // The analysis window's video transport: skips, the seek strip, the pop-up,
 // the mouse on the video and the video area, on real sample videos.
+#include "AnalysisFixture.h"
+#include "TestSupport.h"
 #include "platform/VideoSamples.h"
 
 #include "analysis/Playback.h"
 #include "analysis/SkipOverlay.h"
+#include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
+#include "platform/ImageList.h"
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
 #include "platform/video/TVideoEngine.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -61,4 +70,327 @@ TEST(LumoVideo, SkipShowsTheArrowWhileItSeeks)
     EXPECT_LE(engine.PlayerFramePosition(), 1 + 25);  // seeks to 1, then 300 ms of play
     engine.PausePlayer();
     ShowSkipOverlay(nullptr, 5, 1, 10);  // no player: nothing
+}
+
+namespace {
+// The program started and the analysis window showing match 0 on a
+// 4-second, 25 fps video (100 frames), paused at frame 50.
+struct OpenVideo {
+    OpenVideo()
+    {
+        if (!app.ok)
+            return;
+        TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+        m.Clear(0);
+        SetMatchRow(m, 0, "Atletico Sur", "Rival Norte");
+        m.SetCell(21, 0, "1;100;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");   // a first half over the whole video
+        m.SetCurrentRow(0);
+        w = Form_Lumo;
+        w->resize(1200, 800);
+        w->show();
+        w->activateWindow();
+        QTest::qWaitForWindowActive(w);
+        w->CurrentPlayer = w->VG_Partido0;
+        w->VG_Partido0->SetPlayerFileName(SamplePath("h264_bframes.mp4"));
+        ok = w->VG_Partido0->OpenPlayer();
+        w->VideoFrameRate = w->VG_Partido0->PlayerFrameRate();
+        w->ReadTimeReferences(0);
+        w->LayoutVideoArea(0, 1);
+        Seek(50);
+    }
+    ~OpenVideo()
+    {
+        if (!w)
+            return;
+        w->VG_Partido0->PausePlayer();
+        w->VG_Partido0->SetPlayerSpeedRatio(1.0);
+        w->VG_Partido0->ClosePlayer();
+        w->CurrentPlayer = nullptr;
+        w->ModalBoxOpen = 0;
+        w->hide();
+    }
+    void Seek(qint64 frame) const
+    {
+        w->VG_Partido0->SetPlayerFramePosition(frame);
+        WaitFor([&] { return w->VG_Partido0->Player()->ShownFrameNumber() == frame; });
+    }
+    bool WaitState(TPlayerState state) const
+    {
+        return WaitFor([&] { return w->VG_Partido0->PlayerState() == state; });
+    }
+    Started app;
+    TForm_Lumo *w = nullptr;
+    bool ok = false;
+};
+
+bool SameIcon(const QIcon &icon, const ImageList &list, int index)
+{
+    return icon.pixmap(list.Size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+           list.Get(index).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Whether a is stacked above b among their siblings.
+bool Above(QWidget *a, QWidget *b)
+{
+    const QObjectList &children = a->parentWidget()->children();
+    return children.indexOf(a) > children.indexOf(b);
+}
+} // namespace
+
+TEST(LumoVideo, TransportButtons)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    auto *second = new TVideoEngine(w->PanelVideoPartido);
+    second->setObjectName("VG_Partido1");
+    Form_Datos->HG_ListaMultiPartidos.SetCell(0, 1, "1");
+
+    // Faster at 1,5x: the sound goes off everywhere, the pause button covers it.
+    w->BtnForwardPartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(v.WaitState(ps_Playing));
+    EXPECT_DOUBLE_EQ(w->VG_Partido0->PlayerSpeedRatio(), 1.5);
+    EXPECT_TRUE(w->PlayerMuted);
+    EXPECT_TRUE(w->VG_Partido0->MuteAudioRendering());
+    EXPECT_TRUE(second->MuteAudioRendering());
+    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Form2->ImageList_Btn22, 0));
+    EXPECT_EQ(w->BtnSonidoSI->toolTip(), LangText[144]);
+    EXPECT_EQ(w->BtnPausePartido->geometry(), w->BtnForwardPartido->geometry());
+    EXPECT_TRUE(Above(w->BtnPausePartido, w->BtnForwardPartido));
+    EXPECT_EQ(w->LabelForward_X->text(), "1,5x  >>>");
+    EXPECT_TRUE(w->LabelForward_X->isVisible());
+
+    // A right click pauses and opens the pop-up with the knob at 1,5x; a second closes it.
+    w->BtnForwardPartidoMouseDown(Qt::RightButton);
+    ASSERT_TRUE(v.WaitState(ps_Paused));
+    EXPECT_TRUE(w->PanelVolSpeed->isVisible());
+    EXPECT_EQ(w->PositionTrackBar_Volumen->y(), 74);
+    w->BtnForwardPartidoMouseDown(Qt::RightButton);
+    EXPECT_FALSE(w->PanelVolSpeed->isVisible());
+
+    // Sound back on: only the shown match's player speaks.
+    w->BtnSonidoSIMouseDown(Qt::LeftButton);
+    EXPECT_FALSE(w->PlayerMuted);
+    EXPECT_FALSE(w->VG_Partido0->MuteAudioRendering());
+    EXPECT_TRUE(second->MuteAudioRendering());
+    EXPECT_EQ(w->BtnSonidoSI->toolTip(), LangText[143]);
+
+    // Play at normal speed; pause gives the play glyph back.
+    w->BtnPlayPartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(v.WaitState(ps_Playing));
+    EXPECT_DOUBLE_EQ(w->VG_Partido0->PlayerSpeedRatio(), 1.0);
+    EXPECT_EQ(w->BtnPausePartido->geometry(), w->BtnPlayPartido->geometry());
+    w->BtnPausePartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(v.WaitState(ps_Paused));
+    EXPECT_TRUE(Above(w->BtnPlayPartido, w->BtnPausePartido));
+    EXPECT_EQ(w->PlaybackMode, 1);
+    delete second;
+    Form_Datos->HG_ListaMultiPartidos.SetRowCount(1);
+}
+
+TEST(LumoVideo, KnobDrags)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    QWidget *knob = w->PositionTrackBar_Volumen;
+    auto dragTo = [&](int top) {
+        w->PositionTrackBar_VolumenPress(QPoint(5, 3));
+        w->PositionTrackBar_VolumenDrag(w->PanelTrackBar_Volumen->mapTo(w, QPoint(0, top + 3)).y());
+        w->PositionTrackBar_VolumenRelease();
+    };
+
+    // Speed: the tag changes, the playing speed waits for the next left click.
+    w->BtnForwardPartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(v.WaitState(ps_Playing));
+    w->BtnForwardPartidoMouseDown(Qt::RightButton);
+    ASSERT_TRUE(v.WaitState(ps_Paused));
+    dragTo(52);
+    EXPECT_EQ(knob->y(), 52);
+    EXPECT_EQ(w->BtnForwardPartido->property("Tag").toInt(), 18);
+    EXPECT_DOUBLE_EQ(w->VG_Partido0->PlayerSpeedRatio(), 1.5);
+    EXPECT_FALSE(w->VolumeKnobDragging);
+    dragTo(1);   // past the track's end: ignored
+    EXPECT_EQ(knob->y(), 52);
+    w->BtnForwardPartidoMouseDown(Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(w->VG_Partido0->PlayerSpeedRatio(), 1.8);
+    w->BtnPausePartidoMouseDown(Qt::LeftButton);
+    v.WaitState(ps_Paused);
+
+    // Volume to the lowest place: silent, muted, glyph 0.
+    w->BtnSonidoSIMouseDown(Qt::LeftButton);
+    w->VG_Partido0->SetAudioVolume(40000);
+    w->BtnSonidoSIMouseDown(Qt::RightButton);
+    ASSERT_TRUE(w->PanelVolSpeed->isVisible());
+    EXPECT_EQ(knob->y(), Playback::VolumeKnobTop(40000, 94, 10));
+    dragTo(82);
+    EXPECT_EQ(w->VG_Partido0->AudioVolume(), 0);
+    EXPECT_TRUE(w->PlayerMuted);
+    EXPECT_TRUE(w->VG_Partido0->MuteAudioRendering());
+    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Form2->ImageList_Btn22, 0));
+    EXPECT_EQ(w->BtnSonidoSI->toolTip(), LangText[144]);
+    dragTo(2);
+    EXPECT_GT(w->VG_Partido0->AudioVolume(), 60000);
+    EXPECT_FALSE(w->VG_Partido0->MuteAudioRendering());
+    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Form2->ImageList_Btn22, 3));
+}
+
+TEST(LumoVideo, SeekStripWheelAndShiftClick)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    TVideoEngine *p = w->VG_Partido0;
+    const qint64 count = p->PlayerFrameCount();
+    const QStringList md5 = ReferenceMd5(SamplePath("h264_bframes.mp4"));
+
+    // The marker released past the strip's end stands on the last frame.
+    w->PositionTrackBarPartidoPress(20);
+    w->PositionTrackBarPartidoDrag(w->PanelTrackBarPartido->mapTo(w, QPoint(w->PanelTrackBarPartido->width() + 300, 0)).x());
+    EXPECT_EQ(w->PositionTrackBarPartido->x() - w->PanelTrackBarPartido->x(),
+              w->PanelTrackBarPartido->width() - w->PositionTrackBarPartido->width() + 1);
+    w->PositionTrackBarPartidoRelease();
+    EXPECT_EQ(p->PlayerFramePosition(), count);
+    ASSERT_TRUE(WaitFor([&] { return p->Player()->ShownFrameNumber() == count; }));
+    EXPECT_EQ(p->Player()->CurrentFrameMd5(), md5.value(count - 1).toLatin1());
+    EXPECT_FALSE(w->SeekMarkerDragging);
+    EXPECT_EQ(w->WorkArea, 10);
+
+    // The wheel steps a paused video either way and leaves a playing one alone.
+    v.Seek(50);
+    w->VG_Partido0MouseWheel(p, true);
+    EXPECT_EQ(p->PlayerFramePosition(), 51);
+    w->VG_Partido0MouseWheel(p, false);
+    w->VG_Partido0MouseWheel(p, false);
+    EXPECT_EQ(p->PlayerFramePosition(), 49);
+    p->RunPlayer();
+    ASSERT_TRUE(v.WaitState(ps_Playing));
+    const qint64 before = p->PlayerFramePosition();
+    w->VG_Partido0MouseWheel(p, false);
+    EXPECT_GE(p->PlayerFramePosition(), before);
+    p->PausePlayer();
+    v.WaitState(ps_Paused);
+
+    // Shift+click steps one frame while paused, not under a box nor from work area 5.
+    v.Seek(50);
+    ASSERT_TRUE(w->AnalysisWindowInFront());
+    w->ModalBoxOpen = 1;
+    w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(p->PlayerFramePosition(), 50);
+    w->ModalBoxOpen = 0;
+    w->WorkArea = 5;
+    w->VG_Partido0MouseDown(p, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(p->PlayerFramePosition(), 50);
+    w->VG_Partido0MouseDown(p, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(p->PlayerFramePosition(), 51);
+    w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::ShiftModifier);
+    w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(p->PlayerFramePosition(), 49);
+    // A plain click plays, the next pauses.
+    w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(v.WaitState(ps_Playing));
+    w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(v.WaitState(ps_Paused));
+}
+
+TEST(LumoVideo, VideoAreaLayouts)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    const QRect match(w->PanelPartido->mapTo(w->PanelLumo, QPoint(0, 0)), w->PanelPartido->size());
+    const int scoreTop = match.y() + w->PanelMarcador_Ppal->y();
+    struct Case {
+        int layout, scoreboard;
+        QRect video;
+        bool scoreShown, fullScreen;
+    } cases[] = {
+        {0, 0, QRect(match.x() + 4, scoreTop, match.width() - 8, match.bottom() + 1 - scoreTop - 4), false, false},
+        {0, 1,
+         QRect(match.x() + 4, scoreTop + w->PanelMarcador_Ppal->x() + w->PanelBanderaJ2_P->height() + 2,
+               match.width() - 8,
+               match.bottom() + 1 - (scoreTop + w->PanelMarcador_Ppal->x() + w->PanelBanderaJ2_P->height() + 2) - 4),
+         true, false},
+        {1, 1, QRect(QPoint(0, 0), w->PanelLumo->size()), true, true},
+        {2, 1,
+         QRect(match.x(), match.y() + w->PanelTituloPartido->height() - 1, match.width(),
+               match.height() - w->PanelTituloPartido->height() + 1),
+         true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout * 10 + c.scoreboard);
+        w->LayoutVideoArea(c.layout, c.scoreboard);
+        EXPECT_EQ(w->VideoLayoutMode, c.layout);
+        EXPECT_EQ(w->PanelVideoPartido->geometry(), c.video);
+        EXPECT_EQ(w->VG_Partido0->size(), c.video.size());
+        EXPECT_EQ(w->PanelMarcador_Ppal->isVisible(), c.scoreShown);
+        EXPECT_EQ(w->VideoFullScreen, c.fullScreen);
+        // The seek strip lies along the bottom, the transport strip on it.
+        EXPECT_EQ(w->PanelTrackBarPartido->geometry().bottom(), c.video.height() - 2);
+        EXPECT_EQ(w->PanelPlayPartido->geometry().bottom() + 1, w->PanelTrackBarPartido->y());
+    }
+
+    // F11 toggles between the panel and the whole window.
+    w->LayoutVideoArea(0, 1);
+    w->Action_FullScream->trigger();
+    EXPECT_EQ(w->VideoLayoutMode, 1);
+    EXPECT_EQ(w->PanelVideoPartido->geometry(), QRect(QPoint(0, 0), w->PanelLumo->size()));
+    EXPECT_FALSE(w->LabelForward_X->isVisible());
+    w->Action_FullScream->trigger();
+    EXPECT_EQ(w->VideoLayoutMode, 0);
+    EXPECT_TRUE(w->PanelMarcador_Ppal->isVisible());
+
+    // In search mode layout 1 leaves the full-screen flag off.
+    w->Panel_Menu_Lumo->setProperty("Tag", 1);
+    w->LayoutVideoArea(1, 1);
+    EXPECT_FALSE(w->VideoFullScreen);
+    w->Panel_Menu_Lumo->setProperty("Tag", 0);
+    w->LayoutVideoArea(0, 1);
+
+    // At 2,0x the speed label survives a layout change; at 1,0x it stays hidden.
+    w->BtnForwardPartido->setProperty("Tag", 20);
+    w->BtnForwardPartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(v.WaitState(ps_Playing));
+    w->LayoutVideoArea(2, 1);
+    EXPECT_TRUE(w->LabelForward_X->isVisible());
+    EXPECT_EQ(w->LabelForward_X->text(), "2,0x  >>>");
+    w->BtnPlayPartidoMouseDown(Qt::LeftButton);
+    w->LayoutVideoArea(0, 1);
+    EXPECT_FALSE(w->LabelForward_X->isVisible());
+    w->BtnForwardPartido->setProperty("Tag", 15);
+}
+
+TEST(LumoVideo, OnlyTheShownPlayerMovesTheStrip)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    Form_Datos->HG_ListaMultiPartidos.SetCell(0, 1, "1");
+    auto *hidden = new TVideoEngine(w->PanelVideoPartido);
+    hidden->setObjectName("VG_Partido1");
+    w->ConnectMatchPlayer(hidden);
+    hidden->hide();
+    hidden->SetPlayerFileName(SamplePath("h264_bframes.mp4"));
+    ASSERT_TRUE(hidden->OpenPlayer());
+    w->PlaceSeekMarker(50);
+    w->PositionTrackBarPartido->setText("--:--");
+    const QPoint marker = w->PositionTrackBarPartido->pos();
+    const QString caption = w->PositionTrackBarPartido->text();
+    w->BtnPlayPartido->raise();
+
+    hidden->RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return hidden->PlayerFramePosition() > 60; }));
+    hidden->PausePlayer();
+    EXPECT_EQ(w->PositionTrackBarPartido->pos(), marker);
+    EXPECT_EQ(w->PositionTrackBarPartido->text(), caption);
+    EXPECT_TRUE(Above(w->BtnPlayPartido, w->BtnPausePartido));
+    EXPECT_FALSE(w->Timer_TiempoCompeticion->isActive());
+
+    // The shown player does move it.
+    w->VG_Partido0->RunPlayer();
+    ASSERT_TRUE(WaitFor([&] { return w->PositionTrackBarPartido->pos() != marker; }));
+    EXPECT_TRUE(w->Timer_TiempoCompeticion->isActive());
+    EXPECT_TRUE(Above(w->BtnPausePartido, w->BtnPlayPartido));
+    delete hidden;
+    Form_Datos->HG_ListaMultiPartidos.SetRowCount(1);
 }

@@ -90,7 +90,7 @@ TEST(LumoWindow, PlainArrangementPutsTeamsLeftVideoCentreEventsRight)
     // The match player covers the picture area of the video panel.
     const QRect picture = Child("PanelVideoPartido")->geometry();
     EXPECT_TRUE(container.contains(picture));
-    EXPECT_GT(picture.width(), video.width() - 4);
+    EXPECT_EQ(picture.width(), video.width() - 8);
 }
 
 TEST(LumoWindow, EveryIconNumberHasAPictureOfItsOwn)

@@ -405,7 +405,7 @@ void TForm_Lumo::ShowVolumeSpeedPopup(int mode, int level)
                         video.y() + video.height() - PanelPlayPartido->height() / 2 - PanelVolSpeed->height() / 2 -
                             PanelTrackBarPartido->height());
     const int tag = TagOf(button);
-    knob->setToolTip(LangText[149] + QStringLiteral(": ") + QString::number(tag / 10.0, 'f', 1) + u'x');
+    knob->setToolTip(LangText[149] + QStringLiteral(": ") + SpeedText(tag) + u'x');
     if (const int top = SpeedKnobTop(mode, tag); top >= 0)
         knob->move(knob->x(), top);
 }
@@ -449,7 +449,7 @@ void TForm_Lumo::PositionTrackBar_VolumenDrag(int pointerY)
     QToolButton *button = mode == SlowMode ? BtnAvanceLentoPartido : BtnForwardPartido;
     if (const int tag = SpeedTagAtKnobTop(mode, top))
         SetTag(button, tag);
-    const QString text = QString::number(TagOf(button) / 10.0, 'f', 1) + u'x';
+    const QString text = SpeedText(TagOf(button)) + u'x';
     LabelForward_X->setText(text);
     knob->setToolTip(LangText[149] + QStringLiteral(": ") + text);
 }

@@ -208,6 +208,8 @@ TEST(LumoVideo, KnobDrags)
     dragTo(52);
     EXPECT_EQ(knob->y(), 52);
     EXPECT_EQ(w->BtnForwardPartido->property("Tag").toInt(), 18);
+    EXPECT_EQ(w->LabelForward_X->text(), "1,8x");
+    EXPECT_EQ(knob->toolTip(), LangText[149] + ": 1,8x");
     EXPECT_DOUBLE_EQ(w->VG_Partido0->PlayerSpeedRatio(), 1.5);
     EXPECT_FALSE(w->VolumeKnobDragging);
     dragTo(1);   // past the track's end: ignored

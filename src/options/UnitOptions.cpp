@@ -32,13 +32,26 @@
 
 using namespace OptionsParts;
 
+namespace OptionsParts {
 namespace {
 int gNoLockOwner = 0;
+}
 
 int &LockOwner()
 {
     return Form2 ? Form2->RedrawLockOwner : gNoLockOwner;
 }
+
+TFormSujetos *OpenTeamsDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<TFormSujetos *>(w))
+            return dialog;
+    return nullptr;
+}
+} // namespace OptionsParts
+
+namespace {
 
 QString UserName()
 {
@@ -50,14 +63,6 @@ QColor HeaderColour()
     return Form2 && Form2->AccentColor.isValid() ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4);
 }
 
-// The teams dialog while it is open (the options window may be opened from it).
-TFormSujetos *OpenTeamsDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<TFormSujetos *>(w))
-            return dialog;
-    return nullptr;
-}
 
 // A picture control primed white with a black one-pixel frame.
 void PrimeTrimPicture(QLabel *image, int width, int height)

@@ -1,5 +1,6 @@
 #pragma once
 #include "options/CoverPicture.h"
+#include "options/ExportClipTree.h"
 #include "options/StorageFolders.h"
 #include "platform/DimmedDialog.h"
 #include "platform/ImageList.h"
@@ -23,6 +24,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QKeyEvent;
+class QAction;
+class QMenu;
+class QSlider;
 class QProgressBar;
 class QRadioButton;
 class QPushButton;
@@ -219,7 +223,7 @@ public:
     QToolButton *Btn_SelectorImagen;        // Tag: overlay slot of the image edited (11, 12)
     QPlainTextEdit *Edit_TextoOverlay;
     QFrame *Panel_ExportClips;
-    QTreeWidget *TV_ExportClips;
+    ExportClipTree *TV_ExportClips;
     QFrame *Panel_Info_Clip;
     QFrame *Panel_REC_Clip_Tiempo;          // export progress
     QPlainTextEdit *Memo2_InfoGneral;       // the clip's info; line 4 "Modificado:"
@@ -228,7 +232,73 @@ public:
     QCheckBox *Check_Image1_SiempreVisible, *Check_Image2_SiempreVisible, *Check_Text_SiempreVisible;
     QToolButton *Btn_Cursor;
     QPushButton *Btn_CancelarGrabacion;
+
+    // ---- export panel (UnitOptionsExportPanel.cpp, UnitOptionsExportTree.cpp) ----
+    // Tree panel: its title, the tool bar and the two counters.
+    QLabel *Panel2_ExportClips;
+    QFrame *Panel_BotonesExportClips;
+    QToolButton *BtnNuevoDir, *Btn_MultiClip, *BtnVerTodos, *Btn_SelectAll;
+    QCheckBox *FCB_ExportNow, *FCB_ExportSave;
+    QMenu *PopupMenu_ExportClips;
+    QAction *Copiarformato1, *Aplicarformato1, *Eliminar1;
+    // Preview sound.
+    QToolButton *Btn_Audio_Mute;
+    QSlider *PosVol_Video;                  // Tag: the volume 0-65535
+    // Clip info panel.
+    QPushButton *Btn_EditExport;
+    QLabel *Label_InfoGeneral, *Label_OpcionesAvanzadas;
+    QPlainTextEdit *Memo1_InfoGneral;       // "Duración:", "Dimensiones:", "Modificado:" on lines 0, 2, 4
+    QToolButton *Btn_Ver_OpAvanzadas;       // Tag 1 while the format panel shows
+    QLabel *Panel2_Formato_REC;
+    QFrame *Panel_Formato_REC;              // Tag: 1 WMV, 2 MP4, 3 AVI, 4 MKV, 5 FLV
+    QRadioButton *FRB_WMV, *FRB_AVI, *FRB_MP4, *FRB_MKV, *FRB_FLV;
+    ClickLabel *Label_Recomendado_WMV;
+    // The tree's pictures by the indexes the nodes carry.
+    ImageList ImageList_ExportClips{QSize(16, 16)};
+
+    // Counts the clip states into the two counters, sets Btn_SelectAll's Tag
+    // and makes the clips of missing folders unavailable.
     void UpdateExportClipCounters();
+    // Duration, size, format and save time of the selected clip or file.
+    void ShowClipInfo();
+    // Opens a video in a grabber (the preview or the re-encoder) at a frame,
+    // overlays off; the preview is re-fitted to the video's shape.
+    void OpenClipSource(TVideoEngine *grabber, const QString &file, qint64 frame);
+    // Selects the pending clip made from a match's event (lines 10 and 11);
+    // false when there is none.
+    bool SelectPendingClip(const QString &match, const QString &event);
+    // The job file of a clip number.
+    QString ClipJobPath(int number) const;
+    // Handlers of the tree.
+    void TV_ExportClipsChange();
+    void TV_ExportClipsChanging();
+    void TV_ExportClipsDblClick();
+    bool TV_ExportClipsKeyDown(QKeyEvent *key);
+    bool TV_ExportClipsEditing(QTreeWidgetItem *node);
+    void TV_ExportClipsEdited(QTreeWidgetItem *node, const QString &typed);
+    bool TV_ExportClipsDragOver(QTreeWidgetItem *target) const;
+    void TV_ExportClipsDragDrop(QTreeWidgetItem *target);
+    // Readies the popup for the node under a point of the tree's viewport.
+    void TV_ExportClipsPopup(const QPoint &point);
+    // The picker's choice for the selected folder node (tag 100).
+    void ExportFolderChosen(const QString &folder);
+    // Buttons and popup items.
+    void BtnNuevoDirClick();
+    void BtnVerTodosClick();
+    void Btn_SelectAllClick();
+    void Btn_MultiClipClick();
+    void Btn_EditExportClick();
+    void Btn_Ver_OpAvanzadasClick();
+    void Btn_Audio_MuteClick();
+    void FRB_WMVClick();
+    void FRB_AVIClick();
+    void FRB_MP4Click();
+    void FRB_MKVClick();
+    void FRB_FLVClick();
+    void Copiarformato1Click();
+    void Aplicarformato1Click();
+    void Eliminar1Click();
+    void Gauge_ClipVideo_PosicionMouseDown(int x);
 
     // ---- the clip job record and its overlays (UnitOptionsClipJobs.cpp) ----
     // The destination folder (missing: the program folder without an
@@ -357,6 +427,23 @@ private:
     // Clip frames.
     void LayoutPreviewWidth();
     void UpdatePositionGauge();
+    // Export panel.
+    void BuildExportPanel();
+    void LayoutExportPanel();
+    void ExportPanelHover(QObject *watched, bool entered);
+    // Hover looks and the gauge's click; true when the event is used.
+    bool ExportPanelEvent(QObject *watched, QEvent *event);
+    void SetClipNodeState(QTreeWidgetItem *node, int state);
+    void SetNodeImages(QTreeWidgetItem *node, int image, int selected, int state);
+    bool LoadClipOfNode(QTreeWidgetItem *node, QString *why = nullptr);
+    bool SaveClipOfNode(QTreeWidgetItem *node);
+    void OpenPendingClipInPreview();
+    void SetClipFrameBounds();
+    void ShowClipSound();
+    void ApplyNodeFormat(int format, bool save);
+    void WarnNoExportFolder();
+    void RemoveExportNode(QTreeWidgetItem *node);
+    void PaintExportTreeLook(QTreeWidgetItem *node);
 
     // The exact picture of a source frame; the grabber's position comes back.
     QImage CaptureSourceFrame(TVideoEngine *grabber, qint64 frame);

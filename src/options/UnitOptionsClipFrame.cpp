@@ -95,7 +95,7 @@ void TForm_Options::BuildClipPanels()
     // The export panel: the pending-clip tree, the clip info and the progress of a run.
     Panel_ExportClips = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_ExportClips", Qt::white);
     Panel_ExportClips->hide();
-    TV_ExportClips = MakeNamed<QTreeWidget>(Panel_ExportClips, "TV_ExportClips");
+    TV_ExportClips = MakeNamed<ExportClipTree>(Panel_ExportClips, "TV_ExportClips");
     TV_ExportClips->setHeaderHidden(true);
     Panel_Info_Clip = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Info_Clip", Qt::white);
     Panel_Info_Clip->hide();
@@ -122,6 +122,7 @@ void TForm_Options::BuildClipPanels()
     Btn_Cursor = MakeNamed<QToolButton>(Panel_Edit_Ovelay, "Btn_Cursor");
     Btn_Cursor->setCheckable(true);
     Btn_Cursor->hide();
+    BuildExportPanel();
 }
 
 void TForm_Options::LayoutClipMode(int mode)
@@ -208,6 +209,7 @@ void TForm_Options::LayoutClipMode(int mode)
         Gauge_ClipVideo_Posicion->show();
         Gauge_ClipVideo_Posicion->raise();
         ExportClip_TXT.Hint = ClipRecordFileName;
+        LayoutExportPanel();
     }
     // 9. In front, as wide as the editor, centred on the screen.
     Panel_Edit_Ovelay->show();
@@ -236,14 +238,7 @@ void TForm_Options::UpdatePositionGauge()
 {
     // The preview's place inside the clip in percent; 0 while no video is open.
     int percent = 0;
-    if (VG_ConfigMarcaAgua->Player()->PlayerDuration() >= 2 && ClipOutFrame != ClipInFrame)
+    if (VG_ConfigMarcaAgua->Player()->PlayerDuration() >= 2 && ClipOutFrame > ClipInFrame)
         percent = int((VG_ConfigMarcaAgua->PlayerFramePosition() - ClipInFrame) * 100 / (ClipOutFrame - ClipInFrame));
     Gauge_ClipVideo_Posicion->setValue(qBound(0, percent, 100));
-}
-
-void TForm_Options::UpdateExportClipCounters()
-{
-    // The two counters (clips chosen for export now, clips kept pending) sit
-    // on the export panel's tool bar, which comes with the export panel; the
-    // tree above already lists every pending job.
 }

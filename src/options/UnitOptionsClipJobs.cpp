@@ -144,7 +144,7 @@ bool TForm_Options::SaveClipRecord(const QString &fileName, QString *why)
         while (info.size() < 5)
             info << QString();
         const QDateTime now = QDateTime::currentDateTime();
-        info[4] = QStringLiteral("Modificado: ") + FormatDate(now.date()) + QStringLiteral("  (")
+        info[4] = FormatDate(now.date()) + QStringLiteral("  (")
                   + now.time().toString(QStringLiteral("hh:mm")) + u')';
         Memo2_InfoGneral->setPlainText(info.join(u'\n'));
     }

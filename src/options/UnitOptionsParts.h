@@ -11,7 +11,14 @@
 #include <QString>
 #include <QWidget>
 
+class TFormSujetos;
+
 namespace OptionsParts {
+// The main window's window-update lock (a spare one without a main window).
+int &LockOwner();
+// The teams dialog while it is open (the options window may be opened from it).
+TFormSujetos *OpenTeamsDialog();
+
 // A message box of the window: the analysis window's shortcuts and autosave
 // wait while it shows.
 inline QMessageBox::StandardButton ShowOptionsMessage(MsgIcon icon, const QString &text, const QString &title,

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -138,7 +139,10 @@ TEST_F(ClipWindow, SavingTellsWhetherItWrote)
     EXPECT_EQ(name, "Clip_0001.tmp_rec");
     QString why;
     ASSERT_TRUE(options->SaveClipRecord(name, &why)) << why.toStdString();
-    EXPECT_TRUE(options->Memo2_InfoGneral->toPlainText().split('\n').value(4).startsWith("Modificado: "));
+    // The save time under the "Modificado:" label: "dd/mm/yyyy  (hh:nn)".
+    EXPECT_TRUE(QRegularExpression(R"(^\d\d/\d\d/\d{4}  \(\d\d:\d\d\)$)")
+                    .match(options->Memo2_InfoGneral->toPlainText().split('\n').value(4))
+                    .hasMatch());
     const QStringList saved = options->ExportClip_TXT;
     options->ExportClip_TXT.clear();
     ASSERT_TRUE(options->ReadClipRecord(options->TmpRecFolder + name));

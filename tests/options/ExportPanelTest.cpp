@@ -1,0 +1,415 @@
+// The clip export panel over a pending-clip folder of four jobs in two export
+// folders: one job's video is gone and one folder is missing.
+#include "TestSupport.h"
+#include "platform/VideoSamples.h"
+
+#include "app/LanguageTable.h"
+#include "options/ClipJobRecord.h"
+#include "options/UnitOptions.h"
+#include "platform/RichTree.h"
+#include "platform/video/TVideoEngine.h"
+#include "shell/Calend.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+const QString kUser = QStringLiteral("Analista");
+
+struct ExportPanel : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        video = dir->filePath("partido.mkv");
+        if (!RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-t", "2", "-c:v", "ffv1", video}))
+            video.clear();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(started.ok);
+        ASSERT_FALSE(video.isEmpty());
+        Form2->CurrentUserName = kUser;
+        exported = work.filePath("Exportados") + "/";
+        missing = work.filePath("Perdidos") + "/";
+        ASSERT_TRUE(QDir().mkpath(exported));
+        jobs = ClipJobFolder();
+        ASSERT_TRUE(QDir().mkpath(jobs));
+        // 1 and 4 available; 2 has lost its video; 3 lies in a missing folder.
+        WriteJob(1, video, exported, "Gol.wmv", 10, 30);
+        WriteJob(2, work.filePath("movido.mkv"), exported, "Falta.wmv", 5, 20);
+        WriteJob(3, video, missing, "Lejos.wmv", 0, 15);
+        WriteJob(4, video, exported, "Tiro.wmv", 20, 45, "Partido 7", "Evento 3");
+
+        options = std::make_unique<TForm_Options>(Form2);
+        options->ShowOptionsMode(11);
+        ASSERT_EQ(Form2->ScanPendingClipExports(), 4);
+        options->TV_ExportClips->sortItems(0, Qt::AscendingOrder);
+        options->TV_ExportClips->expandAll();
+        options->TV_ExportClips->setCurrentItem(options->TV_ExportClips->topLevelItem(0));
+        options->UpdateExportClipCounters();
+    }
+    void TearDown() override
+    {
+        options.reset();
+        Form2->CurrentUserName.clear();
+    }
+    QString ClipJobFolder() const { return Form2->DataRoot + "Users/" + kUser + "/Tmp_REC/"; }
+    QString JobPath(int n) const { return jobs + QStringLiteral("Clip_%1.tmp_rec").arg(n, 4, 10, QChar('0')); }
+    void WriteJob(int n, const QString &source, const QString &folder, const QString &name, int in, int out,
+                  const QString &match = {}, const QString &event = {})
+    {
+        ClipRecordInputs i;
+        i.SourceVideo = source;
+        i.DestinationFolder = folder;
+        i.OutputName = name;
+        i.FrameRate = 25;
+        i.InFrame = QString::number(in);
+        i.OutFrame = QString::number(out);
+        i.Video = QSize(320, 240);
+        i.Match = match;
+        i.Event = event;
+        i.Text = name;
+        QString why;
+        ASSERT_TRUE(WriteClipJob(jobs, QFileInfo(JobPath(n)).fileName(), BuildClipRecord(i), &why)) << why.toStdString();
+    }
+    QStringList Job(int n) const
+    {
+        QStringList record;
+        ReadClipJob(JobPath(n), &record);
+        return record;
+    }
+    QTreeWidgetItem *Node(const QString &text) const
+    {
+        for (QTreeWidgetItemIterator it(options->TV_ExportClips); *it; ++it)
+            if ((*it)->text(0) == text)
+                return *it;
+        return nullptr;
+    }
+    QTreeWidgetItem *Clip(int n) const
+    {
+        for (QTreeWidgetItemIterator it(options->TV_ExportClips); *it; ++it)
+            if ((*it)->parent() && (*it)->data(0, ItemDataRole).toInt() == n)
+                return *it;
+        return nullptr;
+    }
+    static int State(const QTreeWidgetItem *node) { return node->data(0, ItemStateImageRole).toInt(); }
+    static int Image(const QTreeWidgetItem *node) { return node->data(0, ItemImageRole).toInt(); }
+    void Select(QTreeWidgetItem *node) { options->TV_ExportClips->setCurrentItem(node); }
+
+    static inline QTemporaryDir *dir = nullptr;
+    static inline QString video;
+    TempProgramFolder home;
+    Started started;
+    QTemporaryDir work;
+    QString exported, missing, jobs;
+    std::unique_ptr<TForm_Options> options;
+};
+} // namespace
+
+TEST_F(ExportPanel, StatesCountersAndSelection)
+{
+    QTreeWidget *tree = options->TV_ExportClips;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(Image(Node(exported)), 0);
+    EXPECT_TRUE(Node(exported)->font(0).bold());
+    EXPECT_EQ(Image(Node(missing)), 33);
+    EXPECT_EQ(State(Clip(1)), 8);
+    EXPECT_EQ(Image(Clip(1)), 3);
+    EXPECT_EQ(Clip(1)->foreground(0).color(), QColor(Qt::black));
+    // A lost video and a missing folder both make a clip unavailable.
+    for (int n : {2, 3}) {
+        EXPECT_EQ(State(Clip(n)), 11) << n;
+        EXPECT_EQ(Image(Clip(n)), 7) << n;
+        EXPECT_NE(Clip(n)->foreground(0).color(), QColor(Qt::black)) << n;
+    }
+    EXPECT_EQ(options->SavedPendingCount, 2);
+    EXPECT_EQ(options->FCB_ExportSave->text(), "Clips guardados pendientes de exportación: 2");
+    EXPECT_EQ(options->FCB_ExportNow->text(), "Clips seleccionados para exportación inmediata: 0");
+    // The counters only show.
+    options->FCB_ExportNow->click();
+    options->FCB_ExportSave->click();
+    EXPECT_TRUE(options->FCB_ExportNow->isChecked());
+    EXPECT_FALSE(options->FCB_ExportSave->isChecked());
+
+    // "Seleccionar todos" takes only the available saved clips.
+    options->Btn_SelectAllClick();
+    EXPECT_EQ(State(Clip(1)), 10);
+    EXPECT_EQ(State(Clip(4)), 10);
+    EXPECT_EQ(State(Clip(2)), 11);
+    EXPECT_EQ(State(Clip(3)), 11);
+    EXPECT_EQ(options->ExportSelectedCount, 2);
+    EXPECT_EQ(options->Btn_SelectAll->property("Tag").toInt(), 1);
+
+    // Escape on a clip clears every choice.
+    Select(Clip(1));
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_EQ(State(Clip(1)), 8);
+    EXPECT_EQ(State(Clip(4)), 8);
+    EXPECT_EQ(options->ExportSelectedCount, 0);
+
+    // A double click (or Enter) toggles one clip.
+    options->TV_ExportClipsDblClick();
+    EXPECT_EQ(State(Clip(1)), 10);
+    EXPECT_EQ(Image(Clip(1)), 1);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(State(Clip(1)), 8);
+    EXPECT_EQ(options->ExportSelectedCount, 0);
+
+    // With no clip chosen for export, Accept closes the panel.
+    QSignalSpy closed(options.get(), &QDialog::finished);
+    options->BitBtnAceptarOClick();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(ExportPanel, SelectingAClipPreviewsItAndFileNodesAreOnlyShown)
+{
+    Select(Clip(4));
+    EXPECT_EQ(options->ExportClip_TXT.value(ClipLine::OutputName), "Tiro.wmv");
+    EXPECT_EQ(options->VG_ConfigMarcaAgua->PlayerFileName(), video);
+    EXPECT_EQ(options->VG_ConfigMarcaAgua->PlayerFramePosition(), 20);
+    EXPECT_EQ(options->ClipInFrame, 20);
+    EXPECT_EQ(options->ClipOutFrame, 45);
+    EXPECT_EQ(options->Memo2_InfoGneral->toPlainText().split('\n').value(0), "00:01");
+    EXPECT_EQ(options->Memo2_InfoGneral->toPlainText().split('\n').value(2), "320 x 240");
+    EXPECT_TRUE(options->FRB_WMV->isChecked());
+
+    // The analysis window's "open in the panel" finds the clip of its event.
+    Select(Clip(1));
+    EXPECT_TRUE(options->SelectPendingClip("Partido 7", "Evento 3"));
+    EXPECT_EQ(options->TV_ExportClips->currentItem(), Clip(4));
+    EXPECT_FALSE(options->SelectPendingClip("Partido 7", "Evento 9"));
+
+    // Existing files of the folders: listed, a double click does nothing.
+    QFile other(exported + "notas.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    ASSERT_TRUE(QFile::copy(video, exported + "previo.mkv"));
+    options->BtnVerTodosClick();
+    QTreeWidgetItem *file = Node("notas.txt");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->data(0, ItemDataRole).toInt(), -1);
+    EXPECT_EQ(State(file), 13);
+    EXPECT_EQ(Image(file), 22);
+    EXPECT_EQ(Image(Node("previo.mkv")), 5);
+    Select(file);
+    options->TV_ExportClipsDblClick();
+    EXPECT_EQ(State(file), 13);
+    EXPECT_EQ(options->ExportSelectedCount, 0);
+    // Hiding them again keeps the folder selected.
+    options->BtnVerTodosClick();
+    EXPECT_EQ(Node("notas.txt"), nullptr);
+    EXPECT_EQ(options->TV_ExportClips->currentItem(), Node(exported));
+}
+
+TEST_F(ExportPanel, RenamingAClip)
+{
+    struct Case {
+        QString typed, name;
+        bool avi;
+    };
+    const Case cases[] = {
+        {"Gol 1", "Gol 1.wmv", false},
+        {"x.avi", "x.avi", true},
+        {"x.mp4", "x.wmv", false},
+        {"", "Clip.wmv", false},
+    };
+    Select(Clip(1));
+    for (const Case &c : cases) {
+        options->TV_ExportClipsEdited(Clip(1), c.typed);
+        EXPECT_EQ(Clip(1)->text(0), c.name) << c.typed.toStdString();
+        EXPECT_EQ(Job(1).value(ClipLine::OutputName), c.name) << c.typed.toStdString();
+        EXPECT_EQ(options->FRB_AVI->isChecked(), c.avi) << c.typed.toStdString();
+    }
+    // A name that cannot be a file name changes nothing.
+    options->TV_ExportClipsEdited(Clip(1), "a/b");
+    EXPECT_EQ(Clip(1)->text(0), "Clip.wmv");
+    EXPECT_EQ(Job(1).value(ClipLine::OutputName), "Clip.wmv");
+    // Folders are not edited.
+    EXPECT_FALSE(options->TV_ExportClipsEditing(Node(exported)));
+
+    // Typed in the tree: refused characters never reach the name.
+    QTreeWidget *tree = options->TV_ExportClips;
+    tree->editItem(Clip(1));
+    auto *editor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, "Gol#? final");
+    EXPECT_EQ(editor->text(), "Gol final");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the view commits the edit queued
+    EXPECT_EQ(Job(1).value(ClipLine::OutputName), "Gol final.wmv");
+}
+
+TEST_F(ExportPanel, RenamingAFileNeverOverwrites)
+{
+    for (const char *name : {"uno.mp4", "dos.mp4"}) {
+        QFile f(exported + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    options->BtnVerTodosClick();
+    QTreeWidgetItem *file = Node("uno.mp4");
+    ASSERT_NE(file, nullptr);
+    ScriptedMessages messages;
+    ASSERT_TRUE(options->TV_ExportClipsEditing(file));
+    options->TV_ExportClipsEdited(file, "dos.mp4");
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].text, "Ya existe un archivo con ese nombre en el directorio de exportación.");
+    EXPECT_EQ(file->text(0), "uno.mp4");
+    EXPECT_EQ(ReadAll(exported + "uno.mp4"), "uno.mp4");
+    EXPECT_EQ(ReadAll(exported + "dos.mp4"), "dos.mp4");
+    options->TV_ExportClipsEdited(file, "..\\x|y");
+    EXPECT_TRUE(QFileInfo::exists(exported + "uno.mp4"));
+
+    ASSERT_TRUE(options->TV_ExportClipsEditing(file));
+    options->TV_ExportClipsEdited(file, "tres.mp4");
+    EXPECT_EQ(file->text(0), "tres.mp4");
+    EXPECT_EQ(ReadAll(exported + "tres.mp4"), "uno.mp4");
+    EXPECT_FALSE(QFileInfo::exists(exported + "uno.mp4"));
+}
+
+TEST_F(ExportPanel, MovingAndRetargetingRewriteTheDestination)
+{
+    Select(Clip(1));
+    // Onto its own folder or onto a clip: refused.
+    EXPECT_FALSE(options->TV_ExportClipsDragOver(Node(exported)));
+    EXPECT_FALSE(options->TV_ExportClipsDragOver(Clip(4)));
+    ASSERT_TRUE(options->TV_ExportClipsDragOver(Node(missing)));
+    options->TV_ExportClipsDragDrop(Node(missing));
+    EXPECT_EQ(Clip(1)->parent(), Node(missing));
+    EXPECT_EQ(Node(missing)->indexOfChild(Clip(1)), Node(missing)->childCount() - 1);
+    EXPECT_EQ(Job(1).value(ClipLine::DestinationFolder), missing);
+
+    // The missing folder retargeted: every clip of it follows.
+    ScriptedMessages messages;
+    Select(Node(missing));
+    const QString chosen = work.filePath("Nueva");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    options->ExportFolderChosen(chosen + "/");
+    EXPECT_EQ(Job(1).value(ClipLine::DestinationFolder), chosen + "/");
+    EXPECT_EQ(Job(3).value(ClipLine::DestinationFolder), chosen + "/");
+    ASSERT_NE(Node(chosen + "/"), nullptr);
+    EXPECT_EQ(Image(Node(chosen + "/")), 0);
+    EXPECT_EQ(Image(Clip(3)), 3);
+    EXPECT_EQ(Job(4).value(ClipLine::DestinationFolder), exported);
+
+    // A job that cannot be saved keeps its node where it was.
+    Select(Clip(4));
+    const QString folder = options->TmpRecFolder;
+    options->TmpRecFolder = work.filePath("no/such") + "/";
+    options->TV_ExportClipsDragDrop(Node(chosen + "/"));
+    options->TmpRecFolder = folder;
+    EXPECT_EQ(Clip(4)->parent(), Node(exported));
+    EXPECT_EQ(Job(4).value(ClipLine::DestinationFolder), exported);
+}
+
+TEST_F(ExportPanel, DeletingRemovesOnlyJobFiles)
+{
+    ScriptedMessages messages(QMessageBox::Ok);
+    QSignalSpy closed(options.get(), &QDialog::finished);
+    // The missing folder with its clip.
+    Select(Node(missing));
+    options->Eliminar1Click();
+    EXPECT_FALSE(QFileInfo::exists(JobPath(3)));
+    EXPECT_EQ(Node(missing), nullptr);
+    // A folder delete keeps a clip whose job file is already gone.
+    ASSERT_TRUE(QFile::remove(JobPath(2)));
+    Select(Node(exported));
+    options->Eliminar1Click();
+    EXPECT_FALSE(QFileInfo::exists(JobPath(1)));
+    EXPECT_FALSE(QFileInfo::exists(JobPath(4)));
+    ASSERT_NE(Clip(2), nullptr);
+    EXPECT_EQ(closed.count(), 0);
+    // The last clip of the last folder: the window closes.
+    Select(Clip(2));
+    options->Eliminar1Click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(QFileInfo(video).isFile());
+    EXPECT_TRUE(QFileInfo(exported).isDir());
+}
+
+TEST_F(ExportPanel, RelinkingAMovedVideo)
+{
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    dialogs.answers << ScriptedDialogs::File(video);
+    Select(Clip(2));
+    EXPECT_EQ(State(Clip(2)), 11);
+    options->TV_ExportClipsDblClick();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].title, LangText[2014]);
+    EXPECT_TRUE(dialogs.asked[0].initialDir.endsWith("Video_DataBase/"));
+    EXPECT_EQ(messages.asked.value(0).text, "Debe seleccionar el archivo de vídeo vinculado a este Clip.");
+    EXPECT_EQ(Job(2).value(ClipLine::SourceVideo), video);
+    EXPECT_EQ(State(Clip(2)), 8);
+    EXPECT_EQ(Image(Clip(2)), 3);
+    EXPECT_EQ(options->VG_ConfigMarcaAgua->PlayerFramePosition(), 5);
+    EXPECT_EQ(options->SavedPendingCount, 3);
+}
+
+TEST_F(ExportPanel, CopyingAClipsFormat)
+{
+    // The model: clip 1 with a bigger text and AVI output.
+    QStringList model = Job(1);
+    model[ClipLine::TextSize] = "40";
+    model[ClipLine::OutputName] = "Gol.avi";
+    Select(Clip(1));
+    options->ExportClip_TXT = model;
+    options->Copiarformato1Click();
+    // Not on the clip it was copied from.
+    options->TV_ExportClipsPopup(options->TV_ExportClips->visualItemRect(Clip(1)).center());
+    EXPECT_TRUE(options->Aplicarformato1->isVisible());
+    EXPECT_FALSE(options->Aplicarformato1->isEnabled());
+
+    Select(Clip(4));
+    options->TV_ExportClipsPopup(options->TV_ExportClips->visualItemRect(Clip(4)).center());
+    ASSERT_TRUE(options->Aplicarformato1->isEnabled());
+    options->Aplicarformato1Click();
+    EXPECT_EQ(Job(4).value(ClipLine::TextSize), "40");
+    EXPECT_EQ(Job(4).value(ClipLine::OutputName), "Tiro.avi");
+    EXPECT_EQ(Job(4).value(ClipLine::InFrame), "20");
+    EXPECT_EQ(Clip(4)->text(0), "Tiro.avi");
+    EXPECT_TRUE(options->FRB_AVI->isChecked());
+
+    // A model with no frame rate: an error and nothing changed.
+    ScriptedMessages messages;
+    options->ExportClipTXT_Copia[ClipLine::FrameRate] = "0";
+    options->ExportClipTXT_Copia[ClipLine::TextSize] = "60";
+    const QStringList before = Job(4);
+    options->Aplicarformato1Click();
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].text, "Error code: GCEX8390");
+    EXPECT_EQ(Job(4), before);
+    EXPECT_EQ(options->ExportClip_TXT.value(ClipLine::TextSize), "40");
+}
+
+TEST_F(ExportPanel, GaugeWithAnEmptyClipShowsZero)
+{
+    Select(Clip(4));
+    options->ClipInFrame = 30;
+    options->ClipOutFrame = 30;
+    options->Gauge_ClipVideo_PosicionMouseDown(50);
+    EXPECT_EQ(options->Gauge_ClipVideo_Posicion->value(), 0);
+    options->ClipOutFrame = 10;
+    options->Gauge_ClipVideo_PosicionMouseDown(50);
+    EXPECT_EQ(options->Gauge_ClipVideo_Posicion->value(), 0);
+}

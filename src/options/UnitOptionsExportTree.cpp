@@ -392,11 +392,11 @@ void TForm_Options::TV_ExportClipsChange()
     } else {
         // 3. A folder: the picker over the preview, in its export-folder use.
         const QString folder = FolderOf(node);
-        ShowDirectorySelector(100, nullptr, QFileInfo(folder).isDir() ? folder : QString());
         Panel_Select_Dir->setGeometry(Panel_Edit_Ovelay->x() + Panel_VideoConfigMarcaAgua->x(),
                                       Panel_Edit_Ovelay->y() + Panel_VideoConfigMarcaAgua->y(),
                                       Panel_VideoConfigMarcaAgua->width(),
                                       Panel_Info_Clip->y() + Panel_Info_Clip->height() - Panel_VideoConfigMarcaAgua->y());
+        ShowDirectorySelector(100, nullptr, QFileInfo(folder).isDir() ? folder : QString());
         Btn_SelectDir->setText(QStringLiteral("Seleccionar direcorio de exportación"));
         Btn_CerrarSelectDir->hide();
         Panel_Select_Dir->raise();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QFrame;
@@ -53,6 +54,9 @@ public:
     QString CurrentOutlinePath;
     QString CurrentSlideFile;
     QString ReportDate, ReportHomeTeam, ReportAwayTeam, ReportCompetition;
+    // The texts a new report starts from (by subtype: the rival; or date, home,
+    // away and competition of a game plan; or the own team), 1 to 4 at 0 to 3.
+    std::array<QString, 4> NewReportPresets;
 
     // ---- Window state ----
     int CurrentNodeKind = -1;

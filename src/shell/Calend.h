@@ -19,6 +19,8 @@ class QPlainTextEdit;
 class QTextEdit;
 // The main window: start panel, top bar, and the shared state that every
 // other window reads or sets through Form2.
+class ReportsDesk;
+
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -116,6 +118,7 @@ public:
     QToolButton *Btn_Mas;
     QFrame *Panel_InfoRapida_Competic;
     QFrame *PanelInformes;            // technical-reports browser, in the calendar's place
+    ReportsDesk *Desk_Informes = nullptr; // the browser's tiles and filters on PanelInformes
     QFrame *Panel_Notas;
     QFrame *Panel_Internet;           // favourites
 
@@ -194,6 +197,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class ReportsDesk;
     void LayoutStartPanel();
     void CreateLanguageControls();
     void BuildDesk();

@@ -22,6 +22,7 @@
 #include "app/Version.h"
 #include "teams/UnitSujetos.h"
 #include "setup/UnitConfig.h"
+#include "reports/ReportsDesk.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QAbstractButton>
@@ -243,7 +244,6 @@ void TForm2::BuildDesk()
     // The season calendar and the reports browser are not built yet: their
     // panels change places, and the buttons say so.
     SayUnavailableWhenUsed(Btn_Aplic_Competic2);
-    SayUnavailableWhenUsed(Btn_Aplic_PlanJuego2);
     Modo_Selecc = new QLabel(Panel_Aplicaciones);
     Modo_Selecc->setObjectName(QStringLiteral("Modo_Selecc"));
     Modo_Selecc->setPixmap(drawModeMarker(DefaultTopBarColor()));
@@ -269,6 +269,7 @@ void TForm2::BuildDesk()
     BtnBuscarForm2->hide(); // the season calendar's rival search shows it
     Btn_Mas = makeButton(PanelEscritorio, "Btn_Mas");
     Btn_Mas->hide();
+    Desk_Informes = new ReportsDesk(this, PanelInformes);
     Panel_InfoRapida_Competic = makePanel(PanelEscritorio, "Panel_InfoRapida_Competic", deskPanel);
     Panel_InfoRapida_Competic->hide();
 
@@ -591,6 +592,7 @@ void TForm2::Btn_Aplic_Competic2Click()
     BtnBuscarForm2->setToolTip(LangText[602]);
     BtnBuscarForm2->move(PanelCalendario->pos());
     BtnBuscarForm2->raise();
+    BtnBuscarForm2->hide(); // the reports desk's search; the calendar's rival search shows it
     Btn_Mas->hide();
 }
 
@@ -601,10 +603,19 @@ void TForm2::Btn_Aplic_PlanJuego2Click()
     SetMenuButtonLook(Btn_Aplic_PlanJuego2, ImageList_Btn75.Get(4), Btn_Aplic_PlanJuego2->underMouse());
     MenuButtonLeave(Btn_Aplic_Competic2);
     PlaceModeMarker(Btn_Aplic_PlanJuego2);
+    RedrawLockGuard lock(RedrawLockOwner, 5, this);
     HideQuickInfo();
     PanelInformes->setGeometry(PanelCalendario->geometry());
+    BtnBuscarForm2->setToolTip(LangText[725]);
+    BtnBuscarForm2->move(PanelInformes->pos());
+    Btn_Mas->move(PanelInformes->geometry().right() + 1 - Btn_Mas->width(), PanelInformes->y());
+    Desk_Informes->Refresh();
     PanelInformes->show();
     PanelInformes->raise();
+    BtnBuscarForm2->show();
+    BtnBuscarForm2->raise();
+    Btn_Mas->raise();
+    TrimWorkingSet();
 }
 
 void TForm2::Btn_Aplic_Equipo2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys)

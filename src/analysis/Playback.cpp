@@ -9,6 +9,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 namespace Playback {
@@ -183,6 +184,18 @@ QImage SkipOverlayPicture(int videoWidth, int seconds, const QString &unit, int 
     if (left)
         *left = back ? videoWidth / 2 - 3 * d : videoWidth / 2 - d;
     return picture;
+}
+
+int TreeFontSizeForStep(int step)
+{
+    static constexpr int kSizes[] = {7, 8, 10, 11, 15, 19, 30};
+    return kSizes[qBound(0, step / 4, int(std::size(kSizes)) - 1)];
+}
+
+int NextFontStep(int step, bool down, int maxStep)
+{
+    const int next = step + (down ? 1 : -1);
+    return next < 0 || next > maxStep ? -1 : next;
 }
 
 } // namespace Playback

@@ -48,6 +48,14 @@ int SoundOnGlyph(int volume);
 // A speed tag (speed x 10) as the window writes it: one decimal, ",".
 QString SpeedText(int tag);
 
+// The window wheel's font size of a tree for its size step (the tree's or
+// its panel's Tag): 7, 8, 10, 11, 15, 19 and 30 points for each four steps
+// from 0; the last step size beyond.
+int TreeFontSizeForStep(int step);
+// The size step after one wheel notch (down one more, up one less), or -1
+// when that would leave 0..maxStep: at a limit nothing changes.
+int NextFontStep(int step, bool down, int maxStep);
+
 // The arrow drawn over the video while it skips `seconds` (-30, -5, 5, 30):
 // blue where it is see-through, black shape, lime chevrons and text going
 // back, amber going forward. `left` receives its x on a video `videoWidth`

@@ -259,6 +259,18 @@ public:
     void VG_Partido0PlayerUpdateTrackbarPosition(TVideoEngine *player, qint64 frame);
     // Gives a match player the handlers of VG_Partido0.
     void ConnectMatchPlayer(TVideoEngine *player);
+    // The team or variable tree the floating buttons act on (the trees'
+    // handlers set it); the window wheel scrolls it.
+    TrcTreeView *ActiveTree = nullptr;
+
+    // ---- Window wheel (Unit_LumoWheel.cpp) -----------------------------------
+    void InstallWindowWheel();
+    // One notch (down increases); true when a step took it.
+    bool FormMouseWheelDown(Qt::KeyboardModifiers shift);
+    bool FormMouseWheelUp(Qt::KeyboardModifiers shift);
+    bool FormMouseWheel(bool down, Qt::KeyboardModifiers shift);
+    // Stand-in: the trim bar's zoom by one step (in on wheel down).
+    void ZoomClipTrimBar(bool zoomIn);
 
     // ---- Match video area (Unit_LumoVideoArea.cpp) -----------------------------
     QToolButton *BtnMaxVideo_VG_Objetivo;

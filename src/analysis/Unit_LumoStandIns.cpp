@@ -36,3 +36,5 @@ void TForm_Lumo::SyncClipBarToPlayback() {}
 void TForm_Lumo::DockEventsPanel() {}
 
 void TForm_Lumo::FinishPanelDrag() {}
+
+void TForm_Lumo::ZoomClipTrimBar(bool /*zoomIn*/) {}

@@ -226,6 +226,7 @@ void TForm_Lumo::CreateVideoControls()
 void TForm_Lumo::ConnectVideoHandlers()
 {
     ConnectMatchPlayer(VG_Partido0);
+    InstallWindowWheel();
 }
 
 void TForm_Lumo::ConnectMatchPlayer(TVideoEngine *player)

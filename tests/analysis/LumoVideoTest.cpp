@@ -9,6 +9,8 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
 #include "platform/ImageList.h"
+#include "platform/TrcTreeView.h"
+#include "widgets/WindowParts.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "platform/video/TVideoEngine.h"
@@ -18,6 +20,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -395,4 +398,92 @@ TEST(LumoVideo, OnlyTheShownPlayerMovesTheStrip)
     EXPECT_TRUE(Above(w->BtnPausePartido, w->BtnPlayPartido));
     delete hidden;
     Form_Datos->HG_ListaMultiPartidos.SetRowCount(1);
+}
+
+namespace {
+// One wheel notch (down or up) sent to a control of the window.
+bool Notch(QWidget *target, bool down, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, keys,
+                      Qt::NoScrollPhase, false);
+    wheel.setAccepted(false);
+    QApplication::sendEvent(target, &wheel);
+    return wheel.isAccepted();
+}
+} // namespace
+
+TEST(LumoVideo, WindowWheel)
+{
+    Started app;
+    ASSERT_TRUE(app.ok);
+    TForm_Lumo *w = Form_Lumo;
+    w->resize(1200, 800);
+    w->show();
+    TrcTreeView *teamA = w->TreeView_Equipo1;
+
+    // Teams area with Shift: both team trees grow a font step per notch and
+    // stop at the last step without a change.
+    w->WorkArea = 1;
+    SetTag(w->PanelEquipos, 0);
+    Notch(teamA->viewport(), true, Qt::ShiftModifier);
+    EXPECT_EQ(TagOf(w->PanelEquipos), 1);
+    SetTag(w->PanelEquipos, 3);
+    Notch(teamA->viewport(), true, Qt::ShiftModifier);
+    EXPECT_EQ(teamA->font().pointSize(), 8);
+    EXPECT_EQ(w->TreeView_Equipo2->font().pointSize(), 8);
+    SetTag(w->PanelEquipos, 23);
+    Notch(teamA->viewport(), true, Qt::ShiftModifier);
+    EXPECT_EQ(TagOf(w->PanelEquipos), 23);
+    EXPECT_EQ(teamA->font().pointSize(), 8);
+
+    // Without Shift the active team tree scrolls one node per notch.
+    teamA->resize(200, 60);
+    RichTreeModel *items = teamA->Items();
+    items->Clear();
+    for (int i = 0; i < 30; ++i)
+        items->AddChild(nullptr, QStringLiteral("Jugador %1").arg(i));
+    w->ActiveTree = teamA;
+    Notch(w->PanelEquipos, true);
+    Notch(w->PanelEquipos, true);
+    Notch(w->PanelEquipos, false);
+    EXPECT_EQ(teamA->indexAt(QPoint(1, 1)).row(), 1);
+
+    // Variables area with Shift: the shown group's tree, up to step 27.
+    w->WorkArea = 2;
+    SetTag(w->PanelVariables, 1);
+    SetTag(w->TreeViewVariables_G2, 23);
+    Notch(w->TreeViewVariables_G2->viewport(), true, Qt::ShiftModifier);
+    EXPECT_EQ(TagOf(w->TreeViewVariables_G2), 24);
+    EXPECT_EQ(w->TreeViewVariables_G2->font().pointSize(), 30);
+
+    // The capture seconds under the pointer: up at 0 stays 0, down adds one
+    // and the match must be saved; the variables area's own step is then idle.
+    auto *info = new QFrame(w->PanelVariables);
+    info->setObjectName("Panel_InfoVariable");
+    auto *before = new QLabel(QStringLiteral("0"), info);
+    before->setObjectName("Label_SegAntes");
+    info->show();
+    SetTag(info, 101);
+    TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+    m.Clear(0);
+    SetMatchRow(m, 0, "Atletico Sur", "Rival Norte");
+    m.SetCurrentRow(0);
+    Form_Datos->HyperGrid_Lumo_Variables.SetCurrentRow(0);
+    EXPECT_TRUE(Notch(w->PanelVariables, false, Qt::ShiftModifier));
+    EXPECT_EQ(before->text(), "0");
+    Notch(w->PanelVariables, true, Qt::ShiftModifier);
+    EXPECT_EQ(before->text(), "1");
+    EXPECT_EQ(Form_Datos->HyperGrid_Lumo_Variables.Cell(7, 0), "1");
+    EXPECT_EQ(m.Cell(TableStore::MatchUnsaved, 0), "1");
+    EXPECT_EQ(TagOf(w->TreeViewVariables_G2), 24);
+    delete info;
+
+    // Elsewhere the window leaves the notch to the control.
+    w->WorkArea = 4;
+    EXPECT_FALSE(Notch(w->PanelEquipos, true));
+    items->Clear();
+    w->ActiveTree = nullptr;
+    m.Clear(0);   // nothing left to save when the window hides
+    w->hide();
 }

@@ -105,3 +105,17 @@ TEST(Playback, SkipArrowPicture)
         EXPECT_EQ(count(arrow, seconds < 0 ? amber : lime), 0) << seconds;
     }
 }
+
+TEST(Playback, WheelFontSteps)
+{
+    struct Case {
+        int step, points;
+    } sizes[] = {{0, 7}, {3, 7}, {4, 8}, {8, 10}, {12, 11}, {16, 15}, {20, 19}, {23, 19}, {24, 30}, {27, 30}};
+    for (const Case &c : sizes)
+        EXPECT_EQ(TreeFontSizeForStep(c.step), c.points) << c.step;
+    EXPECT_EQ(NextFontStep(5, true, 23), 6);
+    EXPECT_EQ(NextFontStep(5, false, 23), 4);
+    EXPECT_EQ(NextFontStep(23, true, 23), -1);   // at a limit nothing changes
+    EXPECT_EQ(NextFontStep(0, false, 23), -1);
+    EXPECT_EQ(NextFontStep(26, true, 27), 27);
+}

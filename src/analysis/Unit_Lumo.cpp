@@ -79,6 +79,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     PanelPartido->setMinimumSize(width() / 6, height() / 6);
     PanelEquipos->setMinimumHeight(height() / 6);
     ConnectHandlers();
+    ConnectEventEditing();
     ArrangePanels();
 }
 
@@ -505,6 +506,8 @@ void TForm_Lumo::ConnectHandlers()
 
 bool TForm_Lumo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (EventEditingFilter(watched, event))
+        return true;
     if (watched == BtnFormMax && event->type() == QEvent::Enter)
         BtnFormMaxMouseEnter();
     else if (watched == Btn_AplicLumo_Guardar2 && event->type() == QEvent::Leave)

@@ -189,6 +189,28 @@ public:
     void FormActivate();
     void FormDeactivate();
 
+    // ---- Choosing and editing events (Unit_LumoEventEdit.cpp) ---------------------
+    int NextSequenceRow = 0;
+    qint64 NextSequenceStart = 0, NextSequenceEnd = 0;
+    int PhotoEventRow = 0;
+    void TreeView_EventosMouseDown(Qt::MouseButtons buttons);
+    void TreeView_EventosClick();
+    // Makes an event row current for the user: its match's player, its
+    // frames, the video at its start, its photo and its comment.
+    void HyperGrid_EventosClick(int row);
+    void SecuenciaAjustada1Click();
+    void SecuenciaNoAjustada2Click();
+    void CambiarColorTexto1Click();
+    void CambiarColorTexto2Click();
+    void CambiarColorTexto3Click();
+    void BtnContraerClick();
+    void BtnNoContraerClick();
+    void Btn_RefTiempoClipClick();
+    void Memo_ComentarioEventoEnter();
+    void Btn_EditorComenTecClick();
+    QFrame *Panel_TipoClip;
+    QLabel *Image_TipoClip;
+
     // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
     void Image_Escudo_EAMouseDown();
     void Image_Escudo_EBMouseDown();
@@ -448,6 +470,14 @@ private:
     bool FillTeamTree(TrcTreeView *tree, const QString &column, int selectedDefault, int rootSelected);
     // Crest import for one side (1 home, 2 away).
     void ImportCrest(int side);
+    void ConnectEventEditing();
+    bool EventEditingFilter(QObject *watched, QEvent *event);
+    bool ReportsWindowVisible() const;
+    void SetAdjustedMark(bool adjusted);
+    void ToggleColourMark(int mark);
+    // The typed or pasted comment of the selected event or match, stored
+    // without record separators.
+    void Memo_ComentarioEventoKeyUp();
     // The plain arrangement of the panels: teams, match sheet and variables
     // on the left; the video at the top centre with the tagging buttons under
     // it; the menu and the events on the right.

@@ -232,17 +232,6 @@ void TForm_Lumo::TreeView_EventosChange(RichTreeNode *node)
     RefreshEventPanel();
 }
 
-void TForm_Lumo::PopupMenu_EventosPopup()
-{
-    // With an event selected the menu deletes it, otherwise it offers to
-    // delete every event (when there is a tree).
-    const RichTreeNode *node = TreeView_Eventos->Selected();
-    const bool event = node && node->Level() > 0;
-    EliminarEvento1->setVisible(event);
-    BorrartodoslosEventos1->setVisible(!event);
-    BorrartodoslosEventos1->setEnabled(TreeView_Eventos->Items()->Count() > 0);
-}
-
 // ---------------------------------------------------------------- deletions
 
 void TForm_Lumo::DeleteAllEvents()

@@ -102,6 +102,11 @@ void TForm_Lumo::CreateMatchViewControls()
     Btn_VerActaDigital = MakeButton(PanelCronograma, "Btn_VerActaDigital", QString());
     Btn_VerActaDigital->setCheckable(true);
 
+    Panel_TipoClip = Make<QFrame>(PanelVideoPartido, "Panel_TipoClip");
+    Panel_TipoClip->resize(32, 32);
+    Panel_TipoClip->hide();
+    Image_TipoClip = Make<QLabel>(Panel_TipoClip, "Image_TipoClip");
+    Image_TipoClip->resize(16, 16);
     PanelDuracion_J = Make<QFrame>(PanelEventos, "PanelDuracion_J");
     Label_PanelDuracion = Make<QLabel>(PanelDuracion_J, "Label_PanelDuracion");
     BtnPlayJugada = MakeButton(PanelDuracion_J, "BtnPlayJugada", QStringLiteral("▶"));
@@ -125,8 +130,6 @@ void TForm_Lumo::CreateMatchViewControls()
     connect(Image_InfoRap_Logo, &ClickLabel::clicked, this, &TForm_Lumo::Image_InfoRap_LogoClick);
     connect(Panel_TipoCompetic, &ClickLabel::clicked, this, &TForm_Lumo::Panel_TipoCompeticClick);
     connect(Btn_VerActaDigital, &QToolButton::clicked, this, &TForm_Lumo::Btn_VerActaDigitalClick);
-    connect(BtnContraer, &QToolButton::clicked, this, [this] { TreeView_Eventos->FullCollapse(); });
-    connect(BtnNoContraer, &QToolButton::clicked, this, [this] { TreeView_Eventos->FullExpand(); });
 
     // The event tree scrolls with the wheel and the keys; it shows no bars.
     TreeView_Eventos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

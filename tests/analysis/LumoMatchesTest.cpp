@@ -15,7 +15,11 @@
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QAction>
 #include <QFileInfo>
 #include <QImage>
 #include <QLockFile>
@@ -378,4 +382,180 @@ TEST(LumoMatches, LogoAndColourOfTheCompetition)
     EXPECT_EQ(QDir::cleanPath(competitions.Cell(3, 1)), QDir::cleanPath(t.place.Folder() + "logo.bmp"));
     EXPECT_TRUE(QFileInfo(t.place.Folder() + "logo.bmp").isFile());
     EXPECT_EQ(competitions.Tag, 1);
+}
+
+// ---------------------------------------------------------------- choosing and editing events
+
+namespace {
+// Match 0 with a variable event from frame 35 to 85 (tagged at 60) and a
+// plain event at 20; returns the keys of both.
+std::pair<qint64, qint64> TwoEvents(TForm_Lumo *w)
+{
+    w->HG_ListaMultiPartidosClick(0);
+    w->VG_Partido0->SetPlayerFramePosition(60);
+    w->EventSubjectText = "ATS --> [9] Juan";
+    w->EventDescriptionText = "Pase";
+    w->InsertEvent(PlainEvent, 2, 60, 1, 1, 40, 41);
+    const qint64 variable = w->TreeView_Eventos->Selected()->Data();
+    w->InsertEvent(PlainEvent, 1, 20, 0, 0, 12, 11);
+    return {variable, w->TreeView_Eventos->Selected()->Data()};
+}
+
+RichTreeNode *Choose(TForm_Lumo *w, RichTreeNode *node)
+{
+    w->TreeView_Eventos->SetSelected(node);
+    w->TreeView_EventosMouseDown(Qt::LeftButton);
+    return node;
+}
+} // namespace
+
+TEST(LumoEventEditing, ChoosingAnEventOrAMatchTakesTheVideoThere)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto [variable, plain] = TwoEvents(w);
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    w->VG_Partido0->SetPlayerFramePosition(10);
+    Choose(w, items->FindByData(variable, 1));
+    EXPECT_EQ(w->VG_Partido0->PlayerFramePosition(), 35);
+    EXPECT_EQ(w->CurrentEventStart, 35);
+    EXPECT_EQ(w->CurrentEventEnd, 85);
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Key, w->HyperGrid_Eventos.CurrentRow()), QString::number(variable));
+    EXPECT_TRUE(w->Label_PanelDuracion->text().endsWith("00:02"));
+
+    // A match root: that match, no event current, its first half's start.
+    Choose(w, items->TopLevel(1));
+    EXPECT_EQ(t.Matches().CurrentRow(), 1);
+    EXPECT_EQ(w->CurrentPlayer, t.Player(1));
+    EXPECT_EQ(w->HyperGrid_Eventos.CurrentRow(), EventListEnd(w->HyperGrid_Eventos));
+    EXPECT_EQ(t.Player(1)->PlayerFramePosition(), 2);
+
+    // An event of the other match switches the player back.
+    Choose(w, items->FindByData(plain, 1));
+    EXPECT_EQ(w->CurrentPlayer, w->VG_Partido0);
+    EXPECT_EQ(t.Matches().CurrentRow(), 0);
+    EXPECT_EQ(w->VG_Partido0->PlayerFramePosition(), 20);
+}
+
+TEST(LumoEventEditing, TheMenuOffersWhatTheEventsStateAllows)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto [variable, plain] = TwoEvents(w);
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    const int row = FindEventRow(w->HyperGrid_Eventos, variable);
+    // Shown: mark adjusted, unmark adjusted, unmark clip, record clip, save
+    // for recording, open in recording panel, delete all.
+    const struct {
+        const char *adjusted;
+        const char *shown;
+    } cases[] = {{"", "1001100"}, {"1", "1001100"}, {"2", "0101100"}, {"3", "0010010"}, {"4", "0010000"}};
+    for (const auto &c : cases) {
+        w->HyperGrid_Eventos.SetCell(EventCol::Adjusted, row, c.adjusted);
+        w->TreeView_Eventos->SetSelected(items->FindByData(variable, 1));
+        w->PopupMenu_EventosPopup();
+        QString shown;
+        for (QAction *a : {w->SecuenciaAjustada1, w->SecuenciaNoAjustada2, w->Desmarcar1, w->Grabarclipdevdeo1,
+                           w->GuardarParaExportar1, w->AbrirenPaneldeExportacin1, w->BorrartodoslosEventos1})
+            shown += a->isVisible() ? u'1' : u'0';
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown)) << "Oculto " << c.adjusted;
+        EXPECT_TRUE(w->EliminarEvento1->isVisible());
+        EXPECT_TRUE(w->MultiEtiquetar1->isEnabled());
+    }
+    // A plain event of no length cannot be recorded as a clip.
+    w->HyperGrid_Eventos.SetCell(EventCol::Adjusted, row, "");
+    w->TreeView_Eventos->SetSelected(items->FindByData(plain, 1));
+    w->PopupMenu_EventosPopup();
+    EXPECT_FALSE(w->Grabarclipdevdeo1->isEnabled());
+    // A match root: only "delete all".
+    w->TreeView_Eventos->SetSelected(items->TopLevel(0));
+    w->PopupMenu_EventosPopup();
+    EXPECT_TRUE(w->BorrartodoslosEventos1->isVisible());
+    EXPECT_FALSE(w->EliminarEvento1->isVisible());
+    EXPECT_FALSE(w->CambiarColorTexto1->isVisible());
+}
+
+TEST(LumoEventEditing, ColourAndAdjustedMarks)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto [variable, plain] = TwoEvents(w);
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    RichTreeNode *node = items->FindByData(variable, 1);
+    const int row = FindEventRow(w->HyperGrid_Eventos, variable);
+    w->TreeView_Eventos->SetSelected(node);
+
+    w->CambiarColorTexto1Click();
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Mark, row), "147");
+    EXPECT_EQ(node->FontColor(), QColor(Qt::red));
+    w->PopupMenu_EventosPopup();
+    EXPECT_EQ(w->CambiarColorTexto1->text(), "Desmarcar como acción negativa");
+    w->CambiarColorTexto2Click();   // neutral replaces negative
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Mark, row), "148");
+    w->CambiarColorTexto2Click();   // twice: unmarked
+    EXPECT_TRUE(w->HyperGrid_Eventos.Cell(EventCol::Mark, row).isEmpty());
+    EXPECT_EQ(node->FontColor(), QColor(Qt::black));
+
+    t.Matches().SetCell(40, 0, "");
+    w->SecuenciaAjustada1Click();
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Adjusted, row), "2");
+    EXPECT_EQ(node->StateIndex(), 2);
+    EXPECT_EQ(node->ImageIndex(), 41);
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+    w->SecuenciaNoAjustada2Click();
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Adjusted, row), "1");
+    EXPECT_EQ(node->StateIndex(), 1);
+    EXPECT_EQ(node->ImageIndex(), 40);
+    // Live and rebuilt trees agree after the marks.
+    const QStringList live = DumpTree(*items);
+    w->BuildEventTree(w->TreeView_Eventos);
+    EXPECT_EQ(DumpTree(*w->TreeView_Eventos->Items()), live);
+
+    // A child's icon switches, its "Oculto" stays.
+    w->VG_Partido0->SetPlayerFramePosition(50);
+    w->InsertEvent(PlainEvent, 1, 50, 0, 0, 12, 11);
+    RichTreeNode *child = w->TreeView_Eventos->Selected();
+    ASSERT_EQ(child->Level(), 2);
+    const int childRow = FindEventRow(w->HyperGrid_Eventos, child->Data());
+    w->SecuenciaAjustada1Click();
+    EXPECT_EQ(child->ImageIndex(), 11);
+    EXPECT_EQ(child->StateIndex(), -1);
+    EXPECT_TRUE(w->HyperGrid_Eventos.Cell(EventCol::Adjusted, childRow).isEmpty());
+}
+
+TEST(LumoEventEditing, DISABLED_CommentsKeepNoSeparatorsAndNoLineBreaks)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto [variable, plain] = TwoEvents(w);
+    w->resize(1200, 800);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    Choose(w, items->FindByData(variable, 1));
+    const int row = FindEventRow(w->HyperGrid_Eventos, variable);
+    QPlainTextEdit *memo = w->Memo_ComentarioEvento;
+    memo->setFocus();
+    EXPECT_EQ(w->ModalBoxOpen, 1);
+    QTest::keyClicks(memo, "bien;hecho$");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QApplication::clipboard()->setText(" otra;vez$");
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);   // pasted
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Comment, row), "$bienhecho otravez$");
+    EXPECT_EQ(memo->blockCount(), 1);
+
+    // A match root's comment goes to its match row.
+    Choose(w, items->TopLevel(0));
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, "partido");
+    EXPECT_EQ(t.Matches().Cell(15, 0), "$partido$");
+    w->TreeView_Eventos->setFocus();
+    EXPECT_EQ(w->ModalBoxOpen, 0);
+    w->hide();
 }

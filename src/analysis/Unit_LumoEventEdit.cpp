@@ -1,0 +1,464 @@
+// The user's direct work on the event register: choosing an event or a
+// match in the event tree (the video goes to it), the event menu with the
+// adjusted and colour marks, collapsing and expanding, the clock prefix, and
+// the comment of the current event or match.
+#include "analysis/Unit_Lumo.h"
+
+#include "analysis/OpenMatches.h"
+#include "analysis/Unit_LumoParts.h"
+#include "app/LanguageTable.h"
+#include "formats/RecordCodecs.h"
+#include "platform/SafeNames.h"
+#include "platform/SystemHelpers.h"
+#include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
+#include "widgets/MemoFields.h"
+#include "widgets/PictureControls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+using namespace LumoParts;
+using namespace EventCol;
+
+namespace {
+// The colour marks: font colour and "Select" of each menu item.
+struct ColourMark {
+    QColor font;
+    const char *select;
+    const char *mark;
+    const char *unmark;
+};
+const ColourMark kColourMarks[3] = {
+    {QColor(Qt::red), "147", "Marcar como acción negativa", "Desmarcar como acción negativa"},
+    {QColor(0xEB, 0x95, 0x14), "148", "Marcar como acción neutra", "Desmarcar como acción neutra"},
+    {QColor(0x00, 0xC6, 0x00), "149", "Marcar como acción positiva", "Desmarcar como acción positiva"},
+};
+
+// A comment is one field of the event's record: its separators never reach it.
+QString WithoutRecordSeparators(QString text)
+{
+    text.remove(u';');
+    text.remove(u'$');
+    return text;
+}
+
+// The event tree's own keys: characters that separate fields in the record
+// files are not typed into it.
+bool IsRecordSeparator(const QString &text)
+{
+    static const QString separators = QStringLiteral("#$%&/\"!*^:;?¡¿");
+    return text.size() == 1 && separators.contains(text[0]);
+}
+} // namespace
+
+// ---------------------------------------------------------------- connections
+
+void TForm_Lumo::ConnectEventEditing()
+{
+    connect(TreeView_Eventos, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex &) { TreeView_EventosMouseDown(QApplication::mouseButtons()); });
+    connect(TreeView_Eventos, &QAbstractItemView::clicked, this, [this] { TreeView_EventosClick(); });
+    connect(TreeView_Eventos, &QTreeView::collapsed, this, [this] { ShowCurrentEventPanel(); });
+    connect(SecuenciaAjustada1, &QAction::triggered, this, &TForm_Lumo::SecuenciaAjustada1Click);
+    connect(SecuenciaNoAjustada2, &QAction::triggered, this, &TForm_Lumo::SecuenciaNoAjustada2Click);
+    connect(CambiarColorTexto1, &QAction::triggered, this, &TForm_Lumo::CambiarColorTexto1Click);
+    connect(CambiarColorTexto2, &QAction::triggered, this, &TForm_Lumo::CambiarColorTexto2Click);
+    connect(CambiarColorTexto3, &QAction::triggered, this, &TForm_Lumo::CambiarColorTexto3Click);
+    connect(BtnContraer, &QToolButton::clicked, this, &TForm_Lumo::BtnContraerClick);
+    connect(BtnNoContraer, &QToolButton::clicked, this, &TForm_Lumo::BtnNoContraerClick);
+    connect(Btn_RefTiempoClip, &QToolButton::clicked, this, &TForm_Lumo::Btn_RefTiempoClipClick);
+    connect(Btn_EditorComenTec, &QToolButton::clicked, this, &TForm_Lumo::Btn_EditorComenTecClick);
+    // Typed and pasted text is stored as the keys go up; nothing is dropped in.
+    Memo_ComentarioEvento->setAcceptDrops(false);
+    Memo_ComentarioEvento->setToolTip(QStringLiteral("Observaciones/Comentarios asociados al  Evento actual"));
+    Memo_ComentarioEvento->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo_ComentarioEvento, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu_EventosPopup();
+        PopupMenu_Eventos->popup(Memo_ComentarioEvento->mapToGlobal(at));
+    });
+    BtnContraer->setToolTip(QStringLiteral("Contraer árbol de Eventos/Secuencias de Juego"));
+    BtnNoContraer->setToolTip(QStringLiteral("Expandir árbol de Eventos/Secuencias de Juego"));
+    Btn_RefTiempoClip->setToolTip(QStringLiteral("Mostrar/Ocultar referencia temporal a los Eventos registrados"));
+    Memo_ComentarioEvento->installEventFilter(this);
+    TreeView_Eventos->installEventFilter(this);
+}
+
+bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Memo_ComentarioEvento) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            Memo_ComentarioEventoEnter();
+            break;
+        case QEvent::FocusOut:
+            ModalBoxOpen = 0;
+            break;
+        case QEvent::KeyRelease:
+            Memo_ComentarioEventoKeyUp();
+            break;
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool selected = TreeView_Eventos->Selected() != nullptr;
+            // No line breaks, no record separators, nothing without a selection.
+            if (!selected || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                || key->text() == QLatin1String(";") || key->text() == QLatin1String("$"))
+                return !(key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll));
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (watched == TreeView_Eventos && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (TreeView_Eventos->Selected() && IsRecordSeparator(key->text()))
+            return true;
+    } else if (watched == TreeView_Eventos && event->type() == QEvent::FocusIn) {
+        TreeView_Eventos->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        TreeView_Eventos->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else if (watched == TreeView_Eventos && event->type() == QEvent::FocusOut) {
+        TreeView_Eventos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        TreeView_Eventos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- choosing
+
+void TForm_Lumo::TreeView_EventosMouseDown(Qt::MouseButtons buttons)
+{
+    if (!CurrentPlayer || !Form_Datos)
+        return;
+    if (WorkArea != 4)
+        ActivateWorkArea(4);
+    if (CurrentPlayer->PlayerFrameRate() < 1)
+        return;
+    TrimWorkingSet();
+    RichTreeNode *node = TreeView_Eventos->Selected();
+    if (TreeView_Eventos->Items()->Count() > 0)
+        TreeView_Eventos->setFocus();
+    if (node)
+        CurrentPlayer->PausePlayer();
+    Q_UNUSED(buttons);
+    {
+        BusyCursor busy;
+        if (node && node->Level() > 0) {
+            const int row = FindEventRow(HyperGrid_Eventos, node->Data());
+            if (row > 0)
+                HyperGrid_EventosClick(row);
+            const QString type = HyperGrid_Eventos.Cell(Type, row);
+            const bool beside = TagOf(Panel_Menu_Lumo) == 1 && ReportsWindowVisible();
+            TreeView_Eventos->setDragEnabled(type == QLatin1String("3") || (beside && type.toInt() < 6));
+            BtnPlayJugada->raise();
+        } else if (node) {
+            // A match: its comment, no event current, the video at its start.
+            const int matchRow = MatchRowOfRef(QString::number(node->Data()));
+            if (matchRow >= 0 && matchRow != CurrentMatchRow())
+                HG_ListaMultiPartidosClick(matchRow);
+            const QString comment = Form_Datos->HG_ListaMultiPartidos.Cell(15, CurrentMatchRow());
+            if (!comment.isEmpty())
+                DollarTextToMemo(comment, Memo_ComentarioEvento);
+            HyperGrid_Eventos.SetCurrentRow(EventListEnd(HyperGrid_Eventos));
+            CurrentPlayer->SetPlayerFramePosition(PeriodFrames[1] < 1 ? 1 : PeriodFrames[1]);
+        }
+        SelectMatchSheetRowAtFrame(CurrentPlayer->PlayerFramePosition());
+    }
+    if (node && node->Level() > 0) {
+        const int row = HyperGrid_Eventos.CurrentRow();
+        const qint64 frame = CurrentPlayer->PlayerFramePosition();
+        if (frame < CellNumber(HyperGrid_Eventos, Start, row) || frame > CellNumber(HyperGrid_Eventos, End, row))
+            CurrentPlayer->SetPlayerFramePosition(CellNumber(HyperGrid_Eventos, Start, row));
+    }
+}
+
+void TForm_Lumo::TreeView_EventosClick()
+{
+    if (TreeView_Eventos->Selected()) {
+        PlaybackMode = 1;
+        if (TagOf(Panel_Menu_Lumo) == 0) {
+            BtnFrIniJug->raise();
+            BtnFrFinJug->setEnabled(false);
+        }
+    }
+    PanelInfo_TiempoPosesion->hide();
+    TreeView_Eventos->viewport()->update();
+}
+
+void TForm_Lumo::HyperGrid_EventosClick(int row)
+{
+    TextTable &grid = HyperGrid_Eventos;
+    if (!Form_Datos || !CurrentPlayer || grid.Cell(Number, row).isEmpty() || CurrentPlayer->PlayerFrameRate() < 1)
+        return;
+    const QString match = grid.Cell(Match, row);
+    if (match.isEmpty())
+        return;
+    grid.SetCurrentRow(row);
+    // 1. The player of the event's match.
+    if (match.toInt() < 0) {
+        CurrentPlayer = VG_Partido0;
+    } else if (match != CurrentMatchRef()) {
+        auto *player = findChild<TVideoEngine *>(QStringLiteral("VG_Partido") + match);
+        CurrentPlayer = player ? player : VG_Partido0;
+    }
+    // 2. The event's frames and the next sequence.
+    CurrentEventStart = CellNumber(grid, Start, row);
+    CurrentEventEnd = CellNumber(grid, End, row);
+    NextSequenceRow = 0;
+    NextSequenceStart = NextSequenceEnd = 0;
+    const int end = EventListEnd(grid);
+    for (int r = row + 1; r < end; ++r) {
+        if (grid.Cell(Level, r) == QLatin1String("0")) {
+            NextSequenceRow = r;
+            NextSequenceStart = CellNumber(grid, Start, r);
+            NextSequenceEnd = CellNumber(grid, End, r);
+            break;
+        }
+    }
+    // 3. The video goes to the event.
+    bool startOk = false, endOk = false;
+    const qint64 start = grid.Cell(Start, row).toLongLong(&startOk);
+    grid.Cell(End, row).toLongLong(&endOk);
+    if (const RichTreeNode *node = TreeView_Eventos->Selected(); node && startOk && endOk) {
+        if (Form2)
+            Image_TipoClip->setPixmap(Form2->ImageList_Eventos.Get(node->SelectedIndex()));
+        Image_TipoClip->move(Panel_TipoClip->width() / 2 - 8, Panel_TipoClip->height() / 2 - 7);
+        CurrentPlayer->SetPlayerFramePosition(start);
+        SelectMatchSheetRowAtFrame(start);
+        if (!CurrentPlayer->PlayerFileName().isEmpty())
+            DrawPeriodGraph(0, GraficaPeriodosTiempo_P, CurrentPlayer);
+        const int matchRow = MatchRowOfRef(match);
+        if (matchRow >= 0 && matchRow != CurrentMatchRow())
+            Form_Datos->HG_ListaMultiPartidos.SetCurrentRow(matchRow);
+    }
+    // 4. The still picture of a photo event.
+    QWidget *still = findChild<QWidget *>(QStringLiteral("Panel_FotoPlay"));
+    if (grid.Cell(Type, row).toInt() != PhotoEvent) {
+        if (still)
+            still->hide();
+        MarcadorEjercicioActivo->hide();
+    } else {
+        PhotoEventRow = row;
+        const QString picture = FileInFolder(MatchFolder(MatchRowOfRef(match)), grid.Cell(Photo, row));
+        auto *image = findChild<QLabel *>(QStringLiteral("Image_FotoPlay"));
+        if (still && image && !picture.isEmpty() && QFileInfo(picture).isFile()) {
+            LoadImageFile(picture, image);
+            still->show();
+            still->raise();
+            FitStillPictureToVideo();
+        }
+    }
+    // 5. The panel under the tree and the comment.
+    RefreshEventPanel();
+    DollarTextToMemo(grid.Cell(Comment, row), Memo_ComentarioEvento);
+}
+
+bool TForm_Lumo::ReportsWindowVisible() const
+{
+    const QWidget *reports = Form2 ? Form2->findChild<QWidget *>(QStringLiteral("Form_Informe1")) : nullptr;
+    if (!reports)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Form_Informe1"))
+                reports = w;
+    return reports && reports->isVisible();
+}
+
+// ---------------------------------------------------------------- the menu
+
+void TForm_Lumo::PopupMenu_EventosPopup()
+{
+    const RichTreeNode *node = TreeView_Eventos->Selected();
+    const bool event = node && node->Level() > 0;
+    const int row = event ? FindEventRow(HyperGrid_Eventos, node->Data()) : -1;
+    for (QAction *a : {SecuenciaAjustada1, SecuenciaNoAjustada2, Desmarcar1, MultiEtiquetar1, CambiarColorTexto1,
+                       CambiarColorTexto2, CambiarColorTexto3, EliminarEvento1, Grabarclipdevdeo1,
+                       GuardarParaExportar1, AbrirenPaneldeExportacin1})
+        a->setVisible(false);
+    BorrartodoslosEventos1->setVisible(!event);
+    BorrartodoslosEventos1->setEnabled(TreeView_Eventos->Items()->Count() > 0);
+    const ImageList *glyphs = Form2 ? &Form2->ImageList_Btn16 : nullptr;
+    if (event && row > 0) {
+        for (QAction *a : {CambiarColorTexto1, CambiarColorTexto2, CambiarColorTexto3, EliminarEvento1, MultiEtiquetar1})
+            a->setVisible(true);
+        const QString adjusted = HyperGrid_Eventos.Cell(Adjusted, row);
+        const bool plain = adjusted.isEmpty() || adjusted == QLatin1String("0") || adjusted == QLatin1String("1");
+        SecuenciaAjustada1->setVisible(plain);
+        SecuenciaNoAjustada2->setVisible(adjusted == QLatin1String("2"));
+        Grabarclipdevdeo1->setVisible(plain || adjusted == QLatin1String("2"));
+        GuardarParaExportar1->setVisible(plain || adjusted == QLatin1String("2"));
+        AbrirenPaneldeExportacin1->setVisible(adjusted == QLatin1String("3"));
+        Desmarcar1->setVisible(adjusted == QLatin1String("3") || adjusted == QLatin1String("4"));
+        const bool multi = node->Level() == 1 && HyperGrid_Eventos.Cell(Type, row) != QLatin1String("4");
+        MultiEtiquetar1->setEnabled(multi);
+        const bool clip = CellNumber(HyperGrid_Eventos, End, row) - CellNumber(HyperGrid_Eventos, Start, row) > 0;
+        Grabarclipdevdeo1->setEnabled(clip);
+        GuardarParaExportar1->setEnabled(clip);
+        if (glyphs) {
+            MultiEtiquetar1->setIcon(glyphs->Get(multi ? 53 : 52));
+            Grabarclipdevdeo1->setIcon(glyphs->Get(clip ? 65 : 92));
+            GuardarParaExportar1->setIcon(glyphs->Get(clip ? 93 : 4));
+        }
+    }
+    QAction *marks[3] = {CambiarColorTexto1, CambiarColorTexto2, CambiarColorTexto3};
+    for (int i = 0; i < 3; ++i) {
+        marks[i]->setChecked(false);
+        const bool on = node && node->FontColor() == kColourMarks[i].font;
+        marks[i]->setText(QString::fromUtf8(on ? kColourMarks[i].unmark : kColourMarks[i].mark));
+    }
+}
+
+// ---------------------------------------------------------------- marks
+
+void TForm_Lumo::SetAdjustedMark(bool adjusted)
+{
+    RichTreeNode *node = TreeView_Eventos->Selected();
+    const int row = node && node->Level() > 0 ? FindEventRow(HyperGrid_Eventos, node->Data()) : -1;
+    if (row > 0) {
+        const QString state = HyperGrid_Eventos.Cell(Adjusted, row);
+        const bool acts = adjusted ? state.isEmpty() || state.toInt() < 2 : state == QLatin1String("2");
+        if (acts) {
+            TreeView_Eventos->Items()->BeginUpdate();
+            // The icon is the adjusted or plain member of the event's pair.
+            QStringList cells = HyperGrid_Eventos.Row(row);
+            cells[Adjusted] = adjusted ? QStringLiteral("2") : QStringLiteral("1");
+            const int icon = EventIcon(cells);
+            node->SetImageIndex(icon);
+            node->SetSelectedIndex(icon);
+            if (node->Level() == 1) {
+                node->SetStateIndex(adjusted ? 2 : 1);
+                HyperGrid_Eventos.SetCell(Adjusted, row, cells[Adjusted]);
+            } else {
+                node->SetStateIndex(-1);
+            }
+            if (adjusted && node->FontColor() == PlainEventColor)
+                node->SetFontColor(Qt::black);
+            TreeView_Eventos->Items()->EndUpdate();
+        }
+    }
+    MarkMatchChanged();
+}
+
+void TForm_Lumo::SecuenciaAjustada1Click()
+{
+    SetAdjustedMark(true);
+}
+
+void TForm_Lumo::SecuenciaNoAjustada2Click()
+{
+    SetAdjustedMark(false);
+}
+
+void TForm_Lumo::ToggleColourMark(int mark)
+{
+    RichTreeNode *node = TreeView_Eventos->Selected();
+    const int row = node && node->Level() > 0 ? FindEventRow(HyperGrid_Eventos, node->Data()) : -1;
+    if (row <= 0)
+        return;
+    const ColourMark &m = kColourMarks[mark];
+    const bool remove = node->FontColor() == m.font;
+    HyperGrid_Eventos.SetCell(EventCol::Mark, row, remove ? QString() : QString::fromLatin1(m.select));
+    // Unmarked, the node takes the colour its row gives it (as a rebuild would).
+    node->SetFontColor(remove ? EventFontColor(HyperGrid_Eventos.Row(row), PlainEventColor) : m.font);
+    if (TagOf(Panel_Menu_Lumo) == 1)
+        BuildEventTree(TreeView_EventosBusqueda);
+    MarkMatchChanged();
+}
+
+void TForm_Lumo::CambiarColorTexto1Click()
+{
+    ToggleColourMark(0);
+}
+
+void TForm_Lumo::CambiarColorTexto2Click()
+{
+    ToggleColourMark(1);
+}
+
+void TForm_Lumo::CambiarColorTexto3Click()
+{
+    ToggleColourMark(2);
+}
+
+// ---------------------------------------------------------------- tree buttons
+
+void TForm_Lumo::BtnContraerClick()
+{
+    RichTreeModel *items = TreeView_Eventos->Items();
+    if (items->Count() < 2)
+        return;
+    QVector<RichTreeNode *> open;
+    for (RichTreeNode *n : items->Nodes())
+        if (n->Level() == 1 && n->HasChildren() && TreeView_Eventos->IsExpanded(n))
+            open.append(n);
+    if (!open.isEmpty()) {
+        for (RichTreeNode *n : open)
+            TreeView_Eventos->Collapse(n);
+    } else {
+        TreeView_Eventos->FullCollapse();
+        BtnNoContraer->raise();
+    }
+}
+
+void TForm_Lumo::BtnNoContraerClick()
+{
+    RichTreeModel *items = TreeView_Eventos->Items();
+    if (items->Count() < 2)
+        return;
+    bool rootOpen = false;
+    for (int i = 0; i < items->TopLevelCount(); ++i)
+        if (items->TopLevel(i)->HasChildren() && TreeView_Eventos->IsExpanded(items->TopLevel(i)))
+            rootOpen = true;
+    TreeView_Eventos->FullExpand();
+    if (rootOpen) {
+        BtnContraer->raise();
+    } else {
+        // The first expand shows each match's events without their children.
+        for (RichTreeNode *n : items->Nodes())
+            if (n->Level() == 1 && n->HasChildren())
+                TreeView_Eventos->Collapse(n);
+    }
+}
+
+void TForm_Lumo::Btn_RefTiempoClipClick()
+{
+    SetTag(Btn_RefTiempoClip, TagOf(Btn_RefTiempoClip) == 0 ? 1 : 0);
+    BuildEventTree(TreeView_Eventos);
+    UpdateMatchTitle();
+}
+
+// ---------------------------------------------------------------- comment
+
+void TForm_Lumo::Memo_ComentarioEventoEnter()
+{
+    if (WorkArea != 4)
+        ActivateWorkArea(4);
+    if (TreeView_Eventos->Selected())
+        ModalBoxOpen = 1;
+}
+
+void TForm_Lumo::Memo_ComentarioEventoKeyUp()
+{
+    const RichTreeNode *node = TreeView_Eventos->Selected();
+    if (!node || !Form_Datos)
+        return;
+    const QString field = MemoToDollarText(WithoutRecordSeparators(Memo_ComentarioEvento->toPlainText()));
+    if (node->Level() > 0) {
+        const int row = FindEventRow(HyperGrid_Eventos, node->Data());
+        if (row > 0)
+            HyperGrid_Eventos.SetCell(Comment, row, field);
+    } else {
+        Form_Datos->HG_ListaMultiPartidos.SetCell(15, CurrentMatchRow(), field);
+    }
+    MarkMatchChanged();
+}
+
+void TForm_Lumo::Btn_EditorComenTecClick()
+{
+    if (Form2)
+        Form2->OpenTechCommentsEditor(1, Memo_ComentarioEvento, nullptr);
+}

@@ -3,6 +3,8 @@
 #include "formats/Formats.h"
 #include "platform/SafeNames.h"
 
+#include <QRegularExpression>
+
 #include <climits>
 
 using namespace EventCol;
@@ -403,6 +405,123 @@ void EventRegister::DeleteEventRows(const QVector<qint64> &keys, const std::func
         Grid.DeleteRow(row);
     }
     KeepFreeRowAfterEvents(Grid);
+}
+
+// ---------------------------------------------------------------- labels and replays
+
+QString LabelEditText(const QString &caption)
+{
+    static const QRegularExpression clockPrefix(QStringLiteral("^\\(\\d{2,3}:\\d{2}\\) "));
+    QString text = caption;
+    text.remove(clockPrefix);
+    if (text.startsWith(u' '))
+        text.remove(0, 1);
+    const int separator = text.indexOf(QLatin1String("||| "));
+    if (separator >= 0)
+        text = text.mid(separator + 4).trimmed();
+    return text;
+}
+
+QStringList LabelChoices(const TextTable &grid, const TextTable &variables)
+{
+    QStringList labels;
+    const int end = EventListEnd(grid);
+    for (int r = 1; r < end; ++r) {
+        if (grid.Cell(Level, r).isEmpty())
+            continue;
+        QString label = grid.Cell(Label, r);
+        const int separator = label.indexOf(QLatin1String("||| "));
+        if (separator >= 0)
+            label = label.mid(separator + 4).trimmed();
+        if (!label.isEmpty())
+            labels << label;
+    }
+    labels.sort(Qt::CaseInsensitive);
+    labels.removeDuplicates();
+    for (int r = 1; r < variables.RowCount() && !variables.Cell(0, r).isEmpty(); ++r)
+        labels << variables.Cell(2, r);
+    return labels;
+}
+
+int InsertLabelRow(TextTable &grid, int parentRow, qint64 frame, const QString &text)
+{
+    const int end = EventListEnd(grid);
+    int row = parentRow + 1;
+    while (row < end && CellNumber(grid, Start, row, 1) <= frame && IsNumber(grid.Cell(Parent, row)))
+        ++row;
+    const EventNumbers numbers = NextEventNumbers(grid, grid.Cell(Match, parentRow));
+    grid.InsertRow(row);
+    QStringList cells = grid.Row(row);
+    for (int c = Start; c < Count; ++c)
+        cells[c] = grid.Cell(c, parentRow);
+    cells[Number] = QString::number(numbers.number);
+    cells[Parent] = grid.Cell(Number, parentRow);
+    cells[Level] = QString::number(CellNumber(grid, Level, parentRow) + 1);
+    cells[Type] = QString::number(LabelEvent);
+    cells[Start] = cells[End] = QString::number(frame);
+    for (int c : {Registered, Subject, Text, Adjusted})
+        cells[c].clear();
+    // The new label starts without a comment, as the memo shows it.
+    cells[Comment].clear();
+    cells[Label] = text;
+    cells[Image] = QStringLiteral("26");
+    cells[SelectedImage] = QStringLiteral("25");
+    cells[Key] = QString::number(numbers.key);
+    grid.SetRow(row, cells);
+    grid.SetCurrentRow(row);
+    KeepFreeRowAfterEvents(grid);
+    return row;
+}
+
+bool ReplayDropAllowed(const TextTable &grid, int sourceRow, int targetRow)
+{
+    const int end = EventListEnd(grid);
+    if (sourceRow <= 0 || targetRow <= 0 || sourceRow >= end || targetRow >= end || sourceRow == targetRow)
+        return false;
+    if (grid.Cell(Type, sourceRow) != QLatin1String("3") || CellNumber(grid, Level, targetRow, -1) != 0)
+        return false;
+    const QString match = grid.Cell(Match, sourceRow);
+    if (grid.Cell(Match, targetRow) != match)
+        return false;
+    if (grid.Cell(Parent, sourceRow) == grid.Cell(Number, targetRow))
+        return false;
+    // A replay with events of its own would leave them behind in the grid.
+    for (int r = 1; r < end; ++r)
+        if (grid.Cell(Match, r) == match && !grid.Cell(Parent, r).isEmpty()
+            && grid.Cell(Parent, r) == grid.Cell(Number, sourceRow))
+            return false;
+    return true;
+}
+
+int MoveReplayUnder(TextTable &grid, int sourceRow, int targetRow)
+{
+    const int end = EventListEnd(grid);
+    const QString match = grid.Cell(Match, targetRow);
+    const QString targetNumber = grid.Cell(Number, targetRow);
+    const qint64 replayStart = CellNumber(grid, Start, sourceRow);
+    // Past the target's children that end before the replay starts (with
+    // their own descendants), up to the end of its branch.
+    int at = targetRow + 1;
+    for (int r = targetRow + 1; r < end; ++r) {
+        if (r == sourceRow)
+            continue;
+        if (grid.Cell(Match, r) != match || CellNumber(grid, Level, r) <= 0)
+            break;
+        if (grid.Cell(Parent, r) == targetNumber && CellNumber(grid, End, r) >= replayStart)
+            break;
+        at = r + 1;
+    }
+    QStringList cells = grid.Row(sourceRow);
+    cells[Parent] = targetNumber;
+    cells[Level] = QStringLiteral("1");
+    for (int c : {Score1, Score2, Score3})
+        cells[c] = grid.Cell(c, targetRow);
+    grid.InsertRow(at);
+    grid.SetRow(at, cells);
+    const int oldRow = sourceRow >= at ? sourceRow + 1 : sourceRow;
+    grid.DeleteRow(oldRow);
+    KeepFreeRowAfterEvents(grid);
+    return oldRow < targetRow ? targetRow - 1 : targetRow;
 }
 
 // ---------------------------------------------------------------- match sheet

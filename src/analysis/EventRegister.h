@@ -117,6 +117,35 @@ QVector<int> OpenMatchRows(const TextTable &matches);
 using ScoreTexts = std::array<QString, 3>;
 void UpdateSetScores(ScoreTexts &texts, const QString &goalsA, const QString &goalsB, bool serveA, bool serveB);
 
+// The text a caption offers for editing its label: without the clock
+// prefix the window writes ("(" minutes ":" seconds ")" and two blanks, any
+// clock, 00:15 and 105:00 too, so a stale clock is never stored as a label),
+// without one leading blank, and of a "subject  |||  text" caption only the
+// trimmed text.
+QString LabelEditText(const QString &caption);
+// The label choices: every "Tiempo01" of the events (of a "||| " text the
+// trimmed part after it), sorted without duplicates, then the variable names
+// (column 2 of the variables grid from row 1 to its first row without a
+// column 0).
+QStringList LabelChoices(const TextTable &grid, const TextTable &variables);
+
+// A free label under the top-level event in `parentRow` at `frame`: placed
+// before the first later row whose "Inicio" is past the frame or that has no
+// "Ref." number, numbered in the parent's match, made of the parent's cells
+// 4..26 with the frame as in- and out-frame, text `text`, icons 26/25. The
+// new row, made current.
+int InsertLabelRow(TextTable &grid, int parentRow, qint64 frame, const QString &text);
+
+// A replay dropped on a top-level event: allowed only for a replay (Tipo 3)
+// onto a top-level event of the same match that is not its own parent nor
+// itself (across matches the row would name a parent "Nº" of another match).
+bool ReplayDropAllowed(const TextTable &grid, int sourceRow, int targetRow);
+// Moves the replay row under the target: a copy keeping its "Nº" goes after
+// the target's earlier children (those ending before the replay starts), as
+// level 1 with the target's "Nº" and score cells; the old row goes. Returns
+// the target's row afterwards.
+int MoveReplayUnder(TextTable &grid, int sourceRow, int targetRow);
+
 // The register's operations on the grid and a tree.
 class EventRegister
 {

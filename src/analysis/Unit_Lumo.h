@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QMenu;
+class QComboBox;
 class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
@@ -210,6 +211,20 @@ public:
     void Btn_EditorComenTecClick();
     QFrame *Panel_TipoClip;
     QLabel *Image_TipoClip;
+    // A free label under the selected top-level event at the player's frame,
+    // its caption edited at once.
+    void MultiEtiquetar1Click();
+    // The event tree's edit request: never its own editor; an event node's
+    // label is edited in FCB_Autocompletar over the node (false always).
+    bool TreeView_EventosEditing(RichTreeNode *node);
+    // The label combo's choice (or typed text) becomes the selected event's label.
+    void ApplyAutocompleteLabel();
+    QComboBox *FCB_Autocompletar = nullptr;
+    RichTreeNode *AutocompleteTopItem = nullptr;   // the tree's top item while the combo is open
+    // Dragging a replay under another top-level event of its match.
+    void TreeView_EventosStartDrag();
+    bool TreeView_EventosDragOver(const RichTreeNode *target) const;
+    void TreeView_EventosDragDrop(RichTreeNode *target);
 
     // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
     void Image_Escudo_EAMouseDown();
@@ -478,6 +493,9 @@ private:
     // The typed or pasted comment of the selected event or match, stored
     // without record separators.
     void Memo_ComentarioEventoKeyUp();
+    // Hides the label combo (applying its text first when asked).
+    void CloseLabelCombo(bool apply);
+    bool EventTreeDragFilter(QEvent *event);
     // The plain arrangement of the panels: teams, match sheet and variables
     // on the left; the video at the top centre with the tagging buttons under
     // it; the menu and the events on the right.

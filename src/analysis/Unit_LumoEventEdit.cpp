@@ -11,6 +11,7 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
+#include "platform/RedrawLock.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
@@ -18,11 +19,19 @@
 #include "widgets/PictureControls.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+
+#include <optional>
 
 using namespace LumoParts;
 using namespace EventCol;
@@ -88,10 +97,92 @@ void TForm_Lumo::ConnectEventEditing()
     Btn_RefTiempoClip->setToolTip(QStringLiteral("Mostrar/Ocultar referencia temporal a los Eventos registrados"));
     Memo_ComentarioEvento->installEventFilter(this);
     TreeView_Eventos->installEventFilter(this);
+
+    // Labels: the tree's own editor gives way to the label combo.
+    connect(MultiEtiquetar1, &QAction::triggered, this, &TForm_Lumo::MultiEtiquetar1Click);
+    FCB_Autocompletar = Make<QComboBox>(FlatPanelEventos, "FCB_Autocompletar");
+    FCB_Autocompletar->setEditable(true);
+    FCB_Autocompletar->setInsertPolicy(QComboBox::NoInsert);
+    FCB_Autocompletar->setMaxVisibleItems(10);
+    FCB_Autocompletar->setFrame(false);
+    FCB_Autocompletar->hide();
+    FCB_Autocompletar->installEventFilter(this);
+    FCB_Autocompletar->lineEdit()->installEventFilter(this);
+    connect(FCB_Autocompletar, &QComboBox::activated, this, [this] {
+        // A choice from the dropped-down list.
+        if (FCB_Autocompletar->view()->isVisible() || !FCB_Autocompletar->lineEdit()->hasFocus())
+            CloseLabelCombo(true);
+    });
+    TreeView_Eventos->SetReadOnly(false);
+    TreeView_Eventos->OnEditing = [this](RichTreeNode *node) { return TreeView_EventosEditing(node); };
+    connect(TreeView_Eventos->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        // Scrolled away from the node it covers, the combo goes.
+        if (FCB_Autocompletar->isVisible() && TreeView_Eventos->GetNodeAt(QPoint(1, 1)) != AutocompleteTopItem)
+            CloseLabelCombo(false);
+    });
+
+    // Replays are dragged inside the tree only.
+    TreeView_Eventos->setAcceptDrops(true);
+    TreeView_Eventos->setDragDropMode(QAbstractItemView::DragDrop);
+    TreeView_Eventos->setDragEnabled(false);
+    TreeView_Eventos->viewport()->installEventFilter(this);
+}
+
+bool TForm_Lumo::EventTreeDragFilter(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        TreeView_EventosStartDrag();
+        [[fallthrough]];
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        const QPoint at = drag->position().toPoint();
+        // Near the top or bottom edge the tree scrolls by a line.
+        QScrollBar *bar = TreeView_Eventos->verticalScrollBar();
+        if (at.y() < 12)
+            bar->setValue(bar->value() - 1);
+        else if (at.y() > TreeView_Eventos->viewport()->height() - 12)
+            bar->setValue(bar->value() + 1);
+        if (drag->source() == TreeView_Eventos && TreeView_EventosDragOver(TreeView_Eventos->GetNodeAt(at)))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->source() == TreeView_Eventos) {
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            TreeView_EventosDragDrop(TreeView_Eventos->GetNodeAt(drop->position().toPoint()));
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TreeView_Eventos->viewport())
+        return EventTreeDragFilter(event);
+    if (FCB_Autocompletar && (watched == FCB_Autocompletar || watched == FCB_Autocompletar->lineEdit())) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                CloseLabelCombo(key != Qt::Key_Escape);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut
+                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+                   && !FCB_Autocompletar->hasFocus() && !FCB_Autocompletar->lineEdit()->hasFocus()) {
+            CloseLabelCombo(false);
+        }
+        return false;
+    }
     if (watched == Memo_ComentarioEvento) {
         switch (event->type()) {
         case QEvent::FocusIn:
@@ -461,4 +552,207 @@ void TForm_Lumo::Btn_EditorComenTecClick()
 {
     if (Form2)
         Form2->OpenTechCommentsEditor(1, Memo_ComentarioEvento, nullptr);
+}
+
+// ---------------------------------------------------------------- labels
+
+void TForm_Lumo::MultiEtiquetar1Click()
+{
+    RichTreeNode *parent = TreeView_Eventos->Selected();
+    if (!parent || parent->Level() != 1 || !CurrentPlayer || !Form_Datos)
+        return;
+    TextTable &grid = HyperGrid_Eventos;
+    const int parentRow = FindEventRow(grid, parent->Data());
+    if (parentRow <= 0 || grid.Cell(Type, parentRow) == QLatin1String("4"))
+        return;
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 71, this);
+    RichTreeNode *label = nullptr;
+    {
+        RichTreeModel *items = TreeView_Eventos->Items();
+        TreeView_Eventos->BeginUpdate();
+        const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });
+        const int row = InsertLabelRow(grid, parentRow, CurrentPlayer->PlayerFramePosition(), LangText[315]);
+        // Before the node of the next row when that is a sibling, else last.
+        const int next = row + 1;
+        RichTreeNode *sibling = grid.Cell(Parent, next) == grid.Cell(Parent, row)
+                                        && grid.Cell(Match, next) == grid.Cell(Match, row)
+                                    ? items->FindByData(CellNumber(grid, Key, next, -1), 2, 2)
+                                    : nullptr;
+        label = sibling && sibling->Parent() == parent ? items->Insert(sibling, LangText[315])
+                                                       : items->AddChild(parent, LangText[315]);
+        MakeRegister().DressEventNode(label, row);
+        items->SetSelected(label);
+    }
+    MarkMatchChanged();
+    Memo_ComentarioEvento->clear();
+    if (TagOf(Panel_Menu_Lumo) == 1)
+        BuildEventTree(TreeView_EventosBusqueda);
+    TreeView_Eventos->viewport()->update();
+    ShowCurrentEventPanel();
+    lock.reset();
+    TreeView_Eventos->setFocus();
+    TreeView_Eventos->EditText(label);
+}
+
+bool TForm_Lumo::TreeView_EventosEditing(RichTreeNode *node)
+{
+    if (!node || node->Level() == 0 || !Form_Datos)
+        return false;
+    BusyCursor busy;
+    FCB_Autocompletar->clear();
+    FCB_Autocompletar->addItems(LabelChoices(HyperGrid_Eventos, Form_Datos->HyperGrid_Lumo_Variables));
+    const QRect rect = TreeView_Eventos->visualRect(TreeView_Eventos->Items()->IndexOf(node));
+    const QRect tree = TreeView_Eventos->geometry();
+    const int left = tree.left() + rect.left();
+    FCB_Autocompletar->setGeometry(left, tree.top() + rect.top() - 1, qMax(40, tree.right() - 20 - left),
+                                   FCB_Autocompletar->sizeHint().height());
+    FCB_Autocompletar->setEditText(LabelEditText(node->Text()));
+    FCB_Autocompletar->lineEdit()->selectAll();
+    AutocompleteTopItem = TreeView_Eventos->GetNodeAt(QPoint(1, 1));
+    ModalBoxOpen = 1;
+    FCB_Autocompletar->show();
+    FCB_Autocompletar->raise();
+    FCB_Autocompletar->setFocus();
+    // The list is not dropped down at once: a shown list would take the keys
+    // the user types; the combo completes them from the same list.
+    return false;
+}
+
+void TForm_Lumo::ApplyAutocompleteLabel()
+{
+    RichTreeNode *node = TreeView_Eventos->Selected();
+    if (TreeView_Eventos->Items()->Count() == 0 || !node || node->Level() == 0 || !FCB_Autocompletar->isVisible()
+        || !Form_Datos)
+        return;
+    TextTable &grid = HyperGrid_Eventos;
+    const int row = FindEventRow(grid, node->Data());
+    if (row <= 0)
+        return;
+    const QString typed = FCB_Autocompletar->currentText();
+    QString label = typed;
+    // A variable's name counts as that variable while a subject is chosen.
+    const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    int variable = -1;
+    if (!EventSubjectText.isEmpty())
+        for (int r = 1; r < variables.RowCount() && variable < 0; ++r)
+            if (!variables.Cell(2, r).isEmpty() && variables.Cell(2, r) == typed)
+                variable = r;
+    const int level = node->Level();
+    TreeView_Eventos->BeginUpdate();
+    const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });
+    if (variable > 0) {
+        label = EventSubjectText + kCaptionSeparator + typed.trimmed();
+        if (level == 1 || level == 2) {
+            const QString image = variables.Cell(6, variable);
+            grid.SetCell(Image, row, image);
+            grid.SetCell(SelectedImage, row, image);
+            bool ok = false;
+            const int icon = image.toInt(&ok);
+            node->SetImageIndex(ok ? icon : 17);
+            node->SetSelectedIndex(node->ImageIndex());
+        }
+    }
+    if (variable > 0 && level == 1) {
+        grid.SetCell(Label, row, QString());
+        grid.SetCell(Subject, row, EventSubjectText);
+        grid.SetCell(Text, row, variables.Cell(2, variable));
+    } else {
+        if (variable > 0)
+            grid.SetCell(Type, row, QStringLiteral("2"));
+        grid.SetCell(Label, row, label);
+        grid.SetCell(Subject, row, QString());
+        grid.SetCell(Text, row, QString());
+    }
+    const int type = int(CellNumber(grid, Type, row, -1));
+    const qint64 adjusted = CellNumber(grid, Adjusted, row, -1);
+    if (type >= 1 && type <= 5) {
+        node->SetFontColor(Qt::black);
+        if (adjusted < 2)
+            grid.SetCell(Adjusted, row, QStringLiteral("1"));
+        if (type == 2)
+            grid.SetCell(Type, row, QStringLiteral("1"));
+    } else if (type == LabelEvent) {
+        node->SetImageIndex(25);
+        node->SetSelectedIndex(25);
+        node->SetFontColor(Qt::black);
+        if (adjusted < 2)
+            grid.SetCell(Adjusted, row, QStringLiteral("2"));
+    }
+    for (const ColourMark &m : kColourMarks)
+        if (grid.Cell(EventCol::Mark, row) == QLatin1String(m.select))
+            node->SetFontColor(m.font);
+    const int matchRow = MatchRowOfRef(grid.Cell(Match, row));
+    node->SetText(level == 1 ? MatchClockPrefix(matchRow, CellNumber(grid, Start, row, 1)) + label.trimmed()
+                             : label.trimmed());
+    PanelTituloPartido->setText(node->Text());
+    if (TagOf(Panel_Menu_Lumo) == 1)
+        BuildEventTree(TreeView_EventosBusqueda);
+    MarkMatchChanged(matchRow);
+}
+
+void TForm_Lumo::CloseLabelCombo(bool apply)
+{
+    if (!FCB_Autocompletar->isVisible())
+        return;
+    if (apply)
+        ApplyAutocompleteLabel();
+    FCB_Autocompletar->hide();
+    ModalBoxOpen = 0;
+    if (TreeView_Eventos->Selected() && TreeView_Eventos->isVisible() && Panel2Lumo->isVisible())
+        TreeView_Eventos->setFocus();
+}
+
+// ---------------------------------------------------------------- replay drag
+
+void TForm_Lumo::TreeView_EventosStartDrag()
+{
+    if (const RichTreeNode *node = TreeView_Eventos->Selected(); node && node->Level() > 0) {
+        const int row = FindEventRow(HyperGrid_Eventos, node->Data());
+        if (row > 0)
+            HyperGrid_Eventos.SetCurrentRow(row);
+    }
+}
+
+bool TForm_Lumo::TreeView_EventosDragOver(const RichTreeNode *target) const
+{
+    const RichTreeNode *dragged = TreeView_Eventos->Selected();
+    if (!target || !dragged || target->Level() != 1 || dragged->Level() == 0 || target == dragged->Parent())
+        return false;
+    return ReplayDropAllowed(HyperGrid_Eventos, HyperGrid_Eventos.CurrentRow(),
+                             FindEventRow(HyperGrid_Eventos, target->Data()));
+}
+
+void TForm_Lumo::TreeView_EventosDragDrop(RichTreeNode *target)
+{
+    RichTreeNode *dragged = TreeView_Eventos->Selected();
+    const auto manual = qScopeGuard([this] { TreeView_Eventos->setDragEnabled(false); });
+    if (!target || !dragged || target == dragged || target->IsDescendantOf(dragged)
+        || !TreeView_EventosDragOver(target))
+        return;
+    TextTable &grid = HyperGrid_Eventos;
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 74, this);
+    RichTreeModel *items = TreeView_Eventos->Items();
+    TreeView_Eventos->BeginUpdate();
+    const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });
+    // The grid decides where the replay stands: under the target, past its
+    // earlier children; the node follows it there.
+    const int targetRow = MoveReplayUnder(grid, grid.CurrentRow(), FindEventRow(grid, target->Data()));
+    const int moved = FindEventRow(grid, dragged->Data());
+    const int next = moved + 1;
+    RichTreeNode *sibling = grid.Cell(Parent, next) == grid.Cell(Parent, moved)
+                                    && grid.Cell(Match, next) == grid.Cell(Match, moved)
+                                ? items->FindByData(CellNumber(grid, Key, next, -1), 2, 2)
+                                : nullptr;
+    if (sibling && sibling->Parent() == target)
+        items->MoveTo(dragged, sibling, RichTreeModel::Attach::Insert);
+    else
+        items->MoveTo(dragged, target, RichTreeModel::Attach::AddChild);
+    dragged->SetStateIndex(-1);
+    items->SetSelected(target);
+    grid.SetCurrentRow(targetRow);
+    MarkMatchChanged(MatchRowOfRef(grid.Cell(Match, targetRow)));
 }

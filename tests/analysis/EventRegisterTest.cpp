@@ -228,6 +228,111 @@ TEST(EventRegister, ScoreTextsOfANewEvent)
 
 // ---------------------------------------------------------------- match clock
 
+TEST(EventLabels, EditTextDropsAnyClockPrefixAndTheSubject)
+{
+    const struct {
+        const char *caption, *text;
+    } cases[] = {
+        {"(12:34)  ATS --> [9] Juan  |||  Pase", "Pase"},
+        {"(00:15)  Presión alta", "Presión alta"},   // a zero minute is a clock too
+        {"(12:00)  Córner", "Córner"},
+        {"(105:00)  Penalti", "Penalti"},
+        {" Etiqueta", "Etiqueta"},                   // one leading blank only
+        {"(Nota) libre", "(Nota) libre"},
+        {"Nueva etiqueta", "Nueva etiqueta"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LabelEditText(QString::fromUtf8(c.caption)), QString::fromUtf8(c.text)) << c.caption;
+
+    RegisterFixture f;
+    for (qint64 frame : {500, 1000, 1500})
+        f.reg.Insert(f.tree, PlainRequest(frame));
+    f.grid.SetCell(Label, 1, "Presión");
+    f.grid.SetCell(Label, 2, "ATS  |||  Córner");
+    f.grid.SetCell(Label, 3, "presión");
+    TextTable variables(14, 4);
+    variables.SetRow(1, {"1", "1", "Ataque"});
+    variables.SetRow(2, {"2", "1", "Pase"});
+    variables.SetRow(3, {"", "1", "Fuera"});
+    EXPECT_EQ(LabelChoices(f.grid, variables), QStringList({"Córner", "Presión", "presión", "Ataque", "Pase"}));
+}
+
+TEST(EventLabels, ALabelGoesAfterTheChildrenBeforeTheFrameWithTheParentsCells)
+{
+    RegisterFixture f;
+    const auto top = f.reg.Insert(f.tree, VariableRequest(1000, 10, 10, "Pase"));   // 750..1250
+    f.reg.Insert(f.tree, PlainRequest(900));
+    f.reg.Insert(f.tree, PlainRequest(1100));
+    f.reg.Insert(f.tree, PlainRequest(2000));
+    const int parent = FindEventRow(f.grid, top.node->Data());
+    f.grid.SetCell(Comment, parent, "$nota$");
+    const int row = InsertLabelRow(f.grid, parent, 1000, "Nueva etiqueta");
+    EXPECT_EQ(row, parent + 2);   // after the child at 900, before the one at 1100
+    EXPECT_EQ(f.grid.CurrentRow(), row);
+    EXPECT_EQ(f.Cell(Number, row), "5");
+    EXPECT_EQ(f.Cell(Key, row), "5");
+    EXPECT_EQ(f.Cell(Parent, row), f.Cell(Number, parent));
+    EXPECT_EQ(f.Cell(Level, row), "1");
+    EXPECT_EQ(f.Cell(Type, row), "6");
+    EXPECT_EQ(f.Cell(Start, row), "1000");
+    EXPECT_EQ(f.Cell(End, row), "1000");
+    EXPECT_EQ(f.Cell(Label, row), "Nueva etiqueta");
+    EXPECT_EQ(f.Cell(Score2, row), f.Cell(Score2, parent));
+    for (int c : {Subject, Text, Adjusted, Registered, Comment})
+        EXPECT_TRUE(f.Cell(c, row).isEmpty()) << c;
+    EXPECT_EQ(f.Cell(Image, row), "26");
+    EXPECT_EQ(f.Cell(SelectedImage, row), "25");
+    // Past every child it stops at the next top-level event.
+    EXPECT_EQ(InsertLabelRow(f.grid, parent, 1240, "x"), parent + 4);
+}
+
+TEST(EventReplays, DropRulesAndTheMoveKeepTheNumber)
+{
+    RegisterFixture f(2);
+    const auto a = f.reg.Insert(f.tree, VariableRequest(1000, 10, 10, "A"));   // 750..1250
+    f.reg.Insert(f.tree, PlainRequest(800));                                   // A's children
+    f.reg.Insert(f.tree, PlainRequest(1200));
+    const auto replay = f.reg.Insert(f.tree, PlainRequest(3000));
+    const auto b = f.reg.Insert(f.tree, VariableRequest(5000, 10, 10, "B"));   // 4750..5250
+    const auto child = f.reg.Insert(f.tree, PlainRequest(5100));               // B's child
+    const auto other = f.reg.Insert(f.tree, PlainRequest(600, 1));
+    auto row = [&](const RichTreeNode *n) { return FindEventRow(f.grid, n->Data()); };
+    const int r = row(replay.node), target = row(a.node);
+    f.grid.SetCell(Type, r, "3");
+    f.grid.SetCell(Score2, target, "2-0");
+    EXPECT_TRUE(ReplayDropAllowed(f.grid, r, target));
+    EXPECT_FALSE(ReplayDropAllowed(f.grid, r, r));
+    EXPECT_FALSE(ReplayDropAllowed(f.grid, r, target + 1)) << "on a child";
+    EXPECT_FALSE(ReplayDropAllowed(f.grid, r, row(other.node))) << "across matches";
+    f.grid.SetCell(Type, row(child.node), "3");
+    EXPECT_FALSE(ReplayDropAllowed(f.grid, row(child.node), row(b.node))) << "on its own parent";
+    f.grid.SetCell(Type, row(b.node), "3");
+    EXPECT_FALSE(ReplayDropAllowed(f.grid, row(b.node), target)) << "with events of its own";
+    f.grid.SetCell(Type, r, "1");
+    EXPECT_FALSE(ReplayDropAllowed(f.grid, r, target)) << "no replay";
+    f.grid.SetCell(Type, r, "3");
+
+    // It goes past the children that end before it starts.
+    f.grid.SetCell(Start, r, "1000");
+    const QString number = f.Cell(Number, r);
+    const int sameTarget = MoveReplayUnder(f.grid, r, target);
+    EXPECT_EQ(sameTarget, target);
+    const int moved = row(replay.node);
+    EXPECT_EQ(moved, target + 2);
+    EXPECT_EQ(f.Cell(Number, moved), number);
+    EXPECT_EQ(f.Cell(Parent, moved), f.Cell(Number, target));
+    EXPECT_EQ(f.Cell(Level, moved), "1");
+    EXPECT_EQ(f.Cell(Score2, moved), "2-0");
+    EXPECT_EQ(f.Cell(Start, moved), "1000");
+    EXPECT_EQ(EventListEnd(f.grid), 8);
+    // A target below the replay moves up with the deleted row.
+    f.grid.SetCell(Level, moved, "0");
+    f.grid.SetCell(Parent, moved, "");
+    const int newTarget = MoveReplayUnder(f.grid, moved, row(b.node));
+    EXPECT_EQ(newTarget, row(b.node));
+    EXPECT_EQ(row(replay.node), row(b.node) + 1);
+}
+
 TEST(MatchClock, ClockTextsKeepEveryMinuteInStyleTwo)
 {
     EXPECT_EQ(MatchClockText(3725, 0), "01:02:05");

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QAction>
@@ -526,7 +527,7 @@ TEST(LumoEventEditing, ColourAndAdjustedMarks)
     EXPECT_TRUE(w->HyperGrid_Eventos.Cell(EventCol::Adjusted, childRow).isEmpty());
 }
 
-TEST(LumoEventEditing, DISABLED_CommentsKeepNoSeparatorsAndNoLineBreaks)
+TEST(LumoEventEditing, CommentsKeepNoSeparatorsAndNoLineBreaks)
 {
     TwoMatches t;
     ASSERT_TRUE(t.ok);
@@ -557,5 +558,90 @@ TEST(LumoEventEditing, DISABLED_CommentsKeepNoSeparatorsAndNoLineBreaks)
     EXPECT_EQ(t.Matches().Cell(15, 0), "$partido$");
     w->TreeView_Eventos->setFocus();
     EXPECT_EQ(w->ModalBoxOpen, 0);
+    ScriptedMessages unsaved(QMessageBox::No);
     w->hide();
+}
+
+TEST(LumoEventEditing, MultiLabelOpensTheLabelComboAndItsChoiceIsStored)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto [variable, plain] = TwoEvents(w);
+    w->resize(1200, 800);
+    w->show();
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    RichTreeNode *parent = Choose(w, items->FindByData(variable, 1));
+    w->VG_Partido0->SetPlayerFramePosition(50);
+    w->MultiEtiquetar1Click();
+    RichTreeNode *label = w->TreeView_Eventos->Selected();
+    ASSERT_NE(label, parent);
+    EXPECT_EQ(label->Parent(), parent);
+    EXPECT_EQ(label->Text(), LangText[315]);
+    EXPECT_EQ(label->ImageIndex(), 26);
+    const int row = FindEventRow(w->HyperGrid_Eventos, label->Data());
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Type, row), "6");
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Start, row), "50");
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::End, row), "50");
+    QComboBox *combo = w->FCB_Autocompletar;
+    ASSERT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->currentText(), LangText[315]);
+    EXPECT_EQ(w->ModalBoxOpen, 1);
+    EXPECT_GE(combo->findText("Pase"), 0);   // the variables are offered
+
+    combo->setEditText("Presión alta");
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(w->ModalBoxOpen, 0);
+    EXPECT_EQ(label->Text(), "Presión alta");
+    EXPECT_EQ(label->ImageIndex(), 25);
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Label, row), "Presión alta");
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Adjusted, row), "2");
+    // A rebuilt tree shows the same label.
+    const QStringList live = DumpTree(*items);
+    w->BuildEventTree(w->TreeView_Eventos);
+    EXPECT_EQ(DumpTree(*w->TreeView_Eventos->Items()), live);
+
+    // Editing the variable event offers its event text without clock and subject.
+    parent = items->FindByData(variable, 1);
+    ASSERT_TRUE(parent->Text().contains("|||"));
+    w->TreeView_Eventos->EditText(parent);
+    EXPECT_EQ(combo->currentText(), "Pase");
+    QTest::keyClick(combo, Qt::Key_Escape);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_FALSE(w->TreeView_Eventos->IsEditing());
+    ScriptedMessages unsaved(QMessageBox::No);
+    w->hide();
+}
+
+TEST(LumoEventEditing, AReplayDroppedOnAnEventBecomesItsChild)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto [variable, plain] = TwoEvents(w);
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    TextTable &grid = w->HyperGrid_Eventos;
+    grid.SetCell(EventCol::Type, FindEventRow(grid, plain), "3");
+    RichTreeNode *replay = Choose(w, items->FindByData(plain, 1));
+    EXPECT_TRUE(w->TreeView_Eventos->dragEnabled());
+    RichTreeNode *target = items->FindByData(variable, 1);
+    w->TreeView_EventosStartDrag();
+    EXPECT_FALSE(w->TreeView_EventosDragOver(items->TopLevel(0)));
+    EXPECT_FALSE(w->TreeView_EventosDragOver(replay));
+    ASSERT_TRUE(w->TreeView_EventosDragOver(target));
+    t.Matches().SetCell(40, 0, "");
+    w->TreeView_EventosDragDrop(target);
+    EXPECT_EQ(replay->Parent(), target);
+    EXPECT_EQ(replay->StateIndex(), -1);
+    EXPECT_EQ(w->TreeView_Eventos->Selected(), target);
+    EXPECT_FALSE(w->TreeView_Eventos->dragEnabled());
+    const int row = FindEventRow(grid, plain);
+    EXPECT_EQ(grid.Cell(EventCol::Level, row), "1");
+    EXPECT_EQ(grid.Cell(EventCol::Parent, row), grid.Cell(EventCol::Number, FindEventRow(grid, variable)));
+    EXPECT_EQ(grid.CurrentRow(), FindEventRow(grid, variable));
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+    // Now under its parent, it cannot be dropped there again.
+    Choose(w, replay);
+    EXPECT_FALSE(w->TreeView_EventosDragOver(target));
 }

@@ -487,7 +487,6 @@ private:
     void ImportCrest(int side);
     void ConnectEventEditing();
     bool EventEditingFilter(QObject *watched, QEvent *event);
-    bool ReportsWindowVisible() const;
     void SetAdjustedMark(bool adjusted);
     void ToggleColourMark(int mark);
     // The typed or pasted comment of the selected event or match, stored

@@ -244,7 +244,7 @@ void TForm_Lumo::TreeView_EventosMouseDown(Qt::MouseButtons buttons)
             if (row > 0)
                 HyperGrid_EventosClick(row);
             const QString type = HyperGrid_Eventos.Cell(Type, row);
-            const bool beside = TagOf(Panel_Menu_Lumo) == 1 && ReportsWindowVisible();
+            const bool beside = TagOf(Panel_Menu_Lumo) == 1 && ReportWindowVisible();
             TreeView_Eventos->setDragEnabled(type == QLatin1String("3") || (beside && type.toInt() < 6));
             BtnPlayJugada->raise();
         } else if (node) {
@@ -328,35 +328,24 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
             Form_Datos->HG_ListaMultiPartidos.SetCurrentRow(matchRow);
     }
     // 4. The still picture of a photo event.
-    QWidget *still = findChild<QWidget *>(QStringLiteral("Panel_FotoPlay"));
     if (grid.Cell(Type, row).toInt() != PhotoEvent) {
-        if (still)
-            still->hide();
+        Panel_FotoPlay->hide();
         MarcadorEjercicioActivo->hide();
     } else {
         PhotoEventRow = row;
         const QString picture = FileInFolder(MatchFolder(MatchRowOfRef(match)), grid.Cell(Photo, row));
-        auto *image = findChild<QLabel *>(QStringLiteral("Image_FotoPlay"));
-        if (still && image && !picture.isEmpty() && QFileInfo(picture).isFile()) {
-            LoadImageFile(picture, image);
-            still->show();
-            still->raise();
+        if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
+            LoadImageFile(picture, Image_FotoPlay);
+            Image_FotoPlay->show();
+            Panel_FotoPlay->show();
+            Panel_FotoPlay->raise();
             FitStillPictureToVideo();
         }
     }
-    // 5. The panel under the tree and the comment.
+    // 5. The trim bar, the panel under the tree and the comment.
+    SyncClipBarToPlayback();
     RefreshEventPanel();
     DollarTextToMemo(grid.Cell(Comment, row), Memo_ComentarioEvento);
-}
-
-bool TForm_Lumo::ReportsWindowVisible() const
-{
-    const QWidget *reports = Form2 ? Form2->findChild<QWidget *>(QStringLiteral("Form_Informe1")) : nullptr;
-    if (!reports)
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("Form_Informe1"))
-                reports = w;
-    return reports && reports->isVisible();
 }
 
 // ---------------------------------------------------------------- the menu

@@ -432,14 +432,15 @@ void TForm_Options::BitBtnAceptarOClick()
             CommitOptions();
         }
         accept();
+    } else if (mode == 10) {
+        AcceptClipEditor();
     } else if (mode == 11) {
         // Without clips chosen for export there is nothing to run.
         BusyCursor busy;
         if (ExportSelectedCount == 0)
             accept();
     }
-    // Mode 10 saves the clip in the editor and mode 11 runs the export: they
-    // come with the clip editor and the export run.
+    // Mode 11's export run comes with the export run.
 }
 
 void TForm_Options::BitBtnCancelarOClick()

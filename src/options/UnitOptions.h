@@ -5,6 +5,7 @@
 #include "platform/DimmedDialog.h"
 #include "platform/ImageList.h"
 #include "platform/TextTable.h"
+#include "platform/video/VideoPlayer.h"
 
 #include <QColor>
 #include <QStringList>
@@ -300,6 +301,51 @@ public:
     void Eliminar1Click();
     void Gauge_ClipVideo_PosicionMouseDown(int x);
 
+    // ---- clip editor (UnitOptionsClipEditor.cpp) ----
+    // The tab row (Tags 1-7; the sound tab stays hidden) and the sub-panels.
+    QPushButton *BtnMenu_FrameINI = nullptr, *BtnMenu_Image1 = nullptr, *BtnMenu_Image2 = nullptr,
+                *BtnMenu_Texto = nullptr, *BtnMenu_Persistencia = nullptr, *BtnMenu_Sonido = nullptr;
+    QFrame *Panel_Op_FrameIni, *Panel_Op_ImageOverlay, *Panel_Op_TextOverlay, *Panel_Op_Persistencia,
+        *Panel_Op_Sonido;
+    QToolButton *Btn_MoveToPortada, *Btn_MoveToFrameINI;
+    QLabel *Panel_VideoAsociado2;           // the preview's caption bar
+    QToolButton *BtnMaxFormVideo;           // full screen and back
+    int DrawingTool = -1;                   // initial-frame drawing tool; above 0 a click does not play
+    bool DrawingArmed = false;
+    ImageList ImageList_Btn22{QSize(22, 22)}; // tab glyphs: n normal, 7 + n highlighted
+    // Tabs: press pins (a second press unpins), release paints and opens,
+    // hover opens while nothing is pinned.
+    void BtnMenuMouseDown(int tab);
+    void BtnMenuMouseUp(int tab);
+    void BtnMenuMouseEnter(int tab);
+    void HighlightOverlayTab(int tab);
+    void ShowOverlaySubPanel(int tab);
+    void Panel_Edit_OvelayResize();
+    // The record into the tab controls (nothing while the export panel shows).
+    void LoadClipRecordIntoEditor();
+    void UpdateCoverJumpButtons();
+    // The analysis window's "record a clip": its video at its frame, the
+    // event's frames and text, the destination folder; lays out mode 10.
+    void StartNewClip(const QString &video, qint64 frame, qint64 inFrame, qint64 outFrame, const QString &eventText,
+                      const QString &folder);
+    // A clip whose record is in ExportClip_TXT shown in the editor.
+    void OpenClipInEditor();
+    // The trim bar's routines (drawn by the trim bar's own part).
+    void DrawClipEditorTrimBar(bool keepScale, qint64 inFrame, qint64 outFrame);
+    void DrawClipEditorPlayPosition(qint64 frame);
+    void CommitPersistenceBars();
+    // Preview events and keys.
+    void VG_ConfigMarcaAguaClick();
+    void VG_ConfigMarcaAguaFrameProgress(qint64 frame);
+    void VG_ConfigMarcaAguaPlayerStateChanged(TPlayerState state);
+    void VG_ConfigMarcaAguaMouseMove_Video();
+    void BtnMaxFormVideoClick();
+    // True when the key is used up (Esc, Space).
+    bool ApplicationEvents1ShortCut(QKeyEvent *key);
+    // Accept in mode 10: saves the clip and hands over to the export panel;
+    // false (the editor stays, the user told) when nothing could be saved.
+    bool AcceptClipEditor();
+
     // ---- the clip job record and its overlays (UnitOptionsClipJobs.cpp) ----
     // The destination folder (missing: the program folder without an
     // analysis player, else its video's folder) and the output name made
@@ -443,6 +489,16 @@ private:
     void ApplyNodeFormat(int format, bool save);
     void WarnNoExportFolder();
     void RemoveExportNode(QTreeWidgetItem *node);
+    // Clip editor.
+    void BuildClipEditor();
+    QList<QFrame *> SubPanels() const;
+    QList<QPushButton *> TabButtons() const;
+    void SetImageSelector(int tab);
+    void PaintTabButton(QPushButton *button, bool hot, const QColor &caption);
+    void OpenTab(int tab);
+    void LayoutPersistenceBar();
+    void SeekEditor(qint64 frame);
+    void TellClipNotSaved(const QString &why);
     void PaintExportTreeLook(QTreeWidgetItem *node);
 
     // The exact picture of a source frame; the grabber's position comes back.

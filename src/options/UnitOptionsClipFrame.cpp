@@ -123,6 +123,7 @@ void TForm_Options::BuildClipPanels()
     Btn_Cursor->setCheckable(true);
     Btn_Cursor->hide();
     BuildExportPanel();
+    BuildClipEditor();
 }
 
 void TForm_Options::LayoutClipMode(int mode)
@@ -163,6 +164,11 @@ void TForm_Options::LayoutClipMode(int mode)
         SetTag(Panel_Edit_Ovelay, 1);
         FlatPanelOptions_Actual->setText(QStringLiteral("PANEL DE GRABACIÓN DE CLIPS DE VÍDEO"));
         PanelBotonesPlay_VideoPL->hide();
+        // The editor's tabs give way to the tree.
+        for (QPushButton *tab : TabButtons())
+            tab->hide();
+        for (QFrame *panel : SubPanels())
+            panel->hide();
         Panel_VideoConfigMarcaAgua->move(Panel_VideoConfigMarcaAgua->x(), BtnMenu_Portada->y());
         VG_ConfigMarcaAgua->resize(VG_ConfigMarcaAgua->width(), qMax(1, clientHeight * 25 / 100));
         Gauge_ClipVideo_Posicion->setGeometry(VG_ConfigMarcaAgua->x(),
@@ -190,6 +196,9 @@ void TForm_Options::LayoutClipMode(int mode)
         Image_Pos_EVC->resize(PanelTrackBar_ClipVideoPL->width(), Image_Pos_EVC->height());
         PanelBotonesPlay_VideoPL->show();
         PanelBotonesPlay_VideoPL->raise();
+        for (QPushButton *tab : TabButtons())
+            tab->show();
+        Panel_Edit_OvelayResize();
         if (VG_ConfigMarcaAgua->PlayerState() != ps_Closed)
             VG_ConfigMarcaAgua->RefreshPlayerOverlays();
     } else {

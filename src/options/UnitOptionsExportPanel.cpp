@@ -474,7 +474,7 @@ void TForm_Options::Btn_EditExportClick()
     // The editor's Accept saves under the clip's own number while the Tag is
     // not 0; the editor loads the record into its controls.
     SetTag(Panel_Edit_Ovelay, TagOf(Panel_Edit_Ovelay) + 1);
-    UpdateOverlayVisibility(VG_ConfigMarcaAgua, VG_ConfigMarcaAgua->PlayerFramePosition());
+    OpenClipInEditor();
 }
 
 void TForm_Options::Gauge_ClipVideo_PosicionMouseDown(int x)
@@ -494,6 +494,10 @@ void TForm_Options::Gauge_ClipVideo_PosicionMouseDown(int x)
 
 bool TForm_Options::ExportPanelEvent(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::Enter)
+        for (QPushButton *tab : TabButtons())
+            if (watched == tab)
+                BtnMenuMouseEnter(TagOf(tab));
     if (watched == Gauge_ClipVideo_Posicion && e->type() == QEvent::MouseButtonPress) {
         Gauge_ClipVideo_PosicionMouseDown(static_cast<QMouseEvent *>(e)->position().toPoint().x());
         return true;

@@ -157,9 +157,7 @@ bool TForm_Options::SaveClipOfNode(QTreeWidgetItem *node)
     QString why;
     if (IsPendingClip(node) && SaveClipRecord(QFileInfo(ClipJobPath(DataOf(node))).fileName(), &why))
         return true;
-    QApplication::beep();
-    WriteLog(QStringLiteral("Exception: BCLP5220 ") + why);
-    ShowOptionsMessage(MsgIcon::Warning, LangText[2345], LangText[1014]);
+    TellClipNotSaved(why);
     return false;
 }
 
@@ -333,7 +331,8 @@ void TForm_Options::TV_ExportClipsChange()
 
     QColor highlight(0x00, 0x80, 0xFF);
     if (node->parent()) {
-        // 2. A clip or a file of a folder.
+        // 2. A clip or a file of a folder: the folder picker gives way to the preview.
+        Panel_Select_Dir->hide();
         if (ImageOf(node->parent()) == kMissingFolderImage) {
             WarnNoExportFolder();
             Memo2_InfoGneral->hide();
@@ -398,6 +397,10 @@ void TForm_Options::TV_ExportClipsChange()
                                       Panel_Info_Clip->y() + Panel_Info_Clip->height() - Panel_VideoConfigMarcaAgua->y());
         ShowDirectorySelector(100, nullptr, QFileInfo(folder).isDir() ? folder : QString());
         Btn_SelectDir->setText(QStringLiteral("Seleccionar direcorio de exportación"));
+        // The caption is longer than the picker's own: the button grows to show it.
+        const int width = qMin(Panel_Select_Dir->width() - 8, Btn_SelectDir->sizeHint().width() + 16);
+        Btn_SelectDir->setGeometry((Panel_Select_Dir->width() - width) / 2, Btn_SelectDir->y(), width,
+                                   Btn_SelectDir->height());
         Btn_CerrarSelectDir->hide();
         Panel_Select_Dir->raise();
         Panel_REC_Clip_Tiempo->hide();

@@ -1,0 +1,276 @@
+// The clip editor: its tabs, its zones and keys on a real preview, and its
+// Accept, which saves the clip and hands over to the export panel.
+#include "TestSupport.h"
+#include "platform/VideoSamples.h"
+
+#include "app/LanguageTable.h"
+#include "options/ClipJobRecord.h"
+#include "options/UnitOptions.h"
+#include "platform/RichTree.h"
+#include "platform/video/TVideoEngine.h"
+#include "shell/Calend.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+const QString kUser = QStringLiteral("Analista");
+
+struct ClipEditor : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        video = dir->filePath("partido.mkv");
+        if (!RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-t", "4", "-c:v", "ffv1", video}))
+            video.clear();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(started.ok);
+        ASSERT_FALSE(video.isEmpty());
+        Form2->CurrentUserName = kUser;
+        options = std::make_unique<TForm_Options>(Form2);
+        options->StartNewClip(video, 30, 20, 60, "Gol de cabeza", dir->path());
+        ASSERT_EQ(options->OptionsMode(), 10);
+        ASSERT_EQ(options->ExportClip_TXT.value(ClipLine::InFrame), "20");
+    }
+    void TearDown() override
+    {
+        options.reset();
+        Form2->CurrentUserName.clear();
+    }
+    TVideoEngine *Preview() const { return options->VG_ConfigMarcaAgua; }
+    qint64 Position() const { return Preview()->PlayerFramePosition(); }
+    bool Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        return options->ApplicationEvents1ShortCut(&press);
+    }
+    // A cover of 10 frames and a frozen initial frame of 5 before line 4 (20).
+    void WithZones()
+    {
+        QStringList &r = options->ExportClip_TXT;
+        r[ClipLine::CoverStyle] = "1";
+        r[ClipLine::CoverLength] = "10";
+        r[ClipLine::InitialFrameOn] = "1";
+        r[ClipLine::InitialFrameLength] = "5";
+        options->OpenClipInEditor();
+    }
+
+    static inline QTemporaryDir *dir = nullptr;
+    static inline QString video;
+    TempProgramFolder home;
+    Started started;
+    std::unique_ptr<TForm_Options> options;
+};
+} // namespace
+
+TEST_F(ClipEditor, TabsPinOpenAndSetTheImageSelector)
+{
+    struct Tab {
+        QPushButton *button;
+        QFrame *panel;
+    };
+    const Tab tabs[] = {
+        {options->BtnMenu_Portada, options->Panel_Op_Portada},
+        {options->BtnMenu_FrameINI, options->Panel_Op_FrameIni},
+        {options->BtnMenu_Image1, options->Panel_Op_ImageOverlay},
+        {options->BtnMenu_Image2, options->Panel_Op_ImageOverlay},
+        {options->BtnMenu_Texto, options->Panel_Op_TextOverlay},
+        {options->BtnMenu_Persistencia, options->Panel_Op_Persistencia},
+    };
+    EXPECT_TRUE(options->BtnMenu_Sonido->isHidden());
+    // With nothing pinned, hovering a tab opens its sub-panel alone.
+    for (const Tab &t : tabs) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(t.button, &enter);
+        EXPECT_FALSE(t.panel->isHidden()) << t.button->objectName().toStdString();
+        int open = 0;
+        for (const Tab &other : tabs)
+            open += other.panel != t.panel && !other.panel->isHidden();
+        EXPECT_EQ(open, 0) << t.button->objectName().toStdString();
+    }
+    // The image tabs address their slot, caption and colour.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(options->BtnMenu_Image2, &enter);
+    EXPECT_EQ(options->Btn_SelectorImagen->property("Tag").toInt(), 12);
+    EXPECT_EQ(options->Btn_SelectorImagen->text(), "2");
+    QApplication::sendEvent(options->BtnMenu_Image1, &enter);
+    EXPECT_EQ(options->Btn_SelectorImagen->property("Tag").toInt(), 11);
+    EXPECT_EQ(options->Btn_SelectorImagen->text(), "1");
+
+    // A press pins; hovering another tab then opens nothing; a second press unpins.
+    QTest::mouseClick(options->BtnMenu_Texto, Qt::LeftButton);
+    EXPECT_EQ(options->OverlayTab, 5);
+    EXPECT_FALSE(options->Panel_Op_TextOverlay->isHidden());
+    QApplication::sendEvent(options->BtnMenu_FrameINI, &enter);
+    EXPECT_TRUE(options->Panel_Op_FrameIni->isHidden());
+    EXPECT_FALSE(options->Panel_Op_TextOverlay->isHidden());
+    QTest::mouseClick(options->BtnMenu_Texto, Qt::LeftButton);
+    EXPECT_EQ(options->OverlayTab, -1);
+}
+
+TEST_F(ClipEditor, ZonesJumpButtonsAndHome)
+{
+    WithZones();
+    EXPECT_EQ(options->ClipInFrame, 5);
+    // p, Btn_MoveToPortada shown, Btn_MoveToFrameINI shown.
+    struct Row {
+        qint64 p;
+        bool cover, initial;
+    };
+    const Row rows[] = {{20, false, false}, {40, true, true}, {17, true, false}, {10, false, true}};
+    for (const Row &r : rows) {
+        Preview()->SetPlayerFramePosition(r.p);
+        options->UpdateCoverJumpButtons();
+        EXPECT_EQ(!options->Btn_MoveToPortada->isHidden(), r.cover) << r.p;
+        EXPECT_EQ(!options->Btn_MoveToFrameINI->isHidden(), r.initial) << r.p;
+    }
+    // Outside every zone nothing changes.
+    Preview()->SetPlayerFramePosition(2);
+    options->UpdateCoverJumpButtons();
+    EXPECT_EQ(!options->Btn_MoveToFrameINI->isHidden(), true);
+
+    // Home steps back one zone at a time: frozen frame, last cover frame, clip start.
+    Preview()->SetPlayerFramePosition(40);
+    for (qint64 expected : {19, 14, 5}) {
+        Key(Qt::Key_Home);
+        EXPECT_EQ(Position(), expected);
+    }
+    Key(Qt::Key_End);
+    EXPECT_EQ(Position(), 60);
+
+    // Without cover or frozen frame, Home lands on line 4.
+    options->ExportClip_TXT[ClipLine::CoverStyle] = "-1";
+    options->ExportClip_TXT[ClipLine::InitialFrameOn] = "0";
+    options->OpenClipInEditor();
+    EXPECT_EQ(options->ClipInFrame, 20);
+    Preview()->SetPlayerFramePosition(40);
+    Key(Qt::Key_Home);
+    EXPECT_EQ(Position(), 20);
+}
+
+TEST_F(ClipEditor, PlayingStopsAtTheOutFrameAndKeysKeepInsideTheClip)
+{
+    options->show();
+    options->ExportClip_TXT[ClipLine::OutFrame] = "30";
+    options->ClipOutFrame = 30;
+    Preview()->SetPlayerFramePosition(24);
+    options->VG_ConfigMarcaAguaClick();
+    ASSERT_EQ(Preview()->PlayerState(), ps_Playing);
+    QTRY_VERIFY_WITH_TIMEOUT(Preview()->PlayerState() == ps_Paused, 30000);
+    EXPECT_EQ(Position(), 30);
+    // A click now starts again from the clip's first frame.
+    options->VG_ConfigMarcaAguaClick();
+    EXPECT_EQ(Preview()->PlayerState(), ps_Playing);
+    EXPECT_LE(Position(), 21);
+    Preview()->PausePlayer();
+
+    // Paused, the arrows never leave line 4 .. line 5.
+    Preview()->SetPlayerFramePosition(20);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Position(), 20);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Position(), 21);
+    Preview()->SetPlayerFramePosition(30);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Position(), 30);
+
+    // Keys typed into the texts never move the video.
+    options->Edit_TextoOverlay->setFocus();
+    if (QApplication::focusWidget() == options->Edit_TextoOverlay) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        EXPECT_FALSE(options->ApplicationEvents1ShortCut(&press));
+        EXPECT_EQ(Position(), 30);
+    }
+}
+
+TEST_F(ClipEditor, EscapeLeavesFullScreenThenClosesWithoutSaving)
+{
+    QSignalSpy closed(options.get(), &QDialog::finished);
+    options->BtnMaxFormVideoClick();
+    ASSERT_TRUE(Preview()->DisplayFullScreen());
+    EXPECT_TRUE(Key(Qt::Key_Escape));
+    EXPECT_FALSE(Preview()->DisplayFullScreen());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(Key(Qt::Key_Escape));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(QDir(options->TmpRecFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ClipEditor, AcceptSavesTheClipAndOpensTheExportPanel)
+{
+    options->HG_TablaXY.SetRow(0, {"", "40", "10", "10", "50", "50"});
+    options->BitBtnAceptarOClick();
+    const QString job = options->TmpRecFolder + "Clip_0001.tmp_rec";
+    QStringList record;
+    ASSERT_TRUE(ReadClipJob(job, &record));
+    EXPECT_TRUE(record.value(91).startsWith(";40;10;10;50;50;"));
+    EXPECT_EQ(record.value(ClipLine::InFrame), "20");
+    EXPECT_EQ(options->OptionsMode(), 11);
+    QTreeWidget *tree = options->TV_ExportClips;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+    QTreeWidgetItem *clip = tree->topLevelItem(0)->child(0);
+    EXPECT_EQ(clip->data(0, ItemDataRole).toInt(), 1);
+
+    // Opened again from the panel: saved under the node's own number.
+    tree->setCurrentItem(clip);
+    options->Btn_EditExportClick();
+    ASSERT_EQ(options->OptionsMode(), 10);
+    options->ExportClip_TXT[ClipLine::Text] = "Otro texto";
+    options->BitBtnAceptarOClick();
+    ASSERT_TRUE(ReadClipJob(job, &record));
+    EXPECT_EQ(record.value(ClipLine::Text), "Otro texto");
+    EXPECT_FALSE(QFileInfo::exists(options->TmpRecFolder + "Clip_0002.tmp_rec"));
+}
+
+TEST_F(ClipEditor, AcceptThatCannotSaveKeepsTheEditor)
+{
+    // No user: nothing saved, the editor stays.
+    const QString folder = options->TmpRecFolder;
+    Form2->CurrentUserName.clear();
+    options->BitBtnAceptarOClick();
+    EXPECT_EQ(options->OptionsMode(), 10);
+    EXPECT_FALSE(QFileInfo::exists(folder + "Clip_0001.tmp_rec"));
+    Form2->CurrentUserName = kUser;
+
+    // A pending-clip folder that cannot be made: the user is told.
+    ScriptedMessages messages;
+    QTemporaryDir blocked;
+    QFile file(blocked.filePath("x"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    options->TmpRecFolder = blocked.filePath("x") + "/Tmp_REC/";
+    options->BitBtnAceptarOClick();
+    EXPECT_EQ(options->OptionsMode(), 10);
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].text, LangText[2345]);
+
+    // Every number taken.
+    options->TmpRecFolder = folder;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int n = 1; n <= 9999; ++n) {
+        QFile taken(folder + QStringLiteral("Clip_%1.tmp_rec").arg(n, 4, 10, QChar('0')));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    options->BitBtnAceptarOClick();
+    EXPECT_EQ(options->OptionsMode(), 10);
+    EXPECT_EQ(messages.asked.size(), 2);
+    EXPECT_TRUE(options->ClipRecordFileName.isEmpty());
+}

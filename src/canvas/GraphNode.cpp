@@ -190,6 +190,7 @@ void TGraphNode::SetBackground(const TGraphPicture &picture)
     m_background = picture;
     m_backgroundImage = QImage();
     m_backgroundDecoded = false;
+    m_backgroundPreview = QImage();
     Changed(gcView | gcData);
 }
 

@@ -136,6 +136,8 @@ private:
     GraphRect m_textRect;
     mutable QImage m_backgroundImage;
     mutable bool m_backgroundDecoded = false;
+    // A JPEG background decoded smaller for drawing at a small scale.
+    mutable QImage m_backgroundPreview;
 };
 
 // A node whose outline is a vertex list computed from its bounds.

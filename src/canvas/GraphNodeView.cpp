@@ -4,6 +4,7 @@
 #include "canvas/GraphSurface.h"
 #include "canvas/GraphText.h"
 #include "pictures/EmfReader.h"
+#include "pictures/Pictures.h"
 #include "pictures/WmfReader.h"
 
 #include <QFontMetrics>
@@ -176,6 +177,20 @@ void TGraphNode::DrawBackground(GraphSurface &surface)
 bool TGraphNode::DrawPicture(GraphSurface &surface, const GraphRect &target)
 {
     const QRectF rect(target.Left, target.Top, target.Width(), target.Height());
+    if (m_background.GetKind() == TGraphPicture::Kind::JPEG && surface.IsRaster() && !m_backgroundDecoded) {
+        // Drawn small (a thumbnail), a photograph is decoded only as large as
+        // the pixels it covers: libjpeg scales while it decodes.
+        const QTransform t = surface.Painter().worldTransform();
+        const QSize device(int(std::ceil(rect.width() * std::hypot(t.m11(), t.m12()))),
+                           int(std::ceil(rect.height() * std::hypot(t.m21(), t.m22()))));
+        if (m_backgroundPreview.isNull() || m_backgroundPreview.width() < device.width()
+            || m_backgroundPreview.height() < device.height())
+            m_backgroundPreview = DecodeJpegAtLeast(m_background.FileBytes(), device);
+        if (m_backgroundPreview.isNull())
+            return false;
+        surface.DrawImage(rect, m_backgroundPreview);
+        return true;
+    }
     if (m_background.GetKind() != TGraphPicture::Kind::Metafile) {
         const QImage &image = BackgroundImage();
         if (image.isNull() || image.width() <= 0 || image.height() <= 0)

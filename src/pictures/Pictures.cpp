@@ -73,6 +73,11 @@ bool startsWith(const QByteArray &data, const char *magic, int n)
 
 QImage DecodeJpeg(const QByteArray &data, QString *error)
 {
+    return DecodeJpegAtLeast(data, QSize(), error);
+}
+
+QImage DecodeJpegAtLeast(const QByteArray &data, QSize atLeast, QString *error)
+{
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -97,6 +102,14 @@ QImage DecodeJpeg(const QByteArray &data, QString *error)
         return QImage();
     }
     err.pictureOpen = true;
+    if (atLeast.isValid())
+        for (unsigned denominator : {8u, 4u, 2u})
+            if (cinfo.image_width / denominator >= unsigned(std::max(1, atLeast.width()))
+                && cinfo.image_height / denominator >= unsigned(std::max(1, atLeast.height()))) {
+                cinfo.scale_num = 1;
+                cinfo.scale_denom = denominator;
+                break;
+            }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     jpeg_start_decompress(&cinfo);

@@ -12,6 +12,10 @@
 // reason in *error, when the file cannot be read or decoded.
 QImage ReadPictureFile(const QString &path, QString *error = nullptr);
 QImage DecodeJpeg(const QByteArray &data, QString *error = nullptr);
+// The same picture decoded at 1/2, 1/4 or 1/8 of its size (libjpeg's DCT
+// scaling) when that still covers `atLeast` in both directions: far quicker
+// for a small preview of a large photograph.
+QImage DecodeJpegAtLeast(const QByteArray &data, QSize atLeast, QString *error = nullptr);
 
 // Small pictures shown smaller are smoothed: a picture under 400 pixels wide
 // in a control under 80 pixels wide and narrower than the picture.

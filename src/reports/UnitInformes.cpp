@@ -1,5 +1,6 @@
 #include "reports/UnitInformes.h"
 
+#include "canvas/DiagramView.h"
 #include "platform/FileDialogs.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -173,8 +175,15 @@ void TForm_Informe1::BuildAreas()
     Panel_Info_ModoPresentac->hide();
     Diapo_Disenyo = Panel(Panel_DisenioDiapo, "Diapo_Disenyo");
     Diapo_Disenyo->hide();
-    SG_Diapositiva = new QWidget(Diapo_Disenyo);
+    SG_Diapositiva = new DiagramView(Diapo_Disenyo);
     SG_Diapositiva->setObjectName(QStringLiteral("SG_Diapositiva"));
+    SG_Diapositiva->Graph().SetShowGrid(false);
+    Edit_TextObjeto = new QTextEdit(Panel_DisenioDiapo);
+    Edit_TextObjeto->setObjectName(QStringLiteral("Edit_TextObjeto"));
+    Edit_TextObjeto->hide();
+    Btn_MaxVentana = Button(Panel_DisenioDiapo, "Btn_MaxVentana");
+    Btn_MaxVentana->setProperty("Tag", 0);
+    Btn_MaxVentana->hide();
     SG_Foto = new QWidget(Diapo_Disenyo);
     SG_Foto->setObjectName(QStringLiteral("SG_Foto"));
     SG_Foto->hide();
@@ -207,6 +216,14 @@ void TForm_Informe1::BuildAreas()
     for (QWidget *w : std::initializer_list<QWidget *>{Panel2_EqpoLocal, Panel2_EqpoVisit, Panel2_Competic, Panel_ImageCompetic})
         w->hide();
     Panel_Fecha = Caption(Panel_DatosGenerales, "Panel_Fecha");
+    Panel_Hora = Caption(Panel_DatosGenerales, "Panel_Hora");
+    Image_EqpoPropioRival = Caption(Panel_EqpoPropioRival, "Image_EqpoPropioRival");
+    Image_EqpoLocal = Caption(Panel_EqpoLocal, "Image_EqpoLocal");
+    Image_EqpoVisit = Caption(Panel_EqpoVisit, "Image_EqpoVisit");
+    Image_Competic = Caption(Panel_ImageCompetic, "Image_Competic");
+    // The pictures show once the general-data page lays its blocks out.
+    for (QLabel *image : {Image_EqpoPropioRival, Image_EqpoLocal, Image_EqpoVisit, Image_Competic, Panel_Hora})
+        image->hide();
     Panel_Marcador_L = Caption(Panel_DatosGenerales, "Panel_Marcador_L");
     Panel_Marcador_V = Caption(Panel_DatosGenerales, "Panel_Marcador_V");
     for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V}) {
@@ -281,6 +298,7 @@ void TForm_Informe1::BuildAreas()
                                                        Panel_EqpoVisit, Panel2_EsquemaTV})
         w->installEventFilter(this);
     BuildActions();
+    BuildAutocompleteMenu();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -26,6 +27,10 @@ class TrcTreeView;
 class FileDialog;
 class TVideoEngine;
 class RichTreeNode;
+class DiagramView;
+class TGraphNode;
+class QTextEdit;
+class QMenu;
 
 // The technical-reports window. It lives for the whole run, hidden until a
 // report is opened. The open report is held in the hidden grids, memos and
@@ -103,7 +108,9 @@ public:
     // ---- Header values (general-data page) ----
     QLabel *Label_EqpoLocal, *Label_EqpoVisit, *Label_EqpoPropioRival, *Label_Competic;
     QLabel *Panel_Fecha, *Panel_Marcador_L, *Panel_Marcador_V, *Panel_AutorInformeTecnico;
-    QLabel *Panel_FileInformeTecnico, *Panel_Titulo_Informe;
+    QLabel *Panel_FileInformeTecnico, *Panel_Titulo_Informe, *Panel_Hora;
+    // The general data's pictures: the subject's crest (or player photo), the teams' crests, the competition's icon.
+    QLabel *Image_EqpoPropioRival, *Image_EqpoLocal, *Image_EqpoVisit, *Image_Competic;
 
     // ---- Areas ----
     QFrame *FlatPanel_Informes_Tecnicos, *Panel_IconoLumo;
@@ -123,7 +130,14 @@ public:
     QToolButton *BtnMaxVideo_Clip;
     QFrame *Panel_Info_ModoPresentac, *Diapo_Disenyo, *Panel_VG_Playlist, *Panel_DatosGenerales;
     QFrame *PanelVideoClipInforme;
-    QWidget *SG_Diapositiva, *SG_Foto;
+    DiagramView *SG_Diapositiva;
+    QWidget *SG_Foto;
+    // The selected slide object's text (the comments window inserts into it).
+    QTextEdit *Edit_TextObjeto;
+    // The design panel's maximise button: Tag 1 while the panel is maximised.
+    QToolButton *Btn_MaxVentana;
+    // The report's clip player (built with the clip player).
+    TVideoEngine *VG_Clip_Playlist = nullptr;
     QFrame *Panel_TimeLine, *Panel_Videos_Playlist;
     QLabel *Panel2_VideosInforme, *Panel2_Videos_Playlist;
     QFrame *Panel_ListadoPartidosAnalizados, *Panel_InformeComentarios, *Panel_Info_ClipsVideo_Informe;
@@ -172,6 +186,30 @@ public:
     // The current document as outline values (header, rows in tree order, lists).
     ReportOutlineText CurrentOutline() const;
 
+    // ---- Slides (UnitInformesSlides.cpp) ----
+    // Loads a slide file of the report folder onto the slide canvas, or builds
+    // and stores a new one (modes: -1 view only, 0, 3 cover, 4 section, 5
+    // slide, 6-9 background only, 10 clip cover).
+    void LoadOrCreateSlide(int mode, const QString &name);
+    // Writes the modified slide in slide design (mode 3) to CurrentSlideFile.
+    void SaveCurrentSlide(int mode, const QString &name);
+    // Zoom and size of the slide area for the design panel, or the screen in the show.
+    void FitSlideToPanel();
+    void BuildSectionOrSlideTemplate(int kind, int H, int W);
+    void BuildCoverSlide(int subtype, int H, int W);
+    void BuildClipCoverSlide(int mode, int H, int W);
+    // Rewrites every autocomplete object of the slide from the report's data.
+    void RefreshAutocompleteObjects();
+    QString AutocompleteText(int tag) const;
+    // The "Autocompletar con..." commands: every selected object takes the Tag
+    // and its content (0: "Anular autocompletado", the content stays).
+    void AutocompleteSelection(int tag);
+    // The slide objects' menu; the autocomplete submenu and "Actualizar".
+    QMenu *PopupMenu_Object = nullptr;
+    QPixmap AutocompletePicture(int tag) const;
+    // The screen the window is on (tests set ScreenSize).
+    QSize SlideScreenSize() const;
+
     // ---- Frame, layout and modes (UnitInformesFrame.cpp) ----
     void FormCreate();
     void FormActivate();
@@ -197,9 +235,6 @@ public:
     void FormKeyDown(Qt::KeyboardModifiers shift);
 
     // ---- Later parts: named here, empty until they are built ----
-    void LoadOrCreateSlide(int mode, const QString &name) { Q_UNUSED(mode); Q_UNUSED(name); }
-    void SaveCurrentSlide(int mode, const QString &name) { Q_UNUSED(mode); Q_UNUSED(name); }
-    void FitSlideToPanel() {}
     void HG_DiaposClick() {}
     void ShowItemEditor(int mode) { Q_UNUSED(mode); }
     void ShowReportFileInfo() {}
@@ -221,6 +256,10 @@ protected:
 private:
     void BuildAreas();
     void BuildActions();
+    TGraphNode *SlideBackground();
+    void MakePictureBackground();
+    void BuildAutocompleteMenu();
+    QPixmap GeneralDataPicture(QLabel *image, bool playerPhoto);
     void FormHide();
     void ClearDocument();
     // The outline values into the document (after the file was read whole).

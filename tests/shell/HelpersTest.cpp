@@ -400,6 +400,25 @@ TEST(Pictures, JpegSizeLimitAndTruncation)
     EXPECT_TRUE(error.contains("huge.jpg") && error.contains("MB")) << error.toStdString();
 }
 
+TEST(Pictures, JpegDecodedOnlyAsLargeAsAsked)
+{
+    QImage source(640, 480, QImage::Format_RGB32);
+    source.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "JPG", 90));
+    const struct {
+        QSize atLeast, decoded;
+    } kCases[] = {{{10, 10}, {80, 60}}, {{100, 100}, {160, 120}}, {{300, 200}, {320, 240}},
+                  {{641, 10}, {640, 480}}, {{}, {640, 480}}};
+    for (const auto &c : kCases) {
+        const QImage image = DecodeJpegAtLeast(bytes, c.atLeast);
+        EXPECT_EQ(image.size(), c.decoded) << c.atLeast.width() << "x" << c.atLeast.height();
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)).red() / 10, 20);
+    }
+}
+
 TEST(PictureControls, LoadSmoothAndFit)
 {
     TempProgramFolder home;

@@ -1,0 +1,660 @@
+// The reports window's slides: loading a slide file onto the slide canvas
+// or building and storing a new one from its template, saving it, fitting it
+// to the design panel, and the autocomplete objects filled from the report's
+// general data.
+#include "reports/UnitInformes.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "app/ErrorLog.h"
+#include "canvas/DiagramView.h"
+#include "formats/ColorNames.h"
+#include "platform/RedrawLock.h"
+#include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
+#include "reports/SlideFiles.h"
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <optional>
+
+namespace {
+
+namespace Tag = SlideObjectTag;
+
+// Colours as the slide files store them (blue in the high byte).
+constexpr TColor kSilver = 0xC0C0C0, kGrey = 0x808080, kGreen = 0x008000, kBlue = 0xFF0000;
+
+int FontHeightOfSize(int points)
+{
+    return -((points * 96 + 36) / 72);
+}
+
+TGraphFont ArialFont(int points, TColor colour, bool bold = true)
+{
+    TGraphFont f;
+    f.Name = QStringLiteral("Arial");
+    f.Height = FontHeightOfSize(points);
+    f.Color = colour;
+    if (bold)
+        f.Style = TFontStyles{TFontStyle::fsBold};
+    return f;
+}
+
+const TGraphNodeOptions kMovable{TGraphNodeOption::gnoMovable, TGraphNodeOption::gnoResizable,
+                                 TGraphNodeOption::gnoShowBackground};
+
+// A rectangle of the slide with its look.
+TGraphNode *AddBox(TDiagramGraph &g, int left, int top, int right, int bottom, int tag, TGraphBrush brush,
+                   TGraphPen pen, const QString &text = QString(), std::optional<TGraphFont> font = {})
+{
+    TGraphNode *n = g.InsertNode({left, top, right, bottom});
+    n->BeginUpdate();
+    n->SetTag(tag);
+    n->SetBrush(brush);
+    n->SetPen(pen);
+    n->SetNodeOptions(kMovable);
+    n->SetAlignment(TAlignment::taCenter);
+    if (font)
+        n->SetFont(*font);
+    n->SetText(text);
+    n->EndUpdate();
+    return n;
+}
+
+TGraphPen Pen(TColor colour, int width = 1, bool clear = false)
+{
+    TGraphPen p;
+    p.Color = colour;
+    p.Width = width;
+    p.Style = clear ? TPenStyle::psClear : TPenStyle::psSolid;
+    return p;
+}
+
+TGraphBrush Brush(TColor colour, bool clear = false)
+{
+    return {colour, clear ? TBrushStyle::bsClear : TBrushStyle::bsSolid};
+}
+
+QPixmap PictureOf(const QLabel *label)
+{
+    return label ? label->pixmap() : QPixmap();
+}
+
+TGraphPicture GraphPictureOf(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.toImage().save(&buffer, "BMP");
+    return TGraphPicture(TGraphPicture::Kind::Bitmap, bytes);
+}
+
+// A crest or icon as a slide object's picture: a white clear box, the picture
+// shown, the width following the picture's proportions about the old centre.
+// An empty picture leaves the size as it was.
+void SetObjectPicture(TGraphNode *n, const QPixmap &pixmap)
+{
+    n->BeginUpdate();
+    n->SetBrush(Brush(clWhite, true));
+    n->SetBackground(GraphPictureOf(pixmap));
+    TGraphNodeOptions options = n->NodeOptions();
+    options.Include(TGraphNodeOption::gnoShowBackground);
+    n->SetNodeOptions(options);
+    if (pixmap.width() >= 1 && pixmap.height() >= 1) {
+        const GraphRect r = n->GetBoundsRect();
+        const int width = int(qint64(pixmap.width()) * r.Height() / pixmap.height());
+        const int left = r.Left + r.Width() / 2 - width / 2;
+        n->SetBoundsRect({left, r.Top, left + width, r.Bottom});
+    }
+    n->EndUpdate();
+}
+
+int TextWidth(const QString &text, const TGraphFont &font)
+{
+    QFont f(font.Name);
+    f.setPixelSize(-font.Height);
+    f.setBold(font.Style.Has(TFontStyle::fsBold));
+    return QFontMetrics(f).horizontalAdvance(text);
+}
+
+} // namespace
+
+QSize TForm_Informe1::SlideScreenSize() const
+{
+    if (ScreenSize)
+        return ScreenSize();
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1920, 1080);
+}
+
+void TForm_Informe1::LoadOrCreateSlide(int mode, const QString &name)
+{
+    const int row = HG_Diapos.CurrentRow();
+    const QString ref = HG_Diapos.Cell(dcRef, row);
+    if (ref.isEmpty())
+        return;
+    if (!CurrentReportFolder.endsWith(u'/'))
+        CurrentReportFolder += u'/';
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 20, this);
+    TimelineBusy = true;
+    PanelVideoClipInforme->hide();
+    SG_Diapositiva->hide();
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.BeginUpdate();
+    try {
+        const QString path = CurrentReportFolder + name;
+        if (!name.isEmpty() && QFileInfo::exists(path)) {
+            if (mode == -1) {
+                g.Clear();
+                g.LoadFromFile(path);
+                for (TGraphObject *o : g.Objects()) {
+                    TGraphObjectOptions options = o->Options();
+                    options.Exclude(TGraphObjectOption::goSelectable);
+                    o->SetOptions(options);
+                }
+            } else if (mode == 0) {
+                g.LoadFromFile(path);
+                for (TGraphObject *o : g.Objects()) {
+                    TGraphObjectOptions options = o->Options();
+                    options.Include(TGraphObjectOption::goSelectable);
+                    o->SetOptions(options);
+                }
+                CurrentSlideFile = name;
+            } else if (mode >= 3 && mode <= 10) {
+                g.LoadFromFile(path);
+                g.SetModified(false);
+                CurrentSlideFile = name;
+            }
+            RefreshAutocompleteObjects();
+            for (TGraphObject *o : g.Objects())
+                if (o->Tag() == Tag::ClipMarker) {
+                    o->SetVisible(true);
+                    TGraphPen pen = o->Pen();
+                    pen.Style = TPenStyle::psClear;
+                    o->SetPen(pen);
+                }
+            SetSlideModified(false);
+        } else {
+            CurrentSlideFile.clear();
+            if (mode == -1)
+                g.Clear();
+            bool ok = false;
+            const int number = ref.toInt(&ok);
+            if (!ok)
+                throw std::runtime_error("reference is not a number");
+            if (mode >= 3 && mode <= 10 && number >= 0) {
+                const QString file = mode == 3 ? kCoverSlide : NextFreeSlideName(CurrentReportFolder);
+                HG_Diapos.SetCell(dcFile, row, file);
+                const QSize size = NewSlideSize(CurrentReportFolder, SlideScreenSize().width());
+                const int W = size.width(), H = size.height();
+                g.Clear();
+                TGraphNode *page = g.InsertNode({0, 0, W, H});
+                page->BeginUpdate();
+                page->SetTag(Tag::Background);
+                page->SetBrush(Brush(mode == 10 ? clBlack : clWhite));
+                page->SetPen(Pen(kBlue, 1, true));
+                page->SetNodeOptions({});
+                page->SetOptions(mode == 10 ? TGraphObjectOptions{} : TGraphObjectOptions{TGraphObjectOption::goSelectable});
+                page->EndUpdate();
+                page->SendToBack();
+                page->SetVisible(true);
+                if (mode == 3)
+                    BuildCoverSlide(ReportSubtype, H, W);
+                else if (mode == 4 || mode == 5)
+                    BuildSectionOrSlideTemplate(mode, H, W);
+                else if (mode == 10)
+                    BuildClipCoverSlide(mode, H, W);
+                if (!file.isEmpty()) {
+                    g.SaveToFile(CurrentReportFolder + file);
+                    CurrentSlideFile = file;
+                    g.LoadFromFile(CurrentReportFolder + file);
+                }
+                FitSlideToPanel();
+                SetOutlineModified(true);
+            }
+        }
+    } catch (const std::exception &) {
+        CurrentSlideFile.clear();
+        WriteLog(QStringLiteral("Exception: CARG3747 "));
+    }
+    g.EndUpdate();
+    SG_Diapositiva->show();
+    lock.reset();
+    SG_Diapositiva->update();
+    Edit_TextObjeto->clear();
+    TimelineBusy = false;
+    if (CurrentSlideFile == kCoverSlide) {
+        SetSlideModified(true);
+        SaveCurrentSlide(3, kCoverSlide);
+    }
+}
+
+void TForm_Informe1::SaveCurrentSlide(int mode, const QString &name)
+{
+    if (name.isEmpty() || ShowRunning)
+        return;
+    if (!SlideModified() || CurrentSlideFile.isEmpty() || mode != 3)
+        return;
+    try {
+        TDiagramGraph &g = SG_Diapositiva->Graph();
+        for (TGraphObject *o : g.Objects())
+            if (o->Tag() < 0 && !o->Options().Has(TGraphObjectOption::goSelectable))
+                o->SetVisible(false);
+        g.SaveToFile(CurrentReportFolder + CurrentSlideFile);
+        SG_Diapositiva->update();
+        SetSlideModified(false);
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: GUAR3394 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TForm_Informe1::FitSlideToPanel()
+{
+    if (!SG_Diapositiva || !SG_Diapositiva->parentWidget() || Panel_DatosGenerales->isVisible())
+        return;
+    try {
+        const QSize screen = SlideScreenSize();
+        SlideFitInput in;
+        in.screen = screen;
+        in.show = ShowRunning;
+        const bool full = ShowRunning || Btn_MaxVentana->property("Tag").toInt() != 0;
+        const int margin = 20; // twice the clip buttons' left offset as laid out
+        in.available = full ? screen
+                            : QSize(Panel_DisenioDiapo->width() - 20,
+                                    Panel_DisenioDiapo->height() - (PanelBotonesDiapo->y() + PanelBotonesDiapo->height())
+                                        - Panel2_DisenioDiapo->height() - margin);
+        in.page = SlidePageExtent(SG_Diapositiva->Graph());
+        in.panelWidth = Panel_DisenioDiapo->width();
+        in.panelHeight = Panel_DisenioDiapo->height();
+        in.toolBarBottom = PanelBotonesDiapo->y() + PanelBotonesDiapo->height();
+        in.headerHeight = Panel2_DisenioDiapo->height();
+        if (Panel_FormatoDlg->isVisible() && Panel_FormatoDlg->height() > PanelBotonesDiapo->height())
+            in.formatRoom = Panel_FormatoDlg->x() - Panel_DisenioDiapo->x();
+        const SlideFit fit = ComputeSlideFit(in);
+        SG_Diapositiva->Graph().SetZoom(fit.zoom);
+        Diapo_Disenyo->setGeometry(fit.area);
+        SG_Diapositiva->setGeometry(Diapo_Disenyo->rect());
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: CALC4454 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+TGraphNode *TForm_Informe1::SlideBackground()
+{
+    for (TGraphObject *o : SG_Diapositiva->Graph().Objects())
+        if (o->Tag() == Tag::Background)
+            if (auto *n = dynamic_cast<TGraphNode *>(o))
+                return n;
+    return nullptr;
+}
+
+void TForm_Informe1::MakePictureBackground()
+{
+    TGraphNode *page = SlideBackground();
+    if (!page)
+        return;
+    page->BeginUpdate();
+    page->SetBrush(Brush(clWhite));
+    page->SetPen(Pen(kBlue, 1, true));
+    page->SetNodeOptions(TGraphNodeOptions{TGraphNodeOption::gnoShowBackground});
+    page->SetBackground(GraphPictureOf(Form_Datos ? PictureOf(Form_Datos->Fondo_Diapo1) : QPixmap()));
+    page->EndUpdate();
+    page->SendToBack();
+}
+
+void TForm_Informe1::BuildSectionOrSlideTemplate(int kind, int H, int W)
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    if (kind == 4) {
+        MakePictureBackground();
+        AddBox(g, W * 20 / 100, H * 40 / 100, W - W * 20 / 100, H - H * 45 / 100, Tag::SectionTitle, Brush(kSilver),
+               Pen(kGrey), QStringLiteral("NUEVA SECCIÓN"), ArialFont(36, kGrey));
+    } else {
+        AddBox(g, W * 25 / 100, H * 5 / 100, W - W * 25 / 100, H * 15 / 100, Tag::SlideTitle, Brush(kSilver), Pen(kGrey),
+               QStringLiteral("Nueva Diapositiva"), ArialFont(22, kGrey));
+    }
+}
+
+QPixmap TForm_Informe1::GeneralDataPicture(QLabel *image, bool playerPhoto)
+{
+    // An empty picture of the general data first takes its default.
+    if (PictureOf(image).isNull() && Form_Datos) {
+        const QLabel *fallback = image == Image_Competic ? Form_Datos->ImageCompetic_X_Defecto
+                                 : playerPhoto           ? Form_Datos->ImageJugador_X_Defecto
+                                                         : Form_Datos->ImageEscudo_X_Defecto;
+        if (!PictureOf(fallback).isNull())
+            image->setPixmap(PictureOf(fallback));
+    }
+    return PictureOf(image);
+}
+
+void TForm_Informe1::BuildCoverSlide(int subtype, int H, int W)
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.BeginUpdate();
+    MakePictureBackground();
+    const int L = W * 35 / 100, M = L / 2, C = W / 2, X = C - M;
+    int B = 0;
+    // A crest or icon centred on `centre`, its pen solid only while the picture is empty.
+    auto crest = [&](int tag, QLabel *image, int top, int height, int centre, int penWidth, TColor penColour,
+                     const QString &hint, bool playerPhoto = false) {
+        const QPixmap picture = GeneralDataPicture(image, playerPhoto);
+        const bool empty = picture.width() < 1 || picture.height() < 1;
+        const int width = empty ? height : int(qint64(picture.width()) * height / picture.height());
+        TGraphNode *n = AddBox(g, centre - width / 2, top, centre - width / 2 + width, top + height, tag, Brush(clWhite),
+                               Pen(penColour, penWidth, !empty));
+        n->SetBackground(GraphPictureOf(picture));
+        n->SetHint(hint);
+        return n;
+    };
+    if (subtype == 1 || subtype == 4) {
+        const bool player = subtype == 4;
+        const QPixmap subject = GeneralDataPicture(Image_EqpoPropioRival, player);
+        if (!subject.isNull()) {
+            TGraphNode *n = crest(Tag::RivalTeamCrest, Image_EqpoPropioRival, H * 6 / 100, H * 65 / 100, C, 2,
+                                  player ? clBlack : kGrey, Label_EqpoPropioRival->text(), player);
+            if (player) {
+                TGraphPen pen = n->Pen();
+                pen.Style = TPenStyle::psSolid;
+                n->SetPen(pen);
+            }
+            B = n->GetBoundsRect().Bottom;
+        }
+        const TColor colour = player ? kGreen : clBlack;
+        TGraphFont nameFont = ArialFont(H / 20, clWhite);
+        const QString name = Label_EqpoPropioRival->text();
+        int left = X, width = L;
+        const int text = TextWidth(name, nameFont);
+        if (text > width - 30) {
+            width = text + 30;
+            left = C - width / 2;
+            if (width > W - 4) {
+                width = W - 10;
+                left = C - width / 2;
+                nameFont.Height = FontHeightOfSize(H / 20 - 2);
+            }
+        }
+        TGraphNode *n = AddBox(g, left, B + H * 2 / 100, left + width, B + H * 2 / 100 + H * 12 / 100, Tag::RivalTeamName,
+                               Brush(colour), Pen(colour), name, nameFont);
+        B = n->GetBoundsRect().Bottom;
+        AddBox(g, X, B, X + L, B + H * 12 / 100, Tag::Ordinary, Brush(kSilver, true), Pen(kGrey, 2, true),
+               QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), ArialFont(H / 22, colour));
+    } else if (subtype == 2 || subtype == 5) {
+        const int U = W / 4, V = W * 3 / 4, N = W * 45 / 100;
+        const TGraphFont nameFont = ArialFont(H / 30, clWhite);
+        AddBox(g, U - N / 2, H * 12 / 100, U - N / 2 + N, H * 10 / 100 + H * 12 / 100, Tag::HomeTeamName, Brush(clBlack),
+               Pen(clBlack), Label_EqpoLocal->text(), nameFont);
+        TGraphNode *away = AddBox(g, V - N / 2, H * 12 / 100, V - N / 2 + N, H * 10 / 100 + H * 12 / 100,
+                                  Tag::AwayTeamName, Brush(clBlack), Pen(clBlack), Label_EqpoVisit->text(), nameFont);
+        B = away->GetBoundsRect().Bottom;
+        crest(Tag::HomeTeamCrest, Image_EqpoLocal, B + H * 6 / 100, H * 45 / 100, U, 1, kGrey, Label_EqpoLocal->text());
+        TGraphNode *awayCrest =
+            crest(Tag::AwayTeamCrest, Image_EqpoVisit, B + H * 6 / 100, H * 45 / 100, V, 1, kGrey, Label_EqpoVisit->text());
+        awayCrest->SetVisible(true);
+        B = awayCrest->GetBoundsRect().Bottom;
+        TGraphNode *icon = crest(Tag::CompetitionIcon, Image_Competic, B - H * 20 / 100, H * 20 / 100, C, 1, kGrey,
+                                 Label_Competic->text());
+        TGraphPen iconPen = icon->Pen();
+        iconPen.Style = TPenStyle::psSolid;
+        icon->SetPen(iconPen);
+        if (subtype == 5)
+            AddBox(g, W * 40 / 100, H * 30 / 100, W - W * 40 / 100, H * 50 / 100, Tag::MatchScore, Brush(clBlack),
+                   Pen(clBlack, 1, true), Panel_Marcador_L->text() + QStringLiteral(" : ") + Panel_Marcador_V->text(),
+                   ArialFont(H / 12, clWhite));
+        TGraphNode *date = AddBox(g, X, B, X + L, B + H * 12 / 100, Tag::MatchDate, Brush(clWhite, true),
+                                  Pen(clWhite, 1, true), Panel_Fecha->text(), ArialFont(H / 20, clBlack));
+        B = date->GetBoundsRect().Bottom;
+        const int tw = W * 20 / 100;
+        AddBox(g, C - tw / 2, B - H * 4 / 100, C - tw / 2 + tw, B - H * 4 / 100 + H * 10 / 100, Tag::MatchTime,
+               Brush(clWhite, true), Pen(clWhite, 1, true), Panel_Hora->text(), ArialFont(H / 30, kGrey));
+    } else if (subtype == 3) {
+        const int S = W * 8 / 100, G = W * 10 / 100;
+        TGraphNode *own = crest(Tag::OwnTeamCrest, Image_EqpoPropioRival, H * 6 / 100, H * 55 / 100, C, 2, kGrey,
+                                Label_EqpoPropioRival->text());
+        B = own->GetBoundsRect().Bottom;
+        const int R = B + H * 6 / 100;
+        TGraphNode *icon = crest(Tag::CompetitionIcon, Image_Competic, R, H * 12 / 100, C, 1, kGrey, Label_Competic->text());
+        TGraphPen iconPen = icon->Pen();
+        iconPen.Style = TPenStyle::psSolid;
+        icon->SetPen(iconPen);
+        const GraphRect ir = icon->GetBoundsRect();
+        B = ir.Bottom;
+        const int IL = ir.Left, IR = ir.Right;
+        const TGraphFont scoreFont = ArialFont(H / 20, clWhite);
+        AddBox(g, IL - S, R, IL, ir.Bottom, Tag::HomeScore, Brush(kGrey), Pen(kGrey), Panel_Marcador_L->text(), scoreFont);
+        AddBox(g, IR, R, IR + S, ir.Bottom, Tag::AwayScore, Brush(kGrey), Pen(kGrey), Panel_Marcador_V->text(), scoreFont);
+        AddBox(g, IL - S, B - H / 100, IR + S, B - H / 100 + H * 10 / 100, Tag::MatchDate, Brush(clBlack, true),
+               Pen(clBlack, 1, true), Panel_Fecha->text(), ArialFont(H / 30, kGrey));
+        const TGraphFont teamFont = ArialFont(H / 30, clBlack);
+        auto side = [&](int crestTag, int nameTag, QLabel *image, QLabel *name, bool home) {
+            TGraphNode *c = crest(crestTag, image, R - H * 2 / 100, H * 18 / 100, 0, 1, kGrey, name->text());
+            GraphRect r = c->GetBoundsRect();
+            const int width = r.Width();
+            r.Left = home ? IL - G - width : IR + G;
+            r.Right = r.Left + width;
+            c->SetBoundsRect(r);
+            TGraphPen pen = c->Pen();
+            pen.Style = TPenStyle::psClear;
+            c->SetPen(pen);
+            const int centre = r.Left + width / 2;
+            AddBox(g, centre - M, r.Bottom, centre + M, r.Bottom + H * 12 / 100, nameTag, Brush(clBlack, true),
+                   Pen(clBlack, 1, true), name->text(), teamFont);
+        };
+        side(Tag::HomeTeamCrest, Tag::HomeTeamName, Image_EqpoLocal, Label_EqpoLocal, true);
+        side(Tag::AwayTeamCrest, Tag::AwayTeamName, Image_EqpoVisit, Label_EqpoVisit, false);
+    }
+    g.EndUpdate();
+}
+
+void TForm_Informe1::BuildClipCoverSlide(int mode, int H, int W)
+{
+    Q_UNUSED(mode);
+    const int row = HG_Clips_Diapo.CurrentRow();
+    TVideoEngine *player = !HG_Clips_Diapo.Cell(ccArchivoLumos, row).isEmpty() ? (Form_Lumo ? Form_Lumo->CurrentPlayer : nullptr)
+                                                                               : VG_Clip_Playlist;
+    if (!player || player->VideoWidth() < 1 || player->VideoHeight() < 1)
+        return;
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.BeginUpdate();
+    const int width = int(RoundHalfEven(double(player->VideoWidth()) * (H + 1) / player->VideoHeight())) + 1;
+    const int left = W / 2 - width / 2;
+    TGraphNode *video = AddBox(g, left, 0, left + width, H + 1, Tag::VideoPlaceholder, Brush(clBlack), Pen(clBlack, 1, true));
+    video->SetNodeOptions(TGraphNodeOptions{TGraphNodeOption::gnoShowBackground});
+    video->SetOptions(TGraphObjectOptions{TGraphObjectOption::goShowCaption});
+    video->SetVisible(true);
+    const RichTreeNode *selected = TV_Esquema->Selected();
+    AddBox(g, W * 10 / 100, H * 80 / 100, W - W * 10 / 100, H * 80 / 100 + 85, Tag::SlideTitle, Brush(clBlack),
+           Pen(clBlack, 1, true), selected ? selected->Text() : QString(), ArialFont(32, clWhite));
+    g.EndUpdate();
+}
+
+QString TForm_Informe1::AutocompleteText(int tag) const
+{
+    switch (tag) {
+    case Tag::OwnTeamName:
+        return Form2 ? Form2->Label_EQUIPO1->text() : QString();
+    case Tag::RivalTeamName: return Label_EqpoPropioRival->text();
+    case Tag::HomeTeamName: return Label_EqpoLocal->text();
+    case Tag::AwayTeamName: return Label_EqpoVisit->text();
+    case Tag::CompetitionName: return Label_Competic->text();
+    case Tag::MatchDate: return Panel_Fecha->text();
+    case Tag::MatchTime: return Panel_Hora->text();
+    case Tag::HomeScore: return Panel_Marcador_L->text();
+    case Tag::AwayScore: return Panel_Marcador_V->text();
+    case Tag::MatchScore: return Panel_Marcador_L->text() + u':' + Panel_Marcador_V->text();
+    default: return {};
+    }
+}
+
+QPixmap TForm_Informe1::AutocompletePicture(int tag) const
+{
+    const QString own = Form2 ? Form2->Label_EQUIPO1->text() : QString();
+    switch (tag) {
+    case Tag::OwnTeamCrest:
+        return Form2 ? PictureOf(Form2->findChild<QLabel *>(QStringLiteral("ImageEscudoEquipo"))) : QPixmap();
+    case Tag::RivalTeamCrest:
+        if (ReportSubtype == 1)
+            return PictureOf(Image_EqpoPropioRival);
+        if (ReportSubtype == 2 && !own.isEmpty() && (Label_EqpoLocal->text() == own || Label_EqpoVisit->text() == own))
+            return PictureOf(Label_EqpoLocal->text() == own ? Image_EqpoVisit : Image_EqpoLocal);
+        return Form_Datos ? PictureOf(Form_Datos->ImageEscudo_X_Defecto) : QPixmap();
+    case Tag::HomeTeamCrest: return PictureOf(Image_EqpoLocal);
+    case Tag::AwayTeamCrest: return PictureOf(Image_EqpoVisit);
+    case Tag::CompetitionIcon: return PictureOf(Image_Competic);
+    default: return {};
+    }
+}
+
+void TForm_Informe1::RefreshAutocompleteObjects()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    const RichTreeNode *selected = TV_Esquema->Selected();
+    for (TGraphObject *o : g.Objects()) {
+        const int tag = o->Tag();
+        switch (tag) {
+        case Tag::OwnTeamName: case Tag::RivalTeamName: case Tag::HomeTeamName: case Tag::AwayTeamName:
+        case Tag::CompetitionName: case Tag::MatchDate: case Tag::MatchTime: case Tag::HomeScore: case Tag::AwayScore:
+        case Tag::MatchScore:
+            o->SetText(AutocompleteText(tag));
+            break;
+        case Tag::OwnTeamCrest: case Tag::RivalTeamCrest: case Tag::HomeTeamCrest: case Tag::AwayTeamCrest:
+        case Tag::CompetitionIcon:
+            if (auto *n = dynamic_cast<TGraphNode *>(o))
+                SetObjectPicture(n, AutocompletePicture(tag));
+            break;
+        case Tag::SectionTitle:
+            if (selected) {
+                const RichTreeNode *n = selected;
+                while (n->Parent())
+                    n = n->Parent();
+                o->SetText(n->Text());
+            }
+            break;
+        case Tag::SlideTitle:
+            if (selected && selected->Level() == 1)
+                o->SetText(selected->Text());
+            else if (selected && selected->Level() == 2)
+                o->SetText(selected->Parent()->Text());
+            break;
+        default:
+            break;
+        }
+    }
+    SG_Diapositiva->update();
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::BuildAutocompleteMenu()
+{
+    PopupMenu_Object = new QMenu(this);
+    PopupMenu_Object->setObjectName(QStringLiteral("PopupMenu_Object"));
+    QMenu *fill = PopupMenu_Object->addMenu(QStringLiteral("Autocompletar con..."));
+    fill->setObjectName(QStringLiteral("Autocompletarcon1"));
+    auto item = [this](QMenu *menu, const char *name, const QString &text, int tag) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, tag] { AutocompleteSelection(tag); });
+    };
+    // "Alineación" of each team has no command.
+    auto team = [&](const QString &title, const char *nameItem, int nameTag, const char *crestItem, int crestTag,
+                    const char *scoreItem = nullptr, int scoreTag = 0) {
+        QMenu *menu = fill->addMenu(title);
+        item(menu, nameItem, QStringLiteral("Nombre"), nameTag);
+        item(menu, crestItem, QStringLiteral("Escudo"), crestTag);
+        if (scoreItem)
+            item(menu, scoreItem, QStringLiteral("Marcador"), scoreTag);
+        menu->addAction(QStringLiteral("Alineación"));
+    };
+    team(QStringLiteral("Equipo Propio"), "NameEqpoPropio", Tag::OwnTeamName, "ImageEqpoPropio", Tag::OwnTeamCrest);
+    team(QStringLiteral("Equipo Rival"), "NameEqpoRival", Tag::RivalTeamName, "ImageEqpoRival", Tag::RivalTeamCrest);
+    team(QStringLiteral("Equipo Local"), "NameEqpoLocal", Tag::HomeTeamName, "ImageEqpoLocal", Tag::HomeTeamCrest,
+         "Marcador_ELocal", Tag::HomeScore);
+    team(QStringLiteral("Equipo Visitante"), "NameEqpoVisit", Tag::AwayTeamName, "ImageEqpoVisit", Tag::AwayTeamCrest,
+         "Marcador_EVisit", Tag::AwayScore);
+    QMenu *competition = fill->addMenu(QStringLiteral("Competición"));
+    item(competition, "NombreCompetic", QStringLiteral("Nombre"), Tag::CompetitionName);
+    item(competition, "IconoCompetic", QStringLiteral("Icono"), Tag::CompetitionIcon);
+    item(competition, "FechaCompetic", QStringLiteral("Fecha"), Tag::MatchDate);
+    item(competition, "HoraCompetic", QStringLiteral("Hora"), Tag::MatchTime);
+    item(fill, "Marcadorpartido1", QStringLiteral("Marcador partido"), Tag::MatchScore);
+    item(fill, "TituloSeccion1", QStringLiteral("Título de Sección"), Tag::SectionTitle);
+    item(fill, "TitulodeDiapositiva1", QStringLiteral("Título de Diapositiva"), Tag::SlideTitle);
+    fill->addSeparator();
+    item(fill, "AnularAutocompletado", QStringLiteral("Anular autocompletado"), Tag::Ordinary);
+    QAction *refresh = PopupMenu_Object->addAction(QStringLiteral("Actualizar"));
+    refresh->setObjectName(QStringLiteral("Actualizarautocompletado1"));
+    connect(refresh, &QAction::triggered, this, &TForm_Informe1::RefreshAutocompleteObjects);
+    SG_Diapositiva->SetObjectPopupMenu(PopupMenu_Object);
+}
+
+void TForm_Informe1::AutocompleteSelection(int tag)
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    if (tag == Tag::Ordinary) {
+        for (TGraphObject *o : g.SelectedObjects())
+            o->SetTag(0);
+        g.SetMarkerColor(clBlack);
+        return;
+    }
+    const RichTreeNode *selected = TV_Esquema->Selected();
+    if ((tag == Tag::SectionTitle || tag == Tag::SlideTitle) && !selected)
+        return;
+    const QString own = Form2 ? Form2->Label_EQUIPO1->text() : QString();
+    QString text;
+    if (tag == Tag::RivalTeamName) {
+        // The rival's name: the subject of a rival report, the side of a game
+        // plan that is not the own team; nothing for other reports.
+        if (ReportSubtype == 1)
+            text = Label_EqpoPropioRival->text();
+        else if (ReportSubtype == 2 && !own.isEmpty() && Label_EqpoLocal->text() == own)
+            text = Label_EqpoVisit->text();
+        else if (ReportSubtype == 2 && !own.isEmpty() && Label_EqpoVisit->text() == own)
+            text = Label_EqpoLocal->text();
+        else
+            return;
+    } else if (tag == Tag::SectionTitle || tag == Tag::SlideTitle) {
+        const RichTreeNode *n = selected;
+        if (tag == Tag::SectionTitle)
+            while (n->Parent())
+                n = n->Parent();
+        else if (n->Level() == 2)
+            n = n->Parent();
+        text = n->Text();
+    } else {
+        text = AutocompleteText(tag);
+    }
+    const bool picture = tag == Tag::OwnTeamCrest || tag == Tag::RivalTeamCrest || tag == Tag::HomeTeamCrest
+                         || tag == Tag::AwayTeamCrest || tag == Tag::CompetitionIcon;
+    for (TGraphObject *o : g.SelectedObjects()) {
+        o->SetTag(tag);
+        if (picture) {
+            if (auto *n = dynamic_cast<TGraphNode *>(o))
+                SetObjectPicture(n, AutocompletePicture(tag));
+            o->SetText(QString());
+        } else {
+            o->SetText(text);
+        }
+    }
+    if (!picture)
+        Edit_TextObjeto->setPlainText(text);
+    g.SetMarkerColor(0x0000FF); // red
+    SetSlideModified(true);
+}

@@ -6,6 +6,7 @@
 #include "teams/UserOptions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 bool IsReservedProfileName(const QString &name)
@@ -49,6 +50,15 @@ bool DeleteFolderTreeInside(const QString &folder, const QString &container, QSt
     if (!LiesInsideFolder(folder, container)) {
         if (error)
             *error = folder + QStringLiteral(": not inside ") + container;
+        return false;
+    }
+    // A link inside the container goes, never what it points to.
+    const QFileInfo info(QDir::cleanPath(folder));
+    if (info.isSymLink()) {
+        if (QFile::remove(info.absoluteFilePath()))
+            return true;
+        if (error)
+            *error = folder + QStringLiteral(": the link could not be deleted");
         return false;
     }
     if (!QDir(folder).removeRecursively()) {

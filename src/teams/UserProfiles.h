@@ -26,7 +26,9 @@ ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &
 // reason otherwise.
 bool DeleteUserProfileFolder(const QString &dataRoot, const QString &name, QString *error = nullptr);
 
-// Deletes a folder tree only when it lies inside `container`.
+// Deletes a folder tree only when it lies inside `container` (a link
+// pointing out of it counts as outside). A folder that is itself a link is
+// removed as a link; links below it are removed, never followed.
 bool DeleteFolderTreeInside(const QString &folder, const QString &container, QString *error = nullptr);
 
 // The folders every team-season holds, created when missing: "Match_DataBase",

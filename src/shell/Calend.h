@@ -114,6 +114,9 @@ public:
     QToolButton *BtnExpandir_Calendario;
     QFrame *PanelCalendario;
     QLabel *Panel_Titulo_Temp;
+    // Hidden "dd/mm/yyyy" holders: the open season's start and end, and the
+    // first day the calendar shows ("01/09/1900" until a season sets it).
+    QLabel *Label_INI, *Label_FIN, *Label_CalStart;
     QToolButton *BtnBuscarForm2;
     QToolButton *Btn_Mas;
     QFrame *Panel_InfoRapida_Competic;

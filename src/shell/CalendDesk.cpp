@@ -261,6 +261,14 @@ void TForm2::BuildDesk()
     Panel_Titulo_Temp->setObjectName(QStringLiteral("Panel_Titulo_Temp"));
     Panel_Titulo_Temp->setAlignment(Qt::AlignCenter);
     Panel_Titulo_Temp->setStyleSheet(QStringLiteral("background:#e9e9e9; color:#404040; font-weight:bold;"));
+    // Hidden holders of the open season's start and end and of the first day the calendar shows.
+    for (QLabel **holder : {&Label_INI, &Label_FIN, &Label_CalStart}) {
+        *holder = new QLabel(PanelCalendario);
+        (*holder)->hide();
+    }
+    Label_INI->setObjectName(QStringLiteral("Label_INI"));
+    Label_FIN->setObjectName(QStringLiteral("Label_FIN"));
+    Label_CalStart->setObjectName(QStringLiteral("Label_CalStart"));
     PanelInformes = makePanel(PanelEscritorio, "PanelInformes", deskPanel);
     PanelInformes->hide();
     Panel_Notas = makePanel(PanelEscritorio, "Panel_Notas", deskPanel);

@@ -170,7 +170,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     FCB_EVisitante = Make<QComboBox>(MiniPanel_EquipoVisitante, "FCB_EVisitante");
     FCB_EVisitante->setEditable(true);
     PanelObservaciones = MakePanel(PanelDatosRegistro, "PanelObservaciones");
-    MemoObservaciones = Make<QPlainTextEdit>(PanelObservaciones, "MemoObservaciones");
+    MemoGrupoSujetos = Make<QPlainTextEdit>(PanelObservaciones, "MemoGrupoSujetos");
     Img_EscudoEA = Make<QLabel>(PanelDatosRegistro, "Img_EscudoEA");
     Img_EscudoEB = Make<QLabel>(PanelDatosRegistro, "Img_EscudoEB");
     for (QLabel *crest : {Img_EscudoEA, Img_EscudoEB}) {
@@ -206,6 +206,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     TreeView_Plantilla = Make<QTreeWidget>(PanelDatosRegistro, "TreeView_Plantilla");
     TreeView_Plantilla->hide();
     Panel_Menu_Equipo = MakePanel(this, "Panel_Menu_Equipo");
+    CreateTeamPageControls();
     // Captions of the pages whose fields come with their own editors: the
     // language's text, or the fixed caption the link page keeps.
     const struct { QFrame *panel; int text; const char *fixed; } captions[] = {
@@ -293,16 +294,13 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(Btn_EquipoPropio, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoPropioClick);
     connect(Btn_EquiposRivales, &QPushButton::clicked, this, &TFormSujetos::Btn_EquiposRivalesClick);
     connect(Btn_CrearLumo_desdeCompetic, &QPushButton::clicked, this, [] { ShowFeatureUnavailable(); });
-    // What later work builds says so until then: help, deleting team-seasons,
-    // competitions and rivals, and the own-team and rival values.
+    // What later work builds says so until then: help and the own-team and rival values.
     SayUnavailableWhenUsed(BitBtnAyudaS);
-    SayUnavailableWhenUsed(Btn_MenosCompetic);
+    connect(Btn_MenosCompetic, &QToolButton::clicked, this, &TFormSujetos::Btn_MenosCompeticClick);
     const auto teamPages = [this] { return Mode() == 2 || Mode() == 3; };
     for (QWidget *value : {static_cast<QWidget *>(MiniPanel_LogoEquipo), static_cast<QWidget *>(MiniPanel_TempColor),
                            static_cast<QWidget *>(MiniPanel_NCorto), static_cast<QWidget *>(MiniPanel_Pais),
-                           static_cast<QWidget *>(Panel_CampoJuego), static_cast<QWidget *>(Label_Inicio0),
-                           static_cast<QWidget *>(Label_Inicio1), static_cast<QWidget *>(Label_Final0),
-                           static_cast<QWidget *>(Label_Final1), MemoObservaciones->viewport(),
+                           static_cast<QWidget *>(Panel_CampoJuego), MemoGrupoSujetos->viewport(),
                            static_cast<QWidget *>(Edit_URL)})
         SayUnavailableWhenUsed(value, teamPages);
 
@@ -379,6 +377,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         if (QWidget *w = findChild<QWidget *>(name))
             w->setVisible(shown.contains(name));
     Panel_Botones_FormSujetos->hide();
+    HideDatePicker();
     BtnNuevoEquipoTemp->hide();
     BitBtnAceptarS->show();
     BitBtnAceptarS->setEnabled(true);
@@ -403,7 +402,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
     FCB_ELocal->setVisible(mode == 0);
     MiniPanel2_Equipo->setText(mode == 0 ? QStringLiteral("          Competición") : LangText[9030]);
     // Typing on the own-team and rival pages would be lost until they are built.
-    MemoObservaciones->setReadOnly(mode == 2 || mode == 3);
+    MemoGrupoSujetos->setReadOnly(mode == 2 || mode == 3);
     Edit_URL->setReadOnly(mode == 3);
     FCB_Equipo->setEditable(false);
 
@@ -443,7 +442,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         FCB_ELocal->setGeometry(6, 26, 288, 24);
         FCB_EVisitante->setGeometry(6, 26, 288, 24);
         Edit_Resultado->setGeometry(6, 26, 88, 24);
-        MemoObservaciones->setGeometry(6, 24, 398, 70);
+        MemoGrupoSujetos->setGeometry(6, 24, 398, 70);
         if (Form_Datos) {
             FillCompetitionList(nullptr, FCB_Equipo);
             FillRivalLists(false, true, true, nullptr, FCB_ELocal, FCB_EVisitante);
@@ -522,7 +521,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         MiniPanel_Pais->setGeometry(x + 100, 60, 240, 40);
         PanelObservaciones->setGeometry(x, 110, 200, 100);
         Panel_CampoJuego->setGeometry(x + 210, 110, 200, 100);
-        MemoObservaciones->setGeometry(6, 24, 188, 70);
+        MemoGrupoSujetos->setGeometry(6, 24, 188, 70);
         if (mode == 2) {
             MiniPanel_Temporada->setGeometry(x + 350, 10, 220, 90);
             MiniPanel2_Temporada->setText(Form2 ? LangText[9086] : QString());
@@ -760,6 +759,8 @@ void TFormSujetos::hideEvent(QHideEvent *e)
 
 bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 {
+    if (TeamPageEvent(watched, e))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -3,18 +3,21 @@
 #include "shell/UnitTransparent.h"
 #include "teams/TeamSeasonText.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QStringList>
 
 #include <optional>
 
 class ClickLabel;
+class QCalendarWidget;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
@@ -53,6 +56,14 @@ public:
     void Edit_Nuevo_TempEquipoChange();
     void BtnNuevoEquipoTempClick();
     void Btn_PanelGrabacionClick();
+    // The list panel's minus button: the chosen team-season (sign-in), the
+    // selected competition type (fixture and own-team pages) or the
+    // selected rival's folder (rival page).
+    void Btn_MenosCompeticClick();
+    // Season dates on the own-team page: `which` 1 start, 2 end.
+    void SeasonDateClick(int which);
+    void CalendarIniFinClick(QDate day);
+    void HideDatePicker();
     void Btn_EquipoPropioClick();
     void Btn_EquiposRivalesClick();
     // Puts the squad tree's order of `team` back into HG_Jug_FormSuj (own
@@ -91,6 +102,7 @@ public:
     QComboBox *FCB_Temporada;
     QLineEdit *Edit_Nuevo_TempEquipo;
     QLabel *Label_Inicio0, *Label_Inicio1, *Label_Final0, *Label_Final1; // season dates
+    QCalendarWidget *CalendarIniFin; // picks a season date (Label_Inicio0's Tag: 1 start, 2 end)
     QLabel *ImgEscudoEquipoTemp;
     QFrame *MiniPanel_EquipoLocal; // key panel at sign-in, home team of a fixture
     QLabel *Label_CA;
@@ -107,7 +119,7 @@ public:
     QLineEdit *Edit_Resultado;
     QComboBox *FCB_ELocal, *FCB_EVisitante;
     QFrame *PanelObservaciones;
-    QPlainTextEdit *MemoObservaciones;
+    QPlainTextEdit *MemoGrupoSujetos;
     QLabel *Img_EscudoEA, *Img_EscudoEB;
     QPushButton *Btn_CrearLumo_desdeCompetic, *Btn_InformesTecnicos;
     QPushButton *Btn_Informe_Rival0, *Btn_Informe_PlanJuego0, *Btn_Informe_Equipo0;
@@ -117,6 +129,23 @@ public:
     QFrame *Panel_Icon, *Panel_Identificador, *Panel_Descripcion, *Panel_Link;
     QLineEdit *Edit_Identificador, *Edit_LinkDescripcion, *Edit_Link;
     QTreeWidget *TreeView_Plantilla;
+    QPlainTextEdit *Memo_CampoJuego;      // the own team's pitch
+    QLabel *ImageEscudoGrupo;             // crest in MiniPanel_LogoEquipo
+    // The competition panel (the pages that show it place it).
+    QLabel *Label_TipoCompetic;           // the competition shown
+    QFrame *Competicion_Color;            // its colour
+    QLabel *Image_Icon;                   // its logo, in Panel_Icon
+    QFrame *Panel_NivelCompetic;          // its level
+    QRadioButton *FRB_Local, *FRB_Nacional, *FRB_Internacional;
+    // The team menu of the own-team and rival pages: each button shows its
+    // highlighted twin (name + "2") under the pointer, which takes the click.
+    QPushButton *Btn_Menu_Equipo, *Btn_Menu_Plantilla, *Btn_Menu_Stat, *Btn_Menu_Video;
+    QPushButton *Btn_Menu_Equipo2, *Btn_Menu_Plantilla2, *Btn_Menu_Stat2, *Btn_Menu_Video2;
+    QLabel *Menu_Selecc;                  // marker of the page shown
+
+    // The competition panel shows nothing: no name, grey swatch, default
+    // logo, level "Local/Regional".
+    void ResetCompetitionPanel();
 
     // Working copies of the teams and players tables (modes 2 and 3).
     TextTable HG_Equipos{15, 500};
@@ -174,6 +203,19 @@ private:
     bool CommitLink();
     void CommitProfileChoice();
     void CreateEmptyTeamSeason();
+    // "Nuevo" for a listed team: the latest season copied, or false when it
+    // could not be (said and logged; the page stays on the sign-in).
+    bool CopyLatestSeason(const QString &team, const QString &latest, const QString &season);
+    // The profile a new team-season is made for becomes the current user.
+    void TakeProfileForNewTeamSeason();
+    // Team menu, competition panel and date picker (UnitSujetosMenu.cpp).
+    void CreateTeamPageControls();
+    bool TeamPageEvent(QObject *watched, QEvent *event);
+    // "Estadísticas" and "Videoteca".
+    void TeamMenuOtherPage(QPushButton *twin);
+    void DeleteTeamSeason();
+    void DeleteCompetitionType();
+    void DeleteRival();
     void LayoutButtons();
     void SetAcceptLook(bool accept);
     void RestoreOverlay();

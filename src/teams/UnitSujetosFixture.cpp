@@ -61,14 +61,12 @@ bool TFormSujetos::CommitFixture()
     TeamSeasonText &text = Form_Datos->Memo_Temporal_Equipo;
     const qsizetype tag = text.Lines.indexOf(TeamTags::CALEND.toString(), 20);
     if (tag >= 0) {
-        for (qsizetype i = tag + 1; i < text.Lines.size() && !text.Lines.at(i).startsWith(u'#'); ++i) {
-            if (text.Lines.at(i).contains(day)) {
-                text.Lines.removeAt(i);
-                break;
-            }
-        }
+        // The day's own record, never one that only mentions the date.
+        const int old = text.DayFixtureLine(day);
+        if (old > tag)
+            text.Lines.removeAt(old);
         const QStringList fields = {day, QStringLiteral("0"), competition, home, away, Edit_Resultado->text(),
-                                    QStringLiteral("0"), QStringLiteral("0"), MemoToDollarText(MemoObservaciones)};
+                                    QStringLiteral("0"), QStringLiteral("0"), MemoToDollarText(MemoGrupoSujetos)};
         text.Lines.insert(tag + 1, fields.join(u';') + u';');
     }
     SaveCompetitionsSection(text, Form_Datos->HG_Competiciones);

@@ -270,6 +270,27 @@ void TFormSujetos::BtnNuevoEquipoTempClick()
 {
     if (Mode() != 1 || !Form2 || !Form_Datos)
         return;
+    const QString team = ChosenTeam(), season = ChosenSeason();
+    Form2->Label_CalStart->setText(QStringLiteral("01/09/1900"));
+    Form2->Panel_Titulo_Temp->setText(LangText[9086] + u' ' + season);
+    // A listed team (picked or typed alike) may start from its latest
+    // season; the question waits while a new key is being repeated, since
+    // that follows a No.
+    const QStringList seasons = Form2 ? TeamSeasonNames(Form2->DataRoot, team) : QStringList();
+    if (!seasons.isEmpty() && FCB_Equipo->findText(team, Qt::MatchExactly) >= 0
+        && FCB_Temporada->property("Tag").toInt() != 1 && m_newKey.isEmpty()) {
+        const QString latest = seasons.last();
+        const QString question = QStringLiteral("¿Desea recuperar la información correspondiente al Equipo ")
+                                 + Quoted(team) + QStringLiteral(" de la Temporada ") + latest + u'?';
+        if (ShowMessage(MsgIcon::Question, question, LangText[1004], QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes) {
+            FCB_Temporada->setProperty("Tag", 1);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            CopyLatestSeason(team, latest, season);
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         CreateEmptyTeamSeason();
@@ -316,9 +337,7 @@ void TFormSujetos::CreateEmptyTeamSeason()
     }
     Edit_Nuevo_EquipoTemp->hide();
     Edit_Nuevo_TempEquipo->hide();
-    const QString user = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
-                                                                          : FCB_Select_UsuarioEquipo->currentText();
-    Form2->CurrentUserName = IsValidPathName(user) ? user : QString();
+    TakeProfileForNewTeamSeason();
     const std::optional<TeamSeasonData> data = Form_Datos->LoadTeamSeasonFile(0, team, season);
     if (!data)
         return;

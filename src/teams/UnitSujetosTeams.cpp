@@ -63,6 +63,11 @@ void TFormSujetos::Btn_EquipoPropioClick()
     Label_Inicio1->setText(FormatDate(data.start.isValid() ? data.start : today));
     Label_Final1->setText(FormatDate(data.end.isValid() ? data.end : today.addDays(100)));
     SetHeader(LangText[2175]);
+    if (Form_Datos) {
+        FillCompetitionList(TreeView_Competic, nullptr);
+        if (TreeView_Competic->topLevelItemCount() > 0)
+            TreeView_Competic->setCurrentItem(TreeView_Competic->topLevelItem(0));
+    }
 }
 
 void TFormSujetos::Btn_EquiposRivalesClick()
@@ -115,6 +120,12 @@ bool TFormSujetos::CommitOwnTeam()
     header.end = Label_Final1->text();
     TeamSeasonSections sections;
     sections.squad = &HG_Jug_FormSuj;
+    // The competitions as the page's tree lists them (a deleted type gone).
+    QStringList competitions;
+    for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i)
+        competitions.append(TreeView_Competic->topLevelItem(i)->text(0));
+    if (Form_Datos->HG_Competiciones.Tag != 0)
+        sections.competitionOrder = &competitions;
     QString why;
     if (!WriteTeamSeasonHeader(*Form_Datos, header, place, sections, &why)) {
         WriteLog(QStringLiteral("Exception: GEQU3140 ") + why);
@@ -122,6 +133,13 @@ bool TFormSujetos::CommitOwnTeam()
         return false;
     }
     CopyTable(Form_Datos->HG_Jugadores, HG_Jug_FormSuj);
+    if (sections.competitionOrder) {
+        // The table follows the file: a deleted type's row is emptied.
+        TextTable &table = Form_Datos->HG_Competiciones;
+        for (int r = 0; r < table.RowCount(); ++r)
+            if (!table.Cell(1, r).isEmpty() && !competitions.contains(table.Cell(1, r)))
+                table.SetRow(r, {});
+    }
     Form_Datos->HG_Equipos.SetCell(TableStore::TeamModified, 1, QString());
     MakeTeamSeasonSubfolders(place);
     if (m_data)

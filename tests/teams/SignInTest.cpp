@@ -9,6 +9,7 @@
 #include "platform/ClickLabel.h"
 #include "shell/Calend.h"
 #include "formats/DataFiles.h"
+#include "formats/Formats.h"
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
 #include "teams/AnalysisTeamBlock.h"
@@ -24,7 +25,9 @@
 #include "pictures/ProceduralIcons.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -647,6 +650,10 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     ASSERT_TRUE(started.ok);
     makeTeamSeason(QString());
     ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    // Another day's record that mentions the date is not the day's.
+    QStringList &lines = Form_Datos->Memo_Temporal_Equipo.Lines;
+    const QString mention = "05/09/2026;0;Liga;Atletico Sur;Rival Sur;1-1;0;0;$revancha el 12/09/2026$;";
+    lines.insert(lines.indexOf("#CALEND#") + 1, mention);
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
     Form2->SujetosMode = 0;
     {
@@ -661,8 +668,9 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     TeamSeasonText saved;
     ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
     const QStringList fixtures = saved.Records(TeamTags::CALEND);
-    ASSERT_EQ(fixtures.size(), 1) << "the day's record is replaced";
+    ASSERT_EQ(fixtures.size(), 2) << "the day's record is replaced";
     EXPECT_EQ(fixtures[0], "12/09/2026;0;Copa;Atletico Sur;Club Este;3-0;0;0;$;");
+    EXPECT_EQ(fixtures[1], mention);
 
     // The own-team page shows the open team-season's dates and refuses a
     // season that ends when it starts.
@@ -858,4 +866,227 @@ TEST(PitchDrawing, FitKeepsMarkersWhereTheyWere)
     AdjustGraphNodes(graph, QSize(800, 600));
     EXPECT_EQ(pitch->Width(), 800);
     EXPECT_EQ((marker->Width() / 2 + marker->Left()) * 100 / 800, xp);
+}
+
+namespace {
+// A profile, the team's latest season with a crest, a rival and an
+// analysed match, and the sign-in page naming a new season of the team.
+struct NewSeasonPage {
+    NewSeasonPage()
+    {
+        d = s.d;
+        d->Btn_MasCompetic->click();
+        typeInto(d->Edit_Nuevo_EquipoTemp, kTeam);
+        typeInto(d->Edit_Nuevo_TempEquipo, "2027-2028");
+    }
+    static bool Prepare()
+    {
+        makeProfile("Analista");
+        makeTeamSeason(QString());
+        const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+        for (const QString &file : {place.Folder() + "crest.jpg", place.MatchesFolder() + "Partido/Partido.lum"}) {
+            QDir().mkpath(QFileInfo(file).path());
+            QFile f(file);
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+        }
+        QDir().mkpath(place.RivalFolder("Rival Norte"));
+        return true;
+    }
+    bool prepared = Prepare(); // before the dialog lists the teams
+    SignInDialog s;
+    TFormSujetos *d = nullptr;
+    TeamSeasonPlace next = TeamSeasonPlace::For(Form2->DataRoot, kTeam, "2027-2028");
+};
+} // namespace
+
+TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    NewSeasonPage page;
+    TFormSujetos *d = page.d;
+    ScriptedMessages boxes(QMessageBox::Yes);
+    ASSERT_TRUE(d->BtnNuevoEquipoTemp->isVisible());
+    d->BtnNuevoEquipoTemp->click();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text,
+              "¿Desea recuperar la información correspondiente al Equipo \"Atletico Sur\" de la Temporada 2026-2027?");
+    EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
+    EXPECT_EQ(Form2->SujetosMode, 2);
+    EXPECT_TRUE(d->Panel_EPropio_Rivales->isVisible()) << "the chooser follows a copy";
+    EXPECT_EQ(Form2->TeamSeasonName, page.next.teamSeason);
+    EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2027-2028");
+    const QString today = FormatDate(QDate::currentDate());
+    EXPECT_EQ(Form2->Label_INI->text(), today);
+    EXPECT_EQ(Form2->Label_FIN->text(), today);
+    EXPECT_TRUE(QFileInfo(page.next.FilePath()).isFile());
+    EXPECT_TRUE(QFileInfo(page.next.Folder() + "crest.jpg").isFile());
+    EXPECT_TRUE(QFileInfo(page.next.RivalFolder("Rival Norte")).isDir());
+    EXPECT_TRUE(QDir(page.next.MatchesFolder()).isEmpty()) << "last season's analyses stay with it";
+
+    // The own-team page: both dates picked in the calendar.
+    d->Btn_EquipoPropio->click();
+    EXPECT_EQ(d->Label_Inicio1->text(), today);
+    const QDate start = QDate::currentDate().addDays(3), end = start.addDays(300);
+    QTest::mouseClick(d->Label_Final1, Qt::LeftButton);
+    ASSERT_TRUE(d->CalendarIniFin->isVisible());
+    EXPECT_EQ(d->CalendarIniFin->selectedDate(), QDate::currentDate());
+    EXPECT_LE(d->CalendarIniFin->geometry().bottom(), d->BitBtnAceptarS->y() - 5);
+    emit d->CalendarIniFin->clicked(end);
+    QTest::mouseClick(d->Label_Inicio0, Qt::LeftButton);
+    EXPECT_TRUE(d->CalendarIniFin->isVisible()) << "switching from the end keeps the picker open";
+    emit d->CalendarIniFin->activated(start);
+    EXPECT_FALSE(d->CalendarIniFin->isVisible());
+    EXPECT_EQ(d->Label_Inicio1->text(), FormatDate(start));
+    EXPECT_EQ(d->Label_Final1->text(), FormatDate(end));
+    EXPECT_EQ(Form2->Label_CalStart->text(), FormatDate(start)) << "a new start moves the calendar's start";
+    QTest::mouseClick(d->Label_Final1, Qt::LeftButton);
+    QTest::mouseClick(d->Label_Final1, Qt::LeftButton);
+    EXPECT_FALSE(d->CalendarIniFin->isVisible()) << "the same date's label toggles the picker";
+
+    d->BitBtnAceptarS->click();
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
+    EXPECT_EQ(saved.Header(TeamTags::ET), page.next.teamSeason);
+    EXPECT_EQ(saved.Header(TeamTags::INI), FormatDate(start));
+    EXPECT_EQ(saved.Header(TeamTags::FIN), FormatDate(end));
+    EXPECT_EQ(saved.Header(TeamTags::SKD), "crest.jpg");
+    for (QStringView gone : {TeamTags::CALEND, TeamTags::LUMONAS, TeamTags::NOTAS})
+        EXPECT_TRUE(saved.Records(gone).isEmpty()) << gone.toString().toStdString();
+    EXPECT_EQ(saved.Records(TeamTags::COMPETIC).size(), 2);
+    EXPECT_EQ(saved.Records(TeamTags::DEPORTISTAS).size(), 2);
+    EXPECT_EQ(saved.Records(TeamTags::LINKS).size(), 1);
+    TeamSeasonText latest;
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &latest));
+    EXPECT_EQ(latest.Records(TeamTags::CALEND).size(), 1) << "the latest season is untouched";
+}
+
+TEST(TeamSeasons, NoCopyCreatesAnEmptySeasonOnceItsKeyIsRepeated)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    NewSeasonPage page;
+    TFormSujetos *d = page.d;
+    ScriptedMessages boxes(QMessageBox::No);
+    d->Btn_Password->click();
+    typeInto(d->Edit_Password, "clave");
+    d->BtnNuevoEquipoTemp->click();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_FALSE(QFileInfo::exists(page.next.Folder())) << "a key typed once creates nothing";
+    typeInto(d->Edit_Password, "clave");
+    d->BtnNuevoEquipoTemp->click();
+    EXPECT_EQ(boxes.asked.size(), 1) << "the answer No stands while the key is repeated";
+    EXPECT_EQ(Form2->SujetosMode, 2);
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
+    EXPECT_TRUE(CheckAccessKey(saved, "clave"));
+    EXPECT_FALSE(CheckAccessKey(saved, "otra"));
+    EXPECT_TRUE(saved.Records(TeamTags::COMPETIC).isEmpty()) << "nothing of the latest season";
+    EXPECT_FALSE(QFileInfo::exists(page.next.RivalFolder("Rival Norte")));
+}
+
+TEST(TeamSeasons, ProtectedTeamSeasonDeletedOnlyWithItsKey)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista", optionsWithLastTeamSeason());
+    makeTeamSeason("clave");
+    QDir().mkpath(Form2->DataRoot + "Teams/Otro [2025]");
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    ASSERT_EQ(d->LabelMiniPanel_Temporada->text(), kSeason);
+    ScriptedMessages boxes(QMessageBox::Ok);
+    const QString folder = Form2->DataRoot + "Teams/" + kTS;
+    struct Try {
+        const char *key;
+        QMessageBox::StandardButton answer;
+        const char *said;
+    } tries[] = {{"", QMessageBox::Ok, nullptr},
+                 {"mala", QMessageBox::Ok, nullptr},
+                 {"clave", QMessageBox::Cancel,
+                  "¿Realmente está seguro de que desea borrar de forma permanente todos los datos del Equipo "
+                  "\"Atletico Sur\" correspondientes a la temporada 2026-2027?"}};
+    for (const Try &t : tries) {
+        d->Edit_Password->setText(t.key);
+        boxes.answers = {t.answer};
+        d->Btn_MenosCompetic->click();
+        ASSERT_FALSE(boxes.asked.isEmpty());
+        // No key or a wrong one: the sign-in's own words.
+        EXPECT_EQ(boxes.asked.last().text, t.said ? QString::fromUtf8(t.said) : LangText[9511]) << t.key;
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << t.key;
+    }
+    d->Edit_Password->setText("clave");
+    d->Btn_MenosCompetic->click();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    QStringList teams;
+    for (int i = 0; i < d->FCB_Equipo->count(); ++i)
+        teams << d->FCB_Equipo->itemText(i);
+    EXPECT_EQ(teams, QStringList{"Otro"}) << "the team's last season took the team from the list";
+    EXPECT_TRUE(d->LabelMiniPanel_Equipo->text().isEmpty());
+    EXPECT_TRUE(d->LabelMiniPanel_Temporada->text().isEmpty());
+    EXPECT_FALSE(d->BitBtnAceptarS->isEnabled());
+    EXPECT_TRUE(d->Edit_Password->text().isEmpty());
+}
+
+TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    QDir().mkpath(place.RivalFolder("Rival Norte"));
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    ASSERT_TRUE(Form_Datos->LoadRivalTeamFile("Rival Norte")) << "loaded and marked changed";
+    ScriptedMessages boxes(QMessageBox::Ok);
+
+    Form2->SujetosMode = 2;
+    {
+        TFormSujetos d(Form2);
+        d.Btn_EquipoPropioClick();
+        ASSERT_EQ(d.TreeView_Competic->topLevelItemCount(), 2);
+        d.TreeView_Competic->setCurrentItem(nullptr);
+        d.Btn_MenosCompeticClick();
+        EXPECT_EQ(boxes.asked.last().text, "Debe seleccionar primero el Tipo de Competición que desea eliminar.");
+        d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->topLevelItem(1));
+        d.Btn_MenosCompeticClick();
+        EXPECT_EQ(boxes.asked.last().text, "¿Está seguro de que desea eliminar el tipo de competición \"Copa\"?");
+        d.BitBtnAceptarSClick();
+    }
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    const QStringList competitions = saved.Records(TeamTags::COMPETIC);
+    ASSERT_EQ(competitions.size(), 1);
+    EXPECT_TRUE(competitions[0].startsWith("0;Liga;"));
+    {
+        // The last type deleted: the competition panel shows nothing.
+        Form2->SujetosMode = 2;
+        TFormSujetos d(Form2);
+        d.Btn_EquipoPropioClick();
+        ASSERT_EQ(d.TreeView_Competic->topLevelItemCount(), 1);
+        d.FRB_Nacional->setChecked(true);
+        d.Label_TipoCompetic->setText("Liga");
+        d.Btn_MenosCompeticClick();
+        EXPECT_EQ(d.TreeView_Competic->topLevelItemCount(), 0);
+        EXPECT_TRUE(d.FRB_Local->isChecked());
+        EXPECT_TRUE(d.Label_TipoCompetic->text().isEmpty());
+    }
+
+    Form2->SujetosMode = 3;
+    TFormSujetos r(Form2);
+    r.Btn_EquiposRivalesClick();
+    const QList<QTreeWidgetItem *> found = r.TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    r.TreeView_Competic->setCurrentItem(found[0]);
+    r.Btn_MenosCompeticClick();
+    EXPECT_TRUE(boxes.asked.last().text.contains("\"Rival Norte\" correspondientes a la "));
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFolder("Rival Norte")));
+    EXPECT_TRUE(r.TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly).isEmpty());
+    r.BitBtnAceptarSClick();
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFolder("Rival Norte"))) << "the accept does not bring it back";
 }

@@ -1,0 +1,147 @@
+// The teams dialog's minus button: a team-season with all its files, a
+// competition type, or a rival's folder, by the page shown.
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "platform/ProgramFolder.h"
+#include "platform/SafeNames.h"
+#include "shell/Calend.h"
+#include "teams/TeamSeasonFolders.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+namespace {
+const QString kDeleteTitle = QStringLiteral("Confirmación de borrado");
+const QString kWholeTeamQuestion =
+    QStringLiteral("¿Realmente está seguro de que desea borrar de forma permanente todos los datos del Equipo ");
+const QString kNotDeleted = QStringLiteral("No ha sido posible eliminar completamente todos los datos del Equipo ");
+} // namespace
+
+void TFormSujetos::Btn_MenosCompeticClick()
+{
+    if (!Form2 || !Form_Datos)
+        return;
+    switch (Mode()) {
+    case 1:
+        DeleteTeamSeason();
+        break;
+    case 0:
+    case 2:
+        DeleteCompetitionType();
+        break;
+    case 3:
+        DeleteRival();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormSujetos::DeleteTeamSeason()
+{
+    const QString team = ChosenTeam(), season = ChosenSeason();
+    if (team.isEmpty() || season.isEmpty() || Edit_Nuevo_EquipoTemp->isVisible() || Edit_Nuevo_TempEquipo->isVisible())
+        return;
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    if (!place.IsValid() || !QFileInfo(place.Folder()).isDir())
+        return;
+    // The key is read afresh: what the page examined before may be stale.
+    const std::optional<TeamSeasonText> stored = TForm_Datos::ReadTeamSeasonForKeyCheck(team, season);
+    if (stored && !CheckAccessKey(*stored, Edit_Password->text())) {
+        ShowMessage(MsgIcon::Warning, LangText[9511], LangText[1014]);
+        return;
+    }
+    const QString question = kWholeTeamQuestion + Quoted(team) + QStringLiteral(" correspondientes a la temporada ")
+                             + season + u'?';
+    if (ShowMessage(MsgIcon::Warning, question, kDeleteTitle, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    QDir::setCurrent(ProgramFolder());
+    QString why;
+    if (!DeleteTeamSeasonFolder(place, &why)) {
+        WriteLog(QStringLiteral("Exception: BORE3003 ") + why);
+        ShowMessage(MsgIcon::Warning, kNotDeleted + place.teamSeason + u'.', LangText[1006]);
+        return;
+    }
+    QCoreApplication::processEvents();
+    ListTeamFolders(1, Form2->DataRoot, FCB_Equipo);
+    FCB_Equipo->setCurrentIndex(-1);
+    FCB_Temporada->clear();
+    LabelMiniPanel_Equipo->clear();
+    LabelMiniPanel_Temporada->clear();
+    FCB_Temporada->setEnabled(false);
+    m_keyText.reset();
+    m_newKey.clear();
+    Edit_Password->clear();
+    Label_CA->setText(QStringLiteral("Clave de acceso:"));
+    ExaminePair(); // nothing chosen: accept and key button disabled
+    ShowTeamChoice(!Form2->CurrentUserName.isEmpty());
+    ShowCrestThumbnail(QString());
+}
+
+void TFormSujetos::DeleteCompetitionType()
+{
+    QTreeWidgetItem *node = TreeView_Competic->currentItem();
+    if (!node) {
+        ShowMessage(MsgIcon::Information,
+                    QStringLiteral("Debe seleccionar primero el Tipo de Competición que desea eliminar."),
+                    LangText[1004]);
+    } else if (ShowMessage(MsgIcon::Question,
+                           QStringLiteral("¿Está seguro de que desea eliminar el tipo de competición ")
+                               + Quoted(node->text(0)) + u'?',
+                           kDeleteTitle, QMessageBox::Ok | QMessageBox::Cancel)
+               == QMessageBox::Ok) {
+        delete node;
+        // The competitions section is written from the tree at the next save.
+        Form_Datos->HG_Competiciones.Tag = 1;
+        if (TreeView_Competic->topLevelItemCount() == 0)
+            ResetCompetitionPanel();
+    }
+    if (TreeView_Competic->isVisible())
+        TreeView_Competic->setFocus();
+}
+
+void TFormSujetos::DeleteRival()
+{
+    QTreeWidgetItem *node = TreeView_Competic->currentItem();
+    if (!node)
+        return;
+    const QString rival = node->text(0);
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    const QString folder = place.RivalFolder(rival);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const QString question = kWholeTeamQuestion + Quoted(rival) + QStringLiteral(" correspondientes a la ")
+                             + Form2->Panel_Titulo_Temp->text() + u'?';
+    if (ShowMessage(MsgIcon::Warning, question, kDeleteTitle, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    QDir::setCurrent(ProgramFolder());
+    QString why;
+    if (!DeleteRivalFolder(place, rival, &why)) {
+        WriteLog(QStringLiteral("Exception: BORE3838 ") + why);
+        ShowMessage(MsgIcon::Warning, kNotDeleted + rival + u'.', LangText[1006]);
+        return;
+    }
+    // Nothing of it may come back at the accept: the row no longer counts
+    // as loaded or changed, and its players go.
+    const int row = node->data(0, ItemDataRole).toInt();
+    if (row > 1 && HG_Equipos.Cell(TableStore::TeamName, row) == rival) {
+        HG_Equipos.SetCell(TableStore::TeamLoaded, row, QString());
+        HG_Equipos.SetCell(TableStore::TeamModified, row, QString());
+    }
+    for (int r = HG_Jug_FormSuj.RowCount() - 1; r >= 0; --r)
+        if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == rival)
+            HG_Jug_FormSuj.DeleteRow(r);
+    if (HG_Jug_FormSuj.RowCount() == 0)
+        HG_Jug_FormSuj.SetRowCount(1); // the table keeps its one empty row
+    delete node;
+}

@@ -1,0 +1,164 @@
+// The teams dialog's team menu (own-team and rival pages), the competition
+// panel's controls and the season-date picker's wiring.
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
+#include "widgets/FeatureUnavailable.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+void TFormSujetos::CreateTeamPageControls()
+{
+    Memo_CampoJuego = Make<QPlainTextEdit>(Panel_CampoJuego, "Memo_CampoJuego");
+    Memo_CampoJuego->setGeometry(6, 24, 188, 70);
+    ImageEscudoGrupo = Make<QLabel>(MiniPanel_LogoEquipo, "ImageEscudoGrupo");
+    ImageEscudoGrupo->setAlignment(Qt::AlignCenter);
+    ImageEscudoGrupo->setGeometry(5, 22, 80, 64);
+
+    // The competition panel: hidden until a page places it.
+    Label_TipoCompetic = Make<QLabel>(PanelDatosRegistro, "Label_TipoCompetic");
+    Competicion_Color = Make<QFrame>(PanelDatosRegistro, "Competicion_Color");
+    Competicion_Color->setToolTip(QStringLiteral("Color asociado a la competición actual"));
+    Competicion_Color->setAutoFillBackground(true);
+    Image_Icon = Make<QLabel>(Panel_Icon, "Image_Icon");
+    Image_Icon->setAlignment(Qt::AlignCenter);
+    Image_Icon->setGeometry(2, 22, 60, 40);
+    Panel_NivelCompetic = Make<QFrame>(PanelDatosRegistro, "Panel_NivelCompetic");
+    Panel_NivelCompetic->setToolTip(LangText[400]);
+    FRB_Local = Make<QRadioButton>(Panel_NivelCompetic, "FRB_Local");
+    FRB_Nacional = Make<QRadioButton>(Panel_NivelCompetic, "FRB_Nacional");
+    FRB_Internacional = Make<QRadioButton>(Panel_NivelCompetic, "FRB_Internacional");
+    int y = 2;
+    for (QRadioButton *level : {FRB_Local, FRB_Nacional, FRB_Internacional}) {
+        level->setText(LangText[401 + (level == FRB_Nacional) + 2 * (level == FRB_Internacional)]);
+        level->setGeometry(4, y, 150, 20);
+        y += 22;
+        // A level set with the mouse marks the competitions changed.
+        level->installEventFilter(this);
+    }
+    Panel_NivelCompetic->resize(160, y + 2);
+    for (QWidget *w : {static_cast<QWidget *>(Label_TipoCompetic), static_cast<QWidget *>(Competicion_Color),
+                       static_cast<QWidget *>(Panel_NivelCompetic)})
+        w->hide();
+    ResetCompetitionPanel();
+
+    // The team menu.
+    const struct { QPushButton **button, **twin; const char *name, *twinName, *caption; } menu[] = {
+        {&Btn_Menu_Equipo, &Btn_Menu_Equipo2, "Btn_Menu_Equipo", "Btn_Menu_Equipo2", "Equipo"},
+        {&Btn_Menu_Plantilla, &Btn_Menu_Plantilla2, "Btn_Menu_Plantilla", "Btn_Menu_Plantilla2", "Plantilla"},
+        {&Btn_Menu_Stat, &Btn_Menu_Stat2, "Btn_Menu_Stat", "Btn_Menu_Stat2", "Estadísticas"},
+        {&Btn_Menu_Video, &Btn_Menu_Video2, "Btn_Menu_Video", "Btn_Menu_Video2", "Videoteca"},
+    };
+    y = 30;
+    for (const auto &m : menu) {
+        *m.button = Make<QPushButton>(Panel_Menu_Equipo, m.name);
+        *m.twin = Make<QPushButton>(Panel_Menu_Equipo, m.twinName);
+        for (QPushButton *b : {*m.button, *m.twin}) {
+            b->setText(QString::fromUtf8(m.caption));
+            b->setGeometry(10, y, 120, 36);
+            b->setFlat(true);
+            b->setCursor(Qt::PointingHandCursor);
+        }
+        (*m.button)->setStyleSheet(QStringLiteral("QPushButton{color:#505050; text-align:left; padding-left:8px;}"));
+        (*m.twin)->setStyleSheet(QStringLiteral("QPushButton{color:black; font-weight:bold; background:white;"
+                                                " text-align:left; padding-left:8px; border:1px solid #c8c8c8;}"));
+        (*m.twin)->hide();
+        (*m.button)->installEventFilter(this);
+        y += 44;
+    }
+    Menu_Selecc = Make<QLabel>(Panel_Menu_Equipo, "Menu_Selecc");
+    Menu_Selecc->setStyleSheet(QStringLiteral("background:#FF8F20;"));
+    Menu_Selecc->setGeometry(2, Btn_Menu_Equipo->y() + Btn_Menu_Equipo->height() / 2 - 9, 6, 18);
+    for (QPushButton *twin : {Btn_Menu_Stat2, Btn_Menu_Video2})
+        connect(twin, &QPushButton::clicked, this, [this, twin] { TeamMenuOtherPage(twin); });
+    // The team and squad pages come with their own work.
+    SayUnavailableWhenUsed(Btn_Menu_Equipo2);
+    SayUnavailableWhenUsed(Btn_Menu_Plantilla2);
+
+    // The season-date picker.
+    CalendarIniFin = Make<QCalendarWidget>(this, "CalendarIniFin");
+    CalendarIniFin->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    CalendarIniFin->setFirstDayOfWeek(Qt::Monday);
+    CalendarIniFin->hide();
+    connect(CalendarIniFin, &QCalendarWidget::clicked, this, &TFormSujetos::CalendarIniFinClick);
+    connect(CalendarIniFin, &QCalendarWidget::activated, this, [this](QDate day) {
+        CalendarIniFinClick(day);
+        HideDatePicker();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // Leaving the picker hides it; its own pop-ups and other windows do not count.
+        if (CalendarIniFin->isVisible() && now && now->window() == this && now != CalendarIniFin
+            && !CalendarIniFin->isAncestorOf(now))
+            HideDatePicker();
+    });
+    for (QWidget *w : {static_cast<QWidget *>(Label_Inicio0), static_cast<QWidget *>(Label_Inicio1),
+                       static_cast<QWidget *>(Label_Final0), static_cast<QWidget *>(Label_Final1),
+                       static_cast<QWidget *>(MiniPanel_Temporada)})
+        w->installEventFilter(this);
+}
+
+bool TFormSujetos::TeamPageEvent(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == Label_Inicio0 || watched == Label_Inicio1) {
+            SeasonDateClick(1);
+            return true;
+        }
+        if (watched == Label_Final0 || watched == Label_Final1) {
+            SeasonDateClick(2);
+            return true;
+        }
+        if (watched == MiniPanel_Temporada && CalendarIniFin->isVisible())
+            HideDatePicker();
+    } else if (e->type() == QEvent::MouseButtonRelease
+               && (watched == FRB_Local || watched == FRB_Nacional || watched == FRB_Internacional)) {
+        TreeView_Competic->setStyleSheet(QStringLiteral("QTreeWidget{background:white;}"));
+        if (Form_Datos)
+            Form_Datos->HG_Competiciones.Tag = 1;
+    } else if (e->type() == QEvent::Enter) {
+        const QPushButton *menu[] = {Btn_Menu_Equipo, Btn_Menu_Plantilla, Btn_Menu_Stat, Btn_Menu_Video};
+        QPushButton *twins[] = {Btn_Menu_Equipo2, Btn_Menu_Plantilla2, Btn_Menu_Stat2, Btn_Menu_Video2};
+        for (int i = 0; i < 4; ++i) {
+            if (watched != menu[i])
+                continue;
+            for (int k = 0; k < 4; ++k)
+                twins[k]->setVisible(k == i);
+            twins[i]->raise();
+            twins[i]->setFocus();
+        }
+    }
+    return false;
+}
+
+void TFormSujetos::TeamMenuOtherPage(QPushButton *twin)
+{
+    Menu_Selecc->move(Menu_Selecc->x(), twin->y() + twin->height() / 2 - Menu_Selecc->height() / 2);
+    const QTreeWidgetItem *rival = TreeView_Competic->currentItem();
+    CommitSquadEdits(Mode() == 3 && rival ? rival->text(0) : TForm_Datos::CurrentPlace().ownTeam);
+    if (TreeView_Competic->topLevelItemCount() == 0)
+        ShowMessage(MsgIcon::Information, LangText[1204], LangText[1004]);
+    else
+        ShowFeatureUnavailable();
+}
+
+void TFormSujetos::ResetCompetitionPanel()
+{
+    Label_TipoCompetic->clear();
+    Competicion_Color->setStyleSheet(QStringLiteral("QFrame#Competicion_Color{background:#E4E4E4;}"));
+    if (Form_Datos && Form_Datos->ImageCompetic_X_Defecto->pixmap().isNull() == false)
+        Image_Icon->setPixmap(Form_Datos->ImageCompetic_X_Defecto->pixmap().scaled(
+            Image_Icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        Image_Icon->clear();
+    FRB_Local->setChecked(true);
+}

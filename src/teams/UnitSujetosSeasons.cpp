@@ -1,0 +1,118 @@
+// The teams dialog's new season copied from the latest one, and the season
+// dates of the own-team page.
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "formats/Formats.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeNames.h"
+#include "shell/Calend.h"
+#include "teams/TeamSeasonFolders.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QPushButton>
+
+using namespace SujetosParts;
+
+// ---------------------------------------------------------------- copy of the latest season
+
+bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, const QString &season)
+{
+    const TeamSeasonPlace from = TeamSeasonPlace::For(Form2->DataRoot, team, latest);
+    const TeamSeasonPlace to = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    try {
+        QString why;
+        QDir::setCurrent(ProgramFolder());
+        if (!CopyTeamSeasonFolder(from, to, &why))
+            throw std::runtime_error(why.toStdString());
+        TakeProfileForNewTeamSeason();
+        // The copy's text: new paths and today's dates, the season's
+        // fixtures, analysed matches and notes gone; it reaches the disk at
+        // the own-team accept.
+        m_data = Form_Datos->LoadTeamSeasonFile(2, team, season);
+        if (!m_data) {
+            // Nothing of the new season was used yet: it goes again.
+            DeleteTeamSeasonFolder(to);
+            return false;
+        }
+        Edit_Nuevo_EquipoTemp->hide();
+        Edit_Nuevo_TempEquipo->hide();
+        const QString today = FormatDate(QDate::currentDate());
+        for (QLabel *date : {Form2->Label_INI, Form2->Label_FIN, Label_Inicio1, Label_Final1})
+            date->setText(today);
+        Form2->Label_EQUIPO1->setText(team);
+        Form2->Label_EQUIPO2->setText(team);
+        m_newKey.clear();
+        Form2->SujetosMode = 2;
+        ShowSujetosMode(2);
+        return true;
+    } catch (const std::exception &e) {
+        WarnTeamSeasonChoice(QStringLiteral("NUEQ8443"), e);
+    }
+    return false;
+}
+
+void TFormSujetos::TakeProfileForNewTeamSeason()
+{
+    const QString user = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
+                                                                          : FCB_Select_UsuarioEquipo->currentText();
+    Form2->CurrentUserName = IsValidPathName(user) ? user : QString();
+}
+
+// ---------------------------------------------------------------- season dates
+
+void TFormSujetos::SeasonDateClick(int which)
+{
+    if (Mode() != 2)
+        return;
+    const bool editingIt = CalendarIniFin->isVisible() && Label_Inicio0->property("Tag").toInt() == which;
+    if (editingIt) {
+        HideDatePicker();
+        return;
+    }
+    QLabel *date = which == 1 ? Label_Inicio1 : Label_Final1;
+    Label_Inicio0->setProperty("Tag", which);
+    Label_Inicio1->setStyleSheet(QStringLiteral("color:%1;").arg(which == 1 ? "red" : "black"));
+    Label_Final1->setStyleSheet(QStringLiteral("color:%1;").arg(which == 2 ? "red" : "black"));
+    QDate shown = ParseDate(date->text());
+    if (!shown.isValid()) {
+        WriteLog(which == 1 ? QStringLiteral("Exception: CDAT3738 ") : QStringLiteral("Exception: CDAT3739 "));
+        shown = QDate::currentDate();
+    }
+    CalendarIniFin->setSelectedDate(shown);
+    // Centred under the date, 2 pixels below it, kept 5 pixels above the accept button.
+    CalendarIniFin->resize(CalendarIniFin->sizeHint());
+    const QPoint at = date->mapTo(this, QPoint(0, 0));
+    int x = at.x() + date->width() / 2 - CalendarIniFin->width() / 2;
+    int y = at.y() + date->height() + 2;
+    if (y + CalendarIniFin->height() > BitBtnAceptarS->y() - 5)
+        y = BitBtnAceptarS->y() - 5 - CalendarIniFin->height();
+    x = qBound(0, x, qMax(0, width() - CalendarIniFin->width()));
+    CalendarIniFin->move(x, qMax(0, y));
+    CalendarIniFin->show();
+    CalendarIniFin->raise();
+    CalendarIniFin->setFocus();
+}
+
+void TFormSujetos::CalendarIniFinClick(QDate day)
+{
+    if (Mode() != 2)
+        return;
+    const QString text = FormatDate(day);
+    if (Label_Inicio0->property("Tag").toInt() == 1) {
+        Label_Inicio1->setText(text);
+        if (Form2)
+            Form2->Label_CalStart->setText(text);
+    } else if (Label_Inicio0->property("Tag").toInt() == 2) {
+        Label_Final1->setText(text);
+    }
+}
+
+void TFormSujetos::HideDatePicker()
+{
+    CalendarIniFin->hide();
+    Label_Inicio1->setStyleSheet(QStringLiteral("color:black;"));
+    Label_Final1->setStyleSheet(QStringLiteral("color:black;"));
+}

@@ -169,6 +169,10 @@ public:
     // the set-up window, 1 of the video-analysis window, 2 of the report teams.
     void BuildTeamMarkerIcons(int mode);
 
+    // The set-up window laid out for a new technical report of `subtype`
+    // (1 rival, 2 game plan, 3 own team) and `kind` (2 multimedia, 0 not yet
+    // chosen), from the presets the caller set.
+    void OpenNewReportSetup(int subtype, int kind);
     // Mouse-leave looks of the four module buttons.
     void RestMenuButtons();
     void OpenAboutBox();

@@ -349,3 +349,10 @@ void TForm2::BuildTeamMarkerIcons(int mode)
         WriteLog(QStringLiteral("Exception: ACTU7291 ") + QString::fromLocal8Bit(e.what()));
     }
 }
+
+
+void TForm2::OpenNewReportSetup(int /*subtype*/, int /*kind*/)
+{
+    // The set-up window's new-report pages come with their own work.
+    ShowFeatureUnavailable();
+}

@@ -88,6 +88,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     : DimmedDialog(parent)
 {
     setObjectName(QStringLiteral("FormSujetos"));
+    FormSujetos = this;
     setWindowTitle(QString());
     if (Form2)
         SujetosMode = Form2->SujetosMode;
@@ -356,7 +357,13 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     }
 }
 
-TFormSujetos::~TFormSujetos() = default;
+TFormSujetos *FormSujetos = nullptr;
+
+TFormSujetos::~TFormSujetos()
+{
+    if (FormSujetos == this)
+        FormSujetos = nullptr;
+}
 
 int TFormSujetos::Mode() const
 {
@@ -418,7 +425,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
             day = QStringLiteral("01/09/1900");
             date = QDate(1900, 9, 1);
         }
-        SetHeader(QStringLiteral("%1  %2  %3").arg(date.day(), 2, 10, QLatin1Char('0')).arg(LangText[500 + date.month()]).arg(date.year(), 4, 10, QLatin1Char('0')));
+        SetHeader(FixtureHeaderText(date));
         FlatPanelSujetos->setToolTip(day);
         setWindowTitle(QStringLiteral(" Editar Competición"));
         data = QRect(kMargin, kHeaderHeight + kMargin, 640, 330);

@@ -147,6 +147,21 @@ public:
     // logo, level "Local/Regional".
     void ResetCompetitionPanel();
 
+    // ---- pictures, fixture date, competition box, new reports ----
+    // The crest (ImageEscudoGrupo) or a competition's logo (Image_Icon)
+    // chosen, shown and copied into the team-season's (rival page: the
+    // rival's) folder.
+    void ImageEscudoGrupoClick();
+    void Image_IconClick();
+    // Fixture page: the header opens the date picker; a double-click there
+    // moves the day's fixture to the picked day (in memory until the accept).
+    void FixtureDateClick();
+    void MoveFixture(QDate day);
+    // The competition box changed (fixture and own-team pages).
+    void CompetitionBoxChange();
+    // The three new-report buttons: 1 rival, 2 game plan, 3 own team.
+    void NewReportClick(int kind);
+
     // Working copies of the teams and players tables (modes 2 and 3).
     TextTable HG_Equipos{15, 500};
     TextTable HG_Jug_FormSuj{15, 1};
@@ -213,6 +228,10 @@ private:
     bool TeamPageEvent(QObject *watched, QEvent *event);
     // "Estadísticas" and "Videoteca".
     void TeamMenuOtherPage(QPushButton *twin);
+    void PickPicture(bool logo);
+    // The fixture record of `day` from the page's fields, as the accept writes it.
+    QString FixtureRecord(const QString &day) const;
+    void UpdateReportButtons();
     void DeleteTeamSeason();
     void DeleteCompetitionType();
     void DeleteRival();
@@ -228,3 +247,6 @@ private:
     QString m_userAtOpen;  // modes 8 and 9: the active profile a cancel gives back
     int m_busyTag = 1;
 };
+
+// The teams dialog while one is open (the table store's competition click fills its panel).
+extern TFormSujetos *FormSujetos;

@@ -20,8 +20,12 @@
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "teams/UserProfiles.h"
+#include "platform/RedrawLock.h"
+#include "reports/UnitInformes.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -65,9 +69,7 @@ bool TFormSujetos::CommitFixture()
         const int old = text.DayFixtureLine(day);
         if (old > tag)
             text.Lines.removeAt(old);
-        const QStringList fields = {day, QStringLiteral("0"), competition, home, away, Edit_Resultado->text(),
-                                    QStringLiteral("0"), QStringLiteral("0"), MemoToDollarText(MemoGrupoSujetos)};
-        text.Lines.insert(tag + 1, fields.join(u';') + u';');
+        text.Lines.insert(tag + 1, FixtureRecord(day));
     }
     SaveCompetitionsSection(text, Form_Datos->HG_Competiciones);
     Form_Datos->SaveModifiedRivalTeams();
@@ -75,4 +77,127 @@ bool TFormSujetos::CommitFixture()
     if (!Form_Datos->SaveTeamSeasonFile(0, &why))
         WriteLog(QStringLiteral("Exception: GCAL1144 ") + why);
     return true;
+}
+
+QString TFormSujetos::FixtureRecord(const QString &day) const
+{
+    const QStringList fields = {day, QStringLiteral("0"), FCB_Equipo->currentText(), FCB_ELocal->currentText(),
+                                FCB_EVisitante->currentText(), Edit_Resultado->text(), QStringLiteral("0"),
+                                QStringLiteral("0"), MemoToDollarText(MemoGrupoSujetos)};
+    return fields.join(u';') + u';';
+}
+
+// ---------------------------------------------------------------- fixture date
+
+void TFormSujetos::FixtureDateClick()
+{
+    if (Mode() != 0 || !Form2)
+        return;
+    // Under the header, in its colours.
+    const QColor header = Form2->AccentColor.isValid() ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4);
+    CalendarIniFin->setStyleSheet(
+        QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar{background:%1;}"
+                       "QCalendarWidget QToolButton{color:white;}")
+            .arg(header.name()));
+    // Days of the other months are drawn in the view's disabled text colour.
+    if (auto *days = CalendarIniFin->findChild<QAbstractItemView *>()) {
+        QPalette palette = days->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, LightenColor(header, 30));
+        days->setPalette(palette);
+    }
+    QDate shown = ParseDate(Form2->Panel_Titulo_Temp->toolTip());
+    if (!shown.isValid()) {
+        WriteLog(QStringLiteral("Exception: CDAT3739 "));
+        shown = QDate::currentDate();
+    }
+    CalendarIniFin->setSelectedDate(shown);
+    CalendarIniFin->resize(CalendarIniFin->sizeHint());
+    CalendarIniFin->move(width() / 2 - CalendarIniFin->width() / 2, FlatPanelSujetos->geometry().bottom() + 1 - 2);
+    CalendarIniFin->show();
+    CalendarIniFin->raise();
+    CalendarIniFin->setFocus();
+}
+
+void TFormSujetos::MoveFixture(QDate day)
+{
+    if (Mode() != 0 || !Form2 || !Form_Datos || !day.isValid())
+        return;
+    CalendarIniFin->hide();
+    const QString before = FlatPanelSujetos->toolTip(), after = FormatDate(day);
+    SetHeader(FixtureHeaderText(day));
+    Form2->Panel_Titulo_Temp->setToolTip(after);
+    // The day's own record moves (never one that only mentions the date);
+    // the accept saves it.
+    TeamSeasonText &text = Form_Datos->Memo_Temporal_Equipo;
+    const int line = text.DayFixtureLine(before);
+    if (line >= 0)
+        text.Lines[line] = FixtureRecord(after);
+    FlatPanelSujetos->setToolTip(after);
+}
+
+// ---------------------------------------------------------------- competition box and new reports
+
+void TFormSujetos::CompetitionBoxChange()
+{
+    const int mode = Mode();
+    if ((mode != 0 && mode != 2) || !Form_Datos)
+        return;
+    const QString name = FCB_Equipo->currentText();
+    const QList<QTreeWidgetItem *> nodes = TreeView_Competic->findItems(name, Qt::MatchExactly);
+    if (!name.isEmpty() && !nodes.isEmpty())
+        TreeView_Competic->setCurrentItem(nodes.first());
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    const int row = name.isEmpty() ? -1 : competitions.FindRow(1, name);
+    if (FCB_Equipo->currentIndex() < 0 || row < 0) {
+        ResetCompetitionPanel();
+    } else {
+        competitions.SetCurrentRow(row);
+        Form_Datos->HG_CompeticionesClick();
+    }
+    UpdateReportButtons();
+}
+
+void TFormSujetos::UpdateReportButtons()
+{
+    const bool filled = !FCB_Equipo->currentText().isEmpty() && !FCB_ELocal->currentText().isEmpty()
+                        && !FCB_EVisitante->currentText().isEmpty();
+    for (QPushButton *b : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
+        b->setEnabled(Mode() == 0 && filled);
+}
+
+void TFormSujetos::NewReportClick(int kind)
+{
+    if (Mode() != 0 || !Form2 || kind < 1 || kind > 3)
+        return;
+    const QString home = FCB_ELocal->currentText(), away = FCB_EVisitante->currentText();
+    const QString competition = FCB_Equipo->currentText();
+    const QString day = FlatPanelSujetos->toolTip();
+    if (home.isEmpty() || away.isEmpty() || competition.isEmpty() || ParseDate(day) == QDate::currentDate())
+        return;
+    const QString own = Form2->Label_EQUIPO1->text();
+    QStringList presets(4);
+    if (kind == 1)
+        presets[0] = home == own ? away : (away == own ? home : QString());
+    else if (kind == 2)
+        presets = {ParseDate(day).isValid() ? day : QStringLiteral("01/09/1969"), home, away, competition};
+    else
+        presets[0] = own;
+    {
+        RedrawLockGuard lock(Form2->RedrawLockOwner, 48 + kind, Form2);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Form2->ConfigMode = 13;
+        if (Form_Informe1)
+            for (int i = 0; i < 4; ++i)
+                Form_Informe1->NewReportPresets[i] = presets.at(i);
+        // This dialog ends before the set-up window opens in its place.
+        hide();
+        reject();
+        QApplication::restoreOverrideCursor();
+        try {
+            Form2->OpenNewReportSetup(kind, kind == 2 ? 2 : 0);
+        } catch (const std::exception &e) {
+            WriteLog(QStringLiteral("Exception: INFT4901 ") + QString::fromLocal8Bit(e.what()));
+        }
+    }
+    TrimWorkingSet();
 }

@@ -8,6 +8,8 @@
 #include "widgets/FeatureUnavailable.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -53,18 +55,18 @@ void TFormSujetos::CreateTeamPageControls()
     ResetCompetitionPanel();
 
     // The team menu.
-    const struct { QPushButton **button, **twin; const char *name, *twinName, *caption; } menu[] = {
-        {&Btn_Menu_Equipo, &Btn_Menu_Equipo2, "Btn_Menu_Equipo", "Btn_Menu_Equipo2", "Equipo"},
-        {&Btn_Menu_Plantilla, &Btn_Menu_Plantilla2, "Btn_Menu_Plantilla", "Btn_Menu_Plantilla2", "Plantilla"},
-        {&Btn_Menu_Stat, &Btn_Menu_Stat2, "Btn_Menu_Stat", "Btn_Menu_Stat2", "Estadísticas"},
-        {&Btn_Menu_Video, &Btn_Menu_Video2, "Btn_Menu_Video", "Btn_Menu_Video2", "Videoteca"},
+    const struct { QPushButton **button, **twin; const char *name, *twinName; QString caption; } menu[] = {
+        {&Btn_Menu_Equipo, &Btn_Menu_Equipo2, "Btn_Menu_Equipo", "Btn_Menu_Equipo2", LangText[9030]},
+        {&Btn_Menu_Plantilla, &Btn_Menu_Plantilla2, "Btn_Menu_Plantilla", "Btn_Menu_Plantilla2", LangText[9029]},
+        {&Btn_Menu_Stat, &Btn_Menu_Stat2, "Btn_Menu_Stat", "Btn_Menu_Stat2", LangText[3000]},
+        {&Btn_Menu_Video, &Btn_Menu_Video2, "Btn_Menu_Video", "Btn_Menu_Video2", QStringLiteral("Videoteca")},
     };
     y = 30;
     for (const auto &m : menu) {
         *m.button = Make<QPushButton>(Panel_Menu_Equipo, m.name);
         *m.twin = Make<QPushButton>(Panel_Menu_Equipo, m.twinName);
         for (QPushButton *b : {*m.button, *m.twin}) {
-            b->setText(QString::fromUtf8(m.caption));
+            b->setText(m.caption);
             b->setGeometry(10, y, 120, 36);
             b->setFlat(true);
             b->setCursor(Qt::PointingHandCursor);
@@ -92,6 +94,10 @@ void TFormSujetos::CreateTeamPageControls()
     CalendarIniFin->hide();
     connect(CalendarIniFin, &QCalendarWidget::clicked, this, &TFormSujetos::CalendarIniFinClick);
     connect(CalendarIniFin, &QCalendarWidget::activated, this, [this](QDate day) {
+        if (Mode() == 0) {
+            MoveFixture(day);
+            return;
+        }
         CalendarIniFinClick(day);
         HideDatePicker();
     });
@@ -103,8 +109,16 @@ void TFormSujetos::CreateTeamPageControls()
     });
     for (QWidget *w : {static_cast<QWidget *>(Label_Inicio0), static_cast<QWidget *>(Label_Inicio1),
                        static_cast<QWidget *>(Label_Final0), static_cast<QWidget *>(Label_Final1),
-                       static_cast<QWidget *>(MiniPanel_Temporada)})
+                       static_cast<QWidget *>(MiniPanel_Temporada), static_cast<QWidget *>(FlatPanelSujetos),
+                       static_cast<QWidget *>(ImageEscudoGrupo), static_cast<QWidget *>(Image_Icon)})
         w->installEventFilter(this);
+    for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0}) {
+        const int kind = report == Btn_Informe_Rival0 ? 1 : (report == Btn_Informe_PlanJuego0 ? 2 : 3);
+        connect(report, &QPushButton::clicked, this, [this, kind] { NewReportClick(kind); });
+    }
+    connect(FCB_Equipo, &QComboBox::currentIndexChanged, this, &TFormSujetos::CompetitionBoxChange);
+    for (QComboBox *side : {FCB_ELocal, FCB_EVisitante})
+        connect(side, &QComboBox::editTextChanged, this, &TFormSujetos::UpdateReportButtons);
 }
 
 bool TFormSujetos::TeamPageEvent(QObject *watched, QEvent *e)
@@ -120,6 +134,16 @@ bool TFormSujetos::TeamPageEvent(QObject *watched, QEvent *e)
         }
         if (watched == MiniPanel_Temporada && CalendarIniFin->isVisible())
             HideDatePicker();
+        if (watched == FlatPanelSujetos && Mode() == 0) {
+            FixtureDateClick();
+            return true;
+        }
+        if (watched == ImageEscudoGrupo || watched == Image_Icon) {
+            // After the press: the picker opens a modal dialog.
+            QTimer::singleShot(0, this, watched == Image_Icon ? &TFormSujetos::Image_IconClick
+                                                              : &TFormSujetos::ImageEscudoGrupoClick);
+            return true;
+        }
     } else if (e->type() == QEvent::MouseButtonRelease
                && (watched == FRB_Local || watched == FRB_Nacional || watched == FRB_Internacional)) {
         TreeView_Competic->setStyleSheet(QStringLiteral("QTreeWidget{background:white;}"));

@@ -8,6 +8,7 @@
 #include "platform/TextTable.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,15 @@ inline void WarnTeamSeasonChoice(const QString &code, const std::exception &e)
 {
     WriteLog(QStringLiteral("Exception: ") + code + u' ' + QString::fromLocal8Bit(e.what()));
     ShowMessage(MsgIcon::Warning, LangText[9518], LangText[1004]);
+}
+
+// The fixture page's header: "dd  month  yyyy".
+inline QString FixtureHeaderText(const QDate &date)
+{
+    return QStringLiteral("%1  %2  %3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(LangText[500 + date.month()])
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 inline QString Quoted(const QString &s)

@@ -1,4 +1,5 @@
 #include "teams/Unit_DATOS.h"
+#include "teams/UnitSujetos.h"
 
 #include "platform/MessageBoxes.h"
 #include "shell/Calend.h"
@@ -12,6 +13,7 @@
 #include "teams/UserOptions.h"
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -320,6 +322,35 @@ void TForm_Datos::ShowCompetitionLogo(const QString &competition, QLabel *image,
         image->setToolTip(competition);
     }
     paint(TextToQColor(HG_Competiciones.Cell(2, row), TextToQColor(u"clSilver")));
+}
+
+void TForm_Datos::HG_CompeticionesClick()
+{
+    if (!FormSujetos)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int row = HG_Competiciones.CurrentRow();
+    const QString name = HG_Competiciones.Cell(1, row);
+    if (!name.isEmpty()) {
+        FormSujetos->Label_TipoCompetic->setText(name);
+        ShowCompetitionLogo(name, FormSujetos->Image_Icon, FormSujetos->Competicion_Color);
+        bool number = false;
+        const int level = HG_Competiciones.Cell(4, row).toInt(&number);
+        switch (number ? level : 0) {
+        case 0:
+            FormSujetos->FRB_Local->setChecked(true);
+            break;
+        case 2:
+            FormSujetos->FRB_Nacional->setChecked(true);
+            break;
+        case 4:
+            FormSujetos->FRB_Internacional->setChecked(true);
+            break;
+        default:
+            break;
+        }
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void TForm_Datos::Label7Click()

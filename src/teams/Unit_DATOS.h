@@ -60,6 +60,10 @@ public:
     // or a missing file), loading a registered rival's file first when it
     // is not loaded yet; `label` (may be null) takes the short name.
     void ShowTeamCrest(const QString &team, QLabel *image, QLabel *label = nullptr);
+    // A click on a competition row: while the teams dialog is open, its
+    // competition panel shows the current row's name, colour (silver when
+    // none), logo and level ("0", "2", "4").
+    void HG_CompeticionesClick();
     // Shows a competition's logo in `image` and its colour in `panel` (may be null).
     void ShowCompetitionLogo(const QString &competition, QLabel *image, QWidget *panel = nullptr);
 

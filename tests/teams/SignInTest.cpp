@@ -6,6 +6,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "canvas/DiagramGraph.h"
 #include "options/UnitOptions.h"
+#include "reports/UnitInformes.h"
 #include "platform/ClickLabel.h"
 #include "shell/Calend.h"
 #include "formats/DataFiles.h"
@@ -1089,4 +1090,148 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
     EXPECT_TRUE(r.TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly).isEmpty());
     r.BitBtnAceptarSClick();
     EXPECT_FALSE(QFileInfo::exists(place.RivalFolder("Rival Norte"))) << "the accept does not bring it back";
+}
+
+TEST(TeamsDialog, CrestAndLogoCopiedOnceIntoTheTeamSeason)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(home.File("nuevo.jpg")));
+    QFile broken(home.File("roto.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no picture");
+    broken.close();
+    ScriptedMessages boxes;
+    ScriptedDialogs dialogs;
+
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    d.show();
+    d.Btn_EquipoPropioClick();
+    const QString copy = place.Folder() + "nuevo.jpg";
+    dialogs.answers = {ScriptedDialogs::File(home.File("nuevo.jpg"))};
+    d.ImageEscudoGrupoClick();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].name, "OpenPictureDialogSuj");
+    EXPECT_EQ(dialogs.asked[0].initialDir, place.Folder());
+    ASSERT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamCrest, 1), copy);
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamModified, 1), "SI");
+    EXPECT_FALSE(d.ImageEscudoGrupo->pixmap().isNull());
+
+    // The picture already in the folder is used where it lies.
+    const QDateTime written = QFileInfo(copy).lastModified();
+    dialogs.answers = {ScriptedDialogs::File(copy)};
+    d.ImageEscudoGrupoClick();
+    EXPECT_EQ(QFileInfo(copy).lastModified(), written);
+    EXPECT_TRUE(boxes.asked.isEmpty());
+
+    // A file that is no picture: text 1049, nothing copied.
+    dialogs.answers = {ScriptedDialogs::File(home.File("roto.jpg"))};
+    d.ImageEscudoGrupoClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
+    EXPECT_FALSE(QFileInfo::exists(place.Folder() + "roto.jpg"));
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamCrest, 1), copy);
+
+    // A competition's logo goes to its row, marking the competitions changed.
+    Form_Datos->HG_Competiciones.Tag = 0;
+    d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->findItems("Copa", Qt::MatchExactly).value(0));
+    dialogs.answers = {ScriptedDialogs::File(home.File("nuevo.jpg"))};
+    d.Image_IconClick();
+    const int copa = Form_Datos->HG_Competiciones.FindRow(1, "Copa");
+    EXPECT_EQ(Form_Datos->HG_Competiciones.Cell(3, copa), copy);
+    EXPECT_EQ(Form_Datos->HG_Competiciones.Tag, 1);
+}
+
+TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    Form2->Label_EQUIPO1->setText(kTeam);
+    ScriptedMessages boxes;
+    struct Case {
+        int kind;
+        const char *home, *away, *day;
+        QStringList presets; // empty: the button does nothing
+    } cases[] = {
+        {1, "Atletico Sur", "Club Este", "12/09/2026", {"Club Este", "", "", ""}},
+        {1, "Club Este", "Atletico Sur", "12/09/2026", {"Club Este", "", "", ""}},
+        {1, "Club Oeste", "Club Este", "12/09/2026", {"", "", "", ""}},
+        {2, "Atletico Sur", "Club Este", "12/09/2026", {"12/09/2026", "Atletico Sur", "Club Este", "Copa"}},
+        {3, "Club Oeste", "Club Este", "12/09/2026", {"Atletico Sur", "", "", ""}},
+        {3, "Club Oeste", "Club Este", nullptr, {}}, // today
+    };
+    for (const Case &c : cases) {
+        Form2->ConfigMode = 0;
+        Form_Informe1->NewReportPresets = {};
+        const int said = boxes.asked.size();
+        Form2->Panel_Titulo_Temp->setToolTip(c.day ? QString(c.day) : FormatDate(QDate::currentDate()));
+        Form2->SujetosMode = 0;
+        TFormSujetos d(Form2);
+        d.FCB_Equipo->setCurrentIndex(d.FCB_Equipo->findText("Copa"));
+        d.FCB_ELocal->setCurrentText(c.home);
+        d.FCB_EVisitante->setCurrentText(c.away);
+        EXPECT_TRUE(d.Btn_Informe_Equipo0->isEnabled());
+        d.NewReportClick(c.kind);
+        const std::string what = std::to_string(c.kind) + " " + c.home;
+        if (c.presets.isEmpty()) {
+            EXPECT_EQ(Form2->ConfigMode, 0) << what;
+            EXPECT_EQ(boxes.asked.size(), said) << what;
+            continue;
+        }
+        const auto &set = Form_Informe1->NewReportPresets;
+        EXPECT_EQ(QStringList(set.begin(), set.end()), c.presets) << what;
+        EXPECT_EQ(Form2->ConfigMode, 13) << what;
+        EXPECT_EQ(Form2->RedrawLockOwner, 0) << "the lock is released";
+        EXPECT_EQ(boxes.asked.size(), said + 1) << "the set-up window's stand-in answers";
+    }
+}
+
+TEST(TeamsDialog, FixtureMovedWithItsOwnRecordAndCompetitionShown)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    QStringList &lines = Form_Datos->Memo_Temporal_Equipo.Lines;
+    const QString mention = "05/09/2026;0;Liga;Atletico Sur;Rival Sur;1-1;0;0;$revancha el 12/09/2026$;";
+    lines.insert(lines.indexOf("#CALEND#") + 1, mention);
+    const QByteArray onDisk = ReadAll(tamPath());
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    Form2->SujetosMode = 0;
+    TFormSujetos d(Form2);
+    d.show();
+
+    // The competition box shows the competition's name and level.
+    for (const auto &[name, level] : {std::pair{"Liga", "FRB_Nacional"}, std::pair{"Copa", "FRB_Internacional"}}) {
+        d.FCB_Equipo->setCurrentIndex(d.FCB_Equipo->findText(name));
+        EXPECT_EQ(d.Label_TipoCompetic->text(), name);
+        EXPECT_TRUE(d.findChild<QRadioButton *>(level)->isChecked()) << name;
+    }
+
+    QTest::mouseClick(d.FlatPanelSujetos, Qt::LeftButton);
+    ASSERT_TRUE(d.CalendarIniFin->isVisible());
+    EXPECT_EQ(d.CalendarIniFin->selectedDate(), QDate(2026, 9, 12));
+    d.FCB_EVisitante->setCurrentText("Rival Norte");
+    emit d.CalendarIniFin->activated(QDate(2026, 9, 19));
+    EXPECT_FALSE(d.CalendarIniFin->isVisible());
+    EXPECT_EQ(d.FlatPanelSujetos->text(), "19  " + LangText[509] + "  2026");
+    EXPECT_EQ(d.FlatPanelSujetos->toolTip(), "19/09/2026");
+    EXPECT_EQ(Form2->Panel_Titulo_Temp->toolTip(), "19/09/2026");
+    const QStringList fixtures = Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::CALEND);
+    ASSERT_EQ(fixtures.size(), 2);
+    EXPECT_EQ(fixtures[0], mention) << "a record that only mentions the day stays";
+    EXPECT_TRUE(fixtures[1].startsWith("19/09/2026;0;Copa;Atletico Sur;Rival Norte;")) << fixtures[1].toStdString();
+    EXPECT_EQ(ReadAll(tamPath()), onDisk) << "saved only by the accept";
 }

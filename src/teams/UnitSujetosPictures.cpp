@@ -1,0 +1,74 @@
+// The teams dialog's picture picker: a team's crest and a competition's logo.
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "platform/SystemHelpers.h"
+#include "shell/Calend.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+#include "widgets/PictureControls.h"
+
+#include <QFileInfo>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+void TFormSujetos::ImageEscudoGrupoClick()
+{
+    PickPicture(false);
+}
+
+void TFormSujetos::Image_IconClick()
+{
+    PickPicture(true);
+}
+
+void TFormSujetos::PickPicture(bool logo)
+{
+    const int mode = Mode();
+    if (!Form2 || !Form_Datos || (mode != 0 && mode != 2 && mode != 3))
+        return;
+    const QTreeWidgetItem *node = TreeView_Competic->currentItem();
+    if (logo && (!Panel_TW_Competic->isVisible() || !node))
+        return;
+    if (mode == 3 && !node)
+        return;
+    // The rival's own folder on the rival page, else the team-season's.
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    const QString folder = mode == 3 ? place.RivalFolder(node->text(0)) : place.Folder();
+    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    dialog->FileName.clear();
+    dialog->InitialDir = QFileInfo(folder).isDir() ? folder : QString();
+    if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())
+        return;
+    // Shown, then copied (the picture in the folder is used where it lies);
+    // the table names the copy only once it is there.
+    QString why, copy;
+    if (!place.IsValid() || folder.isEmpty())
+        why = QStringLiteral("no team-season folder");
+    else if (!LoadImageFile(dialog->FileName, logo ? Image_Icon : ImageEscudoGrupo))
+        why = QStringLiteral("cannot read the picture ") + dialog->FileName;
+    else
+        copy = CopyFileInto(dialog->FileName, folder, &why);
+    if (copy.isEmpty()) {
+        WriteLog(QStringLiteral("Exception: IMES3983 ") + why);
+        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        return;
+    }
+    if (logo) {
+        TextTable &competitions = Form_Datos->HG_Competiciones;
+        const int row = competitions.FindRow(1, node->text(0));
+        if (row >= 0) {
+            competitions.SetCurrentRow(row);
+            competitions.SetCell(3, row, copy);
+            competitions.Tag = 1;
+        }
+        return;
+    }
+    // The own team's row on its page, the selected rival's on the rival page.
+    const int row = mode == 3 ? node->data(0, ItemDataRole).toInt() : 1;
+    if (mode != 0 && row >= 1) {
+        HG_Equipos.SetCell(TableStore::TeamCrest, row, copy);
+        HG_Equipos.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    }
+}

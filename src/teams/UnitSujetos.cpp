@@ -347,6 +347,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         Btn_Herramientas->setToolTip(LangText[2104]);
         Btn_MenosUsuario->setToolTip(LangText[2180]);
         Btn_Password->setToolTip(LangText[2186]);
+        InstallFieldGuards();
         if ((SujetosMode == 2 || SujetosMode == 3) && Form_Datos) {
             CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
             CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
@@ -766,7 +767,7 @@ void TFormSujetos::hideEvent(QHideEvent *e)
 
 bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 {
-    if (TeamPageEvent(watched, e))
+    if (TeamPageEvent(watched, e) || GuardEvent(watched, e))
         return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();

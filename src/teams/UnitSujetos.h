@@ -147,6 +147,12 @@ public:
     // logo, level "Local/Regional".
     void ResetCompetitionPanel();
 
+    // Field colours back to rest (the date picker hidden, the key field grey).
+    void ResetFieldColors();
+    // The football glyphs on "Vídeo-Análisis" and "Informes Técnicos"
+    // (larger under the pointer); only the glyph shows at rest.
+    void UpdateActionGlyphs();
+
     // ---- pictures, fixture date, competition box, new reports ----
     // The crest (ImageEscudoGrupo) or a competition's logo (Image_Icon)
     // chosen, shown and copied into the team-season's (rival page: the
@@ -228,6 +234,9 @@ private:
     bool TeamPageEvent(QObject *watched, QEvent *event);
     // "Estadísticas" and "Videoteca".
     void TeamMenuOtherPage(QPushButton *twin);
+    // Key filters and hover looks (UnitSujetosGuards.cpp).
+    void InstallFieldGuards();
+    bool GuardEvent(QObject *watched, QEvent *event);
     void PickPicture(bool logo);
     // The fixture record of `day` from the page's fields, as the accept writes it.
     QString FixtureRecord(const QString &day) const;

@@ -37,6 +37,9 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
             DeleteTeamSeasonFolder(to);
             return false;
         }
+        // The chooser's pages edit copies of what the copy brought (rivals, squads).
+        CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
+        CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
         Edit_Nuevo_EquipoTemp->hide();
         Edit_Nuevo_TempEquipo->hide();
         const QString today = FormatDate(QDate::currentDate());

@@ -27,7 +27,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
@@ -926,6 +928,11 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     EXPECT_TRUE(QFileInfo(page.next.Folder() + "crest.jpg").isFile());
     EXPECT_TRUE(QFileInfo(page.next.RivalFolder("Rival Norte")).isDir());
     EXPECT_TRUE(QDir(page.next.MatchesFolder()).isEmpty()) << "last season's analyses stay with it";
+    d->Btn_EquiposRivales->click();
+    EXPECT_EQ(d->TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly).size(), 1)
+        << "the rivals came along";
+    Form2->SujetosMode = 2;
+    d->ShowSujetosMode(2);
 
     // The own-team page: both dates picked in the calendar.
     d->Btn_EquipoPropio->click();
@@ -1234,4 +1241,52 @@ TEST(TeamsDialog, FixtureMovedWithItsOwnRecordAndCompetitionShown)
     EXPECT_EQ(fixtures[0], mention) << "a record that only mentions the day stays";
     EXPECT_TRUE(fixtures[1].startsWith("19/09/2026;0;Copa;Atletico Sur;Rival Norte;")) << fixtures[1].toStdString();
     EXPECT_EQ(ReadAll(tamPath()), onDisk) << "saved only by the accept";
+}
+
+TEST(TeamsDialog, FieldsDropSeparatorsTypedOrPasted)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    struct Case {
+        int mode;
+        const char *field;
+        const char *entered;
+        bool pasted;
+        const char *kept;
+    } cases[] = {
+        {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB"},
+        {0, "FCB_EVisitante", "Club \"Este\"?", true, "Club Este"},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", false, "unodostres"},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", true, "unodostres"},
+        {2, "Memo_CampoJuego", "uno;dos$tres", false, "uno;dostres"},
+        {2, "Memo_CampoJuego", "uno;dos$tres", true, "uno;dostres"},
+        {1, "FCB_ELocal", "Club", false, ""},
+    };
+    for (const Case &c : cases) {
+        Form2->SujetosMode = c.mode;
+        TFormSujetos d(Form2);
+        d.show();
+        QWidget *field = d.findChild<QWidget *>(c.field);
+        ASSERT_TRUE(field) << c.field;
+        auto *combo = qobject_cast<QComboBox *>(field);
+        auto *memo = qobject_cast<QPlainTextEdit *>(field);
+        QWidget *input = combo ? static_cast<QWidget *>(combo->lineEdit()) : field;
+        if (combo)
+            combo->setEditText(QString());
+        else
+            memo->clear();
+        input->setFocus();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.entered));
+            if (combo)
+                combo->lineEdit()->paste();
+            else
+                memo->paste();
+        } else {
+            QTest::keyClicks(input, QString::fromUtf8(c.entered));
+        }
+        const QString text = combo ? combo->currentText() : memo->toPlainText();
+        EXPECT_EQ(text, QString::fromUtf8(c.kept)) << c.mode << " " << c.field << (c.pasted ? " pasted" : " typed");
+    }
 }

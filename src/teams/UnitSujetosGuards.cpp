@@ -1,0 +1,119 @@
+// The teams dialog's field guards (key filters, field colours) and the
+// hover looks of its buttons.
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "shell/Calend.h"
+#include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+namespace {
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kGrey(0x80, 0x80, 0x80);
+} // namespace
+
+void TFormSujetos::InstallFieldGuards()
+{
+    // Home and away names become fields of ";"-separated records and rival
+    // folders; at sign-in the boxes are pick-only.
+    const QString refused = QString::fromUtf8("#$%&/()!*\u00e7^:;\u00a1?\u00bf\"");
+    for (QComboBox *side : {FCB_ELocal, FCB_EVisitante})
+        FilterTyping(side, [this, refused](QChar c) { return Mode() != 1 && !refused.contains(c); });
+    // Observations and pitch are "$"-fields; the fixture's also a field of its record.
+    for (QPlainTextEdit *memo : {MemoGrupoSujetos, Memo_CampoJuego})
+        FilterTyping(memo, [this](QChar c) { return c != u'$' && (Mode() != 0 || c != u';'); });
+    for (QWidget *w : {static_cast<QWidget *>(FCB_Equipo), static_cast<QWidget *>(FCB_Temporada),
+                       static_cast<QWidget *>(Edit_Password), static_cast<QWidget *>(BitBtnAceptarS),
+                       static_cast<QWidget *>(BitBtnAyudaS), static_cast<QWidget *>(BtnNuevoEquipoTemp),
+                       static_cast<QWidget *>(Btn_Password), static_cast<QWidget *>(Btn_CrearLumo_desdeCompetic),
+                       static_cast<QWidget *>(Btn_InformesTecnicos), static_cast<QWidget *>(Btn_Informe_Rival0),
+                       static_cast<QWidget *>(Btn_Informe_PlanJuego0), static_cast<QWidget *>(Btn_Informe_Equipo0)})
+        w->installEventFilter(this);
+    for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
+        report->setStyleSheet(QStringLiteral("QPushButton{color:silver;}"));
+    Btn_Password->setIcon(Glyph(QStringLiteral("lock"), QSize(16, 16), kGrey));
+    UpdateActionGlyphs();
+}
+
+void TFormSujetos::ResetFieldColors()
+{
+    if (Mode() == 1 && (FCB_Equipo->currentText().isEmpty() || FCB_Temporada->currentText().isEmpty()))
+        return;
+    HideDatePicker();
+    const QString panel = QStringLiteral("background:white;");
+    if (!FCB_Equipo->hasFocus())
+        FCB_Equipo->setStyleSheet(panel);
+    for (QWidget *w : {static_cast<QWidget *>(FCB_Temporada), static_cast<QWidget *>(FCB_ELocal),
+                       static_cast<QWidget *>(FCB_EVisitante), static_cast<QWidget *>(MemoGrupoSujetos)})
+        w->setStyleSheet(panel);
+    Edit_Password->setStyleSheet(QStringLiteral("background:#E4E4E4;"));
+}
+
+void TFormSujetos::UpdateActionGlyphs()
+{
+    if (!Form2)
+        return;
+    const struct { QPushButton *button; int glyph; } actions[] = {{Btn_CrearLumo_desdeCompetic, 3},
+                                                                  {Btn_InformesTecnicos, 4}};
+    for (const auto &a : actions) {
+        const bool hovered = a.button->underMouse();
+        const ImageList &list = hovered ? Form2->ImageList_Btn75 : Form2->ImageList_Btn64;
+        a.button->setIcon(list.Get(a.glyph));
+        a.button->setIconSize(list.Size());
+        // At rest only the glyph shows: the caption takes the button's own colour.
+        a.button->setStyleSheet(hovered ? QStringLiteral("QPushButton{color:black;}")
+                                        : QStringLiteral("QPushButton{color:palette(button);}"));
+    }
+    if (Mode() == 0)
+        Btn_InformesTecnicos->show();
+}
+
+bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
+{
+    const QEvent::Type type = e->type();
+    if (type == QEvent::FocusIn
+        && (watched == FCB_Equipo || watched == FCB_Temporada || watched == Edit_Password)) {
+        ResetFieldColors();
+        static_cast<QWidget *>(watched)->setStyleSheet(QStringLiteral("background:white;"));
+        return false;
+    }
+    if (type != QEvent::Enter && type != QEvent::Leave)
+        return false;
+    const bool enter = type == QEvent::Enter;
+    if (!Form2)
+        return false;
+    const ImageList &glyphs = Form2->ImageList_Btn21x42;
+    const bool acceptTag = BitBtnAceptarS->property("Tag").toInt() == 1;
+    if (watched == BitBtnAceptarS) {
+        if (enter)
+            UpdateActionGlyphs();
+        BitBtnAceptarS->setIcon(glyphs.Get(acceptTag ? (enter ? 1 : 0) : (enter ? 3 : 2)));
+        if (enter && BitBtnAceptarS->isEnabled() && BtnNuevoEquipoTemp->isHidden())
+            BitBtnAceptarS->setFocus();
+    } else if (watched == BitBtnAyudaS) {
+        BitBtnAyudaS->setIcon(glyphs.Get(enter ? 5 : 4));
+        if (enter)
+            BitBtnAyudaS->setFocus();
+    } else if (watched == BtnNuevoEquipoTemp) {
+        BtnNuevoEquipoTemp->setIcon(glyphs.Get(enter ? 7 : 6));
+    } else if (watched == Btn_Password) {
+        const QColor colour = enter ? kNavy : kGrey;
+        Btn_Password->setIcon(Glyph(QStringLiteral("lock"), QSize(16, 16), colour));
+        Btn_Password->setStyleSheet(QStringLiteral("QPushButton{background:white; color:%1; border:1px solid #c8c8c8;}")
+                                        .arg(colour.name()));
+    } else if (watched == Btn_CrearLumo_desdeCompetic || watched == Btn_InformesTecnicos) {
+        UpdateActionGlyphs();
+    } else if (watched == Btn_Informe_Rival0 || watched == Btn_Informe_PlanJuego0 || watched == Btn_Informe_Equipo0) {
+        static_cast<QWidget *>(watched)->setStyleSheet(enter ? QStringLiteral("QPushButton{color:black;}")
+                                                             : QStringLiteral("QPushButton{color:silver;}"));
+    }
+    return false;
+}

@@ -12,9 +12,11 @@ class ClickLabel;
 class ColorDialog;
 class QAbstractButton;
 class QCalendarWidget;
+class QDate;
 class QMenu;
 class QTreeWidgetItem;
 class FileDialog;
+struct MatchFilter;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -53,8 +55,11 @@ class TVideoEngine;
 //   UnitConfigVideo.cpp     preview player, seek bar, transport, the video
 //                           page (file, properties, picture and sound)
 //   UnitConfigTimes.cpp     the times page: period marks, caption, graph
-//   UnitConfigBrowser.cpp   analysis browser layout, filter tree, list buttons,
-//                           the matches chosen for a report
+//   UnitConfigBrowser.cpp   analysis browser layout, team box, filter tree and
+//                           the scan, the matches chosen for a report
+//   UnitConfigBrowserLists.cpp the analysed-matches tree, the selected list
+//                           and its buttons, the match panel and preview,
+//                           the splitters
 //   UnitConfigReport.cpp    new-report launcher layouts
 class TFormConfig : public DimmedDialog
 {
@@ -246,9 +251,54 @@ public:
     // preview player (the analysis window's period graph in mode 3).
     void DrawTimeReferenceGraph();
 
-    // ---- Browser (UnitConfigBrowser.cpp) ------------------------------------------------
+    // ---- Browser (UnitConfigBrowser.cpp, UnitConfigBrowserLists.cpp) ---------------------
     // Enable states of the selected list's buttons and of Accept.
     void UpdateMatchListButtons();
+    void UpdateSelectedListButtons() { UpdateMatchListButtons(); }
+    int FoundRecordCount = 0;    // records found by the scans since the last reset
+    // The team box: the own team, a separator line and the other teams with
+    // analysed matches under `folder`.
+    void ListAnalysedTeams(const QString &folder);
+    // Scans `folder` for the team's records into HyperGrid_BuscarPartidos
+    // after the rows found so far; flag 1 rebuilds the competition nodes of
+    // the filter. Records that cannot be read are named in one warning.
+    void ScanAnalysisRecords(const QString &folder, const QString &team, int flag);
+    // The analysed-matches tree rebuilt from the scanned rows through the filter.
+    void BuildMatchList();
+    void MarkSelectedMatches();
+    // The browser's selected match added to the selected list (once).
+    void AddSelectedMatch();
+    // Shows the current row of HyperGrid_BuscarPartidos or HyperGrid_ListaPartidosSelect.
+    void ShowMatchPanel(TextTable &grid);
+    // The browser's handlers.
+    void FCB_EquipoAnalisisChange();
+    void ImageMiniEscudoEquipoMouseDown();
+    void FCB_Aplicar_Filtro_BusquedaClick();
+    // A press on a filter node at x (tree viewport pixels).
+    void TreeView_FiltroBusquedaMouseDown(QTreeWidgetItem *item, int x);
+    void TreeView_BuscarEquipoClick();
+    void TreeView_BuscarEquipoEnter();
+    void TreeView_BuscarEquipoMouseDown();
+    void TreeView_BuscarEquipoChange();
+    void TreeView_BuscarEquipoDblClick();
+    void TreeView_ListadoPClick();
+    void TreeView_ListadoPEnter();
+    // A drag from `source` over the selected list: accepted or not; a drop adds.
+    bool TreeView_ListadoPDragOver(QObject *source) const;
+    void TreeView_ListadoPDragDrop(QObject *source);
+    void BtnBorrarPListaClick();
+    void BtnBorrarTodosPListaClick();
+    void BtnSubirPListaClick();
+    void BtnBajarPListaClick();
+    void BtnVerBotonesPSelectClick();
+    void BtnOcultarBotonesPSelectClick();
+    void Btn_VerVideo_SIClick();
+    void Btn_VerVideo_NOClick();
+    void Image_Video_EncontradoClick();
+    void Panel_EquipoSelectClick();
+    // The splitters moved to x or y (load-panel pixels), kept in their bounds.
+    void MoveListSplitterH(int x);
+    void MoveListSplitterV(int y);
 
     // ---- Timer (UnitConfig.cpp) ---------------------------------------------------------
     void Timer4Timer();
@@ -422,6 +472,12 @@ public:
     QFrame *PanelCargarLumo_Match;
     QFrame *PanelCargarLumo_Date;
     QFrame *Panel_TaparDatos;
+    QLabel *FlatPanel4;           // "Equipo objeto de análisis"; Tag = the last valid team index
+    QLabel *ImageMiniEscudoEquipo, *NombreCorto_EquipoSelect;
+    QLabel *Label_ELocal, *Label_EVisitante, *Label_Resultado, *LabelCompeticion, *LabelFechaCompetic;
+    QLabel *LabelFechaFC, *LabelAutorLumo;
+    QLabel *Image_Video_Encontrado, *Image_Video_NoEncontrado; // hints: the video path
+    QFrame *Panel_RedimensionH_Listado, *Panel_Redimension_Listado; // splitters
 
     // New-report launcher.
     QFrame *Panel_NuevoInformeTecnico;
@@ -477,6 +533,8 @@ private:
     void ShowVideoProperties();
     bool HasVideo() const;
     void BuildBrowser();
+    void BuildMatchPanel();
+    void BuildBrowserLists();
     void BuildReportLauncher();
 
     // Form events.
@@ -543,6 +601,17 @@ private:
     // Key presses the team and competition combos refuse.
     bool RefuseComboKey(QEvent *event);
     void HideMatchListButtons();
+    void LayoutMatchList();
+    void CoverMatchDetails();
+    void RecomputeFilterIcons();
+    // The calendar's day taken into the filter's date node it was opened for.
+    void TakeFilterDate(const QDate &day);
+    MatchFilter FilterFromTree() const;
+    QTreeWidgetItem *FilterNode(int index) const;
+    // Opens the video in the preview; false (box and log line) on failure.
+    bool OpenPreview(const QString &file, const char *code);
+    void LayoutBrowserPanels();
+    QTreeWidgetItem *m_filterDateNode = nullptr; // the date node the calendar was opened for
 
     // Looks.
     void SetMenuButtonColors(const QColor &focused, const QColor &pressed);

@@ -45,12 +45,14 @@ void TFormConfig::BuildDateCalendar()
 void TFormConfig::CalendarFecha_LumoDblClick()
 {
     const QString day = FormatDate(CalendarFecha_Lumo->selectedDate());
-    // The match date of a new analysis's general data. (The browser's date
-    // filter and the new-report page take theirs with those pages.)
+    // The match date of a new analysis's general data, or the browser's
+    // date filter. (The new-report page takes its date with that page.)
     if (Panel_NuevoLumo->isVisible()) {
         EditFechaComp->setText(day);
         Label_Fecha->setText(day);
         Panel_CalendarFecha->hide();
+    } else if (PanelArchivoCargar->isVisible()) {
+        TakeFilterDate(CalendarFecha_Lumo->selectedDate());
     }
 }
 

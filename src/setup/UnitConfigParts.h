@@ -28,6 +28,12 @@ inline const QColor kSilver{0xC0, 0xC0, 0xC0};         // $00C0C0C0
 inline const QColor kPanelGrey{0xEE, 0xEE, 0xEE};      // $00EEEEEE
 inline const QColor kFileBarBorder{0x5E, 0x5E, 0x5E};  // $005E5E5E
 
+// The filter of the dialogs that ask for a match video.
+inline const QString kVideoFilter = QStringLiteral(
+    "Archivo de vídeo (*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;"
+    "*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*)|*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;"
+    "*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*");
+
 // A caption bar of a panel.
 inline QLabel *MakeCaption(QWidget *parent, const char *name, const QString &text = QString())
 {

@@ -39,10 +39,6 @@ const QColor kKnobDragged(0x80, 0x80, 0x80);
 const QColor kTrack(0x40, 0x40, 0x40);
 const QColor kGlyph(0xE0, 0xE0, 0xE0);
 
-const QString kVideoFilter = QStringLiteral(
-    "Archivo de vídeo (*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;"
-    "*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*)|*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;"
-    "*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*");
 
 void PaintKnob(QFrame *knob, const QColor &colour)
 {

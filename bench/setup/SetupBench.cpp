@@ -1,0 +1,80 @@
+// setup_bench: times, on generated data in a temporary folder, the scan of
+// the analysed-match browser: 300 enciphered records of 1,000 events each,
+// one per match folder, read with the file cache warm (one scan first).
+// Prints the best and the median of 15 runs in milliseconds.
+#include "BenchTiming.h"
+
+#include "formats/DataFiles.h"
+#include "platform/TextTable.h"
+#include "setup/AnalysedMatches.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+QStringList Record(int n, const QString &name)
+{
+    QStringList out = {"#VER#", "13", "#TIPO ANALISIS#", "1", "#LUMOS#", "#INFORMACION GENERAL#", name,
+                       "01/05/2024", "20:15", "Autor", "Club", "$", "#COMPETICION#",
+                       QStringLiteral("Liga %1").arg(n % 4), "10/03/2024", "Estadio", "#CATEGORIA#", "0",
+                       "#ARCHIVO DE VIDEO#", "C:\\Videos\\match.mp4", "25.00000000000", "#FECHA Y HORA#",
+                       "01/05/2024", "20:30", "#REF. TEMPORALES#", "1;0;67500;67600;135000;", "0;",
+                       "#CONFIGURACION#", "::CAMPO::", "1", "clSilver", "clWhite", "clWhite", "clWhite",
+                       "#ARCHIVO DE FC#", "01/05/2024", "", "#EQUIPOS/DEPORTISTAS#", "::EQUIPO1::clRed;AAA;;"};
+    for (int p = 0; p < 18; ++p)
+        out << QStringLiteral("[%1] Jugador local %1;%1;1;%1;152;152;").arg(p + 1);
+    out << "" << "::EQUIPO2::clBlue;BBB;;";
+    for (int p = 0; p < 18; ++p)
+        out << QStringLiteral("[%1] Jugador visitante %1;%1;1;%1;152;152;").arg(p + 1);
+    out << "" << "#VARIABLES/CATEGORIAS#";
+    for (int g = 1; g <= 5; ++g) {
+        out << QStringLiteral("::GRUPO%1::Grupo %1").arg(g);
+        for (int v = 0; v < 8; ++v)
+            out << QStringLiteral("Variable %1;%2;0;%2;%2;10;3;$;V%1;0;;clWhite;").arg(g * 10 + v).arg(v);
+    }
+    out << "" << "#ACTA DIGITAL#" << "" << "#EVENTOS REGISTRADOS#";
+    for (int e = 0; e < 1000; ++e)
+        out << QStringLiteral("%1;%2;%3;%4;Variable %5;1;12;Jugador local 3;;;;;;;;;;;;;;;;;0;")
+                   .arg(e + 1).arg(e * 130).arg(e * 130 - 250).arg(e * 130 + 75).arg(e % 40);
+    out << ";;;;;;;;;;;;;;;;;;;;;;;;;;;" << "##" << "";
+    return out;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Match_DataBase/";
+    for (int n = 0; n < 300; ++n) {
+        const QString stem = QStringLiteral("[2024-%1-%2] [Alba] (%3-1) [Rival %4]")
+                                 .arg(n / 28 % 12 + 1, 2, 10, QChar('0'))
+                                 .arg(n % 28 + 1, 2, 10, QChar('0'))
+                                 .arg(n % 5)
+                                 .arg(n);
+        QDir().mkpath(folder + stem);
+        WriteEncryptedTextFile(folder + stem + "/" + stem + ".lumos", Record(n, stem + ".lumos"));
+    }
+    TextTable table(48, 500);
+    int found = 0;
+    auto scan = [&] {
+        table.Clear(500);
+        found = 0;
+        ScanAnalysisRecords(folder, QStringLiteral("Alba"), table, found);
+    };
+    scan(); // the cache warm
+    double best = 1e9;
+    const double median = MedianMs(15, [&] {
+        QElapsedTimer t;
+        t.start();
+        scan();
+        best = qMin(best, double(t.nsecsElapsed()) / 1e6);
+    });
+    std::printf("scan of 300 records of 1,000 events (%d found): best %.1f ms, median %.1f ms (target < 300 ms)\n",
+                found, best, median);
+    return found == 300 ? 0 : 1;
+}

@@ -1,0 +1,378 @@
+#include "setup/AnalysedMatches.h"
+
+#include "app/ErrorLog.h"
+#include "formats/AES.h"
+#include "formats/DataFiles.h"
+#include "formats/Formats.h"
+#include "platform/Cp1252.h"
+#include "platform/TextTable.h"
+#include "teams/AnalysisTeamBlock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+constexpr int kColumns = 48;
+const QString kExtension = QStringLiteral(".lumos");
+
+// A line that exists and is no tag.
+bool Present(const QStringList &lines, qsizetype i)
+{
+    return i >= 0 && i < lines.size() && !lines.at(i).startsWith(u'#');
+}
+
+QString StoredPath(QString path)
+{
+    return path.replace(u'\\', u'/');
+}
+
+// The "]" positions of a record name and the parts between them.
+struct NamePositions {
+    qsizetype p1 = -1, p2 = -1, p3 = -1, s = -1;
+};
+NamePositions Positions(const QString &name)
+{
+    NamePositions at;
+    at.p1 = name.indexOf(u']');
+    at.p2 = at.p1 < 0 ? -1 : name.indexOf(u']', at.p1 + 1);
+    at.p3 = at.p2 < 0 ? -1 : name.indexOf(u']', at.p2 + 1);
+    at.s = name.indexOf(QLatin1String(") ["));
+    return at;
+}
+
+QString Between(const QString &text, qsizetype from, qsizetype to)
+{
+    return from < 0 || to < from ? QString() : text.mid(from, to - from);
+}
+
+// Each record file under `folder`, in name order, subfolders where they fall.
+template<typename Visit>
+void WalkRecords(const QString &folder, Visit &&visit, bool &stop)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (stop)
+            return;
+        if (entry.isDir())
+            WalkRecords(entry.absoluteFilePath(), visit, stop);
+        else if (entry.fileName().endsWith(kExtension) && entry.fileName().size() > kExtension.size())
+            visit(entry);
+    }
+}
+
+// The lines of a record as far as the scan needs them. The cipher's blocks
+// stand alone, so an enciphered record's head is deciphered from the first
+// part of the file; the whole record is read when the head does not end
+// there, and for a plain record. A text that does not open with "#VER#" is
+// not a record (a damaged file, or one of another password).
+bool ReadHeadLines(const QString &path, QStringList *lines, QString *error)
+{
+    constexpr qint64 kPart = 32 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    bool read = false;
+    if (file.size() > kPart) {
+        QByteArray start = file.read(kPart);
+        start.truncate(start.lastIndexOf('\n') + 1);
+        std::optional<QByteArray> bin = start.contains('#') ? std::nullopt : FromBase64Lines(start);
+        if (bin && bin->size() >= 4) {
+            auto *b = reinterpret_cast<std::uint8_t *>(bin->data());
+            const qint32 length = qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) |
+                                         (quint32(b[3]) << 24));
+            const qsizetype blocks = qMin<qsizetype>((bin->size() - 4) / 16, (qsizetype(qMax(length, 0)) + 15) / 16);
+            Aes256::FromKeyBuffer(KeyBufferFromPassword(DataFilePassword())).DecryptBlocks(b + 4, std::size_t(blocks));
+            const QString text = FromCp1252(bin->mid(4, qMin<qsizetype>(qMax(length, 0), blocks * 16)));
+            // Up to the tag that follows the teams: it ends their last player line.
+            const QLatin1String next("\r\n#VARIABLES/CATEGORIAS#");
+            const qsizetype end = text.indexOf(next);
+            if (end >= 0) {
+                *lines = SplitLines(text.left(end + next.size()));
+                read = true;
+            }
+        }
+    }
+    file.close();
+    if (!read && !ReadAnalysisRecordText(path, lines, error))
+        return false;
+    if (lines->isEmpty() || !lines->first().contains(QLatin1String("#VER#"))) {
+        *error = path + QStringLiteral(": not an analysis record");
+        return false;
+    }
+    return true;
+}
+
+// A team's player lines from line `from` on: "$" after each, "side;$" after a
+// line of fewer than six fields; `until` tells when the next line ends them.
+template<typename Ends>
+QString PlayerLines(const QStringList &lines, qsizetype from, const QString &side, Ends &&until)
+{
+    QString cell;
+    for (qsizetype m = from; m < lines.size(); ++m) {
+        if (m + 1 < lines.size() && until(lines.at(m + 1)))
+            break;
+        const QString &line = lines.at(m);
+        cell += line;
+        if (line.count(u';') < 6)
+            cell += side + u';';
+        cell += u'$';
+    }
+    return cell;
+}
+
+// The fields of a "::EQUIPOn::" line: colour, short name, crest.
+void TeamHead(const QString &line, QStringList &row, int colour, int shortName, int crest)
+{
+    const QStringList fields = line.mid(11).split(u';');
+    row[colour] = fields.value(0);
+    row[shortName] = fields.value(1);
+    row[crest] = StoredPath(fields.value(2));
+}
+} // namespace
+
+std::optional<RecordNameParts> ParseRecordName(const QString &fileName)
+{
+    const NamePositions at = Positions(fileName);
+    if (at.p3 < 0)
+        return std::nullopt;
+    RecordNameParts parts;
+    parts.home = Between(fileName, at.p1 + 3, at.p2);
+    parts.hasScore = at.s >= 0;
+    if (parts.hasScore) {
+        parts.away = Between(fileName, at.s + 3, at.p3);
+        const qsizetype q = fileName.indexOf(QLatin1String("] ("));
+        parts.score = q < 0 ? QString() : Between(fileName, q + 3, at.s);
+    }
+    return parts;
+}
+
+bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime &now)
+{
+    while (row.size() < kColumns)
+        row.append(QString());
+    const QString today = FormatDate(now.date());
+    const auto line = [&lines](qsizetype i) { return i < lines.size() ? lines.at(i) : QString(); };
+    QStringList head = row;
+    for (qsizetype j = 0; j < lines.size(); ++j) {
+        const QString &tag = lines.at(j);
+        if (tag.startsWith(QLatin1String("#LUMOS#"))) {
+            head[17] = tag.mid(7);
+            continue;
+        }
+        if (j + 1 < lines.size() && lines.at(j + 1).startsWith(u'#'))
+            continue;
+        if (tag == QLatin1String("#VER#")) {
+            if (Present(lines, j + 1)) {
+                bool number = false;
+                const int sport = lines.at(j + 1).trimmed().toInt(&number);
+                if (!number || sport != 13)
+                    return false;
+            }
+        } else if (tag == QLatin1String("#INFORMACION GENERAL#")) {
+            // j + 1 names the record's file: the record's path is its place,
+            // so the line is not taken.
+            const QDate made = ParseDate(line(j + 2));
+            head[6] = Present(lines, j + 2) && made.isValid() && made != QDate(1900, 1, 15) ? line(j + 2) : today;
+            head[13] = Present(lines, j + 3) && !line(j + 3).isEmpty() ? line(j + 3)
+                                                                        : now.time().toString(QStringLiteral("hh:mm"));
+            if (Present(lines, j + 4) && !line(j + 4).isEmpty())
+                head[7] = line(j + 4);
+            if (Present(lines, j + 5))
+                head[14] = line(j + 5);
+            head[15] = Present(lines, j + 6) && line(j + 6).startsWith(u'$') ? line(j + 6) : QStringLiteral("$");
+        } else if (tag == QLatin1String("#COMPETICION#")) {
+            if (Present(lines, j + 1))
+                head[5] = line(j + 1);
+            if (Present(lines, j + 2)) {
+                const QDate played = ParseDate(line(j + 2));
+                head[4] = played.isValid() && played > QDate(1900, 9, 1) ? line(j + 2) : today;
+            }
+            if (Present(lines, j + 3))
+                head[16] = line(j + 3);
+        } else if (tag == QLatin1String("#ARCHIVO DE VIDEO#")) {
+            head[9] = StoredPath(line(j + 1));
+            QString rate = line(j + 2);
+            if (const qsizetype dot = rate.lastIndexOf(u'.'); dot >= 0)
+                rate[dot] = u',';
+            head[10] = rate;
+        } else if (tag == QLatin1String("#REF. TEMPORALES#")) {
+            head[21] = line(j + 1);
+            head[22] = line(j + 2);
+        } else if (tag == QLatin1String("#EQUIPOS/DEPORTISTAS#")) {
+            for (qsizetype k = j + 1; k < lines.size() && !lines.at(k).startsWith(u'#'); ++k) {
+                const QString &team = lines.at(k);
+                if (team.startsWith(QLatin1String("::EQUIPO1::"))) {
+                    TeamHead(team, head, 23, 25, 36);
+                    head[27] = PlayerLines(lines, k + 1, QStringLiteral("154"),
+                                           [](const QString &next) { return next.startsWith(QLatin1String("::")); });
+                } else if (team.startsWith(QLatin1String("::EQUIPO2::"))) {
+                    TeamHead(team, head, 24, 26, 37);
+                    if (k + 1 < lines.size() && lines.at(k + 1).startsWith(u'#'))
+                        break;
+                    head[28] = PlayerLines(lines, k + 1, QStringLiteral("155"),
+                                           [](const QString &next) { return next.startsWith(u'#'); });
+                }
+            }
+        }
+    }
+    row = head;
+    return true;
+}
+
+RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextTable &table, int &foundCount,
+                               const QDateTime &now)
+{
+    RecordScan scan;
+    if (team.isEmpty())
+        return scan;
+    QDir().mkpath(folder);
+    if (table.ColCount() < kColumns)
+        table.SetColCount(kColumns);
+    bool stop = false;
+    WalkRecords(
+        folder,
+        [&](const QFileInfo &file) {
+            const std::optional<RecordNameParts> name = ParseRecordName(file.fileName());
+            // The team's own records only: a name that merely contains the
+            // team ("Club Norte" for "Norte") is another team's.
+            if (!name || (name->home != team && name->away != team))
+                return;
+            QStringList lines;
+            QString why;
+            if (!ReadHeadLines(file.absoluteFilePath(), &lines, &why)) {
+                WriteLog(QStringLiteral("Exception: record skipped by the scan: ") + why);
+                scan.skipped.append(file.absoluteFilePath());
+                return;
+            }
+            QStringList row(kColumns);
+            row[1] = name->home;
+            if (name->hasScore) {
+                row[2] = name->away;
+                row[3] = name->score;
+            }
+            row[8] = file.absoluteFilePath();
+            if (!ReadRecordHead(lines, row, now)) {
+                scan.otherSport = file.absoluteFilePath();
+                stop = true;
+                return;
+            }
+            row[0] = QString::number(++foundCount);
+            table.SetRow(foundCount - 1, row);
+            ++scan.found;
+        },
+        stop);
+    scan.competitions = ScannedCompetitions(table);
+    return scan;
+}
+
+QStringList ScannedCompetitions(const TextTable &table)
+{
+    QSet<QString> seen;
+    QStringList names;
+    for (int r = 0; r < table.RowCount() && !table.Cell(0, r).isEmpty(); ++r) {
+        const QString &name = table.Cell(5, r);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    names.sort();
+    return names;
+}
+
+QStringList ListAnalysedTeams(const QString &folder, const QString &ownTeam)
+{
+    QSet<QString> teams;
+    bool stop = false;
+    WalkRecords(
+        folder,
+        [&](const QFileInfo &file) {
+            const QString name = file.fileName();
+            if (!name.contains(QLatin1String(") [")))
+                return;
+            const std::optional<RecordNameParts> parts = ParseRecordName(name);
+            if (!parts)
+                return;
+            for (const QString &team : {parts->home, parts->away})
+                if (!team.isEmpty() && team != ownTeam)
+                    teams.insert(team);
+        },
+        stop);
+    QStringList sorted(teams.begin(), teams.end());
+    sorted.sort();
+    return sorted;
+}
+
+QVector<int> MatchListRows(const TextTable &table, const MatchFilter &filter, const QString &team, const QDate &today)
+{
+    // Keys "[yyyy/mm/dd]#Ref" sorted as text, duplicates kept.
+    QMultiMap<QString, int> keys;
+    for (int r = 0; r < table.RowCount() && !table.Cell(0, r).isEmpty(); ++r) {
+        QDate played = ParseDate(table.Cell(4, r));
+        if (!played.isValid())
+            played = today;
+        keys.insert(u'[' + played.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("]#") + table.Cell(0, r), r);
+    }
+    const bool filtering =
+        filter.on && (filter.sideActive || filter.resultActive || filter.periodActive || filter.competitionActive);
+    const auto passes = [&](int r) {
+        const QString &home = table.Cell(1, r);
+        const QString &away = table.Cell(2, r);
+        if (filter.sideActive) {
+            if (filter.home && home != team)
+                return false;
+            if (filter.away && away != team)
+                return false;
+        }
+        if (filter.resultActive) {
+            const QString &score = table.Cell(3, r);
+            const qsizetype dash = score.indexOf(u'-');
+            bool okHome = false, okAway = false;
+            const int h = dash < 0 ? -1 : score.left(dash).trimmed().toInt(&okHome);
+            const int a = dash < 0 ? -1 : score.mid(dash + 1).trimmed().toInt(&okAway);
+            if (okHome && okAway && h >= 0 && a >= 0) {
+                if (h == a && !filter.drawn)
+                    return false;
+                const bool won = (home == team && h > a) || (away == team && a > h);
+                const bool lost = (home == team && h < a) || (away == team && a < h);
+                if (won && !filter.won)
+                    return false;
+                if (lost && !filter.lost)
+                    return false;
+            }
+        }
+        if (filter.periodActive) {
+            QDate played = ParseDate(table.Cell(4, r));
+            if (!played.isValid())
+                played = today;
+            if (filter.from.isValid() && played < filter.from)
+                return false;
+            if (filter.to.isValid() && played > filter.to)
+                return false;
+        }
+        if (filter.competitionActive && !filter.competitions.contains(table.Cell(5, r)))
+            return false;
+        return true;
+    };
+    QVector<int> rows;
+    for (auto it = keys.constEnd(); it != keys.constBegin();) {
+        --it;
+        if (!filtering || passes(it.value()))
+            rows.append(it.value());
+    }
+    return rows;
+}
+
+QString MatchEntryText(const TextTable &table, int row)
+{
+    return u'[' + table.Cell(4, row) + QStringLiteral("] [") + table.Cell(1, row) + QStringLiteral("] (") +
+           table.Cell(3, row) + QStringLiteral(") [") + table.Cell(2, row) + u']';
+}

@@ -1,0 +1,233 @@
+// The analysed-match scanner without a window: records written by the test
+// in the record layout (enciphered, plain, of another sport, damaged) in
+// nested match folders, the list of analysed teams, and the filter.
+#include "TestSupport.h"
+#include "setup/AnalysedMatchFixtures.h"
+
+#include "analysis/AnalysisRecord.h"
+#include "formats/Formats.h"
+#include "platform/TextTable.h"
+#include "setup/AnalysedMatches.h"
+#include "teams/AccessKey.h"
+#include "teams/TableStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+const QDateTime kNow(QDate(2026, 12, 10), QTime(18, 45));
+
+class Scanner : public ::testing::Test
+{
+protected:
+    QString Folder() const { return home.Path() + "Match_DataBase/"; }
+    RecordScan Scan(const QString &team)
+    {
+        table.Clear(500);
+        found = 0;
+        return ScanAnalysisRecords(Folder(), team, table, found, kNow);
+    }
+    TempProgramFolder home;
+    TextTable table{48, 500};
+    int found = 0;
+};
+} // namespace
+
+TEST_F(Scanner, FindsTheTeamsRecordsAndListsThemNewestFirst)
+{
+    RecordFixture first;
+    first.matchDate = "10/03/2024";
+    first.competition = "Liga";
+    WriteRecord(Folder(), "[2024-03-10] [A] (2-1) [B]", first);
+    RecordFixture second;
+    second.matchDate = "17/03/2024";
+    second.competition = "Copa";
+    WriteRecord(Folder() + "deep/er/", "[2024-03-17] [C] (0-0) [A]", second);
+    // Not the team's: another extension case, another team whose name holds "A".
+    WriteRecord(Folder(), "[2024-03-24] [A] (1-0) [D]", first, ".LUMOS");
+    WriteRecord(Folder(), "[2024-03-31] [AA] (1-0) [D]", first);
+
+    const RecordScan scan = Scan("A");
+    EXPECT_EQ(scan.found, 2);
+    EXPECT_EQ(found, 2);
+    EXPECT_TRUE(scan.skipped.isEmpty());
+    EXPECT_EQ(scan.competitions, QStringList({"Copa", "Liga"}));
+    EXPECT_EQ(table.Cell(0, 0), "1");
+    EXPECT_EQ(table.Cell(0, 1), "2");
+    EXPECT_TRUE(table.Cell(0, 2).isEmpty());
+
+    const QVector<int> rows = MatchListRows(table, MatchFilter{}, "A", kNow.date());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(MatchEntryText(table, rows[0]), "[17/03/2024] [C] (0-0) [A]");
+    EXPECT_EQ(MatchEntryText(table, rows[1]), "[10/03/2024] [A] (2-1) [B]");
+    EXPECT_EQ(table.Cell(8, rows[0]), Folder() + "deep/er/[2024-03-17] [C] (0-0) [A]/[2024-03-17] [C] (0-0) [A].lumos");
+
+    // A team whose name is contained in another's takes only its own records.
+    EXPECT_EQ(Scan("AA").found, 1);
+    EXPECT_EQ(table.Cell(1, 0), "AA");
+    EXPECT_EQ(Scan("").found, 0);
+}
+
+TEST_F(Scanner, ReadsTheHeadSections)
+{
+    RecordFixture r;
+    r.analysisDate = "31/02/2020"; // no date: today
+    r.matchDate = "01/09/1900";    // the value kept for no date: today
+    r.frameRate = "25.00000000000";
+    r.video = "C:\\Videos\\match.mp4";
+    r.crestB = "C:\\Teams\\B\\crest.png";
+    r.accessKey = MakeAccessKeyVerifier("secret");
+    r.playersA = {"Uno;1;1;0;152;152;", "Dos;2;1;1;152;152;"};
+    r.playersB = {"Tres;3;1;0;152;"};
+    r.comment = "no dollar";
+    // A long body: the head is read from the first part of the file alone.
+    for (int i = 0; i < 2000; ++i)
+        r.events << QString("%1;0;100;200;Evento;;;;;;;;;;;;;;;;;;;;;").arg(i);
+    WriteRecord(Folder(), "[2024-03-10] [A] (2-1) [B]", r);
+    ASSERT_GT(QFileInfo(Folder() + "[2024-03-10] [A] (2-1) [B]/[2024-03-10] [A] (2-1) [B].lumos").size(), 64 * 1024);
+    ASSERT_EQ(Scan("B").found, 1);
+
+    const struct {
+        int column;
+        QString value;
+    } cells[] = {
+        {1, "A"}, {2, "B"}, {3, "2-1"}, {4, "10/12/2026"}, {5, "Liga"}, {6, "10/12/2026"}, {7, "Autor"},
+        {9, "C:/Videos/match.mp4"}, {10, "25,00000000000"}, {13, "20:15"}, {14, "Club"}, {15, "$"},
+        {16, "Estadio"}, {17, r.accessKey}, {21, "1;0;100;"}, {22, "0;"}, {23, "clRed"}, {24, "clBlue"},
+        {25, "AAA"}, {26, "BBB"}, {27, "Uno;1;1;0;152;152;$Dos;2;1;1;152;152;$"}, {28, "Tres;3;1;0;152;155;$"},
+        {36, ""}, {37, "C:/Teams/B/crest.png"},
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(table.Cell(c.column, 0), c.value) << c.column;
+}
+
+TEST_F(Scanner, ReadsPlainRecordsSkipsDamagedOnesAndStopsAtAnotherSport)
+{
+    RecordFixture r;
+    WriteRecord(Folder(), "[2024-01-01] [A] (1-0) [B]", r);
+    WritePlainRecord(Folder(), "[2024-01-02] [A] (1-1) [C]", r);
+    WriteDamagedRecord(Folder(), "[2024-01-03] [A] (0-1) [D]");
+    WriteRecord(Folder(), "[2024-01-04] [A] (2-2) [E]", r);
+    RecordScan scan = Scan("A");
+    EXPECT_EQ(scan.found, 3);
+    ASSERT_EQ(scan.skipped.size(), 1);
+    EXPECT_TRUE(scan.skipped[0].endsWith("[2024-01-03] [A] (0-1) [D].lumos"));
+    EXPECT_EQ(table.Cell(2, 1), "C");
+    EXPECT_EQ(table.Cell(2, 2), "E");
+    EXPECT_TRUE(scan.otherSport.isEmpty());
+
+    RecordFixture tennis;
+    tennis.sport = "7";
+    WriteRecord(Folder(), "[2024-01-03] [A] (9-9) [Z]", tennis);
+    scan = Scan("A");
+    EXPECT_TRUE(scan.otherSport.endsWith("[2024-01-03] [A] (9-9) [Z].lumos"));
+    // The records met before it stay; the scan ends there.
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(table.Cell(2, 1), "C");
+    EXPECT_TRUE(table.Cell(0, 2).isEmpty());
+}
+
+TEST_F(Scanner, TakesBackWhatTheRecordWriterWrote)
+{
+    TableStore store;
+    TextTable &m = store.HG_ListaMultiPartidos;
+    m.SetColCount(48);
+    const QString path = Folder() + "[2025-05-04] [Alba] (3-2) [Cruz]/[2025-05-04] [Alba] (3-2) [Cruz].lumos";
+    const QStringList row = {"0", "Alba", "Cruz", "3-2", "04/05/2025", "Liga", "01/05/2025", "Ana", path,
+                             "C:/v/match.mp4", "29,97002997003", "", "", "10:30", "Club", "$nota$", "Campo",
+                             MakeAccessKeyVerifier("clave"), "", "", "", "1;0;5000;", "0;", "clRed", "clWhite",
+                             "ALB", "CRU", "P1;1;1;0;152;152;$P2;2;1;1;153;153;$", "Q1;1;1;0;152;152;$"};
+    m.SetRow(0, row);
+    m.SetCell(36, 0, "C:/t/alba.png");
+    m.SetCell(37, 0, "C:/t/cruz.png");
+    TextTable events(27, 2);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(WriteAnalysisRecord(BuildAnalysisFileText(store, events, 0, kNow), path));
+
+    ASSERT_EQ(Scan("Cruz").found, 1);
+    for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 36, 37})
+        EXPECT_EQ(table.Cell(c, 0), m.Cell(c, 0)) << c;
+    EXPECT_EQ(table.Cell(10, 0), "29,97002997003");
+}
+
+TEST(AnalysedTeams, ListsTheOtherTeamsOnceInOrder)
+{
+    TempProgramFolder home;
+    const QString folder = home.Path() + "Match_DataBase/";
+    RecordFixture r;
+    WriteRecord(folder, "[2024-01-01] [Alba] (1-0) [Sur]", r);
+    WriteRecord(folder + "x/", "[2024-01-02] [Norte] (1-1) [Alba]", r);
+    WriteRecord(folder, "[2024-01-03] [Sur] (0-1) [Este]", r);
+    WriteRecord(folder, "[2024-01-04] [Oeste]_sin_marcador", r);
+    EXPECT_EQ(ListAnalysedTeams(folder, "Alba"), QStringList({"Este", "Norte", "Sur"}));
+    EXPECT_TRUE(ListAnalysedTeams(folder + "none/", "Alba").isEmpty());
+}
+
+TEST(MatchFilterRules, KeepTheMatchesOfTheActiveGroups)
+{
+    TextTable table(48, 10);
+    const QStringList matches[] = {
+        // home, away, score, date, competition
+        {"T", "B", "2-0", "01/02/2024", "Liga"},  // 1 home win
+        {"C", "T", "1-1", "05/02/2024", "Copa"},  // 2 away draw
+        {"T", "D", "0-3", "10/02/2024", "Liga"},  // 3 home loss
+        {"E", "T", "0-1", "15/02/2024", "Super"}, // 4 away win
+        {"F", "T", "x-1", "20/02/2024", "Copa"},  // 5 away, score not two numbers
+        {"G", "T", "3-1", "", "Liga"},            // 6 away loss, no date: today
+    };
+    for (int i = 0; i < 6; ++i) {
+        table.SetCell(0, i, QString::number(i + 1));
+        for (int c = 0; c < 5; ++c)
+            table.SetCell(c + 1, i, matches[i][c]);
+    }
+    const QDate today(2024, 3, 1);
+    MatchFilter side;
+    side.on = side.sideActive = side.home = true;
+    MatchFilter results;
+    results.on = results.resultActive = results.won = results.drawn = true;
+    MatchFilter competitions;
+    competitions.on = competitions.competitionActive = true;
+    competitions.competitions = {"Liga", "Super"};
+    MatchFilter period;
+    period.on = period.periodActive = true;
+    period.from = QDate(2024, 2, 5);
+    period.to = QDate(2024, 2, 15);
+    MatchFilter from = period;
+    from.to = QDate();
+    MatchFilter off = side;
+    off.on = false;
+    const struct {
+        const char *name;
+        MatchFilter filter;
+        QList<int> refs;
+    } cases[] = {
+        {"Local", side, {3, 1}},
+        {"won and drawn", results, {5, 4, 2, 1}},
+        {"two of three competitions", competitions, {6, 4, 3, 1}},
+        {"from and to", period, {4, 3, 2}},
+        {"from only", from, {6, 5, 4, 3, 2}},
+        {"switch off", off, {6, 5, 4, 3, 2, 1}},
+    };
+    for (const auto &c : cases) {
+        QList<int> refs;
+        for (int row : MatchListRows(table, c.filter, "T", today))
+            refs.append(table.Cell(0, row).toInt());
+        EXPECT_EQ(refs, c.refs) << c.name;
+    }
+}
+
+TEST(MatchFilterRules, EqualDatesGoInDescendingTextOrderOfTheirNumbers)
+{
+    TextTable table(48, 12);
+    for (int i = 0; i < 10; ++i) {
+        table.SetCell(0, i, QString::number(i + 1));
+        table.SetCell(4, i, i == 8 || i == 9 ? "01/01/2024" : "01/01/2023");
+    }
+    const QVector<int> rows = MatchListRows(table, MatchFilter{}, "T");
+    ASSERT_EQ(rows.size(), 10);
+    // "9" sorts after "10" as text.
+    EXPECT_EQ(table.Cell(0, rows[0]), "9");
+    EXPECT_EQ(table.Cell(0, rows[1]), "10");
+    EXPECT_EQ(table.Cell(0, rows[2]), "8");
+}

@@ -13,9 +13,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/FileDialogs.h"
 #include "platform/RichTree.h"
-#include "platform/SystemHelpers.h"
 #include "widgets/Glyphs.h"
-#include "widgets/PictureControls.h"
 #include "platform/Cp1252.h"
 #include "shell/Calend.h"
 #include "teams/TeamServices.h"
@@ -459,18 +457,9 @@ void TFormConfig::ImageMiniEscudoEquipoMouseDown()
     if (!dialog->Execute(this))
         return;
     ModalBoxFlag modal;
-    QString why, copy;
-    if (!LoadImageFile(dialog->FileName, ImageMiniEscudoEquipo))
-        why = QStringLiteral("cannot read the picture ") + dialog->FileName;
-    else if (teamFolder.isEmpty())
-        why = QStringLiteral("no team folder for ") + team;
-    else
-        copy = CopyFileInto(dialog->FileName, teamFolder, &why);
-    if (copy.isEmpty()) {
-        WriteLog(QStringLiteral("Exception: IMGM3099 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+    const QString copy = TakeTeamPicture(dialog->FileName, ImageMiniEscudoEquipo, team, teamFolder, "IMGM3099 ");
+    if (copy.isEmpty())
         return;
-    }
     ImageMiniEscudoEquipo->setToolTip(copy);
     TextTable &teams = Form_Datos->HG_Equipos;
     const int row = teams.FindRow(TableStore::TeamName, team);

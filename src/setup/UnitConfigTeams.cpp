@@ -414,18 +414,9 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
         return;
     ModalBoxFlag modal;
     QLabel *shown = teamsPage ? Image_Escudo_EAB : s.crest;
-    QString why, copy;
-    if (!LoadImageFile(dialog->FileName, shown))
-        why = QStringLiteral("cannot read the picture ") + dialog->FileName;
-    else if (teamFolder.isEmpty())
-        why = QStringLiteral("no team folder for ") + team;
-    else
-        copy = CopyFileInto(dialog->FileName, teamFolder, &why);
-    if (copy.isEmpty()) {
-        const char *code = teamsPage ? (side == 1 ? "ESCU9302 " : "ESCU9303 ") : (side == 1 ? "ESCA8802 " : "ESCB8802 ");
-        WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
-    } else {
+    const char *code = teamsPage ? (side == 1 ? "ESCU9302 " : "ESCU9303 ") : (side == 1 ? "ESCA8802 " : "ESCB8802 ");
+    const QString copy = TakeTeamPicture(dialog->FileName, shown, team, teamFolder, code);
+    if (!copy.isEmpty()) {
         if (teamsPage)
             s.crest->setPixmap(Image_Escudo_EAB->pixmap());
         s.crest->setToolTip(copy);
@@ -438,6 +429,23 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
     teams.SetCurrentRow(row);
     teams.SetCell(TableStore::TeamCrest, row, copy);
     teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+}
+
+QString TFormConfig::TakeTeamPicture(const QString &file, QLabel *shown, const QString &team,
+                                     const QString &teamFolder, const char *code)
+{
+    QString why, copy;
+    if (!LoadImageFile(file, shown))
+        why = QStringLiteral("cannot read the picture ") + file;
+    else if (teamFolder.isEmpty())
+        why = QStringLiteral("no team folder for ") + team;
+    else
+        copy = CopyFileInto(file, teamFolder, &why);
+    if (copy.isEmpty()) {
+        WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + why);
+        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+    }
+    return copy;
 }
 
 // ---------------------------------------------------------------- country chooser

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -368,4 +369,42 @@ TEST_F(Browser, TheSplittersStayWithinTheirBounds)
         EXPECT_EQ(w->Panel_Listado_Partidos->geometry().bottom() + 1, c.want);
         EXPECT_EQ(w->Panel_Listado_PartidosSelect->y(), c.want + w->Panel_Redimension_Listado->height());
     }
+}
+
+TEST_F(Browser, TheCrestOfTheTeamOnShowIsCopiedIntoItsFolder)
+{
+    FourRecords();
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.Clear(5);
+    teams.SetRow(1, {"1", "Sur", "", "ESP", "$000000FF"});
+    teams.SetCell(TableStore::TeamLoaded, 1, "SI");
+    auto w = Open();
+    Choose(w.get(), "Sur");
+    const QString picture = home.Path() + "crest.png";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    ScriptedDialogs dialogs;
+    ScriptedMessages boxes;
+    dialogs.answers << ScriptedDialogs::File(picture);
+    w->ImageMiniEscudoEquipoMouseDown();
+    const QString folder = Form2->DataRoot + "Teams/Alba [2024-2025]/Team_DataBase/Sur/";
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].initialDir + (dialogs.asked[0].initialDir.endsWith('/') ? "" : "/"), folder);
+    const int row = teams.FindRow(TableStore::TeamName, "Sur");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(teams.Cell(TableStore::TeamCrest, row), folder + "crest.png");
+    EXPECT_TRUE(QFile::exists(folder + "crest.png"));
+    EXPECT_TRUE(boxes.asked.isEmpty());
+
+    // A file that is no picture: the box, and the team keeps its crest.
+    QFile bad(home.Path() + "bad.png");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no picture");
+    bad.close();
+    dialogs.answers << ScriptedDialogs::File(bad.fileName());
+    w->ImageMiniEscudoEquipoMouseDown();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
+    EXPECT_EQ(teams.Cell(TableStore::TeamCrest, row), folder + "crest.png");
 }

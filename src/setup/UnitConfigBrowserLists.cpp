@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -78,7 +79,9 @@ void TFormConfig::BuildBrowserLists()
     connect(TreeView_BuscarEquipo, &QTreeWidget::itemClicked, this, [this] { TreeView_BuscarEquipoClick(); });
     connect(TreeView_BuscarEquipo, &QTreeWidget::itemSelectionChanged, this, [this] { TreeView_BuscarEquipoChange(); });
     connect(TreeView_BuscarEquipo, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView_BuscarEquipoDblClick(); });
-    OnEventDo(TreeView_BuscarEquipo->viewport(), QEvent::MouseButtonRelease, [this] { TreeView_BuscarEquipoMouseDown(); });
+    // Looked at once the tree has taken the press.
+    OnEventDo(TreeView_BuscarEquipo->viewport(), QEvent::MouseButtonPress,
+              [this] { QTimer::singleShot(0, this, [this] { TreeView_BuscarEquipoMouseDown(); }); });
     OnEvent(TreeView_BuscarEquipo, QEvent::KeyPress, [this](QEvent *e) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Selected(TreeView_BuscarEquipo)) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class ClickLabel;
+class DiagramView;
 class ColorDialog;
 class QAbstractButton;
 class QCalendarWidget;
@@ -52,6 +53,8 @@ class TVideoEngine;
 //                           page's side switch and observations
 //   UnitConfigLineups.cpp   the teams page's layout, the call-up and squad
 //                           trees and the moves of players, the country chooser
+//   UnitConfigPositions.cpp the side's initial-positioning preview and editor,
+//                           the line-up recovery
 //   UnitConfigVideo.cpp     preview player, seek bar, transport, the video
 //                           page (file, properties, picture and sound)
 //   UnitConfigTimes.cpp     the times page: period marks, caption, graph
@@ -161,6 +164,20 @@ public:
     void PanelColor_EquipoABClick();
     void Image_Escudo_EABMouseDown();
     void Image_IconoEquipoABClick();
+    // The line-up views (UnitConfigPositions.cpp): the side's initial
+    // positioning preview and its editor, and the recovery of an earlier
+    // line-up.
+    void Btn_PosicionamClick();
+    void Btn_EditPosicClick();
+    void Btn_Max_Panel_PosicInicialClick();
+    void Btn_RecAlineacionClick();
+    void TV_RecAlineacChange();
+    // The proposed analysis name without ".lumos" (empty while there is none).
+    QString ProposedMatchStem() const;
+    // 202 for the own team's side, 201 for a rival's.
+    int PitchCodeOfSide() const;
+    // The side's positioning file in the match folder; empty without a name.
+    QString PositioningFileOfSide() const;
     // The country chooser: a country taken (double click, Enter).
     void TreeView_BanderasDblClick();
     void TreeView_BanderasExit();
@@ -413,6 +430,12 @@ public:
     ClickLabel *Image_IconoEquipoAB;
     QPushButton *Btn_Observaciones, *Btn_RecAlineacion, *Btn_Posicionam; // one down at a time
     QPlainTextEdit *MemoObsEquipoA, *MemoObsEquipoB;
+    QFrame *Panel_PosicInicial;
+    QLabel *Panel2_PosicInicial;
+    DiagramView *SG_PosInicial_MIN; // view only
+    QToolButton *Btn_EditPosic, *Btn_Max_Panel_PosicInicial;
+    QFrame *Panel_RecAlineacion;
+    QTreeWidget *TV_RecAlineac;     // Tag 1 while it is filled
     // The country chooser shared by every flag of the window; its tag names
     // the flag it serves (0 teams page, 1 home, 2 away, 4 the player's).
     QFrame *Panel_ElegirIconoEquipo;
@@ -518,6 +541,7 @@ private:
     void TeamBlockConnections();
     void BuildCountryChooser();
     void BuildSideTrees(int side);
+    void BuildLineupViews();
     void BuildDateCalendar();
     void BuildVideoPanel();
     void BuildVideoPage();

@@ -262,15 +262,6 @@ void TFormConfig::BuildTeamsPage()
     Btn_Posicionam->setText(LangText[5424]);
     Btn_Observaciones->setChecked(true);
     connect(Btn_Observaciones, &QPushButton::clicked, this, &TFormConfig::Btn_ObservacionesClick);
-    // Recovering an earlier line-up and the initial positioning come with
-    // their own views; until then the observations stay on show.
-    for (QPushButton *b : {Btn_RecAlineacion, Btn_Posicionam})
-        connect(b, &QPushButton::clicked, this, [this] {
-            Btn_ObservacionesClick();
-            if (Form2)
-                Form2->ShowFeatureUnavailable();
-        });
-    Btn_RecAlineacion->hide();
     MemoObsEquipoA = MakeNamed<QPlainTextEdit>(page, "MemoObsEquipoA");
     MemoObsEquipoB = MakeNamed<QPlainTextEdit>(page, "MemoObsEquipoB");
     for (QPlainTextEdit *m : {MemoObsEquipoA, MemoObsEquipoB}) {
@@ -278,6 +269,7 @@ void TFormConfig::BuildTeamsPage()
         FilterTyping(m, IsTeamNoteCharacter);
     }
     MemoObsEquipoB->hide();
+    BuildLineupViews();
     BuildCountryChooser();
 }
 

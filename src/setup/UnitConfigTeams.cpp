@@ -627,6 +627,8 @@ void TFormConfig::Btn_ObservacionesClick()
     QPlainTextEdit *shown = side == 0 ? MemoObsEquipoA : MemoObsEquipoB;
     QPlainTextEdit *hidden = side == 0 ? MemoObsEquipoB : MemoObsEquipoA;
     hidden->hide();
+    Panel_PosicInicial->hide();
+    Panel_RecAlineacion->hide();
     shown->show();
     shown->raise();
     Panel_Escudo_EA->move(0, 0);

@@ -1,8 +1,12 @@
 // The two sides of a new analysis offscreen: choosing and creating teams,
 // their crests and countries, and the call-up and squad trees.
 #include "TestSupport.h"
+#include "setup/AnalysedMatchFixtures.h"
 
 #include "analysis/Unit_Lumo.h"
+#include "canvas/DiagramGraph.h"
+#include "canvas/DiagramView.h"
+#include "teams/PitchDrawings.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/ClickLabel.h"
@@ -19,6 +23,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -347,4 +352,115 @@ TEST_F(MatchTeams, CountryChooserAndSplitter)
     EXPECT_EQ(w->Separador_EA->y(), panel->height() / 5 + 4);
     EXPECT_EQ(w->TreeView_EquipoA->height(), w->Separador_EA->y() - 7);
     EXPECT_EQ(w->TreeView_EA_Plantilla->y(), w->Separador_EA->y() + 4);
+}
+
+// ---------------------------------------------------------------- line-up views
+
+namespace {
+QString StemOf(TFormConfig *w)
+{
+    return QFileInfo(w->EditNombreArchivo->text()).completeBaseName();
+}
+} // namespace
+
+TEST_F(MatchTeams, ThePositioningPreviewReadsOnlyTheSidesFileOfANamedMatch)
+{
+    Form2->Label_EQUIPO1->setText("Alba");
+    auto w = Open();
+    ScriptedMessages boxes;
+    Type(w.get(), 1, "Alba");
+    Type(w.get(), 2, "Cruz");
+    w->Btn_EquipoBClick();
+    EXPECT_EQ(w->PitchCodeOfSide(), 201);
+    w->Btn_EquipoAClick();
+    EXPECT_EQ(w->PitchCodeOfSide(), 202);
+
+    // No name yet: a drawing lying where an unnamed match would look is not
+    // read, and the editor does not open.
+    w->EditNombreArchivo->setText("...");
+    TDiagramGraph drawing;
+    LoadDrawingFile(drawing, QString(), 202, QSize(300, 200));
+    drawing.InsertNode({10, 10, 40, 40});
+    drawing.InsertNode({60, 10, 90, 40});
+    const int drawn = drawing.Objects().Count();
+    ASSERT_TRUE(QDir().mkpath(season + "Match_DataBase"));
+    drawing.SaveToFile(season + "Match_DataBase/PosA_0000.pos");
+    w->Btn_Posicionam->click();
+    EXPECT_FALSE(w->Panel_PosicInicial->isHidden());
+    EXPECT_TRUE(w->MemoObsEquipoA->isHidden());
+    EXPECT_EQ(w->SG_PosInicial_MIN->Graph().Objects().Count(), 1); // the empty pitch
+    EXPECT_EQ(w->SG_PosInicial_MIN->Graph().CommandMode(), 0);
+    w->Btn_EditPosicClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1108]);
+
+    // Named: the home side's file of its match folder; the away side has none.
+    w->EditNombreArchivo->setText("[2025-05-04] [Alba] (0-0) [Cruz].lumos");
+    ASSERT_TRUE(QDir().mkpath(season + "Match_DataBase/" + StemOf(w.get())));
+    drawing.SaveToFile(season + "Match_DataBase/" + StemOf(w.get()) + "/PosA_0000.pos");
+    w->Btn_Posicionam->click();
+    EXPECT_EQ(w->SG_PosInicial_MIN->Graph().Objects().Count(), drawn);
+    w->Btn_EquipoBClick();
+    EXPECT_FALSE(w->Panel_PosicInicial->isHidden());
+    EXPECT_EQ(w->SG_PosInicial_MIN->Graph().Objects().Count(), 1);
+    // Closing goes back to the observations.
+    w->Btn_Max_Panel_PosicInicialClick();
+    EXPECT_TRUE(w->Panel_PosicInicial->isHidden());
+    EXPECT_TRUE(w->Btn_Observaciones->isChecked());
+    EXPECT_FALSE(w->MemoObsEquipoB->isHidden());
+}
+
+TEST_F(MatchTeams, TheLineupRecoveryListsTheTeamsMatchesByCompetition)
+{
+    RecordFixture r;
+    r.playersB = {"Cruz;0;0;0;24;24;", "[1] Cruz01;1;1;0;152;152;", "[2] Cruz02;2;1;1;152;152;"};
+    const QString matches = season + "Match_DataBase/";
+    r.competition = "Liga";
+    WriteRecord(matches, "[2024-01-07] [Alba] (1-0) [Cruz]", r);
+    WriteRecord(matches, "[2024-02-04] [Alba] (2-2) [Cruz]", r);
+    r.competition.clear();
+    WriteRecord(matches, "[2024-03-03] [Alba] (0-1) [Cruz]", r);
+    WriteRecord(matches, "[2024-03-10] [Alba] (0-1) [Sur]", r);
+    auto w = Open();
+    Type(w.get(), 2, "Cruz");
+    w->Btn_EquipoBClick();
+    Form2->RedrawLockOwner = 0;
+    w->Btn_RecAlineacion->click();
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_FALSE(w->Panel_RecAlineacion->isHidden());
+    QTreeWidget *tree = w->TV_RecAlineac;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem *liga = tree->topLevelItem(0);
+    QTreeWidgetItem *otros = tree->topLevelItem(1);
+    EXPECT_EQ(liga->text(0), "Liga");
+    EXPECT_EQ(liga->data(0, ItemImageRole).toInt(), 24);
+    EXPECT_TRUE(liga->font(0).bold());
+    EXPECT_EQ(liga->childCount(), 2);
+    EXPECT_EQ(otros->text(0), LangText[2030]);
+    ASSERT_EQ(otros->childCount(), 1);
+    EXPECT_EQ(otros->child(0)->text(0), "[10/03/2024] [Alba] (0-1) [Cruz]");
+    EXPECT_EQ(otros->child(0)->data(0, ItemImageRole).toInt(), 96);
+    EXPECT_EQ(tree->property("Tag").toInt(), 0);
+
+    // A match rebuilds the call-up from its record; the root leaves only the team.
+    tree->setCurrentItem(otros->child(0));
+    QTreeWidgetItem *callUp = w->TreeView_EquipoB->topLevelItem(0);
+    ASSERT_NE(callUp, nullptr);
+    EXPECT_EQ(callUp->childCount(), 2);
+    EXPECT_EQ(w->TreeView_EB_Plantilla->topLevelItemCount(), 10);
+    tree->setCurrentItem(liga);
+    EXPECT_EQ(w->TreeView_EquipoB->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(w->TreeView_EB_Plantilla->topLevelItemCount(), 12);
+
+    // A lock held by another routine is neither taken nor released.
+    Form2->RedrawLockOwner = 5;
+    w->Btn_RecAlineacion->click();
+    EXPECT_EQ(Form2->RedrawLockOwner, 5);
+    Form2->RedrawLockOwner = 0;
+    // Editing the open analysis: no list.
+    tree->clear();
+    Form2->IsNewAnalysis = 0;
+    w->Btn_RecAlineacion->click();
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    Form2->IsNewAnalysis = 1;
 }

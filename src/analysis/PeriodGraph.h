@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <array>
+#include <vector>
 
 // The bar of the match periods: under the analysis window's video (mode 0),
 // as the timeline's background (mode 1) and as the set-up window's
@@ -18,13 +19,32 @@ struct PeriodGraphInput {
     std::array<qint64, 19> periods{};
     // Mode 3: the references set so far, each above 0 flagged in green.
     std::array<qint64, 19> marks{};
+    // Mode 1: whether the match sheet is shown (its icons drawn, the periods
+    // filled light grey), the height of the timeline's panel (0: the
+    // picture's) and the sheet's entries of the match in sheet order.
+    bool sheetShown = false;
+    int panelHeight = 0;
+    struct SheetIcon {
+        qint64 frame = 0;
+        QImage picture;
+        int team = 0;   // 1 team A (above the line), 2 team B (below), else not drawn
+    };
+    std::vector<SheetIcon> sheetIcons;
 };
 
-// Paints the bar over the whole picture. Nothing is painted (false) for a
-// picture without pixels, a frame count below 1, a negative position, or a
-// mode not drawn yet (only mode 3 is).
+// Paints the bar over the whole picture: mode 0 the bar under the video
+// (periods grey, the played part lime), 1 the timeline's background (with
+// the match sheet's icons stacked away from the line), 3 the set-up bar.
+// Nothing is painted (false) for a picture without pixels, a frame count
+// below 1, a negative position or another mode.
 bool PaintPeriodGraph(QImage &image, const PeriodGraphInput &input);
 
 // The x of a frame on a bar `width` pixels wide: round(frame x width /
 // frameCount), halves to even (0 without frames).
 int PeriodGraphX(qint64 frame, int width, qint64 frameCount);
+
+// The frame a click at `x` on a bar `width` wide seeks to: frame 1 left of
+// the bar, the last frame but one at or past its right end, -1 (no seek)
+// exactly at 0 or without frames, else round(count x p / 100) with p the
+// click's percentage.
+qint64 PeriodBarClickFrame(int x, int width, qint64 frameCount);

@@ -309,6 +309,13 @@ public:
     // Stand-in: the trim bar's zoom by one step (in on wheel down).
     void ZoomClipTrimBar(bool zoomIn);
 
+    // ---- Period bar and timeline (Unit_LumoClock.cpp) --------------------------
+    // Clicks that seek: on the bar under the video, on the timeline picture.
+    void GraficaPeriodosTiempo_LumoMouseDown(int x);
+    void ImageCronograma1MouseDown(int x);
+    void Timer_TiempoCompeticionTimer();
+    void ConnectClockHandlers();
+
     // ---- Match video area (Unit_LumoVideoArea.cpp) -----------------------------
     QToolButton *BtnMaxVideo_VG_Objetivo;
     QFrame *PanelBanderaJ2_P;

@@ -85,6 +85,10 @@ protected:
                 m_w->PositionTrackBar_VolumenPress(mouse->position().toPoint());
             else if (watched == m_w->PositionTrackBarPartido && button == Qt::LeftButton)
                 m_w->PositionTrackBarPartidoPress(mouse->position().toPoint().x());
+            else if (watched == m_w->GraficaPeriodosTiempo_Lumo)
+                m_w->GraficaPeriodosTiempo_LumoMouseDown(mouse->position().toPoint().x());
+            else if (watched == m_w->ImageCronograma1)
+                m_w->ImageCronograma1MouseDown(mouse->position().toPoint().x());
             else
                 return false;
             return true;
@@ -218,7 +222,7 @@ void TForm_Lumo::CreateVideoControls()
                        static_cast<QWidget *>(BtnForwardPartido), static_cast<QWidget *>(BtnAvanceLentoPartido),
                        static_cast<QWidget *>(BtnSonidoSI), static_cast<QWidget *>(PositionTrackBar_Volumen),
                        static_cast<QWidget *>(PositionTrackBarPartido), static_cast<QWidget *>(PanelVideoPartido),
-                       static_cast<QWidget *>(GraficaPeriodosTiempo_Lumo)})
+                       static_cast<QWidget *>(GraficaPeriodosTiempo_Lumo), static_cast<QWidget *>(ImageCronograma1)})
         w->installEventFilter(m_videoEvents);
     PanelVideoPartido->setMouseTracking(true);
 }
@@ -227,6 +231,7 @@ void TForm_Lumo::ConnectVideoHandlers()
 {
     ConnectMatchPlayer(VG_Partido0);
     InstallWindowWheel();
+    ConnectClockHandlers();
 }
 
 void TForm_Lumo::ConnectMatchPlayer(TVideoEngine *player)

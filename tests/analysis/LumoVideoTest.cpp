@@ -487,3 +487,24 @@ TEST(LumoVideo, WindowWheel)
     m.Clear(0);   // nothing left to save when the window hides
     w->hide();
 }
+
+TEST(LumoVideo, PeriodBarClickSeeksAndDraws)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    QLabel *bar = w->GraficaPeriodosTiempo_Lumo;
+    ASSERT_GT(bar->width(), 10);
+    // The bar under the video is drawn (the first half over the whole video).
+    ASSERT_FALSE(bar->pixmap().isNull());
+    EXPECT_EQ(bar->pixmap().size(), bar->size());
+
+    w->GraficaPeriodosTiempo_LumoMouseDown(0);   // the very left pixel: no seek
+    EXPECT_EQ(w->VG_Partido0->PlayerFramePosition(), 50);
+    w->GraficaPeriodosTiempo_LumoMouseDown(bar->width());
+    EXPECT_TRUE(WaitFor([&] { return w->VG_Partido0->Player()->ShownFrameNumber() == 99; }));
+    // A press half way along the bar, through the mouse.
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));
+    const qint64 middle = qRound(100.0 * (bar->width() / 2) / bar->width());
+    EXPECT_TRUE(WaitFor([&] { return w->VG_Partido0->Player()->ShownFrameNumber() == middle; }));
+}

@@ -267,12 +267,7 @@ void TForm_Lumo::CreateEventsPanel()
     Memo_ComentarioEvento = Make<QPlainTextEdit>(PanelEventos, "Memo_ComentarioEvento");
     FlatMemo_DATOS_Eventos = Make<QPlainTextEdit>(PanelEventos, "FlatMemo_DATOS_Eventos");
     FlatMemo_DATOS_Eventos->hide();
-    ScrollBoxFotos = Make<QScrollArea>(PanelEventos, "ScrollBoxFotos");
-    ScrollBoxFotos->setWidget(new QWidget);
-    ScrollBoxFotos->widget()->setObjectName(QStringLiteral("ScrollBoxFotosContents"));
-    ScrollBoxFotos->hide();
-    MarcadorEjercicioActivo = MakePanel(ScrollBoxFotos->widget(), "MarcadorEjercicioActivo", Qt::transparent, Qt::red);
-    MarcadorEjercicioActivo->hide();
+    CreatePhotosPanel();
     PanelNGolpes_P = Make<QFrame>(PanelEventos, "PanelNGolpes_P");
     PanelNGolpes_P->hide();
     SetTag(PanelNGolpes_P, 0);

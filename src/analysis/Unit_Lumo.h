@@ -196,6 +196,8 @@ public:
     int PhotoEventRow = 0;
     void TreeView_EventosMouseDown(Qt::MouseButtons buttons);
     void TreeView_EventosClick();
+    // The pointer over the event tree: work area 4, the tree focused.
+    void TreeView_EventosMouseMove();
     // Makes an event row current for the user: its match's player, its
     // frames, the video at its start, its photo and its comment.
     void HyperGrid_EventosClick(int row);
@@ -225,6 +227,36 @@ public:
     void TreeView_EventosStartDrag();
     bool TreeView_EventosDragOver(const RichTreeNode *target) const;
     void TreeView_EventosDragDrop(RichTreeNode *target);
+
+    // ---- Captured frames (Unit_LumoPhotos.cpp) --------------------------------
+    // The thumbnails panel beside the event tree (hidden until shown), its
+    // viewport and the column of thumbnails ("Imagen" + event key, each with
+    // its image "Grafico" + key) moved by its top.
+    QFrame *PanelFramesCapturados, *ScrollBoxFotos0;
+    QFrame *Imagen00;
+    QLabel *Grafico00;
+    QToolButton *BtnPanelFotos_Up, *BtnPanelFotos_Down;
+    QToolButton *BtnVerFramesCapturados, *BtnOcultarFramesCapturados;
+    QToolButton *BtnFotoPartido;
+    QString SelectedPhotoPanelName;
+    // The image of the thumbnail last added, framed or clicked: the current
+    // photo event's picture.
+    QLabel *CurrentPhotoImage = nullptr;
+    // Frames the thumbnail of an event row (no frame for a row without one).
+    void HighlightEventPhoto(int row);
+    void BtnFotoPartidoClick();
+    void Grafico00MouseDown(QLabel *image, Qt::MouseButton button);
+    void Grafico00MouseUp(QLabel *image);
+    void BtnVerFramesCapturadosClick();
+    void BtnOcultarFramesCapturadosClick();
+    void FlatPanelEventosResize();
+    void PanelFramesCapturadosResize();
+    // The width drag at the panel's right edge (positions: press in the
+    // panel, pointer on the screen).
+    void PanelFramesCapturadosMouseDown(const QPoint &at, const QPoint &globalAt);
+    void PanelFramesCapturadosMouseMove(const QPoint &globalAt);
+    void PanelFramesCapturadosMouseUp();
+    void Timer_ScrollTimer();
 
     // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
     void Image_Escudo_EAMouseDown();
@@ -423,7 +455,7 @@ public:
     QToolButton *Btn_RefTiempoClip;       // clock prefix on the captions; Tag 1 = on
     QPlainTextEdit *Memo_ComentarioEvento;
     QPlainTextEdit *FlatMemo_DATOS_Eventos; // event text of the loaded records, hidden
-    QScrollArea *ScrollBoxFotos;          // thumbnails of the captured frames
+    QFrame *ScrollBoxFotos;               // column of the captured frames' thumbnails
     QFrame *MarcadorEjercicioActivo;      // frame around the thumbnail of the current photo
     QFrame *PanelNGolpes_P;               // stroke counter (hidden in football)
     QMenu *PopupMenu_Eventos;
@@ -502,6 +534,12 @@ private:
     // Hides the label combo (applying its text first when asked).
     void CloseLabelCombo(bool apply);
     bool EventTreeDragFilter(QEvent *event);
+    void CreatePhotosPanel();
+    void FramePhotoThumbnail(QWidget *thumbnail);
+    // The event tree's panel beside the thumbnails panel, or without it.
+    void PlaceEventsBesidePhotos();
+    bool m_photoDragging = false;
+    int m_photoDragStartX = 0, m_photoDragStartWidth = 0;
     // The plain arrangement of the panels: teams, match sheet and variables
     // on the left; the video at the top centre with the tagging buttons under
     // it; the menu and the events on the right.

@@ -126,6 +126,7 @@ void TForm_Lumo::ConnectEventEditing()
     TreeView_Eventos->setDragDropMode(QAbstractItemView::DragDrop);
     TreeView_Eventos->setDragEnabled(false);
     TreeView_Eventos->viewport()->installEventFilter(this);
+    TreeView_Eventos->viewport()->setMouseTracking(true);
 }
 
 bool TForm_Lumo::EventTreeDragFilter(QEvent *event)
@@ -160,6 +161,9 @@ bool TForm_Lumo::EventTreeDragFilter(QEvent *event)
     }
     case QEvent::DragLeave:
         return true;
+    case QEvent::MouseMove:
+        TreeView_EventosMouseMove();
+        return false;
     default:
         return false;
     }
@@ -268,6 +272,14 @@ void TForm_Lumo::TreeView_EventosMouseDown(Qt::MouseButtons buttons)
     }
 }
 
+void TForm_Lumo::TreeView_EventosMouseMove()
+{
+    if (WorkArea != 4)
+        ActivateWorkArea(4);
+    if (TreeView_Eventos->Items()->Count() > 0 && TreeView_Eventos->Selected() && !FCB_Autocompletar->isVisible())
+        TreeView_Eventos->setFocus();
+}
+
 void TForm_Lumo::TreeView_EventosClick()
 {
     if (TreeView_Eventos->Selected()) {
@@ -333,6 +345,7 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
         MarcadorEjercicioActivo->hide();
     } else {
         PhotoEventRow = row;
+        HighlightEventPhoto(row);
         const QString picture = FileInFolder(MatchFolder(MatchRowOfRef(match)), grid.Cell(Photo, row));
         if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
             LoadImageFile(picture, Image_FotoPlay);

@@ -9,6 +9,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/SafeNames.h"
+#include "widgets/PictureControls.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
@@ -188,6 +189,8 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
                 return;
             const QSize size = QImageReader(file).size();
             AddPhotoThumbnail(file, CellNumber(grid, Key, row), size.width(), size.height());
+            if (CurrentPhotoImage)
+                LoadImageFile(file, CurrentPhotoImage);
         });
         if (eventTree) {
             for (int m = 0; m < roots.size() && m < MatchRootNodes.size(); ++m)
@@ -283,7 +286,7 @@ void TForm_Lumo::DeleteEventPhoto(int row)
     if (grid.Cell(Type, row) != QLatin1String("4"))
         return;
     const QString name = QStringLiteral("Imagen") + grid.Cell(Key, row);
-    if (QWidget *thumbnail = ScrollBoxFotos->widget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly)) {
+    if (QWidget *thumbnail = ScrollBoxFotos->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly)) {
         delete thumbnail;
         PhotoThumbnailCount = qMax(0, PhotoThumbnailCount - 1);
     }
@@ -306,7 +309,7 @@ void TForm_Lumo::ClearPhotoThumbnails()
     try {
         static const QRegularExpression thumbnailName(QStringLiteral("^Imagen\\d+$"));
         const QList<QWidget *> thumbnails =
-            ScrollBoxFotos->widget()->findChildren<QWidget *>(thumbnailName, Qt::FindDirectChildrenOnly);
+            ScrollBoxFotos->findChildren<QWidget *>(thumbnailName, Qt::FindDirectChildrenOnly);
         qDeleteAll(thumbnails);
         PhotoThumbnailCount = 0;
         MarcadorEjercicioActivo->hide();

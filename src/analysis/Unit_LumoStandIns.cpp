@@ -13,9 +13,6 @@ void TForm_Lumo::ActivateWorkArea(int area)
 
 void TForm_Lumo::ShowEventsWindow() {}
 
-void TForm_Lumo::AddPhotoThumbnail(const QString & /*file*/, qint64 /*eventKey*/, int /*width*/, int /*height*/) {}
-
-void TForm_Lumo::RestackPhotoThumbnails() {}
 
 void TForm_Lumo::RunEventSearch(int /*kind*/) {}
 

@@ -14,6 +14,7 @@
 #include "shell/Calend.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/WindowParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +27,8 @@
 #include <QLockFile>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 const QString kTeamSeason = QStringLiteral("Atletico Sur [2026-2027]");
@@ -644,4 +647,116 @@ TEST(LumoEventEditing, AReplayDroppedOnAnEventBecomesItsChild)
     // Now under its parent, it cannot be dropped there again.
     Choose(w, replay);
     EXPECT_FALSE(w->TreeView_EventosDragOver(target));
+}
+
+// ---------------------------------------------------------------- captured frames
+
+namespace {
+// Three photo events of match 0 (pictures 160x120, 100x100 and 120x160 in
+// its folder) at frames 10, 30 and 50; returns their keys in grid order.
+QVector<qint64> ThreePhotos(TwoMatches &t)
+{
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    const QString folder = QFileInfo(t.Record("Partido1")).absolutePath() + "/";
+    QDir().mkpath(folder);
+    const QSize sizes[3] = {{160, 120}, {100, 100}, {120, 160}};
+    QVector<qint64> keys;
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(sizes[i], QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString name = QStringLiteral("foto%1.jpg").arg(i + 1);
+        EXPECT_TRUE(picture.save(folder + name));
+        w->InsertEvent(PlainEvent, 1, 10 + 20 * i, 0, 0, 12, 11);
+        const qint64 key = w->TreeView_Eventos->Selected()->Data();
+        const int row = FindEventRow(w->HyperGrid_Eventos, key);
+        w->HyperGrid_Eventos.SetCell(EventCol::Type, row, "4");
+        w->HyperGrid_Eventos.SetCell(EventCol::Photo, row, name);
+        keys << key;
+    }
+    w->BuildEventTree(w->TreeView_Eventos);
+    return keys;
+}
+
+QWidget *Thumbnail(TForm_Lumo *w, qint64 key)
+{
+    return w->ScrollBoxFotos->findChild<QWidget *>(QStringLiteral("Imagen%1").arg(key));
+}
+} // namespace
+
+TEST(LumoCapturedFrames, ThumbnailsStackInGridOrderAndAClickChoosesTheirEvent)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const QVector<qint64> keys = ThreePhotos(t);
+    EXPECT_EQ(w->PhotoThumbnailCount, 3);
+    const int width = w->ScrollBoxFotos->width() - 6;
+    int y = 3;
+    const double ratios[3] = {120.0 / 160, 1.0, 160.0 / 120};
+    for (int i = 0; i < 3; ++i) {
+        QWidget *thumbnail = Thumbnail(w, keys[i]);
+        ASSERT_NE(thumbnail, nullptr);
+        const int height = int(std::lround(width * ratios[i]));
+        EXPECT_EQ(thumbnail->geometry(), QRect(3, y, width, height)) << i;
+        EXPECT_FALSE(thumbnail->isHidden());
+        y += height + 5;
+    }
+    EXPECT_EQ(w->ScrollBoxFotos->height(), y - 5 + 4);
+
+    // A click on the second picture chooses its event in grid and tree.
+    auto *image = w->ScrollBoxFotos->findChild<QLabel *>(QStringLiteral("Grafico%1").arg(keys[1]));
+    ASSERT_NE(image, nullptr);
+    w->Grafico00MouseDown(image, Qt::LeftButton);
+    w->Grafico00MouseUp(image);
+    const int row = FindEventRow(w->HyperGrid_Eventos, keys[1]);
+    EXPECT_EQ(w->HyperGrid_Eventos.CurrentRow(), row);
+    EXPECT_EQ(w->PhotoEventRow, row);
+    EXPECT_EQ(w->TreeView_Eventos->Selected()->Data(), keys[1]);
+    EXPECT_EQ(w->CurrentPhotoImage, image);
+    EXPECT_FALSE(w->MarcadorEjercicioActivo->isHidden());
+    EXPECT_EQ(w->MarcadorEjercicioActivo->geometry(), Thumbnail(w, keys[1])->geometry().adjusted(-3, -3, 3, 3));
+    // Choosing the first event in the tree frames its thumbnail instead.
+    Choose(w, w->TreeView_Eventos->Items()->FindByData(keys[0], 1));
+    EXPECT_EQ(w->MarcadorEjercicioActivo->geometry(), Thumbnail(w, keys[0])->geometry().adjusted(-3, -3, 3, 3));
+
+    // A second thumbnail for one event is refused.
+    w->AddPhotoThumbnail("x.jpg", keys[0], 10, 10);
+    EXPECT_EQ(w->PhotoThumbnailCount, 3);
+    EXPECT_EQ(w->CurrentPhotoImage, nullptr);
+}
+
+TEST(LumoCapturedFrames, TheColumnScrollsAndThePanelKeepsItsWidthLimits)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    ThreePhotos(t);
+    w->PanelEventos->resize(400, w->PanelEventos->height());
+    w->PanelFramesCapturados->resize(113, 120);   // lower than the column
+    ASSERT_GT(w->ScrollBoxFotos->height(), w->ScrollBoxFotos0->height());
+    // Held down: upward without end; held up: back and stopping at 1.
+    SetTag(w->Timer_Scroll, 6);
+    const int top = w->ScrollBoxFotos->y();
+    for (int i = 0; i < 30; ++i)
+        w->Timer_ScrollTimer();
+    EXPECT_EQ(w->ScrollBoxFotos->y(), top - 300);
+    SetTag(w->Timer_Scroll, 5);
+    for (int i = 0; i < 100; ++i)
+        w->Timer_ScrollTimer();
+    EXPECT_EQ(w->ScrollBoxFotos->y(), 1);
+
+    // The right edge drags the width between 61 and half the events panel.
+    w->PanelFramesCapturadosMouseDown(QPoint(111, 50), QPoint(500, 300));
+    for (const auto &[dx, expected] : std::vector<std::pair<int, int>>{{-53, 113}, {-52, 61}, {87, 113}, {86, 199}})
+    {
+        w->PanelFramesCapturados->resize(113, 120);
+        w->PanelFramesCapturadosMouseMove(QPoint(500 + dx, 300));
+        EXPECT_EQ(w->PanelFramesCapturados->width(), expected) << dx;
+    }
+    w->PanelFramesCapturadosMouseUp();
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    ScriptedMessages unavailable;
+    w->BtnFotoPartido->click();
+    EXPECT_EQ(unavailable.asked.size(), 1);
 }

@@ -7,6 +7,7 @@
 #include "analysis/Unit_LumoParts.h"
 #include "app/ErrorLog.h"
 #include "platform/RedrawLock.h"
+#include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"

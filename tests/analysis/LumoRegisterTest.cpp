@@ -187,11 +187,11 @@ TEST(LumoRegister, DeletingABranchTakesItsRowsSheetEntriesAndPhotosInsideTheMatc
         f.write("jpeg");
     }
     // A thumbnail past number 2000 goes with the rebuild.
-    auto *stray = new QWidget(w->ScrollBoxFotos->widget());
+    auto *stray = new QWidget(w->ScrollBoxFotos);
     stray->setObjectName("Imagen2500");
     w->PhotoThumbnailCount = 1;
     w->BuildEventTree(w->TreeView_Eventos);
-    EXPECT_EQ(w->ScrollBoxFotos->widget()->findChild<QWidget *>("Imagen2500"), nullptr);
+    EXPECT_EQ(w->ScrollBoxFotos->findChild<QWidget *>("Imagen2500"), nullptr);
     a.Matches().SetCell(40, 0, "");
 
     // Cancelled: nothing changes.

@@ -13,7 +13,6 @@ void TForm_Lumo::ActivateWorkArea(int area)
 
 void TForm_Lumo::ShowEventsWindow() {}
 
-
 void TForm_Lumo::RunEventSearch(int /*kind*/) {}
 
 void TForm_Lumo::FitStillPictureToVideo() {}

@@ -157,6 +157,8 @@ void TForm_Lumo::CreateWorkspace()
     CreateTaggingPanel();
     CreateMenuPanel();
     CreateMatchViewControls();
+    CreatePresetButtons();
+    CreatePitchPanel();
 
     Panel_HourGlass = MakePanel(PanelLumo, "Panel_HourGlass");
     Panel_HourGlass->hide();
@@ -352,7 +354,9 @@ void TForm_Lumo::ArrangePanels()
     PanelEquipos->setGeometry(0, 0, left, teamsHeight);
     const int sheetHeight = kHeaderHeight + 8 + PanelBotonesSujetos->height();
     PanelActa->setGeometry(0, teamsHeight - 1, left, sheetHeight);
-    PanelCampo->setGeometry(0, H - kHeaderHeight, left, left * 4 / 7);
+    // The pitch collapsed to its header until its header's double-click shows it.
+    const int pitchHeight = left * 4 / 7;
+    PanelCampo->setGeometry(0, TagOf(BtnPanelCampo) == 1 ? H - pitchHeight : H - kHeaderHeight, left, pitchHeight);
     const int variablesTop = PanelActa->y() + PanelActa->height() - 1;
     PanelVariables->setGeometry(0, variablesTop, left, qMax(kHeaderHeight, PanelCampo->y() - variablesTop + 1));
 

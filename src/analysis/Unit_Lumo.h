@@ -16,6 +16,7 @@ class QComboBox;
 class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
+class QRadioButton;
 class ImageList;
 class QScrollArea;
 class ClickLabel;
@@ -35,6 +36,8 @@ class TrcTreeView;
 //                         team and variable trees, score, event panel
 //   Unit_LumoCrests.cpp   crest, competition logo and colour import
 //   Unit_LumoSetup.cpp    the set-up bridge: filling the set-up window
+//   Unit_LumoPresets.cpp  match-sheet preset buttons
+//   Unit_LumoPitch.cpp    the pitch view
 //   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
 class TForm_Lumo : public QWidget
 {
@@ -499,6 +502,50 @@ public:
     QToolButton *Btn_EditorComenTec;
     QToolButton *BtnContraer, *BtnNoContraer;
 
+    // ---- Match-sheet presets (Unit_LumoPresets.cpp) ------------------------------
+    // BtnSujetos06-08 stay hidden in football; the two intervention buttons
+    // sit on PanelBotonesSujetos2, their hints following the subject picked.
+    QToolButton *BtnSujetos06, *BtnSujetos07, *BtnSujetos08;
+    QToolButton *BtnSujetos2_01, *BtnSujetos2_02;
+    // The search type "subjects and variables" of the search panel; its hint
+    // is the variable key of a one-variable search.
+    QRadioButton *FCB_Bus_Variables;
+    // The click of every preset button, told apart by the sender's Tag: in
+    // search mode it searches the button's event, in edit mode it registers
+    // it for the subject picked in a team tree.
+    void BtnSujetos01Click(QToolButton *Sender);
+
+    // ---- Pitch view (Unit_LumoPitch.cpp) -----------------------------------------
+    QFrame *PanelBotonesCampo;                   // toolbar, hidden at start
+    QToolButton *BtnVerBotonesCampo, *BtnOcultarBotonesCampo;
+    QToolButton *Btn_InsertarPosicionamiento;
+    QToolButton *Btn_SistemaJuego, *Btn_DibujoLibre;   // the two looks, one pressed
+    QFrame *PanelCamp_2;                         // centres the pitch
+    QFrame *PanelCampoDeJuego;                   // frame, 2 pixels larger than the picture
+    QLabel *CampoDeJuego;                        // the pitch picture
+    // Sizes and draws the pitch picture at a scale in the look of the pressed
+    // mode button, with its frame and the team markers.
+    void DrawPlayingField(QLabel *picture, double scale);
+    // Run after a team colour was chosen on the scoreboard: the pitch keeps
+    // its picture.
+    void PickTeamColor();
+    void Btn_SistemaJuegoClick();
+    void Btn_DibujoLibreClick();
+    void Btn_InsertarPosicionamientoClick();
+    void Panel_CampoAClick();
+    void Panel_CampoBClick();
+    void BtnVerBotonesCampoClick();
+    void BtnOcultarBotonesCampoClick();
+    void PanelCampoDblClick();
+    void BtnPanelCampoDblClick();
+    void PanelCampoResize();
+    void PanelModoCampogramaResize();
+    void PanelCamp_2Resize();
+
+    // A release in a team tree (search-mode filter picks; nothing in edit mode).
+    void TreeView_Equipo1MouseUp(TrcTreeView *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                 int Y);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -517,6 +564,10 @@ private:
     void CreateTaggingPanel();
     void CreateMenuPanel();
     void CreateMatchViewControls();
+    void CreatePresetButtons();
+    void CreatePitchPanel();
+    // A click on a team's pitch marker picks that team in its tree.
+    void PickTeamOfMarker(TrcTreeView *tree, TrcTreeView *other);
     void LayoutMatchViewControls();
     // The comment memo and the tree above it, by what is selected.
     void PlaceCommentMemo();

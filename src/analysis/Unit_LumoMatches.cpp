@@ -157,8 +157,6 @@ void TForm_Lumo::LayoutMatchViewControls()
     Panel_TipoCompetic->setGeometry(right, 2, 4, h);
     EA_CronoG->setGeometry(4, 4, 48, 18);
     EB_CronoG->setGeometry(54, 4, 48, 18);
-    Panel_CampoA->setGeometry(2, kHeaderHeight + 2, 8, 8);
-    Panel_CampoB->setGeometry(PanelCampo->width() - 10, kHeaderHeight + 2, 8, 8);
     Btn_VerActaDigital->setGeometry(PanelCronograma->width() - 20, 0, 20, kHeaderHeight);
     BtnContraer->setGeometry(Btn_RefTiempoClip->width() + 4, 0, 22, 22);
     BtnNoContraer->setGeometry(BtnContraer->x() + 24, 0, 22, 22);

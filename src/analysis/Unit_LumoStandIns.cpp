@@ -32,3 +32,8 @@ void TForm_Lumo::DockEventsPanel() {}
 void TForm_Lumo::FinishPanelDrag() {}
 
 void TForm_Lumo::ZoomClipTrimBar(bool /*zoomIn*/) {}
+
+void TForm_Lumo::TreeView_Equipo1MouseUp(TrcTreeView * /*Sender*/, Qt::MouseButton /*Button*/,
+                                         Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/)
+{
+}

@@ -67,4 +67,10 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     l.Btn22.Put(45, Glyph(QStringLiteral("media-playback-pause"), l.Btn22.Size(), white));
     l.Btn64.Put(36, Glyph(QStringLiteral("view-fullscreen"), l.Btn64.Size(), white));
     l.Btn64.Put(37, Glyph(QStringLiteral("flag"), l.Btn64.Size(), QColor(0xFF, 0xD0, 0x40)));
+    // The pitch view's two looks: 31/32 playing system, 33/34 drawing board,
+    // each pressed (the first) and not.
+    l.Btn22.Put(31, Glyph(QStringLiteral("system-users"), l.Btn22.Size(), hover));
+    l.Btn22.Put(32, Glyph(QStringLiteral("system-users"), l.Btn22.Size(), rest));
+    l.Btn22.Put(33, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), hover));
+    l.Btn22.Put(34, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), rest));
 }

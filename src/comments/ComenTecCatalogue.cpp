@@ -3,6 +3,8 @@
 #include "comments/ComenTecPanelFile.h"
 #include "formats/Colors.h"
 
+#include <QRegularExpression>
+
 using namespace ComenTec;
 
 namespace {
@@ -218,6 +220,40 @@ void ComenTecCatalogue::BuildCommentTree(qint64 categoryId)
     }
     m_comments->SetSelected(nullptr);
     m_comments->EndUpdate();
+    emit CommentTreeBuilt();
+}
+
+void ComenTecCatalogue::MarkUsedComments(const QString &text)
+{
+    if (!InsertMode || m_comments->Count() == 0)
+        return;
+    const QVector<RichTreeNode *> nodes = m_comments->Nodes();
+    m_comments->BeginUpdate();
+    for (RichTreeNode *node : nodes)
+        node->SetStateIndex(kStateNotUsed);
+    static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
+    for (const QString &line : text.split(breaks)) {
+        for (auto it = nodes.crbegin(); it != nodes.crend(); ++it) {
+            // An entry without text would be found in every line.
+            if (!(*it)->Text().isEmpty() && line.contains((*it)->Text()))
+                MarkUsed(*it);
+        }
+    }
+    m_comments->EndUpdate();
+}
+
+void ComenTecCatalogue::MarkUsed(RichTreeNode *node)
+{
+    if (!node)
+        return;
+    node->SetStateIndex(kStateUsed);
+    if (node->Level() > 0 && node->Parent())
+        node->Parent()->SetStateIndex(kStateRatingUsed);
+}
+
+QString ComenTecCatalogue::AppendedPiece(const QString &entryText)
+{
+    return entryText + (entryText.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". "));
 }
 
 void ComenTecCatalogue::StoreCommentsOfCategory(qint64 categoryId)

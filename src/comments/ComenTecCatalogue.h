@@ -101,12 +101,25 @@ public:
     // The comment tree's selection changed: the table's current row follows.
     void CommentSelected(RichTreeNode *node);
 
+    // ---- Insert mode ----
+    // The comment tree's state images for a text to insert: 4 an entry no
+    // line of the text holds, 6 one a line holds, 5 a comment one of whose
+    // ratings a line holds. Only in insert mode with a comment tree.
+    void MarkUsedComments(const QString &text);
+    // An entry taken into the text: 6, and 5 for its comment when it is a rating.
+    static void MarkUsed(RichTreeNode *node);
+    // What appending an entry adds to the text: its text and ". ", or " "
+    // when it already ends with a full stop.
+    static QString AppendedPiece(const QString &entryText);
+
     // Images, weight and capitals of a category node at its level.
     static void StyleCategoryNode(RichTreeNode *node);
 
 signals:
     // One of the two flags changed.
     void ModifiedChanged();
+    // The comment tree was filled again (its marks are to be set).
+    void CommentTreeBuilt();
 
 private:
     // Selects a node of a tree without the window's change handler running.

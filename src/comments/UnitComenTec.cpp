@@ -93,6 +93,7 @@ TForm_ComenTec::TForm_ComenTec(QWidget *parent)
     BuildWindow();
     Catalogue = new ComenTecCatalogue(TV_Categorias->Items(), TV_ComentariosT->Items(), this);
     connect(Catalogue, &ComenTecCatalogue::ModifiedChanged, this, &TForm_ComenTec::ModifiedChanged);
+    connect(Catalogue, &ComenTecCatalogue::CommentTreeBuilt, this, &TForm_ComenTec::MarkUsedComments);
     ModifiedChanged();
     try {
         SetGlyphs();
@@ -390,6 +391,7 @@ void TForm_ComenTec::BuildInsertPanel()
     Memo_ComentariosTecnicos->setPlaceholderText(QStringLiteral("Texto a insertar..."));
     Memo_ComentariosTecnicos->setToolTip(QStringLiteral("Texto a insertar..."));
     Panel_TextoInsertar->hide();
+    BuildInsertCommands();
 }
 
 void TForm_ComenTec::SetGlyphs()

@@ -39,6 +39,8 @@ class QToolButton;
 //                            as, delete, the panel-name checks
 //   UnitComenTecEditing.cpp  category and comment commands, the trees' handlers,
 //                            the icon palette
+//   UnitComenTecInsert.cpp   insert mode: the text to insert, its marks and
+//                            popup, appending entries, handing the text over
 class TForm_ComenTec : public DimmedDialog
 {
     Q_OBJECT
@@ -143,6 +145,19 @@ public:
     void Label_MiniPanel_FileComenTClick();
     void BitBtnAceptarComTecClick();
 
+    // ---- Insert mode (UnitComenTecInsert.cpp) ----
+    QMenu *Popup_TextoInsertar;            // popup of the text to insert
+    QAction *CrearCategoriaTexto, *CrearSubCategoriaTexto, *CrearComentarioTexto, *CrearValoracionTexto;
+    QAction *CortarTexto, *CopiarTexto, *PegarTexto;
+    // The comment tree's marks for the text to insert.
+    void MarkUsedComments();
+    // The selected comment or rating appended to the text to insert.
+    void AppendSelectedComment();
+    void Popup_TextoInsertarPopup();
+    // Accept in insert mode: the composed text into the targets (and, from
+    // the analysis window, into the observations of its event or match).
+    void DeliverInsertedText();
+
     // ---- Editing (UnitComenTecEditing.cpp) ----
     void BtnNuevaCategoriaClick();
     void Btn_NuevaSubCategoriaClick();
@@ -181,6 +196,9 @@ private:
     void BuildCategoryPanel();
     void BuildCommentPanel();
     void BuildInsertPanel();
+    void BuildInsertCommands();
+    // A create command of the popup, its new node named after the selected text.
+    void CreateFromSelectedText(void (TForm_ComenTec::*command)(), TrcTreeView *tree, bool remark);
     // A tree of the window with its popup menu: the entries given, then "Eliminar".
     TrcTreeView *MakeTree(QWidget *panel, const char *name, QMenu **menu, const char *menuName,
                           const QVector<QPair<QString, std::function<void()>>> &entries);

@@ -380,6 +380,8 @@ void TForm_ComenTec::BitBtnAceptarComTecClick()
     if (NewPanelEditShown() && !Edit_NuevaFile_ComenTec->text().isEmpty())
         CreateComenTecPanel();
     if (!NewPanelEditShown() && ValidatePanelName(PanelName())) {
+        if (ComenTecMode == 1)
+            DeliverInsertedText();
         accept();
         return;
     }

@@ -318,12 +318,13 @@ void TFormSujetos::CommitProfileChoice()
             Form2->OpenOptionsPage(Form2->OptionsPage, 0);
         } else {
             // The comments window opens for the chosen profile, inserting into
-            // the event comment when only the analysis window shows (the
-            // slide text of the report designer is the other target).
+            // the event comment when only the analysis window shows, into the
+            // slide object's text when only the reports window does.
             const bool analysis = Form_Lumo && Form_Lumo->isVisible();
             const bool reports = Form_Informe1 && Form_Informe1->isVisible();
             QPlainTextEdit *memo = analysis && !reports ? Form_Lumo->Memo_ComentarioEvento : nullptr;
-            Form2->OpenTechCommentsEditor(1, memo, nullptr);
+            QTextEdit *richEdit = reports && !analysis ? Form_Informe1->Edit_TextObjeto : nullptr;
+            Form2->OpenTechCommentsEditor(1, memo, richEdit);
         }
     }
     if (Form2->SujetosMode == mode)

@@ -4,11 +4,15 @@
 #include "comments/ComenTecPanelFile.h"
 #include "comments/UnitComenTec.h"
 
+#include "analysis/AnalysisFixture.h"
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
+#include "formats/RecordCodecs.h"
 #include "formats/TaggedText.h"
 #include "platform/ClickLabel.h"
+#include "platform/TrcTreeView.h"
 #include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -29,10 +34,7 @@
 
 using namespace ComenTec;
 
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+// PrintTo(QString) comes with the analysis fixture.
 
 namespace {
 
@@ -749,4 +751,214 @@ TEST(ComenTecWindow, BoxesAndDialogsHoldTheAnalysisAutosave)
     EXPECT_EQ(whileShown, QVector<int>(7, 1));
     EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0);
     SetDialogResponder({});
+}
+
+// ---------------------------------------------------------------- insert mode
+
+namespace {
+// A panel of one category: "Presión" with its rating "Bien", and "Buen pase.".
+struct InsertFixture : Fixture {
+    InsertFixture()
+    {
+        path = UserFolder() + "Defensa.ctc";
+        WritePanel(path, {"1;0;;DEFENSA;clBlack;fsBold;"},
+                   {"1;0;;Presión;clBlack;;1;;;4;;", "2;1;1;Bien;clBlack;;1;;;4;;", "3;0;;Buen pase.;clBlack;;1;;;4;;"});
+        Form2->LastComenTecPanelPath = path;
+    }
+    TForm_ComenTec *OpenInsert(QPlainTextEdit *memo)
+    {
+        window = std::make_unique<TForm_ComenTec>();
+        window->InsertTargetMemo = memo;
+        window->SetComenTecMode(1);
+        window->show();
+        QCoreApplication::processEvents();
+        return window.get();
+    }
+    RichTreeNode *Entry(const QString &text) const
+    {
+        for (RichTreeNode *n : window->TV_ComentariosT->Items()->Nodes())
+            if (n->Text() == text)
+                return n;
+        return nullptr;
+    }
+    void DoubleClick(const QString &text) const
+    {
+        TrcTreeView *tree = window->TV_ComentariosT;
+        tree->FullExpand();
+        const QRect r = tree->visualRect(tree->Items()->IndexOf(Entry(text)));
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+    QString path;
+    QPlainTextEdit target;
+};
+} // namespace
+
+TEST(ComenTecInsert, AppendingAndMarkingEntries)
+{
+    InsertFixture f;
+    f.target.setPlainText("Antes");
+    TForm_ComenTec *w = f.OpenInsert(&f.target);
+    QTextEdit *text = w->Memo_ComentariosTecnicos;
+    EXPECT_EQ(text->toPlainText(), "Antes");
+    ASSERT_EQ(w->TV_ComentariosT->Items()->Count(), 3);
+
+    // Without a final full stop the piece ends with ". ", with one with " ";
+    // a selection stays and the piece lands at its end.
+    const struct {
+        QString start;
+        int selectFrom, selectTo;
+        QString entry, result;
+    } cases[] = {
+        {"", 0, 0, "Presión", "Presión. "},
+        {"", 0, 0, "Buen pase.", "Buen pase. "},
+        {"abc def", 0, 3, "Bien", "abcBien.  def"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        text->setPlainText(c.start);
+        QTextCursor cursor(text->document());
+        cursor.setPosition(c.selectFrom);
+        cursor.setPosition(c.selectTo, QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+        f.DoubleClick(c.entry);
+        EXPECT_EQ(text->toPlainText(), c.result);
+        // The caret ends after the piece.
+        EXPECT_FALSE(text->textCursor().hasSelection());
+        EXPECT_EQ(text->textCursor().position(), c.selectTo + c.result.size() - c.start.size());
+    }
+    // Enter in the comment tree appends the selected entry; typing goes on after it.
+    text->clear();
+    w->TV_ComentariosT->setFocus();
+    w->TV_ComentariosT->SetSelected(f.Entry("Presión"));
+    QTest::keyClick(w->TV_ComentariosT, Qt::Key_Return);
+    f.DoubleClick("Buen pase.");
+    QTest::keyClicks(text, "bien");
+    EXPECT_EQ(text->toPlainText(), "Presión. Buen pase. bien");
+
+    // Typed text marks what it holds on key release: a rating marks its
+    // comment 5; Enter does not mark again.
+    text->clear();
+    QTest::keyClicks(text, "Muy Bien");
+    EXPECT_EQ(f.Entry("Bien")->StateIndex(), kStateUsed);
+    EXPECT_EQ(f.Entry("Presión")->StateIndex(), kStateRatingUsed);
+    EXPECT_EQ(f.Entry("Buen pase.")->StateIndex(), kStateNotUsed);
+    // (A key that types nothing: the release is what marks.)
+    text->insertPlainText(" Presión");
+    QTest::keyClick(text, Qt::Key_End);
+    EXPECT_EQ(f.Entry("Presión")->StateIndex(), kStateUsed);
+    text->clear();
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(f.Entry("Presión")->StateIndex(), kStateUsed);
+    QTest::keyClick(text, Qt::Key_A);
+    EXPECT_EQ(f.Entry("Presión")->StateIndex(), kStateNotUsed);
+
+    // Delete takes the character after the caret, not the selection.
+    text->setPlainText("abcd");
+    QTextCursor cursor(text->document());
+    cursor.setPosition(0);
+    cursor.setPosition(2, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    QTest::keyClick(text, Qt::Key_Delete);
+    EXPECT_EQ(text->toPlainText(), "abd");
+    EXPECT_FALSE(text->textCursor().hasSelection());
+    // A double click on the title empties the text.
+    QTest::mouseDClick(w->Panel2_TextoInsertar, Qt::LeftButton);
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+}
+
+TEST(ComenTecInsert, CreatingEntriesFromTheSelectedText)
+{
+    InsertFixture f;
+    TForm_ComenTec *w = f.OpenInsert(&f.target);
+    QTextEdit *text = w->Memo_ComentariosTecnicos;
+    ASSERT_EQ(w->PanelName(), "Defensa");
+
+    // Without a category only "Crear nueva Categoría".
+    w->TV_Categorias->SetSelected(nullptr);
+    w->Popup_TextoInsertarPopup();
+    EXPECT_TRUE(w->CrearCategoriaTexto->isEnabled());
+    EXPECT_FALSE(w->CrearSubCategoriaTexto->isEnabled());
+    EXPECT_FALSE(w->CrearComentarioTexto->isEnabled());
+    EXPECT_FALSE(w->CrearValoracionTexto->isEnabled());
+
+    // A comment from a selection over two lines: one name, joined by a
+    // blank, and marked used at once.
+    w->TV_Categorias->SetSelected(w->TV_Categorias->Items()->GetFirstNode());
+    text->setPlainText("Cerrar la línea;\nde pase");
+    text->selectAll();
+    w->Popup_TextoInsertarPopup();
+    ASSERT_TRUE(w->CrearComentarioTexto->isEnabled());
+    w->CrearComentarioTexto->trigger();
+    RichTreeNode *made = f.Entry("Cerrar la línea de pase");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->StateIndex(), kStateNotUsed);   // the text has ";" the name lost
+    text->setPlainText("Cerrar la línea de pase");
+    w->MarkUsedComments();
+    EXPECT_EQ(made->StateIndex(), kStateUsed);
+
+    // Without a panel path nothing can be created.
+    Form2->LastComenTecPanelPath.clear();
+    w->Popup_TextoInsertarPopup();
+    EXPECT_FALSE(w->CrearCategoriaTexto->isEnabled());
+}
+
+TEST(ComenTecInsert, AcceptHandsTheTextToTheAnalysisWindow)
+{
+    InsertFixture f;
+    TForm_Lumo *lumo = Form_Lumo;
+    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    matches.Clear(0);
+    SetMatchRow(matches, 0, "Atletico Sur", "Rival Norte");
+    matches.SetCurrentRow(0);
+    lumo->DeleteAllEvents();
+    lumo->BuildEventTree(lumo->TreeView_Eventos);
+    lumo->MakeRegister().Insert(*lumo->TreeView_Eventos->Items(), PlainRequest(50));
+    const int eventRow = lumo->HyperGrid_Eventos.CurrentRow();
+    lumo->show();
+    RichTreeNode *root = lumo->TreeView_Eventos->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Count(), 1);
+
+    // A match root: its observations and its save mark, no event touched.
+    lumo->TreeView_Eventos->SetSelected(root);
+    matches.SetCell(40, 0, "");
+    TForm_ComenTec *w = f.OpenInsert(lumo->Memo_ComentarioEvento);
+    w->Memo_ComentariosTecnicos->setPlainText("Presión alta;\nBuen pase $10\n");
+    w->BitBtnAceptarComTecClick();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "Presión alta\nBuen pase 10");
+    EXPECT_EQ(matches.Cell(15, 0), MemoToDollarText(QStringLiteral("Presión alta\nBuen pase 10")));
+    EXPECT_EQ(matches.Cell(40, 0), "1");
+    EXPECT_TRUE(lumo->HyperGrid_Eventos.Cell(EventCol::Comment, eventRow).isEmpty());
+
+    // An event: its own observations.
+    lumo->TreeView_Eventos->SetSelected(root->Item(0));
+    lumo->TreeView_EventosChange(root->Item(0));
+    w = f.OpenInsert(lumo->Memo_ComentarioEvento);
+    w->Memo_ComentariosTecnicos->setPlainText("a;b$c");
+    w->BitBtnAceptarComTecClick();
+    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "abc");
+    EXPECT_EQ(lumo->HyperGrid_Eventos.Cell(EventCol::Comment, eventRow), MemoToDollarText(QStringLiteral("abc")));
+    EXPECT_EQ(matches.Cell(15, 0), MemoToDollarText(QStringLiteral("Presión alta\nBuen pase 10")));
+
+    // The combo showing without a name: closes, inserting nothing.
+    Fixture::WritePanel(f.UserFolder() + "Otro.ctc", {});
+    Form2->LastComenTecPanelPath.clear();
+    w = f.OpenInsert(lumo->Memo_ComentarioEvento);
+    ASSERT_TRUE(w->FCB_File_ComenTec->isVisible());
+    w->FCB_File_ComenTec->setEditText(QString());
+    w->Memo_ComentariosTecnicos->setPlainText("nada");
+    w->BitBtnAceptarComTecClick();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "abc");
+    // The name "Nuevo": the invalid-name message, the window stays.
+    w = f.OpenInsert(lumo->Memo_ComentarioEvento);
+    w->FCB_File_ComenTec->setEditText(LangText[2162]);
+    f.boxes.asked.clear();
+    w->BitBtnAceptarComTecClick();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(f.boxes.asked.size(), 1);
+    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "abc");
+    matches.SetCell(40, 0, "");
+    lumo->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "formats/Colors.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPolygon>
 
@@ -180,4 +181,38 @@ int DrawBusyIndicator(QImage *image, const QColor &base, int tag)
     if (tag > 8)
         tag = 0;
     return tag + 1;
+}
+
+namespace {
+QImage BadgeFrame(const QColor &pen, const QColor &fill)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(pen);
+    p.setBrush(fill);
+    p.drawRect(2, 2, 12, 12);
+    return image;
+}
+} // namespace
+
+QImage BlankHotKeyBadge()
+{
+    return BadgeFrame(QColor(0xC0, 0xC0, 0xC0), Qt::white);
+}
+
+QImage HotKeyBadge(const QString &key, const QColor &fill)
+{
+    QImage image = BadgeFrame(Qt::black, fill);
+    QPainter p(&image);
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(TextColorOn(fill));
+    // Centred in the frame, where the wide fixed-pitch key of old badges stood.
+    p.drawText(QRect(3, 3, 11, 11), Qt::AlignCenter, key);
+    return image;
 }

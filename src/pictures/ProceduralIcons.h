@@ -18,3 +18,10 @@ int DrawBusyIndicator(QImage *image, const QColor &base, int tag);
 // The width that holds all seven bars of an image `height` pixels high
 // (narrower, the image shows one bar stub in a frame, like a blank button).
 inline int BusyIndicatorWidth(int height) { return 8 * height - 89; }
+
+// Hot-key badges (16 x 16, a rectangle from (2, 2) to (14, 14)): the blank
+// one with a silver frame on white, and a variable's one framed in black on
+// its colour with the key written in a fixed-pitch font, black on light
+// colours and white on dark ones.
+QImage BlankHotKeyBadge();
+QImage HotKeyBadge(const QString &key, const QColor &fill);

@@ -301,6 +301,10 @@ void TFormConfig::BitBtnAceptarSClick()
         break;
     case 8:
         if (Edit_Nuevo_ArchivoVar->isHidden() || !Edit_Nuevo_ArchivoVar->text().isEmpty()) {
+            // A name typed but not yet entered is taken first; a refused one
+            // keeps the window open.
+            if (!Edit_Nuevo_ArchivoVar->isHidden() && !Edit_Nuevo_ArchivoVarEnter())
+                break;
             Btn_SaveVar->click();
             close();
         } else {
@@ -346,6 +350,9 @@ bool TFormConfig::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
+    // The variables editor lists its files when it shows.
+    if (e->type() == QEvent::Show && Mode() == 8 && !m_variableFilesListed && Form2)
+        ListVariablesFiles(Form2->DataRoot + QStringLiteral("Users"), UserVariablesFolder());
     return DimmedDialog::event(e);
 }
 

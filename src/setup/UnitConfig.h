@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DimmedDialog.h"
 #include "platform/TextTable.h"
+#include "setup/VariableSet.h"
 
 #include <QColor>
 
@@ -30,6 +31,8 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TVideoEngine;
+class TrcTreeView;
+class RichTreeNode;
 
 // The set-up window (object FormConfig): the start menu of the
 // video-analysis module, the new-analysis wizard, the editing of the open
@@ -64,6 +67,8 @@ class TVideoEngine;
 //                           and its buttons, the match panel and preview,
 //                           the splitters
 //   UnitConfigReport.cpp    new-report launcher layouts
+//   UnitConfigVariables.cpp the variables page: groups, the selected
+//                           variable, files, hot keys and colours
 class TFormConfig : public DimmedDialog
 {
     Q_OBJECT
@@ -268,6 +273,68 @@ public:
     // preview player (the analysis window's period graph in mode 3).
     void DrawTimeReferenceGraph();
 
+    // ---- Variables page (UnitConfigVariables.cpp) ----------------------------------------
+    // Groups are 0..4 (G1..G5). A group's name is the hint of its button;
+    // its description, a "$" text field, is kept by its tree (shown as the
+    // tree's hint in plain lines).
+    QString GroupName(int group) const;
+    void SetGroupName(int group, const QString &name);
+    QString GroupDescription(int group) const;
+    void SetGroupDescription(int group, const QString &dollarText);
+    TrcTreeView *GroupTree(int group) const;
+    int CurrentGroup() const; // the tag of Panel_GrupoVariables_No
+    // A group button's click; any other group (-1) refreshes the current one.
+    void BtnVariables_G1Click(int group = -1);
+    void TreeViewVariables_G1Change();
+    void HyperGrid_VariablesClick();
+    // The grid row of a node (by its Ref); -1 when it has none.
+    int VariableRow(const RichTreeNode *node) const;
+    // Unsaved changes: the enabled state of Btn_GuardarVarAnalisis.
+    bool VariablesChanged() const;
+    void MarkVariablesChanged();
+    // Writes the editor's variables to `path` (enciphered, atomically).
+    void SaveVariablesFile(const QString &path);
+    // Reads MemoRecuperarVariables into the editor.
+    void LoadVariablesText(int mode = 2);
+    // Fills the file box from both folders: one file opens, none starts a
+    // new set, two or more open nothing.
+    void ListVariablesFiles(const QString &usersFolder, const QString &userFolder);
+    // The folder of the signed-in user (DataRoot + "Users/" when none) and
+    // the shared one, each with a trailing "/".
+    QString UserVariablesFolder() const;
+    QString SharedVariablesFolder() const;
+    // The file panel.
+    void FCB_File_VarChange();
+    void Label_ArchivoVAR_ActualClick();
+    void FoldFileBox();
+    void Btn_SaveVarClick();
+    void Btn_SaveAsVarClick();
+    void Btn_NewFileVarClick();
+    // Enter in the new-name box; false when the name was refused.
+    bool Edit_Nuevo_ArchivoVarEnter();
+    void Btn_BorrarFileVarClick();
+    void BtnRecuperarVariablesClick();
+    void Panel_Archivo_VarResize();
+    // Hot key, colour and the hot-key badges.
+    void Edit_TeclaRapidaVarKeyUp();
+    void Pnel_ColorIconoClick();
+    // The trees' context menu opened on `tree`: its show or hide item.
+    void PopupMenu_VariablesPopup(TrcTreeView *tree);
+    void MostrarTeclasrapidas1Click();
+    void OcultarTeclasrapidas1Click();
+    // Draws the badge of grid row `row` into ImageList_TeclasRapidas, which
+    // grows to hold it.
+    void DrawHotKeyBadge(int row, const QString &key, const QColor &fill);
+
+    // The variables grid (row 0 the titles) and the groups it is read with.
+    VariableSet Variables;
+    TextTable &HyperGrid_Variables = Variables.Grid;
+    quint8 VariablesBusy = 0;      // a file is being written
+    quint8 VariablesUpdating = 0;  // a variable is being inserted or written
+    TrcTreeView *CurrentGroupTree = nullptr;
+    // The text a file or record was read into for LoadVariablesText.
+    QStringList MemoRecuperarVariables;
+
     // ---- Browser (UnitConfigBrowser.cpp, UnitConfigBrowserLists.cpp) ---------------------
     // Enable states of the selected list's buttons and of Accept.
     void UpdateMatchListButtons();
@@ -448,14 +515,34 @@ public:
     TextTable HG_Jug_EquiposConfig{15, 1};
     // Page 5 and the variables editor: file bar, save command, selected variable.
     QFrame *Panel_Archivo_Var;
+    QLabel *Panel2_Archivo_Var;   // caption bar
     QComboBox *FCB_File_Var;
+    ClickLabel *Label_ArchivoVAR_Actual; // the open set's name over the folded box
     QLineEdit *Edit_Nuevo_ArchivoVar;
+    QToolButton *Btn_NewFileVar, *Btn_BorrarFileVar, *Btn_SaveAsVar, *BtnRecuperarVariables;
     QToolButton *Btn_EditorVarA;
     QPushButton *Btn_SaveVar;     // hidden: the variables file's save command
+    QPushButton *Btn_GuardarVarAnalisis; // hidden: enabled = unsaved changes
+    // Groups: buttons, the five trees stacked in one panel, the group panel.
+    std::array<QToolButton *, kVariableGroups> BtnVariables{};      // BtnVariables_G1..G5
+    std::array<TrcTreeView *, kVariableGroups> TreeViewVariables{}; // TreeViewVariables_G1..G5
+    QFrame *FlatPanelVariables_G1;
+    QFrame *Panel_GrupoVariables_No; // Tag = the current group 0..4
+    QLabel *Panel_Variables_GX;
+    QLineEdit *EditNombreGrupoN_Variables;
+    QPlainTextEdit *MemoVariablesGrupo;
+    QFrame *Panel_GrupoVariables_Mas; // the variable commands
+    QMenu *PopupMenu_Variables;
+    // The selected variable, over the group panel.
     QFrame *PanelVarSelecc;
+    QLabel *Panel_Variable_Selecc;
     QLineEdit *EditVariableSeleccionada;
     QFrame *Panel_IconoVariable;
     QLabel *Image_IconoVariable;
+    QLineEdit *EditNombreCortoVariable, *Edit_TeclaRapidaVar;
+    QFrame *Pnel_ColorIcono;
+    ClickLabel *Label_SegAntes, *Label_SegDespues;
+    QPlainTextEdit *Memo_Observac_Variable;
 
     // Preview player with its seek bar, shared by the video and time pages
     // and the browser.
@@ -559,6 +646,16 @@ private:
     void BuildBrowser();
     void BuildMatchPanel();
     void BuildBrowserLists();
+    void BuildVariablesPage();
+    void BuildVariablesFilePanel();
+    void ClearVariablesEditor();
+    // Group trees from a read set, and back for writing.
+    void FillVariableTrees(const VariableSet &set);
+    void TakeVariableTrees(VariableSet &set) const;
+    void SetHotKeyImages(bool badges);
+    // The group and variable panels at the page's top in mode 8, under the
+    // file panel elsewhere.
+    void LayoutVariablesPage(bool editor);
     void BuildReportLauncher();
 
     // Form events.
@@ -654,7 +751,9 @@ private:
     std::optional<TextTable::Contents> m_openMatchesAtOpen;
     bool m_openMatchesCommitted = false;
     bool m_closed = false;
-    bool m_skipCursor = false;   // the hourglass of a pending 5-second skip
+    bool m_skipCursor = false;
+    bool m_showingVariables = false;     // the page's boxes are being filled, not edited
+    bool m_variableFilesListed = false;  // the file box has been filled once   // the hourglass of a pending 5-second skip
 };
 
 extern TFormConfig *FormConfig;

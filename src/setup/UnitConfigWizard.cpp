@@ -153,30 +153,8 @@ void TFormConfig::BuildWizard()
     BuildTeamsPage();
     TeamBlockConnections();
 
-    // Page 5 and the variables editor: the file bar over the page, the save
-    // command, and the selected variable with its icon.
-    Panel_Archivo_Var = MakeFlatPanel(Panel_NuevoLumo, "Panel_Archivo_Var", kPanelGrey, kFileBarBorder);
-    Panel_Archivo_Var->setGeometry(kPageLeft + 10, kPageTop + 10, 300, 26);
-    Panel_Archivo_Var->hide();
-    FCB_File_Var = MakeNamed<QComboBox>(Panel_Archivo_Var, "FCB_File_Var");
-    FCB_File_Var->setGeometry(80, 1, 212, 24);
-    Edit_Nuevo_ArchivoVar = MakeNamed<QLineEdit>(Panel_Archivo_Var, "Edit_Nuevo_ArchivoVar");
-    Edit_Nuevo_ArchivoVar->setGeometry(FCB_File_Var->geometry());
-    Edit_Nuevo_ArchivoVar->hide();
-    Btn_EditorVarA = MakeNamed<QToolButton>(Panel_NuevoLumo, "Btn_EditorVarA");
-    Btn_EditorVarA->resize(26, 26);
-    Btn_EditorVarA->hide();
-    Btn_SaveVar = MakeNamed<QPushButton>(Panel_NuevoLumo, "Btn_SaveVar");
-    Btn_SaveVar->hide();
-    PanelVarSelecc = MakeFlatPanel(PanelConfig_Variables, "PanelVarSelecc");
-    PanelVarSelecc->setGeometry(kPageWidth - 310, 50, 300, 40);
-    EditVariableSeleccionada = MakeNamed<QLineEdit>(PanelVarSelecc, "EditVariableSeleccionada");
-    EditVariableSeleccionada->setGeometry(44, 8, 248, 24);
-    Panel_IconoVariable = MakeFlatPanel(PanelVarSelecc, "Panel_IconoVariable");
-    Panel_IconoVariable->setGeometry(8, 8, 30, 24);
-    Image_IconoVariable = MakeNamed<QLabel>(Panel_IconoVariable, "Image_IconoVariable");
-    Image_IconoVariable->setGeometry(7, 4, 16, 16);
-    PanelVarSelecc->hide();
+    // Page 5 and the variables editor.
+    BuildVariablesPage();
 }
 
 void TFormConfig::LayoutPageBar()
@@ -255,8 +233,11 @@ void TFormConfig::BtnConfig_VariablesClick()
 {
     WizardPage = 5;
     ShowWizardPage();
-    // The icon chooser and the list of variables files come with the
-    // variables page.
+    LayoutVariablesPage(false);
+    // Listed once: coming back to the page must not reload a file over the
+    // edits, nor replace the variables of an analysis being edited.
+    if (Form2 && !m_variableFilesListed && FCB_File_Var->currentText().isEmpty())
+        ListVariablesFiles(Form2->DataRoot + QStringLiteral("Users"), UserVariablesFolder());
 }
 
 void TFormConfig::ShowWizardPage()
@@ -471,6 +452,7 @@ void TFormConfig::ShowVariablesEditorLayout()
     Btn_EditorVarA->move(Panel_Archivo_Var->x() - 8 - Btn_EditorVarA->width(), 16);
     PanelConfig_Variables->move(kPageLeft, Panel_Archivo_Var->y() + Panel_Archivo_Var->height() + 15);
     PanelConfig_Variables->setStyleSheet(QStringLiteral("QFrame#PanelConfig_Variables{background:white; border:1px solid black;}"));
+    LayoutVariablesPage(true);
     Panel_NuevoLumo->resize(innerW, PanelConfig_Variables->y() + PanelConfig_Variables->height() + 10);
     for (QWidget *w : {static_cast<QWidget *>(PanelConfig_Variables), static_cast<QWidget *>(Panel_Archivo_Var),
                        static_cast<QWidget *>(Btn_EditorVarA), static_cast<QWidget *>(Panel_NuevoLumo)}) {

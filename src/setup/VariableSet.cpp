@@ -4,7 +4,6 @@
 #include "formats/RecordCodecs.h"
 #include "platform/Cp1252.h"
 
-#include <QColor>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -202,11 +201,6 @@ int VariableSet::HotKeyOwner(const QString &key, int exceptRow) const
         if (r != exceptRow && Grid.Cell(VariableColumn::HotKey, r) == key)
             return r;
     return -1;
-}
-
-bool BadgeTextIsBlack(const QColor &colour)
-{
-    return 2 * colour.red() + 5 * colour.green() + colour.blue() > 1023;
 }
 
 bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error)

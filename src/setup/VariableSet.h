@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class QColor;
 
 #include <array>
 #include <vector>
@@ -81,8 +80,6 @@ public:
     int HotKeyOwner(const QString &key, int exceptRow) const;
 };
 
-// Black text on a light colour: 2R + 5G + B above 1023.
-bool BadgeTextIsBlack(const QColor &colour);
 
 // Reads a variables file: plain lines when any line holds "#VER#",
 // "#TIPO ANALISIS#" or "#VARIABLES/CATEGORIAS#", else the deciphered text.

@@ -2,6 +2,7 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "pictures/EventIcons.h"
+#include "pictures/ProceduralIcons.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
@@ -32,16 +33,6 @@ namespace {
 // The accent of the top bar and the dialogs' title panels ($F4A500 in the
 // colour texts' BGR order).
 const QColor kDefaultAccent(0x00, 0xA5, 0xF4);
-
-QPixmap drawHotKeyBlank()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(QColor(192, 192, 192));
-    p.drawRect(2, 2, 12, 12);
-    return pm;
-}
 
 QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text)
 {
@@ -165,7 +156,7 @@ bool TForm2::FormCreate()
         return false;
 
     ImageList_TeclasRapidas = ImageList(QSize(16, 16));
-    const QPixmap blank = drawHotKeyBlank();
+    const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());
     while (ImageList_TeclasRapidas.Count() < 501)
         ImageList_TeclasRapidas.Add(blank);
     BuildTeamMarkerIcons(1);

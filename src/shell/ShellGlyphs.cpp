@@ -37,7 +37,7 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {6, 7, "format-text-color"}, {10, 11, "collapse-all"},  {12, 13, "expand-all"},
         {14, 15, "view-pim-notes"},  {16, 17, "draw-star"},     {18, 19, "document-new"},
         {20, 21, "edit-delete"},     {22, 23, "format-text-bold"}, {26, 27, "go-up"},
-        {28, 29, "go-down"},         {32, 33, "document-open"}};
+        {28, 29, "go-down"},         {32, 33, "document-open"}, {67, 68, "document-open"}};
     for (const auto &p : panel) {
         l.Btn16.Put(p.rest, Glyph(QLatin1String(p.name), l.Btn16.Size(), panelRest));
         l.Btn16.Put(p.hot, Glyph(QLatin1String(p.name), l.Btn16.Size(), hover));

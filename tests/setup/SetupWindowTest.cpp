@@ -82,7 +82,7 @@ TEST_F(SetupWindow, EachModeLaysOutItsPanelsAndButtons)
         {3, Upper(9000), {829, 530}, {"Panel_NuevoLumo", "Panel_BarraBotones"}, {"Panel_PasoN", "PanelConfig_Menu"},
          true, true, true, true},
         {5, Upper(9000), {980, 623}, {"PanelArchivoCargar"}, {"Panel_NuevoInformeTecnico"}, true, false, true, true},
-        {8, "Editor de Variables de Análisis", {831, 550},
+        {8, "Editor de Variables de Análisis", {831, 572},
          {"PanelConfig_Variables", "Panel_Archivo_Var", "Btn_EditorVarA"},
          {"PanelConfig_Info", "PanelConfig_Video", "PanelConfig_Tiempos", "PanelConfig_Equipos", "Panel_BarraBotones",
           "Panel_PasoN", "PanelArchivoCargar"},
@@ -439,7 +439,8 @@ TEST_F(SetupWindow, TimerEndsTheCreationPanelAndSavesTheVariablesEditor)
         w->Edit_Nuevo_ArchivoVar->setText("Ataque");
         w->BitBtnAceptarS->click();
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(saves.size(), 4);
+        // The typed name is entered first (its file written at once).
+        EXPECT_EQ(saves.size(), 5);
     }
     {
         // Hiding in another mode saves nothing.

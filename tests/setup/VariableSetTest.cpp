@@ -1,9 +1,11 @@
 // The analysis-variables text without a window: writing the groups and the
 // grid, reading them back, the parser's edge cases and the file container.
 #include "setup/VariableSet.h"
+#include "pictures/ProceduralIcons.h"
 
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,11 +156,30 @@ TEST(VariableSet, RowsRefsAndHotKeys)
     EXPECT_EQ(set.HotKeyOwner("w", 1), 700);
     EXPECT_EQ(set.HotKeyOwner("", 1), -1);
 
-    EXPECT_TRUE(BadgeTextIsBlack(Qt::white));
-    EXPECT_TRUE(BadgeTextIsBlack(Qt::yellow));
-    EXPECT_FALSE(BadgeTextIsBlack(Qt::blue));
-    EXPECT_TRUE(BadgeTextIsBlack(QColor(0x80, 0x80, 0x80)));    // 2R + 5G + B = 1024
-    EXPECT_FALSE(BadgeTextIsBlack(QColor(0x7F, 0x7F, 0x7F)));   // 1016
+}
+
+// The key's pixels inside the frame: black on light fills, white on dark
+// ones, the line at 2R + 5G + B = 1023.
+TEST(VariableSet, HotKeyBadgesWriteTheKeyInTheContrastingColour)
+{
+    const struct {
+        QColor fill;
+        QColor text;
+    } cases[] = {{Qt::white, Qt::black}, {Qt::yellow, Qt::black}, {Qt::blue, Qt::white},
+                 {QColor(0x80, 0x80, 0x80), Qt::black} /* 1024 */, {QColor(0x7F, 0x7F, 0x7F), Qt::white} /* 1016 */};
+    for (const auto &c : cases) {
+        const QImage badge = HotKeyBadge("W", c.fill);
+        ASSERT_EQ(badge.size(), QSize(16, 16));
+        EXPECT_EQ(badge.pixelColor(2, 2), QColor(Qt::black)) << "black frame";
+        int text = 0;
+        for (int y = 3; y < 14; ++y)
+            for (int x = 3; x < 14; ++x)
+                text += badge.pixelColor(x, y) == c.text;
+        EXPECT_GT(text, 4) << c.fill.name().toStdString();
+    }
+    const QImage blank = BlankHotKeyBadge();
+    EXPECT_EQ(blank.pixelColor(2, 2), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(blank.pixelColor(8, 8), QColor(Qt::white));
 }
 
 TEST(VariableSet, FilesAreEncipheredAndPlainTextIsReadAsItIs)

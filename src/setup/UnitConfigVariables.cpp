@@ -720,6 +720,22 @@ void TFormConfig::ListVariablesFiles(const QString &usersFolder, const QString &
     }
 }
 
+void TFormConfig::ShowNewNameBox(bool focus)
+{
+    Edit_Nuevo_ArchivoVar->clear();
+    Edit_Nuevo_ArchivoVar->show();
+    Edit_Nuevo_ArchivoVar->raise();
+    if (focus)
+        Edit_Nuevo_ArchivoVar->setFocus();
+    FCB_File_Var->hide();
+    Label_ArchivoVAR_Actual->hide();
+}
+
+QString TFormConfig::NewFilesFolder() const
+{
+    return HasUser() ? UserVariablesFolder() : SharedVariablesFolder();
+}
+
 void TFormConfig::FoldFileBox()
 {
     Label_ArchivoVAR_Actual->setText(FCB_File_Var->currentText());
@@ -732,12 +748,7 @@ void TFormConfig::FoldFileBox()
 void TFormConfig::Label_ArchivoVAR_ActualClick()
 {
     if (FCB_File_Var->count() == 0) {
-        Edit_Nuevo_ArchivoVar->clear();
-        Edit_Nuevo_ArchivoVar->show();
-        Edit_Nuevo_ArchivoVar->raise();
-        Edit_Nuevo_ArchivoVar->setFocus();
-        FCB_File_Var->hide();
-        Label_ArchivoVAR_Actual->hide();
+        ShowNewNameBox(true);
         return;
     }
     FCB_File_Var->setEditText(Label_ArchivoVAR_Actual->text());
@@ -795,7 +806,7 @@ void TFormConfig::Btn_SaveVarClick()
         else if (QFileInfo(shared).isFile())
             path = shared;
         else
-            path = HasUser() ? own : shared;
+            path = NewFilesFolder() + name + QStringLiteral(".var");
     }
     MakeFolderPath(QFileInfo(path).absolutePath());
     Btn_SaveVar->setToolTip(QStringLiteral("Guardar cambios en el archivo: ") + path);
@@ -806,7 +817,7 @@ void TFormConfig::Btn_SaveAsVarClick()
 {
     if (FCB_File_Var->currentText().isEmpty())
         return;
-    const QString folder = HasUser() ? UserVariablesFolder() : SharedVariablesFolder();
+    const QString folder = NewFilesFolder();
     MakeFolderPath(folder);
     SaveDialogVariables->Title = LangText[2005];
     SaveDialogVariables->Filter = LangText[2031];
@@ -827,12 +838,7 @@ void TFormConfig::Btn_SaveAsVarClick()
 void TFormConfig::Btn_NewFileVarClick()
 {
     Btn_SaveVar->click();
-    Edit_Nuevo_ArchivoVar->clear();
-    Edit_Nuevo_ArchivoVar->show();
-    Edit_Nuevo_ArchivoVar->raise();
-    Edit_Nuevo_ArchivoVar->setFocus();
-    FCB_File_Var->hide();
-    Label_ArchivoVAR_Actual->hide();
+    ShowNewNameBox(true);
     FCB_File_Var->setEditText(LangText[2162]);
     ClearVariablesEditor();
     BtnVariables_G1Click(-1);
@@ -860,7 +866,7 @@ bool TFormConfig::Edit_Nuevo_ArchivoVarEnter()
     }
     if (Form_Lumo)
         Form_Lumo->ModalBoxOpen = 0;
-    CurrentVariablesFile = HasUser() ? own : shared;
+    CurrentVariablesFile = NewFilesFolder() + file;
     FCB_File_Var->setEditText(name);
     AddFileName(FCB_File_Var, name);
     FCB_File_Var->setEditText(name);
@@ -908,7 +914,7 @@ void TFormConfig::BtnRecuperarVariablesClick()
 {
     if (!Form2)
         return;
-    const QString own = HasUser() ? UserVariablesFolder() : SharedVariablesFolder();
+    const QString own = NewFilesFolder();
     MakeFolderPath(own);
     OpenDialogEventos->Title = LangText[2007];
     OpenDialogEventos->Filter = LangText[2006];
@@ -939,11 +945,7 @@ void TFormConfig::BtnRecuperarVariablesClick()
     if (QFileInfo(path).suffix().compare(QLatin1String("lumos"), Qt::CaseInsensitive) == 0) {
         // A record's variables get a file only once the user names one.
         FCB_File_Var->setEditText(QString());
-        Edit_Nuevo_ArchivoVar->clear();
-        Edit_Nuevo_ArchivoVar->show();
-        Edit_Nuevo_ArchivoVar->raise();
-        FCB_File_Var->hide();
-        Label_ArchivoVAR_Actual->hide();
+        ShowNewNameBox(false);
     }
     // The variables read are the open set's now: the next save writes them.
     MarkVariablesChanged();

@@ -12,13 +12,12 @@
 #include <cstdio>
 
 namespace {
-VariableSet FullSet()
+void FillFullSet(VariableSet &set)
 {
-    VariableSet set;
     int ref = 0;
     const auto variable = [&](int group, int level) {
         ++ref;
-        const QString key = ref % 4 == 0 && ref / 4 <= 500 ? QString(QChar(0x100 + ref / 4)) : QString();
+        const QString key = (ref - 1) % 4 == 0 ? QString(QChar(0x100 + ref / 4)) : QString();
         set.Grid.SetRow(ref, {QString::number(ref), QString::number(group + 1), QStringLiteral("Variable %1").arg(ref),
                               "", QString::number(level), "", QString::number(30 + ref % 64), "10", "3",
                               "$Descripción de la variable$", "V" + QString::number(ref % 100), "7", key,
@@ -46,7 +45,6 @@ VariableSet FullSet()
         }
         set.Groups[size_t(g)].Roots.push_back(root);
     }
-    return set;
 }
 
 void AddNode(RichTreeModel &tree, RichTreeNode *parent, const VariableNode &v)
@@ -67,7 +65,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("Completo.var");
-    const VariableSet full = FullSet();
+    VariableSet full;
+    FillFullSet(full);
 
     const double save = MedianMs(9, [&] {
         QString error;

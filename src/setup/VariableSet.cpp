@@ -79,6 +79,7 @@ bool VariableSet::Read(const QStringList &lines, int matchRef)
     if (tag < 0 || tag == lines.size() - 1)
         return false;
     int group = -1;
+    int lastRef = 0;
     // The node made last at each level, per group: a parent is never taken
     // from another group's tree.
     // Each is the path (child indexes from the root) of that node.
@@ -135,29 +136,32 @@ bool VariableSet::Read(const QStringList &lines, int matchRef)
         if (!isNumber || image == -1)
             continue;
         made.Image = image;
-        const int ref = NextRef();
-        const int row = FreeRow();
+        // Numbers and rows follow each other from an emptied grid.
+        const int ref = ++lastRef;
+        const int row = ref;
+        if (row >= Grid.RowCount())
+            Grid.SetRowCount(Grid.RowCount() + kVariableGridRows);
         made.Ref = ref;
         if (!field(11).isEmpty())
             made.StateImage = ref;
-        // Place in the tree as it stands now.
-        int absolute = 0;
-        std::function<bool(const std::vector<VariableNode> &)> count = [&](const std::vector<VariableNode> &nodes) {
-            for (const VariableNode &n : nodes) {
-                if (&n == &made)
-                    return true;
-                ++absolute;
-                if (count(n.Children))
-                    return true;
-            }
-            return false;
-        };
-        count(g.Roots);
         const QString colour = field(12).isEmpty() ? QStringLiteral("clWhite") : field(12);
-        Grid.SetRow(row, {QString::number(ref), QString::number(group + 1), made.Text, QString::number(absolute),
+        Grid.SetRow(row, {QString::number(ref), QString::number(group + 1), made.Text, QString(),
                           QString::number(depth), QString::number(siblings->size() - 1), QString::number(image),
                           QString::number(IntOr(field(6), 10)), QString::number(IntOr(field(7), 3)), field(8),
                           field(9), QString::number(matchRef), field(11), colour});
+    }
+    // Each variable's place in its tree, once the trees are whole.
+    for (const VariableGroup &g : Groups) {
+        int absolute = 0;
+        std::function<void(const std::vector<VariableNode> &)> place = [&](const std::vector<VariableNode> &nodes) {
+            for (const VariableNode &n : nodes) {
+                if (n.Ref > 0)
+                    Grid.SetCell(VariableColumn::AbsoluteIndex, n.Ref, QString::number(absolute));
+                ++absolute;
+                place(n.Children);
+            }
+        };
+        place(g.Roots);
     }
     return true;
 }

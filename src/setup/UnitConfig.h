@@ -656,8 +656,8 @@ private:
     // The group and variable panels at the page's top in mode 8, under the
     // file panel elsewhere.
     void LayoutVariablesPage(bool editor);
-    // The new-name box over the folded file box.
-    void ShowNewNameBox(bool focus);
+    // The new-name box, empty and focused, over the folded file box.
+    void ShowNewNameBox();
     // Where a new variables file goes: the user's folder, the shared one
     // when no user is signed in.
     QString NewFilesFolder() const;

@@ -34,6 +34,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 using namespace ConfigParts;
 
@@ -224,9 +226,9 @@ void TFormConfig::BuildVariablesPage()
         l->move(x, y);
         return l;
     };
-    caption("Label_NCorto", QStringLiteral("Código:"), 8, 62);
+    QLabel *codeCaption = caption("Label_NCorto", QStringLiteral("Código:"), 8, 62);
     EditNombreCortoVariable = MakeNamed<QLineEdit>(PanelVarSelecc, "EditNombreCortoVariable");
-    EditNombreCortoVariable->setGeometry(62, 59, 56, 22);
+    EditNombreCortoVariable->setGeometry(codeCaption->x() + codeCaption->width() + 4, 59, 56, 22);
     EditNombreCortoVariable->setToolTip(QStringLiteral("Código o denominación abreviada de Variable"));
     FilterTyping(EditNombreCortoVariable, Refusing(QStringLiteral(".:/\\*<>#|^?¿!¡;\"")), 4);
     KeepUpperCase(EditNombreCortoVariable);
@@ -237,9 +239,10 @@ void TFormConfig::BuildVariablesPage()
         HyperGrid_Variables.SetCell(VariableColumn::ShortName, row, text);
         MarkVariablesChanged();
     });
-    caption("Label_TeclaRapida", QStringLiteral("Tecla rápida:"), 134, 62);
+    QLabel *keyCaption = caption("Label_TeclaRapida", QStringLiteral("Tecla rápida:"),
+                                  EditNombreCortoVariable->x() + EditNombreCortoVariable->width() + 14, 62);
     Edit_TeclaRapidaVar = MakeNamed<QLineEdit>(PanelVarSelecc, "Edit_TeclaRapidaVar");
-    Edit_TeclaRapidaVar->setGeometry(220, 59, 26, 22);
+    Edit_TeclaRapidaVar->setGeometry(keyCaption->x() + keyCaption->width() + 4, 59, 26, 22);
     Edit_TeclaRapidaVar->setAlignment(Qt::AlignCenter);
     QFont bold = Edit_TeclaRapidaVar->font();
     bold.setBold(true);
@@ -248,25 +251,32 @@ void TFormConfig::BuildVariablesPage()
     KeepUpperCase(Edit_TeclaRapidaVar);
     OnEventDo(Edit_TeclaRapidaVar, QEvent::KeyRelease, [this] { Edit_TeclaRapidaVarKeyUp(); });
     Pnel_ColorIcono = MakeNamed<QFrame>(PanelVarSelecc, "Pnel_ColorIcono");
-    Pnel_ColorIcono->setGeometry(256, 62, 15, 15);
+    Pnel_ColorIcono->setGeometry(Edit_TeclaRapidaVar->x() + Edit_TeclaRapidaVar->width() + 10, 62, 15, 15);
     Pnel_ColorIcono->setCursor(Qt::PointingHandCursor);
     SetSwatch(Pnel_ColorIcono, Qt::white);
     OnEvent(Pnel_ColorIcono, QEvent::MouseButtonRelease, [this](QEvent *) {
         Pnel_ColorIconoClick();
         return true;
     });
-    caption("Label_SegAntesPre", QStringLiteral("Inicio de captura: "), 8, 90);
-    Label_SegAntes = MakeNamed<ClickLabel>(PanelVarSelecc, "Label_SegAntes");
-    Label_SegAntes->setGeometry(118, 90, 24, 16);
-    Label_SegAntes->setAlignment(Qt::AlignCenter);
-    Label_SegAntes->setToolTip(QStringLiteral("Margen temporal previo (seg)"));
-    caption("Label_SegAntesPost", QStringLiteral(" seg. antes"), 142, 90);
-    caption("Label_SegDespuesPre", QStringLiteral("Final de  captura: "), 220, 90);
-    Label_SegDespues = MakeNamed<ClickLabel>(PanelVarSelecc, "Label_SegDespues");
-    Label_SegDespues->setGeometry(330, 90, 24, 16);
-    Label_SegDespues->setAlignment(Qt::AlignCenter);
-    Label_SegDespues->setToolTip(QStringLiteral("Margen temporal posterior (seg)"));
-    caption("Label_SegDespuesPost", QStringLiteral(" seg. después"), 354, 90);
+    // "Inicio de captura: 10 seg. antes   Final de  captura: 3 seg. después",
+    // each part placed after the one before.
+    const auto seconds = [&](const char *pre, const QString &preText, const char *number, const char *post,
+                             const QString &postText, const QString &hint, int x) {
+        QLabel *first = caption(pre, preText, x, 90);
+        auto *value = MakeNamed<ClickLabel>(PanelVarSelecc, number);
+        value->setGeometry(first->x() + first->width(), 90, 22, first->height());
+        value->setAlignment(Qt::AlignCenter);
+        value->setToolTip(hint);
+        QLabel *last = caption(post, postText, value->x() + value->width(), 90);
+        return std::pair{value, last->x() + last->width()};
+    };
+    int right = 0;
+    std::tie(Label_SegAntes, right) = seconds("Label_SegAntesPre", QStringLiteral("Inicio de captura: "), "Label_SegAntes",
+                                              "Label_SegAntesPost", QStringLiteral(" seg. antes"),
+                                              QStringLiteral("Margen temporal previo (seg)"), 8);
+    std::tie(Label_SegDespues, right) =
+        seconds("Label_SegDespuesPre", QStringLiteral("Final de  captura: "), "Label_SegDespues", "Label_SegDespuesPost",
+                QStringLiteral(" seg. después"), QStringLiteral("Margen temporal posterior (seg)"), right + 14);
     Label_SegAntes->setText(QStringLiteral("10"));
     Label_SegDespues->setText(QStringLiteral("3"));
     Memo_Observac_Variable = MakeNamed<QPlainTextEdit>(PanelVarSelecc, "Memo_Observac_Variable");
@@ -349,8 +359,22 @@ void TFormConfig::BuildVariablesFilePanel()
         }
         return b;
     };
-    Btn_NewFileVar = button("Btn_NewFileVar", QStringLiteral("Nuevo archivo de Variables de Análisis"), 18, 19);
-    Btn_BorrarFileVar = button("Btn_BorrarFileVar", QStringLiteral("Borrar archivo de Variables de Análisis"), 20, 21);
+    // New and delete sit on the dark caption bar: light glyphs.
+    const auto captionButton = [this](const char *name, const QString &hint, const char *glyph) {
+        auto *b = MakeNamed<QToolButton>(Panel_Archivo_Var, name);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        const QPixmap rest = Glyph(QLatin1String(glyph), QSize(14, 14), Qt::white);
+        const QPixmap hot = Glyph(QLatin1String(glyph), QSize(14, 14), QColor(0xC8, 0xDC, 0xF0));
+        b->setIcon(rest);
+        OnEventDo(b, QEvent::Enter, [b, hot] { b->setIcon(hot); });
+        OnEventDo(b, QEvent::Leave, [b, rest] { b->setIcon(rest); });
+        return b;
+    };
+    Btn_NewFileVar = captionButton("Btn_NewFileVar", QStringLiteral("Nuevo archivo de Variables de Análisis"), "document-new");
+    Btn_BorrarFileVar =
+        captionButton("Btn_BorrarFileVar", QStringLiteral("Borrar archivo de Variables de Análisis"), "edit-delete");
     Btn_SaveAsVar = button("Btn_SaveAsVar", QStringLiteral("Guardar como..."), 4, 25);
     BtnRecuperarVariables =
         button("BtnRecuperarVariables", QStringLiteral("Recuperar variables de Vídeo-Análisis anteriores..."), 67, 68);
@@ -720,13 +744,12 @@ void TFormConfig::ListVariablesFiles(const QString &usersFolder, const QString &
     }
 }
 
-void TFormConfig::ShowNewNameBox(bool focus)
+void TFormConfig::ShowNewNameBox()
 {
     Edit_Nuevo_ArchivoVar->clear();
     Edit_Nuevo_ArchivoVar->show();
     Edit_Nuevo_ArchivoVar->raise();
-    if (focus)
-        Edit_Nuevo_ArchivoVar->setFocus();
+    Edit_Nuevo_ArchivoVar->setFocus();
     FCB_File_Var->hide();
     Label_ArchivoVAR_Actual->hide();
 }
@@ -748,7 +771,7 @@ void TFormConfig::FoldFileBox()
 void TFormConfig::Label_ArchivoVAR_ActualClick()
 {
     if (FCB_File_Var->count() == 0) {
-        ShowNewNameBox(true);
+        ShowNewNameBox();
         return;
     }
     FCB_File_Var->setEditText(Label_ArchivoVAR_Actual->text());
@@ -838,7 +861,7 @@ void TFormConfig::Btn_SaveAsVarClick()
 void TFormConfig::Btn_NewFileVarClick()
 {
     Btn_SaveVar->click();
-    ShowNewNameBox(true);
+    ShowNewNameBox();
     FCB_File_Var->setEditText(LangText[2162]);
     ClearVariablesEditor();
     BtnVariables_G1Click(-1);
@@ -945,7 +968,7 @@ void TFormConfig::BtnRecuperarVariablesClick()
     if (QFileInfo(path).suffix().compare(QLatin1String("lumos"), Qt::CaseInsensitive) == 0) {
         // A record's variables get a file only once the user names one.
         FCB_File_Var->setEditText(QString());
-        ShowNewNameBox(false);
+        ShowNewNameBox();
     }
     // The variables read are the open set's now: the next save writes them.
     MarkVariablesChanged();

@@ -34,8 +34,6 @@
 #include <QToolButton>
 
 #include <functional>
-#include <tuple>
-#include <utility>
 
 using namespace ConfigParts;
 
@@ -258,25 +256,24 @@ void TFormConfig::BuildVariablesPage()
         Pnel_ColorIconoClick();
         return true;
     });
-    // "Inicio de captura: 10 seg. antes   Final de  captura: 3 seg. después",
+    // "Inicio de captura: 10 seg. antes" over "Final de  captura: 3 seg. después",
     // each part placed after the one before.
     const auto seconds = [&](const char *pre, const QString &preText, const char *number, const char *post,
-                             const QString &postText, const QString &hint, int x) {
-        QLabel *first = caption(pre, preText, x, 90);
+                             const QString &postText, const QString &hint, int y) {
+        QLabel *first = caption(pre, preText, 8, y);
         auto *value = MakeNamed<ClickLabel>(PanelVarSelecc, number);
-        value->setGeometry(first->x() + first->width(), 90, 22, first->height());
+        value->setGeometry(first->x() + first->width(), y, 22, first->height());
         value->setAlignment(Qt::AlignCenter);
         value->setToolTip(hint);
-        QLabel *last = caption(post, postText, value->x() + value->width(), 90);
-        return std::pair{value, last->x() + last->width()};
+        caption(post, postText, value->x() + value->width(), y);
+        return value;
     };
-    int right = 0;
-    std::tie(Label_SegAntes, right) = seconds("Label_SegAntesPre", QStringLiteral("Inicio de captura: "), "Label_SegAntes",
-                                              "Label_SegAntesPost", QStringLiteral(" seg. antes"),
-                                              QStringLiteral("Margen temporal previo (seg)"), 8);
-    std::tie(Label_SegDespues, right) =
-        seconds("Label_SegDespuesPre", QStringLiteral("Final de  captura: "), "Label_SegDespues", "Label_SegDespuesPost",
-                QStringLiteral(" seg. después"), QStringLiteral("Margen temporal posterior (seg)"), right + 14);
+    Label_SegAntes = seconds("Label_SegAntesPre", QStringLiteral("Inicio de captura: "), "Label_SegAntes",
+                             "Label_SegAntesPost", QStringLiteral(" seg. antes"),
+                             QStringLiteral("Margen temporal previo (seg)"), 88);
+    Label_SegDespues = seconds("Label_SegDespuesPre", QStringLiteral("Final de  captura: "), "Label_SegDespues",
+                               "Label_SegDespuesPost", QStringLiteral(" seg. después"),
+                               QStringLiteral("Margen temporal posterior (seg)"), 108);
     Label_SegAntes->setText(QStringLiteral("10"));
     Label_SegDespues->setText(QStringLiteral("3"));
     Memo_Observac_Variable = MakeNamed<QPlainTextEdit>(PanelVarSelecc, "Memo_Observac_Variable");
@@ -292,7 +289,7 @@ void TFormConfig::BuildVariablesPage()
     OnEventDo(PanelVarSelecc, QEvent::Resize, [this] {
         const int w = PanelVarSelecc->width();
         Panel_Variable_Selecc->setGeometry(0, 0, w, 20);
-        Memo_Observac_Variable->setGeometry(8, 114, w - 16, PanelVarSelecc->height() - 114 - 8);
+        Memo_Observac_Variable->setGeometry(8, 132, w - 16, PanelVarSelecc->height() - 132 - 8);
     });
     PanelVarSelecc->hide();
 

@@ -5,6 +5,7 @@
 // median of many runs in milliseconds. Then damaged streams of 30000
 // records that share one ID.
 #include "../BenchTiming.h"
+#include "../BenchData.h"
 #include "canvas/DiagramGraph.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphSurface.h"
@@ -23,23 +24,6 @@
 #include <vector>
 
 namespace {
-QByteArray JpegOfAboutOneMegabyte()
-{
-    // Noise does not compress: 1024 x 768 at quality 97 is about 1 MB.
-    QImage image(1024, 768, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFF);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 97);
-    return bytes;
-}
-
 void BuildSlide(TDiagramGraph &g, const QByteArray &jpeg)
 {
     TGraphNode *pitch = g.InsertNode({0, 0, 1024, 768});
@@ -65,7 +49,7 @@ void BuildSlide(TDiagramGraph &g, const QByteArray &jpeg)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QByteArray jpeg = JpegOfAboutOneMegabyte();
+    const QByteArray jpeg = JpegOfAboutOneMegabyte(7);
     TDiagramGraph g;
     BuildSlide(g, jpeg);
     const QByteArray bytes = g.SaveToBytes();

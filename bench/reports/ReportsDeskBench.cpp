@@ -3,6 +3,7 @@
 // folders: listing, filtering, building the tiles and painting the desk once.
 // Prints the median of several runs in milliseconds against the 500 ms budget.
 #include "../BenchTiming.h"
+#include "../BenchData.h"
 #include "canvas/DiagramView.h"
 #include "reports/ReportOutline.h"
 #include "reports/ReportsDesk.h"
@@ -18,25 +19,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
-
-namespace {
-QByteArray JpegOfAboutOneMegabyte(int seed)
-{
-    // Noise does not compress: 1024 x 768 at quality 97 is about 1 MB.
-    QImage image(1024, 768, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFF);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 97);
-    return bytes;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {

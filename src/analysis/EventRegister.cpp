@@ -409,6 +409,28 @@ void EventRegister::DeleteEventRows(const QVector<qint64> &keys, const std::func
 
 // ---------------------------------------------------------------- labels and replays
 
+QString StripClockPrefix(const QString &caption)
+{
+    static const QRegularExpression clockPrefix(QStringLiteral("^\\(\\d{2,3}:\\d{2}\\)  "));
+    QString text = caption;
+    text.remove(clockPrefix);
+    return text;
+}
+
+VariableAction ChooseVariableAction(const VariablePress &p)
+{
+    VariableAction action = VariableAction::None;
+    if (!p.modifier && p.frame < p.in)
+        action = VariableAction::NewEvent;
+    if (p.frame > p.out)
+        action = VariableAction::NewEvent;
+    if (p.paused && p.selectedLevel >= 1 && p.in <= p.frame && p.frame <= p.out)
+        action = VariableAction::Relabel;
+    if (p.modifier && p.selectedLevel >= 1)
+        action = VariableAction::SubEvent;
+    return action;
+}
+
 QString LabelEditText(const QString &caption)
 {
     static const QRegularExpression clockPrefix(QStringLiteral("^\\(\\d{2,3}:\\d{2}\\) "));
@@ -443,7 +465,8 @@ QStringList LabelChoices(const TextTable &grid, const TextTable &variables)
     return labels;
 }
 
-int InsertLabelRow(TextTable &grid, int parentRow, qint64 frame, const QString &text)
+int InsertChildRow(TextTable &grid, int parentRow, qint64 frame, int type, const QString &label, int image,
+                   int selectedImage)
 {
     const int end = EventListEnd(grid);
     int row = parentRow + 1;
@@ -452,25 +475,105 @@ int InsertLabelRow(TextTable &grid, int parentRow, qint64 frame, const QString &
     const EventNumbers numbers = NextEventNumbers(grid, grid.Cell(Match, parentRow));
     grid.InsertRow(row);
     QStringList cells = grid.Row(row);
-    for (int c = Start; c < Count; ++c)
+    for (int c = Type; c < Count; ++c)
         cells[c] = grid.Cell(c, parentRow);
     cells[Number] = QString::number(numbers.number);
     cells[Parent] = grid.Cell(Number, parentRow);
     cells[Level] = QString::number(CellNumber(grid, Level, parentRow) + 1);
-    cells[Type] = QString::number(LabelEvent);
+    if (type >= 0)
+        cells[Type] = QString::number(type);
     cells[Start] = cells[End] = QString::number(frame);
     for (int c : {Registered, Subject, Text, Adjusted})
         cells[c].clear();
-    // The new label starts without a comment, as the memo shows it.
+    // The new row starts without a comment, as the memo shows it.
     cells[Comment].clear();
-    cells[Label] = text;
-    cells[Image] = QStringLiteral("26");
-    cells[SelectedImage] = QStringLiteral("25");
+    cells[Label] = label;
+    cells[Image] = QString::number(image);
+    cells[SelectedImage] = QString::number(selectedImage);
     cells[Key] = QString::number(numbers.key);
     grid.SetRow(row, cells);
     grid.SetCurrentRow(row);
     KeepFreeRowAfterEvents(grid);
     return row;
+}
+
+int InsertLabelRow(TextTable &grid, int parentRow, qint64 frame, const QString &text)
+{
+    return InsertChildRow(grid, parentRow, frame, LabelEvent, text, 26, 25);
+}
+
+int BranchEnd(const TextTable &grid, int row)
+{
+    const int end = EventListEnd(grid);
+    const QString match = grid.Cell(Match, row);
+    const qint64 level = CellNumber(grid, Level, row);
+    int r = row + 1;
+    while (r < end && grid.Cell(Match, r) == match && CellNumber(grid, Level, r) > level)
+        ++r;
+    return r;
+}
+
+ClosedSequence CloseSequenceRow(TextTable &grid, const QString &match, qint64 start, qint64 end,
+                                const ScoreTexts &scores, const QString &label)
+{
+    ClosedSequence out;
+    const EventNumbers numbers = NextEventNumbers(grid, match);
+    const int listEnd = EventListEnd(grid);
+    int row = listEnd;
+    for (int r = 1; r < listEnd; ++r)
+        if (grid.Cell(Parent, r).isEmpty() && grid.Cell(Match, r) == match && CellNumber(grid, Start, r, 1) >= start) {
+            row = r;
+            break;
+        }
+    grid.InsertRow(row);
+    QStringList cells = grid.Row(row);
+    cells[Number] = QString::number(numbers.number);
+    cells[Level] = QStringLiteral("0");
+    cells[Type] = QString::number(CompetitionSequence);
+    cells[Start] = QString::number(start >= 1 ? start : 0);
+    cells[End] = QString::number(end);
+    cells[Label] = label;
+    for (int i = 0; i < 3; ++i)
+        cells[Score1 + i] = scores[size_t(i)];
+    cells[Image] = QStringLiteral("18");
+    cells[SelectedImage] = QStringLiteral("17");
+    cells[Key] = QString::number(numbers.key);
+    cells[Match] = match;
+    grid.SetRow(row, cells);
+
+    // The top-level events of the match inside the sequence, with their
+    // branches, follow it one level deeper.
+    const qint64 in = CellNumber(grid, Start, row);
+    QVector<QStringList> adopted;
+    for (int r = row + 1; r < EventListEnd(grid);) {
+        if (!grid.Cell(Parent, r).isEmpty() || grid.Cell(Match, r) != match || CellNumber(grid, Start, r, 1) < in
+            || CellNumber(grid, End, r, 1) >= end) {
+            ++r;
+            continue;
+        }
+        const int branchEnd = BranchEnd(grid, r);
+        for (int b = r; b < branchEnd; ++b) {
+            QStringList moved = grid.Row(b);
+            moved[Level] = QString::number(CellNumber(grid, Level, b) + 1);
+            if (b == r) {
+                moved[Parent] = cells[Number];
+                for (int c : {Score1, Score2, Score3})
+                    moved[c] = cells[c];
+                out.adoptedKeys << CellNumber(grid, Key, b);
+            }
+            adopted << moved;
+        }
+        for (int b = branchEnd - 1; b >= r; --b)
+            grid.DeleteRow(b);
+    }
+    for (int i = 0; i < adopted.size(); ++i) {
+        grid.InsertRow(row + 1 + i);
+        grid.SetRow(row + 1 + i, adopted[i]);
+    }
+    grid.SetCurrentRow(row);
+    KeepFreeRowAfterEvents(grid);
+    out.row = row;
+    return out;
 }
 
 bool ReplayDropAllowed(const TextTable &grid, int sourceRow, int targetRow)

@@ -129,12 +129,51 @@ QString LabelEditText(const QString &caption);
 // column 0).
 QStringList LabelChoices(const TextTable &grid, const TextTable &variables);
 
+// A caption without the clock prefix the window writes ("(" clock ")" and
+// two blanks).
+QString StripClockPrefix(const QString &caption);
+
+// What a left press on a variable does, by the frame, the current event's
+// in- and out-frame (-1 when none), Shift or Ctrl, the player paused and the
+// level of the selected event node (-1 none): a new event before the event
+// (without Shift or Ctrl) or after it; a relabel inside it while paused; a
+// sub-event of the selected event with Shift or Ctrl; else nothing (inside
+// the event while playing).
+enum class VariableAction { None, NewEvent, Relabel, SubEvent };
+struct VariablePress {
+    qint64 frame = 0, in = -1, out = -1;
+    bool modifier = false, paused = false;
+    int selectedLevel = -1;
+};
+VariableAction ChooseVariableAction(const VariablePress &press);
+
 // A free label under the top-level event in `parentRow` at `frame`: placed
 // before the first later row whose "Inicio" is past the frame or that has no
 // "Ref." number, numbered in the parent's match, made of the parent's cells
 // 4..26 with the frame as in- and out-frame, text `text`, icons 26/25. The
 // new row, made current.
 int InsertLabelRow(TextTable &grid, int parentRow, qint64 frame, const QString &text);
+// The same for any child at `frame` of the event in `parentRow`: the parent's
+// cells 3..26 with its own type (`type` -1 keeps the parent's), label and icons.
+int InsertChildRow(TextTable &grid, int parentRow, qint64 frame, int type, const QString &label, int image,
+                   int selectedImage);
+// The row past the branch of the event in `row` (its descendants follow it).
+int BranchEnd(const TextTable &grid, int row);
+
+// Closes a competition sequence of a match from `start` to `end`: its row
+// (made current) goes before the first top-level event of the match that
+// starts at or after it (after the last event when none), numbered in the
+// match, Tipo 1, label `label`, the scores, icons 18/17, "Inicio" `start`
+// ("0" below 1). The top-level events of the match inside it (starting at or
+// after its start, ending strictly before its end) move right under it with
+// their branches, one level deeper, each with the sequence's "Nº" as parent
+// and its scores; their keys are returned in grid order.
+struct ClosedSequence {
+    int row = -1;
+    QVector<qint64> adoptedKeys;
+};
+ClosedSequence CloseSequenceRow(TextTable &grid, const QString &match, qint64 start, qint64 end,
+                                const ScoreTexts &scores, const QString &label);
 
 // A replay dropped on a top-level event: allowed only for a replay (Tipo 3)
 // onto a top-level event of the same match that is not its own parent nor

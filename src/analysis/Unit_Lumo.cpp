@@ -80,6 +80,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     PanelEquipos->setMinimumHeight(height() / 6);
     ConnectHandlers();
     ConnectEventEditing();
+    CreateTaggingControls();
     ArrangePanels();
 }
 
@@ -505,7 +506,7 @@ void TForm_Lumo::ConnectHandlers()
 
 bool TForm_Lumo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (EventEditingFilter(watched, event))
+    if (EventEditingFilter(watched, event) || TaggingFilter(watched, event))
         return true;
     if (watched == BtnFormMax && event->type() == QEvent::Enter)
         BtnFormMaxMouseEnter();

@@ -13,6 +13,7 @@
 
 class QMenu;
 class QComboBox;
+class QLineEdit;
 class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
@@ -204,6 +205,9 @@ public:
     // Makes an event row current for the user: its match's player, its
     // frames, the video at its start, its photo and its comment.
     void HyperGrid_EventosClick(int row);
+    // The event tree follows playback: the current row's node is selected
+    // while the player stands inside that event.
+    void SelectEventAtPlayback();
     void SecuenciaAjustada1Click();
     void SecuenciaNoAjustada2Click();
     void CambiarColorTexto1Click();
@@ -224,6 +228,9 @@ public:
     bool TreeView_EventosEditing(RichTreeNode *node);
     // The label combo's choice (or typed text) becomes the selected event's label.
     void ApplyAutocompleteLabel();
+    // A photo event's picture takes its new label as file name (".jpg") in
+    // the match folder; a taken or invalid name keeps the old one.
+    void RenameEventPhoto(int row, const QString &name, RichTreeNode *node);
     QComboBox *FCB_Autocompletar = nullptr;
     RichTreeNode *AutocompleteTopItem = nullptr;   // the tree's top item while the combo is open
     // Dragging a replay under another top-level event of its match.
@@ -260,6 +267,39 @@ public:
     void PanelFramesCapturadosMouseMove(const QPoint &globalAt);
     void PanelFramesCapturadosMouseUp();
     void Timer_ScrollTimer();
+
+    // ---- Tagging: point events, sequences, variables (Unit_LumoTagging.cpp) -------
+    QToolButton *ButtonRepeticion = nullptr;     // replay toggle, enabled in edit mode
+    QToolButton *BtnInsertarEvent2 = nullptr;
+    // The variable info panel (shown by a right press on a variable): its
+    // colour and hot key, the capture seconds (Tag 101/102 while the pointer
+    // is on one of them) and the explanation.
+    QFrame *Panel_InfoVariable = nullptr, *Pnel_ColorIcono = nullptr;
+    QLineEdit *Edit_TeclaRapidaVar = nullptr;
+    QLabel *Label_SegAntes = nullptr, *Label_SegDespues = nullptr;
+    QPlainTextEdit *Memo_Observac_Variable = nullptr;
+    void Btn_InsertarEventClick();
+    void BtnFrIniJugMouseDown();
+    void BtnFrIniJugMouseUp();
+    void BtnFrFinJugClick();
+    // Escape while a sequence is open: it is dropped without a row.
+    void CancelSequenceMark();
+    void ButtonRepeticionClick();
+    // Group button g (0 for G1 ... 4 for G5).
+    void BtnVariables_GClick(int g);
+    TrcTreeView *VariableTree(int g) const;
+    void TreeViewVariables_G1MouseMove(TrcTreeView *tree, const QPoint &at);
+    void TreeViewVariables_G1Exit();
+    // The variable press (the hot keys call it with the left button after
+    // selecting the node and setting BtnMOVIL_Variables' Tag).
+    void BtnMOVIL_VariablesMouseDown(Qt::MouseButton button);
+    void BtnMOVIL_VariablesMouseUp();
+    // The variable row of a variable node in the current match (made the
+    // table's current row); -1 when none.
+    int FindVariableRow(const RichTreeNode *node);
+    void Label_SegAntesMouseDown(Qt::MouseButton button);
+    void Label_SegDespuesMouseDown(Qt::MouseButton button);
+    void Memo_Observac_VariableKeyUp();
 
     // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
     void Image_Escudo_EAMouseDown();
@@ -585,6 +625,11 @@ private:
     // Hides the label combo (applying its text first when asked).
     void CloseLabelCombo(bool apply);
     bool EventTreeDragFilter(QEvent *event);
+    void CreateTaggingControls();
+    bool TaggingFilter(QObject *watched, QEvent *event);
+    void LayoutInfoVariable();
+    void RegisterSubEvent(qint64 frame, int image, int selectedImage);
+    void RelabelCurrentEvent(int image, int selectedImage);
     void CreatePhotosPanel();
     void FramePhotoThumbnail(QWidget *thumbnail);
     // The event tree's panel beside the thumbnails panel, or without it.

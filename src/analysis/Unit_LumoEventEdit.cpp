@@ -6,11 +6,13 @@
 
 #include "analysis/OpenMatches.h"
 #include "analysis/Unit_LumoParts.h"
+#include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "formats/RecordCodecs.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
+#include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
@@ -26,10 +28,12 @@
 #include <QScrollBar>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -75,6 +79,8 @@ void TForm_Lumo::ConnectEventEditing()
             [this](const QModelIndex &) { TreeView_EventosMouseDown(QApplication::mouseButtons()); });
     connect(TreeView_Eventos, &QAbstractItemView::clicked, this, [this] { TreeView_EventosClick(); });
     connect(TreeView_Eventos, &QTreeView::collapsed, this, [this] { ShowCurrentEventPanel(); });
+    // A node that goes takes its event off the current-event panel.
+    connect(TreeView_Eventos->Items(), &QAbstractItemModel::rowsRemoved, this, [this] { RefreshEventPanel(); });
     connect(SecuenciaAjustada1, &QAction::triggered, this, &TForm_Lumo::SecuenciaAjustada1Click);
     connect(SecuenciaNoAjustada2, &QAction::triggered, this, &TForm_Lumo::SecuenciaNoAjustada2Click);
     connect(CambiarColorTexto1, &QAction::triggered, this, &TForm_Lumo::CambiarColorTexto1Click);
@@ -180,6 +186,10 @@ bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
                 CloseLabelCombo(key != Qt::Key_Escape);
                 return true;
             }
+            // The record files' field separators are refused as typed.
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            if (text.size() == 1 && QStringLiteral(";#$&").contains(text))
+                return true;
         } else if (event->type() == QEvent::FocusOut
                    && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
                    && !FCB_Autocompletar->hasFocus() && !FCB_Autocompletar->lineEdit()->hasFocus()) {
@@ -218,6 +228,7 @@ bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
         TreeView_Eventos->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         TreeView_Eventos->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else if (watched == TreeView_Eventos && event->type() == QEvent::FocusOut) {
+        SelectEventAtPlayback();
         TreeView_Eventos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         TreeView_Eventos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -278,6 +289,33 @@ void TForm_Lumo::TreeView_EventosMouseMove()
         ActivateWorkArea(4);
     if (TreeView_Eventos->Items()->Count() > 0 && TreeView_Eventos->Selected() && !FCB_Autocompletar->isVisible())
         TreeView_Eventos->setFocus();
+}
+
+void TForm_Lumo::SelectEventAtPlayback()
+{
+    if (!CurrentPlayer)
+        return;
+    try {
+        RichTreeModel *items = TreeView_Eventos->Items();
+        if (items->Count() == 1) {
+            TreeView_Eventos->SetSelected(nullptr);
+            return;
+        }
+        const TextTable &grid = HyperGrid_Eventos;
+        const int row = grid.CurrentRow();
+        if (row < 1 || grid.Cell(Number, row).isEmpty())
+            return;
+        const qint64 frame = CurrentPlayer->PlayerFramePosition();
+        if (frame < CellNumber(grid, Start, row) || frame > CellNumber(grid, End, row))
+            return;
+        bool ok = false;
+        const qint64 key = grid.Cell(Key, row).toLongLong(&ok);
+        // Roots carry match references, not event keys.
+        if (RichTreeNode *node = ok ? items->FindByData(key, 1) : nullptr; node && node != items->Selected())
+            TreeView_Eventos->SetSelected(node);
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: SLCT8111 ") + QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void TForm_Lumo::TreeView_EventosClick()
@@ -632,7 +670,9 @@ void TForm_Lumo::ApplyAutocompleteLabel()
     const int row = FindEventRow(grid, node->Data());
     if (row <= 0)
         return;
-    const QString typed = FCB_Autocompletar->currentText();
+    // Field separators of the record files never reach a label, typed or pasted.
+    QString typed = FCB_Autocompletar->currentText();
+    typed.remove(QRegularExpression(QStringLiteral("[;#$&]")));
     QString label = typed;
     // A variable's name counts as that variable while a subject is chosen.
     const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
@@ -688,10 +728,48 @@ void TForm_Lumo::ApplyAutocompleteLabel()
     const int matchRow = MatchRowOfRef(grid.Cell(Match, row));
     node->SetText(level == 1 ? MatchClockPrefix(matchRow, CellNumber(grid, Start, row, 1)) + label.trimmed()
                              : label.trimmed());
+    if (type == PhotoEvent)
+        RenameEventPhoto(row, typed, node);
     PanelTituloPartido->setText(node->Text());
     if (TagOf(Panel_Menu_Lumo) == 1)
         BuildEventTree(TreeView_EventosBusqueda);
     MarkMatchChanged(matchRow);
+}
+
+void TForm_Lumo::RenameEventPhoto(int row, const QString &name, RichTreeNode *node)
+{
+    TextTable &grid = HyperGrid_Eventos;
+    const QString folder = MatchFolder(MatchRowOfRef(grid.Cell(Match, row)));
+    const QString stored = grid.Cell(Photo, row);
+    const QString oldFile = FileInFolder(folder, stored);
+    if (folder.isEmpty() || oldFile.isEmpty() || !QFileInfo::exists(oldFile))
+        return;
+    const QString newName = name.trimmed() + QStringLiteral(".jpg");
+    const QString newFile = FileInFolder(folder, newName);
+    if (newFile == oldFile)
+        return;
+    // A name that is no plain file name, or one already taken, leaves the
+    // picture as it is.
+    if (!IsValidPathName(newName) || !FitsNameLength(newName) || FileNamePart(newName) != newName
+        || QFileInfo::exists(newFile) || !QFile::rename(oldFile, newFile)) {
+        {
+            ModalBoxScope modal(this);
+            QApplication::beep();
+            const QString text = IsValidPathName(newName) && QFileInfo::exists(newFile)
+                                     ? LangText[1112] + QStringLiteral(" \"") + newName + QStringLiteral("\". ")
+                                           + LangText[1113]
+                                     : LangText[1113];
+            ShowMessage(MsgIcon::Information, text, LangText[1004]);
+        }
+        QString caption = FileNamePart(stored);
+        if (const int dot = caption.lastIndexOf(u'.'); dot > 0)
+            caption.truncate(dot);
+        node->SetText(caption);
+        return;
+    }
+    grid.SetCell(Photo, row, newName);
+    if (CurrentPhotoImage)
+        CurrentPhotoImage->setToolTip(newName);
 }
 
 void TForm_Lumo::CloseLabelCombo(bool apply)

@@ -333,6 +333,80 @@ TEST(EventReplays, DropRulesAndTheMoveKeepTheNumber)
     EXPECT_EQ(row(replay.node), row(b.node) + 1);
 }
 
+TEST(EventSequences, AClosedSequenceAdoptsOnlyWhatLiesInsideItInItsMatch)
+{
+    RegisterFixture f(2);
+    // Match 0: an event from 75 to 125 (inside), a point event at 300 ending
+    // exactly at the sequence's end, one at 20 (before); match 1: one inside
+    // the range.
+    const auto inside = f.reg.Insert(f.tree, VariableRequest(100, 1, 1, "Pase", 0));
+    f.reg.Insert(f.tree, PlainRequest(300, 0));
+    f.reg.Insert(f.tree, PlainRequest(20, 0));
+    const auto other = f.reg.Insert(f.tree, PlainRequest(150, 1));
+    // A child under the inside event goes along, one level deeper.
+    f.reg.Insert(f.tree, PlainRequest(110, 0));
+    const ClosedSequence seq = CloseSequenceRow(f.grid, "0", 50, 300, {"a", "b", "c"}, "Secuencia");
+
+    EXPECT_EQ(f.Cell(Type, seq.row), "1");
+    EXPECT_EQ(f.Cell(Number, seq.row), "5");
+    EXPECT_EQ(f.Cell(Start, seq.row), "50");
+    EXPECT_EQ(f.Cell(End, seq.row), "300");
+    EXPECT_EQ(f.Cell(Label, seq.row), "Secuencia");
+    EXPECT_EQ(f.Cell(Score2, seq.row), "b");
+    EXPECT_EQ(f.Cell(Image, seq.row), "18");
+    EXPECT_EQ(f.Cell(SelectedImage, seq.row), "17");
+    EXPECT_EQ(f.grid.CurrentRow(), seq.row);
+    EXPECT_EQ(seq.adoptedKeys, (QVector<qint64>{inside.node->Data()}));
+    // The sequence follows the event before it; its branch follows it.
+    EXPECT_EQ(f.Cell(Start, seq.row - 1), "20");
+    EXPECT_EQ(f.Cell(Key, seq.row + 1), QString::number(inside.node->Data()));
+    EXPECT_EQ(f.Cell(Parent, seq.row + 1), "5");
+    EXPECT_EQ(f.Cell(Level, seq.row + 1), "1");
+    EXPECT_EQ(f.Cell(Score3, seq.row + 1), "c");
+    EXPECT_EQ(f.Cell(Level, seq.row + 2), "2");
+    EXPECT_EQ(f.Cell(Parent, seq.row + 2), f.Cell(Number, seq.row + 1));
+    // Ending at the sequence's end, or in another match: not adopted.
+    for (int r = 1; r < EventListEnd(f.grid); ++r)
+        if (f.Cell(Start, r) == "300" || f.Cell(Key, r) == QString::number(other.node->Data()))
+            EXPECT_EQ(f.Cell(Level, r), "0");
+
+    // A sequence from frame 0 (or below) is stored from "0".
+    const ClosedSequence early = CloseSequenceRow(f.grid, "1", -3, 10, {}, "S");
+    EXPECT_EQ(f.Cell(Start, early.row), "0");
+    EXPECT_TRUE(early.adoptedKeys.isEmpty());
+}
+
+TEST(EventSequences, VariablePressDecisionTable)
+{
+    struct Case {
+        qint64 frame, in, out;
+        bool modifier, paused;
+        int level;
+        VariableAction want;
+    };
+    const Case cases[] = {
+        {10, 20, 40, false, true, 1, VariableAction::NewEvent},    // before the event
+        {10, 20, 40, true, true, 0, VariableAction::None},         // before, Shift, nothing selected
+        {50, 20, 40, true, false, 1, VariableAction::SubEvent},    // after, with Shift on an event
+        {50, 20, 40, false, false, 1, VariableAction::NewEvent},   // after
+        {30, 20, 40, false, false, 1, VariableAction::None},       // inside while playing
+        {30, 20, 40, false, true, 1, VariableAction::Relabel},     // inside while paused
+        {30, 20, 40, false, true, 0, VariableAction::None},        // paused on a match root
+        {30, 20, 40, true, false, 2, VariableAction::SubEvent},    // Shift inside
+        {30, -1, -1, false, true, 1, VariableAction::NewEvent},    // no current event
+    };
+    for (const Case &c : cases) {
+        VariablePress p;
+        p.frame = c.frame;
+        p.in = c.in;
+        p.out = c.out;
+        p.modifier = c.modifier;
+        p.paused = c.paused;
+        p.selectedLevel = c.level;
+        EXPECT_EQ(ChooseVariableAction(p), c.want) << c.frame << " " << c.modifier << " " << c.paused;
+    }
+}
+
 TEST(MatchClock, ClockTextsKeepEveryMinuteInStyleTwo)
 {
     EXPECT_EQ(MatchClockText(3725, 0), "01:02:05");

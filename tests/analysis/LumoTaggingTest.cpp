@@ -1,0 +1,326 @@
+// Tagging in the analysis window on a real video: point events, sequences
+// that adopt what they hold, variable presses (new event, relabel,
+// sub-event), the replay toggle and a photo's label as its file name.
+#include "TwoMatchesFixture.h"
+
+#include "app/LanguageTable.h"
+#include "platform/MessageBoxes.h"
+#include "TestSupport.h"
+#include "platform/TrcTreeView.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace EventCol;
+
+namespace {
+// Picks a player of team A as the subject button does.
+void PickPlayer(TForm_Lumo *w, int player)
+{
+    w->TreeView_Equipo2->SetSelected(nullptr);
+    RichTreeNode *node = w->TreeView_Equipo1->Items()->GetFirstNode()->Item(player);
+    w->TreeView_Equipo1->SetSelected(node);
+    w->EventSubjectText = "ATS --> " + node->Text();
+}
+
+// Presses the variable "Pase" of group 1 with a mouse button.
+void PressPase(TForm_Lumo *w, Qt::MouseButton button = Qt::LeftButton)
+{
+    RichTreeNode *pase = w->TreeViewVariables_G1->Items()->GetFirstNode()->Item(0);
+    SetTag(w->BtnMOVIL_Variables, pase->AbsoluteIndex());
+    w->BtnMOVIL_VariablesMouseDown(button);
+}
+
+// Holds a key on the keyboard as the window system reports it.
+struct HeldKey {
+    HeldKey(QWidget *window, Qt::Key key, Qt::KeyboardModifier modifier) : window(window), key(key), modifier(modifier)
+    {
+        QTest::keyPress(window->windowHandle(), key, modifier);
+    }
+    ~HeldKey() { QTest::keyRelease(window->windowHandle(), key, Qt::NoModifier); }
+    QWidget *window;
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+};
+
+int EventCount(const TextTable &grid)
+{
+    return EventListEnd(grid) - 1;
+}
+} // namespace
+
+TEST(LumoTagging, PointEventThenASequenceThatAdoptsIt)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    Form2->PauseAfterEventOption = 0;
+    TextTable &grid = w->HyperGrid_Eventos;
+    TVideoEngine *p = w->VG_Partido0;
+
+    p->SetPlayerFramePosition(30);
+    w->Btn_InsertarEventClick();
+    const int point = grid.CurrentRow();
+    EXPECT_EQ(grid.Cell(Type, point), "2");
+    EXPECT_EQ(grid.Cell(Start, point), "30");
+    EXPECT_EQ(grid.Cell(End, point), "30");
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 3);
+    const QString pointKey = grid.Cell(Key, point);
+
+    p->SetPlayerFramePosition(10);
+    w->BtnFrIniJugMouseDown();
+    w->BtnFrIniJugMouseUp();
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 2);
+    EXPECT_TRUE(w->BtnFrFinJug->isEnabled());
+    EXPECT_TRUE(w->PanelInfo_TiempoPosesion->isVisibleTo(w->PanelInfo_TiempoPosesion->parentWidget()));
+    // Playback started with the sequence; it ends while playing past 60.
+    p->PausePlayer();
+    w->SequenceStartFrame = 10;
+    p->SetPlayerFramePosition(60);
+    w->BtnPlayPartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return p->PlayerState() == ps_Playing; }));
+    w->BtnFrFinJugClick();
+    // The end pauses although events do not pause the video.
+    EXPECT_NE(p->PlayerState(), ps_Playing);
+    EXPECT_EQ(w->SequenceStartFrame, 0);
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 3);
+    EXPECT_FALSE(w->BtnFrFinJug->isEnabled());
+
+    const int seq = grid.CurrentRow();
+    EXPECT_EQ(grid.Cell(Type, seq), "1");
+    EXPECT_EQ(grid.Cell(Start, seq), "10");
+    EXPECT_GE(grid.Cell(End, seq).toInt(), 60);
+    EXPECT_EQ(grid.Cell(Label, seq), LangText[9002]);
+    const int child = FindEventRow(grid, pointKey.toLongLong());
+    EXPECT_EQ(child, seq + 1);
+    EXPECT_EQ(grid.Cell(Parent, child), grid.Cell(Number, seq));
+    EXPECT_EQ(grid.Cell(Level, child), "1");
+    // The live events are the ones a rebuild gives (roots differ only in
+    // which match is current).
+    RichTreeModel rebuilt;
+    w->MakeRegister().BuildTree(rebuilt);
+    const auto eventLines = [](const RichTreeModel &tree) {
+        QStringList lines = DumpTree(tree);
+        lines.removeIf([](const QString &line) { return line.startsWith("0|"); });
+        return lines;
+    };
+    EXPECT_EQ(eventLines(*w->TreeView_Eventos->Items()), eventLines(rebuilt));
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+
+    // Leaving the tree, the selection follows playback: the current row's
+    // node while the video stands inside that event.
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    RichTreeNode *seqNode = items->FindByData(grid.Cell(Key, seq).toLongLong(), 1);
+    RichTreeNode *pointNode = items->FindByData(pointKey.toLongLong(), 1);
+    for (const qint64 frame : {5, 20}) {
+        w->TreeView_Eventos->SetSelected(pointNode);
+        grid.SetCurrentRow(seq);
+        p->SetPlayerFramePosition(frame);
+        w->SelectEventAtPlayback();
+        EXPECT_EQ(w->TreeView_Eventos->Selected(), frame == 20 ? seqNode : pointNode) << frame;
+    }
+
+    // Escape drops an open sequence without a row.
+    w->BtnFrIniJugMouseDown();
+    w->BtnFrIniJugMouseUp();
+    p->PausePlayer();
+    const int events = EventCount(grid);
+    w->CancelSequenceMark();
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 1);
+    EXPECT_FALSE(w->BtnFrFinJug->isEnabled());
+    EXPECT_EQ(EventCount(grid), events);
+}
+
+TEST(LumoTagging, AVariablePressMakesANewEventARelabelOrASubEvent)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    Form2->PauseAfterEventOption = 1;
+    TextTable &grid = w->HyperGrid_Eventos;
+    TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    TVideoEngine *p = w->VG_Partido0;
+    // "Pase": no seconds before (10 s as the panel shows), one after.
+    variables.SetCell(7, 2, "");
+    variables.SetCell(8, 2, "1");
+
+    // No subject: a box, nothing registered.
+    ScriptedMessages boxes;
+    w->TreeView_Equipo1->SetSelected(nullptr);
+    w->TreeView_Equipo2->SetSelected(nullptr);
+    PressPase(w);
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(EventCount(grid), 0);
+
+    // A right press opens the info panel with the seconds a press uses.
+    PickPlayer(w, 1);
+    PressPase(w, Qt::RightButton);
+    EXPECT_TRUE(w->Panel_InfoVariable->isVisibleTo(w->PanelVariables));
+    EXPECT_EQ(w->Label_SegAntes->text(), "10");
+    EXPECT_EQ(w->Label_SegDespues->text(), "1");
+    EXPECT_EQ(variables.CurrentRow(), 2);
+    w->BtnMOVIL_VariablesMouseUp();
+    EXPECT_EQ(EventCount(grid), 0);
+
+    // New event: the variable's window at the video's rate.
+    p->SetPlayerFramePosition(50);
+    PressPase(w);
+    ASSERT_EQ(EventCount(grid), 1);
+    int row = grid.CurrentRow();
+    EXPECT_EQ(grid.Cell(Start, row), "-200");
+    EXPECT_EQ(grid.Cell(End, row), "75");
+    EXPECT_EQ(grid.Cell(Subject, row), "ATS --> [9] Juan");
+    EXPECT_EQ(grid.Cell(Text, row), "Ataque --> Pase");
+    EXPECT_EQ(grid.Cell(Image, row), "41");
+
+    // Paused inside the current event: the press relabels it.
+    const qsizetype relabelBoxes = boxes.asked.size();
+    PickPlayer(w, 0);
+    p->SetPlayerFramePosition(60);
+    PressPase(w);
+    EXPECT_EQ(EventCount(grid), 1);
+    EXPECT_EQ(grid.Cell(Label, row), "ATS --> [1] Luis  |||  Ataque --> Pase");
+    EXPECT_EQ(grid.Cell(Subject, row), "");
+    EXPECT_TRUE(w->TreeView_Eventos->Selected()->Text().endsWith("ATS --> [1] Luis  |||  Ataque --> Pase"));
+    EXPECT_EQ(boxes.asked.size(), relabelBoxes);
+
+    // With Shift held: a zero-length sub-event, the video back at the press.
+    {
+        QWidget keys;
+        keys.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&keys));
+        HeldKey shift(&keys, Qt::Key_Shift, Qt::ShiftModifier);
+        p->SetPlayerFramePosition(65);
+        PressPase(w);
+    }
+    ASSERT_EQ(EventCount(grid), 2);
+    const int sub = row + 1;
+    EXPECT_EQ(grid.Cell(Parent, sub), grid.Cell(Number, row));
+    EXPECT_EQ(grid.Cell(Level, sub), "1");
+    EXPECT_EQ(grid.Cell(Start, sub), "65");
+    EXPECT_EQ(grid.Cell(End, sub), "65");
+    EXPECT_EQ(grid.Cell(Label, sub), "ATS --> [1] Luis  |||  Ataque --> Pase");
+    EXPECT_EQ(grid.CurrentRow(), row);
+    EXPECT_EQ(p->PlayerFramePosition(), 65);
+    EXPECT_EQ(w->TreeView_Eventos->Selected()->Data(), grid.Cell(Key, row).toLongLong());
+    EXPECT_EQ(w->TreeView_Eventos->Selected()->Item(0)->Data(), grid.Cell(Key, sub).toLongLong());
+
+    // Playing inside the current event: nothing.
+    grid.SetCell(End, row, "5000");
+    w->BtnPlayPartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return p->PlayerState() == ps_Playing; }));
+    PressPase(w);
+    p->PausePlayer();
+    EXPECT_EQ(EventCount(grid), 2);
+
+    // Before the current event: a new one.
+    grid.SetCell(Start, row, "90");
+    p->SetPlayerFramePosition(50);
+    PressPase(w);
+    EXPECT_EQ(EventCount(grid), 3);
+}
+
+TEST(LumoTagging, ReplayToggleBothWaysAndRefusedOnAChild)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    TextTable &grid = w->HyperGrid_Eventos;
+    SetTag(w->Btn_RefTiempoClip, 1);
+    w->VG_Partido0->SetPlayerFramePosition(20);
+    w->SequenceStartFrame = 10;
+    w->BtnFrFinJugClick();
+    const int seq = grid.CurrentRow();
+    RichTreeNode *node = w->TreeView_Eventos->Selected();
+    const QString caption = node->Text();
+    ASSERT_TRUE(caption.startsWith("("));
+    t.Matches().SetCell(40, 0, "");
+
+    w->ButtonRepeticionClick();
+    EXPECT_EQ(grid.Cell(Type, seq), "3");
+    EXPECT_EQ(node->ImageIndex(), 7);
+    EXPECT_EQ(node->Text(), LangText[9002]);
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+
+    w->ButtonRepeticionClick();
+    EXPECT_EQ(grid.Cell(Type, seq), "1");
+    EXPECT_EQ(node->ImageIndex(), 18);
+    EXPECT_EQ(node->SelectedIndex(), 17);
+    EXPECT_EQ(node->Text(), caption);
+
+    // A child cannot be a replay.
+    w->VG_Partido0->SetPlayerFramePosition(15);
+    w->MultiEtiquetar1Click();
+    w->FCB_Autocompletar->hide();
+    ScriptedMessages boxes;
+    const int label = grid.CurrentRow();
+    const QString type = grid.Cell(Type, label);
+    w->ButtonRepeticionClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].title, LangText[1006]);
+    EXPECT_EQ(grid.Cell(Type, label), type);
+}
+
+TEST(LumoTagging, APhotoTakesItsLabelAsFileNameUnlessTakenOrInvalid)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->resize(1200, 800);
+    w->show();
+    w->HG_ListaMultiPartidosClick(0);
+    TextTable &grid = w->HyperGrid_Eventos;
+    w->VG_Partido0->SetPlayerFramePosition(40);
+    w->SequenceStartFrame = 10;
+    w->BtnFrFinJugClick();
+    w->VG_Partido0->SetPlayerFramePosition(20);
+    w->MultiEtiquetar1Click();
+    QComboBox *combo = w->FCB_Autocompletar;
+    QTest::keyClick(combo, Qt::Key_Escape);
+    RichTreeNode *node = w->TreeView_Eventos->Selected();
+    const int row = grid.CurrentRow();
+    grid.SetCell(Type, row, "4");
+    grid.SetCell(Photo, row, "foto1.jpg");
+    const QString folder = t.place.Folder() + "Match_DataBase/Partido1/";
+    QDir().mkpath(folder);
+    for (const char *name : {"foto1.jpg", "taken.jpg"}) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jpeg");
+    }
+    const auto label = [&](const QString &text) {
+        w->TreeView_Eventos->EditText(node);
+        combo->setEditText(text);
+        QTest::keyClick(combo, Qt::Key_Return);
+    };
+
+    label("Saque");
+    EXPECT_EQ(grid.Cell(Photo, row), "Saque.jpg");
+    EXPECT_TRUE(QFile::exists(folder + "Saque.jpg"));
+    EXPECT_FALSE(QFile::exists(folder + "foto1.jpg"));
+
+    ScriptedMessages boxes;
+    label("taken");
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1112]));
+    EXPECT_TRUE(boxes.asked[0].text.contains("\"taken.jpg\""));
+    EXPECT_EQ(grid.Cell(Photo, row), "Saque.jpg");
+    EXPECT_EQ(node->Text(), "Saque");
+
+    // A name that would lead out of the match folder is refused.
+    label("../fuera");
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked[1].text, LangText[1113]);
+    EXPECT_EQ(grid.Cell(Photo, row), "Saque.jpg");
+    EXPECT_TRUE(QFile::exists(folder + "Saque.jpg"));
+    EXPECT_FALSE(QFile::exists(t.place.Folder() + "Match_DataBase/fuera.jpg"));
+    ScriptedMessages unsaved(QMessageBox::No);
+    w->hide();
+}

@@ -94,34 +94,76 @@ QPixmap PictureOf(const QLabel *label)
     return label ? label->pixmap() : QPixmap();
 }
 
+// A 32-bit bitmap with its alpha mask (version-4 header): Qt's own writer
+// keeps only 24 bits, which turns a crest's transparent surround black.
+QByteArray BitmapWithAlpha(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const quint32 headerSize = 108, offset = 14 + headerSize;
+    const quint32 pixels = quint32(image.width()) * quint32(image.height()) * 4;
+    QByteArray bytes;
+    bytes.reserve(int(offset + pixels));
+    auto u16 = [&](quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) { u16(quint16(v & 0xFFFF)); u16(quint16(v >> 16)); };
+    bytes.append("BM");
+    u32(offset + pixels);
+    u32(0);
+    u32(offset);
+    u32(headerSize);
+    u32(quint32(image.width()));
+    u32(quint32(image.height())); // bottom-up rows
+    u16(1);
+    u16(32);
+    u32(3); // bit fields
+    u32(pixels);
+    u32(3780);
+    u32(3780);
+    u32(0);
+    u32(0);
+    for (quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        u32(mask);
+    u32(0x73524742); // sRGB
+    bytes.append(QByteArray(36 + 12, '\0'));
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            u32(line[x]);
+    }
+    return bytes;
+}
+
 TGraphPicture GraphPictureOf(const QPixmap &pixmap)
 {
     if (pixmap.isNull())
         return {};
+    const QImage image = pixmap.toImage();
+    if (image.hasAlphaChannel())
+        return TGraphPicture(TGraphPicture::Kind::Bitmap, BitmapWithAlpha(image));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    pixmap.toImage().save(&buffer, "BMP");
+    image.save(&buffer, "BMP");
     return TGraphPicture(TGraphPicture::Kind::Bitmap, bytes);
 }
 
 // A crest or icon as a slide object's picture: a white clear box, the picture
 // shown, the width following the picture's proportions about the old centre.
-// An empty picture leaves the size as it was.
+// A missing picture (a side below 1, as the own crest while no team is
+// signed in) leaves the object as it was.
 void SetObjectPicture(TGraphNode *n, const QPixmap &pixmap)
 {
+    if (pixmap.width() < 1 || pixmap.height() < 1)
+        return;
     n->BeginUpdate();
     n->SetBrush(Brush(clWhite, true));
     n->SetBackground(GraphPictureOf(pixmap));
     TGraphNodeOptions options = n->NodeOptions();
     options.Include(TGraphNodeOption::gnoShowBackground);
     n->SetNodeOptions(options);
-    if (pixmap.width() >= 1 && pixmap.height() >= 1) {
-        const GraphRect r = n->GetBoundsRect();
-        const int width = int(qint64(pixmap.width()) * r.Height() / pixmap.height());
-        const int left = r.Left + r.Width() / 2 - width / 2;
-        n->SetBoundsRect({left, r.Top, left + width, r.Bottom});
-    }
+    const GraphRect r = n->GetBoundsRect();
+    const int width = int(qint64(pixmap.width()) * r.Height() / pixmap.height());
+    const int left = r.Left + r.Width() / 2 - width / 2;
+    n->SetBoundsRect({left, r.Top, left + width, r.Bottom});
     n->EndUpdate();
 }
 

@@ -5,11 +5,19 @@
 
 #include "app/ErrorLog.h"
 #include "canvas/DiagramView.h"
+#include "analysis/Unit_Lumo.h"
+#include "platform/RichTree.h"
+#include "platform/VideoSamples.h"
+#include "platform/video/TVideoEngine.h"
 #include "platform/TrcTreeView.h"
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
 
+#include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTextEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -108,6 +116,13 @@ TEST(ReportSlides, CoverScoreIsRefreshedOnEveryLoad)
     stored.LoadFromFile(f.folder + kCoverSlide);
     EXPECT_EQ(ObjectWithTag(stored, SlideObjectTag::MatchScore)->Text(), QStringLiteral("3:1"));
     EXPECT_FALSE(w->SlideModified());
+    // Crests keep their transparent surround in the file.
+    auto *crest = dynamic_cast<TGraphNode *>(ObjectWithTag(stored, SlideObjectTag::HomeTeamCrest));
+    ASSERT_TRUE(crest);
+    const QImage kept = QImage::fromData(crest->Background().FileBytes());
+    EXPECT_TRUE(kept.hasAlphaChannel());
+    EXPECT_EQ(kept.convertToFormat(QImage::Format_ARGB32),
+              w->Image_EqpoLocal->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(ReportSlides, EmptyCrestPicturesStillGiveACover)
@@ -176,4 +191,240 @@ TEST(ReportSlides, SavingHidesHelpersAndFailuresLeaveTheWindowUsable)
     EXPECT_FALSE(w->TimelineBusy);
     EXPECT_EQ(Form2->RedrawLockOwner, 0);
     EXPECT_TRUE(w->SG_Diapositiva->isVisibleTo(w->Diapo_Disenyo));
+}
+
+namespace {
+
+QPixmap Solid(int width, int height, Qt::GlobalColor colour)
+{
+    QPixmap p(width, height);
+    p.fill(colour);
+    return p;
+}
+
+QList<int> Bounds(const TGraphObject *o)
+{
+    const GraphRect r = o->GetBoundsRect();
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
+
+QColor PictureColour(const TGraphNode *n)
+{
+    const QImage image = QImage::fromData(n->Background().FileBytes());
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// The cover of `subtype` built afresh at 1364 x 766 from known pictures and
+// names, then loaded again as the window does.
+TDiagramGraph &RebuiltCover(ReportsFixture &f, int subtype, const QString &subject)
+{
+    f.screen = QSize(1366, 768);
+    f.NewReport(2, subtype);
+    TForm_Informe1 *w = f.w;
+    w->Image_EqpoPropioRival->setPixmap(Solid(200, 100, Qt::green));
+    for (QLabel *image : {w->Image_EqpoLocal, w->Image_EqpoVisit, w->Image_Competic})
+        image->setPixmap(Solid(100, 100, Qt::red));
+    w->Label_EqpoPropioRival->setText(subject);
+    QFile::remove(f.folder + kCoverSlide);
+    w->HG_Diapos.SetCurrentRow(0);
+    w->LoadOrCreateSlide(3, kCoverSlide);
+    return w->SG_Diapositiva->Graph();
+}
+
+} // namespace
+
+TEST(ReportSlides, CoverObjectsFollowTheSubtypeTables)
+{
+    // Bounds worked out by hand from the tables for W 1364, H 766 (L 477,
+    // M 238, C 682, X 444), the subject (or own) picture 2:1, the others square.
+    struct Case {
+        int subtype;
+        std::vector<std::pair<int, QList<int>>> objects;
+    };
+    const std::vector<Case> cases = {
+        {1, {{SlideObjectTag::RivalTeamCrest, {185, 45, 1179, 542}},
+             {SlideObjectTag::RivalTeamName, {444, 557, 921, 648}},
+             {SlideObjectTag::Ordinary, {444, 648, 921, 739}}}},
+        {3, {{SlideObjectTag::OwnTeamCrest, {261, 45, 1103, 466}},
+             {SlideObjectTag::CompetitionIcon, {637, 511, 728, 602}},
+             {SlideObjectTag::HomeScore, {528, 511, 637, 602}},
+             {SlideObjectTag::AwayScore, {728, 511, 837, 602}},
+             {SlideObjectTag::MatchDate, {528, 595, 837, 671}},
+             {SlideObjectTag::HomeTeamCrest, {364, 496, 501, 633}},
+             {SlideObjectTag::HomeTeamName, {194, 633, 670, 724}},
+             {SlideObjectTag::AwayTeamCrest, {864, 496, 1001, 633}},
+             {SlideObjectTag::AwayTeamName, {694, 633, 1170, 724}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.subtype);
+        ReportsFixture f;
+        ASSERT_TRUE(f.app.ok);
+        TDiagramGraph &g = RebuiltCover(f, c.subtype, QStringLiteral("Rival"));
+        for (const auto &[tag, bounds] : c.objects) {
+            SCOPED_TRACE(tag);
+            // The cover's objects come after its background; Tag 0 is the date row.
+            TGraphObject *o = nullptr;
+            for (TGraphObject *candidate : g.Objects())
+                if (candidate->Tag() == tag && !(tag == 0 && candidate->Text().isEmpty()))
+                    o = candidate;
+            ASSERT_TRUE(o);
+            EXPECT_EQ(Bounds(o), bounds);
+        }
+        EXPECT_EQ(ObjectWithTag(g, SlideObjectTag::Background)->GetBoundsRect().Right, 1364);
+        // No own crest is signed in: the refresh keeps the picture the cover was built with.
+        if (c.subtype == 3)
+            EXPECT_FALSE(dynamic_cast<TGraphNode *>(ObjectWithTag(g, SlideObjectTag::OwnTeamCrest))->Background().IsEmpty());
+    }
+}
+
+TEST(ReportSlides, CoverNamesWidenAndPlayerCoversTurnGreen)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    // A name wider than the screen takes W - 10 and a font two points smaller.
+    TDiagramGraph &g = RebuiltCover(f, 4, QString(200, u'W'));
+    TGraphObject *name = ObjectWithTag(g, SlideObjectTag::RivalTeamName);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(Bounds(name), (QList<int>{5, 557, 1359, 648}));
+    EXPECT_EQ(name->Font().Height, -((36 * 96 + 36) / 72));
+    EXPECT_EQ(name->Font().Name, QStringLiteral("Arial"));
+    EXPECT_EQ(name->Brush().Color, TColor(0x008000));
+    // The player's photo keeps a solid black outline.
+    TGraphObject *photo = ObjectWithTag(g, SlideObjectTag::RivalTeamCrest);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->Pen().Style, TPenStyle::psSolid);
+    EXPECT_EQ(photo->Pen().Color, clBlack);
+}
+
+TEST(ReportSlides, AutocompleteCommandsFillTheSelectedObjects)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.NewReport(2, 2);
+    TForm_Informe1 *w = f.w;
+    w->Image_EqpoLocal->setPixmap(Solid(100, 100, Qt::red));
+    w->Image_EqpoVisit->setPixmap(Solid(50, 100, Qt::blue));
+    TDiagramGraph &g = w->SG_Diapositiva->Graph();
+    TGraphNode *box = g.InsertNode({100, 100, 300, 200});
+    auto run = [w](const char *item) {
+        QAction *a = w->PopupMenu_Object->findChild<QAction *>(QLatin1String(item));
+        ASSERT_TRUE(a) << item;
+        a->trigger();
+    };
+    auto select = [&] {
+        while (!g.SelectedObjects().IsEmpty())
+            g.SelectedObjects()[0]->SetSelected(false);
+        box->SetSelected(true);
+        w->SetSlideModified(false);
+    };
+
+    select();
+    run("NameEqpoLocal");
+    EXPECT_EQ(box->Tag(), SlideObjectTag::HomeTeamName);
+    EXPECT_EQ(box->Text(), QStringLiteral("Atlético Sur"));
+    EXPECT_EQ(w->Edit_TextObjeto->toPlainText(), QStringLiteral("Atlético Sur"));
+    EXPECT_EQ(g.MarkerColor(), TColor(0x0000FF));
+    EXPECT_TRUE(w->SlideModified());
+
+    // Neither side is the own team: the rival's name does nothing, its crest is the default one.
+    Form2->Label_EQUIPO1->setText(QStringLiteral("Otro Club"));
+    select();
+    run("NameEqpoRival");
+    EXPECT_EQ(box->Tag(), SlideObjectTag::HomeTeamName);
+    EXPECT_FALSE(w->SlideModified());
+    run("ImageEqpoRival");
+    EXPECT_EQ(box->Tag(), SlideObjectTag::RivalTeamCrest);
+    const QImage fallback = Form_Datos->ImageEscudo_X_Defecto->pixmap().toImage();
+    EXPECT_EQ(PictureColour(box), fallback.pixelColor(fallback.width() / 2, fallback.height() / 2));
+    EXPECT_TRUE(box->Text().isEmpty());
+
+    // The home team is the own team: the rival is the away side, its crest
+    // 1:2 about the old centre (200).
+    Form2->Label_EQUIPO1->setText(QStringLiteral("Atlético Sur"));
+    select();
+    run("ImageEqpoRival");
+    EXPECT_EQ(PictureColour(box), QColor(Qt::blue));
+    EXPECT_EQ(Bounds(box), (QList<int>{175, 100, 225, 200}));
+    run("NameEqpoRival");
+    EXPECT_EQ(box->Text(), QStringLiteral("Real Norte"));
+
+    // Titles need a selected outline node; cancelling keeps the text and marks nothing.
+    w->TV_Esquema->SetSelected(nullptr);
+    select();
+    run("TitulodeDiapositiva1");
+    EXPECT_EQ(box->Tag(), SlideObjectTag::RivalTeamName);
+    run("AnularAutocompletado");
+    EXPECT_EQ(box->Tag(), 0);
+    EXPECT_EQ(box->Text(), QStringLiteral("Real Norte"));
+    EXPECT_EQ(g.MarkerColor(), clBlack);
+    EXPECT_FALSE(w->SlideModified());
+}
+
+TEST(ReportSlides, TitlesFollowTheSelectedOutlineNode)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.NewReport(1, 1);
+    TForm_Informe1 *w = f.w;
+    RichTreeModel *items = w->TV_Esquema->Items();
+    RichTreeNode *section = items->AddChild(nullptr, QStringLiteral("ATAQUE"));
+    RichTreeNode *slide = items->AddChild(section, QStringLiteral("Salida de balón"));
+    RichTreeNode *clip = items->AddChild(slide, QStringLiteral("Clip 1"));
+    TDiagramGraph &g = w->SG_Diapositiva->Graph();
+    TGraphNode *sectionTitle = g.InsertNode({0, 0, 10, 10});
+    sectionTitle->SetTag(SlideObjectTag::SectionTitle);
+    TGraphNode *slideTitle = g.InsertNode({0, 0, 10, 10});
+    slideTitle->SetTag(SlideObjectTag::SlideTitle);
+    slideTitle->SetText(QStringLiteral("old"));
+    // A clip selected: both titles come from its ancestors.
+    w->TV_Esquema->SetSelected(clip);
+    w->RefreshAutocompleteObjects();
+    EXPECT_EQ(sectionTitle->Text(), QStringLiteral("ATAQUE"));
+    EXPECT_EQ(slideTitle->Text(), QStringLiteral("Salida de balón"));
+    // A section selected leaves the slide title as it was.
+    slideTitle->SetText(QStringLiteral("old"));
+    w->TV_Esquema->SetSelected(section);
+    w->RefreshAutocompleteObjects();
+    EXPECT_EQ(slideTitle->Text(), QStringLiteral("old"));
+}
+
+TEST(ReportSlides, ClipCoverTakesTheVideosProportionsAndTheClipsTitle)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const QString video = SamplePath("h264_bframes.mp4"); // 320 x 240
+    ASSERT_FALSE(video.isEmpty());
+    f.screen = QSize(1366, 768);
+    f.NewReport(1, 1);
+    TForm_Informe1 *w = f.w;
+    TVideoEngine player;
+    player.SetPlayerFileName(video);
+    ASSERT_TRUE(player.OpenPlayer());
+    TVideoEngine *before = Form_Lumo->CurrentPlayer;
+    Form_Lumo->CurrentPlayer = &player;
+    // A clip of an analysed match, its node selected.
+    w->HG_Clips_Diapo.SetRow(1, {"1", "1", "", video, "1", "50", "25", "Clip 1", "", "SI", "", "", "partido.lum", "V"});
+    w->HG_Clips_Diapo.SetCurrentRow(1);
+    AddSectionRow(w, QStringLiteral("1"));
+    RichTreeModel *items = w->TV_Esquema->Items();
+    RichTreeNode *clip = items->AddChild(items->AddChild(nullptr, QStringLiteral("ATAQUE")), QStringLiteral("Contra 1"));
+    w->TV_Esquema->SetSelected(clip);
+    w->LoadOrCreateSlide(10, QString());
+    Form_Lumo->CurrentPlayer = before;
+
+    TDiagramGraph &g = w->SG_Diapositiva->Graph();
+    TGraphObject *page = ObjectWithTag(g, SlideObjectTag::Background);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Brush().Color, clBlack);
+    EXPECT_FALSE(page->Options().Has(TGraphObjectOption::goSelectable));
+    // Width rnd(320 x 767 / 240) + 1 = 1024, centred on 682, full height + 1.
+    TGraphObject *frame = ObjectWithTag(g, SlideObjectTag::VideoPlaceholder);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(Bounds(frame), (QList<int>{170, 0, 1194, 767}));
+    EXPECT_FALSE(frame->Options().Has(TGraphObjectOption::goSelectable));
+    TGraphObject *title = ObjectWithTag(g, SlideObjectTag::SlideTitle);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(Bounds(title), (QList<int>{136, 612, 1228, 697}));
+    EXPECT_EQ(title->Text(), QStringLiteral("Contra 1"));
+    EXPECT_EQ(title->Font().Color, clWhite);
 }

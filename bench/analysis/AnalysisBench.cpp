@@ -3,10 +3,14 @@
 //      already holds 5,000 events of one match (target: under 16 ms);
 //   2. the record of a 3,000-event match: text built, enciphered and written
 //      atomically, as the autosave does on the GUI thread (target: under
-//      100 ms).
+//      100 ms);
+//   3. the timeline's background with four periods and 60 match-sheet
+//      icons on a 3000 x 140 picture (target: under 5 ms), and the period
+//      bar under the video on a 1000-pixel bar (target: under 1 ms).
 // Prints the best and the median of 25 runs in milliseconds.
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
+#include "analysis/PeriodGraph.h"
 #include "platform/RichTree.h"
 #include "platform/TextTable.h"
 #include "teams/TableStore.h"
@@ -128,5 +132,28 @@ int main(int argc, char **argv)
                if (!WriteAnalysisRecord(text, record))
                    std::fprintf(stderr, "record not written\n");
            });
+
+    PeriodGraphInput timeline;
+    timeline.mode = 1;
+    timeline.parentColor = Qt::white;
+    timeline.frameCount = 150000;
+    timeline.position = 80000;
+    const qint64 periods[] = {100, 70000, 72000, 140000, 140100, 144000, 144100, 148000};
+    for (int i = 0; i < 8; ++i)
+        timeline.periods[size_t(i + 1)] = periods[i];
+    timeline.sheetShown = true;
+    timeline.panelHeight = 140;
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(QColor(0xC0, 0x20, 0x20));
+    for (int i = 0; i < 60; ++i)
+        timeline.sheetIcons.push_back({100 + i * 2300, icon, 1 + i % 2});
+    QImage timelinePicture(3000, 140, QImage::Format_RGB32);
+    Report("timeline background: 4 periods, 60 sheet icons, 3000 x 140", [] {},
+           [&] { PaintPeriodGraph(timelinePicture, timeline); });
+    PeriodGraphInput bar = timeline;
+    bar.mode = 0;
+    bar.sheetIcons.clear();
+    QImage barPicture(1000, 8, QImage::Format_RGB32);
+    Report("period bar under the video, 1000 pixels", [] {}, [&] { PaintPeriodGraph(barPicture, bar); });
     return 0;
 }

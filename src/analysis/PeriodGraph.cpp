@@ -202,3 +202,35 @@ bool PaintPeriodGraph(QImage &image, const PeriodGraphInput &input)
         return false;
     }
 }
+
+std::optional<double> TimelineMarkerPercent(int mode, qint64 position, qint64 frameCount, int markerLeft,
+                                            int markerWidth, int stripWidth)
+{
+    if (frameCount <= 0)
+        return std::nullopt;
+    if (mode == 1)
+        return double(position) * 100.0 / double(frameCount);
+    if (mode != 2)
+        return 100.0;
+    if (stripWidth <= 0)
+        return std::nullopt;
+    if (markerLeft + markerWidth > stripWidth)
+        return 100.0;
+    if (markerLeft == 0)
+        return 0.0;
+    if (stripWidth - markerWidth <= 0)
+        return std::nullopt;
+    return double(markerLeft) * 100.0 / double(stripWidth - markerWidth);
+}
+
+int TimelineMarkerLeft(double percent, int imageWidth, int imageLeft, int panelWidth)
+{
+    const int left = int(std::nearbyint(double(imageWidth) * percent / 100.0)) + imageLeft;
+    return qMin(left, panelWidth - 3);
+}
+
+QString TimelinePictureName(const QString &chosen)
+{
+    static const QString extension = QStringLiteral(".jpg");
+    return chosen.endsWith(extension, Qt::CaseSensitive) ? chosen : chosen + extension;
+}

@@ -1,8 +1,10 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The bar of the match periods: under the analysis window's video (mode 0),
@@ -48,3 +50,20 @@ int PeriodGraphX(qint64 frame, int width, qint64 frameCount);
 // exactly at 0 or without frames, else round(count x p / 100) with p the
 // click's percentage.
 qint64 PeriodBarClickFrame(int x, int width, qint64 frameCount);
+
+// The percentage of the match the timeline's position line stands at: mode 1
+// the player's position (position x 100 / frame count), mode 2 the seek
+// marker under the video (100 when its right edge lies past the strip, else
+// its left x 100 / (strip width - marker width)), any other mode 100. None
+// without frames, or in mode 2 for a strip of no width.
+std::optional<double> TimelineMarkerPercent(int mode, qint64 position, qint64 frameCount, int markerLeft,
+                                            int markerWidth, int stripWidth);
+
+// The position line's left on the drawing panel: the percentage of the
+// picture's width (rounded, halves to even) from the picture's left, at
+// most the panel's width - 3.
+int TimelineMarkerLeft(double percent, int imageWidth, int imageLeft, int panelWidth);
+
+// The file a saved timeline picture goes to: the chosen name with ".jpg"
+// appended unless it ends exactly (case included) in ".jpg".
+QString TimelinePictureName(const QString &chosen);

@@ -160,6 +160,7 @@ void TForm_Lumo::CreateWorkspace()
     CreateMatchViewControls();
     CreatePresetButtons();
     CreatePitchPanel();
+    CreateTimelinePanel();
 
     Panel_HourGlass = MakePanel(PanelLumo, "Panel_HourGlass");
     Panel_HourGlass->hide();
@@ -472,8 +473,6 @@ void TForm_Lumo::LayoutPanelInsides()
     FlatPanelEventos->setGeometry(4, treeTop, eventsWidth - 8, Memo_ComentarioEvento->y() - 1 - treeTop);
     TreeView_Eventos->setGeometry(1, 1, FlatPanelEventos->width() - 2, qMax(0, FlatPanelEventos->height() - 2));
     TreeView_EventosBusqueda->setGeometry(TreeView_Eventos->geometry());
-    ImageCronograma1->setGeometry(1, kHeaderHeight, PanelCronograma->width() - 2,
-                                  qMax(0, PanelCronograma->height() - kHeaderHeight - 1));
     LayoutMatchViewControls();
 }
 

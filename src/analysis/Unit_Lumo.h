@@ -24,6 +24,7 @@ class ClickLabel;
 class RichTreeNode;
 class TVideoEngine;
 class TrcTreeView;
+class FileDialog;
 
 // The video-analysis window (object Form_Lumo). It lives for the whole run,
 // hidden until an analysis is opened: a frameless window over the main
@@ -39,6 +40,7 @@ class TrcTreeView;
 //   Unit_LumoSetup.cpp    the set-up bridge: filling the set-up window
 //   Unit_LumoPresets.cpp  match-sheet preset buttons
 //   Unit_LumoPitch.cpp    the pitch view
+//   Unit_LumoTimeline.cpp the timeline panel and saving it as a picture
 //   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
 class TForm_Lumo : public QWidget
 {
@@ -312,7 +314,6 @@ public:
     void ActivateWorkArea(int area);
     void ShowEventsWindow();
     void FitStillPictureToVideo();
-    void UpdateTimelinePositionMarker(int mode);
     void DrawClipTrimBar(qint64 start, qint64 end);
     void ResetTreeHighlights();
     void Destacar_EquipoJugador_Seleccionado();
@@ -390,6 +391,37 @@ public:
     void ImageCronograma1MouseDown(int x);
     void Timer_TiempoCompeticionTimer();
     void ConnectClockHandlers();
+    // The timeline's position line: mode 1 at the player's position, 2 at
+    // the seek marker under the video, others at the right end (search mode
+    // with an open video only).
+    void UpdateTimelinePositionMarker(int mode);
+
+    // ---- Timeline panel (Unit_LumoTimeline.cpp) ---------------------------------
+    // The optional button bar (eight buttons of no action) with its show and
+    // hide strips; the drawing panel with the teams column at its left, the
+    // picture, the three marks and the margin lines; the strips that show and
+    // hide the teams column; the save-as-picture button.
+    QFrame *PanelBotonesCronograma;
+    QToolButton *BtnCronograma01, *BtnCronograma02, *BtnCronograma03, *BtnCronograma04, *BtnCronograma05,
+        *BtnCronograma06, *BtnCronograma07, *BtnCronograma08;
+    QToolButton *BtnVerBotonesCronograma, *BtnOcultarBotonesCronograma;
+    QFrame *PanelCronograma1, *PanelCronograma0;
+    QFrame *Linea_EntreEquipos;
+    QFrame *MarcadorCronoG1_PosicionActual, *MarcadorCronoG1_VideoAnticipado, *MarcadorCronoG1_EventoActual;
+    QFrame *LineaMargenIzdoCronograma1, *LineaMargenDchoCronograma1, *LineaMargenInfCronograma1;
+    QToolButton *BtnVerEquipCronoG, *BtnOcultarEquipCronoG;
+    QToolButton *Btn_CapturarCronograma;
+    // The save dialog of the timeline picture (and of the event export).
+    FileDialog *SaveDialogEventos;
+    void PanelCronogramaResize();
+    void PanelCronograma1Resize();
+    void PanelCronograma0Resize();
+    void BtnVerBotonesCronogramaClick();
+    void BtnOcultarBotonesCronogramaClick();
+    void BtnVerEquipCronoGClick();
+    void BtnOcultarEquipCronoGClick();
+    // Saves the drawing panel as a JPEG picture the user names.
+    void Btn_CapturarCronogramaClick();
 
     // ---- Match video area (Unit_LumoVideoArea.cpp) -----------------------------
     QToolButton *BtnMaxVideo_VG_Objetivo;
@@ -606,6 +638,7 @@ private:
     void CreateMatchViewControls();
     void CreatePresetButtons();
     void CreatePitchPanel();
+    void CreateTimelinePanel();
     // A click on a team's pitch marker picks that team in its tree.
     void PickTeamOfMarker(TrcTreeView *tree, TrcTreeView *other);
     void LayoutMatchViewControls();

@@ -1,5 +1,6 @@
 // The bar of the match periods under the video and the timeline's
-// background with the match sheet's icons, and seeking by a click on them.
+// background with the match sheet's icons, seeking by a click on them, and
+// the timeline's position line.
 #include "analysis/Unit_Lumo.h"
 #include "analysis/Unit_LumoParts.h"
 
@@ -104,6 +105,21 @@ void TForm_Lumo::ImageCronograma1MouseDown(int x)
 void TForm_Lumo::Timer_TiempoCompeticionTimer()
 {
     DrawPeriodGraph(0, GraficaPeriodosTiempo_Lumo, CurrentPlayer);
+}
+
+void TForm_Lumo::UpdateTimelinePositionMarker(int mode)
+{
+    if (TagOf(Panel_Menu_Lumo) != 1 || !VideoOpen(CurrentPlayer) || CurrentPlayer->PlayerFrameRate() < 1)
+        return;
+    const std::optional<double> percent =
+        TimelineMarkerPercent(mode, CurrentPlayer->PlayerFramePosition(), CurrentPlayer->PlayerFrameCount(),
+                              PositionTrackBarPartido->x() - PanelTrackBarPartido->x(),
+                              PositionTrackBarPartido->width(), PanelTrackBarPartido->width());
+    if (!percent || ImageCronograma1->width() < 1)
+        return;
+    MarcadorCronoG1_PosicionActual->move(TimelineMarkerLeft(*percent, ImageCronograma1->width(), ImageCronograma1->x(),
+                                                            PanelCronograma1->width()),
+                                         MarcadorCronoG1_PosicionActual->y());
 }
 
 void TForm_Lumo::ConnectClockHandlers()

@@ -155,9 +155,6 @@ void TForm_Lumo::LayoutMatchViewControls()
     Panel_EscudoCompetic->setGeometry(right + 4, 2, h, h);
     Image_InfoRap_Logo->setGeometry(0, 0, h, h);
     Panel_TipoCompetic->setGeometry(right, 2, 4, h);
-    EA_CronoG->setGeometry(4, 4, 48, 18);
-    EB_CronoG->setGeometry(54, 4, 48, 18);
-    Btn_VerActaDigital->setGeometry(PanelCronograma->width() - 20, 0, 20, kHeaderHeight);
     BtnContraer->setGeometry(Btn_RefTiempoClip->width() + 4, 0, 22, 22);
     BtnNoContraer->setGeometry(BtnContraer->x() + 24, 0, 22, 22);
 

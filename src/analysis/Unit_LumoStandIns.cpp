@@ -17,8 +17,6 @@ void TForm_Lumo::RunEventSearch(int /*kind*/) {}
 
 void TForm_Lumo::FitStillPictureToVideo() {}
 
-void TForm_Lumo::UpdateTimelinePositionMarker(int /*mode*/) {}
-
 void TForm_Lumo::DrawClipTrimBar(qint64 /*start*/, qint64 /*end*/) {}
 
 void TForm_Lumo::ResetTreeHighlights() {}

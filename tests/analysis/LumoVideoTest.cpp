@@ -14,14 +14,19 @@
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "platform/video/TVideoEngine.h"
+#include "pictures/Pictures.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 bool HasColour(const QImage &image, const QColor &colour)
@@ -507,4 +512,112 @@ TEST(LumoVideo, PeriodBarClickSeeksAndDraws)
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));
     const qint64 middle = qRound(100.0 * (bar->width() / 2) / bar->width());
     EXPECT_TRUE(WaitFor([&] { return w->VG_Partido0->Player()->ShownFrameNumber() == middle; }));
+}
+
+namespace {
+// The timeline of the search work area showing over a 600 x 220 panel.
+void ShowTimeline(TForm_Lumo *w)
+{
+    SetTag(w->Panel_Menu_Lumo, 1);
+    w->PanelCronograma->setGeometry(10, 10, 600, 220);
+    w->PanelCronograma->show();
+    w->PanelCronograma->raise();
+}
+} // namespace
+
+TEST(LumoVideo, TimelineLayoutLineAndClick)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    ShowTimeline(w);
+    QFrame *drawing = w->PanelCronograma1;
+    QLabel *image = w->ImageCronograma1;
+    QFrame *line = w->MarcadorCronoG1_PosicionActual;
+    ASSERT_TRUE(drawing->isVisible());
+    EXPECT_EQ(drawing->height(), 220 - drawing->y() - 13);
+    EXPECT_EQ(image->height(), drawing->height());
+    // The picture starts 1 pixel right of the teams column and ends 1 past the panel.
+    EXPECT_TRUE(w->PanelCronograma0->isVisible());
+    EXPECT_EQ(image->x(), w->PanelCronograma0->geometry().right() + 2);
+    EXPECT_EQ(image->geometry().right(), drawing->width());
+    EXPECT_FALSE(image->pixmap().isNull()) << "the background is drawn in search mode";
+    EXPECT_EQ(w->Linea_EntreEquipos->y(), w->PanelCronograma0->height() / 2 + 1);
+    // The position line at frame 50 of 100: half the picture from its left
+    // (halves to even).
+    const auto half = [&] { return int(std::nearbyint(image->width() * 0.5)); };
+    EXPECT_EQ(line->x(), half() + image->x());
+    EXPECT_EQ(line->height(), drawing->height());
+
+    // The teams column hidden: the picture from 0, the line follows.
+    w->BtnOcultarEquipCronoG->click();
+    EXPECT_FALSE(w->PanelCronograma0->isVisible());
+    EXPECT_EQ(image->x(), 0);
+    EXPECT_EQ(line->x(), half());
+    EXPECT_TRUE(w->BtnVerEquipCronoG->isVisible());
+    // A press a quarter along the picture seeks to a quarter of the video.
+    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(image->width() / 4, 5));
+    const qint64 quarter = qRound(100.0 * (image->width() / 4) / image->width());
+    EXPECT_TRUE(WaitFor([&] { return w->VG_Partido0->Player()->ShownFrameNumber() == quarter; }));
+    w->BtnVerEquipCronoG->click();
+    EXPECT_TRUE(w->PanelCronograma0->isVisible());
+
+    // The button bar pushes the drawing down and takes it back up.
+    const int top = drawing->y();
+    w->BtnVerBotonesCronograma->click();
+    EXPECT_TRUE(w->PanelBotonesCronograma->isVisible());
+    EXPECT_EQ(w->WorkArea, 5);
+    EXPECT_EQ(drawing->y(), w->PanelBotonesCronograma->geometry().bottom() + 1 + 3);
+    EXPECT_EQ(drawing->height(), 220 - drawing->y() - 13);
+    w->BtnOcultarBotonesCronograma->click();
+    EXPECT_FALSE(w->PanelBotonesCronograma->isVisible());
+    EXPECT_EQ(drawing->y(), top);
+
+    // 140 pixels or less: the drawing hidden.
+    w->PanelCronograma->resize(600, 140);
+    EXPECT_FALSE(drawing->isVisible());
+    w->PanelCronograma->resize(600, 141);
+    EXPECT_TRUE(drawing->isVisible());
+
+    // Out of search mode the line stays where it was.
+    SetTag(w->Panel_Menu_Lumo, 0);
+    const int at = line->x();
+    w->UpdateTimelinePositionMarker(3);
+    EXPECT_EQ(line->x(), at);
+    w->PanelCronograma->hide();
+}
+
+TEST(LumoVideo, TimelineSavedAsPicture)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    ShowTimeline(w);
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.answers = {ScriptedDialogs::File(dir.filePath("crono")), ScriptedDialogs::File(dir.filePath("crono.JPG")),
+                       DialogAnswer{}, ScriptedDialogs::File(dir.filePath("missing/crono.jpg"))};
+    for (int i = 0; i < 4; ++i) {
+        w->Btn_CapturarCronograma->click();
+        EXPECT_TRUE(w->MarcadorCronoG1_PosicionActual->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    ASSERT_EQ(dialogs.asked.size(), 4);
+    EXPECT_EQ(dialogs.asked[0].title, "Guardar Cronograma como archivo de imagen...");
+    EXPECT_EQ(dialogs.asked[0].filter, "Archivo de imagen (*.jpg)|*.jpg");
+    EXPECT_EQ(dialogs.asked[0].defaultExt, "jpg");
+    EXPECT_TRUE(dialogs.asked[0].fileName.isEmpty());
+    // A decodable picture of the drawing panel's size.
+    const QImage saved = DecodeJpeg(ReadAll(dir.filePath("crono.jpg")));
+    EXPECT_EQ(saved.size(), w->PanelCronograma1->size());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("crono.JPG.jpg")));
+    // The cancel wrote nothing; the unwritable place gave the box and no file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].text, "No ha sido posible completar el proceso de exportación de la imagen actual.");
+    EXPECT_EQ(messages.asked[0].title, LangText[1006]);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing/crono.jpg")));
+    SetTag(w->Panel_Menu_Lumo, 0);
+    w->PanelCronograma->hide();
 }

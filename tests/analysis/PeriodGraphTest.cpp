@@ -91,3 +91,37 @@ TEST(PeriodGraph, ClickOnTheBar)
     for (const auto &c : cases)
         EXPECT_EQ(PeriodBarClickFrame(c.x, c.width, c.frames), c.expected) << c.x << " / " << c.width;
 }
+
+TEST(PeriodGraph, TimelinePositionLine)
+{
+    const struct {
+        int mode;
+        qint64 position, frames;
+        int markerLeft, markerWidth, stripWidth;
+        double expected;   // -1: no line
+    } cases[] = {
+        {1, 250, 1000, 0, 0, 0, 25},       // the player's position
+        {1, 250, 0, 0, 0, 0, -1},          // no frames
+        {2, 0, 1000, 80, 40, 200, 50},     // the seek marker: left / (strip - marker)
+        {2, 0, 1000, 0, 40, 200, 0},
+        {2, 0, 1000, 170, 40, 200, 100},   // its right edge past the strip
+        {2, 0, 1000, 0, 40, 0, -1},        // a strip of no width
+        {7, 0, 1000, 0, 0, 0, 100},        // any other mode: the right end
+    };
+    for (const auto &c : cases) {
+        const std::optional<double> p =
+            TimelineMarkerPercent(c.mode, c.position, c.frames, c.markerLeft, c.markerWidth, c.stripWidth);
+        EXPECT_EQ(p.value_or(-1), c.expected) << c.mode << " " << c.markerLeft;
+    }
+    EXPECT_EQ(TimelineMarkerLeft(25, 400, 58, 1000), 158);
+    EXPECT_EQ(TimelineMarkerLeft(100, 400, 58, 400), 397) << "held to the panel's width - 3";
+    EXPECT_EQ(TimelineMarkerLeft(12.5, 4, 0, 100), 0) << "halves to even";
+}
+
+TEST(PeriodGraph, TimelinePictureName)
+{
+    EXPECT_EQ(TimelinePictureName("/m/crono"), "/m/crono.jpg");
+    EXPECT_EQ(TimelinePictureName("/m/crono.jpg"), "/m/crono.jpg");
+    EXPECT_EQ(TimelinePictureName("/m/crono.JPG"), "/m/crono.JPG.jpg");
+    EXPECT_EQ(TimelinePictureName("/m/crono.jpeg"), "/m/crono.jpeg.jpg");
+}

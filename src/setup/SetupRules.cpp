@@ -3,8 +3,10 @@
 #include "formats/Formats.h"
 #include "platform/SafeNames.h"
 #include "platform/TextTable.h"
+#include "teams/SquadRules.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 #include <cmath>
 
@@ -135,4 +137,66 @@ bool IsShortNameCharacter(QChar c)
 bool IsTeamNoteCharacter(QChar c)
 {
     return c != u';' && c != u'&' && c != u'#' && c != u'$';
+}
+
+// ---------------------------------------------------------------- player panel
+
+QString PlayerPositionsText(const QString &first, const QString &second)
+{
+    if (!first.isEmpty() && !second.isEmpty() && first != second)
+        return first + QStringLiteral(" / ") + second;
+    return first.isEmpty() ? second : first;
+}
+
+QString TrimMeasureCommas(const QString &text)
+{
+    QString out = text;
+    if (out.startsWith(u','))
+        out.remove(0, 1);
+    if (out.endsWith(u','))
+        out.chop(1);
+    return out;
+}
+
+QString KeepMeasureText(const QString &text)
+{
+    QString kept;
+    bool comma = false;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            kept += c;
+        else if (c == u',' && !comma) {
+            kept += c;
+            comma = true;
+        }
+    }
+    return kept;
+}
+
+QString AgeHint(const QString &birthDate, const QString &years, QDate today)
+{
+    const int age = AgeFromBirthDate(birthDate, today);
+    return age >= 1 && age <= 99 ? QString::number(age) + u' ' + years : QString();
+}
+
+QString PlayerNodeText(const QString &number, const QString &name)
+{
+    return number.isEmpty() ? name : u'[' + number + QStringLiteral("] ") + name;
+}
+
+QStringList CollectPositions(const TextTable &players, const TextTable &setupPlayers)
+{
+    QMap<QString, QString> byKey; // case-folded -> the first spelling met
+    for (const TextTable *table : {&players, &setupPlayers}) {
+        for (int r = 1; r < table->RowCount() - 1; ++r) {
+            if (table->Cell(1, r).isEmpty() && table->Cell(1, r + 1).isEmpty())
+                break;
+            for (int c : {10, 12}) {
+                const QString &position = table->Cell(c, r);
+                if (!position.isEmpty() && !byKey.contains(position.toCaseFolded()))
+                    byKey.insert(position.toCaseFolded(), position);
+            }
+        }
+    }
+    return byKey.values();
 }

@@ -78,3 +78,26 @@ QString CountryNameOf(const QString &entry);
 bool IsShortNameCharacter(QChar c);
 // A team's observations for the match: anything but ";", "&", "#" and "$".
 bool IsTeamNoteCharacter(QChar c);
+
+// ---- The selected player's panel
+
+// The positions panel: both filled and different "Demarc1 / Demarc2"; one
+// filled, or both equal, that one alone; none empty.
+QString PlayerPositionsText(const QString &first, const QString &second);
+// A height or weight as the panel shows it: a leading "," and then a
+// trailing "," dropped.
+QString TrimMeasureCommas(const QString &text);
+// What a height or weight box keeps of a typed or pasted text: its digits
+// and its first ",".
+QString KeepMeasureText(const QString &text);
+// The birth date's hint: the age, a blank and `years` for an age of 1 to
+// 99; else empty.
+QString AgeHint(const QString &birthDate, const QString &years, QDate today = QDate::currentDate());
+// A player's node: "[n] name", or the name alone without a number.
+QString PlayerNodeText(const QString &number, const QString &name);
+// The positions the squad tables know: every non-empty Demarc1 and Demarc2
+// (columns 10 and 12) of `players` and then of `setupPlayers`, sorted and
+// distinct without regard to letter case (the first spelling met stays).
+// Each table is read from row 1 up to its second-last row, stopping at a row
+// without Identificacion (column 1) that another such row follows.
+QStringList CollectPositions(const TextTable &players, const TextTable &setupPlayers);

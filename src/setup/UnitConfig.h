@@ -183,6 +183,26 @@ public:
     int PitchCodeOfSide() const;
     // The side's positioning file in the match folder; empty without a name.
     QString PositioningFileOfSide() const;
+    // The selected player's panel (UnitConfigPlayer.cpp). Every edit writes
+    // the player's row of HG_Jug_EquiposConfig as the user types.
+    void HG_Jug_EquiposConfigClick();   // shows the grid's current row
+    void NuevoJugador1Click();          // a whole new player in PlayerMenuTree
+    void Btn_EditJugClick();
+    void Panel_NombreCortoJugClick();
+    void Panel_DorsalClick();
+    void Panel_NacimientoClick();
+    void Panel_TallaClick();
+    void Panel_PesoClick();
+    void Panel_NombreApellidosClick();
+    void Panel_DemarcacionClick();
+    void Image_BanderaPaisJugClick();
+    void Image_Jug_ActualClick();
+    void ClearPlayerPanel();
+    // Both position combos get the positions of the squad tables.
+    void FillPositionLists();
+    // The photo folder of the side on show: the team-season's for the own
+    // team, the rival's folder otherwise; empty without a team-season.
+    QString PlayerPhotoFolder() const;
     // The country chooser: a country taken (double click, Enter).
     void TreeView_BanderasDblClick();
     void TreeView_BanderasExit();
@@ -507,6 +527,17 @@ public:
     // the flag it serves (0 teams page, 1 home, 2 away, 4 the player's).
     QFrame *Panel_ElegirIconoEquipo;
     QTreeWidget *TreeView_Banderas;
+    // The selected player (the grid's current row).
+    QFrame *PanelJugSelecc;
+    QLabel *Panel2_JugSelecc;     // caption "Jugador seleccionado"
+    QToolButton *Btn_EditJug;
+    QFrame *PanelFoto_jug;
+    ClickLabel *Image_Jug_Actual, *Image_BanderaPaisJug;
+    ClickLabel *Panel_Dorsal, *Panel_NombreCortoJug, *Panel_NombreApellidos, *Panel_Nacimiento, *Panel_Talla,
+        *Panel_Peso, *Panel_Demarcacion;
+    QLineEdit *EditDorsal, *EditNombreCortoJug, *EditNombre, *EditApellidos, *EditEdad, *EditAltura, *EditPeso;
+    QComboBox *FCB_Demarcacion, *FCB_Demarcacion2;
+    QPlainTextEdit *Comentario_Jug;
     QMenu *PopupMenu_NuevoJug;
     QTreeWidget *PlayerMenuTree = nullptr; // the tree a player command works on
     bool AddingPlayer = false;             // a new player is being added: tree selections wait
@@ -629,6 +660,18 @@ private:
     void BuildCountryChooser();
     void BuildSideTrees(int side);
     void BuildLineupViews();
+    void BuildPlayerPanel();
+    // A node of a side's trees selected: its player shown (a call-up's
+    // root hides the panel).
+    void TreePlayerChosen(QTreeWidget *tree, QTreeWidgetItem *item);
+    // The player panel's parts: the edits' behaviour, writing as typed.
+    void PlayerEditConnections();
+    void WritePlayerName();             // sporting name or shirt number typed
+    void MarkSideTeamModified();
+    void LeavePositionCombo(QWidget *now);
+    void LeaveNameEdit(QWidget *now);
+    bool m_showingPlayer = false;       // the panel is being filled, not edited
+
     void BuildDateCalendar();
     void BuildVideoPanel();
     void BuildVideoPage();

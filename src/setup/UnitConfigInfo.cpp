@@ -50,8 +50,6 @@ constexpr int kNarrowBlock = 119;
 
 const QColor kBlockColour(0xF7, 0xF7, 0xF7);
 const QColor kBlockBorder(0xC8, 0xC8, 0xC8);
-const QColor kActiveBox(Qt::white);
-const QColor kCommittedBox(0xE4, 0xE4, 0xE4);   // $00E4E4E4
 const QColor kFieldBorder(0x7A, 0x7A, 0x7A);    // the edits' border
 
 // A block of the page: its panel and its caption along the top.

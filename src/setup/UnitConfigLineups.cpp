@@ -13,6 +13,7 @@
 #include "teams/Unit_DATOS.h"
 #include "widgets/TextFilters.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -167,11 +168,8 @@ void TFormConfig::BuildTeamsPage()
 
     PopupMenu_NuevoJug = new QMenu(this);
     PopupMenu_NuevoJug->setObjectName(QStringLiteral("PopupMenu_NuevoJug"));
-    // Creating a whole new player comes with the player editor.
-    PopupMenu_NuevoJug->addAction(LangText[2116], this, [] {
-        if (Form2)
-            Form2->ShowFeatureUnavailable();
-    });
+    QAction *newPlayer = PopupMenu_NuevoJug->addAction(LangText[2116], this, &TFormConfig::NuevoJugador1Click);
+    newPlayer->setObjectName(QStringLiteral("NuevoJugador1"));
     BuildSideTrees(0);
     BuildSideTrees(1);
 
@@ -271,6 +269,7 @@ void TFormConfig::BuildTeamsPage()
     MemoObsEquipoB->hide();
     BuildLineupViews();
     BuildCountryChooser();
+    BuildPlayerPanel();
 }
 
 void TFormConfig::BuildSideTrees(int side)
@@ -339,6 +338,12 @@ void TFormConfig::BuildSideTrees(int side)
                 MovePlayers(tree, other);
                 return true;
             }
+            // Insert in the home call-up: a whole new player.
+            if (key == Qt::Key_Insert && tree == TreeView_EquipoA) {
+                PlayerMenuTree = tree;
+                NuevoJugador1Click();
+                return true;
+            }
             if (key == Qt::Key_Delete && isCallUp) {
                 DeletePlaceholders(tree);
                 return true;
@@ -354,13 +359,9 @@ void TFormConfig::BuildSideTrees(int side)
             if (AddingPlayer)
                 return;
             keepSiblingsOnly(tree);
-            const QTreeWidgetItem *item = tree->currentItem();
-            if (!item || !item->isSelected())
-                return;
-            const int row = item->data(0, ItemDataRole).toInt();
-            if (item->parent() || tree == TreeView_EA_Plantilla || tree == TreeView_EB_Plantilla)
-                if (row >= 0 && row < HG_Jug_EquiposConfig.RowCount())
-                    HG_Jug_EquiposConfig.SetCurrentRow(row);
+            QTreeWidgetItem *item = tree->currentItem();
+            if (item && item->isSelected())
+                TreePlayerChosen(tree, item);
         });
     }
 }
@@ -519,12 +520,19 @@ void TFormConfig::BtnInsertarJugadorClick()
     players.SetCell(TableStore::PlayerName, row, LangText[2116]);
     players.SetCell(2, row, QStringLiteral("0"));
     players.SetCell(TableStore::PlayerTeam, row, Side(side + 1).name->text());
-    players.SetCurrentRow(row);
     auto *item = new QTreeWidgetItem(root, {QStringLiteral("[0] ") + LangText[2116]});
     item->setData(0, ItemDataRole, row);
     RefreshTeamPlayerIcons(side);
     tree->clearSelection();
     tree->setCurrentItem(item);
+    TreePlayerChosen(tree, item);
+    // The entry's name and number are typed at once.
+    EditDorsal->show();
+    EditDorsal->raise();
+    EditNombreCortoJug->show();
+    EditNombreCortoJug->raise();
+    EditNombreCortoJug->setFocus();
+    EditNombreCortoJug->selectAll();
 }
 
 void TFormConfig::MoveSplitter(int side, int globalY)

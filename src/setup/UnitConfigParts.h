@@ -2,6 +2,7 @@
 // Building blocks shared by the files of the set-up window (one file per page
 // of TFormConfig); nothing outside the window includes this.
 #include "analysis/Unit_Lumo.h"
+#include "shell/Calend.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -27,6 +28,9 @@ inline const QColor kReportHeader{0xB0, 0x00, 0xB0};   // $00B000B0
 inline const QColor kSilver{0xC0, 0xC0, 0xC0};         // $00C0C0C0
 inline const QColor kPanelGrey{0xEE, 0xEE, 0xEE};      // $00EEEEEE
 inline const QColor kFileBarBorder{0x5E, 0x5E, 0x5E};  // $005E5E5E
+// A value's combo or edit while it is open, and once committed.
+inline const QColor kActiveBox{Qt::white};
+inline const QColor kCommittedBox{0xE4, 0xE4, 0xE4};   // $00E4E4E4
 
 // The filter of the dialogs that ask for a match video.
 inline const QString kVideoFilter = QStringLiteral(
@@ -82,4 +86,18 @@ public:
     ModalBoxFlag(const ModalBoxFlag &) = delete;
     ModalBoxFlag &operator=(const ModalBoxFlag &) = delete;
 };
+// The country list's entries ("AFG - Afganistán" from index 1) and the
+// flag of an entry's index.
+inline QStringList CountryEntries()
+{
+    QStringList entries;
+    if (Form2 && Form2->ComboBox_BanderaPais)
+        for (int i = 0; i < Form2->ComboBox_BanderaPais->count(); ++i)
+            entries << Form2->ComboBox_BanderaPais->itemText(i);
+    return entries;
+}
+inline QPixmap FlagPicture(int index)
+{
+    return Form2 ? Form2->ImageList_Banderas.Get(index) : QPixmap();
+}
 } // namespace ConfigParts

@@ -114,7 +114,7 @@ QString TFormConfig::PositioningFileOfSide() const
 void TFormConfig::Btn_PosicionamClick()
 {
     Btn_Posicionam->setChecked(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{MemoObsEquipoA, MemoObsEquipoB, Panel_RecAlineacion})
+    for (QWidget *w : std::initializer_list<QWidget *>{MemoObsEquipoA, MemoObsEquipoB, Panel_RecAlineacion, PanelJugSelecc})
         w->hide();
     Panel_PosicInicial->show();
     Panel_PosicInicial->raise();
@@ -164,8 +164,10 @@ void TFormConfig::Btn_EditPosicClick()
 
 void TFormConfig::Btn_Max_Panel_PosicInicialClick()
 {
-    Panel_PosicInicial->lower();
-    Panel_PosicInicial->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{Panel_PosicInicial, PanelJugSelecc}) {
+        w->lower();
+        w->hide();
+    }
     Panel_Escudo_EA->move(0, 0);
     Panel_Escudo_EA->raise();
     Btn_ObservacionesClick();
@@ -182,7 +184,7 @@ void TFormConfig::Btn_RecAlineacionClick()
         return;
     }
     Btn_RecAlineacion->setChecked(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{MemoObsEquipoA, MemoObsEquipoB, Panel_PosicInicial})
+    for (QWidget *w : std::initializer_list<QWidget *>{MemoObsEquipoA, MemoObsEquipoB, Panel_PosicInicial, PanelJugSelecc})
         w->hide();
     Panel_RecAlineacion->show();
     Panel_RecAlineacion->raise();

@@ -39,22 +39,7 @@ using namespace ConfigParts;
 namespace {
 const QColor kHomeColour(0x00, 0xCE, 0x00); // $0000CE00
 const QColor kAwayColour(0x00, 0x00, 0xFF); // clBlue
-const QColor kCommittedBox(0xE4, 0xE4, 0xE4);
 const QColor kPageColour(0xF7, 0xF7, 0xF7);
-
-QStringList countryEntries()
-{
-    QStringList entries;
-    if (Form2 && Form2->ComboBox_BanderaPais)
-        for (int i = 0; i < Form2->ComboBox_BanderaPais->count(); ++i)
-            entries << Form2->ComboBox_BanderaPais->itemText(i);
-    return entries;
-}
-
-QPixmap flagPicture(int index)
-{
-    return Form2 ? Form2->ImageList_Banderas.Get(index) : QPixmap();
-}
 
 // The `HG_Equipos` row of a team, searched from row 1 up to the first row
 // without a Ref; -1 when none.
@@ -157,9 +142,9 @@ void TFormConfig::SelectMatchTeam(const QString &team, int side)
     s.crest->setToolTip(QFileInfo(crestFile).isFile() ? crestFile : QString());
     s.shortEdit->setText(s.shortLabel->text());
     s.shortEdit->setVisible(s.shortLabel->text().isEmpty());
-    const QStringList countries = countryEntries();
+    const QStringList countries = CountryEntries();
     if (const int country = CountryIndexOf(countries, teams.Cell(TableStore::TeamCountry, row)); country > 0) {
-        s.flag->setPixmap(flagPicture(country));
+        s.flag->setPixmap(FlagPicture(country));
         s.flag->setToolTip(CountryNameOf(countries[country]));
         s.code->setToolTip(CountryCodeOf(countries[country]));
     }
@@ -277,7 +262,7 @@ void TFormConfig::TeamComboEmptied(int side)
     s.name->clear();
     s.combo->show();
     SetSwatch(s.colour, s.defaultColour);
-    s.flag->setPixmap(flagPicture(0));
+    s.flag->setPixmap(FlagPicture(0));
     s.flag->setToolTip(QString());
     s.code->setToolTip(QString());
 }
@@ -491,18 +476,28 @@ void TFormConfig::OpenCountryChooser(int tag)
         flag = Image_IconoEquipoAB;
         QPlainTextEdit *memo = Side(CurrentSide() + 1).notes;
         Panel_ElegirIconoEquipo->setGeometry(QRect(memo->mapTo(host, QPoint()), memo->size()));
+    } else if (tag == 4) {
+        if (Label_Nombre_EquipoAB->text().isEmpty())
+            return;
+        flag = Image_BanderaPaisJug;
+        // Under the player's flag from its left edge, two thirds of the
+        // player panel wide, as high as the comment and the name panel.
+        const QPoint at = flag->mapTo(host, QPoint(0, flag->height() + 2));
+        const int width = PanelJugSelecc->width() * 2 / 3;
+        const int height = qMin(Comentario_Jug->height() + Panel_NombreApellidos->height(), host->height() - at.y());
+        Panel_ElegirIconoEquipo->setGeometry(qBound(0, at.x(), host->width() - width), at.y(), width, height);
     } else {
         return;
     }
     SetTag(Panel_ElegirIconoEquipo, tag);
     TreeView_Banderas->setGeometry(1, 1, Panel_ElegirIconoEquipo->width() - 2, Panel_ElegirIconoEquipo->height() - 2);
-    const QStringList countries = countryEntries();
+    const QStringList countries = CountryEntries();
     if (TreeView_Banderas->topLevelItemCount() < 20) {
         TreeView_Banderas->clear();
         for (int i = 0; i < countries.size(); ++i) {
             auto *item = new QTreeWidgetItem(TreeView_Banderas, {i == 0 ? QString() : countries[i]});
             SetItemImages(item, i, i);
-            item->setIcon(0, flagPicture(i));
+            item->setIcon(0, FlagPicture(i));
         }
     }
     // The flag's country preselected; else the empty first node.
@@ -531,16 +526,24 @@ void TFormConfig::TreeView_BanderasDblClick()
     const int tag = TagOf(Panel_ElegirIconoEquipo);
     if (tag == 4) {
         // The selected player's nationality: the whole entry.
-        if (index > 0) {
-            HG_Jug_EquiposConfig.SetCell(3, qMax(0, HG_Jug_EquiposConfig.CurrentRow()), item->text(0));
-            Panel_ElegirIconoEquipo->hide();
+        Image_BanderaPaisJug->setPixmap(FlagPicture(qMax(0, index)));
+        if (index <= 0) {
+            Image_BanderaPaisJug->setToolTip(LangText[2172]);
+            return;
         }
+        const int row = HG_Jug_EquiposConfig.CurrentRow();
+        if (!HG_Jug_EquiposConfig.Cell(TableStore::PlayerRef, row).isEmpty()) {
+            HG_Jug_EquiposConfig.SetCell(3, row, item->text(0));
+            MarkSideTeamModified();
+        }
+        Image_BanderaPaisJug->setToolTip(CountryNameOf(item->text(0)));
+        Panel_ElegirIconoEquipo->hide();
         return;
     }
     const int side = tag == 0 ? CurrentSide() + 1 : tag;
     const SideParts s = Side(side);
     QLabel *flag = tag == 0 ? static_cast<QLabel *>(Image_IconoEquipoAB) : s.flag;
-    flag->setPixmap(flagPicture(qMax(0, index)));
+    flag->setPixmap(FlagPicture(qMax(0, index)));
     if (index <= 0) {
         // No country: the chooser stays for another choice.
         if (tag == 1 || tag == 2) {
@@ -612,6 +615,7 @@ void TFormConfig::ShowSideOnTeamsPage(int side)
     if (s.callUp->isVisible())
         s.callUp->setFocus();
     other.callUp->clearSelection();
+    PanelJugSelecc->hide();
     // The view on show, for the new side.
     QPushButton *down = Btn_Observaciones;
     for (QPushButton *b : {Btn_RecAlineacion, Btn_Posicionam})
@@ -629,6 +633,7 @@ void TFormConfig::Btn_ObservacionesClick()
     hidden->hide();
     Panel_PosicInicial->hide();
     Panel_RecAlineacion->hide();
+    PanelJugSelecc->hide();
     shown->show();
     shown->raise();
     Panel_Escudo_EA->move(0, 0);

@@ -2,6 +2,7 @@
 // time-reference bar, the proposed analysis file name and the characters the
 // match-data fields take.
 #include "analysis/PeriodGraph.h"
+#include "platform/TextTable.h"
 #include "setup/SetupRules.h"
 
 #include <QDir>
@@ -187,4 +188,57 @@ TEST(SetupRules, CountryOfATeam)
     for (QChar refused : QString(".:/\\*<>#|^?¿!¡\";"))
         EXPECT_FALSE(IsShortNameCharacter(refused)) << QString(refused).toStdString();
     EXPECT_TRUE(IsShortNameCharacter(u'Ñ'));
+}
+
+TEST(SetupRules, PlayerPanelTexts)
+{
+    // The age hint: one year less before the birthday; none for 0, 100 and
+    // more, or a text that is no date.
+    const QDate beforeBirthday(2026, 12, 10), afterBirthday(2026, 12, 26);
+    EXPECT_EQ(AgeHint("25/12/2000", "años", beforeBirthday), "25 años");
+    EXPECT_EQ(AgeHint("25/12/2000", "años", afterBirthday), "26 años");
+    EXPECT_EQ(AgeHint("", "años", afterBirthday), "");
+    EXPECT_EQ(AgeHint("01/06/2026", "años", afterBirthday), "");  // 0
+    EXPECT_EQ(AgeHint("25/12/1926", "años", afterBirthday), "");  // 100
+    EXPECT_EQ(AgeHint("25/12/1927", "años", afterBirthday), "99 años");
+
+    const struct {
+        QString first, second, shown;
+    } positions[] = {
+        {"Lateral", "Extremo", "Lateral / Extremo"},
+        {"Lateral", "Lateral", "Lateral"},
+        {"", "Extremo", "Extremo"},
+        {"Lateral", "", "Lateral"},
+        {"", "", ""},
+    };
+    for (const auto &p : positions)
+        EXPECT_EQ(PlayerPositionsText(p.first, p.second), p.shown) << p.first.toStdString();
+
+    for (const auto &[typed, shown] : {std::pair{",180", "180"}, {"75,", "75"}, {",75,", "75"}, {"75,5", "75,5"}, {",", ""}})
+        EXPECT_EQ(TrimMeasureCommas(typed), shown) << typed;
+    // Typed or pasted: digits and one ",".
+    EXPECT_EQ(KeepMeasureText("1,8,0 cm;$"), "1,80");
+    EXPECT_EQ(PlayerNodeText("7", "Name"), "[7] Name");
+    EXPECT_EQ(PlayerNodeText("", "Name"), "Name");
+}
+
+TEST(SetupRules, PositionsOfBothTablesSortedOnceWithoutRegardToCase)
+{
+    TextTable squad(15, 1), setup(15, 1);
+    auto add = [](TextTable &t, const QString &id, const QString &p1, const QString &p2) {
+        const int r = t.AppendRow();
+        t.SetCell(1, r, id);
+        t.SetCell(10, r, p1);
+        t.SetCell(12, r, p2);
+    };
+    add(squad, "A", "portero", "Lateral");
+    add(squad, "", "Oculto", "");        // one row without a name does not stop the scan
+    add(squad, "B", "Extremo", "");
+    add(squad, "", "", "");
+    add(squad, "", "Tras dos vacías", ""); // after two nameless rows: never read
+    add(squad, "C", "Delantero", "");
+    add(setup, "D", "Lateral", "Medio");
+    add(setup, "E", "Pivote", "");        // the last row is never read
+    EXPECT_EQ(CollectPositions(squad, setup),
+              QStringList({"Extremo", "Lateral", "Medio", "Oculto", "portero"}));
 }

@@ -16,7 +16,9 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -463,4 +465,210 @@ TEST_F(MatchTeams, TheLineupRecoveryListsTheTeamsMatchesByCompetition)
     w->Btn_RecAlineacion->click();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     Form2->IsNewAnalysis = 1;
+}
+
+// ---------------------------------------------------------------- the selected player
+
+namespace {
+// Replaces an edit's text as a user does: all selected, then typed.
+void Retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}
+} // namespace
+
+TEST_F(MatchTeams, SelectingAPlayerShowsItsRowAndEveryKeyWritesIt)
+{
+    auto w = Open();
+    Type(w.get(), 1, "Cruz");
+    w->BtnConfig_EquiposClick();
+    TextTable &players = w->HG_Jug_EquiposConfig;
+    QTreeWidgetItem *node = w->TreeView_EA_Plantilla->topLevelItem(0);
+    const int row = node->data(0, ItemDataRole).toInt();
+    const QStringList values = {"", "", "", "ARG - Argentina", "", "Juan", "Pérez", "25/12/2000", "180,5", "",
+                                "Lateral", "", "Lateral", "", "$uno$dos$"};
+    for (int c = 3; c < values.size(); ++c)
+        players.SetCell(c, row, values[c]);
+    Select(w->TreeView_EA_Plantilla, {node});
+
+    ASSERT_TRUE(w->PanelJugSelecc->isVisible());
+    EXPECT_EQ(w->Panel_NombreCortoJug->text(), "Cruz01");
+    EXPECT_EQ(w->Panel_Dorsal->text(), "1");
+    EXPECT_EQ(w->Panel_NombreApellidos->text(), "Juan Pérez");
+    EXPECT_EQ(w->Panel_Nacimiento->toolTip(), AgeHint("25/12/2000", LangText[2023]));
+    EXPECT_EQ(w->Panel_Talla->text(), "180,5 cm");
+    EXPECT_TRUE(w->Panel_Peso->isHidden());        // no weight
+    EXPECT_EQ(w->Panel_Demarcacion->text(), "Lateral"); // equal positions once
+    EXPECT_EQ(w->Image_BanderaPaisJug->toolTip(), "Argentina");
+    EXPECT_EQ(w->Comentario_Jug->toPlainText(), "uno\ndos");
+    EXPECT_EQ(w->Image_Jug_Actual->toolTip(), "Haga clic para introducir la foto del Jugador actual");
+    EXPECT_TRUE(w->Btn_EditJug->isEnabled());
+
+    // The shirt number as typed: the node follows; emptied, the name alone.
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.SetCell(TableStore::TeamModified, 2, "");
+    w->Panel_DorsalClick();
+    Retype(w->EditDorsal, "7x");
+    EXPECT_EQ(node->text(0), "[7] Cruz01");
+    EXPECT_EQ(players.Cell(2, row), "7");
+    EXPECT_EQ(teams.Cell(TableStore::TeamModified, 2), "SI");
+    Retype(w->EditDorsal, "");
+    EXPECT_EQ(node->text(0), "Cruz01");
+
+    // Height and weight keep digits and one ","; the column keeps what was
+    // typed, the panel shows it without the outer commas.
+    w->Panel_TallaClick();
+    EXPECT_EQ(w->EditAltura->text(), "180,5");
+    Retype(w->EditAltura, ",1a8,0");
+    EXPECT_EQ(w->EditAltura->text(), ",180");
+    EXPECT_EQ(players.Cell(8, row), ",180");
+    w->Panel_PesoClick();          // leaves the height
+    EXPECT_EQ(w->Panel_Talla->text(), "180 cm");
+    EXPECT_TRUE(w->EditAltura->isHidden());
+    Retype(w->EditPeso, "75,");
+    w->Panel_NacimientoClick();
+    EXPECT_EQ(w->Panel_Peso->text(), "75 kg");
+    EXPECT_EQ(players.Cell(9, row), "75,");
+
+    // Birth date: digits and "/", with the age in both hints.
+    Retype(w->EditEdad, "01/01/1990;");
+    EXPECT_EQ(players.Cell(7, row), "01/01/1990");
+    EXPECT_EQ(w->EditEdad->toolTip(), AgeHint("01/01/1990", LangText[2023]));
+
+    // Positions: the second alone once the first is emptied.
+    w->Panel_DemarcacionClick();
+    EXPECT_EQ(w->FCB_Demarcacion->currentText(), "Lateral");
+    Retype(w->FCB_Demarcacion->lineEdit(), "");
+    Retype(w->FCB_Demarcacion2->lineEdit(), "Extremo");
+    w->Panel_NombreApellidosClick();  // leaves the combos
+    EXPECT_EQ(w->Panel_Demarcacion->text(), "Extremo");
+    EXPECT_TRUE(w->FCB_Demarcacion->isHidden());
+
+    // Name and surname; pasted text loses the record separators.
+    Retype(w->EditNombre, "Ana");
+    QApplication::clipboard()->setText("Gó;mez$");
+    w->EditApellidos->setFocus();
+    w->EditApellidos->selectAll();
+    QTest::keyClick(w->EditApellidos, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(players.Cell(5, row), "Ana");
+    EXPECT_EQ(players.Cell(6, row), "Gómez");
+    w->Comentario_Jug->setFocus();
+    QTest::keyClicks(w->Comentario_Jug, "#x");
+    EXPECT_EQ(players.Cell(14, row), "$xuno$dos$");
+    EXPECT_EQ(w->Panel_NombreApellidos->text(), "Ana Gómez");
+
+    // Nationality: the chooser for the player; the whole entry stored.
+    w->Image_BanderaPaisJugClick();
+    ASSERT_TRUE(w->Panel_ElegirIconoEquipo->isVisible());
+    QTreeWidgetItem *spain = w->TreeView_Banderas->findItems("ESP - ", Qt::MatchStartsWith).value(0);
+    ASSERT_NE(spain, nullptr);
+    w->TreeView_Banderas->setCurrentItem(spain);
+    w->TreeView_BanderasDblClick();
+    EXPECT_EQ(players.Cell(3, row), spain->text(0));
+    EXPECT_EQ(w->Image_BanderaPaisJug->toolTip(), CountryNameOf(spain->text(0)));
+    EXPECT_FALSE(w->Panel_ElegirIconoEquipo->isVisible());
+
+    // The team's own node hides the panel; the side switch too.
+    Select(w->TreeView_EquipoA, {w->TreeView_EquipoA->topLevelItem(0)});
+    EXPECT_FALSE(w->PanelJugSelecc->isVisible());
+}
+
+TEST_F(MatchTeams, NewPlayersJoinTheTreeTheMenuWasOpenedOn)
+{
+    auto w = Open();
+    Type(w.get(), 1, "Cruz");
+    w->BtnConfig_EquiposClick();
+    TextTable &players = w->HG_Jug_EquiposConfig;
+    QTreeWidget *squad = w->TreeView_EA_Plantilla, *callUp = w->TreeView_EquipoA;
+
+    w->PlayerMenuTree = squad;
+    w->findChild<QAction *>("NuevoJugador1")->trigger();
+    QTreeWidgetItem *added = squad->topLevelItem(squad->topLevelItemCount() - 1);
+    EXPECT_EQ(added->text(0), "[0] " + LangText[2116]);
+    EXPECT_EQ(added->data(0, ItemImageRole).toInt(), 153);
+    const int row = added->data(0, ItemDataRole).toInt();
+    EXPECT_EQ(players.Row(row).mid(0, 3), QStringList({QString::number(row), LangText[2116], "0"}));
+    EXPECT_EQ(players.Cell(13, row), "Cruz");
+    EXPECT_EQ(players.CurrentRow(), row);
+    EXPECT_FALSE(w->AddingPlayer);
+    // Edit mode on every empty value, the name selected for typing.
+    EXPECT_TRUE(w->EditNombreCortoJug->hasFocus());
+    EXPECT_EQ(w->EditNombreCortoJug->selectedText(), LangText[2116]);
+    for (QWidget *box : std::initializer_list<QWidget *>{w->EditDorsal, w->EditEdad, w->EditAltura, w->EditPeso,
+                                                        w->EditNombre, w->FCB_Demarcacion, w->Image_BanderaPaisJug})
+        EXPECT_FALSE(box->isHidden()) << box->objectName().toStdString();
+    QTest::keyClicks(w->EditNombreCortoJug, "Nico");
+    EXPECT_EQ(added->text(0), "[0] Nico");
+    EXPECT_EQ(players.Cell(1, row), "Nico");
+
+    // In the call-up: the first 11 are starters, the 12th a substitute
+    // (Insert in the home call-up makes one too).
+    QTreeWidgetItem *root = callUp->topLevelItem(0);
+    const int before = root->childCount();
+    ASSERT_LT(before, 11);
+    w->PlayerMenuTree = callUp;
+    for (int k = before; k < 11; ++k)
+        w->NuevoJugador1Click();
+    callUp->setFocus();
+    QTest::keyClick(callUp, Qt::Key_Insert);
+    ASSERT_EQ(root->childCount(), 12);
+    EXPECT_EQ(Icons(root).mid(before), QVector<int>(11 - before, 152) << 153);
+    EXPECT_EQ(root->child(11)->data(0, ItemSelectedImageRole).toInt(), 154);
+}
+
+TEST_F(MatchTeams, PlayerPhotosGoToTheirTeamsFolder)
+{
+    Form2->Label_EQUIPO1->setText("Alba");
+    auto w = Open();
+    Type(w.get(), 1, "Alba");
+    Type(w.get(), 2, "Cruz");
+    w->BtnConfig_EquiposClick();
+    const QString pictures = home.Path() + "pictures/";
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    for (const char *name : {"own.png", "rival.png", "bad.png"})
+        ASSERT_TRUE(picture.save(pictures + name));
+    TextTable &players = w->HG_Jug_EquiposConfig;
+    const auto choose = [&](const QString &file) {
+        ScriptedDialogs dialogs;
+        dialogs.answers = {ScriptedDialogs::File(file)};
+        w->Image_Jug_ActualClick();
+        return dialogs.asked.value(0).initialDir;
+    };
+
+    // The own team's new player: the team-season's folder.
+    w->PlayerMenuTree = w->TreeView_EA_Plantilla;
+    w->NuevoJugador1Click();
+    const int own = players.CurrentRow();
+    EXPECT_EQ(QDir(choose(pictures + "own.png")).canonicalPath(), QDir(season).canonicalPath());
+    EXPECT_TRUE(QFileInfo(season + "own.png").isFile());
+    EXPECT_EQ(players.Cell(4, own), "own.png");
+
+    // A rival's player: the rival's folder, which the dialog opens in.
+    w->Btn_EquipoBClick();
+    QTreeWidgetItem *rival = w->TreeView_EB_Plantilla->topLevelItem(0);
+    Select(w->TreeView_EB_Plantilla, {rival});
+    const int rivalRow = players.CurrentRow();
+    EXPECT_EQ(QDir(choose(pictures + "rival.png")).canonicalPath(), QDir(season + "Team_DataBase/Cruz").canonicalPath());
+    EXPECT_TRUE(QFileInfo(season + "Team_DataBase/Cruz/rival.png").isFile());
+    EXPECT_EQ(players.Cell(4, rivalRow), "rival.png");
+    // Shown again from the folder when the player is selected anew.
+    Select(w->TreeView_EB_Plantilla, {w->TreeView_EB_Plantilla->topLevelItem(1)});
+    Select(w->TreeView_EB_Plantilla, {rival});
+    EXPECT_EQ(w->Image_Jug_Actual->toolTip(), "rival.png");
+
+    // A copy that fails: the box, the log line, the row and picture kept.
+    ASSERT_TRUE(QDir().mkpath(season + "Team_DataBase/Cruz/bad.png"));
+    ScriptedMessages boxes;
+    choose(pictures + "bad.png");
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: IMGJ9302 "));
+    EXPECT_EQ(players.Cell(4, rivalRow), "rival.png");
 }

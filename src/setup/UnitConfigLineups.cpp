@@ -258,6 +258,12 @@ void TFormConfig::BuildTeamsPage()
     Btn_RecAlineacion->setText(LangText[2140]);
     Btn_RecAlineacion->setToolTip(LangText[2141]);
     Btn_Posicionam->setText(LangText[5424]);
+    // A caption wider than its button ends in "…", whole in the hint.
+    for (QPushButton *b : {Btn_Observaciones, Btn_RecAlineacion, Btn_Posicionam}) {
+        if (b->toolTip().isEmpty())
+            b->setToolTip(b->text());
+        b->setText(b->fontMetrics().elidedText(b->text(), Qt::ElideRight, b->width() - 10));
+    }
     Btn_Observaciones->setChecked(true);
     connect(Btn_Observaciones, &QPushButton::clicked, this, &TFormConfig::Btn_ObservacionesClick);
     MemoObsEquipoA = MakeNamed<QPlainTextEdit>(page, "MemoObsEquipoA");

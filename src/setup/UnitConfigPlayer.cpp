@@ -66,6 +66,14 @@ void openEdit(QLineEdit *edit, const QString &text)
     edit->selectAll();
 }
 
+// The shirt number in the side's colour, its text readable on it.
+void paintShirtNumber(QLabel *number, const QColor &colour)
+{
+    const bool dark = 2 * colour.red() + 5 * colour.green() + colour.blue() <= 1023;
+    number->setStyleSheet(QStringLiteral("ClickLabel#Panel_Dorsal{background:%1; color:%2; border:1px solid #c8c8c8;}")
+                              .arg(colour.name(), dark ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
 bool inside(const QWidget *w, const QWidget *area)
 {
     return w && (w == area || area->isAncestorOf(w));
@@ -101,6 +109,8 @@ void TFormConfig::BuildPlayerPanel()
     Image_BanderaPaisJug->setGeometry(6, 124, 20, 13);
     Image_BanderaPaisJug->setScaledContents(true);
     Image_BanderaPaisJug->setCursor(Qt::PointingHandCursor);
+    // Framed, so that a player without a country still shows where to click.
+    Image_BanderaPaisJug->setStyleSheet(QStringLiteral("ClickLabel{border:1px solid #c8c8c8;}"));
 
     // The values right of the photo: number and sporting name; name and
     // surname; birth date, height and weight; positions.
@@ -159,7 +169,6 @@ void TFormConfig::BuildPlayerPanel()
     }
     FCB_Demarcacion->setGeometry(left, 114, half - 2, 24);
     FCB_Demarcacion2->setGeometry(left + half, 114, span - half, 24);
-    Image_BanderaPaisJug->setToolTip(QString());
 
     Comentario_Jug = MakeNamed<QPlainTextEdit>(PanelJugSelecc, "Comentario_Jug");
     Comentario_Jug->setGeometry(6, 144, width - 12, height - 150);
@@ -414,11 +423,7 @@ void TFormConfig::TreePlayerChosen(QTreeWidget *tree, QTreeWidgetItem *item)
         players.SetCurrentRow(row);
         HG_Jug_EquiposConfigClick();
     }
-    // The shirt number in the side's colour, its text readable on it.
-    const QColor colour = SwatchColour(PanelColor_EquipoAB);
-    const bool dark = 2 * colour.red() + 5 * colour.green() + colour.blue() <= 1023;
-    Panel_Dorsal->setStyleSheet(QStringLiteral("ClickLabel#Panel_Dorsal{background:%1; color:%2; border:1px solid #c8c8c8;}")
-                                    .arg(colour.name(), dark ? QStringLiteral("white") : QStringLiteral("black")));
+    paintShirtNumber(Panel_Dorsal, SwatchColour(PanelColor_EquipoAB));
     PanelJugSelecc->show();
     PanelJugSelecc->raise();
     Panel_Escudo_EA->move(0, 0);
@@ -477,6 +482,7 @@ void TFormConfig::NuevoJugador1Click()
         tree->setCurrentItem(item);
 
         const QScopedValueRollback showing(m_showingPlayer, true);
+        paintShirtNumber(Panel_Dorsal, SwatchColour(Side(side + 1).colour));
         Panel_Dorsal->show();
         EditDorsal->setText(QStringLiteral("0"));
         EditNombreCortoJug->setText(LangText[2116]);

@@ -93,10 +93,10 @@ bool TForm_Lumo::FormMouseWheel(bool down, Qt::KeyboardModifiers shift)
 
     // 1. The capture seconds under the pointer on the variable info panel
     // (the panel's Tag names the label the pointer is on).
-    QWidget *info = findChild<QWidget *>(QStringLiteral("Panel_InfoVariable"));
+    QWidget *info = Panel_InfoVariable;
     if (info && info->isVisible() && (TagOf(info) == 101 || TagOf(info) == 102)) {
         const bool before = TagOf(info) == 101;
-        if (auto *label = findChild<QLabel *>(before ? QStringLiteral("Label_SegAntes") : QStringLiteral("Label_SegDespues"))) {
+        if (QLabel *label = before ? Label_SegAntes : Label_SegDespues) {
             const int seconds = qMax(0, label->text().toInt() + (down ? 1 : -1));
             label->setText(QString::number(seconds));
             if (Form_Datos) {

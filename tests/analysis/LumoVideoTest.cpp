@@ -464,10 +464,9 @@ TEST(LumoVideo, WindowWheel)
 
     // The capture seconds under the pointer: up at 0 stays 0, down adds one
     // and the match must be saved; the variables area's own step is then idle.
-    auto *info = new QFrame(w->PanelVariables);
-    info->setObjectName("Panel_InfoVariable");
-    auto *before = new QLabel(QStringLiteral("0"), info);
-    before->setObjectName("Label_SegAntes");
+    QFrame *info = w->Panel_InfoVariable;
+    QLabel *before = w->Label_SegAntes;
+    before->setText(QStringLiteral("0"));
     info->show();
     SetTag(info, 101);
     TextTable &m = Form_Datos->HG_ListaMultiPartidos;
@@ -482,7 +481,8 @@ TEST(LumoVideo, WindowWheel)
     EXPECT_EQ(Form_Datos->HyperGrid_Lumo_Variables.Cell(7, 0), "1");
     EXPECT_EQ(m.Cell(TableStore::MatchUnsaved, 0), "1");
     EXPECT_EQ(TagOf(w->TreeViewVariables_G2), 24);
-    delete info;
+    info->hide();
+    SetTag(info, 0);
 
     // Elsewhere the window leaves the notch to the control.
     w->WorkArea = 4;

@@ -68,7 +68,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Null for every event that is no mouse event: only the mouse branches read it.
+        auto *mouse = dynamic_cast<QMouseEvent *>(event);
         if (type == QEvent::MouseButtonPress) {
             const Qt::MouseButton button = mouse->button();
             if (watched == m_w->BtnPlayPartido)

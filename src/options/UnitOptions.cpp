@@ -97,7 +97,15 @@ TForm_Options::TForm_Options(QWidget *parent)
     FormCreate();
 }
 
-TForm_Options::~TForm_Options() = default;
+TForm_Options::~TForm_Options()
+{
+    // The export tree empties itself as it goes, after this part of the window
+    // is gone: its signals must not reach the window's handlers then.
+    if (TV_ExportClips) {
+        TV_ExportClips->disconnect(this);
+        TV_ExportClips->model()->disconnect(this);
+    }
+}
 
 void TForm_Options::BuildFrame()
 {

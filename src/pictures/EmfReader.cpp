@@ -12,6 +12,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <variant>
@@ -23,6 +24,30 @@ constexpr qsizetype kHeaderSize = 88;
 
 quint16 u16(const uchar *p) { return quint16(p[0] | (p[1] << 8)); }
 quint32 u32(const uchar *p) { return quint32(u16(p)) | (quint32(u16(p + 2)) << 16); }
+
+// Clip coordinates of a damaged file can lie far beyond what an int holds once
+// mapped to the device; they are held to a range no screen reaches before they
+// are rounded, keeping the rectangle's orientation (an inverted one stays empty).
+qreal DeviceCoord(qreal v)
+{
+    constexpr qreal kLimit = 1 << 24;
+    return std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : 0.0;
+}
+QPoint DevicePoint(const QPointF &p) { return QPointF(DeviceCoord(p.x()), DeviceCoord(p.y())).toPoint(); }
+QRect DeviceRect(const QRectF &r)
+{
+    return QRectF(QPointF(DeviceCoord(r.left()), DeviceCoord(r.top())),
+                  QPointF(DeviceCoord(r.right()), DeviceCoord(r.bottom())))
+        .toRect();
+}
+QPolygon DevicePolygon(const QPolygonF &polygon)
+{
+    QPolygon out;
+    out.reserve(polygon.size());
+    for (const QPointF &p : polygon)
+        out << DevicePoint(p);
+    return out;
+}
 
 // The record types this player reads.
 enum : quint32 {
@@ -627,19 +652,19 @@ bool Player::play(quint32 type, const Record &r)
         QPainterPath path = m_path;
         m_path = QPainterPath();
         path.setFillRule(d.fillRule);
-        combineClip(QRegion(logicalToDevice().map(path).toFillPolygon().toPolygon(), d.fillRule), r.u(8));
+        combineClip(QRegion(DevicePolygon(logicalToDevice().map(path).toFillPolygon()), d.fillRule), r.u(8));
         break;
     }
     case emrIntersectClipRect:
-        combineClip(QRegion(logicalToDevice().mapRect(r.rect(8)).toRect()), 1);
+        combineClip(QRegion(DeviceRect(logicalToDevice().mapRect(r.rect(8)))), 1);
         break;
     case emrExcludeClipRect:
-        combineClip(QRegion(logicalToDevice().mapRect(r.rect(8)).toRect()), 4);
+        combineClip(QRegion(DeviceRect(logicalToDevice().mapRect(r.rect(8)))), 4);
         break;
     case emrOffsetClipRgn:
         if (d.hasClip) {
             const QPointF delta = logicalToDevice().map(r.point(8)) - logicalToDevice().map(QPointF(0, 0));
-            d.clip.translate(delta.toPoint());
+            d.clip.translate(DevicePoint(delta));
             applyClip();
         }
         break;
@@ -658,7 +683,7 @@ bool Player::play(quint32 type, const Record &r)
             break;
         QRegion region;
         for (quint32 k = 0; k < count; ++k)
-            region += r.rect(48 + qint64(k) * 16).toRect();
+            region += DeviceRect(r.rect(48 + qint64(k) * 16));
         combineClip(region, mode);
         break;
     }

@@ -362,6 +362,9 @@ TFormSujetos *FormSujetos = nullptr;
 
 TFormSujetos::~TFormSujetos()
 {
+    // Focus moves while the children go; the application-wide watchers must
+    // not reach into the dialog once this part of it is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (FormSujetos == this)
         FormSujetos = nullptr;
 }

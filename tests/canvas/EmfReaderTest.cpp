@@ -81,6 +81,13 @@ TEST(EmfReader, SizeShapesTransformsAndClipping)
     EXPECT_TRUE(Near(big.pixel(30, 110), kBlue));
     EXPECT_TRUE(Near(big.pixel(20 + 120, 10 + 60), kGreen));
     EXPECT_EQ(RenderEmf(emf).size(), QSize(100, 60));
+
+    // A clip rectangle wider than an int can hold on the device still lets
+    // everything through, instead of wrapping into an empty clip.
+    EmfBuilder wide(100, 60);
+    wide.Add(U_EMRINTERSECTCLIPRECT_set(Rect(-2000000000, -2000000000, 2000000000, 2000000000)));
+    wide.FillRect({0, 0, 100, 60}, kGreen);
+    EXPECT_TRUE(Near(Render(wide.Finish()).pixel(50, 30), kGreen));
 }
 
 TEST(EmfReader, TextBitmapsAndMapping)

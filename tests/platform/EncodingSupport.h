@@ -102,7 +102,8 @@ inline std::vector<int16_t> AllSamples(const QString &path, int *rate = nullptr,
     while (reader.Read(data, 4096) > 0) {
     }
     samples.resize(size_t(data.size() / 2));
-    std::memcpy(samples.data(), data.constData(), samples.size() * 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), data.constData(), samples.size() * 2);
     return samples;
 }
 

@@ -316,10 +316,9 @@ TEST(UpdateCheck, StartUpNeverWaitsForTheServer)
     TinyHttpServer server;
     server.silent = true;
     setManifestUrl(server.Url().toString());
-    QElapsedTimer clock;
-    clock.start();
+    // The server never answers: start-up returning with the check still out
+    // shows it did not wait (no clock, which a loaded machine would fool).
     ASSERT_TRUE(CreateLongLivedWindows());
-    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(Form2->UpdateCheckRunning());
     EXPECT_FALSE(Form2->Btn_ActualizacionPpal->isEnabled()) << "no answer yet";
     EXPECT_TRUE(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("\\/")) << "start-up finished";

@@ -20,6 +20,7 @@ class QTextEdit;
 // The main window: start panel, top bar, and the shared state that every
 // other window reads or sets through Form2.
 class ReportsDesk;
+class SeasonCalendarDesk;
 
 class TForm2 : public QWidget
 {
@@ -122,6 +123,7 @@ public:
     QFrame *Panel_InfoRapida_Competic;
     QFrame *PanelInformes;            // technical-reports browser, in the calendar's place
     ReportsDesk *Desk_Informes = nullptr; // the browser's tiles and filters on PanelInformes
+    SeasonCalendarDesk *Desk_Calendario = nullptr; // the season calendar on PanelCalendario
     QFrame *Panel_Notas;
     QFrame *Panel_Internet;           // favourites
 

@@ -23,6 +23,7 @@
 #include "teams/UnitSujetos.h"
 #include "setup/UnitConfig.h"
 #include "reports/ReportsDesk.h"
+#include "shell/CalendSeason.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QAbstractButton>
@@ -241,9 +242,6 @@ void TForm2::BuildDesk()
     }
     connect(Btn_Aplic_Competic2, &QToolButton::clicked, this, &TForm2::Btn_Aplic_Competic2Click);
     connect(Btn_Aplic_PlanJuego2, &QToolButton::clicked, this, &TForm2::Btn_Aplic_PlanJuego2Click);
-    // The season calendar and the reports browser are not built yet: their
-    // panels change places, and the buttons say so.
-    SayUnavailableWhenUsed(Btn_Aplic_Competic2);
     Modo_Selecc = new QLabel(Panel_Aplicaciones);
     Modo_Selecc->setObjectName(QStringLiteral("Modo_Selecc"));
     Modo_Selecc->setPixmap(drawModeMarker(DefaultTopBarColor()));
@@ -280,6 +278,7 @@ void TForm2::BuildDesk()
     Desk_Informes = new ReportsDesk(this, PanelInformes);
     Panel_InfoRapida_Competic = makePanel(PanelEscritorio, "Panel_InfoRapida_Competic", deskPanel);
     Panel_InfoRapida_Competic->hide();
+    Desk_Calendario = new SeasonCalendarDesk(this);
 
     Panel_Inicio->raise();
     PanelTop->raise();
@@ -600,8 +599,10 @@ void TForm2::Btn_Aplic_Competic2Click()
     BtnBuscarForm2->setToolTip(LangText[602]);
     BtnBuscarForm2->move(PanelCalendario->pos());
     BtnBuscarForm2->raise();
-    BtnBuscarForm2->hide(); // the reports desk's search; the calendar's rival search shows it
+    // The calendar's rival search once a team-season is open.
+    BtnBuscarForm2->setVisible(!TeamSeasonName.isEmpty());
     Btn_Mas->hide();
+    Desk_Calendario->PanelCalendarioResize();
 }
 
 void TForm2::Btn_Aplic_PlanJuego2Click()

@@ -192,6 +192,19 @@ int TeamSeasonText::DayFixtureLine(const QString &date) const
     return -1;
 }
 
+QList<int> TeamSeasonText::RecordLines(QStringView sectionTag) const
+{
+    QList<int> lines;
+    bool inSection = false;
+    for (int i = kHeaderLines - 1; i < Lines.size(); ++i) {
+        if (IsTagLine(Lines[i]))
+            inSection = IsSectionLine(Lines[i], sectionTag);
+        else if (inSection)
+            lines.append(i);
+    }
+    return lines;
+}
+
 bool TeamSeasonText::LooksLikeTeamSeason() const
 {
     return FindHeaderLine(Lines, LUMOS) >= 0;

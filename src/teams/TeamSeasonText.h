@@ -91,6 +91,8 @@ public:
     // ("dd/mm/yyyy"); -1 when the day has none. A record that only mentions
     // the date elsewhere, in its observations say, is never the day's.
     int DayFixtureLine(const QString &date) const;
+    // The line indexes of the records of every section with the tag, in order.
+    QList<int> RecordLines(QStringView sectionTag) const;
     // True when the text has the access-key header line, which every
     // team-season text has from its creation on.
     bool LooksLikeTeamSeason() const;

@@ -1,4 +1,5 @@
 #include "teams/UnitSujetos.h"
+#include "teams/SeasonCalendar.h"
 #include "teams/UnitSujetosParts.h"
 
 #include "platform/ClickLabel.h"
@@ -457,6 +458,8 @@ void TFormSujetos::ShowSujetosMode(int mode)
         if (Form_Datos) {
             FillCompetitionList(nullptr, FCB_Equipo);
             FillRivalLists(false, true, true, nullptr, FCB_ELocal, FCB_EVisitante);
+            const SeasonCalendar::Fixture f = SeasonCalendar::DayFixture(Form_Datos->Memo_Temporal_Equipo, day);
+            ShowDayFixture(f.line, f.competition, f.home, f.away, f.score, f.observations);
         }
         break;
     }

@@ -167,6 +167,9 @@ public:
     void CompetitionBoxChange();
     // The three new-report buttons: 1 rival, 2 game plan, 3 own team.
     void NewReportClick(int kind);
+    // Fixture page: the day's fixture (line -1: none) fills the fields.
+    void ShowDayFixture(int line, const QString &competition, const QString &home, const QString &away,
+                        const QString &score, const QString &observations);
 
     // Working copies of the teams and players tables (modes 2 and 3).
     TextTable HG_Equipos{15, 500};

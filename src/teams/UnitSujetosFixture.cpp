@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -70,8 +71,16 @@ bool TFormSujetos::CommitFixture()
         if (old > tag)
             text.Lines.removeAt(old);
         text.Lines.insert(tag + 1, FixtureRecord(day));
+        if (Form_Datos->HG_Competiciones.Tag != 0)
+            SaveCompetitionsSection(text, Form_Datos->HG_Competiciones);
+        if (Form2 && Form2->Desk_Calendario) {
+            Form2->Desk_Calendario->Redraw();
+            if (!ParseDate(day).isValid())
+                Form2->Panel_Titulo_Temp->setToolTip(FormatDate(QDate::currentDate()));
+            Form2->Desk_Calendario->MarkSelectedDay();
+            Form2->Desk_Calendario->ShowCalendarEntry(0, Form2->Panel_Titulo_Temp->toolTip());
+        }
     }
-    SaveCompetitionsSection(text, Form_Datos->HG_Competiciones);
     Form_Datos->SaveModifiedRivalTeams();
     QString why;
     if (!Form_Datos->SaveTeamSeasonFile(0, &why))
@@ -81,8 +90,10 @@ bool TFormSujetos::CommitFixture()
 
 QString TFormSujetos::FixtureRecord(const QString &day) const
 {
+    // A result of blanks only is no result.
+    const QString result = Edit_Resultado->text().trimmed().isEmpty() ? QString() : Edit_Resultado->text();
     const QStringList fields = {day, QStringLiteral("0"), FCB_Equipo->currentText(), FCB_ELocal->currentText(),
-                                FCB_EVisitante->currentText(), Edit_Resultado->text(), QStringLiteral("0"),
+                                FCB_EVisitante->currentText(), result, QStringLiteral("0"),
                                 QStringLiteral("0"), MemoToDollarText(MemoGrupoSujetos)};
     return fields.join(u';') + u';';
 }
@@ -200,4 +211,38 @@ void TFormSujetos::NewReportClick(int kind)
         }
     }
     TrimWorkingSet();
+}
+
+// ---------------------------------------------------------------- the day's fixture
+
+void TFormSujetos::ShowDayFixture(int line, const QString &competition, const QString &home, const QString &away,
+                                  const QString &score, const QString &observations)
+{
+    if (Mode() != 0)
+        return;
+    if (line < 0) {
+        // No fixture that day: the swatch takes the key field's colour, no logo.
+        Competicion_Color->setStyleSheet(QStringLiteral("background-color: %1;")
+                                             .arg(Edit_Password->palette().color(QPalette::Base).name()));
+        Image_Icon->setPixmap(QPixmap());
+        UpdateReportButtons();
+        return;
+    }
+    // Its competition's name, colour, logo and level; one that is no longer
+    // listed shows nothing of another.
+    {
+        const QSignalBlocker block(FCB_Equipo);
+        FCB_Equipo->setCurrentIndex(FCB_Equipo->findText(competition));
+    }
+    CompetitionBoxChange();
+    FCB_ELocal->setCurrentText(home);
+    FCB_EVisitante->setCurrentText(away);
+    Edit_Resultado->setText(score);
+    DollarTextToMemo(observations, MemoGrupoSujetos);
+    Label_TipoCompetic->setText(competition);
+    UpdateReportButtons();
+    if (Form_Datos) {
+        Form_Datos->ShowTeamCrest(home, Img_EscudoEA);
+        Form_Datos->ShowTeamCrest(away, Img_EscudoEB);
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "app/FolderMessages.h"
@@ -492,7 +493,11 @@ void TFormSujetos::OpenTeamSeason()
     Form2->ShowDesk();
     Form2->Label_EQUIPO1->show();
     Form2->Label_EQUIPO2->show();
+    const TeamSeasonData data = m_data.value_or(TeamSeasonData{});
+    Form2->Desk_Calendario->SeasonOpened(FormatDate(data.start), FormatDate(data.end), data.crestPath, data.web);
     QStringList &options = Form_Datos->UserOptions_TXT;
+    if (options.size() == kUserOptionLines && options[UserOptionLine::CalendarEnlarged].toInt() > 0)
+        Form2->Desk_Calendario->Btn_PanelCalendarioMasClick();
     if (options.size() == kUserOptionLines) {
         options[UserOptionLine::LastTeam] = team;
         options[UserOptionLine::LastSeason] = season;

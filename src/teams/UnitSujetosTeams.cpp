@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -158,6 +159,19 @@ bool TFormSujetos::CommitOwnTeam()
         }
     }
     Form2->ShowDesk();
+    // The calendar follows the accepted season: dates, crest and web address;
+    // the season start selected when nothing was shown yet.
+    const bool unset = Form2->Label_CalStart->text() == u"01/09/1900" || Form2->Label_CalStart->text().isEmpty();
+    const QString calStart = Form2->Label_CalStart->text();
+    Form2->Desk_Calendario->SeasonOpened(header.start, header.end, Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1),
+                                         header.web);
+    if (!unset) {
+        Form2->Label_CalStart->setText(calStart);
+        Form2->Desk_Calendario->Redraw();
+    } else {
+        Form2->Panel_Titulo_Temp->setToolTip(header.start);
+    }
+    Form2->Desk_Calendario->MarkSelectedDay();
     return true;
 }
 

@@ -163,8 +163,7 @@ TEST(MainWindow, ModuleButtonsOpenTheirWindows)
     Form2->ShowDesk();
     QCoreApplication::processEvents();
 
-    // Reports browser and back to the calendar; the calendar is not built
-    // yet, and its button says so.
+    // Reports browser and back to the calendar.
     {
         ScriptedMessages boxes;
         Form2->Btn_Aplic_PlanJuego2->click();
@@ -175,13 +174,7 @@ TEST(MainWindow, ModuleButtonsOpenTheirWindows)
         EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 0);
         EXPECT_FALSE(Form2->PanelInformes->isVisible());
         EXPECT_EQ(Form2->BtnBuscarForm2->toolTip(), LangText[602]);
-        ASSERT_EQ(boxes.asked.size(), 1);
-        for (const MessageRecord &box : boxes.asked) {
-            EXPECT_EQ(box.text, LangText[1210]);
-            EXPECT_EQ(box.title, LangText[1004]);
-            EXPECT_EQ(box.icon, MsgIcon::Information);
-            EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        }
+        EXPECT_TRUE(boxes.asked.isEmpty());
     }
 
     // Teams dialog on the own team; a second press while it is open does nothing.

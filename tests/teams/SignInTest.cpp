@@ -672,7 +672,8 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
     const QStringList fixtures = saved.Records(TeamTags::CALEND);
     ASSERT_EQ(fixtures.size(), 2) << "the day's record is replaced";
-    EXPECT_EQ(fixtures[0], "12/09/2026;0;Copa;Atletico Sur;Club Este;3-0;0;0;$;");
+    EXPECT_EQ(fixtures[0], "12/09/2026;0;Copa;Atletico Sur;Club Este;3-0;0;0;$nota # con almohadilla$;")
+        << "the day's observations were shown and kept";
     EXPECT_EQ(fixtures[1], mention);
 
     // The own-team page shows the open team-season's dates and refuses a

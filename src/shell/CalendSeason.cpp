@@ -125,7 +125,7 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     ImageEscudoEquipo->installEventFilter(this);
     PopupMenu_Escudo = new QMenu(ImageEscudoEquipo);
     PopupMenu_Escudo->setObjectName(QStringLiteral("PopupMenu_Escudo"));
-    PopupMenu_Escudo->addAction(QStringLiteral("Modificar vínculo a Web"), this,
+    PopupMenu_Escudo->addAction(LangText[742], this,
                                 &SeasonCalendarDesk::OpenWebAddressPage)
         ->setObjectName(QStringLiteral("ModificarvnculoaWeb1"));
     connect(ImageEscudoEquipo, &QWidget::customContextMenuRequested, this,
@@ -174,7 +174,7 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     Image_Nomenclatura->installEventFilter(this);
     BtnNomenclatura = new QToolButton(panel);
     BtnNomenclatura->setObjectName(QStringLiteral("BtnNomenclatura"));
-    BtnNomenclatura->setText(QStringLiteral("Leyenda..."));
+    BtnNomenclatura->setText(LangText[2044]);
     BtnNomenclatura->setAutoRaise(true);
     BtnNomenclatura->setFocusPolicy(Qt::NoFocus);
     BtnNomenclatura->installEventFilter(this);
@@ -211,8 +211,8 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     // Quick info.
     QFrame *info = main->Panel_InfoRapida_Competic;
     info->resize(300, 260);
-    Btn_EditCompetic = flatButton(info, "Btn_EditCompetic", QStringLiteral("Editar"));
-    Btn_BorrarCompetic = flatButton(info, "Btn_BorrarCompetic", QStringLiteral("Borrar"));
+    Btn_EditCompetic = flatButton(info, "Btn_EditCompetic", LangText[2032]);
+    Btn_BorrarCompetic = flatButton(info, "Btn_BorrarCompetic", LangText[2033]);
     connect(Btn_EditCompetic, &QPushButton::clicked, this, &SeasonCalendarDesk::Btn_EditCompeticClick);
     connect(Btn_BorrarCompetic, &QPushButton::clicked, this, &SeasonCalendarDesk::Btn_BorrarCompeticClick);
     Label_Fecha_Competic = plainLabel(info, "Label_Fecha_Competic");
@@ -285,8 +285,8 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     PanelEquiposSearch->setObjectName(QStringLiteral("PanelEquiposSearch"));
     PanelEquiposSearch->resize(200, 26);
     PanelEquiposSearch->hide();
-    BtnBuscarE_Ant = flatButton(PanelEquiposSearch, "BtnBuscarE_Ant", QStringLiteral("Anterior..."));
-    BtnBuscarE_Sig = flatButton(PanelEquiposSearch, "BtnBuscarE_Sig", QStringLiteral("Siguiente..."));
+    BtnBuscarE_Ant = flatButton(PanelEquiposSearch, "BtnBuscarE_Ant", LangText[2112] + QStringLiteral("..."));
+    BtnBuscarE_Sig = flatButton(PanelEquiposSearch, "BtnBuscarE_Sig", LangText[2113] + QStringLiteral("..."));
     BtnBuscarE_Ant->setGeometry(0, 0, 100, 26);
     BtnBuscarE_Sig->setGeometry(100, 0, 100, 26);
     connect(BtnBuscarE_Ant, &QPushButton::clicked, this, [this] { StepRivalDate(-1); });
@@ -326,9 +326,9 @@ void SeasonCalendarDesk::SeasonOpened(const QString &start, const QString &end, 
     m_main->Label_FIN->setText(FormatDate(last));
     m_main->Label_CalStart->setText(FormatDate(first));
     ImageEscudoEquipo->setPixmap(QPixmap());
-    ImageEscudoEquipo->setToolTip(QStringLiteral("Haga clic para acceder a la Web del Equipo"));
     if (!crestPath.isEmpty() && QFileInfo(crestPath).isFile())
         LoadImageFile(crestPath, ImageEscudoEquipo);
+    PopupMenu_Escudo->actions().constFirst()->setText(LangText[742]);
     URL_Club->setText(web.trimmed());
     m_main->BtnExpandir_Calendario->setVisible(!m_expanded);
     Redraw();
@@ -600,9 +600,9 @@ void SeasonCalendarDesk::DrawResultsStrip(QImage &calendar, QImage &strip)
         const auto word = [&](const QString &w, int y) {
             p.drawText(L - fm.horizontalAdvance(w + QStringLiteral("  ")), y + fm.ascent(), w);
         };
-        word(QStringLiteral("Ganados"), StripWonY - 3);
-        word(QStringLiteral("Empatados"), StripDrawnY - g / 2 - 1);
-        word(QStringLiteral("Perdidos"), StripLostY - g + 3);
+        word(LangText[2533], StripWonY - 3);
+        word(LangText[2534], StripDrawnY - g / 2 - 1);
+        word(LangText[2535], StripLostY - g + 3);
     }
     const QDate today = QDate::currentDate();
     if (today >= m_start && today <= m_end) {
@@ -929,10 +929,15 @@ void SeasonCalendarDesk::Celda_SelectedMouseDown(QPoint pos, Qt::MouseButton but
 
 void SeasonCalendarDesk::OpenDay()
 {
+    OpenTeamsDialog(0);
+}
+
+void SeasonCalendarDesk::OpenTeamsDialog(int mode)
+{
     if (FormSujetos)
         return;
     BusyCursor busy;
-    m_main->SujetosMode = 0;
+    m_main->SujetosMode = mode;
     std::unique_ptr<TFormSujetos> dialog(new TFormSujetos(m_main));
     busy.Restore();
     try {
@@ -1262,15 +1267,7 @@ void SeasonCalendarDesk::ImageEscudoEquipoClick()
 
 void SeasonCalendarDesk::OpenWebAddressPage()
 {
-    if (FormSujetos)
-        return;
-    BusyCursor busy;
-    m_main->SujetosMode = 4;
-    std::unique_ptr<TFormSujetos> dialog(new TFormSujetos(m_main));
-    busy.Restore();
-    dialog->exec();
-    dialog.reset();
-    TrimWorkingSet();
+    OpenTeamsDialog(4);
 }
 
 void SeasonCalendarDesk::ReportFolderClick(int kind)

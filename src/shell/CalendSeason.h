@@ -96,6 +96,8 @@ public:
     void Btn_EditCompeticClick();
     void Btn_BorrarCompeticClick();
     void OpenDay();
+    // The teams dialog opened modally in a mode, then freed.
+    void OpenTeamsDialog(int mode);
 
     // ---- Rival search ----
     void BtnBuscarForm2Click();

@@ -349,6 +349,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         Btn_MenosUsuario->setToolTip(LangText[2180]);
         Btn_Password->setToolTip(LangText[2186]);
         InstallFieldGuards();
+        InstallFixtureHandlers();
         if ((SujetosMode == 2 || SujetosMode == 3) && Form_Datos) {
             CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
             CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
@@ -402,6 +403,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
                        static_cast<QWidget *>(Btn_MenosCompetic)})
         w->setVisible(signIn);
     FCB_Equipo->setVisible(signIn || mode == 0);
+    Btn_EditCompetic->hide();
     Edit_Nuevo_EquipoTemp->hide();
     for (QWidget *w : {static_cast<QWidget *>(LabelMiniPanel_Temporada), static_cast<QWidget *>(FCB_Temporada)})
         w->setVisible(signIn);
@@ -450,7 +452,8 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Btn_InformesTecnicos->setText(QStringLiteral("Informes Técnicos"));
         for (QPushButton *b : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
             b->setEnabled(false);
-        FCB_Equipo->setGeometry(6, 26, 288, 24);
+        FCB_Equipo->setGeometry(6, 26, 256, 24);
+        Btn_EditCompetic->show();
         FCB_ELocal->setGeometry(6, 26, 288, 24);
         FCB_EVisitante->setGeometry(6, 26, 288, 24);
         Edit_Resultado->setGeometry(6, 26, 88, 24);
@@ -773,7 +776,7 @@ void TFormSujetos::hideEvent(QHideEvent *e)
 
 bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 {
-    if (TeamPageEvent(watched, e) || GuardEvent(watched, e))
+    if (TeamPageEvent(watched, e) || GuardEvent(watched, e) || FixtureEvent(watched, e))
         return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();

@@ -135,6 +135,7 @@ public:
     QLabel *Label_TipoCompetic;           // the competition shown
     QFrame *Competicion_Color;            // its colour
     QLabel *Image_Icon;                   // its logo, in Panel_Icon
+    QToolButton *Btn_EditCompetic;        // fixture page: edits the competition types
     QFrame *Panel_NivelCompetic;          // its level
     QRadioButton *FRB_Local, *FRB_Nacional, *FRB_Internacional;
     // The team menu of the own-team and rival pages: each button shows its
@@ -170,6 +171,9 @@ public:
     // Fixture page: the day's fixture (line -1: none) fills the fields.
     void ShowDayFixture(int line, const QString &competition, const QString &home, const QString &away,
                         const QString &score, const QString &observations);
+    // Leaving the home or away box: its name settled (blanks none, the
+    // list's spelling), then its crest.
+    void SettleTeamName(QComboBox *side);
 
     // Working copies of the teams and players tables (modes 2 and 3).
     TextTable HG_Equipos{15, 500};
@@ -243,6 +247,10 @@ private:
     void PickPicture(bool logo);
     // The fixture record of `day` from the page's fields, as the accept writes it.
     QString FixtureRecord(const QString &day) const;
+    // Fixture page: Enter, leaving and the crest of the home and away boxes.
+    void InstallFixtureHandlers();
+    bool FixtureEvent(QObject *watched, QEvent *event);
+    void ShowFixtureCrest(QComboBox *side);
     void UpdateReportButtons();
     void DeleteTeamSeason();
     void DeleteCompetitionType();

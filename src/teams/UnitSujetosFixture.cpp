@@ -14,6 +14,9 @@
 #include "app/LanguageTable.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
+#include "widgets/FeatureUnavailable.h"
+#include "widgets/TextFilters.h"
+#include "widgets/WindowParts.h"
 #include "pictures/ProceduralIcons.h"
 #include "platform/SystemHelpers.h"
 #include "teams/TeamLists.h"
@@ -244,5 +247,114 @@ void TFormSujetos::ShowDayFixture(int line, const QString &competition, const QS
     if (Form_Datos) {
         Form_Datos->ShowTeamCrest(home, Img_EscudoEA);
         Form_Datos->ShowTeamCrest(away, Img_EscudoEB);
+    }
+}
+
+// ---------------------------------------------------------------- home, away and result
+
+void TFormSujetos::InstallFixtureHandlers()
+{
+    Btn_EditCompetic = new QToolButton(MiniPanel_Equipo);
+    Btn_EditCompetic->setObjectName(QStringLiteral("Btn_EditCompetic"));
+    Btn_EditCompetic->setText(QStringLiteral("..."));
+    Btn_EditCompetic->setToolTip(QStringLiteral("Editar"));
+    Btn_EditCompetic->setGeometry(266, 26, 28, 24);
+    Btn_EditCompetic->hide();
+    // The competition types' editing view comes with that page.
+    SayUnavailableWhenUsed(Btn_EditCompetic);
+    for (QComboBox *side : {FCB_ELocal, FCB_EVisitante}) {
+        side->lineEdit()->setMaxLength(25);
+        // Keys reach the box or, sent straight to it, its editor.
+        side->installEventFilter(this);
+        side->lineEdit()->installEventFilter(this);
+        // The separator item is no team: the own team (item 0) takes its place.
+        connect(side, &QComboBox::currentTextChanged, this, [this, side](const QString &text) {
+            if (Mode() == 0 && text.startsWith(QStringLiteral("----")) && side->count() > 0)
+                side->setCurrentIndex(0);
+        });
+        connect(side, &QComboBox::activated, this, [this, side] {
+            side->setStyleSheet(QStringLiteral("background:white;"));
+            ShowFixtureCrest(side);
+        });
+        OnFocusEnter(side, [this, side] {
+            if (Mode() != 0)
+                return;
+            ResetFieldColors();
+            side->setStyleSheet(QStringLiteral("background:white;"));
+        });
+        OnFocusExit(side, [this, side](QWidget *) { SettleTeamName(side); });
+    }
+    Edit_Resultado->installEventFilter(this);
+    // A result is digits and "-" (other modes use the field for other texts).
+    FilterTyping(Edit_Resultado, [this](QChar c) { return Mode() > 0 || c.isDigit() || c == u'-'; });
+    OnFocusEnter(Edit_Resultado, [this] {
+        if (Mode() == 0)
+            ResetFieldColors();
+    });
+    OnFocusExit(Edit_Resultado, [this](QWidget *) {
+        if (Mode() == 0 && Edit_Resultado->text().trimmed().isEmpty())
+            Edit_Resultado->clear();
+    });
+}
+
+bool TFormSujetos::FixtureEvent(QObject *watched, QEvent *e)
+{
+    if (Mode() != 0)
+        return false;
+    const bool home = watched == FCB_ELocal || watched == FCB_ELocal->lineEdit();
+    const bool away = watched == FCB_EVisitante || watched == FCB_EVisitante->lineEdit();
+    if (!home && !away)
+        return false;
+    if (e->type() == QEvent::KeyRelease) {
+        ShowFixtureCrest(home ? FCB_ELocal : FCB_EVisitante);
+    } else if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget *next = home ? static_cast<QWidget *>(Edit_Resultado) : static_cast<QWidget *>(MemoGrupoSujetos);
+            if (next->isVisible())
+                next->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFormSujetos::SettleTeamName(QComboBox *side)
+{
+    if (Mode() != 0)
+        return;
+    QString text = side->currentText();
+    if (text.trimmed().isEmpty())
+        text.clear();
+    // A known team typed in other letters takes the list's spelling.
+    for (int i = 0; i < side->count(); ++i)
+        if (side->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+            text = side->itemText(i);
+            break;
+        }
+    if (text != side->currentText())
+        side->setCurrentText(text);
+    side->setStyleSheet(QStringLiteral("background:#E4E4E4;"));
+    ShowFixtureCrest(side);
+}
+
+void TFormSujetos::ShowFixtureCrest(QComboBox *side)
+{
+    if (Mode() != 0 || !Form_Datos || !Form2)
+        return;
+    QLabel *crest = side == FCB_ELocal ? Img_EscudoEA : Img_EscudoEB;
+    const QString text = side->currentText();
+    if (text == Form2->Label_EQUIPO1->text() || text.startsWith(QStringLiteral("----"))) {
+        // The own team never reads a rival file.
+        crest->setPixmap(Form2->Desk_Calendario ? Form2->Desk_Calendario->ImageEscudoEquipo->pixmap() : QPixmap());
+        crest->setToolTip(TForm_Datos::CurrentPlace().RivalsFolder());
+    } else if (text.isEmpty()) {
+        crest->setPixmap(Form_Datos->ImageEscudo_X_Defecto->pixmap());
+        crest->setToolTip(QString());
+    } else {
+        Form_Datos->ShowTeamCrest(text, crest);
+        const int row = Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, text);
+        const QString path = row >= 0 ? Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, row) : QString();
+        crest->setToolTip(QFileInfo(path).isFile() ? path : QString());
     }
 }

@@ -278,3 +278,38 @@ TEST(SeasonCalendarDesk, FixturePageFilledFromTheDayAndCommittedOnce)
     s.desk->ShowCalendarEntry(4, "12/09/2026");
     EXPECT_FALSE(s.desk->Memo_InfoRapida_Competic->isVisibleTo(Form2->Panel_InfoRapida_Competic));
 }
+
+TEST(SeasonCalendarDesk, FixturePageTeamBoxesAndResult)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    Form2->Panel_Titulo_Temp->setToolTip("05/10/2026");
+    Form2->SujetosMode = 0;
+    TFormSujetos d(Form2);
+    d.show();
+
+    // The separator item picks the own team, whose crest is the desk's own.
+    const int separator = d.FCB_ELocal->findText("------------------");
+    ASSERT_GT(separator, 0);
+    d.FCB_ELocal->setCurrentIndex(separator);
+    EXPECT_EQ(d.FCB_ELocal->currentIndex(), 0);
+    EXPECT_EQ(d.FCB_ELocal->currentText(), kTeam);
+    emit d.FCB_ELocal->activated(0);
+    EXPECT_EQ(d.Img_EscudoEA->toolTip(), TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason).RivalsFolder());
+
+    // The result takes digits and "-" only.
+    QTest::keyClicks(d.Edit_Resultado, "3a-;1");
+    EXPECT_EQ(d.Edit_Resultado->text(), "3-1");
+
+    // Leaving a team box: a known team typed in other letters takes the
+    // list's spelling; blanks are no name.
+    d.FCB_Equipo->setCurrentIndex(d.FCB_Equipo->findText("Liga"));
+    d.FCB_EVisitante->setEditText("rIVAL nORTE");
+    d.SettleTeamName(d.FCB_EVisitante);
+    EXPECT_EQ(d.FCB_EVisitante->currentText(), "Rival Norte");
+    EXPECT_TRUE(d.Btn_Informe_Rival0->isEnabled());
+    d.FCB_EVisitante->setEditText("   ");
+    d.SettleTeamName(d.FCB_EVisitante);
+    EXPECT_EQ(d.FCB_EVisitante->currentText(), QString());
+    EXPECT_FALSE(d.Btn_Informe_Rival0->isEnabled());
+}

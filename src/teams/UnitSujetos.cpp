@@ -404,6 +404,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         w->setVisible(signIn);
     FCB_Equipo->setVisible(signIn || mode == 0);
     Btn_EditCompetic->hide();
+    MiniPanel2_EquipoLocal->setVisible(mode == 0);
     Edit_Nuevo_EquipoTemp->hide();
     for (QWidget *w : {static_cast<QWidget *>(LabelMiniPanel_Temporada), static_cast<QWidget *>(FCB_Temporada)})
         w->setVisible(signIn);

@@ -136,6 +136,7 @@ public:
     QFrame *Competicion_Color;            // its colour
     QLabel *Image_Icon;                   // its logo, in Panel_Icon
     QToolButton *Btn_EditCompetic;        // fixture page: edits the competition types
+    QLabel *MiniPanel2_EquipoLocal;       // fixture page: the home panel's title
     QFrame *Panel_NivelCompetic;          // its level
     QRadioButton *FRB_Local, *FRB_Nacional, *FRB_Internacional;
     // The team menu of the own-team and rival pages: each button shows its

@@ -224,7 +224,11 @@ void TFormSujetos::ShowDayFixture(int line, const QString &competition, const QS
     if (Mode() != 0)
         return;
     if (line < 0) {
-        // No fixture that day: the swatch takes the key field's colour, no logo.
+        // No fixture that day: nothing picked; the swatch takes the key field's colour, no logo.
+        for (QComboBox *side : {FCB_ELocal, FCB_EVisitante}) {
+            side->setCurrentIndex(-1);
+            side->setEditText(QString());
+        }
         Competicion_Color->setStyleSheet(QStringLiteral("background-color: %1;")
                                              .arg(Edit_Password->palette().color(QPalette::Base).name()));
         Image_Icon->setPixmap(QPixmap());
@@ -254,6 +258,11 @@ void TFormSujetos::ShowDayFixture(int line, const QString &competition, const QS
 
 void TFormSujetos::InstallFixtureHandlers()
 {
+    // The home panel is the key panel at sign-in: its title shows on the fixture page only.
+    MiniPanel2_EquipoLocal = MakeTitle(MiniPanel_EquipoLocal, "MiniPanel2_EquipoLocal", LangText[2510]);
+    MiniPanel2_EquipoLocal->setGeometry(0, 0, 2000, 20);
+    MiniPanel2_EquipoLocal->lower();
+    MiniPanel2_EquipoLocal->hide();
     Btn_EditCompetic = new QToolButton(MiniPanel_Equipo);
     Btn_EditCompetic->setObjectName(QStringLiteral("Btn_EditCompetic"));
     Btn_EditCompetic->setText(QStringLiteral("..."));

@@ -287,6 +287,8 @@ TEST(SeasonCalendarDesk, FixturePageTeamBoxesAndResult)
     Form2->SujetosMode = 0;
     TFormSujetos d(Form2);
     d.show();
+    EXPECT_EQ(d.FCB_ELocal->currentText(), QString()) << "a day without a fixture starts empty";
+    EXPECT_EQ(d.FCB_EVisitante->currentText(), QString());
 
     // The separator item picks the own team, whose crest is the desk's own.
     const int separator = d.FCB_ELocal->findText("------------------");

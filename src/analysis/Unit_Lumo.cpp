@@ -81,7 +81,9 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     ConnectHandlers();
     ConnectEventEditing();
     CreateTaggingControls();
-    ArrangePanels();
+    ArrangeWorkspace(0);
+    InstallWorkAreaTracking();
+    ResetWorkspaceAppearance();
 }
 
 TForm_Lumo::~TForm_Lumo() = default;
@@ -159,6 +161,7 @@ void TForm_Lumo::CreateWorkspace()
     CreateMenuPanel();
     CreateMatchViewControls();
     CreatePresetButtons();
+    CreateSearchPanelControls();
     CreatePitchPanel();
     CreateTimelinePanel();
 
@@ -335,50 +338,7 @@ void TForm_Lumo::CreateMenuPanel()
 void TForm_Lumo::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    ArrangePanels();
-}
-
-void TForm_Lumo::ArrangePanels()
-{
-    const int margin = 10;
-    PanelLumo->setGeometry(rect());
-    PanelTop_Lumo->setGeometry(0, 0, width(), kTopBarHeight);
-    const int top = kTopBarHeight + margin;
-    Panel2Lumo->setGeometry(margin, top, qMax(0, width() - 2 * margin), qMax(0, height() - top - margin));
-    if (Panel_HourGlass->isVisible())
-        Panel_HourGlass->setGeometry(0, kTopBarHeight, width(), height() - kTopBarHeight);
-
-    const int W = Panel2Lumo->width(), H = Panel2Lumo->height();
-    // Left column: teams, match sheet, variables; the pitch collapsed to its
-    // header at the bottom.
-    const int left = qMax(200, W / 4);
-    const int teamsHeight = qMin(H / 3, kHeaderHeight + 8 + PanelEquipos_2->height());
-    PanelEquipos->setGeometry(0, 0, left, teamsHeight);
-    const int sheetHeight = kHeaderHeight + 8 + PanelBotonesSujetos->height();
-    PanelActa->setGeometry(0, teamsHeight - 1, left, sheetHeight);
-    // The pitch collapsed to its header until its header's double-click shows it.
-    const int pitchHeight = left * 4 / 7;
-    PanelCampo->setGeometry(0, TagOf(BtnPanelCampo) == 1 ? H - pitchHeight : H - kHeaderHeight, left, pitchHeight);
-    const int variablesTop = PanelActa->y() + PanelActa->height() - 1;
-    PanelVariables->setGeometry(0, variablesTop, left, qMax(kHeaderHeight, PanelCampo->y() - variablesTop + 1));
-
-    // Centre: the video over the tagging buttons.
-    const int centreLeft = left - 1;
-    const int centreWidth = W * 3 / 7;
-    PanelPartido->setGeometry(centreLeft, 0, centreWidth, H * 3 / 4);
-    const int belowVideo = PanelPartido->y() + PanelPartido->height() - 1;
-    PanelInsertEvent->setGeometry(centreLeft, belowVideo, centreWidth, H - belowVideo);
-    PanelCronograma->setGeometry(PanelInsertEvent->geometry());
-
-    // Right: the menu, the search type (no height until a search) and the events.
-    const int right = centreLeft + centreWidth - 1;
-    const int rightWidth = W - right;
-    Panel_Menu_Lumo->setGeometry(right, 0, rightWidth, kHeaderHeight + 34);
-    Panel_TipoBusqueda->setGeometry(right, Panel_Menu_Lumo->height() - 1, rightWidth, 0);
-    const int eventsTop = Panel_TipoBusqueda->y() + Panel_TipoBusqueda->height();
-    PanelEventos->setGeometry(right, eventsTop, rightWidth, H - eventsTop);
-    Panel_MatrizDatos->setGeometry(PanelEventos->geometry());
-    LayoutPanelInsides();
+    ArrangeWorkspace(WorkspaceLayout);
 }
 
 void TForm_Lumo::LayoutPanelInsides()

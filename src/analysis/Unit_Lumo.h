@@ -13,6 +13,7 @@
 
 class QMenu;
 class QComboBox;
+class QCheckBox;
 class QLineEdit;
 class QAction;
 class QDoubleSpinBox;
@@ -41,6 +42,7 @@ class FileDialog;
 //   Unit_LumoPresets.cpp  match-sheet preset buttons
 //   Unit_LumoPitch.cpp    the pitch view
 //   Unit_LumoTimeline.cpp the timeline panel and saving it as a picture
+//   Unit_LumoWorkspace.cpp layouts, work areas, tree marks, the search panel's place
 //   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
 class TForm_Lumo : public QWidget
 {
@@ -311,11 +313,9 @@ public:
 
     // ---- Parts of the window built elsewhere (Unit_LumoStandIns.cpp) -------------
     // Each does only what the callers here rely on until its part is built.
-    void ActivateWorkArea(int area);
     void ShowEventsWindow();
     void FitStillPictureToVideo();
     void DrawClipTrimBar(qint64 start, qint64 end);
-    void ResetTreeHighlights();
     void Destacar_EquipoJugador_Seleccionado();
     void DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player);
     void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
@@ -395,6 +395,36 @@ public:
     // the seek marker under the video, others at the right end (search mode
     // with an open video only).
     void UpdateTimelinePositionMarker(int mode);
+
+    // ---- Workspace (Unit_LumoWorkspace.cpp) ------------------------------------
+    // Lays the panels out: 0 the window alone, 8 beside a report with the
+    // events under the video, 9 beside a report with the teams and variables
+    // column; any other value sizes only the top bar and the container.
+    void ArrangeWorkspace(int layout);
+    // Every area in its neutral look, no area current.
+    void ResetWorkspaceAppearance();
+    // Highlights one work area (0 menu, 1 teams, 2 variables, 4 events,
+    // 5 timeline, 6 pitch, 7 tagging buttons, 9 match sheet, 10 video,
+    // 11 search type, 12 event matrix; -1 none).
+    void ActivateWorkArea(int area);
+    // The header each area highlights (none for -1 and unknown areas).
+    QLabel *WorkAreaHeader(int area) const;
+    // The marks of the team trees (mode 0: nobody picked, 1: the register's
+    // marks with the trees' selections restored from their Tags) and of the
+    // variable trees (0: none picked, 1: every variable picked); other values
+    // leave that side alone. Nothing while either team tree is empty.
+    void ResetTreeHighlights(int teamMode, int variableMode);
+    // Places the search-type panel over the events column and shows the
+    // controls of a search type (-1 all, 0 text, 1 variables, 2 matrix).
+    void LayoutSearchPanel(int kind);
+    // Set while a header drag is armed (the panel-drag work sets it).
+    bool PanelDragArmed = false;
+    // The search panel's controls (the search work fills them).
+    QRadioButton *FCB_Bus_MostrarTodos, *FCB_Bus_Texto, *FCB_Bus_MatrizDatos;
+    QComboBox *Edit_BuscarTexto;
+    QToolButton *BitBtnInicioBusqueda, *BtnJugadaxJugada;
+    QCheckBox *FCB_FiltrosChecks;
+    QToolButton *Btn_FiltroRojo, *Btn_FiltroNaranja, *Btn_FiltroVerde;
 
     // ---- Timeline panel (Unit_LumoTimeline.cpp) ---------------------------------
     // The optional button bar (eight buttons of no action) with its show and
@@ -639,6 +669,11 @@ private:
     void CreatePresetButtons();
     void CreatePitchPanel();
     void CreateTimelinePanel();
+    void CreateSearchPanelControls();
+    // The pointer over a panel, its header or its controls makes its area current.
+    void InstallWorkAreaTracking();
+    // Area 4: the grid row follows a playback frame before its event.
+    void SelectGridRowAtPlayback();
     // A click on a team's pitch marker picks that team in its tree.
     void PickTeamOfMarker(TrcTreeView *tree, TrcTreeView *other);
     void LayoutMatchViewControls();
@@ -669,10 +704,6 @@ private:
     void PlaceEventsBesidePhotos();
     bool m_photoDragging = false;
     int m_photoDragStartX = 0, m_photoDragStartWidth = 0;
-    // The plain arrangement of the panels: teams, match sheet and variables
-    // on the left; the video at the top centre with the tagging buttons under
-    // it; the menu and the events on the right.
-    void ArrangePanels();
     void LayoutPanelInsides();
     void ConnectHandlers();
     // The controls over the match video and their handlers (Unit_LumoVideo.cpp).

@@ -312,7 +312,7 @@ void TForm_Lumo::LoadMatchIntoView()
     Form2->BuildTeamMarkerIcons(1);
     FillTeamTrees();
     LoadVariableTrees(ref);
-    ResetTreeHighlights();
+    ResetTreeHighlights(1, 1);
 
     // 9. Competition: its colour strip and logo (the default ones without a
     // competition, so that another match's logo never stays).

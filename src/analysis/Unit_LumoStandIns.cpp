@@ -6,11 +6,6 @@
 
 #include "platform/video/TVideoEngine.h"
 
-void TForm_Lumo::ActivateWorkArea(int area)
-{
-    WorkArea = area;
-}
-
 void TForm_Lumo::ShowEventsWindow() {}
 
 void TForm_Lumo::RunEventSearch(int /*kind*/) {}
@@ -18,8 +13,6 @@ void TForm_Lumo::RunEventSearch(int /*kind*/) {}
 void TForm_Lumo::FitStillPictureToVideo() {}
 
 void TForm_Lumo::DrawClipTrimBar(qint64 /*start*/, qint64 /*end*/) {}
-
-void TForm_Lumo::ResetTreeHighlights() {}
 
 void TForm_Lumo::Destacar_EquipoJugador_Seleccionado() {}
 

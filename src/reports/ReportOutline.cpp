@@ -5,6 +5,7 @@
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "formats/RecordCodecs.h"
+#include "platform/SafeNames.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -261,4 +262,57 @@ void KeepTemplateRows(ReportOutlineText &outline)
         }
     }
     outline.clips = clips;
+}
+
+std::optional<int> NextOutlineRef(const TextTable &slides)
+{
+    std::optional<int> largest;
+    for (int r = 0; r < slides.RowCount(); ++r)
+        if (const auto ref = WholeNumber(slides.Cell(dcRef, r)))
+            largest = std::max(largest.value_or(*ref), *ref);
+    if (!largest)
+        return std::nullopt;
+    return *largest + 1;
+}
+
+int NextItemNumber(const TextTable &clips)
+{
+    int largest = 1;
+    for (int r = 0; r < clips.RowCount(); ++r)
+        largest = std::max(largest, WholeNumber(clips.Cell(ccNum, r)).value_or(0));
+    return largest + 1;
+}
+
+QString MatchFrameRate(const TextTable &matches, int row)
+{
+    if (row < 0 || row >= matches.RowCount())
+        return {};
+    const QString rate = matches.Cell(19, row).trimmed();
+    return rate.isEmpty() ? matches.Cell(10, row).trimmed() : rate;
+}
+
+QString SlideFilePathInFolder(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || !IsSlideFileName(name) || name == QLatin1String("D001.dps"))
+        return {};
+    const QString path = (folder.endsWith(u'/') ? folder : folder + u'/') + name;
+    return LiesInsideFolder(path, folder) ? path : QString();
+}
+
+OutlineMoves OutlineMovesFor(const RichTreeNode *node)
+{
+    OutlineMoves moves;
+    if (!node)
+        return moves;
+    const RichTreeModel *tree = node->Owner();
+    if (node == tree->GetFirstNode())
+        return moves;
+    if (node->Level() == 0) {
+        moves.forward = node->Index() != 1;
+        moves.back = node->GetNextSibling() != nullptr;
+    } else if (node->Level() == 1) {
+        moves.forward = node->GetPrevSibling() != nullptr;
+        moves.back = node->GetNextSibling() != nullptr;
+    }
+    return moves;
 }

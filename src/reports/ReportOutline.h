@@ -6,6 +6,7 @@
 #include <optional>
 
 class RichTreeModel;
+class RichTreeNode;
 class TextTable;
 
 // The report document without a window: the columns of the two outline
@@ -107,3 +108,25 @@ QVector<int> OutlineRowsInTreeOrder(const RichTreeModel &tree);
 // sections and visible slides stay in the slide rows ("Ref" unchanged), and
 // only the cover and section/slide rows in the clip rows, renumbered.
 void KeepTemplateRows(ReportOutlineText &outline);
+
+// The "Ref" of a new outline row: the largest whole "Ref" + 1; none while no
+// row holds one (no report is loaded).
+std::optional<int> NextOutlineRef(const TextTable &slides);
+// The "Num" of a new item row: the largest "Num" (counting at least 1) + 1.
+int NextItemNumber(const TextTable &clips);
+// The frame rate a new item row copies from a match row of the analysed-match
+// table: its column 19, else its column 10 "FrameRate1".
+QString MatchFrameRate(const TextTable &matches, int row);
+// The path of a slide file an outline row names, for deleting or copying it:
+// the report folder + the name only when it is a slide name ("D" + four
+// digits + ".dps") lying inside that folder; empty for any other name.
+QString SlideFilePathInFolder(const QString &folder, const QString &name);
+
+// The two move buttons of the outline for the selected node: the cover moves
+// neither way, nor does the node right after it forward; a root or level-1
+// node moves forward past a preceding sibling and back past a following one;
+// a level-2 node stays.
+struct OutlineMoves {
+    bool forward = false, back = false;
+};
+OutlineMoves OutlineMovesFor(const RichTreeNode *node);

@@ -99,6 +99,13 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
         {&ImageList_TVDiapositivas, 1, "checkmark", QColor(0x40, 0xC0, 0x40)},
         {&ImageList_TVDiapositivas, 3, "view-refresh", QColor(0xE0, 0xA0, 0x20)},
         {&ImageList_TVDiapositivas, 20, "view-presentation", QColor(0x60, 0x90, 0xD0)},
+        // The outline menu's commands: delete section / slide or clip, new section, new slide, duplicate.
+        {&ImageList_TVDiapositivas, 11, "edit-delete", QColor(0xD0, 0x50, 0x50)},
+        {&ImageList_TVDiapositivas, 12, "edit-delete", QColor(0xD0, 0x50, 0x50)},
+        {&ImageList_TVDiapositivas, 13, "folder-new", QColor(0x50, 0x50, 0x50)},
+        {&ImageList_TVDiapositivas, 14, "document-new", QColor(0x50, 0x50, 0x50)},
+        {&ImageList_TVDiapositivas, 15, "edit-copy", QColor(0x50, 0x50, 0x50)},
+        {&ImageList_TVDiapositivas, 16, "edit-copy", QColor(0x50, 0x50, 0x50)},
     };
     for (const auto &g : glyphs)
         g.list->Put(g.index, Glyph(QLatin1String(g.name), g.list->Size(), g.color));
@@ -297,8 +304,10 @@ void TForm_Informe1::BuildAreas()
     for (QWidget *w : std::initializer_list<QWidget *>{Panel_Competic, Panel_ListadoPartidosAnalizados, Panel_EqpoLocal,
                                                        Panel_EqpoVisit, Panel2_EsquemaTV})
         w->installEventFilter(this);
+    Panel2_EsquemaTV->setMouseTracking(true);
     BuildActions();
     BuildAutocompleteMenu();
+    BuildOutlineTools();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

@@ -41,6 +41,7 @@ class TForm_Informe1 : public QWidget
     Q_OBJECT
 public:
     explicit TForm_Informe1(QWidget *parent = nullptr);
+    ~TForm_Informe1() override;
 
     // Button glyphs the report window lends other windows too: 6 / 7 open a
     // video (at rest / under the pointer), 38 / 39 sound on, 40 / 41 muted.
@@ -234,18 +235,67 @@ public:
     // Ctrl alone held: the clip graph takes the horizontal-size cursor.
     void FormKeyDown(Qt::KeyboardModifiers shift);
 
+    // ---- Outline editing (UnitInformesTree.cpp) ----
+    // The node the selection handler handled last; selecting it again does nothing.
+    RichTreeNode *LastHandledNode = nullptr;
+    QToolButton *BtnAbrirEsquema, *BtnNuevaCarpeta, *Btn_ImportarClip, *Btn_NuevaDiapo, *BtnContraer, *BtnNoContraer;
+    QToolButton *Btn_ClipAdelantar, *Btn_ClipRetrasar, *Btn_ImprimirDiapo, *Btn_VerMiniaturas;
+    QMenu *PopupMenu_Esquema = nullptr;
+    QAction *NuevaSeccion1, *NuevaDiapositiva1, *DuplicarDiapositiva1, *Eliminar1, *N3, *Mostrar1, *Ocultar1;
+    QAction *NoTerminada1, *Terminada1, *Formatodefondo1;
+    void TV_EsquemaChange(RichTreeNode *node);
+    void HG_DiaposClick();
+    void ShowItemEditor(int mode);
+    void UpdateClipMoveButtons();
+    void BtnNuevaCarpetaClick();
+    void Btn_NuevaDiapoClick();
+    void NuevaSeccion1Click();
+    void NuevaDiapositiva1Click();
+    void DuplicarDiapositiva1Click();
+    void Eliminar1Click();
+    void Ocultar1Click();
+    void Mostrar1Click();
+    void Terminada1Click();
+    void NoTerminada1Click();
+    // Prepares the popup menu for the selected node; false when it must not open.
+    bool PopupMenu_EsquemaPopup();
+    bool TV_EsquemaEditing(RichTreeNode *node);
+    void TV_EsquemaEdited(RichTreeNode *node, QString &text);
+    void TV_EsquemaEnter();
+    void TV_EsquemaExit();
+    // Whether a drag from `source` may drop on the node at `point` (viewport coordinates).
+    bool TV_EsquemaDragOver(QObject *source, const QPoint &point);
+    void TV_EsquemaDragDrop(QObject *source, const QPoint &point);
+    void Btn_ClipAdelantarClick();
+    void Btn_ClipRetrasarClick();
+    void BtnContraerClick();
+    void BtnNoContraerClick();
+    void PanelBotonesEsquemaResize();
+    void Panel2_EsquemaTVMouseDown(const QPoint &globalPos);
+    void Panel2_EsquemaTVMouseMove(const QPoint &globalPos);
+    void NuevaSeccionExecute();
+    void NuevaDiapositivaExecute();
+    void MostrarEsquemaExecute();
+
     // ---- Later parts: named here, empty until they are built ----
-    void HG_DiaposClick() {}
-    void ShowItemEditor(int mode) { Q_UNUSED(mode); }
     void ShowReportFileInfo() {}
     void DrawPresentationTimeline() {}
     void Panel_DatosGeneralesResize() {}
     void Panel2_DisenioDiapoDblClick() {}
-    void NuevaSeccionExecute() {}
-    void NuevaDiapositivaExecute() {}
-    void MostrarEsquemaExecute() {}
     void PlayPresentacionExecute() {}
     void AyudaExecute() {}
+    void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
+    void ShowClipCoverPreview(const QString &slide) { Q_UNUSED(slide); }
+    void BuildKeyImageStrip() {}
+    void ArrangeKeyImageStrip() {}
+    void DrawKeyImageMarks() {}
+    void OpenClipInPlayer(int row) { Q_UNUSED(row); }
+    void RebuildTimelineClipPanels(const QString &ref) { Q_UNUSED(ref); }
+    void InsertAnalysisSequence(RichTreeNode *target, int insertionMode)
+    {
+        Q_UNUSED(target);
+        Q_UNUSED(insertionMode);
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -259,6 +309,21 @@ private:
     TGraphNode *SlideBackground();
     void MakePictureBackground();
     void BuildAutocompleteMenu();
+    void BuildOutlineTools();
+    // The outline tools' share of the window's event filter; true when it took the event.
+    bool OutlineToolsEvent(QObject *watched, QEvent *event);
+    // The outline's label editor refuses ";" and line breaks (the outline file's separators).
+    void GuardOutlineEditor();
+    RichTreeNode *NodeOfRow(int row) const;
+    int NodeRow(const RichTreeNode *node) const;
+    // The design header for the node's kind (slide design only).
+    void ShowDesignHeaderFor(const RichTreeNode *node);
+    void SetNodeHidden(RichTreeNode *node, bool hidden, bool sectionLevel);
+    void DeleteNodeFiles(const RichTreeNode *node);
+    void EndLabelEdit();
+    void SwitchToSlideDesign();
+    // After a command selected and showed a new node: it counts as handled.
+    void AdoptSelection();
     QPixmap GeneralDataPicture(QLabel *image, bool playerPhoto);
     void FormHide();
     void ClearDocument();

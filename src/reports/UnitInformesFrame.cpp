@@ -257,6 +257,8 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         else if (watched == Panel_EqpoVisit)
             Panel_EqpoVisitResize();
     }
+    if (OutlineToolsEvent(watched, event))
+        return true;
     if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)
         Panel2_EsquemaTVMouseUp();
     if (watched == TV_Esquema && event->type() == QEvent::KeyPress) {
@@ -372,17 +374,7 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
         Panel_DatosGenerales->show();
         Panel_DatosGenerales->raise();
     } else if (mode == 3) {
-        if (const RichTreeNode *n = TV_Esquema->Selected()) {
-            const int image = n->ImageIndex();
-            if (image == 0)
-                Panel2_DisenioDiapo->setText(LangText[4306]);
-            else if (image == 5 || image == 6)
-                Panel2_DisenioDiapo->setText(LangText[4307] + QStringLiteral("  ") + n->Text());
-            else if (image == 9 || image == 10)
-                Panel2_DisenioDiapo->setText(LangText[4308] + QStringLiteral("  ") + n->Text());
-            else if (image == 21 || image == 22)
-                Panel2_DisenioDiapo->setText(LangText[1084] + u' ' + n->Text());
-        }
+        ShowDesignHeaderFor(TV_Esquema->Selected());
         Panel_DisenioDiapo->setGeometry(Panel_DisenioDiapo->x(), top, Panel_DisenioDiapo->width(),
                                         Panel_TimeLine->y() + 1 - top);
         Diapo_Disenyo->raise();

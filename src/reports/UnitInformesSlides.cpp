@@ -139,9 +139,15 @@ TGraphPicture GraphPictureOf(const QPixmap &pixmap)
     const QImage image = pixmap.toImage();
     if (image.hasAlphaChannel())
         return TGraphPicture(TGraphPicture::Kind::Bitmap, BitmapWithAlpha(image));
+    // An opaque picture (a slide background) goes in as a JPEG: a bitmap of a
+    // full-screen background made every slide file a couple of megabytes.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    if (image.save(&buffer, "JPG", 90))
+        return TGraphPicture(TGraphPicture::Kind::JPEG, bytes);
+    bytes.clear();
+    buffer.seek(0);
     image.save(&buffer, "BMP");
     return TGraphPicture(TGraphPicture::Kind::Bitmap, bytes);
 }

@@ -235,3 +235,54 @@ TEST(ReportOutline, SlideNamesAndTemplateRows)
     EXPECT_EQ(t.clips[1][ccTipoObjeto], "D");
     EXPECT_EQ(t.clips[1][ccNum], "1");
 }
+
+TEST(ReportOutline, NewRowNumbersAndDeletableSlideNames)
+{
+    TextTable slides(kOutlineColumns, 1), clips(kOutlineColumns, 1);
+    EXPECT_FALSE(NextOutlineRef(slides)) << "no report loaded";
+    slides.SetRow(0, SlideRow("0", "0", "", "PORTADA", "0", "D0001.dps"));
+    slides.SetRow(1, SlideRow("7", "0", "", "A", "9", "D0002.dps"));
+    slides.SetRow(2, SlideRow("x", "0", "", "B", "9", "D0003.dps"));
+    EXPECT_EQ(NextOutlineRef(slides), 8);
+    EXPECT_EQ(NextItemNumber(clips), 2) << "counting at least 1";
+    clips.SetRow(1, ClipRow(5, "V", "D0002.dps"));
+    EXPECT_EQ(NextItemNumber(clips), 6);
+
+    TempProgramFolder home;
+    const QString folder = home.Path() + "Informe/";
+    const struct {
+        const char *name;
+        bool deletable;
+    } kNames[] = {
+        {"D0002.dps", true}, {"../x.dps", false}, {"D0002.dps/../../x", false}, {"D001.dps", false},
+        {"notes.txt", false}, {"", false}, {"D12345.dps", false},
+    };
+    for (const auto &n : kNames)
+        EXPECT_EQ(!SlideFilePathInFolder(folder, QString::fromUtf8(n.name)).isEmpty(), n.deletable) << n.name;
+    EXPECT_EQ(SlideFilePathInFolder(folder, "D0002.dps"), folder + "D0002.dps");
+}
+
+TEST(ReportOutline, MoveButtonsBySiblings)
+{
+    RichTreeModel tree;
+    RichTreeNode *cover = tree.AddChild(nullptr, "PORTADA");
+    RichTreeNode *first = tree.AddChild(nullptr, "A");
+    RichTreeNode *last = tree.AddChild(nullptr, "B");
+    RichTreeNode *child1 = tree.AddChild(first, "a1");
+    RichTreeNode *child2 = tree.AddChild(first, "a2");
+    RichTreeNode *clip = tree.AddChild(child1, "clip");
+    const struct {
+        const char *what;
+        const RichTreeNode *node;
+        bool forward, back;
+    } kCases[] = {
+        {"cover", cover, false, false},       {"right after the cover", first, false, true},
+        {"last root", last, true, false},     {"first child", child1, false, true},
+        {"last child", child2, true, false},  {"level 2", clip, false, false},
+    };
+    for (const auto &c : kCases) {
+        const OutlineMoves m = OutlineMovesFor(c.node);
+        EXPECT_EQ(m.forward, c.forward) << c.what;
+        EXPECT_EQ(m.back, c.back) << c.what;
+    }
+}

@@ -68,6 +68,7 @@ TEST(ReportSlides, NewSlidesAreNamedAndSizedFromTheCover)
     EXPECT_EQ(w->CurrentSlideFile, QStringLiteral("D0002.dps"));
     EXPECT_EQ(w->HG_Diapos.Cell(dcFile, 1), QStringLiteral("D0002.dps"));
     EXPECT_TRUE(QFileInfo::exists(f.folder + QStringLiteral("D0002.dps")));
+    EXPECT_LT(QFileInfo(f.folder + QStringLiteral("D0002.dps")).size(), 512 * 1024) << "the background is no bitmap";
     TDiagramGraph &g = w->SG_Diapositiva->Graph();
     EXPECT_EQ(SlidePageExtent(g), QSize(1364, 766));
     const int W = 1364, H = 766;
@@ -343,7 +344,8 @@ TEST(ReportSlides, AutocompleteCommandsFillTheSelectedObjects)
     Form2->Label_EQUIPO1->setText(QStringLiteral("Atlético Sur"));
     select();
     run("ImageEqpoRival");
-    EXPECT_EQ(PictureColour(box), QColor(Qt::blue));
+    EXPECT_GT(PictureColour(box).blue(), 240); // stored as a JPEG: nearly blue
+    EXPECT_LT(PictureColour(box).red(), 16);
     EXPECT_EQ(Bounds(box), (QList<int>{175, 100, 225, 200}));
     run("NameEqpoRival");
     EXPECT_EQ(box->Text(), QStringLiteral("Real Norte"));
@@ -404,11 +406,11 @@ TEST(ReportSlides, ClipCoverTakesTheVideosProportionsAndTheClipsTitle)
     Form_Lumo->CurrentPlayer = &player;
     // A clip of an analysed match, its node selected.
     w->HG_Clips_Diapo.SetRow(1, {"1", "1", "", video, "1", "50", "25", "Clip 1", "", "SI", "", "", "partido.lum", "V"});
-    w->HG_Clips_Diapo.SetCurrentRow(1);
     AddSectionRow(w, QStringLiteral("1"));
     RichTreeModel *items = w->TV_Esquema->Items();
     RichTreeNode *clip = items->AddChild(items->AddChild(nullptr, QStringLiteral("ATAQUE")), QStringLiteral("Contra 1"));
     w->TV_Esquema->SetSelected(clip);
+    w->HG_Clips_Diapo.SetCurrentRow(1);
     w->LoadOrCreateSlide(10, QString());
     Form_Lumo->CurrentPlayer = before;
 

@@ -1,0 +1,337 @@
+// The reports window's outline as the user edits it: new sections and slides
+// named in place, refusals, duplicates, deletion with the slide files, hiding
+// and showing, moving, dropping a clip on another section, and the keys and
+// header drag that must do nothing or stop at their limits.
+#include "ReportsFixture.h"
+
+#include "app/ErrorLog.h"
+#include "canvas/DiagramView.h"
+#include "platform/TrcTreeView.h"
+#include "reports/SlideFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Nodes(const RichTreeModel &tree)
+{
+    QStringList out;
+    for (const RichTreeNode *n : tree.Nodes())
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(n->Level())
+                   .arg(n->Text())
+                   .arg(n->ImageIndex())
+                   .arg(n->SelectedIndex())
+                   .arg(n->FontColor().name())
+                   .arg(n->StateIndex());
+    return out;
+}
+
+RichTreeNode *NodeNamed(TForm_Informe1 *w, const QString &text)
+{
+    for (RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
+        if (n->Text() == text)
+            return n;
+    return nullptr;
+}
+
+// The report shown in slide design, its window active.
+void OpenInDesign(ReportsFixture &f, int kind)
+{
+    f.NewReport(kind, kind == 1 ? 1 : 2);
+    f.w->show();
+    QApplication::setActiveWindow(f.w);
+    QTest::qWaitForWindowActive(f.w);
+    f.w->Btn_Informe_Diapo2Click();
+}
+
+// Types into the open label editor and presses Enter.
+void TypeCaption(TForm_Informe1 *w, const QString &text)
+{
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : w->TV_Esquema->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_TRUE(editor) << "the label editor is open";
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits on a queued call
+}
+
+void Touch(const QString &path, const QByteArray &bytes = "x")
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A playlist: the cover, section A with clip "a1" (cover slide, video row and
+// a key image) and section B with clip "b1"; their files on disk.
+void FillPlaylist(ReportsFixture &f)
+{
+    TForm_Informe1 *w = f.w;
+    auto slide = [w](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
+    slide({"1", "0", "", "A", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps"});
+    slide({"2", "1", "1", "a1", "clSilver", "", "22", "24", "", "", "", "", "D0003.dps"});
+    slide({"3", "0", "", "B", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0004.dps"});
+    slide({"4", "1", "3", "b1", "clSilver", "", "22", "24", "", "", "", "", "D0005.dps"});
+    auto item = [w](const QStringList &cells) { w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(), cells); };
+    const QString video = f.folder + QStringLiteral("partido.mp4");
+    item({"1", "", "D0002.dps", "", "0", "0", "", "", "", "", "", "", "", "D"});
+    item({"2", "", "D0003.dps", "", "10", "10", "25", "a1", "", "", "", "", "", "DP"});
+    item({"3", "", "D0003.dps", video, "10", "90", "25", "a1", "", "", "", "", "", "V"});
+    item({"4", "", "D0006.dps", video, "40", "40", "25", "", "", "", "", "", "", "F", "D0003.dps"});
+    item({"5", "", "../fuera.dps", video, "50", "50", "25", "", "", "", "", "", "", "F", "D0003.dps"});
+    item({"6", "", "D0004.dps", "", "0", "0", "", "", "", "", "", "", "", "D"});
+    item({"7", "", "D0005.dps", video, "5", "50", "25", "b1", "", "", "", "", "", "V"});
+    for (const char *name : {"D0002.dps", "D0003.dps", "D0004.dps", "D0005.dps", "D0006.dps"})
+        Touch(f.folder + QLatin1String(name));
+    Touch(video);
+    Touch(f.home.Path() + QStringLiteral("fuera.dps"));
+    w->RebuildOutlineTree();
+    w->TV_Esquema->FullExpand();
+}
+
+} // namespace
+
+TEST(OutlineEditing, SectionsAndSlidesAreNamedInPlace)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 2);
+    TForm_Informe1 *w = f.w;
+    const int before = w->TV_Esquema->Items()->Count();
+
+    w->NuevaSeccion->trigger();
+    RichTreeNode *section = w->TV_Esquema->Selected();
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->Text(), QStringLiteral("NUEVA SECCIÓN"));
+    const int sectionRow = int(section->Data());
+    EXPECT_EQ(w->HG_Diapos.Cell(dcFile, sectionRow), QStringLiteral("D0002.dps"));
+    EXPECT_TRUE(QFileInfo::exists(f.folder + QStringLiteral("D0002.dps")));
+    ASSERT_TRUE(w->TV_Esquema->IsEditing());
+    // ";" cannot be typed; a section's name is stored in capitals.
+    TypeCaption(w, QStringLiteral("ata;que"));
+    EXPECT_EQ(section->Text(), QStringLiteral("ATAQUE"));
+    EXPECT_EQ(w->HG_Diapos.Cell(dcTexto, sectionRow), QStringLiteral("ATAQUE"));
+    EXPECT_FALSE(w->OutlineModified()) << "renaming saves at once";
+
+    // Shift+Ins makes a slide in it, its caption kept as typed.
+    QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
+    RichTreeNode *slide = w->TV_Esquema->Selected();
+    ASSERT_TRUE(slide && slide->Parent() == section);
+    EXPECT_EQ(slide->ImageIndex(), 6);
+    EXPECT_EQ(w->HG_Diapos.Cell(dcFile, int(slide->Data())), QStringLiteral("D0003.dps"));
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccInsertada, w->HG_Clips_Diapo.RowCount() - 1), QStringLiteral("SI"));
+    TypeCaption(w, QStringLiteral("Salida de balon"));
+    EXPECT_EQ(slide->Text(), QStringLiteral("Salida de balon"));
+    EXPECT_EQ(w->TV_Esquema->Items()->Count(), before + 2);
+
+    // The cover, handled before the new nodes were made, shows again; then
+    // nothing is made on it but the message.
+    w->TV_Esquema->SetSelected(w->TV_Esquema->Items()->GetFirstNode());
+    EXPECT_EQ(w->CurrentSlideFile, kCoverSlide);
+    f.messages.asked.clear();
+    w->Btn_NuevaDiapoClick();
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].text, QStringLiteral("No es posible crear Diapositivas dentro de la portada del Informe."));
+    EXPECT_EQ(w->TV_Esquema->Items()->Count(), before + 2);
+
+    // Shift+Del and Ctrl+Del do nothing.
+    w->SetOutlineModified(false);
+    QTest::keyClick(w, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(w->TV_Esquema->Items()->Count(), before + 2);
+    EXPECT_FALSE(w->OutlineModified());
+}
+
+TEST(OutlineEditing, PlaylistSlidesClipsAndHiddenSections)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 1);
+    TForm_Informe1 *w = f.w;
+    FillPlaylist(f);
+    w->PanelBotonesEsquemaResize();
+    EXPECT_FALSE(w->Btn_NuevaDiapo->isVisibleTo(w->PanelBotonesEsquema));
+    EXPECT_TRUE(w->Btn_NuevaDiapo->isEnabled());
+
+    // A clip refuses slides.
+    w->TV_Esquema->SetSelected(NodeNamed(w, "a1"));
+    f.messages.asked.clear();
+    const int count = w->TV_Esquema->Items()->Count();
+    w->NuevaDiapositiva->trigger();
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].text, QStringLiteral("No es posible crear Diapositivas dentro de un clip de vídeo."));
+    EXPECT_EQ(w->TV_Esquema->Items()->Count(), count);
+
+    // Hiding a section hides its clips; a slide made in it is hidden too.
+    RichTreeNode *section = NodeNamed(w, "A");
+    w->TV_Esquema->SetSelected(section);
+    const QStringList shown = Nodes(*w->TV_Esquema->Items());
+    w->Ocultar1Click();
+    EXPECT_EQ(section->ImageIndex(), 10);
+    EXPECT_EQ(NodeNamed(w, "a1")->ImageIndex(), 21);
+    EXPECT_EQ(NodeNamed(w, "a1")->SelectedIndex(), 23);
+    EXPECT_EQ(w->HG_Diapos.Cell(dcOculta, int(NodeNamed(w, "a1")->Data())), QStringLiteral("SI"));
+    w->Mostrar1Click();
+    EXPECT_EQ(Nodes(*w->TV_Esquema->Items()).join(u'/').toStdString(), shown.join(u'/').toStdString())
+        << "showing restores every node below";
+    EXPECT_TRUE(w->HG_Diapos.Cell(dcOculta, int(NodeNamed(w, "a1")->Data())).isEmpty());
+
+    w->Ocultar1Click();
+    w->NuevaDiapositiva->trigger();
+    RichTreeNode *slide = w->TV_Esquema->Selected();
+    ASSERT_TRUE(slide && slide->Parent() == section);
+    EXPECT_EQ(slide->ImageIndex(), 5);
+    EXPECT_EQ(w->HG_Diapos.Cell(dcOculta, int(slide->Data())), QStringLiteral("SI"));
+}
+
+TEST(OutlineEditing, DuplicateCopiesTheSlideFile)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 2);
+    TForm_Informe1 *w = f.w;
+    w->BtnNuevaCarpetaClick();
+    TypeCaption(w, QStringLiteral("A"));
+    w->Btn_NuevaDiapoClick();
+    TypeCaption(w, QStringLiteral("Uno"));
+    RichTreeNode *slide = w->TV_Esquema->Selected();
+    const QByteArray bytes = ReadAll(f.folder + QStringLiteral("D0003.dps"));
+
+    w->DuplicarDiapositiva1Click();
+    RichTreeNode *copy = w->TV_Esquema->Selected();
+    ASSERT_TRUE(copy && copy != slide);
+    EXPECT_EQ(copy->Parent(), slide->Parent());
+    EXPECT_EQ(copy->Text(), QStringLiteral("Uno"));
+    EXPECT_EQ(w->HG_Diapos.Cell(dcFile, int(copy->Data())), QStringLiteral("D0004.dps"));
+    EXPECT_EQ(ReadAll(f.folder + QStringLiteral("D0004.dps")), bytes);
+    EXPECT_EQ(w->HG_Clips_Diapo.FindRow(ccDiapo, QStringLiteral("D0004.dps")), -1) << "a presentation's copy has no item";
+    TypeCaption(w, QStringLiteral("Dos"));
+
+    // A copy that fails is logged and the node stays.
+    w->TV_Esquema->SetSelected(slide);
+    QFile::remove(f.folder + QStringLiteral("D0003.dps"));
+    const int count = w->TV_Esquema->Items()->Count();
+    w->DuplicarDiapositiva1Click();
+    EXPECT_EQ(w->TV_Esquema->Items()->Count(), count + 1);
+    EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: DUPL3445 "));
+}
+
+TEST(OutlineEditing, DeletingASectionTakesItsFilesOnly)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 1);
+    TForm_Informe1 *w = f.w;
+    FillPlaylist(f);
+    w->TV_Esquema->SetSelected(NodeNamed(w, "A"));
+    w->HG_Clips_Diapo.SetCurrentRow(1);
+
+    f.messages.answers = {QMessageBox::Cancel};
+    w->Eliminar1Click();
+    EXPECT_TRUE(NodeNamed(w, "A"));
+    f.messages.answers = {QMessageBox::Ok};
+    w->Eliminar1Click();
+    EXPECT_EQ(f.messages.asked.last().text,
+              QStringLiteral("¿Está seguro de que desea eliminar la Sección actualmente seleccionada y todo su contenido?"));
+    EXPECT_FALSE(NodeNamed(w, "A"));
+    EXPECT_FALSE(NodeNamed(w, "a1"));
+    for (const char *gone : {"D0002.dps", "D0003.dps", "D0006.dps"})
+        EXPECT_FALSE(QFileInfo::exists(f.folder + QLatin1String(gone))) << gone;
+    for (const char *kept : {"D0001.dps", "D0004.dps", "D0005.dps", "partido.mp4"})
+        EXPECT_TRUE(QFileInfo::exists(f.folder + QLatin1String(kept))) << kept;
+    EXPECT_TRUE(QFileInfo::exists(f.home.Path() + QStringLiteral("fuera.dps"))) << "nothing outside the folder";
+    // Only the other section's rows and the cover stay.
+    QStringList slides;
+    for (int r = 0; r < w->HG_Clips_Diapo.RowCount(); ++r)
+        slides << w->HG_Clips_Diapo.Cell(ccDiapo, r);
+    EXPECT_EQ(slides, (QStringList{"D0001.dps", "D0004.dps", "D0005.dps"}));
+
+    // The cover is never deleted.
+    w->TV_Esquema->SetSelected(w->TV_Esquema->Items()->GetFirstNode());
+    f.messages.asked.clear();
+    w->Eliminar1Click();
+    EXPECT_TRUE(f.messages.asked.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(f.folder + kCoverSlide));
+}
+
+TEST(OutlineEditing, ClipDroppedOnAnotherSectionStaysThere)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 1);
+    TForm_Informe1 *w = f.w;
+    FillPlaylist(f);
+    w->TV_Esquema->SetSelected(NodeNamed(w, "a1"));
+    RichTreeNode *target = NodeNamed(w, "B");
+    QPoint at;
+    for (int y = 0; y < w->TV_Esquema->viewport()->height() && at.isNull(); ++y)
+        if (w->TV_Esquema->GetNodeAt(QPoint(40, y)) == target)
+            at = QPoint(40, y);
+    ASSERT_FALSE(at.isNull());
+    EXPECT_FALSE(w->TV_EsquemaDragOver(w->TV_Esquema, QPoint(40, 2))) << "not onto the cover";
+    ASSERT_TRUE(w->TV_EsquemaDragOver(w->TV_Esquema, at));
+    w->TV_EsquemaDragDrop(w->TV_Esquema, at);
+    EXPECT_EQ(NodeNamed(w, "a1")->Parent(), target);
+
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    ASSERT_TRUE(w->LoadReportOutline(1, w->CurrentOutlinePath, 1));
+    EXPECT_EQ(NodeNamed(w, "a1")->Parent(), NodeNamed(w, "B"));
+}
+
+TEST(OutlineEditing, MovesSelectionAndHeaderDrag)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 1);
+    TForm_Informe1 *w = f.w;
+    FillPlaylist(f);
+    RichTreeModel *items = w->TV_Esquema->Items();
+
+    // B moves forward past A; then it is right after the cover and goes no further.
+    RichTreeNode *b = NodeNamed(w, "B");
+    w->TV_Esquema->SetSelected(b);
+    w->Btn_ClipAdelantarClick();
+    EXPECT_EQ(items->TopLevel(1), b);
+    EXPECT_EQ(w->TV_Esquema->Selected(), b);
+    EXPECT_FALSE(w->Btn_ClipAdelantar->isEnabled());
+    EXPECT_TRUE(w->Btn_ClipRetrasar->isEnabled());
+    w->Btn_ClipRetrasarClick();
+    EXPECT_EQ(items->TopLevel(2), b);
+
+    // Selecting the node already handled does nothing.
+    w->TV_Esquema->SetSelected(NodeNamed(w, "A"));
+    ASSERT_EQ(w->LastHandledNode, NodeNamed(w, "A"));
+    w->CurrentNodeKind = 99;
+    w->TV_EsquemaChange(NodeNamed(w, "A"));
+    EXPECT_EQ(w->CurrentNodeKind, 99);
+
+    // The header drag keeps the outline between a fifth and a half of the window.
+    const int client = w->width();
+    const QPoint start = w->Panel2_EsquemaTV->mapToGlobal(QPoint(10, 5));
+    w->Panel2_EsquemaTVMouseDown(start);
+    const int startWidth = w->Panel_EsquemaTV->width();
+    w->Panel2_EsquemaTVMouseMove(start + QPoint(client, 0));
+    EXPECT_EQ(w->Panel_EsquemaTV->width(), startWidth);
+    w->Panel2_EsquemaTVMouseMove(start + QPoint(client / 2 - startWidth - 2, 0));
+    EXPECT_LT(w->Panel_EsquemaTV->width(), client / 2);
+    EXPECT_GT(w->Panel_EsquemaTV->width(), startWidth);
+    const int wide = w->Panel_EsquemaTV->width();
+    w->Panel2_EsquemaTVMouseMove(start - QPoint(client, 0));
+    EXPECT_EQ(w->Panel_EsquemaTV->width(), wide);
+    EXPECT_EQ(w->Panel_EsquemaTV->property("Tag").toInt(), wide * 100 / client);
+    w->Panel2_EsquemaTVMouseUp();
+}

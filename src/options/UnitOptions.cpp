@@ -1,6 +1,7 @@
 // The options window's frame: creation, the modes and their layout, show,
 // activate, close, resize, the busy timer and the dispatch of Accept.
 #include "options/UnitOptions.h"
+#include "widgets/WindowParts.h"
 #include "options/UnitOptionsParts.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -99,12 +100,7 @@ TForm_Options::TForm_Options(QWidget *parent)
 
 TForm_Options::~TForm_Options()
 {
-    // The export tree empties itself as it goes, after this part of the window
-    // is gone: its signals must not reach the window's handlers then.
-    if (TV_ExportClips) {
-        TV_ExportClips->disconnect(this);
-        TV_ExportClips->model()->disconnect(this);
-    }
+    DetachWindowHooks(this);
 }
 
 void TForm_Options::BuildFrame()

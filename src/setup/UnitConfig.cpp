@@ -1,6 +1,7 @@
 // The set-up window: creation, the mode switch, Accept / Cancel / Help, the
 // window's own events, its 200 ms timer and the loading panel.
 #include "setup/UnitConfig.h"
+#include "widgets/WindowParts.h"
 #include "setup/UnitConfigParts.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -82,6 +83,7 @@ TFormConfig::~TFormConfig()
     // the open matches go back all the same.
     if (!m_closed)
         RestoreOpenMatchesUnlessCommitted();
+    DetachWindowHooks(this);
     if (FormConfig == this)
         FormConfig = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "teams/UnitSujetos.h"
 #include "teams/SeasonCalendar.h"
+#include "widgets/WindowParts.h"
 #include "teams/UnitSujetosParts.h"
 
 #include "platform/ClickLabel.h"
@@ -364,9 +365,7 @@ TFormSujetos *FormSujetos = nullptr;
 
 TFormSujetos::~TFormSujetos()
 {
-    // Focus moves while the children go; the application-wide watchers must
-    // not reach into the dialog once this part of it is gone.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    DetachWindowHooks(this);
     if (FormSujetos == this)
         FormSujetos = nullptr;
 }

@@ -65,3 +65,18 @@ void OnFocusExit(QWidget *area, std::function<void(QWidget *now)> handler)
                              handler(now);
                      });
 }
+
+void DetachWindowHooks(QWidget *window)
+{
+    if (!window)
+        return;
+    // The hooks carry no meta-object of their own: found by their C++ type.
+    for (QObject *part : window->findChildren<QObject *>())
+        delete dynamic_cast<EventHook *>(part);
+    const QList<QObject *> parts = window->findChildren<QObject *>();
+    QObject::disconnect(qApp, nullptr, window, nullptr);
+    for (QObject *part : parts) {
+        part->disconnect(window);
+        QObject::disconnect(qApp, nullptr, part, nullptr);
+    }
+}

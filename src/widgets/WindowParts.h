@@ -66,6 +66,13 @@ inline void OnEventDo(QObject *target, QEvent::Type type, std::function<void()> 
 void OnFocusEnter(QWidget *area, std::function<void()> handler);
 void OnFocusExit(QWidget *area, std::function<void(QWidget *now)> handler);
 
+// Called first in a window's destructor. Its controls go after the window's
+// own part is gone, and the focus moves and the signals they send while
+// going must then no longer reach the window's handlers: the hooks above are
+// removed and every connection from a control, or from the application, to
+// the window or a control is cut.
+void DetachWindowHooks(QWidget *window);
+
 // The hourglass while a command runs; the default cursor comes back on every
 // way out (or earlier, through Restore).
 class BusyCursor

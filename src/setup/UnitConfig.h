@@ -15,6 +15,7 @@ class ColorDialog;
 class QAbstractButton;
 class QCalendarWidget;
 class QDate;
+class QPoint;
 class QMenu;
 class QTreeWidgetItem;
 class FileDialog;
@@ -69,6 +70,8 @@ class RichTreeNode;
 //   UnitConfigReport.cpp    new-report launcher layouts
 //   UnitConfigVariables.cpp the variables page: groups, the selected
 //                           variable, files, hot keys and colours
+//   UnitConfigVariableTree.cpp the variables tree editor: new, delete, move
+//                           and drag variables, capture seconds, icon chooser
 class TFormConfig : public DimmedDialog
 {
     Q_OBJECT
@@ -346,6 +349,45 @@ public:
     // grows to hold it.
     void DrawHotKeyBadge(int row, const QString &key, const QColor &fill);
 
+    // ---- Variables tree editor (UnitConfigVariableTree.cpp) -------------------------------
+    // New primary variable (after the last root), new secondary variable
+    // (after the selected one's last child, down to level 8), delete with the
+    // branch, move among the siblings.
+    void BtnInsertarNodoClick();
+    void BtnInsertarNodoHijoClick();
+    void BtnEliminarVariableClick();
+    void BtnSubirJugClick();
+    void BtnBajarJugClick();
+    // Up and down enabled exactly when the selected variable has a sibling
+    // before / after it; no selection changes nothing.
+    void UpdateVariableMoveButtons();
+    // Drags inside a tree: accepted from that tree only. The drop moves the
+    // tree's selected variable by the hit test at `at` (viewport point);
+    // false when nothing moved (a refused or empty drop).
+    bool TreeViewVariables_G1DragOver(const QObject *source, const TrcTreeView *target) const;
+    bool TreeViewVariables_G1DragDrop(TrcTreeView *target, const QPoint &at);
+    // Drags onto a group button: accepted from another group's tree; the
+    // drop moves the dragged variable with its branch as a bold root there.
+    bool BtnVariables_G1DragOver(int group, const QObject *source) const;
+    void BtnVariables_G1DragDrop(int group, QObject *source);
+    // Copies `source` with its branch (text, Ref, images, state image, in
+    // order) under `parent` of `target` (its top level when null); the copy.
+    RichTreeNode *CopyTreeBranch(RichTreeNode *parent, const RichTreeNode *source, TrcTreeView *target);
+    // The trees' Del, Ins and Esc.
+    void TreeViewVariables_G1KeyUp(int key);
+    // Capture seconds: 101 = before, 102 = after.
+    void Label_SegMouseDown(int which, Qt::MouseButton button);
+    void Label_SegMouseEnter(int which);
+    void Label_SegMouseLeave();
+    // The wheel over the seconds (the form's Tag 101/102): down adds one.
+    void FormMouseWheel(bool down);
+    // The icon chooser.
+    void BuildVariableIconPanel(int mode);
+    void Image_IconoVariableClick();
+    void BtnOcultarPanelElegirIconoClick();
+    void PickVariableIcon(QObject *sender);
+    void Panel_Variable_SeleccClick();
+
     // The variables grid (row 0 the titles) and the groups it is read with.
     VariableSet Variables;
     TextTable &HyperGrid_Variables = Variables.Grid;
@@ -574,6 +616,10 @@ public:
     QFrame *Pnel_ColorIcono;
     ClickLabel *Label_SegAntes, *Label_SegDespues;
     QPlainTextEdit *Memo_Observac_Variable;
+    // The variable commands and the icon chooser.
+    QToolButton *BtnInsertarNodo, *BtnInsertarNodoHijo, *BtnEliminarVariable, *BtnSubirJug, *BtnBajarJug;
+    QFrame *Panel_ElegirIconoVariable;
+    QToolButton *BtnOcultarPanelElegirIcono;
 
     // Preview player with its seek bar, shared by the video and time pages
     // and the browser.
@@ -696,6 +742,17 @@ private:
     void FillVariableTrees(const VariableSet &set);
     void TakeVariableTrees(VariableSet &set) const;
     void SetHotKeyImages(bool badges);
+    void BuildVariableCommands();
+    // Column 0 of the open match's row (0 when none or not a number).
+    int CurrentMatchRef() const;
+    // A new variable's row for `node` (Ref one above the largest, the first
+    // free row, made current); the row.
+    int AddVariableRow(RichTreeNode *node, int group, int icon, const QString &before, const QString &after);
+    // The selected variable's boxes for a new variable named `name`.
+    void ShowNewVariable(const QString &name, int icon);
+    // Secondary, delete, up and down buttons.
+    void EnableVariableCommands(bool enabled);
+    void ShowVariableIcon(int icon);
     // The group and variable panels at the page's top in mode 8, under the
     // file panel elsewhere.
     void LayoutVariablesPage(bool editor);

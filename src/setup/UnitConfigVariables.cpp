@@ -298,6 +298,7 @@ void TFormConfig::BuildVariablesPage()
     Panel_GrupoVariables_Mas->setGeometry(kSideLeft, 306, kSideWidth, page->height() - 316);
 
     BuildVariablesFilePanel();
+    BuildVariableCommands();
     SetTag(Panel_GrupoVariables_No, 0);
     for (QWidget *w : {static_cast<QWidget *>(Panel_GrupoVariables_No), static_cast<QWidget *>(PanelVarSelecc)})
         QCoreApplication::sendEvent(w, new QResizeEvent(w->size(), w->size()));
@@ -491,6 +492,8 @@ void TFormConfig::BtnVariables_G1Click(int group)
     CurrentGroupTree->SetSelected(nullptr);
     Image_IconoVariable->clear();
     PanelVarSelecc->hide();
+    Panel_ElegirIconoVariable->hide();
+    EnableVariableCommands(false);
     HyperGrid_Variables.SetCurrentRow(HyperGrid_Variables.RowCount() - 1);
 }
 
@@ -506,20 +509,19 @@ void TFormConfig::TreeViewVariables_G1Change()
     RichTreeNode *node = CurrentGroupTree->Selected();
     if (!node)
         return;
-    Image_IconoVariable->clear();
     const int row = VariableRow(node);
     if (row > 0) {
         HyperGrid_Variables.SetCurrentRow(row);
         HyperGrid_VariablesClick();
     }
     EditVariableSeleccionada->setText(row > 0 ? HyperGrid_Variables.Cell(VariableColumn::Text, row) : node->Text());
-    const int icon = row > 0 ? IntOr(HyperGrid_Variables.Cell(VariableColumn::ImageIndex, row), -1) : -1;
-    if (icon >= 0 && Form2)
-        Image_IconoVariable->setPixmap(Form2->ImageList_Eventos.Get(icon));
-    Image_IconoVariable->move((Panel_IconoVariable->width() - Image_IconoVariable->width()) / 2,
-                              (Panel_IconoVariable->height() - Image_IconoVariable->height()) / 2);
+    ShowVariableIcon(row > 0 ? IntOr(HyperGrid_Variables.Cell(VariableColumn::ImageIndex, row), -1) : -1);
     PanelVarSelecc->show();
     PanelVarSelecc->raise();
+    Panel_ElegirIconoVariable->raise();
+    BtnInsertarNodoHijo->setEnabled(true);
+    BtnEliminarVariable->setEnabled(true);
+    UpdateVariableMoveButtons();
 }
 
 void TFormConfig::HyperGrid_VariablesClick()
@@ -647,11 +649,7 @@ void TFormConfig::LoadVariablesText(int mode)
     const QStringList text = MemoRecuperarVariables;
     ClearVariablesEditor();
     MemoRecuperarVariables = text;
-    int matchRef = 0;
-    if (Form_Datos) {
-        const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
-        matchRef = IntOr(matches.Cell(0, matches.CurrentRow()), 0);
-    }
+    const int matchRef = CurrentMatchRef();
     for (TrcTreeView *tree : TreeViewVariables)
         tree->BeginUpdate();
     try {

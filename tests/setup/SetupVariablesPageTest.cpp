@@ -1,6 +1,7 @@
 // The variables page offscreen: the list of variables files, opening, saving,
 // new names, deleting, recovering, hot keys with their badges and colours.
 #include "TestSupport.h"
+#include "VariablesPageFixture.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
@@ -25,90 +26,7 @@
 #include <memory>
 
 namespace {
-// Two variables of group 1 (a parent and its child) and one of group 2 with
-// hot key "Q".
-QStringList SampleText(const QString &groupName = "Ataque")
-{
-    return {"#VARIABLES/CATEGORIAS#",
-            "::GRUPO1::" + groupName + ";$Jugadas$",
-            "Pase;0;0;0;31;10;3;$$;PAS;0;;clWhite;",
-            "Pase largo;1;1;0;32;8;2;$Más de 30 m$;PL;0;;clWhite;",
-            "::GRUPO2::Defensa;",
-            "Robo;0;0;0;40;;;$$;ROB;0;Q;clYellow;",
-            "::GRUPO3::;", "::GRUPO4::;", "::GRUPO5::;"};
-}
-
-class VariablesPage : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(app.ok);
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->CurrentUserName = "Ana";
-        Form2->ShowHotKeysOption = 0;
-        shared = Form2->DataRoot + "Users/Var/";
-        own = Form2->DataRoot + "Users/Ana/";
-        ASSERT_TRUE(QDir().mkpath(shared));
-        ASSERT_TRUE(QDir().mkpath(own));
-    }
-    void TearDown() override
-    {
-        Form2->CurrentUserName.clear();
-        Form2->ShowHotKeysOption = 0;
-        if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 0;
-    }
-
-    static void Write(const QString &path, const QStringList &lines)
-    {
-        ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
-    }
-    static QStringList Read(const QString &path)
-    {
-        QStringList lines;
-        QString error;
-        EXPECT_TRUE(ReadVariablesFile(path, &lines, &error)) << error.toStdString();
-        return lines;
-    }
-
-    std::unique_ptr<TFormConfig> Open(int mode = 8)
-    {
-        Form2->ConfigMode = mode;
-        auto w = std::make_unique<TFormConfig>(Form2);
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
-
-    // Selects a variable of the current group by its name.
-    static RichTreeNode *Select(TFormConfig *w, int group, const QString &name)
-    {
-        w->BtnVariables[size_t(group)]->click();
-        for (RichTreeNode *node : w->GroupTree(group)->Items()->Nodes())
-            if (node->Text() == name) {
-                w->GroupTree(group)->SetSelected(node);
-                return node;
-            }
-        ADD_FAILURE() << name.toStdString();
-        return nullptr;
-    }
-
-    static QImage Badge(int row)
-    {
-        return Form2->ImageList_TeclasRapidas.Get(row).toImage().convertToFormat(QImage::Format_ARGB32);
-    }
-
-    static void TypeHotKey(TFormConfig *w, const QString &key)
-    {
-        w->Edit_TeclaRapidaVar->setText(key);
-        w->Edit_TeclaRapidaVarKeyUp();
-    }
-
-    TempProgramFolder home;
-    Started app;
-    QString shared, own;
-};
+using namespace variables_page;
 
 TEST_F(VariablesPage, TheFileListOpensTheOnlyFileListsEachNameOnceAndStartsANewSetWithoutFiles)
 {

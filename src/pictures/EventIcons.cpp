@@ -5,6 +5,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 const QColor kGrey(0x93, 0x93, 0x93);
@@ -13,11 +14,6 @@ const QColor kGreen(0x00, 0xA0, 0x00);
 const QColor kRed(0xD0, 0x10, 0x10);
 const QColor kBlue(0x10, 0x60, 0xD0);
 const QColor kOrange(0xEB, 0x95, 0x14);
-
-// The colours and shapes the variable icons combine.
-const QColor kPalette[8] = {QColor(0xD0, 0x20, 0x20), QColor(0xF0, 0x90, 0x10), QColor(0xE0, 0xC8, 0x00),
-                            QColor(0x20, 0xA0, 0x30), QColor(0x10, 0xA0, 0xC0), QColor(0x20, 0x50, 0xD0),
-                            QColor(0x80, 0x30, 0xC0), QColor(0x50, 0x50, 0x50)};
 
 QImage Blank()
 {
@@ -241,6 +237,229 @@ void NumberTile(QPainter &p, int index)
         if (index & (1 << bit))
             p.drawRect(QRectF(2 + (bit % 4) * 3, bit < 4 ? 4 : 9, 2, 3));
 }
+
+// The 64 icons offered to analysis variables: 32 football pictograms in
+// white, each on a tile of two colours (icons 30-61 and 62-93), so that a
+// category and its opposite (own team / rival, success / failure) can share
+// a picture.
+void Pictogram(QPainter &p, int k, const QColor &tile)
+{
+    const QPen thin(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen thick(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(thin);
+    p.setBrush(Qt::NoBrush);
+    const auto arrowHead = [&](QPointF tip, QPointF from) {
+        const QPointF d = tip - from;
+        const double len = std::hypot(d.x(), d.y());
+        const QPointF u = d / len, n(-u.y(), u.x());
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({tip, tip - 3.2 * u + 2.2 * n, tip - 3.2 * u - 2.2 * n}));
+        p.setBrush(Qt::NoBrush);
+    };
+    switch (k) {
+    case 0: // ball
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        p.setPen(Qt::NoPen);
+        p.setBrush(tile);
+        p.drawPolygon(QPolygonF({QPointF(8, 6), QPointF(9.9, 7.4), QPointF(9.2, 9.6), QPointF(6.8, 9.6), QPointF(6.1, 7.4)}));
+        break;
+    case 1: // goal
+        p.drawPolyline(QPolygonF({QPointF(2.5, 12.5), QPointF(2.5, 4.5), QPointF(13.5, 4.5), QPointF(13.5, 12.5)}));
+        for (double x = 5; x < 13; x += 2.7)
+            p.drawLine(QPointF(x, 5), QPointF(x, 12));
+        p.drawLine(QPointF(3, 8.5), QPointF(13, 8.5));
+        break;
+    case 2: // short pass
+        p.setPen(thick);
+        p.drawLine(QPointF(3, 8), QPointF(10, 8));
+        arrowHead(QPointF(13.5, 8), QPointF(3, 8));
+        break;
+    case 3: // long pass
+        p.setPen(thin);
+        for (double x = 2.5; x < 10; x += 2.5)
+            p.drawLine(QPointF(x, 11.5 - (x - 2.5) * 0.6), QPointF(x + 1.2, 11.5 - (x - 1.3) * 0.6));
+        arrowHead(QPointF(13.5, 4), QPointF(9, 6.7));
+        break;
+    case 4: { // cross
+        QPainterPath path(QPointF(3, 12.5));
+        path.quadTo(QPointF(5, 2.5), QPointF(11.5, 6));
+        p.setPen(thick);
+        p.drawPath(path);
+        arrowHead(QPointF(13.5, 8), QPointF(10, 5.2));
+        break;
+    }
+    case 5: // shot at goal: a target
+        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(7, 7, 2, 2));
+        break;
+    case 6: // dribble: a zig-zag
+        p.setPen(thick);
+        p.drawPolyline(QPolygonF({QPointF(2.5, 11), QPointF(5.5, 5), QPointF(8, 11), QPointF(10.5, 5)}));
+        arrowHead(QPointF(13.5, 4), QPointF(10.5, 5));
+        break;
+    case 7: // corner: flag on its arc
+        p.drawLine(QPointF(4.5, 13.5), QPointF(4.5, 2.5));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(4.5, 2.5), QPointF(11.5, 4.5), QPointF(4.5, 6.5)}));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(0.5, 9.5, 8, 8), 0, 90 * 16);
+        break;
+    case 8: // foul: whistle
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(2.5, 6.5, 7, 7));
+        p.drawRect(QRectF(6, 6.5, 7.5, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(4, 5), QPointF(3, 2.5));
+        break;
+    case 9: // card
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(4.5, 2.5, 7, 11), 1, 1);
+        break;
+    case 10: // offside: a raised flag and a line
+        p.drawLine(QPointF(2.5, 12.5), QPointF(13.5, 12.5));
+        p.drawLine(QPointF(7, 12), QPointF(7, 2.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 2.5, 5.5, 4));
+        break;
+    case 11: // defence: shield
+        p.setPen(thick);
+        p.drawPolygon(QPolygonF({QPointF(3.5, 3), QPointF(12.5, 3), QPointF(12.5, 8), QPointF(8, 13), QPointF(3.5, 8)}));
+        break;
+    case 12: // goalkeeper's save: a glove
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(4, 7, 8, 6.5), 1.5, 1.5);
+        for (double x : {4.8, 7.0, 9.2})
+            p.drawRoundedRect(QRectF(x, 2.5, 1.8, 5), 0.9, 0.9);
+        p.drawRoundedRect(QRectF(11.2, 5, 1.8, 4), 0.9, 0.9);
+        break;
+    case 13: // time: stopwatch
+        p.drawEllipse(QRectF(3, 4, 10, 10));
+        p.drawLine(QPointF(8, 9), QPointF(8, 6));
+        p.drawLine(QPointF(8, 9), QPointF(10, 10));
+        p.drawLine(QPointF(6.5, 2), QPointF(9.5, 2));
+        break;
+    case 14: // substitution: swap arrows
+        p.drawLine(QPointF(3, 5.5), QPointF(11, 5.5));
+        arrowHead(QPointF(13.5, 5.5), QPointF(3, 5.5));
+        p.drawLine(QPointF(5, 10.5), QPointF(13, 10.5));
+        arrowHead(QPointF(2.5, 10.5), QPointF(13, 10.5));
+        break;
+    case 15: // counter-attack: lightning
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(9.5, 1.5), QPointF(4, 9), QPointF(7.5, 9), QPointF(6, 14.5),
+                                 QPointF(12, 6.5), QPointF(8.5, 6.5)}));
+        break;
+    case 16: // pressing: arrows closing in
+        for (const auto &[from, to] : {std::pair{QPointF(2, 2), QPointF(5.5, 5.5)}, std::pair{QPointF(14, 2), QPointF(10.5, 5.5)},
+                                       std::pair{QPointF(2, 14), QPointF(5.5, 10.5)}, std::pair{QPointF(14, 14), QPointF(10.5, 10.5)}}) {
+            p.drawLine(from, to);
+            arrowHead(to, from);
+        }
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(7, 7, 2, 2));
+        break;
+    case 17: { // recovery: a circling arrow
+        p.setPen(thick);
+        p.drawArc(QRectF(3.5, 3.5, 9, 9), 90 * 16, 270 * 16);
+        arrowHead(QPointF(11, 3.2), QPointF(7.5, 3.5));
+        break;
+    }
+    case 18: // loss: a cross
+        p.setPen(thick);
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
+    case 19: // success: a tick
+        p.setPen(thick);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 8.5), QPointF(6.5, 11.5), QPointF(12.5, 4.5)}));
+        break;
+    case 20: // chance: a star
+        p.setBrush(Qt::white);
+        Shape(p, 4, QRectF(2.5, 2.5, 11, 11), Qt::white);
+        break;
+    case 21: // warning: an exclamation mark
+        p.setPen(thick);
+        p.drawLine(QPointF(8, 3), QPointF(8, 9.5));
+        p.drawPoint(QPointF(8, 12.8));
+        break;
+    case 22: // header: a head and the ball above it
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(4.5, 7.5, 6, 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(8.5, 1.5, 5, 5));
+        break;
+    case 23: // player
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(6, 1.5, 4, 4));
+        p.drawPolygon(QPolygonF({QPointF(4, 6.5), QPointF(12, 6.5), QPointF(10.5, 10), QPointF(10, 14.5),
+                                 QPointF(6, 14.5), QPointF(5.5, 10)}));
+        break;
+    case 24: // duel: two players face to face
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(2, 2.5, 3.5, 3.5));
+        p.drawEllipse(QRectF(10.5, 2.5, 3.5, 3.5));
+        p.drawRect(QRectF(2.2, 7, 3.2, 6.5));
+        p.drawRect(QRectF(10.6, 7, 3.2, 6.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(6.5, 9), QPointF(9.5, 9));
+        break;
+    case 25: // pitch
+        p.drawRect(QRectF(1.5, 3.5, 13, 9));
+        p.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
+        p.drawEllipse(QPointF(8, 8), 2, 2);
+        break;
+    case 26: // penalty: the area and its spot
+        p.drawPolyline(QPolygonF({QPointF(2.5, 2.5), QPointF(2.5, 10.5), QPointF(13.5, 10.5), QPointF(13.5, 2.5)}));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(7, 5.5, 2, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(5, 8.5, 6, 5), 180 * 16, 180 * 16);
+        break;
+    case 27: // free kick: the wall
+        p.setBrush(Qt::white);
+        for (double x : {2.5, 6.5, 10.5})
+            p.drawRect(QRectF(x, 5.5, 3, 8));
+        p.drawEllipse(QRectF(6.8, 1.5, 2.4, 2.4));
+        break;
+    case 28: // block / clearance: a raised hand
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(4.5, 7, 7, 7), 1.5, 1.5);
+        for (double x : {4.5, 6.3, 8.1, 9.9})
+            p.drawRect(QRectF(x, 3, 1.4, 5));
+        p.drawRect(QRectF(2.5, 8, 2.5, 1.5));
+        break;
+    case 29: // advance: up arrow
+        p.setPen(thick);
+        p.drawLine(QPointF(8, 13.5), QPointF(8, 6));
+        arrowHead(QPointF(8, 2.5), QPointF(8, 13.5));
+        break;
+    case 30: // observe: an eye
+        p.drawPolygon(QPolygonF({QPointF(1.5, 8), QPointF(5, 4.5), QPointF(11, 4.5), QPointF(14.5, 8),
+                                 QPointF(11, 11.5), QPointF(5, 11.5)}));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(6, 6, 4, 4));
+        break;
+    default: // statistics: bars
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 9.5, 2.5, 4));
+        p.drawRect(QRectF(6.7, 6, 2.5, 7.5));
+        p.drawRect(QRectF(11, 2.5, 2.5, 11));
+        break;
+    }
+}
+
+void VariableIcon(QPainter &p, int i)
+{
+    // Two tile colours per pictogram: deep blue, then deep red.
+    const QColor tile = i < 32 ? QColor(0x1F, 0x5F, 0xB8) : QColor(0xB8, 0x2A, 0x1F);
+    p.setPen(QPen(tile.darker(140), 1));
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    Pictogram(p, i % 32, tile);
+}
 } // namespace
 
 QImage EventIcon16(int index)
@@ -249,8 +468,7 @@ QImage EventIcon16(int index)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     if (index >= 30 && index <= 93) {
-        const int i = index - 30;
-        Shape(p, i / 8, QRectF(2.5, 2.5, 11, 11), kPalette[i % 8]);
+        VariableIcon(p, index - 30);
         return image;
     }
     switch (index) {

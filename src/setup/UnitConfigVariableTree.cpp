@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -34,6 +35,7 @@ constexpr int kDeepestNewParent = 7;
 constexpr int kNewVariableIcon = 30;
 constexpr int kFirstVariableIcon = 30, kLastVariableIcon = 93;
 constexpr int kSecondsBefore = 101, kSecondsAfter = 102;
+constexpr int kDragScrollMargin = 8;
 const QColor kCommandGlyph(0x40, 0x40, 0x40);
 
 int IntOr(const QString &text, int fallback)
@@ -108,14 +110,14 @@ void TFormConfig::BuildVariableCommands()
         command("BtnSubirJug", QString(), QStringLiteral("Adelantar en la lista la Variable seleccionada"), "go-up");
     BtnBajarJug =
         command("BtnBajarJug", QString(), QStringLiteral("Retrasar en la lista la Variable seleccionada"), "go-down");
+    // The two new-variable buttons share the first row; delete, up and
+    // down stand below them.
+    const int half = (bar->width() - 16 + 1) / 2;
+    BtnInsertarNodo->setGeometry(8, 8, half, 28);
+    BtnInsertarNodoHijo->setGeometry(8 + half - 1, 8, half, 28);
     int x = 8;
-    for (QToolButton *b : {BtnInsertarNodo, BtnInsertarNodoHijo}) {
-        b->setGeometry(x, 8, b->sizeHint().width() + 12, 28);
-        x += b->width() - 1;
-    }
-    x += 8;
     for (QToolButton *b : {BtnEliminarVariable, BtnSubirJug, BtnBajarJug}) {
-        b->setGeometry(x, 8, 28, 28);
+        b->setGeometry(x, 8 + 28 + 6, 28, 28);
         x += 27;
     }
     connect(BtnInsertarNodo, &QToolButton::clicked, this, &TFormConfig::BtnInsertarNodoClick);
@@ -148,15 +150,23 @@ void TFormConfig::BuildVariableCommands()
         tree->setDragDropMode(QAbstractItemView::DragDrop);
         tree->setAcceptDrops(true);
         tree->viewport()->setAcceptDrops(true);
-        tree->setAutoScroll(true); // one node at a time near the top and bottom edges
+        tree->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove})
             OnEvent(tree->viewport(), type, [this, tree](QEvent *e) {
                 auto *drag = static_cast<QDragMoveEvent *>(e);
-                if (TreeViewVariables_G1DragOver(drag->source(), tree))
-                    drag->acceptProposedAction();
-                else
+                if (!TreeViewVariables_G1DragOver(drag->source(), tree)) {
                     drag->ignore();
-                return false; // the view scrolls while the pointer nears its edges
+                    return true;
+                }
+                drag->acceptProposedAction();
+                // Near the top or bottom edge the tree scrolls by one node.
+                const int y = int(drag->position().y());
+                QScrollBar *bar = tree->verticalScrollBar();
+                if (y < kDragScrollMargin)
+                    bar->setValue(bar->value() - 1);
+                else if (y >= tree->viewport()->height() - kDragScrollMargin)
+                    bar->setValue(bar->value() + 1);
+                return true; // the view's own handler would refuse: its model takes no drops
             });
         OnEvent(tree->viewport(), QEvent::Drop, [this, tree](QEvent *e) {
             auto *drop = static_cast<QDropEvent *>(e);

@@ -752,6 +752,7 @@ private:
     void ShowNewVariable(const QString &name, int icon);
     // Secondary, delete, up and down buttons.
     void EnableVariableCommands(bool enabled);
+    void MoveSelectedVariable(bool up);
     void ShowVariableIcon(int icon);
     // The group and variable panels at the page's top in mode 8, under the
     // file panel elsewhere.

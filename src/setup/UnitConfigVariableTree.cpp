@@ -451,26 +451,26 @@ void TFormConfig::UpdateVariableMoveButtons()
 
 void TFormConfig::BtnSubirJugClick()
 {
-    CurrentGroupTree = GroupTree(CurrentGroup());
-    RichTreeNode *node = CurrentGroupTree->Selected();
-    RichTreeNode *before = node ? node->GetPrevSibling() : nullptr;
-    if (!before)
-        return;
-    CurrentGroupTree->Items()->MoveTo(node, before, RichTreeModel::Attach::Insert);
-    SetBoldByLevel(node);
-    CurrentGroupTree->setFocus();
-    UpdateVariableMoveButtons();
-    MarkVariablesChanged();
+    MoveSelectedVariable(true);
 }
 
 void TFormConfig::BtnBajarJugClick()
 {
+    MoveSelectedVariable(false);
+}
+
+void TFormConfig::MoveSelectedVariable(bool up)
+{
     CurrentGroupTree = GroupTree(CurrentGroup());
     RichTreeNode *node = CurrentGroupTree->Selected();
-    RichTreeNode *after = node ? node->GetNextSibling() : nullptr;
-    if (!after)
+    RichTreeNode *sibling = !node ? nullptr : up ? node->GetPrevSibling() : node->GetNextSibling();
+    if (!sibling)
         return;
-    CurrentGroupTree->Items()->MoveTo(after, node, RichTreeModel::Attach::Insert);
+    // Up: in front of the previous sibling; down: the next one in front of it.
+    if (up)
+        CurrentGroupTree->Items()->MoveTo(node, sibling, RichTreeModel::Attach::Insert);
+    else
+        CurrentGroupTree->Items()->MoveTo(sibling, node, RichTreeModel::Attach::Insert);
     SetBoldByLevel(node);
     CurrentGroupTree->setFocus();
     UpdateVariableMoveButtons();

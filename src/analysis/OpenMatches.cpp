@@ -28,6 +28,22 @@ QVector<QStringList> TeamCallUpRecords(const QString &column)
     return records;
 }
 
+QString WithCallUpIcons(const QString &column, const QString &player, int image, int selected)
+{
+    QStringList records = column.split(u'$');
+    // Record 0 is the team itself.
+    for (int i = 1; i < records.size(); ++i) {
+        QStringList fields = records[i].split(u';');
+        if (fields.size() < 7 || fields[0] != player)
+            continue;
+        fields[4] = QString::number(image);
+        fields[5] = QString::number(selected);
+        records[i] = fields.join(u';');
+        break;
+    }
+    return records.join(u'$');
+}
+
 ScorePair SplitScore(const QString &score)
 {
     const int dash = score.indexOf(u'-');

@@ -81,6 +81,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     ConnectHandlers();
     ConnectEventEditing();
     CreateTaggingControls();
+    CreateSubjectControls();
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
     ResetWorkspaceAppearance();
@@ -465,7 +466,7 @@ void TForm_Lumo::ConnectHandlers()
 
 bool TForm_Lumo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (EventEditingFilter(watched, event) || TaggingFilter(watched, event))
+    if (EventEditingFilter(watched, event) || TaggingFilter(watched, event) || SubjectsFilter(watched, event))
         return true;
     if (watched == BtnFormMax && event->type() == QEvent::Enter)
         BtnFormMaxMouseEnter();

@@ -187,6 +187,9 @@ public:
     // trees, competition, the video (relocating a missing one) and comment.
     void LoadMatchIntoView();
     void FillTeamTrees();
+    // A team's colour (side 0 team A) on its swatch, timeline badge and pitch
+    // marker, and in TeamColors.
+    void ShowTeamColour(int side, const QColor &colour);
     void ShowScoreAndLineups(int ignored);
     void UpdateMatchTitle();
     void ShowCurrentEventPanel();
@@ -304,6 +307,20 @@ public:
     void Label_SegAntesMouseDown(Qt::MouseButton button);
     void Label_SegDespuesMouseDown(Qt::MouseButton button);
     void Memo_Observac_VariableKeyUp();
+
+    // ---- Subjects: team trees, substitutions, team colours (Unit_LumoSubjects.cpp) --
+    // The subject text of a team (side 0 team A): its short name, else its
+    // tree's root caption.
+    QString TeamSubjectText(int side) const;
+    void TreeView_Equipo1MouseMove(TrcTreeView *tree, const QPoint &at);
+    // The subject button's press: the node under it becomes the subject.
+    void BtnMOVIL_EquiposMouseDown(Qt::MouseButton button);
+    // A substitution dragged from the subject button onto a player of the
+    // same team (positions in the tree's viewport).
+    bool TreeView_Equipo1DragOver(TrcTreeView *tree, const QPoint &at) const;
+    void TreeView_Equipo1DragDrop(TrcTreeView *tree, const QPoint &at);
+    void PanelColorJ1_PClick();
+    void PanelColorJ2_PClick();
 
     // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
     void Image_Escudo_EAMouseDown();
@@ -694,6 +711,13 @@ private:
     void CloseLabelCombo(bool apply);
     bool EventTreeDragFilter(QEvent *event);
     void CreateTaggingControls();
+    void CreateSubjectControls();
+    bool SubjectsFilter(QObject *watched, QEvent *event);
+    void PickTeamColour(int side);
+    // Places the subject button over a team node in its team's look.
+    void PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node);
+    QPoint m_subjectPressAt;
+    bool m_subjectPressed = false;
     bool TaggingFilter(QObject *watched, QEvent *event);
     void LayoutInfoVariable();
     void RegisterSubEvent(qint64 frame, int image, int selectedImage);

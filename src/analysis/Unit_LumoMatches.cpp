@@ -268,18 +268,10 @@ void TForm_Lumo::LoadMatchIntoView()
     EA_CronoG->setToolTip(cell(1));
     Panel_CampoB->setToolTip(cell(2));
     EB_CronoG->setToolTip(cell(2));
-    QFrame *swatches[2] = {PanelColorJ1_P, PanelColorJ2_P};
     QLabel *badges[2] = {EA_CronoG, EB_CronoG};
-    QFrame *pitchSides[2] = {Panel_CampoA, Panel_CampoB};
     QLabel *shortNames[2] = {Panel_EA_Corto, Panel_EB_Corto};
     for (int side = 0; side < 2; ++side) {
-        const QColor colour = TextToQColor(cell(23 + side));
-        TeamColors[side] = colour;
-        QPalette pal = swatches[side]->palette();
-        pal.setColor(QPalette::Window, colour);
-        swatches[side]->setPalette(pal);
-        Paint(pitchSides[side], colour);
-        Paint(badges[side], colour, TextColorOn(colour));
+        ShowTeamColour(side, TextToQColor(cell(23 + side)));
         TeamShortNames[side] = cell(25 + side);
         shortNames[side]->setText(TeamShortNames[side]);
         badges[side]->setText(TeamShortNames[side]);
@@ -385,6 +377,19 @@ void TForm_Lumo::LoadMatchIntoView()
     }
     if (!cell(15).isEmpty())
         DollarTextToMemo(cell(15), Memo_ComentarioEvento);
+}
+
+void TForm_Lumo::ShowTeamColour(int side, const QColor &colour)
+{
+    QFrame *swatches[2] = {PanelColorJ1_P, PanelColorJ2_P};
+    QLabel *badges[2] = {EA_CronoG, EB_CronoG};
+    QFrame *pitchSides[2] = {Panel_CampoA, Panel_CampoB};
+    TeamColors[side] = colour;
+    QPalette pal = swatches[side]->palette();
+    pal.setColor(QPalette::Window, colour);
+    swatches[side]->setPalette(pal);
+    Paint(pitchSides[side], colour);
+    Paint(badges[side], colour, TextColorOn(colour));
 }
 
 // ---------------------------------------------------------------- trees

@@ -14,8 +14,6 @@ void TForm_Lumo::FitStillPictureToVideo() {}
 
 void TForm_Lumo::DrawClipTrimBar(qint64 /*start*/, qint64 /*end*/) {}
 
-void TForm_Lumo::Destacar_EquipoJugador_Seleccionado() {}
-
 void TForm_Lumo::SyncClipBarToPlayback() {}
 
 void TForm_Lumo::DockEventsPanel() {}

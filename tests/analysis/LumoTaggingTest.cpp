@@ -1,9 +1,11 @@
 // Tagging in the analysis window on a real video: point events, sequences
 // that adopt what they hold, variable presses (new event, relabel,
-// sub-event), the replay toggle and a photo's label as its file name.
+// sub-event), the replay toggle, a photo's label as its file name, and the
+// subjects: picks, substitutions and team colours.
 #include "TwoMatchesFixture.h"
 
 #include "app/LanguageTable.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "TestSupport.h"
 #include "platform/TrcTreeView.h"
@@ -323,4 +325,138 @@ TEST(LumoTagging, APhotoTakesItsLabelAsFileNameUnlessTakenOrInvalid)
     EXPECT_FALSE(QFile::exists(t.place.Folder() + "Match_DataBase/fuera.jpg"));
     ScriptedMessages unsaved(QMessageBox::No);
     w->hide();
+}
+
+namespace {
+// Presses the subject button over a node of a team tree.
+void PressSubject(TForm_Lumo *w, TrcTreeView *tree, RichTreeNode *node)
+{
+    w->ActiveTree = tree;
+    SetTag(w->BtnMOVIL_Equipos, node->AbsoluteIndex());
+    w->BtnMOVIL_EquiposMouseDown(Qt::LeftButton);
+}
+
+QPoint At(TrcTreeView *tree, RichTreeNode *node)
+{
+    return tree->visualRect(tree->Items()->IndexOf(node)).center();
+}
+} // namespace
+
+TEST(LumoSubjects, TheSubjectIsTheTeamOrTheTeamAndPlayer)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    RichTreeNode *rootA = w->TreeView_Equipo1->Items()->GetFirstNode();
+    RichTreeNode *rootB = w->TreeView_Equipo2->Items()->GetFirstNode();
+    struct Case {
+        TrcTreeView *tree;
+        RichTreeNode *node;
+        QString shortName;
+        QString subject, hint;
+    };
+    const Case cases[] = {
+        {w->TreeView_Equipo2, rootB, "RNO", "RNO", "Acción positiva"},
+        {w->TreeView_Equipo2, rootB->Item(0), "RNO", "RNO --> [4] Pedro", "Intervención positiva"},
+        {w->TreeView_Equipo1, rootA, "", "Atletico Sur", "Acción positiva"},
+        {w->TreeView_Equipo1, rootA->Item(1), "", "Atletico Sur --> [9] Juan", "Intervención positiva"},
+    };
+    for (const Case &c : cases) {
+        w->TeamShortNames[c.tree == w->TreeView_Equipo1 ? 0 : 1] = c.shortName;
+        PressSubject(w, c.tree, c.node);
+        EXPECT_EQ(w->EventSubjectText, c.subject);
+        EXPECT_EQ(w->BtnSujetos2_01->toolTip(), c.hint);
+        EXPECT_EQ(c.tree->Selected(), c.node);
+        TrcTreeView *other = c.tree == w->TreeView_Equipo1 ? w->TreeView_Equipo2 : w->TreeView_Equipo1;
+        EXPECT_EQ(other->Selected(), nullptr);
+        EXPECT_EQ(TagOf(c.tree), c.node->AbsoluteIndex());
+        EXPECT_EQ(TagOf(other), -1);
+    }
+}
+
+TEST(LumoSubjects, SubstitutionsBothWaysAreRegisteredAndKept)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    // Juan starts on the bench.
+    t.Matches().SetCell(27, 0, "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;152;154;$[9] Juan;2;1;1;153;153;$");
+    w->resize(1200, 800);
+    w->show();
+    w->HG_ListaMultiPartidosClick(0);
+    TrcTreeView *tree = w->TreeView_Equipo1;
+    RichTreeNode *root = tree->Items()->GetFirstNode();
+    RichTreeNode *luis = root->Item(0), *juan = root->Item(1);
+    ASSERT_EQ(juan->ImageIndex(), 153);
+    t.Matches().SetCell(40, 0, "");
+    w->VG_Partido0->SetPlayerFramePosition(40);
+
+    // The bench player dragged onto the starter.
+    PressSubject(w, tree, juan);
+    EXPECT_FALSE(w->TreeView_Equipo1DragOver(tree, At(tree, root)));   // not onto the team
+    ASSERT_TRUE(w->TreeView_Equipo1DragOver(tree, At(tree, luis)));
+    w->TreeView_Equipo1DragDrop(tree, At(tree, luis));
+    TextTable &grid = w->HyperGrid_Eventos;
+    int row = grid.CurrentRow();
+    EXPECT_EQ(grid.Cell(EventCol::Text, row), LangText[6528] + ": [1] Luis --> [9] Juan");
+    EXPECT_EQ(grid.Cell(EventCol::Subject, row), "ATS");
+    EXPECT_EQ(grid.Cell(EventCol::Start, row), "40");
+    EXPECT_EQ(grid.Cell(EventCol::End, row), "40");
+    EXPECT_EQ(grid.Cell(EventCol::Image, row), "168");
+    EXPECT_EQ(luis->ImageIndex(), 153);
+    EXPECT_EQ(juan->ImageIndex(), 152);
+    EXPECT_EQ(juan->SelectedIndex(), 154);
+    EXPECT_EQ(w->EventSubjectText, "ATS");
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+
+    // The starter (booked) dragged onto the substitute: the booking stays.
+    juan->SetImageIndex(158);
+    PressSubject(w, tree, juan);
+    EXPECT_FALSE(w->TreeView_Equipo1DragOver(tree, At(tree, juan)));
+    ASSERT_TRUE(w->TreeView_Equipo1DragOver(tree, At(tree, luis)));
+    w->TreeView_Equipo1DragDrop(tree, At(tree, luis));
+    row = grid.CurrentRow();
+    EXPECT_EQ(grid.Cell(EventCol::Text, row), LangText[6528] + ": [9] Juan --> [1] Luis");
+    EXPECT_EQ(juan->ImageIndex(), 159);
+    EXPECT_EQ(luis->ImageIndex(), 152);
+
+    // Refilled trees (as after a goal) and the record keep the change.
+    const QString column = t.Matches().Cell(27, 0);
+    EXPECT_TRUE(column.contains("$[9] Juan;2;1;1;159;159;$"));
+    EXPECT_TRUE(column.contains("$[1] Luis;1;1;0;152;154;$"));
+    w->FillTeamTrees();
+    root = tree->Items()->GetFirstNode();
+    EXPECT_EQ(root->Item(0)->ImageIndex(), 152);
+    EXPECT_EQ(root->Item(1)->ImageIndex(), 159);
+    ScriptedMessages unsaved(QMessageBox::No);
+    w->hide();
+}
+
+TEST(LumoSubjects, ATeamColourReachesTheMatchRowAndItsMarks)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    t.Matches().SetCell(40, 0, "");
+    bool cancel = true;
+    SetDialogResponder([&](const DialogRecord &r) {
+        DialogAnswer a;
+        a.accepted = !cancel && r.kind == DialogKind::Color;
+        a.color = QColor(0x12, 0x34, 0x56);
+        return a;
+    });
+    w->PanelColorJ2_PClick();
+    EXPECT_EQ(t.Matches().Cell(24, 0), "clWhite");
+    EXPECT_EQ(t.Matches().Cell(40, 0), "");
+    cancel = false;
+    w->PanelColorJ2_PClick();
+    SetDialogResponder({});
+    EXPECT_EQ(t.Matches().Cell(24, 0), "$00563412");
+    EXPECT_EQ(w->TeamColors[1], QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(w->PanelColorJ2_P->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(w->EB_CronoG->styleSheet().contains("#123456"));
+    EXPECT_TRUE(w->Panel_CampoB->styleSheet().contains("#123456"));
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
 }

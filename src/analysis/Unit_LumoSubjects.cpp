@@ -1,0 +1,409 @@
+// Subjects of the analysis window: the team trees with the floating subject
+// button, the pick that makes a team or player the subject of the next
+// events, substitutions dragged from the button onto a player, and the team
+// colours.
+#include "analysis/Unit_Lumo.h"
+
+#include "analysis/OpenMatches.h"
+#include "analysis/Unit_LumoParts.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "formats/Colors.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SystemHelpers.h"
+#include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
+#include "widgets/WindowParts.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+using namespace LumoParts;
+
+namespace {
+const QString kSubjectMime = QStringLiteral("application/x-lumora-subject");
+
+bool OnPitch(int image)
+{
+    return image == 152 || image == 158 || image == 162;
+}
+
+bool OnBench(int image)
+{
+    return image == 153 || image == 159 || image == 163;
+}
+
+// End, Home and the arrows stay video keys in the team and variable trees.
+bool IsVideoKey(int key)
+{
+    switch (key) {
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down: return true;
+    default: return false;
+    }
+}
+} // namespace
+
+void TForm_Lumo::CreateSubjectControls()
+{
+    BtnMOVIL_Equipos->setText(QStringLiteral("Botón MOVIL"));
+    SetTag(BtnMOVIL_Equipos, -1);
+    BtnMOVIL_Equipos->installEventFilter(this);
+    BtnMOVIL_Equipos->setMouseTracking(true);
+    for (TrcTreeView *tree : {TreeView_Equipo1, TreeView_Equipo2}) {
+        SetTag(tree, -1);
+        tree->SetReadOnly(true);
+        tree->setRootIsDecorated(false);
+        tree->viewport()->setMouseTracking(true);
+        tree->viewport()->setAcceptDrops(true);
+        tree->viewport()->installEventFilter(this);
+        tree->installEventFilter(this);
+    }
+    for (int g = 0; g < 5; ++g)
+        VariableTree(g)->installEventFilter(this);
+    for (QFrame *swatch : {PanelColorJ1_P, PanelColorJ2_P}) {
+        swatch->installEventFilter(this);
+        swatch->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
+{
+    if (!BtnMOVIL_Equipos)
+        return false;
+    const QEvent::Type type = event->type();
+    // Video keys pass the trees by.
+    if (type == QEvent::KeyPress && IsVideoKey(static_cast<QKeyEvent *>(event)->key())) {
+        for (TrcTreeView *tree : {TreeView_Equipo1, TreeView_Equipo2})
+            if (watched == tree)
+                return true;
+        for (int g = 0; g < 5; ++g)
+            if (watched == VariableTree(g))
+                return true;
+    }
+    if ((watched == PanelColorJ1_P || watched == PanelColorJ2_P) && type == QEvent::MouseButtonRelease) {
+        watched == PanelColorJ1_P ? PanelColorJ1_PClick() : PanelColorJ2_PClick();
+        return true;
+    }
+    if (watched == BtnMOVIL_Equipos) {
+        if (type == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_subjectPressAt = mouse->position().toPoint();
+            m_subjectPressed = mouse->button() == Qt::LeftButton;
+            BtnMOVIL_EquiposMouseDown(mouse->button());
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            m_subjectPressed = false;
+            return true;
+        }
+        if (type == QEvent::MouseMove) {
+            if (WorkArea != 1)
+                ActivateWorkArea(1);
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            // Pressed and moved past the drag distance: a substitution starts.
+            if (m_subjectPressed && (mouse->buttons() & Qt::LeftButton)
+                && (mouse->position().toPoint() - m_subjectPressAt).manhattanLength()
+                       >= QApplication::startDragDistance()) {
+                m_subjectPressed = false;
+                auto *drag = new QDrag(BtnMOVIL_Equipos);
+                auto *mime = new QMimeData;
+                mime->setData(kSubjectMime, QByteArray());
+                drag->setMimeData(mime);
+                drag->setPixmap(BtnMOVIL_Equipos->icon().pixmap(16, 16));
+                drag->exec(Qt::MoveAction);
+            }
+            return false;
+        }
+        return false;
+    }
+    for (TrcTreeView *tree : {TreeView_Equipo1, TreeView_Equipo2}) {
+        if (watched == tree) {
+            if (type == QEvent::FocusIn && tree->Items()->Count() > 0
+                && (TagOf(Panel_Menu_Lumo) == 0 || TagOf(PanelTB2) == 1))
+                ActiveTree = tree;
+            else if (type == QEvent::FocusOut) {
+                QApplication::processEvents();
+                Destacar_EquipoJugador_Seleccionado();
+                tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            }
+            return false;
+        }
+        if (watched != tree->viewport())
+            continue;
+        switch (type) {
+        case QEvent::MouseMove:
+            TreeView_Equipo1MouseMove(tree, static_cast<QMouseEvent *>(event)->position().toPoint());
+            return false;
+        case QEvent::MouseButtonPress:
+            if (WorkArea != 1)
+                ActivateWorkArea(1);
+            // A right press selects too.
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+                if (RichTreeNode *node = tree->GetNodeAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                    tree->SetSelected(node);
+            return false;
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint at = mouse->position().toPoint();
+            TreeView_Equipo1MouseUp(tree, mouse->button(), mouse->modifiers(), at.x(), at.y());
+            return false;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            const bool ok = drag->source() == BtnMOVIL_Equipos && drag->mimeData()->hasFormat(kSubjectMime)
+                            && TreeView_Equipo1DragOver(tree, drag->position().toPoint());
+            if (type == QEvent::DragEnter && drag->source() == BtnMOVIL_Equipos)
+                drag->acceptProposedAction();   // moves are judged node by node
+            else if (ok)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->source() == BtnMOVIL_Equipos && drop->mimeData()->hasFormat(kSubjectMime)
+                && TreeView_Equipo1DragOver(tree, drop->position().toPoint())) {
+                drop->acceptProposedAction();
+                TreeView_Equipo1DragDrop(tree, drop->position().toPoint());
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+QString TForm_Lumo::TeamSubjectText(int side) const
+{
+    if (!TeamShortNames[side].isEmpty())
+        return TeamShortNames[side];
+    const RichTreeNode *root = (side == 0 ? TreeView_Equipo1 : TreeView_Equipo2)->Items()->GetFirstNode();
+    return root ? root->Text() : QString();
+}
+
+// ---------------------------------------------------------------- the subject button
+
+void TForm_Lumo::PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node)
+{
+    const int side = tree == TreeView_Equipo1 ? 0 : 1;
+    QFrame *swatch = side == 0 ? PanelColorJ1_P : PanelColorJ2_P;
+    SetTag(BtnMOVIL_Equipos, node->AbsoluteIndex());
+    const QColor colour = swatch->palette().color(QPalette::Window);
+    const bool bench = OnBench(node->ImageIndex());
+    const QColor face = bench ? QColor(Qt::white) : colour;
+    const QColor text = bench ? QColor(0xC0, 0xC0, 0xC0) : (IsLightColor(colour) ? QColor(Qt::black) : QColor(Qt::white));
+    BtnMOVIL_Equipos->setStyleSheet(
+        QStringLiteral("QToolButton{background:%1; color:%2; border:1px solid %1; text-align:left;}"
+                       "QToolButton:pressed{background:%3;}")
+            .arg(face.name(), text.name(), (bench ? face : LightenColor(colour, 30)).name()));
+    BtnMOVIL_Equipos->setIcon(Form2 ? QIcon(Form2->ImageList_Eventos.Get(node->SelectedIndex())) : QIcon());
+    BtnMOVIL_Equipos->setText(node->Text());
+    BtnMOVIL_Equipos->setFont(tree->font());
+    const QRect r = tree->visualRect(tree->Items()->IndexOf(node));
+    const QPoint topLeft = tree->viewport()->mapTo(PanelEquipos, r.topLeft());
+    BtnMOVIL_Equipos->setGeometry(topLeft.x() - 24, topLeft.y(), int(node->Text().size()) + r.width() + 24,
+                                  r.height() + 2);
+    BtnMOVIL_Equipos->show();
+    BtnMOVIL_Equipos->raise();
+}
+
+void TForm_Lumo::TreeView_Equipo1MouseMove(TrcTreeView *tree, const QPoint &at)
+{
+    if (WorkArea != 1)
+        ActivateWorkArea(1);
+    if (tree->Items()->Count() == 0 || TagOf(Panel_Menu_Lumo) != 0)
+        return;
+    ActiveTree = tree;
+    RichTreeNode *node = tree->GetNodeAt(at);
+    if (!node)
+        return;
+    PlaceSubjectButton(tree, node);
+    // This tree's panel is framed and shows its scroll bar; the other hides its own.
+    QFrame *panel = tree == TreeView_Equipo1 ? PanelTW_Equipo1 : PanelTW_Equipo2;
+    panel->setStyleSheet(QStringLiteral("QFrame#%1{border:1px solid black;}").arg(panel->objectName()));
+    panel->raise();
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    (tree == TreeView_Equipo1 ? TreeView_Equipo2 : TreeView_Equipo1)
+        ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TForm_Lumo::BtnMOVIL_EquiposMouseDown(Qt::MouseButton /*button*/)
+{
+    if (TagOf(PanelActa) == 168)
+        return;
+    TrcTreeView *tree = ActiveTree == TreeView_Equipo1 || ActiveTree == TreeView_Equipo2 ? ActiveTree : nullptr;
+    if (!tree)
+        return;
+    if (TagOf(BtnMOVIL_Equipos) >= 0)
+        if (RichTreeNode *node = tree->Items()->NodeAt(TagOf(BtnMOVIL_Equipos)))
+            tree->SetSelected(node);
+    const int side = tree == TreeView_Equipo1 ? 0 : 1;
+    TrcTreeView *other = side == 0 ? TreeView_Equipo2 : TreeView_Equipo1;
+    if (tree->Items()->Count() == 1) {
+        // A team without players: its root shows it is picked.
+        tree->Items()->GetFirstNode()->SetSelectedIndex(side == 0 ? 154 : 155);
+        if (RichTreeNode *otherRoot = other->Items()->GetFirstNode())
+            otherRoot->SetSelectedIndex(152);
+    }
+    RichTreeNode *node = tree->Selected();
+    if (!node)
+        return;
+    other->SetSelected(nullptr);
+    if (TagOf(Panel_Menu_Lumo) == 0) {
+        SetTag(TreeView_Equipo1, -1);
+        SetTag(TreeView_Equipo2, -1);
+        SetTag(tree, node->AbsoluteIndex());
+    }
+    const QString team = TeamSubjectText(side);
+    if (node->Level() == 0) {
+        EventSubjectText = team;
+        BtnSujetos2_01->setToolTip(QStringLiteral("Acción positiva"));
+        BtnSujetos2_02->setToolTip(QStringLiteral("Acción negativa"));
+    } else {
+        EventSubjectText = team + QStringLiteral(" --> ") + node->Text();
+        BtnSujetos2_01->setToolTip(QStringLiteral("Intervención positiva"));
+        BtnSujetos2_02->setToolTip(QStringLiteral("Intervención negativa"));
+    }
+}
+
+void TForm_Lumo::Destacar_EquipoJugador_Seleccionado()
+{
+    if (PanelVariables->isHidden())
+        return;
+    try {
+        BtnMOVIL_Equipos->hide();
+        if (TagOf(Panel_Menu_Lumo) != 0 || (TagOf(TreeView_Equipo1) == -1 && TagOf(TreeView_Equipo2) == -1))
+            return;
+        TrcTreeView *tree = TreeView_Equipo2->Selected() ? TreeView_Equipo2 : TreeView_Equipo1;
+        RichTreeNode *node = tree->Selected();
+        if (EventSubjectText.isEmpty() || !node) {
+            SetTag(BtnMOVIL_Equipos, -1);
+            return;
+        }
+        PlaceSubjectButton(tree, node);
+    } catch (const std::exception &e) {
+        ShowMessage(MsgIcon::Warning, QStringLiteral("Error: DESTacar_EquipoJugador_Seleccionado"),
+                    QStringLiteral("Excepción"));
+        WriteLog(QStringLiteral("Exception: DEST7721 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------- substitution
+
+bool TForm_Lumo::TreeView_Equipo1DragOver(TrcTreeView *tree, const QPoint &at) const
+{
+    TrcTreeView *other = tree == TreeView_Equipo1 ? TreeView_Equipo2 : TreeView_Equipo1;
+    const RichTreeNode *selected = tree->Selected();
+    if (!selected || other->Selected() || selected->Level() != 1)
+        return false;
+    const RichTreeNode *target = tree->GetNodeAt(at);
+    if (!target || target->Level() != 1)
+        return false;
+    if (OnBench(selected->ImageIndex()))
+        return !OnBench(target->ImageIndex());
+    if (OnPitch(selected->ImageIndex()))
+        return !OnPitch(target->ImageIndex());
+    return false;
+}
+
+void TForm_Lumo::TreeView_Equipo1DragDrop(TrcTreeView *tree, const QPoint &at)
+{
+    RichTreeNode *selected = tree->Selected();
+    RichTreeNode *target = tree->GetNodeAt(at);
+    if (!selected || !target || !CurrentPlayer || !Form_Datos)
+        return;
+    BusyCursor busy;
+    const int side = tree == TreeView_Equipo1 ? 0 : 1;
+    // The player under the pointer counts first; a sent-off player takes
+    // part in nothing.
+    RichTreeNode *leaving = nullptr, *entering = nullptr;
+    for (RichTreeNode *node : {target, selected}) {
+        const int image = node->ImageIndex();
+        if (!leaving && (image == 152 || image == 158))
+            leaving = node;
+        if (!entering && (image == 153 || image == 159))
+            entering = node;
+    }
+    if (!leaving || !entering)
+        return;
+    EventSubjectText = TeamSubjectText(side);
+    EventDescriptionText =
+        LangText[6528] + QStringLiteral(": ") + leaving->Text() + QStringLiteral(" --> ") + entering->Text();
+    InsertEvent(PlainEvent, 3, CurrentPlayer->PlayerFramePosition(), 0, 0, 168, side == 0 ? 166 : 167);
+
+    const bool leavingBooked = leaving->ImageIndex() == 158;
+    leaving->SetImageIndex(leavingBooked ? 159 : 153);
+    leaving->SetSelectedIndex(leavingBooked ? 159 : 153);
+    const bool enteringBooked = entering->ImageIndex() == 159;
+    entering->SetImageIndex(enteringBooked ? 158 : 152);
+    entering->SetSelectedIndex(enteringBooked ? (side == 0 ? 160 : 161) : (side == 0 ? 154 : 155));
+    // The call-up keeps the change, so the trees refilled later and the
+    // saved record show it.
+    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    const int matchRow = CurrentMatchRow();
+    QString column = matches.Cell(27 + side, matchRow);
+    for (const RichTreeNode *player : {leaving, entering})
+        column = WithCallUpIcons(column, player->Text(), player->ImageIndex(), player->SelectedIndex());
+    matches.SetCell(27 + side, matchRow, column);
+    MarkMatchChanged(matchRow);
+    // The subject is the team now, and the button shows it so.
+    tree->SetSelected(tree->Items()->GetFirstNode());
+    if (TagOf(Panel_Menu_Lumo) == 0) {
+        SetTag(TreeView_Equipo1, -1);
+        SetTag(TreeView_Equipo2, -1);
+        SetTag(tree, 0);
+    }
+    Destacar_EquipoJugador_Seleccionado();
+}
+
+// ---------------------------------------------------------------- team colours
+
+void TForm_Lumo::PanelColorJ1_PClick()
+{
+    PickTeamColour(0);
+}
+
+void TForm_Lumo::PanelColorJ2_PClick()
+{
+    PickTeamColour(1);
+}
+
+void TForm_Lumo::PickTeamColour(int side)
+{
+    if (!Form2 || !Form_Datos)
+        return;
+    ColorDialog *dialog = Form2->ColorDialog1;
+    dialog->Color = (side == 0 ? PanelColorJ1_P : PanelColorJ2_P)->palette().color(QPalette::Window);
+    TrimWorkingSet();
+    bool chosen = false;
+    {
+        ModalBoxScope modal(this);
+        chosen = dialog->Execute(this);
+    }
+    if (!chosen)
+        return;
+    BusyCursor busy;
+    ShowTeamColour(side, dialog->Color);
+    Form_Datos->HG_ListaMultiPartidos.SetCell(23 + side, CurrentMatchRow(), QColorToText(dialog->Color));
+    Form2->BuildTeamMarkerIcons(1);
+    PickTeamColor();
+    MarkMatchChanged();
+}

@@ -82,6 +82,8 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     ConnectEventEditing();
     CreateTaggingControls();
     CreateSubjectControls();
+    CreateKeyboardControls();
+    CreateHotKeyControls();
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
     ResetWorkspaceAppearance();
@@ -450,9 +452,7 @@ void TForm_Lumo::ConnectHandlers()
     });
     connect(EliminarEvento1, &QAction::triggered, this, &TForm_Lumo::EliminarEvento1Click);
     connect(BorrartodoslosEventos1, &QAction::triggered, this, &TForm_Lumo::BorrartodoslosEventos1Click);
-    // Delete acts on the event tree through the menu's items.
-    TreeView_Eventos->addAction(EliminarEvento1);
-    TreeView_Eventos->addAction(BorrartodoslosEventos1);
+    // Delete is the shortcut handler's (once); the menu only shows the key.
     EliminarEvento1->setShortcutContext(Qt::WidgetShortcut);
     BorrartodoslosEventos1->setShortcutContext(Qt::WidgetShortcut);
     connect(TreeView_Eventos->Items(), &RichTreeModel::SelectionChanged, this, [this] { PopupMenu_EventosPopup(); });
@@ -466,7 +466,8 @@ void TForm_Lumo::ConnectHandlers()
 
 bool TForm_Lumo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (EventEditingFilter(watched, event) || TaggingFilter(watched, event) || SubjectsFilter(watched, event))
+    if (EventEditingFilter(watched, event) || TaggingFilter(watched, event) || SubjectsFilter(watched, event)
+        || HotKeyFilter(watched, event))
         return true;
     if (watched == BtnFormMax && event->type() == QEvent::Enter)
         BtnFormMaxMouseEnter();

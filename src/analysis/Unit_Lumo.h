@@ -15,6 +15,7 @@ class QMenu;
 class QComboBox;
 class QCheckBox;
 class QLineEdit;
+class QKeyEvent;
 class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
@@ -321,6 +322,36 @@ public:
     void TreeView_Equipo1DragDrop(TrcTreeView *tree, const QPoint &at);
     void PanelColorJ1_PClick();
     void PanelColorJ2_PClick();
+
+    // ---- Keyboard: shortcuts, hot keys, actions (Unit_LumoKeys.cpp) ----------------
+    // The digits typed while Ctrl is held (a player's shirt number).
+    QLineEdit *Capturar_Num = nullptr;
+    QList<QAction *> ActionList_AtajosTeclado;
+    QAction *Action_EquipoA = nullptr, *Action_EquipoB = nullptr, *Action_Repeticion = nullptr,
+            *Action_Foto = nullptr, *Action_BorrarEvento = nullptr, *Action_InsertarEtiqueta = nullptr;
+    // Sees every key press of the program before the focused control and
+    // never takes it: the window's keys, then the variables' hot keys.
+    void ApplicationEvents1ShortCut(QKeyEvent *key);
+    void FormKeyDown(QKeyEvent *key);
+    void FormKeyUp(QKeyEvent *key);
+    void FormKeyPressEscape();
+    void Action_EquipoAExecute();
+    void Action_EquipoBExecute();
+    void Action_GExecute(int g);
+    void Action_RepeticionExecute();
+    void Action_FotoExecute();
+    void Action_BorrarEventoExecute();
+    void Action_InsertarEtiquetaExecute();
+    // Hot keys shown (down: ShowHotKeysOption 1 and the variables' badges as
+    // their icons) or hidden; the variable trees' menu offers the one that applies.
+    QToolButton *Btn_TeclasRapidas = nullptr;
+    QMenu *PopupMenu_VariablesLumo = nullptr;
+    QAction *MostrarTeclasRapidasLumo = nullptr, *OcultarTeclasRapidasLumo = nullptr;
+    void Btn_TeclasRapidasClick();
+    void PopupMenu_VariablesLumoPopup();
+    // The info panel's hot key and colour of the current variable row.
+    void Edit_TeclaRapidaVarKeyUp(QKeyEvent *key);
+    void Pnel_ColorIconoClick();
 
     // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
     void Image_Escudo_EAMouseDown();
@@ -712,6 +743,12 @@ private:
     bool EventTreeDragFilter(QEvent *event);
     void CreateTaggingControls();
     void CreateSubjectControls();
+    void CreateKeyboardControls();
+    void CreateHotKeyControls();
+    bool HotKeyFilter(QObject *watched, QEvent *event);
+    void StoreHotKeyBadge(int row);
+    void RunHotKey(QKeyEvent *key);
+    void PickTeamByKey(int side);
     bool SubjectsFilter(QObject *watched, QEvent *event);
     void PickTeamColour(int side);
     // Places the subject button over a team node in its team's look.
@@ -745,6 +782,13 @@ private:
 };
 
 extern TForm_Lumo *Form_Lumo;
+
+// The hot-key character of a key: its letter (A-Z) or digit, null for any
+// other key (so Shift never changes it and no other key fires a variable).
+QChar HotKeyCharacter(int key);
+// The first variable row of a match whose "Tecla" is that character, -1 when
+// none (rows from 1 to the first without "Ref" and "Grupo").
+int HotKeyVariableRow(const TextTable &variables, const QString &match, QChar key);
 
 // Sets ModalBoxOpen of the analysis window for its lifetime and clears it on
 // every way out (also after an exception); no window, no effect.

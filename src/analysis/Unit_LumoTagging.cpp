@@ -89,7 +89,9 @@ void TForm_Lumo::CreateTaggingControls()
     Panel_InfoVariable = MakePanel(PanelVariables, "Panel_InfoVariable", QColor(0xFF, 0xFF, 0xE1), Qt::gray);
     Panel_InfoVariable->hide();
     Panel_InfoVariable->resize(180, 96);
-    Pnel_ColorIcono = MakePanel(Panel_InfoVariable, "Pnel_ColorIcono");
+    Pnel_ColorIcono = Make<QFrame>(Panel_InfoVariable, "Pnel_ColorIcono");
+    Pnel_ColorIcono->setFrameShape(QFrame::Box);
+    Pnel_ColorIcono->setAutoFillBackground(true);
     Pnel_ColorIcono->setGeometry(4, 4, 18, 18);
     Edit_TeclaRapidaVar = Make<QLineEdit>(Panel_InfoVariable, "Edit_TeclaRapidaVar");
     Edit_TeclaRapidaVar->setMaxLength(1);
@@ -450,9 +452,9 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
 
     if (button == Qt::RightButton) {
         LayoutInfoVariable();
-        Pnel_ColorIcono->setStyleSheet(QStringLiteral("QFrame#Pnel_ColorIcono{background:%1;}")
-                                           .arg(cell(13).isEmpty() ? QStringLiteral("white")
-                                                                   : TextToQColor(cell(13)).name()));
+        QPalette swatch = Pnel_ColorIcono->palette();
+        swatch.setColor(QPalette::Window, cell(13).isEmpty() ? QColor(Qt::white) : TextToQColor(cell(13)));
+        Pnel_ColorIcono->setPalette(swatch);
         Edit_TeclaRapidaVar->setText(cell(12));
         bool ok = false;
         if (cell(0).toInt(&ok) > 0 && ok) {

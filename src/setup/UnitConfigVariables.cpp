@@ -10,6 +10,7 @@
 #include "formats/Colors.h"
 #include "formats/RecordCodecs.h"
 #include "pictures/ProceduralIcons.h"
+#include "widgets/PictureControls.h"
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
@@ -604,14 +605,8 @@ void TFormConfig::TakeVariableTrees(VariableSet &set) const
 
 void TFormConfig::DrawHotKeyBadge(int row, const QString &key, const QColor &fill)
 {
-    if (!Form2 || row < 0)
-        return;
-    ImageList &badges = Form2->ImageList_TeclasRapidas;
-    // Blank badges up to 501 and up to the row drawn: rows go past 500.
-    const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());
-    while (badges.Count() < qMax(501, row + 1))
-        badges.Add(blank);
-    badges.Replace(row, QPixmap::fromImage(HotKeyBadge(key, fill)));
+    if (Form2)
+        PutHotKeyBadge(Form2->ImageList_TeclasRapidas, row, key, fill);
 }
 
 void TFormConfig::SaveVariablesFile(const QString &path)

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "pictures/Pictures.h"
 #include "pictures/ProceduralIcons.h"
+#include "platform/ImageList.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,4 +46,14 @@ void StepBusyIndicator(QLabel *image, const QColor &base)
     const int next = DrawBusyIndicator(&frame, base, image->property("Tag").toInt());
     image->setProperty("Tag", next);
     image->setPixmap(QPixmap::fromImage(frame));
+}
+
+void PutHotKeyBadge(ImageList &badges, int row, const QString &key, const QColor &fill)
+{
+    if (row < 0)
+        return;
+    const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());
+    while (badges.Count() < qMax(501, row + 1))
+        badges.Add(blank);
+    badges.Replace(row, QPixmap::fromImage(HotKeyBadge(key, fill)));
 }

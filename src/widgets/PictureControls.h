@@ -2,8 +2,13 @@
 #include <QColor>
 #include <QString>
 
+class ImageList;
 class QLabel;
 class QWidget;
+
+// Stores a variable's hot-key badge as image `row` of the hot-key list, which
+// first gets blank badges up to 501 images and up to the row (rows go past 500).
+void PutHotKeyBadge(ImageList &badges, int row, const QString &key, const QColor &fill);
 
 // Picture helpers for image controls (QLabel showing a pixmap).
 

@@ -5,6 +5,9 @@
 #include "TwoMatchesFixture.h"
 
 #include "app/LanguageTable.h"
+#include "formats/Colors.h"
+#include "pictures/ProceduralIcons.h"
+#include "platform/ImageList.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "TestSupport.h"
@@ -14,8 +17,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace EventCol;
 
@@ -459,4 +467,211 @@ TEST(LumoSubjects, ATeamColourReachesTheMatchRowAndItsMarks)
     EXPECT_TRUE(w->EB_CronoG->styleSheet().contains("#123456"));
     EXPECT_TRUE(w->Panel_CampoB->styleSheet().contains("#123456"));
     EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+}
+
+namespace {
+// The analysis window shown and active, match 0 current, the video paused at 50.
+struct ActiveWindow {
+    explicit ActiveWindow(TwoMatches &t) : w(t.w)
+    {
+        w->resize(1200, 800);
+        w->show();
+        w->activateWindow();
+        ok = QTest::qWaitForWindowActive(w);
+        w->HG_ListaMultiPartidosClick(0);
+        Form2->PauseAfterEventOption = 1;
+        w->VG_Partido0->PausePlayer();
+        w->VG_Partido0->SetPlayerFramePosition(50);
+        w->TreeView_Eventos->setFocus();
+    }
+    ~ActiveWindow()
+    {
+        w->ModalBoxOpen = 0;
+        ScriptedMessages unsaved(QMessageBox::No);
+        w->hide();
+    }
+    // A key typed as the window system delivers it (to the focused control).
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) const
+    {
+        QTest::keyClick(w->windowHandle(), key, mods);
+    }
+    TForm_Lumo *w;
+    bool ok = false;
+};
+} // namespace
+
+TEST(LumoKeys, EachKeyActsOnlyWhenNothingElseHasTheKeyboard)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    TextTable &grid = w->HyperGrid_Eventos;
+    TVideoEngine *p = w->VG_Partido0;
+
+    // Blocked: a modal box flag, the info panel, the comment memo.
+    const std::function<void()> blockers[] = {
+        [&] { w->ModalBoxOpen = 1; },
+        [&] { w->Panel_InfoVariable->show(); },
+        [&] { w->Memo_ComentarioEvento->setFocus(); },
+    };
+    for (const auto &block : blockers) {
+        w->ModalBoxOpen = 0;
+        w->Panel_InfoVariable->hide();
+        w->TreeView_Eventos->setFocus();
+        block();
+        a.Key(Qt::Key_Insert);
+        a.Key(Qt::Key_Right);
+        EXPECT_EQ(EventCount(grid), 0);
+        EXPECT_EQ(p->PlayerFramePosition(), 50);
+    }
+    w->ModalBoxOpen = 0;
+    w->Panel_InfoVariable->hide();
+    w->TreeView_Eventos->setFocus();
+
+    // Right and Left step one frame while paused.
+    a.Key(Qt::Key_Right);
+    EXPECT_EQ(p->PlayerFramePosition(), 51);
+    a.Key(Qt::Key_Left);
+    a.Key(Qt::Key_Left);
+    EXPECT_EQ(p->PlayerFramePosition(), 49);
+    // Insert registers a point event.
+    a.Key(Qt::Key_Insert);
+    ASSERT_EQ(EventCount(grid), 1);
+    EXPECT_EQ(grid.Cell(Start, grid.CurrentRow()), "49");
+    const qint64 pointKey = grid.Cell(Key, grid.CurrentRow()).toLongLong();
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 3);
+
+    // Enter waits after an event (state 3); Shift+Enter starts at once,
+    // Enter ends; Escape drops an open sequence without a row.
+    a.Key(Qt::Key_Return);
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 3);
+    a.Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 2);
+    p->PausePlayer();
+    w->TreeView_Eventos->setFocus();
+    a.Key(Qt::Key_Return);
+    EXPECT_EQ(EventCount(grid), 2);
+    EXPECT_EQ(grid.Cell(Type, grid.CurrentRow()), "1");
+    SetTag(w->BtnFrIniJug, 1);
+    a.Key(Qt::Key_Return);
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 2);
+    p->PausePlayer();
+    a.Key(Qt::Key_Escape);
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 1);
+    EXPECT_EQ(EventCount(grid), 2);
+
+    // Delete on a selected event in the events area asks and deletes it once.
+    ScriptedMessages yes(QMessageBox::Ok);
+    w->ActivateWorkArea(4);
+    w->TreeView_Eventos->setFocus();
+    w->TreeView_Eventos->SetSelected(w->TreeView_Eventos->Items()->FindByData(pointKey, 1));
+    ASSERT_NE(w->TreeView_Eventos->Selected(), nullptr);
+    a.Key(Qt::Key_Delete);
+    EXPECT_EQ(yes.asked.size(), 1);
+    EXPECT_EQ(EventCount(grid), 1);
+}
+
+TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    TextTable &grid = w->HyperGrid_Eventos;
+    TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    PickPlayer(w, 1);
+    // "Ataque" is keyed "%": only letters and digits are hot keys.
+    variables.SetCell(12, 1, "%");
+
+    Form2->ShowHotKeysOption = 0;
+    a.Key(Qt::Key_P);
+    EXPECT_EQ(EventCount(grid), 0);
+
+    Form2->ShowHotKeysOption = 1;
+    a.Key(Qt::Key_Left);   // "%" is Left's key code read as a character
+    EXPECT_EQ(EventCount(grid), 0);
+    EXPECT_EQ(w->VG_Partido0->PlayerFramePosition(), 49);
+
+    w->TreeView_Eventos->setFocus();
+    a.Key(Qt::Key_P);
+    ASSERT_EQ(EventCount(grid), 1);
+    const int row = grid.CurrentRow();
+    EXPECT_EQ(grid.Cell(Text, row), "Ataque --> Pase");
+    EXPECT_EQ(grid.Cell(Start, row), "-201");   // 10 s before at 25 fps
+    // Shift+P on the selected event adds a sub-event.
+    w->TreeView_Eventos->setFocus();
+    QTest::keyPress(w->windowHandle(), Qt::Key_Shift);
+    a.Key(Qt::Key_P, Qt::ShiftModifier);
+    QTest::keyRelease(w->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    ASSERT_EQ(EventCount(grid), 2);
+    EXPECT_EQ(grid.Cell(Parent, row + 1), grid.Cell(Number, row));
+    Form2->ShowHotKeysOption = 0;
+}
+
+TEST(LumoKeys, CtrlAndAShirtNumberPickThatPlayer)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    t.Matches().SetCell(27, 0, "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;152;154;$[10] Raul;2;1;1;152;154;$");
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    Form2->ShowHotKeysOption = 1;
+    w->TeamShortNames[0] = "ATS";
+    PressSubject(w, w->TreeView_Equipo1, w->TreeView_Equipo1->Items()->GetFirstNode());
+    ASSERT_EQ(w->EventSubjectText, "ATS");
+    w->TreeView_Eventos->setFocus();
+    // Ctrl held down over both digits, as a user types them.
+    QWindow *window = w->windowHandle();
+    QTest::simulateEvent(window, true, Qt::Key_Control, Qt::NoModifier, QString(), false);
+    for (const auto &[code, text] : {std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_0, "0"}}) {
+        QTest::simulateEvent(window, true, code, Qt::ControlModifier, text, false);
+        QTest::simulateEvent(window, false, code, Qt::ControlModifier, text, false);
+    }
+    EXPECT_EQ(w->Capturar_Num->text(), "10");
+    QTest::simulateEvent(window, false, Qt::Key_Control, Qt::ControlModifier, QString(), false);
+    EXPECT_EQ(w->EventSubjectText, "ATS --> [10] Raul");
+    EXPECT_EQ(w->TreeView_Equipo1->Selected()->Text(), "[10] Raul");
+    EXPECT_TRUE(w->Capturar_Num->text().isEmpty());
+    Form2->ShowHotKeysOption = 0;
+}
+
+TEST(LumoKeys, AHotKeyIsUniqueAcrossMatchesAndStoredWithItsBadge)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    // "Robo" of match 1 is the current variable; "P" is match 0's "Pase".
+    variables.SetCurrentRow(3);
+    variables.SetCell(13, 3, "clYellow");
+    w->Panel_InfoVariable->show();
+    w->Edit_TeclaRapidaVar->setFocus();
+    ScriptedMessages boxes;
+    QTest::keyClick(w->Edit_TeclaRapidaVar, Qt::Key_P, Qt::NoModifier);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, "La tecla \"P\" ya se encuentra asignada a otra Variable.");
+    EXPECT_EQ(boxes.asked[0].title, "Asignación no válida");
+    EXPECT_TRUE(w->Edit_TeclaRapidaVar->text().isEmpty());
+    EXPECT_EQ(variables.Cell(12, 3), "");
+
+    // A refused character never reaches the box; a free key is stored upper-case.
+    QTest::keyClick(w->Edit_TeclaRapidaVar, Qt::Key_Question, Qt::NoModifier);
+    EXPECT_TRUE(w->Edit_TeclaRapidaVar->text().isEmpty());
+    QTest::keyClick(w->Edit_TeclaRapidaVar, Qt::Key_R, Qt::NoModifier);
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(w->Edit_TeclaRapidaVar->text(), "R");
+    EXPECT_EQ(variables.Cell(12, 3), "R");
+    const ImageList &badges = Form2->ImageList_TeclasRapidas;
+    ASSERT_GE(badges.Count(), 501);
+    const QColor colour = TextToQColor(variables.Cell(13, 3));
+    EXPECT_EQ(badges.Get(3).toImage().convertToFormat(QImage::Format_RGB32),
+              HotKeyBadge("R", colour).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(t.Matches().Cell(40, 1), "1");
+    w->Panel_InfoVariable->hide();
 }

@@ -393,6 +393,8 @@ TEST(LumoSubjects, SubstitutionsBothWaysAreRegisteredAndKept)
     w->resize(1200, 800);
     w->show();
     w->HG_ListaMultiPartidosClick(0);
+    // The call-up's places (showing a match resets the trees' marks).
+    w->FillTeamTrees();
     TrcTreeView *tree = w->TreeView_Equipo1;
     RichTreeNode *root = tree->Items()->GetFirstNode();
     RichTreeNode *luis = root->Item(0), *juan = root->Item(1);

@@ -142,6 +142,10 @@ void TFormConfig::BuildFrame()
     Label_CargandoComponentes = MakeNamed<QLabel>(FlatPanel_CargandoPlaylist, "Label_CargandoComponentes");
     Label_CargandoComponentes->setGeometry(10, 46, 392, 18);
     Label_CargandoComponentes->setAlignment(Qt::AlignCenter);
+    Btn_CancelarCarga = MakeNamed<QPushButton>(Panel_CargandoComponentes, "Btn_CancelarCarga");
+    Btn_CancelarCarga->setText(LangText[2002]);
+    Btn_CancelarCarga->resize(kButtonWidth, kButtonHeight);
+    Btn_CancelarCarga->hide();
     OnEventDo(Panel_CargandoComponentes, QEvent::Resize, [this] { LayoutLoadingPanel(); });
     OnEventDo(FlatPanel_CargandoPlaylist, QEvent::Resize, [this] {
         // Progress bar and label: the inner panel's width less their margins.
@@ -292,11 +296,17 @@ void TFormConfig::BitBtnAceptarSClick()
 {
     switch (Mode()) {
     case 2:
+        ShowLoadingCover();
+        LoadSelectedAnalyses();
+        break;
     case 3:
-        // Loading the listed analyses and applying an edited set-up come with
-        // the analysis hand-over.
-        if (Form2)
-            Form2->ShowFeatureUnavailable();
+        BtnFinalizarClick();
+        if (Form_Lumo && TagOf(Form_Lumo->Panel_Menu_Lumo) == 1)
+            Form_Lumo->Btn_AplicLumo_Buscar2->click();
+        if (Form_Datos) {
+            TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+            matches.SetCell(TableStore::MatchUnsaved, qMax(0, matches.CurrentRow()), QStringLiteral("1"));
+        }
         break;
     case 5:
         CopyReportMatches();
@@ -481,6 +491,8 @@ void TFormConfig::LayoutLoadingPanel()
     Panel_Cargando->setGeometry(0, 0, FlatPanel_CargandoPlaylist->width(), 20);
     ImageLogo3->move((Panel_CargandoComponentes->width() - ImageLogo3->width()) / 2,
                      FlatPanel_CargandoPlaylist->y() - 20 - ImageLogo3->height());
+    Btn_CancelarCarga->move((Panel_CargandoComponentes->width() - Btn_CancelarCarga->width()) / 2,
+                            FlatPanel_CargandoPlaylist->y() + FlatPanel_CargandoPlaylist->height() + 12);
 }
 
 void TFormConfig::ShowLoadingCover()

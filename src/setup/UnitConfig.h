@@ -33,6 +33,7 @@ class QToolButton;
 class QTreeWidget;
 class TVideoEngine;
 class TrcTreeView;
+class TForm_Lumo;
 class RichTreeNode;
 
 // The set-up window (object FormConfig): the start menu of the
@@ -104,6 +105,14 @@ public:
     // report creation.
     void KeepOpenMatchesForCancel();
     void CommitOpenMatches();
+
+    // ---- Handing analyses over (UnitConfigHandover.cpp) --------------------------------
+    // The wizard's finish (and the Accept of the open analysis's set-up):
+    // the match row, its kick-off, variables, teams and players, the
+    // analysis player and window; no file is written.
+    void BtnFinalizarClick();
+    // Loads the matches of the selected list into the analysis window.
+    void LoadSelectedAnalyses();
 
     // ---- Start menu (UnitConfigMenu.cpp) ----------------------------------------------
     void BtnMenuNuevoLumoClick();
@@ -465,6 +474,7 @@ public:
     QProgressBar *ProgressBar_CargandoComponentes;
     QLabel *Label_CargandoComponentes;
     QLabel *ImageLogo3;
+    QPushButton *Btn_CancelarCarga;   // under the inner panel while a match video opens
 
     // Start menu.
     QFrame *PanelConfig_Menu;
@@ -707,6 +717,12 @@ private:
     void BuildSideTrees(int side);
     void BuildLineupViews();
     void BuildPlayerPanel();
+    // The loading panel's captions and bar (bar < 0 leaves it).
+    void ShowLoadProgress(int match, int count, const QString &record, int bar);
+    // Opens a match video, its progress and Cancel on the loading panel.
+    bool OpenMatchVideo(TVideoEngine *player, const QString &video);
+    // The analysis window over the main window, or beside an open report.
+    void PlaceAnalysisWindow(TForm_Lumo *lumo);
     // A node of a side's trees selected: its player shown (a call-up's
     // root hides the panel).
     void TreePlayerChosen(QTreeWidget *tree, QTreeWidgetItem *item);

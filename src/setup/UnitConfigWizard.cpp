@@ -137,6 +137,7 @@ void TFormConfig::BuildWizard()
     BtnAnterior->move(2, 2);
     connect(BtnSiguiente, &QPushButton::clicked, this, &TFormConfig::BtnSiguienteClick);
     connect(BtnAnterior, &QPushButton::clicked, this, &TFormConfig::BtnAnteriorClick);
+    connect(BtnFinalizar, &QPushButton::clicked, this, &TFormConfig::BtnFinalizarClick);
     OnEventDo(Panel_PasoN, QEvent::Resize, [this] {
         // Next and Finish stand at the step panel's right edge.
         for (QPushButton *b : {BtnSiguiente, BtnFinalizar})

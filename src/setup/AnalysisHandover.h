@@ -1,0 +1,94 @@
+#pragma once
+// Handing analyses to the analysis window, without a window: what the
+// set-up's finish writes into the shared tables for a new or edited match,
+// and what the loader reads from the analysed matches' records (their
+// match-sheet, event and variables sections) into the tables of the open
+// matches, with the frame-rate rescale of a match whose video changed rate.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <functional>
+
+class TextTable;
+class VariableSet;
+
+// ---- Finish
+
+// Values 1 to 18 of the time references, each followed by ";".
+QString TimeReferenceText(const std::array<qint64, 19> &values);
+
+// A node of a call-up tree as the match row keeps it.
+struct CallUpNode {
+    QString text;
+    int absoluteIndex = 0, level = 0, index = 0, image = 0, selectedImage = 0;
+};
+// The call-up column: per node "text;absolute;level;index;image;selected;$".
+QString CallUpRecordsText(const QVector<CallUpNode> &nodes);
+
+// The team's HG_Equipos row (found by name from row 0) takes the crest path,
+// country code and short name; false when no row has the name.
+bool UpdateTeamIdentity(TextTable &teams, const QString &team, const QString &crest, const QString &country,
+                        const QString &shortName);
+
+// The team's players of HG_Jugadores (column 13) are replaced by the set-up
+// grid's rows of the team, appended in grid order.
+void ReplaceTeamPlayers(TextTable &players, const TextTable &setupPlayers, const QString &team);
+
+// The variables of match `matchRef` in HyperGrid_Lumo_Variables are replaced
+// by the set's variables: per group and in tree order, the set's grid row of
+// each node's Ref copied whole, with the group (1-5), the node's absolute
+// index, level, sibling index and icon, and the match in column 11. Rows of
+// other matches stay; the new rows follow the last used row. A node without
+// a grid row adds nothing.
+void ReplaceMatchVariables(TextTable &variables, const VariableSet &set, const QString &matchRef);
+
+// The match sheet of a new analysis: one row, the kick-off of match 0.
+void StartMatchSheet(TextTable &sheet);
+
+// ---- Loader
+
+// The match-sheet and event lines of the matches read so far, in load order
+// (record lines: fields each followed by ";").
+struct LoadBuffers {
+    QStringList sheet, events;
+};
+
+// Draws the hot-key badge of variables row `row` (key, colour name).
+using BadgeDrawer = std::function<void(int row, const QString &key, const QString &colour)>;
+
+// Reads the body sections of a deciphered record of match number `match`:
+//  - "#ACTA DIGITAL#": the match's kick-off line, then every non-empty line
+//    prefixed with the match, into buffers.sheet;
+//  - "#EVENTOS REGISTRADOS#": every line followed by the match, into
+//    buffers.events;
+//  - "#VARIABLES/CATEGORIAS#": "::GRUPOg::" lines give groups[g - 1]; every
+//    other line not starting with "::" becomes a row of `variables` (the
+//    first row from 1 whose column 0 is no integer) for the current group.
+// A body line is taken only while the line after it does not begin with "#"
+// (the closing line of a written section is never taken). A record without
+// a section gives nothing for it. Returns whether any section was found.
+bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, std::array<QString, 5> &groups,
+                    TextTable &variables, const BadgeDrawer &badge = {});
+
+// Buffer lines [from, end) into the match sheet (line j = row j); the sheet
+// keeps exactly as many rows as the buffer has lines (one at least).
+void PutSheetLines(const QStringList &lines, int from, TextTable &sheet);
+// Buffer lines [from, end) into the event grid (line j = row j + 1), with
+// "RefTV_Evento" = matchCount + j and the default icons of rows without one.
+void PutEventLines(const QStringList &lines, int from, int matchCount, TextTable &events);
+// "ImageIndex" and "SelectedIndex" of an event row whose "ImageIndex" is
+// empty, by its type and the first character of "Marcador3".
+void SetDefaultEventIcons(TextTable &events, int row);
+
+// True when the opened video's rate (above 0) written with eleven decimals
+// differs from the stored rate text, and that text is a positive number:
+// the loader then asks whether the frames are to follow the video.
+bool FrameRateChanged(double videoRate, const QString &storedRate);
+// Moves every frame of match row `matchRow` to the video's rate: the in- and
+// out-frames of its events, the frames of its match-sheet rows (columns 2
+// to 4), its time references (column 21); the stored rate (column 10)
+// becomes the video's and the match is marked for saving (column 40 "1").
+// A frame that is no number counts as 1.
+void RescaleMatchFrames(TextTable &matches, int matchRow, TextTable &events, TextTable &sheet, double videoRate);

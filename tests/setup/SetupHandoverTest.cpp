@@ -1,0 +1,315 @@
+// Handing analyses to the analysis window offscreen: the finish of a new
+// analysis and of an edited one, and the loading of analysed matches with
+// their players, tables, failures and frame-rate question.
+#include "TestSupport.h"
+#include "platform/VideoSamples.h"
+#include "setup/AnalysedMatchFixtures.h"
+
+#include "analysis/EventRegister.h"
+#include "analysis/Unit_Lumo.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "platform/RichTree.h"
+#include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
+#include "setup/UnitConfig.h"
+#include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class Handover : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.ok);
+        Form2->DataRoot = home.Path() + "DATA/";
+        Form2->TeamSeasonName = "Alba [2010-2011]";
+        Form2->Label_EQUIPO1->setText("Alba");
+        season = Form2->DataRoot + "Teams/Alba [2010-2011]/";
+        matchesFolder = season + "Match_DataBase/";
+        ASSERT_TRUE(QDir().mkpath(season + "Team_DataBase/Cruz"));
+        TextTable &teams = Form_Datos->HG_Equipos;
+        teams.Clear(20);
+        for (int r : {1, 2}) {
+            teams.SetCell(0, r, QString::number(r));
+            teams.SetCell(1, r, r == 1 ? "Alba" : "Cruz");
+            teams.SetCell(TableStore::TeamLoaded, r, "SI");
+        }
+        Form_Datos->HyperGrid_ListaPartidosSelect.Clear(300);
+        video25 = SamplePath("mjpeg.avi");
+        ASSERT_FALSE(video25.isEmpty());
+        Form_Lumo->hide();
+    }
+    void TearDown() override
+    {
+        Form2->TeamSeasonName.clear();
+        Form2->Label_EQUIPO1->clear();
+        // Nothing left to save: hiding the window would ask.
+        Form_Datos->HG_ListaMultiPartidos.Clear(1);
+        Form_Lumo->hide();
+        for (TVideoEngine *p : Form_Lumo->AllMatchPlayers())
+            p->ClosePlayer();
+    }
+
+    std::unique_ptr<TFormConfig> Open(int mode)
+    {
+        Form2->ConfigMode = mode;
+        Form2->IsNewAnalysis = mode == 3 ? 0 : 1;
+        auto w = std::make_unique<TFormConfig>(Form2);
+        w->show();
+        return w;
+    }
+
+    // A 30 fps video of two seconds, made once per test.
+    QString Video30()
+    {
+        const QString path = home.Path() + "video30.avi";
+        if (!QFileInfo::exists(path))
+            RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=30", "-t", "2", "-c:v", "mjpeg", path});
+        return path;
+    }
+
+    // A record of Alba-Cruz with a sheet entry and an event at frame 100,
+    // listed in the browser's selection under `entry`.
+    QString Listed(int entry, const QString &stem, const QString &videoPath, const QString &rate, bool plain = false)
+    {
+        RecordFixture r;
+        r.video = videoPath;
+        r.frameRate = rate;
+        r.events = {"1;;0;2;100;150;;;1;Alba;;Pase;;;;;;;;;;;;;;"};
+        QStringList lines = r.Lines(stem + ".lumos");
+        lines.insert(lines.indexOf("#ACTA DIGITAL#") + 1, "1;100;90;110;1;0;3;30;Alba --> [9] Nico;;;;;");
+        const QString path = RecordPath(matchesFolder, stem);
+        if (plain) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(lines.join("\r\n").toLatin1());
+        } else {
+            EXPECT_TRUE(WriteEncryptedTextFile(path, lines));
+        }
+        TextTable &chosen = Form_Datos->HyperGrid_ListaPartidosSelect;
+        const int row = chosen.FindRow(0, QString());
+        const QStringList cells = {QString::number(entry), "Alba", "Cruz", "2-1", "03/04/2011", "Liga", "", "", path,
+                                   videoPath, rate};
+        for (int c = 0; c < cells.size(); ++c)
+            chosen.SetCell(c, row, cells[c]);
+        return path;
+    }
+
+    static void List(TFormConfig *w, const QVector<int> &entries)
+    {
+        w->TreeView_ListadoP->clear();
+        for (int e : entries) {
+            auto *item = new QTreeWidgetItem(w->TreeView_ListadoP, {QString::number(e)});
+            item->setData(0, ItemDataRole, e);
+        }
+    }
+
+    static TVideoEngine *Player(int n)
+    {
+        return Form_Lumo->findChild<TVideoEngine *>(QStringLiteral("VG_Partido%1").arg(n));
+    }
+
+    TempProgramFolder home;
+    Started app;
+    QString season, matchesFolder, video25;
+};
+} // namespace
+
+TEST_F(Handover, LoadingOneMatchFillsTheTablesWithoutExtraPlayers)
+{
+    Listed(0, "[2011-04-03] [Alba] (2-1) [Cruz]", video25, "25,00000000000");
+    auto w = Open(2);
+    List(w.get(), {0});
+    QVector<int> bars;
+    QObject::connect(w->ProgressBar_CargandoComponentes, &QProgressBar::valueChanged, [&](int v) { bars << v; });
+    ScriptedMessages boxes;
+    w->BitBtnAceptarSClick();
+
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_EQ(bars, QVector<int>({15, 35, 65, 75, 90, 100}));
+    EXPECT_EQ(w->Panel_Cargando->text(), LangText[2168] + "...");
+    EXPECT_EQ(Player(1), nullptr);
+    EXPECT_EQ(Form_Lumo->CurrentPlayer, Form_Lumo->VG_Partido0);
+    EXPECT_EQ(Form_Lumo->VG_Partido0->PlayerFileName(), video25);
+    const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    EXPECT_EQ(matches.RowCount(), 1);
+    EXPECT_EQ(matches.Cell(0, 0), "0");
+    EXPECT_EQ(matches.Cell(19, 0), "25,00000000000");
+    const TextTable &sheet = Form_Datos->HG_ActaDigital;
+    ASSERT_EQ(sheet.RowCount(), 2);
+    EXPECT_EQ(sheet.Row(0).mid(0, 9), QStringList({"0", "0", "0", "0", "0", "", "", "0", "7"}));
+    EXPECT_EQ(sheet.Cell(2, 1), "100");
+    const TextTable &events = Form_Lumo->HyperGrid_Eventos;
+    EXPECT_EQ(events.Cell(EventCol::Start, 1), "100");
+    EXPECT_EQ(events.Cell(EventCol::Match, 1), "0");
+    EXPECT_EQ(events.Cell(EventCol::Image, 1), "5");
+    EXPECT_EQ(Form_Lumo->TreeView_Eventos->Items()->GetFirstNode()->StateIndex(), kCurrentMatchRootState);
+    EXPECT_TRUE(Form_Lumo->isVisible());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
+{
+    Listed(0, "[2011-04-03] [Alba] (2-1) [Cruz]", video25, "25,00000000000");
+    Listed(1, "[2011-04-10] [Cruz] (0-0) [Alba]", video25, "25,00000000000", true); // plain text
+    const QString gone = Listed(2, "[2011-04-17] [Alba] (1-1) [Cruz]", video25, "25,00000000000");
+    QFile::remove(gone);
+    Listed(3, "[2011-04-24] [Alba] (3-0) [Cruz]", Video30(), "25,00000000000");
+    auto w = Open(2);
+    List(w.get(), {0, 1, 2, 3});
+    ScriptedMessages boxes; // OK to every box: the rate question included
+    w->LoadSelectedAnalyses();
+
+    ASSERT_EQ(boxes.asked.size(), 3);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1053] + " ([2011-04-10] [Cruz] (0-0) [Alba].lumos)");
+    EXPECT_EQ(boxes.asked[1].text, LangText[1053] + " ([2011-04-17] [Alba] (1-1) [Cruz].lumos)");
+    EXPECT_TRUE(boxes.asked[2].text.contains("30,00000000000"));
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: CARV8480 "));
+
+    // The vanished match is left out; the others are numbered 0, 1, 2.
+    const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    ASSERT_EQ(matches.RowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(matches.Cell(0, i), QString::number(i));
+    ASSERT_NE(Player(1), nullptr);
+    ASSERT_NE(Player(2), nullptr);
+    EXPECT_EQ(Player(3), nullptr);
+    EXPECT_EQ(Player(2)->PlayerFileName(), Video30());
+    // Each readable match has its kick-off row; the plain one has none.
+    const TextTable &sheet = Form_Datos->HG_ActaDigital;
+    ASSERT_EQ(sheet.RowCount(), 4);
+    EXPECT_EQ(sheet.Row(2).mid(0, 3), QStringList({"2", "0", "0"}));
+    // The 30 fps match: OK moved its frames (100 -> 120) and marked it.
+    EXPECT_EQ(sheet.Cell(2, 3), "120");
+    const TextTable &events = Form_Lumo->HyperGrid_Eventos;
+    EXPECT_EQ(events.Cell(EventCol::Start, 1), "100");
+    EXPECT_EQ(events.Cell(EventCol::Start, 2), "120");
+    EXPECT_EQ(events.Cell(EventCol::Match, 2), "2");
+    EXPECT_EQ(matches.Cell(10, 2), "30,00000000000");
+    EXPECT_EQ(matches.Cell(40, 2), "1");
+
+    // A second load leaves nothing of the first; Cancel keeps the frames.
+    Form_Datos->HG_ListaMultiPartidos.SetCell(40, 2, ""); // saved meanwhile
+    auto again = Open(2);
+    List(again.get(), {3});
+    boxes.answers = {QMessageBox::Cancel};
+    boxes.asked.clear();
+    again->LoadSelectedAnalyses();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(Player(1), nullptr);
+    EXPECT_EQ(Player(2), nullptr);
+    EXPECT_EQ(matches.RowCount(), 1);
+    EXPECT_EQ(Form_Lumo->HyperGrid_Eventos.Cell(EventCol::Start, 1), "100");
+    EXPECT_EQ(EventListEnd(Form_Lumo->HyperGrid_Eventos), 2);
+}
+
+TEST_F(Handover, FinishingANewAnalysisHandsItOver)
+{
+    auto w = Open(0);
+    w->BtnMenuNuevoLumo->click();
+    QCoreApplication::processEvents();
+    // Without a name nothing is written and the analysis window stays hidden.
+    {
+        ScriptedMessages boxes;
+        w->BtnFinalizarClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1108]);
+        EXPECT_FALSE(Form_Lumo->isVisible());
+        EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(40, 0), "");
+    }
+    w->SelectMatchTeam("Alba", 1);
+    w->SelectMatchTeam("Cruz", 2);
+    w->Edit_Marcador->setPlainText("2-1");
+    w->EditFechaComp->setText("03/04/2011");
+    const QString name = "[2011-04-03] [Alba] (2-1) [Cruz].lumos";
+    w->EditNombreArchivo->setText(name);
+    w->VG_ConfigVideo->SetPlayerFileName(video25);
+    ASSERT_TRUE(w->VG_ConfigVideo->OpenPlayer());
+    // Players of an earlier analysis: gone after the finish.
+    auto *extra = new TVideoEngine(Form_Lumo->PanelVideoPartido);
+    extra->setObjectName("VG_Partido1");
+    Form_Datos->HG_Jugadores.SetRow(Form_Datos->HG_Jugadores.AppendRow(),
+                                    {"9", "Antiguo", "", "", "", "", "", "", "", "", "", "", "", "Cruz"});
+    w->PlayerMenuTree = w->TreeView_EB_Plantilla;
+    w->NuevoJugador1Click();
+
+    ScriptedMessages boxes;
+    ScriptedDialogs dialogs;
+    w->BtnFinalizarClick();
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    EXPECT_EQ(matches.Cell(0, 0), "0");
+    EXPECT_EQ(matches.Cell(8, 0), matchesFolder + "[2011-04-03] [Alba] (2-1) [Cruz]/" + name);
+    EXPECT_EQ(matches.Cell(10, 0), "25,00000000000");
+    EXPECT_EQ(matches.Cell(21, 0), QString("0;").repeated(18));
+    EXPECT_TRUE(matches.Cell(27, 0).startsWith("Alba;0;0;0;1;1;$"));
+    EXPECT_EQ(matches.Cell(40, 0), "1");
+    EXPECT_TRUE(matches.Cell(17, 0).isEmpty());
+    EXPECT_TRUE(QFileInfo(matchesFolder + "[2011-04-03] [Alba] (2-1) [Cruz]").isDir());
+    EXPECT_FALSE(QFileInfo::exists(matches.Cell(8, 0)));
+    const TextTable &sheet = Form_Datos->HG_ActaDigital;
+    EXPECT_EQ(sheet.RowCount(), 1);
+    EXPECT_EQ(sheet.Cell(8, 0), "7");
+    // Cruz's players are the set-up's: the new one in, the old one out.
+    const TextTable &players = Form_Datos->HG_Jugadores;
+    EXPECT_EQ(players.FindRow(1, "Antiguo"), -1);
+    EXPECT_GE(players.FindRow(1, LangText[2116]), 0);
+    EXPECT_EQ(Player(1), nullptr);
+    EXPECT_EQ(Form_Lumo->CurrentPlayer, Form_Lumo->VG_Partido0);
+    EXPECT_EQ(Form_Lumo->VG_Partido0->PlayerFileName(), video25);
+    EXPECT_TRUE(Form_Lumo->isVisible());
+    RichTreeNode *root = Form_Lumo->TreeView_Eventos->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Text(), "[03/04/2011]  Alba [2-1] Cruz");
+    EXPECT_EQ(Form_Lumo->TreeView_Eventos->Items()->Count(), 1);
+}
+
+TEST_F(Handover, EditingALaterMatchKeepsItsNumberSheetAndOtherVariables)
+{
+    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    matches.Clear(2);
+    matches.SetCell(0, 0, "0");
+    matches.SetCell(0, 1, "1");
+    matches.SetCurrentRow(1);
+    TextTable &sheet = Form_Datos->HG_ActaDigital;
+    sheet.Clear(1);
+    sheet.SetRow(0, {"1", "0", "0", "0", "0", "", "", "0", "7"});
+    sheet.SetRow(1, {"1", "3", "250"});
+    TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    variables.Clear(1000);
+    variables.SetRow(1, {"1", "1", "DeCero", "", "", "", "", "", "", "", "", "0"});
+    variables.SetRow(2, {"1", "1", "DeUno", "", "", "", "", "", "", "", "", "1"});
+    auto w = Open(3);
+    w->EditNombreArchivo->setText("[2011-04-03] [Alba] (2-1) [Cruz].lumos");
+    w->VG_ConfigVideo->SetPlayerFileName(video25);
+    ASSERT_TRUE(w->VG_ConfigVideo->OpenPlayer());
+    ScriptedMessages boxes;
+    ScriptedDialogs dialogs;
+    w->BitBtnAceptarSClick();
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+
+    EXPECT_EQ(matches.Cell(0, 1), "1");
+    EXPECT_EQ(matches.Cell(0, 0), "0");
+    EXPECT_EQ(matches.Cell(40, 1), "1");
+    EXPECT_EQ(sheet.RowCount(), 2);
+    EXPECT_EQ(sheet.Cell(2, 1), "250");
+    EXPECT_EQ(variables.Cell(2, 1), "DeCero");
+    EXPECT_NE(variables.Cell(2, 2), "DeUno");
+}

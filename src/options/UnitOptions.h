@@ -211,7 +211,7 @@ public:
     QFrame *Panel_Edit_Ovelay;              // Tag 1: opened from the export panel
     QPushButton *BtnMenu_Portada;           // first tab of the clip editor
     QFrame *Panel_Op_Portada;               // cover sub-panel
-    QLineEdit *Edit_TextoPortada, *Edit_TextoPortadaSub;
+    QPlainTextEdit *Edit_TextoPortada, *Edit_TextoPortadaSub; // title (two lines), subtitle (one)
     QDoubleSpinBox *FlatSpinEdit_SegPortada; // cover length in seconds
     QLabel *Label5;                         // its unit, "Seg."
     QFrame *Panel_VideoConfigMarcaAgua;     // the preview
@@ -312,7 +312,12 @@ public:
     QToolButton *BtnMaxFormVideo;           // full screen and back
     int DrawingTool = -1;                   // initial-frame drawing tool; above 0 a click does not play
     bool DrawingArmed = false;
-    ImageList ImageList_Btn22{QSize(22, 22)}; // tab glyphs: n normal, 7 + n highlighted
+    // The window's 22-pixel glyphs: tabs n normal and 7 + n highlighted;
+    // drawing tools 25-38 (up/down); cover styles 40 (uniform off), 40 + style
+    // (uniform on, styles 1-6), 47/48 default and 49/50 picture (off/on);
+    // picture sources 71-78 (up/down: file, positive, negative, crest); the
+    // jump buttons 79 normal, 80 highlighted.
+    ImageList ImageList_Btn22{QSize(22, 22)};
     // Tabs: press pins (a second press unpins), release paints and opens,
     // hover opens while nothing is pinned.
     void BtnMenuMouseDown(int tab);
@@ -342,6 +347,61 @@ public:
     void BtnMaxFormVideoClick();
     // True when the key is used up (Esc, Space).
     bool ApplicationEvents1ShortCut(QKeyEvent *key);
+    // Drawing tools released (DrawingTool -1 unless the select tool),
+    // drawing-in-progress cleared; mode 2 also resets the colour swatches.
+    void ResetDrawingTools(int mode);
+    // The initial-frame length from lines 81 and 83 (grey 0 while off).
+    void ShowInitialFrameLength();
+    // The element being drawn, in video pixels; a start of (0, 0) is none.
+    int DrawStartX = 0, DrawStartY = 0, DrawEndX = 0, DrawEndY = 0;
+
+    // ---- the tabs' controls (UnitOptionsEditorTabs.cpp) ----
+    // The controls only show the record here; the tabs' editors make them write.
+    // Cover tab: the three style buttons (one group), the uniform style's
+    // arrows, and per text a background swatch (caption "A") and a font button.
+    QToolButton *Btn_FondoUniforme, *Btn_FondoMas, *Btn_FondoMenos, *Btn_PortadaPredet, *Btn_PortadaImage;
+    QToolButton *Btn_FondoLetraPortada1, *Btn_TipoLetraPortada1, *Btn_FondoLetraPortada2, *Btn_TipoLetraPortada2;
+    QFrame *FlatPanel4, *FlatPanel5;        // separators
+    // Initial-frame tab: length, drawing tools (Tags 1, 40, 50, 60, 61, 70, 80),
+    // the two colour swatches inside their panel and the clear-all button.
+    QDoubleSpinBox *FlatSpinEdit_SegFrameIni;
+    QLabel *Label_SegFrameIni;              // its "Seg."
+    QToolButton *Btn_Elipse, *Btn_Corchetes, *Btn_Focus60, *Btn_Focus61, *Btn_Oscurecer, *Btn_Texto;
+    QFrame *Btn_ColorDibujoPT;
+    QToolButton *Btn2_Color1DibujoPT, *Btn2_Color2DibujoPT, *Btn_BorrarTodosDibujosFI;
+    // Image tab: picture sources (Escudo's Tag: kind last chosen), alignment
+    // (Center's Tag: 1-3), zoom buttons, the zoom knob on its 70-pixel line
+    // (knob Tag: its rest Left) and the transparency gauge.
+    QToolButton *Btn_Cargar_ImageEscudo, *Btn_Cargar_ImageTickSI, *Btn_Cargar_ImageTickNO, *Btn_CargarImagenOvelay;
+    QToolButton *Btn_Imge_Left, *Btn_Imge_Center, *Btn_Imge_Rigth, *Btn_ZoomMenos, *Btn_ZoomMas;
+    QFrame *LineZoomImage, *Separador_Image1, *Separador_Image2;
+    QLabel *PosZoomImage, *Image_Temp_MarcaAgua;
+    QProgressBar *GaugeNivelTranparenciaImage;
+    // Text tab: background swatch (Tag 0 off, 1 on), font button, alignment.
+    QToolButton *Btn_FondoLetraOverlay, *Btn_TipoLetraOverlay, *Btn_Font_Left, *Btn_Font_Center, *Btn_Font_Rigth;
+    // Persistence tab: the three 3-pixel bars over Image_Persistencia, the
+    // position line and the hidden boxes sharing the text box's handler.
+    QFrame *Panel_Persistencia_Texto, *Panel_Persistencia_Image1, *Panel_Persistencia_Image2;
+    QFrame *Linea_PosVideo_Persistencia;
+    QCheckBox *FlatCheckBox2, *FlatCheckBox3, *FlatCheckBox4;
+    // Sound tab (never shown).
+    QToolButton *Btn_AudioVolumen;
+    QFrame *LineZoomSonido;
+    QLabel *PosZoomSonido, *Label_VolSonido;
+    // Caption bar of the preview: the volume line under PosVol_Video, and the
+    // picture of a missing video behind the player.
+    QFrame *LineVol_Video;
+    QLabel *Image_Video_NoEncontrado;
+    // The window's 16-pixel glyphs: alignment 82-87 (up/down: right, centre, left).
+    ImageList ImageList_Btn16{QSize(16, 16)};
+    void Panel_Op_PortadaResize();
+    void Panel_Op_ImageOverlayResize();
+    void Panel_VideoConfigMarcaAguaResize();
+    // The title memo in its one- or two-line layout.
+    void LayoutCoverTitle(bool twoLines);
+    // A swatch's face and caption; reset: grey with the sub-panel's caption.
+    void PaintSwatch(QToolButton *swatch, const QColor &face, const QColor &caption);
+    void ResetSwatch(QToolButton *swatch);
     // Accept in mode 10: saves the clip and hands over to the export panel;
     // false (the editor stays, the user told) when nothing could be saved.
     bool AcceptClipEditor();
@@ -498,6 +558,14 @@ private:
     void OpenTab(int tab);
     void LayoutPersistenceBar();
     void SeekEditor(qint64 frame);
+    void BuildEditorTabControls();
+    void LayoutFrameIniTab();
+    void LayoutTextTab();
+    void ShowCoverStyle(int style);
+    void LoadImageTab();
+    void LoadSoundTab();
+    void LoadPersistenceBars();
+    void ShowDrawingColours(int mode);
     void TellClipNotSaved(const QString &why);
     void PaintExportTreeLook(QTreeWidgetItem *node);
 

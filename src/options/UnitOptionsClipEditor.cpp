@@ -33,7 +33,6 @@ using namespace OptionsParts;
 
 namespace {
 const QColor kTabFace(0xF0, 0xF0, 0xF0);
-const QColor kSubPanelColour(0xFA, 0xFA, 0xFA);
 const QColor kPinnedCaption(255, 128, 0);
 const QColor kPinnedBorder(149, 149, 149);
 constexpr int kTabTop = 10, kEditorTabHeight = 30;
@@ -94,25 +93,19 @@ void TForm_Options::BuildClipEditor()
     }
     BtnMenu_Sonido->hide();
 
-    // The sub-panels; their controls come with the tabs' own editors.
-    Panel_Op_FrameIni = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_FrameIni", kSubPanelColour);
-    Panel_Op_ImageOverlay = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_ImageOverlay", kSubPanelColour);
-    Panel_Op_TextOverlay = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_TextOverlay", kSubPanelColour);
-    Panel_Op_Persistencia = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_Persistencia", kSubPanelColour);
-    Panel_Op_Sonido = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_Sonido", kSubPanelColour);
+    // The sub-panels; their controls are built with the tab controls.
+    Panel_Op_FrameIni = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_FrameIni", kClipSubPanelColour);
+    Panel_Op_ImageOverlay = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_ImageOverlay", kClipSubPanelColour);
+    Panel_Op_TextOverlay = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_TextOverlay", kClipSubPanelColour);
+    Panel_Op_Persistencia = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_Persistencia", kClipSubPanelColour);
+    Panel_Op_Sonido = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_Sonido", kClipSubPanelColour);
     for (QFrame *p : SubPanels())
         p->hide();
     Panel_Op_Sonido->hide();
 
     // The jump buttons of the cover and initial-frame tabs.
     Btn_MoveToPortada = MakeNamed<QToolButton>(Panel_Op_Portada, "Btn_MoveToPortada");
-    Btn_MoveToPortada->setToolTip(QStringLiteral("Ir a la portada"));
-    Btn_MoveToPortada->setIcon(Glyph(QStringLiteral("media-seek-backward"), QSize(22, 22), kNavy));
-    Btn_MoveToPortada->setGeometry(360, 44, 30, 30);
     Btn_MoveToFrameINI = MakeNamed<QToolButton>(Panel_Op_FrameIni, "Btn_MoveToFrameINI");
-    Btn_MoveToFrameINI->setToolTip(QStringLiteral("Ir al frame inicial"));
-    Btn_MoveToFrameINI->setIcon(Glyph(QStringLiteral("media-seek-backward"), QSize(22, 22), kNavy));
-    Btn_MoveToFrameINI->setGeometry(10, 10, 30, 30);
     // Both jump to the first frame of their zone.
     connect(Btn_MoveToPortada, &QToolButton::clicked, this, [this] { SeekEditor(ClipInFrame); });
     connect(Btn_MoveToFrameINI, &QToolButton::clicked, this, [this] {
@@ -140,6 +133,7 @@ void TForm_Options::BuildClipEditor()
             &TForm_Options::VG_ConfigMarcaAguaFrameProgress);
     connect(VG_ConfigMarcaAgua->Player(), &VideoPlayer::OnPlayerStateChanged, this,
             [this](TPlayerState, TPlayerState state) { VG_ConfigMarcaAguaPlayerStateChanged(state); });
+    BuildEditorTabControls();
     // Short-cuts see every key of the application while the window lives.
     qApp->installEventFilter(new KeyTap(this, [this](QObject *watched, QEvent *e) {
         if (e->type() != QEvent::KeyPress || OptionsMode() != 10 || !isVisible())
@@ -180,6 +174,10 @@ void TForm_Options::Panel_Edit_OvelayResize()
     const int rowWidth = w - 20;
     for (QFrame *p : SubPanels() + QList<QFrame *>{Panel_Op_Sonido})
         p->setGeometry(10, kTabTop + kEditorTabHeight, rowWidth, Panel_Op_Portada->height());
+    Panel_Op_PortadaResize();
+    LayoutFrameIniTab();
+    Panel_Op_ImageOverlayResize();
+    LayoutTextTab();
 }
 
 void TForm_Options::ShowOverlaySubPanel(int tab)
@@ -220,7 +218,7 @@ void TForm_Options::PaintTabButton(QPushButton *button, bool hot, const QColor &
     const int tab = TagOf(button);
     button->setIcon(ImageList_Btn22.Get(hot ? 7 + tab : tab));
     button->setStyleSheet(QStringLiteral("QPushButton{background:%1; color:%2; border:1px solid %3;}")
-                              .arg((hot ? kSubPanelColour : kTabFace).name(), caption.name(),
+                              .arg((hot ? kClipSubPanelColour : kTabFace).name(), caption.name(),
                                    (OverlayTab > 0 ? kPinnedBorder : QColor(0xC8, 0xC8, 0xC8)).name()));
     if (hot)
         button->raise();
@@ -231,7 +229,7 @@ void TForm_Options::HighlightOverlayTab(int tab)
     for (QPushButton *b : TabButtons())
         PaintTabButton(b, false, QColor(0x80, 0x80, 0x80));
     for (QFrame *p : SubPanels())
-        SetPanelLook(p, kSubPanelColour, QColor(0xC8, 0xC8, 0xC8));
+        SetPanelLook(p, kClipSubPanelColour, QColor(0xC8, 0xC8, 0xC8));
     if (OverlayTab > 0) {
         if (QPushButton *pinned = TabButtons().value(OverlayTab - 1)) {
             pinned->setStyleSheet(QStringLiteral("QPushButton{background:%1; color:%2; border:1px solid %3;}")
@@ -240,7 +238,7 @@ void TForm_Options::HighlightOverlayTab(int tab)
         }
         for (QFrame *p : SubPanels())
             if (p->isVisible() || !p->isHidden())
-                SetPanelLook(p, kSubPanelColour, kPinnedBorder);
+                SetPanelLook(p, kClipSubPanelColour, kPinnedBorder);
         update();
         return;
     }
@@ -277,7 +275,7 @@ void TForm_Options::BtnMenuMouseUp(int tab)
         return;
     QFrame *panel = SubPanels().value(tab == 4 ? 2 : tab >= 5 ? tab - 2 : tab - 1);
     if (panel)
-        SetPanelLook(panel, kSubPanelColour, kPinnedBorder);
+        SetPanelLook(panel, kClipSubPanelColour, kPinnedBorder);
     if (tab == 1)
         Btn_MoveToPortada->click();
     else if (tab == 2)
@@ -297,32 +295,6 @@ void TForm_Options::BtnMenuMouseEnter(int tab)
     if (tab == 3 || tab == 4)
         HighlightOverlayAt(tab == 3 ? ClipSlot::Image1 : ClipSlot::Image2, 0, 0);
     VG_ConfigMarcaAgua->RefreshPlayerOverlays();
-}
-
-void TForm_Options::LayoutPersistenceBar()
-{
-    Image_Persistencia->setGeometry(PanelBotonesPlay_VideoPL->x() + PanelTrackBar_ClipVideoPL->x() + Image_Pos_EVC->x(),
-                                    Panel_Op_Persistencia->y() + 10, Image_Pos_EVC->width(), 20);
-}
-
-void TForm_Options::LoadClipRecordIntoEditor()
-{
-    if (!Panel_ExportClips->isHidden())
-        return;
-    // The record's cover texts and the overlay text; the tabs' own editors
-    // fill in their other controls.
-    Edit_TextoPortada->setText(ExportClip_TXT.value(ClipLine::CoverTitle1));
-    Edit_TextoPortadaSub->setText(ExportClip_TXT.value(69));
-    const double rate = VG_ConfigMarcaAgua->PlayerFrameRate();
-    if (rate > 0)
-        FlatSpinEdit_SegPortada->setValue(ClipRecordInt(ExportClip_TXT, ClipLine::CoverLength, 0) / rate);
-    FlatSpinEdit_SegPortada->setEnabled(ClipRecordInt(ExportClip_TXT, ClipLine::CoverStyle, -1) >= 1);
-    const QString text = ExportClip_TXT.value(ClipLine::Text);
-    if (Edit_TextoOverlay->toPlainText().section(u'\n', 0, 0) != text) {
-        QStringList lines = Edit_TextoOverlay->toPlainText().split(u'\n');
-        lines[0] = text;
-        Edit_TextoOverlay->setPlainText(lines.join(u'\n'));
-    }
 }
 
 void TForm_Options::UpdateCoverJumpButtons()
@@ -541,8 +513,23 @@ bool TForm_Options::ApplicationEvents1ShortCut(QKeyEvent *key)
         }
         return false;
     }
+    case Qt::Key_Delete: {
+        // The selected element of the frozen frame, while the select tool is on.
+        if (!PanelBotonesPlay_VideoPL->isVisible() || DrawingTool != 1
+            || !preview->ImageOverlayEnabled(ClipSlot::Selection))
+            return false;
+        const int row = HG_TablaXY.CurrentRow();
+        bool number = false;
+        if (row >= 0 && row < 5 && HG_TablaXY.Cell(1, row).trimmed().toInt(&number) >= 1 && number) {
+            HG_TablaXY.DeleteRow(row);
+            HG_TablaXY.AppendRow();
+            RenderInitialFrameDrawings(VG_ConfigMarcaAgua);
+            preview->SetImageOverlayEnabled(ClipSlot::Selection, false);
+            VG_ConfigMarcaAgua->RefreshPlayerOverlays();
+        }
+        return false;
+    }
     default:
-        Q_UNUSED(preview);
         return false;
     }
 }

@@ -45,8 +45,8 @@ void TForm_Options::BuildClipPanels()
     Panel_Op_Portada = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_Portada", kButtonFace);
     Panel_Op_Portada->setGeometry(10, 10 + kClipTabHeight, 400, kCoverPanelHeight);
     Panel_Op_Portada->hide();
-    Edit_TextoPortada = MakeNamed<QLineEdit>(Panel_Op_Portada, "Edit_TextoPortada");
-    Edit_TextoPortadaSub = MakeNamed<QLineEdit>(Panel_Op_Portada, "Edit_TextoPortadaSub");
+    Edit_TextoPortada = MakeNamed<QPlainTextEdit>(Panel_Op_Portada, "Edit_TextoPortada");
+    Edit_TextoPortadaSub = MakeNamed<QPlainTextEdit>(Panel_Op_Portada, "Edit_TextoPortadaSub");
     Edit_TextoPortada->setGeometry(10, 10, 300, 24);
     Edit_TextoPortadaSub->setGeometry(10, 40, 300, 24);
     // The cover's length in seconds; disabled until a cover is chosen.
@@ -220,6 +220,7 @@ void TForm_Options::LayoutClipMode(int mode)
         ExportClip_TXT.Hint = ClipRecordFileName;
         LayoutExportPanel();
     }
+    Panel_VideoConfigMarcaAguaResize();
     // 9. In front, as wide as the editor, centred on the screen.
     Panel_Edit_Ovelay->show();
     Panel_Edit_Ovelay->raise();
@@ -241,6 +242,7 @@ void TForm_Options::LayoutPreviewWidth()
     VG_ConfigMarcaAgua->resize(gw, gh);
     Panel_VideoConfigMarcaAgua->resize(gw + 2, Panel_VideoConfigMarcaAgua->height());
     Gauge_ClipVideo_Posicion->resize(gw, Gauge_ClipVideo_Posicion->height());
+    Panel_VideoConfigMarcaAguaResize();
 }
 
 void TForm_Options::UpdatePositionGauge()

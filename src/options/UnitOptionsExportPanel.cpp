@@ -257,14 +257,12 @@ void TForm_Options::LayoutExportPanel()
     FCB_ExportSave->setGeometry(6, h - 3 - kCounterHeight, w - 8, kCounterHeight);
     FCB_ExportNow->setGeometry(6, FCB_ExportSave->y() - kCounterHeight, w - 8, kCounterHeight);
 
-    // Info panel: "Editar..." on top, the sound row, then the general info
+    // Info panel: "Editar..." on top, then the general info
     // (values 10 pixels left of the middle, or ending 1 pixel from the right
     // when wider than half; labels 4 pixels to their left) and the format
     // panel 12 pixels in from both sides.
     const int iw = Panel_Info_Clip->width();
     Btn_EditExport->setGeometry(0, 0, iw, 30);
-    Btn_Audio_Mute->setGeometry(4, 34, 26, 26);
-    PosVol_Video->setGeometry(34, 38, kVolumeLine + 16, 18);
     Label_InfoGeneral->setGeometry(12, 64, iw - 24, 20);
     const int memoWidth = 160, memoHeight = 5 * 16 + 8;
     int valuesLeft = iw / 2 - 10;

@@ -54,6 +54,7 @@ inline const QColor kLauncherTitleIdle(238, 238, 238);
 inline const QColor kLauncherCaptionIdle(0x60, 0x60, 0x60);
 inline const QColor kNavy(0x00, 0x00, 0x80);
 inline const QColor kSilver(0xC0, 0xC0, 0xC0);
+inline const QColor kClipSubPanelColour(0xFA, 0xFA, 0xFA); // the clip editor's sub-panels
 
 // Repaints a flat panel.
 inline void SetPanelLook(QWidget *panel, const QColor &colour, const QColor &border)

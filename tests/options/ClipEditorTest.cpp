@@ -10,7 +10,10 @@
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QProgressBar>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -211,6 +214,143 @@ TEST_F(ClipEditor, EscapeLeavesFullScreenThenClosesWithoutSaving)
     EXPECT_TRUE(Key(Qt::Key_Escape));
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(QDir(options->TmpRecFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ClipEditor, LoadingShowsTheRecordInEveryTab)
+{
+    QStringList &r = options->ExportClip_TXT;
+    const auto set = [&r](int line, const QString &value) { r[line] = value; };
+    set(ClipLine::CoverStyle, "3");
+    set(ClipLine::CoverColor, "$00FF0000");   // blue
+    set(61, "Título");
+    set(62, "segunda");
+    set(65, "clYellow");
+    set(68, "clRed");
+    set(69, "Sub");
+    set(74, "-1");
+    set(ClipLine::CoverLength, "50");
+    set(ClipLine::InitialFrameOn, "1");
+    set(ClipLine::InitialFrameLength, "25");
+    set(ClipLine::Text, "Gol");
+    set(ClipLine::TextAlignment, "3");
+    set(ClipLine::TextColor, "clYellow");
+    set(ClipLine::TextBackground, "clRed");
+    set(ClipLine::TextOpaque, "1");
+    set(ClipLine::Image1Kind, "2");
+    set(ClipLine::Image1Alignment, "3");
+    set(ClipLine::Image1Alpha, "128");
+    set(ClipLine::Image2Kind, "-1");
+    options->OpenClipInEditor();
+
+    // Cover: the uniform style pressed with its arrows, both texts, the
+    // title in its two-line layout, one swatch coloured and one reset.
+    EXPECT_TRUE(options->Btn_FondoUniforme->isChecked());
+    EXPECT_FALSE(options->Btn_PortadaPredet->isChecked());
+    EXPECT_TRUE(options->Btn_FondoMas->isEnabled());
+    EXPECT_EQ(options->Edit_TextoPortada->toPlainText(), "Título\nsegunda");
+    EXPECT_EQ(options->Edit_TextoPortada->y(), 2);
+    EXPECT_EQ(options->Edit_TextoPortadaSub->toPlainText(), "Sub");
+    EXPECT_TRUE(options->Edit_TextoPortada->isEnabled());
+    EXPECT_TRUE(options->Btn_FondoLetraPortada1->styleSheet().contains("#ff0000"));
+    EXPECT_TRUE(options->Btn_FondoLetraPortada2->styleSheet().contains("#aeaeae"));
+    EXPECT_DOUBLE_EQ(options->FlatSpinEdit_SegPortada->value(), 2.0);
+    EXPECT_DOUBLE_EQ(options->FlatSpinEdit_SegFrameIni->value(), 1.0);
+    // Text: alignment, the preview's colours and the box's swatch.
+    EXPECT_EQ(options->Edit_TextoOverlay->toPlainText(), "Gol");
+    EXPECT_TRUE(options->Btn_Font_Rigth->isChecked());
+    EXPECT_FALSE(options->Btn_Font_Center->isChecked());
+    EXPECT_EQ(Preview()->Player()->TextOverlay().FontColor, QColor(Qt::yellow));
+    EXPECT_EQ(Preview()->Player()->TextOverlay().BkColor, QColor(Qt::red));
+    EXPECT_EQ(options->Btn_FondoLetraOverlay->property("Tag").toInt(), 1);
+    // Image [1]: the positive mark on the right, alpha 128 = 50 % transparent.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(options->BtnMenu_Image1, &enter);
+    EXPECT_TRUE(options->Btn_Cargar_ImageTickSI->isChecked());
+    EXPECT_FALSE(options->Btn_Cargar_ImageEscudo->isChecked());
+    EXPECT_EQ(options->Btn_Cargar_ImageEscudo->property("Tag").toInt(), 2);
+    EXPECT_TRUE(options->Btn_Imge_Rigth->isChecked());
+    EXPECT_EQ(options->GaugeNivelTranparenciaImage->value(), 50);
+    // Image [2] has none: no source pressed, the selector grey.
+    QApplication::sendEvent(options->BtnMenu_Image2, &enter);
+    for (QToolButton *b : {options->Btn_Cargar_ImageEscudo, options->Btn_Cargar_ImageTickSI,
+                           options->Btn_Cargar_ImageTickNO, options->Btn_CargarImagenOvelay})
+        EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
+    EXPECT_TRUE(options->Btn_SelectorImagen->styleSheet().contains("#aeaeae"));
+
+    // The other styles, and no cover at all.
+    struct Style {
+        const char *line;
+        QToolButton *pressed;
+        bool arrows, texts;
+    };
+    const Style styles[] = {{"10", options->Btn_PortadaPredet, false, true},
+                            {"20", options->Btn_PortadaImage, false, true},
+                            {"-1", nullptr, false, false}};
+    for (const Style &c : styles) {
+        set(ClipLine::CoverStyle, c.line);
+        set(ClipLine::InitialFrameOn, "-1");
+        options->LoadClipRecordIntoEditor();
+        for (QToolButton *b : {options->Btn_FondoUniforme, options->Btn_PortadaPredet, options->Btn_PortadaImage})
+            EXPECT_EQ(b->isChecked(), b == c.pressed) << c.line << " " << b->objectName().toStdString();
+        EXPECT_EQ(options->Btn_FondoMenos->isEnabled(), c.arrows) << c.line;
+        EXPECT_EQ(options->Edit_TextoPortadaSub->isEnabled(), c.texts) << c.line;
+        EXPECT_EQ(options->FlatSpinEdit_SegFrameIni->value(), 0.0) << c.line;
+    }
+    EXPECT_TRUE(options->Btn_FondoLetraPortada1->styleSheet().contains("#aeaeae"));
+}
+
+TEST_F(ClipEditor, PersistenceBarsAreBroughtInsideTheClip)
+{
+    options->show();
+    QStringList &r = options->ExportClip_TXT;
+    // Clip 20..60: the text's window lies wholly after it, image 1's starts before it.
+    r[ClipLine::TextFrom] = "100";
+    r[ClipLine::TextTo] = "200";
+    r[ClipLine::Image1Kind] = "2";
+    r[ClipLine::Image1From] = "10";
+    r[ClipLine::Image1To] = "40";
+    r[ClipLine::Image2Kind] = "-1";
+    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
+    ASSERT_TRUE(options->Panel_Op_Persistencia->isVisible());
+    const QRect track = options->Image_Persistencia->geometry();
+    ASSERT_GT(track.width(), 40);
+
+    EXPECT_EQ(r.value(ClipLine::TextFrom), "20");
+    EXPECT_EQ(r.value(ClipLine::TextTo), "60");
+    EXPECT_EQ(options->Panel_Persistencia_Texto->x(), track.x());
+    EXPECT_EQ(options->Panel_Persistencia_Texto->width(), track.width());
+    EXPECT_TRUE(options->Check_Text_SiempreVisible->isChecked());
+
+    EXPECT_EQ(r.value(ClipLine::Image1From), "20");
+    EXPECT_EQ(r.value(ClipLine::Image1To), "40");
+    EXPECT_EQ(options->Panel_Persistencia_Image1->x(), track.x());
+    EXPECT_EQ(options->Panel_Persistencia_Image1->width(), 20 * track.width() / 40);
+    EXPECT_FALSE(options->Check_Image1_SiempreVisible->isChecked());
+
+    // No image 2: its bar parked left of the track, its box clear.
+    EXPECT_EQ(options->Panel_Persistencia_Image2->geometry().left(), track.x() - 15);
+    EXPECT_EQ(options->Panel_Persistencia_Image2->width(), 10);
+    EXPECT_FALSE(options->Check_Image2_SiempreVisible->isChecked());
+}
+
+TEST_F(ClipEditor, DeleteRemovesTheSelectedDrawing)
+{
+    options->show();
+    TextTable &grid = options->HG_TablaXY;
+    grid.SetRow(0, {"", "40", "10", "10", "50", "50", "clLime", "clBlue"});
+    grid.SetRow(1, {"", "50", "100", "100", "150", "150", "clLime", "clBlue"});
+    grid.SetCurrentRow(0);
+    VideoPlayer *player = Preview()->Player();
+    // Without the select tool nothing goes.
+    player->SetImageOverlayEnabled(900, true);
+    options->DrawingTool = 40;
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid.Cell(1, 0), "40");
+    options->DrawingTool = 1;
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid.Cell(1, 0), "50");
+    EXPECT_TRUE(grid.Cell(1, 1).isEmpty());
+    EXPECT_FALSE(player->ImageOverlayEnabled(900));
 }
 
 TEST_F(ClipEditor, AcceptSavesTheClipAndOpensTheExportPanel)

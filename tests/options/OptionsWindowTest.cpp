@@ -196,12 +196,15 @@ TEST(OptionsWindow, ClipModesFollowTheMainWindowsHeight)
         auto o = OpenOptions(10);
         EXPECT_EQ(o->height(), 900);
         EXPECT_EQ(o->Panel_Edit_Ovelay->geometry(), QRect(0, 39, 1072, 811));
-        // Preview 16:9 without a video, below the tab row and the cover sub-panel.
+        // Preview 16:9 without a video, below the tab row and the cover
+        // sub-panel, under its caption bar.
         const int grabber = 811 - o->BtnMenu_Portada->height() - o->Panel_Op_Portada->height()
                             - o->PanelBotonesPlay_VideoPL->height() - 50;
-        EXPECT_EQ(o->VG_ConfigMarcaAgua->size(), QSize(grabber * 16 / 9, grabber));
+        const int caption = o->Panel_VideoAsociado2->height();
+        EXPECT_EQ(o->VG_ConfigMarcaAgua->geometry(), QRect(1, caption + 1, grabber * 16 / 9, grabber));
         EXPECT_EQ(o->Panel_VideoConfigMarcaAgua->geometry(),
-                  QRect(10, 39 + 10 + 10 + 65, grabber * 16 / 9 + 2, grabber + 2));
+                  QRect(10, 39 + 10 + 10 + 65, grabber * 16 / 9 + 2, caption + grabber + 2));
+        EXPECT_EQ(o->Panel_VideoAsociado2->width(), o->Panel_VideoConfigMarcaAgua->width());
         EXPECT_EQ(o->PanelBotonesPlay_VideoPL->geometry().topLeft(),
                   QPoint(10, o->Panel_VideoConfigMarcaAgua->geometry().bottom() + 1));
         EXPECT_EQ(o->width(), o->Panel_VideoConfigMarcaAgua->width() + 20);

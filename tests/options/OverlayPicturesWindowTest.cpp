@@ -11,7 +11,7 @@
 #include "shell/Calend.h"
 
 #include <QDoubleSpinBox>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

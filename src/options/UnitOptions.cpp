@@ -441,10 +441,15 @@ void TForm_Options::BitBtnAceptarOClick()
     } else if (mode == 11) {
         // Without clips chosen for export there is nothing to run.
         BusyCursor busy;
-        if (ExportSelectedCount == 0)
+        if (ExportSelectedCount == 0) {
             accept();
+            return;
+        }
+        if (!VG_ConfigMarcaAgua || !TV_ExportClips->currentItem())
+            return;
+        StartExportRun();
+        ShowClipInfo();
     }
-    // Mode 11's export run comes with the export run.
 }
 
 void TForm_Options::BitBtnCancelarOClick()

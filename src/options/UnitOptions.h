@@ -301,6 +301,27 @@ public:
     void Eliminar1Click();
     void Gauge_ClipVideo_PosicionMouseDown(int x);
 
+    // ---- export run (UnitOptionsExportRun.cpp) ----
+    TVideoEngine *VG_Reencoding;            // the clips' re-encoder; never shown
+    QTreeWidget *TV2_ExportClips;           // the run's folders and clips (5 waiting, 17 failed, 18 exported)
+    QFrame *Panel_Alinear;                  // inside the progress panel
+    QLabel *Image_HourGlass, *Label_GrabandoClip;
+    QProgressBar *ProgressBar_GrabandoClipVideo;
+    // Accept in mode 11: re-encodes the clips chosen for export one after the other.
+    void StartExportRun();
+    void ExportNextClip();
+    // VG_Reencoding set from ExportClip_TXT and started; false (logged) when
+    // the clip cannot be encoded (missing video or folder, no valid name, an
+    // out frame not after the start).
+    bool StartClipReencoding();
+    void VG_ReencodingReencodingStarted();
+    void VG_ReencodingFrameProgress2(qint64 position);
+    void VG_ReencodingReencodingCompleted(const QString &source, bool success, const QString &destination);
+    void Timer_NuevaGrabacionTimer();
+    // Cancels the run, or finishes it once over (Tag 1).
+    void Btn_CancelarGrabacionClick();
+    void Panel_REC_Clip_TiempoResize();
+
     // ---- clip editor (UnitOptionsClipEditor.cpp) ----
     // The tab row (Tags 1-7; the sound tab stays hidden) and the sub-panels.
     QPushButton *BtnMenu_FrameINI = nullptr, *BtnMenu_Image1 = nullptr, *BtnMenu_Image2 = nullptr,
@@ -559,6 +580,12 @@ private:
     void LayoutPersistenceBar();
     void SeekEditor(qint64 frame);
     void BuildEditorTabControls();
+    void BuildExportRun();
+    void FinishExportRun();
+    void VG_ReencodingStop();
+    QTreeWidgetItem *m_runningNode = nullptr;   // the clip being encoded
+    QTimer *m_runPause = nullptr;               // the pause before the next clip
+    bool m_runStopped = false;                  // cancelled: nothing more starts
     void LayoutFrameIniTab();
     void LayoutTextTab();
     void ShowCoverStyle(int style);

@@ -124,6 +124,7 @@ void TForm_Options::BuildClipPanels()
     Btn_Cursor->hide();
     BuildExportPanel();
     BuildClipEditor();
+    BuildExportRun();
 }
 
 void TForm_Options::LayoutClipMode(int mode)

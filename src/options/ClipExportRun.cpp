@@ -1,0 +1,112 @@
+#include "options/ClipExportRun.h"
+
+#include "options/ClipJobRecord.h"
+#include "options/ClipOverlays.h"
+#include "platform/SafeNames.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// A whole number that is not 0.
+bool NonZero(const QStringList &record, int line)
+{
+    bool ok = false;
+    const qint64 v = record.value(line).trimmed().toLongLong(&ok);
+    return ok && v != 0;
+}
+} // namespace
+
+ClipReencodingPlan PlanClipReencoding(const QStringList &record)
+{
+    ClipReencodingPlan plan;
+    plan.Source = ClipRecordPath(record, ClipLine::SourceVideo);
+    if (plan.Source.isEmpty() || !QFileInfo(plan.Source).isFile()) {
+        plan.Error = QStringLiteral("the clip's video is missing: ") + plan.Source;
+        return plan;
+    }
+    const QString folder = ClipRecordPath(record, ClipLine::DestinationFolder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        plan.Error = QStringLiteral("the destination folder is missing: ") + folder;
+        return plan;
+    }
+    // The container follows the name, so that a file's content matches its extension.
+    const QString name = FileNamePart(record.value(ClipLine::OutputName).trimmed());
+    const QFileInfo info(name);
+    const bool avi = info.suffix().compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0;
+    plan.Method = avi ? rm_AVI : rm_ASF;
+    QString base = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
+    const QString extension = avi ? QLatin1Char('.') + info.suffix()
+                              : info.suffix().compare(QLatin1String("wmv"), Qt::CaseInsensitive) == 0
+                                  ? QLatin1Char('.') + info.suffix()
+                                  : QStringLiteral(".wmv");
+    if (base.isEmpty() || !IsValidPathName(base + extension)) {
+        plan.Error = QStringLiteral("the clip's output name is not a valid file name: ") + name;
+        return plan;
+    }
+    // Never onto an existing file (the source above all).
+    const QDir dir(folder);
+    plan.Destination = dir.filePath(base + extension);
+    for (int n = 1; QFileInfo::exists(plan.Destination); ++n) {
+        if (n > 9999) {
+            plan.Error = QStringLiteral("every numbered output name is taken: ") + base + extension;
+            return plan;
+        }
+        plan.Destination = dir.filePath(base + QStringLiteral("_%1").arg(n, 4, 10, QLatin1Char('0')) + extension);
+    }
+
+    plan.CoverFrames = ClipCoverFrames(record);
+    plan.InitialFrames = ClipInitialFrameFrames(record);
+    // A start before the first frame begins at it: the cover is shortened.
+    plan.StartFrame = std::max<qint64>(
+        1, ClipRecordInt(record, ClipLine::InFrame, 1) - plan.CoverFrames - plan.InitialFrames);
+    plan.StopFrame = ClipRecordInt(record, ClipLine::OutFrame, 1);
+    if (plan.StopFrame <= plan.StartFrame) {
+        plan.Error = QStringLiteral("the clip's out frame %1 is not after its start %2")
+                         .arg(plan.StopFrame)
+                         .arg(plan.StartFrame);
+        return plan;
+    }
+    plan.Audio = NonZero(record, ClipLine::Audio) && NonZero(record, ClipLine::Volume);
+    return plan;
+}
+
+FrameSwitchesFunction ClipFrameSwitches(const QStringList &record)
+{
+    const qint64 cover = ClipCoverFrames(record), initial = ClipInitialFrameFrames(record);
+    return [record, cover, initial](int64_t frame) {
+        const ClipOverlayVisibility v = OverlayVisibilityAt(record, cover, initial, AlwaysVisibleBoxes{}, frame);
+        FrameSwitches s;
+        s.Images = {{ClipSlot::Cover, v.Cover},   {ClipSlot::InitialFrame, v.InitialFrame},
+                    {ClipSlot::Drawings, v.InitialFrame}, {ClipSlot::Image1, v.Image1},
+                    {ClipSlot::Image2, v.Image2}, {ClipSlot::Selection, false}};
+        s.Text = v.Text;
+        s.Volume = v.Volume;
+        return s;
+    };
+}
+
+int ClipRunProgress(qint64 n, qint64 in, qint64 out, int started, int selected)
+{
+    if (out <= in || selected <= 0 || started <= 0)
+        return 0;
+    const qint64 share = n * 100 / (out - in) / selected;
+    return int(started == 1 ? share : share + qint64(started - 1) * 100 / selected);
+}
+
+QString ClipRunResultText(int successes, int selected)
+{
+    if (successes == selected)
+        return successes == 1 ? QStringLiteral("Proceso de grabación completado con éxito.")
+                              : QStringLiteral("Proceso de grabación completado con éxito (%1 clips de vídeo "
+                                               "correctamente exportados).")
+                                    .arg(successes);
+    const int failed = selected - successes;
+    return failed == 1 ? QStringLiteral("Proceso de grabación no completado (1 clip de vídeo no ha podido ser "
+                                        "exportado).")
+                       : QStringLiteral("Proceso de grabación no completado (%1 clips de vídeo no han podido ser "
+                                        "exportados).")
+                             .arg(failed);
+}

@@ -1,0 +1,392 @@
+// The clip export run: what a job record asks of the re-encoder, and whole
+// runs of the export panel over videos made for the test.
+#include "TestSupport.h"
+#include "platform/VideoSamples.h"
+
+#include "app/LanguageTable.h"
+#include "options/ClipExportRun.h"
+#include "options/ClipJobRecord.h"
+#include "options/ClipOverlays.h"
+#include "options/UnitOptions.h"
+#include "platform/RichTree.h"
+#include "platform/video/TVideoEngine.h"
+#include "shell/Calend.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+void Touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+// A record of a clip from frame 20 to 60 of `source`, written to `folder`.
+QStringList Record(const QString &source, const QString &folder, const QString &name)
+{
+    ClipRecordInputs in;
+    in.SourceVideo = source;
+    in.DestinationFolder = folder;
+    in.OutputName = name;
+    in.FrameRate = 25;
+    in.InFrame = "20";
+    in.OutFrame = "60";
+    in.Video = QSize(320, 240);
+    in.Text = "Gol";
+    QStringList r = BuildClipRecord(in);
+    r[ClipLine::CoverStyle] = "-1";
+    r[ClipLine::InitialFrameOn] = "-1";
+    return r;
+}
+} // namespace
+
+TEST(ClipExportPlan, FramesSoundContainerAndName)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("partido.wmv");
+    Touch(source);
+    struct Case {
+        const char *what;
+        QList<std::pair<int, QString>> lines;
+        qint64 start, stop;
+        bool audio;
+        QString file;
+        TRecordingMethod method;
+    };
+    const Case cases[] = {
+        // A cover switched off starts exactly at the in frame, whatever its length.
+        {"cover off", {{60, "-1"}, {76, "38"}}, 20, 60, true, "Gol.wmv", rm_ASF},
+        {"cover and frozen frame", {{60, "1"}, {76, "10"}, {81, "1"}, {83, "5"}}, 5, 60, true, "Gol.wmv", rm_ASF},
+        // A start before the first frame begins at it.
+        {"cover before frame 1", {{60, "1"}, {76, "38"}}, 1, 60, true, "Gol.wmv", rm_ASF},
+        {"sound on at volume 0", {{9, "0"}}, 20, 60, false, "Gol.wmv", rm_ASF},
+        {"sound off", {{8, "0"}}, 20, 60, false, "Gol.wmv", rm_ASF},
+        {"volume unreadable", {{9, "alto"}}, 20, 60, false, "Gol.wmv", rm_ASF},
+        {"AVI by name", {{2, "Gol.AVI"}}, 20, 60, true, "Gol.AVI", rm_AVI},
+        // Any other name is a WMV file and says so.
+        {"MP4 name", {{2, "Gol.mp4"}}, 20, 60, true, "Gol.wmv", rm_ASF},
+        {"no extension", {{2, "Gol"}}, 20, 60, true, "Gol.wmv", rm_ASF},
+        // The source's own name: never written onto.
+        {"own source", {{2, "partido.wmv"}}, 20, 60, true, "partido_0001.wmv", rm_ASF},
+    };
+    for (const Case &c : cases) {
+        QStringList r = Record(source, dir.path(), "Gol.wmv");
+        r[ClipLine::Audio] = "1";
+        r[ClipLine::Volume] = "65535";
+        for (const auto &[line, value] : c.lines)
+            r[line] = value;
+        const ClipReencodingPlan plan = PlanClipReencoding(r);
+        ASSERT_TRUE(plan.Error.isEmpty()) << c.what << ": " << plan.Error.toStdString();
+        EXPECT_EQ(plan.StartFrame, c.start) << c.what;
+        EXPECT_EQ(plan.StopFrame, c.stop) << c.what;
+        EXPECT_EQ(plan.Audio, c.audio) << c.what;
+        EXPECT_EQ(plan.Destination, dir.filePath(c.file)) << c.what;
+        EXPECT_EQ(plan.Method, c.method) << c.what;
+    }
+    // Taken names step on to the next free number.
+    Touch(dir.filePath("Gol.wmv"));
+    Touch(dir.filePath("Gol_0001.wmv"));
+    EXPECT_EQ(PlanClipReencoding(Record(source, dir.path(), "Gol.wmv")).Destination, dir.filePath("Gol_0002.wmv"));
+}
+
+TEST(ClipExportPlan, ClipsThatCannotBeEncoded)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("partido.mkv");
+    Touch(source);
+    QStringList noVideo = Record(dir.filePath("movido.mkv"), dir.path(), "Gol.wmv");
+    QStringList noFolder = Record(source, dir.filePath("nada"), "Gol.wmv");
+    QStringList backwards = Record(source, dir.path(), "Gol.wmv");
+    backwards[ClipLine::OutFrame] = "20";
+    QStringList badName = Record(source, dir.path(), "../");
+    for (const QStringList &r : {noVideo, noFolder, backwards, badName})
+        EXPECT_FALSE(PlanClipReencoding(r).Error.isEmpty()) << r.value(ClipLine::OutputName).toStdString();
+}
+
+TEST(ClipExportPlan, ProgressTextsAndSwitches)
+{
+    // Two clips 0..40: a notice 10 gives 10 x 100 / 40 / 2 for the first, + 50 for the second.
+    EXPECT_EQ(ClipRunProgress(10, 0, 40, 1, 2), 12);
+    EXPECT_EQ(ClipRunProgress(10, 0, 40, 2, 2), 62);
+    EXPECT_EQ(ClipRunProgress(40, 0, 40, 2, 2), 100);
+    EXPECT_EQ(ClipRunProgress(5, 40, 40, 1, 1), 0);
+    EXPECT_EQ(ClipRunResultText(1, 1), "Proceso de grabación completado con éxito.");
+    EXPECT_EQ(ClipRunResultText(2, 2),
+              "Proceso de grabación completado con éxito (2 clips de vídeo correctamente exportados).");
+    EXPECT_EQ(ClipRunResultText(2, 3),
+              "Proceso de grabación no completado (1 clip de vídeo no ha podido ser exportado).");
+    EXPECT_EQ(ClipRunResultText(0, 3),
+              "Proceso de grabación no completado (3 clips de vídeo no han podido ser exportados).");
+
+    // Cover 10 and frozen frame 5 before frame 20: silent until the in frame.
+    QStringList r = Record("/v.mkv", "/", "Gol.wmv");
+    r[ClipLine::CoverStyle] = "1";
+    r[ClipLine::CoverLength] = "10";
+    r[ClipLine::InitialFrameOn] = "1";
+    r[ClipLine::InitialFrameLength] = "5";
+    r[ClipLine::Volume] = "40000";
+    const FrameSwitchesFunction switches = ClipFrameSwitches(r);
+    const FrameSwitches cover = switches(7), frozen = switches(17), clip = switches(30);
+    EXPECT_TRUE(cover.Images.at(ClipSlot::Cover));
+    EXPECT_EQ(cover.Volume, 0);
+    EXPECT_TRUE(frozen.Images.at(ClipSlot::InitialFrame));
+    EXPECT_EQ(frozen.Volume, 0);
+    EXPECT_FALSE(clip.Images.at(ClipSlot::Cover));
+    EXPECT_FALSE(clip.Images.at(ClipSlot::Selection));
+    EXPECT_EQ(clip.Volume, 40000);
+}
+
+// ---------------------------------------------------------------- whole runs
+
+namespace {
+const QString kUser = QStringLiteral("Analista");
+
+// ffprobe's view of a file: "format|codec:type:frames|...".
+QString Probe(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
+                        "format=format_name:stream=codec_name,codec_type,nb_read_frames", "-of",
+                        "default=noprint_wrappers=1:nokey=1", file});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().replace('\n', '|');
+}
+
+bool DecodesCleanly(const QString &file)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-f", "null", "-"});
+    p.waitForFinished(60000);
+    return p.exitCode() == 0 && p.readAllStandardError().trimmed().isEmpty();
+}
+
+// Output picture k (from 0) of a file.
+QImage Picture(const QString &file, int k)
+{
+    QByteArray png;
+    RunFfmpeg({"-i", file, "-vf", QStringLiteral("select=eq(n\\,%1)").arg(k), "-frames:v", "1", "-f", "image2pipe",
+               "-c:v", "png", "-"},
+              &png);
+    return QImage::fromData(png, "PNG");
+}
+
+struct ExportRun : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        withSound = dir->filePath("con_sonido.mkv");
+        silent = dir->filePath("sin_sonido.wmv");
+        if (!RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=44100", "-t", "3", "-c:v", "ffv1", "-c:a", "pcm_s16le",
+                        withSound})
+            || !RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-t", "3", "-c:v", "wmv2", "-q:v",
+                           "2", silent}))
+            withSound.clear();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(started.ok);
+        ASSERT_FALSE(withSound.isEmpty());
+        Form2->CurrentUserName = kUser;
+        out = work.filePath("Exportados") + "/";
+        ASSERT_TRUE(QDir().mkpath(out));
+        jobs = Form2->DataRoot + "Users/" + kUser + "/Tmp_REC/";
+        ASSERT_TRUE(QDir().mkpath(jobs));
+    }
+    void TearDown() override
+    {
+        options.reset();
+        Form2->CurrentUserName.clear();
+    }
+    QString JobPath(int n) const { return jobs + QStringLiteral("Clip_%1.tmp_rec").arg(n, 4, 10, QChar('0')); }
+    void WriteJob(int n, const QStringList &record)
+    {
+        QString why;
+        ASSERT_TRUE(WriteClipJob(jobs, QFileInfo(JobPath(n)).fileName(), record, &why)) << why.toStdString();
+    }
+    // The panel over the jobs, every clip chosen for export; then Accept.
+    void RunAll()
+    {
+        options = std::make_unique<TForm_Options>(Form2);
+        options->ShowOptionsMode(11);
+        ASSERT_GE(Form2->ScanPendingClipExports(), 1);
+        options->TV_ExportClips->sortItems(0, Qt::AscendingOrder);
+        options->TV_ExportClips->expandAll();
+        for (QTreeWidgetItemIterator it(options->TV_ExportClips); *it; ++it)
+            if ((*it)->parent()) {
+                options->TV_ExportClips->setCurrentItem(*it);
+                options->TV_ExportClipsDblClick();
+            }
+        options->UpdateExportClipCounters();
+        options->show();
+        options->BitBtnAceptarOClick();
+    }
+    bool Finished() const
+    {
+        return options->Label_GrabandoClip->text().startsWith(QStringLiteral("Proceso de grabación"));
+    }
+    QList<int> RunImages() const
+    {
+        QList<int> images;
+        for (QTreeWidgetItemIterator it(options->TV2_ExportClips); *it; ++it)
+            if ((*it)->parent())
+                images << (*it)->data(0, ItemImageRole).toInt();
+        return images;
+    }
+
+    static inline QTemporaryDir *dir = nullptr;
+    static inline QString withSound, silent;
+    TempProgramFolder home;
+    Started started;
+    QTemporaryDir work;
+    QString out, jobs;
+    std::unique_ptr<TForm_Options> options;
+};
+} // namespace
+
+TEST_F(ExportRun, TwoClipsBecomeTheirFiles)
+{
+    // A: WMV with a red cover of 10 frames, a frozen frame of 5, text and sound.
+    QStringList a = Record(withSound, out, "Gol.wmv");
+    a[ClipLine::InFrame] = "30";
+    a[ClipLine::CoverStyle] = "1";
+    a[ClipLine::CoverLength] = "10";
+    a[ClipLine::CoverColor] = "clRed";
+    a[61] = "";
+    a[ClipLine::InitialFrameOn] = "1";
+    a[ClipLine::InitialFrameLength] = "5";
+    a[ClipLine::Audio] = "1";
+    a[ClipLine::Volume] = "65535";
+    WriteJob(1, a);
+    // B: AVI without sound, frames 10 to 30.
+    QStringList b = Record(silent, out, "Tiro.avi");
+    b[ClipLine::InFrame] = "10";
+    b[ClipLine::OutFrame] = "30";
+    b[ClipLine::Audio] = "0";
+    WriteJob(2, b);
+
+    RunAll();
+    ASSERT_TRUE(options->Panel_REC_Clip_Tiempo->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    EXPECT_EQ(options->Label_GrabandoClip->text(),
+              "Proceso de grabación completado con éxito (2 clips de vídeo correctamente exportados).");
+    EXPECT_EQ(options->ProgressBar_GrabandoClipVideo->value(), 100);
+    EXPECT_EQ(options->Btn_CancelarGrabacion->text(), LangText[2114]);
+    EXPECT_EQ(RunImages(), (QList<int>{18, 18}));
+    EXPECT_FALSE(QFileInfo::exists(JobPath(1)));
+    EXPECT_FALSE(QFileInfo::exists(JobPath(2)));
+
+    // A: ASF, WMV2 + WMA2, frames 15..60; B: AVI, MPEG-4 video only, frames 10..30.
+    const QString fileA = out + "Gol.wmv", fileB = out + "Tiro.avi";
+    const QStringList probeA = Probe(fileA).split('|');
+    EXPECT_EQ(probeA.mid(0, 5).join('|').toStdString(), "wmv2|video|46|wmav2|audio");
+    EXPECT_EQ(probeA.value(probeA.size() - 1).toStdString(), "asf");
+    EXPECT_EQ(Probe(fileB).toStdString(), "mpeg4|video|21|avi");
+    EXPECT_TRUE(DecodesCleanly(fileA));
+    EXPECT_TRUE(DecodesCleanly(fileB));
+    // A's first picture is the red cover; the frozen zone (pictures 10-14) stands still.
+    const QImage first = Picture(fileA, 0);
+    ASSERT_FALSE(first.isNull());
+    const QColor corner = first.pixelColor(6, 6);
+    EXPECT_GT(corner.red(), 150);
+    EXPECT_LT(corner.green(), 90);
+    const QImage f10 = Picture(fileA, 10).convertToFormat(QImage::Format_RGB32);
+    const QImage f14 = Picture(fileA, 14).convertToFormat(QImage::Format_RGB32);
+    const QImage f20 = Picture(fileA, 20).convertToFormat(QImage::Format_RGB32);
+    const auto difference = [](const QImage &x, const QImage &y) {
+        qint64 sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col)
+                sum += std::abs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
+        return double(sum) / (x.width() * x.height());
+    };
+    EXPECT_LT(difference(f10, f14), 3.0);
+    EXPECT_GT(difference(f14, f20), 3.0);
+
+    // "Finalizar" closes the window: no clip is pending any more.
+    QSignalSpy closed(options.get(), &QDialog::finished);
+    options->Btn_CancelarGrabacion->click();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(ExportRun, AMissingVideoFailsThatClipOnly)
+{
+    const QString gone = work.filePath("movido.mkv");
+    ASSERT_TRUE(QFile::copy(withSound, gone));
+    WriteJob(1, Record(withSound, out, "A.avi"));
+    WriteJob(2, Record(gone, out, "B.avi"));
+    WriteJob(3, Record(silent, out, "C.avi"));
+    RunAll();
+    ASSERT_TRUE(QFile::remove(gone));   // after queuing
+    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    EXPECT_EQ(options->Label_GrabandoClip->text(),
+              "Proceso de grabación no completado (1 clip de vídeo no ha podido ser exportado).");
+    EXPECT_EQ(options->ProgressBar_GrabandoClipVideo->value(), 0);
+    EXPECT_EQ(RunImages(), (QList<int>{18, 17, 18}));
+    EXPECT_TRUE(QFileInfo::exists(out + "A.avi"));
+    EXPECT_FALSE(QFileInfo::exists(out + "B.avi"));
+    EXPECT_TRUE(QFileInfo::exists(out + "C.avi"));
+    EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
+    EXPECT_FALSE(QFileInfo::exists(JobPath(1)));
+}
+
+TEST_F(ExportRun, NeverWritesOntoItsOwnSource)
+{
+    QFile source(silent);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray before = QCryptographicHash::hash(source.readAll(), QCryptographicHash::Md5);
+    source.close();
+    const QFileInfo info(silent);
+    WriteJob(1, Record(silent, info.absolutePath(), info.fileName()));
+    RunAll();
+    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QCryptographicHash::hash(source.readAll(), QCryptographicHash::Md5), before);
+    const QString numbered = info.absolutePath() + "/" + info.completeBaseName() + "_0001.wmv";
+    EXPECT_TRUE(QFileInfo::exists(numbered));
+    QTreeWidgetItem *node = options->TV2_ExportClips->topLevelItem(0)->child(0);
+    EXPECT_EQ(node->text(0), QFileInfo(numbered).fileName());
+    QFile::remove(numbered);
+}
+
+TEST_F(ExportRun, CancelLeavesTheRestPending)
+{
+    WriteJob(1, Record(withSound, out, "A.avi"));
+    WriteJob(2, Record(silent, out, "B.avi"));
+    // Mid-clip: no partial file, the clip still pending, the panel back.
+    RunAll();
+    options->Btn_CancelarGrabacion->click();
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(JobPath(1)));
+    EXPECT_FALSE(options->Panel_REC_Clip_Tiempo->isVisible());
+    EXPECT_EQ(options->OptionsMode(), 11);
+
+    // During the pause after the first clip: the second is never started.
+    options.reset();
+    RunAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(JobPath(1)), 120000);
+    options->Btn_CancelarGrabacion->click();
+    QTest::qWait(4000);
+    EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"A.avi"});
+}

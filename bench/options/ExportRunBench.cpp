@@ -1,0 +1,138 @@
+// export_run_bench: a 10-second 1080p clip with a cover, a frozen initial
+// frame, a text and one image exported through the export panel's run, and
+// the same frame range through the engine's re-encoder alone, in the same
+// process. The run should cost at most 10 % more than the re-encoder.
+// Needs the ffmpeg tool to make the source video.
+#include "options/ClipExportRun.h"
+#include "options/ClipJobRecord.h"
+#include "options/UnitOptions.h"
+#include "platform/video/ClipReencoder.h"
+#include "shell/Calend.h"
+#include "shell/Startup.h"
+#include "teams/PendingClipJobs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cstdio>
+
+namespace {
+bool MakeVideo(const QString &path)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-f",
+                       "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "14", "-c:v", "mpeg4", "-q:v",
+                       "3", "-c:a", "pcm_s16le", path});
+    return p.waitForFinished(600000) && p.exitCode() == 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home, work;
+    qputenv("LUMORA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    if (!CreateLongLivedWindows()) {
+        std::printf("the program's windows could not be made\n");
+        return 1;
+    }
+    const QString video = work.filePath("partido.avi");
+    if (!MakeVideo(video)) {
+        std::printf("ffmpeg could not make the source video\n");
+        return 1;
+    }
+    Form2->CurrentUserName = QStringLiteral("Analista");
+    const QString jobs = ClipJobFolder(Form2->DataRoot, Form2->CurrentUserName) + u'/';
+    QDir().mkpath(jobs);
+    const QString out = work.filePath("out");
+    QDir().mkpath(out);
+
+    // Frames 50 to 300 with a 1.5 s cover and a 1 s frozen frame before them.
+    ClipRecordInputs in;
+    in.SourceVideo = video;
+    in.DestinationFolder = out;
+    in.OutputName = QStringLiteral("Clip.wmv");
+    in.FrameRate = 25;
+    in.InFrame = QStringLiteral("113");
+    in.OutFrame = QStringLiteral("363");
+    in.Video = QSize(1920, 1080);
+    in.Text = QStringLiteral("Ataque posicional");
+    in.MarkControl = QSize(64, 64);
+    QStringList record = BuildClipRecord(in);
+    record[ClipLine::CoverStyle] = QStringLiteral("1");
+    record[ClipLine::CoverLength] = QStringLiteral("38");
+    record[ClipLine::CoverColor] = QStringLiteral("$00884400");
+    record[ClipLine::InitialFrameOn] = QStringLiteral("1");
+    record[ClipLine::InitialFrameLength] = QStringLiteral("25");
+    record[ClipLine::Image1Kind] = QStringLiteral("2");
+    record[ClipLine::Image1From] = QStringLiteral("113");
+    record[ClipLine::Image1To] = QStringLiteral("363");
+    record[ClipLine::Audio] = QStringLiteral("1");
+    record[ClipLine::Volume] = QStringLiteral("65535");
+    QString why;
+    if (!WriteClipJob(jobs, QStringLiteral("Clip_0001.tmp_rec"), record, &why)) {
+        std::printf("the job could not be written: %s\n", qPrintable(why));
+        return 1;
+    }
+    const ClipReencodingPlan plan = PlanClipReencoding(record);
+
+    // The run: Accept of the export panel until its result shows.
+    double runMs = 0;
+    {
+        TForm_Options options(Form2);
+        options.ShowOptionsMode(11);
+        Form2->ScanPendingClipExports();
+        options.TV_ExportClips->expandAll();
+        for (QTreeWidgetItemIterator it(options.TV_ExportClips); *it; ++it)
+            if ((*it)->parent()) {
+                options.TV_ExportClips->setCurrentItem(*it);
+                options.TV_ExportClipsDblClick();
+            }
+        options.UpdateExportClipCounters();
+        options.show();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (options.Label_GrabandoClip->text().startsWith(QStringLiteral("Proceso de grabación")))
+                loop.quit();
+        });
+        poll.start(5);
+        QElapsedTimer t;
+        t.start();
+        options.BitBtnAceptarOClick();
+        loop.exec();
+        runMs = double(t.nsecsElapsed()) / 1e6;
+        std::printf("run:        %s\n", qPrintable(options.Label_GrabandoClip->text()));
+    }
+
+    // The same range through the re-encoder alone.
+    double aloneMs = 0;
+    {
+        ClipReencoder reencoder;
+        reencoder.SetReencoding_SourceVideoClip(plan.Source);
+        reencoder.SetReencoding_NewVideoClip(out + QStringLiteral("/Solo.wmv"));
+        reencoder.SetReencoding_Method(rm_ASF);
+        reencoder.SetReencoding_StartFrame(plan.StartFrame);
+        reencoder.SetReencoding_StopFrame(plan.StopFrame);
+        reencoder.SetReencoding_IncludeAudioStream(true);
+        QEventLoop loop;
+        QObject::connect(&reencoder, &ClipReencoder::OnReencodingCompleted, &loop, [&] { loop.quit(); });
+        QElapsedTimer t;
+        t.start();
+        if (reencoder.StartReencoding())
+            loop.exec();
+        aloneMs = double(t.nsecsElapsed()) / 1e6;
+    }
+    const double ratio = aloneMs > 0 ? runMs / aloneMs : 0;
+    std::printf("export run  %9.1f ms\nre-encoder  %9.1f ms\nratio       %9.3f  (budget 1.10: %s)\n", runMs, aloneMs,
+                ratio, ratio > 0 && ratio <= 1.10 ? "met" : "MISSED");
+    FreeLongLivedWindows();
+    return 0;
+}

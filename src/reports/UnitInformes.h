@@ -255,6 +255,7 @@ public:
     void Eliminar1Click();
     void Ocultar1Click();
     void Mostrar1Click();
+    void SetSelectedNodeHidden(bool hidden);
     void Terminada1Click();
     void NoTerminada1Click();
     // Prepares the popup menu for the selected node; false when it must not open.

@@ -802,27 +802,17 @@ void ForEachBelow(RichTreeNode *node, const std::function<void(RichTreeNode *)> 
 
 void TForm_Informe1::Ocultar1Click()
 {
-    RichTreeNode *node = TV_Esquema->Selected();
-    if (!node)
-        return;
-    TV_Esquema->BeginUpdate();
-    const int remembered = HG_Diapos.CurrentRow();
-    if (node->Level() == 0) {
-        SetNodeHidden(node, true, true);
-        ForEachBelow(node, [this](RichTreeNode *n) { SetNodeHidden(n, true, false); });
-    } else if (node->Level() == 1) {
-        SetNodeHidden(node, true, false);
-    }
-    HG_Diapos.SetCurrentRow(remembered);
-    DrawPresentationTimeline();
-    if (HG_Diapos.Cell(dcRef, remembered).toInt() > 0)
-        RebuildTimelineClipPanels(HG_Diapos.Cell(dcRef, remembered));
-    ShowReportFileInfo();
-    TV_Esquema->EndUpdate();
-    SetOutlineModified(true);
+    SetSelectedNodeHidden(true);
 }
 
 void TForm_Informe1::Mostrar1Click()
+{
+    SetSelectedNodeHidden(false);
+}
+
+// Hides or shows the selected section with all it holds, or one slide; a
+// shown slide shows its section too.
+void TForm_Informe1::SetSelectedNodeHidden(bool hidden)
 {
     RichTreeNode *node = TV_Esquema->Selected();
     if (!node)
@@ -830,19 +820,20 @@ void TForm_Informe1::Mostrar1Click()
     TV_Esquema->BeginUpdate();
     const int remembered = HG_Diapos.CurrentRow();
     if (node->Level() == 0) {
-        SetNodeHidden(node, false, true);
-        ForEachBelow(node, [this](RichTreeNode *n) { SetNodeHidden(n, false, false); });
+        SetNodeHidden(node, hidden, true);
+        ForEachBelow(node, [this, hidden](RichTreeNode *n) { SetNodeHidden(n, hidden, false); });
     } else if (node->Level() == 1) {
-        SetNodeHidden(node, false, false);
-        // A shown slide shows its section.
-        RichTreeNode *section = node->Parent();
-        section->SetFontColor(kWhite);
-        section->SetImageIndex(9);
-        section->SetSelectedIndex(9);
-        const int row = NodeRow(section);
-        HG_Diapos.SetCell(dcImageIndex, row, QStringLiteral("9"));
-        HG_Diapos.SetCell(dcSelectedIndex, row, QStringLiteral("9"));
-        HG_Diapos.SetCell(dcOculta, row, QString());
+        SetNodeHidden(node, hidden, false);
+        if (!hidden) {
+            RichTreeNode *section = node->Parent();
+            section->SetFontColor(kWhite);
+            section->SetImageIndex(9);
+            section->SetSelectedIndex(9);
+            const int row = NodeRow(section);
+            HG_Diapos.SetCell(dcImageIndex, row, QStringLiteral("9"));
+            HG_Diapos.SetCell(dcSelectedIndex, row, QStringLiteral("9"));
+            HG_Diapos.SetCell(dcOculta, row, QString());
+        }
     }
     HG_Diapos.SetCurrentRow(remembered);
     DrawPresentationTimeline();

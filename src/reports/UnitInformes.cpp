@@ -297,7 +297,8 @@ void TForm_Informe1::BuildAreas()
     connect(BtnFormMin, &QToolButton::clicked, this, &TForm_Informe1::BtnFormMinClick);
     for (QWidget *w : std::initializer_list<QWidget *>{Panel_Menu_Informe, Panel2_Menu_Informe, Btn_Informe_Info2,
                                                        Btn_Informe_Diapo2, Btn_Informe_Play2, Panel_EsquemaTV,
-                                                       Panel_DisenioDiapo, Panel_TimeLine, Panel_Videos_Playlist}) {
+                                                       Panel_DisenioDiapo, Panel_TimeLine, Panel_Videos_Playlist,
+                                                       Panel_DatosGenerales, Panel2_DisenioDiapo}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }

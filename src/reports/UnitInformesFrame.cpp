@@ -276,9 +276,9 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         if (watched == Panel_Menu_Informe || watched == Panel2_Menu_Informe || watched == Btn_Informe_Info2
             || watched == Btn_Informe_Diapo2 || watched == Btn_Informe_Play2)
             area = 1;
-        else if (watched == Panel_EsquemaTV)
+        else if (watched == Panel_EsquemaTV || watched == TV_Esquema->viewport())
             area = 2;
-        else if (watched == Panel_DisenioDiapo)
+        else if (watched == Panel_DisenioDiapo || watched == Panel_DatosGenerales || watched == Panel2_DisenioDiapo)
             area = 3;
         else if (watched == Panel_TimeLine)
             area = 4;

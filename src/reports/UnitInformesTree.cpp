@@ -166,6 +166,7 @@ void TForm_Informe1::BuildOutlineTools()
     TV_Esquema->OnEditing = [this](RichTreeNode *node) { return TV_EsquemaEditing(node); };
     TV_Esquema->OnEdited = [this](RichTreeNode *node, QString &text) { TV_EsquemaEdited(node, text); };
     TV_Esquema->viewport()->installEventFilter(this);
+    TV_Esquema->viewport()->setMouseTracking(true);
     TV_Esquema->setAcceptDrops(true);
     TV_Esquema->setAutoScroll(true);
     TV_Esquema->setDragDropMode(QAbstractItemView::DragDrop);

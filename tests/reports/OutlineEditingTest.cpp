@@ -335,3 +335,119 @@ TEST(OutlineEditing, MovesSelectionAndHeaderDrag)
     EXPECT_EQ(w->Panel_EsquemaTV->property("Tag").toInt(), wide * 100 / client);
     w->Panel2_EsquemaTVMouseUp();
 }
+
+namespace {
+
+// A presentation: the cover, section S (slide s1 in progress with clip c1,
+// hidden slide s2 finished) and hidden section H with slide h1.
+void FillPresentation(ReportsFixture &f)
+{
+    TForm_Informe1 *w = f.w;
+    auto slide = [w](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
+    slide({"1", "0", "", "S", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps"});
+    slide({"2", "1", "1", "s1", "clWhite", "", "6", "6", "1", "", "", "", "D0003.dps"});
+    slide({"3", "2", "2", "c1", "clSilver", "", "22", "24", "3", "", "", "", "D0004.dps"});
+    slide({"4", "1", "1", "s2", "clGray", "", "5", "5", "3", "", "SI", "", "D0005.dps"});
+    slide({"5", "0", "", "H", "clGray", "fsBold", "10", "10", "", "", "SI", "", "D0006.dps"});
+    slide({"6", "1", "5", "h1", "clGray", "", "5", "5", "", "", "SI", "", "D0007.dps"});
+    w->RebuildOutlineTree();
+    w->TV_Esquema->FullExpand();
+}
+
+// The popup menu's visible items for a node: "name:enabled" (separators "-").
+QString MenuFor(TForm_Informe1 *w, const QString &node)
+{
+    w->TV_Esquema->SetSelected(NodeNamed(w, node));
+    if (!w->PopupMenu_EsquemaPopup())
+        return QStringLiteral("(none)");
+    QStringList shown;
+    for (QAction *a : w->PopupMenu_Esquema->actions())
+        if (a->isVisible())
+            shown << (a->isSeparator() ? QStringLiteral("-")
+                                       : a->objectName() + (a->isEnabled() ? QString() : QStringLiteral("(off)")));
+    return shown.join(u' ');
+}
+
+} // namespace
+
+TEST(OutlineEditing, PopupMenuOffersWhatTheNodeAllows)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 2);
+    FillPresentation(f);
+    // The finished marks as a playlist shows them (a presentation's rebuild gives every item state 20).
+    NodeNamed(f.w, "s1")->SetStateIndex(1);
+    NodeNamed(f.w, "s2")->SetStateIndex(3);
+    NodeNamed(f.w, "c1")->SetStateIndex(3);
+    const struct {
+        const char *node, *items;
+    } cases[] = {
+        {"PORTADA", "NuevaSeccion1"},
+        {"S", "NuevaSeccion1 NuevaDiapositiva1 DuplicarDiapositiva1 Eliminar1 Ocultar1"},
+        {"H", "NuevaSeccion1 NuevaDiapositiva1 DuplicarDiapositiva1 Eliminar1 Mostrar1"},
+        {"s1", "DuplicarDiapositiva1 Eliminar1 - Ocultar1 NoTerminada1"},
+        {"s2", "DuplicarDiapositiva1 Eliminar1 - Mostrar1 Terminada1"},
+        {"h1", "DuplicarDiapositiva1 Eliminar1 - Mostrar1(off)"},
+        {"c1", "Eliminar1 - Terminada1"}, // a presentation's clip is never hidden by hand
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MenuFor(f.w, QString::fromUtf8(c.node)).toStdString(), c.items) << c.node;
+    EXPECT_EQ(f.w->Eliminar1->text(), QStringLiteral("Eliminar Clip"));
+
+    // Nothing is prepared during the show.
+    f.w->ShowRunning = true;
+    EXPECT_EQ(MenuFor(f.w, QStringLiteral("S")), QStringLiteral("(none)"));
+    f.w->ShowRunning = false;
+}
+
+TEST(OutlineEditing, CollapseClosesSlidesThenSectionsAndExpandReopensThem)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 2);
+    FillPresentation(f);
+    TForm_Informe1 *w = f.w;
+    auto open = [w](const char *name) { return w->TV_Esquema->IsExpanded(NodeNamed(w, QString::fromUtf8(name))); };
+    auto inFront = [w](QWidget *button) { return w->PanelBotonesEsquema->children().last() == button; };
+
+    w->BtnContraerClick(); // slides with clips close, sections stay open
+    EXPECT_TRUE(open("S"));
+    EXPECT_FALSE(open("s1"));
+    w->BtnContraerClick(); // no slide open: everything closes
+    EXPECT_FALSE(open("S"));
+    EXPECT_FALSE(open("H"));
+    EXPECT_TRUE(inFront(w->BtnNoContraer));
+
+    w->BtnNoContraerClick(); // nothing open: sections open, slides stay closed
+    EXPECT_TRUE(open("S"));
+    EXPECT_FALSE(open("s1"));
+    EXPECT_TRUE(inFront(w->BtnContraer));
+    w->BtnNoContraerClick(); // a section open: the whole tree opens
+    EXPECT_TRUE(open("s1"));
+
+    // The tree refuses a collapse the tools did not ask for.
+    w->TV_Esquema->Collapse(NodeNamed(w, "s1"));
+    EXPECT_TRUE(open("s1"));
+}
+
+TEST(OutlineEditing, MouseMovesHighlightTheAreaUnderThePointer)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 2);
+    TForm_Informe1 *w = f.w;
+    const struct {
+        QWidget *over;
+        int area;
+    } cases[] = {
+        {w->TV_Esquema->viewport(), 2}, {w->Panel2_DisenioDiapo, 3}, {w->Panel_EsquemaTV, 2},
+        {w->Panel_DatosGenerales, 3},   {w->Panel_TimeLine, 4},      {w->Panel_DisenioDiapo, 3},
+    };
+    for (const auto &c : cases) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), c.over->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(c.over, &move);
+        EXPECT_EQ(w->ActiveArea, c.area) << c.over->objectName().toStdString();
+    }
+}

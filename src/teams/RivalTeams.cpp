@@ -50,12 +50,16 @@ int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &o
 
 bool LoadRivalTeamFile(const QString &wanted, TableStore &store, const TeamSeasonPlace &place, QString *error)
 {
+    return LoadRivalTeamFile(wanted, store.HG_Equipos, store.HG_Jugadores, store.MemoDatosEquipoTemp, place, error);
+}
+
+bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &players, QStringList &buffer,
+                       const TeamSeasonPlace &place, QString *error)
+{
     if (!place.IsValid()) {
         SetError(error, QStringLiteral("invalid team or season name"));
         return false;
     }
-    TextTable &teams = store.HG_Equipos;
-    TextTable &players = store.HG_Jugadores;
     // The team's row, or the first free row when the team has none (it then
     // gets the values of a team without a file; the caller names it).
     QString name;
@@ -87,13 +91,13 @@ bool LoadRivalTeamFile(const QString &wanted, TableStore &store, const TeamSeaso
     }
 
     QString why;
-    store.MemoDatosEquipoTemp.clear();
-    if (!ReadEncryptedTextFile(path, &store.MemoDatosEquipoTemp, &why)) {
+    buffer.clear();
+    if (!ReadEncryptedTextFile(path, &buffer, &why)) {
         WriteLog(QStringLiteral("Exception: CARG3475 ") + why);
         SetError(error, why);
         return false;
     }
-    const QStringList &lines = store.MemoDatosEquipoTemp;
+    const QStringList &lines = buffer;
     const QString folder = place.RivalFolder(name);
     struct Field { QStringView tag; int column; };
     static const Field kFields[] = {

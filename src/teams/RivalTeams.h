@@ -27,6 +27,10 @@ int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &o
 // the table has no row for the team.
 bool LoadRivalTeamFile(const QString &name, TableStore &store, const TeamSeasonPlace &place,
                        QString *error = nullptr);
+// The same into the tables given (the teams dialog reads rivals into its
+// own copies): the teams table, the players table and the text buffer.
+bool LoadRivalTeamFile(const QString &name, TextTable &teams, TextTable &players, QStringList &buffer,
+                       const TeamSeasonPlace &place, QString *error = nullptr);
 
 // The text of a rival's file from its HG_Equipos row and its players.
 QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlace &place);

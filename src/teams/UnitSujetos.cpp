@@ -57,7 +57,7 @@ const QHash<int, QStringList> &PageTable()
              "MiniPanel_EquipoLocal"}},
         {2, {"Panel_EPropio_Rivales", "Panel_Menu_Equipo", "PanelDatosRegistro", "MiniPanel_LogoEquipo",
              "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais", "MiniPanel_Temporada", "PanelObservaciones",
-             "Panel_CampoJuego", "Panel_TW_Competic"}},
+             "Panel_CampoJuego", "Panel_TW_Competic", "Panel_Web"}},
         {3, {"Panel_EPropio_Rivales", "Panel_Menu_Equipo", "PanelDatosRegistro", "Panel_TW_Competic",
              "MiniPanel_LogoEquipo", "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais", "Panel_CampoJuego",
              "PanelObservaciones", "Panel_Web"}},
@@ -210,6 +210,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     TreeView_Plantilla->hide();
     Panel_Menu_Equipo = MakePanel(this, "Panel_Menu_Equipo");
     CreateTeamPageControls();
+    CreateTeamDataControls();
     // Captions of the pages whose fields come with their own editors: the
     // language's text, or the fixed caption the link page keeps.
     const struct { QFrame *panel; int text; const char *fixed; } captions[] = {
@@ -297,15 +298,9 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(Btn_EquipoPropio, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoPropioClick);
     connect(Btn_EquiposRivales, &QPushButton::clicked, this, &TFormSujetos::Btn_EquiposRivalesClick);
     connect(Btn_CrearLumo_desdeCompetic, &QPushButton::clicked, this, [] { ShowFeatureUnavailable(); });
-    // What later work builds says so until then: help and the own-team and rival values.
+    // What later work builds says so until then: help.
     SayUnavailableWhenUsed(BitBtnAyudaS);
     connect(Btn_MenosCompetic, &QToolButton::clicked, this, &TFormSujetos::Btn_MenosCompeticClick);
-    const auto teamPages = [this] { return Mode() == 2 || Mode() == 3; };
-    for (QWidget *value : {static_cast<QWidget *>(MiniPanel_LogoEquipo), static_cast<QWidget *>(MiniPanel_TempColor),
-                           static_cast<QWidget *>(MiniPanel_NCorto), static_cast<QWidget *>(MiniPanel_Pais),
-                           static_cast<QWidget *>(Panel_CampoJuego), MemoGrupoSujetos->viewport(),
-                           static_cast<QWidget *>(Edit_URL)})
-        SayUnavailableWhenUsed(value, teamPages);
 
     // The label-and-box pattern: a click on the label shows its box, or the
     // new-name field when the box's list is empty.
@@ -414,10 +409,14 @@ void TFormSujetos::ShowSujetosMode(int mode)
     Edit_Password->setVisible(signIn);
     Btn_Password->setVisible(signIn);
     FCB_ELocal->setVisible(mode == 0);
-    MiniPanel2_Equipo->setText(mode == 0 ? QStringLiteral("          Competición") : LangText[9030]);
-    // Typing on the own-team and rival pages would be lost until they are built.
-    MemoGrupoSujetos->setReadOnly(mode == 2 || mode == 3);
-    Edit_URL->setReadOnly(mode == 3);
+    MiniPanel2_Equipo->setText(mode == 0 ? QStringLiteral("          ") + LangText[2504] : LangText[9030]);
+    for (QWidget *w : {static_cast<QWidget *>(LabelMiniPanel_EquipoLocal),
+                       static_cast<QWidget *>(LabelMiniPanel_EquipoVisitante),
+                       static_cast<QWidget *>(LabelMiniPanel_Resultado), static_cast<QWidget *>(Label_TipoCompetic)})
+        w->setVisible(mode == 0);
+    Panel_ElegirIconoEquipo->hide();
+    for (QWidget *w : {static_cast<QWidget *>(Label_Edit_URL), static_cast<QWidget *>(Btn_Selec_Link)})
+        w->setVisible(mode == 2 || mode == 3);
     FCB_Equipo->setEditable(false);
 
     QRect data;
@@ -457,6 +456,14 @@ void TFormSujetos::ShowSujetosMode(int mode)
         FCB_ELocal->setGeometry(6, 26, 288, 24);
         FCB_EVisitante->setGeometry(6, 26, 288, 24);
         Edit_Resultado->setGeometry(6, 26, 88, 24);
+        // Each value as its panel's caption where its box sits.
+        Label_TipoCompetic->setParent(MiniPanel_Equipo);
+        Label_TipoCompetic->setGeometry(FCB_Equipo->geometry());
+        Label_TipoCompetic->lower();
+        Label_TipoCompetic->show();
+        LabelMiniPanel_EquipoLocal->setGeometry(FCB_ELocal->geometry());
+        LabelMiniPanel_EquipoVisitante->setGeometry(FCB_EVisitante->geometry());
+        LabelMiniPanel_Resultado->setGeometry(Edit_Resultado->geometry());
         MemoGrupoSujetos->setGeometry(6, 24, 398, 70);
         if (Form_Datos) {
             FillCompetitionList(nullptr, FCB_Equipo);
@@ -539,18 +546,17 @@ void TFormSujetos::ShowSujetosMode(int mode)
         PanelObservaciones->setGeometry(x, 110, 200, 100);
         Panel_CampoJuego->setGeometry(x + 210, 110, 200, 100);
         MemoGrupoSujetos->setGeometry(6, 24, 188, 70);
+        Panel_Web->setGeometry(x, 220, 410, 56);
         if (mode == 2) {
-            MiniPanel_Temporada->setGeometry(x + 350, 10, 220, 90);
+            MiniPanel_Temporada->setGeometry(x + 350, 10, 230, 90);
             MiniPanel2_Temporada->setText(Form2 ? LangText[9086] : QString());
             Label_Inicio0->setGeometry(10, 30, 50, 20);
             Label_Inicio1->setGeometry(64, 30, 100, 20);
             Label_Final0->setGeometry(10, 58, 50, 20);
             Label_Final1->setGeometry(64, 58, 100, 20);
-            Panel_TW_Competic->setGeometry(x, 220, 410, 100);
-        } else {
-            Panel_Web->setGeometry(x, 220, 410, 56);
-            Edit_URL->setGeometry(6, 26, 398, 24);
+            Panel_TW_Competic->setGeometry(x + 420, 110, 160, 210);
         }
+        LayoutTeamDataPanels();
         Btn_MasCompetic->setParent(Panel_TW_Competic);
         Btn_MenosCompetic->setParent(Panel_TW_Competic);
         Btn_MasCompetic->setToolTip(LangText[mode == 2 ? 2184 : 2187]);
@@ -776,7 +782,8 @@ void TFormSujetos::hideEvent(QHideEvent *e)
 
 bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 {
-    if (TeamPageEvent(watched, e) || GuardEvent(watched, e) || FixtureEvent(watched, e))
+    if (TeamPageEvent(watched, e) || GuardEvent(watched, e) || FixtureEvent(watched, e)
+        || TeamDataEvent(watched, e))
         return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();

@@ -21,6 +21,8 @@ class QRadioButton;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QUrl;
 
 // The teams dialog: sign-in (user profile, own team, season, access key), own
 // team, rival teams, the fixture of a calendar day, the team's web address,
@@ -137,6 +139,9 @@ public:
     QLabel *Image_Icon;                   // its logo, in Panel_Icon
     QToolButton *Btn_EditCompetic;        // fixture page: edits the competition types
     QLabel *MiniPanel2_EquipoLocal;       // fixture page: the home panel's title
+    // Fixture page: the home, away and result panels show their value as a
+    // caption; a click on the panel opens its box again.
+    ClickLabel *LabelMiniPanel_EquipoLocal, *LabelMiniPanel_EquipoVisitante, *LabelMiniPanel_Resultado;
     QFrame *Panel_NivelCompetic;          // its level
     QRadioButton *FRB_Local, *FRB_Nacional, *FRB_Internacional;
     // The team menu of the own-team and rival pages: each button shows its
@@ -144,6 +149,37 @@ public:
     QPushButton *Btn_Menu_Equipo, *Btn_Menu_Plantilla, *Btn_Menu_Stat, *Btn_Menu_Video;
     QPushButton *Btn_Menu_Equipo2, *Btn_Menu_Plantilla2, *Btn_Menu_Stat2, *Btn_Menu_Video2;
     QLabel *Menu_Selecc;                  // marker of the page shown
+
+    // ---- the team's values on the own-team and rival pages ----
+    QFrame *Equipo_Color1, *Equipo_Color2, *Equipo_Color3; // in MiniPanel_TempColor; #F7F7F7 = none
+    QLabel *Image_BanderaPais;            // the country's flag, in MiniPanel_Pais
+    QLabel *Label_Pais;                   // MiniPanel_Pais's caption: the country code (hint: its name)
+    QLabel *Label_NCorto;                 // MiniPanel_NCorto's caption: the short name
+    QLineEdit *Edit_NCorto;               // its editor (3 characters, upper case)
+    ClickLabel *Label_Edit_URL;           // the web address shown (Edit_URL edits it)
+    QToolButton *Btn_Selec_Link;          // opens the address
+    // The flag chooser: node 0 empty, node i the country item i. Tag 3: a
+    // team's country, 2: a player's nationality.
+    QFrame *Panel_ElegirIconoEquipo;
+    QTreeWidget *TreeView_Banderas;
+    void BuildFlagTree();
+    // The swatch n (1-3): colour dialog, column 3 + n and Modificado.
+    void Equipo_ColorClick(int n);
+    void Image_BanderaPaisClick();
+    // Double-click or Enter in the flag tree.
+    void TreeView_BanderasChoose();
+    void MiniPanel_NCortoClick();
+    void Edit_NCortoExit();
+    // A click on the web address (or its panel) opens its editor.
+    void WebAddressClick();
+    void Edit_URLExit();
+    void Btn_Selec_LinkClick();
+    // Shows the team of HG_Equipos' row (the own team 1, a rival's row) in
+    // the page's fields; reset values for a row < 1.
+    void ShowTeamRow(int row);
+    // The row the page's editors write: 1 on the own-team page, the selected
+    // rival's on the rival page, -1 otherwise.
+    int EditedTeamRow() const;
 
     // The competition panel shows nothing: no name, grey swatch, default
     // logo, level "Local/Regional".
@@ -175,6 +211,21 @@ public:
     // Leaving the home or away box: its name settled (blanks none, the
     // list's spelling), then its crest.
     void SettleTeamName(QComboBox *side);
+
+    // ---- rival teams and competition types (the list TreeView_Competic) ----
+    bool ListsUpdating = false;       // the list is being rebuilt: its change handlers wait
+    bool CompetitionAdding = false;   // a competition type is being added
+    // A list entry chosen: a rival (rival page) or a competition type.
+    void TreeView_CompeticChange();
+    // An entry named in place: a new rival, or a competition type renamed.
+    void TreeView_CompeticEdited(QTreeWidgetItem *item);
+    // Shows the current row of HG_Equipos, reading the rival's file first
+    // when it is not loaded yet.
+    void HG_EquiposClick();
+    // Fixture page: a press on a crest makes the typed opponent a rival (its
+    // folder and row, after asking) and sets its crest.
+    void FixtureCrestPress(bool home);
+    QStringList MemoDatosEquipoTemp;  // a rival's file text while it is read
 
     // Working copies of the teams and players tables (modes 2 and 3).
     TextTable HG_Equipos{15, 500};
@@ -251,11 +302,25 @@ private:
     // Fixture page: Enter, leaving and the crest of the home and away boxes.
     void InstallFixtureHandlers();
     bool FixtureEvent(QObject *watched, QEvent *event);
+    // The own-team and rival pages' values (UnitSujetosOwnTeam.cpp).
+    void CreateTeamDataControls();
+    bool TeamDataEvent(QObject *watched, QEvent *event);
+    void LayoutTeamDataPanels();
+    void MarkTeamModified(int column = -1, const QString &value = QString());
+    TeamSeasonHeader OwnTeamHeader() const;
     void ShowFixtureCrest(QComboBox *side);
+    // Fixture page: a box's value shown as its panel's caption, the box
+    // hidden while it holds text; opening puts the caption back in the box.
+    void SettleFixtureBox(QWidget *box);
+    void OpenFixtureBox(QWidget *box);
+    ClickLabel *FixtureCaption(const QWidget *box) const;
     void UpdateReportButtons();
     void DeleteTeamSeason();
     void DeleteCompetitionType();
     void DeleteRival();
+    void AddRival();
+    void NameRival(QTreeWidgetItem *item);
+    QTreeWidgetItem *AddRivalEntry(const QString &name, int row);
     void LayoutButtons();
     void SetAcceptLook(bool accept);
     void RestoreOverlay();
@@ -268,6 +333,10 @@ private:
     QString m_userAtOpen;  // modes 8 and 9: the active profile a cancel gives back
     int m_busyTag = 1;
 };
+
+// The address a team's web button opens: "www." (as http), "http://" and
+// "https://" addresses; an empty URL for anything else.
+QUrl TeamWebAddressUrl(const QString &address);
 
 // The teams dialog while one is open (the table store's competition click fills its panel).
 extern TFormSujetos *FormSujetos;

@@ -232,6 +232,9 @@ void TFormSujetos::ShowDayFixture(int line, const QString &competition, const QS
         Competicion_Color->setStyleSheet(QStringLiteral("background-color: %1;")
                                              .arg(Edit_Password->palette().color(QPalette::Base).name()));
         Image_Icon->setPixmap(QPixmap());
+        for (QWidget *box : {static_cast<QWidget *>(FCB_Equipo), static_cast<QWidget *>(FCB_ELocal),
+                             static_cast<QWidget *>(FCB_EVisitante), static_cast<QWidget *>(Edit_Resultado)})
+            SettleFixtureBox(box);
         UpdateReportButtons();
         return;
     }
@@ -246,7 +249,9 @@ void TFormSujetos::ShowDayFixture(int line, const QString &competition, const QS
     FCB_EVisitante->setCurrentText(away);
     Edit_Resultado->setText(score);
     DollarTextToMemo(observations, MemoGrupoSujetos);
-    Label_TipoCompetic->setText(competition);
+    for (QWidget *box : {static_cast<QWidget *>(FCB_Equipo), static_cast<QWidget *>(FCB_ELocal),
+                         static_cast<QWidget *>(FCB_EVisitante), static_cast<QWidget *>(Edit_Resultado)})
+        SettleFixtureBox(box);
     UpdateReportButtons();
     if (Form_Datos) {
         Form_Datos->ShowTeamCrest(home, Img_EscudoEA);
@@ -301,15 +306,108 @@ void TFormSujetos::InstallFixtureHandlers()
             ResetFieldColors();
     });
     OnFocusExit(Edit_Resultado, [this](QWidget *) {
-        if (Mode() == 0 && Edit_Resultado->text().trimmed().isEmpty())
+        if (Mode() != 0)
+            return;
+        if (Edit_Resultado->text().trimmed().isEmpty())
             Edit_Resultado->clear();
+        SettleFixtureBox(Edit_Resultado);
     });
+    OnFocusExit(FCB_Equipo, [this](QWidget *) {
+        if (Mode() == 0)
+            SettleFixtureBox(FCB_Equipo);
+    });
+
+    // The values shown as captions; a click on a caption or its panel opens the box.
+    const struct { QFrame *panel; ClickLabel **caption; const char *name; QWidget *box; } captions[] = {
+        {MiniPanel_EquipoLocal, &LabelMiniPanel_EquipoLocal, "LabelMiniPanel_EquipoLocal", FCB_ELocal},
+        {MiniPanel_EquipoVisitante, &LabelMiniPanel_EquipoVisitante, "LabelMiniPanel_EquipoVisitante",
+         FCB_EVisitante},
+        {MiniPanel_Resultado, &LabelMiniPanel_Resultado, "LabelMiniPanel_Resultado", Edit_Resultado}};
+    for (const auto &c : captions) {
+        *c.caption = Make<ClickLabel>(c.panel, c.name);
+        ClickLabel *caption = *c.caption;
+        caption->setAlignment(Qt::AlignCenter);
+        QFont bold = caption->font();
+        bold.setBold(true);
+        caption->setFont(bold);
+        caption->setCursor(Qt::PointingHandCursor);
+        caption->lower(); // under its box, which shows while empty
+        caption->hide();
+        QWidget *box = c.box;
+        connect(caption, &ClickLabel::clicked, this, [this, box] { OpenFixtureBox(box); });
+        c.panel->installEventFilter(this);
+    }
+    Label_TipoCompetic->setAlignment(Qt::AlignCenter);
+    Label_TipoCompetic->setCursor(Qt::PointingHandCursor);
+    Label_TipoCompetic->installEventFilter(this);
+}
+
+ClickLabel *TFormSujetos::FixtureCaption(const QWidget *box) const
+{
+    if (box == FCB_ELocal)
+        return LabelMiniPanel_EquipoLocal;
+    if (box == FCB_EVisitante)
+        return LabelMiniPanel_EquipoVisitante;
+    if (box == Edit_Resultado)
+        return LabelMiniPanel_Resultado;
+    return nullptr;
+}
+
+void TFormSujetos::SettleFixtureBox(QWidget *box)
+{
+    if (Mode() != 0)
+        return;
+    QString text;
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        text = combo->currentText();
+    else if (auto *edit = qobject_cast<QLineEdit *>(box))
+        text = edit->text();
+    if (box == FCB_Equipo)
+        Label_TipoCompetic->setText(text);
+    else if (ClickLabel *caption = FixtureCaption(box))
+        caption->setText(text);
+    box->setVisible(text.isEmpty());
+}
+
+void TFormSujetos::OpenFixtureBox(QWidget *box)
+{
+    if (Mode() != 0 || !box)
+        return;
+    if (box == FCB_Equipo) {
+        const int item = FCB_Equipo->findText(Label_TipoCompetic->text());
+        if (item >= 0 && item != FCB_Equipo->currentIndex())
+            FCB_Equipo->setCurrentIndex(item);
+    } else if (ClickLabel *caption = FixtureCaption(box)) {
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            combo->setCurrentText(caption->text());
+        else if (auto *edit = qobject_cast<QLineEdit *>(box))
+            edit->setText(caption->text());
+    }
+    box->show();
+    box->raise();
+    box->setFocus();
 }
 
 bool TFormSujetos::FixtureEvent(QObject *watched, QEvent *e)
 {
     if (Mode() != 0)
         return false;
+    if (e->type() == QEvent::MouseButtonPress) {
+        const struct { QObject *place; QWidget *box; } opens[] = {
+            {MiniPanel_EquipoLocal, FCB_ELocal}, {MiniPanel_EquipoVisitante, FCB_EVisitante},
+            {MiniPanel_Resultado, Edit_Resultado}, {Label_TipoCompetic, FCB_Equipo}};
+        for (const auto &o : opens)
+            if (watched == o.place) {
+                OpenFixtureBox(o.box);
+                return true;
+            }
+        if (watched == Img_EscudoEA || watched == Img_EscudoEB) {
+            // After the press: it may ask and open the picture dialog.
+            const bool home = watched == Img_EscudoEA;
+            QTimer::singleShot(0, this, [this, home] { FixtureCrestPress(home); });
+            return true;
+        }
+    }
     const bool home = watched == FCB_ELocal || watched == FCB_ELocal->lineEdit();
     const bool away = watched == FCB_EVisitante || watched == FCB_EVisitante->lineEdit();
     if (!home && !away)
@@ -344,6 +442,7 @@ void TFormSujetos::SettleTeamName(QComboBox *side)
     if (text != side->currentText())
         side->setCurrentText(text);
     side->setStyleSheet(QStringLiteral("background:#E4E4E4;"));
+    SettleFixtureBox(side);
     ShowFixtureCrest(side);
 }
 

@@ -218,8 +218,12 @@ void TFormSujetos::EditPasswordKey(int key)
 
 void TFormSujetos::Btn_MasCompeticClick()
 {
+    if (Mode() == 3) {
+        AddRival();
+        return;
+    }
     if (Mode() != 1) {
-        // Adding competitions and rivals comes with their pages.
+        // Adding competitions comes with their page.
         ShowFeatureUnavailable();
         return;
     }

@@ -65,27 +65,13 @@ void TFormSujetos::Btn_EquipoPropioClick()
     Label_Final1->setText(FormatDate(data.end.isValid() ? data.end : today.addDays(100)));
     SetHeader(LangText[2175]);
     if (Form_Datos) {
-        FillCompetitionList(TreeView_Competic, nullptr);
+        FillCompetitionList(TreeView_Competic, FCB_Equipo);
         if (TreeView_Competic->topLevelItemCount() > 0)
             TreeView_Competic->setCurrentItem(TreeView_Competic->topLevelItem(0));
+        Form_Datos->HG_Competiciones.SetCurrentRow(0);
+        Form_Datos->HG_CompeticionesClick();
     }
-}
-
-void TFormSujetos::Btn_EquiposRivalesClick()
-{
-    if (!Form2)
-        return;
-    Form2->SujetosMode = 3;
-    ShowSujetosMode(3);
-    Panel_EPropio_Rivales->hide();
-    Panel_Botones_FormSujetos->setProperty("Tag", 1);
-    SetAcceptLook(true);
-    TreeView_Competic->clear();
-    for (int row = 2; row < HG_Equipos.RowCount(); ++row) {
-        const QString name = HG_Equipos.Cell(TableStore::TeamName, row);
-        if (!name.isEmpty())
-            (new QTreeWidgetItem(TreeView_Competic, {name}))->setData(0, ItemDataRole, row);
-    }
+    ShowTeamRow(1);
 }
 
 // ---------------------------------------------------------------- squad
@@ -114,8 +100,14 @@ bool TFormSujetos::CommitOwnTeam()
     }
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     CommitSquadEdits(place.ownTeam);
+    TeamSeasonHeader header = OwnTeamHeader();
+    HG_Equipos.SetCell(TableStore::TeamPitch, 1, header.pitch);
+    HG_Equipos.SetCell(TableStore::TeamNotes, 1, header.observations);
+    HG_Equipos.SetCell(TableStore::TeamWeb, 1, header.web);
+    HG_Equipos.SetCell(TableStore::TeamShortName, 1, header.shortName);
+    for (int i = 0; i < 3; ++i)
+        HG_Equipos.SetCell(TableStore::TeamColor1 + i, 1, header.colors[i]);
     Form_Datos->HG_Equipos.SetRow(1, HG_Equipos.Row(1));
-    TeamSeasonHeader header = m_data ? HeaderFromData(*m_data) : TeamSeasonHeader{};
     header.accessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
     header.start = Label_Inicio1->text();
     header.end = Label_Final1->text();
@@ -143,9 +135,8 @@ bool TFormSujetos::CommitOwnTeam()
     }
     Form_Datos->HG_Equipos.SetCell(TableStore::TeamModified, 1, QString());
     MakeTeamSeasonSubfolders(place);
-    if (m_data)
-        Form2->ApplyTeamColors(TextToQColor(m_data->colors[0]), TextToQColor(m_data->colors[1]),
-                               TextToQColor(m_data->colors[2]));
+    Form2->ApplyTeamColors(TextToQColor(header.colors[0]), TextToQColor(header.colors[1]),
+                           TextToQColor(header.colors[2]));
     Form2->Label_EQUIPO1->setText(place.ownTeam);
     Form2->Label_EQUIPO1->show();
     Form2->Label_EQUIPO2->show();

@@ -1,0 +1,330 @@
+// The teams dialog's rival page: the rival list (one entry per folder under
+// the team-season's Team_DataBase), a rival's values read from its file when
+// first shown, new rivals named in place, and rivals made from the fixture
+// page's crests.
+#include "teams/UnitSujetos.h"
+#include "teams/UnitSujetosParts.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "platform/FileDialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeNames.h"
+#include "platform/SystemHelpers.h"
+#include "shell/Calend.h"
+#include "teams/RivalTeams.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+#include "widgets/PictureControls.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+using namespace SujetosParts;
+
+namespace {
+constexpr int kRivalImage = 51, kRivalSelectedImage = 52;
+
+// A name the team lists and folders can take: a valid folder name that
+// never splits a ";"-separated record.
+bool IsValidTeamName(const QString &name)
+{
+    return IsValidPathName(name) && !name.contains(u';') && !name.startsWith(u'.');
+}
+} // namespace
+
+QTreeWidgetItem *TFormSujetos::AddRivalEntry(const QString &name, int row)
+{
+    auto *item = new QTreeWidgetItem(TreeView_Competic, {name});
+    item->setData(0, ItemDataRole, row);
+    SetItemImages(item, kRivalImage, kRivalSelectedImage);
+    if (Form2)
+        item->setIcon(0, Form2->ImageList_Color_Competic.Get(kRivalImage));
+    // Only a new rival is named in place.
+    if (name == LangText[302])
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    else
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+void TFormSujetos::Btn_EquiposRivalesClick()
+{
+    if (!Form2 || !Form_Datos)
+        return;
+    Form2->SujetosMode = 3;
+    ShowSujetosMode(3);
+    Panel_EPropio_Rivales->hide();
+    Panel_Botones_FormSujetos->setProperty("Tag", 1);
+    SetAcceptLook(true);
+    BitBtnAceptarS->setEnabled(true);
+
+    // The page reset; the list alphabetical, its selection white on orange.
+    Panel_Botones_FormSujetos->setProperty("Caption", QString());
+    Panel_NivelCompetic->hide();
+    ListsUpdating = true;
+    TreeView_Competic->clear();
+    TreeView_Competic->setDragDropMode(QAbstractItemView::NoDragDrop);
+    TreeView_Competic->setStyleSheet(QStringLiteral(
+        "QTreeWidget{background:white;} QTreeWidget::item:selected{background:#208FFF; color:white;}"));
+    ShowTeamRow(-1);
+
+    // One entry per rival folder (never the own team's, never a name no
+    // folder may have); each rival has its row.
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    if (place.IsValid())
+        RegisterRivalTeams(HG_Equipos, place.RivalsFolder(), place.ownTeam);
+    const QStringList folders =
+        place.IsValid() ? QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+                        : QStringList();
+    for (const QString &name : folders) {
+        if (name == place.ownTeam || !IsValidPathName(name))
+            continue;
+        const int row = HG_Equipos.FindRow(TableStore::TeamName, name, 1);
+        AddRivalEntry(name, qMax(0, row));
+    }
+    TreeView_Competic->sortItems(0, Qt::AscendingOrder);
+    ListsUpdating = false;
+    if (TreeView_Competic->topLevelItemCount() > 0) {
+        QTreeWidgetItem *first = TreeView_Competic->topLevelItem(0);
+        TreeView_Competic->setCurrentItem(first);
+        HG_Equipos.SetCurrentRow(first->data(0, ItemDataRole).toInt());
+        Panel_Botones_FormSujetos->setProperty("Caption", first->text(0));
+        HG_EquiposClick();
+        if (TreeView_Competic->isVisible() && TreeView_Competic->isEnabled())
+            TreeView_Competic->setFocus();
+    }
+}
+
+void TFormSujetos::HG_EquiposClick()
+{
+    const QTreeWidgetItem *entry = TreeView_Competic->currentItem();
+    if (!entry || ListsUpdating || !Form_Datos)
+        return;
+    ShowTeamRow(-1);
+    int row = HG_Equipos.CurrentRow();
+    if (row < 1)
+        return;
+    if (HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty()) {
+        QString why;
+        const QString name = HG_Equipos.Cell(TableStore::TeamName, row);
+        if (!LoadRivalTeamFile(name, HG_Equipos, HG_Jug_FormSuj, MemoDatosEquipoTemp, TForm_Datos::CurrentPlace(),
+                               &why))
+            WriteLog(QStringLiteral("Exception: CARG3476 ") + why);
+        row = HG_Equipos.CurrentRow();
+    }
+    ShowTeamRow(row);
+}
+
+void TFormSujetos::TreeView_CompeticChange()
+{
+    const int mode = Mode();
+    if (ListsUpdating || !TreeView_Competic->isVisible())
+        return;
+    const QTreeWidgetItem *entry = TreeView_Competic->currentItem();
+    if (mode == 3) {
+        if (!entry) {
+            ImageEscudoGrupo->setToolTip(QString());
+            Image_BanderaPais->setToolTip(QString());
+            return;
+        }
+        Panel_Botones_FormSujetos->setProperty("Caption", entry->text(0));
+        HG_Equipos.SetCurrentRow(entry->data(0, ItemDataRole).toInt());
+        HG_EquiposClick();
+        return;
+    }
+    if ((mode != 0 && mode != 2) || CompetitionAdding || !entry || !Form_Datos)
+        return;
+    try {
+        Form_Datos->HG_Competiciones.SetCurrentRow(entry->data(0, ItemDataRole).toInt());
+        Form_Datos->HG_CompeticionesClick();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: COMP3213 ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TFormSujetos::AddRival()
+{
+    ListsUpdating = true;
+    ShowTeamRow(-1);
+    // The first free row; the table grows when it has none.
+    int row = HG_Equipos.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, 1);
+    if (row < 1) {
+        row = qMax(2, HG_Equipos.RowCount());
+        HG_Equipos.SetRowCount(row + 1);
+    }
+    HG_Equipos.SetRow(row, {});
+    HG_Equipos.SetCurrentRow(row);
+    HG_Equipos.SetCell(TableStore::TeamRef, row, QString::number(row));
+    HG_Equipos.SetCell(TableStore::TeamName, row, LangText[302]);
+    for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
+        HG_Equipos.SetCell(c, row, kRivalDefaultColor.toString());
+    HG_Equipos.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
+    HG_Equipos.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    QTreeWidgetItem *entry = AddRivalEntry(LangText[302], row);
+    TreeView_Competic->setCurrentItem(entry);
+    TreeView_Competic->setFocus();
+    Panel_Botones_FormSujetos->setProperty("Caption", LangText[302]);
+    HG_Jug_EquipoActual.Clear(1);
+    ShowTeamRow(row);
+    ListsUpdating = false;
+    TreeView_Competic->editItem(entry, 0);
+}
+
+void TFormSujetos::TreeView_CompeticEdited(QTreeWidgetItem *item)
+{
+    if (!item || ListsUpdating)
+        return;
+    if (Mode() == 3)
+        NameRival(item);
+}
+
+void TFormSujetos::NameRival(QTreeWidgetItem *item)
+{
+    const QString name = item->text(0).trimmed();
+    const int row = item->data(0, ItemDataRole).toInt();
+    if (name == LangText[302] || row < 1)
+        return;
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    const auto restoreNewEntry = [&] {
+        ListsUpdating = true;
+        item->setText(0, LangText[302]);
+        TreeView_Competic->setCurrentItem(item);
+        ListsUpdating = false;
+        Panel_Botones_FormSujetos->setProperty("Caption", LangText[302]);
+    };
+    // The name becomes a folder and a field of the fixture records.
+    if (!IsValidTeamName(name) || !place.IsValid()) {
+        restoreNewEntry();
+        ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
+        return;
+    }
+    const QString folder = place.RivalFolder(name);
+    if (QFileInfo::exists(folder) || name == place.ownTeam) {
+        ShowMessage(MsgIcon::Warning, LangText[1110] + u' ' + Quoted(name) + QStringLiteral(". ") + LangText[1111] + u'.',
+                    LangText[1109]);
+        // The entry goes and a fresh "Nuevo Equipo" takes the same row.
+        ListsUpdating = true;
+        delete item;
+        QTreeWidgetItem *fresh = AddRivalEntry(LangText[302], row);
+        TreeView_Competic->setCurrentItem(fresh);
+        ListsUpdating = false;
+        TreeView_Competic->setFocus();
+        Panel_Botones_FormSujetos->setProperty("Caption", LangText[302]);
+        return;
+    }
+    QDir::setCurrent(ProgramFolder());
+    if (!QDir().mkpath(folder)) {
+        WriteLog(QStringLiteral("Exception: NUEQ3141 ") + folder);
+        restoreNewEntry();
+        ShowMessage(MsgIcon::Warning, LangText[9514].arg(folder), LangText[1014]);
+        return;
+    }
+    ListsUpdating = true;
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setText(0, name);
+    TreeView_Competic->sortItems(0, Qt::AscendingOrder);
+    TreeView_Competic->setCurrentItem(item);
+    ListsUpdating = false;
+    HG_Equipos.SetCell(TableStore::TeamName, row, name);
+    Panel_Botones_FormSujetos->setProperty("Caption", name);
+}
+
+// ---------------------------------------------------------------- a rival made on the fixture page
+
+void TFormSujetos::FixtureCrestPress(bool home)
+{
+    if (Mode() != 0 || !Form2 || !Form_Datos)
+        return;
+    QComboBox *side = home ? FCB_ELocal : FCB_EVisitante;
+    QLabel *crest = home ? Img_EscudoEA : Img_EscudoEB;
+    ClickLabel *caption = home ? LabelMiniPanel_EquipoLocal : LabelMiniPanel_EquipoVisitante;
+    const QString name = side->currentText().trimmed();
+    if (name.isEmpty()) {
+        side->show();
+        side->raise();
+        side->setFocus();
+        crest->setPixmap(Form_Datos->ImageEscudo_X_Defecto->pixmap());
+        return;
+    }
+    // The own team has its crest on its own page.
+    if (name == TForm_Datos::CurrentPlace().ownTeam || name.startsWith(QStringLiteral("----")))
+        return;
+    caption->setText(name);
+    side->hide();
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    if (!place.IsValid())
+        return;
+    if (!IsValidTeamName(name)) {
+        ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
+        OpenFixtureBox(side);
+        return;
+    }
+    QDir::setCurrent(ProgramFolder());
+    if (home)
+        QDir().mkpath(place.Folder() + QStringLiteral("Match_DataBase"));
+    const QString folder = place.RivalFolder(name);
+    if (!QFileInfo(folder).isDir()) {
+        // The analysis window's shortcuts wait while the question shows.
+        if (Form_Lumo)
+            Form_Lumo->ModalBoxOpen = 1;
+        const auto answer = ShowMessage(MsgIcon::Information, LangText[1203] + u' ' + Quoted(name) + u'.',
+                                        LangText[1004], QMessageBox::Ok | QMessageBox::Cancel);
+        if (Form_Lumo)
+            Form_Lumo->ModalBoxOpen = 0;
+        if (answer != QMessageBox::Ok)
+            return;
+        if (!QDir().mkpath(folder)) {
+            WriteLog(QStringLiteral("Exception: ESCU383") + (home ? u'2' : u'3') + u' ' + folder);
+            ShowMessage(MsgIcon::Warning, LangText[9514].arg(folder), LangText[1014]);
+            return;
+        }
+        const QString homeText = FCB_ELocal->currentText(), awayText = FCB_EVisitante->currentText();
+        FillRivalLists(false, true, true, nullptr, FCB_ELocal, FCB_EVisitante);
+        FCB_ELocal->setCurrentText(homeText);
+        FCB_EVisitante->setCurrentText(awayText);
+        TextTable &teams = Form_Datos->HG_Equipos;
+        int row = teams.FindRow(TableStore::TeamName, name, 1);
+        if (row < 0)
+            row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, 1);
+        if (row < 1) {
+            row = qMax(2, teams.RowCount());
+            teams.SetRowCount(row + 1);
+        }
+        teams.SetCurrentRow(row);
+        teams.SetCell(TableStore::TeamRef, row, QString::number(row));
+        teams.SetCell(TableStore::TeamName, row, name);
+        for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
+            teams.SetCell(c, row, kRivalDefaultColor.toString());
+        teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
+        teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    }
+    // The crest picked, shown and copied into the rival's folder.
+    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    dialog->FileName.clear();
+    dialog->InitialDir = folder;
+    if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())
+        return;
+    QString why, copy;
+    if (!LoadImageFile(dialog->FileName, crest))
+        why = QStringLiteral("cannot read the picture ") + dialog->FileName;
+    else
+        copy = CopyFileInto(dialog->FileName, folder, &why);
+    if (copy.isEmpty()) {
+        WriteLog(QStringLiteral("Exception: ESCU383") + (home ? u'2' : u'3') + u' ' + why);
+        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        return;
+    }
+    crest->setToolTip(copy);
+    TextTable &teams = Form_Datos->HG_Equipos;
+    const int row = teams.FindRow(TableStore::TeamName, name, 1);
+    // A rival not read yet is read first, so that the save writes all its values.
+    if (row >= 1 && teams.Cell(TableStore::TeamLoaded, row).isEmpty())
+        Form_Datos->LoadRivalTeamFile(name);
+    if (row >= 1) {
+        teams.SetCurrentRow(row);
+        teams.SetCell(TableStore::TeamCrest, row, copy);
+        teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    }
+}

@@ -202,16 +202,12 @@ void TFormSujetos::NameRival(QTreeWidgetItem *item)
     }
     const QString folder = place.RivalFolder(name);
     if (QFileInfo::exists(folder) || name == place.ownTeam) {
+        // The entry is "Nuevo Equipo" of the same row again (it is not
+        // deleted here: the list is still sending its change).
+        restoreNewEntry();
         ShowMessage(MsgIcon::Warning, LangText[1110] + u' ' + Quoted(name) + QStringLiteral(". ") + LangText[1111] + u'.',
                     LangText[1109]);
-        // The entry goes and a fresh "Nuevo Equipo" takes the same row.
-        ListsUpdating = true;
-        delete item;
-        QTreeWidgetItem *fresh = AddRivalEntry(LangText[302], row);
-        TreeView_Competic->setCurrentItem(fresh);
-        ListsUpdating = false;
         TreeView_Competic->setFocus();
-        Panel_Botones_FormSujetos->setProperty("Caption", LangText[302]);
         return;
     }
     QDir::setCurrent(ProgramFolder());
@@ -263,7 +259,7 @@ void TFormSujetos::FixtureCrestPress(bool home)
     }
     QDir::setCurrent(ProgramFolder());
     if (home)
-        QDir().mkpath(place.Folder() + QStringLiteral("Match_DataBase"));
+        QDir().mkpath(place.MatchesFolder());
     const QString folder = place.RivalFolder(name);
     if (!QFileInfo(folder).isDir()) {
         // The analysis window's shortcuts wait while the question shows.

@@ -8,7 +8,9 @@
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "platform/ClickLabel.h"
+#include "platform/RichTree.h"
 #include "shell/Calend.h"
+#include "teams/RivalTeams.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 
@@ -213,4 +215,170 @@ TEST(OwnTeamPage, EditedValuesReachTheHeaderAtTheAccept)
     EXPECT_EQ(saved.Header(TeamTags::OBS), "$Obs$");
     EXPECT_EQ(saved.Header(TeamTags::CAM), "$Campo$nuevo$");
     EXPECT_EQ(Form_Datos->HG_Equipos.Cell(TableStore::TeamShortName, 1), "RSU");
+}
+
+namespace {
+QStringList entries(const QTreeWidget *tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+void nameNewEntry(TFormSujetos &d, const QString &name)
+{
+    QTreeWidgetItem *entry = d.TreeView_Competic->currentItem();
+    ASSERT_TRUE(entry);
+    d.TreeView_Competic->closePersistentEditor(entry, 0);
+    entry->setText(0, name);
+}
+} // namespace
+
+TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    // A rival with a file, the own team's folder and a name no folder may have.
+    QDir().mkpath(place.RivalFolder("Rival Norte"));
+    QDir().mkpath(place.RivalsFolder() + kTeam);
+    QDir().mkpath(place.RivalsFolder() + "Raro:Nombre");
+    Form_Datos->ClearTablesForSignIn();
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    ASSERT_TRUE(Form_Datos->LoadRivalTeamFile("Rival Norte"));
+    const int norte = Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, "Rival Norte");
+    Form_Datos->HG_Equipos.SetCell(TableStore::TeamShortName, norte, "RNO");
+    Form_Datos->HG_Equipos.SetCell(TableStore::TeamWeb, norte, "www.norte.org");
+    ASSERT_EQ(Form_Datos->SaveModifiedRivalTeams(), 1);
+    Form_Datos->ClearTablesForSignIn();
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    ScriptedMessages boxes;
+    ScriptedDialogs dialogs;
+
+    Form2->SujetosMode = 3;
+    TFormSujetos d(Form2);
+    d.show();
+    d.Btn_EquiposRivalesClick();
+    EXPECT_EQ(entries(d.TreeView_Competic), QStringList{"Rival Norte"});
+    // The first show reads the file; the second shows the row as it is.
+    const int row = d.HG_Equipos.CurrentRow();
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamLoaded, row), "SI");
+    EXPECT_EQ(d.Label_NCorto->text(), "RNO");
+    EXPECT_EQ(d.Label_Edit_URL->text(), "www.norte.org");
+    d.HG_Equipos.SetCell(TableStore::TeamShortName, row, "NOR");
+    d.HG_EquiposClick();
+    EXPECT_EQ(d.Label_NCorto->text(), "NOR");
+
+    // A new rival: refused names leave one "Nuevo Equipo" and make nothing.
+    d.Btn_MasCompeticClick();
+    ASSERT_EQ(d.TreeView_Competic->currentItem()->text(0), LangText[302]);
+    const int fresh = d.TreeView_Competic->currentItem()->data(0, ItemDataRole).toInt();
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), LangText[302]);
+    const struct { const char *name; int title; } refused[] = {
+        {"Rival Norte", 1109}, {"..", 1014}, {"a/b", 1014}, {"x;y", 1014}};
+    for (const auto &r : refused) {
+        boxes.asked.clear();
+        nameNewEntry(d, QString::fromUtf8(r.name));
+        ASSERT_EQ(boxes.asked.size(), 1) << r.name;
+        EXPECT_EQ(boxes.asked[0].title, LangText[r.title]) << r.name;
+        EXPECT_EQ(entries(d.TreeView_Competic).count(LangText[302]), 1) << r.name;
+        EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), LangText[302]);
+    }
+    EXPECT_TRUE(boxes.asked[0].text.contains(";")) << "the message names the characters";
+    EXPECT_FALSE(QFileInfo::exists(place.RivalsFolder() + "x;y"));
+    boxes.asked.clear();
+    nameNewEntry(d, "Rival Este");
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_TRUE(QFileInfo(place.RivalFolder("Rival Este")).isDir());
+    EXPECT_EQ(entries(d.TreeView_Competic), (QStringList{"Rival Este", "Rival Norte"}));
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), "Rival Este");
+
+    // Its values, then the accept writes its file.
+    const QColor green(0x10, 0x80, 0x20);
+    dialogs.answers = {ScriptedDialogs::Colour(green)};
+    d.Equipo_ColorClick(2);
+    d.MiniPanel_NCortoClick();
+    d.Edit_NCorto->setText("EST");
+    d.Edit_NCortoExit();
+    d.BitBtnAceptarSClick();
+    TextTable teams(15, 500), players(15, 1);
+    QStringList buffer;
+    teams.SetCell(TableStore::TeamRef, 2, "2");
+    teams.SetCell(TableStore::TeamName, 2, "Rival Este");
+    ASSERT_TRUE(LoadRivalTeamFile("Rival Este", teams, players, buffer, place));
+    EXPECT_EQ(teams.Cell(TableStore::TeamColor2, 2), QColorToText(green));
+    EXPECT_EQ(teams.Cell(TableStore::TeamShortName, 2), "EST");
+}
+
+TEST(RivalPage, FullTeamsTableGrowsForANewRival)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    Form2->SujetosMode = 3;
+    TFormSujetos d(Form2);
+    d.Btn_EquiposRivalesClick();
+    const int rows = d.HG_Equipos.RowCount();
+    for (int r = 1; r < rows; ++r) {
+        d.HG_Equipos.SetCell(TableStore::TeamRef, r, QString::number(r));
+        d.HG_Equipos.SetCell(TableStore::TeamName, r, "Equipo " + QString::number(r));
+    }
+    d.Btn_MasCompeticClick();
+    EXPECT_EQ(d.HG_Equipos.RowCount(), rows + 1);
+    EXPECT_EQ(d.TreeView_Competic->currentItem()->data(0, ItemDataRole).toInt(), rows);
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, rows), LangText[302]);
+}
+
+TEST(FixturePage, TypedOpponentBecomesARivalThroughItsCrest)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(home.File("escudo.png")));
+    Form2->Panel_Titulo_Temp->setToolTip("20/09/2026");
+    Form2->SujetosMode = 0;
+    TFormSujetos d(Form2);
+    d.show();
+    ScriptedMessages boxes(QMessageBox::Cancel);
+    ScriptedDialogs dialogs;
+
+    // Cancelled: no folder, no row, no picture dialog.
+    d.FCB_EVisitante->setCurrentText("Deportivo Nuevo");
+    d.FixtureCrestPress(false);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1203] + " \"Deportivo Nuevo\".");
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFolder("Deportivo Nuevo")));
+    EXPECT_LT(Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, "Deportivo Nuevo"), 0);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+
+    // A name with ";" never becomes a folder.
+    boxes.asked.clear();
+    d.FCB_EVisitante->setCurrentText("Club;Uno");
+    d.FixtureCrestPress(false);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9530]);
+    EXPECT_FALSE(QFileInfo::exists(place.RivalsFolder() + "Club;Uno"));
+
+    // Accepted: the folder, the row and the crest copied into it.
+    boxes.asked.clear();
+    boxes.answers = {QMessageBox::Ok};
+    dialogs.answers = {ScriptedDialogs::File(home.File("escudo.png"))};
+    d.FCB_EVisitante->setCurrentText("Deportivo Nuevo");
+    d.FixtureCrestPress(false);
+    ASSERT_TRUE(QFileInfo(place.RivalFolder("Deportivo Nuevo")).isDir());
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const int row = Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, "Deportivo Nuevo");
+    ASSERT_GE(row, 1);
+    const QString copy = place.RivalFolder("Deportivo Nuevo") + "escudo.png";
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_EQ(QFileInfo(Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, row)).canonicalFilePath(),
+              QFileInfo(copy).canonicalFilePath());
+    EXPECT_EQ(Form_Datos->HG_Equipos.Cell(TableStore::TeamModified, row), "SI");
+    EXPECT_EQ(d.LabelMiniPanel_EquipoVisitante->text(), "Deportivo Nuevo");
 }

@@ -83,8 +83,22 @@ void TFormSujetos::CreateTeamPageControls()
     Menu_Selecc->setGeometry(2, Btn_Menu_Equipo->y() + Btn_Menu_Equipo->height() / 2 - 9, 6, 18);
     for (QPushButton *twin : {Btn_Menu_Stat2, Btn_Menu_Video2})
         connect(twin, &QPushButton::clicked, this, [this, twin] { TeamMenuOtherPage(twin); });
-    // The team and squad pages come with their own work.
-    SayUnavailableWhenUsed(Btn_Menu_Equipo2);
+    // "Equipo": back to the team's values, the squad's edits kept.
+    connect(Btn_Menu_Equipo2, &QPushButton::clicked, this, [this] {
+        const QTreeWidgetItem *rival = TreeView_Competic->currentItem();
+        CommitSquadEdits(Mode() == 3 && rival ? rival->text(0) : TForm_Datos::CurrentPlace().ownTeam);
+        Panel_Botones_FormSujetos->setProperty("Tag", 1);
+        for (QPushButton *twin : {Btn_Menu_Plantilla2, Btn_Menu_Stat2, Btn_Menu_Video2})
+            twin->hide();
+        Btn_Menu_Equipo2->show();
+        if (QWidget *squad = findChild<QWidget *>(QStringLiteral("PanelDatosSujeto")))
+            squad->hide();
+        Menu_Selecc->move(Menu_Selecc->x(), Btn_Menu_Equipo2->y() + Btn_Menu_Equipo2->height() / 2
+                                                - Menu_Selecc->height() / 2);
+        Menu_Selecc->show();
+        Menu_Selecc->raise();
+    });
+    // The squad page comes with its own work.
     SayUnavailableWhenUsed(Btn_Menu_Plantilla2);
 
     // The season-date picker.

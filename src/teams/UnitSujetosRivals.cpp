@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace SujetosParts;
@@ -60,6 +61,8 @@ void TFormSujetos::Btn_EquiposRivalesClick()
     SetAcceptLook(true);
     BitBtnAceptarS->setEnabled(true);
 
+    for (QPushButton *b : {Btn_Menu_Equipo, Btn_Menu_Equipo2})
+        b->setText(LangText[9531]);
     // The page reset; the list alphabetical, its selection white on orange.
     Panel_Botones_FormSujetos->setProperty("Caption", QString());
     Panel_NivelCompetic->hide();

@@ -275,6 +275,14 @@ void TForm_Lumo::MuteMatchPlayers(bool all)
 
 // ---------------------------------------------------------------- transport
 
+// The pause button over a transport button, in front, with its glyph.
+static void CoverWithPause(TForm_Lumo *w, QToolButton *button)
+{
+    w->BtnPausePartido->setGeometry(button->geometry());
+    w->BtnPausePartido->raise();
+    w->BtnPausePartido->setIcon(Btn22(45));
+}
+
 void TForm_Lumo::BtnPlayPartidoMouseDown(Qt::MouseButton button)
 {
     if (!CurrentPlayer || CurrentPlayer->PlayerFileName().isEmpty())
@@ -288,9 +296,7 @@ void TForm_Lumo::BtnPlayPartidoMouseDown(Qt::MouseButton button)
         CurrentPlayer->SetPlayerSpeedRatio(1.0);
         LabelForward_X->hide();
         CurrentPlayer->RunPlayer();
-        BtnPausePartido->setGeometry(BtnPlayPartido->geometry());
-        BtnPausePartido->raise();
-        BtnPausePartido->setIcon(Btn22(45));
+        CoverWithPause(this, BtnPlayPartido);
         PanelVolSpeed->hide();
     }
     if (RichTreeNode *node = TreeView_Eventos->Selected(); node && node->Level() > 0)
@@ -340,9 +346,7 @@ static void SpeedButtonDown(TForm_Lumo *w, const SpeedButton &s, Qt::MouseButton
     w->BtnSonidoSI->setIcon(Btn22(0));
     w->BtnSonidoSI->setToolTip(LangText[144]);
     w->CurrentPlayer->RunPlayer();
-    w->BtnPausePartido->setGeometry(s.button->geometry());
-    w->BtnPausePartido->raise();
-    w->BtnPausePartido->setIcon(Btn22(45));
+    CoverWithPause(w, s.button);
     w->PanelVolSpeed->hide();
     if (w->CurrentPlayer->PlayerSpeedRatio() != 1.0)
         w->ShowPlaybackIndicator(0, SpeedText(tag) + QLatin1String(s.tail));
@@ -671,7 +675,11 @@ void TForm_Lumo::VG_Partido0PlayerStateChanged(TVideoEngine *player)
         }
         if (TagOf(BtnFrIniJug) == 3)
             SetTag(BtnFrIniJug, 1);
-        BtnPausePartido->raise();
+        // However playback started (the picture, a key, a skip, an event's
+        // clip), the pause button stands over the button of the speed playing.
+        CoverWithPause(this, ratio == 1.0  ? BtnPlayPartido
+                             : ratio > 1.0 ? BtnForwardPartido
+                                           : BtnAvanceLentoPartido);
         if (auto *b = findChild<QWidget *>(QStringLiteral("BtnPauseJugada")))
             b->raise();
         if (PlaybackMode == 2) {

@@ -196,6 +196,63 @@ TEST(LumoVideo, TransportButtons)
     Form_Datos->HG_ListaMultiPartidos.SetRowCount(1);
 }
 
+// However playback starts, the pause glyph stands over the button of the
+// speed playing: a click on the picture after an event clip left the pause
+// button across the strip, or at a speed set earlier.
+TEST(LumoVideo, PauseButtonOverTheSpeedPlaying)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    TVideoEngine *p = w->VG_Partido0;
+    struct Case {
+        double ratio;
+        QToolButton *covered;
+    } cases[] = {{1.0, w->BtnPlayPartido}, {1.5, w->BtnForwardPartido}, {0.5, w->BtnAvanceLentoPartido}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ratio);
+        w->BtnPausePartido->setGeometry(0, 0, w->PanelPlayPartido->width(), 32);   // spanning, as after a clip
+        w->BtnPausePartido->setIcon(QIcon());
+        w->PlaybackMode = 1;
+        p->SetPlayerSpeedRatio(c.ratio);
+        w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::NoModifier);
+        ASSERT_TRUE(v.WaitState(ps_Playing));
+        EXPECT_EQ(w->BtnPausePartido->geometry(), c.covered->geometry());
+        EXPECT_TRUE(Above(w->BtnPausePartido, c.covered));
+        EXPECT_TRUE(SameIcon(w->BtnPausePartido->icon(), Form2->ImageList_Btn22, 45));
+        w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::NoModifier);
+        ASSERT_TRUE(v.WaitState(ps_Paused));
+        EXPECT_TRUE(Above(w->BtnPlayPartido, w->BtnPausePartido));
+        v.Seek(50);
+    }
+}
+
+// The marker's caption is the match clock, and empty where the frame lies in
+// no period (before kick-off, at half-time, with no periods set): never the
+// clock of an earlier place.
+TEST(LumoVideo, SeekMarkerCaptionIsTheMatchClock)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+    m.SetCell(21, 0, "26;50;76;100;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
+    w->ReadTimeReferences(0);
+    struct Case {
+        qint64 frame;
+        const char *caption;
+    } cases[] = {{50, "00:01"}, {10, ""}, {76, "00:01"}, {60, ""}, {100, "00:02"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frame);
+        w->VG_Partido0PlayerUpdateTrackbarPosition(w->VG_Partido0, c.frame);
+        EXPECT_EQ(w->PositionTrackBarPartido->text(), c.caption);
+    }
+    m.SetCell(21, 0, "");
+    w->ReadTimeReferences(0);
+    w->VG_Partido0PlayerUpdateTrackbarPosition(w->VG_Partido0, 50);
+    EXPECT_EQ(w->PositionTrackBarPartido->text(), "");
+}
+
 TEST(LumoVideo, KnobDrags)
 {
     OpenVideo v;

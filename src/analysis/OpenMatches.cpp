@@ -28,6 +28,13 @@ QVector<QStringList> TeamCallUpRecords(const QString &column)
     return records;
 }
 
+int CallUpImage(const QStringList &record)
+{
+    bool ok = false;
+    const int image = record.value(4).trimmed().toInt(&ok);
+    return ok ? image : 152;
+}
+
 QString WithCallUpIcons(const QString &column, const QString &player, int image, int selected)
 {
     QStringList records = column.split(u'$');

@@ -14,6 +14,9 @@ class TextTable;
 // end with "$", fields with ";"; the first record is the team itself. Only
 // terminated records (";$") count; no limit on their number.
 QVector<QStringList> TeamCallUpRecords(const QString &column);
+// The picture of a player's call-up record (its fifth field): 152 (called
+// up) when the field is not a number.
+int CallUpImage(const QStringList &record);
 // The column with the picture and selected picture (fields 4 and 5) of the
 // first player record named `player` replaced; unchanged when none is.
 QString WithCallUpIcons(const QString &column, const QString &player, int image, int selected);

@@ -408,9 +408,8 @@ bool TForm_Lumo::FillTeamTree(TrcTreeView *tree, const QString &column, int sele
     for (int i = 1; i < records.size(); ++i) {
         const QStringList &f = records[i];
         RichTreeNode *player = items->AddChild(root, f.value(0));
+        player->SetImageIndex(search ? 153 : CallUpImage(f));
         bool ok = false;
-        const int image = f.value(4).trimmed().toInt(&ok);
-        player->SetImageIndex(search ? 153 : (ok ? image : 152));
         const int selected = f.value(5).trimmed().toInt(&ok);
         player->SetSelectedIndex(ok ? selected : selectedDefault);
     }

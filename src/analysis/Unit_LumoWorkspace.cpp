@@ -4,6 +4,7 @@
 #include "analysis/Unit_Lumo.h"
 
 #include "analysis/EventRegister.h"
+#include "analysis/OpenMatches.h"
 #include "analysis/Unit_LumoParts.h"
 #include "analysis/Workspace.h"
 #include "app/LanguageTable.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -550,12 +552,22 @@ void TForm_Lumo::ResetTreeHighlights(int teamMode, int variableMode)
             EventSubjectText.clear();
         for (int side = 0; side < 2; ++side) {
             TrcTreeView *tree = teams[side];
+            // The register's marks in edit mode are the call-up's own (called
+            // up, bench, booked), so that a match shown or a return from search
+            // keeps them, and with them what the call-up column stores.
+            QHash<QString, int> callUp;
+            if (teamMode == 1 && !search && Form_Datos) {
+                const QVector<QStringList> records =
+                    TeamCallUpRecords(Form_Datos->HG_ListaMultiPartidos.Cell(27 + side, CurrentMatchRow()));
+                for (int i = int(records.size()) - 1; i >= 1; --i)
+                    callUp.insert(records[i].value(0), CallUpImage(records[i]));
+            }
             ForEachNode(tree, [&](RichTreeNode *node) {
                 if (node->Level() == 0) {
                     node->SetImageIndex(10);
                     node->SetSelectedIndex(side == 0 ? 1 : 2);
                 } else {
-                    node->SetImageIndex(teamMode == 1 && !search ? 152 : 153);
+                    node->SetImageIndex(teamMode == 1 && !search ? callUp.value(node->Text(), 152) : 153);
                 }
             });
             if (teamMode == 0) {

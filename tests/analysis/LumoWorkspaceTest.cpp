@@ -3,6 +3,7 @@
 // the search panel's controls by search type.
 #include "AnalysisFixture.h"
 #include "TestSupport.h"
+#include "TwoMatchesFixture.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
@@ -213,4 +214,39 @@ TEST(LumoWorkspace, TreeHighlights)
         SetTag(t, 0);
     }
     w->TreeViewVariables_G1->Items()->Clear();
+}
+
+// Edit mode's marks are the call-up's: a bench player (153) and a booked one
+// (158) keep them when a match is shown again and after search mode's marks.
+TEST(LumoWorkspace, CallUpMarksSurviveMatchSwitchAndSearch)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    t.Matches().SetCell(27, 0, "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;158;159;$[9] Juan;2;1;1;153;153;$"
+                               "[6] Rosa;3;1;0;;;$");
+    w->resize(1200, 800);
+    w->show();
+    const auto marks = [&] {
+        QList<int> images;
+        const RichTreeNode *root = w->TreeView_Equipo1->Items()->GetFirstNode();
+        for (int i = 0; root && i < root->Count(); ++i)
+            images << root->Item(i)->ImageIndex();
+        return images;
+    };
+    const QList<int> callUp = {158, 153, 152};
+    w->HG_ListaMultiPartidosClick(0);
+    EXPECT_EQ(marks(), callUp);
+    w->HG_ListaMultiPartidosClick(1);
+    w->HG_ListaMultiPartidosClick(0);
+    EXPECT_EQ(marks(), callUp);
+    EXPECT_TRUE(t.Matches().Cell(27, 0).contains("$[9] Juan;2;1;1;153;153;$"));
+
+    SetTag(w->Panel_Menu_Lumo, 1);
+    w->ResetTreeHighlights(0, 0);
+    EXPECT_EQ(marks(), QList<int>({153, 153, 153}));
+    SetTag(w->Panel_Menu_Lumo, 0);
+    w->ResetTreeHighlights(1, 1);
+    EXPECT_EQ(marks(), callUp);
+    w->hide();
 }

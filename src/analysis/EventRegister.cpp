@@ -701,3 +701,28 @@ bool DeleteMatchSheetEntryOfEvent(TextTable &sheet, const TextTable &grid, int e
     }
     return false;
 }
+
+int FindPhotoStop(const TextTable &grid, int row, qint64 position, const QString &match)
+{
+    // A row without a number has no children (and top-level rows, whose
+    // "Ref." is empty, must not pass for them).
+    const qint64 number = CellNumber(grid, EventCol::Number, row, -1);
+    if (number < 0)
+        return 0;
+    const int end = EventListEnd(grid);
+    for (int r = row + 1; r < end; ++r) {
+        if (CellNumber(grid, EventCol::Parent, r, -1) != number)
+            break;
+        if (grid.Cell(EventCol::Type, r) == QLatin1String("4") && CellNumber(grid, EventCol::Start, r, 1) > position
+            && grid.Cell(EventCol::Match, r) == match)
+            return r;
+    }
+    return 0;
+}
+
+QString SequenceClockText(qint64 elapsedFrames, double frameRate)
+{
+    if (elapsedFrames <= 0 || frameRate <= 0)
+        return QStringLiteral("00:00");
+    return SecondsToClockText(int(RoundHalfEven(elapsedFrames / frameRate)), 2);
+}

@@ -185,6 +185,16 @@ bool ReplayDropAllowed(const TextTable &grid, int sourceRow, int targetRow);
 // the target's row afterwards.
 int MoveReplayUnder(TextTable &grid, int sourceRow, int targetRow);
 
+// Playing an event: the photo to stop at. Walks the rows right after `row`
+// while their "Ref." equals its "Nº" (both read as numbers, -1 when not):
+// the first photo (Tipo "4") of match `match` whose "Inicio" lies after
+// `position`. Its row, or 0 when there is none.
+int FindPhotoStop(const TextTable &grid, int row, qint64 position, const QString &match);
+
+// The clock of an open sequence over the video: "00:00" at or before its
+// start, else the minutes and seconds of the rounded elapsed seconds.
+QString SequenceClockText(qint64 elapsedFrames, double frameRate);
+
 // The register's operations on the grid and a tree.
 class EventRegister
 {

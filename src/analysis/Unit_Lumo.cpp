@@ -84,6 +84,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     CreateSubjectControls();
     CreateKeyboardControls();
     CreateHotKeyControls();
+    CreateTrimBarControls();
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
     ResetWorkspaceAppearance();
@@ -467,7 +468,7 @@ void TForm_Lumo::ConnectHandlers()
 bool TForm_Lumo::eventFilter(QObject *watched, QEvent *event)
 {
     if (EventEditingFilter(watched, event) || TaggingFilter(watched, event) || SubjectsFilter(watched, event)
-        || HotKeyFilter(watched, event))
+        || HotKeyFilter(watched, event) || TrimBarFilter(watched, event))
         return true;
     if (watched == BtnFormMax && event->type() == QEvent::Enter)
         BtnFormMaxMouseEnter();

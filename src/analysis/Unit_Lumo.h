@@ -323,6 +323,61 @@ public:
     void PanelColorJ1_PClick();
     void PanelColorJ2_PClick();
 
+    // ---- Clip trim bar (Unit_LumoTrimBar.cpp) ------------------------------------
+    // The bar under the event tree: the current event between two red
+    // handles on a ruler of seconds, the play position inside it, trimmed by
+    // the handles, by clicks outside it and by the set-start / set-end
+    // buttons; the wheel zooms it while the pointer is over it (Tag -4 on
+    // PanelBotonesPlay_VideoPL).
+    int ClipBarZoom = 3;          // pixels per second of video
+    qint64 ClipBarOrigin = 0;     // frame at the bar's left edge
+    QFrame *PanelBotonesPlay_VideoPL = nullptr;
+    QLabel *Image_EVC = nullptr, *Image_Pos_EVC = nullptr, *Label_DuracionEventoAct = nullptr;
+    // Draws the bar for the current event: the scale fitted to [start, end]
+    // unless `keepScale`; with the scale kept and an end below 1, from where
+    // the handles stand. The reports window and the clip editor call it too.
+    void DrawClipTrimBar(qint64 start, qint64 end, bool keepScale = false);
+    // The play position of a frame inside the event, on the strip and its label.
+    void DrawClipPlayPosition(qint64 frame);
+    // DrawClipPlayPosition of the player's frame when the bar applies.
+    void SyncClipBarToPlayback();
+    // One wheel step over the bar (in on wheel down).
+    void ZoomClipTrimBar(bool zoomIn);
+    void Btn_IniClipClick();
+    void Btn_FinClipClick();
+    void Btn_IniClipMouseEnter();
+    void Btn_FinClipMouseEnter();
+    // Presses on the bar (x in the pressed control's pixels). Shift or Ctrl
+    // with the left button pans until the release.
+    void Image_EVCMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x);
+    void Image_EVCMouseMove(int x);
+    void Image_EVCMouseUp();
+    void Label_DuracionEventoActMouseDown(int x);
+    void Image_Pos_EVCMouseDown(Qt::MouseButton button, int x);
+    void Label_PanelDuracionMouseDown(Qt::MouseButton button, int x);
+    // A handle drag: press (x inside the handle), moves (x in the handle's
+    // parent), release.
+    void PositionTrackBar_IniJMouseDown(int x);
+    void PositionTrackBar_FinJMouseDown(int x);
+    void PositionTrackBarClipMouseMove(int parentX);
+    void PositionTrackBarClipMouseUp();
+    void PanelTrackBar_ClipVideoPLResize();
+    void PanelDuracion_JResize();
+
+    // ---- Playing the current event (Unit_LumoPlayEvent.cpp) -----------------------
+    // In-frame of the photo the event's playback stops at (0 none).
+    qint64 PhotoStopFrame = 0;
+    void BtnPlayJugadaMouseDown(Qt::MouseButton button);
+    void BtnPauseJugadaMouseDown();
+    // Every frame a match player shows: the sequence clock, and while an
+    // event plays the trim bar, the photo stop and the stop at its end.
+    void VG_Partido0FrameProgress(TVideoEngine *player, qint64 frameNumber);
+    // Sizes and centres the still picture over the current video.
+    void FitStillPictureToVideo();
+    // A photo event's picture over the video (the thumbnail framed; no
+    // picture when its file is missing).
+    void ShowEventStill(int row);
+
     // ---- Keyboard: shortcuts, hot keys, actions (Unit_LumoKeys.cpp) ----------------
     // The digits typed while Ctrl is held (a player's shirt number).
     QLineEdit *Capturar_Num = nullptr;
@@ -362,8 +417,6 @@ public:
     // ---- Parts of the window built elsewhere (Unit_LumoStandIns.cpp) -------------
     // Each does only what the callers here rely on until its part is built.
     void ShowEventsWindow();
-    void FitStillPictureToVideo();
-    void DrawClipTrimBar(qint64 start, qint64 end);
     void Destacar_EquipoJugador_Seleccionado();
     void DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player);
     void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
@@ -430,8 +483,6 @@ public:
     bool FormMouseWheelDown(Qt::KeyboardModifiers shift);
     bool FormMouseWheelUp(Qt::KeyboardModifiers shift);
     bool FormMouseWheel(bool down, Qt::KeyboardModifiers shift);
-    // Stand-in: the trim bar's zoom by one step (in on wheel down).
-    void ZoomClipTrimBar(bool zoomIn);
 
     // ---- Period bar and timeline (Unit_LumoClock.cpp) --------------------------
     // Clicks that seek: on the bar under the video, on the timeline picture.
@@ -513,7 +564,6 @@ public:
     void BtnMaxVideo_VG_ObjetivoMouseDown();
     void PanelVideoPartidoResize();
     // Stand-ins for the parts of the video built elsewhere.
-    void SyncClipBarToPlayback();
     void DockEventsPanel();
     void FinishPanelDrag();
     bool ReportWindowVisible() const;
@@ -758,6 +808,24 @@ private:
     bool TaggingFilter(QObject *watched, QEvent *event);
     void LayoutInfoVariable();
     void RegisterSubEvent(qint64 frame, int image, int selectedImage);
+    void CreateTrimBarControls();
+    bool TrimBarFilter(QObject *watched, QEvent *event);
+    // Lays out the foot of the events panel: the duration strip over the
+    // trim bar's panel.
+    void LayoutEventsFoot();
+    // The current event's row with its frames after a trim: cells, current
+    // frames, the bar redrawn with the scale kept, the event marked adjusted.
+    int TrimmedEventRow() const;
+    void ApplyTrim(int row, qint64 start, qint64 end, bool seek);
+    // The handles' x on the bar (their ends at the in- and out-frame).
+    int InHandleX() const;
+    int OutHandleX() const;
+    struct ClipBarDrag {
+        int handle = 0;            // 1 in-handle, 2 out-handle, 3 pan
+        qint64 frame = 0;          // remembered in/out frame, or the grabbed frame
+        int left = 0;              // remembered handle left
+        int grab = 0;              // x inside the handle
+    } m_clipDrag;
     void RelabelCurrentEvent(int image, int selectedImage);
     void CreatePhotosPanel();
     void FramePhotoThumbnail(QWidget *thumbnail);

@@ -331,6 +331,22 @@ void TForm_Lumo::TreeView_EventosClick()
     TreeView_Eventos->viewport()->update();
 }
 
+void TForm_Lumo::ShowEventStill(int row)
+{
+    const TextTable &grid = HyperGrid_Eventos;
+    PhotoEventRow = row;
+    HighlightEventPhoto(row);
+    const QString match = grid.Cell(Match, row);
+    const QString picture = FileInFolder(MatchFolder(MatchRowOfRef(match)), grid.Cell(Photo, row));
+    if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
+        LoadImageFile(picture, Image_FotoPlay);
+        Image_FotoPlay->show();
+        Panel_FotoPlay->show();
+        Panel_FotoPlay->raise();
+        FitStillPictureToVideo();
+    }
+}
+
 void TForm_Lumo::HyperGrid_EventosClick(int row)
 {
     TextTable &grid = HyperGrid_Eventos;
@@ -382,16 +398,7 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
         Panel_FotoPlay->hide();
         MarcadorEjercicioActivo->hide();
     } else {
-        PhotoEventRow = row;
-        HighlightEventPhoto(row);
-        const QString picture = FileInFolder(MatchFolder(MatchRowOfRef(match)), grid.Cell(Photo, row));
-        if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
-            LoadImageFile(picture, Image_FotoPlay);
-            Image_FotoPlay->show();
-            Panel_FotoPlay->show();
-            Panel_FotoPlay->raise();
-            FitStillPictureToVideo();
-        }
+        ShowEventStill(row);
     }
     // 5. The trim bar, the panel under the tree and the comment.
     SyncClipBarToPlayback();

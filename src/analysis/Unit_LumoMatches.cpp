@@ -160,15 +160,10 @@ void TForm_Lumo::LayoutMatchViewControls()
 
     // Under the tree: the duration strip with its buttons and the trim bar.
     const int w = PanelEventos->width();
-    PanelDuracion_J->setGeometry(4, PanelEventos->height() - 4 - 24, w - 8, 24);
-    BtnPlayJugada->setGeometry(0, 0, 24, 24);
-    BtnPauseJugada->setGeometry(24, 0, 24, 24);
-    Label_PanelDuracion->setGeometry(52, 0, 110, 24);
-    Btn_IniClip->setGeometry(164, 0, 20, 24);
-    PanelTrackBar_ClipVideoPL->setGeometry(186, 8, qMax(0, PanelDuracion_J->width() - 186 - 24), 8);
-    Btn_FinClip->setGeometry(PanelDuracion_J->width() - 22, 0, 20, 24);
-    PositionTrackBar_IniJ->setGeometry(0, 0, 4, 8);
-    PositionTrackBar_FinJ->setGeometry(qMax(0, PanelTrackBar_ClipVideoPL->width() - 4), 0, 4, 8);
+    if (PanelBotonesPlay_VideoPL)
+        LayoutEventsFoot();
+    else
+        PanelDuracion_J->setGeometry(4, PanelEventos->height() - 4 - 24, w - 8, 24);
     PlaceCommentMemo();
 }
 
@@ -188,6 +183,8 @@ void TForm_Lumo::PlaceCommentMemo()
     TreeView_Eventos->resize(TreeView_Eventos->width(), qMax(0, FlatPanelEventos->height() - 12));
     TreeView_EventosBusqueda->setGeometry(TreeView_Eventos->geometry());
     PanelDuracion_J->setVisible(event);
+    if (PanelBotonesPlay_VideoPL)
+        PanelBotonesPlay_VideoPL->setVisible(event);
 }
 
 // ---------------------------------------------------------------- switching

@@ -10,17 +10,9 @@ void TForm_Lumo::ShowEventsWindow() {}
 
 void TForm_Lumo::RunEventSearch(int /*kind*/) {}
 
-void TForm_Lumo::FitStillPictureToVideo() {}
-
-void TForm_Lumo::DrawClipTrimBar(qint64 /*start*/, qint64 /*end*/) {}
-
-void TForm_Lumo::SyncClipBarToPlayback() {}
-
 void TForm_Lumo::DockEventsPanel() {}
 
 void TForm_Lumo::FinishPanelDrag() {}
-
-void TForm_Lumo::ZoomClipTrimBar(bool /*zoomIn*/) {}
 
 void TForm_Lumo::TreeView_Equipo1MouseUp(TrcTreeView * /*Sender*/, Qt::MouseButton /*Button*/,
                                          Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/)

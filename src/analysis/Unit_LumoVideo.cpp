@@ -251,6 +251,8 @@ void TForm_Lumo::ConnectMatchPlayer(TVideoEngine *player)
     connect(player, &TVideoEngine::OnPlayerStateChanged, this,
             [this, player] { VG_Partido0PlayerStateChanged(player); });
     connect(player, &TVideoEngine::OnPlayerEndOfStream, this, [this, player] { VG_Partido0PlayerEndOfStream(player); });
+    connect(player, &TVideoEngine::OnFrameProgress, this,
+            [this, player](qint64 frame) { VG_Partido0FrameProgress(player, frame); });
     connect(player, &TVideoEngine::OnPlayerUpdateTrackbarPosition, this,
             [this, player](qint64 frame) { VG_Partido0PlayerUpdateTrackbarPosition(player, frame); });
 }

@@ -84,6 +84,8 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
         {&ImageList_Btn, 6, "document-open", rest},         {&ImageList_Btn, 7, "document-open", hover},
         {&ImageList_Btn, 38, "audio-volume-high", rest},    {&ImageList_Btn, 39, "audio-volume-high", hover},
         {&ImageList_Btn, 40, "audio-volume-muted", rest},   {&ImageList_Btn, 41, "audio-volume-muted", hover},
+        {&ImageList_Btn, 58, "go-first", rest},             {&ImageList_Btn, 59, "go-first", hover},
+        {&ImageList_Btn, 60, "go-last", rest},              {&ImageList_Btn, 61, "go-last", hover},
         {&ImageList_Btn, 68, "document-new-from-template", rest},            {&ImageList_BtnG, 5, "view-refresh", hover},
         // The outline's node kinds: 0 cover, 5/6 slide, 9/10 section, 21-24 clips.
         {&ImageList_TVDiapositivas, 0, "go-home", QColor(0xE0, 0xA0, 0x20)},

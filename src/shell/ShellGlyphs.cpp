@@ -65,6 +65,9 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     }
     l.Btn22.Put(43, Glyph(QStringLiteral("media-playback-start"), l.Btn22.Size(), white));
     l.Btn22.Put(45, Glyph(QStringLiteral("media-playback-pause"), l.Btn22.Size(), white));
+    // The current event's play and pause buttons, on the light events panel.
+    l.Btn22.Put(54, Glyph(QStringLiteral("media-playback-start"), l.Btn22.Size(), QColor(0x00, 0x74, 0xAC)));
+    l.Btn22.Put(55, Glyph(QStringLiteral("media-playback-pause"), l.Btn22.Size(), QColor(0x00, 0x74, 0xAC)));
     l.Btn64.Put(36, Glyph(QStringLiteral("view-fullscreen"), l.Btn64.Size(), white));
     l.Btn64.Put(37, Glyph(QStringLiteral("flag"), l.Btn64.Size(), QColor(0xFF, 0xD0, 0x40)));
     // The pitch view's two looks: 31/32 playing system, 33/34 drawing board,

@@ -259,9 +259,10 @@ void TForm_Informe1::BuildAreas()
     Image_TimeLine_Informe = Caption(Panel_TimeLine, "Image_TimeLine_Informe");
     Image_LineasFotos = Caption(Panel_Videos_Playlist, "Image_LineasFotos");
     // The clip player's controls: the clip graph and its position strip.
-    PanelBotonesPlay_VideoPL = Panel(Panel_VG_Playlist, "PanelBotonesPlay_VideoPL");
-    Image_EVC = Caption(PanelBotonesPlay_VideoPL, "Image_EVC");
-    Image_Pos_EVC = Caption(PanelBotonesPlay_VideoPL, "Image_Pos_EVC");
+    PanelBotonesPlay_VideoPL = Panel(Panel_Videos_Playlist, "PanelBotonesPlay_VideoPL");
+    PanelTrackBar_ClipVideoPL = Panel(PanelBotonesPlay_VideoPL, "PanelTrackBar_ClipVideoPL");
+    Image_EVC = Caption(PanelTrackBar_ClipVideoPL, "Image_EVC");
+    Image_Pos_EVC = Caption(PanelTrackBar_ClipVideoPL, "Image_Pos_EVC");
     Image_EVC->setGeometry(0, 0, 400, 40);
     Image_Pos_EVC->setGeometry(0, 40, 400, 8);
     Image_TimeLine_Informe->setGeometry(0, 22, 400, 60);
@@ -311,6 +312,7 @@ void TForm_Informe1::BuildAreas()
     BuildActions();
     BuildAutocompleteMenu();
     BuildOutlineTools();
+    BuildClipPlayer();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

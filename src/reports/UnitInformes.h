@@ -31,6 +31,7 @@ class DiagramView;
 class TGraphNode;
 class QTextEdit;
 class QMenu;
+class QProgressBar;
 
 // The technical-reports window. It lives for the whole run, hidden until a
 // report is opened. The open report is held in the hidden grids, memos and
@@ -278,7 +279,69 @@ public:
     void NuevaDiapositivaExecute();
     void MostrarEsquemaExecute();
 
+    // ---- Clip player and trimming (UnitInformesClip.cpp) ----
+    QLabel *Image_EsperaCargarClip;
+    QFrame *Panel_ProgressBar_Clip;
+    QProgressBar *ProgressBar_Clip;
+    QToolButton *Btn_ConfigClip, *Btn_SonidoClip, *Btn_ReloadClip, *Btn_MaximizarClip;
+    QToolButton *Btn_PlayClip, *Btn_PauseClip, *Btn_FotoClip, *Btn_IniClip, *Btn_FinClip;
+    QFrame *PanelTrackBar_ClipVideoPL;
+    // The in and out markers; their `Tag` is the in / out frame last drawn.
+    QLabel *PositionTrackBar_IniJ, *PositionTrackBar_FinJ;
+    QLabel *Label_Duracion, *Label_PanelDuracion;
+    QMenu *Popup_Grafica_EVC = nullptr;
+    QAction *Centrargrfica1, *Zoom_Menos, *Zoom_Mas;
+    // The frames at the clip graph's left and right edges.
+    qint64 ClipGraphFirstFrame = 0, ClipGraphLastFrame = 0;
+    // The marker being dragged (none while no drag runs).
+    QLabel *MarkerDragging = nullptr;
+    QPoint MarkerPressPoint;
+    int MarkerStartLeft = 0;
+    qint64 MarkerStartFrame = 0;
+    // Opens `player` on `file` at `frame` (reopened only for another file or a closed player).
+    void OpenClipInPlayer(TVideoEngine *player, const QString &file, qint64 frame);
+    void ShowSlideClipInPlayer();
+    // The "V" row the current item row belongs to; -1 for none.
+    int FindCurrentClipRow() const;
+    void DrawReportClipTrimBar(bool rescale, qint64 inFrame, qint64 outFrame);
+    void DrawReportClipPlayPosition(qint64 frame);
+    void Zoom_MasClick();
+    void Zoom_MenosClick();
+    void Centrargrfica1Click();
+    void Image_EVCMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x);
+    void Image_EVCMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x);
+    // x in the position strip's own pixels.
+    void Image_Pos_EVCMouseDown(Qt::MouseButton button, int x);
+    // The two markers' drag (press, move and release on the same marker); points in the marker's pixels.
+    void MarkerMouseDown(QLabel *marker, const QPoint &at);
+    void MarkerMouseMove(QLabel *marker, const QPoint &at);
+    void MarkerMouseUp(QLabel *marker);
+    void Btn_IniClipClick();
+    void Btn_FinClipClick();
+    void VG_Clip_PlaylistClick();
+    void Btn_PlayClipMouseDown();
+    void Btn_PauseClipClick();
+    void Btn_ReloadClipClick();
+    void Btn_SonidoClipClick();
+    void Btn_ConfigClipClick();
+    void Label_PanelDuracionDblClick();
+    void VG_Clip_PlaylistFrameProgress(qint64 frame);
+    void VG_Clip_PlaylistPlayerStateChanged(int oldState, int newState);
+    void SG_FotoMouseDown();
+    void HG_Clips_DiapoClick();
+    void TV_EsquemaMouseUp();
+    void Panel_Videos_PlaylistResize();
+    void PanelTrackBar_ClipVideoPLResize();
+    void Panel_VG_PlaylistResize();
+    void Panel_BotonesVideoResize();
+    // Puts the frame `source` shows (0 the clip player, 1 the analysis
+    // window's player) into the first video placeholder of the slide file,
+    // shown on `canvas`; the slide saved and left unmodified.
+    void CaptureFrameIntoSlide(int source, DiagramView *canvas, const QString &slideFile);
+
     // ---- Later parts: named here, empty until they are built ----
+    void ShowNextItem() {}
+    void FindNextKeyImage(qint64 frame) { Q_UNUSED(frame); }
     void ShowReportFileInfo() {}
     void DrawPresentationTimeline() {}
     void Panel_DatosGeneralesResize() {}
@@ -290,7 +353,6 @@ public:
     void BuildKeyImageStrip() {}
     void ArrangeKeyImageStrip() {}
     void DrawKeyImageMarks() {}
-    void OpenClipInPlayer(int row) { Q_UNUSED(row); }
     void RebuildTimelineClipPanels(const QString &ref) { Q_UNUSED(ref); }
     void InsertAnalysisSequence(RichTreeNode *target, int insertionMode)
     {
@@ -311,6 +373,16 @@ private:
     void MakePictureBackground();
     void BuildAutocompleteMenu();
     void BuildOutlineTools();
+    void BuildClipPlayer();
+    bool ClipPlayerEvent(QObject *watched, QEvent *event);
+    // A clip node's trim: state image 1, "Ajustada" "SI".
+    void MarkClipNodeAdjusted();
+    // The in point's frame into the clip cover and its "DP" row.
+    void TakeInFrameAsCover(int clipRow);
+    void ClipGraphChanged();
+    // The in or out point to the frame on screen when the clip gets shorter.
+    void SetClipEndAtPosition(bool inPoint);
+    void ZoomClipGraphStep(bool zoomIn);
     // The outline tools' share of the window's event filter; true when it took the event.
     bool OutlineToolsEvent(QObject *watched, QEvent *event);
     // The outline's label editor refuses ";" and line breaks (the outline file's separators).

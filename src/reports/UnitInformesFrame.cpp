@@ -8,6 +8,7 @@
 #include "formats/Colors.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RedrawLock.h"
+#include "reports/PanelPaint.h"
 #include "platform/TrcTreeView.h"
 #include "shell/Calend.h"
 #include "widgets/Glyphs.h"
@@ -42,25 +43,6 @@ QSize CurrentScreenSize(const QWidget *w)
         return TForm_Informe1::ScreenSize();
     const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->size() : QSize(1920, 1080);
-}
-
-void Paint(QWidget *w, const QColor &background, const QColor &text = QColor())
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::Base, background);
-    if (text.isValid()) {
-        p.setColor(QPalette::WindowText, text);
-        p.setColor(QPalette::ButtonText, text);
-        p.setColor(QPalette::Text, text);
-    }
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QColor Background(const QWidget *w)
-{
-    return w->palette().color(QPalette::Window);
 }
 
 bool AnalysisWindowShown()
@@ -257,7 +239,7 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         else if (watched == Panel_EqpoVisit)
             Panel_EqpoVisitResize();
     }
-    if (OutlineToolsEvent(watched, event))
+    if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event))
         return true;
     if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)
         Panel2_EsquemaTVMouseUp();
@@ -282,7 +264,8 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
             area = 3;
         else if (watched == Panel_TimeLine)
             area = 4;
-        else if (watched == Panel_Videos_Playlist)
+        else if (watched == Panel_Videos_Playlist || watched == Panel2_Videos_Playlist || watched == Btn_PlayClip
+                 || watched == PanelBotonesPlay_VideoPL)
             area = 10;
         if (area && area != ActiveArea)
             HighlightArea(area);
@@ -467,6 +450,7 @@ void TForm_Informe1::Btn_Informe_Diapo2Click()
 
 void TForm_Informe1::ResetAreaHeaders()
 {
+    MarkerDragging = nullptr;
     const QColor grey(0xA0, 0xA0, 0xA0);
     for (QLabel *h : {Panel2_Menu_Informe, Panel2_EsquemaTV, Panel2_DisenioDiapo, Panel2_VideosInforme,
                       Panel2_Videos_Playlist})
@@ -489,6 +473,7 @@ void TForm_Informe1::HighlightArea(int area)
 {
     unsetCursor();
     ResetAreaHeaders();
+    PanelBotonesPlay_VideoPL->setProperty("Tag", 0);
     if (ShowRunning)
         return;
     switch (area) {

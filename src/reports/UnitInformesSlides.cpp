@@ -340,6 +340,8 @@ void TForm_Informe1::FitSlideToPanel()
         SG_Diapositiva->Graph().SetZoom(fit.zoom);
         Diapo_Disenyo->setGeometry(fit.area);
         SG_Diapositiva->setGeometry(Diapo_Disenyo->rect());
+        // The clip player shows over the slide.
+        Panel_VG_Playlist->setGeometry(Diapo_Disenyo->rect());
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: CALC4454 ") + QString::fromLocal8Bit(e.what()));
     }

@@ -11,6 +11,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
+#include "reports/ReportClips.h"
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
@@ -434,7 +436,8 @@ void TForm_Informe1::ShowItemEditor(int mode)
     if (ShowRunning) {
         if (IsClipImage(CurrentNodeKind)) {
             if (kind == QLatin1String("V")) {
-                OpenClipInPlayer(item);
+                OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, item),
+                                 ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, item)));
                 Panel_VG_Playlist->show();
             } else {
                 Panel_VG_Playlist->hide();
@@ -465,7 +468,8 @@ void TForm_Informe1::ShowItemEditor(int mode)
         if (kind == QLatin1String("V")) {
             Panel2_DisenioDiapo->setText(LangText[1084] + u' ' + node->Text());
             Panel_BotonesVideo->raise();
-            OpenClipInPlayer(item);
+            OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, item),
+                             ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, item)));
             Panel_VG_Playlist->show();
         } else {
             Panel2_DisenioDiapo->setText(LangText[kind == QLatin1String("F") ? 4310 : 4309] + QStringLiteral("  ")
@@ -475,6 +479,10 @@ void TForm_Informe1::ShowItemEditor(int mode)
         Panel_Videos_Playlist->show();
         Panel_Videos_Playlist->raise();
         Panel_TimeLine->hide();
+        const int clip = FindCurrentClipRow();
+        DrawReportClipTrimBar(true, ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, clip)),
+                              ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, clip)));
+        DrawReportClipPlayPosition(VG_Clip_Playlist->PlayerFramePosition());
     }
     FitSlideToPanel();
     DrawKeyImageMarks();

@@ -25,12 +25,12 @@ void OnJpegError(j_common_ptr info)
 
 } // namespace
 
-bool WriteJpegFile(const QImage &image, const QString &path, int quality, QString *error)
+QByteArray EncodeJpeg(const QImage &image, int quality, QString *error)
 {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
-        return false;
+        return QByteArray();
     };
     if (image.isNull())
         return fail(QStringLiteral("No picture to write"));
@@ -61,12 +61,20 @@ bool WriteJpegFile(const QImage &image, const QString &path, int quality, QStrin
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly)
-        && file.write(reinterpret_cast<const char *>(buffer), qint64(size)) == qint64(size) && file.commit();
+    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
     free(buffer);
-    if (!ok)
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    return true;
+    return bytes;
+}
+
+bool WriteJpegFile(const QImage &image, const QString &path, int quality, QString *error)
+{
+    const QByteArray bytes = EncodeJpeg(image, quality, error);
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+    return false;
 }

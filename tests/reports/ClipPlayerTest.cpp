@@ -1,0 +1,261 @@
+// The reports window's clip player on a real video: selecting a clip opens
+// it at its in frame, the markers trim it, the set buttons shorten it, the
+// play handlers stop at its out frame, and a captured frame lands in the
+// clip cover's video placeholder.
+#include "ReportsFixture.h"
+
+#include "app/ErrorLog.h"
+#include "canvas/DiagramView.h"
+#include "canvas/GraphNode.h"
+#include "platform/TrcTreeView.h"
+#include "platform/VideoSamples.h"
+#include "platform/video/JpegWriter.h"
+#include "platform/video/TVideoEngine.h"
+#include "reports/ReportClips.h"
+#include "reports/SlideFiles.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+RichTreeNode *NodeNamed(TForm_Informe1 *w, const QString &text)
+{
+    for (RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
+        if (n->Text() == text)
+            return n;
+    return nullptr;
+}
+
+// A slide file holding a black page and the video placeholder.
+void WriteClipCover(const QString &path)
+{
+    TDiagramGraph g;
+    TGraphNode *page = g.InsertNode({0, 0, 640, 360});
+    page->SetTag(SlideObjectTag::Background);
+    TGraphNode *video = g.InsertNode({80, 0, 560, 361});
+    video->SetTag(SlideObjectTag::VideoPlaceholder);
+    g.SaveToFile(path);
+}
+
+// PSNR of two pictures of one size (RGB).
+double Psnr(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar *p = x.constScanLine(row), *q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i)
+            sum += double(p[i] - q[i]) * (p[i] - q[i]);
+    }
+    const double mse = sum / (double(x.width()) * x.height() * 3);
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// A playlist in slide design: section A with clip "a1" (frames 20 to 60 of
+// a 100-frame video, its cover "D0003.dps" with a video placeholder).
+struct ClipFixture {
+    ClipFixture()
+    {
+        if (!f.app.ok)
+            return;
+        video = SamplePath(VideoSamples()[0]);
+        w = f.w;
+        f.NewReport(1, 1);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTest::qWaitForWindowActive(w);
+        w->Btn_Informe_Diapo2Click();
+        auto slide = [this](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
+        slide({"1", "0", "", "A", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps"});
+        slide({"2", "1", "1", "a1", "clSilver", "", "22", "24", "3", "", "", "", "D0003.dps"});
+        auto item = [this](const QStringList &cells) { w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(), cells); };
+        item({"1", "", "D0002.dps", "", "0", "0", "", "", "", "", "", "", "", "D"});
+        item({"2", "", "D0003.dps", "", "20", "20", "25,00000000000", "", "", "", "", "", "", "DP"});
+        item({"3", "", "D0003.dps", video, "20", "60", "25,00000000000", "a1", "", "", "", "", "", "V"});
+        WriteClipCover(f.folder + QStringLiteral("D0003.dps"));
+        w->RebuildOutlineTree();
+        w->TV_Esquema->FullExpand();
+    }
+    void SelectClip()
+    {
+        w->TV_Esquema->SetSelected(NodeNamed(w, QStringLiteral("a1")));
+        QApplication::processEvents();
+    }
+    QString Cell(int column, const char *kind)
+    {
+        for (int r = 0; r < w->HG_Clips_Diapo.RowCount(); ++r)
+            if (w->HG_Clips_Diapo.Cell(ccTipoObjeto, r) == QLatin1String(kind))
+                return w->HG_Clips_Diapo.Cell(column, r);
+        return {};
+    }
+    // Drags a marker one pixel at a time, `steps` times.
+    void Drag(QLabel *marker, int steps)
+    {
+        const QPoint press(4, 4);
+        w->MarkerMouseDown(marker, press);
+        for (int i = 0; i < std::abs(steps); ++i)
+            w->MarkerMouseMove(marker, press + QPoint(steps > 0 ? 1 : -1, 0));
+        w->MarkerMouseUp(marker);
+    }
+
+    ReportsFixture f;
+    TForm_Informe1 *w = nullptr;
+    QString video;
+};
+
+} // namespace
+
+TEST(ClipPlayer, SelectingAClipOpensItAtItsInFrameAndDrawsTheGraph)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    ASSERT_FALSE(c.video.isEmpty());
+    c.SelectClip();
+    TVideoEngine *player = c.w->VG_Clip_Playlist;
+    ASSERT_EQ(player->PlayerFileName(), c.video);
+    EXPECT_EQ(player->PlayerFramePosition(), 20);
+    EXPECT_TRUE(c.w->Panel_VG_Playlist->isVisible());
+    EXPECT_TRUE(c.w->Panel_Videos_Playlist->isVisible());
+    EXPECT_EQ(c.w->FindCurrentClipRow(), 3);
+    EXPECT_EQ(c.w->PositionTrackBar_IniJ->property("Tag").toInt(), 20);
+    EXPECT_EQ(c.w->PositionTrackBar_FinJ->property("Tag").toInt(), 60);
+    // A 1.6-second clip is drawn at the scale of 6 seconds, centred.
+    const int W = c.w->PanelTrackBar_ClipVideoPL->width();
+    EXPECT_EQ(c.w->ClipGraphScale, int(RoundHalfEven((W * 60 / 100) / 6.0)));
+    const int left = c.w->PanelTrackBar_ClipVideoPL->x();
+    const int inEdge = c.w->PositionTrackBar_IniJ->x() + c.w->PositionTrackBar_IniJ->width() - left;
+    const int outEdge = c.w->PositionTrackBar_FinJ->x() - left;
+    EXPECT_NEAR((inEdge + outEdge) / 2.0, W / 2.0, 2.0);
+    EXPECT_TRUE(c.w->Label_PanelDuracion->text().endsWith(QStringLiteral(": 00:01")));
+    // The graph's margins are grey, the clip white.
+    const QImage graph = c.w->Image_EVC->pixmap().toImage();
+    EXPECT_EQ(graph.pixelColor(inEdge / 2, 2), QColor(0xB9, 0xB9, 0xB9));
+    EXPECT_EQ(graph.pixelColor((inEdge + outEdge) / 2, c.w->PanelTrackBar_ClipVideoPL->height() / 2), QColor(Qt::white));
+}
+
+TEST(ClipPlayer, MarkerDragsTrimTheClipWithinItsLimits)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    c.SelectClip();
+    TForm_Informe1 *w = c.w;
+    ASSERT_EQ(w->VG_Clip_Playlist->PlayerFrameCount(), 100);
+
+    // The out marker dragged far right stops at the video's last frame.
+    c.Drag(w->PositionTrackBar_FinJ, 600);
+    EXPECT_EQ(c.Cell(ccFin, "V"), QStringLiteral("100"));
+    EXPECT_EQ(NodeNamed(w, "a1")->StateIndex(), 1) << "the release marks the clip adjusted";
+    EXPECT_EQ(w->HG_Diapos.Cell(dcAjustada, 2), QStringLiteral("SI"));
+    EXPECT_EQ(c.Cell(ccInicio, "DP"), QStringLiteral("20")) << "the out marker leaves the cover alone";
+
+    // The in marker dragged onto the out marker leaves Inicio = Fin; the
+    // cover's row follows the in point.
+    c.Drag(w->PositionTrackBar_IniJ, 900);
+    EXPECT_EQ(c.Cell(ccInicio, "V"), c.Cell(ccFin, "V"));
+    EXPECT_EQ(c.Cell(ccInicio, "DP"), c.Cell(ccInicio, "V"));
+    EXPECT_EQ(c.Cell(ccFin, "DP"), c.Cell(ccInicio, "V"));
+    EXPECT_FALSE(ReadAll(ErrorLogPath()).contains("PONE4985"));
+}
+
+TEST(ClipPlayer, SetButtonsActOnlyInsideTheClip)
+{
+    const struct {
+        qint64 position;
+        const char *in, *out; // the clip's frames after pressing in, and then out, at the position
+    } cases[] = {
+        {10, "20", "60"}, // before the clip: neither button acts
+        {20, "20", "20"}, // at its in frame: only the out button (the clip becomes a pause)
+        {40, "40", "40"}, // inside: the in point, then the out point at the same frame
+        {60, "60", "60"}, // at its out frame: only the in button
+        {80, "20", "60"}, // after the clip: neither
+    };
+    for (const auto &k : cases) {
+        ClipFixture c;
+        ASSERT_TRUE(c.f.app.ok);
+        c.SelectClip();
+        c.w->VG_Clip_Playlist->SetPlayerFramePosition(k.position);
+        c.w->Btn_IniClipClick();
+        c.w->Btn_FinClipClick();
+        EXPECT_EQ(c.Cell(ccInicio, "V").toStdString(), k.in) << k.position;
+        EXPECT_EQ(c.Cell(ccFin, "V").toStdString(), k.out) << k.position;
+        EXPECT_LE(c.Cell(ccInicio, "V").toInt(), c.Cell(ccFin, "V").toInt());
+    }
+}
+
+TEST(ClipPlayer, PlayingStopsAtTheOutFrameAndRestartsFromTheInFrame)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    c.SelectClip();
+    TVideoEngine *player = c.w->VG_Clip_Playlist;
+
+    // Paused at the out frame: a click starts again from the in frame.
+    player->SetPlayerFramePosition(60);
+    c.w->VG_Clip_PlaylistClick();
+    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    EXPECT_LT(player->PlayerFramePosition(), 60);
+    // Mode 2 pauses on the out frame.
+    c.w->VG_Clip_PlaylistFrameProgress(59);
+    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    c.w->VG_Clip_PlaylistFrameProgress(60);
+    EXPECT_EQ(player->PlayerState(), ps_Paused);
+    // Mode 4 (a playlist show) goes on one frame before it.
+    c.w->ClipPlayMode = 4;
+    player->RunPlayer();
+    c.w->VG_Clip_PlaylistFrameProgress(59);
+    EXPECT_EQ(player->PlayerState(), ps_Paused);
+    c.w->ClipPlayMode = 2;
+
+    // The sound button toggles the mute.
+    c.w->Btn_SonidoClipClick();
+    EXPECT_TRUE(player->MuteAudioRendering());
+    c.w->Btn_SonidoClipClick();
+    EXPECT_FALSE(player->MuteAudioRendering());
+}
+
+TEST(ClipPlayer, CapturedFrameFillsTheCoversPlaceholder)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    c.SelectClip();
+    TVideoEngine *player = c.w->VG_Clip_Playlist;
+    player->SetPlayerFramePosition(37);
+    c.w->CaptureFrameIntoSlide(0, c.w->SG_Diapositiva, QStringLiteral("D0003.dps"));
+    EXPECT_FALSE(QFileInfo::exists(c.f.folder + QStringLiteral("temp01.jpg")));
+    EXPECT_FALSE(c.w->SlideModified());
+
+    TDiagramGraph stored;
+    stored.LoadFromFile(c.f.folder + QStringLiteral("D0003.dps"));
+    const TGraphNode *placeholder = nullptr;
+    for (TGraphObject *o : stored.Objects())
+        if (o->Tag() == SlideObjectTag::VideoPlaceholder)
+            placeholder = dynamic_cast<TGraphNode *>(o);
+    ASSERT_TRUE(placeholder);
+    ASSERT_EQ(placeholder->Background().GetKind(), TGraphPicture::Kind::JPEG);
+    const QImage stored_frame = QImage::fromData(placeholder->Background().FileBytes(), "JPG");
+    const QImage shown = player->Player()->CaptureFrame(false);
+    ASSERT_EQ(stored_frame.size(), shown.size());
+    // As close as a JPEG of that frame gets (the test pattern's sharp colour
+    // edges keep it in the twenties), and closer than to a later frame.
+    const double psnr = Psnr(stored_frame, shown);
+    EXPECT_NEAR(psnr, Psnr(QImage::fromData(EncodeJpeg(shown, 90), "JPG"), shown), 0.5);
+    player->SetPlayerFramePosition(50);
+    QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 50; });
+    EXPECT_LT(Psnr(stored_frame, player->Player()->CaptureFrame(false)), psnr - 3);
+
+    // A slide file that cannot be read is logged and left as it was.
+    {
+        QFile bad(c.f.folder + QStringLiteral("D0009.dps"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a slide");
+    }
+    c.w->CaptureFrameIntoSlide(0, c.w->SG_Diapositiva, QStringLiteral("D0009.dps"));
+    EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: PONE4985 "));
+    EXPECT_EQ(ReadAll(c.f.folder + QStringLiteral("D0009.dps")), QByteArray("not a slide"));
+}

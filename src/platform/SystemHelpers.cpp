@@ -38,7 +38,7 @@ bool GetFileDates(const QString &path, QDateTime *created, QDateTime *accessed, 
     return true;
 }
 
-QString CopyFileInto(const QString &file, const QString &folder, QString *error)
+QString CopyFileInto(const QString &file, const QString &folder, QString *error, const QString &targetName)
 {
     const auto fail = [error](const QString &why) {
         if (error)
@@ -48,7 +48,7 @@ QString CopyFileInto(const QString &file, const QString &folder, QString *error)
     const QFileInfo source(file);
     if (!source.isFile())
         return fail(QStringLiteral("no such file: ") + file);
-    const QString name = source.fileName();
+    const QString name = targetName.isEmpty() ? source.fileName() : targetName;
     if (!IsValidPathName(name))
         return fail(QStringLiteral("invalid file name: ") + name);
     const QString dir = QDir::cleanPath(folder);

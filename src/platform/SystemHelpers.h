@@ -20,5 +20,7 @@ bool GetFileDates(const QString &path, QDateTime *created, QDateTime *accessed, 
 // one). A file that already lies in `folder` is used where it lies and not
 // copied onto itself. Returns the path in `folder`, or empty with the
 // reason in *error (a missing or unreadable file, a name that is no valid
-// path part, a folder that cannot be written).
-QString CopyFileInto(const QString &file, const QString &folder, QString *error = nullptr);
+// path part, a folder that cannot be written). A `targetName` other than
+// empty names the copy instead of the file's own name.
+QString CopyFileInto(const QString &file, const QString &folder, QString *error = nullptr,
+                     const QString &targetName = QString());

@@ -211,6 +211,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Panel_Menu_Equipo = MakePanel(this, "Panel_Menu_Equipo");
     CreateTeamPageControls();
     CreateTeamDataControls();
+    CreateSquadControls();
     // Captions of the pages whose fields come with their own editors: the
     // language's text, or the fixed caption the link page keeps.
     const struct { QFrame *panel; int text; const char *fixed; } captions[] = {
@@ -783,7 +784,7 @@ void TFormSujetos::hideEvent(QHideEvent *e)
 bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 {
     if (TeamPageEvent(watched, e) || GuardEvent(watched, e) || FixtureEvent(watched, e)
-        || TeamDataEvent(watched, e))
+        || TeamDataEvent(watched, e) || SquadEvent(watched, e))
         return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();

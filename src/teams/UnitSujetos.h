@@ -15,6 +15,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QAction;
+class QTreeWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -227,6 +230,43 @@ public:
     void FixtureCrestPress(bool home);
     QStringList MemoDatosEquipoTemp;  // a rival's file text while it is read
 
+    // ---- squad page (UnitSujetosSquad.cpp) ----
+    QFrame *PanelDatosSujeto;             // the squad panel
+    QToolButton *Btn_MasPlantilla, *Btn_MenosPlantilla;
+    QMenu *PopupMenu_TreeViewEquipo;      // "Adelantar", "Retrasar": always on the squad tree
+    QAction *AdelantarJugador1, *RetrasarJugador1;
+    // Each value shows on its caption panel; its editor lies over it.
+    ClickLabel *Panel_Identificacion, *Panel_Dorsal, *Panel_Nombre, *Panel_Apellidos, *Panel_Nacimiento,
+        *Panel_Talla, *Panel_Peso, *Panel_Demarcacion;
+    QLineEdit *Edit_Jug_Seleccionado, *EditDorsal, *EditNombre, *EditApellidos, *EditEdad, *EditAltura, *EditPeso;
+    QComboBox *FCB_Demarcacion, *FCB_Demarcacion2;
+    QFrame *MiniPanel_Actualizado;        // holds the photo and the nationality
+    ClickLabel *Panel_Nacionalidad;       // caption: the code; hint: the country's name
+    ClickLabel *Image_IconoEquipo;        // the nationality's flag
+    QFrame *Panel_FotoJug;
+    ClickLabel *ImageFotoSujeto;          // the photo; hint: its file name
+    QPlainTextEdit *MemoObservaciones;    // the player's observations
+
+    // "Plantilla" on the team menu: the squad page of the team shown.
+    void Btn_Menu_Plantilla2Click();
+    // The players of `team` into HG_Jug_EquipoActual and the squad tree.
+    void FillSquadTree(const QString &team);
+    void TreeView_PlantillaChange();
+    void HG_Jug_EquipoActualClick();
+    void ClearPlayerFields();
+    void Btn_MasPlantillaClick();
+    void Btn_MenosPlantillaClick();
+    void PopupMenu_TreeViewEquipoPopup();
+    void AdelantarJugador1Click();
+    void RetrasarJugador1Click();
+    // A squad entry dragged onto `target` (null: beside the entries).
+    void TreeView_PlantillaDragDrop(QTreeWidgetItem *target);
+    void Image_IconoEquipoClick();
+    void ImageFotoSujetoClick();
+    // The folder of the shown team's photos: the team-season's for the own
+    // team, the rival's below "Team_DataBase" for a rival.
+    QString PlayerPhotoFolder() const;
+
     // Working copies of the teams and players tables (modes 2 and 3).
     TextTable HG_Equipos{15, 500};
     TextTable HG_Jug_FormSuj{15, 1};
@@ -293,6 +333,24 @@ private:
     bool TeamPageEvent(QObject *watched, QEvent *event);
     // "Estadísticas" and "Videoteca".
     void TeamMenuOtherPage(QPushButton *twin);
+    // Squad page (UnitSujetosSquad.cpp).
+    void CreateSquadControls();
+    void LayoutSquadPanel();
+    bool SquadEvent(QObject *watched, QEvent *event);
+    // The team shown: the own team, or the selected rival.
+    QString ShownTeamName() const;
+    void MarkShownTeamModified();
+    // The selected squad entry's row of HG_Jug_EquipoActual (-1: none).
+    int SelectedPlayerRow() const;
+    void SetPlayerCell(int column, const QString &value);
+    void OpenPlayerEditor(QLineEdit *editor, const QString &text);
+    void LeavePlayerEditor(QLineEdit *editor, ClickLabel *caption, const QString &shown);
+    void ShowAgeHint(const QString &birthDate);
+    void BuildPositionLists();
+    void LeavePositionCombo(QWidget *now);
+    void SportingNameLeft();
+    void MoveSquadEntry(int from, int to);
+    void ChooseNationality(QTreeWidgetItem *node);
     // Key filters and hover looks (UnitSujetosGuards.cpp).
     void InstallFieldGuards();
     bool GuardEvent(QObject *watched, QEvent *event);
@@ -332,6 +390,8 @@ private:
     bool m_fromSignIn = false;
     QString m_userAtOpen;  // modes 8 and 9: the active profile a cancel gives back
     int m_busyTag = 1;
+    bool m_showingPlayer = false; // the player's values are being put into the fields
+    QString m_squadTeam;          // the team whose squad the tree holds
 };
 
 // The address a team's web button opens: "www." (as http), "http://" and

@@ -98,8 +98,6 @@ void TFormSujetos::CreateTeamPageControls()
         Menu_Selecc->show();
         Menu_Selecc->raise();
     });
-    // The squad page comes with its own work.
-    SayUnavailableWhenUsed(Btn_Menu_Plantilla2);
 
     // The season-date picker.
     CalendarIniFin = Make<QCalendarWidget>(this, "CalendarIniFin");

@@ -331,7 +331,11 @@ void TFormSujetos::Image_BanderaPaisClick()
 
 void TFormSujetos::TreeView_BanderasChoose()
 {
-    // Tag 2 (a player's nationality) is the squad page's.
+    // Tag 2: a player's nationality, the squad page's.
+    if (Panel_ElegirIconoEquipo->property("Tag").toInt() == 2) {
+        ChooseNationality(TreeView_Banderas->currentItem());
+        return;
+    }
     const QTreeWidgetItem *node = TreeView_Banderas->currentItem();
     if (Panel_ElegirIconoEquipo->property("Tag").toInt() != 3 || !node || !Form2)
         return;

@@ -668,14 +668,8 @@ void TFormConfig::FillPositionLists()
     const QStringList positions =
         CollectPositions(Form_Datos ? Form_Datos->HG_Jugadores : none, HG_Jug_EquiposConfig);
     const QScopedValueRollback showing(m_showingPlayer, true);
-    for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2}) {
-        // The box keeps what it shows.
-        const QString text = combo->currentText();
-        combo->clear();
-        combo->addItems(positions);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(text);
-    }
+    for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
+        SetComboItemsKeepingText(combo, positions);
 }
 
 // ---------------------------------------------------------------- nationality and photo

@@ -221,6 +221,11 @@ void TFormSujetos::CreateSquadControls()
     connect(Btn_MenosPlantilla, &QToolButton::clicked, this, &TFormSujetos::Btn_MenosPlantillaClick);
     connect(Btn_Menu_Plantilla2, &QPushButton::clicked, this, &TFormSujetos::Btn_Menu_Plantilla2Click);
     connect(TreeView_Plantilla, &QTreeWidget::currentItemChanged, this, &TFormSujetos::TreeView_PlantillaChange);
+    connect(TreeView_Plantilla, &QTreeWidget::itemSelectionChanged, this, [this] {
+        // A click beside the entries keeps the player shown marked.
+        if (QTreeWidgetItem *item = TreeView_Plantilla->currentItem(); item && !item->isSelected())
+            item->setSelected(true);
+    });
     connect(TreeView_Competic, &QTreeWidget::currentItemChanged, this, [this] {
         // Another rival chosen while the squad shows: the squad shown is put
         // back first, then the new rival's fills the tree (never the one
@@ -685,14 +690,8 @@ void TFormSujetos::BuildPositionLists()
         return;
     const QStringList positions = SquadPositions(HG_Jug_FormSuj, HG_Jug_EquipoActual);
     const QScopedValueRollback showing(m_showingPlayer, true);
-    for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2}) {
-        // The box keeps what it shows.
-        const QString text = combo->currentText();
-        combo->clear();
-        combo->addItems(positions);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(text);
-    }
+    for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
+        SetComboItemsKeepingText(combo, positions);
 }
 
 void TFormSujetos::LeavePositionCombo(QWidget *now)
@@ -760,13 +759,8 @@ bool TFormSujetos::SquadEvent(QObject *watched, QEvent *e)
                 items << FCB_Demarcacion->itemText(i);
             items << text;
             items.sort(Qt::CaseInsensitive);
-            for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2}) {
-                const QString shown = combo->currentText();
-                combo->clear();
-                combo->addItems(items);
-                combo->setCurrentIndex(-1);
-                combo->setEditText(shown);
-            }
+            for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
+                SetComboItemsKeepingText(combo, items);
         }
         return true;
     }

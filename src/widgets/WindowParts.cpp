@@ -1,6 +1,7 @@
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 namespace {
 class EventHook : public QObject
@@ -79,4 +80,13 @@ void DetachWindowHooks(QWidget *window)
         part->disconnect(window);
         QObject::disconnect(qApp, nullptr, part, nullptr);
     }
+}
+
+void SetComboItemsKeepingText(QComboBox *combo, const QStringList &items)
+{
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QObject>
 #include <QVariant>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -65,6 +66,11 @@ inline void OnEventDo(QObject *target, QEvent::Type type, std::function<void()> 
 // given the widget that now has the focus.
 void OnFocusEnter(QWidget *area, std::function<void()> handler);
 void OnFocusExit(QWidget *area, std::function<void(QWidget *now)> handler);
+
+class QComboBox;
+// An editable box's list replaced by `items`, nothing picked, the box keeping
+// the text it shows.
+void SetComboItemsKeepingText(QComboBox *combo, const QStringList &items);
 
 // Called first in a window's destructor. Its controls go after the window's
 // own part is gone, and the focus moves and the signals they send while

@@ -106,14 +106,23 @@ void savePicture(const QString &path, Qt::GlobalColor colour)
     picture.fill(colour);
     ASSERT_TRUE(picture.save(path));
 }
-} // namespace
 
-TEST(SquadEditor, TreeShowsNamedPlayersAndAcceptWritesTheDraggedOrder)
+// A started program with the own team's squad on disk and loaded.
+class SquadEditor : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started.ok);
+        writeTeamSeason(kSquad);
+    }
     TempProgramFolder home;
     Started started;
-    ASSERT_TRUE(started.ok);
-    writeTeamSeason(kSquad);
+};
+} // namespace
+
+TEST_F(SquadEditor, TreeShowsNamedPlayersAndAcceptWritesTheDraggedOrder)
+{
     ScriptedMessages boxes(QMessageBox::Ok);
     {
         auto d = ownSquadPage();
@@ -153,12 +162,8 @@ TEST(SquadEditor, TreeShowsNamedPlayersAndAcceptWritesTheDraggedOrder)
     EXPECT_EQ(savedSquad(), QStringList({"", "Ana", "Juan", "Pedro"}));
 }
 
-TEST(SquadEditor, OrderMenuEnablingAndMoves)
+TEST_F(SquadEditor, OrderMenuEnablingAndMoves)
 {
-    TempProgramFolder home;
-    Started started;
-    ASSERT_TRUE(started.ok);
-    writeTeamSeason(kSquad);
     auto d = ownSquadPage();
     const auto state = [&] {
         d->PopupMenu_TreeViewEquipoPopup();
@@ -245,12 +250,8 @@ TEST(SquadRules, PhotoNamesKeptAndFreed)
     EXPECT_FALSE(PhotoMayBeDeleted("", {}, ""));
 }
 
-TEST(SquadEditor, FieldsKeepWhatTheRecordTakesAndWriteTheRow)
+TEST_F(SquadEditor, FieldsKeepWhatTheRecordTakesAndWriteTheRow)
 {
-    TempProgramFolder home;
-    Started started;
-    ASSERT_TRUE(started.ok);
-    writeTeamSeason(kSquad);
     auto d = ownSquadPage();
     select(*d, "[9] Juan");
     const int row = d->HG_Jug_EquipoActual.CurrentRow();
@@ -328,12 +329,8 @@ TEST(SquadEditor, FieldsKeepWhatTheRecordTakesAndWriteTheRow)
     EXPECT_EQ(d->Panel_Nacimiento->toolTip(), QString::number(age) + " " + LangText[2023]);
 }
 
-TEST(SquadEditor, NewPlayersAndRepeatedNames)
+TEST_F(SquadEditor, NewPlayersAndRepeatedNames)
 {
-    TempProgramFolder home;
-    Started started;
-    ASSERT_TRUE(started.ok);
-    writeTeamSeason(kSquad);
     ScriptedMessages boxes(QMessageBox::Ok);
     auto d = ownSquadPage();
     const struct { const char *name; bool repeated; } cases[] = {
@@ -362,13 +359,12 @@ TEST(SquadEditor, NewPlayersAndRepeatedNames)
     EXPECT_EQ(savedSquad(), QStringList({"", "Juan", "Luis", "Pedro", "Ana", "Luis", "Juan"}));
 }
 
-TEST(SquadEditor, PhotosCopiedUnderFreeNamesAndDeletedOnlyWhenNobodyNamesThem)
+TEST_F(SquadEditor, PhotosCopiedUnderFreeNamesAndDeletedOnlyWhenNobodyNamesThem)
 {
-    TempProgramFolder home;
-    Started started;
-    ASSERT_TRUE(started.ok);
+    // The rival's folder made, the team-season read again to register it.
     QDir().mkpath(place().RivalFolder(kRival));
-    writeTeamSeason(kSquad);
+    Form_Datos->ClearTablesForSignIn();
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
     ASSERT_TRUE(Form_Datos->LoadRivalTeamFile(kRival));
     const QString rivalFolder = place().RivalFolder(kRival);
     for (const char *file : {"uno.jpg", "comun.jpg", "escudo.png"})

@@ -2,6 +2,7 @@
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
+#include "platform/ExternalOpen.h"
 #include "platform/SystemHelpers.h"
 #include "shell/Calend.h"
 #include "teams/TeamServices.h"
@@ -26,6 +27,11 @@ void TFormSujetos::Image_IconClick()
 void TFormSujetos::PickPicture(bool logo)
 {
     const int mode = Mode();
+    if (mode == 4 && !logo) {
+        // The team's web page: the crest opens the address typed.
+        OpenExternally(TypedWebAddressUrl(Edit_URL->text()));
+        return;
+    }
     if (!Form2 || !Form_Datos || (mode != 0 && mode != 2 && mode != 3))
         return;
     const QTreeWidgetItem *node = TreeView_Competic->currentItem();

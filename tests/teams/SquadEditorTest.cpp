@@ -6,6 +6,7 @@
 #include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
 #include "platform/ClickLabel.h"
+#include "platform/ExternalOpen.h"
 #include "setup/SetupRules.h"
 #include "shell/Calend.h"
 #include "teams/RivalTeams.h"
@@ -438,4 +439,71 @@ TEST_F(SquadEditor, PhotosCopiedUnderFreeNamesAndDeletedOnlyWhenNobodyNamesThem)
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
     EXPECT_EQ(d->HG_Jug_EquipoActual.Cell(4, pedro), "juan_1.jpg");
+}
+
+TEST_F(SquadEditor, NationalityChosenFromTheFlagTree)
+{
+    auto d = ownSquadPage();
+    select(*d, "Luis");
+    const int row = d->HG_Jug_EquipoActual.CurrentRow();
+    EXPECT_TRUE(d->Panel_Nacionalidad->text().isEmpty());
+    d->Image_IconoEquipoClick();
+    ASSERT_TRUE(d->Panel_ElegirIconoEquipo->isVisible());
+    EXPECT_EQ(d->Panel_ElegirIconoEquipo->property("Tag").toInt(), 2);
+    EXPECT_EQ(d->TreeView_Banderas->currentItem(), d->TreeView_Banderas->topLevelItem(0)) << "no country: the empty node";
+    // The empty node: nothing shown, the record kept, the chooser open.
+    d->TreeView_BanderasChoose();
+    EXPECT_TRUE(d->Panel_ElegirIconoEquipo->isVisible());
+    EXPECT_TRUE(d->HG_Jug_EquipoActual.Cell(3, row).isEmpty());
+    QTreeWidgetItem *country = d->TreeView_Banderas->topLevelItem(5);
+    ASSERT_TRUE(country);
+    d->TreeView_Banderas->setCurrentItem(country);
+    QTest::keyClick(d->TreeView_Banderas, Qt::Key_Return);
+    EXPECT_FALSE(d->Panel_ElegirIconoEquipo->isVisible());
+    EXPECT_EQ(d->HG_Jug_EquipoActual.Cell(3, row), country->text(0));
+    EXPECT_EQ(d->Panel_Nacionalidad->text(), country->text(0).left(3).toUpper());
+    EXPECT_EQ(d->Panel_Nacionalidad->toolTip(), country->text(0).mid(6));
+    EXPECT_EQ(d->HG_Equipos.Cell(TableStore::TeamModified, 1), "SI");
+    // Opened again: the player's country preselected; a second click closes it.
+    d->TreeView_Banderas->setCurrentItem(d->TreeView_Banderas->topLevelItem(0));
+    d->Image_IconoEquipoClick();
+    EXPECT_EQ(d->TreeView_Banderas->currentItem(), country);
+    EXPECT_TRUE(d->Panel_ElegirIconoEquipo->isVisible());
+    d->Image_IconoEquipoClick();
+    EXPECT_FALSE(d->Panel_ElegirIconoEquipo->isVisible());
+}
+
+TEST(TeamWebPage, CrestOpensTheTypedAddress)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    QList<QUrl> opened;
+    SetExternalOpenResponder([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const struct { const char *typed, *opens; } cases[] = {
+        {"", nullptr},
+        {" ", nullptr},
+        {"  ", nullptr},
+        {"www.club.es", "http://www.club.es"},
+        {"http://club.es/a", "http://club.es/a"},
+        {"https://club.es", "https://club.es"},
+        {"club.es", "http://club.es"},
+    };
+    Form2->SujetosMode = 4;
+    TFormSujetos d(Form2);
+    for (const auto &c : cases) {
+        opened.clear();
+        d.Edit_URL->setText(c.typed);
+        d.ImageEscudoGrupoClick();
+        if (!c.opens) {
+            EXPECT_TRUE(opened.isEmpty()) << '"' << c.typed << '"';
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1) << c.typed;
+        EXPECT_EQ(opened[0], QUrl(c.opens)) << c.typed;
+    }
+    SetExternalOpenResponder({});
 }

@@ -84,8 +84,13 @@ void TForm_Lumo::CreateTrimBarControls()
     if (Form2) {
         BtnPlayJugada->setIcon(Form2->ImageList_Btn22.Get(54));
         BtnPauseJugada->setIcon(Form2->ImageList_Btn22.Get(55));
-        BtnPlayJugada->setText(QString());
-        BtnPauseJugada->setText(QString());
+        for (QToolButton *b : {BtnPlayJugada, BtnPauseJugada}) {
+            b->setText(QString());
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setIconSize(QSize(22, 22));
+            // Stacked: the one in front hides the other.
+            b->setAutoFillBackground(true);
+        }
     }
     PanelTrackBar_ClipVideoPL->resize(272, kTrimHeight);
     PanelBotonesPlay_VideoPL->hide();
@@ -170,9 +175,13 @@ bool TForm_Lumo::TrimBarFilter(QObject *watched, QEvent *event)
         Image_Pos_EVCMouseDown(mouse->button(), x);
         return true;
     }
-    if (type == QEvent::MouseButtonPress && watched == Label_PanelDuracion) {
-        Label_PanelDuracionMouseDown(mouse->button(), x);
-        return true;
+    if (watched == Label_PanelDuracion) {
+        if (type == QEvent::MouseButtonPress)
+            Label_PanelDuracionMouseDown(mouse->button(), x);
+        // The caption lies over the bar: the wheel still zooms it.
+        else if (type == QEvent::MouseMove)
+            Image_EVCMouseMove(x + Label_PanelDuracion->x());
+        return type != QEvent::MouseButtonRelease;
     }
     return false;
 }

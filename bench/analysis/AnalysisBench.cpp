@@ -6,9 +6,13 @@
 //      100 ms);
 //   3. the timeline's background with four periods and 60 match-sheet
 //      icons on a 3000 x 140 picture (target: under 5 ms), and the period
-//      bar under the video on a 1000-pixel bar (target: under 1 ms).
+//      bar under the video on a 1000-pixel bar (target: under 1 ms);
+//   4. the clip trim bar's drawing at 50 fps: the play strip of one played
+//      frame (target: well under 1 ms, it runs on every frame) and one
+//      handle-drag move (target: under 2 ms).
 // Prints the best and the median of 25 runs in milliseconds.
 #include "analysis/AnalysisRecord.h"
+#include "analysis/ClipTrimBar.h"
 #include "analysis/EventRegister.h"
 #include "analysis/PeriodGraph.h"
 #include "platform/RichTree.h"
@@ -155,5 +159,24 @@ int main(int argc, char **argv)
     bar.sheetIcons.clear();
     QImage barPicture(1000, 8, QImage::Format_RGB32);
     Report("period bar under the video, 1000 pixels", [] {}, [&] { PaintPeriodGraph(barPicture, bar); });
+
+    // The clip trim bar at 50 fps: what every frame of a played event draws
+    // (the play strip), and what one handle-drag move draws (the bar and the
+    // strip with the scale kept).
+    const ClipBarScale scale = FitClipBarScale(5000, 5400, 50, 272, 272);
+    const int xi = ClipBarX(5000, scale, 50), xo = ClipBarX(5400, scale, 50);
+    QImage strip(xo - xi, 31, QImage::Format_RGB32);
+    qint64 frame = 5000;
+    Report("trim bar play strip, one frame of a played event", [] {}, [&] {
+        frame = frame >= 5400 ? 5000 : frame + 1;
+        PaintClipPlayStrip(strip, Qt::white, ClipBarX(frame, scale, 50) - xi, 0, scale.Zoom);
+    });
+    QImage trimBar(272, 33, QImage::Format_RGB32);
+    int shift = 0;
+    Report("trim bar handle-drag move (bar + strip)", [] {}, [&] {
+        shift = (shift + 1) % 40;
+        PaintClipTrimBar(trimBar, xi - shift, xo, xi - shift - 10, xo, 10, scale.Zoom);
+        PaintClipPlayStrip(strip, Qt::white, 0, 0, scale.Zoom);
+    });
     return 0;
 }

@@ -339,6 +339,21 @@ public:
     // shown on `canvas`; the slide saved and left unmodified.
     void CaptureFrameIntoSlide(int source, DiagramView *canvas, const QString &slideFile);
 
+    // ---- Analysed sequences as clips (UnitInformesInsert.cpp) ----
+    // The key-image strip (in its scroll box) and the clip cover's preview, its first picture.
+    QFrame *SB0_VideoPlaylist, *SB_VideoPlaylist, *Panel_DiapoPortadaClip_00;
+    DiagramView *SG_DiapoPortadaClip;
+    QToolButton *Btn_NuevaBusquedaClip;
+    // The analysis window's selected event as a clip under `target` (none:
+    // the last top-level cover or section). Modes: -1 dropped on a
+    // playlist's outline, -2 on a presentation's, 0 on the timeline, above 0
+    // on the slide (the clip marker's ID).
+    void InsertAnalysisSequence(RichTreeNode *target, int insertionMode);
+    void ShowClipCoverPreview(const QString &slide);
+    // Before a show: placed clips whose video moved send the user to the general data.
+    void CheckClipVideoFiles();
+    void Btn_NuevaBusquedaClipClick();
+
     // ---- Later parts: named here, empty until they are built ----
     void ShowNextItem() {}
     void FindNextKeyImage(qint64 frame) { Q_UNUSED(frame); }
@@ -349,15 +364,17 @@ public:
     void PlayPresentacionExecute() {}
     void AyudaExecute() {}
     void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
-    void ShowClipCoverPreview(const QString &slide) { Q_UNUSED(slide); }
     void BuildKeyImageStrip() {}
     void ArrangeKeyImageStrip() {}
     void DrawKeyImageMarks() {}
     void RebuildTimelineClipPanels(const QString &ref) { Q_UNUSED(ref); }
-    void InsertAnalysisSequence(RichTreeNode *target, int insertionMode)
+    // The timeline's clip panel for item `num`; its number (none yet: 0).
+    int AddTimelineClipPanel(int num, const QString &caption, int kind)
     {
-        Q_UNUSED(target);
-        Q_UNUSED(insertionMode);
+        Q_UNUSED(num);
+        Q_UNUSED(caption);
+        Q_UNUSED(kind);
+        return 0;
     }
 
 protected:

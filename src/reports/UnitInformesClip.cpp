@@ -116,6 +116,27 @@ void TForm_Informe1::BuildClipPlayer()
     Btn_ReloadClip = ClipButton(Panel_BotonesVideo, "Btn_ReloadClip", QStringLiteral("Volver a reproducir desde el principio"));
     Btn_MaximizarClip = ClipButton(Panel_BotonesVideo, "Btn_MaximizarClip");
 
+    SB0_VideoPlaylist = new QFrame(Panel_Videos_Playlist);
+    SB0_VideoPlaylist->setObjectName(QStringLiteral("SB0_VideoPlaylist"));
+    SB_VideoPlaylist = new QFrame(SB0_VideoPlaylist);
+    SB_VideoPlaylist->setObjectName(QStringLiteral("SB_VideoPlaylist"));
+    Panel_DiapoPortadaClip_00 = new QFrame(SB_VideoPlaylist);
+    Panel_DiapoPortadaClip_00->setObjectName(QStringLiteral("Panel_DiapoPortadaClip_00"));
+    Paint(Panel_DiapoPortadaClip_00, Qt::white);
+    Panel_DiapoPortadaClip_00->move(5, 3);
+    Panel_DiapoPortadaClip_00->hide();
+    SG_DiapoPortadaClip = new DiagramView(Panel_DiapoPortadaClip_00);
+    SG_DiapoPortadaClip->setObjectName(QStringLiteral("SG_DiapoPortadaClip"));
+    SG_DiapoPortadaClip->Graph().SetShowGrid(false);
+    Btn_NuevaBusquedaClip = ClipButton(Panel_Menu_VideoClipsPL, "Btn_NuevaBusquedaClip",
+                                       QStringLiteral("Buscar Vídeo-Análisis para insertar secuencias de vídeo..."));
+    ImageList_BtnG.Put(4, Glyph(QStringLiteral("view-refresh"), ImageList_BtnG.Size(), QColor(0x5A, 0x5A, 0x5A)));
+    Btn_NuevaBusquedaClip->setIconSize(ImageList_BtnG.Size());
+    Btn_NuevaBusquedaClip->setIcon(QIcon(ImageList_BtnG.Get(4)));
+    Btn_NuevaBusquedaClip->installEventFilter(this);
+    Panel_Menu_VideoClipsPL->installEventFilter(this);
+    connect(Btn_NuevaBusquedaClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_NuevaBusquedaClipClick);
+
     Btn_PlayClip = ClipButton(PanelBotonesPlay_VideoPL, "Btn_PlayClip");
     Btn_PauseClip = ClipButton(PanelBotonesPlay_VideoPL, "Btn_PauseClip");
     Btn_PauseClip->lower();
@@ -133,6 +154,7 @@ void TForm_Informe1::BuildClipPlayer()
     Label_Duracion = ClipLabel(PanelTrackBar_ClipVideoPL, "Label_Duracion");
     Label_PanelDuracion = ClipLabel(PanelTrackBar_ClipVideoPL, "Label_PanelDuracion");
     for (QLabel *l : {Label_Duracion, Label_PanelDuracion}) {
+        Paint(l, Qt::white, Qt::black);
         l->setAlignment(Qt::AlignCenter);
         l->installEventFilter(this);
     }
@@ -204,10 +226,20 @@ bool TForm_Informe1::ClipPlayerEvent(QObject *watched, QEvent *event)
             Panel_VG_PlaylistResize();
         else if (watched == Panel_BotonesVideo)
             Panel_BotonesVideoResize();
+        else if (watched == Panel_Menu_VideoClipsPL) {
+            Paint(Panel_Menu_VideoClipsPL, Background(Panel_EsquemaTV));
+            Btn_NuevaBusquedaClip->setGeometry(Panel_Menu_VideoClipsPL->rect());
+        }
         return false;
     }
     if (auto *button = qobject_cast<QToolButton *>(watched); button && (type == QEvent::Enter || type == QEvent::Leave)) {
         const bool in = type == QEvent::Enter;
+        if (button == Btn_NuevaBusquedaClip) {
+            button->setIcon(QIcon(ImageList_BtnG.Get(in ? 5 : 4)));
+            if (in)
+                button->raise();
+            return false;
+        }
         if (button == Btn_SonidoClip) {
             const bool muted = TagOf(Btn_SonidoClip) == 1;
             Btn_SonidoClip->setIcon(QIcon(ImageList_Btn.Get(muted ? (in ? 41 : 40) : (in ? 39 : 38))));
@@ -884,6 +916,8 @@ void TForm_Informe1::Panel_Videos_PlaylistResize()
     const int screenH = SlideScreenSize().height();
     const int strip = std::max(0, H - screenH * 12 / 100);
     const int top = std::clamp(header + strip, header, std::max(header, H - 48));
+    SB0_VideoPlaylist->setGeometry(20, header, std::max(0, W - 40), top - header);
+    SB_VideoPlaylist->setGeometry(0, 0, SB0_VideoPlaylist->width(), SB0_VideoPlaylist->height());
     PanelBotonesPlay_VideoPL->setGeometry(0, top, W, H - top);
     const int inner = PanelBotonesPlay_VideoPL->height();
     const int trimLeft = 4 + kButtonWidth + 2;

@@ -439,6 +439,7 @@ void TForm_Informe1::ShowItemEditor(int mode)
                 OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, item),
                                  ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, item)));
                 Panel_VG_Playlist->show();
+                Panel_VG_Playlist->raise();
             } else {
                 Panel_VG_Playlist->hide();
                 Panel_VG_Playlist->lower();
@@ -471,6 +472,7 @@ void TForm_Informe1::ShowItemEditor(int mode)
             OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, item),
                              ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, item)));
             Panel_VG_Playlist->show();
+            Panel_VG_Playlist->raise();
         } else {
             Panel2_DisenioDiapo->setText(LangText[kind == QLatin1String("F") ? 4310 : 4309] + QStringLiteral("  ")
                                          + node->Text());

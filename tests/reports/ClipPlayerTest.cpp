@@ -1,10 +1,14 @@
 // The reports window's clip player on a real video: selecting a clip opens
 // it at its in frame, the markers trim it, the set buttons shorten it, the
 // play handlers stop at its out frame, and a captured frame lands in the
-// clip cover's video placeholder.
+// clip cover's video placeholder. The analysis window's selected event
+// inserted as a clip for each drop place.
 #include "ReportsFixture.h"
 
+#include "analysis/EventRegister.h"
+#include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphNode.h"
 #include "platform/TrcTreeView.h"
@@ -13,8 +17,10 @@
 #include "platform/video/TVideoEngine.h"
 #include "reports/ReportClips.h"
 #include "reports/SlideFiles.h"
+#include "shell/Calend.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -258,4 +264,212 @@ TEST(ClipPlayer, CapturedFrameFillsTheCoversPlaceholder)
     c.w->CaptureFrameIntoSlide(0, c.w->SG_Diapositiva, QStringLiteral("D0009.dps"));
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: PONE4985 "));
     EXPECT_EQ(ReadAll(c.f.folder + QStringLiteral("D0009.dps")), QByteArray("not a slide"));
+}
+
+namespace {
+
+// The analysis window's selected event (frames 30 to 70 of the sample, a
+// comment) over the open match whose video is the sample, its player open.
+struct SelectedEvent {
+    explicit SelectedEvent(ClipFixture &c)
+        : lumo(Form_Lumo)
+    {
+        TextTable &events = lumo->HyperGrid_Eventos;
+        events.SetCell(EventCol::Number, 1, QStringLiteral("1"));
+        events.SetCell(EventCol::Start, 1, QStringLiteral("30"));
+        events.SetCell(EventCol::End, 1, QStringLiteral("70"));
+        events.SetCell(EventCol::Comment, 1, QStringLiteral("presión alta"));
+        events.SetCurrentRow(1);
+        node = lumo->TreeView_Eventos->Items()->AddChild(nullptr, QStringLiteral("00:01 Recuperación"));
+        node->SetData(1);
+        lumo->TreeView_Eventos->blockSignals(true);
+        lumo->TreeView_Eventos->SetSelected(node);
+        lumo->TreeView_Eventos->blockSignals(false);
+        TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+        matches.SetCell(8, 0, c.f.folder + QStringLiteral("partido.lum"));
+        matches.SetCell(9, 0, c.video);
+        matches.SetCell(10, 0, QStringLiteral("25"));
+        matches.SetCell(19, 0, QStringLiteral("25.00000000000"));
+        matches.SetCurrentRow(0);
+        player.SetPlayerFileName(c.video);
+        player.OpenPlayer();
+        saved = lumo->CurrentPlayer;
+        lumo->CurrentPlayer = &player;
+    }
+    ~SelectedEvent()
+    {
+        lumo->CurrentPlayer = saved;
+        lumo->TreeView_Eventos->Items()->Clear();
+    }
+    TForm_Lumo *lumo;
+    RichTreeNode *node = nullptr;
+    TVideoEngine player;
+    TVideoEngine *saved = nullptr;
+};
+
+QStringList RowOf(const TextTable &table, int row, std::initializer_list<int> columns)
+{
+    QStringList out;
+    for (int c : columns)
+        out << table.Cell(c, row);
+    return out;
+}
+
+} // namespace
+
+TEST(ClipInsertion, EachDropPlaceMakesItsKindOfClip)
+{
+    const struct {
+        int mode;
+        int image;
+        const char *oculta, *insertada, *objectId;
+        bool newSelected;
+    } cases[] = {
+        {-1, 22, "", "", "", true},    // a playlist's outline
+        {-2, 21, "SI", "", "", true},  // a presentation's outline: hidden in the show
+        {0, 21, "SI", "", "", false},  // the timeline
+        // the slide, onto clip marker 17: made with image 24, the highlight
+        // the selection handler then resets
+        {17, 22, "", "SI", "17", false},
+    };
+    for (const auto &k : cases) {
+        ClipFixture c;
+        ASSERT_TRUE(c.f.app.ok);
+        SelectedEvent event(c);
+        TForm_Informe1 *w = c.w;
+        RichTreeNode *section = NodeNamed(w, QStringLiteral("A"));
+        w->TV_Esquema->SetSelected(section);
+        const int rows = w->HG_Diapos.RowCount(), items = w->HG_Clips_Diapo.RowCount();
+        w->InsertAnalysisSequence(section, k.mode);
+
+        ASSERT_EQ(w->HG_Diapos.RowCount(), rows + 1) << k.mode;
+        const int row = rows;
+        const QString slide = w->HG_Diapos.Cell(dcFile, row);
+        EXPECT_EQ(slide, QStringLiteral("D0004.dps")) << k.mode;
+        EXPECT_TRUE(QFileInfo::exists(c.f.folder + slide));
+        EXPECT_EQ(RowOf(w->HG_Diapos, row, {dcRef, dcLevel, dcParent, dcTexto, dcColorFont, dcStateIndex, dcOculta}),
+                  (QStringList{"3", "1", "1", "00:01 Recuperación", "clSilver", "3", QString::fromLatin1(k.oculta)}))
+            << k.mode;
+        RichTreeNode *clip = section->Item(section->Count() - 1);
+        EXPECT_EQ(clip->Text(), QStringLiteral("00:01 Recuperación"));
+        EXPECT_EQ(clip->ImageIndex(), k.image) << k.mode;
+        EXPECT_EQ(clip->StateIndex(), 3);
+        EXPECT_EQ(int(clip->Data()), row);
+        EXPECT_EQ(w->TV_Esquema->Selected() == clip, k.newSelected) << k.mode;
+
+        ASSERT_EQ(w->HG_Clips_Diapo.RowCount(), items + 2);
+        EXPECT_EQ(RowOf(w->HG_Clips_Diapo, items, {ccNum, ccDiapo, ccPathVideo, ccInicio, ccFin, ccFrameRate, ccCaption,
+                                                   ccText, ccInsertada, ccObjectID, ccArchivoLumos, ccTipoObjeto}),
+                  (QStringList{"4", slide, "", "30", "30", "25,00000000000", "", "", "", "", "", "DP"}))
+            << k.mode;
+        EXPECT_EQ(RowOf(w->HG_Clips_Diapo, items + 1,
+                        {ccNum, ccDiapo, ccPathVideo, ccInicio, ccFin, ccFrameRate, ccCaption, ccText, ccInsertada,
+                         ccObjectID, ccArchivoLumos, ccTipoObjeto}),
+                  (QStringList{"5", slide, c.video, "30", "70", "25,00000000000", "00:01 Recuperación", "presión alta",
+                               QString::fromLatin1(k.insertada), QString::fromLatin1(k.objectId), "partido.lum", "V"}))
+            << k.mode;
+        EXPECT_TRUE(w->OutlineModified());
+        EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    }
+}
+
+TEST(ClipInsertion, CoverHoldsTheInFrameAndTwoDropsMakeTwoClips)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    SelectedEvent event(c);
+    TForm_Informe1 *w = c.w;
+    RichTreeNode *section = NodeNamed(w, QStringLiteral("A"));
+    w->InsertAnalysisSequence(section, -1);
+    w->InsertAnalysisSequence(section, -1);
+    ASSERT_EQ(section->Count(), 3);
+    const QString first = w->HG_Diapos.Cell(dcFile, int(section->Item(1)->Data()));
+    const QString second = w->HG_Diapos.Cell(dcFile, int(section->Item(2)->Data()));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccNum, w->HG_Clips_Diapo.RowCount() - 1), QStringLiteral("7"));
+
+    // The cover's placeholder holds the event's in frame.
+    TDiagramGraph stored;
+    stored.LoadFromFile(c.f.folder + first);
+    const TGraphNode *placeholder = nullptr;
+    for (TGraphObject *o : stored.Objects())
+        if (o->Tag() == SlideObjectTag::VideoPlaceholder)
+            placeholder = dynamic_cast<TGraphNode *>(o);
+    ASSERT_TRUE(placeholder);
+    const QImage cover = QImage::fromData(placeholder->Background().FileBytes(), "JPG");
+    TVideoEngine *player = w->VG_Clip_Playlist;
+    player->SetPlayerFramePosition(30);
+    QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 30; });
+    const QImage frame = player->Player()->CaptureFrame(false);
+    ASSERT_EQ(cover.size(), frame.size());
+    EXPECT_NEAR(Psnr(cover, frame), Psnr(QImage::fromData(EncodeJpeg(frame, 90), "JPG"), frame), 0.5);
+
+    // After the save and a reopening both clips are there.
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    ASSERT_TRUE(w->LoadReportOutline(1, w->CurrentOutlinePath, 1));
+    EXPECT_EQ(NodeNamed(w, QStringLiteral("A"))->Count(), 3);
+}
+
+TEST(ClipInsertion, NumbersTargetsAndFailures)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    SelectedEvent event(c);
+    TForm_Informe1 *w = c.w;
+    // Item numbers that are not numbers: the new pair is 2 and 3.
+    for (int r = 0; r < w->HG_Clips_Diapo.RowCount(); ++r)
+        w->HG_Clips_Diapo.SetCell(ccNum, r, QString());
+    // A clip given as the target (below a slide) goes under the slide that holds it.
+    auto slide = [w](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
+    slide({"7", "0", "", "S", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0010.dps"});
+    slide({"8", "1", "7", "s1", "clWhite", "", "6", "6", "", "", "", "", "D0011.dps"});
+    slide({"9", "2", "8", "c1", "clSilver", "", "22", "24", "3", "", "", "", "D0012.dps"});
+    w->RebuildOutlineTree();
+    w->TV_Esquema->FullExpand();
+    RichTreeNode *deep = NodeNamed(w, QStringLiteral("c1"));
+    ASSERT_EQ(deep->Level(), 2);
+    w->InsertAnalysisSequence(deep, -2);
+    EXPECT_EQ(NodeNamed(w, QStringLiteral("c1"))->Count(), 0);
+    EXPECT_EQ(NodeNamed(w, QStringLiteral("s1"))->Count(), 2);
+    EXPECT_EQ(w->HG_Diapos.Cell(dcFile, int(NodeNamed(w, QStringLiteral("c1"))->Data())), QStringLiteral("D0012.dps"));
+    const int last = w->HG_Clips_Diapo.RowCount() - 1;
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccNum, last - 1), QStringLiteral("2"));
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccNum, last), QStringLiteral("3"));
+
+    // No section to take it: the box, the log line, the lock released.
+    w->TV_Esquema->Items()->Clear();
+    c.f.messages.asked.clear();
+    w->InsertAnalysisSequence(nullptr, -1);
+    ASSERT_EQ(c.f.messages.asked.size(), 1);
+    EXPECT_EQ(c.f.messages.asked[0].text,
+              QStringLiteral("No ha sido posible insertar la secuencia de vídeo actualmente seleccionada."));
+    EXPECT_EQ(c.f.messages.asked[0].title, QStringLiteral("Atención"));
+    EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: INSE2344"));
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+}
+
+TEST(ClipInsertion, MovedPlacedVideosAreReportedBeforeTheShow)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    TForm_Informe1 *w = c.w;
+    // Clips not placed on a slide and clips without a video are not asked about.
+    w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(),
+                             {"4", "", "D0005.dps", "/nowhere/a.mp4", "1", "9", "25", "", "", "", "", "", "", "V"});
+    w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(),
+                             {"5", "", "D0006.dps", "", "1", "9", "25", "", "", "SI", "", "", "", "V"});
+    c.f.messages.asked.clear();
+    w->CheckClipVideoFiles();
+    EXPECT_TRUE(c.f.messages.asked.isEmpty());
+
+    w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(),
+                             {"6", "", "D0007.dps", "/nowhere/b.mp4", "1", "9", "25", "", "", "SI", "", "", "", "V"});
+    c.f.messages.answers = {QMessageBox::Cancel};
+    w->CheckClipVideoFiles();
+    ASSERT_EQ(c.f.messages.asked.size(), 1);
+    EXPECT_EQ(c.f.messages.asked[0].title, LangText[1120]);
+    EXPECT_EQ(w->WindowMode(), 3) << "Cancel changes nothing";
+    c.f.messages.answers = {QMessageBox::Ok};
+    w->CheckClipVideoFiles();
+    EXPECT_EQ(w->WindowMode(), 1) << "OK opens the general data";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "options/ClipTrimBar.h"
 #include "options/CoverPicture.h"
 #include "options/ExportClipTree.h"
 #include "options/StorageFolders.h"
@@ -25,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QKeyEvent;
+class QMouseEvent;
 class QAction;
 class QMenu;
 class QSlider;
@@ -376,6 +378,20 @@ public:
     // The element being drawn, in video pixels; a start of (0, 0) is none.
     int DrawStartX = 0, DrawStartY = 0, DrawEndX = 0, DrawEndY = 0;
 
+    // ---- the trim bar (UnitOptionsTrimBar.cpp) ----
+    // The handles of the in and out points over the trim panel, the two
+    // durations, the "Fijar" buttons and the zones' ends on the persistence track.
+    QLabel *PositionTrackBar_Ini_J, *PositionTrackBar_Fin_J;
+    QLabel *Label_PanelDuracion, *Label_DuracionEventoAct;
+    QToolButton *Btn_IniClip, *Btn_FinClip;
+    QFrame *LinePortadaPersistencia, *LineFrameIniPersistencia;
+    qint64 TrimBarFirstFrame = 0;           // source frame at the scale's left edge
+    void Btn_IniClipClick();
+    void Btn_FinClipClick();
+    void PanelBotonesPlay_VideoPLResize();
+    // Clears every drawing of the frozen frame.
+    void Btn_BorrarTodosDibujosFIClick();
+
     // ---- the tabs' controls (UnitOptionsEditorTabs.cpp) ----
     // The controls only show the record here; the tabs' editors make them write.
     // Cover tab: the three style buttons (one group), the uniform style's
@@ -595,6 +611,27 @@ private:
     void ShowDrawingColours(int mode);
     void TellClipNotSaved(const QString &why);
     void PaintExportTreeLook(QTreeWidgetItem *node);
+
+    // Trim bar.
+    void BuildTrimBar();
+    bool TrimBarEvent(QObject *watched, QEvent *event);
+    TrimBarScale TrimScale() const;
+    bool TrimBarUsable() const;
+    bool IniClipActs() const;
+    bool FinClipActs() const;
+    void ShowFijarHover(QToolButton *button, bool entered);
+    void SetRecordLine(int line, const QString &value);
+    void RetakeInitialFrame();
+    void ScrubStripAt(int x);
+    void StartHandleDrag(QLabel *handle, int grabX);
+    void StepHandleDrag(int x);
+    void EndHandleDrag();
+    void PressScale(const QMouseEvent *event);
+    QLabel *m_handleDrag = nullptr;             // the handle being dragged
+    int m_handleGrabX = 0, m_handleLeft = 0;
+    qint64 m_handleFrame = 0;                   // its frame at the press
+    bool m_panning = false;                     // the scale is being panned
+    qint64 m_panFrame = 0;                      // the frame held under the pointer
 
     // The exact picture of a source frame; the grabber's position comes back.
     QImage CaptureSourceFrame(TVideoEngine *grabber, qint64 frame);

@@ -134,6 +134,7 @@ void TForm_Options::BuildClipEditor()
     connect(VG_ConfigMarcaAgua->Player(), &VideoPlayer::OnPlayerStateChanged, this,
             [this](TPlayerState, TPlayerState state) { VG_ConfigMarcaAguaPlayerStateChanged(state); });
     BuildEditorTabControls();
+    BuildTrimBar();
     // Short-cuts see every key of the application while the window lives.
     qApp->installEventFilter(new KeyTap(this, [this](QObject *watched, QEvent *e) {
         if (e->type() != QEvent::KeyPress || OptionsMode() != 10 || !isVisible())
@@ -371,20 +372,6 @@ void TForm_Options::OpenClipInEditor()
     DrawClipEditorPlayPosition(VG_ConfigMarcaAgua->PlayerFramePosition());
     UpdateCoverJumpButtons();
     UpdateOverlayVisibility(VG_ConfigMarcaAgua, VG_ConfigMarcaAgua->PlayerFramePosition());
-}
-
-// The trim bar and the persistence bars are drawn by the trim bar's own
-// routines; until then the editor keeps the frames and draws nothing.
-void TForm_Options::DrawClipEditorTrimBar(bool keepScale, qint64 inFrame, qint64 outFrame)
-{
-    Q_UNUSED(keepScale);
-    Q_UNUSED(inFrame);
-    Q_UNUSED(outFrame);
-}
-
-void TForm_Options::DrawClipEditorPlayPosition(qint64 frame)
-{
-    Q_UNUSED(frame);
 }
 
 void TForm_Options::CommitPersistenceBars() {}

@@ -191,14 +191,11 @@ void TForm_Options::LayoutClipMode(int mode)
         Panel_VideoConfigMarcaAgua->move(tabLeft, Panel_VideoConfigMarcaAgua->y());
         Panel_Edit_Ovelay->resize(Panel_VideoConfigMarcaAgua->width() + 2 * tabLeft, Panel_Edit_Ovelay->height());
         PanelBotonesPlay_VideoPL->resize(Panel_VideoConfigMarcaAgua->width(), PanelBotonesPlay_VideoPL->height());
-        PanelTrackBar_ClipVideoPL->resize(PanelBotonesPlay_VideoPL->width() - 2 * PanelTrackBar_ClipVideoPL->x(),
-                                          PanelTrackBar_ClipVideoPL->height());
-        Image_EVC->resize(PanelTrackBar_ClipVideoPL->width(), Image_EVC->height());
-        Image_Pos_EVC->resize(PanelTrackBar_ClipVideoPL->width(), Image_Pos_EVC->height());
         PanelBotonesPlay_VideoPL->show();
         PanelBotonesPlay_VideoPL->raise();
         for (QPushButton *tab : TabButtons())
             tab->show();
+        PanelBotonesPlay_VideoPLResize();
         Panel_Edit_OvelayResize();
         if (VG_ConfigMarcaAgua->PlayerState() != ps_Closed)
             VG_ConfigMarcaAgua->RefreshPlayerOverlays();

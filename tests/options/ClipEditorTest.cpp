@@ -5,6 +5,8 @@
 
 #include "app/LanguageTable.h"
 #include "options/ClipJobRecord.h"
+#include "options/ClipOverlays.h"
+#include "options/ClipTrimBar.h"
 #include "options/UnitOptions.h"
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
@@ -15,6 +17,8 @@
 #include <QDoubleSpinBox>
 #include <QProgressBar>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,6 +28,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -73,6 +78,23 @@ struct ClipEditor : ::testing::Test {
         r[ClipLine::InitialFrameOn] = "1";
         r[ClipLine::InitialFrameLength] = "5";
         options->OpenClipInEditor();
+    }
+
+    qint64 Line(int line) const { return ClipRecordInt(options->ExportClip_TXT, line, -1); }
+    // A mouse event straight to a widget of the window.
+    static void Mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, mods);
+        QApplication::sendEvent(w, &e);
+    }
+    // The clip back to line 4 = 20 and line 5 = 60 with the preview at `at`.
+    void ResetClip(qint64 at)
+    {
+        options->ExportClip_TXT[ClipLine::InFrame] = "20";
+        options->ExportClip_TXT[ClipLine::OutFrame] = "60";
+        options->OpenClipInEditor();
+        Preview()->SetPlayerFramePosition(at);
     }
 
     static inline QTemporaryDir *dir = nullptr;
@@ -413,4 +435,133 @@ TEST_F(ClipEditor, AcceptThatCannotSaveKeepsTheEditor)
     EXPECT_EQ(options->OptionsMode(), 10);
     EXPECT_EQ(messages.asked.size(), 2);
     EXPECT_TRUE(options->ClipRecordFileName.isEmpty());
+}
+
+TEST_F(ClipEditor, TrimBarShowsTheClipBetweenItsHandles)
+{
+    options->show();
+    options->OpenClipInEditor();
+    const TrimBarScale s = [&] {
+        TrimBarScale t;
+        t.fps = 25;
+        t.pps = options->TrimBarPixelsPerSecond;
+        t.first = options->TrimBarFirstFrame;
+        t.clipIn = 20;
+        t.clipOut = 60;
+        return t;
+    }();
+    const int trimLeft = options->PanelTrackBar_ClipVideoPL->x();
+    // 40 frames = 1.6 s: the clip on 60 % of the bar from 20 %.
+    EXPECT_EQ(options->TrimBarPixelsPerSecond,
+              int(std::nearbyint(options->PanelTrackBar_ClipVideoPL->width() * 60 / 100 / 2.0)));
+    EXPECT_NEAR(TrimBarX(s, 20), options->Image_EVC->width() * 20 / 100, 1);
+    // Neither cover nor frozen frame: handles on the in and out frames, the strip from the in handle.
+    const QRect ini = options->PositionTrackBar_Ini_J->geometry(), fin = options->PositionTrackBar_Fin_J->geometry();
+    EXPECT_EQ(ini.right() + 1 - trimLeft, TrimBarX(s, 20));
+    EXPECT_EQ(fin.left() - trimLeft, TrimBarX(s, 60));
+    EXPECT_EQ(options->Image_Pos_EVC->x(), TrimBarX(s, 20));
+    EXPECT_EQ(options->Label_PanelDuracion->text(), LangText[9012] + ": 00:02");
+    Preview()->SetPlayerFramePosition(45);
+    options->DrawClipEditorPlayPosition(45);
+    EXPECT_EQ(options->Label_DuracionEventoAct->text(), "00:01");
+    const QImage strip = options->Image_Pos_EVC->pixmap().toImage();
+    EXPECT_EQ(strip.pixelColor(TrimBarPixels(s, 25), 1), QColor(Qt::red));
+    EXPECT_EQ(strip.pixelColor(TrimBarPixels(s, 10), 1), QColor(255, 128, 0));
+}
+
+TEST_F(ClipEditor, FijarButtonsActOnlyInsideTheClip)
+{
+    options->show();
+    // Position; in point and out point after each button.
+    struct Row {
+        qint64 at;
+        qint64 inAfterIni, outAfterFin;
+    };
+    const Row rows[] = {{10, 20, 60}, {40, 40, 40}, {80, 20, 60}};
+    for (const Row &r : rows) {
+        ResetClip(r.at);
+        options->Btn_IniClip->click();
+        EXPECT_EQ(Line(ClipLine::InFrame), r.inAfterIni) << r.at;
+        EXPECT_EQ(options->ClipInFrame, r.inAfterIni) << r.at;
+        EXPECT_EQ(Line(ClipLine::OutFrame), 60) << r.at;
+        ResetClip(r.at);
+        options->Btn_FinClip->click();
+        EXPECT_EQ(Line(ClipLine::OutFrame), r.outAfterFin) << r.at;
+        EXPECT_EQ(options->ClipOutFrame, r.outAfterFin) << r.at;
+        EXPECT_EQ(Line(ClipLine::InFrame), 20) << r.at;
+    }
+    // Their hints show only when they would act.
+    ResetClip(10);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(options->Btn_IniClip, &enter);
+    EXPECT_TRUE(options->Btn_IniClip->toolTip().isEmpty());
+    QApplication::sendEvent(options->Btn_FinClip, &enter);
+    EXPECT_TRUE(options->Btn_FinClip->toolTip().isEmpty());
+    Preview()->SetPlayerFramePosition(40);
+    QApplication::sendEvent(options->Btn_IniClip, &enter);
+    EXPECT_EQ(options->Btn_IniClip->toolTip(), "Fijar inicio de clip...");
+}
+
+TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
+{
+    options->show();
+    WithZones();   // line 4 = 20, cover 10, frozen frame 5
+    ASSERT_GT(options->FlatSpinEdit_SegFrameIni->value(), 0);
+    options->HG_TablaXY.SetRow(0, {"", "40", "10", "10", "50", "50", "clLime", "clBlue"});
+    ImageOverlaySlot &frozen = Preview()->Player()->ImageOverlay(ClipSlot::InitialFrame);
+    frozen.Picture = QImage();
+    QLabel *handle = options->PositionTrackBar_Ini_J;
+    const int pps = options->TrimBarPixelsPerSecond, dx = 17;
+    ASSERT_GT(pps, 25);
+    const QPoint grab(3, 5);
+    Mouse(handle, QEvent::MouseButtonPress, grab);
+    Mouse(handle, QEvent::MouseMove, grab + QPoint(dx, 0));
+    Mouse(handle, QEvent::MouseButtonRelease, grab + QPoint(dx, 0));
+    const qint64 moved = 20 + qint64(std::nearbyint(25.0 * dx / pps));
+    EXPECT_EQ(Line(ClipLine::InFrame), moved);
+    EXPECT_EQ(options->ClipInFrame, moved - 15);
+    EXPECT_EQ(Position(), moved);
+    EXPECT_TRUE(options->HG_TablaXY.Cell(1, 0).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!frozen.Picture.isNull(), 10000);
+
+    // The out handle writes line 5 at the end.
+    QLabel *out = options->PositionTrackBar_Fin_J;
+    Mouse(out, QEvent::MouseButtonPress, grab);
+    Mouse(out, QEvent::MouseMove, grab - QPoint(dx, 0));
+    Mouse(out, QEvent::MouseButtonRelease, grab - QPoint(dx, 0));
+    EXPECT_EQ(Line(ClipLine::OutFrame), 60 - qint64(std::nearbyint(25.0 * dx / pps)));
+    EXPECT_EQ(options->ClipOutFrame, Line(ClipLine::OutFrame));
+}
+
+TEST_F(ClipEditor, ScrubbingAndTheScaleNeverMoveThePointsOutsideTheClip)
+{
+    options->show();
+    ResetClip(30);
+    const int pps = options->TrimBarPixelsPerSecond;
+    const auto px = [pps](qint64 frames) { return int(std::nearbyint(frames * pps / 25.0)); };
+    // Scrubbing inside the clip seeks; past its end nothing moves.
+    Mouse(options->Image_Pos_EVC, QEvent::MouseButtonPress, QPoint(px(10), 4));
+    EXPECT_EQ(Position(), 30);
+    Mouse(options->Image_Pos_EVC, QEvent::MouseMove, QPoint(px(25), 4));
+    EXPECT_EQ(Position(), 45);
+    Mouse(options->Image_Pos_EVC, QEvent::MouseMove, QPoint(px(60), 4));
+    EXPECT_EQ(Position(), 45);
+    Mouse(options->Image_Pos_EVC, QEvent::MouseButtonRelease, QPoint(px(60), 4));
+    EXPECT_FALSE(options->PlayPosDragging);
+    // A press on the scale before the clip only moves the preview.
+    const qint64 first = options->TrimBarFirstFrame;
+    Mouse(options->Image_EVC, QEvent::MouseButtonPress, QPoint(px(12 - first), 20));
+    Mouse(options->Image_EVC, QEvent::MouseButtonRelease, QPoint(px(12 - first), 20));
+    EXPECT_EQ(Position(), 12);
+    EXPECT_EQ(Line(ClipLine::InFrame), 20);
+    EXPECT_EQ(Line(ClipLine::OutFrame), 60);
+    // A Shift drag pans the scale and keeps the points.
+    const QPoint from(px(40 - first), 20);
+    Mouse(options->Image_EVC, QEvent::MouseButtonPress, from, Qt::ShiftModifier);
+    Mouse(options->Image_EVC, QEvent::MouseMove, from + QPoint(pps, 0), Qt::ShiftModifier);
+    Mouse(options->Image_EVC, QEvent::MouseButtonRelease, from + QPoint(pps, 0), Qt::ShiftModifier);
+    EXPECT_EQ(options->TrimBarFirstFrame, first - 25);
+    EXPECT_EQ(Line(ClipLine::InFrame), 20);
+    EXPECT_EQ(Line(ClipLine::OutFrame), 60);
+    EXPECT_EQ(Position(), 12);
 }

@@ -41,6 +41,15 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TVideoEngine;
 
+// A persistence bar with its always-visible box, its first window line and
+// the kind line of its image (-1: the text).
+struct PersistenceBar {
+    QFrame *bar = nullptr;
+    QCheckBox *box = nullptr;
+    int fromLine = 0;
+    int kindLine = -1;
+};
+
 // A hidden text memo of the window: its lines and the hint it carries.
 struct HiddenMemo : QStringList {
     using QStringList::QStringList;
@@ -361,7 +370,6 @@ public:
     // The trim bar's routines (drawn by the trim bar's own part).
     void DrawClipEditorTrimBar(bool keepScale, qint64 inFrame, qint64 outFrame);
     void DrawClipEditorPlayPosition(qint64 frame);
-    void CommitPersistenceBars();
     // Preview events and keys.
     void VG_ConfigMarcaAguaClick();
     void VG_ConfigMarcaAguaFrameProgress(qint64 frame);
@@ -391,6 +399,33 @@ public:
     void PanelBotonesPlay_VideoPLResize();
     // Clears every drawing of the frozen frame.
     void Btn_BorrarTodosDibujosFIClick();
+
+    // ---- the initial-frame tab (UnitOptionsFrameIni.cpp) ----
+    void FlatSpinEdit_SegFrameIniChange(double seconds);
+    void Btn_MoveToFrameINIClick();
+    void Btn_CursorClick();
+    // The shared handler of the five drawing tools.
+    void Btn_CorchetesClick(QToolButton *tool);
+    void Btn2_Color1DibujoPTClick();
+    void Btn2_Color2DibujoPTMouseDown(Qt::MouseButton button);
+    // The preview's mouse in video pixels.
+    void VG_ConfigMarcaAguaMouseDown_Video(Qt::MouseButton button, int x, int y);
+    void VG_ConfigMarcaAguaMouseMove(int x, int y);
+    void VG_ConfigMarcaAguaMouseUp_Video(int x, int y);
+    // The outline of the element being drawn, onto the picture shown.
+    void VG_ConfigMarcaAguaFrameBitmap(QImage &picture);
+    // The colour dialog framed for the analysis window; false on Cancel.
+    bool ChooseClipColour(QColor &colour);
+
+    // ---- persistence and sound (UnitOptionsPersistence.cpp) ----
+    // Bars into lines 28/29, 38/39 and 52/53; a bar narrowed to one pixel
+    // removes its text window or its image. Nothing while the tab is hidden.
+    void CommitPersistenceBars();
+    void Check_SiempreVisibleClick(QCheckBox *box);
+    // The knob's travel in pixels (0-50) into the volume, line 9 and the mute.
+    void PosVol_VideoMoved(int travel);
+    // In the export panel, a chosen or saved clip's job saved at once.
+    void SaveSoundOfSelectedClip();
 
     // ---- the tabs' controls (UnitOptionsEditorTabs.cpp) ----
     // The controls only show the record here; the tabs' editors make them write.
@@ -427,7 +462,7 @@ public:
     QLabel *PosZoomSonido, *Label_VolSonido;
     // Caption bar of the preview: the volume line under PosVol_Video, and the
     // picture of a missing video behind the player.
-    QFrame *LineVol_Video;
+    QFrame *LineVol_Video = nullptr;
     QLabel *Image_Video_NoEncontrado;
     // The window's 16-pixel glyphs: alignment 82-87 (up/down: right, centre, left).
     ImageList ImageList_Btn16{QSize(16, 16)};
@@ -612,9 +647,25 @@ private:
     void TellClipNotSaved(const QString &why);
     void PaintExportTreeLook(QTreeWidgetItem *node);
 
+    // Initial-frame tab.
+    void BuildFrameIniEditing();
+    void RecolourSelectedDrawing(int column, const QColor &colour);
+    int m_drawingRow = -1;                      // the grid row being drawn
+    // Persistence and sound.
+    void BuildPersistenceEditing();
+    bool PersistenceEvent(QObject *watched, QEvent *event);
+    PersistenceBar BarOf(QObject *o) const;
+    bool BarHasContent(const PersistenceBar &b) const;
+    qint64 PersistenceFrameAt(int x) const;
+    void ParkBar(const PersistenceBar &b);
+    void WholeClipBar(QObject *sender);
+    void SeekPersistence(int x);
+    void ShowMuteButton(bool muted);
+    int m_barMode = 0;                          // 1 left edge, 2 right edge, 3 whole bar
+    int m_barGrab = 0;                          // where the bar was taken
     // Trim bar.
     void BuildTrimBar();
-    bool TrimBarEvent(QObject *watched, QEvent *event);
+    bool ClipEditorEvent(QObject *watched, QEvent *event);
     TrimBarScale TrimScale() const;
     bool TrimBarUsable() const;
     bool IniClipActs() const;

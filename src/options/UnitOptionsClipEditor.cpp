@@ -106,11 +106,8 @@ void TForm_Options::BuildClipEditor()
     // The jump buttons of the cover and initial-frame tabs.
     Btn_MoveToPortada = MakeNamed<QToolButton>(Panel_Op_Portada, "Btn_MoveToPortada");
     Btn_MoveToFrameINI = MakeNamed<QToolButton>(Panel_Op_FrameIni, "Btn_MoveToFrameINI");
-    // Both jump to the first frame of their zone.
+    // The cover's jump goes to the cover's first frame.
     connect(Btn_MoveToPortada, &QToolButton::clicked, this, [this] { SeekEditor(ClipInFrame); });
-    connect(Btn_MoveToFrameINI, &QToolButton::clicked, this, [this] {
-        SeekEditor(ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1) - InitialFrameFrames);
-    });
 
     // The preview's caption bar, its full-screen button and the picture of a missing video.
     Panel_VideoAsociado2 = MakeNamed<QLabel>(Panel_VideoConfigMarcaAgua, "Panel_VideoAsociado2");
@@ -135,6 +132,8 @@ void TForm_Options::BuildClipEditor()
             [this](TPlayerState, TPlayerState state) { VG_ConfigMarcaAguaPlayerStateChanged(state); });
     BuildEditorTabControls();
     BuildTrimBar();
+    BuildFrameIniEditing();
+    BuildPersistenceEditing();
     // Short-cuts see every key of the application while the window lives.
     qApp->installEventFilter(new KeyTap(this, [this](QObject *watched, QEvent *e) {
         if (e->type() != QEvent::KeyPress || OptionsMode() != 10 || !isVisible())
@@ -373,8 +372,6 @@ void TForm_Options::OpenClipInEditor()
     UpdateCoverJumpButtons();
     UpdateOverlayVisibility(VG_ConfigMarcaAgua, VG_ConfigMarcaAgua->PlayerFramePosition());
 }
-
-void TForm_Options::CommitPersistenceBars() {}
 
 // ---------------------------------------------------------------- preview events
 

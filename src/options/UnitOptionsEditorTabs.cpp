@@ -86,11 +86,6 @@ void SetBlackOrGrey(QWidget *w, bool black)
 }
 
 // A button of a group shows its down glyph while checked.
-void ShowPressed(QToolButton *b, bool down, const ImageList &list, int upGlyph)
-{
-    b->setChecked(down);
-    b->setIcon(list.Get(down ? upGlyph + 1 : upGlyph));
-}
 } // namespace
 
 void TForm_Options::BuildEditorTabControls()

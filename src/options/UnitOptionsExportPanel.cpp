@@ -169,13 +169,6 @@ void TForm_Options::BuildExportPanel()
     PosVol_Video->setOrientation(Qt::Horizontal);
     PosVol_Video->setRange(0, kVolumeLine);
     SetTag(PosVol_Video, 0);
-    connect(PosVol_Video, &QSlider::valueChanged, this, [this](int value) {
-        const int volume = value * 65535 / kVolumeLine;
-        SetTag(PosVol_Video, volume);
-        PosVol_Video->setToolTip(QStringLiteral("Volumen ") + QString::number(qint64(volume) * 100 / 65535) + u'%');
-        if (!Btn_Audio_Mute->isChecked())
-            VG_ConfigMarcaAgua->SetAudioVolume(volume);
-    });
 
     // Clip info panel.
     Btn_EditExport = MakeNamed<QPushButton>(Panel_Info_Clip, "Btn_EditExport");
@@ -370,20 +363,11 @@ void TForm_Options::ShowClipSound()
     PosVol_Video->setToolTip(QStringLiteral("Volumen ") + QString::number(qint64(volume) * 100 / 65535) + u'%');
     Btn_Audio_Mute->setChecked(!sound);
     Btn_Audio_Mute->setToolTip(sound ? QStringLiteral("Sonido activado") : QStringLiteral("Sonido silenciado"));
-    Btn_Audio_Mute->setIcon(Glyph(sound ? QStringLiteral("audio-volume-high") : QStringLiteral("audio-volume-muted"),
-                                  QSize(22, 22), Qt::black));
+    Btn_Audio_Mute->setIcon(ImageList_Btn16.Get(sound ? 88 : 89));
+    PosVol_Video->setVisible(sound);
+    if (LineVol_Video)
+        LineVol_Video->setVisible(sound);
     VG_ConfigMarcaAgua->SetMuteAudioRendering(!sound);
-}
-
-void TForm_Options::Btn_Audio_MuteClick()
-{
-    const bool muted = Btn_Audio_Mute->isChecked();
-    Btn_Audio_Mute->setToolTip(muted ? QStringLiteral("Sonido silenciado") : QStringLiteral("Sonido activado"));
-    Btn_Audio_Mute->setIcon(Glyph(muted ? QStringLiteral("audio-volume-muted") : QStringLiteral("audio-volume-high"),
-                                  QSize(22, 22), Qt::black));
-    VG_ConfigMarcaAgua->SetMuteAudioRendering(muted);
-    if (!muted)
-        VG_ConfigMarcaAgua->SetAudioVolume(TagOf(PosVol_Video));
 }
 
 void TForm_Options::Btn_Ver_OpAvanzadasClick()

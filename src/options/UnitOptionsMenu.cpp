@@ -329,7 +329,7 @@ void TForm_Options::Btn_Op_Informe_GrabacionClick() { SelectTab(7); }
 
 bool TForm_Options::eventFilter(QObject *watched, QEvent *e)
 {
-    if (ExportPanelEvent(watched, e) || TrimBarEvent(watched, e))
+    if (ExportPanelEvent(watched, e) || ClipEditorEvent(watched, e))
         return true;
     switch (e->type()) {
     case QEvent::Enter:

@@ -2,6 +2,7 @@
 // Building blocks shared by the files of the options window (one file per
 // page or role of TForm_Options); nothing outside the window includes this.
 #include "analysis/Unit_Lumo.h"
+#include "platform/ImageList.h"
 #include "platform/MessageBoxes.h"
 #include "widgets/WindowParts.h"
 
@@ -9,6 +10,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 class TFormSujetos;
@@ -75,6 +77,13 @@ inline void SetFlatLook(QWidget *w, const QColor &background, const QColor &capt
 inline void SetCaptionColour(QWidget *w, const QColor &colour)
 {
     w->setStyleSheet(QStringLiteral("color:%1;").arg(colour.name()));
+}
+
+// A two-state tool button down or up with its glyph (down = up glyph + 1).
+inline void ShowPressed(QToolButton *b, bool down, const ImageList &list, int upGlyph)
+{
+    b->setChecked(down);
+    b->setIcon(list.Get(down ? upGlyph + 1 : upGlyph));
 }
 
 } // namespace OptionsParts

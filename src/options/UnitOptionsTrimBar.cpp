@@ -399,9 +399,16 @@ void TForm_Options::ShowFijarHover(QToolButton *button, bool entered)
                             : QString());
 }
 
-bool TForm_Options::TrimBarEvent(QObject *watched, QEvent *e)
+bool TForm_Options::ClipEditorEvent(QObject *watched, QEvent *e)
 {
+    if (PersistenceEvent(watched, e))
+        return true;
     const QEvent::Type type = e->type();
+    if (watched == Btn2_Color2DibujoPT) {
+        if (type == QEvent::MouseButtonPress)
+            Btn2_Color2DibujoPTMouseDown(static_cast<QMouseEvent *>(e)->button());
+        return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
+    }
     if (watched == PanelBotonesPlay_VideoPL || watched == PanelTrackBar_ClipVideoPL) {
         if (type == QEvent::Resize && watched == PanelBotonesPlay_VideoPL)
             PanelBotonesPlay_VideoPLResize();

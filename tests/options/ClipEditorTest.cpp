@@ -565,3 +565,184 @@ TEST_F(ClipEditor, ScrubbingAndTheScaleNeverMoveThePointsOutsideTheClip)
     EXPECT_EQ(Line(ClipLine::OutFrame), 60);
     EXPECT_EQ(Position(), 12);
 }
+
+TEST_F(ClipEditor, FrozenFrameLengthSwitchesTheFrameOnAndKeepsIt)
+{
+    options->show();
+    ImageOverlaySlot &frozen = Preview()->Player()->ImageOverlay(ClipSlot::InitialFrame);
+    frozen.Picture = QImage();
+    ASSERT_LT(Line(ClipLine::InitialFrameOn), 1);
+    // 0 -> 0.1 s: the frame is on before its capture completes, so the in frame lands in slot 5.
+    options->FlatSpinEdit_SegFrameIni->setValue(0.1);
+    EXPECT_EQ(Line(ClipLine::InitialFrameOn), 1);
+    EXPECT_EQ(options->InitialFrameFrames, 2);   // 2.5 frames, halves to the even neighbour
+    EXPECT_EQ(Line(ClipLine::InitialFrameLength), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!frozen.Picture.isNull(), 10000);
+    // Back to 0: still on, but no frames, so slots 5 and 6 stay off.
+    options->FlatSpinEdit_SegFrameIni->setValue(0.0);
+    EXPECT_EQ(Line(ClipLine::InitialFrameOn), 1);
+    EXPECT_EQ(options->InitialFrameFrames, 0);
+    Preview()->SetPlayerFramePosition(19);
+    options->UpdateOverlayVisibility(Preview(), 19);
+    EXPECT_FALSE(Preview()->Player()->ImageOverlayEnabled(ClipSlot::InitialFrame));
+    EXPECT_FALSE(Preview()->Player()->ImageOverlayEnabled(ClipSlot::Drawings));
+    // 1.5 s at 25 fps: 37.5 frames become 38; the composed clip starts that much earlier.
+    options->FlatSpinEdit_SegFrameIni->setValue(1.5);
+    EXPECT_EQ(options->InitialFrameFrames, 38);
+    EXPECT_EQ(Line(ClipLine::InitialFrameLength), 38);
+    EXPECT_EQ(options->ClipInFrame, 20 - 38);
+}
+
+TEST_F(ClipEditor, DrawingToolsMakeAtMostFiveElements)
+{
+    options->show();
+    TextTable &grid = options->HG_TablaXY;
+    // No tool without a frozen frame.
+    options->Btn_Elipse->click();
+    EXPECT_LE(options->DrawingTool, 0);
+    EXPECT_FALSE(options->Btn_Elipse->isChecked());
+
+    WithZones();
+    ScriptedMessages messages;
+    for (int i = 0; i < 5; ++i) {
+        options->Btn_Elipse->click();
+        ASSERT_EQ(options->DrawingTool, 40);
+        options->VG_ConfigMarcaAguaMouseDown_Video(Qt::LeftButton, 10 + 30 * i, 10);
+        options->VG_ConfigMarcaAguaMouseUp_Video(30 + 30 * i, 40);
+        // One element per tool choice.
+        EXPECT_FALSE(options->Btn_Elipse->isChecked());
+    }
+    EXPECT_EQ(grid.Cell(1, 4), "40");
+    EXPECT_EQ(grid.Cell(2, 4), "130");
+    EXPECT_EQ(grid.Cell(5, 4), "40");
+    const auto before = grid.Save();
+    options->Btn_Elipse->click();
+    options->VG_ConfigMarcaAguaMouseDown_Video(Qt::LeftButton, 200, 200);
+    options->VG_ConfigMarcaAguaMouseUp_Video(220, 220);
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].title, "Información");
+    EXPECT_TRUE(messages.asked[0].text.startsWith("Sólo se permite insertar un máximo de 5"));
+    EXPECT_EQ(grid.Save().rows, before.rows);
+
+    // A mask stands alone: choosing the ellipse deletes it.
+    options->Btn_BorrarTodosDibujosFIClick();
+    grid.SetRow(0, {"", "70", "10", "10", "50", "50", "clLime", "clBlue"});
+    options->Btn_Elipse->click();
+    EXPECT_TRUE(grid.Cell(1, 0).isEmpty());
+}
+
+TEST_F(ClipEditor, TheOutlineShowsOverTheFrozenFrameOnlyWhileArmed)
+{
+    options->show();
+    WithZones();
+    QTest::mouseClick(options->BtnMenu_FrameINI, Qt::LeftButton);
+    ASSERT_TRUE(options->Panel_Op_FrameIni->isVisible());
+    Preview()->SetPlayerFramePosition(19);   // the last frozen frame
+    QTRY_COMPARE(Preview()->Player()->ShownFrameNumber(), 19);
+    options->UpdateOverlayVisibility(Preview(), 19);
+    options->Btn_Corchetes->click();
+    options->VG_ConfigMarcaAguaMouseDown_Video(Qt::LeftButton, 40, 40);
+    options->VG_ConfigMarcaAguaMouseMove(120, 100);
+    ASSERT_TRUE(options->DrawingArmed);
+    const QImage armed = Preview()->Player()->ComposedPicture();
+    options->DrawingArmed = false;
+    Preview()->RefreshPlayerOverlays();
+    const QImage plain = Preview()->Player()->ComposedPicture();
+    ASSERT_EQ(armed.size(), plain.size());
+    // The only changed pixels are white ones on the rectangle's outline.
+    int changed = 0;
+    const QRect box(QPoint(40, 40), QPoint(120, 100));
+    for (int y = 0; y < armed.height(); ++y)
+        for (int x = 0; x < armed.width(); ++x) {
+            if (armed.pixel(x, y) == plain.pixel(x, y))
+                continue;
+            ++changed;
+            const bool onOutline = (x == box.left() || x == box.right() || y == box.top() || y == box.bottom())
+                                   && box.contains(x, y);
+            EXPECT_TRUE(onOutline) << x << "," << y;
+            EXPECT_EQ(armed.pixelColor(x, y), QColor(Qt::white));
+        }
+    EXPECT_GT(changed, 40);
+    // The release commits the element and draws nothing more.
+    options->VG_ConfigMarcaAguaMouseUp_Video(120, 100);
+    EXPECT_EQ(options->HG_TablaXY.Cell(1, 0), "50");
+    EXPECT_EQ(options->HG_TablaXY.Cell(4, 0), "120");
+}
+
+TEST_F(ClipEditor, PersistenceBarsWriteTheirWindows)
+{
+    options->show();
+    QStringList &r = options->ExportClip_TXT;
+    r[ClipLine::Image1Kind] = "2";
+    r[ClipLine::Image2Kind] = "3";
+    r[ClipLine::Image2Kind + 9] = "/tmp/mark.png";   // line 55
+    options->OpenClipInEditor();
+    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
+    ASSERT_TRUE(options->Panel_Op_Persistencia->isVisible());
+    const QRect track = options->Image_Persistencia->geometry();
+    QFrame *text = options->Panel_Persistencia_Texto;
+    ASSERT_EQ(text->geometry().left(), track.left());
+    const bool image1Box = options->Check_Image1_SiempreVisible->isChecked();
+
+    // The text bar's right edge dragged onto its left edge: no text window.
+    Mouse(text, QEvent::MouseButtonPress, QPoint(text->width() - 1, 1));
+    Mouse(text, QEvent::MouseMove, QPoint(3, 1));
+    Mouse(text, QEvent::MouseButtonRelease, QPoint(3, 1));
+    EXPECT_EQ(r[ClipLine::TextFrom], "0");
+    EXPECT_EQ(r[ClipLine::TextTo], "0");
+    EXPECT_LT(text->x(), track.left());
+
+    // Image 2 narrowed to one pixel goes; image 1 keeps its box.
+    QFrame *image2 = options->Panel_Persistencia_Image2;
+    Mouse(image2, QEvent::MouseButtonPress, QPoint(image2->width() - 1, 1));
+    Mouse(image2, QEvent::MouseMove, QPoint(3, 1));
+    Mouse(image2, QEvent::MouseButtonRelease, QPoint(3, 1));
+    EXPECT_EQ(r[ClipLine::Image2Kind], "-1");
+    EXPECT_TRUE(r[ClipLine::Image2Kind + 9].isEmpty());
+    EXPECT_EQ(options->Check_Image1_SiempreVisible->isChecked(), image1Box);
+
+    // Within 2 pixels of both ends the bar snaps to the track and ticks its box.
+    QFrame *image1 = options->Panel_Persistencia_Image1;
+    image1->setGeometry(track.left() + 1, image1->y(), track.width() - 2, image1->height());
+    options->CommitPersistenceBars();
+    EXPECT_EQ(image1->x(), track.left());
+    EXPECT_EQ(image1->width(), track.width());
+    EXPECT_TRUE(options->Check_Image1_SiempreVisible->isChecked());
+    EXPECT_EQ(Line(ClipLine::Image1From), options->ClipInFrame);
+    EXPECT_EQ(Line(ClipLine::Image1To), options->ClipOutFrame);
+    // Narrowed again it is unticked and its window follows the bar.
+    image1->setGeometry(track.left() + track.width() / 2, image1->y(), track.width() / 4, image1->height());
+    options->CommitPersistenceBars();
+    EXPECT_FALSE(options->Check_Image1_SiempreVisible->isChecked());
+    EXPECT_EQ(Line(ClipLine::Image1From), 20 + qint64(track.width() / 2) * 40 / track.width());
+}
+
+TEST_F(ClipEditor, SoundControlsWriteTheRecordAndTheExportPanelSavesThem)
+{
+    options->PosVol_Video->setValue(25);
+    EXPECT_EQ(Preview()->AudioVolume(), 32767);
+    EXPECT_EQ(Line(ClipLine::Volume), 32767);
+    EXPECT_EQ(options->PosVol_Video->toolTip(), "Volumen 49%");
+    EXPECT_EQ(Line(ClipLine::Audio), 1);
+    options->Btn_Audio_Mute->click();
+    EXPECT_EQ(Line(ClipLine::Audio), 0);
+    EXPECT_TRUE(Preview()->MuteAudioRendering());
+    options->PosVol_Video->setValue(0);
+    EXPECT_TRUE(options->Btn_Audio_Mute->isChecked());
+
+    // In the export panel, with the saved clip selected, both save the job at once.
+    options->BitBtnAceptarOClick();
+    ASSERT_EQ(options->OptionsMode(), 11);
+    QTreeWidgetItem *clip = options->TV_ExportClips->topLevelItem(0)->child(0);
+    options->TV_ExportClips->setCurrentItem(clip);
+    const QString job = options->TmpRecFolder + "Clip_0001.tmp_rec";
+    QStringList record;
+    options->PosVol_Video->setValue(10);
+    emit options->PosVol_Video->sliderReleased();
+    ASSERT_TRUE(ReadClipJob(job, &record));
+    EXPECT_EQ(record.value(ClipLine::Volume), QString::number(10 * 65535 / 50));
+    EXPECT_EQ(record.value(ClipLine::Audio), "1");
+    options->Btn_Audio_Mute->click();
+    ASSERT_TRUE(ReadClipJob(job, &record));
+    EXPECT_EQ(record.value(ClipLine::Audio), "0");
+}

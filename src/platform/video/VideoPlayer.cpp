@@ -513,6 +513,14 @@ void VideoPlayer::Recompose()
     if (drawHook_ && !picture.isNull())
         drawHook_(picture, shownNumber_);
     composed_ = ComposeOverlays(picture, overlays_);
+    if (overlayHook_ && !composed_.isNull())
+        overlayHook_(composed_, shownNumber_);
+}
+
+void VideoPlayer::SetOverlayDrawHook(FrameDrawHook hook)
+{
+    overlayHook_ = std::move(hook);
+    RefreshPlayerOverlays();
 }
 
 QByteArray VideoPlayer::CurrentFrameMd5() const

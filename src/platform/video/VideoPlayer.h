@@ -132,6 +132,10 @@ public:
     // Drawn on every frame before the overlays (GUI thread).
     using FrameDrawHook = std::function<void(QImage &picture, int64_t frame)>;
     void SetFrameDrawHook(FrameDrawHook hook);
+    // Drawn on every frame after the overlays, on what the screen shows (a
+    // live outline that must stay above a full-frame overlay); captures
+    // without overlays never see it.
+    void SetOverlayDrawHook(FrameDrawHook hook);
 
     // --- Pictures out ----------------------------------------------------------------
     QImage CurrentPicture() const { return picture_image_; }     // decoded, settings applied
@@ -243,6 +247,7 @@ private:
     PictureSettings picture_;
     OverlaySet overlays_;
     FrameDrawHook drawHook_;
+    FrameDrawHook overlayHook_;
     QImage picture_image_;
     FramePtr pictureRaw_;
     QImage composed_;

@@ -167,15 +167,8 @@ void TForm_Options::Check_SiempreVisibleClick(QCheckBox *box)
 
 void TForm_Options::SeekPersistence(int x)
 {
-    const qint64 f = PersistenceFrameAt(x);
-    VG_ConfigMarcaAgua->SetPlayerFramePosition(f);
-    const qint64 p = VG_ConfigMarcaAgua->PlayerFramePosition();
-    if (p > 0 && ClipInFrame > 0 && ClipOutFrame > ClipInFrame)
-        Gauge_ClipVideo_Posicion->setValue(qBound(0, int((p - ClipInFrame) * 100 / (ClipOutFrame - ClipInFrame)), 100));
-    DrawClipEditorPlayPosition(p);
-    UpdateOverlayVisibility(VG_ConfigMarcaAgua, p);
-    VG_ConfigMarcaAgua->RefreshPlayerOverlays();
-    UpdateCoverJumpButtons();
+    // The play position also sets the gauge while both ends are inside the video.
+    SeekEditor(PersistenceFrameAt(x));
 }
 
 bool TForm_Options::PersistenceEvent(QObject *watched, QEvent *e)

@@ -278,13 +278,8 @@ void TForm_Options::ScrubStripAt(int x)
 {
     const TrimBarScale s = TrimScale();
     const qint64 f = ClipInFrame + TrimBarFrames(s, x);
-    if (f <= ClipInFrame || f >= ClipOutFrame)
-        return;
-    VG_ConfigMarcaAgua->SetPlayerFramePosition(f);
-    DrawClipEditorPlayPosition(f);
-    UpdateOverlayVisibility(VG_ConfigMarcaAgua, f);
-    UpdateCoverJumpButtons();
-    VG_ConfigMarcaAgua->RefreshPlayerOverlays();
+    if (f > ClipInFrame && f < ClipOutFrame)
+        SeekEditor(f);
 }
 
 void TForm_Options::StartHandleDrag(QLabel *handle, int grabX)
@@ -383,11 +378,7 @@ void TForm_Options::PressScale(const QMouseEvent *e)
     }
     // Inside the clip the preview goes there; outside it only the preview
     // moves: neither point nor handle changes.
-    VG_ConfigMarcaAgua->SetPlayerFramePosition(f);
-    DrawClipEditorPlayPosition(f);
-    UpdateOverlayVisibility(VG_ConfigMarcaAgua, f);
-    UpdateCoverJumpButtons();
-    VG_ConfigMarcaAgua->RefreshPlayerOverlays();
+    SeekEditor(f);
 }
 
 void TForm_Options::ShowFijarHover(QToolButton *button, bool entered)

@@ -177,6 +177,7 @@ void TForm_Lumo::CreateWorkspace()
     Btn_Config->resize(17, 17);
     Btn_InserVoz->resize(17, 17);
     Btn_Config->hide();
+    connect(Btn_Config, &QToolButton::clicked, this, &TForm_Lumo::Btn_ConfigClick);
     Btn_InserVoz->hide();
 }
 

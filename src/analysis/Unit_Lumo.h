@@ -578,6 +578,14 @@ public:
     // ---- Set-up bridge (Unit_LumoSetup.cpp) ----------------------------------
     // Fills the set-up window (FormConfig, which must exist) before it shows.
     void PrepareAnalysisSetup();
+    // Its edit branch: the open match into the set-up window (Unit_LumoSetupEdit.cpp).
+    void PrepareAnalysisSetupEdit();
+    // The file name (no folder) of the active match's analysis record, as
+    // the set-up of the open analysis last took it.
+    QString CurrentAnalysisName;
+    // The set-up button: saves, opens the set-up window in mode 3 on the
+    // page of the current work area, frees it.
+    void Btn_ConfigClick();
 
     // ---- Window structure (parents first) -------------------------------------
     QFrame *PanelLumo;                  // client-filling background
@@ -871,3 +879,10 @@ public:
 private:
     QPointer<TForm_Lumo> m_window;
 };
+
+// The name part of a player node's text: after the "] " of a "[n] " prefix,
+// else the whole text.
+QString PlayerNodeName(const QString &nodeText);
+// The last row of `players` whose Identificacion equals the node's name part
+// and whose Equipo is `team`; -1 when none.
+int LinkedPlayerRow(const QString &nodeText, const QString &team, const TextTable &players);

@@ -59,8 +59,10 @@ void TForm_Lumo::PrepareAnalysisSetup()
     if (!setup || !Form2)
         return;
     TreeUpdateBracket bracket{setup->TreeView_EquipoA, setup->TreeView_EquipoB};
-    if (Form2->IsNewAnalysis != 1)
-        return; // Editing the open analysis's set-up comes with the analysis window's set-up bridge.
+    if (Form2->IsNewAnalysis != 1) {
+        PrepareAnalysisSetupEdit();
+        return;
+    }
 
     if (Form_Datos) {
         // The open analysis keeps its matches unless the new one is finished.

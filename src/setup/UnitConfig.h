@@ -76,6 +76,7 @@ class RichTreeNode;
 class TFormConfig : public DimmedDialog
 {
     Q_OBJECT
+    friend class TForm_Lumo; // fills the window with the open match
 public:
     explicit TFormConfig(QWidget *parent = nullptr);
     ~TFormConfig() override;

@@ -9,6 +9,7 @@
 #include "setup/SetupRules.h"
 #include "setup/UnitConfig.h"
 #include "platform/ClickLabel.h"
+#include "platform/MessageBoxes.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoPlayer.h"
@@ -43,6 +44,11 @@ struct OpenMatch {
     {
         if (!app.ok)
             return;
+        // No box may stop the run: each one is answered and kept.
+        SetMessageResponder([this](const MessageRecord &box) {
+            boxes << box.text;
+            return QMessageBox::Ok;
+        });
         TextTable &m = Form_Datos->HG_ListaMultiPartidos;
         m.Clear(0);
         // The record holds the call-ups the set-up window rebuilds.
@@ -90,6 +96,7 @@ struct OpenMatch {
     }
     ~OpenMatch()
     {
+        SetMessageResponder(nullptr);
         if (Form2)
             Form2->IsNewAnalysis = 0;
     }
@@ -106,6 +113,7 @@ struct OpenMatch {
     Started app;
     TForm_Lumo *w = nullptr;
     QString record;
+    QStringList boxes;
     TextTable::Contents snapshot;
 };
 

@@ -59,6 +59,12 @@ struct OpenMatch {
                        "Rival Norte;\n[1] Jugador 1;\n#FIN#\n");
         file.close();
         SetMatchRow(m, 0, "Atletico Sur", "Rival Norte", record);
+        // The match's own video, so that opening it asks for nothing.
+        static const VideoSample sample{"setup_bridge.mp4",
+                                        "-t 4 -vf scale=64:48 -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p",
+                                        false};
+        video = SamplePath(sample);
+        m.SetCell(9, 0, video);
         SetMatchRow(m, 1, "Otro", "Rival");
         m.SetCell(14, 0, "Club Sur");
         m.SetCell(38, 0, "esp");
@@ -112,8 +118,9 @@ struct OpenMatch {
     TempProgramFolder home;
     Started app;
     TForm_Lumo *w = nullptr;
-    QString record;
+    QString record, video;
     QStringList boxes;
+    ScriptedDialogs dialogs; // any file dialog is cancelled
     TextTable::Contents snapshot;
 };
 
@@ -167,17 +174,15 @@ TEST(LumoSetupBridge, TheSetUpPlayerShowsTheAnalysisVideoOnItsFrameWithItsPictur
 {
     OpenMatch f;
     ASSERT_TRUE(f.app.ok);
-    static const VideoSample sample{"setup_bridge.mp4",
-                                    "-t 4 -vf scale=64:48 -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p", false};
-    const QString video = SamplePath(sample);
-    TVideoEngine *player = f.w->VG_Partido0;
+    const QString video = f.video;
+    TVideoEngine *player = f.w->CurrentPlayer;
+    ASSERT_NE(player, nullptr);
     player->SetPlayerFileName(video);
     ASSERT_TRUE(player->OpenPlayer());
     player->SetPlayerFramePosition(30);
     player->Player()->SetBrightness(60);
     player->Player()->SetContrast(-30);
     player->SetAudioVolume(30000);
-    f.w->CurrentPlayer = player;
     f.w->PlayerMuted = true;
 
     auto setup = f.Prepared();
@@ -187,6 +192,12 @@ TEST(LumoSetupBridge, TheSetUpPlayerShowsTheAnalysisVideoOnItsFrameWithItsPictur
     EXPECT_EQ(preview->PlayerFramePosition(), 30);
     EXPECT_EQ(preview->Player()->Brightness(), 60);
     EXPECT_EQ(preview->Player()->Contrast(), -30);
+    // The same picture: the same decoded frame.
+    ASSERT_TRUE(WaitFor([&] {
+        return player->Player()->ShownFrameNumber() == 30 && preview->Player()->ShownFrameNumber() == 30;
+    }));
+    EXPECT_FALSE(preview->Player()->CurrentFrameMd5().isEmpty());
+    EXPECT_EQ(preview->Player()->CurrentFrameMd5(), player->Player()->CurrentFrameMd5());
     EXPECT_EQ(preview->AudioVolume(), 30000);
     EXPECT_TRUE(preview->MuteAudioRendering());
     EXPECT_TRUE(setup->BtnMute->isChecked());
@@ -208,7 +219,6 @@ TEST(LumoSetupBridge, TheSetUpPlayerShowsTheAnalysisVideoOnItsFrameWithItsPictur
     EXPECT_EQ(preview->PlayerState(), ps_Closed);
     EXPECT_EQ(setup->LabelNFrames->text(), "");
     EXPECT_EQ(setup->Label_EquipoLocal->text(), "Atletico Sur");
-    f.w->CurrentPlayer = nullptr;
     f.w->PlayerMuted = false;
 }
 
@@ -285,16 +295,22 @@ TEST(LumoSetupBridge, TheSetUpButtonOpensThePageOfTheWorkAreaAndFreesTheWindowWh
         Seen seen;
         f.w->WorkArea = area;
         SetTag(f.w->PanelVariables, group);
-        QTimer::singleShot(0, [&] {
-            ASSERT_NE(FormConfig, nullptr);
-            seen.page = FormConfig->WizardPage;
-            seen.group = FormConfig->CurrentGroup();
-            seen.side = TagOf(FormConfig->Panel_Equipo_No);
+        // Answered once the set-up window runs modally, whatever nested loops ran before.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *setup = qobject_cast<TFormConfig *>(QApplication::activeModalWidget());
+            if (!setup)
+                return;
+            closer.stop();
+            seen.page = setup->WizardPage;
+            seen.group = setup->CurrentGroup();
+            seen.side = TagOf(setup->Panel_Equipo_No);
             if (accept)
-                FormConfig->accept();
+                setup->accept();
             else
-                FormConfig->reject();
+                setup->reject();
         });
+        closer.start(10);
         f.w->Btn_ConfigClick();
         EXPECT_EQ(FormConfig, nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -87,6 +87,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     CreateTrimBarControls();
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
+    CreatePanelDragHandlers();
     ResetWorkspaceAppearance();
 }
 

@@ -587,6 +587,35 @@ public:
     // page of the current work area, frees it.
     void Btn_ConfigClick();
 
+    // ---- Movable and floating panels (Unit_LumoPanels.cpp) -----------------------
+    // The last header pressed (1 teams, 2 variables, 4 events, 5 timeline,
+    // 6 pitch, 7 tagging, 9 match sheet, 11 search type); kept after the release.
+    int PanelDragKind = 0;
+    bool PanelDragging = false;
+    bool PanelDragMoved = false;   // the press became a drag (a click otherwise)
+    QPoint PanelDragStart;         // the cursor on the screen at the press
+    QRect PanelDragGeometry;       // the pressed panel at the press
+    QToolButton *BtnCerrarVentanaEventos = nullptr;
+    QAction *Action_MostrarPanelEventos = nullptr, *Action_MostrarPanelVariables = nullptr;
+    void CreatePanelDragHandlers();
+    void PanelHeaderMouseDown(int kind, QWidget *panel, const QPoint &global);
+    void TeamsHeaderMouseMove(QWidget *header, const QPoint &global);
+    void VariablesHeaderMouseMove(QWidget *header, const QPoint &global);
+    void EventsHeaderMouseMove(QWidget *header, const QPoint &global);
+    void TimelineHeaderMouseMove(QWidget *header, const QPoint &global);
+    void TaggingHeaderMouseMove(QWidget *header, const QPoint &global);
+    void BtnPanelEquiposDblClick();
+    void BtnPanelActaDblClick();
+    void PanelTituloPartidoDblClick();
+    void BtnPanelVariablesClick();
+    // The events column floating at the right over the video (mode 4), the
+    // teams-and-variables column at its left (mode 2).
+    void ShowEventsWindow(int topOffset, int width, int height);
+    void ShowVariablesWindow(int width, int height);
+    void Action_MostrarPanelEventosExecute();
+    void Action_MostrarPanelVariablesExecute();
+    void BtnCerrarVentanaEventosClick();
+
     // ---- Window structure (parents first) -------------------------------------
     QFrame *PanelLumo;                  // client-filling background
     QFrame *PanelTop_Lumo;              // top bar
@@ -843,6 +872,12 @@ private:
     int m_photoDragStartX = 0, m_photoDragStartWidth = 0;
     void LayoutPanelInsides();
     void ConnectHandlers();
+    // Header drags (Unit_LumoPanels.cpp): true while a press drags, the
+    // header then showing the resize cursor.
+    bool PanelDragInProgress(QWidget *header, Qt::CursorShape cursor);
+    void PlaceCornerButtons(QWidget *header);
+    void LayoutSearchPanelWidth();
+    void FollowVariablesUnderSheet();
     // The controls over the match video and their handlers (Unit_LumoVideo.cpp).
     void CreateVideoControls();
     // LayoutVideoArea without its lock and wait (the window's own resizes).

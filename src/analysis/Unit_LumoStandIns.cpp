@@ -6,13 +6,7 @@
 
 #include "platform/video/TVideoEngine.h"
 
-void TForm_Lumo::ShowEventsWindow() {}
-
 void TForm_Lumo::RunEventSearch(int /*kind*/) {}
-
-void TForm_Lumo::DockEventsPanel() {}
-
-void TForm_Lumo::FinishPanelDrag() {}
 
 void TForm_Lumo::TreeView_Equipo1MouseUp(TrcTreeView * /*Sender*/, Qt::MouseButton /*Button*/,
                                          Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/)

@@ -875,9 +875,11 @@ private:
     // Header drags (Unit_LumoPanels.cpp): true while a press drags, the
     // header then showing the resize cursor.
     bool PanelDragInProgress(QWidget *header, Qt::CursorShape cursor);
-    void PlaceCornerButtons(QWidget *header);
+    // Btn_Config (and with `voice` Btn_InserVoz) over a header's left corner.
+    void PlaceCornerButtons(QWidget *header, bool voice);
     void LayoutSearchPanelWidth();
     void FollowVariablesUnderSheet();
+    void DragPanelTop(QWidget *header, const QPoint &global, int area, QFrame *panel, int share);
     // The controls over the match video and their handlers (Unit_LumoVideo.cpp).
     void CreateVideoControls();
     // LayoutVideoArea without its lock and wait (the window's own resizes).

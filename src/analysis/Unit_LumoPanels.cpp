@@ -147,11 +147,11 @@ bool TForm_Lumo::PanelDragInProgress(QWidget *header, Qt::CursorShape cursor)
     return true;
 }
 
-void TForm_Lumo::PlaceCornerButtons(QWidget *header)
+void TForm_Lumo::PlaceCornerButtons(QWidget *header, bool voice)
 {
     const QPoint corner = header->mapTo(PanelLumo, QPoint(0, 0));
     Btn_Config->setGeometry(corner.x(), corner.y(), Btn_Config->width(), header->height());
-    if (TagOf(Panel_Menu_Lumo) == 0) {
+    if (voice) {
         Btn_InserVoz->setGeometry(corner.x(), corner.y(), Btn_InserVoz->width(), header->height());
         Btn_Config->move(corner.x() + Btn_Config->width() - 1, corner.y());
         Btn_InserVoz->show();
@@ -189,7 +189,7 @@ void TForm_Lumo::TeamsHeaderMouseMove(QWidget *header, const QPoint &global)
             PanelCronograma->move(PanelInsertEvent->x(), PanelCronograma->y());
         PanelCronograma->resize(PanelPartido->width(), PanelCronograma->height());
     }
-    PlaceCornerButtons(BtnPanelEquipos);
+    PlaceCornerButtons(BtnPanelEquipos, TagOf(Panel_Menu_Lumo) == 0);
 }
 
 void TForm_Lumo::VariablesHeaderMouseMove(QWidget *header, const QPoint &global)
@@ -216,7 +216,7 @@ void TForm_Lumo::VariablesHeaderMouseMove(QWidget *header, const QPoint &global)
         PanelEquipos->resize(PanelEquipos->width(), PanelEquipos_2->y() + PanelEquipos_2->height());
         PanelActa->move(PanelActa->x(), PanelEquipos->height() - 1);
     }
-    PlaceCornerButtons(BtnPanelVariables);
+    PlaceCornerButtons(BtnPanelVariables, TagOf(Panel_Menu_Lumo) == 0);
     PanelVideoPartido->raise();
 }
 
@@ -244,33 +244,31 @@ void TForm_Lumo::EventsHeaderMouseMove(QWidget *header, const QPoint &global)
 
 void TForm_Lumo::TimelineHeaderMouseMove(QWidget *header, const QPoint &global)
 {
-    if (WorkArea != 5)
-        ActivateWorkArea(5);
-    if (!PanelDragInProgress(header, Qt::SizeVerCursor))
-        return;
-    const int container = Panel2Lumo->height();
-    const int top = PanelDragGeometry.top() + global.y() - PanelDragStart.y();
-    if (container - top > height() / 5 && container - top < height() / 2)
-        PanelCronograma->move(PanelCronograma->x(), top);
-    PanelCronograma->resize(PanelCronograma->width(), container - PanelCronograma->y());
-    PanelPartido->resize(PanelPartido->width(), PanelCronograma->y() + 1);
-    PanelEventos->resize(PanelEventos->width(), container - PanelEventos->y());
-    PanelCronograma->raise();
+    DragPanelTop(header, global, 5, PanelCronograma, 5);
 }
 
 void TForm_Lumo::TaggingHeaderMouseMove(QWidget *header, const QPoint &global)
 {
-    if (WorkArea != 7)
-        ActivateWorkArea(7);
+    DragPanelTop(header, global, 7, PanelInsertEvent, 8);
+}
+
+// The top edge of a panel under the video: the height below it between a
+// `share`-th and a half of the window; the video ends on it.
+void TForm_Lumo::DragPanelTop(QWidget *header, const QPoint &global, int area, QFrame *panel, int share)
+{
+    if (WorkArea != area)
+        ActivateWorkArea(area);
     if (!PanelDragInProgress(header, Qt::SizeVerCursor))
         return;
     const int container = Panel2Lumo->height();
     const int top = PanelDragGeometry.top() + global.y() - PanelDragStart.y();
-    if (container - top > height() / 8 && container - top < height() / 2)
-        PanelInsertEvent->move(PanelInsertEvent->x(), top);
-    PanelInsertEvent->resize(PanelInsertEvent->width(), container - PanelInsertEvent->y());
-    PanelPartido->resize(PanelPartido->width(), PanelInsertEvent->y() + 1);
-    PanelInsertEvent->raise();
+    if (container - top > height() / share && container - top < height() / 2)
+        panel->move(panel->x(), top);
+    panel->resize(panel->width(), container - panel->y());
+    PanelPartido->resize(PanelPartido->width(), panel->y() + 1);
+    if (panel == PanelCronograma)
+        PanelEventos->resize(PanelEventos->width(), container - PanelEventos->y());
+    panel->raise();
 }
 
 // ---------------------------------------------------------------- release

@@ -399,19 +399,6 @@ void TForm_Lumo::ActivateWorkArea(int area)
     if (QLabel *header = WorkAreaHeader(area))
         SetHeaderLook(header, bar, TextColorOn(bar));
 
-    // Btn_Config (and in edit mode Btn_InserVoz) over a header's left corner.
-    const auto cornerButtons = [&](QWidget *header, bool voice) {
-        const QPoint corner = header->mapTo(PanelLumo, QPoint(0, 0));
-        Btn_Config->setGeometry(corner.x(), corner.y(), Btn_Config->width(), header->height());
-        if (voice) {
-            Btn_InserVoz->setGeometry(corner.x(), corner.y(), Btn_InserVoz->width(), header->height());
-            Btn_Config->move(corner.x() + Btn_Config->width() - 1, corner.y());
-            Btn_InserVoz->show();
-            Btn_InserVoz->raise();
-        }
-        Btn_Config->show();
-        Btn_Config->raise();
-    };
     const bool editMode = TagOf(Panel_Menu_Lumo) == 0;
     switch (area) {
     case 0:
@@ -427,7 +414,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
             frame->raise();
             tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         }
-        cornerButtons(BtnPanelEquipos, editMode);
+        PlaceCornerButtons(BtnPanelEquipos, editMode);
         break;
     }
     case 2:
@@ -437,7 +424,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
         }
         if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
             focus->clearFocus();
-        cornerButtons(BtnPanelVariables, editMode);
+        PlaceCornerButtons(BtnPanelVariables, editMode);
         break;
     case 4: {
         PanelBotonesEventos->show();
@@ -481,7 +468,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
         if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
             focus->clearFocus();
         if (Panel_MatrizDatos->isHidden() || Panel_MatrizDatos->width() == PanelEquipos->width())
-            cornerButtons(PanelTituloPartido, false);
+            PlaceCornerButtons(PanelTituloPartido, false);
         if (FloatingPanelMode == 0)
             PanelVideoPartido->raise();
         if (!ReportWindowVisible()) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QMenu;
+class QDate;
 class QComboBox;
 class QCheckBox;
 class QLineEdit;
@@ -422,6 +423,14 @@ public:
     void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
     void RestackPhotoThumbnails();
     void RunEventSearch(int kind);
+    // The report bridge: the set-up window's template page filled with the
+    // templates of a kind and subtype, and a new report created from the
+    // wizard's values (false when nothing was created).
+    void ListReportTemplates(int kind, int subtype);
+    bool CreateTechnicalReport(const QString &folder, const QString &name, int kind, int subtype,
+                               const QString &addressee, const QDate &matchDate, const QString &home,
+                               const QString &away, const QString &competition, const QString &score,
+                               int matchCount);
 
     // ---- Match video: transport, seek strip, pop-up (Unit_LumoVideo.cpp) -------
     // 0 at creation, 1 the whole match plays or pauses, 2 an event's clip plays.

@@ -87,6 +87,9 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
         {&ImageList_Btn, 58, "go-first", rest},             {&ImageList_Btn, 59, "go-first", hover},
         {&ImageList_Btn, 60, "go-last", rest},              {&ImageList_Btn, 61, "go-last", hover},
         {&ImageList_Btn, 68, "document-new-from-template", rest},            {&ImageList_BtnG, 5, "view-refresh", hover},
+        // The set-up window's template strip: scroll buttons active and at rest.
+        {&ImageList_Btn, 53, "go-previous", hover},         {&ImageList_Btn, 55, "go-next", hover},
+        {&ImageList_Btn, 56, "go-previous", rest},          {&ImageList_Btn, 57, "go-next", rest},
         // The outline's node kinds: 0 cover, 5/6 slide, 9/10 section, 21-24 clips.
         {&ImageList_TVDiapositivas, 0, "go-home", QColor(0xE0, 0xA0, 0x20)},
         {&ImageList_TVDiapositivas, 5, "view-presentation", QColor(0x90, 0x90, 0x90)},

@@ -453,7 +453,7 @@ void TFormConfig::Timer4Timer()
     StepBusyIndicator(Image1, m_headerColor);
     if (Panel_CargandoComponentes->isVisible())
         Panel_CargandoComponentes->repaint();
-    // The template strip's continuous scrolling comes with the report wizard.
+    ScrollTemplateStrip();
     const int mode = Mode();
     if (mode == 8) {
         int ticks = TagOf(Timer4) + 1;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DimmedDialog.h"
 #include "platform/TextTable.h"
+#include "setup/ReportWizardRules.h"
 #include "setup/VariableSet.h"
 
 #include <QColor>
@@ -456,6 +457,75 @@ public:
     void MoveListSplitterH(int x);
     void MoveListSplitterV(int y);
 
+    // ---- New-report wizard (UnitConfigReportWizard.cpp) ---------------------------------
+    // Pages: kind, addressee, template (UnitConfigTemplates.cpp), details.
+    void Btn_TipoPLAYLISTClick();
+    void Btn_TipoMULTIMEDIAClick();
+    void Btn_Informe_Rival2Click();
+    void Btn_Informe_Equipo2Click();
+    void Btn_Informe_PlanJuego2Click();
+    void Btn_Informe_Jugador2Click();
+    void Panel04_NuevoInformeTecnicoResize();
+    void Panel04_NuevoInformeTecnicoClick();
+    // The rival tree: a node chosen, a new rival added and named in place.
+    void TreeView_Destinatario_ITChange();
+    void Btn_MasEquipoClick();
+    void TreeView_Destinatario_ITEdited(QTreeWidgetItem *node, const QString &name);
+    // Crests: 1 the addressee or home team, 2 the away team.
+    void Image_Icono1_NuevoITMouseDown();
+    void Image_Icono2_NuevoITMouseDown();
+    // The game plan: its date, teams and competition through the chooser.
+    void Label_Destinatario_ITClick();
+    void Label_Local_PJClick();
+    void Label_Visit_PJClick();
+    void Image_LogoCompeticMouseDown();
+    void FCB_ELocalVisitChange();
+    void FCB_ELocalVisitExit();
+    void FCB_ELocalVisitKeyUp();
+    // The game plan's date taken from the calendar (its double-click).
+    void TakeGamePlanDate(const QDate &day);
+    // The season calendar's fixture of the chosen date (found or not) shown
+    // as the game plan's competition, teams and crests.
+    void ShowGamePlanFixture(bool found, const QString &competition, const QString &home, const QString &away);
+    void Btn_Select_Partido_ITClick();
+    // The name box after a key release; Enter finishes.
+    void Edit_Name_InformeKeyUp();
+    void Edit_Name_InformeEnter();
+    void Panel_FileNameITClick();
+    // Hovering "Finalizar" computes the folder; the click finishes.
+    void BitBtnFinalizarNuevoITMouseEnter();
+    void BitBtnFinalizarNuevoITClick();
+    void BitBtnAnteriorNuevoITClick();
+    // The matches' values and the addressee handed to the new report.
+    QString ReportMatchDate, ReportMatchHome, ReportMatchAway, ReportMatchCompetition, ReportMatchScore;
+    quint8 AddresseeTreeUpdating = 0;
+    // Creates the report; unset, the analysis window's CreateTechnicalReport
+    // does it (tests put a recorder here). False when nothing was created.
+    std::function<bool(const NewReportRequest &)> CreateReport;
+
+    // ---- Template chooser (UnitConfigTemplates.cpp) ------------------------------------
+    // The card of `tag` highlighted (0: none, the blank-report button's turn).
+    void HighlightTemplate(int tag);
+    void Btn_NuevoPlaylistClick();
+    void Btn_NuevoPlaylistMouseEnter();
+    void Btn_NuevoPlaylistMouseLeave();
+    // A card's thumbnail moved over / released; a card label entered /
+    // released (the first card's label only highlights).
+    void SG_CargarPL_01MouseMove(QWidget *thumbnail);
+    void SG_CargarPL_01MouseUp(QObject *sender);
+    void Label_CargarPL_01MouseEnter(QLabel *label);
+    // The handlers of a card made at run time: its thumbnail and label
+    // answer as the first card's do.
+    void ConnectTemplateCard(QWidget *thumbnail, QLabel *label);
+    // Scrolling: 1 the left button (towards the first cards), 2 the right.
+    void MoveStripClick(int button);
+    void MoveStripMouseDown(int button);
+    void MoveStripMouseUp();
+    void MoveStripMouseEnter(int button);
+    void MoveStripMouseLeave(int button);
+    QFrame *ChosenTemplateCard = nullptr;
+    int HighlightedCard() const { return SelectedTemplate; }
+
     // ---- Timer (UnitConfig.cpp) ---------------------------------------------------------
     void Timer4Timer();
 
@@ -689,6 +759,29 @@ public:
     QPushButton *BitBtnAnteriorNuevoIT, *BitBtnFinalizarNuevoIT, *Btn_CancelarNuevoPlaylist,
         *Btn_AyudaNuevoPlaylist;
     QPushButton *Btn_Select_Partido_IT;
+    // Kind and addressee pages.
+    QToolButton *Btn_TipoPLAYLIST, *Btn_TipoMULTIMEDIA;
+    QToolButton *Btn_Informe_Equipo2, *Btn_Informe_Rival2, *Btn_Informe_PlanJuego2, *Btn_Informe_Jugador2;
+    QFrame *Panel_EscudoEPropio;
+    ClickLabel *Image_EscudoEPropio;
+    // Template page: the first card, its caption and the selection frame.
+    ClickLabel *Label_NuevoPlaylist;
+    QFrame *Panel_CargarPL_01;
+    DiagramView *SG_CargarPL_01;
+    ClickLabel *Label_CargarPL_01;
+    QFrame *Panel_Selected;
+    // Details page.
+    QFrame *Panel_Destinatario_IT;
+    QLabel *MiniPanel2_Destinatario_IT;
+    QTreeWidget *TreeView_Destinatario_IT; // node data: the team's row of HG_Equipos
+    QToolButton *Btn_MasEquipo;
+    ClickLabel *Image_Icono1_NuevoIT, *Image_Icono2_NuevoIT;
+    ClickLabel *Label_Destinatario_IT, *Label_Local_PJ, *Label_Visit_PJ;
+    ClickLabel *Image_LogoCompetic;       // hint: the competition
+    QComboBox *FCB_ELocalVisit;           // Tag 1 home, 2 away, 3 competition
+    ClickLabel *Panel_FileNameIT;         // caption: the name used; hint: the folder
+    QLabel *Panel2_FileNameIT, *MiniPanel2_Partido_IT;
+    QLineEdit *Edit_Name_Informe;
 
     // Dialogs of this window (tests answer them, see platform/FileDialogs.h).
     ColorDialog *ColorDialog_Config;
@@ -780,6 +873,27 @@ private:
     // when no user is signed in.
     QString NewFilesFolder() const;
     void BuildReportLauncher();
+    // The new-report wizard's parts (UnitConfigReportWizard.cpp).
+    void BuildReportWizardPages();
+    void HideDetailsPopups();
+    void SetReportTitle(const QString &addressee);
+    void ChooseReportKind(int kind, int lockOwner);
+    void ShowAddresseePage();
+    // Lists the templates; the template page shows when there are any.
+    void ListTemplates(int kind, int subtype);
+    QTreeWidgetItem *AddAddresseeNode(const QString &name, int row);
+    // A "Nuevo Equipo" node on HG_Equipos row `row`, opened for its name.
+    void EditNewRivalNode(int row);
+    void ChooseReportCrest(int which);
+    void SetPlanTeam(int side, const QString &team);
+    void OpenTeamChooser(int side);
+    void TakeChooserText(bool lookUp);
+    void FinishGamePlan();
+    // The template strip's parts (UnitConfigTemplates.cpp).
+    void BuildTemplateStrip();
+    void GoToReportDetails();
+    // One tick of the strip's continuous scroll (the strip's Tag asks).
+    void ScrollTemplateStrip();
 
     // Form events.
     void FormActivate();

@@ -46,8 +46,10 @@ void TFormConfig::CalendarFecha_LumoDblClick()
 {
     const QString day = FormatDate(CalendarFecha_Lumo->selectedDate());
     // The match date of a new analysis's general data, or the browser's
-    // date filter. (The new-report page takes its date with that page.)
-    if (Panel_NuevoLumo->isVisible()) {
+    // date filter, or the game plan's date of a new report.
+    if (Panel04_NuevoInformeTecnico->isVisible()) {
+        TakeGamePlanDate(CalendarFecha_Lumo->selectedDate());
+    } else if (Panel_NuevoLumo->isVisible()) {
         EditFechaComp->setText(day);
         Label_Fecha->setText(day);
         Panel_CalendarFecha->hide();

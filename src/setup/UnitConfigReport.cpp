@@ -82,6 +82,8 @@ void TFormConfig::BuildReportLauncher()
     Btn_Select_Partido_IT->setGeometry(10, page.height() - 50, page.width() - 20, 36);
     Btn_Select_Partido_IT->setToolTip(QStringLiteral("Haga clic para seleccionar partido..."));
     Btn_Select_Partido_IT->setAutoDefault(false);
+    BuildTemplateStrip();
+    BuildReportWizardPages();
 }
 
 void TFormConfig::ShowCreationLayout()

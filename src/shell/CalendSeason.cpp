@@ -1,6 +1,7 @@
 // The main window's season calendar, its results strip, legend, selection
 // marks, the quick-info panel of a day's fixture and the rival search.
 #include "shell/CalendSeason.h"
+#include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 
 #include "app/ErrorLog.h"
@@ -726,6 +727,12 @@ int SeasonCalendarDesk::ShowCalendarEntry(int mode, const QString &date)
 {
     BusyCursor busy;
     const Fixture f = Form_Datos ? DayFixture(Form_Datos->Memo_Temporal_Equipo, date) : Fixture{};
+    // Mode 8: the new-report wizard's game plan shows the day's fixture.
+    if (mode == 8) {
+        if (FormConfig)
+            FormConfig->ShowGamePlanFixture(f.line >= 0, f.competition, f.home, f.away);
+        return qMax(0, f.line);
+    }
     QFrame *info = m_main->Panel_InfoRapida_Competic;
     Celda_Selected->setToolTip(QString());
     if (f.line < 0) {

@@ -1,4 +1,5 @@
 #include "teams/TeamServices.h"
+#include "setup/UnitConfig.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "options/UnitOptions.h"
@@ -15,6 +16,7 @@
 #include "teams/TeamMarkerIcons.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "platform/SystemHelpers.h"
 #include "teams/UserOptions.h"
 
 #include <QApplication>
@@ -24,6 +26,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTreeWidget>
+
+#include <memory>
 
 void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state)
 {
@@ -351,8 +355,16 @@ void TForm2::BuildTeamMarkerIcons(int mode)
 }
 
 
-void TForm2::OpenNewReportSetup(int /*subtype*/, int /*kind*/)
+void TForm2::OpenNewReportSetup(int subtype, int /*kind*/)
 {
-    // The set-up window's new-report pages come with their own work.
-    ShowFeatureUnavailable();
+    // The opener has set ConfigMode 13 and the report window's presets; the
+    // user still chooses the kind, and the preset subtype skips the
+    // addressee page.
+    {
+        std::unique_ptr<TFormConfig> setup(new TFormConfig(this));
+        setup->ReportSubtype = subtype;
+        setup->ShowConfigMode(13);
+        setup->exec();
+    }
+    TrimWorkingSet();
 }

@@ -8,6 +8,7 @@
 #include "options/UnitOptions.h"
 #include "reports/UnitInformes.h"
 #include "platform/ClickLabel.h"
+#include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
@@ -1190,6 +1191,17 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         d.FCB_ELocal->setCurrentText(c.home);
         d.FCB_EVisitante->setCurrentText(c.away);
         EXPECT_TRUE(d.Btn_Informe_Equipo0->isEnabled());
+        // The set-up window opens modally on the new-report page: it is
+        // looked at and closed from its own event loop.
+        int subtype = -1, mode = -1;
+        if (!c.presets.isEmpty())
+            QTimer::singleShot(0, [&] {
+                if (FormConfig) {
+                    subtype = FormConfig->ReportSubtype;
+                    mode = Form2->ConfigMode;
+                    FormConfig->close();
+                }
+            });
         d.NewReportClick(c.kind);
         const std::string what = std::to_string(c.kind) + " " + c.home;
         if (c.presets.isEmpty()) {
@@ -1199,9 +1211,10 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         }
         const auto &set = Form_Informe1->NewReportPresets;
         EXPECT_EQ(QStringList(set.begin(), set.end()), c.presets) << what;
-        EXPECT_EQ(Form2->ConfigMode, 13) << what;
+        EXPECT_EQ(mode, 13) << what;
+        EXPECT_EQ(subtype, c.kind) << what;
         EXPECT_EQ(Form2->RedrawLockOwner, 0) << "the lock is released";
-        EXPECT_EQ(boxes.asked.size(), said + 1) << "the set-up window's stand-in answers";
+        EXPECT_EQ(boxes.asked.size(), said) << what;
     }
 }
 

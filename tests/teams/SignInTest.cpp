@@ -1194,15 +1194,19 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         // The set-up window opens modally on the new-report page: it is
         // looked at and closed from its own event loop.
         int subtype = -1, mode = -1;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (FormConfig && FormConfig->isVisible()) {
+                subtype = FormConfig->ReportSubtype;
+                mode = Form2->ConfigMode;
+                FormConfig->close();
+            }
+        });
         if (!c.presets.isEmpty())
-            QTimer::singleShot(0, [&] {
-                if (FormConfig) {
-                    subtype = FormConfig->ReportSubtype;
-                    mode = Form2->ConfigMode;
-                    FormConfig->close();
-                }
-            });
+            closer.start();
         d.NewReportClick(c.kind);
+        closer.stop();
         const std::string what = std::to_string(c.kind) + " " + c.home;
         if (c.presets.isEmpty()) {
             EXPECT_EQ(Form2->ConfigMode, 0) << what;

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -250,8 +251,9 @@ void TFormSujetos::CreateSquadControls()
         });
     }
     connect(ImageFotoSujeto, &ClickLabel::clicked, this, &TFormSujetos::ImageFotoSujetoClick);
-    for (ClickLabel *flag : {Image_IconoEquipo, Panel_Nacionalidad})
-        connect(flag, &ClickLabel::clicked, this, &TFormSujetos::Image_IconoEquipoClick);
+    // The flag is part of its panel's click (one click, one toggle).
+    Image_IconoEquipo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(Panel_Nacionalidad, &ClickLabel::clicked, this, &TFormSujetos::Image_IconoEquipoClick);
     MiniPanel_Actualizado->installEventFilter(this);
     const struct { ClickLabel *panel; QLineEdit *editor; int column; } opened[] = {
         {Panel_Identificacion, Edit_Jug_Seleccionado, -1}, {Panel_Dorsal, EditDorsal, -1},
@@ -743,7 +745,10 @@ bool TFormSujetos::SquadEvent(QObject *watched, QEvent *e)
         return false;
     }
     if (e->type() == QEvent::MouseButtonRelease && watched == MiniPanel_Actualizado) {
-        Image_IconoEquipoClick();
+        // Only a click on the panel itself: the photo's and the flag's own
+        // clicks come up here too once they are done.
+        if (!MiniPanel_Actualizado->childAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
+            Image_IconoEquipoClick();
         return true;
     }
     if (e->type() == QEvent::KeyPress && (watched == FCB_Demarcacion || watched == FCB_Demarcacion2)) {

@@ -471,6 +471,16 @@ TEST_F(SquadEditor, NationalityChosenFromTheFlagTree)
     EXPECT_TRUE(d->Panel_ElegirIconoEquipo->isVisible());
     d->Image_IconoEquipoClick();
     EXPECT_FALSE(d->Panel_ElegirIconoEquipo->isVisible());
+
+    // With the mouse: a click on the flag opens the chooser once; a photo
+    // picked with a click leaves it closed.
+    QTest::mouseClick(d->Image_IconoEquipo, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(d->Panel_ElegirIconoEquipo->isVisible());
+    d->Image_IconoEquipoClick();
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(d->ImageFotoSujeto, Qt::LeftButton);
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_FALSE(d->Panel_ElegirIconoEquipo->isVisible());
 }
 
 TEST(TeamWebPage, CrestOpensTheTypedAddress)

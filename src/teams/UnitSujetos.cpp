@@ -57,7 +57,7 @@ const QHash<int, QStringList> &PageTable()
              "MiniPanel_EquipoLocal"}},
         {2, {"Panel_EPropio_Rivales", "Panel_Menu_Equipo", "PanelDatosRegistro", "MiniPanel_LogoEquipo",
              "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais", "MiniPanel_Temporada", "PanelObservaciones",
-             "Panel_CampoJuego", "Panel_TW_Competic", "Panel_Web"}},
+             "Panel_CampoJuego", "Panel_TW_Competic", "Panel_Web", "MiniPanel_Equipo"}},
         {3, {"Panel_EPropio_Rivales", "Panel_Menu_Equipo", "PanelDatosRegistro", "Panel_TW_Competic",
              "MiniPanel_LogoEquipo", "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais", "Panel_CampoJuego",
              "PanelObservaciones", "Panel_Web"}},
@@ -347,6 +347,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         Btn_Password->setToolTip(LangText[2186]);
         InstallFieldGuards();
         InstallFixtureHandlers();
+        CreateCompetitionControls();
         if ((SujetosMode == 2 || SujetosMode == 3) && Form_Datos) {
             CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
             CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
@@ -458,6 +459,9 @@ void TFormSujetos::ShowSujetosMode(int mode)
         FCB_EVisitante->setGeometry(6, 26, 288, 24);
         Edit_Resultado->setGeometry(6, 26, 88, 24);
         // Each value as its panel's caption where its box sits.
+        Competicion_Color->setParent(MiniPanel_Equipo);
+        Competicion_Color->setGeometry(MiniPanel_Equipo->width() / 2 - 30, 21, 60, 4);
+        Competicion_Color->show();
         Label_TipoCompetic->setParent(MiniPanel_Equipo);
         Label_TipoCompetic->setGeometry(FCB_Equipo->geometry());
         Label_TipoCompetic->lower();
@@ -535,11 +539,16 @@ void TFormSujetos::ShowSujetosMode(int mode)
     case 3: {
         SetHeader(mode == 2 ? LangText[2175] : LangText[2176]);
         Panel_Menu_Equipo->setGeometry(kMargin, kHeaderHeight + kMargin, 140, 330);
-        data = QRect(160, kHeaderHeight + kMargin, 600, 330);
+        data = QRect(160, kHeaderHeight + kMargin, mode == 2 ? 760 : 600, 330);
         const int quarter = data.width() / 4;
         int x = mode == 3 ? quarter + 20 : 10;
-        if (mode == 3)
+        if (mode == 3) {
+            // The rival list at the left of the page.
+            if (Panel_TW_Competic->parentWidget() != PanelDatosRegistro)
+                Panel_TW_Competic->setParent(PanelDatosRegistro);
             Panel_TW_Competic->setGeometry(10, 10, quarter, data.height() - 20);
+            Panel_TW_Competic->show();
+        }
         MiniPanel_LogoEquipo->setGeometry(x, 10, 90, 90);
         MiniPanel_TempColor->setGeometry(x + 100, 10, 130, 40);
         MiniPanel_NCorto->setGeometry(x + 240, 10, 100, 40);
@@ -555,18 +564,23 @@ void TFormSujetos::ShowSujetosMode(int mode)
             Label_Inicio1->setGeometry(64, 30, 100, 20);
             Label_Final0->setGeometry(10, 58, 50, 20);
             Label_Final1->setGeometry(64, 58, 100, 20);
-            Panel_TW_Competic->setGeometry(x + 420, 110, 160, 210);
+            // The competitions panel: colour, logo and level over the list.
+            MiniPanel_Equipo->setGeometry(x + 420, 110, 320, 210);
+            MiniPanel2_Equipo->setText(LangText[9084]);
+            LayoutCompetitionPanel(false);
         }
         LayoutTeamDataPanels();
-        Btn_MasCompetic->setParent(Panel_TW_Competic);
-        Btn_MenosCompetic->setParent(Panel_TW_Competic);
-        Btn_MasCompetic->setToolTip(LangText[mode == 2 ? 2184 : 2187]);
-        Btn_MenosCompetic->setToolTip(LangText[mode == 2 ? 2182 : 2183]);
-        Btn_MasCompetic->setGeometry(Panel_TW_Competic->width() - 44, 2, 20, 18);
-        Btn_MenosCompetic->setGeometry(Panel_TW_Competic->width() - 22, 2, 20, 18);
-        Btn_MasCompetic->show();
-        Btn_MenosCompetic->show();
-        TreeView_Competic->setGeometry(2, 22, Panel_TW_Competic->width() - 4, Panel_TW_Competic->height() - 24);
+        if (mode == 3) {
+            Btn_MasCompetic->setParent(Panel_TW_Competic);
+            Btn_MenosCompetic->setParent(Panel_TW_Competic);
+            Btn_MasCompetic->setToolTip(LangText[2187]);
+            Btn_MenosCompetic->setToolTip(LangText[2183]);
+            Btn_MasCompetic->setGeometry(Panel_TW_Competic->width() - 44, 2, 20, 18);
+            Btn_MenosCompetic->setGeometry(Panel_TW_Competic->width() - 22, 2, 20, 18);
+            Btn_MasCompetic->show();
+            Btn_MenosCompetic->show();
+            TreeView_Competic->setGeometry(2, 22, Panel_TW_Competic->width() - 4, Panel_TW_Competic->height() - 24);
+        }
         // The chooser covers the client area below the header until a team is chosen.
         SetAcceptLook(false);
         Btn_EquipoPropio->setText(TeamSeasonPlace::TeamOf(Form2 ? Form2->TeamSeasonName : QString()));
@@ -784,7 +798,7 @@ void TFormSujetos::hideEvent(QHideEvent *e)
 bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 {
     if (TeamPageEvent(watched, e) || GuardEvent(watched, e) || FixtureEvent(watched, e)
-        || TeamDataEvent(watched, e) || SquadEvent(watched, e))
+        || TeamDataEvent(watched, e) || SquadEvent(watched, e) || CompetitionEvent(watched, e))
         return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();

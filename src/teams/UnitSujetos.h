@@ -24,6 +24,7 @@ class QRadioButton;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QPoint;
 class QTreeWidgetItem;
 class QUrl;
 
@@ -229,6 +230,12 @@ public:
     // folder and row, after asking) and sets its crest.
     void FixtureCrestPress(bool home);
     QStringList MemoDatosEquipoTemp;  // a rival's file text while it is read
+    // Competition types (own-team page and the fixture page's editing view).
+    void Competicion_ColorClick();
+    void Btn_EditCompeticClick();
+    // A dragged type dropped at `at` (list coordinates): moved by the drop
+    // rules, the competitions section rewritten in list order.
+    void CompetitionDrop(const QPoint &at);
 
     // ---- squad page (UnitSujetosSquad.cpp) ----
     QFrame *PanelDatosSujeto;             // the squad panel
@@ -377,6 +384,13 @@ private:
     void DeleteCompetitionType();
     void DeleteRival();
     void AddRival();
+    void CreateCompetitionControls();
+    void LayoutCompetitionPanel(bool editing);
+    void PaintCompetitionSwatch(QTreeWidgetItem *item);
+    void AddCompetition();
+    void RenameCompetition(QTreeWidgetItem *item);
+    bool CompetitionEvent(QObject *watched, QEvent *event);
+    void CloseCompetitionEditing();
     void NameRival(QTreeWidgetItem *item);
     QTreeWidgetItem *AddRivalEntry(const QString &name, int row);
     void LayoutButtons();

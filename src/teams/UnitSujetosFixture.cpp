@@ -274,8 +274,6 @@ void TFormSujetos::InstallFixtureHandlers()
     Btn_EditCompetic->setToolTip(QStringLiteral("Editar"));
     Btn_EditCompetic->setGeometry(266, 26, 28, 24);
     Btn_EditCompetic->hide();
-    // The competition types' editing view comes with that page.
-    SayUnavailableWhenUsed(Btn_EditCompetic);
     for (QComboBox *side : {FCB_ELocal, FCB_EVisitante}) {
         side->lineEdit()->setMaxLength(25);
         // Keys reach the box or, sent straight to it, its editor.

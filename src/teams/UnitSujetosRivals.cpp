@@ -179,15 +179,19 @@ void TFormSujetos::TreeView_CompeticEdited(QTreeWidgetItem *item)
 {
     if (!item || ListsUpdating)
         return;
-    if (Mode() == 3)
+    const int mode = Mode();
+    if (mode == 3)
         NameRival(item);
+    else if (mode == 0 || mode == 2)
+        RenameCompetition(item);
 }
 
 void TFormSujetos::NameRival(QTreeWidgetItem *item)
 {
     const QString name = item->text(0).trimmed();
     const int row = item->data(0, ItemDataRole).toInt();
-    if (name == LangText[302] || row < 1)
+    // The list also reports its icons and flags: only a new name counts.
+    if (name == LangText[302] || row < 1 || name == HG_Equipos.Cell(TableStore::TeamName, row))
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const auto restoreNewEntry = [&] {

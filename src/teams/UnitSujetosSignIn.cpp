@@ -222,11 +222,12 @@ void TFormSujetos::Btn_MasCompeticClick()
         AddRival();
         return;
     }
-    if (Mode() != 1) {
-        // Adding competitions comes with their page.
-        ShowFeatureUnavailable();
+    if (Mode() == 0 || Mode() == 2) {
+        AddCompetition();
         return;
     }
+    if (Mode() != 1)
+        return;
     FCB_Equipo->setCurrentIndex(-1);
     FCB_Temporada->clear();
     LabelMiniPanel_Equipo->clear();

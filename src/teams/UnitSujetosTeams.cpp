@@ -66,6 +66,9 @@ void TFormSujetos::Btn_EquipoPropioClick()
     SetHeader(LangText[2175]);
     if (Form_Datos) {
         FillCompetitionList(TreeView_Competic, FCB_Equipo);
+        for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i)
+            TreeView_Competic->topLevelItem(i)->setFlags(TreeView_Competic->topLevelItem(i)->flags()
+                                                         | Qt::ItemIsEditable);
         if (TreeView_Competic->topLevelItemCount() > 0)
             TreeView_Competic->setCurrentItem(TreeView_Competic->topLevelItem(0));
         Form_Datos->HG_Competiciones.SetCurrentRow(0);

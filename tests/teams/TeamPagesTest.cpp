@@ -8,6 +8,7 @@
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "platform/ClickLabel.h"
+#include "platform/FileDialogs.h"
 #include "platform/RichTree.h"
 #include "shell/Calend.h"
 #include "teams/RivalTeams.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -381,4 +383,171 @@ TEST(FixturePage, TypedOpponentBecomesARivalThroughItsCrest)
               QFileInfo(copy).canonicalFilePath());
     EXPECT_EQ(Form_Datos->HG_Equipos.Cell(TableStore::TeamModified, row), "SI");
     EXPECT_EQ(d.LabelMiniPanel_EquipoVisitante->text(), "Deportivo Nuevo");
+}
+
+namespace {
+// The own-team page of the open sample season, shown and active.
+struct OwnTeamPage {
+    OwnTeamPage()
+    {
+        Form2->SujetosMode = 2;
+        d = new TFormSujetos(Form2);
+        d->show();
+        active = QTest::qWaitForWindowActive(d);
+        d->Btn_EquipoPropioClick();
+    }
+    ~OwnTeamPage() { delete d; }
+    QTreeWidgetItem *entry(const QString &name) const
+    {
+        return d->TreeView_Competic->findItems(name, Qt::MatchExactly).value(0);
+    }
+    void rename(QTreeWidgetItem *item, const QString &name) const
+    {
+        d->TreeView_Competic->closePersistentEditor(item, 0);
+        item->setText(0, name);
+        QCoreApplication::processEvents();
+    }
+    TFormSujetos *d;
+    bool active = false;
+};
+} // namespace
+
+TEST(CompetitionTypes, AddedRenamedColouredLevelledAndOrdered)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    ScriptedMessages boxes;
+    ScriptedDialogs dialogs;
+    OwnTeamPage page;
+    ASSERT_TRUE(page.active);
+    TFormSujetos &d = *page.d;
+    TextTable &table = Form_Datos->HG_Competiciones;
+    ASSERT_EQ(d.TreeView_Competic->topLevelItemCount(), 2);
+
+    // Added in a new row, named (";" dropped), the colour chooser opened at once.
+    table.Tag = 0;
+    d.Btn_MasCompeticClick();
+    QTreeWidgetItem *added = d.TreeView_Competic->currentItem();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->text(0), LangText[2171]);
+    const int row = added->data(0, ItemDataRole).toInt();
+    EXPECT_EQ(table.Cell(0, row), QString::number(row));
+    EXPECT_EQ(table.Tag, 0) << "adding alone changes nothing";
+    page.rename(added, "Super;copa");
+    EXPECT_EQ(table.Cell(1, row), "Supercopa");
+    EXPECT_EQ(table.Tag, 1);
+    ASSERT_EQ(dialogs.asked.size(), 1) << "the default shade asks for a colour";
+    EXPECT_EQ(dialogs.asked[0].kind, DialogKind::Color);
+    EXPECT_EQ(TextToQColor(table.Cell(2, row)), QColor(0xE4, 0xE4, 0xE4)) << "cancelled: the shade stays";
+    page.rename(added, LangText[302]);
+    EXPECT_EQ(table.Cell(1, row), "Supercopa") << "\"Nuevo Equipo\" changes only the entry";
+    page.rename(added, "Supercopa");
+
+    // Its colour, and a level changed with the keyboard on another type.
+    const QColor gold(0xC0, 0xA0, 0x20);
+    dialogs.answers = {ScriptedDialogs::Colour(gold)};
+    d.Competicion_ColorClick();
+    EXPECT_EQ(TextToQColor(table.Cell(2, row)), gold);
+    EXPECT_FALSE(added->icon(0).isNull());
+    d.TreeView_Competic->setCurrentItem(page.entry("Liga"));
+    const int liga = table.CurrentRow();
+    ASSERT_EQ(table.Cell(1, liga), "Liga");
+    d.FRB_Local->setFocus();
+    QTest::keyClick(d.FRB_Local, Qt::Key_Space);
+    EXPECT_EQ(table.Cell(4, liga), "0");
+    ASSERT_TRUE(d.FRB_Local->isChecked());
+    table.Tag = 0;
+    d.FRB_Internacional->setFocus();
+    QTest::keyClick(d.FRB_Internacional, Qt::Key_Space);
+    EXPECT_EQ(table.Cell(4, liga), "4");
+    EXPECT_EQ(table.Tag, 1);
+
+    // Liga dropped on the last entry goes to the end; the section follows at once.
+    const QPoint last = d.TreeView_Competic->visualItemRect(added).center();
+    d.CompetitionDrop(last);
+    const QStringList records = Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::COMPETIC);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_TRUE(records[0].startsWith("0;Copa;"));
+    EXPECT_TRUE(records[1].startsWith("1;Supercopa;"));
+    EXPECT_TRUE(records[2].startsWith("2;Liga;"));
+    d.BitBtnAceptarSClick();
+    const QStringList saved = savedSeason(place).Records(TeamTags::COMPETIC);
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_EQ(saved[2].split(';').value(4), "4") << saved[2].toStdString();
+    EXPECT_EQ(saved[1].split(';').value(2), QColorToText(gold));
+}
+
+TEST(CompetitionTypes, EmptyListGetsATypeAndEveryTypeASwatch)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    ScriptedDialogs dialogs;
+    TextTable &table = Form_Datos->HG_Competiciones;
+    // A season without competition types.
+    QStringList &lines = Form_Datos->Memo_Temporal_Equipo.Lines;
+    const qsizetype section = lines.indexOf("#COMPETIC#");
+    ASSERT_GT(section, 0);
+    while (!lines.at(section + 1).startsWith(u'#'))
+        lines.removeAt(section + 1);
+    table.Clear(1);
+    {
+        OwnTeamPage page;
+        ASSERT_EQ(page.d->TreeView_Competic->topLevelItemCount(), 0);
+        page.d->Memo_CampoJuego->setFocus();
+        page.d->TreeView_Competic->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(page.d->TreeView_Competic->topLevelItemCount(), 1);
+        EXPECT_EQ(table.Cell(0, 0), "0");
+        EXPECT_EQ(table.Cell(1, 0), LangText[2171]);
+    }
+    // 54 types: the 55th still gets its swatch.
+    for (int r = 0; r < 54; ++r)
+        lines.insert(section + 1, QString::number(53 - r) + ";Torneo " + QString::number(53 - r) + ";$00123456;;0;0;;;");
+    table.Clear(54);
+    for (int r = 0; r < 54; ++r)
+        table.SetRow(r, {QString::number(r), "Torneo " + QString::number(r), "$00123456", "", "0", "0", "", ""});
+    OwnTeamPage page;
+    page.d->Btn_MasCompeticClick();
+    const QTreeWidgetItem *added = page.d->TreeView_Competic->currentItem();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->data(0, ItemDataRole).toInt(), 54);
+    EXPECT_FALSE(Form2->ImageList_Color_Competic.Get(54).isNull());
+    EXPECT_FALSE(added->icon(0).isNull());
+}
+
+TEST(CompetitionTypes, FixturePageEditsThemInItsOwnView)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    ScriptedDialogs dialogs;
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    Form2->SujetosMode = 0;
+    TFormSujetos d(Form2);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Btn_EditCompeticClick();
+    ASSERT_TRUE(d.TreeView_Competic->isVisible());
+    EXPECT_TRUE(d.Btn_Informe_Rival0->isHidden());
+    ASSERT_TRUE(d.TreeView_Competic->currentItem());
+    EXPECT_EQ(d.TreeView_Competic->currentItem()->text(0), "Liga");
+    d.Btn_MasCompeticClick();
+    QTreeWidgetItem *added = d.TreeView_Competic->currentItem();
+    d.TreeView_Competic->closePersistentEditor(added, 0);
+    added->setText(0, "Amistoso");
+    QCoreApplication::processEvents();
+    // Going on to the fixture closes the view with the new type chosen.
+    d.TreeView_Competic->setFocus();
+    focusTo(d.MemoGrupoSujetos);
+    EXPECT_FALSE(d.TreeView_Competic->isVisible());
+    EXPECT_TRUE(d.Btn_EditCompetic->isVisible());
+    EXPECT_EQ(d.FCB_Equipo->count(), 3);
+    EXPECT_EQ(d.FCB_Equipo->currentText(), "Amistoso");
+    EXPECT_EQ(d.Label_TipoCompetic->text(), "Amistoso");
+    EXPECT_FALSE(d.Btn_Informe_Rival0->isHidden());
 }

@@ -57,7 +57,7 @@ const QHash<int, QStringList> &PageTable()
              "MiniPanel_EquipoLocal"}},
         {2, {"Panel_EPropio_Rivales", "Panel_Menu_Equipo", "PanelDatosRegistro", "MiniPanel_LogoEquipo",
              "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais", "MiniPanel_Temporada", "PanelObservaciones",
-             "Panel_CampoJuego", "Panel_TW_Competic", "Panel_Web", "MiniPanel_Equipo"}},
+             "Panel_CampoJuego", "Panel_TW_Competic", "Panel_Web", "MiniPanel_Equipo", "Panel_Icon"}},
         {3, {"Panel_EPropio_Rivales", "Panel_Menu_Equipo", "PanelDatosRegistro", "Panel_TW_Competic",
              "MiniPanel_LogoEquipo", "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais", "Panel_CampoJuego",
              "PanelObservaciones", "Panel_Web"}},

@@ -615,7 +615,7 @@ TEST(TeamsDialog, EachModeShowsItsPages)
              "Btn_Informe_PlanJuego0", "Btn_Informe_Equipo0"}},
         {1, {"Panel_Usuario", "PanelDatosRegistro", "MiniPanel_Equipo", "MiniPanel_Temporada",
              "ImgEscudoEquipoTemp", "MiniPanel_EquipoLocal"}},
-        {2, chooser + teamPages + QStringList{"MiniPanel_Temporada", "Panel_Web", "MiniPanel_Equipo"}},
+        {2, chooser + teamPages + QStringList{"MiniPanel_Temporada", "Panel_Web", "MiniPanel_Equipo", "Panel_Icon"}},
         {3, chooser + teamPages + QStringList{"Panel_Web"}},
         {4, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "Panel_Web"}},
         {5, linkPages},

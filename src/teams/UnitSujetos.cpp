@@ -550,9 +550,9 @@ void TFormSujetos::ShowSujetosMode(int mode)
             Panel_TW_Competic->show();
         }
         MiniPanel_LogoEquipo->setGeometry(x, 10, 90, 90);
-        MiniPanel_TempColor->setGeometry(x + 100, 10, 130, 40);
-        MiniPanel_NCorto->setGeometry(x + 240, 10, 100, 40);
-        MiniPanel_Pais->setGeometry(x + 100, 60, 240, 40);
+        MiniPanel_TempColor->setGeometry(x + 100, 10, 130, 46);
+        MiniPanel_NCorto->setGeometry(x + 240, 10, 100, 46);
+        MiniPanel_Pais->setGeometry(x + 100, 58, 240, 42);
         PanelObservaciones->setGeometry(x, 110, 200, 100);
         Panel_CampoJuego->setGeometry(x + 210, 110, 200, 100);
         MemoGrupoSujetos->setGeometry(6, 24, 188, 70);

@@ -165,7 +165,7 @@ void TFormSujetos::CreateTeamDataControls()
 void TFormSujetos::LayoutTeamDataPanels()
 {
     // Swatch 2 centred, 1 and 3 five pixels either side.
-    const int s = 22, top = 20 + (MiniPanel_TempColor->height() - 20 - s) / 2;
+    const int s = 20, top = 20 + (MiniPanel_TempColor->height() - 20 - s) / 2;
     const int mid = MiniPanel_TempColor->width() / 2 - s / 2;
     Equipo_Color1->setGeometry(mid - 5 - s, top, s, s);
     Equipo_Color2->setGeometry(mid, top, s, s);
@@ -177,8 +177,8 @@ void TFormSujetos::LayoutTeamDataPanels()
                                    flag.height());
     Label_Pais->setGeometry(Image_BanderaPais->geometry().right() + 6, flagTop - 4, 60, flag.height() + 8);
     Label_NCorto->setGeometry(4, 20, MiniPanel_NCorto->width() - 8, MiniPanel_NCorto->height() - 22);
-    Edit_NCorto->setGeometry(MiniPanel_NCorto->width() / 2 - 25, 20 + (MiniPanel_NCorto->height() - 20 - 20) / 2, 50,
-                             20);
+    Edit_NCorto->setGeometry(MiniPanel_NCorto->width() / 2 - 25, 20 + (MiniPanel_NCorto->height() - 20 - 22) / 2, 50,
+                             22);
     // The web address: the open button at the left, label and editor beside it.
     const int edge = 6;
     Btn_Selec_Link->setGeometry(edge, 28, 22, 22);

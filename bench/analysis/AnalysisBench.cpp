@@ -9,11 +9,16 @@
 //      bar under the video on a 1000-pixel bar (target: under 1 ms);
 //   4. the clip trim bar's drawing at 50 fps: the play strip of one played
 //      frame (target: well under 1 ms, it runs on every frame) and one
-//      handle-drag move (target: under 2 ms).
+//      handle-drag move (target: under 2 ms);
+//   5. a search by subjects and variables over 9,999 events of three matches
+//      with 40 subject and 200 variable keys, as every pick runs it (target:
+//      under 30 ms), and the event matrix of 300 variable rows over the same
+//      events (target: under 250 ms).
 // Prints the best and the median of 25 runs in milliseconds.
 #include "analysis/AnalysisRecord.h"
 #include "analysis/ClipTrimBar.h"
 #include "analysis/EventRegister.h"
+#include "analysis/EventSearch.h"
 #include "analysis/PeriodGraph.h"
 #include "platform/RichTree.h"
 #include "platform/TextTable.h"
@@ -178,5 +183,47 @@ int main(int argc, char **argv)
         PaintClipTrimBar(trimBar, xi - shift, xo, xi - shift - 10, xo, 10, scale.Zoom);
         PaintClipPlayStrip(strip, Qt::white, 0, 0, scale.Zoom);
     });
+
+    // Three matches, 9,999 events under 300 variable paths (20 groups of 15).
+    TextTable three(48, 3), events(Count, 1);
+    for (int m = 0; m < 3; ++m) {
+        three.SetCell(0, m, QString::number(m));
+        three.SetCell(1, m, QStringLiteral("Local %1").arg(m));
+        three.SetCell(2, m, QStringLiteral("Visitante %1").arg(m));
+        three.SetCell(4, m, QStringLiteral("1%1/09/2026").arg(m));
+    }
+    ResetEventGrid(events);
+    QVector<MatrixNode> nodes;
+    for (int g = 0; g < 20; ++g) {
+        const QString group = QStringLiteral("Grupo %1").arg(g);
+        nodes.append({group, group, 0});
+        for (int v = 0; v < 14; ++v)
+            nodes.append({group + " --> " + QStringLiteral("Variable %1").arg(v), QStringLiteral("Variable %1").arg(v), 1});
+    }
+    events.SetRowCount(10001);
+    for (int i = 1; i <= 9999; ++i) {
+        QStringList cells(Count);
+        cells[Number] = QString::number(i);
+        cells[Start] = QString::number(i * 10);
+        cells[Subject] = i % 3 ? QStringLiteral("ATS --> [%1] Jugador").arg(i % 20) : QStringLiteral("RNO");
+        cells[Text] = nodes[i % nodes.size()].path;
+        cells[Match] = QString::number(i % 3);
+        cells[Key] = QString::number(i);
+        events.SetRow(i, cells);
+    }
+    SearchQuery pick;
+    for (int p = 0; p < 20; ++p)
+        pick.subjectKeys << QStringLiteral("ATS --> [%1] Jugador").arg(p) << QStringLiteral("Atletico Sur --> [%1] Jugador").arg(p);
+    QVector<VariablePick> picked;
+    for (int v = 0; v < 200; ++v)
+        picked.append({nodes[v].path, nodes[v].level == 0});
+    pick.subjectKeys = SortedKeys(pick.subjectKeys);
+    pick.variableKeys = VariableSearchKeys(picked);
+    Report("search: 9,999 events, 40 subject and 200 variable keys", [] {},
+           [&] { FindEvents(events, three, pick); });
+    const QVector<MatrixRow> matrixRows = MatrixVariableRows(nodes);
+    TextTable matrix;
+    Report("event matrix: 300 rows, 9,999 events, 3 matches", [] {},
+           [&] { BuildEventMatrixTable(matrix, matrixRows, events, three); });
     return 0;
 }

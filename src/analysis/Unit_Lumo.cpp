@@ -85,6 +85,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     CreateKeyboardControls();
     CreateHotKeyControls();
     CreateTrimBarControls();
+    CreateSearchControls();
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
     CreatePanelDragHandlers();

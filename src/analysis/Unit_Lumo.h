@@ -21,6 +21,7 @@ class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
 class QRadioButton;
+class QTableWidget;
 class ImageList;
 class QScrollArea;
 class ClickLabel;
@@ -792,6 +793,42 @@ public:
     void TreeView_Equipo1MouseUp(TrcTreeView *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
                                  int Y);
 
+    // ---- Search mode and the event matrix (Unit_LumoSearch.cpp) ------------------
+    int FoundSequenceCount = 0;               // top-level events copied into the last result
+    QStringList SearchVariablePaths;          // paths of the variable nodes of the last variable search
+    QToolButton *Btn_MostrarTodos = nullptr;  // "Seleccionar todas..." under the variable trees
+    // The matrix grid (titles in its header, variable rows from view row 0),
+    // its buttons, the row keys (line r - 1 for grid row r) and the lines counted.
+    QTableWidget *Grid_MatrizDatos = nullptr;
+    QToolButton *BtnCerrarVentanaMatriz = nullptr, *Btn_MasMatrizDatos = nullptr, *Btn_MenosMatrizDatos = nullptr;
+    QStringList Memo_Matriz, Memo_MatrizTodosEventos, Memo_MatrizEventosXPartido;
+    void Btn_AplicLumo_Editar2Click();
+    void Btn_AplicLumo_Buscar2Click();
+    void FCB_Bus_MostrarTodosMouseUp();
+    void FCB_Bus_TextoMouseUp();
+    void FCB_Bus_VariablesMouseUp();
+    void FCB_Bus_MatrizDatosMouseUp();
+    void BitBtnInicioBusquedaClick();
+    void Edit_BuscarTextoKeyUp();
+    void Edit_BuscarTextoKeyPress(int key);
+    void Edit_BuscarTextoEnter();
+    void Btn_MostrarTodosClick();
+    void FCB_FiltrosChecksClick();
+    void Btn_FiltroRojoClick();
+    void Panel_TipoBusquedaResize();
+    void FlatPanelVariables_G1Resize();
+    void PanelTituloPartidoClick();
+    // A release in a variable tree (search-mode filter picks).
+    void TreeViewVariables_G1MouseUp(TrcTreeView *tree, Qt::KeyboardModifiers Shift);
+    void BuildEventMatrix();
+    // A click on a cell of the matrix view (view row r is grid row r + 1).
+    void Grid_MatrizDatosClick(int row, int column);
+    void BtnCerrarVentanaMatrizClick();
+    void Btn_MasMatrizDatosClick();
+    void Btn_MenosMatrizDatosClick();
+    void Panel_MatrizDatosResize();
+    void FitEventMatrixGrid();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -814,6 +851,22 @@ private:
     void CreatePitchPanel();
     void CreateTimelinePanel();
     void CreateSearchPanelControls();
+    // Search mode (Unit_LumoSearch.cpp).
+    void CreateSearchControls();
+    void PlaceModeMarker(QToolButton *mode);
+    void SetModeTitle(int text, int header);
+    // The play-all button's caption and Tag; -1 counts the shown top-level events.
+    void UpdatePlayAllButton(int matched);
+    void ArrangeBesideReport(int eighths, int layout);
+    bool AnyColourFilterDown() const;
+    QStringList SearchSubjectKeys(int kind) const;
+    QStringList SearchVariableKeys(int kind);
+    void ShowSearchResult(const QVector<int> &rows);
+    void DrawSearchMarks(const QVector<int> &rows);
+    // The node a search-mode pick acts on; null, after the refusal box, outside
+    // the variables search.
+    RichTreeNode *TreePickNode(TrcTreeView *tree);
+    void PlaceVideoInMatchPanel();
     // The pointer over a panel, its header or its controls makes its area current.
     void InstallWorkAreaTracking();
     // Area 4: the grid row follows a playback frame before its event.

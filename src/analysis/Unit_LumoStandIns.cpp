@@ -12,13 +12,6 @@
 
 #include <QDate>
 
-void TForm_Lumo::RunEventSearch(int /*kind*/) {}
-
-void TForm_Lumo::TreeView_Equipo1MouseUp(TrcTreeView * /*Sender*/, Qt::MouseButton /*Button*/,
-                                         Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/)
-{
-}
-
 // No templates are listed yet: the wizard goes on as with none, to a blank
 // report.
 void TForm_Lumo::ListReportTemplates(int /*kind*/, int /*subtype*/)

@@ -109,3 +109,27 @@ inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+// The cells of an event row for the search tests: a top-level event when
+// `parent` is empty, else a sub-event of the event numbered `parent`.
+inline QStringList SearchEventCells(int match, int number, const QString &parent, const QString &subject,
+                                    const QString &path, int start, qint64 key, const QString &mark = {},
+                                    const QString &comment = {})
+{
+    using namespace EventCol;
+    QStringList cells(Count);
+    cells[Number] = QString::number(number);
+    cells[Parent] = parent;
+    cells[Level] = parent.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+    cells[Type] = QStringLiteral("2");
+    cells[Start] = QString::number(start);
+    cells[End] = QString::number(start + 10);
+    cells[Subject] = subject;
+    cells[Text] = path;
+    cells[Comment] = comment;
+    cells[Mark] = mark;
+    cells[Image] = cells[SelectedImage] = QStringLiteral("41");
+    cells[Match] = QString::number(match);
+    cells[Key] = QString::number(key);
+    return cells;
+}

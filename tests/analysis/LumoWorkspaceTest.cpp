@@ -242,11 +242,9 @@ TEST(LumoWorkspace, CallUpMarksSurviveMatchSwitchAndSearch)
     EXPECT_EQ(marks(), callUp);
     EXPECT_TRUE(t.Matches().Cell(27, 0).contains("$[9] Juan;2;1;1;153;153;$"));
 
-    SetTag(w->Panel_Menu_Lumo, 1);
-    w->ResetTreeHighlights(0, 0);
+    w->Btn_AplicLumo_Buscar2->click();
     EXPECT_EQ(marks(), QList<int>({153, 153, 153}));
-    SetTag(w->Panel_Menu_Lumo, 0);
-    w->ResetTreeHighlights(1, 1);
+    w->Btn_AplicLumo_Editar2->click();
     EXPECT_EQ(marks(), callUp);
     w->hide();
 }

@@ -1,0 +1,224 @@
+// The analysis window's search mode on two open matches: the mode switch, the
+// text and variable searches with the tree picks, the timeline marks and the
+// event matrix.
+#include "TwoMatchesFixture.h"
+
+#include "app/LanguageTable.h"
+#include "platform/MessageBoxes.h"
+#include "widgets/WindowParts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace EventCol;
+
+namespace {
+// The two matches with a register: match 0 an ATS sequence "Ataque" with a
+// "Pase" sub-event, a "Pase" of Rival Norte's Pedro; match 1 a "Pase" of Norte.
+struct SearchWindow : TwoMatches {
+    SearchWindow()
+    {
+        if (!ok)
+            return;
+        add(0, 1, "", "ATS", "Ataque", 20, "un buen ataque");
+        add(0, 2, "1", "ATS", "Ataque --> Pase", 25);
+        add(0, 3, "", "RNO --> [4] Pedro", "Ataque --> Pase", 70);
+        add(1, 1, "", "NOR", "Ataque --> Pase", 10);
+        w->resize(1400, 900);
+        w->show();
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w);
+        w->HG_ListaMultiPartidosClick(0);
+        w->BuildEventTree(w->TreeView_Eventos);
+        fullTree = DumpTree(*w->TreeView_Eventos->Items());
+    }
+    ~SearchWindow()
+    {
+        if (!w)
+            return;
+        w->Btn_AplicLumo_Editar2->click();
+        w->DeleteAllEvents();
+        w->hide();
+    }
+    void add(int match, int number, const QString &parent, const QString &subject, const QString &path, int start,
+             const QString &comment = {})
+    {
+        ++key;
+        const QStringList cells = SearchEventCells(match, number, parent, subject, path, start, key, {}, comment);
+        w->HyperGrid_Eventos.SetRow(key, cells);
+    }
+    // Captions of the result: "match row: caption" per node under a root.
+    QStringList Found() const
+    {
+        QStringList out;
+        const RichTreeModel *tree = w->TreeView_Eventos->Items();
+        for (int r = 0; r < tree->TopLevelCount(); ++r)
+            for (const RichTreeNode *n = tree->TopLevel(r)->GetNext(); n && n->Level() > 0; n = n->GetNext())
+                out << QString::number(r) + ": " + QString::number(n->Data());
+        return out;
+    }
+    int key = 0;
+    QStringList fullTree;
+};
+
+RichTreeNode *NodeNamed(TrcTreeView *tree, const QString &caption)
+{
+    for (RichTreeNode *n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
+        if (n->Text() == caption)
+            return n;
+    return nullptr;
+}
+} // namespace
+
+TEST(LumoSearch, TextSearchAndBackToTheFullRegister)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    EXPECT_EQ(TagOf(w->Panel_Menu_Lumo), 1);
+    EXPECT_EQ(w->Label_PanelTop_Lumo_02->text(), LangText[152]);
+    EXPECT_EQ(w->Panel2_Menu_Lumo->text(), LangText[703]);
+    EXPECT_TRUE(w->PanelCronograma->isVisible());
+    EXPECT_FALSE(w->PanelInsertEvent->isVisible());
+    // The hidden copy holds the whole register again.
+    EXPECT_EQ(w->TreeView_EventosBusqueda->Items()->Count(), int(t.fullTree.size()));
+    EXPECT_EQ(w->BtnJugadaxJugada->text(), LangText[713] + "3");
+    EXPECT_EQ(TagOf(w->BtnJugadaxJugada), 3);
+
+    // Typed text searches on every key: the sequence comes with its sub-event.
+    w->FCB_Bus_Texto->click();
+    EXPECT_TRUE(w->Edit_BuscarTexto->isVisible());
+    QLineEdit *edit = w->Edit_BuscarTexto->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, "buen");
+    EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2"}));
+    EXPECT_EQ(w->FoundSequenceCount, 1);
+    EXPECT_EQ(w->BtnJugadaxJugada->text(), LangText[713] + "1");
+    EXPECT_EQ(w->TreeView_Eventos->Selected()->Data(), 1);
+    EXPECT_EQ(w->HyperGrid_Eventos.CurrentRow(), 1);
+    EXPECT_EQ(w->Memo_ComentarioEvento->toPlainText(), "un buen ataque");
+    EXPECT_EQ(w->TreeView_Eventos->Items()->TopLevelCount(), 2);
+
+    // A number of 1 or more is refused and the box emptied; nothing found shows the roots only.
+    {
+        ScriptedMessages boxes;
+        w->Edit_BuscarTexto->setEditText(QString());
+        QTest::keyClicks(edit, "1");
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, "Criterio de búsqueda no válido");
+        EXPECT_TRUE(w->Edit_BuscarTexto->currentText().isEmpty());
+    }
+    QTest::keyClicks(edit, "zzz");
+    EXPECT_TRUE(t.Found().isEmpty());
+    EXPECT_EQ(TagOf(w->BtnJugadaxJugada), 0);
+    EXPECT_EQ(w->BtnJugadaxJugada->text(), LangText[713] + "0");
+    EXPECT_EQ(w->TreeView_Eventos->Selected(), w->TreeView_Eventos->Items()->GetFirstNode());
+
+    // Back in edit mode the whole register shows again.
+    w->Btn_AplicLumo_Editar2->click();
+    EXPECT_EQ(TagOf(w->Panel_Menu_Lumo), 0);
+    EXPECT_EQ(TagOf(w->PanelTB2), -1);
+    EXPECT_TRUE(w->FCB_Bus_MostrarTodos->isChecked());
+    EXPECT_EQ(DumpTree(*w->TreeView_Eventos->Items()), t.fullTree);
+    EXPECT_TRUE(w->PanelInsertEvent->isVisible());
+    EXPECT_FALSE(w->PanelCronograma->isVisible());
+    EXPECT_EQ(w->Label_PanelTop_Lumo_02->text(), LangText[151]);
+}
+
+TEST(LumoSearch, PicksInTheTreesFilterAndMarkTheTimeline)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+
+    // A pick outside the variables type is refused.
+    {
+        ScriptedMessages boxes;
+        TrcTreeView *teamA = w->TreeView_Equipo1;
+        teamA->SetSelected(teamA->Items()->GetFirstNode());
+        w->TreeView_Equipo1MouseUp(teamA, Qt::LeftButton, Qt::NoModifier, 0, 0);
+        EXPECT_EQ(boxes.asked.size(), 1);
+    }
+    w->FCB_Bus_Variables->click();
+    EXPECT_TRUE(t.Found().isEmpty());
+
+    // The whole team A and the variable "Ataque" (with its child): the sequence.
+    TrcTreeView *teamA = w->TreeView_Equipo1;
+    teamA->SetSelected(teamA->Items()->GetFirstNode());
+    w->TreeView_Equipo1MouseUp(teamA, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    RichTreeNode *root = teamA->Items()->GetFirstNode();
+    EXPECT_EQ(root->ImageIndex(), root->SelectedIndex());
+    EXPECT_NE(root->Item(0)->ImageIndex(), 153);
+    TrcTreeView *variables = w->TreeViewVariables_G1;
+    RichTreeNode *attack = NodeNamed(variables, "Ataque");
+    ASSERT_NE(attack, nullptr);
+    variables->SetSelected(attack);
+    w->TreeViewVariables_G1MouseUp(variables, Qt::NoModifier);
+    EXPECT_NE(attack->Item(0)->ImageIndex(), 29);   // the child picked with its parent
+    EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2"}));
+    EXPECT_EQ(w->SearchVariablePaths, QStringList({"Ataque", "Ataque --> Pase"}));
+
+    // The sequence's mark on the timeline: a line in team A's colour at its frame.
+    const QImage timeline = w->ImageCronograma1->pixmap().toImage();
+    ASSERT_FALSE(timeline.isNull());
+    const int x = qRound(20.0 * timeline.width() / w->CurrentPlayer->PlayerFrameCount());
+    bool teamColour = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        teamColour = teamColour || timeline.pixelColor(x + dx, 2) == w->TeamColors[0];
+    EXPECT_TRUE(teamColour);
+
+    // Ctrl adds team B's Pedro: now his event too.
+    TrcTreeView *teamB = w->TreeView_Equipo2;
+    teamB->SetSelected(NodeNamed(teamB, "[4] Pedro"));
+    w->TreeView_Equipo1MouseUp(teamB, Qt::LeftButton, Qt::ControlModifier, 0, 0);
+    EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2", "0: 3"}));
+
+    // A plain click leaves one pick: Pedro alone, the variables kept.
+    teamB->SetSelected(NodeNamed(teamB, "[4] Pedro"));
+    w->TreeView_Equipo1MouseUp(teamB, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    EXPECT_EQ(t.Found(), QStringList({"0: 3"}));
+}
+
+TEST(LumoSearch, MatrixCountsAndACellListsItsEvents)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_MatrizDatos->click();
+    EXPECT_TRUE(w->Panel_MatrizDatos->isVisible());
+    QTableWidget *grid = w->Grid_MatrizDatos;
+    ASSERT_EQ(grid->columnCount(), 4);
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "TOTAL");
+    // Rows: Ataque (with its child's events), Pase.
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 0)->text(), "    - Pase");
+    const QStringList counts[] = {{"3", "1", "4"}, {"2", "1", "3"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid->item(r, c + 1)->text(), counts[r][c]) << r << c;
+
+    // "Pase" in the total column lists both matches' events; in column 0 nothing.
+    w->Grid_MatrizDatosClick(1, 3);
+    EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2", "0: 3", "1: 4"}));
+    w->Grid_MatrizDatosClick(1, 2);
+    EXPECT_EQ(t.Found(), QStringList({"1: 4"}));
+    w->Grid_MatrizDatosClick(1, 0);
+    EXPECT_TRUE(t.Found().isEmpty());
+
+    // Two matches: the enlarged matrix, the video over the menu.
+    EXPECT_GT(w->Panel_MatrizDatos->width(), w->PanelEquipos->width());
+    EXPECT_EQ(w->PanelVideoPartido->pos(), w->Panel_Menu_Lumo->mapTo(w->PanelLumo, QPoint(0, 0)));
+    w->BtnCerrarVentanaMatriz->click();
+    EXPECT_FALSE(w->Panel_MatrizDatos->isVisible());
+    EXPECT_TRUE(w->FCB_Bus_MostrarTodos->isChecked());
+    EXPECT_EQ(w->PanelVideoPartido->x(), w->PanelPartido->mapTo(w->PanelLumo, QPoint(0, 0)).x() + 4);
+}

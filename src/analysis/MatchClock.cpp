@@ -60,15 +60,18 @@ QString MatchClockCaption(qint64 frame, const PeriodFrameArray &periods, double 
     switch (style) {
     case 0:
         return {};
-    case 1: {
-        const QString clock = MatchClock(frame, periods, frameRate);
-        return clock.isEmpty() ? QString() : u'(' + clock + QStringLiteral(")  ");
-    }
+    case 1:
+        return u'(' + MatchClock(frame, periods, frameRate) + QStringLiteral(")  ");
     case 2:
         return MatchClock(frame, periods, frameRate);
     default:
         return unchanged;
     }
+}
+
+QString EventClockPrefix(const QString &clock)
+{
+    return clock.isEmpty() ? QString() : u'(' + clock + QStringLiteral(")  ");
 }
 
 PeriodFrameArray ReadTimeReferences(const QString &references, const QString &storedRate, double videoRate)

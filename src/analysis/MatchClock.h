@@ -27,7 +27,9 @@ QString MatchClockText(qint64 seconds, int style, const QString &unchanged = QSt
 QString MatchClock(qint64 frame, const PeriodFrameArray &periods, double frameRate);
 
 // The clock of a frame in a caption form: style 0 empty, 1 "(" clock ")  "
-// (empty when the clock is), 2 the clock alone; other styles `unchanged`.
+// ("()  " when the frame has no clock), 2 the clock alone; other styles
+// `unchanged`. Event captions want no prefix outside the periods: they take
+// style 2 and wrap it themselves (EventClockPrefix).
 QString MatchClockCaption(qint64 frame, const PeriodFrameArray &periods, double frameRate, int style,
                           const QString &unchanged = QString());
 
@@ -37,3 +39,7 @@ QString MatchClockCaption(qint64 frame, const PeriodFrameArray &periods, double 
 // when both rates are above 0 and the video's rate written with eleven
 // decimals differs from the stored text.
 PeriodFrameArray ReadTimeReferences(const QString &references, const QString &storedRate, double videoRate);
+
+// The prefix of an event caption made of a clock alone: "(" clock ")  ", or
+// empty when the clock is (a frame outside the match periods).
+QString EventClockPrefix(const QString &clock);

@@ -70,14 +70,16 @@ QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame) const
     const TVideoEngine *player = matchRow == CurrentMatchRow() && CurrentPlayer ? CurrentPlayer : MatchPlayer(matchRow);
     if (!player || player->PlayerState() == ps_Closed)
         return {};
+    // The clock alone, wrapped only when there is one: captions outside the
+    // periods carry no prefix at all.
     if (matchRow == CurrentMatchRow())
-        return FrameToMatchClockText(frame, player, 1);
+        return EventClockPrefix(FrameToMatchClockText(frame, player, 2));
     // Another match counts in its own periods, read without touching the
     // current match's.
     const TextTable &m = Form_Datos->HG_ListaMultiPartidos;
     const PeriodFrameArray periods = ::ReadTimeReferences(m.Cell(21, matchRow), m.Cell(10, matchRow),
                                                           player->PlayerFrameRate());
-    return MatchClockCaption(frame, periods, player->PlayerFrameRate(), 1);
+    return EventClockPrefix(MatchClockCaption(frame, periods, player->PlayerFrameRate(), 2));
 }
 
 EventRegister TForm_Lumo::MakeRegister() const

@@ -445,9 +445,23 @@ TEST(MatchClock, PeriodsCountFromTheirStart)
     // Overlapping periods: the later one wins (the first half alone reads 40:00).
     set(2, 60000, 100000);
     EXPECT_EQ(MatchClock(61000, p, fps), "40:40");
-    EXPECT_EQ(MatchClockCaption(61000, p, fps, 1), "(40:40)  ");
-    EXPECT_EQ(MatchClockCaption(180000, p, fps, 1), "");
-    EXPECT_EQ(MatchClockCaption(61000, p, fps, 0), "");
+    // The caption forms: style 1 keeps its parentheses round an empty clock;
+    // an event caption's prefix is empty outside the periods.
+    struct Form {
+        qint64 frame;
+        int style;
+        const char *caption;
+        const char *eventPrefix;
+    };
+    const Form forms[] = {
+        {61000, 1, "(40:40)  ", "(40:40)  "}, {180000, 1, "()  ", ""}, {-5, 1, "()  ", ""},
+        {61000, 2, "40:40", "(40:40)  "},     {180000, 2, "", ""},     {61000, 0, "", "(40:40)  "},
+    };
+    for (const Form &f : forms) {
+        EXPECT_EQ(MatchClockCaption(f.frame, p, fps, f.style), QString(f.caption)) << f.frame << " " << f.style;
+        EXPECT_EQ(EventClockPrefix(MatchClockCaption(f.frame, p, fps, 2)), QString(f.eventPrefix)) << f.frame;
+    }
+    EXPECT_EQ(MatchClockCaption(61000, p, fps, 5, "as before"), "as before");
 }
 
 TEST(MatchClock, TimeReferencesFollowTheVideoRate)

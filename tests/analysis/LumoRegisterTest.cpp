@@ -153,6 +153,12 @@ TEST(LumoRegister, LiveTreeIsTheTreeItsRebuildMakes)
     EXPECT_EQ(a.Rebuilt(), live);
     EXPECT_EQ(DumpTree(*w->TreeView_EventosBusqueda->Items()), live);
 
+    // Before kick-off (frame 0 lies in no period) a caption carries no
+    // prefix at all, not an empty "()  ".
+    a.Seek(0);
+    w->InsertEvent(PlainEvent, 1, 0, 0, 0, 12, 11);
+    EXPECT_EQ(w->TreeView_Eventos->Selected()->Text(), LangText[9003] + "  |||  007");
+
     // With the prefix switched off no caption carries a clock.
     w->Btn_RefTiempoClip->setProperty("Tag", 0);
     a.Rebuilt();

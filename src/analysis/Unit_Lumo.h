@@ -979,9 +979,6 @@ private:
     QPointer<TForm_Lumo> m_window;
 };
 
-// The name part of a player node's text: after the "] " of a "[n] " prefix,
-// else the whole text.
-QString PlayerNodeName(const QString &nodeText);
 // The last row of `players` whose Identificacion equals the node's name part
 // and whose Equipo is `team`; -1 when none.
 int LinkedPlayerRow(const QString &nodeText, const QString &team, const TextTable &players);

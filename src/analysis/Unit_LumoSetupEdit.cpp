@@ -15,6 +15,7 @@
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
 #include "shell/Calend.h"
+#include "teams/SquadRules.h"
 #include "teams/TableStore.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -76,18 +77,6 @@ QString RootCaption(const TrcTreeView *tree)
     return root ? root->Text() : QString();
 }
 } // namespace
-
-// The name part of a player node: the text after "] " of a "[n] " prefix, or
-// the whole text.
-QString PlayerNodeName(const QString &nodeText)
-{
-    if (nodeText.startsWith(u'[')) {
-        const int close = nodeText.indexOf(QLatin1String("] "));
-        if (close > 0)
-            return nodeText.mid(close + 2);
-    }
-    return nodeText;
-}
 
 int LinkedPlayerRow(const QString &nodeText, const QString &team, const TextTable &players)
 {

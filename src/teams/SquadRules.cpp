@@ -27,6 +27,16 @@ QString SquadEntryText(const QString &number, const QString &name)
     return ok && n > 0 ? u'[' + number + QStringLiteral("] ") + name : name;
 }
 
+QString PlayerNodeName(const QString &nodeText)
+{
+    if (nodeText.startsWith(u'[')) {
+        const qsizetype close = nodeText.indexOf(QLatin1String("] "));
+        if (close > 0)
+            return nodeText.mid(close + 2);
+    }
+    return nodeText;
+}
+
 QStringList SquadPositions(const TextTable &players, const TextTable &shownTeam)
 {
     QStringList positions;

@@ -17,6 +17,9 @@ class TextTable;
 // integer is above 0, else the name alone ("", "0", "00" and a text that is
 // no number give no brackets).
 QString SquadEntryText(const QString &number, const QString &name);
+// The name part of a squad entry or player node: the text after the "] "
+// of a "[n] " prefix, else the whole text.
+QString PlayerNodeName(const QString &nodeText);
 
 // The positions the squad editor offers: every non-empty Demarc1 and Demarc2
 // (columns 10 and 12) of rows 1 on of both tables, each spelling once,

@@ -12,6 +12,7 @@
 #include "pictures/ProceduralIcons.h"
 #include "teams/AnalysisTeamBlock.h"
 #include "teams/PendingClipJobs.h"
+#include "teams/SquadRules.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamMarkerIcons.h"
 #include "teams/UnitSujetos.h"
@@ -208,7 +209,7 @@ void FillLineupTrees(const LineupTrees &trees, const QString &team, const QStrin
                     continue;
                 bool called = false;
                 for (int i = 0; i < root->childCount() && !called; ++i)
-                    called = root->child(i)->text(0).contains(id);
+                    called = PlayerNodeName(root->child(i)->text(0)) == id;
                 if (called)
                     continue;
                 const int number = players->Cell(2, row).toInt();

@@ -760,8 +760,9 @@ TEST(TeamServices, LineupTreesFromAnAnalysisRecord)
             "::EQUIPO2::clBlue;;;\r\nSur;;\r\n[5] Pedro;;\r\n\r\n#VARIABLES/CATEGORIAS#\r\n");
     f.close();
     TextTable players(15, 1);
-    const QStringList squad[] = {{"", "Juan", "9"}, {"", "Luis", "0"}, {"", "Ana", "7"}, {"", "Pedro", "5"}};
-    for (int i = 0; i < 4; ++i) {
+    // "Jua" is part of the called-up "[9] Juan" and still in the squad.
+    const QStringList squad[] = {{"", "Juan", "9"}, {"", "Luis", "0"}, {"", "Ana", "7"}, {"", "Pedro", "5"}, {"", "Jua", "4"}};
+    for (int i = 0; i < 5; ++i) {
         players.SetRow(i, squad[i]);
         players.SetCell(13, i, i == 3 ? "Sur" : "Atletico Sur");
     }
@@ -772,9 +773,10 @@ TEST(TeamServices, LineupTreesFromAnAnalysisRecord)
     EXPECT_EQ(callUp.topLevelItem(0)->text(0), "Atletico Sur");
     ASSERT_EQ(callUp.topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(callUp.topLevelItem(0)->child(0)->text(0), "[9] Juan");
-    ASSERT_EQ(squadTree.topLevelItemCount(), 2) << "Juan is called up; Pedro plays for the other team";
+    ASSERT_EQ(squadTree.topLevelItemCount(), 3) << "Juan is called up; Pedro plays for the other team";
     EXPECT_EQ(squadTree.topLevelItem(0)->text(0), "Luis");
     EXPECT_EQ(squadTree.topLevelItem(1)->text(0), "[7] Ana");
+    EXPECT_EQ(squadTree.topLevelItem(2)->text(0), "[4] Jua");
     EXPECT_EQ(squadTree.topLevelItem(1)->data(0, ItemImageRole).toInt(), 153);
     EXPECT_FALSE(busy);
 }

@@ -47,6 +47,7 @@ class FileDialog;
 //   Unit_LumoTimeline.cpp the timeline panel and saving it as a picture
 //   Unit_LumoWorkspace.cpp layouts, work areas, tree marks, the search panel's place
 //   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
+//   Unit_LumoReports.cpp  the report bridge: template page and new report
 class TForm_Lumo : public QWidget
 {
     Q_OBJECT
@@ -424,14 +425,19 @@ public:
     void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
     void RestackPhotoThumbnails();
     void RunEventSearch(int kind);
-    // The report bridge: the set-up window's template page filled with the
-    // templates of a kind and subtype, and a new report created from the
-    // wizard's values (false when nothing was created).
+
+    // ---- Report bridge (Unit_LumoReports.cpp) ------------------------------------
+    // The set-up window's template page filled with the templates of a kind
+    // and subtype, and a new report created from the wizard's values (false
+    // when nothing was created).
     void ListReportTemplates(int kind, int subtype);
     bool CreateTechnicalReport(const QString &folder, const QString &name, int kind, int subtype,
                                const QString &addressee, const QDate &matchDate, const QString &home,
                                const QString &away, const QString &competition, const QString &score,
                                int matchCount);
+    // Beside the analysis window the report window has no window buttons and
+    // its options and feedback buttons stand at its header's right end.
+    void PlaceReportHeaderButtons();
 
     // ---- Match video: transport, seek strip, pop-up (Unit_LumoVideo.cpp) -------
     // 0 at creation, 1 the whole match plays or pauses, 2 an event's clip plays.

@@ -185,15 +185,7 @@ void TForm_Lumo::ArrangeWorkspace(int layout)
         Btn_InsertarEvent->setGeometry(gap, insertTop, PanelInsertEvent->width() / 2 - 3 * gap / 2,
                                        qMax(0, PanelInsertEvent->height() - insertTop - gap));
     } else if (layout == 8 || layout == 9) {
-        if (Form_Informe1) {
-            Form_Informe1->BtnFormMin->hide();
-            Form_Informe1->BtnFormMax->hide();
-            QWidget *header = Form_Informe1->FlatPanel_Informes_Tecnicos;
-            QToolButton *options = Form_Informe1->Btn_Config_FormInformes;
-            options->move(header->width() - options->width() - 2, options->y());
-            Form_Informe1->Btn_Ayudanos->move(options->x() - Form_Informe1->Btn_Ayudanos->width(),
-                                              Form_Informe1->Btn_Ayudanos->y());
-        }
+        PlaceReportHeaderButtons();
         Panel_IconoLumo->hide();
         LabelVersionFormLumo->hide();
         Panel_Menu_Lumo->lower();

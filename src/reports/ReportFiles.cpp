@@ -106,6 +106,13 @@ bool ReportKindOfFile(const QString &path, int *kind, int *subtype)
     return true;
 }
 
+QString ReportExtension(int kind, int subtype)
+{
+    if ((kind != 1 && kind != 2) || subtype < 1 || subtype > 4)
+        return {};
+    return (kind == 1 ? QStringLiteral(".pl") : QStringLiteral(".im")) + QString::number(subtype);
+}
+
 QString DeletableReportFolder(const QString &outlinePath, const QString &reportDataBase)
 {
     if (outlinePath.isEmpty() || reportDataBase.isEmpty())

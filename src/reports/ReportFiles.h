@@ -40,6 +40,9 @@ int FilterReportList(QStringList &lines, const ReportFilter &filter);
 // The kind (1 playlist, 2 multimedia presentation) and subtype of an
 // outline file's extension; false for one that names none (".plt").
 bool ReportKindOfFile(const QString &path, int *kind, int *subtype);
+// The outline extension of a new report: ".pl" (kind 1) or ".im" (kind 2)
+// and the subtype 1 to 4; empty for any other kind or subtype.
+QString ReportExtension(int kind, int subtype);
 
 // The folder a report outline may be deleted with: the one holding it, when
 // that lies strictly inside the team-season's "Report_DataBase" and is

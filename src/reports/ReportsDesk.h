@@ -81,12 +81,15 @@ public:
     QLabel *TileLabel(int tag) const;
     DiagramView *TileCanvas(int tag) const;
 
+    // Loads a report folder's first slide into a preview canvas (view only,
+    // no grid, no scroll bars; empty when the slide is missing or damaged);
+    // the slide's extent (page right and bottom), or an empty size when it
+    // has no page.
+    static QSize LoadPreview(DiagramView *canvas, const QString &outlinePath);
+
 private:
     void BuildFilterPanel();
     void RadioClicked(QRadioButton *button);
-    // Loads a report folder's first slide into a tile's canvas; the slide's
-    // extent (page right and bottom), or an empty size when it has no page.
-    QSize LoadPreview(DiagramView *canvas, const QString &outlinePath);
     QFrame *MakeTile(int tag, QSize tileSize);
     // A tile's canvas and label: hover selects, a left release opens, the canvas's menu deletes.
     void WireTile(int tag, DiagramView *canvas, QLabel *label);

@@ -354,6 +354,22 @@ public:
     void CheckClipVideoFiles();
     void Btn_NuevaBusquedaClipClick();
 
+    // ---- The show (UnitInformesShow.cpp) ----
+    // Leaves the full-screen design or the show: full outline, size and edit mode back.
+    QAction *Min_DisenyoDiapo;
+    void Min_DisenyoDiapoExecute();
+    // The template of the clip buttons laid over a presentation slide's clip markers during the show.
+    QFrame *Btn_ClickVideo000;
+    QLabel *Image_ClickVideo000;
+    // The clip buttons of the shown slide (a presentation's show only); removing
+    // frees every child of Diapo_Disenyo whose Tag is -1 or more.
+    void CreateClipButtons();
+    void RemoveClipButtons();
+    // The window's geometry before the show made it full screen.
+    QRect SavedGeometry;
+    // The clip viewer of imported clips (built with clip import).
+    TVideoEngine *VG_Clip_Informe = nullptr;
+
     // ---- Later parts: named here, empty until they are built ----
     void ShowNextItem() {}
     void FindNextKeyImage(qint64 frame) { Q_UNUSED(frame); }
@@ -391,6 +407,10 @@ private:
     void BuildAutocompleteMenu();
     void BuildOutlineTools();
     void BuildClipPlayer();
+    void BuildShow();
+    // The outline as it was before the show, the shown node selected quietly.
+    void RestoreOutlineFromCopy();
+    void LeaveFullScreen();
     bool ClipPlayerEvent(QObject *watched, QEvent *event);
     // A clip node's trim: state image 1, "Ajustada" "SI".
     void MarkClipNodeAdjusted();

@@ -247,6 +247,7 @@ void TForm_Informe1::CheckClipVideoFiles()
                     LangText[1120], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
+    Min_DisenyoDiapoExecute();
     Panel_EsquemaTV->show();
     RebuildOutlineTree();
     if (ShowRunning) {

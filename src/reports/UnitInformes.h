@@ -356,11 +356,11 @@ public:
 
     // ---- The show (UnitInformesShow.cpp) ----
     // Leaves the full-screen design or the show: full outline, size and edit mode back.
-    QAction *Min_DisenyoDiapo;
+    QAction *Min_DisenyoDiapo = nullptr;
     void Min_DisenyoDiapoExecute();
     // The template of the clip buttons laid over a presentation slide's clip markers during the show.
-    QFrame *Btn_ClickVideo000;
-    QLabel *Image_ClickVideo000;
+    QFrame *Btn_ClickVideo000 = nullptr;
+    QLabel *Image_ClickVideo000 = nullptr;
     // The clip buttons of the shown slide (a presentation's show only); removing
     // frees every child of Diapo_Disenyo whose Tag is -1 or more.
     void CreateClipButtons();
@@ -369,21 +369,69 @@ public:
     QRect SavedGeometry;
     // The clip viewer of imported clips (built with clip import).
     TVideoEngine *VG_Clip_Informe = nullptr;
+    // F9 / the play button: the report full screen, item by item.
+    void PlayPresentacionExecute();
+    void ShowNextItem();
+    void ShowPreviousItem();
+    // Plays the current presentation row (a clip cover starts its clip).
+    void PlayCurrentItem();
+    // The show's keys, seen for every window of the program and never taken.
+    void ShowKeyPress(int key);
+    // A clip button (or its picture) pressed: left plays its clip, right shows its cover's quick view.
+    void Btn_ClickVideo000MouseDown(QWidget *sender, Qt::MouseButton button);
+    QFrame *Panel_VistaRapida_DP = nullptr;
+    DiagramView *SG_VistaRapida_DP = nullptr;
+    QMenu *PopupMenu_PRESENTACION = nullptr;
+    QAction *Anterior1 = nullptr, *Siguiente1 = nullptr, *Diapositivainicial1 = nullptr, *Diapositivafinal1 = nullptr,
+            *GrabarPresentacion1 = nullptr, *ConfigurarGrabacion1 = nullptr, *VerEsquemadeDiapositivas1 = nullptr;
+    void PopupMenu_PRESENTACIONPopup();
+    // F1: the exposure panel on or off during the show.
+    void AyudaExecute();
+    void Diapo_DisenyoResize();
+    // The clip player's picture full screen (Esc or a double click brings it back).
+    void BtnMaxVideo_ClipClick();
+    // The slide canvas during the show (canvas pixels; the release point on the screen).
+    void ShowCanvasMouseMove(const QPoint &at);
+    void ShowCanvasMouseUp(Qt::MouseButton button, const QPoint &globalAt);
+
+    // ---- Exposure timer and recording (UnitInformesExposure.cpp) ----
+    QLabel *Panel2_Info_ModoPresentac = nullptr, *PanelInfo_TiempoPresetacion = nullptr;
+    // Btn_CronoExpo's Tag: 0 stopwatch, 1 countdown. Btn_PunteroLaser's Tag: the pointer style 0-4.
+    QToolButton *Btn_CronoExpo = nullptr, *Btn_AtrasExpo = nullptr, *Btn_Grabar_Expo = nullptr,
+                *Btn_Audio_GrabarExpo = nullptr, *Btn_PizarraTactica = nullptr, *Btn_PunteroLaser = nullptr;
+    // The recording name last derived from an outline file (it follows the report open).
+    QString DerivedRecordingName;
+    // VG_Rec's Tag: 0 idle, 1 recording, 2 paused.
+    int RecorderState() const;
+    void TimerDiapositivaTimer();
+    void Btn_CronoExpoMouseDown();
+    void Btn_AtrasExpoMouseDown();
+    void PanelInfo_TiempoPresetacionMouseDown(Qt::MouseButton button, int x);
+    void Panel2_Info_ModoPresentacClick();
+    void Panel_Info_ModoPresentacResize();
+    void Btn_Grabar_ExpoClick();
+    void Btn_Audio_GrabarExpoClick();
+    void VG_RecRecordingReadyToStart();
+    void VG_RecRecordingStarted();
+    void VG_RecRecordingPaused();
+    void VG_RecRecordingCompleted(const QString &fileName, bool success);
+    void Btn_PunteroLaserClick();
+    void Btn_PizarraTacticaClick();
+    void Btn_AyudanosClick();
 
     // ---- Later parts: named here, empty until they are built ----
-    void ShowNextItem() {}
     void FindNextKeyImage(qint64 frame) { Q_UNUSED(frame); }
     void ShowReportFileInfo() {}
     void DrawPresentationTimeline() {}
     void Panel_DatosGeneralesResize() {}
     void Panel2_DisenioDiapoDblClick() {}
-    void PlayPresentacionExecute() {}
-    void AyudaExecute() {}
     void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
     void BuildKeyImageStrip() {}
     void ArrangeKeyImageStrip() {}
     void DrawKeyImageMarks() {}
     void RebuildTimelineClipPanels(const QString &ref) { Q_UNUSED(ref); }
+    void EditDeleteExecute() {}
+    void ScrollKeyImageStrip() {}
     // The timeline's clip panel for item `num`; its number (none yet: 0).
     int AddTimelineClipPanel(int num, const QString &caption, int kind)
     {
@@ -408,6 +456,20 @@ private:
     void BuildOutlineTools();
     void BuildClipPlayer();
     void BuildShow();
+    void BuildExposurePanel();
+    // The show's share of the window's event filter (keys, canvas, clip buttons); true when it took the event.
+    bool ShowEvent(QObject *watched, QEvent *event);
+    bool ExposureEvent(QObject *watched, QEvent *event);
+    void PruneOutlineForShow();
+    void LayOutShow();
+    void NameShowRecording();
+    void LeaveShow();
+    bool ReplayCurrentClip();
+    void ShowQuickView(QWidget *clipButton, int tag);
+    void SelectShowItem(RichTreeNode *node);
+    void SetRecordButtonIdle();
+    int ScreenIndex() const;
+    bool RecordingCancelled = false;
     // The outline as it was before the show, the shown node selected quietly.
     void RestoreOutlineFromCopy();
     void LeaveFullScreen();

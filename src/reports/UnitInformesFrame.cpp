@@ -201,6 +201,12 @@ void TForm_Informe1::resizeEvent(QResizeEvent *event)
     if (Form2 && isWindow())
         move(Form2->pos());
     Panel_INFORMES->setGeometry(rect());
+    // The show keeps its design panel over the whole screen.
+    if (ShowRunning) {
+        LayOutShow();
+        FitSlideToPanel();
+        return;
+    }
     Panel_INFORMESResize();
     ArrangeReportPanels(WindowMode());
 }
@@ -212,6 +218,8 @@ void TForm_Informe1::FormKeyDown(Qt::KeyboardModifiers shift)
 
 bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (ShowEvent(watched, event) || ExposureEvent(watched, event))
+        return true;
     // The window sees every key of its controls before they do.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto *w = qobject_cast<QWidget *>(watched);

@@ -3,23 +3,40 @@
 #include "reports/UnitInformes.h"
 
 #include "analysis/Unit_Lumo.h"
+#include "app/ErrorLog.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphNode.h"
 #include "formats/Formats.h"
 #include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
 #include "reports/PanelPaint.h"
+#include "reports/ReportClips.h"
 #include "reports/ReportShow.h"
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
+#include "shell/UnitTransparent.h"
+#include "platform/SystemHelpers.h"
 #include "widgets/Glyphs.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 
 #include <optional>
 
@@ -51,6 +68,56 @@ void TForm_Informe1::BuildShow()
     Image_ClickVideo000 = new QLabel(Btn_ClickVideo000);
     Image_ClickVideo000->setObjectName(QStringLiteral("Image_ClickVideo000"));
     Image_ClickVideo000->setPixmap(Glyph(QStringLiteral("media-playback-start"), QSize(32, 32), QColor(0x30, 0x30, 0x30)));
+
+    // The quick view of a clip's cover, over the slide.
+    Panel_VistaRapida_DP = new QFrame(this);
+    Panel_VistaRapida_DP->setObjectName(QStringLiteral("Panel_VistaRapida_DP"));
+    Paint(Panel_VistaRapida_DP, Qt::white);
+    Panel_VistaRapida_DP->hide();
+    SG_VistaRapida_DP = new DiagramView(Panel_VistaRapida_DP);
+    SG_VistaRapida_DP->setObjectName(QStringLiteral("SG_VistaRapida_DP"));
+    SG_VistaRapida_DP->Graph().SetShowGrid(false);
+
+    PopupMenu_PRESENTACION = new QMenu(this);
+    PopupMenu_PRESENTACION->setObjectName(QStringLiteral("PopupMenu_PRESENTACION"));
+    const struct {
+        QAction **action;
+        const char *name;
+        QString caption;
+        std::function<void()> run;
+    } kItems[] = {
+        {&Anterior1, "Anterior1", QStringLiteral("Anterior"), [this] { if (ShowRunning) ShowPreviousItem(); }},
+        {&Siguiente1, "Siguiente1", QStringLiteral("Siguiente"), [this] { if (ShowRunning) ShowNextItem(); }},
+        {&Diapositivainicial1, "Diapositivainicial1", QStringLiteral("Diapositiva inicial"),
+         [this] { SelectShowItem(TV_Esquema->Items()->GetFirstNode()); }},
+        {&Diapositivafinal1, "Diapositivafinal1", QStringLiteral("Diapositiva final"),
+         [this] { SelectShowItem(TV_Esquema->Items()->NodeAt(TV_Esquema->Items()->Count() - 1)); }},
+        {&GrabarPresentacion1, "GrabarPresentacion1", QStringLiteral("Grabar Presentación"), [this] { Btn_Grabar_ExpoClick(); }},
+        {&ConfigurarGrabacion1, "ConfigurarGrabacion1", QStringLiteral("Configurar grabación de Presentación"),
+         [this] { Btn_Audio_GrabarExpoClick(); }},
+        {&VerEsquemadeDiapositivas1, "VerEsquemadeDiapositivas1", QStringLiteral("Mostrar Esquema de Diapositivas"),
+         [this] { MostrarEsquema->trigger(); }},
+    };
+    for (const auto &item : kItems) {
+        *item.action = PopupMenu_PRESENTACION->addAction(item.caption);
+        (*item.action)->setObjectName(QLatin1String(item.name));
+        connect(*item.action, &QAction::triggered, this, item.run);
+    }
+    VerEsquemadeDiapositivas1->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(PopupMenu_PRESENTACION, &QMenu::aboutToShow, this, &TForm_Informe1::PopupMenu_PRESENTACIONPopup);
+    connect(BtnMaxVideo_Clip, &QToolButton::clicked, this, &TForm_Informe1::BtnMaxVideo_ClipClick);
+    BuildExposurePanel();
+}
+
+// The first or last item of the show, its clip buttons made again.
+void TForm_Informe1::SelectShowItem(RichTreeNode *node)
+{
+    if (!node)
+        return;
+    RemoveClipButtons();
+    TV_Esquema->Items()->SetSelected(node);
+    Panel_VG_Playlist->hide();
+    CreateClipButtons();
 }
 
 // ---- Leaving the full-screen design or the show ----
@@ -196,9 +263,565 @@ void TForm_Informe1::CreateClipButtons()
         picture->move((b.width() - picture->width()) / 2, (b.height() - picture->height()) / 2);
         picture->setProperty("Tag", button->property("Tag"));
         picture->setToolTip(hint);
-        for (QWidget *w : std::initializer_list<QWidget *>{button, picture})
-            w->installEventFilter(this);
         button->show();
         button->raise();
     }
+}
+
+// ---- Starting the show ----
+
+void TForm_Informe1::PlayPresentacionExecute()
+{
+    RichTreeModel *items = TV_Esquema->Items();
+    // A second start would copy the pruned outline over the full one.
+    if (items->Count() == 0 || !items->Selected() || OutlineChangeSuspended || ShowRunning)
+        return;
+    std::optional<RedrawLockGuard> lock;
+    try {
+        SG_Foto->hide();
+        SetSlideModified(true);
+        SaveCurrentSlide(WindowMode(), CurrentSlideFile);
+        const int image = items->Selected()->ImageIndex();
+        if (image == 10 || image == 5 || image == 21)
+            items->SetSelected(items->GetFirstNode());
+        if (items->Selected() == items->GetFirstNode()) {
+            ExposureCounter = 0;
+            PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
+        }
+        PruneOutlineForShow();
+        LastHandledNode = nullptr;
+        TV_EsquemaChange(items->Selected());
+
+        if (Form2)
+            lock.emplace(Form2->RedrawLockOwner, 39, this);
+        if (Form_Lumo && Form_Lumo->isVisible())
+            Form_Lumo->hide();
+        RichTreeNode *node = items->Selected();
+        if (WindowMode() != 3) {
+            Btn_Informe_Diapo2Click();
+        } else if (node && node->ImageIndex() == 22) {
+            const QString file = HG_Diapos.Cell(dcFile, HG_Diapos.CurrentRow());
+            for (int r = 0; r < HG_Clips_Diapo.RowCount(); ++r)
+                if (HG_Clips_Diapo.Cell(ccDiapo, r) == file && HG_Clips_Diapo.Cell(ccTipoObjeto, r) == QLatin1String("DP")) {
+                    HG_Clips_Diapo.SetCurrentRow(r);
+                    SG_Diapositiva->Graph().Clear();
+                    if (QFileInfo::exists(CurrentReportFolder + file)) {
+                        LoadOrCreateSlide(-1, file);
+                        CurrentSlideFile = file;
+                    }
+                    break;
+                }
+            Panel_VG_Playlist->hide();
+        }
+        ShowRunning = true;
+        ClipPlayMode = ReportKind == 1 ? 4 : 2;
+        Btn_MaxVentana->setProperty("Tag", 1);
+
+        SavedFormWidth = width();
+        SavedFormHeight = height();
+        SavedGeometry = geometry();
+        if (isWindow()) {
+            setWindowState(windowState() | Qt::WindowFullScreen);
+            if (const QScreen *s = screen(); s && isVisible())
+                setGeometry(s->geometry());
+        }
+        LayOutShow();
+        Paint(Panel_DisenioDiapo, Qt::black, Qt::white);
+        for (QWidget *w : std::initializer_list<QWidget *>{Panel2_DisenioDiapo, Panel_BotonesVideo, PanelBotonesDiapo,
+                                                           Panel_FormatoDlg, Panel_DatosGenerales})
+            w->hide();
+        Panel_ProgressBar_Clip->show();
+        SG_Diapositiva->Graph().SetShowGrid(false);
+        Panel_DisenioDiapo->raise();
+
+        RefreshAutocompleteObjects();
+        FitSlideToPanel();
+        CreateClipButtons();
+        Panel_EsquemaTV->hide();
+        SG_Diapositiva->Graph().SetCommandMode(0);
+        for (QWidget *w : std::initializer_list<QWidget *>{Panel_DisenioDiapo, Diapo_Disenyo}) {
+            w->show();
+            w->raise();
+        }
+        NameShowRecording();
+        SG_Diapositiva->setFocus();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: PLAY4411 ") + QString::fromLocal8Bit(e.what()));
+    }
+    CheckClipVideoFiles();
+    if (lock && lock->Taken())
+        DelayWithMessages(500);
+}
+
+void TForm_Informe1::PruneOutlineForShow()
+{
+    RichTreeModel *items = TV_Esquema->Items();
+    OutlineChangeSuspended = true;
+    TV_Copia_Esquema->Items()->Assign(*items);
+    TV_Copia_Esquema->FullExpand();
+    // A presentation reaches its clips through their buttons: a selected clip gives way to its slide.
+    RichTreeNode *shown = items->Selected();
+    if (shown && ReportKind == 2 && shown->ImageIndex() >= 21 && shown->ImageIndex() <= 24 && shown->Parent())
+        shown = shown->Parent();
+    const qint64 shownRow = shown ? shown->Data() : -1;
+    const QVector<RichTreeNode *> nodes = items->Nodes();
+    for (qsizetype i = nodes.size() - 1; i >= 0; --i)
+        if (ShowLeavesOut(nodes[i]->ImageIndex(), ReportKind))
+            items->Delete(nodes[i]);
+    RichTreeNode *again = items->FindByData(shownRow);
+    items->SetSelected(again ? again : items->GetFirstNode());
+    OutlineChangeSuspended = false;
+}
+
+void TForm_Informe1::LayOutShow()
+{
+    const QSize screen = SlideScreenSize();
+    Panel_DisenioDiapo->setGeometry(0, 0, screen.width(), screen.height());
+    Diapo_Disenyo->resize(Panel_DisenioDiapo->width(), Diapo_Disenyo->height());
+}
+
+void TForm_Informe1::NameShowRecording()
+{
+    if (CurrentOutlinePath.isEmpty() || !QFileInfo::exists(CurrentOutlinePath))
+        return;
+    // A name derived from an earlier report follows the report now open; one
+    // chosen on the recording options page stays.
+    const QString name = VG_Rec->RecordingFileName();
+    if (name.isEmpty() || name == DerivedRecordingName) {
+        DerivedRecordingName = RecordingNameFor(CurrentOutlinePath);
+        VG_Rec->SetRecordingFileName(DerivedRecordingName);
+    }
+}
+
+// ---- Moving through the show ----
+
+void TForm_Informe1::ShowNextItem()
+{
+    RichTreeModel *items = TV_Esquema->Items();
+    RichTreeNode *node = items->Selected();
+    if (!node)
+        return;
+    SG_Foto->hide();
+    Panel_VistaRapida_DP->hide();
+    {
+        std::optional<RedrawLockGuard> lock;
+        if (Form2)
+            lock.emplace(Form2->RedrawLockOwner, 23, this);
+        if (node->AbsoluteIndex() < items->Count() - 1) {
+            if (VG_Clip_Playlist->PlayerState() == ps_Playing)
+                VG_Clip_Playlist->PausePlayer();
+            RemoveClipButtons();
+            OutlineChangeSuspended = false;
+            items->SetSelected(items->NodeAt(node->AbsoluteIndex() + 1));
+            Panel_VG_Playlist->hide();
+            Panel_VG_Playlist->lower();
+            CreateClipButtons();
+        }
+    }
+    // The first "next" starts the exposure timer; "next" on the last item keeps it running.
+    TimerDiapositiva->setInterval(500);
+    if (!TimerDiapositiva->isActive())
+        TimerDiapositiva->start();
+}
+
+void TForm_Informe1::ShowPreviousItem()
+{
+    RichTreeModel *items = TV_Esquema->Items();
+    SG_Foto->hide();
+    Panel_VistaRapida_DP->hide();
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 22, this);
+    RichTreeNode *node = items->Selected();
+    if (!node || node->AbsoluteIndex() == 0)
+        return;
+    if (VG_Clip_Playlist->PlayerState() == ps_Playing)
+        VG_Clip_Playlist->PausePlayer();
+    RemoveClipButtons();
+    items->SetSelected(items->NodeAt(node->AbsoluteIndex() - 1));
+    Panel_VG_Playlist->hide();
+    Panel_VG_Playlist->lower();
+    CreateClipButtons();
+}
+
+void TForm_Informe1::PlayCurrentItem()
+{
+    RichTreeModel *items = TV_Esquema->Items();
+    if (!ShowRunning || items->Count() == 0)
+        return;
+    OutlineChangeSuspended = true;
+    struct Resume {
+        bool &flag;
+        ~Resume() { flag = false; }
+    } resume{OutlineChangeSuspended};
+    if (VG_Clip_Playlist->PlayerState() == ps_Playing)
+        VG_Clip_Playlist->PausePlayer();
+    VG_Clip_Playlist->update();
+    const int row = HG_Clips_Diapo.CurrentRow();
+    const QString kind = HG_Clips_Diapo.Cell(ccTipoObjeto, row);
+    if (kind == QLatin1String("DP")) {
+        const int clip = row + 1;
+        HG_Clips_Diapo.SetCurrentRow(clip);
+        OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, clip),
+                         ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, clip), 1));
+        VG_Clip_Playlist->RunPlayer();
+        for (QWidget *w : std::initializer_list<QWidget *>{Panel_VG_Playlist, VG_Clip_Playlist, Panel_ProgressBar_Clip}) {
+            w->show();
+            w->raise();
+        }
+        VG_Clip_Playlist->setFocus();
+    } else if (kind == QLatin1String("D")) {
+        RichTreeNode *node = items->Selected();
+        if (!node)
+            return;
+        if (node->Level() > 0 || !node->HasChildren())
+            ShowNextItem();
+        else
+            items->SetSelected(node->GetFirstChild());
+    }
+}
+
+// Replays the current "V" clip while the player stands inside it; false otherwise.
+bool TForm_Informe1::ReplayCurrentClip()
+{
+    const int row = HG_Clips_Diapo.CurrentRow();
+    if (HG_Clips_Diapo.Cell(ccTipoObjeto, row) != QLatin1String("V"))
+        return false;
+    const qint64 in = ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, row), 1);
+    const qint64 out = ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, row), 1);
+    if (!ClipReplayAllowed(VG_Clip_Playlist->PlayerFramePosition(), in, out))
+        return false;
+    VG_Clip_Playlist->SetPlayerFramePosition(in);
+    ProgressBar_Clip->setValue(0);
+    return true;
+}
+
+// ---- Leaving the show ----
+
+void TForm_Informe1::LeaveShow()
+{
+    if (VG_Clip_Playlist->PlayerState() == ps_Playing)
+        VG_Clip_Playlist->PausePlayer();
+    if (RecorderState() == 1) {
+        Btn_Grabar_ExpoClick();
+        TimerDiapositiva->stop();
+    }
+    const qint64 remembered = VG_Clip_Playlist->PlayerFramePosition();
+    ExposureCounter = 0;
+    // In a presentation a first Esc closes an open clip or key image.
+    if (ReportKind == 2
+        && ((!VG_Clip_Playlist->PlayerFileName().isEmpty() && Panel_VG_Playlist->isVisible()) || SG_Foto->isVisible())) {
+        VG_Clip_Playlist->PausePlayer();
+        Panel_VG_Playlist->hide();
+        Panel_VG_Playlist->lower();
+        SG_Foto->hide();
+        return;
+    }
+    if (Tag == 1)
+        BtnFormMaxClick();
+    Panel_Menu_Informe->setProperty("Tag", 3);
+    Min_DisenyoDiapoExecute();
+    Panel_EsquemaTV->show();
+    Panel_EsquemaTV->raise();
+    TV_Esquema->setContextMenuPolicy(Qt::DefaultContextMenu);
+    LastHandledNode = nullptr;
+    TV_EsquemaChange(TV_Esquema->Selected());
+    if (!VG_Clip_Playlist->PlayerFileName().isEmpty())
+        VG_Clip_Playlist->SetPlayerFramePosition(remembered);
+    ShowRunning = false;
+    SG_Foto->hide();
+    SG_Diapositiva->Graph().SetCommandMode(2);
+}
+
+// ---- The show's keys ----
+
+namespace {
+
+bool IsTextField(const QWidget *w)
+{
+    if (!w)
+        return false;
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+} // namespace
+
+void TForm_Informe1::ShowKeyPress(int key)
+{
+    if ((FormTransparent && FormTransparent->isVisible()) || (Form_Lumo && Form_Lumo->ModalBoxOpen))
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    const bool typing = IsTextField(focus);
+    const bool ownWindowActive = QApplication::activeWindow() == this;
+    RichTreeModel *items = TV_Esquema->Items();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        if (typing || TV_Esquema->IsEditing() || !items->Selected() || Panel_DatosGenerales->isVisible())
+            return;
+        if (!ShowRunning) {
+            // Outside the show Enter and Space belong to the window that has them.
+            if (ownWindowActive && ReportKind == 1 && Panel_VG_Playlist->isVisible())
+                VG_Clip_PlaylistClick();
+            return;
+        }
+        const int image = items->Selected()->ImageIndex();
+        if (ReportKind == 1 && (image == 0 || image == 9 || image == 6)) {
+            ShowNextItem();
+            return;
+        }
+        if (ReportKind == 2 && !Panel_VG_Playlist->isVisible() && !SG_Foto->isVisible()) {
+            ShowNextItem();
+            return;
+        }
+        if (HG_Clips_Diapo.Cell(ccTipoObjeto, HG_Clips_Diapo.CurrentRow()) != QLatin1String("V")) {
+            PlayCurrentItem();
+            FindNextKeyImage(VG_Clip_Playlist->PlayerFramePosition());
+            QCoreApplication::processEvents();
+        } else if (VG_Clip_Playlist->PlayerState() == ps_Paused) {
+            if (ReportKind == 2 || image == 22) {
+                Panel_VG_Playlist->show();
+                Panel_VG_Playlist->raise();
+                VG_Clip_Playlist->RunPlayer();
+                FindNextKeyImage(VG_Clip_Playlist->PlayerFramePosition());
+            }
+        } else if (VG_Clip_Playlist->PlayerState() == ps_Playing) {
+            VG_Clip_Playlist->PausePlayer();
+        }
+        return;
+    }
+    case Qt::Key_Escape: {
+        if (TV_Esquema->IsEditing() || Panel_DatosGenerales->isVisible())
+            return;
+        // A clip shown full screen goes back to its panel first, and only that.
+        if (VG_Clip_Playlist->DisplayFullScreen()) {
+            VG_Clip_Playlist->SetDisplayFullScreen(ScreenIndex(), false);
+            return;
+        }
+        {
+            std::optional<RedrawLockGuard> lock;
+            if (Form2)
+                lock.emplace(Form2->RedrawLockOwner, 32, this);
+            if (ShowRunning)
+                LeaveShow();
+            else if (ownWindowActive)
+                Min_DisenyoDiapo->trigger();
+        }
+        if (items->Selected())
+            FitSlideToPanel();
+        return;
+    }
+    case Qt::Key_Left:
+        if (ShowRunning && !ReplayCurrentClip())
+            ShowPreviousItem();
+        return;
+    case Qt::Key_Right:
+        if (ShowRunning)
+            ShowNextItem();
+        return;
+    case Qt::Key_Delete:
+        if (ownWindowActive && !typing)
+            EditDeleteExecute();
+        return;
+    case Qt::Key_R:
+        if (!typing)
+            ReplayCurrentClip();
+        return;
+    default:
+        return;
+    }
+}
+
+int TForm_Informe1::ScreenIndex() const
+{
+    const int index = int(QGuiApplication::screens().indexOf(screen()));
+    return index < 0 ? 0 : index;
+}
+
+// ---- Clip buttons, the quick view, the show's menu and mouse ----
+
+void TForm_Informe1::Btn_ClickVideo000MouseDown(QWidget *sender, Qt::MouseButton button)
+{
+    QWidget *clipButton = sender->objectName().startsWith(QLatin1String("Image_Clip_")) ? sender->parentWidget() : sender;
+    const int tag = TagOf(clipButton);
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 187, this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (button == Qt::LeftButton) {
+        PanelVideoClipInforme->hide();
+        if (VG_Clip_Informe)
+            VG_Clip_Informe->hide();
+        Paint(clipButton, QColor(0xC0, 0xC0, 0xC0));
+        const int row = HG_Clips_Diapo.FindRow(ccNum, QString::number(tag));
+        if (row >= 0) {
+            HG_Clips_Diapo.SetCurrentRow(row);
+            if (row > 0 && HG_Clips_Diapo.Cell(ccDiapo, row - 1) == HG_Clips_Diapo.Cell(ccDiapo, row)
+                && HG_Clips_Diapo.Cell(ccTipoObjeto, row - 1) == QLatin1String("DP"))
+                HG_Clips_Diapo.SetCurrentRow(row - 1);
+        }
+        PlayCurrentItem();
+    } else if (button == Qt::RightButton) {
+        ShowQuickView(clipButton, tag);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm_Informe1::ShowQuickView(QWidget *clipButton, int tag)
+{
+    TDiagramGraph &g = SG_VistaRapida_DP->Graph();
+    g.Clear();
+    for (int r = 1; r < HG_Clips_Diapo.RowCount(); ++r) {
+        if (HG_Clips_Diapo.Cell(ccNum, r) != QString::number(tag) || HG_Clips_Diapo.Cell(ccTipoObjeto, r - 1) != QLatin1String("DP"))
+            continue;
+        const QString slide = CurrentReportFolder + HG_Clips_Diapo.Cell(ccDiapo, r - 1);
+        if (!QFileInfo::exists(slide))
+            return;
+        try {
+            g.LoadFromFile(slide);
+        } catch (const std::exception &e) {
+            WriteLog(QStringLiteral("Exception: VRAP4412 ") + QString::fromLocal8Bit(e.what()));
+            return;
+        }
+        g.SetCommandMode(0);
+        SG_VistaRapida_DP->setToolTip(clipButton->toolTip());
+        const QSize page = SlidePageExtent(g);
+        if (page.width() <= 0 || page.height() <= 0)
+            return;
+        const int panelWidth = Diapo_Disenyo->width() / 6;
+        const int zoom = (panelWidth + 2) * 100 / page.width();
+        g.SetZoom(zoom);
+        const QSize canvas(page.width() * zoom / 100, page.height() * zoom / 100);
+        SG_VistaRapida_DP->setGeometry(1, 1, canvas.width(), canvas.height());
+        Panel_VistaRapida_DP->resize(canvas + QSize(2, 2));
+        const QPoint corner = clipButton->mapTo(this, QPoint(0, 0));
+        const QRect area(Diapo_Disenyo->mapTo(this, QPoint(0, 0)), Diapo_Disenyo->size());
+        Panel_VistaRapida_DP->move(
+            QuickViewPosition(QRect(corner, clipButton->size()), Panel_VistaRapida_DP->size(), area));
+        Panel_VistaRapida_DP->show();
+        Panel_VistaRapida_DP->raise();
+        // The pointer's hover state follows the panel now under it.
+        for (int i = 0; i < 2; ++i)
+            QCursor::setPos(QCursor::pos() + QPoint(1, 1));
+        return;
+    }
+}
+
+void TForm_Informe1::PopupMenu_PRESENTACIONPopup()
+{
+    RichTreeModel *items = TV_Esquema->Items();
+    for (QAction *a : {Anterior1, Siguiente1, Diapositivainicial1, Diapositivafinal1})
+        a->setEnabled(true);
+    const RichTreeNode *node = items->Selected();
+    if (node && node->AbsoluteIndex() == 0) {
+        Anterior1->setEnabled(false);
+        Diapositivainicial1->setEnabled(false);
+    }
+    if (node && node->AbsoluteIndex() == items->Count() - 1) {
+        Siguiente1->setEnabled(false);
+        Diapositivafinal1->setEnabled(false);
+    }
+}
+
+void TForm_Informe1::AyudaExecute()
+{
+    if (!ShowRunning)
+        return;
+    Panel_Info_ModoPresentac->setVisible(!Panel_Info_ModoPresentac->isVisible());
+    Panel_Info_ModoPresentac->raise();
+    if (Panel_Info_ModoPresentac->isVisible())
+        PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
+}
+
+void TForm_Informe1::Diapo_DisenyoResize()
+{
+    Panel_VG_Playlist->setGeometry(Diapo_Disenyo->rect());
+}
+
+void TForm_Informe1::BtnMaxVideo_ClipClick()
+{
+    VG_Clip_Playlist->SetDisplayFullScreen(ScreenIndex(), true);
+}
+
+// The slide canvas during the show: the top edge shows the exposure panel,
+// a left click advances, a right click on nothing opens the show's menu.
+void TForm_Informe1::ShowCanvasMouseMove(const QPoint &at)
+{
+    if (!ShowRunning)
+        return;
+    if (at.y() > 9) {
+        Panel_Info_ModoPresentac->hide();
+        return;
+    }
+    const int third = Panel_DisenioDiapo->width() / 3, w = Panel_Info_ModoPresentac->width();
+    const int x = at.x() < third ? 0 : at.x() < 2 * third ? (Panel_DisenioDiapo->width() - w) / 2
+                                                          : Panel_DisenioDiapo->width() - w;
+    Panel_Info_ModoPresentac->move(x, 0);
+    PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
+    Panel_Info_ModoPresentac->show();
+    Panel_Info_ModoPresentac->raise();
+}
+
+void TForm_Informe1::ShowCanvasMouseUp(Qt::MouseButton button, const QPoint &globalAt)
+{
+    Panel_VistaRapida_DP->hide();
+    if (!ShowRunning)
+        return;
+    if (button == Qt::RightButton && SG_Diapositiva->Graph().SelectedObjects().IsEmpty())
+        PopupMenu_PRESENTACION->popup(globalAt);
+    else if (button == Qt::LeftButton)
+        ShowNextItem();
+}
+
+bool TForm_Informe1::ShowEvent(QObject *watched, QEvent *event)
+{
+    if (!Panel_Info_ModoPresentac || !PanelInfo_TiempoPresetacion || !VG_Clip_Playlist)
+        return false; // still being built
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        // Every window's keys, seen once (by the widget they go to) and never taken.
+        auto *w = qobject_cast<QWidget *>(watched);
+        QWidget *target = QApplication::focusWidget();
+        if (w && (w == target || (!target && w->isWindow())))
+            ShowKeyPress(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
+    if (watched == Diapo_Disenyo && type == QEvent::Resize) {
+        Diapo_DisenyoResize();
+        return false;
+    }
+    if (watched == SG_Diapositiva) {
+        if (type == QEvent::MouseMove)
+            ShowCanvasMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+        else if (type == QEvent::MouseButtonRelease) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            ShowCanvasMouseUp(m->button(), m->globalPosition().toPoint());
+        }
+        return false;
+    }
+    if (watched == SG_VistaRapida_DP && type == QEvent::MouseButtonRelease) {
+        Panel_VistaRapida_DP->hide();
+        return false;
+    }
+    if (VG_Clip_Playlist->DisplayFullScreen() && watched == static_cast<QObject *>(VG_Clip_Playlist->FullScreenView())
+        && type == QEvent::MouseButtonDblClick) {
+        VG_Clip_Playlist->SetDisplayFullScreen(ScreenIndex(), false);
+        return true;
+    }
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !(w->objectName().startsWith(QLatin1String("BtnClip_")) || w->objectName().startsWith(QLatin1String("Image_Clip_"))))
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        Btn_ClickVideo000MouseDown(w, static_cast<QMouseEvent *>(event)->button());
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        Panel_VistaRapida_DP->hide();
+        return true;
+    }
+    return false;
 }

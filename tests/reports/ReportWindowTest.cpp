@@ -376,6 +376,8 @@ TEST(ReportWindow, WindowKeysCanvasesAndHeaderRelease)
     QSignalSpy play(w->PlayPresentacion, &QAction::triggered);
     w->Btn_Informe_Play2->click();
     EXPECT_EQ(play.count(), 1);
+    w->ShowKeyPress(Qt::Key_Escape); // F9 started the show
+    EXPECT_FALSE(w->ShowRunning);
 
     // Ctrl alone gives the clip graph the sizing cursor; letting go or another
     // modifier with it gives the default back.

@@ -3,13 +3,25 @@
 // pruning, exposure counter, recording name).
 #include "ReportsFixture.h"
 
+#include "analysis/Unit_Lumo.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphNode.h"
 #include "platform/TrcTreeView.h"
+#include "platform/RecorderSupport.h"
+#include "platform/VideoSamples.h"
+#include "platform/video/TVideoEngine.h"
 #include "reports/ReportShow.h"
 #include "reports/SlideFiles.h"
+#include "shell/Calend.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QLabel>
+#include <QMenu>
+#include <QTextEdit>
 #include <QApplication>
 #include <QFrame>
 #include <QTest>
@@ -77,7 +89,8 @@ struct ShowFixture {
         auto item = [this](const QStringList &cells) { w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(), cells); };
         item({"1", "", "D0002.dps", "", "0", "0", "", "", "", "", "", "", "", "D"});
         item({"2", "", "D0003.dps", "", "20", "20", "25", "Gol|1", "", "SI", id, "", "", "DP"});
-        item({"3", "", "D0003.dps", "clip.mp4", "20", "60", "25", "Gol|1", "", "SI", id, "", "", "V"});
+        video = SamplePath(VideoSamples()[0]);
+        item({"3", "", "D0003.dps", video, "20", "60", "25", "Gol|1", "", "SI", id, "", "", "V"});
         item({"4", "", "D0004.dps", "", "0", "0", "", "", "", "", "", "", "", "D"});
         item({"5", "", "D0005.dps", "", "0", "0", "", "", "", "", "", "", "", "D"});
         w->RebuildOutlineTree();
@@ -89,9 +102,28 @@ struct ShowFixture {
         QApplication::processEvents();
     }
 
+    void Start(const char *text)
+    {
+        Select(text);
+        w->PlayPresentacion->trigger();
+        QApplication::processEvents();
+    }
+    QWidget *ClipButton() const
+    {
+        return w->Diapo_Disenyo->findChild<QWidget *>(QStringLiteral("BtnClip_%1").arg(markerId));
+    }
+    TGraphObject *Marker() const
+    {
+        for (TGraphObject *o : w->SG_Diapositiva->Graph().Objects())
+            if (o->Tag() == SlideObjectTag::ClipMarker)
+                return o;
+        return nullptr;
+    }
+
     ReportsFixture f;
     TForm_Informe1 *w = nullptr;
     quint32 markerId = 0;
+    QString video;
 };
 
 } // namespace
@@ -180,4 +212,379 @@ TEST(ReportShowRules, PruningExposureAndRecordingName)
 
     EXPECT_EQ(RecordingNameFor(QStringLiteral("/r/Informes/Rival 3-1.im1")), QStringLiteral("/r/Informes/Rival 3-1_REC.wmv"));
     EXPECT_EQ(RecordingNameFor(QStringLiteral("/r/a.b.pl2")), QStringLiteral("/r/a.b_REC.wmv"));
+}
+
+TEST(ReportShow, StartingPrunesTheOutlineAndEscBringsItBack)
+{
+    const struct {
+        int kind;
+        const char *startOn;
+        const char *shownFirst; // the node the show starts on
+        bool counterReset;
+        QStringList left;       // the nodes the show leaves out
+    } kCases[] = {
+        {2, "H", "PORTADA", true, {"c1", "H"}},
+        {1, "H", "PORTADA", true, {"H"}},
+        {2, "S2", "S2", false, {"c1", "H"}},
+        {2, "c1", "S1", false, {"c1", "H"}}, // a presentation's clip gives way to its slide
+    };
+    for (const auto &c : kCases) {
+        ShowFixture s(c.kind);
+        ASSERT_TRUE(s.f.app.ok);
+        TForm_Informe1 *w = s.w;
+        const QStringList full = Texts(w->TV_Esquema->Items());
+        const QSize size = w->size();
+        w->ExposureCounter = 7;
+        s.Start(c.startOn);
+        SCOPED_TRACE(std::string(c.startOn) + " in kind " + std::to_string(c.kind));
+        ASSERT_TRUE(w->ShowRunning);
+        EXPECT_EQ(w->ClipPlayMode, c.kind == 1 ? 4 : 2);
+        ASSERT_TRUE(w->TV_Esquema->Selected());
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QLatin1String(c.shownFirst));
+        EXPECT_EQ(w->ExposureCounter, c.counterReset ? 0 : 7);
+        QStringList shown = full;
+        for (const QString &gone : c.left)
+            shown.removeAll(gone);
+        EXPECT_EQ(Texts(w->TV_Esquema->Items()), shown);
+        EXPECT_EQ(Texts(w->TV_Copia_Esquema->Items()), full);
+        EXPECT_TRUE(w->windowState() & Qt::WindowFullScreen);
+        EXPECT_FALSE(w->Panel_EsquemaTV->isVisible());
+        EXPECT_EQ(w->SG_Diapositiva->Graph().CommandMode(), 0);
+        EXPECT_FALSE(w->VG_Rec->RecordingFileName().isEmpty() && QFileInfo::exists(w->CurrentOutlinePath));
+
+        w->ShowKeyPress(Qt::Key_Escape);
+        EXPECT_FALSE(w->ShowRunning);
+        EXPECT_EQ(Texts(w->TV_Esquema->Items()), full);
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QLatin1String(c.shownFirst));
+        EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
+        EXPECT_EQ(w->size(), size);
+        EXPECT_TRUE(w->Panel_EsquemaTV->isVisible());
+        EXPECT_EQ(w->SG_Diapositiva->Graph().CommandMode(), 2);
+        EXPECT_EQ(w->ExposureCounter, 0);
+    }
+}
+
+TEST(ReportShow, ClipButtonsCoverTheMarkersAndShowTheQuickView)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    s.Start("S1");
+    QWidget *button = s.ClipButton();
+    ASSERT_TRUE(button);
+    const int zoom = w->SG_Diapositiva->Graph().Zoom();
+    EXPECT_EQ(button->geometry(), ClipButtonRect(201, 101, 321, 181, zoom));
+    EXPECT_EQ(button->property("Tag").toInt(), 3) << "the clip's \"V\" row, the last of its rows";
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Gol/1"));
+    ASSERT_TRUE(s.Marker());
+    EXPECT_FALSE(s.Marker()->Visible());
+
+    // Right press: the cover's quick view, kept inside the slide area.
+    QTest::mousePress(button, Qt::RightButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(w->Panel_VistaRapida_DP->isVisible());
+    const QRect view = w->Panel_VistaRapida_DP->geometry();
+    const QRect area(w->Diapo_Disenyo->mapTo(w, QPoint(0, 0)), w->Diapo_Disenyo->size());
+    EXPECT_GE(view.left(), area.left() + 5);
+    EXPECT_GE(view.top(), area.top() + 5);
+    EXPECT_LE(view.left() + view.width(), area.left() + area.width());
+    EXPECT_LE(view.top() + view.height(), area.top() + area.height());
+    const int viewZoom = (w->Diapo_Disenyo->width() / 6 + 2) * 100 / 1600;
+    EXPECT_EQ(view.width(), 1600 * viewZoom / 100 + 2) << "a sixth of the slide area at a whole zoom";
+    QTest::mouseRelease(button, Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(w->Panel_VistaRapida_DP->isVisible());
+
+    // The next slide has none; going back makes them again; leaving removes them.
+    w->ShowKeyPress(Qt::Key_Right);
+    EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("S2"));
+    EXPECT_FALSE(s.ClipButton());
+    w->ShowKeyPress(Qt::Key_Left);
+    EXPECT_TRUE(s.ClipButton());
+    w->ShowKeyPress(Qt::Key_Escape);
+    EXPECT_FALSE(w->ShowRunning);
+    EXPECT_FALSE(s.ClipButton());
+    ASSERT_TRUE(s.Marker());
+    EXPECT_TRUE(s.Marker()->Visible());
+    EXPECT_TRUE(w->SG_Diapositiva->isVisible()) << "the fixed children of the slide area stay";
+}
+
+TEST(ReportShow, TheShowMenuFollowsThePlaceInTheShow)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    s.Start("PORTADA");
+    const struct {
+        bool last;
+        bool back, forward;
+    } kPlaces[] = {{false, false, true}, {true, true, false}};
+    for (const auto &p : kPlaces) {
+        if (p.last)
+            w->Diapositivafinal1->trigger();
+        w->PopupMenu_PRESENTACIONPopup();
+        EXPECT_EQ(w->Anterior1->isEnabled(), p.back) << p.last;
+        EXPECT_EQ(w->Diapositivainicial1->isEnabled(), p.back) << p.last;
+        EXPECT_EQ(w->Siguiente1->isEnabled(), p.forward) << p.last;
+        EXPECT_EQ(w->Diapositivafinal1->isEnabled(), p.forward) << p.last;
+    }
+    EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("S2"));
+    // Right on the last item stays there and keeps the exposure timer running.
+    w->TimerDiapositiva->stop();
+    w->ShowKeyPress(Qt::Key_Right);
+    EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("S2"));
+    EXPECT_TRUE(w->TimerDiapositiva->isActive());
+    EXPECT_EQ(w->TimerDiapositiva->interval(), 500);
+}
+
+TEST(ReportShow, KeysActOnlyWhereTheyBelong)
+{
+    ShowFixture s(1);
+    ASSERT_TRUE(s.f.app.ok);
+    ASSERT_FALSE(s.video.isEmpty());
+    TForm_Informe1 *w = s.w;
+    TVideoEngine *player = w->VG_Clip_Playlist;
+    s.Start("c1");
+    ASSERT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("c1"));
+    // Enter starts the clip from its cover, pauses it, resumes it.
+    w->ShowKeyPress(Qt::Key_Return);
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccTipoObjeto, w->HG_Clips_Diapo.CurrentRow()), QStringLiteral("V"));
+    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    w->ShowKeyPress(Qt::Key_Space);
+    EXPECT_EQ(player->PlayerState(), ps_Paused);
+    w->ShowKeyPress(Qt::Key_Return);
+    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    player->PausePlayer();
+
+    // Left and R replay only inside the clip; otherwise Left goes back.
+    const struct {
+        qint64 position;
+        bool replays;
+    } kPositions[] = {{40, true}, {60, true}, {20, false}, {70, false}};
+    for (const auto &p : kPositions) {
+        s.Select("c1");
+        w->HG_Clips_Diapo.SetCurrentRow(3);
+        player->SetPlayerFramePosition(p.position);
+        QTRY_COMPARE_WITH_TIMEOUT(player->PlayerFramePosition(), p.position, 3000);
+        w->ShowKeyPress(Qt::Key_Left);
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QLatin1String(p.replays ? "c1" : "S1")) << p.position;
+        if (p.replays)
+            QTRY_COMPARE_WITH_TIMEOUT(player->PlayerFramePosition(), 20, 3000);
+    }
+
+    // R: from the analysis window too, never into a text field, never under a box.
+    enum class Where { Report, Analysis, TextField, ModalBox, Overlay };
+    const struct {
+        Where where;
+        bool replays;
+    } kR[] = {{Where::Report, true}, {Where::Analysis, true}, {Where::TextField, false}, {Where::ModalBox, false}};
+    for (const auto &r : kR) {
+        s.Select("c1");
+        w->HG_Clips_Diapo.SetCurrentRow(3);
+        player->SetPlayerFramePosition(50);
+        QTRY_COMPARE_WITH_TIMEOUT(player->PlayerFramePosition(), 50, 3000);
+        QTextEdit field;
+        if (r.where == Where::Analysis) {
+            Form_Lumo->show();
+            QApplication::setActiveWindow(Form_Lumo);
+        } else if (r.where == Where::TextField) {
+            field.show();
+            QApplication::setActiveWindow(&field);
+            field.setFocus();
+            QApplication::processEvents();
+        } else if (r.where == Where::ModalBox) {
+            Form_Lumo->ModalBoxOpen = 1;
+        }
+        w->ShowKeyPress(Qt::Key_R);
+        QTest::qWait(50);
+        EXPECT_EQ(player->PlayerFramePosition(), r.replays ? 20 : 50) << int(r.where);
+        Form_Lumo->ModalBoxOpen = 0;
+        Form_Lumo->hide();
+        QApplication::setActiveWindow(w);
+    }
+
+    // The real key goes through the window's filter: Right moves on.
+    s.Select("S1");
+    w->SG_Diapositiva->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Right);
+    EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("c1"));
+}
+
+TEST(ReportShow, APresentationsFirstEscClosesTheClipAndAPlayOnlyReportCloses)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    s.Start("S1");
+    QWidget *button = s.ClipButton();
+    ASSERT_TRUE(button);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(w->VG_Clip_Playlist->PlayerState(), ps_Playing);
+    EXPECT_TRUE(w->Panel_VG_Playlist->isVisible());
+    w->ExposureCounter = 9;
+    w->ShowKeyPress(Qt::Key_Escape);
+    EXPECT_TRUE(w->ShowRunning) << "the first Esc closes the clip only";
+    EXPECT_FALSE(w->Panel_VG_Playlist->isVisible());
+    EXPECT_EQ(w->ExposureCounter, 0);
+    w->ShowKeyPress(Qt::Key_Escape);
+    EXPECT_FALSE(w->ShowRunning);
+    EXPECT_TRUE(w->isVisible());
+
+    // Opened only to play: leaving the show closes the window.
+    s.Start("S2");
+    w->Tag = 1;
+    w->ShowKeyPress(Qt::Key_Escape);
+    EXPECT_FALSE(w->ShowRunning);
+    EXPECT_FALSE(w->isVisible());
+    w->Tag = 0;
+}
+
+TEST(ReportShow, ExposureCounterModesAndTheButtonsStillToCome)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    s.Start("PORTADA");
+    QLabel *label = w->PanelInfo_TiempoPresetacion;
+    w->Btn_CronoExpoMouseDown();
+    w->AyudaExecute();
+    ASSERT_TRUE(w->Panel_Info_ModoPresentac->isVisible());
+    for (int i = 0; i < 3; ++i)
+        w->TimerDiapositivaTimer();
+    EXPECT_EQ(label->text(), QStringLiteral("00:01"));
+    w->AyudaExecute();
+    for (int i = 0; i < 4; ++i)
+        w->TimerDiapositivaTimer();
+    EXPECT_EQ(label->text(), QStringLiteral("00:01")) << "the label changes only while the panel shows";
+    EXPECT_EQ(w->ExposureCounter, 7);
+    // A stopwatch press changes nothing.
+    w->PanelInfo_TiempoPresetacionMouseDown(Qt::LeftButton, 5);
+    EXPECT_EQ(w->ExposureCounter, 7);
+
+    const int half = label->width() / 2;
+    const struct {
+        Qt::MouseButton button;
+        int x;
+        const char *shows;
+    } kPresses[] = {{Qt::LeftButton, half - 5, "16:00"}, {Qt::RightButton, half + 5, "14:55"}};
+    for (const auto &p : kPresses) {
+        w->Btn_AtrasExpoMouseDown();
+        EXPECT_EQ(label->text(), QStringLiteral("15:00"));
+        w->PanelInfo_TiempoPresetacionMouseDown(p.button, p.x);
+        EXPECT_EQ(label->text(), QLatin1String(p.shows));
+    }
+    w->Panel2_Info_ModoPresentacClick(); // the header starts the counter
+    ASSERT_TRUE(w->TimerDiapositiva->isActive());
+    w->PanelInfo_TiempoPresetacionMouseDown(Qt::LeftButton, 5);
+    EXPECT_EQ(label->text(), QStringLiteral("14:55")) << "no change while the counter runs";
+
+    // The top edge of the slide shows the panel, lower down hides it.
+    w->Panel_Info_ModoPresentac->hide();
+    w->ShowCanvasMouseMove(QPoint(w->Panel_DisenioDiapo->width() - 3, 4));
+    EXPECT_TRUE(w->Panel_Info_ModoPresentac->isVisible());
+    EXPECT_EQ(w->Panel_Info_ModoPresentac->x() + w->Panel_Info_ModoPresentac->width(), w->Panel_DisenioDiapo->width());
+    w->ShowCanvasMouseMove(QPoint(20, 40));
+    EXPECT_FALSE(w->Panel_Info_ModoPresentac->isVisible());
+
+    const qsizetype boxes = s.f.messages.asked.size();
+    for (int i = 0; i < 6; ++i)
+        w->Btn_PunteroLaser->click();
+    EXPECT_EQ(s.f.messages.asked.size(), boxes + 6);
+    EXPECT_EQ(w->Btn_PunteroLaser->property("Tag").toInt(), 1);
+    const bool board = w->TacticalBoardOn;
+    w->Btn_PizarraTactica->click();
+    EXPECT_NE(w->TacticalBoardOn, board);
+    EXPECT_EQ(s.f.messages.asked.last().text, LangText[1210]);
+}
+
+TEST(ReportShow, RecordingTheShowBesideTheReport)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    auto touch = [](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
+    touch(w->CurrentOutlinePath);
+    ScreenRecorder *recorder = w->VG_Rec->Recorder();
+    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
+    double failAt = -1;
+    recorder->SetScreenSourceFactory([&failAt] {
+        auto screen = std::make_unique<FakeScreen>();
+        screen->FailAt = failAt;
+        return screen;
+    });
+    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+    QSignalSpy completed(recorder, &ScreenRecorder::OnRecordingCompleted);
+    // The recording options page closes as soon as it opens.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    closer.start(50);
+    auto &asked = s.f.messages.asked;
+    auto &answers = s.f.messages.answers;
+    const QString file = s.f.folder + QStringLiteral("Rival 3-1_REC.wmv");
+
+    s.Start("PORTADA");
+    EXPECT_EQ(w->VG_Rec->RecordingFileName(), file);
+    answers = {QMessageBox::Ok};
+    w->Btn_Grabar_ExpoClick();
+    QTRY_COMPARE_WITH_TIMEOUT(w->RecorderState(), 1, 15000);
+    EXPECT_EQ(asked.last().text, LangText[1501]);
+    EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4341]);
+    QTest::qWait(300);
+    w->ShowKeyPress(Qt::Key_Escape); // stops the recording before leaving
+    EXPECT_FALSE(w->ShowRunning);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
+    EXPECT_EQ(w->RecorderState(), 0);
+    EXPECT_EQ(asked.last().text, QStringLiteral("Grabación finalizada con éxito. Directorio de almacenamiento: ") + file);
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4340]);
+
+    // A second time asks first; No opens the recording page and records nothing.
+    s.Start("PORTADA");
+    const qsizetype before = asked.size();
+    answers = {QMessageBox::No};
+    w->Btn_Grabar_ExpoClick();
+    ASSERT_EQ(asked.size(), before + 1);
+    EXPECT_EQ(asked.last().text, LangText[1222] + QStringLiteral(" Rival 3-1_REC.wmv. ") + LangText[1223]);
+    EXPECT_EQ(Form2->OptionsPage, 7);
+    EXPECT_FALSE(recorder->IsPrepared());
+
+    // Cancel on the ready box releases the prepared recording, with no box after.
+    answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    w->Btn_Grabar_ExpoClick();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, 15000);
+    EXPECT_FALSE(completed.last().at(1).toBool());
+    EXPECT_FALSE(recorder->IsPrepared());
+    EXPECT_EQ(asked.last().text, LangText[1501]);
+    EXPECT_EQ(w->RecorderState(), 0);
+
+    // A screen that fails: the reason is told and logged, the buttons idle again.
+    failAt = 0.1;
+    answers = {QMessageBox::Yes, QMessageBox::Ok};
+    w->Btn_Grabar_ExpoClick();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 3, 20000);
+    EXPECT_FALSE(completed.last().at(1).toBool());
+    const QString prefix = LangText[9560].section(QStringLiteral("%1"), 0, 0);
+    EXPECT_TRUE(asked.last().text.startsWith(prefix) && asked.last().text.size() > prefix.size()) << qPrintable(asked.last().text);
+    EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("GRAB4414"));
+    EXPECT_EQ(w->RecorderState(), 0);
+    EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4340]);
+    w->ShowKeyPress(Qt::Key_Escape);
+
+    // Another report gets its own recording; a name chosen on the options page stays.
+    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Otro.im2");
+    touch(w->CurrentOutlinePath);
+    s.Start("PORTADA");
+    EXPECT_EQ(w->VG_Rec->RecordingFileName(), s.f.folder + QStringLiteral("Otro_REC.wmv"));
+    w->ShowKeyPress(Qt::Key_Escape);
+    const QString chosen = s.f.folder + QStringLiteral("elegido.wmv");
+    w->VG_Rec->SetRecordingFileName(chosen);
+    s.Start("PORTADA");
+    EXPECT_EQ(w->VG_Rec->RecordingFileName(), chosen);
+    w->ShowKeyPress(Qt::Key_Escape);
 }

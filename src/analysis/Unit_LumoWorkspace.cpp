@@ -23,8 +23,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 using namespace LumoParts;
@@ -34,19 +37,51 @@ const QColor kHighlightFrame = Qt::black;
 // The menu: its header over the two mode buttons' row.
 constexpr int kMenuHeight = kHeaderHeight + 34;
 
+// The work areas are reset on every crossing of the pointer: a style sheet
+// set again re-polishes the widget and all below it even when unchanged, so
+// only a change is applied.
+void SetStyleSheetOnChange(QWidget *w, const QString &sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
+void SetPaletteOnChange(QWidget *w, const QPalette &pal)
+{
+    if (w->palette() != pal || w->palette().resolveMask() != pal.resolveMask())
+        w->setPalette(pal);
+}
+
 void SetHeaderLook(QLabel *header, const QColor &background, const QColor &text)
 {
-    header->setStyleSheet(QStringLiteral("QLabel#%1{background:%2; color:%3; padding-left:22px; font-weight:bold;}")
+    SetStyleSheetOnChange(header,
+                          QStringLiteral("QLabel#%1{background:%2; color:%3; padding-left:22px; font-weight:bold;}")
                               .arg(header->objectName(), background.name(), text.name()));
 }
 
-// A flat panel's body and one-pixel frame (the look MakePanel gives).
+// A flat panel's body and one-pixel frame (the look MakePanel gives). The
+// frame colours the work areas switch between are kept in the panel's sheet
+// once, picked by a property: a new sheet re-polishes all inside the panel
+// (the event tree re-lays every row), a property re-polishes the panel alone.
 void SetPanelLook(QFrame *panel, const QColor &body, const QColor &frame)
 {
     if (!panel)
         return;
-    panel->setStyleSheet(QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
-                             .arg(panel->objectName(), body.name(), frame.name()));
+    const QString name = panel->objectName();
+    const QColor switched[] = {kNeutralFrame, kHighlightFrame, QColor(Qt::white)};
+    const bool listed = std::find(std::begin(switched), std::end(switched), frame) != std::end(switched);
+    QString sheet = QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
+                        .arg(name, body.name(), (listed ? kNeutralFrame : frame).name());
+    for (const QColor &c : switched)
+        sheet += QStringLiteral("QFrame#%1[frameColour=\"%2\"]{border-color:%2;}").arg(name, c.name());
+    SetStyleSheetOnChange(panel, sheet);
+    const QString picked = listed ? frame.name() : QString();
+    if (panel->property("frameColour").toString() == picked)
+        return;
+    panel->setProperty("frameColour", picked);
+    panel->style()->unpolish(panel);
+    panel->style()->polish(panel);
+    panel->update();
 }
 
 void Paint(QWidget *w, const QColor &colour)
@@ -56,7 +91,7 @@ void Paint(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
+    SetPaletteOnChange(w, pal);
 }
 
 void SetTextColour(QWidget *w, const QColor &colour)
@@ -67,7 +102,7 @@ void SetTextColour(QWidget *w, const QColor &colour)
     pal.setColor(QPalette::WindowText, colour);
     pal.setColor(QPalette::Text, colour);
     pal.setColor(QPalette::ButtonText, colour);
-    w->setPalette(pal);
+    SetPaletteOnChange(w, pal);
 }
 
 // Every node of a tree, roots included.
@@ -254,6 +289,14 @@ void TForm_Lumo::LayoutSearchPanel(int kind)
                               qMax(0, Panel2Lumo->height() - eventsTop));
 
     const bool text = kind == 0;
+    // The search types' captions take the width their rows leave them: the
+    // text box shares the text search's row only while it shows.
+    const int full = qMax(0, PanelTB2->width() - 2 * FCB_Bus_Texto->x());
+    for (QRadioButton *type : {FCB_Bus_MostrarTodos, FCB_Bus_Variables})
+        type->resize(full, type->height());
+    FCB_Bus_Texto->resize(text ? qMax(0, Edit_BuscarTexto->x() - FCB_Bus_Texto->x() - 2) : full,
+                          FCB_Bus_Texto->height());
+    FCB_Bus_Texto->setToolTip(FCB_Bus_Texto->text());
     Edit_BuscarTexto->setVisible(text);
     BitBtnInicioBusqueda->setVisible(text);
     if (text)
@@ -361,7 +404,8 @@ void TForm_Lumo::ResetWorkspaceAppearance()
         b->setEnabled(false);
     Memo_ComentarioEvento->raise();
     SetTextColour(Memo_ComentarioEvento, QColor(0xC0, 0xC0, 0xC0));
-    Memo_ComentarioEvento->setStyleSheet(QStringLiteral("QPlainTextEdit{border:1px solid %1;}").arg(kNeutralFrame.name()));
+    SetStyleSheetOnChange(Memo_ComentarioEvento,
+                          QStringLiteral("QPlainTextEdit{border:1px solid %1;}").arg(kNeutralFrame.name()));
     HyperGrid_Eventos.setProperty("Highlight", QColor(0xC0, 0xC0, 0xC0));
     for (QWidget *trim : {static_cast<QWidget *>(PanelTrackBar_ClipVideoPL), static_cast<QWidget *>(Btn_IniClip),
                           static_cast<QWidget *>(Btn_FinClip)})
@@ -427,7 +471,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
             trim->show();
         HyperGrid_Eventos.setProperty("Highlight", ColorValueToQColor(0xFF8000));
         SetTextColour(Memo_ComentarioEvento, Qt::black);
-        Memo_ComentarioEvento->setStyleSheet(QStringLiteral("QPlainTextEdit{border:1px solid black;}"));
+        SetStyleSheetOnChange(Memo_ComentarioEvento, QStringLiteral("QPlainTextEdit{border:1px solid black;}"));
         SelectGridRowAtPlayback();
         if (TreeView_Eventos->Selected()) {
             BtnPlayJugada->setEnabled(true);

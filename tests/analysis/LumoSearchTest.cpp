@@ -5,11 +5,13 @@
 
 #include "app/LanguageTable.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RedrawLock.h"
 #include "widgets/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -181,6 +183,13 @@ TEST(LumoSearch, PicksInTheTreesFilterAndMarkTheTimeline)
     w->TreeView_Equipo1MouseUp(teamB, Qt::LeftButton, Qt::ControlModifier, 0, 0);
     EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2", "0: 3"}));
 
+    // Ctrl on team A's root again takes the whole team back out.
+    teamA->SetSelected(root);
+    w->TreeView_Equipo1MouseUp(teamA, Qt::LeftButton, Qt::ControlModifier, 0, 0);
+    EXPECT_EQ(root->ImageIndex(), 10);
+    EXPECT_EQ(root->Item(0)->ImageIndex(), 153);
+    EXPECT_EQ(t.Found(), QStringList({"0: 3"}));
+
     // A plain click leaves one pick: Pedro alone, the variables kept.
     teamB->SetSelected(NodeNamed(teamB, "[4] Pedro"));
     w->TreeView_Equipo1MouseUp(teamB, Qt::LeftButton, Qt::NoModifier, 0, 0);
@@ -221,4 +230,30 @@ TEST(LumoSearch, MatrixCountsAndACellListsItsEvents)
     EXPECT_FALSE(w->Panel_MatrizDatos->isVisible());
     EXPECT_TRUE(w->FCB_Bus_MostrarTodos->isChecked());
     EXPECT_EQ(w->PanelVideoPartido->x(), w->PanelPartido->mapTo(w->PanelLumo, QPoint(0, 0)).x() + 4);
+}
+
+TEST(LumoSearch, TheSearchHeaderPressHoldsTheWindowAndMovesNothing)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    QWidget *header = w->Panel_Variables_GX;
+    const QRect panel = w->Panel_TipoBusqueda->geometry();
+    const auto send = [header](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, local, header->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(header, &e);
+    };
+    send(QEvent::MouseButtonPress, {20, 5}, Qt::LeftButton);
+    send(QEvent::MouseMove, {60, 45}, Qt::LeftButton);
+    EXPECT_EQ(w->PanelDragKind, 11);
+    EXPECT_EQ(w->WorkArea, 11);
+    EXPECT_EQ(Form2->RedrawLockOwner, RedrawLockGuard::kPanelDrag);
+    EXPECT_EQ(w->Panel_TipoBusqueda->geometry(), panel);
+    send(QEvent::MouseButtonRelease, {60, 45}, Qt::NoButton);
+    EXPECT_FALSE(w->PanelDragging);
+    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    // The release lays the search panel over the events column again.
+    EXPECT_EQ(w->Panel_TipoBusqueda->x(), w->PanelEventos->x());
+    EXPECT_EQ(w->Panel_TipoBusqueda->width(), w->PanelEventos->width());
 }

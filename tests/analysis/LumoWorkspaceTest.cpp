@@ -120,6 +120,16 @@ TEST(LumoWorkspace, WorkAreaHighlight)
                     EXPECT_TRUE(HasLook(headers[j], QColor(0xD1, 0xD1, 0xD1), QColor(0xAC, 0xAC, 0xAC))) << areas[i];
             }
         }
+        // The events panel's frame is black only while its area is current.
+        const auto frameColour = [w] {
+            const QImage shot = w->FlatPanelEventos->grab().toImage();
+            return shot.pixelColor(0, shot.height() / 2);
+        };
+        EXPECT_EQ(frameColour(), QColor(0xEC, 0xEC, 0xEC));
+        w->ActivateWorkArea(4);
+        EXPECT_EQ(frameColour(), QColor(Qt::black));
+        w->ActivateWorkArea(10);
+        EXPECT_EQ(frameColour(), QColor(0xEC, 0xEC, 0xEC));
         EXPECT_TRUE(w->BtnMaxVideo_VG_Objetivo->isVisible()) << "the video area without a report";
         EXPECT_TRUE(w->Btn_Config->isVisible());
     }

@@ -1,0 +1,242 @@
+// The analysis window among the program's other windows: on a real X server
+// (an Xvfb of the test's own) message boxes, dialogs and the dimming overlay
+// stand above it and it above the main window; on a desk of two screens it
+// goes beside a report on the main window's screen. Each case runs in a child
+// run of this program on the platform it needs (the platform is chosen
+// before the application starts).
+#include "TestSupport.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "platform/DimmedDialog.h"
+#include "platform/MessageBoxes.h"
+#include "reports/UnitInformes.h"
+#include "shell/Calend.h"
+#include "widgets/WindowParts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Runs the disabled test `name` of this program in a child with
+// `environment`; its output goes to `output`. True when it ran and passed.
+bool RunChild(const QString &name, const QProcessEnvironment &environment, QString *output)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Earlier tests may leave this run in a folder that is gone by now.
+    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + name});
+    const bool finished = child.waitForFinished(180000);
+    if (!finished)
+        child.kill();
+    *output = QString::fromLocal8Bit(child.readAll());
+    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+           && output->contains(QStringLiteral("[  PASSED  ] 1 test"));
+}
+
+QProcessEnvironment ChildEnvironment(const QString &platform)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    return env;
+}
+
+// An X server of the test's own on the first free display; Xvfb writes the
+// number it took on its standard output.
+class OwnXServer
+{
+public:
+    OwnXServer()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000))
+            return;
+        QByteArray text;
+        while (!text.contains('\n') && m_server.waitForReadyRead(15000))
+            text += m_server.readAllStandardOutput();
+        bool ok = false;
+        const int number = text.trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~OwnXServer()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    QString Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// Waits for the next modal window to be on screen and settled, notes which
+// window stands at its centre and at `elsewhere`, then closes it. `modal`
+// is only compared: a message box is gone once it returns.
+struct ModalProbe {
+    QWidget *modal = nullptr;
+    QWidget *atCentre = nullptr;
+    QWidget *atElsewhere = nullptr;
+    QPoint elsewhere;
+
+    void Arm()
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(50);
+        auto settled = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, settled] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible() || !m->windowHandle() || !m->windowHandle()->isExposed())
+                return;
+            if (++*settled < 6)   // let the overlay's own raise of the dialog run
+                return;
+            modal = m;
+            atCentre = QApplication::topLevelAt(m->frameGeometry().center());
+            atElsewhere = QApplication::topLevelAt(elsewhere);
+            static_cast<QDialog *>(m)->done(0);
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start();
+    }
+};
+
+} // namespace
+
+TEST(LumoScreens, BoxesAndDialogsStandAboveTheWindowOnAnXServer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    OwnXServer server;
+    ASSERT_FALSE(server.Display().isEmpty());
+    QProcessEnvironment env = ChildEnvironment(QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), server.Display());
+    QString output;
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoScreensChild.StackingOnX"), env, &output)) << qPrintable(output);
+}
+
+TEST(LumoScreens, BesideAReportOnTheMainWindowsScreen)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A smaller primary screen on the left, the main window's on the right.
+    file.write(R"({"screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "right", "x": 1024, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+    ]})");
+    file.close();
+    QString output;
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoScreensChild.TwoScreens"),
+                         ChildEnvironment(QStringLiteral("offscreen:configfile=") + config), &output))
+        << qPrintable(output);
+}
+
+// ---------------------------------------------------------------- child runs
+
+TEST(DISABLED_LumoScreensChild, StackingOnX)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    Started app;
+    ASSERT_TRUE(app.ok);
+    Form2->setGeometry(0, 0, 1200, 760);
+    Form2->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    TForm_Lumo *w = Form_Lumo;
+    w->setGeometry(Form2->geometry());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(200);
+    const QPoint corner(40, 40);   // inside both windows, outside any box
+    EXPECT_EQ(QApplication::topLevelAt(corner), w);
+    // The main window taking the focus (as a click on it does) leaves the
+    // analysis window above it.
+    Form2->activateWindow();
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::topLevelAt(corner), w);
+
+    ModalProbe box;
+    box.elsewhere = corner;
+    box.Arm();
+    ShowMessage(MsgIcon::Information, QStringLiteral("Texto"), QStringLiteral("Título"));
+    ASSERT_NE(box.modal, nullptr);
+    EXPECT_EQ(box.atCentre, box.modal);
+
+    // A dialog of the window: the dialog on top, the dimming overlay between
+    // it and the analysis window.
+    {
+        DimmedDialog dialog(w);
+        dialog.resize(300, 200);
+        ModalProbe probe;
+        probe.elsewhere = corner;
+        probe.Arm();
+        dialog.exec();
+        ASSERT_EQ(probe.modal, &dialog);
+        EXPECT_EQ(probe.atCentre, &dialog);
+        EXPECT_NE(probe.atElsewhere, w);
+        EXPECT_NE(probe.atElsewhere, nullptr);
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::topLevelAt(corner), w);
+    w->hide();
+    Form2->hide();
+}
+
+TEST(DISABLED_LumoScreensChild, TwoScreens)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    Started app;
+    ASSERT_TRUE(app.ok);
+    // The main window on the second screen, a report over its left part.
+    const QRect desk = screens[1]->geometry().adjusted(20, 10, -20, -10);
+    Form2->setGeometry(desk);
+    Form2->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    Form_Informe1->setGeometry(desk.x(), desk.y(), desk.width() * 3 / 4, desk.height());
+    Form_Informe1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Informe1));
+
+    // The analysis window over the main window, in search mode; picking the
+    // text search puts it beside the report.
+    TForm_Lumo *w = Form_Lumo;
+    w->setGeometry(desk);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Texto->click();
+    QTest::qWait(50);
+    EXPECT_EQ(w->WorkspaceLayout, 8);
+    EXPECT_EQ(w->screen(), screens[1]);
+    EXPECT_EQ(w->geometry().left(), Form_Informe1->geometry().right());
+    EXPECT_EQ(w->geometry().right(), desk.right());
+    EXPECT_EQ(w->geometry().top(), desk.top());
+    EXPECT_EQ(w->height(), desk.height());
+    // Its panels laid out in its own width, not the primary screen's.
+    EXPECT_LE(w->PanelVideoPartido->mapTo(w, QPoint(w->PanelVideoPartido->width(), 0)).x(), w->width());
+    w->Btn_AplicLumo_Editar2->click();
+    w->hide();
+    Form_Informe1->hide();
+    Form2->hide();
+}

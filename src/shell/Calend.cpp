@@ -12,6 +12,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/SystemHelpers.h"
+#include "shell/DeskTiles.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 #include "app/Version.h"
@@ -293,7 +294,9 @@ void TForm2::EndSession()
     if (Form_Lumo)
         Form_Lumo->StopExitTimers();
     // The desk's notes and favourites go back into the open team-season's
-    // text here once the desk exists.
+    // text, and the text to its file: edits made since the focus last left
+    // their panels would be lost otherwise.
+    SaveDeskSections();
     WriteLog(QStringLiteral("/\\"));
     m_exitConfirmed = true;
     QCoreApplication::quit();

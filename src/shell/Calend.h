@@ -21,6 +21,8 @@ class QTextEdit;
 // other window reads or sets through Form2.
 class ReportsDesk;
 class SeasonCalendarDesk;
+class DeskNotes;
+class DeskFavourites;
 
 class TForm2 : public QWidget
 {
@@ -126,6 +128,8 @@ public:
     SeasonCalendarDesk *Desk_Calendario = nullptr; // the season calendar on PanelCalendario
     QFrame *Panel_Notas;
     QFrame *Panel_Internet;           // favourites
+    DeskNotes *Desk_Notas = nullptr;          // the notes' tiles on Panel_Notas (DeskTiles.h)
+    DeskFavourites *Desk_Favoritos = nullptr; // the favourites' tiles on Panel_Internet
 
     // ---- Handlers ----
     // The create handler; false when start-up could not complete (the reason

@@ -24,6 +24,7 @@
 #include "setup/UnitConfig.h"
 #include "reports/ReportsDesk.h"
 #include "shell/CalendSeason.h"
+#include "shell/DeskTiles.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QAbstractButton>
@@ -279,6 +280,8 @@ void TForm2::BuildDesk()
     Panel_InfoRapida_Competic = makePanel(PanelEscritorio, "Panel_InfoRapida_Competic", deskPanel);
     Panel_InfoRapida_Competic->hide();
     Desk_Calendario = new SeasonCalendarDesk(this);
+    Desk_Notas = new DeskNotes(this);
+    Desk_Favoritos = new DeskFavourites(this);
 
     Panel_Inicio->raise();
     PanelTop->raise();

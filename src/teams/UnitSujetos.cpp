@@ -61,9 +61,11 @@ const QHash<int, QStringList> &PageTable()
         {3, {"Panel_EPropio_Rivales", "Panel_Menu_Equipo", "PanelDatosRegistro", "Panel_TW_Competic",
              "MiniPanel_LogoEquipo", "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais", "Panel_CampoJuego",
              "PanelObservaciones", "Panel_Web"}},
-        {4, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "Panel_Web"}},
-        {5, {"PanelDatosRegistro", "Panel_Icon", "Panel_Identificador", "Panel_Descripcion", "Panel_Link"}},
-        {6, {"PanelDatosRegistro", "Panel_Icon", "Panel_Identificador", "Panel_Descripcion", "Panel_Link"}},
+        {4, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "MiniPanel_EquipoVisitante"}},
+        {5, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "MiniPanel_Resultado", "Panel_Descripcion",
+             "MiniPanel_EquipoVisitante"}},
+        {6, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "MiniPanel_Resultado", "Panel_Descripcion",
+             "MiniPanel_EquipoVisitante"}},
         {8, {"Panel_Usuario"}},
         {9, {"Panel_Usuario"}},
     };
@@ -199,13 +201,8 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Panel_Web = MakePanel(PanelDatosRegistro, "Panel_Web");
     Edit_URL = Make<QLineEdit>(Panel_Web, "Edit_URL");
     Panel_Icon = MakePanel(PanelDatosRegistro, "Panel_Icon");
-    Panel_Identificador = MakePanel(PanelDatosRegistro, "Panel_Identificador");
-    Edit_Identificador = Make<QLineEdit>(Panel_Identificador, "Edit_Identificador");
-    Edit_Identificador->setMaxLength(14);
     Panel_Descripcion = MakePanel(PanelDatosRegistro, "Panel_Descripcion");
     Edit_LinkDescripcion = Make<QLineEdit>(Panel_Descripcion, "Edit_LinkDescripcion");
-    Panel_Link = MakePanel(PanelDatosRegistro, "Panel_Link");
-    Edit_Link = Make<QLineEdit>(Panel_Link, "Edit_Link");
     TreeView_Plantilla = Make<QTreeWidget>(PanelDatosRegistro, "TreeView_Plantilla");
     TreeView_Plantilla->hide();
     Panel_Menu_Equipo = MakePanel(this, "Panel_Menu_Equipo");
@@ -220,8 +217,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         {MiniPanel_TempColor, 9501, nullptr},     {MiniPanel_NCorto, 9502, nullptr},
         {MiniPanel_Pais, 9503, nullptr},          {Panel_CampoJuego, 9504, nullptr},
         {Panel_Web, 9505, nullptr},               {Panel_Icon, 9506, nullptr},
-        {Panel_Identificador, 0, "Identificador"}, {Panel_Descripcion, 0, "Descripción"},
-        {Panel_Link, 9507, nullptr},              {Panel_TW_Competic, 0, ""}};
+        {Panel_Descripcion, 0, "Descripción"},    {Panel_TW_Competic, 0, ""}};
     for (const auto &c : captions) {
         QLabel *title = MakeTitle(c.panel, "", c.fixed ? QString::fromUtf8(c.fixed) : LangText[c.text]);
         title->setObjectName(QString());
@@ -291,11 +287,6 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         const int m = Mode();
         BitBtnAceptarS->setEnabled((m == 8 || m == 9) && !text.isEmpty());
     });
-    for (QLineEdit *target : {Edit_URL, Edit_Link})
-        connect(target, &QLineEdit::textEdited, this, [this] {
-            if (Mode() >= 4 && Mode() <= 6)
-                BitBtnAceptarS->setEnabled(true);
-        });
     connect(Btn_EquipoPropio, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoPropioClick);
     connect(Btn_EquiposRivales, &QPushButton::clicked, this, &TFormSujetos::Btn_EquiposRivalesClick);
     connect(Btn_CrearLumo_desdeCompetic, &QPushButton::clicked, this, [] { ShowFeatureUnavailable(); });
@@ -348,6 +339,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
         InstallFieldGuards();
         InstallFixtureHandlers();
         CreateCompetitionControls();
+        CreateLinkControls();
         if ((SujetosMode == 2 || SujetosMode == 3) && Form_Datos) {
             CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
             CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
@@ -587,31 +579,10 @@ void TFormSujetos::ShowSujetosMode(int mode)
         break;
     }
     case 4:
-        SetHeader(LangText[2177]);
-        data = QRect(kMargin, kHeaderHeight + kMargin, 460, 120);
-        MiniPanel_LogoEquipo->setGeometry(10, 10, 90, 90);
-        Panel_Web->setGeometry(110, 10, 340, 90);
-        Edit_URL->setGeometry(6, 30, 328, 24);
-        BitBtnAceptarS->setEnabled(false);
-        break;
     case 5:
-    case 6: {
-        SetHeader(LangText[2173]);
-        const int deskWidth = Form2 ? Form2->PanelEscritorio->width() : 1200;
-        data = QRect(kMargin, kHeaderHeight + kMargin, qMax(420, deskWidth / 2), 170);
-        Panel_Icon->setGeometry(10, 10, 64, 64);
-        Panel_Identificador->setGeometry(84, 10, data.width() / 6 + 20, 64);
-        Edit_Identificador->setGeometry(6, 30, data.width() / 6, 24);
-        Panel_Descripcion->setGeometry(Panel_Identificador->geometry().right() + 10, 10,
-                                       data.width() - Panel_Identificador->geometry().right() - 20, 64);
-        Edit_LinkDescripcion->setGeometry(6, 30, Panel_Descripcion->width() - 12, 24);
-        Panel_Link->setGeometry(10, 84, data.width() - 20, 70);
-        Edit_Link->setGeometry(6, 30, Panel_Link->width() - 12, 24);
-        Panel_Icon->setToolTip(QStringLiteral("Haga clic para insertar una imagen/icono asociada a este vínculo"));
-        Panel_Botones_FormSujetos->setProperty("Tag", mode == 5 ? 6 : 5);
-        BitBtnAceptarS->setEnabled(Edit_LinkDescripcion->property("Tag").toInt() == 1);
+    case 6:
+        data = LayoutLinkPage(mode);
         break;
-    }
     case 8:
     case 9: {
         SetHeader(LangText[2178]);

@@ -1,9 +1,11 @@
 #pragma once
+#include "platform/FileDialogs.h"
 #include "platform/TextTable.h"
 #include "shell/UnitTransparent.h"
 #include "teams/TeamSeasonText.h"
 
 #include <QDate>
+#include <QRect>
 #include <QDialog>
 #include <QStringList>
 
@@ -130,10 +132,10 @@ public:
     QPushButton *Btn_CrearLumo_desdeCompetic, *Btn_InformesTecnicos;
     QPushButton *Btn_Informe_Rival0, *Btn_Informe_PlanJuego0, *Btn_Informe_Equipo0;
     QFrame *MiniPanel_LogoEquipo, *MiniPanel_TempColor, *MiniPanel_NCorto, *MiniPanel_Pais, *Panel_CampoJuego;
-    QFrame *Panel_Web;
+    QFrame *Panel_Web;                    // the web address on the own-team and rival pages
     QLineEdit *Edit_URL;
-    QFrame *Panel_Icon, *Panel_Identificador, *Panel_Descripcion, *Panel_Link;
-    QLineEdit *Edit_Identificador, *Edit_LinkDescripcion, *Edit_Link;
+    QFrame *Panel_Icon, *Panel_Descripcion;
+    QLineEdit *Edit_LinkDescripcion;      // a favourite's description; Tag 1: an existing one is edited
     QTreeWidget *TreeView_Plantilla;
     QPlainTextEdit *Memo_CampoJuego;      // the own team's pitch
     QLabel *ImageEscudoGrupo;             // crest in MiniPanel_LogoEquipo
@@ -237,6 +239,22 @@ public:
     // rules, the competitions section rewritten in list order.
     void CompetitionDrop(const QPoint &at);
 
+    // ---- web address and favourites (UnitSujetosLinks.cpp) ----
+    // Modes 4 to 6 edit one address in MiniPanel_EquipoVisitante; modes 5
+    // and 6 add the identifier (Edit_Resultado, 14 characters) and the
+    // description of a favourite, and Btn_Equipo switches between them.
+    QLabel *MiniPanel2_EquipoVisitante;   // the address panel's title
+    QPushButton *Btn_Equipo;              // on the button panel: web <-> document favourite
+    FileDialog *Dlg_Select_Link;          // mode 6: the document picker
+    // The favourite openers: `tag` 0 a new favourite, 1 the tile with these
+    // values is edited (header 2174, no kind switch).
+    void PrepareFavourite(int tag, const QString &identifier, const QString &description, const QString &target);
+    void Edit_URLChange();
+    void Btn_EquipoClick();
+    // Opens the typed (or the club's) address in mode 5, picks a document in
+    // mode 6; the own-team and rival pages open their address.
+    void SelectLinkClick();
+
     // ---- squad page (UnitSujetosSquad.cpp) ----
     QFrame *PanelDatosSujeto;             // the squad panel
     QToolButton *Btn_MasPlantilla, *Btn_MenosPlantilla;
@@ -328,6 +346,13 @@ private:
     void CommitRivals();
     bool CommitWeb();
     bool CommitLink();
+    void CreateLinkControls();
+    // Lays out modes 4 to 6; returns the data panel's place.
+    QRect LayoutLinkPage(int mode);
+    // Mode 4: the address label's click and the editor's leaving.
+    void OpenWebEditor();
+    void LeaveWebEditor();
+    QLabel *m_buttonsCaption = nullptr;   // the button panel's caption
     void CommitProfileChoice();
     void CreateEmptyTeamSeason();
     // "Nuevo" for a listed team: the latest season copied, or false when it

@@ -1,56 +1,357 @@
+// The teams dialog's address pages: the own team's web address (mode 4) and
+// a favourite of the main window's desk, a web link (mode 5) or a link to a
+// document or program (mode 6), with the switch between the two kinds and
+// the document picker.
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
-#include "platform/ClickLabel.h"
-#include "options/UnitOptions.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SafeNames.h"
-#include "shell/Calend.h"
-#include "formats/Colors.h"
 #include "app/ErrorLog.h"
-#include "formats/Formats.h"
 #include "app/LanguageTable.h"
-#include "widgets/MemoFields.h"
-#include "widgets/PictureControls.h"
-#include "pictures/ProceduralIcons.h"
-#include "platform/SystemHelpers.h"
-#include "teams/TeamLists.h"
-#include "teams/TeamServices.h"
+#include "platform/ClickLabel.h"
+#include "platform/ExternalOpen.h"
+#include "platform/MessageBoxes.h"
+#include "shell/Calend.h"
+#include "shell/CalendSeason.h"
+#include "shell/DeskTiles.h"
 #include "teams/Unit_DATOS.h"
-#include "teams/UserOptions.h"
-#include "teams/UserProfiles.h"
+#include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
+#include "widgets/WindowParts.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace SujetosParts;
 
-// ---------------------------------------------------------------- web address and favourite links
+namespace {
+const QString kWebTitle = QStringLiteral("Dirección Web (URL)");
+const QString kDocumentTitle = QStringLiteral("Ubicación");
+const QString kBadAddress = QStringLiteral("Compruebe que ha introducido una dirección válida de Internet (URL).");
+const QString kBadDocument = QStringLiteral("Compruebe que ha introducido un vínculo correcto a un documento.");
+
+// Characters refused in the address: of a web address (modes 2 to 5) and of
+// a document's path, which only the picker sets (mode 6). ";" would split
+// the favourite's record in every mode.
+const QString kWebRefused = QString::fromUtf8("#$%&()!*\u00e7^\u00f1\";");
+const QString kPathRefused = QString::fromUtf8("/\\:*?\u00bf<>|\";");
+
+// The caption a panel was made with (its unnamed title strip).
+QLabel *PanelTitle(QWidget *panel)
+{
+    for (QLabel *l : panel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->objectName().isEmpty())
+            return l;
+    return nullptr;
+}
+
+bool IsBlankAddress(const QString &text)
+{
+    return text.isEmpty() || text == u" " || text == u"  ";
+}
+
+bool IsWebAddress(const QString &text)
+{
+    return text.startsWith(u"www.") || text.startsWith(u"http://") || text.startsWith(u"https://");
+}
+
+// The club's address the main window shows ("" is the placeholder of none).
+QString ClubAddress()
+{
+    return Form2 && Form2->Desk_Calendario ? Form2->Desk_Calendario->URL_Club->text().trimmed() : QString();
+}
+} // namespace
+
+void TFormSujetos::CreateLinkControls()
+{
+    MiniPanel2_EquipoVisitante = PanelTitle(MiniPanel_EquipoVisitante);
+    if (!MiniPanel2_EquipoVisitante)
+        MiniPanel2_EquipoVisitante = MakeTitle(MiniPanel_EquipoVisitante, "");
+    MiniPanel2_EquipoVisitante->setObjectName(QStringLiteral("MiniPanel2_EquipoVisitante"));
+    m_buttonsCaption = Make<QLabel>(Panel_Botones_FormSujetos, "");
+    m_buttonsCaption->setObjectName(QString());
+    m_buttonsCaption->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    QFont bold = m_buttonsCaption->font();
+    bold.setBold(true);
+    m_buttonsCaption->setFont(bold);
+    Panel_Botones_FormSujetos->setStyleSheet(
+        QStringLiteral("QFrame#Panel_Botones_FormSujetos{background:white; border:1px solid #c8c8c8;}"));
+    Btn_Equipo = Make<QPushButton>(Panel_Botones_FormSujetos, "Btn_Equipo");
+    Btn_Equipo->setAutoDefault(false);
+    connect(Btn_Equipo, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoClick);
+    Dlg_Select_Link = new FileDialog(DialogKind::OpenFile, QStringLiteral("Dlg_Select_Link"), this);
+    Dlg_Select_Link->DefaultExt = QStringLiteral("*.*");
+    Dlg_Select_Link->Filter = QStringLiteral("*.*|*.*");
+    SetTag(Edit_LinkDescripcion, 0);
+
+    connect(Edit_URL, &QLineEdit::textChanged, this, &TFormSujetos::Edit_URLChange);
+    // Typed or pasted, nothing that breaks a record or the address.
+    FilterTyping(Edit_URL, [this](QChar c) {
+        const int mode = Mode();
+        if (mode == 6)
+            return !kPathRefused.contains(c);
+        return mode < 4 || mode > 5 || !kWebRefused.contains(c);
+    });
+    FilterTyping(Edit_Resultado, [this](QChar c) { return (Mode() != 5 && Mode() != 6) || c != u';'; });
+    FilterTyping(Edit_LinkDescripcion, [](QChar c) { return c != u';'; });
+    OnEvent(Edit_URL, QEvent::KeyPress, [this](QEvent *e) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (Mode() != 4 || (key != Qt::Key_Return && key != Qt::Key_Enter))
+            return false;
+        if (BitBtnAceptarS->isEnabled() && !Edit_URL->text().isEmpty())
+            BitBtnAceptarSClick();
+        return true;
+    });
+    connect(Label_Edit_URL, &ClickLabel::clicked, this, [this] {
+        if (Mode() == 4)
+            OpenWebEditor();
+    });
+    OnEvent(MiniPanel_EquipoVisitante, QEvent::MouseButtonPress, [this](QEvent *) {
+        if (Mode() != 4)
+            return false;
+        OpenWebEditor();
+        return true;
+    });
+    OnFocusExit(Edit_URL, [this](QWidget *) {
+        if (Mode() == 4)
+            LeaveWebEditor();
+    });
+    connect(Btn_Selec_Link, &QToolButton::clicked, this, [this] {
+        if (Mode() == 5 || Mode() == 6)
+            SelectLinkClick();
+    });
+}
+
+QRect TFormSujetos::LayoutLinkPage(int mode)
+{
+    // The address controls live in the address panel on these pages.
+    for (QWidget *w : {static_cast<QWidget *>(Label_Edit_URL), static_cast<QWidget *>(Edit_URL),
+                       static_cast<QWidget *>(Btn_Selec_Link)})
+        if (w->parentWidget() != MiniPanel_EquipoVisitante)
+            w->setParent(MiniPanel_EquipoVisitante);
+    FCB_EVisitante->hide();
+    LabelMiniPanel_EquipoVisitante->hide();
+    const int deskWidth = Form2 ? Form2->PanelEscritorio->width() : 1200;
+    Panel_Botones_FormSujetos->show();
+    Btn_Selec_Link->setText(QStringLiteral("…"));
+    QRect data;
+    const int buttonsH = 32;
+    if (mode == 4) {
+        SetHeader(LangText[2177]);
+        data = QRect(kMargin, kHeaderHeight + kMargin, 470, 110 + buttonsH + 10);
+        MiniPanel_LogoEquipo->setGeometry(10, 10, 90, 90);
+        MiniPanel_EquipoVisitante->setGeometry(110, 10, 350, 60);
+        Btn_Equipo->hide();
+        // The club's crest, and the own team's name on the button panel.
+        if (Form2 && Form2->Desk_Calendario) {
+            const QLabel *crest = Form2->Desk_Calendario->ImageEscudoEquipo;
+            ImageEscudoGrupo->setPixmap(crest->pixmap());
+            ImageEscudoGrupo->setToolTip(crest->toolTip());
+            FitImageInPanel(MiniPanel_LogoEquipo, ImageEscudoGrupo);
+        }
+        const QString team = TeamSeasonPlace::TeamOf(Form2 ? Form2->TeamSeasonName : QString());
+        Panel_Botones_FormSujetos->setProperty("Caption", team);
+        m_buttonsCaption->setText(QStringLiteral("  ") + team);
+        const int w = qBound(200, deskWidth / 3, data.width());
+        Panel_Botones_FormSujetos->setGeometry(data.x() + (data.width() - w) / 2, data.bottom() - buttonsH - 4, w,
+                                               buttonsH);
+        // As the own-team page: the club's address shown, or the editor empty.
+        MiniPanel2_EquipoVisitante->setText(kWebTitle);
+        MiniPanel2_EquipoVisitante->setGeometry(0, 0, MiniPanel_EquipoVisitante->width(), 20);
+        const int edge = 6;
+        Btn_Selec_Link->setGeometry(edge, 28, 22, 22);
+        Edit_URL->setGeometry(edge, 26, MiniPanel_EquipoVisitante->width() - 2 * edge, 24);
+        Label_Edit_URL->setGeometry(edge + 26, 26, MiniPanel_EquipoVisitante->width() - 2 * edge - 26, 24);
+        Edit_URL->deselect();
+        const QString club = ClubAddress();
+        if (!club.isEmpty()) {
+            Label_Edit_URL->setText(club);
+            Edit_URL->setText(club);
+            Label_Edit_URL->show();
+            Edit_URL->hide();
+            Btn_Selec_Link->show();
+        } else {
+            Label_Edit_URL->clear();
+            Edit_URL->clear();
+            Label_Edit_URL->hide();
+            Edit_URL->show();
+            Btn_Selec_Link->hide();
+        }
+        Btn_Selec_Link->setText(QStringLiteral("↗"));
+        BitBtnAceptarS->setEnabled(false);
+        Edit_URLChange();
+        return data;
+    }
+    SetHeader(LangText[2173]);
+    data = QRect(kMargin, kHeaderHeight + kMargin, qMax(480, deskWidth / 2), 170 + buttonsH);
+    MiniPanel_LogoEquipo->setGeometry(10, 10, 90, 90);
+    MiniPanel_LogoEquipo->setToolTip(QStringLiteral("Haga clic para insertar una imagen/icono asociada a este vínculo"));
+    const int x = 110, right = data.width() - 10;
+    MiniPanel_Resultado->setGeometry(x, 10, data.width() / 6 + 20, 56);
+    if (QLabel *title = PanelTitle(MiniPanel_Resultado)) {
+        title->setText(QStringLiteral("Identificador"));
+        title->setGeometry(0, 0, MiniPanel_Resultado->width(), 20);
+    }
+    Edit_Resultado->setGeometry(6, 26, MiniPanel_Resultado->width() - 12, 24);
+    Edit_Resultado->setMaxLength(14);
+    Edit_Resultado->show();
+    Panel_Descripcion->setGeometry(MiniPanel_Resultado->geometry().right() + 11, 10,
+                                   right - MiniPanel_Resultado->geometry().right() - 11, 56);
+    Edit_LinkDescripcion->setGeometry(6, 26, Panel_Descripcion->width() - 12, 24);
+    MiniPanel_EquipoVisitante->setGeometry(x, 76, right - x, 60);
+    MiniPanel2_EquipoVisitante->setGeometry(0, 0, MiniPanel_EquipoVisitante->width(), 20);
+    // The editor starts 2 pixels right of the button and reaches the panel's margin.
+    const int edge = 6;
+    Btn_Selec_Link->setGeometry(edge, 27, 24, 24);
+    const int editLeft = Btn_Selec_Link->geometry().right() + 3;
+    Edit_URL->setGeometry(editLeft, 27, MiniPanel_EquipoVisitante->width() - editLeft - edge, 24);
+    Label_Edit_URL->hide();
+    Edit_URL->show();
+    Btn_Selec_Link->show();
+    Panel_Botones_FormSujetos->setGeometry(data.x(), data.bottom() - buttonsH - 4, data.width(), buttonsH);
+    Btn_Equipo->setGeometry(Panel_Botones_FormSujetos->width() - 124, 3, 120, buttonsH - 6);
+    Btn_Equipo->show();
+    // The kind this page edits, and the switch to the other one.
+    SetTag(Panel_Botones_FormSujetos, mode == 5 ? 6 : 5);
+    const QString caption = mode == 5 ? QStringLiteral("          Vínculo de Internet...")
+                                      : QStringLiteral("          Vínculo a documento...");
+    Panel_Botones_FormSujetos->setProperty("Caption", caption);
+    m_buttonsCaption->setText(caption);
+    Btn_Equipo->setText(mode == 5 ? QStringLiteral("Documento") : QStringLiteral("Web"));
+    Btn_Equipo->setToolTip(mode == 5 ? QStringLiteral("Crear vínculo a un documento")
+                                     : QStringLiteral("Crear vínculo a web de Internet"));
+    MiniPanel2_EquipoVisitante->setText(mode == 5 ? kWebTitle : kDocumentTitle);
+    Btn_Selec_Link->setToolTip(mode == 5 ? QStringLiteral("Ir a la Web...") : QStringLiteral("Seleccionar documento..."));
+    if (Form_Datos)
+        ImageEscudoGrupo->setPixmap((mode == 5 ? Form_Datos->Image_Btn_10 : Form_Datos->Image_Btn_11)->pixmap());
+    FitImageInPanel(MiniPanel_LogoEquipo, ImageEscudoGrupo);
+    Edit_URLChange();
+    if (TagOf(Edit_LinkDescripcion) == 0)
+        BitBtnAceptarS->setEnabled(false);
+    return data;
+}
+
+void TFormSujetos::PrepareFavourite(int tag, const QString &identifier, const QString &description,
+                                    const QString &target)
+{
+    SetTag(Edit_LinkDescripcion, tag);
+    if (tag == 0)
+        return;
+    SetHeader(LangText[2174]);
+    Btn_Equipo->hide();
+    Edit_Resultado->setText(identifier);
+    Edit_LinkDescripcion->setText(description);
+    Edit_URL->setText(target);
+    // The tile's own picture: the web picture, or the document's icon.
+    if (Mode() == 6 && QFileInfo(target).isFile()) {
+        const QPixmap icon = QFileIconProvider().icon(QFileInfo(target)).pixmap(32, 32);
+        Image_Icon->setPixmap(icon);
+        Image_Icon->resize(icon.deviceIndependentSize().toSize());
+        ImageEscudoGrupo->setPixmap(icon);
+        FitImageInPanel(MiniPanel_LogoEquipo, ImageEscudoGrupo);
+    }
+    BitBtnAceptarS->setEnabled(true);
+}
+
+void TFormSujetos::Edit_URLChange()
+{
+    const int mode = Mode();
+    if (mode >= 4 && mode <= 6)
+        BitBtnAceptarS->setEnabled(!IsBlankAddress(Edit_URL->text()));
+}
+
+void TFormSujetos::Btn_EquipoClick()
+{
+    const int to = TagOf(Panel_Botones_FormSujetos);
+    if (to != 5 && to != 6)
+        return;
+    if (Form2)
+        Form2->SujetosMode = to;
+    LayoutLinkPage(to);
+    SetHeader(LangText[2173]);
+    Edit_Resultado->clear();
+    Edit_URL->clear();
+    Edit_LinkDescripcion->clear();
+    BitBtnAceptarS->setEnabled(false);
+}
+
+void TFormSujetos::SelectLinkClick()
+{
+    const int mode = Mode();
+    if (mode == 5) {
+        // The typed address, else the club's when it has one.
+        const QString typed = Edit_URL->text();
+        const QString address = IsWebAddress(typed) ? typed : ClubAddress();
+        if (!address.isEmpty())
+            OpenExternally(TypedWebAddressUrl(address));
+        return;
+    }
+    if (mode != 6)
+        return;
+    Dlg_Select_Link->FileName.clear();
+    if (!Dlg_Select_Link->Execute(this))
+        return;
+    const QString path = Dlg_Select_Link->FileName;
+    if (path.contains(u';') || path.contains(u'"')) {
+        // Its record could not hold it.
+        ShowMessage(MsgIcon::Warning, kBadDocument, LangText[1014]);
+        return;
+    }
+    Edit_URL->setText(path);
+    Edit_Resultado->setText(QFileInfo(path).fileName().left(14));
+    if (!QFileInfo(path).exists())
+        return;
+    const QPixmap icon = QFileIconProvider().icon(QFileInfo(path)).pixmap(32, 32);
+    if (icon.isNull()) {
+        WriteLog(QStringLiteral("Exception: LINK3383 no icon for ") + path);
+        return;
+    }
+    Image_Icon->setPixmap(icon);
+    Image_Icon->resize(icon.deviceIndependentSize().toSize());
+    ImageEscudoGrupo->setPixmap(icon);
+    FitImageInPanel(MiniPanel_LogoEquipo, ImageEscudoGrupo);
+}
+
+void TFormSujetos::OpenWebEditor()
+{
+    Edit_URL->setText(Label_Edit_URL->text());
+    Edit_URL->show();
+    Edit_URL->raise();
+    Label_Edit_URL->hide();
+    Btn_Selec_Link->hide();
+    Edit_URL->selectAll();
+    Edit_URL->setFocus();
+}
+
+void TFormSujetos::LeaveWebEditor()
+{
+    const QString text = Edit_URL->text();
+    Label_Edit_URL->setText(text);
+    Label_Edit_URL->setVisible(!text.isEmpty());
+    Edit_URL->setVisible(text.isEmpty());
+    Btn_Selec_Link->setVisible(!text.isEmpty());
+}
+
+// ---------------------------------------------------------------- commits
 
 bool TFormSujetos::CommitWeb()
 {
     const QString url = Edit_URL->text();
-    if (!url.startsWith(QLatin1String("www.")) && !url.startsWith(QLatin1String("http://"))) {
-        ShowMessage(MsgIcon::Warning, QStringLiteral("Compruebe que ha introducido una dirección válida de Internet (URL)."),
-                    LangText[1014]);
+    if (!IsWebAddress(url)) {
+        ShowMessage(MsgIcon::Warning, kBadAddress, LangText[1014]);
+        Edit_URL->show();
         Edit_URL->setFocus();
         return false;
     }
     if (Mode() == 4) {
         Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::WEB, url);
+        if (Form2->Desk_Calendario)
+            Form2->Desk_Calendario->URL_Club->setText(url);
         QString why;
         if (!Form_Datos->SaveTeamSeasonFile(0, &why))
             WriteLog(QStringLiteral("Exception: GWEB3145 ") + why);
@@ -60,22 +361,28 @@ bool TFormSujetos::CommitWeb()
 
 bool TFormSujetos::CommitLink()
 {
-    if (Mode() == 5) {
-        const QString url = Edit_Link->text();
-        if (!url.startsWith(QLatin1String("www.")) && !url.startsWith(QLatin1String("http://"))) {
-            ShowMessage(MsgIcon::Warning,
-                        QStringLiteral("Compruebe que ha introducido una dirección válida de Internet (URL)."),
-                        LangText[1014]);
-            Edit_Link->setFocus();
+    const int mode = Mode();
+    QString target = Edit_URL->text();
+    if (mode == 5) {
+        if (!CommitWeb())
             return false;
-        }
-        return true;
-    }
-    if (!QFileInfo(Edit_Link->text()).isFile()) {
-        ShowMessage(MsgIcon::Warning, QStringLiteral("Compruebe que ha introducido un vínculo correcto a un documento."),
-                    LangText[1014]);
-        Edit_Link->setFocus();
+    } else if (!QFileInfo(target).isFile() || target.contains(u';')) {
+        ShowMessage(MsgIcon::Warning, kBadDocument, LangText[1014]);
+        Edit_URL->setFocus();
         return false;
     }
+    if (!Form2->Desk_Favoritos)
+        return true;
+    // A text the program set is cleaned as a typed one is.
+    const auto clean = [](QString s) { return s.remove(u';'); };
+    DeskFavourites *desk = Form2->Desk_Favoritos;
+    QFrame *edited = TagOf(Edit_LinkDescripcion) != 0 ? desk->Tile(desk->CurrentFavouriteName) : nullptr;
+    try {
+        desk->CreateFavouritePanel(edited, 10, 10, QString::number(mode), clean(Edit_Resultado->text()).left(14),
+                                   clean(Edit_LinkDescripcion->text()), clean(target), QStringLiteral("kk.bmp"));
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: DIBU7627 ") + QString::fromLocal8Bit(e.what()));
+    }
+    SaveDeskSections();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/SafeNames.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
+#include "shell/DeskTiles.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -116,6 +117,7 @@ bool TFormSujetos::CommitOwnTeam()
     header.end = Label_Final1->text();
     TeamSeasonSections sections;
     sections.squad = &HG_Jug_FormSuj;
+    PutDeskRecords(sections);
     // The competitions as the page's tree lists them (a deleted type gone).
     QStringList competitions;
     for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i)

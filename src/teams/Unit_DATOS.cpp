@@ -3,10 +3,12 @@
 
 #include "platform/MessageBoxes.h"
 #include "shell/Calend.h"
+#include "shell/DeskTiles.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
+#include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "platform/SystemHelpers.h"
 #include "teams/RivalTeams.h"
@@ -134,6 +136,12 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     Image_Negativo->resize(64, 64);
     Fondo_Diapo1 = HiddenLabel(this, "Fondo_Diapo1");
     Fondo_Diapo1->setPixmap(DefaultSlideBackground());
+    Image_Btn_10 = HiddenLabel(this, "Image_Btn_10");
+    Image_Btn_10->setPixmap(Glyph(QStringLiteral("globe"), QSize(40, 40), QColor(0x1E, 0x6F, 0xC8)));
+    Image_Btn_10->resize(40, 40);
+    Image_Btn_11 = HiddenLabel(this, "Image_Btn_11");
+    Image_Btn_11->setPixmap(Glyph(QStringLiteral("document-edit"), QSize(40, 40), QColor(0x5A, 0x5F, 0x66)));
+    Image_Btn_11->resize(40, 40);
     Label7 = HiddenLabel(this, "Label7");
     Label_Memory = HiddenLabel(this, "Label_Memory");
     Label_Memory->setText(QStringLiteral("0.00 K"));
@@ -200,6 +208,11 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
             parseMode = 1;
         }
         const TeamSeasonData data = ParseTeamSeasonData(Memo_Temporal_Equipo, parseMode, *this, place);
+        // The desk's tiles follow the text: its records, or none for a new one.
+        if (parseMode == 1)
+            ShowDeskTiles(&data.notes, &data.links);
+        else
+            ShowDeskTiles(nullptr, nullptr);
         if (Form2)
             Form2->TeamSeasonAccessKey = data.accessKey;
         return data;

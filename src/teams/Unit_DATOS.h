@@ -78,6 +78,7 @@ public:
     QLabel *ImageLumo_p;               // the product logo (set at start-up)
     QLabel *Image_Positivo, *Image_Negativo; // action marks; the control size is a clip image's default size
     QLabel *Fondo_Diapo1;              // background of cover and section slides, stock clip cover
+    QLabel *Image_Btn_10, *Image_Btn_11; // 40 x 40 pictures of a web and of a document favourite
     QLabel *Label7;
     QLabel *Label_Memory;
     QTimer *Timer_GetVirtualMemory;

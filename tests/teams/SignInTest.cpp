@@ -606,8 +606,8 @@ TEST(TeamsDialog, EachModeShowsItsPages)
     const QStringList teamPages = {"Panel_Menu_Equipo", "PanelDatosRegistro", "MiniPanel_LogoEquipo",
                                    "MiniPanel_TempColor", "MiniPanel_NCorto", "MiniPanel_Pais",
                                    "PanelObservaciones", "Panel_CampoJuego", "Panel_TW_Competic"};
-    const QStringList linkPages = {"PanelDatosRegistro", "Panel_Icon", "Panel_Identificador", "Panel_Descripcion",
-                                   "Panel_Link"};
+    const QStringList linkPages = {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "MiniPanel_Resultado",
+                                   "Panel_Descripcion", "MiniPanel_EquipoVisitante"};
     const QVector<QPair<int, QStringList>> table = {
         {0, {"PanelDatosRegistro", "MiniPanel_Equipo", "MiniPanel_Resultado", "MiniPanel_EquipoLocal",
              "MiniPanel_EquipoVisitante", "PanelObservaciones", "Img_EscudoEA", "Img_EscudoEB",
@@ -617,7 +617,7 @@ TEST(TeamsDialog, EachModeShowsItsPages)
              "ImgEscudoEquipoTemp", "MiniPanel_EquipoLocal"}},
         {2, chooser + teamPages + QStringList{"MiniPanel_Temporada", "Panel_Web", "MiniPanel_Equipo", "Panel_Icon"}},
         {3, chooser + teamPages + QStringList{"Panel_Web"}},
-        {4, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "Panel_Web"}},
+        {4, {"PanelDatosRegistro", "MiniPanel_LogoEquipo", "MiniPanel_EquipoVisitante"}},
         {5, linkPages},
         {6, linkPages},
         {8, {"Panel_Usuario"}},
@@ -718,7 +718,7 @@ TEST(TeamsDialog, FixtureAndWebAcceptRefuseIncompleteInput)
     }
     Form2->SujetosMode = 4;
     TFormSujetos d(Form2);
-    for (const QString &url : {QString("https://club.example"), QString("club.example")}) {
+    for (const QString &url : {QString("ftp://club.example"), QString("club.example")}) {
         d.Edit_URL->setText(url);
         d.BitBtnAceptarSClick();
         EXPECT_TRUE(boxes.asked.last().text.startsWith("Compruebe que ha introducido una dirección válida"));

@@ -224,18 +224,12 @@ void TForm_Informe1::BuildAreas()
     FCB_Competic = new QComboBox(Panel_Competic);
     FCB_Competic->setObjectName(QStringLiteral("FCB_Competic"));
     FCB_Competic->hide();
-    // The blocks' headers and the logo show once the general-data page lays its blocks out.
-    for (QWidget *w : std::initializer_list<QWidget *>{Panel2_EqpoLocal, Panel2_EqpoVisit, Panel2_Competic, Panel_ImageCompetic})
-        w->hide();
     Panel_Fecha = Caption(Panel_DatosGenerales, "Panel_Fecha");
     Panel_Hora = Caption(Panel_DatosGenerales, "Panel_Hora");
     Image_EqpoPropioRival = Caption(Panel_EqpoPropioRival, "Image_EqpoPropioRival");
     Image_EqpoLocal = Caption(Panel_EqpoLocal, "Image_EqpoLocal");
     Image_EqpoVisit = Caption(Panel_EqpoVisit, "Image_EqpoVisit");
     Image_Competic = Caption(Panel_ImageCompetic, "Image_Competic");
-    // The pictures show once the general-data page lays its blocks out.
-    for (QLabel *image : {Image_EqpoPropioRival, Image_EqpoLocal, Image_EqpoVisit, Image_Competic, Panel_Hora})
-        image->hide();
     Panel_Marcador_L = Caption(Panel_DatosGenerales, "Panel_Marcador_L");
     Panel_Marcador_V = Caption(Panel_DatosGenerales, "Panel_Marcador_V");
     for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V}) {
@@ -251,7 +245,6 @@ void TForm_Informe1::BuildAreas()
     TV_PartidosAnalizados = Tree(Panel_ListadoPartidosAnalizados, "TV_PartidosAnalizados");
     TV_PartidosAnalizados->OnEditing = [](RichTreeNode *) { return false; };
     Panel_Info_ClipsVideo_Informe = Panel(Panel_DatosGenerales, "Panel_Info_ClipsVideo_Informe");
-    Panel_Info_ClipsVideo_Informe->hide(); // the clip counters come with the general-data page
 
     // Timeline and key images share one place.
     Panel_TimeLine = Panel(this, "Panel_TimeLine");
@@ -317,6 +310,7 @@ void TForm_Informe1::BuildAreas()
     BuildOutlineTools();
     BuildClipPlayer();
     BuildShow();
+    BuildGeneralDataPage();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

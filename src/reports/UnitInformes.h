@@ -32,6 +32,7 @@ class TGraphNode;
 class QTextEdit;
 class QMenu;
 class QProgressBar;
+class QLineEdit;
 
 // The technical-reports window. It lives for the whole run, hidden until a
 // report is opened. The open report is held in the hidden grids, memos and
@@ -419,11 +420,41 @@ public:
     void Btn_PizarraTacticaClick();
     void Btn_AyudanosClick();
 
+    // ---- The general-data page (UnitInformesGeneral.cpp) ----
+    QFrame *Panel_FileInformeTec;
+    QLabel *Panel2_FileInformeTecnico, *Panel2_AutorInformeTecnico, *Panel2_CreacionArchivoIT, *Panel_CreacionArchivoIT;
+    QLabel *Panel2_ModifArchivoIT, *Panel_ModifArchivoIT, *Panel2_Fecha, *Panel2_InformeComentarios;
+    QLabel *Panel2_Info_ClipsVideo_Informe, *Label_Clips_PreSelect1, *Label_Clips_PreSelect2;
+    QLabel *Label_Clips_Insertados1, *Label_Clips_Insertados2, *Label_Diapos_Visibles1, *Label_Diapos_Visibles2;
+    QLineEdit *Edit_FileInformeTecnico, *Edit_AutorInformeTecnico, *Edit_FechaCompeti, *Edit_HoraCompeti;
+    // Refills the file block, the analysed-match list and the clip counters (only while the page shows).
+    void ShowReportFileInfo();
+    // The page's layout for the report's subtype.
+    void Panel_DatosGeneralesResize();
+    void Panel_FileInformeTecResize();
+    void Panel_FileInformeTecnicoClick();
+    void Edit_FileInformeTecnicoKeyDown(int key);
+    void Edit_FileInformeTecnicoExit();
+    void Panel_AutorInformeTecnicoClick();
+    void Edit_AutorInformeTecnicoKeyDown(int key);
+    void Edit_AutorInformeTecnicoExit();
+    void Image_EqpoLocalMouseDown();
+    void Image_EqpoVisitMouseDown();
+    void Panel_Marcador_LMouseDown(Qt::MouseButton button);
+    void Panel_Marcador_VMouseDown(Qt::MouseButton button);
+    void Panel_HoraClick();
+    void Panel_FechaClick();
+    void Edit_HoraCompetiExit();
+    void Edit_FechaCompetiExit();
+    void Label_CompeticClick();
+    void Image_CompeticClick();
+    // A competition chosen in FCB_Competic becomes the report's.
+    void FCB_CompeticChange();
+    void TV_PartidosAnalizadosDblClick();
+
     // ---- Later parts: named here, empty until they are built ----
     void FindNextKeyImage(qint64 frame) { Q_UNUSED(frame); }
-    void ShowReportFileInfo() {}
     void DrawPresentationTimeline() {}
-    void Panel_DatosGeneralesResize() {}
     void Panel2_DisenioDiapoDblClick() {}
     void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
     void BuildKeyImageStrip() {}
@@ -491,6 +522,8 @@ private:
     // The design header for the node's kind (slide design only).
     void ShowDesignHeaderFor(const RichTreeNode *node);
     void SetNodeHidden(RichTreeNode *node, bool hidden, bool sectionLevel);
+    // The finished marks: the selected node's state image and its "Ajustada" cell.
+    void MarkSelectedNodeFinished(int stateImage, const QString &adjusted);
     void DeleteNodeFiles(const RichTreeNode *node);
     void EndLabelEdit();
     void SwitchToSlideDesign();
@@ -504,6 +537,13 @@ private:
     void SelectNodeOfCurrentRow();
     int OutlineWidth() const;
     QFrame *m_headerOwner = nullptr;
+    // The general-data page's share of the window's event filter; true when it took the event.
+    bool GeneralDataEvent(QObject *watched, QEvent *event);
+    void BuildGeneralDataPage();
+    // A crest chosen for the club a team block names (log code of the block).
+    void ChooseClubCrest(QLabel *image, const QLabel *label, const char *code);
+    // A left click adds a goal, a right click takes one away.
+    void StepScorePanel(QLabel *score, Qt::MouseButton button);
 };
 
 extern TForm_Informe1 *Form_Informe1;

@@ -11,6 +11,7 @@
 #include "reports/PanelPaint.h"
 #include "platform/TrcTreeView.h"
 #include "shell/Calend.h"
+#include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 
 #include <QApplication>
@@ -247,7 +248,7 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         else if (watched == Panel_EqpoVisit)
             Panel_EqpoVisitResize();
     }
-    if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event))
+    if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event) || GeneralDataEvent(watched, event))
         return true;
     if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)
         Panel2_EsquemaTVMouseUp();
@@ -561,6 +562,15 @@ void TForm_Informe1::ApplyHeaderTheme(const QColor &colour)
 
 void TForm_Informe1::RefreshGeneralData()
 {
+    if (Form_Datos) {
+        for (QLabel *crest : {Image_EqpoLocal, Image_EqpoVisit, Image_EqpoPropioRival})
+            crest->setPixmap(Form_Datos->ImageEscudo_X_Defecto->pixmap());
+        Image_Competic->setPixmap(Form_Datos->ImageCompetic_X_Defecto->pixmap());
+        Form_Datos->ShowTeamCrest(Label_EqpoPropioRival->text(), Image_EqpoPropioRival);
+        Form_Datos->ShowTeamCrest(Label_EqpoLocal->text(), Image_EqpoLocal);
+        Form_Datos->ShowTeamCrest(Label_EqpoVisit->text(), Image_EqpoVisit);
+        Form_Datos->ShowCompetitionLogo(Label_Competic->text(), Image_Competic);
+    }
     for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V})
         if (score->text().isEmpty())
             score->setText(QStringLiteral("0"));
@@ -586,6 +596,10 @@ void TForm_Informe1::RefreshGeneralData()
         HighlightColor = QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
         Label_INFORME1->setText(LangText[theme->title]);
         Panel_Titulo_Informe->setText(LangText[theme->pageTitle]);
+    }
+    if (ReportSubtype == 3) {
+        Image_EqpoLocal->setToolTip(Label_EqpoLocal->text());
+        Image_EqpoVisit->setToolTip(Label_EqpoVisit->text());
     }
     Label_INFORME2->setText(Label_INFORME1->text());
     ApplyHeaderTheme(HighlightColor);
@@ -626,26 +640,6 @@ void TForm_Informe1::Panel_DisenioDiapoResize()
         Panel_FormatoDlg->raise();
         Panel_DatosGenerales->setGeometry(1, kHeaderHeight, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 1));
     }
-    // The general-data page's blocks, stacked until the page's own layout is built.
-    const int pw = Panel_DatosGenerales->width();
-    int y = 8;
-    for (QWidget *row : std::initializer_list<QWidget *>{Panel_Titulo_Informe, Panel_FileInformeTecnico,
-                                                         Panel_AutorInformeTecnico, Panel_EqpoPropioRival,
-                                                         Panel_EqpoLocal, Panel_EqpoVisit, Panel_Competic,
-                                                         Panel_Fecha}) {
-        row->setGeometry(8, y, pw - 16, 26);
-        y += 30;
-    }
-    for (QLabel *l : {Label_EqpoPropioRival, Label_EqpoLocal, Label_EqpoVisit, Label_Competic})
-        l->setGeometry(0, 0, pw - 16, 26);
-    Panel_Marcador_L->setGeometry(8, y, 60, 30);
-    Panel_Marcador_V->setGeometry(76, y, 60, 30);
-    y += 38;
-    const int rest = std::max(0, Panel_DatosGenerales->height() - y - 8);
-    Panel_InformeComentarios->setGeometry(8, y, pw / 2 - 12, rest);
-    Memo_InformeComentarios->setGeometry(Panel_InformeComentarios->rect().adjusted(2, 2, -2, -2));
-    Panel_ListadoPartidosAnalizados->setGeometry(pw / 2 + 4, y, pw / 2 - 12, rest);
-    Panel_ListadoPartidosAnalizadosResize();
 }
 
 void TForm_Informe1::Panel_INFORMESResize()

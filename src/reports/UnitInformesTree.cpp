@@ -857,24 +857,22 @@ void TForm_Informe1::SetSelectedNodeHidden(bool hidden)
 
 void TForm_Informe1::Terminada1Click()
 {
-    RichTreeNode *node = TV_Esquema->Selected();
-    if (!node || node->Level() == 0)
-        return;
-    node->SetStateIndex(1);
-    HG_Diapos.SetCell(dcStateIndex, NodeRow(node), QStringLiteral("1"));
-    HG_Diapos.SetCell(dcAjustada, NodeRow(node), QStringLiteral("SI"));
-    TV_Esquema->setFocus();
-    SetOutlineModified(true);
+    MarkSelectedNodeFinished(1, QStringLiteral("SI"));
 }
 
 void TForm_Informe1::NoTerminada1Click()
 {
+    MarkSelectedNodeFinished(3, QString());
+}
+
+void TForm_Informe1::MarkSelectedNodeFinished(int stateImage, const QString &adjusted)
+{
     RichTreeNode *node = TV_Esquema->Selected();
     if (!node || node->Level() == 0)
         return;
-    node->SetStateIndex(3);
-    HG_Diapos.SetCell(dcStateIndex, NodeRow(node), QStringLiteral("3"));
-    HG_Diapos.SetCell(dcAjustada, NodeRow(node), QString());
+    node->SetStateIndex(stateImage);
+    HG_Diapos.SetCell(dcStateIndex, NodeRow(node), QString::number(stateImage));
+    HG_Diapos.SetCell(dcAjustada, NodeRow(node), adjusted);
     TV_Esquema->setFocus();
     SetOutlineModified(true);
 }

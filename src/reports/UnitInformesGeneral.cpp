@@ -1,0 +1,797 @@
+// The report's general-data page: its blocks and their layout by subtype,
+// the file information and clip counters, and the in-place editors (report
+// name, author, crests, score, date, time, competition, comments).
+#include "reports/UnitInformes.h"
+
+#include "analysis/Unit_Lumo.h"
+#include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "formats/Colors.h"
+#include "formats/Formats.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SafeNames.h"
+#include "platform/SystemHelpers.h"
+#include "platform/TrcTreeView.h"
+#include "reports/PanelPaint.h"
+#include "reports/ReportGeneralData.h"
+#include "shell/Calend.h"
+#include "teams/TeamServices.h"
+#include "teams/Unit_DATOS.h"
+#include "widgets/Glyphs.h"
+#include "widgets/PictureControls.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+
+namespace {
+
+constexpr int kHeaderHeight = 22;   // the blocks' captions
+constexpr int kTitleHeight = 40;
+constexpr int kFileRowHeight = 22;  // the file block's captions and values
+constexpr int kDateWidth = 110, kTimeWidth = 70, kDateHeight = 26;
+constexpr int kScoreWidth = 60;
+constexpr int kCrestInset = 4;
+constexpr int kTeamLabelHeight = 24;
+constexpr int kFileTimeWidth = 140;
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text = QString(),
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(align);
+    return l;
+}
+
+QLineEdit *Editor(QWidget *parent, const char *name, int maxLength = 32767)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    e->hide();
+    return e;
+}
+
+QSize ScreenOf(const QWidget *w)
+{
+    if (TForm_Informe1::ScreenSize)
+        return TForm_Informe1::ScreenSize();
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1920, 1080);
+}
+
+// An editor laid over the control it edits, in front, with its text.
+void OpenEditorOver(QLineEdit *editor, const QWidget *over, const QString &text, const QColor &colour)
+{
+    editor->setGeometry(over->geometry());
+    editor->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %2; }")
+                              .arg(colour.name(), IsLightColor(colour) ? QStringLiteral("black")
+                                                                       : QStringLiteral("white")));
+    editor->setText(text);
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    editor->selectAll();
+}
+
+// A crest or logo drawn whole, centred and as large as its control allows.
+void PaintFitted(QLabel *image)
+{
+    const QPixmap picture = image->pixmap();
+    if (picture.isNull() || image->width() <= 0 || image->height() <= 0)
+        return;
+    QPainter p(image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize size = picture.size().scaled(image->size(), Qt::KeepAspectRatio);
+    p.drawPixmap(QRect(QPoint((image->width() - size.width()) / 2, (image->height() - size.height()) / 2), size),
+                 picture);
+}
+
+void Place(QWidget *w, int x, int y, int width, int height)
+{
+    w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+}
+
+} // namespace
+
+void TForm_Informe1::BuildGeneralDataPage()
+{
+    QWidget *page = Panel_DatosGenerales;
+    // The file block holds the name and author panels made with the page.
+    Panel_FileInformeTec = new QFrame(page);
+    Panel_FileInformeTec->setObjectName(QStringLiteral("Panel_FileInformeTec"));
+    Panel_FileInformeTecnico->setParent(Panel_FileInformeTec);
+    Panel_AutorInformeTecnico->setParent(Panel_FileInformeTec);
+    const auto centred = Qt::AlignCenter;
+    Panel2_FileInformeTecnico = Label(Panel_FileInformeTec, "Panel2_FileInformeTecnico", QStringLiteral("Nombre de archivo"), centred);
+    Panel2_AutorInformeTecnico = Label(Panel_FileInformeTec, "Panel2_AutorInformeTecnico", QStringLiteral("Autor"), centred);
+    Panel2_CreacionArchivoIT = Label(Panel_FileInformeTec, "Panel2_CreacionArchivoIT", QStringLiteral("Creado"), centred);
+    Panel_CreacionArchivoIT = Label(Panel_FileInformeTec, "Panel_CreacionArchivoIT", QString(), centred);
+    Panel2_ModifArchivoIT = Label(Panel_FileInformeTec, "Panel2_ModifArchivoIT", QStringLiteral("Modificado"), centred);
+    Panel_ModifArchivoIT = Label(Panel_FileInformeTec, "Panel_ModifArchivoIT", QString(), centred);
+    for (QLabel *l : {Panel_FileInformeTecnico, Panel_AutorInformeTecnico})
+        l->setAlignment(centred);
+    for (QLabel *l : {Panel_FileInformeTecnico, Panel_AutorInformeTecnico, Panel_CreacionArchivoIT, Panel_ModifArchivoIT})
+        l->setFrameShape(QFrame::Box);
+    Edit_FileInformeTecnico = Editor(Panel_FileInformeTec, "Edit_FileInformeTecnico");
+    Edit_AutorInformeTecnico = Editor(Panel_FileInformeTec, "Edit_AutorInformeTecnico");
+
+    QFont title = Panel_Titulo_Informe->font();
+    title.setPointSize(16);
+    title.setBold(true);
+    Panel_Titulo_Informe->setFont(title);
+    Panel_Titulo_Informe->setAlignment(centred);
+    for (QLabel *l : {Label_EqpoPropioRival, Label_EqpoLocal, Label_EqpoVisit, Label_Competic}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAlignment(centred);
+    }
+
+    // Date, time and scores.
+    Panel2_Fecha = Label(page, "Panel2_Fecha", QStringLiteral("Fecha / Hora"), centred);
+    Panel2_Fecha->setAutoFillBackground(true);
+    for (QLabel *l : {Panel_Fecha, Panel_Hora}) {
+        l->setAlignment(centred);
+        l->setFrameShape(QFrame::Box);
+    }
+    Edit_FechaCompeti = Editor(page, "Edit_FechaCompeti", 10);
+    Edit_FechaCompeti->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), Edit_FechaCompeti));
+    Edit_HoraCompeti = Editor(page, "Edit_HoraCompeti", 5);
+    Edit_HoraCompeti->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:]*")), Edit_HoraCompeti));
+    for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V}) {
+        QFont f = score->font();
+        f.setPointSize(22);
+        f.setBold(true);
+        score->setFont(f);
+        score->setFrameShape(QFrame::Box);
+    }
+
+    // Comments, analysed matches and clip information.
+    Panel2_InformeComentarios = Label(Panel_InformeComentarios, "Panel2_InformeComentarios",
+                                      QStringLiteral("Comentarios / Observaciones"), centred);
+    Panel_InformeComentarios->setProperty("Tag", 0);
+    Panel2_Info_ClipsVideo_Informe = Label(Panel_Info_ClipsVideo_Informe, "Panel2_Info_ClipsVideo_Informe",
+                                           QStringLiteral("Información de secuencias de vídeo / Duración"), centred);
+    Label_Clips_PreSelect1 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_PreSelect1",
+                                   QStringLiteral("Clips de vídeo preseleccionados:"));
+    Label_Clips_PreSelect2 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_PreSelect2");
+    Label_Clips_Insertados1 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_Insertados1",
+                                    QStringLiteral("Clips de vídeo insertados en presentación:"));
+    Label_Clips_Insertados2 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_Insertados2");
+    Label_Diapos_Visibles1 = Label(Panel_Info_ClipsVideo_Informe, "Label_Diapos_Visibles1",
+                                   QStringLiteral("Duración estimada de la presentación:"));
+    Label_Diapos_Visibles2 = Label(Panel_Info_ClipsVideo_Informe, "Label_Diapos_Visibles2");
+    ImageList_TVDiapositivas.Put(7, Glyph(QStringLiteral("camera-video"), ImageList_TVDiapositivas.Size(), Qt::white));
+    TV_PartidosAnalizados->SetImages(&ImageList_TVDiapositivas);
+
+    // The clicks, keys and focus changes of the page reach GeneralDataEvent
+    // through the window's application-wide filter.
+    // Typing, pasting or cutting in the comments changes the report.
+    connect(Memo_InformeComentarios, &QPlainTextEdit::textChanged, this, [this] {
+        if (Memo_InformeComentarios->hasFocus())
+            SetOutlineModified(true);
+    });
+    connect(FCB_Competic, &QComboBox::activated, this, [this](int) { FCB_CompeticChange(); });
+    connect(TV_PartidosAnalizados, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &) { TV_PartidosAnalizadosDblClick(); });
+}
+
+bool TForm_Informe1::GeneralDataEvent(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize) {
+        if (watched == Panel_DatosGenerales)
+            Panel_DatosGeneralesResize();
+        else if (watched == Panel_FileInformeTec)
+            Panel_FileInformeTecResize();
+        return false;
+    }
+    if (type == QEvent::Paint
+        && (watched == Image_EqpoLocal || watched == Image_EqpoVisit || watched == Image_EqpoPropioRival
+            || watched == Image_Competic)) {
+        PaintFitted(static_cast<QLabel *>(watched));
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (watched == Panel_Marcador_L)
+            Panel_Marcador_LMouseDown(button);
+        else if (watched == Panel_Marcador_V)
+            Panel_Marcador_VMouseDown(button);
+        else if (watched == Image_EqpoLocal && button == Qt::LeftButton)
+            Image_EqpoLocalMouseDown();
+        else if (watched == Image_EqpoVisit && button == Qt::LeftButton)
+            Image_EqpoVisitMouseDown();
+        else
+            return false;
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Panel_FileInformeTecnico)
+            Panel_FileInformeTecnicoClick();
+        else if (watched == Panel_AutorInformeTecnico)
+            Panel_AutorInformeTecnicoClick();
+        else if (watched == Panel_Fecha)
+            Panel_FechaClick();
+        else if (watched == Panel_Hora)
+            Panel_HoraClick();
+        else if (watched == Label_Competic)
+            Label_CompeticClick();
+        else if (watched == Image_Competic)
+            Image_CompeticClick();
+        else
+            return false;
+        return true;
+    }
+    if (type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == Edit_FileInformeTecnico) {
+            Edit_FileInformeTecnicoKeyDown(key->key());
+            return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        }
+        if (watched == Edit_AutorInformeTecnico) {
+            Edit_AutorInformeTecnicoKeyDown(key->key());
+            return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        }
+        if (watched == Memo_InformeComentarios) {
+            // The outline file's separators never reach the comments.
+            const QString text = key->text();
+            if (text.size() == 1 && QStringLiteral(";&#$").contains(text.front()))
+                return true;
+            if (!text.isEmpty())
+                SetOutlineModified(true);
+        }
+        return false;
+    }
+    if (type == QEvent::FocusOut) {
+        if (watched == Edit_FileInformeTecnico)
+            Edit_FileInformeTecnicoExit();
+        else if (watched == Edit_AutorInformeTecnico)
+            Edit_AutorInformeTecnicoExit();
+        else if (watched == Edit_FechaCompeti)
+            Edit_FechaCompetiExit();
+        else if (watched == Edit_HoraCompeti)
+            Edit_HoraCompetiExit();
+    }
+    return false;
+}
+
+// ---- Layout ----
+
+void TForm_Informe1::Panel_DatosGeneralesResize()
+{
+    QWidget *P = Panel_DatosGenerales;
+    const int pw = P->width(), ph = P->height();
+    const QColor bar = HighlightColor;
+
+    // 1. Title and file block.
+    Place(Panel_Titulo_Informe, -1, -1, pw + 2, kTitleHeight);
+    QPalette titlePalette = Panel_Titulo_Informe->palette();
+    titlePalette.setColor(QPalette::WindowText, bar);
+    Panel_Titulo_Informe->setPalette(titlePalette);
+    const int fileTop = Panel_Titulo_Informe->y() + Panel_Titulo_Informe->height();
+    if (Panel_Titulo_Informe->width() < 566)
+        Place(Panel_FileInformeTec, Panel_Titulo_Informe->x(), fileTop, Panel_Titulo_Informe->width(), 2 * kFileRowHeight);
+    else
+        Place(Panel_FileInformeTec, (pw - 565) / 2, fileTop, 565, 2 * kFileRowHeight);
+    const int fileBottom = Panel_FileInformeTec->y() + Panel_FileInformeTec->height();
+
+    // 2. Comments, analysed matches and clip information share the bottom.
+    const int third = (pw - 20) / 3;
+    const int commentsWidth = Panel_InformeComentarios->property("Tag").toInt() != 0 ? pw - 20 : third;
+    Panel2_Fecha->show();
+
+    // 3. By subtype.
+    QWidget *above = Panel_FileInformeTec; // the block the comments start under
+    const auto teamBlockInside = [](QFrame *block, QLabel *header, QLabel *label, QLabel *crest, bool withLabel) {
+        header->setGeometry(0, 0, block->width(), kHeaderHeight);
+        header->show();
+        Place(label, kCrestInset, block->height() - kTeamLabelHeight - 5, block->width() - 2 * kCrestInset,
+              kTeamLabelHeight);
+        label->setVisible(withLabel);
+        const int crestTop = kHeaderHeight + kCrestInset;
+        const int crestBottom = withLabel ? label->y() - 10 : block->height() - kCrestInset;
+        Place(crest, kCrestInset, crestTop, block->width() - 2 * kCrestInset, crestBottom - crestTop);
+        crest->show();
+    };
+    const auto placeCompetition = [this](int x, int y, int w, int h) {
+        Place(Panel_Competic, x, y, w, h);
+        Panel2_Competic->show();
+        Place(Label_Competic, 2, kHeaderHeight + 2, w - 4, 20);
+        FCB_Competic->move(4, kHeaderHeight);
+        Panel_ImageCompetic->move(Panel_ImageCompetic->x(), kHeaderHeight + 24);
+        Panel_ImageCompetic->show();
+        Panel_CompeticResize();
+        Image_Competic->setGeometry(Panel_ImageCompetic->rect());
+        Image_Competic->show();
+    };
+    const int subtype = ReportSubtype;
+    if (subtype == 1 || subtype == 4) {
+        const int h = ph / 2, w = subtype == 1 ? h * 4 / 5 : h;
+        Place(Panel_EqpoPropioRival, (pw - w) / 2, fileBottom + 20, w, h);
+        Place(Label_EqpoPropioRival, kCrestInset, h - kTeamLabelHeight - 5, w - 2 * kCrestInset, kTeamLabelHeight);
+        Place(Image_EqpoPropioRival, kCrestInset, kCrestInset, w - 2 * kCrestInset, Label_EqpoPropioRival->y() - 10 - kCrestInset);
+        Image_EqpoPropioRival->show();
+        Panel_EqpoPropioRival->show();
+        for (QWidget *hidden : std::initializer_list<QWidget *>{Panel_EqpoLocal, Panel_EqpoVisit, Panel_Competic,
+                                                                Panel_Fecha, Panel2_Fecha, Panel_Hora,
+                                                                Panel_Marcador_L, Panel_Marcador_V})
+            hidden->hide();
+        above = Panel_EqpoPropioRival;
+    } else if (subtype == 2) {
+        Panel_EqpoPropioRival->hide();
+        const int h = ph / 2, w = h * 4 / 5, top = ph / 5;
+        // Date and time under the competition, bottom-aligned with the teams.
+        const int captionWidth = kDateWidth + kTimeWidth - 1;
+        const int captionLeft = (pw - captionWidth) / 2;
+        const int dateTop = top + h - kDateHeight;
+        Place(Panel2_Fecha, captionLeft, dateTop - kDateHeight + 1, captionWidth, kDateHeight);
+        Place(Panel_Fecha, captionLeft, dateTop, kDateWidth, kDateHeight);
+        Place(Panel_Hora, Panel_Fecha->x() + kDateWidth - 1, dateTop, kTimeWidth, kDateHeight);
+        const int compHeight = h / 2;
+        const int compBottom = Panel2_Fecha->y() - kDateHeight;
+        placeCompetition(captionLeft, compBottom - compHeight, captionWidth, compHeight);
+        const int homeLeft = (Panel_Competic->x() - w) / 2;
+        Place(Panel_EqpoLocal, homeLeft, top, w, h);
+        Place(Panel_EqpoVisit, pw - homeLeft - w, top, w, h);
+        teamBlockInside(Panel_EqpoLocal, Panel2_EqpoLocal, Label_EqpoLocal, Image_EqpoLocal, true);
+        teamBlockInside(Panel_EqpoVisit, Panel2_EqpoVisit, Label_EqpoVisit, Image_EqpoVisit, true);
+        for (QLabel *crest : {Image_EqpoLocal, Image_EqpoVisit})
+            crest->setToolTip(QString());
+        for (QWidget *hidden : std::initializer_list<QWidget *>{Panel_Marcador_L, Panel_Marcador_V})
+            hidden->hide();
+        for (QWidget *shown : std::initializer_list<QWidget *>{Panel_EqpoLocal, Panel_EqpoVisit, Panel_Competic,
+                                                               Panel_Fecha, Panel2_Fecha, Panel_Hora})
+            shown->show();
+        above = Panel_EqpoLocal;
+    } else if (subtype == 3) {
+        const int h = ph / 3, w = h * 4 / 5;
+        Place(Panel_EqpoPropioRival, (pw - w) / 2, fileBottom + 20, w, h);
+        Place(Label_EqpoPropioRival, kCrestInset, h - kTeamLabelHeight - 5, w - 2 * kCrestInset, kTeamLabelHeight);
+        Place(Image_EqpoPropioRival, kCrestInset, kCrestInset, w - 2 * kCrestInset, Label_EqpoPropioRival->y() - 10 - kCrestInset);
+        Image_EqpoPropioRival->show();
+        Panel_EqpoPropioRival->show();
+        const int logoTop = kHeaderHeight + 24;
+        const int compHeight = ScreenOf(this).height() * 7 / 100 + logoTop + 10;
+        placeCompetition(Panel_EqpoPropioRival->x(), Panel_EqpoPropioRival->y() + h + 20, w, compHeight);
+        const QRect comp = Panel_Competic->geometry();
+        Place(Panel2_Fecha, comp.x(), comp.bottom() + 1 + 10, comp.width(), kDateHeight);
+        const int dateTop = Panel2_Fecha->y() + kDateHeight - 1;
+        Place(Panel_Fecha, comp.x(), dateTop, comp.width() - kTimeWidth + 1, kDateHeight);
+        Place(Panel_Hora, comp.x() + comp.width() - kTimeWidth, dateTop, kTimeWidth, kDateHeight);
+        // The scores beside the logo.
+        const QRect logo = Panel_ImageCompetic->geometry().translated(comp.topLeft());
+        Place(Panel_Marcador_L, logo.x() - 10 - kScoreWidth, logo.y(), kScoreWidth, logo.height());
+        Place(Panel_Marcador_V, logo.x() + logo.width() + 10, logo.y(), kScoreWidth, logo.height());
+        // The teams joined to the competition's left and right edges.
+        const int teamHeight = dateTop + kDateHeight - comp.y() - 1, teamWidth = teamHeight * 4 / 5;
+        Place(Panel_EqpoLocal, comp.x() - teamWidth + 1, comp.y(), teamWidth, teamHeight);
+        Place(Panel_EqpoVisit, comp.x() + comp.width() - 1, comp.y(), teamWidth, teamHeight);
+        teamBlockInside(Panel_EqpoLocal, Panel2_EqpoLocal, Label_EqpoLocal, Image_EqpoLocal, false);
+        teamBlockInside(Panel_EqpoVisit, Panel2_EqpoVisit, Label_EqpoVisit, Image_EqpoVisit, false);
+        for (QWidget *shown : std::initializer_list<QWidget *>{Panel_Competic, Panel_EqpoLocal, Panel_EqpoVisit,
+                                                               Panel_Marcador_L, Panel_Marcador_V, Panel_Fecha,
+                                                               Panel2_Fecha, Panel_Hora})
+            shown->show();
+        Panel_Marcador_L->raise();
+        Panel_Marcador_V->raise();
+        // The own-team report shows no date caption; the crests name their clubs.
+        Panel2_Fecha->hide();
+        Image_EqpoLocal->setToolTip(Label_EqpoLocal->text());
+        Image_EqpoVisit->setToolTip(Label_EqpoVisit->text());
+        above = Panel_Fecha;
+    }
+
+    // 4. The bottom blocks.
+    const int bottomTop = above->y() + above->height() + 20;
+    const int bottomHeight = ph - 10 - bottomTop;
+    Place(Panel_InformeComentarios, 10, bottomTop, commentsWidth, bottomHeight);
+    Panel2_InformeComentarios->setGeometry(1, 1, std::max(0, commentsWidth - 2), kHeaderHeight);
+    Place(Memo_InformeComentarios, 2, kHeaderHeight + 2, commentsWidth - 4, bottomHeight - kHeaderHeight - 4);
+    Panel_InformeComentarios->show();
+    Memo_InformeComentarios->show();
+    const int matchLeft = third + 9;
+    Place(Panel_ListadoPartidosAnalizados, matchLeft, bottomTop, third, bottomHeight);
+    const int infoLeft = matchLeft + third - 1;
+    Place(Panel_Info_ClipsVideo_Informe, infoLeft, bottomTop, pw - 10 - infoLeft, bottomHeight);
+    const int infoWidth = Panel_Info_ClipsVideo_Informe->width();
+    Panel2_Info_ClipsVideo_Informe->setGeometry(1, 1, std::max(0, infoWidth - 2), kHeaderHeight);
+    const int labelWidth = std::max(0, infoWidth - 16);
+    int y = kHeaderHeight + 10;
+    for (QLabel *l : {Label_Clips_PreSelect1, Label_Clips_PreSelect2, Label_Clips_Insertados1, Label_Clips_Insertados2,
+                      Label_Diapos_Visibles1, Label_Diapos_Visibles2}) {
+        Place(l, 8, y, labelWidth, 20);
+        y += (l == Label_Clips_PreSelect2 || l == Label_Clips_Insertados2) ? 30 : 20;
+    }
+    for (QWidget *shown : std::initializer_list<QWidget *>{Panel_Info_ClipsVideo_Informe, Panel_ListadoPartidosAnalizados,
+                                                           TV_PartidosAnalizados}) {
+        shown->show();
+        shown->raise();
+    }
+    if (TV_PartidosAnalizados->Items()->Count() > 0 || subtype == 1 || subtype == 4) {
+        QPalette p = TV_PartidosAnalizados->palette();
+        p.setColor(QPalette::Highlight, bar);
+        TV_PartidosAnalizados->setPalette(p);
+    }
+}
+
+void TForm_Informe1::Panel_FileInformeTecResize()
+{
+    const int w = Panel_FileInformeTec->width();
+    const int top = kFileRowHeight, h = kFileRowHeight;
+    const int modLeft = w - kFileTimeWidth;
+    Place(Panel_ModifArchivoIT, modLeft, top, kFileTimeWidth, h);
+    int nameWidth, nextLeft;
+    const bool wide = w >= 460;
+    Panel2_CreacionArchivoIT->setVisible(wide);
+    Panel_CreacionArchivoIT->setVisible(wide);
+    if (wide) {
+        Place(Panel_CreacionArchivoIT, modLeft - kFileTimeWidth + 1, top, kFileTimeWidth, h);
+        nameWidth = (w - kFileTimeWidth - kFileTimeWidth) / 2;
+        nextLeft = Panel_CreacionArchivoIT->x();
+    } else {
+        nameWidth = (w - kFileTimeWidth) / 2;
+        nextLeft = modLeft;
+    }
+    Place(Panel_FileInformeTecnico, 0, top, nameWidth, h);
+    const int authorLeft = nameWidth - 1;
+    Place(Panel_AutorInformeTecnico, authorLeft, top, nextLeft + 1 - authorLeft, h);
+    // The captions follow their panels.
+    for (auto [caption, panel] : {std::pair{Panel2_FileInformeTecnico, Panel_FileInformeTecnico},
+                                  std::pair{Panel2_AutorInformeTecnico, Panel_AutorInformeTecnico},
+                                  std::pair{Panel2_CreacionArchivoIT, Panel_CreacionArchivoIT},
+                                  std::pair{Panel2_ModifArchivoIT, Panel_ModifArchivoIT}})
+        Place(caption, panel->x(), 0, panel->width(), kFileRowHeight);
+    for (QLineEdit *editor : {Edit_FileInformeTecnico, Edit_AutorInformeTecnico})
+        if (editor->isVisible())
+            editor->setGeometry((editor == Edit_FileInformeTecnico ? Panel_FileInformeTecnico : Panel_AutorInformeTecnico)
+                                    ->geometry());
+}
+
+// ---- File information and counters ----
+
+void TForm_Informe1::ShowReportFileInfo()
+{
+    if (!Panel_DatosGenerales->isVisible())
+        return;
+    const bool playlist = ReportKind == 1;
+    if (!CurrentOutlinePath.isEmpty() && QFileInfo::exists(CurrentOutlinePath)) {
+        Panel_FileInformeTecnico->setText(QFileInfo(CurrentOutlinePath).completeBaseName());
+        Panel_FileInformeTecnico->setToolTip(CurrentOutlinePath);
+        Edit_FileInformeTecnico->hide();
+        QDateTime created, accessed, written;
+        if (GetFileDates(CurrentOutlinePath, &created, &accessed, &written)) {
+            Panel_CreacionArchivoIT->setText(ReportFileTimeText(created));
+            Panel_ModifArchivoIT->setText(ReportFileTimeText(written));
+            const QString of = playlist ? QStringLiteral(" del actual Informe Técnico (Playlist)")
+                                        : QStringLiteral(" del actual Informe Técnico (Presentación Multimedia)");
+            Panel_CreacionArchivoIT->setToolTip(QStringLiteral("Fecha de creación") + of);
+            Panel_ModifArchivoIT->setToolTip(QStringLiteral("Última modificación") + of);
+            Panel_AutorInformeTecnico->setText(Memo1_Esquema.value(9));
+            Edit_AutorInformeTecnico->hide();
+        }
+    }
+
+    int roots = 0, levelOne = 0;
+    for (const RichTreeNode *n : TV_Esquema->Items()->Nodes()) {
+        if (n->Level() == 0)
+            ++roots;
+        else if (n->Level() == 1)
+            ++levelOne;
+    }
+    const ReportClipCounts counts = CountReportClips(HG_Diapos, HG_Clips_Diapo, ReportKind, roots, levelOne);
+
+    RichTreeModel *matches = TV_PartidosAnalizados->Items();
+    TV_PartidosAnalizados->BeginUpdate();
+    matches->Clear();
+    for (const QString &file : counts.analysisFiles) {
+        RichTreeNode *n = matches->AddChild(nullptr, QFileInfo(file).completeBaseName());
+        const int row = HG_Clips_Diapo.FindRow(ccArchivoLumos, file);
+        const bool found = row >= 0 && !HG_Clips_Diapo.Cell(ccPathVideo, row).isEmpty()
+                           && QFileInfo::exists(HG_Clips_Diapo.Cell(ccPathVideo, row));
+        n->SetImageIndex(found ? 7 : 21);
+        n->SetSelectedIndex(found ? 7 : 21);
+        n->SetFontColor(found ? QColor(Qt::white) : QColor(Qt::gray));
+        matches->SetSelected(n);
+    }
+    TV_PartidosAnalizados->EndUpdate();
+
+    const auto clock = [](int seconds) { return SecondsToClockText(seconds, 2); };
+    Label_Clips_PreSelect2->setText(QString::number(counts.preselected) + QStringLiteral("   (")
+                                    + clock(counts.preselectedSeconds) + u')');
+    Label_Clips_Insertados2->setText(QString::number(counts.inserted) + QStringLiteral("   (")
+                                     + clock(counts.insertedSeconds) + u')');
+    Label_Diapos_Visibles2->setText(clock(counts.EstimatedSeconds(ReportKind)));
+}
+
+// ---- Report name and author ----
+
+void TForm_Informe1::Panel_FileInformeTecnicoClick()
+{
+    if (Edit_FileInformeTecnico->isVisible())
+        return;
+    OpenEditorOver(Edit_FileInformeTecnico, Panel_FileInformeTecnico, Panel_FileInformeTecnico->text(), HighlightColor);
+}
+
+void TForm_Informe1::Edit_FileInformeTecnicoKeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const QString current = Panel_FileInformeTecnico->toolTip();
+    if (current.isEmpty() || !QFileInfo::exists(current))
+        return;
+    const QString oldName = Panel_FileInformeTecnico->text();
+    // The message boxes take the focus: the editor stays open under them.
+    Edit_FileInformeTecnico->setProperty("Busy", true);
+    struct Done {
+        QLineEdit *editor;
+        ~Done() { editor->setProperty("Busy", false); }
+    } done{Edit_FileInformeTecnico};
+    const auto refuse = [&](const QString &text) {
+        {
+            ModalBoxScope box;
+            ShowMessage(MsgIcon::Warning, text, QStringLiteral("Atención"));
+        }
+        Edit_FileInformeTecnico->setText(oldName);
+        Edit_FileInformeTecnico->setFocus();
+        Edit_FileInformeTecnico->selectAll();
+    };
+    QString target;
+    switch (CheckReportRename(current, Edit_FileInformeTecnico->text(), ReportKind, ReportSubtype, &target)) {
+    case ReportRename::Same:
+        Edit_FileInformeTecnico->hide();
+        return;
+    case ReportRename::Invalid:
+        refuse(LangText[9512]);
+        return;
+    case ReportRename::Exists:
+        refuse(QStringLiteral("Ya existe un Informe Técnico con ese mismo nombre."));
+        return;
+    case ReportRename::Ready:
+        break;
+    }
+    QFile file(current);
+    if (file.rename(target)) {
+        // Only the outline file changes its name: the folder, slides and recording keep theirs.
+        CurrentOutlinePath = target;
+        Panel_FileInformeTecnico->setText(QFileInfo(target).completeBaseName());
+        Panel_FileInformeTecnico->setToolTip(target);
+        Edit_FileInformeTecnico->hide();
+        SetOutlineModified(true);
+        return;
+    }
+    // The file kept its name, and so does the path the next save writes.
+    WriteLog(QStringLiteral("Exception: RENM1172 ") + file.errorString());
+    Edit_FileInformeTecnico->hide();
+    ModalBoxScope box;
+    ShowMessage(MsgIcon::Warning, QStringLiteral("No se ha podido renombrar el archivo de Informe Técnico seleccionad0."),
+                QStringLiteral("Información"));
+}
+
+void TForm_Informe1::Edit_FileInformeTecnicoExit()
+{
+    if (Edit_FileInformeTecnico->property("Busy").toBool())
+        return;
+    Edit_FileInformeTecnico->hide();
+}
+
+void TForm_Informe1::Panel_AutorInformeTecnicoClick()
+{
+    if (Edit_AutorInformeTecnico->isVisible())
+        return;
+    const QString author = Panel_AutorInformeTecnico->text();
+    OpenEditorOver(Edit_AutorInformeTecnico, Panel_AutorInformeTecnico,
+                   author == QLatin1String("...") ? QString() : author, HighlightColor);
+}
+
+void TForm_Informe1::Edit_AutorInformeTecnicoKeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    SetOutlineModified(true);
+    Panel_AutorInformeTecnico->setFocus();
+    // A panel that takes no focus: leaving the editor by hand.
+    if (Edit_AutorInformeTecnico->isVisible())
+        Edit_AutorInformeTecnicoExit();
+}
+
+void TForm_Informe1::Edit_AutorInformeTecnicoExit()
+{
+    if (!Edit_AutorInformeTecnico->isVisible())
+        return;
+    // The author is one line of the outline text: no line breaks or separators.
+    QString author = Edit_AutorInformeTecnico->text();
+    author.remove(u';');
+    Panel_AutorInformeTecnico->setText(author);
+    while (Memo1_Esquema.size() < 10)
+        Memo1_Esquema.append(QString());
+    Memo1_Esquema[9] = author;
+    SetOutlineModified(true);
+    Edit_AutorInformeTecnico->hide();
+}
+
+// ---- Score, date, time ----
+
+void TForm_Informe1::Panel_Marcador_LMouseDown(Qt::MouseButton button)
+{
+    StepScorePanel(Panel_Marcador_L, button);
+}
+
+void TForm_Informe1::Panel_Marcador_VMouseDown(Qt::MouseButton button)
+{
+    StepScorePanel(Panel_Marcador_V, button);
+}
+
+void TForm_Informe1::StepScorePanel(QLabel *score, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    score->setText(StepScore(score->text(), button == Qt::LeftButton ? 1 : -1));
+    // The score is part of the outline file: it must reach the next save.
+    SetOutlineModified(true);
+}
+
+void TForm_Informe1::Panel_FechaClick()
+{
+    OpenEditorOver(Edit_FechaCompeti, Panel_Fecha, Panel_Fecha->text(), Qt::white);
+}
+
+void TForm_Informe1::Panel_HoraClick()
+{
+    OpenEditorOver(Edit_HoraCompeti, Panel_Hora, Panel_Hora->text(), Qt::white);
+}
+
+void TForm_Informe1::Edit_FechaCompetiExit()
+{
+    if (!Edit_FechaCompeti->isVisible())
+        return;
+    if (Panel_Fecha->text() != Edit_FechaCompeti->text()) {
+        Panel_Fecha->setText(Edit_FechaCompeti->text());
+        SetOutlineModified(true);
+    }
+    Edit_FechaCompeti->hide();
+}
+
+void TForm_Informe1::Edit_HoraCompetiExit()
+{
+    // The time is not kept in the outline file.
+    Panel_Hora->setText(Edit_HoraCompeti->text());
+    Edit_HoraCompeti->hide();
+}
+
+// ---- Competition ----
+
+void TForm_Informe1::Label_CompeticClick()
+{
+    FillCompetitionList(nullptr, FCB_Competic);
+    FCB_Competic->setCurrentIndex(FCB_Competic->findText(Label_Competic->text()));
+    FCB_Competic->show();
+    FCB_Competic->raise();
+}
+
+void TForm_Informe1::Image_CompeticClick()
+{
+    if (Label_Competic->text().isEmpty())
+        Label_CompeticClick();
+}
+
+void TForm_Informe1::FCB_CompeticChange()
+{
+    const QString chosen = FCB_Competic->currentText();
+    FCB_Competic->hide();
+    if (chosen.isEmpty() || chosen == Label_Competic->text())
+        return;
+    Label_Competic->setText(chosen);
+    ReportCompetition = chosen;
+    if (Form_Datos)
+        Form_Datos->ShowCompetitionLogo(chosen, Image_Competic);
+    Image_Competic->update();
+    SetOutlineModified(true);
+}
+
+// ---- Crests ----
+
+void TForm_Informe1::Image_EqpoLocalMouseDown()
+{
+    ChooseClubCrest(Image_EqpoLocal, Label_EqpoLocal, "CARG4989");
+}
+
+void TForm_Informe1::Image_EqpoVisitMouseDown()
+{
+    ChooseClubCrest(Image_EqpoVisit, Label_EqpoVisit, "CARG4744");
+}
+
+void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const char *code)
+{
+    if (!Form_Datos || !Form2)
+        return;
+    const QString club = label->text();
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    if (club.isEmpty() || !place.IsValid())
+        return;
+    TextTable &teams = Form_Datos->HG_Equipos;
+    const auto tell = [](MsgIcon icon, const QString &text) {
+        ModalBoxScope box;
+        ShowMessage(icon, text, LangText[1004]);
+    };
+    MakeFolderPath(place.MatchesFolder());
+    // The club's folder lies in the team-season's rival folder, under a valid name.
+    const QString folder = place.RivalFolder(club);
+    if (folder.isEmpty() || !LiesInsideFolder(folder, place.RivalsFolder())) {
+        tell(MsgIcon::Warning, LangText[9530]);
+        return;
+    }
+    // The row the club's values go to; a full table takes no new club.
+    const int row = ClubRowFor(teams, club);
+    if (row < 0) {
+        tell(MsgIcon::Warning, LangText[4371].arg(club));
+        return;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        {
+            ModalBoxScope box;
+            if (ShowMessage(MsgIcon::Information, LangText[1203] + QStringLiteral(" \"") + club + QStringLiteral("\"."),
+                            LangText[1004], QMessageBox::Ok | QMessageBox::Cancel)
+                != QMessageBox::Ok)
+                return;
+        }
+        QString why;
+        if (MakeFolderPath(folder, &why) != FolderFailure::None) {
+            WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + u' ' + why);
+            tell(MsgIcon::Warning, LangText[9514].arg(QDir::toNativeSeparators(folder)));
+            return;
+        }
+        if (teams.Cell(TableStore::TeamName, row) != club)
+            RegisterClubRow(teams, row, club);
+    }
+    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    dialog->InitialDir = folder;
+    dialog->FileName.clear();
+    {
+        ModalBoxScope box;
+        if (!dialog->Execute(this))
+            return;
+    }
+    const QString chosen = dialog->FileName;
+    QString why;
+    QLabel probe;
+    QString copy;
+    if (QFileInfo(chosen).isFile() && LoadImageFile(chosen, &probe) && !probe.pixmap().isNull())
+        copy = CopyFileInto(chosen, folder, &why);
+    if (copy.isEmpty()) {
+        QApplication::beep();
+        WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + u' ' + (why.isEmpty() ? chosen : why));
+        tell(MsgIcon::Warning, LangText[1049]);
+        return;
+    }
+    LoadImageFile(copy, image);
+    image->update();
+    // The crest keeps the copy's path as its hint, not shown.
+    image->setProperty("Hint", copy);
+    image->setToolTip(QString());
+    if (teams.Cell(TableStore::TeamName, row) != club)
+        RegisterClubRow(teams, row, club);
+    teams.SetCell(TableStore::TeamCrest, row, copy);
+    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    Form_Datos->SaveModifiedRivalTeams();
+}
+
+// ---- Analysed matches ----
+
+void TForm_Informe1::TV_PartidosAnalizadosDblClick()
+{
+}

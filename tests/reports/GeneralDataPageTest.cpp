@@ -1,0 +1,370 @@
+// The report's general-data page: its layout by subtype, the counters and
+// the analysed-match list, the score, date, time and comment editors, the
+// report rename, the crest of a new club and the competition chooser.
+#include "ReportsFixture.h"
+
+#include "app/LanguageTable.h"
+#include "platform/TrcTreeView.h"
+#include "reports/ReportGeneralData.h"
+#include "shell/Calend.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// A report of that kind and subtype with its general-data page showing.
+TForm_Informe1 *OpenPage(ReportsFixture &f, int kind = 2, int subtype = 2)
+{
+    f.NewReport(kind, subtype);
+    f.w->show();
+    f.w->Btn_Informe_Info2Click();
+    QCoreApplication::processEvents();
+    return f.w;
+}
+
+void AddItem(TForm_Informe1 *w, const QStringList &cells)
+{
+    QStringList row = cells;
+    while (row.size() < kOutlineColumns)
+        row.append(QString());
+    w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(), row);
+}
+
+void Click(QWidget *w, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(w, button, Qt::NoModifier, QPoint(2, 2));
+}
+
+} // namespace
+
+TEST(GeneralDataPage, LayoutBySubtype)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const struct {
+        int subtype;
+        bool subject, teams, competition, dateCaption, date, scores, teamLabels;
+    } cases[] = {
+        {1, true, false, false, false, false, false, false},
+        {2, false, true, true, true, true, false, true},
+        {3, true, true, true, false, true, true, false},
+        {4, true, false, false, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        TForm_Informe1 *w = OpenPage(f, 2, c.subtype);
+        const int ph = w->Panel_DatosGenerales->height();
+        EXPECT_EQ(w->Panel_EqpoPropioRival->isVisible(), c.subject) << c.subtype;
+        EXPECT_EQ(w->Panel_EqpoLocal->isVisible(), c.teams) << c.subtype;
+        EXPECT_EQ(w->Panel_EqpoVisit->isVisible(), c.teams) << c.subtype;
+        EXPECT_EQ(w->Panel_Competic->isVisible(), c.competition) << c.subtype;
+        EXPECT_EQ(w->Panel2_Fecha->isVisible(), c.dateCaption) << c.subtype;
+        EXPECT_EQ(w->Panel_Fecha->isVisible(), c.date) << c.subtype;
+        EXPECT_EQ(w->Panel_Hora->isVisible(), c.date) << c.subtype;
+        EXPECT_EQ(w->Panel_Marcador_L->isVisible(), c.scores) << c.subtype;
+        EXPECT_EQ(w->Label_EqpoLocal->isVisible(), c.teamLabels) << c.subtype;
+        // The bottom blocks: comments, matches and clip information, side by side.
+        EXPECT_TRUE(w->Panel_InformeComentarios->isVisible());
+        EXPECT_TRUE(w->Panel_Info_ClipsVideo_Informe->isVisible());
+        EXPECT_EQ(w->Panel_ListadoPartidosAnalizados->y(), w->Panel_InformeComentarios->y());
+        EXPECT_EQ(w->Panel_Info_ClipsVideo_Informe->x(),
+                  w->Panel_ListadoPartidosAnalizados->geometry().right());
+        const QRect subject = w->Panel_EqpoPropioRival->geometry();
+        if (c.subtype == 1 || c.subtype == 4) {
+            EXPECT_EQ(subject.height(), ph / 2);
+            EXPECT_EQ(subject.width(), c.subtype == 1 ? ph / 2 * 4 / 5 : ph / 2);
+            EXPECT_EQ(w->Panel_InformeComentarios->y(), subject.bottom() + 1 + 20);
+        } else if (c.subtype == 3) {
+            EXPECT_EQ(subject.height(), ph / 3);
+            // The teams are joined to the competition block's sides.
+            EXPECT_EQ(w->Panel_EqpoLocal->geometry().right(), w->Panel_Competic->x());
+            EXPECT_EQ(w->Panel_EqpoVisit->x(), w->Panel_Competic->geometry().right());
+        } else {
+            EXPECT_EQ(w->Panel_EqpoLocal->y(), ph / 5);
+            EXPECT_EQ(w->Panel_EqpoLocal->geometry().bottom(), w->Panel_Fecha->geometry().bottom());
+            EXPECT_EQ(w->Panel_EqpoVisit->x() + w->Panel_EqpoVisit->width(),
+                      w->Panel_DatosGenerales->width() - w->Panel_EqpoLocal->x());
+        }
+    }
+    // The file block below 460 pixels has no "Creado".
+    TForm_Informe1 *w = f.w;
+    for (int width : {459, 460}) {
+        w->Panel_FileInformeTec->resize(width, w->Panel_FileInformeTec->height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->Panel_CreacionArchivoIT->isVisible(), width >= 460) << width;
+        EXPECT_EQ(w->Panel2_CreacionArchivoIT->isVisible(), width >= 460) << width;
+        // The author panel reaches one pixel into the next date panel.
+        const QLabel *next = width >= 460 ? w->Panel_CreacionArchivoIT : w->Panel_ModifArchivoIT;
+        EXPECT_EQ(w->Panel_AutorInformeTecnico->geometry().right(), next->x()) << width;
+    }
+}
+
+TEST(GeneralDataPage, FileBlockCountersAndAnalysedMatches)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f, 1, 2);
+    const QString video = f.folder + "partido.mp4";
+    QFile(video).open(QIODevice::WriteOnly);
+    AddItem(w, {"1", "1", "D0002.dps", f.folder + "falta.mp4", "25", "100", "25,00000000000", "", "", "", "", "", "Zeta.lumos", "V"});
+    AddItem(w, {"2", "1", "D0002.dps", video, "250", "500", "25,00000000000", "", "", "", "", "", "Alfa.lumos", "V"});
+    w->ShowReportFileInfo();
+
+    EXPECT_EQ(w->Panel_FileInformeTecnico->text(), "Informe_1");
+    EXPECT_EQ(w->Panel_FileInformeTecnico->toolTip(), w->CurrentOutlinePath);
+    EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), Form2->CurrentUserName);
+    EXPECT_TRUE(w->Panel_ModifArchivoIT->text().contains("  ("));
+    EXPECT_EQ(w->Panel_ModifArchivoIT->toolTip(), "Última modificación del actual Informe Técnico (Playlist)");
+    EXPECT_EQ(w->Label_Clips_PreSelect2->text(), "2   (00:13)");
+    EXPECT_EQ(w->Label_Clips_Insertados2->text(), "0   (00:00)");
+
+    // Two matches in name order; the one whose video is missing is grey with image 21.
+    const QVector<RichTreeNode *> nodes = w->TV_PartidosAnalizados->Items()->Nodes();
+    ASSERT_EQ(nodes.size(), 2);
+    EXPECT_EQ(nodes[0]->Text(), "Alfa");
+    EXPECT_EQ(nodes[0]->ImageIndex(), 7);
+    EXPECT_EQ(nodes[0]->FontColor(), QColor(Qt::white));
+    EXPECT_EQ(nodes[1]->Text(), "Zeta");
+    EXPECT_EQ(nodes[1]->ImageIndex(), 21);
+    EXPECT_EQ(nodes[1]->SelectedIndex(), 21);
+    EXPECT_EQ(nodes[1]->FontColor(), QColor(Qt::gray));
+}
+
+TEST(GeneralDataPage, ScoreAndDateChangesReachTheFile)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f);
+    ASSERT_FALSE(w->OutlineModified());
+    ASSERT_EQ(w->Panel_Marcador_V->text(), "1");
+    Click(w->Panel_Marcador_V, Qt::RightButton);
+    Click(w->Panel_Marcador_V, Qt::RightButton);
+    EXPECT_EQ(w->Panel_Marcador_V->text(), "0") << "never below 0";
+    w->Panel_Marcador_L->setText("x");
+    Click(w->Panel_Marcador_L);
+    EXPECT_EQ(w->Panel_Marcador_L->text(), "1") << "a caption that is no number counts 0";
+    EXPECT_TRUE(w->OutlineModified());
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+
+    // Only the date editor's characters go in; leaving it marks the report changed.
+    Click(w->Panel_Fecha);
+    ASSERT_TRUE(w->Edit_FechaCompeti->isVisible());
+    w->Edit_FechaCompeti->clear();
+    QTest::keyClicks(w->Edit_FechaCompeti, "1a3/:10/2026x99");
+    EXPECT_EQ(w->Edit_FechaCompeti->text(), "13/10/2026");
+    w->Panel_Titulo_Informe->setFocus();
+    w->Edit_FechaCompeti->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->Edit_FechaCompeti->isVisible());
+    EXPECT_EQ(w->Panel_Fecha->text(), "13/10/2026");
+    EXPECT_TRUE(w->OutlineModified());
+
+    Click(w->Panel_Hora);
+    ASSERT_TRUE(w->Edit_HoraCompeti->isVisible());
+    w->Edit_HoraCompeti->clear();
+    QTest::keyClicks(w->Edit_HoraCompeti, "2/0:3a0x");
+    EXPECT_EQ(w->Edit_HoraCompeti->text(), "20:30");
+
+    const QString path = w->CurrentOutlinePath;
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    w->Panel_Marcador_L->setText("7");
+    ASSERT_TRUE(w->LoadReportOutline(2, path, 2));
+    EXPECT_EQ(w->Panel_Marcador_L->text(), "1");
+    EXPECT_EQ(w->Panel_Marcador_V->text(), "0");
+    EXPECT_EQ(w->Panel_Fecha->text(), "13/10/2026");
+}
+
+TEST(GeneralDataPage, CommentsRefuseTheFileSeparators)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f);
+    w->Memo_InformeComentarios->setFocus();
+    QTest::keyClicks(w->Memo_InformeComentarios, "a;b&c#d$e");
+    EXPECT_EQ(w->Memo_InformeComentarios->toPlainText(), "abcde");
+    EXPECT_TRUE(w->OutlineModified());
+}
+
+TEST(GeneralDataPage, RenamingTheReport)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f);
+    const QString original = w->CurrentOutlinePath;
+    QFile(f.folder + "Otro.im2").open(QIODevice::WriteOnly);
+    const auto rename = [&](const QString &typed) {
+        f.messages.asked.clear();
+        Click(w->Panel_FileInformeTecnico);
+        EXPECT_TRUE(w->Edit_FileInformeTecnico->isVisible());
+        EXPECT_EQ(w->Edit_FileInformeTecnico->selectedText(), w->Panel_FileInformeTecnico->text());
+        w->Edit_FileInformeTecnico->setText(typed);
+        QTest::keyClick(w->Edit_FileInformeTecnico, Qt::Key_Return);
+    };
+    const struct {
+        const char *typed, *message;
+    } refused[] = {
+        {"Otro", "Ya existe un Informe Técnico con ese mismo nombre."},
+        {"a/b", nullptr},
+        {"..", nullptr},
+    };
+    for (const auto &c : refused) {
+        rename(c.typed);
+        ASSERT_EQ(f.messages.asked.size(), 1) << c.typed;
+        EXPECT_EQ(f.messages.asked[0].text, c.message ? QString::fromUtf8(c.message) : LangText[9512]) << c.typed;
+        EXPECT_EQ(f.messages.asked[0].title, "Atención");
+        EXPECT_TRUE(w->Edit_FileInformeTecnico->isVisible()) << c.typed;
+        EXPECT_EQ(w->Edit_FileInformeTecnico->text(), "Informe_1") << "the old name, back";
+        EXPECT_EQ(w->CurrentOutlinePath, original);
+        EXPECT_TRUE(QFile::exists(original));
+        w->Edit_FileInformeTecnicoExit();
+    }
+
+    // The unchanged name only closes the editor.
+    rename("Informe_1");
+    EXPECT_TRUE(f.messages.asked.isEmpty());
+    EXPECT_FALSE(w->Edit_FileInformeTecnico->isVisible());
+    EXPECT_FALSE(w->OutlineModified());
+
+    // A rename that fails keeps the old path for the next save.
+    const QString log = f.home.File("Lumora.log");
+    QString failing = "Largo";
+    if (geteuid() == 0)
+        failing = QString(260, u'n'); // the superuser writes anywhere: a name the file system refuses
+    else
+        QFile::setPermissions(f.folder, QFile::ReadOwner | QFile::ExeOwner);
+    rename(failing);
+    QFile::setPermissions(f.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].text, "No se ha podido renombrar el archivo de Informe Técnico seleccionad0.");
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(log)).contains("Exception: RENM1172 "));
+    EXPECT_EQ(w->CurrentOutlinePath, original);
+    EXPECT_EQ(w->Panel_FileInformeTecnico->text(), "Informe_1");
+    EXPECT_TRUE(QFile::exists(original));
+
+    // A good name renames the outline file only.
+    rename("Plan del sábado");
+    const QString renamed = f.folder + "Plan del sábado.im2";
+    EXPECT_TRUE(f.messages.asked.isEmpty());
+    EXPECT_EQ(w->CurrentOutlinePath, renamed);
+    EXPECT_TRUE(QFile::exists(renamed));
+    EXPECT_FALSE(QFile::exists(original));
+    EXPECT_TRUE(QFile::exists(f.folder + "D0001.dps"));
+    EXPECT_EQ(w->Panel_FileInformeTecnico->text(), "Plan del sábado");
+    EXPECT_TRUE(w->OutlineModified());
+}
+
+TEST(GeneralDataPage, AuthorGoesToTheOutlineText)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f);
+    w->Panel_AutorInformeTecnico->setText("...");
+    Click(w->Panel_AutorInformeTecnico);
+    ASSERT_TRUE(w->Edit_AutorInformeTecnico->isVisible());
+    EXPECT_EQ(w->Edit_AutorInformeTecnico->text(), "");
+    QTest::keyClicks(w->Edit_AutorInformeTecnico, "Ana;Ruiz");
+    QTest::keyClick(w->Edit_AutorInformeTecnico, Qt::Key_Return);
+    EXPECT_FALSE(w->Edit_AutorInformeTecnico->isVisible());
+    EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), "AnaRuiz");
+    EXPECT_EQ(w->Memo1_Esquema.value(9), "AnaRuiz");
+    EXPECT_TRUE(w->OutlineModified());
+}
+
+TEST(GeneralDataPage, CrestOfANewClub)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    Form2->DataRoot = f.home.Path() + "DATA/";
+    Form2->TeamSeasonName = "Atlético Sur [2026-2027]";
+    const QString season = Form2->DataRoot + "Teams/Atlético Sur [2026-2027]/";
+    QDir().mkpath(season);
+    TForm_Informe1 *w = OpenPage(f);
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.SetCell(TableStore::TeamRef, 1, "1");
+    teams.SetCell(TableStore::TeamName, 1, "Atlético Sur");
+    const QString picture = f.home.File("escudo.png");
+    QImage crest(40, 48, QImage::Format_RGB32);
+    crest.fill(Qt::red);
+    ASSERT_TRUE(crest.save(picture));
+    const QString club = season + "Team_DataBase/Real Norte/";
+
+    // Cancel: nothing made.
+    f.messages.answers = {QMessageBox::Cancel};
+    Click(w->Image_EqpoVisit);
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].text, LangText[1203] + " \"Real Norte\".");
+    EXPECT_FALSE(QFileInfo::exists(club));
+    EXPECT_EQ(teams.FindRow(TableStore::TeamName, "Real Norte"), -1);
+    EXPECT_TRUE(QFileInfo(season + "Match_DataBase").isDir());
+
+    // OK: the folder, the row, and the picture copied there.
+    f.messages.asked.clear();
+    f.messages.answers = {QMessageBox::Ok};
+    f.dialogs.answers = {ScriptedDialogs::File(picture)};
+    Click(w->Image_EqpoVisit);
+    ASSERT_EQ(f.dialogs.asked.size(), 1);
+    EXPECT_EQ(f.dialogs.asked[0].initialDir, club);
+    const int row = teams.FindRow(TableStore::TeamName, "Real Norte");
+    ASSERT_EQ(row, 2);
+    EXPECT_EQ(teams.Cell(TableStore::TeamRef, row), "2");
+    EXPECT_EQ(teams.Cell(TableStore::TeamColor1, row), "$00F7F7F7");
+    EXPECT_EQ(teams.Cell(TableStore::TeamCrest, row), club + "escudo.png");
+    EXPECT_TRUE(QFileInfo::exists(club + "escudo.png"));
+    EXPECT_EQ(w->Image_EqpoVisit->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(QFileInfo::exists(club + "Real Norte.tdb")) << "the table store wrote the club";
+
+    // A full table: the message, no row changed, nothing made.
+    for (int r = 3; r < teams.RowCount(); ++r) {
+        teams.SetCell(TableStore::TeamRef, r, QString::number(r));
+        teams.SetCell(TableStore::TeamName, r, "Club " + QString::number(r));
+    }
+    const QStringList before = teams.Row(teams.RowCount() - 1);
+    w->Label_EqpoLocal->setText("Sin sitio");
+    f.messages.asked.clear();
+    f.dialogs.asked.clear();
+    Click(w->Image_EqpoLocal);
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].text, LangText[4371].arg("Sin sitio"));
+    EXPECT_TRUE(f.dialogs.asked.isEmpty());
+    EXPECT_EQ(teams.FindRow(TableStore::TeamName, "Sin sitio"), -1);
+    EXPECT_EQ(teams.Row(teams.RowCount() - 1), before);
+    EXPECT_FALSE(QFileInfo::exists(season + "Team_DataBase/Sin sitio"));
+
+    // A club name that is no folder name.
+    w->Label_EqpoLocal->setText("../fuera");
+    f.messages.asked.clear();
+    Click(w->Image_EqpoLocal);
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].text, LangText[9530]);
+    EXPECT_FALSE(QFileInfo::exists(season + "fuera"));
+}
+
+TEST(GeneralDataPage, ChoosingACompetition)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    competitions.SetCell(1, 0, "Liga");
+    competitions.SetRow(1, {"1", "Copa"});
+    TForm_Informe1 *w = OpenPage(f);
+    ASSERT_FALSE(w->OutlineModified());
+    Click(w->Label_Competic);
+    ASSERT_TRUE(w->FCB_Competic->isVisible());
+    EXPECT_EQ(w->FCB_Competic->currentText(), "Liga");
+    w->FCB_Competic->setCurrentIndex(w->FCB_Competic->findText("Copa"));
+    w->FCB_CompeticChange();
+    EXPECT_EQ(w->Label_Competic->text(), "Copa");
+    EXPECT_FALSE(w->FCB_Competic->isVisible());
+    EXPECT_TRUE(w->OutlineModified());
+}

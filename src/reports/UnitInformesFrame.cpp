@@ -597,6 +597,11 @@ void TForm_Informe1::RefreshGeneralData()
         Label_INFORME1->setText(LangText[theme->title]);
         Panel_Titulo_Informe->setText(LangText[theme->pageTitle]);
     }
+    if (ReportSubtype == 2 || ReportSubtype == 3) {
+        Panel2_EqpoLocal->setText(LangText[ReportSubtype == 2 ? 2510 : 2530]);
+        Panel2_EqpoVisit->setText(LangText[ReportSubtype == 2 ? 2511 : 2531]);
+    }
+    Panel_Titulo_Informe->setStyleSheet(QStringLiteral("color: %1;").arg(HighlightColor.name()));
     if (ReportSubtype == 3) {
         Image_EqpoLocal->setToolTip(Label_EqpoLocal->text());
         Image_EqpoVisit->setToolTip(Label_EqpoVisit->text());

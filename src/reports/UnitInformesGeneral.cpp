@@ -13,7 +13,10 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
+#include "platform/VideoFileFilter.h"
+#include "platform/video/TVideoEngine.h"
 #include "reports/PanelPaint.h"
+#include "reports/ReportClips.h"
 #include "reports/ReportGeneralData.h"
 #include "shell/Calend.h"
 #include "teams/TeamServices.h"
@@ -280,9 +283,8 @@ void TForm_Informe1::Panel_DatosGeneralesResize()
 
     // 1. Title and file block.
     Place(Panel_Titulo_Informe, -1, -1, pw + 2, kTitleHeight);
-    QPalette titlePalette = Panel_Titulo_Informe->palette();
-    titlePalette.setColor(QPalette::WindowText, bar);
-    Panel_Titulo_Informe->setPalette(titlePalette);
+    // The title's font keeps the title bar's colour whatever the area headers paint.
+    Panel_Titulo_Informe->setStyleSheet(QStringLiteral("color: %1;").arg(bar.name()));
     const int fileTop = Panel_Titulo_Informe->y() + Panel_Titulo_Informe->height();
     if (Panel_Titulo_Informe->width() < 566)
         Place(Panel_FileInformeTec, Panel_Titulo_Informe->x(), fileTop, Panel_Titulo_Informe->width(), 2 * kFileRowHeight);
@@ -411,11 +413,13 @@ void TForm_Informe1::Panel_DatosGeneralesResize()
     const int infoWidth = Panel_Info_ClipsVideo_Informe->width();
     Panel2_Info_ClipsVideo_Informe->setGeometry(1, 1, std::max(0, infoWidth - 2), kHeaderHeight);
     const int labelWidth = std::max(0, infoWidth - 16);
-    int y = kHeaderHeight + 10;
+    // Three caption and value pairs, closer together when the block is low.
+    const int step = std::clamp((bottomHeight - kHeaderHeight - 12) / 7, 16, 20);
+    int y = kHeaderHeight + 8;
     for (QLabel *l : {Label_Clips_PreSelect1, Label_Clips_PreSelect2, Label_Clips_Insertados1, Label_Clips_Insertados2,
                       Label_Diapos_Visibles1, Label_Diapos_Visibles2}) {
-        Place(l, 8, y, labelWidth, 20);
-        y += (l == Label_Clips_PreSelect2 || l == Label_Clips_Insertados2) ? 30 : 20;
+        Place(l, 8, y, labelWidth, step);
+        y += (l == Label_Clips_PreSelect2 || l == Label_Clips_Insertados2) ? step * 3 / 2 : step;
     }
     for (QWidget *shown : std::initializer_list<QWidget *>{Panel_Info_ClipsVideo_Informe, Panel_ListadoPartidosAnalizados,
                                                            TV_PartidosAnalizados}) {
@@ -794,4 +798,101 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
 
 void TForm_Informe1::TV_PartidosAnalizadosDblClick()
 {
+    RichTreeNode *node = TV_PartidosAnalizados->Selected();
+    if (!node)
+        return;
+    // The clip viewer's controls, once the viewer is built, by their names.
+    auto *viewer = PanelVideoClipInforme->findChild<TVideoEngine *>(QStringLiteral("VG_Clip_Informe"));
+    QWidget *notFound = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Image_Video_NoEncontrado"));
+    auto *title = PanelVideoClipInforme->findChild<QLabel *>(QStringLiteral("PanelVideoAsociado"));
+    QWidget *close = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Btn_CerrarVentanaClipInforme"));
+    QWidget *resize = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Btn_RedimensionarVisorClip"));
+
+    // 1. A free viewer over the page: from the title's top to the away team's bottom, as wide as the timeline.
+    PanelVideoClipInforme->setProperty("Tag", 0);
+    const QPoint pageOrigin = Panel_DatosGenerales->mapTo(this, QPoint(0, 0));
+    const int top = Panel_DisenioDiapo->y() + Panel_Titulo_Informe->y();
+    const int bottom = pageOrigin.y() + Panel_EqpoVisit->y() + Panel_EqpoVisit->height();
+    PanelVideoClipInforme->setGeometry(Panel_TimeLine->x(), top, Panel_TimeLine->width(), std::max(0, bottom - top));
+
+    const auto play = [&](const QString &file, qint64 from) {
+        if (!viewer)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        OpenClipInPlayer(viewer, file, from);
+        viewer->SetPlayerFramePosition(1);
+        if (QWidget *thumb = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("PositionTrackBar_ClipVideo")))
+            thumb->move(2, thumb->y());
+        viewer->RunPlayer();
+        QApplication::restoreOverrideCursor();
+        const QColor bar = Background(FlatPanel_Informes_Tecnicos);
+        if (title) {
+            title->setText(node->Text());
+            Paint(title, bar, IsLightColor(bar) ? Qt::black : Qt::white);
+        }
+        if (close)
+            Paint(close, bar, IsLightColor(bar) ? Qt::black : Qt::white);
+        if (notFound)
+            notFound->hide();
+        viewer->show();
+        viewer->raise();
+    };
+
+    // 2. The match's first item row.
+    int row = -1;
+    for (int r = 0; r < HG_Clips_Diapo.RowCount() && row < 0; ++r)
+        if (!HG_Clips_Diapo.Cell(ccArchivoLumos, r).isEmpty()
+            && QFileInfo(HG_Clips_Diapo.Cell(ccArchivoLumos, r)).completeBaseName() == node->Text())
+            row = r;
+    if (row >= 0) {
+        const QString video = HG_Clips_Diapo.Cell(ccPathVideo, row);
+        if (!video.isEmpty() && QFileInfo(video).isFile()) {
+            // 3. The whole match video from its start.
+            play(video, HG_Clips_Diapo.Cell(ccTipoObjeto, row) == QLatin1String("V")
+                            ? ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, row), 1) : 1);
+        } else {
+            // 4. The video moved: the user points at it, and every row of that analysis follows.
+            if (notFound) {
+                notFound->show();
+                notFound->raise();
+            }
+            if (viewer)
+                viewer->hide();
+            {
+                ModalBoxScope box;
+                ShowMessage(MsgIcon::Warning, LangText[1021] + u' ' + LangText[1022] + FileNamePart(video)
+                                                  + QStringLiteral(")."),
+                            LangText[1120]);
+            }
+            QString chosen;
+            if (Form2) {
+                FileDialog *open = Form2->DlgOpen;
+                open->FileName.clear();
+                const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+                open->InitialDir = place.IsValid() ? place.Folder() + QStringLiteral("Video_DataBase") : QString();
+                open->Title = LangText[2014];
+                open->Filter = kVideoFileFilter;
+                open->FilterIndex = 1;
+                ModalBoxScope box;
+                if (open->Execute(this))
+                    chosen = open->FileName;
+            }
+            if (!chosen.isEmpty()) {
+                const QString record = HG_Clips_Diapo.Cell(ccArchivoLumos, row);
+                for (int r = 0; r < HG_Clips_Diapo.RowCount(); ++r)
+                    if (HG_Clips_Diapo.Cell(ccArchivoLumos, r) == record)
+                        HG_Clips_Diapo.SetCell(ccPathVideo, r, chosen);
+                node->SetImageIndex(7);
+                node->SetSelectedIndex(7);
+                node->SetFontColor(Qt::white);
+                play(chosen, 1);
+                SetOutlineModified(true);
+            }
+        }
+    }
+    // 5. The viewer in front.
+    if (resize)
+        resize->hide();
+    PanelVideoClipInforme->show();
+    PanelVideoClipInforme->raise();
 }

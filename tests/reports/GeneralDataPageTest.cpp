@@ -5,6 +5,7 @@
 
 #include "app/LanguageTable.h"
 #include "platform/TrcTreeView.h"
+#include "platform/VideoSamples.h"
 #include "reports/ReportGeneralData.h"
 #include "shell/Calend.h"
 
@@ -366,5 +367,52 @@ TEST(GeneralDataPage, ChoosingACompetition)
     w->FCB_CompeticChange();
     EXPECT_EQ(w->Label_Competic->text(), "Copa");
     EXPECT_FALSE(w->FCB_Competic->isVisible());
+    EXPECT_TRUE(w->OutlineModified());
+}
+
+TEST(GeneralDataPage, AnalysedMatchWhoseVideoMovedIsRelinked)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    Form2->DataRoot = f.home.Path() + "DATA/";
+    Form2->TeamSeasonName = "Atlético Sur [2026-2027]";
+    TForm_Informe1 *w = OpenPage(f);
+    const QString moved = f.folder + "ya_no_esta.mp4", other = f.folder + "otro.mp4";
+    AddItem(w, {"1", "1", "D0002.dps", moved, "25", "100", "25", "", "", "", "", "", "Partido.lumos", "V"});
+    AddItem(w, {"2", "1", "D0003.dps", moved, "25", "100", "25", "", "", "", "", "", "Partido.lumos", "DP"});
+    AddItem(w, {"3", "1", "D0004.dps", other, "25", "100", "25", "", "", "", "", "", "Otro.lumos", "V"});
+    w->ShowReportFileInfo();
+    RichTreeNode *match = nullptr;
+    for (RichTreeNode *n : w->TV_PartidosAnalizados->Items()->Nodes())
+        if (n->Text() == "Partido")
+            match = n;
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->ImageIndex(), 21);
+    w->TV_PartidosAnalizados->SetSelected(match);
+    ASSERT_FALSE(w->OutlineModified());
+
+    // Cancelled: the paths stay.
+    w->TV_PartidosAnalizadosDblClick();
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].text, LangText[1021] + " " + LangText[1022] + "ya_no_esta.mp4).");
+    EXPECT_EQ(f.messages.asked[0].title, LangText[1120]);
+    ASSERT_EQ(f.dialogs.asked.size(), 1);
+    EXPECT_EQ(f.dialogs.asked[0].title, LangText[2014]);
+    EXPECT_TRUE(f.dialogs.asked[0].initialDir.endsWith("Atlético Sur [2026-2027]/Video_DataBase"));
+    EXPECT_TRUE(f.dialogs.asked[0].filter.contains("*.mkv"));
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccPathVideo, 1), moved);
+    EXPECT_FALSE(w->OutlineModified());
+    EXPECT_TRUE(w->PanelVideoClipInforme->isVisible());
+
+    // Chosen: every row of that analysis takes the new path, the others keep theirs.
+    const QString found = SamplePath(VideoSamples()[0]);
+    f.dialogs.answers = {ScriptedDialogs::File(found)};
+    w->TV_PartidosAnalizadosDblClick();
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccPathVideo, 1), found);
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccPathVideo, 2), found);
+    EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccPathVideo, 3), other);
+    EXPECT_EQ(match->ImageIndex(), 7);
+    EXPECT_EQ(match->SelectedIndex(), 7);
+    EXPECT_EQ(match->FontColor(), QColor(Qt::white));
     EXPECT_TRUE(w->OutlineModified());
 }

@@ -801,8 +801,8 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
     RichTreeNode *node = TV_PartidosAnalizados->Selected();
     if (!node)
         return;
-    // The clip viewer's controls, once the viewer is built, by their names.
-    auto *viewer = PanelVideoClipInforme->findChild<TVideoEngine *>(QStringLiteral("VG_Clip_Informe"));
+    // The clip viewer and its controls, once the viewer is built (its controls by their names).
+    TVideoEngine *viewer = VG_Clip_Informe;
     QWidget *notFound = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Image_Video_NoEncontrado"));
     auto *title = PanelVideoClipInforme->findChild<QLabel *>(QStringLiteral("PanelVideoAsociado"));
     QWidget *close = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Btn_CerrarVentanaClipInforme"));

@@ -102,12 +102,13 @@ void TForm_Lumo::CreateSearchControls()
     connect(BitBtnInicioBusqueda, &QToolButton::clicked, this, &TForm_Lumo::BitBtnInicioBusquedaClick);
     BitBtnInicioBusqueda->setToolTip(QStringLiteral("Consultar búsqueda..."));
     Edit_BuscarTexto->setInsertPolicy(QComboBox::NoInsert);
-    QLineEdit *edit = Edit_BuscarTexto->lineEdit();
-    OnEvent(edit, QEvent::KeyRelease, [this](QEvent *) {
+    // The keys reach the box itself, which hands them to its line edit
+    // directly (past any filter of the line edit's own).
+    OnEvent(Edit_BuscarTexto, QEvent::KeyRelease, [this](QEvent *) {
         Edit_BuscarTextoKeyUp();
         return false;
     });
-    OnEvent(edit, QEvent::KeyPress, [this](QEvent *e) {
+    OnEvent(Edit_BuscarTexto, QEvent::KeyPress, [this](QEvent *e) {
         Edit_BuscarTextoKeyPress(static_cast<QKeyEvent *>(e)->key());
         return false;
     });

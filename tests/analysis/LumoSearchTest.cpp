@@ -97,7 +97,8 @@ TEST(LumoSearch, TextSearchAndBackToTheFullRegister)
     // Typed text searches on every key: the sequence comes with its sub-event.
     w->FCB_Bus_Texto->click();
     EXPECT_TRUE(w->Edit_BuscarTexto->isVisible());
-    QLineEdit *edit = w->Edit_BuscarTexto->lineEdit();
+    // Typed keys go to the box, as the keyboard sends them.
+    QComboBox *edit = w->Edit_BuscarTexto;
     edit->setFocus();
     QTest::keyClicks(edit, "buen");
     EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2"}));

@@ -90,6 +90,9 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
         // The set-up window's template strip: scroll buttons active and at rest.
         {&ImageList_Btn, 53, "go-previous", hover},         {&ImageList_Btn, 55, "go-next", hover},
         {&ImageList_Btn, 56, "go-previous", rest},          {&ImageList_Btn, 57, "go-next", rest},
+        // The season calendar's month buttons: 62/63 a month later, 64/65 a month earlier (hover, rest).
+        {&ImageList_Btn, 62, "arrow-down", hover},          {&ImageList_Btn, 63, "arrow-down", rest},
+        {&ImageList_Btn, 64, "arrow-up", hover},            {&ImageList_Btn, 65, "arrow-up", rest},
         // The outline's node kinds: 0 cover, 5/6 slide, 9/10 section, 21-24 clips.
         {&ImageList_TVDiapositivas, 0, "go-home", QColor(0xE0, 0xA0, 0x20)},
         {&ImageList_TVDiapositivas, 5, "view-presentation", QColor(0x90, 0x90, 0x90)},

@@ -74,6 +74,7 @@ public:
     ImageList ImageList_Btn16;         // top-bar buttons
     ImageList ImageList_Btn21x42;      // accept / cancel glyphs of the dialogs
     ImageList ImageList_Btn22;         // small state glyphs
+    ImageList ImageList_Btn16x32;      // 16 high, 32 wide: the access-key button's lock
     ImageList ImageList_Eventos;       // event and variable icons; team-coloured ones painted at run time
     ImageList ImageList_StateTreeView; // state images of the event tree and the positioning editor's lists
     ImageList ImageList_Color_Competic{QSize(12, 12)}; // image n: colour swatch of competition row n

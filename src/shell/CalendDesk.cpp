@@ -132,6 +132,7 @@ void TForm2::BuildDesk()
     ImageList_Btn16 = glyphs.Btn16;
     ImageList_Btn21x42 = glyphs.Btn21x42;
     ImageList_Btn22 = glyphs.Btn22;
+    ImageList_Btn16x32 = glyphs.Btn16x32;
     for (int i = 0; i < 10; ++i)
         Memo_UltimaVersion << QString();
 

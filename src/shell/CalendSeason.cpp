@@ -1,6 +1,7 @@
 // The main window's season calendar, its results strip, legend, selection
 // marks, the quick-info panel of a day's fixture and the rival search.
 #include "shell/CalendSeason.h"
+#include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 
@@ -10,6 +11,7 @@
 #include "formats/Formats.h"
 #include "formats/RecordCodecs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ExternalOpen.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RedrawLock.h"
 #include "platform/SafeNames.h"
@@ -27,7 +29,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -196,6 +197,11 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     for (QToolButton *b : {Btn_PanelCalendarioMas, Btn_PanelCalendarioMenos, BtnContraer_Calendario}) {
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
+    }
+    // Month and expand buttons take their glyphs from the image lists, lit under the pointer.
+    for (QToolButton *b : {BtnMasMes, BtnMenosMes, Btn_PanelCalendarioMas, Btn_PanelCalendarioMenos}) {
+        ShowHoverGlyph(b, false);
+        b->installEventFilter(this);
     }
     connect(Btn_PanelCalendarioMas, &QToolButton::clicked, this, &SeasonCalendarDesk::Btn_PanelCalendarioMasClick);
     connect(Btn_PanelCalendarioMenos, &QToolButton::clicked, this, &SeasonCalendarDesk::Btn_PanelCalendarioMenosClick);
@@ -498,6 +504,10 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
     BtnMasMes->setGeometry(left + corner.Left, imageTop + buttonTop, qMax(4, (corner.Right - corner.Left) / 2), buttonH);
     BtnMenosMes->setGeometry(BtnMasMes->geometry().right() + 1, imageTop + buttonTop,
                              qMax(4, left + corner.Right - BtnMasMes->geometry().right() - 1), buttonH);
+    // The reports window (and its glyph list) is made after the desk.
+    for (QToolButton *b : {BtnMasMes, BtnMenosMes})
+        if (b->arrowType() != Qt::NoArrow)
+            ShowHoverGlyph(b, false);
     BtnMasMes->show();
     BtnMenosMes->show();
     BtnMasMes->raise();
@@ -1267,9 +1277,7 @@ void SeasonCalendarDesk::ImageEscudoEquipoClick()
         OpenWebAddressPage();
         return;
     }
-    const bool schemed = address.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
-                         || address.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
-    QDesktopServices::openUrl(QUrl(schemed ? address : QStringLiteral("http://") + address));
+    OpenExternally(TypedWebAddressUrl(address));
 }
 
 void SeasonCalendarDesk::OpenWebAddressPage()
@@ -1312,6 +1320,24 @@ void SeasonCalendarDesk::Btn_Informe3Click()
 
 // ---------------------------------------------------------------- events
 
+void SeasonCalendarDesk::ShowHoverGlyph(QToolButton *button, bool hot)
+{
+    const ImageList *list = nullptr;
+    int glyph = 0;
+    if (button == BtnMasMes || button == BtnMenosMes) {
+        list = Form_Informe1 ? &Form_Informe1->ImageList_Btn : nullptr;
+        glyph = button == BtnMasMes ? (hot ? 64 : 65) : (hot ? 62 : 63);
+    } else {
+        list = &m_main->ImageList_Btn16;
+        glyph = button == Btn_PanelCalendarioMas ? (hot ? 29 : 28) : (hot ? 27 : 26);
+    }
+    // Without the list (no reports window) the button keeps its arrow.
+    if (!list || list->Get(glyph).isNull())
+        return;
+    button->setArrowType(Qt::NoArrow);
+    button->setIcon(list->Get(glyph));
+}
+
 bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_ready)
@@ -1337,6 +1363,12 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_searchEdit && type == QEvent::FocusIn)
         FCB_BuscarRivalEnter();
+    if ((type == QEvent::Enter || type == QEvent::Leave)
+        && (watched == BtnMasMes || watched == BtnMenosMes || watched == Btn_PanelCalendarioMas
+            || watched == Btn_PanelCalendarioMenos)) {
+        ShowHoverGlyph(static_cast<QToolButton *>(watched), type == QEvent::Enter);
+        return false;
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
         || type == QEvent::MouseButtonDblClick || type == QEvent::Enter) {
         auto *mouse = static_cast<QMouseEvent *>(event);

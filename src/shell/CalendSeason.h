@@ -126,6 +126,8 @@ private:
     void ShowQuickInfoAboveStrip(int tag);
     void HideMarks();
     bool TypingInAField() const;
+    // A month or expand button's glyph at rest or under the pointer.
+    void ShowHoverGlyph(QToolButton *button, bool hot);
 
     TForm2 *m_main;
     QDate m_start, m_end, m_calStart;

@@ -2,6 +2,8 @@
 
 #include "widgets/Glyphs.h"
 
+#include <QPainter>
+
 void FillShellGlyphLists(ShellGlyphLists &l)
 {
     const QColor rest(0x8A, 0x8F, 0x96);
@@ -76,4 +78,14 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     l.Btn22.Put(32, Glyph(QStringLiteral("system-users"), l.Btn22.Size(), rest));
     l.Btn22.Put(33, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), hover));
     l.Btn22.Put(34, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), rest));
+    // The access-key button's lock: 0 at rest (grey), 1 under the pointer (navy).
+    const QColor lockColours[] = {QColor(0x80, 0x80, 0x80), QColor(0x00, 0x00, 0x80)};
+    for (int i = 0; i < 2; ++i) {
+        QPixmap wide(l.Btn16x32.Size());
+        wide.fill(Qt::transparent);
+        QPainter p(&wide);
+        p.drawPixmap((wide.width() - 16) / 2, 0, Glyph(QStringLiteral("object-locked"), QSize(16, 16), lockColours[i]));
+        p.end();
+        l.Btn16x32.Put(i, wide);
+    }
 }

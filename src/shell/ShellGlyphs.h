@@ -13,6 +13,7 @@ struct ShellGlyphLists {
     ImageList Btn16{QSize(16, 16)};    // top-bar buttons
     ImageList Btn21x42{QSize(21, 21)}; // accept / cancel of the dialogs
     ImageList Btn22{QSize(22, 22)};    // small state glyphs
+    ImageList Btn16x32{QSize(32, 16)}; // 16 high, 32 wide: the access-key button's lock
 };
 
 // Fills the lists so that every index the windows name holds its glyph (the

@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -206,6 +207,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     TreeView_Plantilla = Make<QTreeWidget>(PanelDatosRegistro, "TreeView_Plantilla");
     TreeView_Plantilla->hide();
     Panel_Menu_Equipo = MakePanel(this, "Panel_Menu_Equipo");
+    setMouseTracking(true); // the page's menu twin shows again off the controls
     CreateTeamPageControls();
     CreateTeamDataControls();
     CreateSquadControls();
@@ -233,6 +235,10 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     // ---- buttons ----
     Panel_Botones_FormSujetos = Make<QFrame>(this, "Panel_Botones_FormSujetos");
     Panel_Botones_FormSujetos->setProperty("Tag", 0);
+    // Never shown: enabled once the dialog has made a rival's folder.
+    Btn_GuardarCambiosEquipos = Make<QPushButton>(Panel_Botones_FormSujetos, "Btn_GuardarCambiosEquipos");
+    Btn_GuardarCambiosEquipos->setEnabled(false);
+    Btn_GuardarCambiosEquipos->hide();
     BitBtnAceptarS = Make<QPushButton>(this, "BitBtnAceptarS");
     BitBtnAyudaS = Make<QPushButton>(this, "BitBtnAyudaS");
     BtnNuevoEquipoTemp = Make<QPushButton>(this, "BtnNuevoEquipoTemp");
@@ -531,6 +537,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
     case 3: {
         SetHeader(mode == 2 ? LangText[2175] : LangText[2176]);
         Panel_Menu_Equipo->setGeometry(kMargin, kHeaderHeight + kMargin, 140, 330);
+        Panel_Menu_EquipoResize();
         data = QRect(160, kHeaderHeight + kMargin, mode == 2 ? 760 : 600, 330);
         const int quarter = data.width() / 4;
         int x = mode == 3 ? quarter + 20 : 10;
@@ -547,15 +554,14 @@ void TFormSujetos::ShowSujetosMode(int mode)
         MiniPanel_Pais->setGeometry(x + 100, 58, 240, 42);
         PanelObservaciones->setGeometry(x, 110, 200, 100);
         Panel_CampoJuego->setGeometry(x + 210, 110, 200, 100);
+        if (mode == 3)
+            LayoutRivalValuePanels(x + 100);
         MemoGrupoSujetos->setGeometry(6, 24, 188, 70);
         Panel_Web->setGeometry(x, 220, 410, 56);
         if (mode == 2) {
             MiniPanel_Temporada->setGeometry(x + 350, 10, 230, 90);
             MiniPanel2_Temporada->setText(Form2 ? LangText[9086] : QString());
-            Label_Inicio0->setGeometry(10, 30, 50, 20);
-            Label_Inicio1->setGeometry(64, 30, 100, 20);
-            Label_Final0->setGeometry(10, 58, 50, 20);
-            Label_Final1->setGeometry(64, 58, 100, 20);
+            MiniPanel_TemporadaResize();
             // The competitions panel: colour, logo and level over the list.
             MiniPanel_Equipo->setGeometry(x + 420, 110, 320, 210);
             MiniPanel2_Equipo->setText(LangText[9084]);
@@ -633,11 +639,9 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Btn_MenosCompetic->setGeometry(MiniPanel_Equipo->width() - 22, 1, 20, 18);
         for (QWidget *w : {static_cast<QWidget *>(LabelMiniPanel_Equipo), static_cast<QWidget *>(FCB_Equipo)})
             w->setGeometry(6, 26, MiniPanel_Equipo->width() - 12, 24);
-        for (QWidget *w : {static_cast<QWidget *>(LabelMiniPanel_Temporada), static_cast<QWidget *>(FCB_Temporada)})
-            w->setGeometry(6, 26, MiniPanel_Temporada->width() - 12, 24);
+        MiniPanel_TemporadaResize();
     }
     Edit_Nuevo_EquipoTemp->setGeometry(FCB_Equipo->geometry().adjusted(1, 1, -1, -1));
-    Edit_Nuevo_TempEquipo->setGeometry(FCB_Temporada->geometry().adjusted(1, 1, -1, -1));
 
     PanelDatosRegistro->setGeometry(data);
     const int buttonH = qMax(BitBtnAceptarS->sizeHint().height(), BitBtnAceptarS->minimumHeight());
@@ -704,6 +708,8 @@ bool TFormSujetos::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
+    else if (e->type() == QEvent::MouseMove && !childAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
+        FormMouseMove();
     return DimmedDialog::event(e);
 }
 

@@ -120,6 +120,7 @@ public:
     // Pages of the other jobs.
     QFrame *Panel_EPropio_Rivales; // chooser between own team and rivals
     QPushButton *Btn_EquipoPropio, *Btn_EquiposRivales;
+    QPushButton *Btn_GuardarCambiosEquipos; // hidden; enabled after a rival is named
     QFrame *Panel_Menu_Equipo;
     QFrame *Panel_TW_Competic;
     QTreeWidget *TreeView_Competic;
@@ -365,6 +366,11 @@ private:
     bool TeamPageEvent(QObject *watched, QEvent *event);
     // "Estadísticas" and "Videoteca".
     void TeamMenuOtherPage(QPushButton *twin);
+    void Panel_Menu_EquipoResize();
+    // The season panel's title, box, label, new-season field and dates.
+    void MiniPanel_TemporadaResize();
+    // The pointer over the dialog itself: the page's menu twin shows again.
+    void FormMouseMove();
     // Squad page (UnitSujetosSquad.cpp).
     void CreateSquadControls();
     void LayoutSquadPanel();
@@ -417,6 +423,8 @@ private:
     bool CompetitionEvent(QObject *watched, QEvent *event);
     void CloseCompetitionEditing();
     void NameRival(QTreeWidgetItem *item);
+    // The rival page's colours, country and short-name panels from `left` on.
+    void LayoutRivalValuePanels(int left);
     QTreeWidgetItem *AddRivalEntry(const QString &name, int row);
     void LayoutButtons();
     void SetAcceptLook(bool accept);

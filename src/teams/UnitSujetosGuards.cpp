@@ -4,7 +4,6 @@
 #include "teams/UnitSujetosParts.h"
 
 #include "shell/Calend.h"
-#include "widgets/Glyphs.h"
 #include "widgets/TextFilters.h"
 
 #include <QComboBox>
@@ -18,6 +17,11 @@ using namespace SujetosParts;
 namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kGrey(0x80, 0x80, 0x80);
+// A field at rest takes its panel's colour; the field being typed in is
+// white. The panels are white too; the two stay apart for a panel colour
+// that is not.
+const QString kPanelField = QStringLiteral("background:white;");
+const QString kFocusedField = QStringLiteral("background:white;");
 } // namespace
 
 void TFormSujetos::InstallFieldGuards()
@@ -39,7 +43,10 @@ void TFormSujetos::InstallFieldGuards()
         w->installEventFilter(this);
     for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
         report->setStyleSheet(QStringLiteral("QPushButton{color:silver;}"));
-    Btn_Password->setIcon(Glyph(QStringLiteral("lock"), QSize(16, 16), kGrey));
+    if (Form2) {
+        Btn_Password->setIcon(Form2->ImageList_Btn16x32.Get(0));
+        Btn_Password->setIconSize(Form2->ImageList_Btn16x32.Size());
+    }
     UpdateActionGlyphs();
 }
 
@@ -48,12 +55,11 @@ void TFormSujetos::ResetFieldColors()
     if (Mode() == 1 && (FCB_Equipo->currentText().isEmpty() || FCB_Temporada->currentText().isEmpty()))
         return;
     HideDatePicker();
-    const QString panel = QStringLiteral("background:white;");
     if (!FCB_Equipo->hasFocus())
-        FCB_Equipo->setStyleSheet(panel);
+        FCB_Equipo->setStyleSheet(kPanelField);
     for (QWidget *w : {static_cast<QWidget *>(FCB_Temporada), static_cast<QWidget *>(FCB_ELocal),
                        static_cast<QWidget *>(FCB_EVisitante), static_cast<QWidget *>(MemoGrupoSujetos)})
-        w->setStyleSheet(panel);
+        w->setStyleSheet(kPanelField);
     Edit_Password->setStyleSheet(QStringLiteral("background:#E4E4E4;"));
 }
 
@@ -82,7 +88,11 @@ bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
     if (type == QEvent::FocusIn
         && (watched == FCB_Equipo || watched == FCB_Temporada || watched == Edit_Password)) {
         ResetFieldColors();
-        static_cast<QWidget *>(watched)->setStyleSheet(QStringLiteral("background:white;"));
+        static_cast<QWidget *>(watched)->setStyleSheet(kFocusedField);
+        return false;
+    }
+    if (type == QEvent::FocusOut && (watched == FCB_Equipo || watched == FCB_Temporada)) {
+        static_cast<QWidget *>(watched)->setStyleSheet(kPanelField);
         return false;
     }
     if (type != QEvent::Enter && type != QEvent::Leave)
@@ -106,7 +116,7 @@ bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
         BtnNuevoEquipoTemp->setIcon(glyphs.Get(enter ? 7 : 6));
     } else if (watched == Btn_Password) {
         const QColor colour = enter ? kNavy : kGrey;
-        Btn_Password->setIcon(Glyph(QStringLiteral("lock"), QSize(16, 16), colour));
+        Btn_Password->setIcon(Form2->ImageList_Btn16x32.Get(enter ? 1 : 0));
         Btn_Password->setStyleSheet(QStringLiteral("QPushButton{background:white; color:%1; border:1px solid #c8c8c8;}")
                                         .arg(colour.name()));
     } else if (watched == Btn_CrearLumo_desdeCompetic || watched == Btn_InformesTecnicos) {

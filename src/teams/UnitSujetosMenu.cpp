@@ -80,7 +80,7 @@ void TFormSujetos::CreateTeamPageControls()
     }
     Menu_Selecc = Make<QLabel>(Panel_Menu_Equipo, "Menu_Selecc");
     Menu_Selecc->setStyleSheet(QStringLiteral("background:#FF8F20;"));
-    Menu_Selecc->setGeometry(2, Btn_Menu_Equipo->y() + Btn_Menu_Equipo->height() / 2 - 9, 6, 18);
+    Menu_Selecc->resize(6, 18);
     for (QPushButton *twin : {Btn_Menu_Stat2, Btn_Menu_Video2})
         connect(twin, &QPushButton::clicked, this, [this, twin] { TeamMenuOtherPage(twin); });
     // "Equipo": back to the team's values, the squad's edits kept.
@@ -135,6 +135,8 @@ void TFormSujetos::CreateTeamPageControls()
 
 bool TFormSujetos::TeamPageEvent(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::Resize && watched == MiniPanel_Temporada)
+        MiniPanel_TemporadaResize();
     if (e->type() == QEvent::MouseButtonPress) {
         if (watched == Label_Inicio0 || watched == Label_Inicio1) {
             SeasonDateClick(1);
@@ -174,6 +176,63 @@ bool TFormSujetos::TeamPageEvent(QObject *watched, QEvent *e)
         }
     }
     return false;
+}
+
+void TFormSujetos::MiniPanel_TemporadaResize()
+{
+    const int w = MiniPanel_Temporada->width(), h = MiniPanel_Temporada->height();
+    MiniPanel2_Temporada->setGeometry(0, 0, w, 20);
+    // The season box with equal margins, 6 pixels above the bottom; its
+    // label and the new-season field over it.
+    const int margin = 6, boxH = 24;
+    FCB_Temporada->setGeometry(margin, h - margin - boxH, w - 2 * margin, boxH);
+    for (QWidget *over : {static_cast<QWidget *>(LabelMiniPanel_Temporada), static_cast<QWidget *>(Edit_Nuevo_TempEquipo)})
+        over->setGeometry(FCB_Temporada->geometry().adjusted(1, 1, -1, -1));
+    // The dates centred, their captions 4 pixels to their left.
+    const int dateW = 100, captionW = 50, lineH = 20;
+    const int dateLeft = (w - dateW) / 2;
+    Label_Inicio1->setGeometry(dateLeft, 30, dateW, lineH);
+    Label_Final1->setGeometry(dateLeft, 58, dateW, lineH);
+    Label_Inicio0->setGeometry(dateLeft - 4 - captionW, 30, captionW, lineH);
+    Label_Final0->setGeometry(Label_Inicio0->x(), 58, captionW, lineH);
+}
+
+void TFormSujetos::Panel_Menu_EquipoResize()
+{
+    QPushButton *const buttons[] = {Btn_Menu_Equipo, Btn_Menu_Plantilla, Btn_Menu_Stat, Btn_Menu_Video};
+    QPushButton *const twins[] = {Btn_Menu_Equipo2, Btn_Menu_Plantilla2, Btn_Menu_Stat2, Btn_Menu_Video2};
+    const int pw = Panel_Menu_Equipo->width();
+    if (Mode() == 2) {
+        // The own-team page's buttons share the panel's height around its middle.
+        const int h = (Panel_Menu_Equipo->height() - 24) / 4 - 1;
+        const int plantilla = Panel_Menu_Equipo->height() / 2 - h - 1;
+        const int tops[] = {plantilla - h - 2, plantilla, plantilla + h + 2, plantilla + 2 * (h + 2)};
+        for (int i = 0; i < 4; ++i)
+            buttons[i]->setGeometry(5, tops[i], pw - 10, h);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            buttons[i]->setGeometry(10, 30 + 44 * i, 120, 36);
+    }
+    for (int i = 0; i < 4; ++i)
+        twins[i]->setGeometry(buttons[i]->geometry());
+    // The marker at the right edge, on the page's button.
+    QPushButton *shown = Btn_Menu_Equipo2;
+    for (QPushButton *twin : twins)
+        if (twin->isVisibleTo(Panel_Menu_Equipo))
+            shown = twin;
+    Menu_Selecc->move(pw - Menu_Selecc->width(), shown->y() + shown->height() / 2 - Menu_Selecc->height() / 2);
+}
+
+void TFormSujetos::FormMouseMove()
+{
+    ResetFieldColors();
+    QPushButton *const twins[] = {Btn_Menu_Equipo2, Btn_Menu_Plantilla2, Btn_Menu_Stat2, Btn_Menu_Video2};
+    const int page = Panel_Botones_FormSujetos->property("Tag").toInt();
+    if (page < 1 || page > 4)
+        return;
+    for (int i = 0; i < 4; ++i)
+        twins[i]->setVisible(i == page - 1);
+    twins[page - 1]->raise();
 }
 
 void TFormSujetos::TeamMenuOtherPage(QPushButton *twin)

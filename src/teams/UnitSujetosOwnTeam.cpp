@@ -6,6 +6,7 @@
 #include "teams/UnitSujetosParts.h"
 
 #include "formats/Colors.h"
+#include "platform/ExternalOpen.h"
 #include "platform/FileDialogs.h"
 #include "platform/SystemHelpers.h"
 #include "shell/Calend.h"
@@ -16,7 +17,6 @@
 #include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -407,8 +407,8 @@ void TFormSujetos::Btn_Selec_LinkClick()
 {
     const int mode = Mode();
     const QUrl url = TeamWebAddressUrl(Label_Edit_URL->text());
-    if ((mode == 2 || mode == 3) && url.isValid() && !url.isEmpty())
-        QDesktopServices::openUrl(url);
+    if (mode == 2 || mode == 3)
+        OpenExternally(url);
 }
 
 // ---------------------------------------------------------------- events

@@ -33,7 +33,33 @@ bool IsValidTeamName(const QString &name)
 {
     return IsValidPathName(name) && !name.contains(u';') && !name.startsWith(u'.');
 }
+
+// A named competition type of international level (4 or more).
+bool AnyInternationalCompetition(const TextTable &competitions)
+{
+    for (int row = 0; row < competitions.RowCount(); ++row)
+        if (!competitions.Cell(1, row).trimmed().isEmpty() && competitions.Cell(4, row).trimmed().toInt() >= 4)
+            return true;
+    return false;
+}
 } // namespace
+
+void TFormSujetos::LayoutRivalValuePanels(int left)
+{
+    // Rivals of a team that only plays at home share its country: the
+    // short name then covers the country panel beside narrower colours.
+    if (Form_Datos && AnyInternationalCompetition(Form_Datos->HG_Competiciones)) {
+        MiniPanel_TempColor->setGeometry(left, 10, 130, 46);
+        MiniPanel_Pais->setGeometry(left + 140, 10, 100, 46);
+        MiniPanel_NCorto->setGeometry(left, 58, 240, 42);
+        return;
+    }
+    MiniPanel_TempColor->setGeometry(left, 10, Panel_CampoJuego->width() / 2, 90);
+    MiniPanel_Pais->setGeometry(left + 140, 10, 100, 46);
+    const int shortLeft = MiniPanel_TempColor->geometry().right() + 7;
+    MiniPanel_NCorto->setGeometry(shortLeft, 10, MiniPanel_Pais->geometry().right() + 1 - shortLeft, 90);
+    MiniPanel_NCorto->raise();
+}
 
 QTreeWidgetItem *TFormSujetos::AddRivalEntry(const QString &name, int row)
 {
@@ -232,6 +258,7 @@ void TFormSujetos::NameRival(QTreeWidgetItem *item)
     ListsUpdating = false;
     HG_Equipos.SetCell(TableStore::TeamName, row, name);
     Panel_Botones_FormSujetos->setProperty("Caption", name);
+    Btn_GuardarCambiosEquipos->setEnabled(true);
 }
 
 // ---------------------------------------------------------------- a rival made on the fixture page

@@ -4,13 +4,19 @@
 #include "TeamsFixture.h"
 #include "TestSupport.h"
 
+#include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "formats/Formats.h"
+#include "platform/ExternalOpen.h"
+#include "platform/FileDialogs.h"
+#include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
+#include "teams/RivalTeams.h"
 #include "teams/SeasonCalendar.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +28,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace SeasonCalendar;
@@ -314,4 +322,156 @@ TEST(SeasonCalendarDesk, FixturePageTeamBoxesAndResult)
     d.SettleTeamName(d.FCB_EVisitante);
     EXPECT_EQ(d.FCB_EVisitante->currentText(), QString());
     EXPECT_FALSE(d.Btn_Informe_Rival0->isEnabled());
+}
+
+TEST(SeasonCalendarDesk, QuickInfoCrestCopiedIntoTheRivalFolderAndFailuresSaid)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(s.home.File("norte.png")));
+    QFile broken(s.home.File("roto.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no es una imagen");
+    broken.close();
+    s.desk->ShowCalendarEntry(4, "12/09/2026");
+    ASSERT_EQ(s.desk->Panel_InfoRap_Visit->text(), "Rival Norte");
+    TextTable &teams = Form_Datos->HG_Equipos;
+    int row = teams.FindRow(TableStore::TeamName, "Rival Norte");
+    if (row < 0) {
+        row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, 2);
+        ASSERT_GE(row, 2);
+        teams.SetCell(TableStore::TeamRef, row, QString::number(row));
+        teams.SetCell(TableStore::TeamName, row, "Rival Norte");
+    }
+    teams.SetCell(TableStore::TeamLoaded, row, "SI");
+    const QString folder = place.RivalFolder("Rival Norte");
+    ScriptedDialogs dialogs;
+    ScriptedMessages boxes;
+
+    // Cancelled: nothing copied, nothing said.
+    s.desk->TeamCrestMouseDown(false);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(QDir(dialogs.asked[0].initialDir).canonicalPath(), QDir(folder).canonicalPath());
+    EXPECT_TRUE(teams.Cell(TableStore::TeamCrest, row).isEmpty());
+    EXPECT_TRUE(boxes.asked.isEmpty());
+
+    // A file that is no picture: said and logged, the row untouched.
+    dialogs.answers = {ScriptedDialogs::File(s.home.File("roto.png"))};
+    s.desk->TeamCrestMouseDown(false);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
+    EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("ESCU7711"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "roto.png"));
+    EXPECT_TRUE(teams.Cell(TableStore::TeamCrest, row).isEmpty());
+
+    // A picture: copied into the rival's folder, named in its row and written to its file.
+    dialogs.answers = {ScriptedDialogs::File(s.home.File("norte.png"))};
+    s.desk->TeamCrestMouseDown(false);
+    const QString copy = folder + "norte.png";
+    ASSERT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_EQ(QFileInfo(teams.Cell(TableStore::TeamCrest, row)).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+    EXPECT_EQ(s.desk->Imge_EscudoEB->toolTip(), copy);
+    TextTable read(15, 500), players(15, 1);
+    QStringList buffer;
+    read.SetCell(TableStore::TeamRef, 2, "2");
+    read.SetCell(TableStore::TeamName, 2, "Rival Norte");
+    ASSERT_TRUE(LoadRivalTeamFile("Rival Norte", read, players, buffer, place));
+    EXPECT_EQ(QFileInfo(read.Cell(TableStore::TeamCrest, 2)).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+    // The same file picked again from the folder is not copied onto itself.
+    dialogs.answers = {ScriptedDialogs::File(copy)};
+    s.desk->TeamCrestMouseDown(false);
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(QImage(copy).size() == picture.size());
+}
+
+TEST(SeasonCalendarDesk, CrestOpensTheClubAddressOrItsPage)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    QStringList opened;
+    SetExternalOpenResponder([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    const struct { const char *address, *opens; } cases[] = {
+        {"www.club.es", "http://www.club.es"},
+        {"https://club.es/a", "https://club.es/a"},
+        {"HTTP://club.es", "HTTP://club.es"},
+    };
+    for (const auto &c : cases) {
+        opened.clear();
+        s.desk->URL_Club->setText(QString::fromUtf8(c.address));
+        s.desk->ImageEscudoEquipoClick();
+        EXPECT_EQ(opened.size(), 1) << c.address;
+        EXPECT_EQ(QUrl(opened.value(0)), QUrl(QString::fromUtf8(c.opens))) << c.address;
+    }
+    // No address: the teams dialog's web page opens instead.
+    opened.clear();
+    s.desk->URL_Club->clear();
+    DialogCloser closer;
+    s.desk->ImageEscudoEquipoClick();
+    EXPECT_EQ(closer.opened, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    SetExternalOpenResponder({});
+}
+
+TEST(SeasonCalendarDesk, ExpandedAndRestoredWithTheirButtonsAndGlyphs)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    QStringList options;
+    ResetUserOptions(options, 1);
+    Form_Datos->UserOptions_TXT = options;
+    QFrame *panel = Form2->PanelCalendario;
+    const QRect normal = panel->geometry();
+    const auto glyphShown = [](const QToolButton *b, const ImageList &list, int index) {
+        return b->icon().pixmap(list.Size()).toImage() == list.Get(index).toImage();
+    };
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+
+    // The expand button lights under the pointer; a click takes the menu's height.
+    ASSERT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Form2->ImageList_Btn16, 28));
+    QApplication::sendEvent(s.desk->Btn_PanelCalendarioMas, &enter);
+    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Form2->ImageList_Btn16, 29));
+    QApplication::sendEvent(s.desk->Btn_PanelCalendarioMas, &leave);
+    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Form2->ImageList_Btn16, 28));
+    s.desk->Btn_PanelCalendarioMasClick();
+    EXPECT_EQ(panel->height(), Form2->Panel_Aplicaciones->height());
+    EXPECT_EQ(panel->x(), normal.x());
+    EXPECT_TRUE(s.desk->Btn_PanelCalendarioMenos->isVisible());
+    EXPECT_FALSE(s.desk->Btn_PanelCalendarioMas->isVisible());
+    EXPECT_EQ(s.desk->Btn_PanelCalendarioMenos->geometry().bottom() + 1, panel->height() - 2);
+    EXPECT_EQ(Form_Datos->UserOptions_TXT[UserOptionLine::CalendarEnlarged], "1");
+    QApplication::sendEvent(s.desk->Btn_PanelCalendarioMenos, &enter);
+    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMenos, Form2->ImageList_Btn16, 27));
+
+    // Restored to where it was.
+    s.desk->Btn_PanelCalendarioMenosClick();
+    EXPECT_EQ(panel->geometry(), normal);
+    EXPECT_EQ(Form_Datos->UserOptions_TXT[UserOptionLine::CalendarEnlarged], "0");
+    EXPECT_TRUE(Form2->BtnExpandir_Calendario->isVisible());
+
+    // Over the whole desk, then back through the title's double-click.
+    s.desk->BtnExpandir_CalendarioClick();
+    EXPECT_EQ(panel->x(), Form2->PanelGap);
+    EXPECT_EQ(panel->width(), Form2->PanelEscritorio->width() - 2 * Form2->PanelGap);
+    EXPECT_TRUE(s.desk->BtnContraer_Calendario->isVisible());
+    EXPECT_FALSE(Form2->BtnExpandir_Calendario->isVisible());
+    s.desk->Panel_Titulo_TempDblClick();
+    EXPECT_EQ(panel->geometry(), normal);
+    EXPECT_FALSE(s.desk->BtnContraer_Calendario->isVisible());
+
+    // The month buttons take the reports window's glyphs.
+    ASSERT_TRUE(Form_Informe1);
+    const ImageList &months = Form_Informe1->ImageList_Btn;
+    EXPECT_TRUE(glyphShown(s.desk->BtnMasMes, months, 65));
+    QApplication::sendEvent(s.desk->BtnMasMes, &enter);
+    EXPECT_TRUE(glyphShown(s.desk->BtnMasMes, months, 64));
+    QApplication::sendEvent(s.desk->BtnMenosMes, &enter);
+    EXPECT_TRUE(glyphShown(s.desk->BtnMenosMes, months, 62));
+    QApplication::sendEvent(s.desk->BtnMenosMes, &leave);
+    EXPECT_TRUE(glyphShown(s.desk->BtnMenosMes, months, 63));
 }

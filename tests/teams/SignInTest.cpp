@@ -647,6 +647,53 @@ TEST(TeamsDialog, EachModeShowsItsPages)
     EXPECT_EQ(d.BitBtnAceptarS->property("Tag").toInt(), 0);
 }
 
+TEST(TeamsDialog, SeasonPanelKeepsItsPartsAlignedAndTheKeyButtonLightsItsLock)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    for (const int mode : {1, 2}) {
+        Form2->SujetosMode = mode;
+        TFormSujetos d(Form2);
+        d.show();
+        for (const int width : {100, 230, 301}) {
+            d.MiniPanel_Temporada->resize(width, 90);
+            QCoreApplication::processEvents();
+            const QRect box = d.FCB_Temporada->geometry();
+            EXPECT_EQ(box.x(), width - 1 - box.right()) << "equal margins, width " << width;
+            EXPECT_EQ(box.bottom() + 1, 90 - 6);
+            EXPECT_EQ(d.LabelMiniPanel_Temporada->geometry(), box.adjusted(1, 1, -1, -1));
+            EXPECT_EQ(d.Edit_Nuevo_TempEquipo->geometry(), box.adjusted(1, 1, -1, -1));
+            EXPECT_EQ(d.MiniPanel2_Temporada->width(), width);
+            const QRect start = d.Label_Inicio1->geometry(), end = d.Label_Final1->geometry();
+            EXPECT_LE(qAbs(start.x() - (width - 1 - start.right())), 1) << "start date centred";
+            EXPECT_EQ(d.Label_Inicio0->geometry().right() + 1 + 4, start.x());
+            EXPECT_EQ(end.x(), start.x());
+            EXPECT_GT(end.y(), start.bottom());
+            EXPECT_EQ(d.Label_Final0->x(), d.Label_Inicio0->x());
+        }
+    }
+
+    // "Proteger con Clave": the wide list's lock, lit under the pointer.
+    const ImageList &locks = Form2->ImageList_Btn16x32;
+    ASSERT_EQ(locks.Size(), QSize(32, 16));
+    const auto shows = [&](const QPushButton *b, int glyph) {
+        return b->icon().pixmap(locks.Size()).toImage() == locks.Get(glyph).toImage();
+    };
+    QImage blank(locks.Size(), QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    EXPECT_NE(locks.Get(0).toImage().convertToFormat(blank.format()), blank);
+    EXPECT_NE(locks.Get(0).toImage(), locks.Get(1).toImage());
+    Form2->SujetosMode = 1;
+    TFormSujetos d(Form2);
+    EXPECT_TRUE(shows(d.Btn_Password, 0));
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(d.Btn_Password, &enter);
+    EXPECT_TRUE(shows(d.Btn_Password, 1));
+    QApplication::sendEvent(d.Btn_Password, &leave);
+    EXPECT_TRUE(shows(d.Btn_Password, 0));
+}
+
 TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
 {
     TempProgramFolder home;

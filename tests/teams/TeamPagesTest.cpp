@@ -8,6 +8,7 @@
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "platform/ClickLabel.h"
+#include "platform/ExternalOpen.h"
 #include "platform/FileDialogs.h"
 #include "platform/RichTree.h"
 #include "shell/Calend.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +60,24 @@ void focusTo(QWidget *target)
 {
     target->setFocus();
     QCoreApplication::processEvents();
+}
+
+// The addresses the program asked the desktop to open, while it lives.
+struct OpenedAddresses {
+    OpenedAddresses()
+    {
+        SetExternalOpenResponder([this](const QUrl &url) {
+            urls << url.toString();
+            return true;
+        });
+    }
+    ~OpenedAddresses() { SetExternalOpenResponder({}); }
+    QStringList urls;
+};
+
+bool insideDialog(const QWidget *w)
+{
+    return QRect(QPoint(), w->parentWidget()->size()).contains(w->geometry());
 }
 } // namespace
 
@@ -158,6 +178,7 @@ TEST(OwnTeamPage, EditedValuesReachTheHeaderAtTheAccept)
     // Country: a flag chosen; the empty node clears what shows but not the column.
     d.Image_BanderaPaisClick();
     ASSERT_TRUE(d.Panel_ElegirIconoEquipo->isVisible());
+    EXPECT_TRUE(insideDialog(d.Panel_ElegirIconoEquipo));
     ASSERT_GE(d.TreeView_Banderas->topLevelItemCount(), 20);
     EXPECT_TRUE(d.TreeView_Banderas->currentItem()->text(0).startsWith("ESP")) << "preselected by the caption";
     QTreeWidgetItem *chosen = d.TreeView_Banderas->topLevelItem(5);
@@ -201,7 +222,17 @@ TEST(OwnTeamPage, EditedValuesReachTheHeaderAtTheAccept)
     focusTo(d.Memo_CampoJuego);
     EXPECT_EQ(d.Label_Edit_URL->text(), "clubsur.example") << "brackets are refused";
     EXPECT_TRUE(d.Edit_URL->isHidden());
-    EXPECT_TRUE(TeamWebAddressUrl(d.Label_Edit_URL->text()).isEmpty());
+    OpenedAddresses opened;
+    d.Btn_Selec_LinkClick();
+    EXPECT_TRUE(opened.urls.isEmpty());
+    d.WebAddressClick();
+    d.Edit_URL->setText("www.sur.example");
+    focusTo(d.Memo_CampoJuego);
+    d.Btn_Selec_LinkClick();
+    EXPECT_EQ(opened.urls, QStringList{"http://www.sur.example"});
+    d.WebAddressClick();
+    d.Edit_URL->setText("clubsur.example");
+    focusTo(d.Memo_CampoJuego);
 
     d.Memo_CampoJuego->setPlainText("Campo\nnuevo");
     d.MemoGrupoSujetos->setPlainText("Obs");
@@ -290,14 +321,21 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     }
     EXPECT_TRUE(boxes.asked[0].text.contains(";")) << "the message names the characters";
     EXPECT_FALSE(QFileInfo::exists(place.RivalsFolder() + "x;y"));
+    EXPECT_FALSE(d.Btn_GuardarCambiosEquipos->isEnabled());
     boxes.asked.clear();
     nameNewEntry(d, "Rival Este");
     EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_TRUE(d.Btn_GuardarCambiosEquipos->isEnabled());
     EXPECT_TRUE(QFileInfo(place.RivalFolder("Rival Este")).isDir());
     EXPECT_EQ(entries(d.TreeView_Competic), (QStringList{"Rival Este", "Rival Norte"}));
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), "Rival Este");
 
-    // Its values, then the accept writes its file.
+    // Its values (the flag list at the page's right edge), then the accept writes its file.
+    d.Image_BanderaPaisClick();
+    ASSERT_TRUE(d.Panel_ElegirIconoEquipo->isVisible());
+    EXPECT_EQ(d.Panel_ElegirIconoEquipo->geometry().right(), d.width() - 6);
+    EXPECT_TRUE(insideDialog(d.Panel_ElegirIconoEquipo));
+    d.Panel_ElegirIconoEquipo->hide();
     const QColor green(0x10, 0x80, 0x20);
     dialogs.answers = {ScriptedDialogs::Colour(green)};
     d.Equipo_ColorClick(2);
@@ -332,6 +370,35 @@ TEST(RivalPage, FullTeamsTableGrowsForANewRival)
     EXPECT_EQ(d.HG_Equipos.RowCount(), rows + 1);
     EXPECT_EQ(d.TreeView_Competic->currentItem()->data(0, ItemDataRole).toInt(), rows);
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, rows), LangText[302]);
+}
+
+TEST(RivalPage, ShortNameCoversTheCountryUnlessACompetitionIsInternational)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    const int copa = Form_Datos->HG_Competiciones.FindRow(1, "Copa");
+    ASSERT_GE(copa, 0);
+    for (const char *level : {"4", "2"}) {
+        Form_Datos->HG_Competiciones.SetCell(4, copa, level);
+        Form2->SujetosMode = 3;
+        TFormSujetos d(Form2);
+        d.show();
+        d.Btn_EquiposRivalesClick();
+        const bool international = QByteArray(level) == "4";
+        const QRect country = d.MiniPanel_Pais->geometry(), shortName = d.MiniPanel_NCorto->geometry();
+        EXPECT_FALSE(d.MiniPanel_TempColor->geometry().intersects(shortName)) << level;
+        if (international) {
+            EXPECT_FALSE(shortName.intersects(country));
+            EXPECT_FALSE(d.MiniPanel_TempColor->geometry().intersects(country));
+        } else {
+            EXPECT_EQ(d.MiniPanel_TempColor->width(), d.Panel_CampoJuego->width() / 2);
+            EXPECT_TRUE(shortName.contains(country));
+            QWidget *front = d.PanelDatosRegistro->childAt(country.center());
+            EXPECT_TRUE(front == d.MiniPanel_NCorto || d.MiniPanel_NCorto->isAncestorOf(front));
+        }
+    }
 }
 
 TEST(FixturePage, TypedOpponentBecomesARivalThroughItsCrest)
@@ -550,4 +617,47 @@ TEST(CompetitionTypes, FixturePageEditsThemInItsOwnView)
     EXPECT_EQ(d.FCB_Equipo->currentText(), "Amistoso");
     EXPECT_EQ(d.Label_TipoCompetic->text(), "Amistoso");
     EXPECT_FALSE(d.Btn_Informe_Rival0->isHidden());
+}
+
+TEST(TeamMenu, OwnPageButtonsStackAndThePageTwinReturnsOffTheControls)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    OwnTeamPage page;
+    ASSERT_TRUE(page.active);
+    TFormSujetos &d = *page.d;
+    const QPushButton *buttons[] = {d.Btn_Menu_Equipo, d.Btn_Menu_Plantilla, d.Btn_Menu_Stat, d.Btn_Menu_Video};
+    const QPushButton *twins[] = {d.Btn_Menu_Equipo2, d.Btn_Menu_Plantilla2, d.Btn_Menu_Stat2, d.Btn_Menu_Video2};
+    // One under the other inside the panel, all of one size, each twin over its button.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(insideDialog(buttons[i])) << i;
+        EXPECT_EQ(buttons[i]->size(), buttons[0]->size()) << i;
+        EXPECT_EQ(twins[i]->geometry(), buttons[i]->geometry()) << i;
+        if (i > 0)
+            EXPECT_GT(buttons[i]->y(), buttons[i - 1]->geometry().bottom()) << i;
+    }
+    EXPECT_GT(buttons[0]->height(), 36) << "the buttons share the panel's height";
+    EXPECT_EQ(d.Menu_Selecc->geometry().right(), d.Panel_Menu_Equipo->width() - 1);
+    EXPECT_TRUE(d.Menu_Selecc->geometry().intersects(d.Btn_Menu_Equipo2->geometry()));
+
+    // Hovering "Plantilla" shows its twin; the pointer back on the dialog itself
+    // shows the page's twin ("Equipo") alone again.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(d.Btn_Menu_Plantilla, &enter);
+    EXPECT_TRUE(d.Btn_Menu_Plantilla2->isVisible());
+    EXPECT_FALSE(d.Btn_Menu_Equipo2->isVisible());
+    const QPoint off(1, d.height() - 2);
+    ASSERT_EQ(d.childAt(off), nullptr);
+    QMouseEvent overTwin(QEvent::MouseMove, QPointF(d.Btn_Menu_Plantilla2->mapTo(&d, QPoint(3, 3))), QPointF(),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&d, &overTwin);
+    EXPECT_TRUE(d.Btn_Menu_Plantilla2->isVisible()) << "over a control nothing changes";
+    QMouseEvent move(QEvent::MouseMove, QPointF(off), QPointF(d.mapToGlobal(off)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&d, &move);
+    EXPECT_TRUE(d.Btn_Menu_Equipo2->isVisible());
+    for (const QPushButton *twin : {d.Btn_Menu_Plantilla2, d.Btn_Menu_Stat2, d.Btn_Menu_Video2})
+        EXPECT_FALSE(twin->isVisible());
 }

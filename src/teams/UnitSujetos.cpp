@@ -537,6 +537,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
     case 3: {
         SetHeader(mode == 2 ? LangText[2175] : LangText[2176]);
         Panel_Menu_Equipo->setGeometry(kMargin, kHeaderHeight + kMargin, 140, 330);
+        ShowMenuTwin(1); // the pages open on the team's data
         Panel_Menu_EquipoResize();
         data = QRect(160, kHeaderHeight + kMargin, mode == 2 ? 760 : 600, 330);
         const int quarter = data.width() / 4;

@@ -371,6 +371,8 @@ private:
     void MiniPanel_TemporadaResize();
     // The pointer over the dialog itself: the page's menu twin shows again.
     void FormMouseMove();
+    // Only the twin of menu page `page` (1 team .. 4 video library) shows.
+    void ShowMenuTwin(int page);
     // Squad page (UnitSujetosSquad.cpp).
     void CreateSquadControls();
     void LayoutSquadPanel();

@@ -88,9 +88,7 @@ void TFormSujetos::CreateTeamPageControls()
         const QTreeWidgetItem *rival = TreeView_Competic->currentItem();
         CommitSquadEdits(Mode() == 3 && rival ? rival->text(0) : TForm_Datos::CurrentPlace().ownTeam);
         Panel_Botones_FormSujetos->setProperty("Tag", 1);
-        for (QPushButton *twin : {Btn_Menu_Plantilla2, Btn_Menu_Stat2, Btn_Menu_Video2})
-            twin->hide();
-        Btn_Menu_Equipo2->show();
+        ShowMenuTwin(1);
         if (QWidget *squad = findChild<QWidget *>(QStringLiteral("PanelDatosSujeto")))
             squad->hide();
         Menu_Selecc->move(Menu_Selecc->x(), Btn_Menu_Equipo2->y() + Btn_Menu_Equipo2->height() / 2
@@ -223,16 +221,20 @@ void TFormSujetos::Panel_Menu_EquipoResize()
     Menu_Selecc->move(pw - Menu_Selecc->width(), shown->y() + shown->height() / 2 - Menu_Selecc->height() / 2);
 }
 
-void TFormSujetos::FormMouseMove()
+void TFormSujetos::ShowMenuTwin(int page)
 {
-    ResetFieldColors();
     QPushButton *const twins[] = {Btn_Menu_Equipo2, Btn_Menu_Plantilla2, Btn_Menu_Stat2, Btn_Menu_Video2};
-    const int page = Panel_Botones_FormSujetos->property("Tag").toInt();
     if (page < 1 || page > 4)
         return;
     for (int i = 0; i < 4; ++i)
         twins[i]->setVisible(i == page - 1);
     twins[page - 1]->raise();
+}
+
+void TFormSujetos::FormMouseMove()
+{
+    ResetFieldColors();
+    ShowMenuTwin(Panel_Botones_FormSujetos->property("Tag").toInt());
 }
 
 void TFormSujetos::TeamMenuOtherPage(QPushButton *twin)

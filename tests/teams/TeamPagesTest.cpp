@@ -639,6 +639,7 @@ TEST(TeamMenu, OwnPageButtonsStackAndThePageTwinReturnsOffTheControls)
             EXPECT_GT(buttons[i]->y(), buttons[i - 1]->geometry().bottom()) << i;
     }
     EXPECT_GT(buttons[0]->height(), 36) << "the buttons share the panel's height";
+    EXPECT_TRUE(d.Btn_Menu_Equipo2->isVisible()) << "the page opens on the team's data";
     EXPECT_EQ(d.Menu_Selecc->geometry().right(), d.Panel_Menu_Equipo->width() - 1);
     EXPECT_TRUE(d.Menu_Selecc->geometry().intersects(d.Btn_Menu_Equipo2->geometry()));
 

@@ -199,7 +199,8 @@ void TForm_Informe1::BuildAreas()
     Btn_MaxVentana = Button(Panel_DisenioDiapo, "Btn_MaxVentana");
     Btn_MaxVentana->setProperty("Tag", 0);
     Btn_MaxVentana->hide();
-    SG_Foto = new QWidget(Diapo_Disenyo);
+    SG_Foto = new DiagramView(Diapo_Disenyo);
+    SG_Foto->Graph().SetShowGrid(false);
     SG_Foto->setObjectName(QStringLiteral("SG_Foto"));
     SG_Foto->hide();
     Panel_VG_Playlist = Panel(Diapo_Disenyo, "Panel_VG_Playlist");

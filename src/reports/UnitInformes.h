@@ -134,7 +134,8 @@ public:
     QFrame *Panel_Info_ModoPresentac, *Diapo_Disenyo, *Panel_VG_Playlist, *Panel_DatosGenerales;
     QFrame *PanelVideoClipInforme;
     DiagramView *SG_Diapositiva;
-    QWidget *SG_Foto;
+    // The key image the show stops on, over the slide area.
+    DiagramView *SG_Foto;
     // The selected slide object's text (the comments window inserts into it).
     QTextEdit *Edit_TextObjeto;
     // The design panel's maximise button: Tag 1 while the panel is maximised.
@@ -354,6 +355,11 @@ public:
     // Before a show: placed clips whose video moved send the user to the general data.
     void CheckClipVideoFiles();
     void Btn_NuevaBusquedaClipClick();
+    // A clip's outline row (Ref, Level, Parent, caption, images) under `parent`
+    // and its node, selected; none while the outline has no numeric Ref.
+    RichTreeNode *AddClipOutlineRow(RichTreeNode *parent, const QString &text, bool visible, int image);
+    // A clip's "DP" and "V" rows appended with the next numbers; the "V" row, made current.
+    int AppendClipItemRows(QStringList cover, QStringList clip);
 
     // ---- The show (UnitInformesShow.cpp) ----
     // Leaves the full-screen design or the show: full outline, size and edit mode back.
@@ -394,6 +400,14 @@ public:
     // The slide canvas during the show (canvas pixels; the release point on the screen).
     void ShowCanvasMouseMove(const QPoint &at);
     void ShowCanvasMouseUp(Qt::MouseButton button, const QPoint &globalAt);
+
+    // ---- Key images and clip import (UnitInformesKeyImages.cpp) ----
+    // During the show: the key image the playing clip stops on next (NextKeyImageFrame / Row).
+    void FindNextKeyImage(qint64 frame);
+    // The key image of `row` on SG_Foto, fitted over the slide area.
+    void ShowKeyImage(int row);
+    // The playlist's import of a video file as a whole clip of the selected section.
+    void Btn_ImportarClipClick();
 
     // ---- Exposure timer and recording (UnitInformesExposure.cpp) ----
     QLabel *Panel2_Info_ModoPresentac = nullptr, *PanelInfo_TiempoPresetacion = nullptr;
@@ -453,7 +467,6 @@ public:
     void TV_PartidosAnalizadosDblClick();
 
     // ---- Later parts: named here, empty until they are built ----
-    void FindNextKeyImage(qint64 frame) { Q_UNUSED(frame); }
     void DrawPresentationTimeline() {}
     void Panel2_DisenioDiapoDblClick() {}
     void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
@@ -499,6 +512,7 @@ private:
     void ShowQuickView(QWidget *clipButton, int tag);
     void SelectShowItem(RichTreeNode *node);
     void SetRecordButtonIdle();
+    void SetExposureMode(int mode);
     int ScreenIndex() const;
     bool RecordingCancelled = false;
     // The outline as it was before the show, the shown node selected quietly.

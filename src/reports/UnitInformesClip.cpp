@@ -846,15 +846,11 @@ void TForm_Informe1::VG_Clip_PlaylistFrameProgress(qint64 frame)
         VG_Clip_Playlist->PausePlayer();
         ShowNextItem();
     }
-    if (NextKeyImageFrame > 0 && row < NextKeyImageRow && (ClipPlayMode != 2 || ShowRunning) && frame == NextKeyImageFrame) {
+    if (NextKeyImageFrame > 0 && row < NextKeyImageRow && (ClipPlayMode != 2 || ShowRunning)
+        && frame >= NextKeyImageFrame && frame < NextKeyImageFrame + 25) {
         VG_Clip_Playlist->PausePlayer();
-        const QString slide = HG_Clips_Diapo.Cell(ccDiapo, NextKeyImageRow);
-        if (!slide.isEmpty() && QFileInfo::exists(CurrentReportFolder + slide)) {
-            // The key image's slide stands in for the video until the next click.
-            SG_Foto->show();
-            SG_Foto->raise();
-            Panel_VG_Playlist->hide();
-        }
+        // The key image's slide stands in for the video until the next click.
+        ShowKeyImage(NextKeyImageRow);
     }
     if (VG_Clip_Playlist->PlayerState() == ps_Playing)
         DrawReportClipPlayPosition(VG_Clip_Playlist->PlayerFramePosition());

@@ -178,24 +178,25 @@ void TForm_Informe1::TimerDiapositivaTimer()
 
 void TForm_Informe1::Btn_CronoExpoMouseDown()
 {
-    Btn_CronoExpo->setProperty("Tag", 0);
-    TimerDiapositiva->stop();
-    ExposureCounter = 0;
-    PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
-    Paint(PanelInfo_TiempoPresetacion, Qt::black, QColor(0x00, 0xFF, 0x00));
-    Btn_CronoExpo->setIcon(ExpoGlyph(GlyphList::Own, 77));
-    Btn_AtrasExpo->setIcon(ExpoGlyph(GlyphList::Own, 78));
+    SetExposureMode(0);
 }
 
 void TForm_Informe1::Btn_AtrasExpoMouseDown()
 {
-    Btn_CronoExpo->setProperty("Tag", 1);
+    SetExposureMode(1);
+}
+
+// Stopwatch (0) from "00:00" in lime, or countdown (1) from "15:00" in aqua; the counter stopped.
+void TForm_Informe1::SetExposureMode(int mode)
+{
+    const bool countdown = mode == 1;
+    Btn_CronoExpo->setProperty("Tag", mode);
     TimerDiapositiva->stop();
-    ExposureCounter = 1800;
+    ExposureCounter = countdown ? 1800 : 0;
     PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
-    Paint(PanelInfo_TiempoPresetacion, Qt::black, QColor(0x00, 0xFF, 0xFF));
-    Btn_CronoExpo->setIcon(ExpoGlyph(GlyphList::Own, 76));
-    Btn_AtrasExpo->setIcon(ExpoGlyph(GlyphList::Own, 79));
+    Paint(PanelInfo_TiempoPresetacion, Qt::black, countdown ? QColor(0x00, 0xFF, 0xFF) : QColor(0x00, 0xFF, 0x00));
+    Btn_CronoExpo->setIcon(ExpoGlyph(GlyphList::Own, countdown ? 76 : 77));
+    Btn_AtrasExpo->setIcon(ExpoGlyph(GlyphList::Own, countdown ? 79 : 78));
 }
 
 void TForm_Informe1::PanelInfo_TiempoPresetacionMouseDown(Qt::MouseButton button, int x)

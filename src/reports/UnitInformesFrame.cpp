@@ -5,6 +5,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "canvas/DiagramView.h"
 #include "formats/Colors.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RedrawLock.h"

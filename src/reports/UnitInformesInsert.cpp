@@ -83,8 +83,7 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
         OutlineChangeSuspended = true;
         if (!target)
             throw std::runtime_error("no section to insert into");
-        const qint64 highestRef = HighestNumber(HG_Diapos, dcRef, -1);
-        if (highestRef >= 0) {
+        if (HighestNumber(HG_Diapos, dcRef, -1) >= 0) {
             const TextTable &events = Form_Lumo->HyperGrid_Eventos;
             const int eventRow = events.CurrentRow();
             const QString inCell = events.Cell(EventCol::Start, eventRow);
@@ -95,34 +94,12 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
                                                                                   : matches.Cell(19, match));
             const bool visible = insertionMode == -1 || insertionMode > 0;
 
-            const int targetRow = int(target->Data());
-            const int row = HG_Diapos.RowCount();
-            QStringList cells(kOutlineColumns);
-            cells[dcRef] = QString::number(highestRef + 1);
-            cells[dcLevel] = QString::number(target->Level() + 1);
-            cells[dcParent] = HG_Diapos.Cell(dcRef, targetRow);
-            cells[dcTexto] = event->Text();
-            cells[dcColorFont] = QStringLiteral("clSilver");
-            cells[dcImageIndex] = visible ? QStringLiteral("22") : QStringLiteral("21");
-            cells[dcSelectedIndex] = visible ? QStringLiteral("24") : QStringLiteral("23");
-            cells[dcStateIndex] = QStringLiteral("3");
-            cells[dcOculta] = visible ? QString() : QStringLiteral("SI");
-            HG_Diapos.SetRow(row, cells);
-            HG_Diapos.SetCurrentRow(row);
-
-            TV_Esquema->BeginUpdate();
-            RichTreeNode *node = items->AddChild(target, event->Text());
-            node->SetData(row);
-            node->SetFontColor(visible ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x80, 0x80, 0x80));
-            node->SetImageIndex(insertionMode == -1 ? 22 : insertionMode > 0 ? 24 : 21);
-            node->SetSelectedIndex(visible ? 24 : 23);
-            node->SetStateIndex(3);
-            TV_Esquema->SetSelected(node);
-            TV_Esquema->EndUpdate();
+            RichTreeNode *node = AddClipOutlineRow(target, event->Text(), visible,
+                                                   insertionMode == -1 ? 22 : insertionMode > 0 ? 24 : 21);
+            const int row = int(node->Data());
             if (insertionMode < 0)
                 selectAtEnd = node;
 
-            const qint64 num = std::max<qint64>(1, HighestNumber(HG_Clips_Diapo, ccNum, 1));
             const qint64 in = ClipCellFrame(inCell, 1), out = ClipCellFrame(outCell, 1);
             TVideoEngine *source = Form_Lumo->CurrentPlayer;
             if (source && !source->PlayerFileName().isEmpty())
@@ -131,13 +108,10 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
             const QString slide = HG_Diapos.Cell(dcFile, row);
 
             QStringList cover(kOutlineColumns), clip(kOutlineColumns);
-            cover[ccNum] = QString::number(num + 1);
             cover[ccDiapo] = slide;
             cover[ccInicio] = inCell;
             cover[ccFin] = inCell;
             cover[ccFrameRate] = rate;
-            cover[ccTipoObjeto] = QStringLiteral("DP");
-            clip[ccNum] = QString::number(num + 2);
             clip[ccDiapo] = slide;
             clip[ccPathVideo] = matches.Cell(9, match);
             clip[ccInicio] = inCell;
@@ -149,15 +123,12 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
                 clip[ccInsertada] = QStringLiteral("SI");
                 clip[ccObjectID] = QString::number(insertionMode);
             }
-            if (insertionMode >= 0)
-                clip[ccPanelID] = QString::number(
-                    AddTimelineClipPanel(int(num + 2), event->Text(), insertionMode > 0 ? 1 : 0));
             clip[ccArchivoLumos] = QFileInfo(matches.Cell(8, match)).fileName();
-            clip[ccTipoObjeto] = QStringLiteral("V");
-            const int coverRow = HG_Clips_Diapo.RowCount();
-            HG_Clips_Diapo.SetRow(coverRow, cover);
-            HG_Clips_Diapo.SetRow(coverRow + 1, clip);
-            HG_Clips_Diapo.SetCurrentRow(coverRow + 1);
+            const int clipRow = AppendClipItemRows(cover, clip);
+            if (insertionMode >= 0)
+                HG_Clips_Diapo.SetCell(ccPanelID, clipRow,
+                                       QString::number(AddTimelineClipPanel(HG_Clips_Diapo.Cell(ccNum, clipRow).toInt(),
+                                                                            event->Text(), insertionMode > 0 ? 1 : 0)));
             ShowClipCoverPreview(slide);
             OutlineChangeSuspended = suspended;
 
@@ -273,4 +244,49 @@ void TForm_Informe1::Btn_NuevaBusquedaClipClick()
         setup->exec();
     }
     TrimWorkingSet();
+}
+
+RichTreeNode *TForm_Informe1::AddClipOutlineRow(RichTreeNode *parent, const QString &text, bool visible, int image)
+{
+    const qint64 highestRef = HighestNumber(HG_Diapos, dcRef, -1);
+    if (highestRef < 0 || !parent)
+        return nullptr;
+    const int row = HG_Diapos.RowCount();
+    QStringList cells(kOutlineColumns);
+    cells[dcRef] = QString::number(highestRef + 1);
+    cells[dcLevel] = QString::number(parent->Level() + 1);
+    cells[dcParent] = HG_Diapos.Cell(dcRef, int(parent->Data()));
+    cells[dcTexto] = text;
+    cells[dcColorFont] = QStringLiteral("clSilver");
+    cells[dcImageIndex] = visible ? QStringLiteral("22") : QStringLiteral("21");
+    cells[dcSelectedIndex] = visible ? QStringLiteral("24") : QStringLiteral("23");
+    cells[dcStateIndex] = QStringLiteral("3");
+    cells[dcOculta] = visible ? QString() : QStringLiteral("SI");
+    HG_Diapos.SetRow(row, cells);
+    HG_Diapos.SetCurrentRow(row);
+
+    TV_Esquema->BeginUpdate();
+    RichTreeNode *node = TV_Esquema->Items()->AddChild(parent, text);
+    node->SetData(row);
+    node->SetFontColor(visible ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x80, 0x80, 0x80));
+    node->SetImageIndex(image);
+    node->SetSelectedIndex(visible ? 24 : 23);
+    node->SetStateIndex(3);
+    TV_Esquema->SetSelected(node);
+    TV_Esquema->EndUpdate();
+    return node;
+}
+
+int TForm_Informe1::AppendClipItemRows(QStringList cover, QStringList clip)
+{
+    const qint64 num = std::max<qint64>(1, HighestNumber(HG_Clips_Diapo, ccNum, 1));
+    cover[ccNum] = QString::number(num + 1);
+    cover[ccTipoObjeto] = QStringLiteral("DP");
+    clip[ccNum] = QString::number(num + 2);
+    clip[ccTipoObjeto] = QStringLiteral("V");
+    const int coverRow = HG_Clips_Diapo.RowCount();
+    HG_Clips_Diapo.SetRow(coverRow, cover);
+    HG_Clips_Diapo.SetRow(coverRow + 1, clip);
+    HG_Clips_Diapo.SetCurrentRow(coverRow + 1);
+    return coverRow + 1;
 }

@@ -803,6 +803,10 @@ bool TForm_Informe1::ShowEvent(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (watched == SG_Foto && type == QEvent::MouseButtonPress) {
+        SG_FotoMouseDown();
+        return true;
+    }
     if (watched == SG_VistaRapida_DP && type == QEvent::MouseButtonRelease) {
         Panel_VistaRapida_DP->hide();
         return false;

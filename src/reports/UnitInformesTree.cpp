@@ -133,7 +133,7 @@ void TForm_Informe1::BuildOutlineTools()
     connect(Btn_ClipAdelantar, &QToolButton::clicked, this, &TForm_Informe1::Btn_ClipAdelantarClick);
     connect(Btn_ClipRetrasar, &QToolButton::clicked, this, &TForm_Informe1::Btn_ClipRetrasarClick);
     SayUnavailableWhenUsed(Btn_ImprimirDiapo);
-    SayUnavailableWhenUsed(Btn_ImportarClip);
+    connect(Btn_ImportarClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_ImportarClipClick);
     PanelBotonesEsquema->installEventFilter(this);
 
     PopupMenu_Esquema = new QMenu(this);

@@ -12,6 +12,7 @@
 #include "platform/RecorderSupport.h"
 #include "platform/VideoSamples.h"
 #include "platform/video/TVideoEngine.h"
+#include "reports/ReportKeyImages.h"
 #include "reports/ReportShow.h"
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
@@ -587,4 +588,115 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     s.Start("PORTADA");
     EXPECT_EQ(w->VG_Rec->RecordingFileName(), chosen);
     w->ShowKeyPress(Qt::Key_Escape);
+}
+
+TEST(ReportShowRules, TheNextKeyImageOfThePlayingClip)
+{
+    TextTable rows(kOutlineColumns, 1);
+    auto row = [&rows](const QStringList &cells) { rows.SetRow(rows.RowCount(), cells); };
+    QStringList v(kOutlineColumns), f1(kOutlineColumns), f2(kOutlineColumns), other(kOutlineColumns);
+    v[ccDiapo] = "D0003.dps", v[ccInicio] = "20", v[ccFin] = "60", v[ccTipoObjeto] = "V";
+    f1[ccDiapo] = "D0006.dps", f1[ccInicio] = "30", f1[ccTipoObjeto] = "F", f1[ccRefHGDiapos] = "D0003.dps";
+    f2 = f1, f2[ccDiapo] = "D0007.dps", f2[ccInicio] = "45";
+    other = f1, other[ccInicio] = "50", other[ccRefHGDiapos] = "D0009.dps";
+    row(v), row(f1), row(f2), row(other);
+    const struct {
+        qint64 frame;
+        int row;
+        qint64 at;
+    } kCases[] = {
+        {20, 2, 30}, // before both
+        {30, 3, 45}, // on the first: the next one
+        {44, 3, 45}, // between
+        {45, 0, 0},  // after the last of the clip (a row of another clip is not looked at)
+        {60, 2, 30}, // at the out frame the clip starts again
+        {75, 2, 30},
+    };
+    for (const auto &c : kCases) {
+        const NextKeyImageHit hit = NextKeyImage(rows, 1, c.frame);
+        EXPECT_EQ(hit.row, c.row) << c.frame;
+        EXPECT_EQ(hit.frame, c.at) << c.frame;
+    }
+    EXPECT_EQ(NextKeyImage(rows, 9, 20).row, 0);
+}
+
+TEST(ReportShow, APlayingClipStopsOnItsKeyImage)
+{
+    ShowFixture s(1);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    WriteSlide(s.f.folder + QStringLiteral("D0006.dps"), false);
+    QStringList key(kOutlineColumns);
+    key[ccNum] = "3", key[ccDiapo] = "D0006.dps", key[ccInicio] = key[ccFin] = "30", key[ccTipoObjeto] = "F";
+    key[ccRefHGDiapos] = "D0003.dps";
+    w->HG_Clips_Diapo.InsertRow(4);
+    w->HG_Clips_Diapo.SetRow(4, key);
+    s.Start("c1");
+    w->ShowKeyPress(Qt::Key_Return);
+    EXPECT_EQ(w->NextKeyImageFrame, 30);
+    EXPECT_EQ(w->NextKeyImageRow, 4);
+    QTRY_COMPARE_WITH_TIMEOUT(w->VG_Clip_Playlist->PlayerState(), ps_Paused, 10000);
+    EXPECT_GE(w->VG_Clip_Playlist->PlayerFramePosition(), 30);
+    EXPECT_LT(w->VG_Clip_Playlist->PlayerFramePosition(), 59) << "stopped by the key image, not the clip's end";
+    EXPECT_TRUE(w->SG_Foto->isVisible());
+    EXPECT_GT(w->SG_Foto->Graph().Objects().Count(), 0) << "the key image's slide is shown";
+    w->ShowKeyPress(Qt::Key_Escape);
+}
+
+TEST(ReportImport, AVideoFileBecomesAClipOfItsSection)
+{
+    ShowFixture s(1);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    const QString text = s.f.folder + QStringLiteral("notas.txt");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a video");
+    }
+    const struct {
+        const char *selected;
+        QString file;
+        bool added;
+    } kCases[] = {
+        {"PORTADA", s.video, false}, // never on the cover
+        {"S1", text, false},         // a file that is no video
+        {"S1", s.video, true},
+        {"c1", s.video, true}, // a clip selected: the new one ends its section
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(std::string(c.selected) + " " + c.file.toStdString());
+        s.Select(c.selected);
+        const int outline = w->HG_Diapos.RowCount(), items = w->HG_Clips_Diapo.RowCount();
+        const qsizetype boxes = s.f.messages.asked.size();
+        s.f.dialogs.answers = {ScriptedDialogs::File(c.file)};
+        w->Btn_ImportarClip->click();
+        if (!c.added) {
+            EXPECT_EQ(w->HG_Diapos.RowCount(), outline);
+            EXPECT_EQ(w->HG_Clips_Diapo.RowCount(), items);
+            EXPECT_EQ(s.f.messages.asked.size(), boxes + 1);
+            continue;
+        }
+        const QString name = QFileInfo(s.video).completeBaseName();
+        ASSERT_EQ(w->HG_Clips_Diapo.RowCount(), items + 2);
+        const int dp = items, v = items + 1;
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccTipoObjeto, dp), QStringLiteral("DP"));
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccInicio, dp), QStringLiteral("1"));
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccFin, dp), QStringLiteral("1"));
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccTipoObjeto, v), QStringLiteral("V"));
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccPathVideo, v), s.video);
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccInicio, v), QStringLiteral("1"));
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccFin, v), QString::number(w->VG_Clip_Playlist->PlayerFrameCount()));
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccCaption, v), name);
+        RichTreeNode *node = w->TV_Esquema->Selected();
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->Text(), name);
+        ASSERT_TRUE(node->Parent());
+        EXPECT_EQ(node->Parent()->Text(), QStringLiteral("S1"));
+        EXPECT_EQ(node->Parent()->GetLastChild(), node);
+        EXPECT_EQ(w->HG_Diapos.Cell(dcLevel, int(node->Data())), QStringLiteral("1"));
+        EXPECT_EQ(w->HG_Diapos.Cell(dcParent, int(node->Data())), QStringLiteral("1"));
+        EXPECT_TRUE(QFileInfo::exists(s.f.folder + w->HG_Clips_Diapo.Cell(ccDiapo, v)));
+        EXPECT_TRUE(w->OutlineModified());
+    }
 }

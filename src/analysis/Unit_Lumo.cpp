@@ -346,6 +346,7 @@ void TForm_Lumo::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     ArrangeWorkspace(WorkspaceLayout);
+    FormResize();
 }
 
 void TForm_Lumo::LayoutPanelInsides()

@@ -176,6 +176,12 @@ public:
     void Timer_GuardarTimer();
     void BtnFormMaxMouseEnter();
     void BtnFormMaxClick();
+    // The top bar's other window buttons, its double-click (the about box)
+    // and the centring on the window's own screen (Unit_LumoSave.cpp).
+    void BtnFormMinClick();
+    void Btn_AyudanosClick();
+    void PanelTop_LumoDblClick();
+    void FormResize();
     void FormHide();
     void Btn_AplicLumo_Nuevo2Click();
 

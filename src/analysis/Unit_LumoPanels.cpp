@@ -98,6 +98,16 @@ void TForm_Lumo::CreatePanelDragHandlers()
     SetTag(BtnPanelEquipos, 1);
     SetTag(BtnPanelActa, 1);
 
+    // The top bar's window buttons and its double-click.
+    connect(BtnFormMin, &QToolButton::clicked, this, &TForm_Lumo::BtnFormMinClick);
+    connect(Btn_Ayudanos, &QToolButton::clicked, this, &TForm_Lumo::Btn_AyudanosClick);
+    for (QWidget *bar : {static_cast<QWidget *>(PanelTop_Lumo), static_cast<QWidget *>(Panel_IconoLumo),
+                         static_cast<QWidget *>(LabelTitulo01FormLumo)})
+        OnEvent(bar, QEvent::MouseButtonDblClick, [this](QEvent *) {
+            PanelTop_LumoDblClick();
+            return true;
+        });
+
     // The floating events window's close button, on the events header.
     BtnCerrarVentanaEventos = MakeButton(BtnPanelEventos, "BtnCerrarVentanaEventos", QStringLiteral("x"),
                                          QStringLiteral("Cerrar ventana"));

@@ -10,6 +10,7 @@
 #include "app/LanguageTable.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIni.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/video/TVideoEngine.h"
@@ -19,11 +20,14 @@
 #include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/FeatureUnavailable.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHideEvent>
+#include <QRadioButton>
+#include <QScreen>
 
 #include <memory>
 #include <stdexcept>
@@ -148,7 +152,43 @@ void TForm_Lumo::BtnFormMaxClick()
     if (CurrentPlayer)
         CurrentPlayer->ClosePlayer();
     Panel_MatrizDatos->hide();
+    FCB_Bus_MostrarTodos->setChecked(true);
     SetTag(PanelTB2, -1);
+}
+
+void TForm_Lumo::BtnFormMinClick()
+{
+    // The program goes down as a whole: every window it shows.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->isVisible())
+            w->showMinimized();
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+}
+
+void TForm_Lumo::Btn_AyudanosClick()
+{
+    if (!OpenProgramIniPage(FeedbackPageKey()))
+        ShowFeatureUnavailable();
+}
+
+void TForm_Lumo::PanelTop_LumoDblClick()
+{
+    if (Form2)
+        Form2->OpenAboutBox();
+}
+
+void TForm_Lumo::FormResize()
+{
+    // Beside a report the two windows share the main window's place.
+    if (ReportWindowVisible())
+        return;
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->geometry();
+    move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
 }
 
 void TForm_Lumo::hideEvent(QHideEvent *event)

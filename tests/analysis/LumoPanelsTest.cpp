@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 
 #include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
+#include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "reports/UnitInformes.h"
 #include "shell/Calend.h"
@@ -12,6 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -246,4 +251,32 @@ TEST(LumoPanels, F2AndF3FloatTheirColumnsOnlyOverTheWholeWindowVideo)
     f2->trigger();
     EXPECT_EQ(w->FloatingPanelMode, 0);
     EXPECT_EQ(Form2->RedrawLockOwner, 0);
+}
+
+TEST(LumoPanels, TheTopBarsWindowButtons)
+{
+    LaidOutWindow s;
+    ASSERT_TRUE(s.w);
+    TForm_Lumo *w = s.w;
+    QStringList boxes;
+    SetMessageResponder([&](const MessageRecord &box) {
+        boxes << box.text;
+        return QMessageBox::Ok;
+    });
+    // Centred on its screen while no report window shows.
+    const QRect screen = w->screen()->geometry();
+    w->resize(900, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->pos(), QPoint(screen.x() + screen.width() / 2 - 450, screen.y() + screen.height() / 2 - 250));
+    // Without a feedback page the feedback button says the feature is not available.
+    w->Btn_Ayudanos->click();
+    EXPECT_EQ(boxes, QStringList{LangText[1210]});
+    // Close: hidden, "Mostrar todas" checked, no search type.
+    w->FCB_Bus_Texto->setChecked(true);
+    SetTag(w->PanelTB2, 3);
+    w->BtnFormMax->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->FCB_Bus_MostrarTodos->isChecked());
+    EXPECT_EQ(TagOf(w->PanelTB2), -1);
+    SetMessageResponder(nullptr);
 }

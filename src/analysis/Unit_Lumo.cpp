@@ -86,6 +86,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     CreateHotKeyControls();
     CreateTrimBarControls();
     CreateSearchControls();
+    CreateExportControls();
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
     CreatePanelDragHandlers();

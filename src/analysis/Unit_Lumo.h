@@ -29,6 +29,7 @@ class RichTreeNode;
 class TVideoEngine;
 class TrcTreeView;
 class FileDialog;
+class TForm_Options;
 
 // The video-analysis window (object Form_Lumo). It lives for the whole run,
 // hidden until an analysis is opened: a frameless window over the main
@@ -444,6 +445,38 @@ public:
     // Beside the analysis window the report window has no window buttons and
     // its options and feedback buttons stand at its header's right end.
     void PlaceReportHeaderButtons();
+
+    // ---- Events out: CSV export and clip jobs (Unit_LumoExport.cpp) -------------
+    void CreateExportControls();
+    // Fills HyperGrid_Export from the event tree as shown and writes it.
+    void BtnExportarCSVMouseDown();
+    void BtnExportarCSV2Click();
+    void Btn_CerrarExportClick();
+    // A match's frame rate: its player's, else the rate its row keeps.
+    double MatchFrameRateOf(const QString &matchRef) const;
+    void GuardarParaExportar1Click();
+    void Desmarcar1Click();
+    void Btn_PanelGrabacClick();
+    void AbrirenPaneldeExportacin1Click();
+    void Grabarclipdevdeo1Click();
+    // The clip export panel prepared (mode 11, jobs listed, the event's job
+    // selected when asked); the caller shows and frees it. Null when the
+    // event's job is asked for without a signed-in user.
+    TForm_Options *PrepareClipExportPanel(bool findEventJob);
+    void OpenClipExportPanel(bool findEventJob);
+    // The selected event node and its grid row; null for none or a match root.
+    RichTreeNode *SelectedEventNode(int *row = nullptr) const;
+    // The selected event's clip job record (100 lines).
+    QStringList EventClipRecord(const RichTreeNode *node, int row) const;
+    // "Oculto" 3 and state image 3: the event is queued for recording.
+    void MarkEventQueued(RichTreeNode *node, int row);
+    TextTable HyperGrid_Export{9, 1};
+    QStringList ExportClip_TXT;
+    QToolButton *BtnExportarCSV = nullptr, *Btn_PanelGrabac = nullptr, *Btn_ImportEvents = nullptr;
+    QFrame *PanelExportar = nullptr;
+    QLabel *PanelCapExport = nullptr;
+    QToolButton *Btn_CerrarExport = nullptr, *BtnExportarCSV2 = nullptr;
+    FileDialog *ExportCSVDialog = nullptr;
 
     // ---- Match video: transport, seek strip, pop-up (Unit_LumoVideo.cpp) -------
     // 0 at creation, 1 the whole match plays or pauses, 2 an event's clip plays.

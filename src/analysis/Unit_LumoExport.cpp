@@ -24,6 +24,7 @@
 #include "widgets/Glyphs.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <exception>
@@ -340,6 +341,9 @@ void TForm_Lumo::Grabarclipdevdeo1Click()
     // Sent to recording from here on, also when the editor is cancelled.
     MarkEventQueued(node, row);
     busy.Restore();  // the editor is worked with the normal cursor
+    // The editor draws its trim bar only while shown: once more when it is.
+    TForm_Options *editor = options.get();
+    QTimer::singleShot(0, editor, [editor] { editor->OpenClipInEditor(); });
     {
         ModalBoxScope modal(this);
         options->exec();

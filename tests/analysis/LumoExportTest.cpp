@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -182,7 +183,7 @@ TEST(LumoClipJobs, RecordingAClipOpensTheEditorOnTheEventAndMarksIt)
         int mode = -1;
         qint64 in = 0, out = 0;
         QString text, video, name;
-        QString markWhileOpen;
+        QString markWhileOpen, duration;
     } seen;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -197,6 +198,7 @@ TEST(LumoClipJobs, RecordingAClipOpensTheEditorOnTheEventAndMarksIt)
         seen.video = editor->VG_ConfigMarcaAgua->PlayerFileName();
         seen.name = editor->ExportClip_TXT.value(ClipLine::OutputName);
         seen.markWhileOpen = Mark(w, variable);
+        seen.duration = editor->Label_PanelDuracion->text();
         editor->reject();
     });
     closer.start(10);
@@ -205,6 +207,8 @@ TEST(LumoClipJobs, RecordingAClipOpensTheEditorOnTheEventAndMarksIt)
     EXPECT_EQ(seen.in, w->HyperGrid_Eventos.Cell(EventCol::Start, row).toLongLong());
     EXPECT_EQ(seen.out, w->HyperGrid_Eventos.Cell(EventCol::End, row).toLongLong());
     EXPECT_EQ(seen.text, variable->Text());
+    // The trim bar is drawn for the shown editor: frames 35 to 85 at 25 fps.
+    EXPECT_TRUE(seen.duration.endsWith("00:02")) << seen.duration.toStdString();
     EXPECT_EQ(seen.video, w->VG_Partido0->PlayerFileName());
     EXPECT_EQ(seen.name, ClipOutputFileName(QFileInfo(seen.video).absolutePath(), variable->Text(), ".wmv"));
     // Marked before the editor shows, and kept when it is cancelled.

@@ -1,5 +1,7 @@
 #include "analysis/Unit_Lumo.h"
 
+#include "analysis/LumoEventGrid.h"
+
 #include "analysis/Unit_LumoParts.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
@@ -87,6 +89,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     CreateTrimBarControls();
     CreateSearchControls();
     CreateExportControls();
+    new EventGridPanel(this);
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
     CreatePanelDragHandlers();

@@ -4,6 +4,7 @@
 // the comment of the current event or match.
 #include "analysis/Unit_Lumo.h"
 
+#include "analysis/LumoEventGrid.h"
 #include "analysis/OpenMatches.h"
 #include "analysis/Unit_LumoParts.h"
 #include "app/ErrorLog.h"
@@ -394,7 +395,10 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
             Form_Datos->HG_ListaMultiPartidos.SetCurrentRow(matchRow);
     }
     // 4. The still picture of a photo event.
-    if (grid.Cell(Type, row).toInt() != PhotoEvent) {
+    const bool photo = grid.Cell(Type, row).toInt() == PhotoEvent;
+    if (EventGridPanel *part = EventGridPanel::Of(this))
+        part->ShowPhotoEditButton(photo);
+    if (!photo) {
         Panel_FotoPlay->hide();
         MarcadorEjercicioActivo->hide();
     } else {

@@ -3,6 +3,7 @@
 // still picture sized over the video.
 #include "analysis/Unit_Lumo.h"
 
+#include "analysis/LumoEventGrid.h"
 #include "analysis/Unit_LumoParts.h"
 #include "app/ErrorLog.h"
 #include "platform/MessageBoxes.h"
@@ -50,6 +51,8 @@ void TForm_Lumo::BtnPlayJugadaMouseDown(Qt::MouseButton button)
         }
         // 6. No photo over the video; the stop is armed afresh.
         Panel_FotoPlay->hide();
+        if (EventGridPanel *part = EventGridPanel::Of(this))
+            part->ShowPhotoEditButton(false);
         PhotoStopFrame = 0;
         PhotoEventRow = 0;
         BtnPauseJugada->raise();
@@ -91,6 +94,8 @@ void TForm_Lumo::BtnPauseJugadaMouseDown()
     if (CurrentPlayer)
         CurrentPlayer->PausePlayer();
     Panel_FotoPlay->hide();
+    if (EventGridPanel *part = EventGridPanel::Of(this))
+        part->ShowPhotoEditButton(false);
     BtnPlayJugada->raise();
 }
 

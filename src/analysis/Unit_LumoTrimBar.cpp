@@ -4,6 +4,7 @@
 #include "analysis/Unit_Lumo.h"
 
 #include "analysis/ClipTrimBar.h"
+#include "analysis/LumoEventGrid.h"
 #include "analysis/Unit_LumoParts.h"
 #include "app/LanguageTable.h"
 #include "formats/Formats.h"
@@ -196,6 +197,8 @@ void TForm_Lumo::LayoutEventsFoot()
     PanelDuracion_J->setGeometry(4, PanelBotonesPlay_VideoPL->y() - 24, qMax(0, w - 8), 24);
     PanelTrackBar_ClipVideoPL->setGeometry(kTrimLeft, kTrimLeft,
                                            qMax(0, PanelBotonesPlay_VideoPL->width() - 2 * kTrimLeft), kTrimHeight);
+    if (EventGridPanel *part = EventGridPanel::Of(this))
+        part->PlacePhotoEditButton();
 }
 
 void TForm_Lumo::PanelTrackBar_ClipVideoPLResize()

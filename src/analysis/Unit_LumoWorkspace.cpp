@@ -4,6 +4,7 @@
 #include "analysis/Unit_Lumo.h"
 
 #include "analysis/EventRegister.h"
+#include "analysis/LumoEventGrid.h"
 #include "analysis/OpenMatches.h"
 #include "analysis/Unit_LumoParts.h"
 #include "analysis/Workspace.h"
@@ -478,6 +479,10 @@ void TForm_Lumo::ActivateWorkArea(int area)
             BtnPauseJugada->setEnabled(true);
             if (CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)
                 SyncClipBarToPlayback();
+            const int current = HyperGrid_Eventos.CurrentRow();
+            if (EventGridPanel *part = EventGridPanel::Of(this))
+                part->ShowPhotoEditButton(current > 0
+                                          && HyperGrid_Eventos.Cell(EventCol::Type, current).toInt() == PhotoEvent);
             if (TreeView_Eventos->isVisible() && Panel2Lumo->isVisible())
                 TreeView_Eventos->setFocus();
         }

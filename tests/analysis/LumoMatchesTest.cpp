@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 
+#include "analysis/LumoEventGrid.h"
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
 #include "platform/ClickLabel.h"
@@ -25,6 +26,9 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QToolButton>
 #include <QLockFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -621,6 +625,9 @@ TEST(LumoCapturedFrames, ThumbnailsStackInGridOrderAndAClickChoosesTheirEvent)
     const int row = FindEventRow(w->HyperGrid_Eventos, keys[1]);
     EXPECT_EQ(w->HyperGrid_Eventos.CurrentRow(), row);
     EXPECT_EQ(w->PhotoEventRow, row);
+    QToolButton *photoEdit = EventGridPanel::Of(w)->BtnEditarFoto;
+    EXPECT_FALSE(photoEdit->isHidden());
+    EXPECT_EQ(photoEdit->y(), w->PanelDuracion_J->y());
     EXPECT_EQ(w->TreeView_Eventos->Selected()->Data(), keys[1]);
     EXPECT_EQ(w->CurrentPhotoImage, image);
     EXPECT_FALSE(w->MarcadorEjercicioActivo->isHidden());
@@ -628,6 +635,16 @@ TEST(LumoCapturedFrames, ThumbnailsStackInGridOrderAndAClickChoosesTheirEvent)
     // Choosing the first event in the tree frames its thumbnail instead.
     Choose(w, w->TreeView_Eventos->Items()->FindByData(keys[0], 1));
     EXPECT_EQ(w->MarcadorEjercicioActivo->geometry(), Thumbnail(w, keys[0])->geometry().adjusted(-3, -3, 3, 3));
+
+    // Pausing hides the photo-edit button; a plain event leaves it hidden.
+    EXPECT_FALSE(photoEdit->isHidden());
+    w->BtnPauseJugadaMouseDown();
+    EXPECT_TRUE(photoEdit->isHidden());
+    Choose(w, w->TreeView_Eventos->Items()->FindByData(keys[2], 1));
+    EXPECT_FALSE(photoEdit->isHidden());
+    w->InsertEvent(PlainEvent, 1, 70, 0, 0, 12, 11);
+    Choose(w, w->TreeView_Eventos->Selected());
+    EXPECT_TRUE(photoEdit->isHidden());
 
     // A second thumbnail for one event is refused.
     w->AddPhotoThumbnail("x.jpg", keys[0], 10, 10);
@@ -668,4 +685,41 @@ TEST(LumoCapturedFrames, TheColumnScrollsAndThePanelKeepsItsWidthLimits)
     ScriptedMessages unavailable;
     w->BtnFotoPartido->click();
     EXPECT_EQ(unavailable.asked.size(), 1);
+}
+
+// ---------------------------------------------------------------- the event grid
+
+TEST(LumoEventGrid, ReadOnlyUntilADoubleClickAndTheArrowsStayWithPlayback)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->HG_ListaMultiPartidosClick(0);
+    w->InsertEvent(PlainEvent, 1, 20, 0, 0, 12, 11);
+    const int row = FindEventRow(w->HyperGrid_Eventos, w->TreeView_Eventos->Selected()->Data());
+    EventGridPanel *part = EventGridPanel::Of(w);
+    ASSERT_NE(part, nullptr);
+    part->PanelMostrarDATOS->resize(600, 300);
+    part->PanelMostrarDATOS->show();
+    QAbstractItemModel *model = part->HyperGrid_Eventos->model();
+    ASSERT_EQ(model->rowCount(), w->HyperGrid_Eventos.RowCount());
+    const QModelIndex cell = model->index(row, EventCol::Comment);
+    EXPECT_FALSE(model->flags(cell) & Qt::ItemIsEditable);
+    part->HyperGrid_EventosDblClick();
+    ASSERT_TRUE(model->flags(cell) & Qt::ItemIsEditable);
+    ASSERT_TRUE(model->setData(cell, "editado", Qt::EditRole));
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Comment, row), "editado");
+
+    const struct {
+        int area, key;
+        bool swallowed;
+    } keys[] = {{4, Qt::Key_Left, true}, {10, Qt::Key_Right, true}, {11, Qt::Key_Left, true},
+                {4, Qt::Key_Up, false}, {2, Qt::Key_Left, false}};
+    for (const auto &k : keys) {
+        w->WorkArea = k.area;
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+        EXPECT_EQ(part->HyperGrid_EventosKeyDown(&press), k.swallowed) << k.area << " " << k.key;
+    }
+    part->PanelMostrarDATOSDblClick();
+    EXPECT_TRUE(part->PanelMostrarDATOS->isHidden());
 }

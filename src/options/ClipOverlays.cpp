@@ -3,6 +3,7 @@
 #include "formats/Colors.h"
 #include "formats/Formats.h"
 #include "options/ClipJobRecord.h"
+#include "options/ClipOverlayEditing.h"
 #include "options/InitialFrameDrawings.h"
 #include "pictures/BitmapCanvas.h"
 #include "pictures/Pictures.h"
@@ -39,18 +40,22 @@ TextOverlaySettings ClipTextOverlay(const QStringList &record, QSize video, cons
     const int W = video.width(), H = video.height();
     t.String = record.value(ClipLine::Text);
     t.Enabled = !t.String.isEmpty();
+    const qint64 opaque = ClipRecordInt(record, ClipLine::TextOpaque, 0);
+    // On its box the text gets a blank at each end so that the box reaches
+    // past the letters, in the export as in the editor's preview.
+    if (opaque == 1 && t.Enabled)
+        t.String = u' ' + t.String + u' ';
     const qint64 alignment = ClipRecordInt(record, ClipLine::TextAlignment, 2);
     const QString colour = Line(record, ClipLine::TextColor);
     t.FontColor = ZeroOrEmpty(colour) ? QColor(Qt::white) : TextToQColor(colour, Qt::white);
     const int size = TextSize(record, H);
     t.Font = BitmapFont(Line(record, ClipLine::TextFont), size, true, false);
-    t.Top = H - size - int(RoundHalfEven(size * 1.2));
+    t.Top = OverlayTextTop(H, size);
     t.Shadow = true;
     t.ShadowColor = IsLightColor(t.FontColor) ? Qt::black : Qt::white;
     const QString background = Line(record, ClipLine::TextBackground);
     if (!ZeroOrEmpty(background))
         t.BkColor = TextToQColor(background, t.BkColor);
-    const qint64 opaque = ClipRecordInt(record, ClipLine::TextOpaque, 0);
     if (opaque == 0 || opaque == 1)
         t.Transparent = opaque == 0;
     // Measured as the compositor draws it: on a picture of 96 pixels per inch.
@@ -58,12 +63,7 @@ TextOverlaySettings ClipTextOverlay(const QStringList &record, QSize video, cons
     probe.setDotsPerMeterX(3780);
     probe.setDotsPerMeterY(3780);
     const int w = QFontMetrics(t.Font, &probe).size(Qt::TextSingleLine, t.String).width();
-    if (alignment == 1)
-        t.Left = 5;
-    else if (alignment == 2)
-        t.Left = W / 2 - w / 2;
-    else if (alignment == 3)
-        t.Left = W - w - 5;
+    t.Left = OverlayLeft(alignment >= 1 && alignment <= 3 ? int(alignment) : 0, W, w, t.Left);
     return t;
 }
 

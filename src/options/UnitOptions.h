@@ -1,4 +1,5 @@
 #pragma once
+#include "options/ClipOverlays.h"
 #include "options/ClipTrimBar.h"
 #include "options/CoverPicture.h"
 #include "options/ExportClipTree.h"
@@ -427,6 +428,44 @@ public:
     // In the export panel, a chosen or saved clip's job saved at once.
     void SaveSoundOfSelectedClip();
 
+    // ---- the cover tab (UnitOptionsCoverTab.cpp) ----
+    // A press on a style button: any but the left button switches the cover
+    // off; the left one chooses the uniform colour, the default cover or a picture.
+    void Btn_FondoUniformeMouseDown(Qt::MouseButton button);
+    void Btn_PortadaPredetMouseDown(Qt::MouseButton button);
+    void Btn_PortadaImageMouseDown(Qt::MouseButton button);
+    void Btn_FondoMasClick();
+    void Btn_FondoMenosClick();
+    void FlatSpinEdit_SegPortadaChange(double seconds);
+    void Edit_TextoPortadaChange();
+    void Edit_TextoPortadaSubChange();
+    // The font (which 1 title, 2 subtitle) and the text background swatches.
+    void Btn_TipoLetraPortadaClick(int which);
+    void Btn_FondoLetraPortadaMouseDown(int which, Qt::MouseButton button);
+    void Btn_MoveToPortadaClick();
+    void LinePortadaPersistenciaMouseDown();
+
+    // ---- the text tab (UnitOptionsTextTab.cpp) ----
+    void Edit_TextoOverlayChange();
+    void Edit_TextoOverlayKeyUp();
+    void Btn_TipoLetraOverlayClick();
+    void Btn_Font_AlignClick(int alignment);
+    void Btn_FondoLetraOverlayMouseDown(Qt::MouseButton button);
+
+    // ---- the image tabs (UnitOptionsImageTab.cpp) ----
+    // A source button pressed down (kind 1 crest, 2 positive, 3 negative,
+    // 4 file) puts its picture in; released, it takes the image away.
+    void Btn_Cargar_ImageClick(int kind);
+    void GaugeNivelTranparenciaImageMouseDown(int x);
+    void Btn_ZoomMouseDown(int step);
+    void PosZoomImageMouseDown(int x);
+    void PosZoomImageMouseMove(int x);
+    void PosZoomImageMouseUp();
+    void Btn_Imge_AlignClick(int alignment);
+    int ZoomBaseWidth = 0, ZoomBaseHeight = 0;
+    int KnobGrabX = 0;
+    bool KnobDragging = false;
+
     // ---- the tabs' controls (UnitOptionsEditorTabs.cpp) ----
     // The controls only show the record here; the tabs' editors make them write.
     // Cover tab: the three style buttons (one group), the uniform style's
@@ -647,6 +686,22 @@ private:
     void TellClipNotSaved(const QString &why);
     void PaintExportTreeLook(QTreeWidgetItem *node);
 
+    // Cover, text and image tabs.
+    void BuildOverlayTabsEditing();
+    void CloseCoverStyleChoice();
+    void CycleUniformStyle(int step);
+    void BuildTextAndImageEditing();
+    void BuildImageEditing();
+    void ChooseCoverStyle(int style);
+    void ShowCoverTextsEnabled(bool on, bool spinEnabled);
+    void WriteCoverTexts();
+    bool ChooseClipFont(QFont &font, QColor &colour);
+    void RefreshTextOverlay();
+    void ShowTextBarAndSwatch();
+    ClipMarkPictures ClipMarks() const;
+    int EditedImage() const;        // 1 or 2, by the selector's Tag
+    void ApplyImageLines();
+    void WriteImageSize(int width, int height);
     // Initial-frame tab.
     void BuildFrameIniEditing();
     void RecolourSelectedDrawing(int column, const QColor &colour);

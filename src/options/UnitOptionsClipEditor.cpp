@@ -106,8 +106,6 @@ void TForm_Options::BuildClipEditor()
     // The jump buttons of the cover and initial-frame tabs.
     Btn_MoveToPortada = MakeNamed<QToolButton>(Panel_Op_Portada, "Btn_MoveToPortada");
     Btn_MoveToFrameINI = MakeNamed<QToolButton>(Panel_Op_FrameIni, "Btn_MoveToFrameINI");
-    // The cover's jump goes to the cover's first frame.
-    connect(Btn_MoveToPortada, &QToolButton::clicked, this, [this] { SeekEditor(ClipInFrame); });
 
     // The preview's caption bar, its full-screen button and the picture of a missing video.
     Panel_VideoAsociado2 = MakeNamed<QLabel>(Panel_VideoConfigMarcaAgua, "Panel_VideoAsociado2");
@@ -134,6 +132,7 @@ void TForm_Options::BuildClipEditor()
     BuildTrimBar();
     BuildFrameIniEditing();
     BuildPersistenceEditing();
+    BuildOverlayTabsEditing();
     // Short-cuts see every key of the application while the window lives.
     qApp->installEventFilter(new KeyTap(this, [this](QObject *watched, QEvent *e) {
         if (e->type() != QEvent::KeyPress || OptionsMode() != 10 || !isVisible())

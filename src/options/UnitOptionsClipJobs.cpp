@@ -87,6 +87,11 @@ void ShowRecordError(const QString &code, const QString &message)
 }
 } // namespace
 
+ClipMarkPictures TForm_Options::ClipMarks() const
+{
+    return MarkPictures();
+}
+
 void TForm_Options::SetClipOutputName(const QString &folder, const QString &text)
 {
     QString destination = NormalizeStoredPath(folder);

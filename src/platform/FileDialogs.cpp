@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -127,5 +131,68 @@ bool ColorDialog::Execute(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return false;
     Color = dialog.selectedColor();
+    return true;
+}
+
+FontDialog::FontDialog(const QString &name, QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(name);
+}
+
+bool FontDialog::Execute(QWidget *parent)
+{
+    if (responder()) {
+        DialogRecord record;
+        record.kind = DialogKind::Font;
+        record.name = objectName();
+        record.font = Font;
+        record.color = Color;
+        const DialogAnswer answer = responder()(record);
+        if (!answer.accepted)
+            return false;
+        Font = answer.font;
+        if (answer.color.isValid())
+            Color = answer.color;
+        return true;
+    }
+    // Qt's font chooser without its buttons, a colour list under it.
+    QDialog dialog(ownerOf(parent));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *chooser = new QFontDialog(Font, &dialog);
+    chooser->setOptions(QFontDialog::NoButtons);
+    chooser->setWindowFlags(Qt::Widget);
+    dialog.setWindowTitle(chooser->windowTitle());
+    layout->addWidget(chooser);
+    auto *colours = new QComboBox(&dialog);
+    static const QRgb sixteen[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
+                                   0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    int current = -1;
+    for (QRgb rgb : sixteen) {
+        QPixmap swatch(32, 14);
+        swatch.fill(QColor(rgb));
+        colours->addItem(QIcon(swatch), QString(), QColor(rgb));
+        if (QColor(rgb) == Color)
+            current = colours->count() - 1;
+    }
+    if (current < 0) {
+        // A colour outside the sixteen stays on offer.
+        QPixmap swatch(32, 14);
+        swatch.fill(Color);
+        colours->addItem(QIcon(swatch), QString(), Color);
+        current = colours->count() - 1;
+    }
+    colours->setIconSize(QSize(32, 14));
+    colours->setCurrentIndex(current);
+    layout->addWidget(colours);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Font = chooser->currentFont();
+    Color = colours->currentData().value<QColor>();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ class QWidget;
 // through SetDialogResponder instead of showing them, as they answer message
 // boxes through SetMessageResponder.
 
-enum class DialogKind { OpenFile, SaveFile, OpenPicture, SavePicture, Color };
+enum class DialogKind { OpenFile, SaveFile, OpenPicture, SavePicture, Color, Font };
 
 // What a dialog asked when it was executed.
 struct DialogRecord {
@@ -28,7 +29,8 @@ struct DialogRecord {
     QString initialDir;
     QString fileName;
     QString defaultExt;
-    QColor color;        // colour dialogs: the colour it starts on
+    QColor color;        // colour dialogs: the colour it starts on; font dialogs: the font's colour
+    QFont font;          // font dialogs: the font it starts on
 };
 
 // The user's answer: `accepted` false is a cancel. A file dialog's answer
@@ -39,6 +41,7 @@ struct DialogAnswer {
     QString fileName;
     QColor color;
     int filterIndex = 0; // 0 keeps the filter the dialog was given
+    QFont font;          // a font dialog's chosen font (its colour in `color`)
 };
 
 // Tests: every dialog is handed to the responder and never shown; an empty
@@ -79,6 +82,21 @@ public:
     QColor Color = Qt::black;   // starting colour; after Execute, the one chosen
 
     // Shows the dialog; true when a colour was chosen (Color then holds it).
+    bool Execute(QWidget *parent = nullptr);
+};
+
+// A font dialog: face, size, style and, as the system's own font dialog
+// offers, one of its sixteen colours.
+class FontDialog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FontDialog(const QString &name, QObject *parent = nullptr);
+
+    QFont Font;                 // starting font; after Execute, the one chosen
+    QColor Color = Qt::black;   // starting colour; after Execute, the one chosen
+
+    // Shows the dialog; true when the user confirmed (Font and Color then hold the choice).
     bool Execute(QWidget *parent = nullptr);
 };
 

@@ -241,7 +241,9 @@ TEST(ClipOverlays, TextFromTheRecord)
         before.Transparent = true;
         const TextOverlaySettings t = ClipTextOverlay(r, c.video, before);
         EXPECT_TRUE(t.Enabled);
-        EXPECT_EQ(t.String, "Gol de cabeza");
+        // On its box the text has a blank at each end; the record keeps it bare.
+        EXPECT_EQ(t.String, c.opaque == "1" ? " Gol de cabeza " : "Gol de cabeza");
+        EXPECT_EQ(r[ClipLine::Text], "Gol de cabeza");
         EXPECT_EQ(t.Font.pointSize(), c.points);
         EXPECT_TRUE(t.Font.bold());
         EXPECT_EQ(t.Top, c.top);

@@ -16,7 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMap>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -389,4 +394,74 @@ TEST_F(ExportRun, CancelLeavesTheRestPending)
     QTest::qWait(4000);
     EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"A.avi"});
+}
+
+TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)
+{
+    // In the editor: a uniform cover of 10 frames, a text on a box and the
+    // positive mark on the right, made with the tabs' own controls.
+    options = std::make_unique<TForm_Options>(Form2);
+    options->StartNewClip(withSound, 30, 30, 60, "Gol de cabeza", out);
+    ASSERT_EQ(options->OptionsMode(), 10);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << ScriptedDialogs::Colour(QColor(0, 0, 128)) << ScriptedDialogs::Colour(Qt::yellow);
+        const auto press = [](QWidget *w) {
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        press(options->Btn_FondoUniforme);
+        options->FlatSpinEdit_SegPortada->setValue(0.4);
+        options->Edit_TextoPortada->setPlainText("Portada");
+        press(options->Btn_FondoLetraOverlay);
+        options->Edit_TextoOverlay->setPlainText("Gol de cabeza");
+        options->BtnMenuMouseEnter(3);
+        options->Btn_Imge_Rigth->click();
+        options->VG_ConfigMarcaAgua->SetPlayerFramePosition(30);
+        options->Btn_Cargar_ImageTickSI->click();
+        ASSERT_EQ(dialogs.asked.size(), 2);
+    }
+    ASSERT_EQ(options->ClipInFrame, 20);
+    QStringList &r = options->ExportClip_TXT;
+    ASSERT_EQ(r[ClipLine::CoverStyle], "1");
+    ASSERT_EQ(r[ClipLine::TextOpaque], "1");
+    ASSERT_EQ(r[ClipLine::Image1Kind], "2");
+    r[ClipLine::TextFrom] = "30";
+    r[ClipLine::TextTo] = "60";
+    // What the preview shows at source frames 22 (cover) and 40 (clip, text and mark).
+    QMap<int, QImage> previewed;
+    for (int frame : {22, 40}) {
+        options->VG_ConfigMarcaAgua->SetPlayerFramePosition(frame);
+        options->UpdateOverlayVisibility(options->VG_ConfigMarcaAgua, frame);
+        previewed[frame] = options->VG_ConfigMarcaAgua->Player()->CaptureFrame(true).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(previewed[frame].isNull());
+    }
+    options->BitBtnAceptarOClick();
+    ASSERT_EQ(options->OptionsMode(), 11);
+    options.reset();
+
+    RunAll();
+    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    ASSERT_EQ(RunImages(), (QList<int>{18}));
+    const QString file = out + "Gol de cabeza.wmv";
+    ASSERT_TRUE(QFileInfo::exists(file)) << QDir(out).entryList().join(',').toStdString();
+    // Output picture k is source frame 20 + k; the difference stays within the codec's.
+    const auto difference = [](const QImage &x, const QImage &y) {
+        qint64 sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb a = x.pixel(col, row), b = y.pixel(col, row);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        return double(sum) / (3.0 * x.width() * x.height());
+    };
+    for (int frame : {22, 40}) {
+        const QImage exported = Picture(file, frame - 20).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(exported.size(), previewed[frame].size()) << frame;
+        EXPECT_LT(difference(exported, previewed[frame]), 6.0) << frame;
+        // Against the other frame's picture the difference is large: the test can tell.
+        const QImage other = previewed[frame == 22 ? 40 : 22];
+        EXPECT_GT(difference(exported, other), 20.0) << frame;
+    }
 }

@@ -13,6 +13,7 @@
 #include "teams/TableStore.h"
 #include "teams/Unit_DATOS.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -315,6 +316,7 @@ TEST_F(OverlayTabs, JumpToTheCoverAndItsMark)
 TEST_F(OverlayTabs, TextTypingPlacesItAndKeepsOneLine)
 {
     ScriptedDialogs dialogs;
+    Press(options->Btn_FondoLetraOverlay, Qt::RightButton);   // no box: no blanks round the text
     Set(ClipLine::TextFrom, "20");
     Set(ClipLine::TextTo, "60");
     options->Btn_Font_Rigth->click();

@@ -433,6 +433,7 @@ TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)
     QMap<int, QImage> previewed;
     for (int frame : {22, 40}) {
         options->VG_ConfigMarcaAgua->SetPlayerFramePosition(frame);
+        QTRY_COMPARE_WITH_TIMEOUT(options->VG_ConfigMarcaAgua->Player()->ShownFrameNumber(), frame, 20000);
         options->UpdateOverlayVisibility(options->VG_ConfigMarcaAgua, frame);
         previewed[frame] = options->VG_ConfigMarcaAgua->Player()->CaptureFrame(true).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(previewed[frame].isNull());

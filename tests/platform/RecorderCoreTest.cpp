@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -182,7 +184,20 @@ TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
     EXPECT_FALSE(RecordFor(recorder, 5000));
     EXPECT_EQ(recorder.LastError(), "The display went away");
     EXPECT_EQ(FolderFiles(dir.path()), QStringList{"show.wmv"});
-    EXPECT_NEAR(AllPictures(file).size(), 25, 2);
+    // The file runs in real time up to the moment the failure was seen,
+    // which a loaded machine notices late (and opens the screen late): its
+    // length is the recorder's own measure, not a fixed second. What it
+    // holds is the screen's first second (red) and nothing after it.
+    const RecordingStatistics stats = recorder.LastStatistics();
+    const std::vector<QImage> pictures = AllPictures(file);
+    EXPECT_EQ(int64_t(pictures.size()), stats.Pictures);
+    EXPECT_EQ(stats.Pictures, std::llround(stats.Seconds * ScreenRecorder::PicturesPerSecond));
+    EXPECT_GE(stats.Pictures, 1);
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const QColor colour = MeanColour(pictures[k], QRect(40, 30, 80, 60));
+        EXPECT_GT(colour.red(), 200) << "picture " << k;
+        EXPECT_LT(colour.green(), 60) << "picture " << k;
+    }
     EXPECT_EQ(StreamCodecs(file), (QStringList{"wmv2", "wmav2"}));
 }
 

@@ -696,6 +696,8 @@ private:
     void ShowCoverTextsEnabled(bool on, bool spinEnabled);
     void WriteCoverTexts();
     bool ChooseClipFont(QFont &font, QColor &colour);
+    // The picture dialog of the cover and image tabs; the file, or empty on Cancel.
+    QString OpenClipPicture(const QString &folder);
     void RefreshTextOverlay();
     void ShowTextBarAndSwatch();
     ClipMarkPictures ClipMarks() const;

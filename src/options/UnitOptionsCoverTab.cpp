@@ -229,22 +229,13 @@ void TForm_Options::Btn_PortadaImageMouseDown(Qt::MouseButton button)
             FlatSpinEdit_SegPortadaChange(-1);
             return;
         }
-        FileDialog dialog(DialogKind::OpenPicture, QStringLiteral("DlgOpen"), this);
-        dialog.Filter = QStringLiteral("Archivos de imagen|*.bmp;*.jpg;*.wmf;*.jpeg");
         const QFileInfo previous(ClipRecordPath(ExportClip_TXT, CoverLine::PictureFile));
-        if (previous.isFile())
-            dialog.InitialDir = previous.absolutePath();
-        const int before = Form_Lumo ? Form_Lumo->ModalBoxOpen : 0;
-        if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 1;
-        const bool chosen = dialog.Execute(this);
-        if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = before;
-        if (!chosen) {
+        const QString file = OpenClipPicture(previous.isFile() ? previous.absolutePath() : QString());
+        if (file.isEmpty()) {
             ShowCoverStyle(CoverStyleOf(ExportClip_TXT));
             return;
         }
-        SetRecordLine(CoverLine::PictureFile, dialog.FileName);
+        SetRecordLine(CoverLine::PictureFile, file);
         SetRecordLine(CoverLine::Style, QStringLiteral("20"));
         ChooseCoverStyle(20);
         CloseCoverStyleChoice();
@@ -355,6 +346,20 @@ void TForm_Options::Edit_TextoPortadaSubChange()
 }
 
 // ---------------------------------------------------------------- fonts and backgrounds
+
+QString TForm_Options::OpenClipPicture(const QString &folder)
+{
+    FileDialog dialog(DialogKind::OpenPicture, QStringLiteral("DlgOpen"), this);
+    dialog.Filter = QStringLiteral("Archivos de imagen|*.bmp;*.jpg;*.wmf;*.jpeg");
+    dialog.InitialDir = folder;
+    const int before = Form_Lumo ? Form_Lumo->ModalBoxOpen : 0;
+    if (Form_Lumo)
+        Form_Lumo->ModalBoxOpen = 1;
+    const bool chosen = dialog.Execute(this);
+    if (Form_Lumo)
+        Form_Lumo->ModalBoxOpen = before;
+    return chosen ? dialog.FileName : QString();
+}
 
 bool TForm_Options::ChooseClipFont(QFont &font, QColor &colour)
 {

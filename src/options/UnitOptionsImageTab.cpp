@@ -11,7 +11,6 @@
 #include "options/ClipOverlayEditing.h"
 #include "options/ClipOverlays.h"
 #include "pictures/Pictures.h"
-#include "platform/FileDialogs.h"
 #include "platform/video/TVideoEngine.h"
 #include "teams/Unit_DATOS.h"
 
@@ -153,19 +152,11 @@ void TForm_Options::Btn_Cargar_ImageClick(int kind)
         }
         picture = marks.Crest;
     } else if (kind == 4) {
-        FileDialog dialog(DialogKind::OpenPicture, QStringLiteral("DlgOpen"), this);
-        dialog.Filter = QStringLiteral("Archivos de imagen|*.bmp;*.jpg;*.wmf;*.jpeg");
-        const int before = Form_Lumo ? Form_Lumo->ModalBoxOpen : 0;
-        if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 1;
-        const bool chosen = dialog.Execute(this);
-        if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = before;
-        if (!chosen) {
+        file = OpenClipPicture(QString());
+        if (file.isEmpty()) {
             finish();
             return;
         }
-        file = dialog.FileName;
         picture = ReadPictureFile(file);
         if (picture.isNull()) {
             ShowOptionsMessage(MsgIcon::Warning, LangText[1049], QStringLiteral("Información"));

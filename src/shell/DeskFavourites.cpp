@@ -229,20 +229,13 @@ void DeskFavourites::Modificar1Click()
 
 void DeskFavourites::Eliminarfavorito1Click()
 {
-    QFrame *tile = Tile(CurrentFavouriteName);
-    if (!tile)
-        return;
-    delete tile;
-    CurrentFavouriteName.clear();
-    UpdateRange();
-    SaveDeskSections();
+    if (DeleteTile(CurrentFavouriteName))
+        CurrentFavouriteName.clear();
 }
 
 void DeskFavourites::Panel_InternetExit()
 {
-    if (m_rebuilding || m_main->TeamSeasonName.isEmpty())
-        return;
-    SaveDeskSections();
+    PanelExit();
 }
 
 void DeskFavourites::Image_Favorito00000DblClick(QFrame *tile)

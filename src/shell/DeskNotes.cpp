@@ -218,6 +218,9 @@ void DeskNotes::Btn_AddNotaClick()
     try {
         CreateNotePanel(nullptr, TextToQColor(u"$009FFFFF"), Qt::black, 8, Title->height() + 8,
                         FormatDate(QDate::currentDate()), QString());
+        // What the user types next belongs in the new note.
+        if (CurrentNoteMemo)
+            CurrentNoteMemo->setFocus();
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: DIBU2727 ") + QString::fromLocal8Bit(e.what()));
     }
@@ -253,21 +256,15 @@ void DeskNotes::Color1Click()
 void DeskNotes::EliminarNota1Click()
 {
     QFrame *tile = Tile(CurrentNoteName);
-    if (!tile)
-        return;
-    if (CurrentNoteMemo && CurrentNoteMemo->parentWidget() == tile)
+    if (tile && CurrentNoteMemo && CurrentNoteMemo->parentWidget() == tile)
         CurrentNoteMemo = nullptr;
-    delete tile;
-    CurrentNoteName.clear();
-    UpdateRange();
-    SaveDeskSections();
+    if (DeleteTile(CurrentNoteName))
+        CurrentNoteName.clear();
 }
 
 void DeskNotes::Panel_NotasExit()
 {
-    if (m_rebuilding || m_main->TeamSeasonName.isEmpty())
-        return;
-    SaveDeskSections();
+    PanelExit();
 }
 
 void DeskNotes::Panel2_NotasClick()

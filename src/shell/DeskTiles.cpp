@@ -186,6 +186,25 @@ void DeskTileBox::FreeTiles(const QString &code)
     SetScrollPosition(0);
 }
 
+bool DeskTileBox::DeleteTile(const QString &name)
+{
+    QFrame *tile = Tile(name);
+    if (!tile)
+        return false;
+    if (m_dragged == tile)
+        m_dragged = nullptr;
+    delete tile;
+    UpdateRange();
+    SaveDeskSections();
+    return true;
+}
+
+void DeskTileBox::PanelExit()
+{
+    if (!m_rebuilding && !m_main->TeamSeasonName.isEmpty())
+        SaveDeskSections();
+}
+
 void DeskTileBox::BeginDrag(QFrame *tile, const QPointF &global)
 {
     m_dragged = tile;

@@ -59,6 +59,11 @@ protected:
     QFrame *NewTile(int left, int top, const QString &cascadeCode);
     // Frees every tile; a failure is logged with `code` and stops the loop.
     void FreeTiles(const QString &code);
+    // A tile deleted (no question), then the sections and the file saved;
+    // false when there is no such tile.
+    bool DeleteTile(const QString &name);
+    // The focus left the panel: with a team-season open, sections and file saved.
+    void PanelExit();
     // Starts a mouse drag of `tile` from a press at `global`.
     void BeginDrag(QFrame *tile, const QPointF &global);
     // The drag ended and the tile is inside again.

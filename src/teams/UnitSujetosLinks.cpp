@@ -127,6 +127,18 @@ void TFormSujetos::CreateLinkControls()
     });
 }
 
+namespace {
+// The caption a field panel got at creation is its one unnamed label.
+void SetPanelCaption(QFrame *panel, const QString &text)
+{
+    for (QLabel *label : panel->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->objectName().isEmpty()) {
+            label->setText(text);
+            return;
+        }
+}
+} // namespace
+
 QRect TFormSujetos::LayoutLinkPage(int mode)
 {
     // The address controls live in the address panel on these pages.
@@ -138,11 +150,11 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
     LabelMiniPanel_EquipoVisitante->hide();
     const int deskWidth = Form2 ? Form2->PanelEscritorio->width() : 1200;
     Panel_Botones_FormSujetos->show();
-    Btn_Selec_Link->setText(QStringLiteral("…"));
     QRect data;
     const int buttonsH = 32;
     if (mode == 4) {
         SetHeader(LangText[2177]);
+        SetPanelCaption(MiniPanel_LogoEquipo, LangText[9500]);
         data = QRect(kMargin, kHeaderHeight + kMargin, 470, 110 + buttonsH + 10);
         MiniPanel_LogoEquipo->setGeometry(10, 10, 90, 90);
         MiniPanel_EquipoVisitante->setGeometry(110, 10, 350, 60);
@@ -227,6 +239,9 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
                                      : QStringLiteral("Crear vínculo a web de Internet"));
     MiniPanel2_EquipoVisitante->setText(mode == 5 ? kWebTitle : kDocumentTitle);
     Btn_Selec_Link->setToolTip(mode == 5 ? QStringLiteral("Ir a la Web...") : QStringLiteral("Seleccionar documento..."));
+    Btn_Selec_Link->setText(mode == 5 ? QStringLiteral("↗") : QStringLiteral("…"));
+    // The picture is the favourite's icon here.
+    SetPanelCaption(MiniPanel_LogoEquipo, LangText[9506]);
     if (Form_Datos)
         ImageEscudoGrupo->setPixmap((mode == 5 ? Form_Datos->Image_Btn_10 : Form_Datos->Image_Btn_11)->pixmap());
     FitImageInPanel(MiniPanel_LogoEquipo, ImageEscudoGrupo);

@@ -292,6 +292,15 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
     TFormSujetos d(Form2);
     d.PrepareFavourite(0, {}, {}, {});
     EXPECT_FALSE(d.BitBtnAceptarS->isEnabled());
+    // The picture panel holds the favourite's icon, not a crest.
+    const auto pictureCaption = [&d] {
+        for (QLabel *l : d.MiniPanel_LogoEquipo->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (l->objectName().isEmpty())
+                return l->text();
+        return QString();
+    };
+    EXPECT_EQ(pictureCaption(), LangText[9506]);
+    EXPECT_EQ(d.Btn_Selec_Link->text(), "↗") << "the web page's button goes to the address";
     const struct { QString typed; bool enabled; } addresses[] = {
         {"", false}, {" ", false}, {"  ", false}, {"   ", true}, {"www.club.es", true}, {"https://club.es", true}};
     for (const auto &a : addresses) {
@@ -316,6 +325,8 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
     EXPECT_FALSE(d.BitBtnAceptarS->isEnabled());
     EXPECT_EQ(d.MiniPanel2_EquipoVisitante->text(), "Ubicación");
     EXPECT_EQ(d.Btn_Equipo->text(), "Web");
+    EXPECT_EQ(d.Btn_Selec_Link->text(), "…") << "the document page's button picks a file";
+    EXPECT_EQ(pictureCaption(), LangText[9506]);
     QTest::keyClicks(d.Edit_URL, "C:\\docs/a;b.pdf");
     EXPECT_EQ(d.Edit_URL->text(), "Cdocsab.pdf") << "a path is picked, not typed";
 

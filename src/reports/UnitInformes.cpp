@@ -315,6 +315,7 @@ void TForm_Informe1::BuildAreas()
     BuildClipPlayer();
     BuildShow();
     BuildGeneralDataPage();
+    BuildClipViewer();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

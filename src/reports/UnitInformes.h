@@ -466,6 +466,42 @@ public:
     void FCB_CompeticChange();
     void TV_PartidosAnalizadosDblClick();
 
+    // ---- The floating clip viewer (UnitInformesViewer.cpp) ----
+    // PanelVideoClipInforme's Tag: 0 a free viewer of a whole video with its
+    // trackbar; any other value a viewer bound to a clip (it stops at the
+    // clip's out frame); 2 also docked under the timeline in red.
+    int ClipViewerStyle() const;
+    QLabel *PanelVideoAsociado = nullptr, *Image_Video_NoEncontrado = nullptr, *Image_Video_Encontrado = nullptr;
+    QToolButton *Btn_CerrarVentanaClipInforme = nullptr, *Btn_MaxClipInforme = nullptr, *BtnGrabarClipInforme = nullptr,
+                *BtnEditarClipInforme = nullptr, *Btn_MasInfo_Clip = nullptr, *Btn_RedimensionarVisorClip = nullptr;
+    QFrame *Panel_Clip_Informe = nullptr, *PanelTrackBar_ClipVideo = nullptr;
+    QLabel *PositionTrackBar_ClipVideo = nullptr;
+    QPlainTextEdit *Memo_ComentarioClipInforme = nullptr;
+    QProgressBar *ProgressBar_Clip2 = nullptr;
+    bool ViewerTrackDragging = false;
+    // The in and out cells of the clip the viewer was opened on.
+    QString ViewerInCell, ViewerOutCell;
+    // Opens the viewer on the current presentation row (the key-image strip's
+    // and the timeline clip panels' double click).
+    void Image_Clip_000DblClick();
+    void Btn_CerrarVentanaClipInformeClick();
+    void VG_Clip_InformeClick();
+    void VG_Clip_InformeFrameProgress(qint64 frame);
+    void VG_Clip_InformePlayerUpdateTrackbarPosition(qint64 position);
+    // x in the bar's own pixels.
+    void PositionTrackBar_ClipVideoMouseDown(int x);
+    void PositionTrackBar_ClipVideoMouseMove(int x);
+    void PositionTrackBar_ClipVideoMouseUp();
+    void PanelTrackBar_ClipVideoMouseDown(int x);
+    void ProgressBar_Clip2MouseDown(int x);
+    void PanelVideoClipInformeResize();
+    void Btn_MaxClipInformeClick();
+    void BtnGrabarClipInformeClick();
+    void BtnEditarClipInformeClick();
+    void Btn_MasInfo_ClipClick();
+    void Btn_RedimensionarVisorClipClick();
+    void PanelVideoAsociadoClick();
+
     // ---- Later parts: named here, empty until they are built ----
     void DrawPresentationTimeline() {}
     void Panel2_DisenioDiapoDblClick() {}
@@ -558,6 +594,9 @@ private:
     void ChooseClubCrest(QLabel *image, const QLabel *label, const char *code);
     // A left click adds a goal, a right click takes one away.
     void StepScorePanel(QLabel *score, Qt::MouseButton button);
+    // The floating clip viewer's controls and its share of the window's event filter.
+    void BuildClipViewer();
+    bool ClipViewerEvent(QObject *watched, QEvent *event);
 };
 
 extern TForm_Informe1 *Form_Informe1;

@@ -351,15 +351,20 @@ void TForm_Informe1::OpenClipInPlayer(TVideoEngine *player, const QString &file,
         }
         if (player->PlayerState() != ps_Closed)
             player->SetPlayerFramePosition(frame);
-        const int row = HG_Clips_Diapo.CurrentRow();
-        const qint64 span = ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, row), 0)
-                            - ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, row), 1);
-        ProgressBar_Clip->setValue(0);
-        if (span > 0)
-            ProgressBar_Clip->setMaximum(int(std::min<qint64>(span, INT_MAX)));
+        if (player == VG_Clip_Playlist) {
+            const int row = HG_Clips_Diapo.CurrentRow();
+            const qint64 span = ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, row), 0)
+                                - ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, row), 1);
+            ProgressBar_Clip->setValue(0);
+            if (span > 0)
+                ProgressBar_Clip->setMaximum(int(std::min<qint64>(span, INT_MAX)));
+        }
     }
-    VG_Clip_Playlist->show();
-    VG_Clip_Playlist->raise();
+    // The clip player's picture comes to the front; another player (the viewer) is shown by its caller.
+    if (player == VG_Clip_Playlist) {
+        VG_Clip_Playlist->show();
+        VG_Clip_Playlist->raise();
+    }
     // Until the asked frame is on screen, at most 400 ms.
     if (player->PlayerState() != ps_Closed)
         WaitForFrame(player, player->PlayerFramePosition(), 400);

@@ -249,7 +249,8 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         else if (watched == Panel_EqpoVisit)
             Panel_EqpoVisitResize();
     }
-    if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event) || GeneralDataEvent(watched, event))
+    if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event) || GeneralDataEvent(watched, event)
+        || ClipViewerEvent(watched, event))
         return true;
     if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)
         Panel2_EsquemaTVMouseUp();

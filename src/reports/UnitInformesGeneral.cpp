@@ -801,12 +801,9 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
     RichTreeNode *node = TV_PartidosAnalizados->Selected();
     if (!node)
         return;
-    // The clip viewer and its controls, once the viewer is built (its controls by their names).
     TVideoEngine *viewer = VG_Clip_Informe;
-    QWidget *notFound = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Image_Video_NoEncontrado"));
-    auto *title = PanelVideoClipInforme->findChild<QLabel *>(QStringLiteral("PanelVideoAsociado"));
-    QWidget *close = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Btn_CerrarVentanaClipInforme"));
-    QWidget *resize = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("Btn_RedimensionarVisorClip"));
+    QLabel *notFound = Image_Video_NoEncontrado, *title = PanelVideoAsociado;
+    QWidget *close = Btn_CerrarVentanaClipInforme, *resize = Btn_RedimensionarVisorClip;
 
     // 1. A free viewer over the page: from the title's top to the away team's bottom, as wide as the timeline.
     PanelVideoClipInforme->setProperty("Tag", 0);
@@ -819,10 +816,12 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
         if (!viewer)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // A whole video: no clip bounds.
+        ViewerInCell = QStringLiteral("1");
+        ViewerOutCell.clear();
         OpenClipInPlayer(viewer, file, from);
         viewer->SetPlayerFramePosition(1);
-        if (QWidget *thumb = PanelVideoClipInforme->findChild<QWidget *>(QStringLiteral("PositionTrackBar_ClipVideo")))
-            thumb->move(2, thumb->y());
+        PositionTrackBar_ClipVideo->move(2, PositionTrackBar_ClipVideo->y());
         viewer->RunPlayer();
         QApplication::restoreOverrideCursor();
         const QColor bar = Background(FlatPanel_Informes_Tecnicos);
@@ -895,4 +894,5 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
         resize->hide();
     PanelVideoClipInforme->show();
     PanelVideoClipInforme->raise();
+    PanelVideoClipInformeResize();
 }

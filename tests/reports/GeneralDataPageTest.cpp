@@ -6,6 +6,7 @@
 #include "app/LanguageTable.h"
 #include "platform/TrcTreeView.h"
 #include "platform/VideoSamples.h"
+#include "platform/video/TVideoEngine.h"
 #include "reports/ReportGeneralData.h"
 #include "shell/Calend.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -415,4 +417,22 @@ TEST(GeneralDataPage, AnalysedMatchWhoseVideoMovedIsRelinked)
     EXPECT_EQ(match->SelectedIndex(), 7);
     EXPECT_EQ(match->FontColor(), QColor(Qt::white));
     EXPECT_TRUE(w->OutlineModified());
+
+    // The chosen video plays whole in the free viewer, whose trackbar follows it and seeks.
+    TVideoEngine *viewer = w->VG_Clip_Informe;
+    EXPECT_EQ(viewer->PlayerFileName(), found);
+    EXPECT_EQ(w->ClipViewerStyle(), 0);
+    EXPECT_EQ(w->PanelVideoAsociado->text(), QStringLiteral("Partido"));
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(w->PanelTrackBar_ClipVideo->isVisible());
+    EXPECT_FALSE(w->ProgressBar_Clip2->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w->PositionTrackBar_ClipVideo->x() > 2, 10000);
+    viewer->PausePlayer();
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->PlayerState(), ps_Paused, 5000);
+    const int bar = w->PanelTrackBar_ClipVideo->width();
+    QTest::mousePress(w->PanelTrackBar_ClipVideo, Qt::LeftButton, Qt::NoModifier, QPoint(bar - 1, 4));
+    EXPECT_EQ(viewer->PlayerFramePosition(), viewer->PlayerFrameCount() - 1);
+    QTest::mousePress(w->PanelTrackBar_ClipVideo, Qt::LeftButton, Qt::NoModifier, QPoint(1, 4));
+    EXPECT_EQ(viewer->PlayerFramePosition(), 1);
+    w->Btn_CerrarVentanaClipInformeClick();
 }

@@ -1,0 +1,51 @@
+#include "reports/ReportClipViewer.h"
+
+#include "formats/Formats.h"
+
+#include <algorithm>
+
+qint64 ViewerBarFrame(int x, int barWidth, int barMaximum, qint64 inFrame)
+{
+    if (barWidth <= 0)
+        return inFrame;
+    const qint64 p = (qint64(x) + 3) * 100 / barWidth;
+    return inFrame + p * barMaximum / 100;
+}
+
+std::optional<qint64> ViewerThumbFrame(const ViewerTrack &track, int thumbLeft)
+{
+    if (!track.Usable())
+        return std::nullopt;
+    const int room = track.bar - track.thumb - 4;
+    if (thumbLeft <= 2)
+        return 1;
+    if (thumbLeft >= track.bar - track.thumb - 3)
+        return std::max<qint64>(1, track.frames - 2);
+    return std::max<qint64>(1, RoundHalfEven(double(track.frames) * (thumbLeft - 2) / room));
+}
+
+std::optional<qint64> ViewerTrackClickFrame(const ViewerTrack &track, int x)
+{
+    if (!track.Usable())
+        return std::nullopt;
+    const double p = double(x - track.thumb / 2 - 2) * 100.0 / (track.bar - track.thumb - 4);
+    if (p <= 0)
+        return 1;
+    if (p < 100)
+        return std::max<qint64>(1, RoundHalfEven(double(track.frames) * p / 100.0));
+    return std::max<qint64>(1, track.frames - 1);
+}
+
+std::optional<int> ViewerThumbLeft(const ViewerTrack &track, qint64 position)
+{
+    if (!track.Usable())
+        return std::nullopt;
+    const qint64 left = RoundHalfEven(double(position) * (track.bar - track.thumb - 4) / double(track.frames)) + 2;
+    return int(std::clamp<qint64>(left, 2, track.bar - track.thumb - 2));
+}
+
+QString ViewerThumbText(qint64 frame, double rate)
+{
+    const qint64 seconds = rate > 0 ? qint64(double(std::max<qint64>(0, frame)) / rate) : 0;
+    return QString::asprintf("%.2lld:%.2lld", seconds / 60, seconds % 60);
+}

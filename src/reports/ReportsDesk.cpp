@@ -188,10 +188,13 @@ ReportsDesk::ReportsDesk(TForm2 *main, QFrame *panel)
             if (SelectedReportTile != 0)
                 SelectReportTile(0);
         });
+        // Taken here: left to travel on, a release on the picture would reach
+        // the tile under it too and open a second wizard once the first closed.
         OnEvent(w, QEvent::MouseButtonRelease, [this](QEvent *e) {
-            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-                Panel_Cargar_IT_00Click();
-            return false;
+            if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
+                return false;
+            Panel_Cargar_IT_00Click();
+            return true;
         });
     }
     OnEventDo(Label_Cargar_IT_00, QEvent::Enter, [this] {

@@ -7,8 +7,10 @@
 #include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "reports/ReportsDesk.h"
+#include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -178,6 +181,29 @@ TEST(ReportsDesk, OpeningPlaysOrEditsTheReport)
     EXPECT_EQ(w->Tag, 0);
     EXPECT_TRUE(w->isVisible());
     w->hide();
+}
+
+TEST(ReportsDesk, OneClickOnTheNewReportTileOpensOneWizard)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.Open();
+    ReportsDesk *d = f.desk;
+    // Each wizard that shows is counted and cancelled at once.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto *wizard = qobject_cast<TFormConfig *>(QApplication::activeModalWidget())) {
+            ++opened;
+            wizard->close();
+        }
+    });
+    closer.start(20);
+    for (QWidget *target : {static_cast<QWidget *>(d->Image_Cargar_IT_00), static_cast<QWidget *>(d->Panel_Cargar_IT_00)}) {
+        opened = 0;
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(opened, 1) << target->objectName().toStdString();
+    }
 }
 
 TEST(ReportsDesk, DeletingTakesExactlyTheReportsFolder)

@@ -674,8 +674,14 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
                 clips->setGeometry(0, outline->height() - clips->height(), outline->width(), clips->height());
                 clips->show();
                 report->raise();
-                if (play)
+                if (play) {
+                    // A report just read has no node selected; played from its
+                    // tile it starts at the cover, as the focused tree would.
+                    RichTreeModel *items = report->TV_Esquema->Items();
+                    if (!items->Selected())
+                        items->SetSelected(items->GetFirstNode());
                     report->PlayPresentacion->trigger();
+                }
                 report->Tag = play ? 1 : 0;
                 report->show();
                 report->activateWindow();

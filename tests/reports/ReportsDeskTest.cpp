@@ -6,6 +6,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
+#include "platform/TrcTreeView.h"
 #include "reports/ReportsDesk.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
@@ -54,6 +55,9 @@ struct DeskFixture : ReportsFixture {
         const QString outline = folder + name + extension;
         ReportOutlineText text;
         text.header.subject = name;
+        // The cover, whose slide is the first slide below.
+        text.slides.append({"0", "0", "", "PORTADA", "clWhite", "fsBold", "0", "0", "", "", "", "", "D0001.dps",
+                            "", "", "", "", ""});
         EXPECT_TRUE(WriteOutlineFile(outline, text.Lines()));
         if (page.isValid()) {
             DiagramView slide;
@@ -172,6 +176,14 @@ TEST(ReportsDesk, OpeningPlaysOrEditsTheReport)
     EXPECT_EQ(w->Tag, 1);
     EXPECT_EQ(Form2->RedrawLockOwner, 0);
     EXPECT_TRUE(Form_Lumo->Panel_HourGlass->isHidden());
+    // Played from its cover: the show is on screen, not the general data.
+    EXPECT_TRUE(w->ShowRunning);
+    ASSERT_TRUE(w->TV_Esquema->Items()->Selected());
+    EXPECT_EQ(w->TV_Esquema->Items()->Selected()->Text(), "PORTADA");
+    EXPECT_TRUE(w->updatesEnabled());
+    EXPECT_TRUE(w->Panel_DatosGenerales->isHidden());
+    EXPECT_TRUE(w->Diapo_Disenyo->isVisible());
+    EXPECT_TRUE(w->Panel_DisenioDiapo->isVisible());
     w->hide();
 
     // A ".plt" names no kind: the window shows with what it held.

@@ -19,6 +19,7 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
+#include "platform/VideoFileFilter.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
 #include "teams/TeamSeasonText.h"
@@ -49,12 +50,6 @@ void Paint(QWidget *w, const QColor &background, const QColor &text = QColor())
         css += QStringLiteral("color:%1;").arg(text.name());
     w->setStyleSheet(QStringLiteral("#%1{%2}").arg(w->objectName(), css));
 }
-
-// The filter of the video-file dialogs.
-const QString kVideoFilter = QStringLiteral(
-    "Archivo de vídeo (*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;*.mp4;*.mts;*.3gp;*.swf;*.m2v;"
-    "*.mkv;*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*)|*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;"
-    "*.mov;*.divx;*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*");
 
 QString Stem(const QString &fileName)
 {
@@ -324,7 +319,7 @@ void TForm_Lumo::LoadMatchIntoView()
             open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
             QDir().mkpath(open->InitialDir);
             open->Title = LangText[2014];
-            open->Filter = kVideoFilter;
+            open->Filter = kVideoFileFilter;
             open->FilterIndex = 1;
             bool chosen = false;
             {

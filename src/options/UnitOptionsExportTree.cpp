@@ -15,6 +15,7 @@
 #include "platform/RedrawLock.h"
 #include "platform/RichTree.h"
 #include "platform/SafeNames.h"
+#include "platform/VideoFileFilter.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
 #include "teams/UnitSujetos.h"
@@ -89,11 +90,6 @@ bool IsVideoFileName(const QString &name)
     static const QStringList kVideo{"wmv", "mp4", "avi", "mkv", "asf", "vob", "mov", "mts"};
     return kVideo.contains(name.right(3));
 }
-
-const QString kVideoFilter = QStringLiteral(
-    "Archivo de vídeo (*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;*.mp4;*.mts;*.3gp;*.swf;*.m2v;"
-    "*.mkv;*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*)|*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;"
-    "*.mov;*.divx;*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*");
 } // namespace
 
 QString TForm_Options::ClipJobPath(int number) const
@@ -549,7 +545,7 @@ void TForm_Options::TV_ExportClipsDblClick()
         open->FileName.clear();
         open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
         open->Title = LangText[2014];
-        open->Filter = kVideoFilter;
+        open->Filter = kVideoFileFilter;
         open->FilterIndex = 1;
         if (!open->Execute(this) || !QFileInfo(open->FileName).isFile())
             return;

@@ -10,6 +10,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RichTree.h"
+#include "platform/VideoFileFilter.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
 #include "teams/TeamServices.h"
@@ -330,7 +331,7 @@ void TFormConfig::AddSelectedMatch()
         dialog->FileName.clear();
         dialog->InitialDir = place.IsValid() ? place.Folder() + QStringLiteral("Video_DataBase/") : QString();
         dialog->Title = LangText[2014];
-        dialog->Filter = kVideoFilter;
+        dialog->Filter = kVideoFileFilter;
         dialog->FilterIndex = 1;
         if (!dialog->Execute(this))
             return;

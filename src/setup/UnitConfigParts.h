@@ -32,12 +32,6 @@ inline const QColor kFileBarBorder{0x5E, 0x5E, 0x5E};  // $005E5E5E
 inline const QColor kActiveBox{Qt::white};
 inline const QColor kCommittedBox{0xE4, 0xE4, 0xE4};   // $00E4E4E4
 
-// The filter of the dialogs that ask for a match video.
-inline const QString kVideoFilter = QStringLiteral(
-    "Archivo de vídeo (*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;"
-    "*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*)|*.mp*;*.vro;*.avi;*.asf;*.wmv;*.vob;*.avs;*.mov;*.divx;"
-    "*.mp4;*.mts;*.3gp;*.swf;*.m2v;*.mkv;*.flv;*.wemb;*.ts;*.m4v;*.mp4v;*.ogg;*.amv;*.rm;*.m2t*");
-
 // A caption bar of a panel.
 inline QLabel *MakeCaption(QWidget *parent, const char *name, const QString &text = QString())
 {

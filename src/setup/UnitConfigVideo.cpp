@@ -11,6 +11,7 @@
 #include "app/LanguageTable.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/VideoFileFilter.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "reports/UnitInformes.h"
@@ -437,7 +438,7 @@ void TFormConfig::BtnCargarVideoClick()
     dialog->FileName.clear();
     dialog->InitialDir = folder;
     dialog->Title = LangText[2014];
-    dialog->Filter = kVideoFilter;
+    dialog->Filter = kVideoFileFilter;
     dialog->FilterIndex = 1;
     if (!dialog->Execute(this))
         return;

@@ -14,6 +14,7 @@
 #include "platform/RedrawLock.h"
 #include "platform/SafeNames.h"
 #include "setup/SetupRules.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
 #include "shell/CalendSeason.h"
@@ -1051,7 +1052,9 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
                                                                           r.matchDate, r.home, r.away, r.competition,
                                                                           r.score, r.matchCount));
         if (created && ChosenTemplateCard && Form_Informe1) {
-            Form_Informe1->CreateReportFromTemplate(ChosenTemplateCard->toolTip().mid(17), folder);
+            // The card's hint is the listed line: a time stamp and the path, or the
+            // bare path when the file's dates could not be read.
+            Form_Informe1->CreateReportFromTemplate(ReportPathOf(ChosenTemplateCard->toolTip()), folder);
             Form_Informe1->LoadOrCreateSlide(3, Form_Informe1->HG_Diapos.Cell(12, 0));
         }
         if (created && chosen) {

@@ -8,6 +8,7 @@
 #include "platform/ClickLabel.h"
 #include "platform/RichTree.h"
 #include "widgets/WindowParts.h"
+#include "reports/ReportOutline.h"
 #include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
 #include "setup/ReportWizardRules.h"
@@ -514,5 +515,30 @@ TEST_F(TemplateStrip, ALaterCardsLabelChoosesItAndTheBlankButtonForgetsIt)
     EXPECT_EQ(w->ChosenTemplateCard, cards[3]);
     w->Btn_NuevoPlaylist->click();
     EXPECT_EQ(w->ChosenTemplateCard, nullptr);
+}
+
+TEST_F(TemplateStrip, TheFinishFillsTheReportFromTheChosenCardsTemplate)
+{
+    // A card's hint is the listed line: with a time stamp, or the bare path
+    // when the file's dates could not be read.
+    const QString path = home.Path() + "Plantillas/Contraataques/Contraataques.pl1";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ReportOutlineText text;
+    text.header.subject = "Contraataques";
+    ASSERT_TRUE(WriteOutlineFile(path, text.Lines()));
+    const QStringList expected = text.Lines();
+    for (const QString &hint : {"2026/01/01_10:00 " + path, path}) {
+        auto w = OpenWithCards();
+        w->CreateReport = [](const NewReportRequest &r) { return QDir().mkpath(r.folder); };
+        cards[2]->setToolTip(hint);
+        w->SG_CargarPL_01MouseUp(labels[2]);
+        w->TreeView_Destinatario_IT->setCurrentItem(Rival(w.get(), "Rival Norte"));
+        Name(w.get(), "Previa " + QString::number(hint.size()));
+        Form_Informe1->Memo0_Esquema.clear();
+        w->BitBtnFinalizarNuevoITMouseEnter();
+        w->BitBtnFinalizarNuevoITClick();
+        EXPECT_EQ(Form_Informe1->Memo0_Esquema.join(u'\n'), expected.join(u'\n')) << hint.toStdString();
+    }
+    Form_Informe1->hide();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "analysis/ClipTrimBar.h"
 
 #include "analysis/MatchClock.h"
+#include "formats/FrameScale.h"
 #include "formats/Formats.h"
 
 #include <QPainter>
@@ -15,9 +16,9 @@ ClipBarScale FitClipBarScale(qint64 inFrame, qint64 outFrame, double frameRate, 
         return scale;
     const double seconds = double(outFrame - inFrame) / frameRate;
     const bool empty = seconds <= 0;
-    scale.Zoom = int(std::max<qint64>(1, RoundHalfEven(panelWidth * 60.0 / 100.0 / (empty ? 10.0 : seconds))));
+    scale.Zoom = FitPixelsPerSecond(panelWidth * 60.0 / 100.0, empty ? 10.0 : seconds);
     const double lead = imageWidth * (empty ? 50.0 : 20.0) / 100.0;
-    scale.Origin = inFrame - RoundHalfEven(frameRate * lead / scale.Zoom);
+    scale.Origin = FirstFrameBefore(inFrame, lead, scale.Zoom, frameRate);
     return scale;
 }
 
@@ -25,26 +26,20 @@ int ClipBarX(qint64 frame, const ClipBarScale &scale, double frameRate)
 {
     if (frameRate <= 0)
         return 0;
-    return int(RoundHalfEven(double(frame - scale.Origin) * scale.Zoom / frameRate));
+    return FrameScaleX({scale.Zoom, scale.Origin}, frame, frameRate);
 }
 
 qint64 ClipBarFrame(int x, const ClipBarScale &scale, double frameRate)
 {
-    return scale.Origin + RoundHalfEven(frameRate * x / std::max(1, scale.Zoom));
+    return FrameScaleFrameAt({scale.Zoom, scale.Origin}, x, frameRate);
 }
 
 ClipBarScale ZoomClipBar(const ClipBarScale &scale, double frameRate, int imageWidth, int panelWidth, bool zoomIn)
 {
-    ClipBarScale next = scale;
-    if (zoomIn && scale.Zoom < panelWidth / 8)
-        next.Zoom = scale.Zoom + 1;
-    else if (!zoomIn && scale.Zoom > 3)
-        next.Zoom = scale.Zoom - 1;
-    else
+    FrameScale s{scale.Zoom, scale.Origin};
+    if (!StepFrameScaleZoom(s, frameRate, imageWidth / 2, panelWidth / 8, zoomIn))
         return scale;
-    const qint64 centre = ClipBarFrame(imageWidth / 2, scale, frameRate);
-    next.Origin -= ClipBarFrame(imageWidth / 2, next, frameRate) - centre;
-    return next;
+    return {s.pixelsPerSecond, s.firstFrame};
 }
 
 QString ClipDurationText(double seconds)

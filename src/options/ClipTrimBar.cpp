@@ -1,9 +1,10 @@
 #include "options/ClipTrimBar.h"
 
+#include "formats/FrameScale.h"
+#include "formats/Formats.h"
+
 #include <QPainter>
 #include <QPolygon>
-
-#include <cmath>
 
 namespace {
 const QColor kOutside(185, 185, 185);
@@ -45,7 +46,7 @@ void DrawTriangle(QPainter &p, int x, int bottom)
 
 qint64 TrimNearest(double x)
 {
-    return qint64(std::nearbyint(x));
+    return RoundHalfEven(x);
 }
 
 void NewTrimBarScale(TrimBarScale &s, int panelWidth, int imageWidth)
@@ -55,20 +56,18 @@ void NewTrimBarScale(TrimBarScale &s, int panelWidth, int imageWidth)
     const int span = panelWidth * 60 / 100;
     int from;
     if (seconds > 0) {
-        s.pps = int(TrimNearest(double(span) / double(seconds)));
+        s.pps = FitPixelsPerSecond(span, double(seconds));
         from = imageWidth * 20 / 100;
     } else {
-        s.pps = int(TrimNearest(double(span) / 10.0));
+        s.pps = FitPixelsPerSecond(span, 10.0);
         from = imageWidth * 50 / 100;
     }
-    // A very long clip would come out at 0 pixels per second.
-    s.pps = qMax(1, s.pps);
-    s.first = s.clipIn - TrimNearest(fps * from / s.pps);
+    s.first = FirstFrameBefore(s.clipIn, from, s.pps, fps);
 }
 
 int TrimBarX(const TrimBarScale &s, qint64 frame)
 {
-    return int(TrimNearest(double(frame - s.first) * qMax(1, s.pps) / Fps(s)));
+    return FrameScaleX({s.pps, s.first}, frame, Fps(s));
 }
 
 qint64 TrimBarFrameAt(const TrimBarScale &s, int x)
@@ -78,12 +77,12 @@ qint64 TrimBarFrameAt(const TrimBarScale &s, int x)
 
 qint64 TrimBarFrames(const TrimBarScale &s, int dx)
 {
-    return TrimNearest(Fps(s) * dx / qMax(1, s.pps));
+    return FrameScaleFrames(s.pps, dx, Fps(s));
 }
 
 int TrimBarPixels(const TrimBarScale &s, qint64 frames)
 {
-    return int(TrimNearest(double(frames) * qMax(1, s.pps) / Fps(s)));
+    return FrameScalePixels(s.pps, frames, Fps(s));
 }
 
 QString TrimBarClock(qint64 seconds)

@@ -1,5 +1,6 @@
 #include "reports/ReportClips.h"
 
+#include "formats/FrameScale.h"
 #include "formats/Formats.h"
 
 #include <algorithm>
@@ -42,37 +43,29 @@ ClipGraphView RescaleClipGraph(int width, qint64 in, qint64 out, double fps)
     }
     view.scale = std::max(1, view.scale);
     const int gap = width * margin / 100;
-    view.firstFrame = in - RoundHalfEven(fps * gap / view.scale);
-    view.lastFrame = RoundHalfEven(fps * width / view.scale) + view.firstFrame - 1;
+    view.firstFrame = FirstFrameBefore(in, gap, view.scale, fps);
+    view.lastFrame = ClipGraphFrameAt(view, width, fps) - 1;
     return view;
 }
 
 int ClipGraphX(const ClipGraphView &view, qint64 frame, double fps)
 {
-    return int(RoundHalfEven(double(frame - view.firstFrame) * std::max(1, view.scale) / (fps > 0 ? fps : 25.0)));
+    return FrameScaleX({view.scale, view.firstFrame}, frame, fps > 0 ? fps : 25.0);
 }
 
 qint64 ClipGraphFrameAt(const ClipGraphView &view, int x, double fps)
 {
-    return RoundHalfEven((fps > 0 ? fps : 25.0) * x / std::max(1, view.scale)) + view.firstFrame;
+    return FrameScaleFrameAt({view.scale, view.firstFrame}, x, fps > 0 ? fps : 25.0);
 }
 
 bool ZoomClipGraph(ClipGraphView &view, int width, double rate, bool zoomIn)
 {
-    const int old = std::max(1, view.scale);
-    int scale = old;
-    if (zoomIn && old < width / 8)
-        scale = old + 1;
-    else if (!zoomIn && old > 3)
-        scale = old - 1;
-    else
+    FrameScale s{std::max(1, view.scale), view.firstFrame};
+    if (!StepFrameScaleZoom(s, rate > 0 ? rate : 25.0, width / 2, width / 8, zoomIn))
         return false;
-    if (rate <= 0)
-        rate = 25.0;
-    const int half = width / 2;
-    view.firstFrame += RoundHalfEven(rate * half / old) - RoundHalfEven(rate * half / scale);
-    view.scale = scale;
-    view.lastFrame = RoundHalfEven(rate * width / scale) + view.firstFrame - 1;
+    view.scale = s.pixelsPerSecond;
+    view.firstFrame = s.firstFrame;
+    view.lastFrame = ClipGraphFrameAt(view, width, rate) - 1;
     return true;
 }
 
@@ -80,5 +73,5 @@ qint64 MarkerDragOffset(int moved, qint64 framesBetween, int gap, double fps, in
 {
     if (gap >= 1)
         return qint64(moved) * framesBetween / gap;
-    return RoundHalfEven((fps > 0 ? fps : 25.0) * moved / std::max(1, scale));
+    return FrameScaleFrames(scale, moved, fps > 0 ? fps : 25.0);
 }

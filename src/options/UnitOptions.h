@@ -333,6 +333,8 @@ public:
     // Cancels the run, or finishes it once over (Tag 1).
     void Btn_CancelarGrabacionClick();
     void Panel_REC_Clip_TiempoResize();
+    // The window's Accept, Cancel and Help, hidden while the progress panel shows.
+    void ShowWindowButtons(bool shown);
 
     // ---- clip editor (UnitOptionsClipEditor.cpp) ----
     // The tab row (Tags 1-7; the sound tab stays hidden) and the sub-panels.
@@ -425,6 +427,11 @@ public:
     void Check_SiempreVisibleClick(QCheckBox *box);
     // The knob's travel in pixels (0-50) into the volume, line 9 and the mute.
     void PosVol_VideoMoved(int travel);
+    // The pointer over the caption bar or the mute button shows the knob and
+    // its line (placed from the preview's volume) unless muted; leaving the
+    // button or moving over the picture hides them.
+    void Panel_VideoAsociado2MouseMove();
+    void ShowVolumeKnob(bool shown);
     // In the export panel, a chosen or saved clip's job saved at once.
     void SaveSoundOfSelectedClip();
 
@@ -708,6 +715,7 @@ private:
     void BuildFrameIniEditing();
     void RecolourSelectedDrawing(int column, const QColor &colour);
     int m_drawingRow = -1;                      // the grid row being drawn
+    bool m_pressWithTool = false;               // the preview's last press was made with a drawing tool
     // Persistence and sound.
     void BuildPersistenceEditing();
     bool PersistenceEvent(QObject *watched, QEvent *event);

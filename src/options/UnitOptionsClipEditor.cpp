@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 using namespace OptionsParts;
 
 namespace {
@@ -366,6 +368,8 @@ void TForm_Options::OpenClipInEditor()
     if (OverlayTab > 0)
         HighlightOverlayTab(OverlayTab);
     LoadClipRecordIntoEditor();
+    // The caption's mute button and volume knob, and the preview's sound, as the record has them.
+    ShowClipSound();
     DrawClipEditorTrimBar(false, ClipInFrame, ClipOutFrame);
     DrawClipEditorPlayPosition(VG_ConfigMarcaAgua->PlayerFramePosition());
     UpdateCoverJumpButtons();
@@ -376,7 +380,8 @@ void TForm_Options::OpenClipInEditor()
 
 void TForm_Options::VG_ConfigMarcaAguaClick()
 {
-    if (OptionsMode() != 10 || DrawingTool > 0 || VG_ConfigMarcaAgua->PlayerState() == ps_Closed)
+    const bool drew = std::exchange(m_pressWithTool, false);
+    if (OptionsMode() != 10 || DrawingTool > 0 || drew || VG_ConfigMarcaAgua->PlayerState() == ps_Closed)
         return;
     if (VG_ConfigMarcaAgua->PlayerState() == ps_Playing) {
         VG_ConfigMarcaAgua->PausePlayer();
@@ -412,6 +417,7 @@ void TForm_Options::VG_ConfigMarcaAguaPlayerStateChanged(TPlayerState state)
 
 void TForm_Options::VG_ConfigMarcaAguaMouseMove_Video()
 {
+    ShowVolumeKnob(false);
     DrawingArmed = DrawingTool >= 2
                    && VG_ConfigMarcaAgua->PlayerFramePosition() <= ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1);
 }

@@ -166,6 +166,9 @@ void TForm_Options::StartExportRun()
     Image_HourGlass->setPixmap(Glyph(QStringLiteral("view-refresh"), QSize(96, 96), kNavy));
     Panel_REC_Clip_Tiempo->show();
     Panel_REC_Clip_Tiempo->raise();
+    // The panel stands for the whole window: the window's own buttons would
+    // start the run a second time or close the window under it.
+    ShowWindowButtons(false);
     SetTag(Btn_CancelarGrabacion, 0);
     Btn_CancelarGrabacion->setText(LangText[2002]);
     Btn_CancelarGrabacion->setToolTip(QStringLiteral("Interrumpir la exportación de clips de vídeo pendientes"));
@@ -427,4 +430,11 @@ void TForm_Options::Btn_CancelarGrabacionClick()
     TV2_ExportClips->hide();
     SetTag(BtnVerTodos, 0);
     Panel_REC_Clip_Tiempo->hide();
+    ShowWindowButtons(true);
+}
+
+void TForm_Options::ShowWindowButtons(bool shown)
+{
+    for (QPushButton *b : {BitBtnAceptarO, BitBtnCancelarO, BitBtnAyudaO})
+        b->setVisible(shown);
 }

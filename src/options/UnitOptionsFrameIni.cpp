@@ -202,6 +202,9 @@ void TForm_Options::Btn2_Color2DibujoPTMouseDown(Qt::MouseButton button)
 
 void TForm_Options::VG_ConfigMarcaAguaMouseDown_Video(Qt::MouseButton button, int x, int y)
 {
+    // The release resets the tools before the view reports its click: the
+    // click must still know that this press drew or selected.
+    m_pressWithTool = DrawingTool > 0;
     if (DrawingTool == 1) {
         HighlightOverlayAt(ClipSlot::Drawings, x, y);
         return;

@@ -301,6 +301,28 @@ void TForm_Options::Btn_Audio_MuteClick()
     SaveSoundOfSelectedClip();
 }
 
+void TForm_Options::Panel_VideoAsociado2MouseMove()
+{
+    const bool muted = Btn_Audio_Mute->isChecked();
+    if (!muted) {
+        const int volume = VG_ConfigMarcaAgua->AudioVolume();
+        {
+            const QSignalBlocker block(PosVol_Video);
+            PosVol_Video->setValue(int(qint64(volume) * kVolumeTravel / 65535));
+        }
+        SetTag(PosVol_Video, volume);
+        PosVol_Video->setToolTip(QStringLiteral("Volumen %1%").arg(qint64(volume) * 100 / 65535));
+    }
+    ShowVolumeKnob(!muted);
+}
+
+void TForm_Options::ShowVolumeKnob(bool shown)
+{
+    PosVol_Video->setVisible(shown);
+    if (LineVol_Video)
+        LineVol_Video->setVisible(shown);
+}
+
 void TForm_Options::PosVol_VideoMoved(int travel)
 {
     const int volume = int(qint64(travel) * 65535 / kVolumeTravel);
@@ -329,4 +351,9 @@ void TForm_Options::BuildPersistenceEditing()
     // The knob: its travel is the slider's value (0-50 pixels).
     connect(PosVol_Video, &QSlider::valueChanged, this, &TForm_Options::PosVol_VideoMoved);
     connect(PosVol_Video, &QSlider::sliderReleased, this, &TForm_Options::SaveSoundOfSelectedClip);
+    Panel_VideoAsociado2->setMouseTracking(true);
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::Enter})
+        OnEventDo(Panel_VideoAsociado2, type, [this] { Panel_VideoAsociado2MouseMove(); });
+    OnEventDo(Btn_Audio_Mute, QEvent::Enter, [this] { Panel_VideoAsociado2MouseMove(); });
+    OnEventDo(Btn_Audio_Mute, QEvent::Leave, [this] { ShowVolumeKnob(false); });
 }

@@ -10,6 +10,7 @@
 #include "options/UnitOptions.h"
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
 #include "shell/Calend.h"
 
 #include <QCheckBox>
@@ -667,6 +668,72 @@ TEST_F(ClipEditor, TheOutlineShowsOverTheFrozenFrameOnlyWhileArmed)
     options->VG_ConfigMarcaAguaMouseUp_Video(120, 100);
     EXPECT_EQ(options->HG_TablaXY.Cell(1, 0), "50");
     EXPECT_EQ(options->HG_TablaXY.Cell(4, 0), "120");
+}
+
+TEST_F(ClipEditor, DrawingWithTheMouseLeavesThePreviewStill)
+{
+    options->show();
+    WithZones();
+    QTest::mouseClick(options->BtnMenu_FrameINI, Qt::LeftButton);
+    Preview()->SetPlayerFramePosition(19);
+    QTRY_COMPARE(Preview()->Player()->ShownFrameNumber(), 19);
+    // The release that ends an element is also the view's click: it must not play.
+    QWidget *view = Preview()->View();
+    options->Btn_Elipse->click();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(view, QPoint(90, 80));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(90, 80));
+    EXPECT_EQ(options->HG_TablaXY.Cell(1, 0), "40");
+    EXPECT_NE(Preview()->PlayerState(), ps_Playing);
+    EXPECT_EQ(Position(), 19);
+    // A plain click afterwards plays as before.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(Preview()->PlayerState(), ps_Playing);
+    Preview()->PausePlayer();
+}
+
+TEST_F(ClipEditor, TheCaptionShowsTheSoundOfTheRecord)
+{
+    options->show();
+    const struct {
+        const char *audio, *volume;
+        bool muted;
+        int knob;
+    } cases[] = {{"0", "65535", true, -1}, {"1", "32767", false, 24}, {"1", "0", true, -1}};
+    for (const auto &c : cases) {
+        options->ExportClip_TXT[ClipLine::Audio] = c.audio;
+        options->ExportClip_TXT[ClipLine::Volume] = c.volume;
+        options->OpenClipInEditor();
+        SCOPED_TRACE(std::string(c.audio) + " " + c.volume);
+        // The mute button always shows its glyph; the knob and its line only with sound.
+        EXPECT_TRUE(options->Btn_Audio_Mute->isVisible());
+        EXPECT_FALSE(options->Btn_Audio_Mute->icon().isNull());
+        EXPECT_EQ(options->Btn_Audio_Mute->isChecked(), c.muted);
+        EXPECT_EQ(options->PosVol_Video->isVisible(), !c.muted);
+        EXPECT_EQ(options->LineVol_Video->isVisible(), !c.muted);
+        EXPECT_EQ(Preview()->MuteAudioRendering(), c.muted);
+        if (!c.muted)
+            EXPECT_EQ(options->PosVol_Video->value(), c.knob);
+    }
+
+    // With sound the knob follows the pointer: leaving the mute button or
+    // moving over the picture hides it, the caption bar shows it again.
+    options->ExportClip_TXT[ClipLine::Volume] = "65535";
+    options->OpenClipInEditor();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(options->Btn_Audio_Mute, &leave);
+    EXPECT_FALSE(options->PosVol_Video->isVisible());
+    Mouse(options->Panel_VideoAsociado2, QEvent::MouseMove, QPoint(200, 5));
+    EXPECT_TRUE(options->PosVol_Video->isVisible());
+    EXPECT_TRUE(options->LineVol_Video->isVisible());
+    EXPECT_EQ(options->PosVol_Video->value(), 50);
+    Mouse(Preview()->View(), QEvent::MouseMove, QPoint(50, 50));
+    EXPECT_FALSE(options->PosVol_Video->isVisible());
+    EXPECT_FALSE(options->LineVol_Video->isVisible());
+    // Muted, the caption bar leaves them hidden.
+    options->Btn_Audio_Mute->click();
+    Mouse(options->Panel_VideoAsociado2, QEvent::MouseMove, QPoint(200, 5));
+    EXPECT_FALSE(options->PosVol_Video->isVisible());
 }
 
 TEST_F(ClipEditor, PersistenceBarsWriteTheirWindows)

@@ -380,7 +380,12 @@ TEST_F(ExportRun, CancelLeavesTheRestPending)
     WriteJob(2, Record(silent, out, "B.avi"));
     // Mid-clip: no partial file, the clip still pending, the panel back.
     RunAll();
+    // The run covers the window: its Accept would start the run again.
+    EXPECT_FALSE(options->BitBtnAceptarO->isVisible());
+    EXPECT_FALSE(options->BitBtnCancelarO->isVisible());
     options->Btn_CancelarGrabacion->click();
+    EXPECT_TRUE(options->BitBtnAceptarO->isVisible());
+    EXPECT_TRUE(options->BitBtnCancelarO->isVisible());
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(JobPath(1)));
     EXPECT_FALSE(options->Panel_REC_Clip_Tiempo->isVisible());

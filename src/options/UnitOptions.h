@@ -406,6 +406,8 @@ public:
     // ---- the initial-frame tab (UnitOptionsFrameIni.cpp) ----
     void FlatSpinEdit_SegFrameIniChange(double seconds);
     void Btn_MoveToFrameINIClick();
+    // The preview paused on the last frozen frame (the in frame without one).
+    void ShowLastFrozenFrame();
     void Btn_CursorClick();
     // The shared handler of the five drawing tools.
     void Btn_CorchetesClick(QToolButton *tool);

@@ -85,14 +85,19 @@ void TForm_Options::Btn_MoveToFrameINIClick()
     const qint64 in = ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1);
     if (Btn_MoveToFrameINI->isHidden() || VG_ConfigMarcaAgua->PlayerFrameRate() <= 1 || in <= 0)
         return;
-    // The last frozen frame, or the in frame itself without one.
+    ShowLastFrozenFrame();
+    ResetDrawingTools(2);
+}
+
+void TForm_Options::ShowLastFrozenFrame()
+{
+    const qint64 in = ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1);
     VG_ConfigMarcaAgua->SetPlayerFramePosition(InitialFrameFrames < 1 ? in : in - 1);
     VG_ConfigMarcaAgua->PausePlayer();
     const qint64 p = VG_ConfigMarcaAgua->PlayerFramePosition();
     UpdateOverlayVisibility(VG_ConfigMarcaAgua, p);
     DrawClipEditorPlayPosition(p);
     UpdateCoverJumpButtons();
-    ResetDrawingTools(2);
 }
 
 // ---------------------------------------------------------------- tools and colours
@@ -248,7 +253,8 @@ void TForm_Options::VG_ConfigMarcaAguaMouseMove(int x, int y)
 void TForm_Options::VG_ConfigMarcaAguaMouseUp_Video(int x, int y)
 {
     DrawingArmed = false;
-    if (DrawingTool > 1 && m_drawingRow >= 0) {
+    const bool drawn = DrawingTool > 1 && m_drawingRow >= 0;
+    if (drawn) {
         DrawEndX = x;
         DrawEndY = y;
         HG_TablaXY.SetCell(DrawingColumn::X2, m_drawingRow, QString::number(x));
@@ -258,6 +264,11 @@ void TForm_Options::VG_ConfigMarcaAguaMouseUp_Video(int x, int y)
     m_drawingRow = -1;
     // One element per tool choice.
     ResetDrawingTools(2);
+    // Drawn on the in frame itself, the element belongs to the frozen frame
+    // before it, which alone shows the drawings: the preview goes there.
+    if (drawn && InitialFrameFrames > 0
+        && VG_ConfigMarcaAgua->PlayerFramePosition() >= ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1))
+        ShowLastFrozenFrame();
     UpdateOverlayVisibility(VG_ConfigMarcaAgua, VG_ConfigMarcaAgua->PlayerFramePosition());
     VG_ConfigMarcaAgua->RefreshPlayerOverlays();
 }

@@ -670,13 +670,15 @@ TEST_F(ClipEditor, TheOutlineShowsOverTheFrozenFrameOnlyWhileArmed)
     EXPECT_EQ(options->HG_TablaXY.Cell(4, 0), "120");
 }
 
-TEST_F(ClipEditor, DrawingWithTheMouseLeavesThePreviewStill)
+TEST_F(ClipEditor, DrawingWithTheMouseShowsTheElementOnTheFrozenFrame)
 {
     options->show();
     WithZones();
     QTest::mouseClick(options->BtnMenu_FrameINI, Qt::LeftButton);
-    Preview()->SetPlayerFramePosition(19);
-    QTRY_COMPARE(Preview()->Player()->ShownFrameNumber(), 19);
+    // On line 4 itself (20) drawing is allowed, but only the frozen frames
+    // before it show the drawings: the preview goes to the last of them.
+    Preview()->SetPlayerFramePosition(20);
+    QTRY_COMPARE(Preview()->Player()->ShownFrameNumber(), 20);
     // The release that ends an element is also the view's click: it must not play.
     QWidget *view = Preview()->View();
     options->Btn_Elipse->click();
@@ -686,6 +688,14 @@ TEST_F(ClipEditor, DrawingWithTheMouseLeavesThePreviewStill)
     EXPECT_EQ(options->HG_TablaXY.Cell(1, 0), "40");
     EXPECT_NE(Preview()->PlayerState(), ps_Playing);
     EXPECT_EQ(Position(), 19);
+    EXPECT_TRUE(Preview()->Player()->ImageOverlayEnabled(ClipSlot::Drawings));
+    // A second element drawn there stays there.
+    options->Btn_Corchetes->click();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 40));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(150, 80));
+    EXPECT_EQ(options->HG_TablaXY.Cell(1, 1), "50");
+    EXPECT_EQ(Position(), 19);
+    EXPECT_NE(Preview()->PlayerState(), ps_Playing);
     // A plain click afterwards plays as before.
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(60, 60));
     EXPECT_EQ(Preview()->PlayerState(), ps_Playing);

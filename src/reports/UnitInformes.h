@@ -399,6 +399,10 @@ public:
     void BtnMaxVideo_ClipClick();
     // The slide canvas during the show (canvas pixels; the release point on the screen).
     void ShowCanvasMouseMove(const QPoint &at);
+    // The pointer over the clip player during the show (video coordinates).
+    void VG_Clip_PlaylistMouseMove(int x, int y);
+    // The clip player's second display on monitor 1, when there is one.
+    void SetClipSecondDisplay(bool on);
     void ShowCanvasMouseUp(Qt::MouseButton button, const QPoint &globalAt);
 
     // ---- Key images and clip import (UnitInformesKeyImages.cpp) ----

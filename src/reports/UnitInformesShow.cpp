@@ -78,6 +78,10 @@ void TForm_Informe1::BuildShow()
     SG_VistaRapida_DP->setObjectName(QStringLiteral("SG_VistaRapida_DP"));
     SG_VistaRapida_DP->Graph().SetShowGrid(false);
 
+    // The information bar answers the pointer over a playing clip as over a slide.
+    connect(VG_Clip_Playlist, &TVideoEngine::OnMouseMove, this,
+            [this](int, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) { VG_Clip_PlaylistMouseMove(x, y); });
+
     PopupMenu_PRESENTACION = new QMenu(this);
     PopupMenu_PRESENTACION->setObjectName(QStringLiteral("PopupMenu_PRESENTACION"));
     const struct {
@@ -764,6 +768,15 @@ void TForm_Informe1::ShowCanvasMouseMove(const QPoint &at)
     PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
     Panel_Info_ModoPresentac->show();
     Panel_Info_ModoPresentac->raise();
+}
+
+void TForm_Informe1::VG_Clip_PlaylistMouseMove(int x, int y)
+{
+    if (!ShowRunning)
+        return;
+    // The thirds are the design panel's; the top edge is the video's.
+    const QPoint inPanel = Panel_DisenioDiapo->mapFromGlobal(VG_Clip_Playlist->mapToGlobal(QPoint(x, y)));
+    ShowCanvasMouseMove(QPoint(inPanel.x(), y));
 }
 
 void TForm_Informe1::ShowCanvasMouseUp(Qt::MouseButton button, const QPoint &globalAt)

@@ -19,6 +19,7 @@
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
+#include <QGuiApplication>
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QContextMenuEvent>
@@ -461,6 +462,7 @@ void TForm_Informe1::ShowItemEditor(int mode)
     if (image == 0 || image == 5 || image == 6 || image == 9 || image == 10) {
         Panel_VG_Playlist->hide();
         Panel_VG_Playlist->lower();
+        SetClipSecondDisplay(false);
         PanelBotonesDiapo->raise();
         Panel_TimeLine->show();
         Panel_TimeLine->raise();
@@ -473,10 +475,12 @@ void TForm_Informe1::ShowItemEditor(int mode)
                              ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, item)));
             Panel_VG_Playlist->show();
             Panel_VG_Playlist->raise();
+            SetClipSecondDisplay(true);
         } else {
             Panel2_DisenioDiapo->setText(LangText[kind == QLatin1String("F") ? 4310 : 4309] + QStringLiteral("  ")
                                          + node->Text());
             Panel_VG_Playlist->hide();
+            SetClipSecondDisplay(false);
         }
         Panel_Videos_Playlist->show();
         Panel_Videos_Playlist->raise();
@@ -488,6 +492,13 @@ void TForm_Informe1::ShowItemEditor(int mode)
     }
     FitSlideToPanel();
     DrawKeyImageMarks();
+}
+
+void TForm_Informe1::SetClipSecondDisplay(bool on)
+{
+    // With a second monitor the clip being designed also plays full size there.
+    if (QGuiApplication::screens().size() > 1)
+        VG_Clip_Playlist->SetDisplayFullScreen(1, on);
 }
 
 void TForm_Informe1::UpdateClipMoveButtons()

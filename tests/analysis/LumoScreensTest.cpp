@@ -30,32 +30,6 @@
 
 namespace {
 
-// Runs the disabled test `name` of this program in a child with
-// `environment`; its output goes to `output`. True when it ran and passed.
-bool RunChild(const QString &name, const QProcessEnvironment &environment, QString *output)
-{
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    // Earlier tests may leave this run in a folder that is gone by now.
-    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + name});
-    const bool finished = child.waitForFinished(180000);
-    if (!finished)
-        child.kill();
-    *output = QString::fromLocal8Bit(child.readAll());
-    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-           && output->contains(QStringLiteral("[  PASSED  ] 1 test"));
-}
-
-QProcessEnvironment ChildEnvironment(const QString &platform)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    return env;
-}
-
 // An X server of the test's own on the first free display; Xvfb writes the
 // number it took on its standard output.
 class OwnXServer

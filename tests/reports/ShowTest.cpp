@@ -12,6 +12,7 @@
 #include "platform/RecorderSupport.h"
 #include "platform/VideoSamples.h"
 #include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
 #include "reports/ReportKeyImages.h"
 #include "reports/ReportShow.h"
 #include "reports/SlideFiles.h"
@@ -25,6 +26,10 @@
 #include <QTextEdit>
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QScreen>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -485,6 +490,14 @@ TEST(ReportShow, ExposureCounterModesAndTheButtonsStillToCome)
     EXPECT_EQ(w->Panel_Info_ModoPresentac->x() + w->Panel_Info_ModoPresentac->width(), w->Panel_DisenioDiapo->width());
     w->ShowCanvasMouseMove(QPoint(20, 40));
     EXPECT_FALSE(w->Panel_Info_ModoPresentac->isVisible());
+    // So does the top edge of the clip player, by the pointer's third of the design panel.
+    TVideoEngine *video = w->VG_Clip_Playlist;
+    const QPoint videoLeft = video->mapFromGlobal(w->Panel_DisenioDiapo->mapToGlobal(QPoint(3, 0)));
+    emit video->OnMouseMove(0, Qt::NoButton, Qt::NoModifier, videoLeft.x(), 2);
+    EXPECT_TRUE(w->Panel_Info_ModoPresentac->isVisible());
+    EXPECT_EQ(w->Panel_Info_ModoPresentac->x(), 0);
+    emit video->OnMouseMove(0, Qt::NoButton, Qt::NoModifier, videoLeft.x(), 10);
+    EXPECT_FALSE(w->Panel_Info_ModoPresentac->isVisible());
 
     const qsizetype boxes = s.f.messages.asked.size();
     for (int i = 0; i < 6; ++i)
@@ -641,6 +654,40 @@ TEST(ReportShow, APlayingClipStopsOnItsKeyImage)
     EXPECT_TRUE(w->SG_Foto->isVisible());
     EXPECT_GT(w->SG_Foto->Graph().Objects().Count(), 0) << "the key image's slide is shown";
     w->ShowKeyPress(Qt::Key_Escape);
+}
+
+// With a second monitor, the clip chosen in slide design also plays full
+// size on monitor 1; a slide switches that display off. Runs in a child on
+// an offscreen desk of two screens.
+TEST(ReportDesign, AClipAlsoPlaysOnTheSecondMonitor)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"screens": [
+        {"name": "main", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+    ]})");
+    file.close();
+    QString output;
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_ReportDesignChild.SecondMonitor"),
+                         ChildEnvironment(QStringLiteral("offscreen:configfile=") + config), &output))
+        << qPrintable(output);
+}
+
+TEST(DISABLED_ReportDesignChild, SecondMonitor)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    s.Select("c1");
+    ASSERT_TRUE(w->VG_Clip_Playlist->DisplayFullScreen());
+    EXPECT_EQ(w->VG_Clip_Playlist->FullScreenView()->screen(), screens[1]);
+    s.Select("S2");
+    EXPECT_FALSE(w->VG_Clip_Playlist->DisplayFullScreen());
 }
 
 TEST(ReportImport, AVideoFileBecomesAClipOfItsSection)

@@ -89,6 +89,7 @@ TForm_Lumo::TForm_Lumo(QWidget *parent)
     CreateTrimBarControls();
     CreateSearchControls();
     CreateExportControls();
+    CreateResizeRules();
     new EventGridPanel(this);
     ArrangeWorkspace(0);
     InstallWorkAreaTracking();
@@ -351,101 +352,6 @@ void TForm_Lumo::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     ArrangeWorkspace(WorkspaceLayout);
     FormResize();
-}
-
-void TForm_Lumo::LayoutPanelInsides()
-{
-    // Headers span their panels.
-    for (QLabel *header : {BtnPanelEquipos, BtnPanelActa, BtnPanelVariables, BtnPanelCampo, PanelTituloPartido,
-                           BtnPanelEventos, BtnPanelInsertEvent, BtnPanelCronograma, Panel_Variables_GX,
-                           Btn_MatrizDatos, Panel2_Menu_Lumo})
-        header->setGeometry(0, 0, header->parentWidget()->width(), kHeaderHeight);
-
-    // Top bar: close and minimise at the right end, the title at the left.
-    const int bar = PanelTop_Lumo->width();
-    BtnFormMax->setGeometry(bar - 24, 0, 24, kTopBarHeight);
-    BtnFormMin->setGeometry(BtnFormMax->x() - 24 + 1, 0, 24, kTopBarHeight);
-    Btn_Config_FormLumo->setGeometry(BtnFormMin->x() - 24 - 10, 0, 24, kTopBarHeight);
-    Btn_Ayudanos->setGeometry(Btn_Config_FormLumo->x() - 24, 0, 24, kTopBarHeight);
-    LabelTitulo01FormLumo->adjustSize();
-    LabelTitulo01FormLumo->setGeometry(0, 0, LabelTitulo01FormLumo->width() + 6, kTopBarHeight);
-    Panel_IconoLumo->setGeometry(0, 0, LabelTitulo01FormLumo->width() + 6, kTopBarHeight);
-    LabelVersionFormLumo->adjustSize();
-    LabelVersionFormLumo->move(Panel_IconoLumo->width() + 5, (kTopBarHeight - LabelVersionFormLumo->height()) / 2);
-    Label_PanelTop_Lumo_02->adjustSize();
-    Label_PanelTop_Lumo_02->move((bar - Label_PanelTop_Lumo_02->width()) / 2,
-                                 (kTopBarHeight - Label_PanelTop_Lumo_02->height()) / 2);
-    Label_PanelTop_Lumo_01->adjustSize();
-    Label_PanelTop_Lumo_01->move(Label_PanelTop_Lumo_02->x() - 1, Label_PanelTop_Lumo_02->y() - 1);
-    Label_Mem->adjustSize();
-    Label_Mem->move(Btn_Ayudanos->x() - Label_Mem->width() - 8, (kTopBarHeight - Label_Mem->height()) / 2);
-
-    // Teams: the two team panels side by side.
-    const int teamsWidth = PanelEquipos->width() - 8;
-    PanelEquipos_2->setGeometry(4, kHeaderHeight + 4, teamsWidth, PanelEquipos->height() - kHeaderHeight - 8);
-    const int half = (teamsWidth - 12) / 2;
-    PanelTW_Equipo1->setGeometry(4, 4, half, PanelEquipos_2->height() - 8);
-    PanelTW_Equipo2->setGeometry(half + 8, 4, half, PanelEquipos_2->height() - 8);
-    for (QWidget *team : {PanelTW_Equipo1, PanelTW_Equipo2})
-        team->findChild<TrcTreeView *>()->setGeometry(0, 20, team->width(), qMax(0, team->height() - 20));
-
-    // Variables: the group buttons under the header.
-    const int groupWidth = (PanelVariables->width() - 8) / 5;
-    PanelBotonesVariables->setGeometry(4, kHeaderHeight + 2, PanelVariables->width() - 8, 22);
-    int x = 0;
-    for (QToolButton *b : {BtnVariables_G1, BtnVariables_G2, BtnVariables_G3, BtnVariables_G4, BtnVariables_G5}) {
-        b->setGeometry(x, 0, groupWidth, 22);
-        x += groupWidth;
-    }
-    const int variablesTop = PanelBotonesVariables->y() + PanelBotonesVariables->height() + 2;
-    const TrcTreeView *trees[] = {TreeViewVariables_G1, TreeViewVariables_G2, TreeViewVariables_G3,
-                                  TreeViewVariables_G4, TreeViewVariables_G5};
-    for (int g = 0; g < 5; ++g) {
-        auto *tree = const_cast<TrcTreeView *>(trees[g]);
-        tree->setGeometry(4, variablesTop, PanelVariables->width() - 8,
-                          qMax(0, PanelVariables->height() - variablesTop - 4));
-        tree->setVisible(g == TagOf(PanelVariables));
-    }
-
-    // Video: the scoreboard under the title, the picture as its layout says.
-    const int scoreHeight = 26;
-    PanelMarcador_Ppal->setGeometry(4, kHeaderHeight + 2, PanelPartido->width() - 8, scoreHeight);
-    PanelJ1_Puntos_P->setGeometry(4, 2, 30, scoreHeight - 4);
-    PanelJ2_Puntos_P->setGeometry(38, 2, 30, scoreHeight - 4);
-    PanelBanderaJ2_P->setGeometry(72, 3, 20, scoreHeight - 6);
-    Label_TiempoPosesion->setGeometry(0, 0, 60, scoreHeight - 4);
-    BtnMaxVideo_VG_Objetivo->move(PanelTituloPartido->width() - BtnMaxVideo_VG_Objetivo->width() - 1, 0);
-    PlaceVideoArea(VideoLayoutMode, TagOf(PanelMarcador_Ppal));
-
-    // Tagging buttons: start and end side by side.
-    const int tagTop = kHeaderHeight + 4;
-    const int tagHeight = qMax(24, PanelInsertEvent->height() - tagTop - 4);
-    BtnFrIniJug->setGeometry(4, tagTop, PanelInsertEvent->width() / 2 - 4, tagHeight);
-    BtnFrFinJug->setGeometry(BtnFrIniJug->x() + BtnFrIniJug->width() - 1, tagTop,
-                             PanelInsertEvent->width() - BtnFrIniJug->x() - BtnFrIniJug->width() - 3, tagHeight);
-
-    // Menu: mode buttons, then new and save.
-    const int menuWidth = Panel_Menu_Lumo->width();
-    const int buttonWidth = (menuWidth - 8) / 4;
-    x = 4;
-    for (QToolButton *b : {Btn_AplicLumo_Editar2, Btn_AplicLumo_Buscar2, Btn_AplicLumo_Nuevo2, Btn_AplicLumo_Guardar2}) {
-        b->setGeometry(x, kHeaderHeight + 3, buttonWidth, 26);
-        x += buttonWidth;
-    }
-    QToolButton *mode = TagOf(Panel_Menu_Lumo) == 1 ? Btn_AplicLumo_Buscar2 : Btn_AplicLumo_Editar2;
-    Modo_Selecc->setGeometry(mode->x(), mode->y() + mode->height() - 3 - 1, mode->width(), 3);
-
-    // Events: the button bar, the tree panel and the comment memo.
-    const int eventsWidth = PanelEventos->width();
-    PanelBotonesEventos->setGeometry(4, kHeaderHeight + 2, eventsWidth - 8, 22);
-    Btn_RefTiempoClip->setGeometry(0, 0, 70, 22);
-    const int memoHeight = 54;
-    Memo_ComentarioEvento->setGeometry(4, PanelEventos->height() - memoHeight - 4, eventsWidth - 8, memoHeight);
-    const int treeTop = PanelBotonesEventos->y() + PanelBotonesEventos->height() + 2;
-    FlatPanelEventos->setGeometry(4, treeTop, eventsWidth - 8, Memo_ComentarioEvento->y() - 1 - treeTop);
-    TreeView_Eventos->setGeometry(1, 1, FlatPanelEventos->width() - 2, qMax(0, FlatPanelEventos->height() - 2));
-    TreeView_EventosBusqueda->setGeometry(TreeView_Eventos->geometry());
-    LayoutMatchViewControls();
 }
 
 void TForm_Lumo::ConnectHandlers()

@@ -1,6 +1,7 @@
 #pragma once
 #include "analysis/EventRegister.h"
 #include "analysis/MatchClock.h"
+#include "platform/ImageList.h"
 #include "platform/TextTable.h"
 
 #include <QFrame>
@@ -22,7 +23,6 @@ class QDoubleSpinBox;
 class QPlainTextEdit;
 class QRadioButton;
 class QTableWidget;
-class ImageList;
 class QScrollArea;
 class ClickLabel;
 class RichTreeNode;
@@ -671,6 +671,38 @@ public:
     void Action_MostrarPanelVariablesExecute();
     void BtnCerrarVentanaEventosClick();
 
+    // ---- Panel resize rules, top bar, scoreboard, button looks (Unit_LumoResize.cpp)
+    // Each panel arranges its own children when its size changes; the quiet
+    // ones do nothing while a header drag holds the redraw lock (owner 100)
+    // and run once at its release.
+    QLabel *Image_HourGlass = nullptr;
+    QFrame *FlatPanelVariables_G1 = nullptr;        // frame of the five variable trees
+    QLabel *Label_segbefore = nullptr, *Label_segafter = nullptr;
+    QFrame *PanelBanderaJ1_P = nullptr;              // crest square of team A (B: PanelBanderaJ2_P)
+    QToolButton *BtnOcultarBotonesVisor = nullptr, *BtnVerBotonesVisor = nullptr;
+    // The window's own pictures: 0 under the pointer, 1 at rest.
+    ImageList ImageList_Btn105{QSize(105, 75)};    // sequence start
+    ImageList ImageList_Btn210{QSize(210, 75)};    // sequence end
+    // The top bar's colour: the report window's header while it shows, else
+    // the main window's top bar.
+    QColor TopBarColor() const;
+    void PanelLumoResize();
+    void Panel_HourGlassResize();
+    void PanelEquiposResize();
+    void PanelEquipos_2Resize();
+    void PanelVariablesResize();
+    void BtnPanelVariablesResize();
+    void Panel_InfoVariableResize();
+    void PanelPartidoResize();
+    void PanelTrackBarPartidoResize();
+    void PanelEventosResize();
+    void PanelBotonesEventosResize();
+    void PanelInsertEventResize();
+    void Panel_Menu_LumoResize();
+    void PanelTop_LumoResize();
+    void BtnOcultarBotonesVisorClick();
+    void BtnVerBotonesVisorClick();
+
     // ---- Window structure (parents first) -------------------------------------
     QFrame *PanelLumo;                  // client-filling background
     QFrame *PanelTop_Lumo;              // top bar
@@ -978,6 +1010,10 @@ private:
     bool m_photoDragging = false;
     int m_photoDragStartX = 0, m_photoDragStartWidth = 0;
     void LayoutPanelInsides();
+    void CreateResizeRules();
+    void LayoutFootballScoreboard();
+    // The pictures of the hover table (Unit_LumoResize.cpp).
+    bool ButtonLooksFilter(QObject *watched, QEvent *event);
     void ConnectHandlers();
     // Header drags (Unit_LumoPanels.cpp): true while a press drags, the
     // header then showing the resize cursor.

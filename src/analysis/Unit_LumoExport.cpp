@@ -52,13 +52,6 @@ void TForm_Lumo::CreateExportControls()
         *b.button = MakeButton(PanelBotonesEventos, b.name, QString(), QString::fromUtf8(b.hint));
         (*b.button)->setIcon(QIcon(Glyph(QString::fromLatin1(b.glyph), {16, 16}, QColor(0x60, 0x60, 0x60))));
     }
-    // At the right end of the events bar.
-    OnEventDo(PanelBotonesEventos, QEvent::Resize, [this] {
-        const int right = PanelBotonesEventos->width();
-        Btn_PanelGrabac->setGeometry(right - 24, 0, 24, 22);
-        BtnExportarCSV->setGeometry(right - 48, 0, 24, 22);
-        Btn_ImportEvents->setGeometry(right - 72, 0, 24, 22);
-    });
     // The grid's panel is laid out for every export but stays hidden.
     PanelExportar = MakePanel(Panel2Lumo, "PanelExportar");
     PanelExportar->hide();

@@ -135,24 +135,6 @@ void TForm_Lumo::CreateMatchViewControls()
 
 void TForm_Lumo::LayoutMatchViewControls()
 {
-    // Scoreboard strip: goal counters, then crest, short name and full name
-    // of each side, the competition's strip and logo at the right.
-    const int h = PanelMarcador_Ppal->height() - 4;
-    Image_Escudo_EA->setGeometry(PanelJ2_Puntos_P->x() + PanelJ2_Puntos_P->width() + 6, 2, h, h);
-    Panel_EA_Corto->setGeometry(Image_Escudo_EA->x() + h + 4, 2, 40, h);
-    Image_Escudo_EB->setGeometry(Panel_EA_Corto->x() + 44, 2, h, h);
-    Panel_EB_Corto->setGeometry(Image_Escudo_EB->x() + h + 4, 2, 40, h);
-    const int namesLeft = Panel_EB_Corto->x() + 44;
-    const int right = PanelInfo_TiempoPosesion->x() - 4 - h - 8;
-    const int nameWidth = qMax(0, (right - namesLeft) / 2);
-    PanelJugador1_TenisP->setGeometry(namesLeft, 2, nameWidth, h);
-    PanelJugador2_TenisP->setGeometry(namesLeft + nameWidth, 2, nameWidth, h);
-    Panel_EscudoCompetic->setGeometry(right + 4, 2, h, h);
-    Image_InfoRap_Logo->setGeometry(0, 0, h, h);
-    Panel_TipoCompetic->setGeometry(right, 2, 4, h);
-    BtnContraer->setGeometry(Btn_RefTiempoClip->width() + 4, 0, 22, 22);
-    BtnNoContraer->setGeometry(BtnContraer->x() + 24, 0, 22, 22);
-
     // Under the tree: the duration strip with its buttons and the trim bar.
     const int w = PanelEventos->width();
     if (PanelBotonesPlay_VideoPL)

@@ -117,6 +117,10 @@ protected:
                     m_w->PositionTrackBarPartidoRelease();
                 return true;
             }
+            // A release on the timeline ends a header drag (and after a
+            // timeline drag in search mode runs the search again).
+            if (watched == m_w->ImageCronograma1)
+                m_w->FinishPanelDrag();
             return false;
         }
         if (type == QEvent::Resize && watched == m_w->PanelVideoPartido)

@@ -78,6 +78,38 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     l.Btn22.Put(32, Glyph(QStringLiteral("system-users"), l.Btn22.Size(), rest));
     l.Btn22.Put(33, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), hover));
     l.Btn22.Put(34, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), rest));
+    // The analysis window's button looks: each picture at rest and under the
+    // pointer (the transport dimmed at rest, the events bar grey at rest).
+    const QColor dim(0xB4, 0xB4, 0xB4);
+    const struct { int rest; int hot; const char *name; } transport[] = {
+        {42, 43, "media-playback-start"}, {44, 45, "media-playback-pause"},
+        {46, 47, "media-seek-backward"},  {48, 49, "media-seek-forward"}};
+    for (const auto &t : transport) {
+        l.Btn22.Put(t.rest, Glyph(QLatin1String(t.name), l.Btn22.Size(), dim));
+        l.Btn22.Put(t.hot, Glyph(QLatin1String(t.name), l.Btn22.Size(), white));
+    }
+    const struct { int rest; int hot; const char *name; } events[] = {
+        {54, 55, "list-add"},     {60, 61, "collapse-all"}, {62, 63, "expand-all"}, {58, 59, "chronometer"},
+        {90, 91, "document-open"}, {56, 57, "document-save-as"}, {44, 45, "document-edit"}};
+    for (const auto &e : events) {
+        l.Btn16.Put(e.rest, Glyph(QLatin1String(e.name), l.Btn16.Size(), panelRest));
+        l.Btn16.Put(e.hot, Glyph(QLatin1String(e.name), l.Btn16.Size(), hover));
+    }
+    l.Btn16.Put(92, Glyph(QStringLiteral("media-record"), l.Btn16.Size(), panelRest));
+    // Close and minimise: 40 and 41 close on a dark bar (41 under the
+    // pointer); 42 and 43 minimise and close on a light bar.
+    l.Btn16.Put(40, Glyph(QStringLiteral("window-close"), l.Btn16.Size(), white));
+    l.Btn16.Put(41, Glyph(QStringLiteral("window-close"), l.Btn16.Size(), QColor(0xFF, 0xD0, 0xD0)));
+    l.Btn16.Put(42, Glyph(QStringLiteral("window-minimize"), l.Btn16.Size(), QColor(0x30, 0x30, 0x30)));
+    l.Btn16.Put(43, Glyph(QStringLiteral("window-close"), l.Btn16.Size(), QColor(0x30, 0x30, 0x30)));
+    // The analysis modes: 9 editing, 10 search (64 plain, 75 big), 22 and 23
+    // the same under the pointer at the small size.
+    const struct { int plain; int hot; const char *name; } modes[] = {{9, 22, "document-edit"}, {10, 23, "edit-find"}};
+    for (const auto &m : modes) {
+        l.Btn64.Put(m.plain, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
+        l.Btn64.Put(m.hot, Glyph(QLatin1String(m.name), l.Btn64.Size(), hover));
+        l.Btn75.Put(m.plain, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
+    }
     // The access-key button's lock: 0 at rest (grey), 1 under the pointer (navy).
     const QColor lockColours[] = {QColor(0x80, 0x80, 0x80), QColor(0x00, 0x00, 0x80)};
     for (int i = 0; i < 2; ++i) {

@@ -5,8 +5,11 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
+#include "formats/Colors.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
+#include "platform/TrcTreeView.h"
+#include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "widgets/WindowParts.h"
@@ -279,4 +282,202 @@ TEST(LumoPanels, TheTopBarsWindowButtons)
     EXPECT_TRUE(w->FCB_Bus_MostrarTodos->isChecked());
     EXPECT_EQ(TagOf(w->PanelTB2), -1);
     SetMessageResponder(nullptr);
+}
+
+namespace {
+bool ShowsPicture(const QToolButton *button, const QPixmap &picture)
+{
+    if (picture.isNull() || button->icon().isNull())
+        return false;
+    return button->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32)
+           == picture.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+int StackIndex(const QWidget *w)
+{
+    return int(w->parentWidget()->children().indexOf(const_cast<QWidget *>(w)));
+}
+} // namespace
+
+TEST(LumoPanels, PanelsArrangeTheirInsidesByTheirOwnRules)
+{
+    LaidOutWindow s;
+    ASSERT_TRUE(s.w);
+    TForm_Lumo *w = s.w;
+    // The variables header's caption by the panel's width.
+    const struct { int width; int text; } captions[] = {{281, 120}, {280, 121}, {400, 120}};
+    for (const auto &c : captions) {
+        w->PanelVariables->resize(c.width, 300);
+        EXPECT_EQ(w->BtnPanelVariables->text(), LangText[c.text]) << c.width;
+        // The hot-key button at the header's right end, off the group buttons.
+        EXPECT_EQ(w->Btn_TeclasRapidas->parentWidget(), w->BtnPanelVariables);
+        EXPECT_EQ(w->Btn_TeclasRapidas->geometry().right(), c.width - 1);
+    }
+    // The group buttons share their bar, G5 up to its end.
+    const QRect bar = w->PanelBotonesVariables->rect();
+    EXPECT_EQ(w->BtnVariables_G1->x(), 0);
+    EXPECT_EQ(w->BtnVariables_G2->x(), w->BtnVariables_G1->width() - 1);
+    EXPECT_EQ(w->BtnVariables_G5->geometry().right(), bar.right());
+    // The tree frame shows only while taller than 80 pixels.
+    QFrame *frame = w->FlatPanelVariables_G1;
+    const struct { int frameHeight; bool shown; } frames[] = {{80, false}, {81, true}};
+    for (const auto &f : frames) {
+        w->PanelVariables->resize(300, f.frameHeight + frame->y() + frame->x());
+        EXPECT_EQ(frame->height(), f.frameHeight);
+        EXPECT_EQ(frame->isVisibleTo(w->PanelVariables), f.shown) << f.frameHeight;
+    }
+
+    // A quiet rule waits for the end of a header drag, then runs once.
+    w->PanelVariables->resize(300, 300);
+    s.Drag(w->BtnPanelEquipos, 1, 0, false);
+    w->PanelVariables->resize(260, 300);
+    EXPECT_EQ(frame->width(), 300 - 2 * frame->x());
+    w->FinishPanelDrag();
+    EXPECT_EQ(frame->width(), 260 - 2 * frame->x());
+
+    // The team trees side by side, the second overlapping the first by a pixel.
+    w->PanelEquipos_2->resize(301, 150);
+    EXPECT_EQ(w->PanelTW_Equipo1->width(), 150);
+    EXPECT_EQ(w->PanelTW_Equipo2->geometry(), QRect(149, 0, 152, 150));
+    EXPECT_EQ(w->TreeView_Equipo2->geometry(), QRect(5, 5, 142, 140));
+
+    // The events bar (shown with its area): equal buttons overlapping by one
+    // pixel, the last filling it.
+    w->ActivateWorkArea(4);
+    w->PanelEventos->resize(302, w->PanelEventos->height());
+    ASSERT_EQ(w->PanelBotonesEventos->width(), 300);
+    EXPECT_EQ(w->BtnContraer->geometry(), QRect(50, 0, 51, 22));
+    EXPECT_EQ(w->BtnNoContraer->geometry(), w->BtnContraer->geometry());
+    EXPECT_EQ(w->Btn_PanelGrabac->geometry(), QRect(250, 0, 50, 22));
+
+    // The top bar: titles and the extra buttons only on a bar wider than the
+    // screen less a sixth of it.
+    const int screen = w->screen()->geometry().width();
+    const struct { int width; bool shown; } bars[] = {{screen - screen / 6, false}, {screen - screen / 6 + 1, true}};
+    for (const auto &b : bars) {
+        w->resize(b.width, 592);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->PanelTop_Lumo->width(), b.width);
+        for (QWidget *part : {static_cast<QWidget *>(w->Panel_IconoLumo), static_cast<QWidget *>(w->Label_PanelTop_Lumo_01),
+                              static_cast<QWidget *>(w->Label_PanelTop_Lumo_02),
+                              static_cast<QWidget *>(w->Btn_Config_FormLumo), static_cast<QWidget *>(w->Btn_Ayudanos),
+                              static_cast<QWidget *>(w->LabelVersionFormLumo)})
+            EXPECT_EQ(part->isVisibleTo(w), b.shown) << part->objectName().toStdString() << " " << b.width;
+        EXPECT_TRUE(w->BtnFormMax->isVisibleTo(w));
+        EXPECT_EQ(w->BtnFormMax->geometry().right(), b.width - 1);
+        EXPECT_EQ(w->BtnFormMin->geometry().right(), w->BtnFormMax->x());
+        EXPECT_EQ(w->Btn_Config_FormLumo->geometry().right(), w->BtnFormMin->x() - 11);
+    }
+    // Its colour is the main window's top bar's; the buttons' focus 5 % darker.
+    ASSERT_TRUE(Form2 && Form2->PanelTop);
+    const QColor main = Form2->PanelTop->palette().color(QPalette::Window);
+    EXPECT_EQ(w->TopBarColor(), main);
+    EXPECT_EQ(w->BtnFormMin->property("FocusColor").value<QColor>(), DarkenColor(main, 5));
+    EXPECT_EQ(w->LabelTitulo01FormLumo->text(), Form2->LabelTitulo01->text());
+    EXPECT_EQ(w->LabelVersionFormLumo->text(), Form2->LabelVersionPpal->text());
+}
+
+TEST(LumoPanels, TheFootballScoreboardAndItsStrips)
+{
+    LaidOutWindow s;
+    ASSERT_TRUE(s.w);
+    TForm_Lumo *w = s.w;
+    w->PanelPartido->resize(500, 400);
+    const QFrame *crest = w->Panel_EscudoCompetic;
+    const int board = w->PanelMarcador_Ppal->width();
+    EXPECT_EQ(crest->geometry(), QRect(board / 2 - 17, 6, 35, 35));
+    EXPECT_EQ(w->Panel_TipoCompetic->geometry(), QRect(crest->x(), 0, 35, 7));
+    for (const QFrame *square : {w->PanelBanderaJ1_P, w->PanelBanderaJ2_P})
+        EXPECT_EQ(square->size(), QSize(41, 41));
+    EXPECT_EQ(w->PanelBanderaJ2_P->x(), board - 41 - w->PanelBanderaJ1_P->x());
+    // The goal counters beside the competition crest, under the short names.
+    EXPECT_EQ(w->PanelJ1_Puntos_P->geometry().right(), crest->x());
+    EXPECT_EQ(w->PanelJ2_Puntos_P->x(), crest->geometry().right());
+    EXPECT_EQ(w->PanelJ1_Puntos_P->y(), w->Panel_EA_Corto->geometry().bottom());
+    EXPECT_EQ(w->PanelJ1_Puntos_P->geometry().bottom(), 40);
+    EXPECT_EQ(w->PanelMarcador_Ppal->height(), 7 + 35 + w->PanelMarcador_Ppal->x());
+
+    w->PanelJ1_Puntos_P->setText("2");
+    w->PanelJ2_Puntos_P->setText("1");
+    w->UpdateSetScores();
+    EXPECT_EQ(w->ScoreMarkerTexts[1], "2-1");
+    EXPECT_EQ(w->ScoreMarkerTexts[2], "1//");
+
+    // The strips hide and show the scoreboard, the other strip in front.
+    w->BtnOcultarBotonesVisor->click();
+    EXPECT_EQ(TagOf(w->PanelMarcador_Ppal), 0);
+    EXPECT_FALSE(w->PanelMarcador_Ppal->isVisible());
+    EXPECT_GT(StackIndex(w->BtnVerBotonesVisor), StackIndex(w->BtnOcultarBotonesVisor));
+    EXPECT_EQ(w->WorkArea, 10);
+    w->BtnVerBotonesVisor->click();
+    EXPECT_EQ(TagOf(w->PanelMarcador_Ppal), 1);
+    EXPECT_TRUE(w->PanelMarcador_Ppal->isVisible());
+    EXPECT_GT(StackIndex(w->BtnOcultarBotonesVisor), StackIndex(w->BtnVerBotonesVisor));
+    w->PanelJ1_Puntos_P->setText("0");
+    w->PanelJ2_Puntos_P->setText("0");
+}
+
+TEST(LumoPanels, TheModeMenuPicturesAndTheHoverLooks)
+{
+    LaidOutWindow s;
+    ASSERT_TRUE(s.w);
+    TForm_Lumo *w = s.w;
+    ASSERT_TRUE(Form2);
+    // The selected mode gets the big picture only on a big button; the other its plain one.
+    const struct { QSize menu; const ImageList *list; int picture; } menus[] = {
+        {{400, 200}, &Form2->ImageList_Btn75, 9}, {{400, 100}, &Form2->ImageList_Btn64, 22}};
+    for (const auto &m : menus) {
+        w->Panel_Menu_Lumo->resize(m.menu);
+        EXPECT_TRUE(ShowsPicture(w->Btn_AplicLumo_Editar2, m.list->Get(m.picture))) << m.menu.height();
+        EXPECT_TRUE(ShowsPicture(w->Btn_AplicLumo_Buscar2, Form2->ImageList_Btn64.Get(10)));
+        EXPECT_EQ(w->Btn_AplicLumo_Buscar2->x(), 200);
+        EXPECT_EQ(w->Btn_AplicLumo_Editar2->geometry().right(), 199);
+        const QRect edit = w->Btn_AplicLumo_Editar2->geometry();
+        EXPECT_EQ(w->Modo_Selecc->x(), edit.x() + edit.width() / 2 - w->Modo_Selecc->width() / 2);
+    }
+
+    const auto hover = [](QWidget *b, bool enter) {
+        QEvent e(enter ? QEvent::Enter : QEvent::Leave);
+        QApplication::sendEvent(b, &e);
+    };
+    // The sound button by the volume.
+    w->CurrentPlayer = w->VG_Partido0;
+    const struct { int volume; bool muted; int picture; } sounds[] = {
+        {10, false, 50}, {11, false, 51}, {22000, false, 51}, {22001, false, 52}, {44001, false, 53}, {60000, true, 50}};
+    for (const auto &v : sounds) {
+        w->VG_Partido0->SetAudioVolume(v.volume);
+        w->PlayerMuted = v.muted;
+        hover(w->BtnSonidoSI, true);
+        EXPECT_TRUE(ShowsPicture(w->BtnSonidoSI, Form2->ImageList_Btn22.Get(v.picture))) << v.volume;
+        hover(w->BtnSonidoSI, false);
+        EXPECT_TRUE(ShowsPicture(w->BtnSonidoSI, Form2->ImageList_Btn22.Get(v.picture - 50))) << v.volume;
+    }
+    w->PlayerMuted = false;
+    w->CurrentPlayer = nullptr;
+
+    // The sequence buttons: the window's own pictures and the tagging area.
+    w->ActivateWorkArea(1);
+    hover(w->BtnFrFinJug, true);
+    EXPECT_TRUE(ShowsPicture(w->BtnFrFinJug, w->ImageList_Btn210.Get(0)));
+    EXPECT_EQ(w->WorkArea, 7);
+    hover(w->BtnFrFinJug, false);
+    EXPECT_TRUE(ShowsPicture(w->BtnFrFinJug, w->ImageList_Btn210.Get(1)));
+
+    // Minimise leaves in the picture for the bar's lightness.
+    const QPalette saved = Form2->PanelTop->palette();
+    const struct { QColor bar; int picture; } bars[] = {{Qt::white, 42}, {QColor(0x20, 0x20, 0x20), 36}};
+    for (const auto &b : bars) {
+        QPalette pal = saved;
+        pal.setColor(QPalette::Window, b.bar);
+        Form2->PanelTop->setPalette(pal);
+        hover(w->BtnFormMin, false);
+        EXPECT_TRUE(ShowsPicture(w->BtnFormMin, Form2->ImageList_Btn16.Get(b.picture))) << b.picture;
+    }
+    Form2->PanelTop->setPalette(saved);
+
+    // A group button comes to the front, then the shown group's again.
+    SetTag(w->PanelVariables, 0);
+    hover(w->BtnVariables_G3, true);
+    EXPECT_GT(StackIndex(w->BtnVariables_G1), StackIndex(w->BtnVariables_G3));
+    EXPECT_GT(StackIndex(w->BtnVariables_G3), StackIndex(w->BtnVariables_G2));
 }

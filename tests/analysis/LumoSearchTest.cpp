@@ -258,3 +258,47 @@ TEST(LumoSearch, TheSearchHeaderPressHoldsTheWindowAndMovesNothing)
     EXPECT_EQ(w->Panel_TipoBusqueda->x(), w->PanelEventos->x());
     EXPECT_EQ(w->Panel_TipoBusqueda->width(), w->PanelEventos->width());
 }
+
+TEST(LumoSearch, ATimelineDragRunsTheSearchAgainOnEveryTimelineRelease)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Texto->click();
+    w->Edit_BuscarTexto->setFocus();
+    QTest::keyClicks(w->Edit_BuscarTexto, "buen");
+    const QStringList found({"0: 1", "0: 2"});
+    ASSERT_EQ(t.Found(), found);
+    const auto release = [](QWidget *on) {
+        const QPoint at(20, 5);
+        QMouseEvent e(QEvent::MouseButtonRelease, at, on->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(on, &e);
+    };
+    const auto press = [](QWidget *on) {
+        const QPoint at(20, 5);
+        QMouseEvent e(QEvent::MouseButtonPress, at, on->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(on, &e);
+    };
+    // The tree shown otherwise between releases, so a re-run is seen.
+    const auto showAll = [w] { w->BuildEventTree(w->TreeView_Eventos); };
+
+    press(w->BtnPanelCronograma);
+    showAll();
+    release(w->BtnPanelCronograma);
+    EXPECT_EQ(t.Found(), found);
+    // Later releases on the timeline picture run it again too ...
+    showAll();
+    release(w->ImageCronograma1);
+    EXPECT_EQ(t.Found(), found);
+    // ... until another header is pressed.
+    press(w->Panel_Variables_GX);
+    release(w->Panel_Variables_GX);
+    showAll();
+    const QStringList all = t.Found();
+    ASSERT_NE(all, found);
+    release(w->ImageCronograma1);
+    EXPECT_EQ(t.Found(), all);
+}

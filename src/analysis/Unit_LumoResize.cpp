@@ -86,11 +86,14 @@ void TForm_Lumo::CreateResizeRules()
         b->setStyleSheet(QStringLiteral("QToolButton{border:none; background:transparent;}"));
     }
 
+    Btn_AplicLumo_Guardar2->setIcon(
+        QIcon(Glyph(QStringLiteral("document-save-as"), QSize(16, 16), QColor(0x50, 0x50, 0x50))));
     Image_HourGlass = Make<QLabel>(Panel_HourGlass, "Image_HourGlass");
     Image_HourGlass->setPixmap(Glyph(QStringLiteral("chronometer"), QSize(48, 48), QColor(0x80, 0x80, 0x80)));
     Image_HourGlass->resize(48, 48);
 
     // The variable trees lie in one frame under the group buttons.
+    PanelBotonesVariables->setGeometry(4, kHeaderHeight + 2, PanelBotonesVariables->width(), 22);
     FlatPanelVariables_G1 = Make<QFrame>(PanelVariables, "FlatPanelVariables_G1");
     FlatPanelVariables_G1->move(4, PanelBotonesVariables->y() + 24);
     for (int g = 0; g < 5; ++g)
@@ -311,7 +314,7 @@ void TForm_Lumo::PanelPartidoResize()
     BtnMaxVideo_VG_Objetivo->move(PanelTituloPartido->width() - BtnMaxVideo_VG_Objetivo->width(), 0);
     for (QToolButton *strip : {BtnOcultarBotonesVisor, BtnVerBotonesVisor})
         strip->setGeometry(3, kHeaderHeight, qMax(0, width - 6), 2);
-    PanelMarcador_Ppal->resize(qMax(0, width - 2 * PanelMarcador_Ppal->x()), PanelMarcador_Ppal->height());
+    PanelMarcador_Ppal->setGeometry(4, kHeaderHeight + 2, qMax(0, width - 8), PanelMarcador_Ppal->height());
     LayoutFootballScoreboard();
     // The video keeps its layout (the whole window stays the whole window);
     // the seek marker is placed there.

@@ -409,6 +409,10 @@ void TFormConfig::ShowMatchPanel(TextTable &grid)
 
 bool TFormConfig::OpenPreview(const QString &file, const char *code)
 {
+    // The match panel shown again by an event handled while its video opens:
+    // that opening goes on, and is no failure to tell.
+    if (VG_ConfigVideo->Player()->IsOpening())
+        return false;
     BusyCursor busy;
     VG_ConfigVideo->StopPlayer();
     VG_ConfigVideo->SetPlayerFileName(file);

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -327,6 +329,18 @@ TEST_F(Browser, ThePreviewOpensTheRealVideoOrShowsItMissing)
     EXPECT_EQ(w->VG_ConfigVideo->PlayerFileName(), real);
     EXPECT_EQ(w->VG_ConfigVideo->PlayerState(), ps_Paused);
     EXPECT_EQ(w->Image_Video_Encontrado->toolTip(), real);
+
+    // Picked again while its video still opens: the opening goes on, no box.
+    w->VG_ConfigVideo->ClosePlayer();
+    const QMetaObject::Connection again =
+        QObject::connect(w->VG_ConfigVideo->Player(), &VideoPlayer::OpeningChanged, w.get(), [&w](bool opening) {
+            if (opening)
+                QTimer::singleShot(0, w.get(), [&w] { Pick(w.get(), 1); });
+        });
+    Pick(w.get(), 1);
+    QObject::disconnect(again);
+    QTRY_COMPARE_WITH_TIMEOUT(w->VG_ConfigVideo->PlayerState(), ps_Paused, 10000);
+    EXPECT_TRUE(boxes.asked.isEmpty());
 
     Pick(w.get(), 0);
     EXPECT_FALSE(w->VG_ConfigVideo->isVisible());

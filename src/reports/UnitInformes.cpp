@@ -316,6 +316,7 @@ void TForm_Informe1::BuildAreas()
     BuildShow();
     BuildGeneralDataPage();
     BuildClipViewer();
+    BuildTimeline();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

@@ -2,6 +2,7 @@
 #include "platform/ImageList.h"
 #include "platform/TextTable.h"
 #include "reports/ReportOutline.h"
+#include "reports/ReportTimeline.h"
 
 #include <QColor>
 #include <QDate>
@@ -506,24 +507,45 @@ public:
     void Btn_RedimensionarVisorClipClick();
     void PanelVideoAsociadoClick();
 
+    // ---- The presentation timeline (UnitInformesTimeline.cpp) ----
+    // The strip of clip panels: the hidden template Panel_Clip_000 (Tag -2)
+    // and "Panel_Clip_" + NNN panels whose Tag is their item row's Num.
+    QFrame *SB_VideoSec = nullptr, *Panel_Clip_000 = nullptr;
+    QLabel *Label_Clip_000 = nullptr, *Image_Clip_000 = nullptr;
+    QLabel *Image_Clip_Insertado = nullptr, *Image_Clip_PreSeleccionado = nullptr;
+    QToolButton *Btn_MoverIzda_PanelClips = nullptr, *Btn_MoverDcha_PanelClips = nullptr;
+    QLabel *Panel_Dur_ClpisInsertados = nullptr, *Label_DuracTOTAL_Presentacion = nullptr;
+    // A clip panel for item `num` (inserted: white number); its number "NNN", empty for num -1.
+    QString AddTimelineClipPanel(int num, const QString &caption, bool inserted);
+    void RebuildTimelineClipPanels(const QString &ref);
+    void DrawPresentationTimeline();
+    void Panel_TimeLineResize();
+    // The strip's clip panels (Tag -1 or more; the template is not one).
+    QList<QFrame *> TimelineClipPanels() const;
+    // One panel further left (1) or right (-1), never past either end.
+    void MoveTimelineStrip(int panels);
+    bool SB_VideoSecDragOver(QObject *source);
+    void SB_VideoSecDragDrop(QObject *source);
+    bool SG_DiapositivaDragOver(QObject *source);
+    // A clip panel, its number or picture pressed (the template: Panel_Clip_000MouseDown).
+    void Image_Clip_000MouseDown(QWidget *sender, Qt::MouseButton button);
+    void Panel_Clip_000MouseDown(QWidget *sender, Qt::MouseButton button);
+    // The slide's clip markers: a red 4-pixel pen on the one whose ID is `objectId`, clear pens on the others.
+    void MarkClipMarkers(const QString &objectId);
+    // The selected node's clips unmarked, then the clip node of `file` marked (21 → 23, 22 → 24).
+    void MarkClipNodeOfFile(const QString &file);
+    void Panel2_VideosInformeMouseDown(const QPoint &globalPos);
+    void Panel2_VideosInformeMouseMove(const QPoint &globalPos);
+    void Panel2_VideosInformeMouseUp();
+
     // ---- Later parts: named here, empty until they are built ----
-    void DrawPresentationTimeline() {}
     void Panel2_DisenioDiapoDblClick() {}
     void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
     void BuildKeyImageStrip() {}
     void ArrangeKeyImageStrip() {}
     void DrawKeyImageMarks() {}
-    void RebuildTimelineClipPanels(const QString &ref) { Q_UNUSED(ref); }
     void EditDeleteExecute() {}
     void ScrollKeyImageStrip() {}
-    // The timeline's clip panel for item `num`; its number (none yet: 0).
-    int AddTimelineClipPanel(int num, const QString &caption, int kind)
-    {
-        Q_UNUSED(num);
-        Q_UNUSED(caption);
-        Q_UNUSED(kind);
-        return 0;
-    }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -601,6 +623,22 @@ private:
     // The floating clip viewer's controls and its share of the window's event filter.
     void BuildClipViewer();
     bool ClipViewerEvent(QObject *watched, QEvent *event);
+
+    // A clip panel pressed with the left button may start a drag.
+    QFrame *ClipPanelDragPending = nullptr;
+    QPoint ClipPanelPressPoint;
+    void BuildTimeline();
+    bool TimelineEvent(QObject *watched, QEvent *event);
+    void SetClipPanelHighlight(QFrame *panel, const QColor &colour);
+    // A clip panel's number: white (inserted) or grey (preselected); its "FontColor" property.
+    void SetClipLabelColour(QLabel *label, const QColor &colour);
+    // The clip viewer on the current row's clip: docked over the strip's
+    // `panel` unless the viewer was made to float.
+    void OpenClipViewerOverPanel(QFrame *panel, bool play);
+    void ShowTimelineMoveButtons();
+    void SelectClipPanel(QFrame *panel, const QColor &highlight, Qt::MouseButton button, bool dragWhileViewer);
+    void StartClipPanelDrag();
+    TimelineDragSource TimelineDragSourceOf(QObject *source) const;
 };
 
 extern TForm_Informe1 *Form_Informe1;

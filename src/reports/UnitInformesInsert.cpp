@@ -127,8 +127,8 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
             const int clipRow = AppendClipItemRows(cover, clip);
             if (insertionMode >= 0)
                 HG_Clips_Diapo.SetCell(ccPanelID, clipRow,
-                                       QString::number(AddTimelineClipPanel(HG_Clips_Diapo.Cell(ccNum, clipRow).toInt(),
-                                                                            event->Text(), insertionMode > 0 ? 1 : 0)));
+                                       AddTimelineClipPanel(HG_Clips_Diapo.Cell(ccNum, clipRow).toInt(), event->Text(),
+                                                            insertionMode > 0));
             ShowClipCoverPreview(slide);
             OutlineChangeSuspended = suspended;
 

@@ -88,6 +88,7 @@ void TForm_Informe1::ClearDocument()
     Memo_LUMOS_ANALIZADOS.clear();
     Memo_InformeComentarios->clear();
     TV_PartidosAnalizados->Items()->Clear();
+    qDeleteAll(TimelineClipPanels());
 }
 
 void TForm_Informe1::ApplyOutline(const ReportOutlineText &t, bool header)

@@ -830,7 +830,9 @@ bool TForm_Informe1::ShowEvent(QObject *watched, QEvent *event)
         return true;
     }
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !(w->objectName().startsWith(QLatin1String("BtnClip_")) || w->objectName().startsWith(QLatin1String("Image_Clip_"))))
+    // The timeline's clip pictures share the "Image_Clip_" names: only those inside a clip button count.
+    const auto isButton = [](const QWidget *b) { return b && b->objectName().startsWith(QLatin1String("BtnClip_")); };
+    if (!w || !(isButton(w) || (w->objectName().startsWith(QLatin1String("Image_Clip_")) && isButton(w->parentWidget()))))
         return false;
     if (type == QEvent::MouseButtonPress) {
         Btn_ClickVideo000MouseDown(w, static_cast<QMouseEvent *>(event)->button());

@@ -415,6 +415,7 @@ void TForm_Informe1::HG_DiaposClick()
         const QString file = HG_Diapos.Cell(dcFile, row);
         LoadOrCreateSlide(-1, HG_Diapos.Cell(dcFondo, row));
         LoadOrCreateSlide(row == 0 ? 3 : 5, file);
+        SB_VideoSec->hide();
         const RichTreeNode *n = TV_Esquema->Selected();
         const int ref = HG_Diapos.Cell(dcRef, row).toInt();
         if (n && ref > 0 && n->HasChildren()

@@ -392,9 +392,9 @@ TEST(ReportWindow, WindowKeysCanvasesAndHeaderRelease)
     const QImage graph = w->Image_EVC->pixmap().toImage();
     EXPECT_EQ(graph.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(graph.pixelColor(graph.width() / 2, graph.height() / 2), QColor(Qt::white));
+    // (The timeline's graph, drawn since, keeps that colour away from its boxes.)
     const QImage timeline = w->Image_TimeLine_Informe->pixmap().toImage();
-    EXPECT_EQ(timeline.pixelColor(timeline.width() / 2, timeline.height() / 2),
-              w->Panel_TimeLine->palette().color(QPalette::Window));
+    EXPECT_EQ(timeline.pixelColor(timeline.width() - 2, 1), w->Panel_TimeLine->palette().color(QPalette::Window));
     EXPECT_EQ(w->Image_EVC->property("PenColor").value<QColor>(), QColor(0xEC, 0xEC, 0xEC));
 
     // Letting go of the outline header ends its drag and frees the update lock.

@@ -49,3 +49,23 @@ QString ViewerThumbText(qint64 frame, double rate)
     const qint64 seconds = rate > 0 ? qint64(double(std::max<qint64>(0, frame)) / rate) : 0;
     return QString::asprintf("%.2lld:%.2lld", seconds / 60, seconds % 60);
 }
+
+ClipCounterCaptions ClipCounterCaptionsFor(int width, int kind)
+{
+    const bool narrow = width <= 350, playlist = kind == 1;
+    ClipCounterCaptions c;
+    if (narrow) {
+        c.preselected = playlist ? QStringLiteral("Clips Totales:") : QStringLiteral("Clips preseleccionados:");
+        c.inserted = playlist ? QStringLiteral("Clips en playlist:") : QStringLiteral("Clips en presentación:");
+        c.estimated = QStringLiteral("Duración estimada:");
+        c.matches = QStringLiteral("Partidos analizados");
+    } else {
+        c.preselected = playlist ? QStringLiteral("Clips de vídeo totales:")
+                                 : QStringLiteral("Clips de vídeo preseleccionados:");
+        c.inserted = playlist ? QStringLiteral("Clips de vídeo visibles en playlist:")
+                              : QStringLiteral("Clips de vídeo insertados en presentación:");
+        c.estimated = QStringLiteral("Duración estimada de la presentación:");
+        c.matches = QStringLiteral("Listado de partidos analizados");
+    }
+    return c;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// The floating clip viewer's arithmetic without a window: the clip-bound
-// viewer's progress bar and the free viewer's trackbar.
+// The floating clip viewer's arithmetic without a window (the clip-bound
+// viewer's progress bar, the free viewer's trackbar) and the general data's
+// clip-counter captions.
 #include <QString>
 #include <QtGlobal>
 
@@ -29,3 +30,10 @@ std::optional<int> ViewerThumbLeft(const ViewerTrack &track, qint64 position);
 // The time written on the thumb: whole minutes (hours counted in) and
 // seconds of `frame` at `rate`, "%.2d:%.2d".
 QString ViewerThumbText(qint64 frame, double rate);
+
+// The general data's clip-counter captions for a panel `width` wide and the
+// report's kind (1 playlist, else a presentation): short up to 350 pixels.
+struct ClipCounterCaptions {
+    QString preselected, inserted, estimated, matches;
+};
+ClipCounterCaptions ClipCounterCaptionsFor(int width, int kind);

@@ -1,9 +1,13 @@
 #include "reports/ReportKeyImages.h"
 
+#include "canvas/DiagramGraph.h"
+#include "canvas/GraphNode.h"
+#include "formats/ColorNames.h"
 #include "formats/Formats.h"
 #include "platform/TextTable.h"
 #include "reports/ReportClips.h"
 #include "reports/ReportOutline.h"
+#include "reports/SlideFiles.h"
 
 #include <QRegularExpression>
 
@@ -102,4 +106,28 @@ bool IsDeletableKeyImageSlide(const QString &name)
 {
     static const QRegularExpression kName(QStringLiteral("^D[0-9]{4}\\.dps$"));
     return kName.match(name).hasMatch() && name != QLatin1String("D0001.dps");
+}
+
+void MakeKeyImageSlide(TDiagramGraph &graph, QSize page, QSize video)
+{
+    constexpr TColor kRedBgr = 0x0000FF; // colours are stored blue-green-red
+    graph.Clear();
+    const int W = std::max(1, page.width()), H = std::max(1, page.height());
+    const TGraphNodeOptions shown{TGraphNodeOption::gnoShowBackground};
+    TGraphNode *back = graph.InsertNode({0, 0, W, H});
+    back->SetTag(SlideObjectTag::Background);
+    back->SetBrush({clBlack, TBrushStyle::bsSolid});
+    back->SetPen({kRedBgr, TPenMode::pmCopy, TPenStyle::psSolid, 1});
+    back->SetNodeOptions(shown);
+    back->SendToBack();
+    const int width = video.width() > 0 && video.height() > 0
+                          ? int(RoundHalfEven(double(video.width()) * H / video.height()))
+                          : W;
+    const int left = (W - width) / 2;
+    TGraphNode *frame = graph.InsertNode({left, 0, left + width, H});
+    frame->SetTag(SlideObjectTag::VideoPlaceholder);
+    frame->SetBrush({clBlack, TBrushStyle::bsSolid});
+    frame->SetPen({clBlack, TPenMode::pmCopy, TPenStyle::psClear, 1});
+    frame->SetNodeOptions(shown);
+    frame->BringToFront();
 }

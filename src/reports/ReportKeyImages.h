@@ -2,11 +2,13 @@
 // A clip's key images without a window: where a capture goes among the
 // report's rows, the thumbnail strip's order and scrolling, the marks over
 // the clip graph, and the next one the show stops on.
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
 #include <vector>
 
+class TDiagramGraph;
 class TextTable;
 
 // The key image ("F" row) the playing clip reaches next: walking the rows
@@ -54,3 +56,9 @@ int KeyImageMarkX(const QString &inicio, qint64 inFrame, int scale, const QStrin
 // Whether a key image's slide named in a report row may be deleted: only
 // "D" + four digits + ".dps", never the cover "D0001.dps".
 bool IsDeletableKeyImageSlide(const QString &name);
+
+// A key image's slide on `graph` (cleared first): the black page of the
+// cover's size `page` with a red one-pixel border (Tag 10001, at the back)
+// and the video placeholder (Tag 10004, in front) over the page's full
+// height, centred, as wide as the video's proportions give.
+void MakeKeyImageSlide(TDiagramGraph &graph, QSize page, QSize video);

@@ -4,6 +4,7 @@
 #include "canvas/GraphObject.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 QString SlideFileName(int number)
@@ -11,10 +12,10 @@ QString SlideFileName(int number)
     return QStringLiteral("D%1.dps").arg(number, 4, 10, QLatin1Char('0'));
 }
 
-QString NextFreeSlideName(const QString &folder)
+QString NextFreeSlideName(const QString &folder, int first)
 {
     const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
-    for (int n = 1; n <= 9999; ++n)
+    for (int n = std::max(1, first); n <= 9999; ++n)
         if (!QFileInfo::exists(base + SlideFileName(n)))
             return SlideFileName(n);
     return {};

@@ -36,8 +36,9 @@ inline bool IsBackground(int tag) { return tag == Background || tag == OldBackgr
 // "D" + four digits + ".dps"; "D0001.dps" is always the cover.
 QString SlideFileName(int number);
 inline const QString kCoverSlide = QStringLiteral("D0001.dps");
-// The first name from D0001 to D9999 with no file in `folder`; empty when all are taken.
-QString NextFreeSlideName(const QString &folder);
+// The first name from D0001 (or D + `first`) to D9999 with no file in
+// `folder`; empty when all are taken.
+QString NextFreeSlideName(const QString &folder, int first = 1);
 
 // The right and bottom edges of the first object with the background Tag
 // (10001); an empty size when there is none.

@@ -317,6 +317,7 @@ void TForm_Informe1::BuildAreas()
     BuildGeneralDataPage();
     BuildClipViewer();
     BuildTimeline();
+    BuildKeyImageControls();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

@@ -164,8 +164,9 @@ public:
 
     // ---- The document (UnitInformesOutline.cpp) ----
     // Opens a report; false (the reason shown and logged) when the file
-    // exists but can't be read: the window then keeps what it held.
-    bool LoadReportOutline(int kind, const QString &path, int subtype);
+    // exists but can't be read: the window then keeps what it held. The path
+    // is a copy: a caller may pass CurrentOutlinePath, which the load resets.
+    bool LoadReportOutline(int kind, QString path, int subtype);
     // The older call with its template and keep-lists flags (no effect here).
     bool LoadReportOutline(bool fromTemplate, int kind, bool keepLists, const QString &path, int subtype)
     {
@@ -413,6 +414,37 @@ public:
     void ShowKeyImage(int row);
     // The playlist's import of a video file as a whole clip of the selected section.
     void Btn_ImportarClipClick();
+    // The strip of the selected clip's thumbnails (cover first, then its key
+    // images by frame) and the marks over the clip graph.
+    QFrame *Panel_ImageClave_Selected = nullptr;
+    QToolButton *Btn_MoverIzda_ImagClave = nullptr, *Btn_MoverDcha_ImagClave = nullptr;
+    QMenu *PopupMenu_ClipInforme = nullptr;
+    QAction *Eliminar2 = nullptr;
+    void BuildKeyImageStrip();
+    void ArrangeKeyImageStrip();
+    void DrawKeyImageMarks();
+    // The key-image thumbnails on the strip (their Tag is the frame), cover excluded.
+    QList<QFrame *> KeyImageThumbs() const;
+    // A key image of the clip player's frame.
+    void Btn_FotoClipClick();
+    // A thumbnail (its panel or canvas) pressed.
+    void SG_DiapoPortadaClipMouseDown(QWidget *sender);
+    // Prepares "Eliminar" (a key image only); false when it is not offered.
+    bool PopupMenu_ClipInformePopup();
+    void Eliminar2Click();
+    void Btn_MoverIzda_ImagClaveClick();
+    void Btn_MoverIzda_ImagClaveMouseDown();
+    // Releasing either scroll button.
+    void Btn_MoverIzda_ImagClaveMouseUp();
+    void Btn_MoverDcha_ImagClaveClick();
+    void Btn_MoverDcha_ImagClaveMouseDown();
+    // TimerDiapositiva outside the show: one step of the strip in its Tag's direction.
+    void ScrollKeyImageStrip();
+    void VG_Clip_PlaylistPreviewStarted();
+    void VG_Clip_PlaylistFrameCaptureCompleted();
+    // The wheel over the clip graph: down zooms in, up zooms out.
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
 
     // ---- Exposure timer and recording (UnitInformesExposure.cpp) ----
     QLabel *Panel2_Info_ModoPresentac = nullptr, *PanelInfo_TiempoPresetacion = nullptr;
@@ -506,6 +538,13 @@ public:
     void Btn_MasInfo_ClipClick();
     void Btn_RedimensionarVisorClipClick();
     void PanelVideoAsociadoClick();
+    // The general data's comments and clip counters: captions by width and kind.
+    void Panel_Info_ClipsVideo_InformeResize();
+    // Hovering the window's close button writes the open report first.
+    void BtnFormMaxMouseEnter();
+    // "Insertar campo de juego..." (hidden): not available yet.
+    QToolButton *Btn_CampoClip = nullptr;
+    void Btn_CampoClipClick();
 
     // ---- The presentation timeline (UnitInformesTimeline.cpp) ----
     // The strip of clip panels: the hidden template Panel_Clip_000 (Tag -2)
@@ -541,11 +580,7 @@ public:
     // ---- Later parts: named here, empty until they are built ----
     void Panel2_DisenioDiapoDblClick() {}
     void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
-    void BuildKeyImageStrip() {}
-    void ArrangeKeyImageStrip() {}
-    void DrawKeyImageMarks() {}
     void EditDeleteExecute() {}
-    void ScrollKeyImageStrip() {}
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -639,6 +674,20 @@ private:
     void SelectClipPanel(QFrame *panel, const QColor &highlight, Qt::MouseButton button, bool dragWhileViewer);
     void StartClipPanelDrag();
     TimelineDragSource TimelineDragSourceOf(QObject *source) const;
+    // The key-image strip's controls and its share of the window's event filter.
+    void BuildKeyImageControls();
+    bool KeyImageEvent(QObject *watched, QEvent *event);
+    QFrame *AddKeyImageThumb(qint64 frame);
+    bool LoadSlidePreview(DiagramView *canvas, const QString &path);
+    void FrameKeyImage(QWidget *panel);
+    // The File of the current outline row: the selected clip's cover slide.
+    QString CurrentClipSlide() const;
+    void OpenClipInformePopup(const QPoint &globalAt);
+    void DeleteTimelineClip();
+    int KeyImageStripStep() const;
+    void MoveKeyImageStrip(int direction);
+    void StartKeyImageScrolling();
+    void WheelZoomClipGraph(bool zoomIn);
 };
 
 extern TForm_Informe1 *Form_Informe1;

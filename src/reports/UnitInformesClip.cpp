@@ -918,7 +918,13 @@ void TForm_Informe1::Panel_Videos_PlaylistResize()
     const int strip = std::max(0, H - screenH * 12 / 100);
     const int top = std::clamp(header + strip, header, std::max(header, H - 48));
     SB0_VideoPlaylist->setGeometry(20, header, std::max(0, W - 40), top - header);
-    SB_VideoPlaylist->setGeometry(0, 0, SB0_VideoPlaylist->width(), SB0_VideoPlaylist->height());
+    // The strip's scroll buttons on both sides of its window.
+    if (Btn_MoverIzda_ImagClave) {
+        Btn_MoverIzda_ImagClave->setGeometry(0, header, 20, top - header);
+        Btn_MoverDcha_ImagClave->setGeometry(std::max(0, W - 20), header, 20, top - header);
+    }
+    SB_VideoPlaylist->resize(SB_VideoPlaylist->width(), SB0_VideoPlaylist->height());
+    ArrangeKeyImageStrip();
     PanelBotonesPlay_VideoPL->setGeometry(0, top, W, H - top);
     const int inner = PanelBotonesPlay_VideoPL->height();
     const int trimLeft = 4 + kButtonWidth + 2;
@@ -930,6 +936,7 @@ void TForm_Informe1::Panel_Videos_PlaylistResize()
     Btn_PauseClip->lower();
     Btn_FotoClip->setGeometry(trimLeft + trimW + 2, PanelTrackBar_ClipVideoPL->y(), kButtonWidth, trimH);
     Image_LineasFotos->setGeometry(trimLeft, top, trimW, std::max(1, PanelTrackBar_ClipVideoPL->y() + 1));
+    Image_LineasFotos->raise();
 }
 
 void TForm_Informe1::PanelTrackBar_ClipVideoPLResize()

@@ -250,7 +250,7 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
             Panel_EqpoVisitResize();
     }
     if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event) || GeneralDataEvent(watched, event)
-        || ClipViewerEvent(watched, event)
+        || ClipViewerEvent(watched, event) || KeyImageEvent(watched, event)
         || TimelineEvent(watched, event))
         return true;
     if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)

@@ -412,15 +412,7 @@ void TForm_Informe1::Panel_DatosGeneralesResize()
     Place(Panel_Info_ClipsVideo_Informe, infoLeft, bottomTop, pw - 10 - infoLeft, bottomHeight);
     const int infoWidth = Panel_Info_ClipsVideo_Informe->width();
     Panel2_Info_ClipsVideo_Informe->setGeometry(1, 1, std::max(0, infoWidth - 2), kHeaderHeight);
-    const int labelWidth = std::max(0, infoWidth - 16);
-    // Three caption and value pairs, closer together when the block is low.
-    const int step = std::clamp((bottomHeight - kHeaderHeight - 12) / 7, 16, 20);
-    int y = kHeaderHeight + 8;
-    for (QLabel *l : {Label_Clips_PreSelect1, Label_Clips_PreSelect2, Label_Clips_Insertados1, Label_Clips_Insertados2,
-                      Label_Diapos_Visibles1, Label_Diapos_Visibles2}) {
-        Place(l, 8, y, labelWidth, step);
-        y += (l == Label_Clips_PreSelect2 || l == Label_Clips_Insertados2) ? step * 3 / 2 : step;
-    }
+    Panel_Info_ClipsVideo_InformeResize();
     for (QWidget *shown : std::initializer_list<QWidget *>{Panel_Info_ClipsVideo_Informe, Panel_ListadoPartidosAnalizados,
                                                            TV_PartidosAnalizados}) {
         shown->show();

@@ -171,23 +171,13 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
 
 void TForm_Informe1::ShowClipCoverPreview(const QString &slide)
 {
-    TDiagramGraph &g = SG_DiapoPortadaClip->Graph();
-    g.Clear();
     const QString path = CurrentReportFolder + slide;
-    if (slide.isEmpty() || !QFileInfo::exists(path))
-        return;
-    try {
-        g.LoadFromFile(path);
-    } catch (const std::exception &) {
-        g.Clear();
+    if (slide.isEmpty() || !LoadSlidePreview(SG_DiapoPortadaClip, path)) {
+        SG_DiapoPortadaClip->Graph().Clear();
         return;
     }
+    TDiagramGraph &g = SG_DiapoPortadaClip->Graph();
     SG_DiapoPortadaClip->setToolTip(path);
-    for (TGraphObject *o : g.Objects()) {
-        TGraphObjectOptions options = o->Options();
-        options.Exclude(TGraphObjectOption::goSelectable);
-        o->SetOptions(options);
-    }
     const int height = std::max(1, SB_VideoPlaylist->height() - 4);
     Panel_DiapoPortadaClip_00->setGeometry(Panel_DiapoPortadaClip_00->x(), 3, ((height - 1) * 16) / 9 - 1, height);
     const QSize page = SlidePageExtent(g);

@@ -115,7 +115,7 @@ void TForm_Informe1::ApplyOutline(const ReportOutlineText &t, bool header)
         HG_Clips_Diapo.SetRow(r, t.clips[r]);
 }
 
-bool TForm_Informe1::LoadReportOutline(int kind, const QString &path, int subtype)
+bool TForm_Informe1::LoadReportOutline(int kind, QString path, int subtype)
 {
     // The file is read and deciphered before anything is cleared: a damaged
     // file leaves the open report as it was, and nothing is written over it.

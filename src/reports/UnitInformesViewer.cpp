@@ -5,6 +5,7 @@
 #include "app/LanguageTable.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
+#include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "reports/PanelPaint.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -116,11 +119,12 @@ void TForm_Informe1::BuildClipViewer()
     // Nothing may be dropped on the two players or the clip panels.
     for (QWidget *w : std::initializer_list<QWidget *>{VG_Clip_Informe, VG_Clip_Playlist})
         w->setAcceptDrops(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{PanelVideoClipInforme, PanelVideoAsociado, ProgressBar_Clip2,
-                                                       PanelTrackBar_ClipVideo, PositionTrackBar_ClipVideo,
-                                                       SB_VideoPlaylist})
-        w->installEventFilter(this);
+    // The viewer's events reach ClipViewerEvent through the window's application-wide filter.
 
+    Btn_CampoClip = ViewerButton(Panel_BotonesVideo, "Btn_CampoClip", QStringLiteral("Insertar campo de juego..."),
+                                 "draw-rectangle");
+    Btn_CampoClip->hide();
+    connect(Btn_CampoClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_CampoClipClick);
     connect(Btn_CerrarVentanaClipInforme, &QToolButton::clicked, this, &TForm_Informe1::Btn_CerrarVentanaClipInformeClick);
     connect(Btn_MaxClipInforme, &QToolButton::clicked, this, &TForm_Informe1::Btn_MaxClipInformeClick);
     connect(BtnGrabarClipInforme, &QToolButton::clicked, this, &TForm_Informe1::BtnGrabarClipInformeClick);
@@ -140,6 +144,17 @@ bool TForm_Informe1::ClipViewerEvent(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == PanelVideoClipInforme && type == QEvent::Resize) {
         PanelVideoClipInformeResize();
+        return false;
+    }
+    if ((watched == Panel_Info_ClipsVideo_Informe || watched == Panel_InformeComentarios) && type == QEvent::Resize) {
+        Panel_Info_ClipsVideo_InformeResize();
+        return false;
+    }
+    if (watched == BtnFormMax && (type == QEvent::Enter || type == QEvent::Leave)) {
+        if (type == QEvent::Enter)
+            BtnFormMaxMouseEnter();
+        else if (const QVariant rest = BtnFormMax->property("RestIcon"); rest.isValid())
+            BtnFormMax->setIcon(rest.value<QIcon>());
         return false;
     }
     if (watched == SB_VideoPlaylist && type == QEvent::MouseButtonDblClick) {
@@ -294,10 +309,8 @@ void TForm_Informe1::Btn_MaxClipInformeClick()
     if (!VG_Clip_Informe->isVisible())
         return;
     VG_Clip_Informe->SetDisplayFullScreen(ScreenIndex(), true);
-    if (QWidget *view = static_cast<QWidget *>(VG_Clip_Informe->FullScreenView())) {
-        view->installEventFilter(this);
+    if (QWidget *view = static_cast<QWidget *>(VG_Clip_Informe->FullScreenView()))
         view->setFocus();
-    }
 }
 
 void TForm_Informe1::BtnGrabarClipInformeClick()
@@ -454,4 +467,61 @@ void TForm_Informe1::PanelVideoClipInformeResize()
     VG_Clip_Informe->raise();
     if (Image_Video_NoEncontrado->isVisibleTo(Panel_Clip_Informe))
         Image_Video_NoEncontrado->raise();
+}
+
+// ---- The clip counters of the general data and the remaining small handlers ----
+
+void TForm_Informe1::Panel_Info_ClipsVideo_InformeResize()
+{
+    const int commentsW = Panel_InformeComentarios->width(), commentsH = Panel_InformeComentarios->height();
+    Panel2_InformeComentarios->setGeometry(1, 1, std::max(0, commentsW - 2), Panel2_InformeComentarios->height());
+    const int margin = Panel2_InformeComentarios->x() + 1;
+    const int memoTop = Panel2_InformeComentarios->y() + Panel2_InformeComentarios->height() + 1;
+    Memo_InformeComentarios->setGeometry(margin, memoTop, std::max(0, commentsW - 2 * margin),
+                                         std::max(0, commentsH - memoTop - margin));
+
+    const int W = Panel_Info_ClipsVideo_Informe->width();
+    Panel2_Info_ClipsVideo_Informe->setGeometry(1, 1, std::max(0, W - 2), Panel2_Info_ClipsVideo_Informe->height());
+    const ClipCounterCaptions captions = ClipCounterCaptionsFor(W, ReportKind);
+    Label_Clips_PreSelect1->setText(captions.preselected);
+    Label_Clips_Insertados1->setText(captions.inserted);
+    Label_Diapos_Visibles1->setText(captions.estimated);
+    Panel2_ListadoPartidosAnalizados->setText(captions.matches);
+
+    // Captions right-aligned up to one edge, their values 5 pixels after it.
+    const int end = std::max(Label_Clips_Insertados1->fontMetrics().horizontalAdvance(captions.inserted) + 20, W / 2 + 5);
+    const int left = 8;
+    const int top = Panel2_Info_ClipsVideo_Informe->y() + Panel2_Info_ClipsVideo_Informe->height() + 8;
+    const int rowH = std::clamp((Panel_Info_ClipsVideo_Informe->height() - top) / 4, 16, 24);
+    int y = top;
+    for (const auto &[caption, value] : {std::pair{Label_Clips_PreSelect1, Label_Clips_PreSelect2},
+                                         std::pair{Label_Clips_Insertados1, Label_Clips_Insertados2},
+                                         std::pair{Label_Diapos_Visibles1, Label_Diapos_Visibles2}}) {
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setGeometry(left, y, std::max(0, end - left), rowH);
+        value->setGeometry(end + 5, y, std::max(0, W - end - 5 - left), rowH);
+        y += rowH + rowH / 2;
+    }
+}
+
+void TForm_Informe1::BtnFormMaxMouseEnter()
+{
+    if (Form2) {
+        const QPixmap lit = Form2->ImageList_Btn16.Get(41);
+        if (!lit.isNull()) {
+            BtnFormMax->setProperty("RestIcon", BtnFormMax->icon());
+            BtnFormMax->setIcon(QIcon(lit));
+        }
+    }
+    BtnFormMax->raise();
+    // The report is written before the window may close.
+    if (TV_Esquema->Items()->Count() > 0 && !ShowRunning && !CurrentOutlinePath.isEmpty()) {
+        SetOutlineModified(true);
+        Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    }
+}
+
+void TForm_Informe1::Btn_CampoClipClick()
+{
+    ShowMessage(MsgIcon::Information, kUnavailable, QStringLiteral("Información"), QMessageBox::Ok);
 }

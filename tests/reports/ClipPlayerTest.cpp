@@ -3,7 +3,7 @@
 // play handlers stop at its out frame, and a captured frame lands in the
 // clip cover's video placeholder. The analysis window's selected event
 // inserted as a clip for each drop place.
-#include "ReportsFixture.h"
+#include "ClipFixture.h"
 
 #include "analysis/EventRegister.h"
 #include "analysis/Unit_Lumo.h"
@@ -27,95 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-namespace {
-
-RichTreeNode *NodeNamed(TForm_Informe1 *w, const QString &text)
-{
-    for (RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
-        if (n->Text() == text)
-            return n;
-    return nullptr;
-}
-
-// A slide file holding a black page and the video placeholder.
-void WriteClipCover(const QString &path)
-{
-    TDiagramGraph g;
-    TGraphNode *page = g.InsertNode({0, 0, 640, 360});
-    page->SetTag(SlideObjectTag::Background);
-    TGraphNode *video = g.InsertNode({80, 0, 560, 361});
-    video->SetTag(SlideObjectTag::VideoPlaceholder);
-    g.SaveToFile(path);
-}
-
-// PSNR of two pictures of one size (RGB).
-double Psnr(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar *p = x.constScanLine(row), *q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 3; ++i)
-            sum += double(p[i] - q[i]) * (p[i] - q[i]);
-    }
-    const double mse = sum / (double(x.width()) * x.height() * 3);
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
-// A playlist in slide design: section A with clip "a1" (frames 20 to 60 of
-// a 100-frame video, its cover "D0003.dps" with a video placeholder).
-struct ClipFixture {
-    ClipFixture()
-    {
-        if (!f.app.ok)
-            return;
-        video = SamplePath(VideoSamples()[0]);
-        w = f.w;
-        f.NewReport(1, 1);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
-        w->Btn_Informe_Diapo2Click();
-        auto slide = [this](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
-        slide({"1", "0", "", "A", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps"});
-        slide({"2", "1", "1", "a1", "clSilver", "", "22", "24", "3", "", "", "", "D0003.dps"});
-        auto item = [this](const QStringList &cells) { w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(), cells); };
-        item({"1", "", "D0002.dps", "", "0", "0", "", "", "", "", "", "", "", "D"});
-        item({"2", "", "D0003.dps", "", "20", "20", "25,00000000000", "", "", "", "", "", "", "DP"});
-        item({"3", "", "D0003.dps", video, "20", "60", "25,00000000000", "a1", "", "", "", "", "", "V"});
-        WriteClipCover(f.folder + QStringLiteral("D0003.dps"));
-        w->RebuildOutlineTree();
-        w->TV_Esquema->FullExpand();
-    }
-    void SelectClip()
-    {
-        w->TV_Esquema->SetSelected(NodeNamed(w, QStringLiteral("a1")));
-        QApplication::processEvents();
-    }
-    QString Cell(int column, const char *kind)
-    {
-        for (int r = 0; r < w->HG_Clips_Diapo.RowCount(); ++r)
-            if (w->HG_Clips_Diapo.Cell(ccTipoObjeto, r) == QLatin1String(kind))
-                return w->HG_Clips_Diapo.Cell(column, r);
-        return {};
-    }
-    // Drags a marker one pixel at a time, `steps` times.
-    void Drag(QLabel *marker, int steps)
-    {
-        const QPoint press(4, 4);
-        w->MarkerMouseDown(marker, press);
-        for (int i = 0; i < std::abs(steps); ++i)
-            w->MarkerMouseMove(marker, press + QPoint(steps > 0 ? 1 : -1, 0));
-        w->MarkerMouseUp(marker);
-    }
-
-    ReportsFixture f;
-    TForm_Informe1 *w = nullptr;
-    QString video;
-};
-
-} // namespace
 
 TEST(ClipPlayer, SelectingAClipOpensItAtItsInFrameAndDrawsTheGraph)
 {

@@ -1,7 +1,8 @@
 // The floating clip viewer: the progress bar's and trackbar's arithmetic,
 // a clip-bound viewer on a real video (stops at the clip's out frame,
 // restarts from its in frame, seeks from its bar), a clip whose video is
-// gone, full screen and back.
+// gone, full screen and back; the general data's clip-counter captions and
+// the close button that saves the report when hovered.
 #include "ReportsFixture.h"
 
 #include "platform/VideoSamples.h"
@@ -10,6 +11,7 @@
 #include "reports/ReportClipViewer.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -163,4 +165,54 @@ TEST(ClipViewer, MissingVideoFullScreenAndRefusedDrops)
     w->BtnGrabarClipInformeClick();
     ASSERT_EQ(v.f.messages.asked.size(), 1);
     EXPECT_EQ(v.f.messages.asked[0].text, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."));
+}
+
+TEST(ClipViewerRules, ClipCounterCaptionsByWidthAndKind)
+{
+    const struct {
+        int width, kind;
+        const char *preselected, *inserted, *estimated, *matches;
+    } kCases[] = {
+        {350, 1, "Clips Totales:", "Clips en playlist:", "Duración estimada:", "Partidos analizados"},
+        {350, 2, "Clips preseleccionados:", "Clips en presentación:", "Duración estimada:", "Partidos analizados"},
+        {351, 1, "Clips de vídeo totales:", "Clips de vídeo visibles en playlist:",
+         "Duración estimada de la presentación:", "Listado de partidos analizados"},
+        {351, 2, "Clips de vídeo preseleccionados:", "Clips de vídeo insertados en presentación:",
+         "Duración estimada de la presentación:", "Listado de partidos analizados"},
+    };
+    for (const auto &c : kCases) {
+        const ClipCounterCaptions got = ClipCounterCaptionsFor(c.width, c.kind);
+        EXPECT_EQ(got.preselected, QString::fromUtf8(c.preselected)) << c.width << " " << c.kind;
+        EXPECT_EQ(got.inserted, QString::fromUtf8(c.inserted));
+        EXPECT_EQ(got.estimated, QString::fromUtf8(c.estimated));
+        EXPECT_EQ(got.matches, QString::fromUtf8(c.matches));
+    }
+}
+
+TEST(ClipViewer, CounterCaptionsFollowThePanelAndHoveringCloseSavesTheReport)
+{
+    ViewerFixture v;
+    ASSERT_TRUE(v.f.app.ok);
+    TForm_Informe1 *w = v.w;
+    w->Btn_Informe_Info2Click();
+    for (const int width : {300, 700}) {
+        w->Panel_Info_ClipsVideo_Informe->resize(width, 160);
+        QApplication::processEvents();
+        EXPECT_EQ(w->Label_Clips_PreSelect1->text(),
+                  width <= 350 ? QStringLiteral("Clips Totales:") : QStringLiteral("Clips de vídeo totales:"));
+        // The values start 5 pixels after the captions, which end at half the panel + 5 at least.
+        const int end = w->Label_Clips_PreSelect1->geometry().right() + 1;
+        EXPECT_GE(end, width / 2 + 5);
+        EXPECT_EQ(w->Label_Clips_PreSelect2->x(), end + 5);
+        EXPECT_EQ(w->Label_Diapos_Visibles2->x(), end + 5);
+    }
+
+    // Hovering the window's close button writes the report.
+    const QString path = v.f.folder + QStringLiteral("Informe_1.pl1");
+    w->CurrentOutlinePath = path;
+    ASSERT_FALSE(QFileInfo::exists(path));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w->BtnFormMax, &enter);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(w->OutlineModified());
 }

@@ -116,13 +116,14 @@ void TGraphObjectList::Assign(const TGraphObjectList &other)
 TGraphObject *TGraphObjectList::First()
 {
     m_cursor.index = 0;
+    m_cursor.started = true;
     m_cursor.active = !m_items.empty();
     return m_cursor.active ? m_items.front() : nullptr;
 }
 
 TGraphObject *TGraphObjectList::Next()
 {
-    if (m_cursor.index < 0)
+    if (!m_cursor.started)
         throw EGraphListError(QStringLiteral("List enumeration is not initialized"));
     if (!m_cursor.active)
         return nullptr;

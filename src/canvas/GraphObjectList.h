@@ -60,8 +60,11 @@ public:
 private:
     struct Cursor
     {
-        int index = -1; // -1: never started
+        int index = -1;
         bool active = false;
+        // Deleting the first entry while it is being visited takes the
+        // index below 0: the enumeration still goes on from entry 0.
+        bool started = false;
     };
     void Notify(TGraphObject *object, TGraphObjectListAction action);
     void Grow();

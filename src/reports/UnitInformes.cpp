@@ -318,6 +318,7 @@ void TForm_Informe1::BuildAreas()
     BuildClipViewer();
     BuildTimeline();
     BuildKeyImageControls();
+    BuildSlideDesigner();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
 }

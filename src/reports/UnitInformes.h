@@ -3,6 +3,7 @@
 #include "platform/TextTable.h"
 #include "reports/ReportOutline.h"
 #include "reports/ReportTimeline.h"
+#include "reports/SlideDesigner.h"
 
 #include <QColor>
 #include <QDate>
@@ -34,6 +35,10 @@ class QTextEdit;
 class QMenu;
 class QProgressBar;
 class QLineEdit;
+class QSpinBox;
+class QCheckBox;
+class QRadioButton;
+class TGraphObject;
 
 // The technical-reports window. It lives for the whole run, hidden until a
 // report is opened. The open report is held in the hidden grids, memos and
@@ -577,10 +582,154 @@ public:
     void Panel2_VideosInformeMouseMove(const QPoint &globalPos);
     void Panel2_VideosInformeMouseUp();
 
-    // ---- Later parts: named here, empty until they are built ----
-    void Panel2_DisenioDiapoDblClick() {}
-    void SetFormatPanelExpanded(int expanded) { Q_UNUSED(expanded); }
-    void EditDeleteExecute() {}
+    // ---- Slide designer: tools, canvas events, edit commands (UnitInformesDesigner.cpp) ----
+    // What the next object inserted by mouse becomes: 1 text box, 2 shape or line.
+    int InsertKind = 1;
+    QFrame *Panel_BotonesPpales = nullptr, *Panel_InsertarFormasBasicas = nullptr;
+    QToolButton *Btn_CargarDiapo = nullptr, *Btn_GuardarComoDiapo = nullptr, *Btn_Deshacer = nullptr,
+                *Btn_Rahacer = nullptr, *Btn_CopyFormat = nullptr;
+    // Btn_InsertFormaBasica's Tag: the last shape (0-6) or line (10-12) chosen.
+    QToolButton *Btn_InsertarTexto = nullptr, *Btn_InsertFormaBasica = nullptr, *Btn_InsertFormaAdic = nullptr,
+                *Btn_InsertCampo = nullptr;
+    QToolButton *Btn_Cuadrado = nullptr, *Btn_Circulo = nullptr, *Btn_RoundRect = nullptr, *Btn_Triangulo = nullptr,
+                *Btn_Rombo = nullptr, *Btn_Pentagono = nullptr, *Btn_Hexagono = nullptr, *Btn_Linea = nullptr,
+                *Btn_Flecha1 = nullptr, *Btn_Flecha2 = nullptr;
+    QToolButton *Btn_MinVentana = nullptr, *Btn_EditorCoemenTec = nullptr;
+    QLabel *Label_ZoomActual = nullptr;
+    FileDialog *SaveAsDlg_Informe = nullptr;
+    QAction *EditCut = nullptr, *EditCopy = nullptr, *EditPaste = nullptr, *EditDelete = nullptr,
+            *EditSelectAll = nullptr, *EditBringToFront = nullptr, *EditSendToBack = nullptr;
+    // The object menu's own items (the autocomplete submenu is the slide files').
+    QAction *Cortar1 = nullptr, *Copiar1 = nullptr, *Pegar1 = nullptr, *Borrar1 = nullptr, *Bloquear1 = nullptr,
+            *Formatodeobjeto1 = nullptr, *ColordeFondo1 = nullptr, *ImagendeFondo1 = nullptr, *AnadirPunto1 = nullptr,
+            *EliminarPunto1 = nullptr, *InvertirDireccion1 = nullptr, *DistribuirH1 = nullptr, *DistribuirV1 = nullptr;
+    QMenu *Ordenar1 = nullptr, *Alineacion1 = nullptr, *GirarVoltear1 = nullptr;
+    void Btn_InsertarTextoClick();
+    void Btn_InsertFormaBasicaClick();
+    // The ten palette buttons: the shape (0-6) or line (10-12) of the Tag.
+    void ChooseShape(int tag);
+    void Btn_InsertFormaAdicClick();
+    void Btn_GuardarComoDiapoClick();
+    void Btn_CargarDiapoClick();
+    void Btn_VerMiniaturasClick();
+    void PanelBotonesDiapoResize();
+    void HideInsertPalettes();
+    void ShowBasicShapesPalette();
+    void SG_DiapositivaObjectClick(TGraphObject *object);
+    void SG_DiapositivaObjectSelect(TGraphObject *object);
+    void SG_DiapositivaObjectInsert(TGraphObject *object);
+    void SG_DiapositivaObjectChange(TGraphObject *object);
+    void SG_DiapositivaNodeMoveResize(TGraphNode *node);
+    void SG_DiapositivaGraphChange();
+    void SG_DiapositivaZoomChange();
+    void SG_DiapositivaMouseMove(const QPoint &at);
+    void SG_DiapositivaMouseUp(Qt::MouseButton button);
+    // The wheel with a selection: selected lines grow (down) or shrink (up).
+    void SG_DiapositivaMouseWheel(bool down);
+    void EditCutExecute();
+    void EditCopyExecute();
+    void EditPasteExecute();
+    void EditDeleteExecute();
+    void EditSelectAllExecute();
+    void EditBringToFrontExecute();
+    void EditSendToBackExecute();
+    // The object menu's states for the selection; false when nothing is selected.
+    bool PopupMenu_ObjectPopup();
+    void Formatodeobjeto1Click();
+    // Alignment (1 left/top, 2 centre, 3 right/bottom, 4 spacing; 0 leaves the axis).
+    void AlignSlideSelection(int horizontal, int vertical);
+    void Btn_Girar_90DClick();
+    void Btn_Girar_90IClick();
+    void Btn_Voltear_VClick();
+    void Btn_Voltear_HClick();
+    void Btn_BloqueadoClick();
+    void Btn_DesBloqueadoClick();
+    void Btn_NoSeleccionableClick();
+    void Btn_TodoSeleccionableClick();
+    void Edit_TextObjetoEnter();
+    void Edit_TextObjetoExit();
+    void Edit_TextObjetoKeyUp();
+    void Btn_EditorCoemenTecClick();
+    void Panel2_DisenioDiapoDblClick();
+    void Btn_MaxVentanaClick();
+    void TV_EsquemaDblClick();
+    void Panel2_VideosInformeClick();
+    // Clip-cover and key-image slides are stored, and their preview reloaded, on every change.
+    void StoreItemSlide();
+    // Runs a numbered format operation on every (selected) object inside one canvas update.
+    void ForEachSlideObject(int op, bool selectedOnly);
+
+    // ---- Slide format panel (UnitInformesFormat.cpp) ----
+    QFrame *Panel2_FormatoDlg = nullptr;
+    QToolButton *Btn_FormatoDlg = nullptr; // Tag 0 folded, 1 unfolded
+    // The eight sections in stacking order, and the background section.
+    QFrame *PFD_Linea = nullptr, *PFD_Relleno = nullptr, *PFD_Texto = nullptr, *PFD_Alinear = nullptr,
+           *PFD_Ordenar = nullptr, *PFD_Girar = nullptr, *PFD_Posicion = nullptr, *PFD_Plantilla = nullptr,
+           *PFD_RellnoFondo = nullptr;
+    QToolButton *Btn_Linea0 = nullptr, *Btn_Linea1 = nullptr, *Btn_Linea2 = nullptr, *Btn_Linea3 = nullptr,
+                *Btn_LineaOrigen = nullptr, *Btn_LineaFinal = nullptr, *Color_Linea = nullptr;
+    QSpinBox *Grosor_Linea = nullptr;
+    QFrame *LineaHeight = nullptr;
+    QToolButton *Color_Relleno = nullptr, *Btn_ImageRelleno = nullptr, *Btn_MargenImagen = nullptr;
+    QCheckBox *Relleno_Trasparente = nullptr, *Image_Proporcional = nullptr;
+    QSpinBox *FSE_Up = nullptr, *FSE_Rigth = nullptr, *FSE_Down = nullptr, *FSE_Left = nullptr;
+    QToolButton *Color_Fuente = nullptr;
+    QComboBox *cbxFontSize = nullptr;
+    QToolButton *Btn_Font_Negrita = nullptr, *Btn_Font_Cursiva = nullptr, *Btn_Font_Subrayada = nullptr,
+                *Btn_Font_Left = nullptr, *Btn_Font_Center = nullptr, *Btn_Font_Rigth = nullptr,
+                *Btn_Font_Up = nullptr, *Btn_Font_Middle = nullptr, *Btn_Font_Down = nullptr;
+    QFrame *Panel_TextObjeto = nullptr;
+    QToolButton *Btn_Alinear_H_Left = nullptr, *Btn_Alinear_H_Center = nullptr, *Btn_Alinear_H_Rigth = nullptr,
+                *Btn_Alinear_H_Space = nullptr, *Btn_Alinear_V_Up = nullptr, *Btn_Alinear_V_Center = nullptr,
+                *Btn_Alinear_V_Down = nullptr, *Btn_Alinear_V_Space = nullptr;
+    QToolButton *Btn_BringToFront = nullptr, *Btn_SendToBack = nullptr;
+    QToolButton *Btn_Girar_90D = nullptr, *Btn_Girar_90I = nullptr, *Btn_Voltear_V = nullptr, *Btn_Voltear_H = nullptr;
+    QLabel *Btn_Pos_X = nullptr, *Btn_Pos_Y = nullptr, *Btn_Height = nullptr, *Btn_Width = nullptr;
+    QToolButton *Btn_Bloqueado = nullptr, *Btn_DesBloqueado = nullptr;
+    QToolButton *Btn_NoSeleccionable = nullptr, *Btn_TodoSeleccionable = nullptr;
+    QToolButton *Btn_ColorFondo = nullptr, *Btn_InsertImageFondo = nullptr;
+    QRadioButton *FRB_AplicarFondoTodas = nullptr, *FRB_AplicarFondoDiapoActual = nullptr;
+    // The copy-format tool's format (kept until the next capture).
+    CopiedFormat CopiedFormatFields;
+    // Set while "Proporcional" sizes the nodes itself: the move-resize rule keeps out.
+    bool ProportionalSizing = false;
+    // Sets the dialog up for the object (the first selected one) and reads its values back.
+    void PrepareFormatPanel(int tag, TGraphObject *object);
+    // 0 folds the dialog, 1 unfolds it (only with a selection).
+    void SetFormatPanelExpanded(int expanded);
+    void RestackFormatDialog();
+    // Unfolds (true) or folds one section; the fill section refuses a lone line.
+    void SetFormatSectionExpanded(QFrame *section, bool unfold);
+    bool FormatSectionExpanded(const QFrame *section) const;
+    void ApplyFormatPanelToSelection();
+    void CaptureCopiedFormat(TGraphObject *object);
+    void ApplyCopiedFormat(TGraphObject *object);
+    void GetLinea();
+    void GetPosicion();
+    void GetTexto();
+    void GetRelleno();
+    void Set_Linea();
+    void Btn_FormatoDlgClick();
+    void Color_RellenoClick();
+    void Color_LineaClick();
+    void Color_FuenteClick();
+    void Btn_ImageRellenoClick();
+    void Relleno_TrasparenteClick();
+    // Shift held: the picture's own size + 1.
+    void Image_ProporcionalClick(bool shift);
+    void FSE_UpChange();
+    void Grosor_LineaChange();
+    void cbxFontNameChange();
+    void cbxFontSizeChange();
+    void Btn_CopyFormatMouseDown(bool doubleClick);
+    void Btn_CopyFormatMouseEnter();
+    void Btn_CopyFormatMouseLeave();
+    void Btn_ColorFondoClick();
+    void Btn_InsertImageFondoClick();
+    void FRB_AplicarFondoTodasMouseUp();
+    // The swatch colour of a colour button.
+    static QColor SwatchColor(const QToolButton *button);
+    static void SetSwatchColor(QToolButton *button, const QColor &colour);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -688,6 +837,20 @@ private:
     void MoveKeyImageStrip(int direction);
     void StartKeyImageScrolling();
     void WheelZoomClipGraph(bool zoomIn);
+    // ---- Slide designer (UnitInformesDesigner.cpp, UnitInformesFormat.cpp) ----
+    void BuildSlideDesigner();
+    void BuildFormatPanel();
+    bool DesignerEvent(QObject *watched, QEvent *event);
+    bool FormatPanelEvent(QObject *watched, QEvent *event);
+    // Finishes an object inserted by mouse (the click that ends the insertion).
+    void FinishInsertedObject(TGraphObject *object);
+    void SetDesignWide(bool wide);
+    // The clip-marker and pitch-picture steps of the click, delete and flip
+    // commands; they do nothing until the clip markers are built.
+    void ClipMarkerClicked(TGraphNode *marker);
+    void PitchPictureClicked(TGraphNode *picture);
+    void TakeClipOffSlide(TGraphNode *marker);
+    void FlipPitchPicture(TGraphNode *picture);
 };
 
 extern TForm_Informe1 *Form_Informe1;

@@ -38,6 +38,7 @@ constexpr int kTitleHeight = 32;
 constexpr int kMargin = 4;          // the mode bar's left margin
 constexpr int kModeBarHeight = 92;
 constexpr int kHeaderHeight = 22;
+constexpr int kFormatDialogWidth = 202;
 
 QSize CurrentScreenSize(const QWidget *w)
 {
@@ -250,8 +251,8 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
             Panel_EqpoVisitResize();
     }
     if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event) || GeneralDataEvent(watched, event)
-        || ClipViewerEvent(watched, event) || KeyImageEvent(watched, event)
-        || TimelineEvent(watched, event))
+        || ClipViewerEvent(watched, event) || KeyImageEvent(watched, event) || TimelineEvent(watched, event)
+        || DesignerEvent(watched, event) || FormatPanelEvent(watched, event))
         return true;
     if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)
         Panel2_EsquemaTVMouseUp();
@@ -639,12 +640,14 @@ void TForm_Informe1::Panel_DisenioDiapoResize()
     const int w = Panel_DisenioDiapo->width(), h = Panel_DisenioDiapo->height();
     Panel2_DisenioDiapo->setGeometry(0, 0, w, kHeaderHeight);
     Panel_BotonesVideo->setGeometry(0, kHeaderHeight, w, 34);
-    PanelBotonesDiapo->setGeometry(0, kHeaderHeight, std::max(0, w - 260), 34);
+    PanelBotonesDiapo->setGeometry(0, kHeaderHeight, std::max(0, w - kFormatDialogWidth), 34);
     BtnMaxVideo_Clip->setGeometry(w - kHeaderHeight, 0, kHeaderHeight, kHeaderHeight);
     Panel_Info_ModoPresentac->move((w - Panel_Info_ModoPresentac->width()) / 2, 0);
     Diapo_Disenyo->setGeometry(1, kHeaderHeight + 34, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 35));
     if (!Panel_DisenioDiapo->property("Maximised").toBool()) {
-        Panel_FormatoDlg->setGeometry(w - 260 - PanelBotonesEsquema->x(), kHeaderHeight, 260, 34);
+        // The format dialog keeps its height: unfolded it stays unfolded.
+        Panel_FormatoDlg->setGeometry(w - kFormatDialogWidth - PanelBotonesEsquema->x(), kHeaderHeight,
+                                      kFormatDialogWidth, std::max(34, Panel_FormatoDlg->height()));
         Panel_FormatoDlg->raise();
         Panel_DatosGenerales->setGeometry(1, kHeaderHeight, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 1));
     }

@@ -12,6 +12,7 @@
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/SlideFiles.h"
+#include "reports/SlideFormatOps.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 
@@ -37,11 +38,6 @@ namespace Tag = SlideObjectTag;
 
 // Colours as the slide files store them (blue in the high byte).
 constexpr TColor kSilver = 0xC0C0C0, kGrey = 0x808080, kGreen = 0x008000, kBlue = 0xFF0000;
-
-int FontHeightOfSize(int points)
-{
-    return -((points * 96 + 36) / 72);
-}
 
 TGraphFont ArialFont(int points, TColor colour, bool bold = true)
 {

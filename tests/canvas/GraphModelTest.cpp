@@ -81,6 +81,11 @@ TEST(GraphModel, EnumerationSurvivesDeletion)
         7, false);
     EXPECT_EQ(seen, (QList<quint32>{1, 2, 3, 4, 5}));
     EXPECT_EQ(g.Objects().Count(), 3);
+    // Deleting each entry as it is visited, the first one too, visits all.
+    int visited = 0;
+    g.ForEachObject([&](TGraphObject *o, int) { ++visited; return o->Delete(); }, 0, false);
+    EXPECT_EQ(visited, 3);
+    EXPECT_TRUE(g.Objects().IsEmpty());
 
     TGraphObjectList list;
     EXPECT_THROW(list.Next(), EGraphListError);

@@ -1,0 +1,1236 @@
+// The slide designer: the slide tool bar and its insert palettes, what a
+// click, a key or the wheel does to the slide's objects, the edit commands,
+// the object menu, the export of a slide as a picture and the widening of
+// the design panel. The format panel is UnitInformesFormat.cpp.
+#include "reports/UnitInformes.h"
+
+#include "app/ErrorLog.h"
+#include "canvas/DiagramView.h"
+#include "formats/Colors.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RedrawLock.h"
+#include "platform/TrcTreeView.h"
+#include "reports/SlideDesigner.h"
+#include "reports/SlideFiles.h"
+#include "reports/SlideFormatOps.h"
+#include "shell/Calend.h"
+#include "widgets/FeatureUnavailable.h"
+#include "widgets/Glyphs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <optional>
+
+namespace {
+
+namespace Tag = SlideObjectTag;
+
+const QString kNotYet = QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo.");
+constexpr int kGroupButton = 32;
+
+QToolButton *ToolButton(QWidget *parent, const char *name, const QString &hint, const QString &caption = QString())
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setText(caption);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void SayNotYet()
+{
+    ShowMessage(MsgIcon::Information, kNotYet, QStringLiteral("Información"));
+}
+
+// The node class of a basic-shape Tag (0-6).
+const TGraphObjectClass *ShapeClass(int tag)
+{
+    static const char *const kClasses[] = {"TRectangularNode",  "TEllipticNode",    "TRoundRectangularNode",
+                                           "TTriangularNode",   "TRhomboidalNode",  "TPentagonalNode",
+                                           "THexagonalNode"};
+    if (tag < 0 || tag > 6)
+        return nullptr;
+    return FindGraphClass(kClasses[tag]);
+}
+
+// The glyph of each palette button (shapes 0-6, lines 10-12).
+QString ShapeGlyph(int tag)
+{
+    switch (tag) {
+    case 0: return QStringLiteral("draw-rectangle");
+    case 1: return QStringLiteral("draw-ellipse");
+    case 2: return QStringLiteral("draw-rectangle");
+    case 3: return QStringLiteral("draw-triangle");
+    case 4: return QStringLiteral("draw-polygon");
+    case 5: return QStringLiteral("draw-polygon");
+    case 6: return QStringLiteral("draw-polygon");
+    case 10: return QStringLiteral("draw-line");
+    case 11: return QStringLiteral("draw-arrow-forward");
+    default: return QStringLiteral("draw-arrow");
+    }
+}
+
+} // namespace
+
+// ---- Building -------------------------------------------------------------
+
+void TForm_Informe1::BuildSlideDesigner()
+{
+    const QColor rest(0x5A, 0x5A, 0x5A), lit(0x00, 0x74, 0xAC);
+    // The designer's glyphs (rest / lit pairs of the hover table, the width
+    // toggle, the lock item, the autocomplete item, the copy-format tool).
+    const struct {
+        int index;
+        const char *name;
+        bool hover;
+    } glyphs[] = {
+        {0, "object-locked", false},          {1, "object-unlocked", false},
+        {2, "document-export", false},        {3, "document-export", true},
+        {4, "document-open", false},          {5, "document-open", true},
+        {8, "document-new", false},           {9, "document-new", true},
+        {10, "go-up", false},                 {11, "go-up", true},
+        {12, "go-down", false},               {13, "go-down", true},
+        {16, "view-restore", false},          {17, "view-restore", true},
+        {18, "insert-text", false},           {19, "insert-text", true},
+        {20, "games-config-board", false},    {21, "games-config-board", true},
+        {22, "format-text-color", false},     {23, "format-text-color", true},
+        {24, "document-import", false},       {25, "document-import", true},
+        {26, "edit-undo", false},             {27, "edit-undo", true},
+        {28, "edit-redo", false},             {29, "edit-redo", true},
+        {32, "tools-wizard", false},          {33, "tools-wizard", true},
+        {66, "view-fullscreen", false},       {67, "view-fullscreen", true},
+        {69, "edit-paste", true},       {70, "view-list-text", false},
+        {71, "view-list-text", true},
+    };
+    for (const auto &g : glyphs)
+        ImageList_Btn.Put(g.index, Glyph(QLatin1String(g.name), ImageList_Btn.Size(), g.hover ? lit : rest));
+    // 68 (the copy-format tool at rest) is the window's template glyph already.
+
+    // The tool bar: the fixed group, then text, basic shape, other shapes, pitch.
+    Panel_BotonesPpales = new QFrame(PanelBotonesDiapo);
+    Panel_BotonesPpales->setObjectName(QStringLiteral("Panel_BotonesPpales"));
+    Btn_CargarDiapo = ToolButton(Panel_BotonesPpales, "Btn_CargarDiapo", QStringLiteral("Cargar Diapositiva"));
+    Btn_GuardarComoDiapo = ToolButton(Panel_BotonesPpales, "Btn_GuardarComoDiapo", QStringLiteral("Exportar Diapositiva"));
+    Btn_Deshacer = ToolButton(Panel_BotonesPpales, "Btn_Deshacer", QStringLiteral("Deshacer"));
+    Btn_Rahacer = ToolButton(Panel_BotonesPpales, "Btn_Rahacer", QStringLiteral("Rehacer"));
+    Btn_CopyFormat = ToolButton(Panel_BotonesPpales, "Btn_CopyFormat", QStringLiteral("Copiar formato de un objeto a otro..."));
+    Btn_CopyFormat->setCheckable(true);
+    Btn_CopyFormat->setProperty("Tag", 1);
+    const struct {
+        QToolButton *button;
+        int glyph;
+    } group[] = {{Btn_CargarDiapo, 24}, {Btn_GuardarComoDiapo, 2}, {Btn_Deshacer, 26}, {Btn_Rahacer, 28}, {Btn_CopyFormat, 68}};
+    int x = 2;
+    for (const auto &g : group) {
+        g.button->setGeometry(x, 2, kGroupButton, 30);
+        g.button->setIconSize(ImageList_Btn.Size());
+        g.button->setIcon(QIcon(ImageList_Btn.Get(g.glyph)));
+        x += kGroupButton;
+    }
+    Panel_BotonesPpales->setGeometry(0, 0, x + 2, 34);
+    Btn_InsertarTexto = ToolButton(PanelBotonesDiapo, "Btn_InsertarTexto", QStringLiteral("Insertar cuadro de texto"),
+                                   QStringLiteral(" Texto..."));
+    Btn_InsertFormaBasica = ToolButton(PanelBotonesDiapo, "Btn_InsertFormaBasica", QStringLiteral("Insertar forma básica"),
+                                       QStringLiteral(" Forma básica..."));
+    Btn_InsertFormaBasica->setProperty("Tag", 0);
+    Btn_InsertFormaAdic = ToolButton(PanelBotonesDiapo, "Btn_InsertFormaAdic", QStringLiteral("Insertar formas adicionales"),
+                                     QStringLiteral(" Formas adicionales..."));
+    Btn_InsertCampo = ToolButton(PanelBotonesDiapo, "Btn_InsertCampo", QStringLiteral("Insertar campo de juego..."),
+                                 QStringLiteral(" Campo de Juego..."));
+    for (QToolButton *b : {Btn_InsertarTexto, Btn_InsertFormaBasica, Btn_InsertFormaAdic, Btn_InsertCampo}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(ImageList_Btn.Size());
+        b->installEventFilter(this);
+    }
+    Btn_InsertarTexto->setIcon(QIcon(ImageList_Btn.Get(18)));
+    Btn_InsertFormaBasica->setIcon(QIcon(Glyph(ShapeGlyph(0), ImageList_Btn.Size(), rest)));
+    Btn_InsertFormaAdic->setIcon(QIcon(Glyph(QStringLiteral("draw-star"), ImageList_Btn.Size(), rest)));
+    Btn_InsertCampo->setIcon(QIcon(ImageList_Btn.Get(20)));
+    for (QToolButton *b : {Btn_CargarDiapo, Btn_GuardarComoDiapo, Btn_Deshacer, Btn_Rahacer, Btn_CopyFormat})
+        b->installEventFilter(this);
+    PanelBotonesDiapo->installEventFilter(this);
+
+    // The basic-shape palette: seven shapes, and below them the three lines.
+    Panel_InsertarFormasBasicas = new QFrame(Panel_DisenioDiapo);
+    Panel_InsertarFormasBasicas->setObjectName(QStringLiteral("Panel_InsertarFormasBasicas"));
+    Panel_InsertarFormasBasicas->setFrameShape(QFrame::Box);
+    Panel_InsertarFormasBasicas->setAutoFillBackground(true);
+    Panel_InsertarFormasBasicas->hide();
+    const struct {
+        QToolButton **button;
+        const char *name;
+        const char *hint;
+        int tag;
+    } shapes[] = {
+        {&Btn_Cuadrado, "Btn_Cuadrado", "Insertar cuadrado/rectángulo", 0},
+        {&Btn_Circulo, "Btn_Circulo", "Insertar círculo/óvalo", 1},
+        {&Btn_RoundRect, "Btn_RoundRect", "Insertar forma con bordes redondeados", 2},
+        {&Btn_Triangulo, "Btn_Triangulo", "Insertar triángulo", 3},
+        {&Btn_Rombo, "Btn_Rombo", "Insertar rombo", 4},
+        {&Btn_Pentagono, "Btn_Pentagono", "Insertar pentágono", 5},
+        {&Btn_Hexagono, "Btn_Hexagono", "Insertar pentágono", 6},
+        {&Btn_Linea, "Btn_Linea", "Insertar línea", 10},
+        {&Btn_Flecha1, "Btn_Flecha1", "Insertar flecha simple", 11},
+        {&Btn_Flecha2, "Btn_Flecha2", "Insertar flecha doble", 12},
+    };
+    for (const auto &s : shapes) {
+        QToolButton *b = ToolButton(Panel_InsertarFormasBasicas, s.name, QString::fromUtf8(s.hint));
+        *s.button = b;
+        b->setProperty("Tag", s.tag);
+        b->setIconSize(QSize(22, 22));
+        b->setIcon(QIcon(Glyph(ShapeGlyph(s.tag), QSize(22, 22), rest)));
+        const int i = s.tag < 10 ? s.tag : s.tag - 10;
+        b->setGeometry(2 + i * 30, s.tag < 10 ? 2 : 34, 30, 30);
+        const int tag = s.tag;
+        connect(b, &QToolButton::clicked, this, [this, tag] { ChooseShape(tag); });
+    }
+    Panel_InsertarFormasBasicas->resize(2 + 7 * 30 + 2, 66);
+
+    connect(Btn_InsertarTexto, &QToolButton::clicked, this, &TForm_Informe1::Btn_InsertarTextoClick);
+    connect(Btn_InsertFormaBasica, &QToolButton::clicked, this, &TForm_Informe1::Btn_InsertFormaBasicaClick);
+    connect(Btn_InsertFormaAdic, &QToolButton::clicked, this, &TForm_Informe1::Btn_InsertFormaAdicClick);
+    connect(Btn_InsertCampo, &QToolButton::clicked, this, &TForm_Informe1::EditBringToFrontExecute);
+    connect(Btn_GuardarComoDiapo, &QToolButton::clicked, this, &TForm_Informe1::Btn_GuardarComoDiapoClick);
+    connect(Btn_CargarDiapo, &QToolButton::clicked, this, &TForm_Informe1::Btn_CargarDiapoClick);
+    for (QToolButton *b : {Btn_VerMiniaturas, Btn_Deshacer, Btn_Rahacer})
+        connect(b, &QToolButton::clicked, this, &TForm_Informe1::Btn_VerMiniaturasClick);
+
+    SaveAsDlg_Informe = new FileDialog(DialogKind::SaveFile, QStringLiteral("SaveAsDlg_Informe"), this);
+    Label_ZoomActual = new QLabel(this);
+    Label_ZoomActual->setObjectName(QStringLiteral("Label_ZoomActual"));
+    Label_ZoomActual->hide();
+    Btn_MinVentana = ToolButton(Panel_DisenioDiapo, "Btn_MinVentana", QString());
+    Btn_MinVentana->hide();
+    connect(Btn_MaxVentana, &QToolButton::clicked, this, &TForm_Informe1::Btn_MaxVentanaClick);
+    connect(Btn_MinVentana, &QToolButton::clicked, this, &TForm_Informe1::Btn_MaxVentanaClick);
+    connect(Btn_MaximizarClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_MaxVentanaClick);
+    Btn_MaxVentana->installEventFilter(this);
+    Btn_MaxVentana->setIconSize(ImageList_Btn.Size());
+    Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(66)));
+    Btn_MaxVentana->setToolTip(QStringLiteral("Maximizar panel de diseño de dispositivas [F5]"));
+
+    // The edit commands: their keys work on the slide canvas.
+    const struct {
+        QAction **action;
+        const char *name;
+        QKeySequence key;
+        void (TForm_Informe1::*execute)();
+    } actions[] = {
+        {&EditCut, "EditCut", QKeySequence(Qt::CTRL | Qt::Key_X), &TForm_Informe1::EditCutExecute},
+        {&EditCopy, "EditCopy", QKeySequence(Qt::CTRL | Qt::Key_C), &TForm_Informe1::EditCopyExecute},
+        {&EditPaste, "EditPaste", QKeySequence(Qt::CTRL | Qt::Key_V), &TForm_Informe1::EditPasteExecute},
+        {&EditDelete, "EditDelete", QKeySequence(), &TForm_Informe1::EditDeleteExecute},
+        {&EditSelectAll, "EditSelectAll", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm_Informe1::EditSelectAllExecute},
+        {&EditBringToFront, "EditBringToFront", QKeySequence(), &TForm_Informe1::EditBringToFrontExecute},
+        {&EditSendToBack, "EditSendToBack", QKeySequence(), &TForm_Informe1::EditSendToBackExecute},
+    };
+    for (const auto &a : actions) {
+        *a.action = new QAction(this);
+        (*a.action)->setObjectName(QLatin1String(a.name));
+        if (!a.key.isEmpty()) {
+            (*a.action)->setShortcut(a.key);
+            (*a.action)->setShortcutContext(Qt::WidgetShortcut);
+            SG_Diapositiva->addAction(*a.action);
+        }
+        connect(*a.action, &QAction::triggered, this, a.execute);
+    }
+
+    // The object menu's own items, ahead of the autocomplete submenu.
+    QAction *first = PopupMenu_Object->actions().isEmpty() ? nullptr : PopupMenu_Object->actions().first();
+    auto item = [&](QMenu *menu, const char *name, const QString &text, std::function<void()> run, QAction *before) {
+        auto *a = new QAction(text, menu);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, std::move(run));
+        menu->insertAction(before, a);
+        return a;
+    };
+    auto submenu = [&](const char *name, const QString &text) {
+        auto *m = new QMenu(text, PopupMenu_Object);
+        m->setObjectName(QLatin1String(name));
+        PopupMenu_Object->insertMenu(first, m);
+        return m;
+    };
+    Cortar1 = item(PopupMenu_Object, "Cortar1", QStringLiteral("Cortar"), [this] { EditCutExecute(); }, first);
+    Copiar1 = item(PopupMenu_Object, "Copiar1", QStringLiteral("Copiar"), [this] { EditCopyExecute(); }, first);
+    Pegar1 = item(PopupMenu_Object, "Pegar1", QStringLiteral("Pegar"), [this] { EditPasteExecute(); }, first);
+    Borrar1 = item(PopupMenu_Object, "Borrar1", QStringLiteral("Borrar"), [this] { EditDeleteExecute(); }, first);
+    PopupMenu_Object->insertSeparator(first);
+    Ordenar1 = submenu("Ordenar1", QStringLiteral("Ordenar..."));
+    item(Ordenar1, "Traeralfrente1", QStringLiteral("Traer al frente"), [this] { EditBringToFrontExecute(); }, nullptr);
+    item(Ordenar1, "Enviaralfondo1", QStringLiteral("Enviar al fondo"), [this] { EditSendToBackExecute(); }, nullptr);
+    Alineacion1 = submenu("Alineacion1", QStringLiteral("Alineación..."));
+    const struct {
+        const char *name;
+        const char *text;
+        int h, v;
+    } aligns[] = {
+        {"AlinearIzquierda1", "Alinear a la izquierda", 1, 0},
+        {"AlinearCentradoV1", "Alinear centrado verticalmente", 2, 0},
+        {"AlinearDerecha1", "Alinear a la derecha", 3, 0},
+        {"DistribuirV1", "Distribuir verticalmente", 0, 4},
+        {"AlinearSuperior1", "Alinear a la parte superior", 0, 1},
+        {"AlinearCentradoH1", "Alinear centrado horizontalmente", 0, 2},
+        {"AlinearInferior1", "Alinear a la parte inferior", 0, 3},
+        {"DistribuirH1", "Distribuir horizontalmente", 0, 0},
+    };
+    for (const auto &a : aligns) {
+        const int h = a.h, v = a.v;
+        // "Distribuir horizontalmente" of the menu has no command (h = v = 0).
+        QAction *act = item(Alineacion1, a.name, QString::fromUtf8(a.text), [this, h, v] {
+            if (h || v)
+                AlignSlideSelection(h, v);
+        }, nullptr);
+        if (QLatin1String(a.name) == QLatin1String("DistribuirV1"))
+            DistribuirV1 = act;
+        else if (QLatin1String(a.name) == QLatin1String("DistribuirH1"))
+            DistribuirH1 = act;
+    }
+    GirarVoltear1 = submenu("GirarVoltear1", QStringLiteral("Girar/Voltear..."));
+    item(GirarVoltear1, "Girar90D1", QStringLiteral("Girar 90º a la derecha"), [this] { Btn_Girar_90DClick(); }, nullptr);
+    item(GirarVoltear1, "Girar90I1", QStringLiteral("Girar 90º a la izquierda"), [this] { Btn_Girar_90IClick(); }, nullptr);
+    item(GirarVoltear1, "VoltearV1", QStringLiteral("Voltear verticalmente"), [this] { Btn_Voltear_VClick(); }, nullptr);
+    item(GirarVoltear1, "VoltearH1", QStringLiteral("Voltear horizontalmente"), [this] { Btn_Voltear_HClick(); }, nullptr);
+    Bloquear1 = item(PopupMenu_Object, "Bloquear1", QStringLiteral("Bloquear objeto"), [this] {
+        if (Bloquear1->property("Tag").toInt() == 0)
+            Btn_BloqueadoClick();
+        else
+            Btn_DesBloqueadoClick();
+    }, first);
+    InvertirDireccion1 = item(PopupMenu_Object, "InvertirDireccion1", QStringLiteral("Invertir dirección"),
+                              [this] { ForEachSlideObject(20, true); SetSlideModified(true); }, first);
+    InvertirDireccion1->setVisible(false);
+    Formatodeobjeto1 = item(PopupMenu_Object, "Formatodeobjeto1", QStringLiteral("Formato de objeto..."),
+                            [this] { Formatodeobjeto1Click(); }, first);
+    ColordeFondo1 = item(PopupMenu_Object, "ColordeFondo1", QStringLiteral("Color de fondo..."),
+                         [this] { Btn_ColorFondoClick(); }, first);
+    ImagendeFondo1 = item(PopupMenu_Object, "ImagendeFondo1", QStringLiteral("Imagen de fondo..."),
+                          [this] { Btn_InsertImageFondoClick(); }, first);
+    PopupMenu_Object->insertSeparator(first);
+    connect(PopupMenu_Object, &QMenu::aboutToShow, this, [this] { PopupMenu_ObjectPopup(); });
+
+    // The canvas's events.
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.OnObjectClick = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectClick(o); };
+    g.OnObjectSelect = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectSelect(o); };
+    g.OnObjectInsert = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectInsert(o); };
+    g.OnObjectChange = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectChange(o); };
+    g.OnNodeMoveResize = [this](TDiagramGraph &, TGraphNode *n) { SG_DiapositivaNodeMoveResize(n); };
+    g.OnGraphChange = [this](TDiagramGraph &) { SG_DiapositivaGraphChange(); };
+    g.OnZoomChange = [this](TDiagramGraph &) { SG_DiapositivaZoomChange(); };
+    connect(SG_Diapositiva, &DiagramView::MouseMove, this,
+            [this](TShiftState, QPoint at) { SG_DiapositivaMouseMove(at); });
+    connect(SG_Diapositiva, &DiagramView::MouseUp, this,
+            [this](Qt::MouseButton button, TShiftState, QPoint) { SG_DiapositivaMouseUp(button); });
+    SG_Diapositiva->installEventFilter(this);
+
+    Edit_TextObjeto->installEventFilter(this);
+    Panel2_DisenioDiapo->installEventFilter(this);
+    Panel2_VideosInforme->installEventFilter(this);
+    TV_Esquema->viewport()->installEventFilter(this);
+    BuildFormatPanel();
+}
+
+bool TForm_Informe1::DesignerEvent(QObject *watched, QEvent *event)
+{
+    if (!Btn_InsertarTexto)
+        return false; // still being built
+    const QEvent::Type type = event->type();
+    if (watched == SG_Diapositiva && type == QEvent::Wheel && !ShowRunning
+        && !SG_Diapositiva->Graph().SelectedObjects().IsEmpty()) {
+        SG_DiapositivaMouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y() < 0);
+        return true;
+    }
+    if (watched == Edit_TextObjeto) {
+        if (type == QEvent::FocusIn)
+            Edit_TextObjetoEnter();
+        else if (type == QEvent::FocusOut)
+            Edit_TextObjetoExit();
+        else if (type == QEvent::KeyRelease)
+            Edit_TextObjetoKeyUp();
+        return false;
+    }
+    if (watched == TV_Esquema->viewport() && type == QEvent::MouseButtonDblClick) {
+        TV_EsquemaDblClick();
+        return false;
+    }
+    if (watched == Panel2_VideosInforme && type == QEvent::MouseButtonRelease) {
+        Panel2_VideosInformeClick();
+        return false;
+    }
+    if (watched == Panel2_DisenioDiapo && type == QEvent::MouseButtonDblClick) {
+        Panel2_DisenioDiapoDblClick();
+        return true;
+    }
+    if (watched == PanelBotonesDiapo && type == QEvent::Resize) {
+        PanelBotonesDiapoResize();
+        return false;
+    }
+    // Hover feedback of the tool bar's buttons.
+    if (type != QEvent::Enter && type != QEvent::Leave)
+        return false;
+    const bool enter = type == QEvent::Enter;
+    auto *button = qobject_cast<QToolButton *>(watched);
+    if (!button)
+        return false;
+    const struct {
+        QToolButton *button;
+        int lit, rest;
+    } hover[] = {
+        {Btn_GuardarComoDiapo, 3, 2}, {Btn_InsertarTexto, 19, 18}, {Btn_CargarDiapo, 25, 24},
+        {Btn_Deshacer, 27, 26},       {Btn_Rahacer, 29, 28},
+    };
+    // The outline tool bar's buttons have their hover glyphs there.
+    for (const auto &h : hover) {
+        if (h.button != button)
+            continue;
+        if (enter)
+            button->raise();
+        button->setIcon(QIcon(ImageList_Btn.Get(enter ? h.lit : h.rest)));
+    }
+    if (button == Btn_MaxVentana) {
+        const bool wide = Panel2_DisenioDiapo->property("Tag").toInt() == 1;
+        Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(wide ? (enter ? 17 : 16) : (enter ? 67 : 66))));
+    } else if (button == Btn_InsertFormaBasica && enter) {
+        button->raise();
+        ShowBasicShapesPalette();
+    } else if ((button == Btn_InsertarTexto || button == Btn_InsertFormaAdic || button == Btn_FormatoDlg) && enter) {
+        button->raise();
+        HideInsertPalettes();
+    } else if (button == Btn_CopyFormat) {
+        if (enter)
+            Btn_CopyFormatMouseEnter();
+        else
+            Btn_CopyFormatMouseLeave();
+    }
+    return false;
+}
+
+// ---- Tool bar ---------------------------------------------------------------
+
+void TForm_Informe1::PanelBotonesDiapoResize()
+{
+    if (WindowMode() == 3)
+        Panel_BotonesVideo->raise();
+    const int barWidth = PanelBotonesDiapo->width(), h = PanelBotonesDiapo->height();
+    const int group = Panel_BotonesPpales->width();
+    Panel_BotonesPpales->setGeometry(0, 0, group, h);
+    const int w = (barWidth - group) / 4 - 2;
+    int x = group;
+    for (QToolButton *b : {Btn_InsertarTexto, Btn_InsertFormaBasica, Btn_InsertFormaAdic}) {
+        b->setGeometry(x, 0, std::max(0, w), h);
+        x += w - 1;
+    }
+    Btn_InsertCampo->setGeometry(x, 0, std::max(0, barWidth - x), h);
+    if (barWidth >= 640) {
+        Btn_InsertarTexto->setText(QStringLiteral(" Texto..."));
+        Btn_InsertFormaBasica->setText(QStringLiteral(" Forma básica..."));
+        Btn_InsertCampo->setText(QStringLiteral(" Campo de Juego..."));
+        Btn_InsertFormaAdic->setText(QStringLiteral(" Formas adicionales..."));
+    } else {
+        Btn_InsertarTexto->setText(QStringLiteral(" Texto..."));
+        Btn_InsertFormaBasica->setText(QStringLiteral(" Forma..."));
+        Btn_InsertCampo->setText(QStringLiteral(" Campo..."));
+        Btn_InsertFormaAdic->setText(QStringLiteral(" Otros..."));
+        if (Btn_InsertarTexto->width() < 80)
+            for (QToolButton *b : {Btn_InsertarTexto, Btn_InsertFormaBasica, Btn_InsertCampo, Btn_InsertFormaAdic})
+                b->setText(QString());
+    }
+    for (QToolButton *b : {Btn_InsertarTexto, Btn_InsertFormaBasica, Btn_InsertCampo, Btn_InsertFormaAdic})
+        b->setToolButtonStyle(b->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+void TForm_Informe1::HideInsertPalettes()
+{
+    if (Panel_InsertarFormasBasicas)
+        Panel_InsertarFormasBasicas->hide();
+    // The pitch and additional-shape palettes belong to their own tools.
+    for (const char *name : {"Panel_InsertarCamposJuego", "Panel_InsertarFormasAdic"})
+        if (auto *p = findChild<QWidget *>(QLatin1String(name)))
+            p->hide();
+}
+
+void TForm_Informe1::ShowBasicShapesPalette()
+{
+    HideInsertPalettes();
+    QPalette pal = Panel_InsertarFormasBasicas->palette();
+    for (QToolButton *b : {Btn_Cuadrado, Btn_Circulo, Btn_RoundRect, Btn_Triangulo, Btn_Rombo, Btn_Pentagono, Btn_Hexagono}) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Light, HighlightColor);
+        p.setColor(QPalette::Dark, HighlightColor);
+        p.setColor(QPalette::Highlight, HighlightColor);
+        b->setPalette(p);
+    }
+    const QPoint below = Btn_InsertFormaBasica->mapTo(Panel_DisenioDiapo, QPoint(0, 0));
+    const int top = PanelBotonesDiapo->y() + PanelBotonesDiapo->height() - 1;
+    const int left = below.x() + Btn_InsertFormaBasica->width() / 2 - Panel_InsertarFormasBasicas->width() / 2;
+    Panel_InsertarFormasBasicas->move(std::max(0, left), top);
+    Panel_InsertarFormasBasicas->show();
+    Panel_InsertarFormasBasicas->raise();
+}
+
+void TForm_Informe1::Btn_InsertarTextoClick()
+{
+    InsertKind = 1;
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.SetDefaultNodeClass(ShapeClass(0));
+    g.SetCommandMode(3);
+}
+
+void TForm_Informe1::ChooseShape(int tag)
+{
+    InsertKind = 2;
+    Btn_InsertFormaBasica->setProperty("Tag", tag);
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    if (tag <= 6) {
+        g.SetDefaultNodeClass(ShapeClass(tag));
+        g.SetCommandMode(3);
+        Btn_InsertFormaBasica->setIcon(QIcon(Glyph(ShapeGlyph(tag), ImageList_Btn.Size(), QColor(0x5A, 0x5A, 0x5A))));
+        Relleno_Trasparente->setChecked(true);
+    } else {
+        g.SetCommandMode(4);
+    }
+    HideInsertPalettes();
+}
+
+void TForm_Informe1::Btn_InsertFormaBasicaClick()
+{
+    const int tag = Btn_InsertFormaBasica->property("Tag").toInt();
+    InsertKind = 2;
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    if (tag <= 6) {
+        g.SetDefaultNodeClass(ShapeClass(tag));
+        g.SetCommandMode(3);
+    } else {
+        g.SetCommandMode(4);
+    }
+}
+
+void TForm_Informe1::Btn_InsertFormaAdicClick()
+{
+    SayNotYet();
+}
+
+void TForm_Informe1::Btn_CargarDiapoClick()
+{
+    const TDiagramGraph &g = SG_Diapositiva->Graph();
+    Panel2_DisenioDiapo->setText(QStringLiteral("W:%1   H:%2   Zoom:%3%")
+                                     .arg(SG_Diapositiva->width())
+                                     .arg(SG_Diapositiva->height())
+                                     .arg(g.Zoom()));
+    SayNotYet();
+}
+
+void TForm_Informe1::Btn_VerMiniaturasClick()
+{
+    Btn_VerMiniaturas->setToolTip(QString::number(SG_Diapositiva->Graph().Zoom()));
+    SayNotYet();
+}
+
+// ---- Inserting and the canvas's events --------------------------------------
+
+void TForm_Informe1::FinishInsertedObject(TGraphObject *object)
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    const int mode = g.CommandMode();
+    if (mode == 3 && InsertKind == 1 && object->IsNode()) {
+        auto *node = static_cast<TGraphNode *>(object);
+        node->BeginUpdate();
+        node->SetBrush({clWhite, TBrushStyle::bsClear});
+        TGraphPen pen = node->Pen();
+        pen.Color = clWhite;
+        pen.Style = TPenStyle::psClear;
+        node->SetPen(pen);
+        TGraphFont font = node->Font();
+        font.Name = cbxFontName->currentText();
+        font.Height = FontHeightOfSize(cbxFontSize->property("Tag").toInt());
+        font.Color = QColorToColorValue(SwatchColor(Color_Fuente));
+        TFontStyles style;
+        if (Btn_Font_Negrita->isChecked())
+            style.Include(TFontStyle::fsBold);
+        if (Btn_Font_Cursiva->isChecked())
+            style.Include(TFontStyle::fsItalic);
+        if (Btn_Font_Subrayada->isChecked())
+            style.Include(TFontStyle::fsUnderline);
+        font.Style = style;
+        node->SetFont(font);
+        node->SetTag(Tag::TextBox);
+        node->SetText(QStringLiteral("TEXTO..."));
+        if (node->Width() < 200 || node->Height() < 100)
+            node->SetBounds(node->Left(), node->Top(), std::max(200, node->Width()), std::max(100, node->Height()));
+        node->EndUpdate();
+        SetFormatPanelExpanded(1);
+        SetFormatSectionExpanded(PFD_Texto, true);
+        Edit_TextObjeto->setFocus();
+        Edit_TextObjeto->setPlainText(QStringLiteral("TEXTO..."));
+        QTextCursor cursor = Edit_TextObjeto->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        Edit_TextObjeto->setTextCursor(cursor);
+    } else if (mode == 3 && InsertKind == 2) {
+        ApplyFormatPanelToSelection();
+        PrepareFormatPanel(0, object);
+        Edit_TextObjeto->clear();
+    } else if (mode == 4 && InsertKind == 2 && object->IsLink()) {
+        SetFormatSectionExpanded(PFD_Relleno, false);
+        SetFormatSectionExpanded(PFD_Texto, false);
+        SetFormatSectionExpanded(PFD_Linea, true);
+        auto *link = static_cast<TGraphLink *>(object);
+        link->BeginUpdate();
+        link->SetSource(nullptr);
+        link->SetTarget(nullptr);
+        TGraphPen pen = link->Pen();
+        pen.Color = QColorToColorValue(SwatchColor(Color_Linea));
+        pen.Style = TPenStyle::psSolid;
+        pen.Width = Grosor_Linea->value();
+        link->SetPen(pen);
+        TGraphFont font = link->Font();
+        font.Name = QStringLiteral("Arial");
+        font.Height = FontHeightOfSize(12);
+        link->SetFont(font);
+        const int tag = Btn_InsertFormaBasica->property("Tag").toInt();
+        link->SetBeginStyle(tag == 12 ? TLinkBeginEndStyle::lsArrowSimple : TLinkBeginEndStyle::lsNone);
+        link->SetEndStyle(tag == 10 ? TLinkBeginEndStyle::lsNone : TLinkBeginEndStyle::lsArrowSimple);
+        link->SetBeginSize(4);
+        link->SetEndSize(4);
+        TGraphObjectOptions options = link->Options();
+        options.Exclude(TGraphObjectOption::goLinkable);
+        options.Include(TGraphObjectOption::goSelectable);
+        link->SetOptions(options);
+        link->SetLinkOptions({});
+        if (const std::optional<int> size = ArrowSizeForLineWidth(pen.Width)) {
+            link->SetBeginSize(*size);
+            link->SetEndSize(*size);
+        }
+        link->EndUpdate();
+        GetLinea();
+    }
+    // Any insertion releases the copy-format tool.
+    Btn_CopyFormat->setChecked(false);
+    Btn_CopyFormat->setIcon(QIcon(ImageList_Btn.Get(68)));
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::SG_DiapositivaObjectClick(TGraphObject *object)
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    if (!object)
+        return;
+    const int mode = g.CommandMode();
+    if (mode == 3 || mode == 4) {
+        // The new object is the one still being dragged to its size; it
+        // alone stays selected.
+        TGraphObject *inserted = g.DragSource() ? g.DragSource() : object;
+        g.ClearSelection();
+        inserted->SetSelected(true);
+        FinishInsertedObject(inserted);
+        return;
+    }
+    const TGraphObjectList &selected = g.SelectedObjects();
+    if (mode == 0) {
+        if (selected.Count() > 0 && selected[0]->Tag() == Tag::PitchTall)
+            ShowNextItem();
+        return;
+    }
+    if (mode != 2 || selected.IsEmpty())
+        return;
+    if (Btn_CopyFormat->isChecked()) {
+        ApplyCopiedFormat(selected[0]);
+        if (Btn_CopyFormat->property("Tag").toInt() == 1) {
+            Btn_CopyFormat->setChecked(false);
+            Btn_CopyFormat->setIcon(QIcon(ImageList_Btn.Get(68)));
+        }
+    }
+    TGraphObject *first = selected[0];
+    if (first->Tag() != Tag::ClipMarker)
+        PanelVideoClipInforme->hide();
+    PrepareFormatPanel(first->Tag(), first);
+    if (selected.Count() > 1)
+        return;
+    const int tag = first->Tag();
+    if (tag == Tag::TextBox)
+        SetFormatSectionExpanded(PFD_Texto, true);
+    else if (tag >= 201 && tag <= 214 && first->IsNode())
+        PitchPictureClicked(static_cast<TGraphNode *>(first));
+    else if (tag == Tag::ClipMarker && first->IsNode())
+        ClipMarkerClicked(static_cast<TGraphNode *>(first));
+}
+
+// Stand-ins: the clip-marker and pitch-picture steps come with the clip markers.
+void TForm_Informe1::ClipMarkerClicked(TGraphNode *marker)
+{
+    Q_UNUSED(marker);
+}
+
+void TForm_Informe1::PitchPictureClicked(TGraphNode *picture)
+{
+    Q_UNUSED(picture);
+}
+
+void TForm_Informe1::TakeClipOffSlide(TGraphNode *marker)
+{
+    Q_UNUSED(marker);
+}
+
+void TForm_Informe1::FlipPitchPicture(TGraphNode *picture)
+{
+    Q_UNUSED(picture);
+}
+
+void TForm_Informe1::SG_DiapositivaObjectSelect(TGraphObject *object)
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    if (object && object->Selected())
+        g.SetMarkerColor(MarkerColorForTag(object->Tag()));
+}
+
+void TForm_Informe1::SG_DiapositivaObjectInsert(TGraphObject *object)
+{
+    Q_UNUSED(object);
+    // Objects that arrive with a slide file are no insertion.
+    if (TimelineBusy || SG_Diapositiva->Graph().IsReading() || !PFD_Linea)
+        return;
+    SetFormatSectionExpanded(PFD_Linea, true);
+}
+
+void TForm_Informe1::SG_DiapositivaObjectChange(TGraphObject *object)
+{
+    Q_UNUSED(object);
+    if (TimelineBusy || SG_Diapositiva->Graph().IsReading())
+        return;
+    StoreItemSlide();
+}
+
+void TForm_Informe1::StoreItemSlide()
+{
+    if (ShowRunning || !Diapo_Disenyo->isVisible())
+        return;
+    const int row = HG_Clips_Diapo.CurrentRow();
+    if (row < 0 || row >= HG_Clips_Diapo.RowCount())
+        return;
+    const QString kind = HG_Clips_Diapo.Cell(ccTipoObjeto, row);
+    const QString slide = HG_Clips_Diapo.Cell(ccDiapo, row);
+    const QString path = CurrentReportFolder + slide;
+    if (slide.isEmpty() || !QFileInfo::exists(path))
+        return;
+    DiagramView *preview = nullptr;
+    if (kind == QLatin1String("DP"))
+        preview = SG_DiapoPortadaClip;
+    else if (kind == QLatin1String("F") && !SelectedKeyImageName.isEmpty())
+        preview = findChild<DiagramView *>(SelectedKeyImageName);
+    if (!preview)
+        return;
+    try {
+        SG_Diapositiva->Graph().SaveToFile(path);
+        if (preview == SG_DiapoPortadaClip) {
+            ShowClipCoverPreview(slide);
+        } else {
+            preview->Graph().LoadFromFile(path);
+            preview->Graph().SetCommandMode(0);
+        }
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (preview == SG_DiapoPortadaClip)
+        SG_DiapoPortadaClip->Graph().SetCommandMode(0);
+    SetSlideModified(false);
+}
+
+void TForm_Informe1::SG_DiapositivaNodeMoveResize(TGraphNode *node)
+{
+    GetPosicion();
+    if (!node || ProportionalSizing)
+        return;
+    const QImage picture = node->Background().ToImage();
+    const std::optional<int> width = KeptNodeWidth(node->Tag(), node->Height(), picture.size(),
+                                                   Image_Proporcional->isChecked() && !node->Background().IsEmpty());
+    if (width && *width != node->Width())
+        node->SetBounds(node->Left(), node->Top(), *width, node->Height());
+}
+
+void TForm_Informe1::SG_DiapositivaGraphChange()
+{
+    if (TimelineBusy)
+        return;
+    SetSlideModified(SG_Diapositiva->Graph().Modified());
+}
+
+void TForm_Informe1::SG_DiapositivaZoomChange()
+{
+    Label_ZoomActual->setText(QString::number(SG_Diapositiva->Graph().Zoom()));
+}
+
+void TForm_Informe1::SG_DiapositivaMouseMove(const QPoint &at)
+{
+    Q_UNUSED(at);
+    if (ActiveArea != 3)
+        HighlightArea(3);
+    HideInsertPalettes();
+}
+
+void TForm_Informe1::SG_DiapositivaMouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton && SG_Diapositiva->Graph().SelectedObjects().IsEmpty() && !ShowRunning) {
+        Edit_TextObjeto->clear();
+        SetFormatPanelExpanded(0);
+    }
+}
+
+void TForm_Informe1::SG_DiapositivaMouseWheel(bool down)
+{
+    ForEachSlideObject(down ? 23 : 24, true);
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::ForEachSlideObject(int op, bool selectedOnly)
+{
+    const FormatOpInput input{cbxFontName->currentText(), cbxFontSize->property("Tag").toInt()};
+    SG_Diapositiva->Graph().ForEachObject(
+        [&input](TGraphObject *o, int operation) { return ApplyObjectFormatOp(o, operation, input); }, op, selectedOnly);
+}
+
+// ---- Object text ----------------------------------------------------------------
+
+void TForm_Informe1::Edit_TextObjetoEnter()
+{
+    const TGraphObjectList &selected = SG_Diapositiva->Graph().SelectedObjects();
+    if (!selected.IsEmpty() && selected[0]->Tag() >= 51 && selected[0]->Tag() <= 99) {
+        ShowMessage(MsgIcon::Information,
+                    QStringLiteral("No es posible modificar el contenido de un objeto con autocompletado."),
+                    QStringLiteral("Información"));
+        SG_Diapositiva->setFocus();
+        Edit_TextObjeto->setStyleSheet(QStringLiteral("background: %1;").arg(ColorValueToQColor(9803157).name()));
+        return;
+    }
+    Edit_TextObjeto->setStyleSheet(QStringLiteral("background: white;"));
+}
+
+void TForm_Informe1::Edit_TextObjetoExit()
+{
+    Edit_TextObjeto->setStyleSheet(QStringLiteral("background: %1;").arg(ColorValueToQColor(9803157).name()));
+}
+
+void TForm_Informe1::Edit_TextObjetoKeyUp()
+{
+    const TGraphObjectList &selected = SG_Diapositiva->Graph().SelectedObjects();
+    if (selected.IsEmpty())
+        return;
+    // An autocomplete object keeps its text (the box refused the focus).
+    if (selected[0]->Tag() >= 51 && selected[0]->Tag() <= 99)
+        return;
+    selected[0]->SetText(Edit_TextObjeto->toPlainText());
+    selected[0]->SetHint(QString());
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_EditorCoemenTecClick()
+{
+    if (Form2)
+        Form2->OpenTechCommentsEditor(1, nullptr, Edit_TextObjeto);
+}
+
+// ---- Edit commands --------------------------------------------------------------
+
+void TForm_Informe1::EditCutExecute()
+{
+    EditCopyExecute();
+    EditDeleteExecute();
+}
+
+void TForm_Informe1::EditCopyExecute()
+{
+    SG_Diapositiva->Graph().CopyToClipboard(true);
+}
+
+void TForm_Informe1::EditPasteExecute()
+{
+    try {
+        if (SG_Diapositiva->Graph().PasteFromClipboard())
+            RefreshAutocompleteObjects();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TForm_Informe1::EditSelectAllExecute()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.BeginUpdate();
+    for (TGraphObject *o : g.Objects())
+        if (o->Options().Has(TGraphObjectOption::goSelectable))
+            ApplyObjectFormatOp(o, 1);
+    g.EndUpdate();
+}
+
+void TForm_Informe1::EditBringToFrontExecute()
+{
+    ForEachSlideObject(4, true);
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::EditSendToBackExecute()
+{
+    ForEachSlideObject(3, true);
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    for (TGraphObject *o : g.Objects())
+        if (Tag::IsBackground(o->Tag())) {
+            o->SendToBack();
+            break;
+        }
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::EditDeleteExecute()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (WindowMode() != 3 || focus == TV_Esquema || focus == Edit_TextObjeto)
+        return;
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    const TGraphObjectList &selected = g.SelectedObjects();
+    switch (DeleteVerdictFor(selected)) {
+    case SlideDeleteVerdict::Nothing:
+        return;
+    case SlideDeleteVerdict::ConfirmAutocomplete:
+        if (ShowMessage(MsgIcon::Warning,
+                        QStringLiteral("El objeto actualmente seleccionado contiene información autocompletada. "
+                                       "¿Realmente desea eliminarlo?"),
+                        QStringLiteral("Confirmación de borrado"), QMessageBox::Ok | QMessageBox::Cancel)
+            == QMessageBox::Ok) {
+            ForEachSlideObject(0, true);
+            SetSlideModified(true);
+        }
+        return;
+    case SlideDeleteVerdict::ClipMarker:
+        if (selected[0]->IsNode())
+            TakeClipOffSlide(static_cast<TGraphNode *>(selected[0]));
+        break;
+    case SlideDeleteVerdict::DeleteAll:
+        break;
+    }
+    ForEachSlideObject(0, true);
+    SetSlideModified(true);
+    StoreItemSlide();
+}
+
+void TForm_Informe1::AlignSlideSelection(int horizontal, int vertical)
+{
+    SG_Diapositiva->Graph().AlignSelection(horizontal, vertical);
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_Girar_90DClick()
+{
+    ForEachSlideObject(21, true);
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_Girar_90IClick()
+{
+    ForEachSlideObject(22, true);
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_Voltear_VClick()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    const TGraphObjectList &selected = g.SelectedObjects();
+    bool nodes = false, links = false;
+    for (TGraphObject *o : selected) {
+        nodes = nodes || o->IsNode();
+        links = links || o->IsLink();
+    }
+    if (nodes && links)
+        return;
+    if (nodes) {
+        if (selected.Count() == 1)
+            FlipPitchPicture(static_cast<TGraphNode *>(selected[0]));
+        return;
+    }
+    if (links) {
+        ForEachSlideObject(20, true);
+        SetSlideModified(true);
+    }
+}
+
+void TForm_Informe1::Btn_Voltear_HClick()
+{
+    ShowFeatureUnavailable();
+}
+
+void TForm_Informe1::Btn_BloqueadoClick()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.BeginUpdate();
+    for (TGraphObject *o : g.SelectedObjects())
+        if (o->IsNode())
+            static_cast<TGraphNode *>(o)->SetNodeOptions({TGraphNodeOption::gnoShowBackground});
+    g.EndUpdate();
+    Btn_DesBloqueado->raise();
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_DesBloqueadoClick()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.BeginUpdate();
+    for (TGraphObject *o : g.SelectedObjects())
+        if (o->IsNode())
+            static_cast<TGraphNode *>(o)->SetNodeOptions(AllGraphNodeOptions);
+    g.EndUpdate();
+    Btn_Bloqueado->raise();
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_NoSeleccionableClick()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    g.BeginUpdate();
+    // The selection changes as each object leaves it: work on a copy.
+    const QList<TGraphObject *> selected(g.SelectedObjects().begin(), g.SelectedObjects().end());
+    for (TGraphObject *o : selected)
+        if (o->IsNode())
+            ApplyObjectFormatOp(o, 25);
+    g.ClearSelection();
+    g.EndUpdate();
+    SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_TodoSeleccionableClick()
+{
+    ForEachSlideObject(5, false);
+    SetSlideModified(true);
+}
+
+// ---- Object menu ----------------------------------------------------------------
+
+bool TForm_Informe1::PopupMenu_ObjectPopup()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    const TGraphObjectList &selected = g.SelectedObjects();
+    if (selected.IsEmpty())
+        return false;
+    QAction *autocomplete = nullptr, *refresh = nullptr;
+    for (QAction *a : PopupMenu_Object->actions()) {
+        if (a->menu() && a->menu()->objectName() == QLatin1String("Autocompletarcon1"))
+            autocomplete = a;
+        else if (a->objectName() == QLatin1String("Actualizarautocompletado1"))
+            refresh = a;
+    }
+    bool background = false;
+    for (TGraphObject *o : selected)
+        background = background || Tag::IsBackground(o->Tag());
+    const QList<QAction *> editItems{Cortar1, Copiar1, Pegar1, Borrar1};
+    if (background) {
+        ColordeFondo1->setVisible(true);
+        ImagendeFondo1->setVisible(true);
+        for (QAction *a : editItems)
+            a->setVisible(false);
+        for (QAction *a : {Ordenar1->menuAction(), Alineacion1->menuAction(), GirarVoltear1->menuAction(), Bloquear1,
+                           Formatodeobjeto1, autocomplete, InvertirDireccion1})
+            if (a)
+                a->setVisible(false);
+        return true;
+    }
+    ColordeFondo1->setVisible(false);
+    ImagendeFondo1->setVisible(false);
+    for (QAction *a : editItems)
+        a->setVisible(true);
+    for (QAction *a : {Ordenar1->menuAction(), Alineacion1->menuAction(), GirarVoltear1->menuAction(), Bloquear1})
+        a->setVisible(true);
+    TGraphObject *first = selected[0];
+    const int tag = first->Tag();
+    if (autocomplete) {
+        for (QAction *a : autocomplete->menu()->findChildren<QAction *>())
+            a->setCheckable(false);
+        autocomplete->setVisible(true);
+        autocomplete->setEnabled(true);
+        autocomplete->setIcon(QIcon(ImageList_Btn.Get(tag >= 51 && tag <= 99 ? 33 : 32)));
+    }
+    Formatodeobjeto1->setVisible(!(PanelBotonesDiapo->property("Tag").toInt() == 1
+                                   && Btn_FormatoDlg->property("Tag").toInt() == 1));
+    Alineacion1->setEnabled(selected.Count() > 1);
+    DistribuirH1->setEnabled(selected.Count() > 2);
+    DistribuirV1->setEnabled(selected.Count() > 2);
+    const bool pitch = tag >= 201 && tag <= 299;
+    GirarVoltear1->setEnabled(pitch);
+    if (pitch && autocomplete)
+        autocomplete->setEnabled(false);
+    // The lock item.
+    const auto *node = first->IsNode() ? static_cast<const TGraphNode *>(first) : nullptr;
+    const bool movable = !node || node->NodeOptions().Has(TGraphNodeOption::gnoMovable);
+    const bool resizable = !node || node->NodeOptions().Has(TGraphNodeOption::gnoResizable);
+    const bool lockable = movable && (resizable || tag == Tag::ClipMarker);
+    Bloquear1->setText(lockable ? QStringLiteral("Bloquear objeto") : QStringLiteral("Desbloquear objeto"));
+    Bloquear1->setIcon(QIcon(ImageList_Btn.Get(lockable ? 0 : 1)));
+    Bloquear1->setProperty("Tag", lockable ? 0 : 1);
+    for (QAction *a : editItems)
+        a->setEnabled(lockable);
+    Ordenar1->menuAction()->setVisible(lockable);
+    Alineacion1->menuAction()->setVisible(lockable);
+    // The autocomplete tick of a single object.
+    if (selected.Count() == 1 && autocomplete) {
+        const struct {
+            int from, to;
+            const char *menu;
+            const char *item;
+        } ticks[] = {
+            {51, 51, "Equipo Propio", nullptr}, {53, 53, "Equipo Propio", nullptr},
+            {52, 52, "Equipo Rival", nullptr},  {54, 54, "Equipo Rival", nullptr},
+            {61, 61, "Equipo Local", nullptr},  {63, 63, "Equipo Local", nullptr},
+            {62, 62, "Equipo Visitante", nullptr}, {64, 64, "Equipo Visitante", nullptr},
+            {69, 72, "Competición", nullptr},   {73, 73, "Equipo Local", "Marcador"},
+            {74, 74, "Equipo Visitante", "Marcador"}, {75, 75, nullptr, "Marcador partido"},
+            {81, 81, nullptr, "Título de Sección"}, {82, 82, nullptr, "Título de Diapositiva"},
+        };
+        QMenu *fill = autocomplete->menu();
+        auto tick = [](QAction *a) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        };
+        for (const auto &t : ticks) {
+            if (tag < t.from || tag > t.to)
+                continue;
+            for (QAction *a : fill->actions()) {
+                if (t.menu && a->menu() && a->text() == QString::fromUtf8(t.menu)) {
+                    tick(a);
+                    if (t.item)
+                        for (QAction *b : a->menu()->actions())
+                            if (b->text() == QLatin1String("Nombre") || b->text() == QString::fromUtf8(t.item))
+                                tick(b);
+                } else if (!t.menu && a->text() == QString::fromUtf8(t.item)) {
+                    tick(a);
+                }
+            }
+        }
+    }
+    if (tag == Tag::ClipMarker) {
+        for (QAction *a : {Cortar1, Copiar1, Pegar1, GirarVoltear1->menuAction(), Formatodeobjeto1, autocomplete, refresh})
+            if (a)
+                a->setVisible(false);
+    }
+    return true;
+}
+
+void TForm_Informe1::Formatodeobjeto1Click()
+{
+    SetFormatPanelExpanded(1);
+}
+
+// ---- Export ------------------------------------------------------------------------
+
+void TForm_Informe1::Btn_GuardarComoDiapoClick()
+{
+    SaveAsDlg_Informe->Filter = QStringLiteral("BMP - Mapa de bits Windows (*.bmp)|*.bmp|JPG - Mapas de bits JPEG "
+                                               "(*.jpg)|*.jpg|WMF - Windows Metafile (*.wmf)|*.wmf");
+    SaveAsDlg_Informe->DefaultExt = QStringLiteral("bmp");
+    SaveAsDlg_Informe->FileName.clear();
+    SaveAsDlg_Informe->InitialDir = CurrentReportFolder;
+    if (!SaveAsDlg_Informe->Execute(this))
+        return;
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    const QString name = SaveAsDlg_Informe->FileName;
+    switch (SaveAsDlg_Informe->FilterIndex) {
+    case 2: {
+        QString error;
+        if (!ExportSlideAsJpeg(g, name, &error)) {
+            ShowMessage(MsgIcon::Warning,
+                        QStringLiteral("No ha sido posible completar el proceso de exportación de la imagen actual."),
+                        QStringLiteral("Error"));
+            WriteLog(QStringLiteral("Exception: GUAR3636 ") + error);
+        }
+        break;
+    }
+    case 3:
+    case 1:
+    default:
+        // A failed write of either keeps no file and says why.
+        try {
+            if (SaveAsDlg_Informe->FilterIndex == 3)
+                g.SaveAsMetafile(name);
+            else
+                g.SaveAsBitmap(name);
+        } catch (const std::exception &e) {
+            ShowMessage(MsgIcon::Error, QString::fromUtf8(e.what()), QStringLiteral("Error"));
+        }
+        break;
+    }
+}
+
+// ---- The design panel's width ---------------------------------------------------
+
+void TForm_Informe1::Panel2_DisenioDiapoDblClick()
+{
+    SetDesignWide(Panel2_DisenioDiapo->property("Tag").toInt() == 0);
+}
+
+void TForm_Informe1::Btn_MaxVentanaClick()
+{
+    Panel2_DisenioDiapoDblClick();
+}
+
+void TForm_Informe1::SetDesignWide(bool wide)
+{
+    std::optional<RedrawLockGuard> lock;
+    if (Form2)
+        lock.emplace(Form2->RedrawLockOwner, 29, this);
+    HideInsertPalettes();
+    Panel2_DisenioDiapo->setProperty("Tag", wide ? 1 : 0);
+    if (wide) {
+        for (QWidget *w : {static_cast<QWidget *>(Panel_EsquemaTV), static_cast<QWidget *>(Panel_INFORMES),
+                           static_cast<QWidget *>(FlatPanel_Informes_Tecnicos), static_cast<QWidget *>(Panel_DisenioDiapo),
+                           static_cast<QWidget *>(Panel_TimeLine), static_cast<QWidget *>(Panel_Videos_Playlist)})
+            w->raise();
+        Panel_DisenioDiapo->move(Panel_EsquemaTV->x(), Panel_DisenioDiapo->y());
+        Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(16)));
+        Btn_MaximizarClip->setIcon(QIcon(ImageList_Btn.Get(16)));
+        Btn_MaxVentana->setToolTip(QStringLiteral("Restaurar tamaño del panel de diseño de dispositivas [F5]"));
+        Btn_MaximizarClip->setToolTip(QStringLiteral("Restaurar tamaño del panel de edición de vídeo [F5]"));
+        if (ReportKind == 1)
+            Panel_Videos_Playlist->raise();
+        BtnExpandir_Menu->setIcon(QIcon(Glyph(QStringLiteral("go-previous"), QSize(9, 9), Qt::white)));
+        BtnExpandir_Menu->setToolTip(QStringLiteral("Contraer"));
+    } else {
+        Panel_EsquemaTV->raise();
+        Panel_DisenioDiapo->move(Panel_EsquemaTV->x() + Panel_EsquemaTV->width() - 1, Panel_DisenioDiapo->y());
+        Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(66)));
+        Btn_MaximizarClip->setIcon(QIcon(ImageList_Btn.Get(66)));
+        Btn_MaxVentana->setToolTip(QStringLiteral("Maximizar panel de diseño de dispositivas [F5]"));
+        Btn_MaximizarClip->setToolTip(QStringLiteral("Maximizar panel de edición de vídeo [F5]"));
+        BtnExpandir_Menu->setIcon(QIcon(Glyph(QStringLiteral("go-next"), QSize(9, 9), Qt::white)));
+        BtnExpandir_Menu->setToolTip(QStringLiteral("Maximizar"));
+    }
+    Panel_DisenioDiapo->resize(width() - Panel_DisenioDiapo->x() - Panel_Menu_Informe->x(), Panel_DisenioDiapo->height());
+    Panel_TimeLine->setGeometry(Panel_DisenioDiapo->x(), Panel_TimeLine->y(), Panel_DisenioDiapo->width(),
+                                Panel_TimeLine->height());
+    FlatPanel_Informes_Tecnicos->raise();
+    FitSlideToPanel();
+}
+
+// ---- Other handlers of the window ----------------------------------------------
+
+void TForm_Informe1::TV_EsquemaDblClick()
+{
+    if (TV_Esquema->Selected())
+        Btn_Informe_Diapo2Click();
+}
+
+void TForm_Informe1::Panel2_VideosInformeClick()
+{
+    DrawPresentationTimeline();
+}

@@ -1,0 +1,451 @@
+// The slide designer in the reports window: inserting by mouse, the edit
+// commands on the slide, the object menu, the format panel's sections and
+// its read-back, the copy-format tool and the export of a slide.
+#include "ReportsFixture.h"
+
+#include "app/LanguageTable.h"
+#include "canvas/DiagramView.h"
+#include "reports/SlideFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Tag = SlideObjectTag;
+
+// A presentation shown in slide design on its cover, the window active.
+struct Designer : ReportsFixture {
+    Designer()
+    {
+        if (!w)
+            return;
+        NewReport();
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTest::qWaitForWindowActive(w);
+        w->Btn_Informe_Diapo2Click();
+        g = &w->SG_Diapositiva->Graph();
+    }
+    // A fresh slide holding only its background (not selectable) and the nodes asked.
+    TGraphNode *Background()
+    {
+        g->Clear();
+        TGraphNode *bg = g->InsertNode({0, 0, 1000, 560});
+        bg->SetTag(Tag::Background);
+        TGraphObjectOptions options = bg->Options();
+        options.Exclude(TGraphObjectOption::goSelectable);
+        bg->SetOptions(options);
+        return bg;
+    }
+    TGraphNode *Node(GraphRect r, int tag = 0, bool selected = true)
+    {
+        TGraphNode *n = g->InsertNode(r);
+        n->SetTag(tag);
+        n->SetSelected(selected);
+        return n;
+    }
+    void Select(std::initializer_list<TGraphObject *> objects)
+    {
+        g->ClearSelection();
+        for (TGraphObject *o : objects)
+            o->SetSelected(true);
+    }
+    // A drag on the slide canvas in its own pixels.
+    void Drag(QPoint from, QPoint to)
+    {
+        DiagramView *view = w->SG_Diapositiva;
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, to);
+        QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    }
+    TDiagramGraph *g = nullptr;
+};
+
+} // namespace
+
+TEST(SlideDesignerWindow, InsertingTextBoxesAndArrows)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.Background();
+    // A small drag with the text tool: a 200 x 100 box, "TEXTO..." selected in the text box.
+    w->Btn_InsertarTextoClick();
+    f.Drag({40, 40}, {50, 48});
+    ASSERT_EQ(f.g->SelectedObjects().Count(), 1);
+    auto *text = dynamic_cast<TGraphNode *>(f.g->SelectedObjects()[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Tag(), Tag::TextBox);
+    EXPECT_EQ(text->Text(), QStringLiteral("TEXTO..."));
+    EXPECT_GE(text->Width(), 200);
+    EXPECT_GE(text->Height(), 100);
+    EXPECT_EQ(w->Edit_TextObjeto->textCursor().selectedText(), QStringLiteral("TEXTO..."));
+    EXPECT_EQ(w->Btn_FormatoDlg->property("Tag").toInt(), 1);
+    EXPECT_TRUE(w->FormatSectionExpanded(w->PFD_Texto));
+    EXPECT_EQ(f.g->CommandMode(), 2);
+    EXPECT_TRUE(w->SlideModified());
+
+    // The double arrow: the arrow heads follow the line's width.
+    const struct {
+        int width, size;
+    } widths[] = {{2, 4}, {12, 9}, {5, 6}};
+    for (const auto &c : widths) {
+        f.g->ClearSelection();
+        w->Btn_Linea1->click();
+        w->Grosor_Linea->setValue(c.width);
+        w->ChooseShape(12);
+        EXPECT_EQ(f.g->CommandMode(), 4);
+        f.Drag({120, 120}, {200, 170});
+        ASSERT_EQ(f.g->SelectedObjects().Count(), 1);
+        auto *line = dynamic_cast<TGraphLink *>(f.g->SelectedObjects()[0]);
+        ASSERT_TRUE(line) << c.width;
+        EXPECT_EQ(line->BeginStyle(), TLinkBeginEndStyle::lsArrowSimple);
+        EXPECT_EQ(line->EndStyle(), TLinkBeginEndStyle::lsArrowSimple);
+        EXPECT_EQ(line->BeginSize(), c.size) << c.width;
+        EXPECT_EQ(line->EndSize(), c.size) << c.width;
+        EXPECT_EQ(line->Pen().Width, c.width);
+        EXPECT_EQ(line->Font().Name, QStringLiteral("Arial"));
+    }
+    // An insertion releases the copy-format tool.
+    w->Btn_CopyFormat->setChecked(true);
+    w->ChooseShape(0);
+    f.Drag({220, 60}, {260, 90});
+    EXPECT_FALSE(w->Btn_CopyFormat->isChecked());
+}
+
+TEST(SlideDesignerWindow, SelectAllOrderAndDelete)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    TGraphNode *bg = f.Background();
+    TGraphNode *a = f.Node({10, 10, 60, 60}, 0, false), *b = f.Node({100, 10, 160, 60}, 0, false);
+    // Select all on objects made unselectable selects nothing.
+    f.Select({a, b});
+    w->Btn_NoSeleccionableClick();
+    EXPECT_TRUE(f.g->SelectedObjects().IsEmpty());
+    w->EditSelectAllExecute();
+    EXPECT_TRUE(f.g->SelectedObjects().IsEmpty());
+    w->Btn_TodoSeleccionableClick();
+    w->EditSelectAllExecute();
+    EXPECT_EQ(f.g->SelectedObjects().Count(), 3); // the background too, now selectable
+    // "Enviar al fondo" leaves the background first.
+    f.Select({b});
+    w->EditSendToBackExecute();
+    EXPECT_EQ(f.g->Objects()[0], bg);
+    EXPECT_EQ(f.g->Objects()[1], b);
+
+    // Delete: the Part's rules as a table.
+    w->SG_Diapositiva->setFocus();
+    const struct {
+        const char *what;
+        std::vector<int> tags;
+        QMessageBox::StandardButton answer;
+        int deleted;
+        int asked;
+    } cases[] = {
+        {"background alone", {Tag::Background}, QMessageBox::Ok, 0, 0},
+        {"two shapes and a marker", {0, 0, Tag::ClipMarker}, QMessageBox::Ok, 0, 0},
+        {"autocomplete, OK", {Tag::HomeTeamName}, QMessageBox::Ok, 1, 1},
+        {"autocomplete, Cancel", {Tag::HomeTeamName}, QMessageBox::Cancel, 0, 1},
+        {"text box", {Tag::TextBox}, QMessageBox::Ok, 1, 0},
+        {"two shapes", {0, 0}, QMessageBox::Ok, 2, 0},
+    };
+    for (const auto &c : cases) {
+        f.Background();
+        f.g->ClearSelection();
+        for (int tag : c.tags)
+            f.Node({10, 10, 50, 50}, tag);
+        const int before = f.g->Objects().Count();
+        f.messages.asked.clear();
+        f.messages.answers = {c.answer};
+        w->EditDeleteExecute();
+        EXPECT_EQ(before - f.g->Objects().Count(), c.deleted) << c.what;
+        EXPECT_EQ(f.messages.asked.size(), c.asked) << c.what;
+    }
+    // Not while the text box has the focus.
+    f.Background();
+    f.Node({10, 10, 50, 50}, Tag::TextBox);
+    w->Edit_TextObjeto->setFocus();
+    w->EditDeleteExecute();
+    EXPECT_EQ(f.g->Objects().Count(), 2);
+}
+
+TEST(SlideDesignerWindow, AlignmentAndRotation)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.Background();
+    TGraphNode *a = f.Node({100, 100, 150, 150}), *b = f.Node({300, 40, 330, 70}), *c = f.Node({500, 400, 560, 420});
+    w->Btn_Alinear_H_Left->click();
+    EXPECT_EQ(b->Left(), 100);
+    EXPECT_EQ(c->Left(), 100);
+    EXPECT_EQ(b->Top(), 40);
+    EXPECT_EQ(c->Top(), 400);
+    EXPECT_EQ(a->Left(), 100);
+    // The menu's "Distribuir horizontalmente" does nothing; the button with that hint spaces.
+    a->SetBounds(0, 0, 20, 20);
+    b->SetBounds(30, 0, 20, 20);
+    c->SetBounds(200, 0, 20, 20);
+    w->PopupMenu_ObjectPopup();
+    w->DistribuirH1->trigger();
+    EXPECT_EQ(b->Left(), 30);
+    w->Btn_Alinear_V_Space->click();
+    EXPECT_EQ(b->Left(), 100);
+
+    // Rotation turns lines only; a vertical flip reverses them.
+    TGraphLink *line = f.g->InsertLink(QVector<QPoint>{{100, 300}, {300, 300}});
+    f.Select({line, a});
+    const GraphRect aBefore = a->GetBoundsRect();
+    w->Btn_Girar_90DClick();
+    EXPECT_EQ(line->PointList()[0].x(), 200);
+    EXPECT_EQ(a->GetBoundsRect(), aBefore);
+    w->Btn_Voltear_VClick(); // nodes and lines together: nothing
+    EXPECT_EQ(line->PointList()[0].x(), 200);
+    f.Select({line});
+    const QPoint first = line->PointList().first();
+    w->Btn_Voltear_VClick();
+    EXPECT_EQ(line->PointList().last(), first);
+}
+
+TEST(SlideDesignerWindow, ObjectMenuStates)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    const struct {
+        const char *what;
+        int tag;
+        bool locked;
+        bool background, cutVisible, cutEnabled, lockReadsLock, rotateEnabled, formatVisible;
+    } cases[] = {
+        {"background", Tag::Background, false, true, false, false, true, false, false},
+        {"locked node", 0, true, false, true, false, false, false, true},
+        {"pitch picture", 201, false, false, true, true, true, true, true},
+        {"autocomplete", Tag::OwnTeamName, false, false, true, true, true, false, true},
+        {"clip marker", Tag::ClipMarker, false, false, false, true, true, false, false},
+    };
+    for (const auto &c : cases) {
+        f.Background();
+        TGraphNode *n = f.Node({10, 10, 60, 60}, c.tag);
+        if (c.locked)
+            n->SetNodeOptions({TGraphNodeOption::gnoShowBackground});
+        ASSERT_TRUE(w->PopupMenu_ObjectPopup()) << c.what;
+        EXPECT_EQ(w->ColordeFondo1->isVisible(), c.background) << c.what;
+        EXPECT_EQ(w->Cortar1->isVisible(), c.cutVisible) << c.what;
+        if (c.cutVisible)
+            EXPECT_EQ(w->Cortar1->isEnabled(), c.cutEnabled) << c.what;
+        if (!c.background) {
+            EXPECT_EQ(w->Bloquear1->text() == QStringLiteral("Bloquear objeto"), c.lockReadsLock) << c.what;
+            EXPECT_EQ(w->GirarVoltear1->isEnabled(), c.rotateEnabled) << c.what;
+        }
+        EXPECT_EQ(w->Formatodeobjeto1->isVisible(), c.formatVisible) << c.what;
+    }
+    // The autocomplete item of a single Tag-51 object is ticked.
+    f.Background();
+    f.Node({10, 10, 60, 60}, Tag::OwnTeamName);
+    w->PopupMenu_ObjectPopup();
+    bool ticked = false;
+    for (QAction *a : w->PopupMenu_Object->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Equipo Propio") && a->isChecked())
+            ticked = true;
+    EXPECT_TRUE(ticked);
+    // Nothing selected: the menu does not open.
+    f.g->ClearSelection();
+    EXPECT_FALSE(w->PopupMenu_ObjectPopup());
+}
+
+TEST(SlideDesignerWindow, FormatPanelSectionsAndReadBack)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.Background();
+    // A single line: the widened "Línea contínua" and the end buttons; fill and position folded and disabled.
+    TGraphLink *line = f.g->InsertLink(QVector<QPoint>{{100, 300}, {300, 300}});
+    line->SetSelected(true);
+    w->SetFormatSectionExpanded(w->PFD_Linea, true);
+    w->SetFormatSectionExpanded(w->PFD_Relleno, true);
+    w->SetFormatPanelExpanded(1);
+    EXPECT_EQ(w->Btn_FormatoDlg->property("Tag").toInt(), 1);
+    EXPECT_GT(w->Panel_FormatoDlg->height(), w->PanelBotonesDiapo->height());
+    EXPECT_EQ(w->Panel_FormatoDlg->width(), 202);
+    EXPECT_FALSE(w->Btn_Linea0->isVisibleTo(w->PFD_Linea));
+    EXPECT_TRUE(w->Btn_Linea1->isVisibleTo(w->PFD_Linea));
+    EXPECT_EQ(w->Btn_Linea1->x() + w->Btn_Linea1->width(), w->Btn_Linea2->x() + w->Btn_Linea2->width());
+    EXPECT_TRUE(w->Btn_LineaOrigen->isVisibleTo(w->PFD_Linea));
+    EXPECT_TRUE(w->Btn_LineaFinal->isVisibleTo(w->PFD_Linea));
+    EXPECT_FALSE(w->FormatSectionExpanded(w->PFD_Relleno));
+    EXPECT_FALSE(w->PFD_Relleno->isEnabled());
+    EXPECT_FALSE(w->FormatSectionExpanded(w->PFD_Posicion));
+    EXPECT_FALSE(w->PFD_Posicion->isEnabled());
+    // Sections overlap by one pixel.
+    EXPECT_EQ(w->PFD_Relleno->y(), w->PFD_Linea->y() + w->PFD_Linea->height() - 1);
+
+    // "Línea discontinua": dashed pens of width 1, the thickness disabled at 1.
+    TGraphNode *a = f.Node({10, 20, 60, 60}, 0, false), *b = f.Node({100, 5, 130, 35}, 0, false);
+    f.Select({a, b});
+    w->PrepareFormatPanel(0, a);
+    w->Btn_Linea2->click();
+    for (TGraphNode *n : {a, b}) {
+        EXPECT_EQ(n->Pen().Style, TPenStyle::psDash);
+        EXPECT_EQ(n->Pen().Width, 1);
+    }
+    EXPECT_FALSE(w->Grosor_Linea->isEnabled());
+    EXPECT_EQ(w->Grosor_Linea->value(), 1);
+    // Thickness 0 presses "Sin contorno" and clears the pens.
+    w->Btn_Linea1->click();
+    w->Grosor_Linea->setValue(0);
+    EXPECT_TRUE(w->Btn_Linea0->isChecked());
+    EXPECT_EQ(a->Pen().Style, TPenStyle::psClear);
+    // A font size that is no number keeps the size and applies it again.
+    w->cbxFontSize->setEditText(QStringLiteral("20"));
+    EXPECT_EQ(w->cbxFontSize->property("Tag").toInt(), 20);
+    w->cbxFontSize->setEditText(QStringLiteral("abc"));
+    EXPECT_EQ(w->cbxFontSize->property("Tag").toInt(), 20);
+    EXPECT_EQ(b->Font().Height, -27);
+    // The position section of two nodes.
+    w->SetFormatSectionExpanded(w->PFD_Posicion, true);
+    EXPECT_EQ(w->Btn_Pos_X->text(), QStringLiteral("  10"));
+    EXPECT_EQ(w->Btn_Pos_Y->text(), QStringLiteral("  5"));
+    EXPECT_EQ(w->Btn_Height->text(), QStringLiteral("  55"));
+    EXPECT_EQ(w->Btn_Width->text(), QStringLiteral("  120"));
+    // A click on the empty slide folds the dialog.
+    f.g->ClearSelection();
+    w->SG_DiapositivaMouseUp(Qt::LeftButton);
+    EXPECT_EQ(w->Btn_FormatoDlg->property("Tag").toInt(), 0);
+    EXPECT_EQ(w->Panel_FormatoDlg->height(), w->PanelBotonesDiapo->height());
+}
+
+TEST(SlideDesignerWindow, ProportionalPicturesAndCopyFormat)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.Background();
+    // A 300 x 150 picture file for the fill's picture dialog; a damaged one is refused.
+    QImage picture(300, 150, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = f.folder + QStringLiteral("pic.bmp"), bad = f.folder + QStringLiteral("bad.bmp");
+    ASSERT_TRUE(picture.save(file, "BMP"));
+    QFile damaged(bad);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a picture");
+    damaged.close();
+    TGraphNode *n = f.Node({100, 100, 200, 200});
+    f.dialogs.answers = {ScriptedDialogs::File(bad)};
+    w->Btn_ImageRellenoClick();
+    EXPECT_TRUE(n->Background().IsEmpty());
+    ASSERT_FALSE(f.messages.asked.isEmpty());
+    EXPECT_EQ(f.messages.asked.last().text, LangText[1049]);
+    f.dialogs.answers = {ScriptedDialogs::File(file)};
+    w->Btn_ImageRellenoClick();
+    ASSERT_FALSE(n->Background().IsEmpty());
+    // "Proporcional": 200 wide about the same centre; with Shift the picture's size + 1.
+    w->Image_Proporcional->setChecked(true);
+    w->Image_ProporcionalClick(false);
+    EXPECT_EQ(n->Width(), 200);
+    EXPECT_EQ(n->Left(), 50);
+    EXPECT_EQ(n->Height(), 100);
+    w->Image_ProporcionalClick(true);
+    EXPECT_EQ(n->Width(), 301);
+    EXPECT_EQ(n->Height(), 151);
+    // A node whose picture has no size keeps its own.
+    TGraphNode *empty = f.Node({0, 0, 80, 80});
+    empty->SetBackground(TGraphPicture(TGraphPicture::Kind::Bitmap, QByteArray("BM")));
+    f.Select({empty});
+    w->Image_ProporcionalClick(false);
+    EXPECT_EQ(empty->Width(), 80);
+    w->SG_DiapositivaNodeMoveResize(empty);
+    EXPECT_EQ(empty->Width(), 80);
+    w->Image_Proporcional->setChecked(false);
+
+    // Copy format: nothing selected says so; a double click arms repeated use.
+    TGraphNode *source = f.Node({10, 300, 110, 350}, Tag::TextBox, false);
+    source->SetBrush({0x00FF00, TBrushStyle::bsClear});
+    TGraphNode *r1 = f.Node({200, 300, 260, 350}, 0, false), *r2 = f.Node({300, 300, 360, 350}, 0, false);
+    f.g->ClearSelection();
+    f.messages.asked.clear();
+    w->Btn_CopyFormatMouseDown(false);
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_TRUE(f.messages.asked[0].text.startsWith(QStringLiteral("Primero debe seleccionar")));
+    EXPECT_FALSE(w->Btn_CopyFormat->isChecked());
+    f.Select({source});
+    w->Btn_CopyFormatMouseDown(false);
+    w->Btn_CopyFormatMouseDown(true);
+    EXPECT_TRUE(w->Btn_CopyFormat->isChecked());
+    for (TGraphNode *target : {r1, r2}) {
+        f.Select({target});
+        w->SG_DiapositivaObjectClick(target);
+        EXPECT_EQ(target->Brush().Color, TColor(0x00FF00));
+        EXPECT_TRUE(w->Btn_CopyFormat->isChecked()) << "repeated use stays armed";
+    }
+    // A single press applies once and releases the tool.
+    f.Select({source});
+    w->Btn_CopyFormatMouseDown(false); // releases
+    w->Btn_CopyFormatMouseDown(false); // arms for one use
+    f.Select({r1});
+    w->SG_DiapositivaObjectClick(r1);
+    EXPECT_FALSE(w->Btn_CopyFormat->isChecked());
+}
+
+TEST(SlideDesignerWindow, ExportAndBackground)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    TGraphNode *bg = f.Background();
+    // JPG to a ".bmp" name: the bitmap there and the JPEG beside it.
+    DialogAnswer jpg = ScriptedDialogs::File(f.folder + QStringLiteral("x.bmp"));
+    jpg.filterIndex = 2;
+    f.dialogs.answers = {jpg};
+    w->Btn_GuardarComoDiapoClick();
+    ASSERT_FALSE(f.dialogs.asked.isEmpty());
+    EXPECT_EQ(f.dialogs.asked.last().initialDir, f.folder);
+    EXPECT_TRUE(ReadAll(f.folder + QStringLiteral("x.bmp")).startsWith("BM"));
+    EXPECT_TRUE(ReadAll(f.folder + QStringLiteral("x.jpg")).startsWith("\xFF\xD8"));
+    // A JPG that can't be written: the Part's message.
+    DialogAnswer bad = ScriptedDialogs::File(f.folder + QStringLiteral("none/y.bmp"));
+    bad.filterIndex = 2;
+    f.dialogs.answers = {bad};
+    f.messages.asked.clear();
+    w->Btn_GuardarComoDiapoClick();
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_EQ(f.messages.asked[0].title, QStringLiteral("Error"));
+
+    // The background colour applies to the selected background and the slide is stored.
+    TGraphObjectOptions options = bg->Options();
+    options.Include(TGraphObjectOption::goSelectable);
+    bg->SetOptions(options);
+    f.Select({bg});
+    w->FRB_AplicarFondoTodasMouseUp(); // "Aplicar a todas" is not available: back to the current slide
+    EXPECT_TRUE(w->FRB_AplicarFondoDiapoActual->isChecked());
+    f.dialogs.answers = {ScriptedDialogs::Colour(QColor(0, 0, 255))};
+    w->Btn_ColorFondoClick();
+    EXPECT_EQ(bg->Brush().Color, TColor(0xFF0000));
+    EXPECT_EQ(bg->Brush().Style, TBrushStyle::bsSolid);
+    EXPECT_EQ(bg->Pen().Style, TPenStyle::psClear);
+    TDiagramGraph stored;
+    stored.LoadFromFile(f.folder + w->CurrentSlideFile);
+    bool found = false;
+    for (TGraphObject *o : stored.Objects())
+        found = found || (o->Tag() == Tag::Background && o->Brush().Color == TColor(0xFF0000));
+    EXPECT_TRUE(found);
+}

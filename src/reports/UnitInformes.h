@@ -851,6 +851,11 @@ private:
     void PitchPictureClicked(TGraphNode *picture);
     void TakeClipOffSlide(TGraphNode *marker);
     void FlipPitchPicture(TGraphNode *picture);
+    // The background colour and picture commands: the change to a single
+    // selected background, under the window-update lock of `lockOwner`.
+    void ChangeSlideBackground(int lockOwner, const std::function<void(TGraphNode *)> &change);
+    // Lock and unlock: every selected node's node options.
+    void SetSelectedNodeOptions(TGraphNodeOptions options);
 };
 
 extern TForm_Informe1 *Form_Informe1;

@@ -973,28 +973,27 @@ void TForm_Informe1::Btn_Voltear_HClick()
     ShowFeatureUnavailable();
 }
 
-void TForm_Informe1::Btn_BloqueadoClick()
+void TForm_Informe1::SetSelectedNodeOptions(TGraphNodeOptions options)
 {
     TDiagramGraph &g = SG_Diapositiva->Graph();
     g.BeginUpdate();
     for (TGraphObject *o : g.SelectedObjects())
         if (o->IsNode())
-            static_cast<TGraphNode *>(o)->SetNodeOptions({TGraphNodeOption::gnoShowBackground});
+            static_cast<TGraphNode *>(o)->SetNodeOptions(options);
     g.EndUpdate();
-    Btn_DesBloqueado->raise();
     SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_BloqueadoClick()
+{
+    SetSelectedNodeOptions({TGraphNodeOption::gnoShowBackground});
+    Btn_DesBloqueado->raise();
 }
 
 void TForm_Informe1::Btn_DesBloqueadoClick()
 {
-    TDiagramGraph &g = SG_Diapositiva->Graph();
-    g.BeginUpdate();
-    for (TGraphObject *o : g.SelectedObjects())
-        if (o->IsNode())
-            static_cast<TGraphNode *>(o)->SetNodeOptions(AllGraphNodeOptions);
-    g.EndUpdate();
+    SetSelectedNodeOptions(AllGraphNodeOptions);
     Btn_Bloqueado->raise();
-    SetSlideModified(true);
 }
 
 void TForm_Informe1::Btn_NoSeleccionableClick()

@@ -976,6 +976,19 @@ QString ChoosePicture(QObject *owner, const QString &folder)
     return dialog.Execute() ? dialog.FileName : QString();
 }
 
+// The picture the user chooses for a node; empty when cancelled, and when the
+// file can't be read (said, and nothing changes).
+TGraphPicture AskNodePicture(QObject *owner, const QString &folder)
+{
+    const QString file = ChoosePicture(owner, folder);
+    if (file.isEmpty())
+        return {};
+    const TGraphPicture picture = ReadNodePicture(file);
+    if (picture.IsEmpty())
+        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+    return picture;
+}
+
 } // namespace
 
 void TForm_Informe1::Btn_ImageRellenoClick()
@@ -983,14 +996,9 @@ void TForm_Informe1::Btn_ImageRellenoClick()
     TDiagramGraph &g = SG_Diapositiva->Graph();
     if (g.SelectedObjects().IsEmpty())
         return;
-    const QString file = ChoosePicture(this, CurrentReportFolder);
-    if (file.isEmpty())
+    const TGraphPicture picture = AskNodePicture(this, CurrentReportFolder);
+    if (picture.IsEmpty())
         return;
-    const TGraphPicture picture = ReadNodePicture(file);
-    if (picture.IsEmpty()) {
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
-        return;
-    }
     g.BeginUpdate();
     for (TGraphObject *o : g.SelectedObjects())
         if (o->IsNode())
@@ -1164,51 +1172,12 @@ void TForm_Informe1::Btn_CopyFormatMouseLeave()
 
 // ---- Slide background -----------------------------------------------------------------
 
-void TForm_Informe1::Btn_ColorFondoClick()
+void TForm_Informe1::ChangeSlideBackground(int lockOwner, const std::function<void(TGraphNode *)> &change)
 {
-    const auto chosen = ChooseColour(this, SwatchColor(Color_Relleno));
-    if (!chosen)
-        return;
     TDiagramGraph &g = SG_Diapositiva->Graph();
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 33, this);
-    g.BeginUpdate();
-    if (FRB_AplicarFondoDiapoActual->isChecked()) {
-        const TGraphObjectList &selected = g.SelectedObjects();
-        if (selected.Count() == 1 && selected[0]->Tag() == Tag::Background && selected[0]->IsNode()) {
-            auto *n = static_cast<TGraphNode *>(selected[0]);
-            n->BeginUpdate();
-            n->SetBrush({QColorToColorValue(*chosen), TBrushStyle::bsSolid});
-            TGraphPen pen = n->Pen();
-            pen.Style = TPenStyle::psClear;
-            n->SetPen(pen);
-            n->SetBackground({});
-            n->EndUpdate();
-        }
-        SetSlideModified(true);
-        SaveCurrentSlide(WindowMode(), CurrentSlideFile);
-    }
-    g.EndUpdate();
-    SetSlideModified(true);
-}
-
-void TForm_Informe1::Btn_InsertImageFondoClick()
-{
-    TDiagramGraph &g = SG_Diapositiva->Graph();
-    if (g.SelectedObjects().IsEmpty())
-        return;
-    const QString file = ChoosePicture(this, CurrentReportFolder);
-    if (file.isEmpty())
-        return;
-    const TGraphPicture picture = ReadNodePicture(file);
-    if (picture.IsEmpty()) {
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
-        return;
-    }
-    std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 35, this);
+        lock.emplace(Form2->RedrawLockOwner, lockOwner, this);
     g.BeginUpdate();
     if (FRB_AplicarFondoDiapoActual->isChecked()) {
         const TGraphObjectList &selected = g.SelectedObjects();
@@ -1221,8 +1190,7 @@ void TForm_Informe1::Btn_InsertImageFondoClick()
             TGraphPen pen = n->Pen();
             pen.Style = TPenStyle::psClear;
             n->SetPen(pen);
-            n->SetNodeOptions({TGraphNodeOption::gnoShowBackground});
-            n->SetBackground(picture);
+            change(n);
             n->EndUpdate();
         }
         SetSlideModified(true);
@@ -1230,6 +1198,30 @@ void TForm_Informe1::Btn_InsertImageFondoClick()
     }
     g.EndUpdate();
     SetSlideModified(true);
+}
+
+void TForm_Informe1::Btn_ColorFondoClick()
+{
+    const auto chosen = ChooseColour(this, SwatchColor(Color_Relleno));
+    if (!chosen)
+        return;
+    ChangeSlideBackground(33, [&](TGraphNode *n) {
+        n->SetBrush({QColorToColorValue(*chosen), TBrushStyle::bsSolid});
+        n->SetBackground({});
+    });
+}
+
+void TForm_Informe1::Btn_InsertImageFondoClick()
+{
+    if (SG_Diapositiva->Graph().SelectedObjects().IsEmpty())
+        return;
+    const TGraphPicture picture = AskNodePicture(this, CurrentReportFolder);
+    if (picture.IsEmpty())
+        return;
+    ChangeSlideBackground(35, [&](TGraphNode *n) {
+        n->SetNodeOptions({TGraphNodeOption::gnoShowBackground});
+        n->SetBackground(picture);
+    });
 }
 
 void TForm_Informe1::FRB_AplicarFondoTodasMouseUp()

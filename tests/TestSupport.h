@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
 #include <QProcess>
+#include <QSize>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
@@ -107,4 +110,24 @@ inline QProcessEnvironment ChildEnvironment(const QString &platform)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     return env;
+}
+
+// The offscreen platform on a desk of screens of `sizes`, side by side from
+// x 0, described in a file written into `dir`; empty when it can't be written.
+inline QString OffscreenScreens(const QTemporaryDir &dir, const QList<QSize> &sizes)
+{
+    QStringList screens;
+    int x = 0;
+    for (const QSize &size : sizes) {
+        screens << QStringLiteral(R"({"name": "s%1", "x": %2, "y": 0, "width": %3, "height": %4, )"
+                                  R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})")
+                       .arg(screens.size()).arg(x).arg(size.width()).arg(size.height());
+        x += size.width();
+    }
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QStringLiteral(R"({"screens": [%1]})").arg(screens.join(u',')).toUtf8()) < 0)
+        return {};
+    return QStringLiteral("offscreen:configfile=") + config;
 }

@@ -112,18 +112,11 @@ TEST(LumoScreens, BoxesAndDialogsStandAboveTheWindowOnAnXServer)
 TEST(LumoScreens, BesideAReportOnTheMainWindowsScreen)
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // A smaller primary screen on the left, the main window's on the right.
-    file.write(R"({"screens": [
-        {"name": "left", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "right", "x": 1024, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-    ]})");
-    file.close();
+    const QString platform = OffscreenScreens(dir, {QSize(1024, 768), QSize(1600, 1000)});
+    ASSERT_FALSE(platform.isEmpty());
     QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoScreensChild.TwoScreens"),
-                         ChildEnvironment(QStringLiteral("offscreen:configfile=") + config), &output))
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoScreensChild.TwoScreens"), ChildEnvironment(platform), &output))
         << qPrintable(output);
 }
 

@@ -662,17 +662,10 @@ TEST(ReportShow, APlayingClipStopsOnItsKeyImage)
 TEST(ReportDesign, AClipAlsoPlaysOnTheSecondMonitor)
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"screens": [
-        {"name": "main", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-    ]})");
-    file.close();
+    const QString platform = OffscreenScreens(dir, {QSize(1280, 1024), QSize(1024, 768)});
+    ASSERT_FALSE(platform.isEmpty());
     QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_ReportDesignChild.SecondMonitor"),
-                         ChildEnvironment(QStringLiteral("offscreen:configfile=") + config), &output))
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_ReportDesignChild.SecondMonitor"), ChildEnvironment(platform), &output))
         << qPrintable(output);
 }
 

@@ -52,13 +52,15 @@ QIcon ReportGlyph(int image)
     return Form_Informe1 ? QIcon(Form_Informe1->ImageList_Btn.Get(image)) : QIcon();
 }
 
-// A caption and its value, one row of a properties or settings panel.
-QLabel *MakeValueRow(QWidget *panel, const char *name, const QString &caption, int top)
+// A caption and its value, one row of a properties panel. The caption column
+// is as wide as the longest caption of the panel (at least 130 pixels), so that
+// no language's caption is cut; the value takes the rest of the row.
+QLabel *MakeValueRow(QWidget *panel, const char *name, const QString &caption, int captionWidth, int top)
 {
     auto *c = new QLabel(caption, panel);
-    c->setGeometry(8, top, 130, 20);
+    c->setGeometry(8, top, captionWidth, 20);
     auto *v = MakeNamed<QLabel>(panel, name);
-    v->setGeometry(140, top, panel->width() - 148, 20);
+    v->setGeometry(8 + captionWidth + 4, top, panel->width() - captionWidth - 20, 20);
     QFont f = v->font();
     f.setBold(true);
     v->setFont(f);
@@ -250,9 +252,12 @@ void TFormConfig::BuildVideoPage()
     } rows[] = {{&LabelDuracion, "LabelDuracion", 2542},   {&LabelFrameRate, "LabelFrameRate", 2543},
                 {&LabelTamano, "LabelTamano", 2544},       {&LabelNFrames, "LabelNFrames", 2545},
                 {&LabelEntrelazado, "LabelEntrelazado", 2546}, {&LabelVideoCodec, "LabelVideoCodec", 2547}};
+    int captionWidth = 130;
+    for (const auto &r : rows)
+        captionWidth = std::max(captionWidth, QLabel(LangText[r.caption], PanelPropiedadesVideo).sizeHint().width());
     int top = kCaptionHeight + 12;
     for (const auto &r : rows) {
-        *r.label = MakeValueRow(PanelPropiedadesVideo, r.name, LangText[r.caption], top);
+        *r.label = MakeValueRow(PanelPropiedadesVideo, r.name, LangText[r.caption], captionWidth, top);
         top += 32;
     }
 

@@ -172,7 +172,12 @@ void TFormConfig::LayoutPageBar()
         QToolButton *b = const_cast<QToolButton *>(barButtons[i]);
         const int width = qMin(w, barW - 2 - left);
         b->setGeometry(left, 0, width, Panel_BarraBotones->height());
-        twinButtons[i]->setGeometry(b->geometry());
+        // A twin's bold caption can be wider than its button ("3.  Referencias
+        // temporales"): the twin then grows about its button's centre, inside
+        // the bar, over the neighbours' margins.
+        const int twinW = qMin(barW, qMax(width, twinButtons[i]->sizeHint().width() + 8));
+        const int twinLeft = qBound(0, left + width / 2 - twinW / 2, barW - twinW);
+        twinButtons[i]->setGeometry(twinLeft, 0, twinW, Panel_BarraBotones->height());
         left += width + 1;
     }
 }

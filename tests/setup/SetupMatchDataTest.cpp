@@ -495,3 +495,44 @@ TEST_F(MatchData, CalendarOpensOnTheTypedDateAndWritesTheChosenDay)
     EXPECT_EQ(w->Label_Fecha->text(), "06/05/2013");
     EXPECT_FALSE(w->Panel_CalendarFecha->isVisible());
 }
+
+TEST_F(MatchData, PageBarAndVideoPropertiesShowTheirWholeCaptionsInEveryLanguage)
+{
+    // What a caption needs beside what its control has: none may be cut.
+    const auto cut = [](QWidget *root) {
+        QStringList out;
+        for (QWidget *c : root->findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(root))
+                continue;
+            QString text;
+            if (auto *l = qobject_cast<QLabel *>(c); l && !l->wordWrap())
+                text = l->text();
+            else if (auto *b = qobject_cast<QToolButton *>(c))
+                text = b->text();
+            if (!text.isEmpty() && c->sizeHint().width() > c->width())
+                out << text;
+        }
+        return out;
+    };
+    for (int language : {kSpanish, kEnglish, kPortuguese}) {
+        SCOPED_TRACE(language);
+        Form2->LoadLanguage(language);
+        auto w = Open(true);
+        QToolButton *twins[] = {w->BtnConfig_Info, w->BtnConfig_Video, w->BtnConfig_Tiempos, w->BtnConfig_Equipos,
+                                w->BtnConfig_Variables};
+        for (int page = 1; page <= 5; ++page) {
+            w->SetPageBarButton(page);
+            EXPECT_EQ(cut(w->Panel_BarraBotones), QStringList()) << page;
+            QToolButton *twin = twins[page - 1];
+            EXPECT_TRUE(w->Panel_BarraBotones->rect().contains(twin->geometry())) << page;
+        }
+        w->BtnConfig_VideoClick();
+        EXPECT_EQ(cut(w->PanelPropiedadesVideo), QStringList());
+        EXPECT_EQ(cut(w->PanelAjustesImagen), QStringList());
+        // The values keep room beside the captions, inside the panel.
+        const QRect values = w->LabelFrameRate->geometry();
+        EXPECT_GE(values.width(), 70);
+        EXPECT_LE(values.right(), w->PanelPropiedadesVideo->width() - 8);
+    }
+    Form2->LoadLanguage(kSpanish);
+}

@@ -694,10 +694,11 @@ void TFormSujetos::resizeEvent(QResizeEvent *event)
 {
     DimmedDialog::resizeEvent(event);
     FlatPanelSujetos->setGeometry(-1, 0, width() + 2, kHeaderHeight);
-    // The busy image ends 15 pixels beyond the header's right edge and is
-    // wide enough to show its bars, but keeps off the centred title.
-    const int busyWidth = qMin(BusyIndicatorWidth(kHeaderHeight), FlatPanelSujetos->width() / 3 + 15);
-    Image1->setGeometry(FlatPanelSujetos->width() + 15 - busyWidth, 0, busyWidth, kHeaderHeight);
+    // The busy image ends at the header's right end, inside the dialog (placed
+    // further right its frame was cut off by the dialog's edge); it is wide
+    // enough to show its bars but keeps off the centred title.
+    const int busyWidth = qMin(BusyIndicatorWidth(kHeaderHeight), FlatPanelSujetos->width() / 3);
+    Image1->setGeometry(FlatPanelSujetos->width() - 1 - busyWidth, 0, busyWidth, kHeaderHeight);
     LayoutButtons();
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

@@ -662,3 +662,25 @@ TEST(TeamMenu, OwnPageButtonsStackAndThePageTwinReturnsOffTheControls)
     for (const QPushButton *twin : {d.Btn_Menu_Plantilla2, d.Btn_Menu_Stat2, d.Btn_Menu_Video2})
         EXPECT_FALSE(twin->isVisible());
 }
+
+TEST(TeamDialogFrame, BusyImageStaysInsideTheDialog)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    Form2->SujetosMode = 0;
+    TFormSujetos d(Form2);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (const QSize size : {d.size(), QSize(420, 300), QSize(900, 600)}) {
+        d.resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d.Image1->isVisible());
+        const QRect busy(d.Image1->mapTo(&d, QPoint()), d.Image1->size());
+        EXPECT_TRUE(d.rect().contains(busy)) << size.width();
+        EXPECT_GE(busy.right(), d.width() - 2) << "at the header's right end";
+        EXPECT_LT(busy.width(), d.width() / 2) << "off the centred title";
+    }
+}

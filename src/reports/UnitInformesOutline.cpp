@@ -7,6 +7,7 @@
 #include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "formats/Formats.h"
+#include "formats/StandInDate.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
@@ -54,7 +55,8 @@ ReportOutlineText TForm_Informe1::CurrentOutline() const
     t.header.awayTeam = Label_EqpoVisit->text();
     t.header.subject = Label_EqpoPropioRival->text();
     t.header.competition = Label_Competic->text();
-    t.header.matchDate = Panel_Fecha->text();
+    // No date shown is stored as the stand-in date, as such files always held.
+    t.header.matchDate = Panel_Fecha->text().isEmpty() ? FormatDate(StandInDate()) : Panel_Fecha->text();
     t.header.homeScore = Panel_Marcador_L->text();
     t.header.awayScore = Panel_Marcador_V->text();
     t.header.kind = ReportKind;
@@ -99,7 +101,8 @@ void TForm_Informe1::ApplyOutline(const ReportOutlineText &t, bool header)
         Label_EqpoPropioRival->setText(t.header.subject);
         ReportDate = t.header.subject;
         Label_Competic->setText(t.header.competition);
-        Panel_Fecha->setText(t.header.matchDate);
+        // Reports stored with the stand-in date show no date either.
+        Panel_Fecha->setText(ParseDate(t.header.matchDate) == StandInDate() ? QString() : t.header.matchDate);
         Panel_AutorInformeTecnico->setText(t.header.author);
         ReportKind = t.header.kind;
         if (t.scoreRead) {
@@ -216,7 +219,8 @@ void TForm_Informe1::InitReportFromAnalysis(int listMatches, const QString &scor
     Label_EqpoPropioRival->setText(subject);
     Label_EqpoLocal->setText(homeTeam);
     Label_EqpoVisit->setText(awayTeam);
-    Panel_Fecha->setText(FormatDate(matchDate));
+    // A report made without a match has no date: the stand-in is not shown.
+    Panel_Fecha->setText(FormatKnownDate(matchDate));
     Label_Competic->setText(competition);
     if (const auto split = SplitScoreLine(score)) {
         Panel_Marcador_L->setText(split->first);

@@ -1,6 +1,7 @@
 #include "setup/ReportWizardRules.h"
 
 #include "formats/Formats.h"
+#include "formats/StandInDate.h"
 #include "platform/SafeNames.h"
 #include "teams/SeasonCalendar.h"
 #include "teams/TeamSeasonText.h"
@@ -41,7 +42,7 @@ std::optional<ReportFolderName> FreeReportFolder(const QString &reportsFolder, c
 QDate ReportMatchDateOf(const QString &text)
 {
     const QDate d = ParseDate(text);
-    return d.isValid() ? d : QDate(1969, 9, 1);
+    return d.isValid() ? d : StandInDate();
 }
 
 QString GamePlanFixtureRecord(const QString &date, const QString &competition, const QString &home,

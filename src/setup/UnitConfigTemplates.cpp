@@ -9,6 +9,7 @@
 #include "platform/RedrawLock.h"
 #include "reports/UnitInformes.h"
 #include "formats/Formats.h"
+#include "formats/StandInDate.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QDate>
@@ -249,7 +250,7 @@ void TFormConfig::GoToReportDetails()
         }
         Image_LogoCompetic->setToolTip(competition);
         const QDate date = ParseDate(Form_Informe1 ? Form_Informe1->ReportDate : QString());
-        Label_Destinatario_IT->setText(FormatDate(date.isValid() && date != QDate(1969, 9, 1) ? date : QDate::currentDate()));
+        Label_Destinatario_IT->setText(FormatDate(date.isValid() && date != StandInDate() ? date : QDate::currentDate()));
         Edit_Name_Informe->show();
         Btn_Select_Partido_IT->setText(QString());
         break;

@@ -7,6 +7,7 @@
 #include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "formats/Formats.h"
+#include "formats/StandInDate.h"
 #include "platform/ClickLabel.h"
 #include "platform/SystemHelpers.h"
 #include "shell/Calend.h"
@@ -231,7 +232,7 @@ void DeskNotes::TouchNote(QFrame *tile)
     CurrentNoteName = tile->objectName();
     QDate date = ParseDate(tile->toolTip());
     if (!date.isValid())
-        date = QDate(1969, 9, 1);
+        date = StandInDate();
     if (date == QDate::currentDate())
         return;
     const QColor colour = NoteColour(tile);

@@ -1,6 +1,7 @@
 #include "teams/SeasonCalendar.h"
 
 #include "formats/Formats.h"
+#include "formats/StandInDate.h"
 #include "formats/RecordCodecs.h"
 #include "teams/TeamSeasonText.h"
 
@@ -227,7 +228,7 @@ QStringList RivalSearchDates(const TeamSeasonText &text, const QString &needle)
         if (!FoldAscii(record).contains(folded))
             continue;
         const QDate day = ParseDate(TrimBlanks(RecordField(record, 1)));
-        if (day.isValid() && day != QDate(1969, 9, 1))
+        if (day.isValid() && day != StandInDate())
             out.append(day.toString(QStringLiteral("yyyy/MM/dd")));
     }
     out.sort();

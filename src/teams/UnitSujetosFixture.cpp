@@ -11,6 +11,7 @@
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
+#include "formats/StandInDate.h"
 #include "app/LanguageTable.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
@@ -193,7 +194,7 @@ void TFormSujetos::NewReportClick(int kind)
     if (kind == 1)
         presets[0] = home == own ? away : (away == own ? home : QString());
     else if (kind == 2)
-        presets = {ParseDate(day).isValid() ? day : QStringLiteral("01/09/1969"), home, away, competition};
+        presets = {ParseDate(day).isValid() ? day : FormatDate(StandInDate()), home, away, competition};
     else
         presets[0] = own;
     {

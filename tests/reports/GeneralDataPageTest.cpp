@@ -4,6 +4,8 @@
 #include "ReportsFixture.h"
 
 #include "app/LanguageTable.h"
+#include "formats/Formats.h"
+#include "formats/StandInDate.h"
 #include "platform/TrcTreeView.h"
 #include "platform/VideoSamples.h"
 #include "platform/video/TVideoEngine.h"
@@ -435,4 +437,30 @@ TEST(GeneralDataPage, AnalysedMatchWhoseVideoMovedIsRelinked)
     QTest::mousePress(w->PanelTrackBar_ClipVideo, Qt::LeftButton, Qt::NoModifier, QPoint(1, 4));
     EXPECT_EQ(viewer->PlayerFramePosition(), 1);
     w->Btn_CerrarVentanaClipInformeClick();
+}
+
+TEST(GeneralDataPage, AReportWithoutAMatchDateShowsNoDateButKeepsTheStoredOne)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    w->CurrentReportFolder = f.folder;
+    w->CurrentOutlinePath = f.folder + QStringLiteral("Sin_Partido.im2");
+    w->InitReportFromAnalysis(0, QString(), QString(), QString(), QString(), StandInDate(), QStringLiteral("Local"), 2, 2);
+    EXPECT_EQ(w->Panel_Fecha->text(), QString());
+
+    // The file holds the stand-in as before, and reading it back shows no date.
+    QStringList lines;
+    ASSERT_TRUE(ReadOutlineFile(w->CurrentOutlinePath, &lines));
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_EQ(lines[5], "01/09/1969");
+    w->Panel_Fecha->setText("x");
+    ASSERT_TRUE(w->LoadReportOutline(2, w->CurrentOutlinePath, 2));
+    EXPECT_EQ(w->Panel_Fecha->text(), QString());
+
+    // A real date is shown and stored as it is.
+    f.NewReport();
+    EXPECT_EQ(w->Panel_Fecha->text(), "12/09/2026");
+    ASSERT_TRUE(ReadOutlineFile(w->CurrentOutlinePath, &lines));
+    EXPECT_EQ(lines.value(5), "12/09/2026");
 }

@@ -271,6 +271,9 @@ bool TForm_Lumo::CreateTechnicalReport(const QString &folder, const QString &nam
         report->Tag = 0;
         report->show();
         report->raise();
+        // The general-data page fills its file block only while it shows: the
+        // new report's name, dates and counters, now that it does.
+        report->ShowReportFileInfo();
 
         if (matchCount > 0) {
             const int left = report->width() + report->x() - 1;

@@ -184,6 +184,10 @@ TEST(LumoReportBridge, ANewReportAloneOrBesideTheAnalysis)
     EXPECT_TRUE(QFileInfo::exists(plan + "/Plan.im2"));
     EXPECT_EQ(report->CurrentReportFolder, plan + "/");
     EXPECT_EQ(report->Panel_FileInformeTecnico->toolTip(), plan + "/Plan.im2");
+    // The page on show names the new file and its dates at once.
+    EXPECT_EQ(report->Panel_FileInformeTecnico->text(), "Plan");
+    EXPECT_FALSE(report->Panel_ModifArchivoIT->text().isEmpty());
+    EXPECT_FALSE(report->Label_Diapos_Visibles2->text().isEmpty());
     EXPECT_EQ(report->ReportHomeTeam, "Atletico Sur");
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->width(), 1200);

@@ -4,6 +4,7 @@
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
 
+#include "app/LanguageTable.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 
@@ -68,12 +69,14 @@ void TFormConfig::BuildReportLauncher()
         b->hide();
         return b;
     };
-    BitBtnAnteriorNuevoIT = button("BitBtnAnteriorNuevoIT", QStringLiteral("Anterior"), 10);
-    Btn_AyudaNuevoPlaylist = button("Btn_AyudaNuevoPlaylist", QStringLiteral("Ayuda"), kLauncherWidth - 10 - kButtonWidth);
+    // The window's own words for these buttons, so that they follow the
+    // chosen language like the wizard's step buttons do.
+    BitBtnAnteriorNuevoIT = button("BitBtnAnteriorNuevoIT", LangText[2112], 10);
+    Btn_AyudaNuevoPlaylist = button("Btn_AyudaNuevoPlaylist", LangText[2004], kLauncherWidth - 10 - kButtonWidth);
     SayUnavailableWhenUsed(Btn_AyudaNuevoPlaylist); // help is not written yet
-    Btn_CancelarNuevoPlaylist = button("Btn_CancelarNuevoPlaylist", QStringLiteral("Cancelar"),
+    Btn_CancelarNuevoPlaylist = button("Btn_CancelarNuevoPlaylist", LangText[2002],
                                        Btn_AyudaNuevoPlaylist->x() - 8 - kButtonWidth);
-    BitBtnFinalizarNuevoIT = button("BitBtnFinalizarNuevoIT", QStringLiteral("Finalizar"),
+    BitBtnFinalizarNuevoIT = button("BitBtnFinalizarNuevoIT", LangText[2114],
                                     Btn_CancelarNuevoPlaylist->x() - 8 - kButtonWidth);
     BitBtnFinalizarNuevoIT->setEnabled(false);
     connect(Btn_CancelarNuevoPlaylist, &QPushButton::clicked, this, &TFormConfig::close);

@@ -235,7 +235,7 @@ void TFormConfig::BuildReportWizardPages()
     });
     OnEventDo(FCB_ELocalVisit, QEvent::KeyRelease, [this] { FCB_ELocalVisitKeyUp(); });
 
-    Panel2_FileNameIT = MakeCaption(page4, "Panel2_FileNameIT", QStringLiteral("Nombre de archivo"));
+    Panel2_FileNameIT = MakeCaption(page4, "Panel2_FileNameIT", LangText[2102]);
     Panel2_FileNameIT->setAlignment(Qt::AlignCenter);
     Panel_FileNameIT = MakeNamed<ClickLabel>(page4, "Panel_FileNameIT");
     Panel_FileNameIT->setAlignment(Qt::AlignCenter);

@@ -542,3 +542,27 @@ TEST_F(TemplateStrip, TheFinishFillsTheReportFromTheChosenCardsTemplate)
     Form_Informe1->hide();
 }
 } // namespace
+
+TEST_F(ReportWizard, ItsStepButtonsAndFileNameCaptionFollowTheLanguage)
+{
+    const struct {
+        int language;
+        const char *back, *cancel, *help, *finish, *fileName;
+    } cases[] = {
+        {kSpanish, "Anterior", "Cancelar", "Ayuda", "Finalizar", "Nombre de archivo"},
+        {kEnglish, "Back", "Cancel", "Help", "Finish", "File name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Form2->LoadLanguage(c.language);
+        auto w = Open();
+        w->Btn_TipoMULTIMEDIA->click();
+        w->Btn_Informe_Equipo2->click();
+        EXPECT_EQ(w->BitBtnAnteriorNuevoIT->text(), QString::fromUtf8(c.back));
+        EXPECT_EQ(w->Btn_CancelarNuevoPlaylist->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(w->Btn_AyudaNuevoPlaylist->text(), QString::fromUtf8(c.help));
+        EXPECT_EQ(w->BitBtnFinalizarNuevoIT->text(), QString::fromUtf8(c.finish));
+        EXPECT_EQ(w->Panel2_FileNameIT->text(), QString::fromUtf8(c.fileName));
+    }
+    Form2->LoadLanguage(kSpanish);
+}

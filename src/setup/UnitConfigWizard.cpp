@@ -160,24 +160,28 @@ void TFormConfig::BuildWizard()
 
 void TFormConfig::LayoutPageBar()
 {
-    // Equal buttons one pixel apart from left 2; none reaches past width - 2.
+    // Buttons one pixel apart from left 2; none reaches past width - 2. Each
+    // takes what its caption needs (the highlighted twin's bold one, the
+    // wider) and an equal share of the rest, so that a long caption
+    // ("3.  Referencias temporales") is never cut while the others keep room.
     const QToolButton *barButtons[] = {BtnConfig_InfoBN, BtnConfig_VideoBN, BtnConfig_TiemposBN, BtnConfig_EquiposBN,
                                        BtnConfig_VariablesBN};
     QToolButton *twinButtons[] = {BtnConfig_Info, BtnConfig_Video, BtnConfig_Tiempos, BtnConfig_Equipos,
                                   BtnConfig_Variables};
     const int barW = Panel_BarraBotones->width();
-    const int w = (barW - kPageCount) / kPageCount;
+    const int room = barW - 4 - (kPageCount - 1);
+    int needs[kPageCount], needed = 0;
+    for (int i = 0; i < kPageCount; ++i) {
+        needs[i] = qMax(twinButtons[i]->sizeHint().width(), barButtons[i]->sizeHint().width()) + 8;
+        needed += needs[i];
+    }
     int left = 2;
     for (int i = 0; i < kPageCount; ++i) {
         QToolButton *b = const_cast<QToolButton *>(barButtons[i]);
-        const int width = qMin(w, barW - 2 - left);
+        int width = needed <= room ? needs[i] + (room - needed) / kPageCount : room * needs[i] / needed;
+        width = qMin(width, barW - 2 - left);
         b->setGeometry(left, 0, width, Panel_BarraBotones->height());
-        // A twin's bold caption can be wider than its button ("3.  Referencias
-        // temporales"): the twin then grows about its button's centre, inside
-        // the bar, over the neighbours' margins.
-        const int twinW = qMin(barW, qMax(width, twinButtons[i]->sizeHint().width() + 8));
-        const int twinLeft = qBound(0, left + width / 2 - twinW / 2, barW - twinW);
-        twinButtons[i]->setGeometry(twinLeft, 0, twinW, Panel_BarraBotones->height());
+        twinButtons[i]->setGeometry(b->geometry());
         left += width + 1;
     }
 }

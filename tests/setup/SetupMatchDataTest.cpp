@@ -197,12 +197,19 @@ TEST_F(MatchData, HeadersStepsAndButtonsOfBothModes)
         EXPECT_EQ(w->WizardPage, 4);
         EXPECT_GT(w->Panel_PasoN->children().indexOf(w->BtnSiguiente),
                   w->Panel_PasoN->children().indexOf(w->BtnFinalizar));
-        // The bar's buttons side by side, their twins over them.
-        const int width = (w->Panel_BarraBotones->width() - 5) / 5;
-        EXPECT_EQ(w->BtnConfig_InfoBN->geometry(), QRect(2, w->BtnConfig_InfoBN->y(), width,
-                                                         w->BtnConfig_InfoBN->height()));
-        EXPECT_EQ(w->BtnConfig_VideoBN->x(), 2 + width + 1);
-        EXPECT_EQ(w->BtnConfig_EquiposBN->x(), 2 + 3 * (width + 1));
+        // The bar's buttons side by side one pixel apart, their twins over them.
+        const QToolButton *bar[] = {w->BtnConfig_InfoBN, w->BtnConfig_VideoBN, w->BtnConfig_TiemposBN,
+                                    w->BtnConfig_EquiposBN, w->BtnConfig_VariablesBN};
+        const QToolButton *twins[] = {w->BtnConfig_Info, w->BtnConfig_Video, w->BtnConfig_Tiempos,
+                                      w->BtnConfig_Equipos, w->BtnConfig_Variables};
+        EXPECT_EQ(bar[0]->x(), 2);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(twins[i]->geometry(), bar[i]->geometry()) << i;
+            if (i > 0)
+                EXPECT_EQ(bar[i]->x(), bar[i - 1]->geometry().right() + 2) << i;
+        }
+        EXPECT_LE(bar[4]->geometry().right(), w->Panel_BarraBotones->width() - 3);
+        EXPECT_GE(bar[4]->geometry().right(), w->Panel_BarraBotones->width() - 8) << "the bar is filled";
     }
     {
         // Editing the open analysis: page 1 unnumbered, page 5 numbered, no
@@ -523,8 +530,7 @@ TEST_F(MatchData, PageBarAndVideoPropertiesShowTheirWholeCaptionsInEveryLanguage
         for (int page = 1; page <= 5; ++page) {
             w->SetPageBarButton(page);
             EXPECT_EQ(cut(w->Panel_BarraBotones), QStringList()) << page;
-            QToolButton *twin = twins[page - 1];
-            EXPECT_TRUE(w->Panel_BarraBotones->rect().contains(twin->geometry())) << page;
+            EXPECT_TRUE(w->Panel_BarraBotones->rect().contains(twins[page - 1]->geometry())) << page;
         }
         w->BtnConfig_VideoClick();
         EXPECT_EQ(cut(w->PanelPropiedadesVideo), QStringList());

@@ -118,6 +118,11 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
     for (const auto &g : glyphs)
         g.list->Put(g.index, Glyph(QLatin1String(g.name), g.list->Size(), g.color));
 
+    // The positioning editor finds the document's tables by name.
+    for (TextTable *table : {&HG_Diapos, &HG_Clips_Diapo})
+        table->setParent(this);
+    HG_Diapos.setObjectName(QStringLiteral("HG_Diapos"));
+    HG_Clips_Diapo.setObjectName(QStringLiteral("HG_Clips_Diapo"));
     BuildAreas();
     FormCreate();
 }

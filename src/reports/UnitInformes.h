@@ -47,6 +47,9 @@ class TGraphObject;
 class TForm_Informe1 : public QWidget
 {
     Q_OBJECT
+    // The positioning editor reads and writes these by name (see Unit_Dibujo.h).
+    Q_PROPERTY(QString CurrentReportFolder MEMBER CurrentReportFolder)
+    Q_PROPERTY(QString CurrentSlideFile MEMBER CurrentSlideFile)
 public:
     explicit TForm_Informe1(QWidget *parent = nullptr);
     ~TForm_Informe1() override;
@@ -203,7 +206,7 @@ public:
     // slide, 6-9 background only, 10 clip cover).
     void LoadOrCreateSlide(int mode, const QString &name);
     // Writes the modified slide in slide design (mode 3) to CurrentSlideFile.
-    void SaveCurrentSlide(int mode, const QString &name);
+    Q_INVOKABLE void SaveCurrentSlide(int mode, const QString &name);
     // Zoom and size of the slide area for the design panel, or the screen in the show.
     void FitSlideToPanel();
     void BuildSectionOrSlideTemplate(int kind, int H, int W);
@@ -574,8 +577,15 @@ public:
     // A clip panel, its number or picture pressed (the template: Panel_Clip_000MouseDown).
     void Image_Clip_000MouseDown(QWidget *sender, Qt::MouseButton button);
     void Panel_Clip_000MouseDown(QWidget *sender, Qt::MouseButton button);
-    // The slide's clip markers: a red 4-pixel pen on the one whose ID is `objectId`, clear pens on the others.
+    // The slide's clip markers: a red 4-pixel pen on the one whose ID is
+    // `objectId`, clear pens on the others; the slide's selection cleared.
     void MarkClipMarkers(const QString &objectId);
+    // The same pens, the selection left alone.
+    void SetClipMarkerPens(const QString &objectId);
+    // Every clip panel in the strip's colour.
+    void ClearClipPanelHighlights();
+    // The picture and number of the clip panel "NNN": placed on a slide or preselected.
+    void ShowClipPanelPlaced(const QString &panelId, bool placed);
     // The selected node's clips unmarked, then the clip node of `file` marked (21 → 23, 22 → 24).
     void MarkClipNodeOfFile(const QString &file);
     void Panel2_VideosInformeMouseDown(const QPoint &globalPos);
@@ -658,6 +668,23 @@ public:
     void StoreItemSlide();
     // Runs a numbered format operation on every (selected) object inside one canvas update.
     void ForEachSlideObject(int op, bool selectedOnly);
+
+    // ---- Clip markers and pitch pictures (UnitInformesMarkers.cpp) ----
+    // The pitch palette, shown while the pitch button is hovered: three
+    // thumbnails and the frame round the one under the mouse.
+    QFrame *Panel_InsertarCamposJuego = nullptr, *Indicador_CampoSelect = nullptr;
+    QLabel *Image_Campo1a = nullptr, *Image_Campo3a = nullptr, *Image_Campo4a = nullptr;
+    // A clip marker dropped at (x, y) pixels of the slide canvas; its ID. The slide is stored.
+    int InsertClipMarkerNode(int x, int y);
+    // A drop on the slide at `at` (canvas pixels): an analysed sequence or a
+    // timeline clip panel placed there under a new clip marker.
+    void SG_DiapositivaDragDrop(QObject *source, const QPoint &at);
+    void SG_DiapositivaObjectDblClick(TGraphObject *object);
+    void Btn_InsertCampoMouseEnter();
+    void Btn_InsertCampoMouseLeave();
+    void Image_Campo1aClick();
+    void Image_Campo1aMouseMove(QLabel *thumbnail);
+    void Image_Campo1aMouseUp();
 
     // ---- Slide format panel (UnitInformesFormat.cpp) ----
     QFrame *Panel2_FormatoDlg = nullptr;
@@ -846,11 +873,17 @@ private:
     void FinishInsertedObject(TGraphObject *object);
     void SetDesignWide(bool wide);
     // The clip-marker and pitch-picture steps of the click, delete and flip
-    // commands; they do nothing until the clip markers are built.
+    // commands (UnitInformesMarkers.cpp).
     void ClipMarkerClicked(TGraphNode *marker);
     void PitchPictureClicked(TGraphNode *picture);
     void TakeClipOffSlide(TGraphNode *marker);
     void FlipPitchPicture(TGraphNode *picture);
+    void BuildPitchPalette();
+    bool MarkersEvent(QObject *watched, QEvent *event);
+    // The drawing editor on a single pitch picture.
+    void EditPitchDrawing(TGraphNode *picture);
+    // Takes a marker that no clip came to bind off its slide again.
+    void RemoveUnboundMarker(const QString &slideFile, quint32 markerId);
     // The background colour and picture commands: the change to a single
     // selected background, under the window-update lock of `lockOwner`.
     void ChangeSlideBackground(int lockOwner, const std::function<void(TGraphNode *)> &change);
@@ -859,3 +892,7 @@ private:
 };
 
 extern TForm_Informe1 *Form_Informe1;
+
+// A picture as a slide object's picture: with its transparency as a bitmap,
+// an opaque one as a JPEG.
+TGraphPicture GraphPictureOf(const QPixmap &pixmap);

@@ -39,7 +39,6 @@ namespace {
 
 namespace Tag = SlideObjectTag;
 
-const QString kNotYet = QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo.");
 constexpr int kGroupButton = 32;
 
 QToolButton *ToolButton(QWidget *parent, const char *name, const QString &hint, const QString &caption = QString())
@@ -51,11 +50,6 @@ QToolButton *ToolButton(QWidget *parent, const char *name, const QString &hint, 
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-void SayNotYet()
-{
-    ShowMessage(MsgIcon::Information, kNotYet, QStringLiteral("Información"));
 }
 
 // The node class of a basic-shape Tag (0-6).
@@ -327,6 +321,7 @@ void TForm_Informe1::BuildSlideDesigner()
     // The canvas's events.
     TDiagramGraph &g = SG_Diapositiva->Graph();
     g.OnObjectClick = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectClick(o); };
+    g.OnObjectDblClick = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectDblClick(o); };
     g.OnObjectSelect = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectSelect(o); };
     g.OnObjectInsert = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectInsert(o); };
     g.OnObjectChange = [this](TDiagramGraph &, TGraphObject *o) { SG_DiapositivaObjectChange(o); };
@@ -344,6 +339,7 @@ void TForm_Informe1::BuildSlideDesigner()
     Panel2_VideosInforme->installEventFilter(this);
     TV_Esquema->viewport()->installEventFilter(this);
     BuildFormatPanel();
+    BuildPitchPalette();
 }
 
 bool TForm_Informe1::DesignerEvent(QObject *watched, QEvent *event)
@@ -457,12 +453,12 @@ void TForm_Informe1::PanelBotonesDiapoResize()
 
 void TForm_Informe1::HideInsertPalettes()
 {
-    if (Panel_InsertarFormasBasicas)
-        Panel_InsertarFormasBasicas->hide();
-    // The pitch and additional-shape palettes belong to their own tools.
-    for (const char *name : {"Panel_InsertarCamposJuego", "Panel_InsertarFormasAdic"})
-        if (auto *p = findChild<QWidget *>(QLatin1String(name)))
-            p->hide();
+    for (QFrame *palette : {Panel_InsertarFormasBasicas, Panel_InsertarCamposJuego})
+        if (palette)
+            palette->hide();
+    // The additional-shape palette belongs to its own tool.
+    if (auto *p = findChild<QWidget *>(QStringLiteral("Panel_InsertarFormasAdic")))
+        p->hide();
 }
 
 void TForm_Informe1::ShowBasicShapesPalette()
@@ -523,7 +519,7 @@ void TForm_Informe1::Btn_InsertFormaBasicaClick()
 
 void TForm_Informe1::Btn_InsertFormaAdicClick()
 {
-    SayNotYet();
+    ShowToolInDevelopment();
 }
 
 void TForm_Informe1::Btn_CargarDiapoClick()
@@ -533,13 +529,13 @@ void TForm_Informe1::Btn_CargarDiapoClick()
                                      .arg(SG_Diapositiva->width())
                                      .arg(SG_Diapositiva->height())
                                      .arg(g.Zoom()));
-    SayNotYet();
+    ShowToolInDevelopment();
 }
 
 void TForm_Informe1::Btn_VerMiniaturasClick()
 {
     Btn_VerMiniaturas->setToolTip(QString::number(SG_Diapositiva->Graph().Zoom()));
-    SayNotYet();
+    ShowToolInDevelopment();
 }
 
 // ---- Inserting and the canvas's events --------------------------------------
@@ -669,27 +665,6 @@ void TForm_Informe1::SG_DiapositivaObjectClick(TGraphObject *object)
         PitchPictureClicked(static_cast<TGraphNode *>(first));
     else if (tag == Tag::ClipMarker && first->IsNode())
         ClipMarkerClicked(static_cast<TGraphNode *>(first));
-}
-
-// Stand-ins: the clip-marker and pitch-picture steps come with the clip markers.
-void TForm_Informe1::ClipMarkerClicked(TGraphNode *marker)
-{
-    Q_UNUSED(marker);
-}
-
-void TForm_Informe1::PitchPictureClicked(TGraphNode *picture)
-{
-    Q_UNUSED(picture);
-}
-
-void TForm_Informe1::TakeClipOffSlide(TGraphNode *marker)
-{
-    Q_UNUSED(marker);
-}
-
-void TForm_Informe1::FlipPitchPicture(TGraphNode *picture)
-{
-    Q_UNUSED(picture);
 }
 
 void TForm_Informe1::SG_DiapositivaObjectSelect(TGraphObject *object)

@@ -21,6 +21,7 @@
 #include "reports/SlideFiles.h"
 #include "reports/SlideFormatOps.h"
 #include "shell/Calend.h"
+#include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
 #include <QApplication>
@@ -46,7 +47,6 @@ constexpr int kDialogHeader = 26;
 constexpr int kSectionHeader = 17;
 const QColor kCaptionUnfolded = Qt::white, kCaptionFolded(0xA0, 0xA0, 0xA0);
 const QColor kSectionFace(0x3C, 0x3C, 0x3C);
-const QString kNotYet = QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo.");
 
 QToolButton *FormatButton(QWidget *parent, const char *name, const QRect &at, const QString &hint,
                           const QString &caption = QString(), bool toggle = false)
@@ -1226,6 +1226,6 @@ void TForm_Informe1::Btn_InsertImageFondoClick()
 
 void TForm_Informe1::FRB_AplicarFondoTodasMouseUp()
 {
-    ShowMessage(MsgIcon::Information, kNotYet, QStringLiteral("Información"));
+    ShowToolInDevelopment();
     FRB_AplicarFondoDiapoActual->setChecked(true);
 }

@@ -252,7 +252,7 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
     }
     if (OutlineToolsEvent(watched, event) || ClipPlayerEvent(watched, event) || GeneralDataEvent(watched, event)
         || ClipViewerEvent(watched, event) || KeyImageEvent(watched, event) || TimelineEvent(watched, event)
-        || DesignerEvent(watched, event) || FormatPanelEvent(watched, event))
+        || MarkersEvent(watched, event) || DesignerEvent(watched, event) || FormatPanelEvent(watched, event))
         return true;
     if (watched == Panel2_EsquemaTV && event->type() == QEvent::MouseButtonRelease)
         Panel2_EsquemaTVMouseUp();

@@ -128,6 +128,8 @@ QByteArray BitmapWithAlpha(const QImage &source)
     return bytes;
 }
 
+} // namespace
+
 TGraphPicture GraphPictureOf(const QPixmap &pixmap)
 {
     if (pixmap.isNull())
@@ -147,6 +149,8 @@ TGraphPicture GraphPictureOf(const QPixmap &pixmap)
     image.save(&buffer, "BMP");
     return TGraphPicture(TGraphPicture::Kind::Bitmap, bytes);
 }
+
+namespace {
 
 // A crest or icon as a slide object's picture: a white clear box, the picture
 // shown, the width following the picture's proportions about the old centre.

@@ -35,6 +35,8 @@ namespace {
 
 const QColor kStripColour(0x27, 0x27, 0x27);
 const QColor kGreyLabel(0x80, 0x80, 0x80);
+// The size a clip panel shows its picture at.
+const QSize kPanelArt(24, 24);
 const QString kPanelPrefix = QStringLiteral("Panel_Clip_");
 // The mime type a clip panel's drag carries (its Tag, the row's Num).
 const QString kClipPanelMime = QStringLiteral("application/x-lumora-clip-panel");
@@ -76,10 +78,12 @@ void TForm_Informe1::BuildTimeline()
     Image_Clip_000->setObjectName(QStringLiteral("Image_Clip_000"));
     Image_Clip_Insertado = new QLabel(Panel_TimeLine);
     Image_Clip_Insertado->setObjectName(QStringLiteral("Image_Clip_Insertado"));
-    Image_Clip_Insertado->setPixmap(Glyph(QStringLiteral("media-playback-start"), QSize(24, 24), QColor(0xF0, 0x80, 0x20)));
+    // The clip icons are drawn large: a clip marker on a slide takes its size
+    // from them; the strip shows them at kPanelArt.
+    Image_Clip_Insertado->setPixmap(Glyph(QStringLiteral("media-playback-start"), QSize(48, 48), QColor(0xF0, 0x80, 0x20)));
     Image_Clip_PreSeleccionado = new QLabel(Panel_TimeLine);
     Image_Clip_PreSeleccionado->setObjectName(QStringLiteral("Image_Clip_PreSeleccionado"));
-    Image_Clip_PreSeleccionado->setPixmap(Glyph(QStringLiteral("media-playback-start"), QSize(24, 24), kGreyLabel));
+    Image_Clip_PreSeleccionado->setPixmap(Glyph(QStringLiteral("media-playback-start"), QSize(48, 48), kGreyLabel));
     Image_Clip_Insertado->hide();
     Image_Clip_PreSeleccionado->hide();
     Btn_MoverIzda_PanelClips = new QToolButton(Panel_TimeLine);
@@ -137,6 +141,22 @@ void TForm_Informe1::SetClipLabelColour(QLabel *label, const QColor &colour)
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour.name()));
 }
 
+void TForm_Informe1::ClearClipPanelHighlights()
+{
+    for (QFrame *panel : TimelineClipPanels())
+        SetClipPanelHighlight(panel, kStripColour);
+}
+
+void TForm_Informe1::ShowClipPanelPlaced(const QString &panelId, bool placed)
+{
+    if (panelId.isEmpty())
+        return;
+    if (auto *picture = SB_VideoSec->findChild<QLabel *>(QStringLiteral("Image_Clip_") + panelId))
+        picture->setPixmap((placed ? Image_Clip_Insertado : Image_Clip_PreSeleccionado)->pixmap());
+    if (auto *label = SB_VideoSec->findChild<QLabel *>(QStringLiteral("Label_Clip_") + panelId))
+        SetClipLabelColour(label, placed ? QColor(Qt::white) : kGreyLabel);
+}
+
 QString TForm_Informe1::AddTimelineClipPanel(int num, const QString &caption, bool inserted)
 {
     if (num == -1)
@@ -169,7 +189,8 @@ QString TForm_Informe1::AddTimelineClipPanel(int num, const QString &caption, bo
     picture->setObjectName(QStringLiteral("Image_Clip_") + nnn);
     picture->setPixmap((inserted ? Image_Clip_Insertado : Image_Clip_PreSeleccionado)->pixmap());
     picture->setAttribute(Qt::WA_TranslucentBackground);
-    const QSize art = picture->pixmap().size();
+    picture->setScaledContents(true);
+    const QSize art = kPanelArt;
     picture->setGeometry((size.width() - art.width()) / 2, (size.height() - art.height()) / 2 - labelH / 2,
                          art.width(), art.height());
     for (QWidget *w : std::initializer_list<QWidget *>{panel, label, picture}) {
@@ -233,8 +254,7 @@ void TForm_Informe1::RebuildTimelineClipPanels(const QString &ref)
                                    AddTimelineClipPanel(ok ? num : -1, HG_Clips_Diapo.Cell(ccCaption, c), inserted));
         }
     }
-    for (QFrame *panel : TimelineClipPanels())
-        SetClipPanelHighlight(panel, kStripColour);
+    ClearClipPanelHighlights();
     SB_VideoSec->show();
 }
 
@@ -386,8 +406,7 @@ void TForm_Informe1::SB_VideoSecDragDrop(QObject *source)
     Q_UNUSED(source);
     HighlightArea(4);
     PanelVideoClipInforme->hide();
-    for (QFrame *panel : TimelineClipPanels())
-        SetClipPanelHighlight(panel, kStripColour);
+    ClearClipPanelHighlights();
     InsertAnalysisSequence(TV_Esquema->Selected(), 0);
     SetOutlineModified(true);
 }
@@ -413,8 +432,13 @@ TimelineDragSource TForm_Informe1::TimelineDragSourceOf(QObject *source) const
 
 void TForm_Informe1::MarkClipMarkers(const QString &objectId)
 {
+    SG_Diapositiva->Graph().ClearSelection();
+    SetClipMarkerPens(objectId);
+}
+
+void TForm_Informe1::SetClipMarkerPens(const QString &objectId)
+{
     TDiagramGraph &graph = SG_Diapositiva->Graph();
-    graph.ClearSelection();
     bool ok = false;
     const quint32 id = objectId.trimmed().toUInt(&ok);
     for (int i = 0; i < graph.Objects().Count(); ++i) {
@@ -454,8 +478,7 @@ void TForm_Informe1::MarkClipNodeOfFile(const QString &file)
 
 void TForm_Informe1::SelectClipPanel(QFrame *panel, const QColor &highlight, Qt::MouseButton button, bool dragWhileViewer)
 {
-    for (QFrame *p : TimelineClipPanels())
-        SetClipPanelHighlight(p, kStripColour);
+    ClearClipPanelHighlights();
     SetClipPanelHighlight(panel, highlight);
     const int row = HG_Clips_Diapo.FindRow(ccNum, QString::number(panel->property("Tag").toInt()));
     if (row >= 0)
@@ -636,12 +659,15 @@ bool TForm_Informe1::TimelineEvent(QObject *watched, QEvent *event)
                 drag->ignore();
             return true;
         }
-        if (type == QEvent::Drop && strip) {
+        if (type == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (SB_VideoSecDragOver(drop->source())) {
+            if (strip ? SB_VideoSecDragOver(drop->source()) : SG_DiapositivaDragOver(drop->source())) {
                 drop->setDropAction(Qt::IgnoreAction);
                 drop->accept();
-                SB_VideoSecDragDrop(drop->source());
+                if (strip)
+                    SB_VideoSecDragDrop(drop->source());
+                else
+                    SG_DiapositivaDragDrop(drop->source(), drop->position().toPoint());
             }
             return true;
         }

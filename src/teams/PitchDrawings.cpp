@@ -41,19 +41,57 @@ void PaintPitch(QImage &img, bool mirrored)
     p.drawRect(w / 2 - w / 4, 10, w / 2, h / 6);
     p.drawRect(w / 2 - w / 4, h - 11 - h / 6, w / 2, h / 6);
 }
+
+// A square part of the pitch seen upright: its goal at the top ("a") or at
+// the bottom ("b"). `half` shows the half up to the halfway line with the
+// centre circle; otherwise the penalty area and its surroundings, closer in.
+void PaintPartialPitch(QImage &img, bool half, bool mirrored)
+{
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int w = img.width(), h = img.height();
+    img.fill(QColor(0x2E, 0x8B, 0x3A));
+    // Drawn with the goal at the top, then turned half round for "b".
+    if (mirrored) {
+        p.translate(w, h);
+        p.rotate(180);
+    }
+    p.setPen(QPen(Qt::white, 3));
+    const int margin = 10;
+    if (half) {
+        p.drawRect(margin, margin, w - 2 * margin - 1, h - margin); // open at the halfway line
+        p.drawLine(margin, h - 2, w - margin - 1, h - 2);
+        p.drawArc(QRect(w / 2 - w / 8, h - 2 - w / 8, w / 4, w / 4), 0, 180 * 16);
+        p.drawRect(w / 2 - w / 4, margin, w / 2, h / 3);
+        p.drawRect(w / 2 - w / 9, margin, 2 * w / 9, h / 9);
+        p.drawArc(QRect(w / 2 - w / 8, margin + h / 3 - w / 8, w / 4, w / 4), 200 * 16, 140 * 16);
+    } else {
+        p.drawLine(margin, margin, w - margin - 1, margin);
+        p.drawRect(w / 8, margin, w - w / 4, h / 2);
+        p.drawRect(w / 2 - w / 5, margin, 2 * w / 5, h / 6);
+        p.drawArc(QRect(w / 2 - w / 5, margin + h / 2 - w / 5, 2 * w / 5, 2 * w / 5), 200 * 16, 140 * 16);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPoint(w / 2, margin + h / 3), 3, 3);
+    }
+}
 } // namespace
 
 QByteArray PitchPictureBytes(int pitchNumber)
 {
-    // "a" and "b" pictures mirror each other.
-    bool mirrored;
+    // "a" and "b" pictures mirror each other; 201 and 202 show the whole
+    // pitch, 211 to 214 a square part of it.
+    QImage img;
     switch (pitchNumber) {
-    case 201: case 211: case 213: mirrored = false; break;
-    case 202: case 212: case 214: mirrored = true; break;
+    case 201: case 202:
+        img = QImage(QSize(340, 520), QImage::Format_RGB32);
+        PaintPitch(img, pitchNumber == 202);
+        break;
+    case 211: case 212: case 213: case 214:
+        img = QImage(QSize(340, 340), QImage::Format_RGB32);
+        PaintPartialPitch(img, pitchNumber <= 212, pitchNumber % 2 == 0);
+        break;
     default: return {};
     }
-    QImage img(QSize(340, 520), QImage::Format_RGB32);
-    PaintPitch(img, mirrored);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

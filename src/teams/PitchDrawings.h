@@ -16,8 +16,8 @@ struct DrawingLook {
     bool linksShown = true;  // every link is visible
 };
 
-// The pitch picture of a number (201, 202, 211 to 214), as picture-file
-// bytes; empty for any other number.
+// The pitch picture of a number (201, 202 the whole pitch, 2:3; 211 to 214
+// a square part of it), as picture-file bytes; empty for any other number.
 QByteArray PitchPictureBytes(int pitchNumber);
 
 // Loads the drawing file into the graph, or, when the file is missing, clears

@@ -11,6 +11,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "platform/SystemHelpers.h"
+#include "teams/PitchDrawings.h"
 #include "teams/RivalTeams.h"
 #include "teams/UserOptions.h"
 
@@ -136,6 +137,22 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     Image_Negativo->resize(64, 64);
     Fondo_Diapo1 = HiddenLabel(this, "Fondo_Diapo1");
     Fondo_Diapo1->setPixmap(DefaultSlideBackground());
+    const struct {
+        QLabel **label;
+        const char *name;
+        int tag;
+    } pitches[] = {
+        {&Image_Camp1a, "Image_Camp1a", 201}, {&Image_Camp1b, "Image_Camp1b", 202},
+        {&Image_Camp3a, "Image_Camp3a", 211}, {&Image_Camp3b, "Image_Camp3b", 212},
+        {&Image_Camp4a, "Image_Camp4a", 213}, {&Image_Camp4b, "Image_Camp4b", 214},
+    };
+    for (const auto &pitch : pitches) {
+        *pitch.label = HiddenLabel(this, pitch.name);
+        (*pitch.label)->setProperty("Tag", pitch.tag);
+        QPixmap picture;
+        picture.loadFromData(PitchPictureBytes(pitch.tag), "BMP");
+        (*pitch.label)->setPixmap(picture);
+    }
     Image_Btn_10 = HiddenLabel(this, "Image_Btn_10");
     Image_Btn_10->setPixmap(Glyph(QStringLiteral("globe"), QSize(40, 40), QColor(0x1E, 0x6F, 0xC8)));
     Image_Btn_10->resize(40, 40);
@@ -408,4 +425,12 @@ QString FormatKilobytes(double kilobytes)
     const qint64 tenths = qint64(std::llround(kilobytes * 10.0));
     const QString number = tenths % 10 == 0 ? FormatInteger(tenths / 10, true) : FormatNumber(tenths / 10.0, 1, true);
     return number + QStringLiteral(" K");
+}
+
+QLabel *TForm_Datos::PitchPicture(int tag) const
+{
+    for (QLabel *picture : {Image_Camp1a, Image_Camp1b, Image_Camp3a, Image_Camp3b, Image_Camp4a, Image_Camp4b})
+        if (picture->property("Tag").toInt() == tag)
+            return picture;
+    return nullptr;
 }

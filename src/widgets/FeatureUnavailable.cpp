@@ -12,6 +12,12 @@ void ShowFeatureUnavailable()
     ShowMessage(MsgIcon::Information, LangText[1210], LangText[1004]);
 }
 
+void ShowToolInDevelopment()
+{
+    ShowMessage(MsgIcon::Information, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."),
+                QStringLiteral("Información"));
+}
+
 void SayUnavailableWhenUsed(QWidget *control, std::function<bool()> when)
 {
     if (!control)

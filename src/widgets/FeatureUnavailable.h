@@ -8,6 +8,11 @@ class QWidget;
 // single OK button.
 void ShowFeatureUnavailable();
 
+// The slide designer's own word for its tools not built yet: the
+// information box "Utilidad temporalmente no disponible. En proceso de
+// desarrollo." titled "Información".
+void ShowToolInDevelopment();
+
 // Makes a control that leads to a feature not built yet say so when it is
 // used: a button's click, a left click on any other control; with `when`,
 // only while it answers true (a control shared by built and unbuilt jobs).

@@ -3,6 +3,10 @@
 // the clip player's and the key images' tests; and the helpers they share.
 #include "ReportsFixture.h"
 
+#include "analysis/EventRegister.h"
+#include "analysis/Unit_Lumo.h"
+#include "platform/video/TVideoEngine.h"
+
 #include "canvas/DiagramGraph.h"
 #include "canvas/GraphNode.h"
 #include "platform/TrcTreeView.h"
@@ -99,4 +103,47 @@ struct ClipFixture {
     ReportsFixture f;
     TForm_Informe1 *w = nullptr;
     QString video;
+};
+
+// The analysis window's selected event (frames 30 to 70, a comment) over
+// the open match whose video is `video`; the analysis window's player open
+// on it when it is not empty.
+struct SelectedEvent {
+    SelectedEvent(ReportsFixture &f, const QString &video)
+        : lumo(Form_Lumo)
+    {
+        TextTable &events = lumo->HyperGrid_Eventos;
+        events.SetCell(EventCol::Number, 1, QStringLiteral("1"));
+        events.SetCell(EventCol::Start, 1, QStringLiteral("30"));
+        events.SetCell(EventCol::End, 1, QStringLiteral("70"));
+        events.SetCell(EventCol::Comment, 1, QStringLiteral("presión alta"));
+        events.SetCurrentRow(1);
+        node = lumo->TreeView_Eventos->Items()->AddChild(nullptr, QStringLiteral("00:01 Recuperación"));
+        node->SetData(1);
+        lumo->TreeView_Eventos->blockSignals(true);
+        lumo->TreeView_Eventos->SetSelected(node);
+        lumo->TreeView_Eventos->blockSignals(false);
+        TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+        matches.SetCell(8, 0, f.folder + QStringLiteral("partido.lum"));
+        matches.SetCell(9, 0, video);
+        matches.SetCell(10, 0, QStringLiteral("25"));
+        matches.SetCell(19, 0, QStringLiteral("25.00000000000"));
+        matches.SetCurrentRow(0);
+        saved = lumo->CurrentPlayer;
+        if (!video.isEmpty()) {
+            player.SetPlayerFileName(video);
+            player.OpenPlayer();
+            lumo->CurrentPlayer = &player;
+        }
+    }
+    explicit SelectedEvent(ClipFixture &c) : SelectedEvent(c.f, c.video) {}
+    ~SelectedEvent()
+    {
+        lumo->CurrentPlayer = saved;
+        lumo->TreeView_Eventos->Items()->Clear();
+    }
+    TForm_Lumo *lumo;
+    RichTreeNode *node = nullptr;
+    TVideoEngine player;
+    TVideoEngine *saved = nullptr;
 };

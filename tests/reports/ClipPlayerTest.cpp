@@ -179,45 +179,6 @@ TEST(ClipPlayer, CapturedFrameFillsTheCoversPlaceholder)
 
 namespace {
 
-// The analysis window's selected event (frames 30 to 70 of the sample, a
-// comment) over the open match whose video is the sample, its player open.
-struct SelectedEvent {
-    explicit SelectedEvent(ClipFixture &c)
-        : lumo(Form_Lumo)
-    {
-        TextTable &events = lumo->HyperGrid_Eventos;
-        events.SetCell(EventCol::Number, 1, QStringLiteral("1"));
-        events.SetCell(EventCol::Start, 1, QStringLiteral("30"));
-        events.SetCell(EventCol::End, 1, QStringLiteral("70"));
-        events.SetCell(EventCol::Comment, 1, QStringLiteral("presión alta"));
-        events.SetCurrentRow(1);
-        node = lumo->TreeView_Eventos->Items()->AddChild(nullptr, QStringLiteral("00:01 Recuperación"));
-        node->SetData(1);
-        lumo->TreeView_Eventos->blockSignals(true);
-        lumo->TreeView_Eventos->SetSelected(node);
-        lumo->TreeView_Eventos->blockSignals(false);
-        TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
-        matches.SetCell(8, 0, c.f.folder + QStringLiteral("partido.lum"));
-        matches.SetCell(9, 0, c.video);
-        matches.SetCell(10, 0, QStringLiteral("25"));
-        matches.SetCell(19, 0, QStringLiteral("25.00000000000"));
-        matches.SetCurrentRow(0);
-        player.SetPlayerFileName(c.video);
-        player.OpenPlayer();
-        saved = lumo->CurrentPlayer;
-        lumo->CurrentPlayer = &player;
-    }
-    ~SelectedEvent()
-    {
-        lumo->CurrentPlayer = saved;
-        lumo->TreeView_Eventos->Items()->Clear();
-    }
-    TForm_Lumo *lumo;
-    RichTreeNode *node = nullptr;
-    TVideoEngine player;
-    TVideoEngine *saved = nullptr;
-};
-
 QStringList RowOf(const TextTable &table, int row, std::initializer_list<int> columns)
 {
     QStringList out;

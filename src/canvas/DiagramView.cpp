@@ -17,6 +17,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 DiagramView::DiagramView(QWidget *parent) : QWidget(parent)
 {
@@ -85,7 +86,11 @@ QRect DiagramView::ClientRect() const
 // Repaints cover the client area only: the bars repaint when they change.
 void DiagramView::InvalidateGraphRect(const GraphRect &rect)
 {
-    const QRect area = m_graph.GraphToClient(rect) & ClientRect();
+    // Scaled drawing may land a pixel beside the rounded edges of the area
+    // (markers round an object at a zoom below 100 left bits behind): one
+    // graph unit more all round, and at least one pixel.
+    const int slack = std::max(1, (m_graph.Zoom() + 99) / 100);
+    const QRect area = m_graph.GraphToClient(rect).adjusted(-slack, -slack, slack, slack) & ClientRect();
     if (!area.isEmpty())
         update(area);
 }

@@ -87,6 +87,9 @@ QString ShapeGlyph(int tag)
 void TForm_Informe1::BuildSlideDesigner()
 {
     const QColor rest(0x5A, 0x5A, 0x5A), lit(0x00, 0x74, 0xAC);
+    // The palette's shapes are told apart by their outline alone: they need
+    // more light against the dark panel than the tool bar's glyphs.
+    const QColor shapeGlyph(0xC8, 0xC8, 0xC8);
     // The designer's glyphs (rest / lit pairs of the hover table, the width
     // toggle, the lock item, the autocomplete item, the copy-format tool).
     const struct {
@@ -188,13 +191,22 @@ void TForm_Informe1::BuildSlideDesigner()
         *s.button = b;
         b->setProperty("Tag", s.tag);
         b->setIconSize(QSize(22, 22));
-        b->setIcon(QIcon(Glyph(ShapeGlyph(s.tag), QSize(22, 22), rest)));
+        b->setIcon(QIcon(Glyph(ShapeGlyph(s.tag), QSize(22, 22), shapeGlyph)));
         const int i = s.tag < 10 ? s.tag : s.tag - 10;
         b->setGeometry(2 + i * 30, s.tag < 10 ? 2 : 34, 30, 30);
         const int tag = s.tag;
         connect(b, &QToolButton::clicked, this, [this, tag] { ChooseShape(tag); });
     }
     Panel_InsertarFormasBasicas->resize(2 + 7 * 30 + 2, 66);
+    // Flat buttons light up under the pointer in the button colour: on these
+    // dark bars it stays dark, so that the white captions remain readable.
+    for (QWidget *bar : {static_cast<QWidget *>(PanelBotonesDiapo), static_cast<QWidget *>(Panel_InsertarFormasBasicas),
+                         static_cast<QWidget *>(Panel_Menu_Informe)}) {
+        QPalette pal = bar->palette();
+        pal.setColor(QPalette::Button, QColor(0x5A, 0x5A, 0x5A));
+        pal.setColor(QPalette::ButtonText, Qt::white);
+        bar->setPalette(pal);
+    }
 
     connect(Btn_InsertarTexto, &QToolButton::clicked, this, &TForm_Informe1::Btn_InsertarTextoClick);
     connect(Btn_InsertFormaBasica, &QToolButton::clicked, this, &TForm_Informe1::Btn_InsertFormaBasicaClick);

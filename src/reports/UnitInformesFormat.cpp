@@ -81,6 +81,16 @@ QSpinBox *NumberBox(QWidget *parent, const char *name, const QRect &at, int max,
     return s;
 }
 
+// A caption longer than its control gets a smaller font rather than being cut.
+void FitCaption(QWidget *control)
+{
+    QFont font = control->font();
+    while (control->sizeHint().width() > control->width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        control->setFont(font);
+    }
+}
+
 int Bottom(const QWidget *w)
 {
     return w->y() + w->height();
@@ -140,6 +150,12 @@ void TForm_Informe1::BuildFormatPanel()
     Panel2_FormatoDlg = new QFrame(dlg);
     Panel2_FormatoDlg->setObjectName(QStringLiteral("Panel2_FormatoDlg"));
     Panel2_FormatoDlg->setGeometry(0, 0, kDialogWidth, kDialogHeader);
+    {
+        QPalette pal = Panel2_FormatoDlg->palette();
+        pal.setColor(QPalette::Button, QColor(0x5A, 0x5A, 0x5A));
+        pal.setColor(QPalette::ButtonText, Qt::white);
+        Panel2_FormatoDlg->setPalette(pal);
+    }
     Btn_FormatoDlg = FormatButton(Panel2_FormatoDlg, "Btn_FormatoDlg", QRect(0, 0, kDialogWidth - kDialogHeader, kDialogHeader),
                                   QStringLiteral("Desplegar/Replegar menú de formato de objeto"), QStringLiteral("  Formato"));
     Btn_FormatoDlg->setProperty("Tag", 0);
@@ -162,6 +178,8 @@ void TForm_Informe1::BuildFormatPanel()
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, kSectionFace);
         pal.setColor(QPalette::WindowText, Qt::white);
+        // The section's buttons keep their light face: their captions dark.
+        pal.setColor(QPalette::ButtonText, Qt::black);
         panel->setPalette(pal);
         panel->setGeometry(0, kDialogHeader - 1, kDialogWidth, kSectionHeader);
         auto *header = new QLabel(QStringLiteral(" ") + caption, panel);
@@ -229,6 +247,8 @@ void TForm_Informe1::BuildFormatPanel()
     Image_Proporcional = new QCheckBox(QStringLiteral("Proporcional"), p);
     Image_Proporcional->setObjectName(QStringLiteral("Image_Proporcional"));
     Image_Proporcional->setGeometry(102, 46, 96, 20);
+    for (QCheckBox *box : {Relleno_Trasparente, Image_Proporcional})
+        FitCaption(box);
     FSE_Up = NumberBox(p, "FSE_Up", QRect(4, 76, 94, 22), 100, 0, QStringLiteral("Margen superior (%)"));
     FSE_Rigth = NumberBox(p, "FSE_Rigth", QRect(102, 76, 94, 22), 100, 0, QStringLiteral("Margen derecho (%)"));
     FSE_Down = NumberBox(p, "FSE_Down", QRect(4, 100, 94, 22), 100, 0, QStringLiteral("Margen inferior (%)"));
@@ -434,6 +454,8 @@ void TForm_Informe1::BuildFormatPanel()
     FRB_AplicarFondoDiapoActual->setObjectName(QStringLiteral("FRB_AplicarFondoDiapoActual"));
     FRB_AplicarFondoDiapoActual->setGeometry(4, 92, 194, 20);
     FRB_AplicarFondoDiapoActual->setChecked(true);
+    for (QRadioButton *r : {FRB_AplicarFondoTodas, FRB_AplicarFondoDiapoActual})
+        FitCaption(r);
     p->resize(kDialogWidth, 118);
     p->hide();
     connect(Btn_ColorFondo, &QToolButton::clicked, this, &TForm_Informe1::Btn_ColorFondoClick);

@@ -80,6 +80,7 @@ QPixmap MainGlyph(ImageList TForm2::*list, int index)
         {&TForm2::ImageList_Btn64, 27, "view-list-tree", 0xFFFFFFFF, 48},
         {&TForm2::ImageList_Btn64, 15, "view-presentation", 0xFFA0A0A0, 48},
         {&TForm2::ImageList_Btn64, 28, "view-presentation", 0xFFFFFFFF, 48},
+        {&TForm2::ImageList_Btn64, 17, "media-playback-start", 0xFFA0A0A0, 48},
         {&TForm2::ImageList_Btn64, 29, "media-playback-start", 0xFFFFFFFF, 48},
         {&TForm2::ImageList_Btn16, 36, "window-minimize", 0xFFFFFFFF, 16},
         {&TForm2::ImageList_Btn16, 40, "window-close", 0xFFFFFFFF, 16},
@@ -164,7 +165,7 @@ void TForm_Informe1::FormCreate()
         Panel_Menu_Informe->setGeometry(kMargin, kTitleHeight + kMargin, 240, kModeBarHeight);
         Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 18)));
         Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 15)));
-        Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 29)));
+        Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 17)));
         Panel_FormatoDlg->resize(Panel_FormatoDlg->width(), PanelBotonesDiapo->height());
         ApplyHeaderTheme(HighlightColor);
         ResetAreaHeaders();
@@ -292,8 +293,8 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
                 Btn_Informe_Diapo2->setToolTip(LangText[ReportKind == 1 ? 4316 : 4317]);
             if (in || WindowMode() != 3)
                 Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, in ? 28 : 15)));
-        } else if (watched == Btn_Informe_Play2 && in)
-            Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 29)));
+        } else if (watched == Btn_Informe_Play2)
+            Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, in ? 29 : 17)));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -104,6 +105,53 @@ TEST(DiagramView, ShowsTheSlideAtEveryZoomAndScroll)
     g.VertScrollBar().SetVisible(false);
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(g.ClientSize(), view.size());
+}
+
+// Collects the areas the window repaints.
+struct RepaintedArea : QObject {
+    QRegion region;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+TEST(DiagramView, ClearingTheSelectionRepaintsAllOfItsMarkers)
+{
+    DiagramView view;
+    view.resize(700, 500);
+    TDiagramGraph &g = view.Graph();
+    g.SetShowGrid(false);
+    view.show();
+    RepaintedArea repainted;
+    view.installEventFilter(&repainted);
+    // Thin and thick outlines at zooms that do not divide the graph's units evenly.
+    for (int zoom : {37, 61, 71, 150}) {
+        g.Clear();
+        g.SetZoom(zoom);
+        for (int i = 0; i < NodeClassCount(); ++i) {
+            TGraphNode *n = g.InsertNode({31 + i * 67, 43 + i * 29, 90 + i * 67, 101 + i * 29}, NodeClasses(i));
+            TGraphPen pen = n->Pen();
+            pen.Width = 1 + (i % 3) * 3;
+            n->SetPen(pen);
+            n->SetSelected(true);
+        }
+        g.InsertLink(QVector<QPoint>{{40, 300}, {333, 257}})->SetSelected(true);
+        QCoreApplication::processEvents();
+        const QImage selected = Shown(view);
+        repainted.region = QRegion();
+        g.ClearSelection();
+        QCoreApplication::processEvents();
+        const QImage cleared = Reference(g, g.ClientSize(), false);
+        int left = 0;
+        for (int y = 0; y < cleared.height(); ++y)
+            for (int x = 0; x < cleared.width(); ++x)
+                if (selected.pixel(x, y) != cleared.pixel(x, y) && !repainted.region.contains(QPoint(x, y)))
+                    ++left;
+        EXPECT_EQ(left, 0) << "pixels of the markers left on screen at zoom " << zoom;
+    }
 }
 
 TEST(DiagramView, ScrollBarStepsAndSmoothScrolling)

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -314,6 +315,15 @@ TEST(ReportWindow, LayoutByScreenModeAndAnalysisWindow)
     EXPECT_EQ(w->WindowMode(), 3);
     EXPECT_EQ(w->Modo_Selecc->geometry().center().x(), w->Btn_Informe_Diapo2->geometry().center().x());
     EXPECT_TRUE(w->Panel_DatosGenerales->isHidden());
+    // The play button lights up under the pointer and rests again when it leaves.
+    auto glyph = [w] { return w->Btn_Informe_Play2->icon().pixmap(48).toImage(); };
+    const QImage rest = glyph();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(w->Btn_Informe_Play2, &enter);
+    EXPECT_NE(glyph(), rest);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->Btn_Informe_Play2, &leave);
+    EXPECT_EQ(glyph(), rest);
 
     // The theme: 2R + 5G + B of exactly 1024 is light.
     w->ApplyHeaderTheme(QColor(2, 204, 0)); // 4 + 1020 + 0

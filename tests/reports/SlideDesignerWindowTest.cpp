@@ -5,15 +5,19 @@
 
 #include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
+#include "platform/TrcTreeView.h"
 #include "reports/SlideFiles.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +25,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -448,4 +453,208 @@ TEST(SlideDesignerWindow, ExportAndBackground)
     for (TGraphObject *o : stored.Objects())
         found = found || (o->Tag() == Tag::Background && o->Brush().Color == TColor(0xFF0000));
     EXPECT_TRUE(found);
+}
+
+namespace {
+
+// Everything of a slide object that its file keeps, as one line per object.
+QString Describe(const TGraphObject *o)
+{
+    const TGraphFont &font = o->Font();
+    QString s = QStringLiteral("%1 tag %2 text \"%3\" hint \"%4\" visible %5 options %6 brush %7/%8 pen %9/%10/%11/%12 "
+                               "font %13/%14/%15/%16")
+                    .arg(QLatin1String(o->Class().name))
+                    .arg(o->Tag())
+                    .arg(o->Text(), o->Hint())
+                    .arg(o->Visible())
+                    .arg(o->Options().Bits())
+                    .arg(o->Brush().Color)
+                    .arg(int(o->Brush().Style))
+                    .arg(o->Pen().Color)
+                    .arg(int(o->Pen().Style))
+                    .arg(o->Pen().Width)
+                    .arg(int(o->Pen().Mode))
+                    .arg(font.Name)
+                    .arg(font.Height)
+                    .arg(font.Color)
+                    .arg(font.Style.Bits());
+    if (const auto *n = dynamic_cast<const TGraphNode *>(o)) {
+        const TBackgroundMargins &m = n->BackgroundMargins();
+        s += QStringLiteral(" bounds %1,%2 %3x%4 align %5 layout %6 margin %7 node options %8 picture %9 "
+                            "margins %10,%11,%12,%13")
+                 .arg(n->Left())
+                 .arg(n->Top())
+                 .arg(n->Width())
+                 .arg(n->Height())
+                 .arg(int(n->Alignment()))
+                 .arg(int(n->Layout()))
+                 .arg(n->Margin())
+                 .arg(n->NodeOptions().Bits())
+                 .arg(QString::fromLatin1(n->Background().FileBytes().toHex().left(64)))
+                 .arg(m.Left)
+                 .arg(m.Top)
+                 .arg(m.Right)
+                 .arg(m.Bottom);
+    } else if (const auto *l = dynamic_cast<const TGraphLink *>(o)) {
+        s += QStringLiteral(" ends %1:%2 %3:%4 link options %5 points").arg(int(l->BeginStyle())).arg(l->BeginSize())
+                 .arg(int(l->EndStyle())).arg(l->EndSize()).arg(l->LinkOptions().Bits());
+        for (const QPoint &p : l->PointList())
+            s += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y());
+    }
+    return s;
+}
+
+QStringList DescribeSlide(const TDiagramGraph &g)
+{
+    QStringList out;
+    for (const TGraphObject *o : g.Objects())
+        out << Describe(o);
+    return out;
+}
+
+// Commits the outline's open label editor as it stands.
+void CommitLabel(TForm_Informe1 *w)
+{
+    for (QLineEdit *e : w->TV_Esquema->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(SlideDesignerWindow, DesignedSlideComesBackWhenTheReportIsReopened)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    // A section and a slide, as the user adds them in the outline.
+    w->BtnNuevaCarpetaClick();
+    CommitLabel(w);
+    w->Btn_NuevaDiapoClick();
+    CommitLabel(w);
+    const QString slideFile = w->CurrentSlideFile;
+    ASSERT_FALSE(slideFile.isEmpty());
+    ASSERT_NE(slideFile, kCoverSlide);
+    TDiagramGraph &g = *f.g;
+    // Points on the slide as parts of the canvas's size.
+    const QSize view = w->SG_Diapositiva->size();
+    auto at = [view](double x, double y) { return QPoint(int(view.width() * x), int(view.height() * y)); };
+
+    // A text box, typed into and formatted in the text section.
+    w->Btn_InsertarTextoClick();
+    f.Drag(at(0.1, 0.2), at(0.12, 0.22));
+    ASSERT_EQ(g.SelectedObjects().Count(), 1);
+    TGraphObject *text = g.SelectedObjects()[0];
+    for (const QChar c : QStringLiteral("Presión alta"))
+        QTest::sendKeyEvent(QTest::Click, w->Edit_TextObjeto, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(text->Text(), QStringLiteral("Presión alta"));
+    w->Btn_Font_Negrita->click();
+    w->Btn_Font_Left->click();
+    w->Btn_Font_Up->click();
+    w->cbxFontSize->setEditText(QStringLiteral("28"));
+    f.dialogs.answers = {ScriptedDialogs::Colour(QColor(200, 0, 0))};
+    w->Color_Fuente->click();
+
+    // An ellipse with its own fill and a dashed green outline.
+    g.ClearSelection();
+    w->ChooseShape(1);
+    f.Drag(at(0.45, 0.4), at(0.6, 0.6));
+    ASSERT_EQ(g.SelectedObjects().Count(), 1);
+    TGraphObject *ellipse = g.SelectedObjects()[0];
+    w->Relleno_Trasparente->click(); // a fill of its own
+    f.dialogs.answers = {ScriptedDialogs::Colour(QColor(0, 128, 255))};
+    w->Color_Relleno->click();
+    w->Btn_Linea2->click();
+    f.dialogs.answers = {ScriptedDialogs::Colour(QColor(0, 160, 0))};
+    w->Color_Linea->click();
+
+    // A thick arrow in another colour.
+    g.ClearSelection();
+    w->Btn_Linea1->click();
+    w->Grosor_Linea->setValue(6);
+    w->ChooseShape(11);
+    f.Drag(at(0.1, 0.8), at(0.35, 0.7));
+    ASSERT_EQ(g.SelectedObjects().Count(), 1);
+    TGraphObject *arrow = g.SelectedObjects()[0];
+    ASSERT_TRUE(arrow->IsLink());
+    f.dialogs.answers = {ScriptedDialogs::Colour(QColor(255, 200, 0))};
+    w->Color_Linea->click();
+    EXPECT_EQ(static_cast<TGraphLink *>(arrow)->BeginStyle(), TLinkBeginEndStyle::lsNone);
+    EXPECT_EQ(static_cast<TGraphLink *>(arrow)->EndStyle(), TLinkBeginEndStyle::lsArrowSimple);
+
+    // A rectangle that takes the ellipse's format, then both aligned to the top.
+    g.ClearSelection();
+    w->ChooseShape(0);
+    f.Drag(at(0.7, 0.3), at(0.8, 0.45));
+    ASSERT_EQ(g.SelectedObjects().Count(), 1);
+    TGraphObject *rectangle = g.SelectedObjects()[0];
+    f.Select({ellipse});
+    w->Btn_CopyFormatMouseDown(false);
+    f.Select({rectangle});
+    w->SG_DiapositivaObjectClick(rectangle);
+    EXPECT_EQ(rectangle->Brush().Color, ellipse->Brush().Color);
+    f.Select({ellipse, rectangle});
+    w->Btn_Alinear_V_Up->click();
+    EXPECT_EQ(rectangle->GetBoundsRect().Top, ellipse->GetBoundsRect().Top);
+
+    // The ellipse locked; the background coloured.
+    f.Select({ellipse});
+    w->Btn_Bloqueado->click();
+    ASSERT_FALSE(static_cast<TGraphNode *>(ellipse)->NodeOptions().Has(TGraphNodeOption::gnoMovable));
+    TGraphNode *background = nullptr;
+    for (TGraphObject *o : g.Objects())
+        if (o->Tag() == Tag::Background)
+            background = static_cast<TGraphNode *>(o);
+    ASSERT_TRUE(background);
+    f.Select({background});
+    f.dialogs.answers = {ScriptedDialogs::Colour(QColor(30, 60, 90))};
+    w->Btn_ColorFondo->click();
+    EXPECT_EQ(background->Brush().Color, TColor(0x5A3C1E));
+    g.ClearSelection();
+    const QStringList designed = DescribeSlide(g);
+    ASSERT_EQ(designed.size(), 5 + 1) << designed.join(u'\n').toStdString(); // the slide's title too
+
+    // The report closed (its changes saved) and opened again from its file.
+    const QString outline = w->CurrentOutlinePath;
+    f.messages.answers = {QMessageBox::Yes};
+    w->hide();
+    ASSERT_TRUE(w->LoadReportOutline(2, outline, 2));
+    w->show();
+    w->Btn_Informe_Diapo2Click();
+    RichTreeNode *slide = nullptr;
+    for (RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
+        if (n->Level() == 1)
+            slide = n;
+    ASSERT_TRUE(slide);
+    w->TV_Esquema->SetSelected(slide);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->CurrentSlideFile, slideFile);
+    EXPECT_EQ(DescribeSlide(w->SG_Diapositiva->Graph()), designed);
+    EXPECT_FALSE(w->SlideModified());
+}
+
+TEST(SlideDesignerWindow, ToolCaptionsAreReadableAndWhole)
+{
+    Designer f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    auto light = [](const QColor &c) { return (0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue()) / 255.0; };
+    for (QWidget *area : {static_cast<QWidget *>(w->PanelBotonesDiapo), static_cast<QWidget *>(w->Panel_FormatoDlg)}) {
+        for (QAbstractButton *b : area->findChildren<QAbstractButton *>()) {
+            const QString what = b->objectName() + QStringLiteral(" \"") + b->text() + u'"';
+            const QPalette p = b->palette();
+            if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) {
+                // Drawn on the panel beneath, and never cut.
+                const QPalette under = b->parentWidget()->palette();
+                EXPECT_GT(std::abs(light(p.color(QPalette::WindowText)) - light(under.color(QPalette::Window))), 0.4)
+                    << what.toStdString();
+                EXPECT_LE(b->sizeHint().width(), b->width()) << what.toStdString();
+            } else if (!b->text().trimmed().isEmpty()) {
+                // A caption on the button's own face, at rest or lit under the pointer.
+                EXPECT_GT(std::abs(light(p.color(QPalette::ButtonText)) - light(p.color(QPalette::Button))), 0.4)
+                    << what.toStdString();
+            }
+        }
+    }
 }

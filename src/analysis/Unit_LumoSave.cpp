@@ -154,6 +154,12 @@ void TForm_Lumo::BtnFormMaxClick()
     Panel_MatrizDatos->hide();
     FCB_Bus_MostrarTodos->setChecked(true);
     SetTag(PanelTB2, -1);
+    // A report shown beside the analysis takes the whole place back, with
+    // its own close and minimise buttons (it has none beside the analysis).
+    if (Form_Informe1 && Form_Informe1->isVisible() && Form2) {
+        Form_Informe1->setGeometry(Form2->geometry());
+        Form_Informe1->ArrangeReportPanels(Form_Informe1->WindowMode());
+    }
 }
 
 void TForm_Lumo::BtnFormMinClick()

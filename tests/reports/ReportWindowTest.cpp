@@ -1,6 +1,7 @@
 // The reports window's document and frame: a new report written at once and
 // read back, damaged files that change nothing, saving and the autosave's
-// guards, hiding, templates, the layout of the areas and the window's keys.
+// guards, hiding, templates, the layout of the areas (also once the analysis
+// window beside it closes) and the window's keys.
 #include "ReportsFixture.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -310,7 +311,18 @@ TEST(ReportWindow, LayoutByScreenModeAndAnalysisWindow)
     EXPECT_TRUE(w->Btn_Informe_Info2->isHidden());
     EXPECT_EQ(w->Btn_Informe_Play2->width(), bw / 2 - 4);
     EXPECT_EQ(w->Btn_Informe_Play2->x(), bw / 2 - 2);
-    Form_Lumo->hide();
+    // Beside the analysis the report has no close button; closing the
+    // analysis window gives it the whole place back, and its buttons.
+    w->show();
+    w->setGeometry(Form2->geometry().adjusted(0, 0, -Form2->width() / 4, 0));
+    w->ArrangeReportPanels(w->WindowMode());
+    EXPECT_TRUE(w->BtnFormMax->isHidden());
+    Form_Lumo->BtnFormMaxClick();
+    EXPECT_FALSE(Form_Lumo->isVisible());
+    EXPECT_EQ(w->geometry(), Form2->geometry());
+    EXPECT_FALSE(w->BtnFormMax->isHidden());
+    EXPECT_FALSE(w->BtnFormMin->isHidden());
+    EXPECT_FALSE(w->Btn_Informe_Info2->isHidden());
     w->Btn_Informe_Diapo2Click();
     EXPECT_EQ(w->WindowMode(), 3);
     EXPECT_EQ(w->Modo_Selecc->geometry().center().x(), w->Btn_Informe_Diapo2->geometry().center().x());

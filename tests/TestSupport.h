@@ -105,6 +105,40 @@ inline bool RunChild(const QString &name, const QProcessEnvironment &environment
            && output->contains(QStringLiteral("[  PASSED  ] 1 test"));
 }
 
+// An X server of the test's own on the first free display; Xvfb writes the
+// number it took on its standard output.
+class OwnXServer
+{
+public:
+    OwnXServer()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000))
+            return;
+        QByteArray text;
+        while (!text.contains('\n') && m_server.waitForReadyRead(15000))
+            text += m_server.readAllStandardOutput();
+        bool ok = false;
+        const int number = text.trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~OwnXServer()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    QString Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
 inline QProcessEnvironment ChildEnvironment(const QString &platform)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -279,6 +279,7 @@ public:
     void TV_EsquemaExit();
     // Whether a drag from `source` may drop on the node at `point` (viewport coordinates).
     bool TV_EsquemaDragOver(QObject *source, const QPoint &point);
+    bool OutlineTakesDragsFrom(QObject *source) const;
     void TV_EsquemaDragDrop(QObject *source, const QPoint &point);
     void Btn_ClipAdelantarClick();
     void Btn_ClipRetrasarClick();

@@ -48,6 +48,7 @@ QToolButton *ClipButton(QWidget *parent, const char *name, const QString &hint =
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setIconSize(QSize(22, 22));
+    FlatButtonLook(b);
     return b;
 }
 
@@ -1045,6 +1046,9 @@ void TForm_Informe1::CaptureFrameIntoSlide(int source, DiagramView *canvas, cons
             canvas->Graph().Clear();
             canvas->Graph().LoadFromFile(path);
             SetSlideModified(false);
+            // The strip's cover thumbnail shows this slide too: it takes the new frame.
+            if (canvas != SG_DiapoPortadaClip && SG_DiapoPortadaClip->toolTip() == path)
+                ShowClipCoverPreview(slideFile);
         }
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: PONE4985 ") + QString::fromLocal8Bit(e.what()));

@@ -574,6 +574,8 @@ void TForm_Informe1::Eliminar2Click()
     HG_Clips_Diapo.SetCurrentRow(std::min(row, HG_Clips_Diapo.RowCount() - 1));
     OutlineChangeSuspended = suspended;
     ShowSlideClipInPlayer();
+    // The player moved to the next key image (or the clip's start): so does the position strip.
+    DrawReportClipPlayPosition(VG_Clip_Playlist->PlayerFramePosition());
     SetOutlineModified(true);
 }
 

@@ -254,10 +254,16 @@ bool TForm_Informe1::OutlineToolsEvent(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (TV_EsquemaDragOver(drag->source(), drag->position().toPoint()))
+        if (TV_EsquemaDragOver(drag->source(), drag->position().toPoint())) {
             drag->acceptProposedAction();
-        else
+        } else if (type == QEvent::DragEnter && OutlineTakesDragsFrom(drag->source())) {
+            // A drag that comes in between the nodes is still let in: an
+            // ignored enter gets no moves, so it could never reach a node.
+            drag->accept();
+            drag->setDropAction(Qt::IgnoreAction);
+        } else {
             drag->ignore();
+        }
         return true;
     }
     case QEvent::Drop: {
@@ -1053,18 +1059,23 @@ void TForm_Informe1::Btn_ClipRetrasarClick()
     SetOutlineModified(true);
 }
 
+bool TForm_Informe1::OutlineTakesDragsFrom(QObject *source) const
+{
+    return source
+           && (source == TV_Esquema
+               || (Form_Lumo && source == Form_Lumo->findChild<QObject *>(QStringLiteral("TreeView_Eventos"))));
+}
+
 bool TForm_Informe1::TV_EsquemaDragOver(QObject *source, const QPoint &point)
 {
     const RichTreeNode *target = TV_Esquema->GetNodeAt(point);
-    if (!target || target == TV_Esquema->Items()->GetFirstNode())
+    if (!target || target == TV_Esquema->Items()->GetFirstNode() || !OutlineTakesDragsFrom(source))
         return false;
     if (source == TV_Esquema) {
         const RichTreeNode *dragged = TV_Esquema->Selected();
         return dragged && dragged->Level() == 1 && target->Level() == 0;
     }
-    if (source && Form_Lumo && source == Form_Lumo->findChild<QObject *>(QStringLiteral("TreeView_Eventos")))
-        return (ReportKind == 1 && target->Level() == 0) || (ReportKind == 2 && target->Level() == 1);
-    return false;
+    return (ReportKind == 1 && target->Level() == 0) || (ReportKind == 2 && target->Level() == 1);
 }
 
 void TForm_Informe1::TV_EsquemaDragDrop(QObject *source, const QPoint &point)

@@ -40,6 +40,7 @@ QToolButton *ViewerButton(QWidget *parent, const char *name, const QString &hint
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setIconSize(QSize(16, 16));
+    FlatButtonLook(b);
     if (glyph)
         b->setIcon(QIcon(Glyph(QLatin1String(glyph), QSize(16, 16), Qt::white)));
     return b;
@@ -217,7 +218,7 @@ void TForm_Informe1::Image_Clip_000DblClick()
     const QColor bar = Background(FlatPanel_Informes_Tecnicos);
     const QColor text = FlatPanel_Informes_Tecnicos->palette().color(QPalette::WindowText);
     Paint(PanelVideoAsociado, bar, text);
-    Paint(Btn_CerrarVentanaClipInforme, bar);
+    FlatButtonLook(Btn_CerrarVentanaClipInforme, bar);
     PanelVideoAsociado->setText(HG_Clips_Diapo.Cell(ccCaption, row));
     Memo_ComentarioClipInforme->setPlainText(HG_Clips_Diapo.Cell(ccText, row));
     if (PanelVideoClipInforme->width() < 40) {

@@ -13,6 +13,7 @@
 #include "platform/VideoSamples.h"
 #include "reports/SlideFiles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -37,6 +38,30 @@ inline void WriteClipCover(const QString &path)
     TGraphNode *video = g.InsertNode({80, 0, 560, 361});
     video->SetTag(SlideObjectTag::VideoPlaceholder);
     g.SaveToFile(path);
+}
+
+// The slide's video placeholder (Tag 10004); none when it has none.
+inline const TGraphNode *VideoPlaceholderOf(const TDiagramGraph &g)
+{
+    for (TGraphObject *o : g.Objects())
+        if (o->Tag() == SlideObjectTag::VideoPlaceholder)
+            return dynamic_cast<const TGraphNode *>(o);
+    return nullptr;
+}
+
+// How `button` looks on its parent with the pointer over it (its hover
+// glyph is light): the parent's picture of the button's place.
+inline QImage HoveredLook(QAbstractButton *button)
+{
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage look = button->parentWidget()->grab(button->geometry()).toImage();
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    return look;
+}
+
+inline int ColourDistance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
 // PSNR of two pictures of one size (RGB).

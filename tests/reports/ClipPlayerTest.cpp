@@ -2,7 +2,8 @@
 // it at its in frame, the markers trim it, the set buttons shorten it, the
 // play handlers stop at its out frame, and a captured frame lands in the
 // clip cover's video placeholder. The analysis window's selected event
-// inserted as a clip for each drop place.
+// inserted as a clip for each drop place, also when dragged onto the
+// outline; the new-search button's analysed-match browser.
 #include "ClipFixture.h"
 
 #include "analysis/EventRegister.h"
@@ -17,16 +18,24 @@
 #include "platform/video/TVideoEngine.h"
 #include "reports/ReportClips.h"
 #include "reports/SlideFiles.h"
+#include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDrag>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 TEST(ClipPlayer, SelectingAClipOpensItAtItsInFrameAndDrawsTheGraph)
 {
@@ -54,6 +63,11 @@ TEST(ClipPlayer, SelectingAClipOpensItAtItsInFrameAndDrawsTheGraph)
     const QImage graph = c.w->Image_EVC->pixmap().toImage();
     EXPECT_EQ(graph.pixelColor(inEdge / 2, 2), QColor(0xB9, 0xB9, 0xB9));
     EXPECT_EQ(graph.pixelColor((inEdge + outEdge) / 2, c.w->PanelTrackBar_ClipVideoPL->height() / 2), QColor(Qt::white));
+    // Under the pointer the buttons keep their panel's dark colour behind their light glyphs.
+    for (QToolButton *b : {c.w->Btn_PlayClip, c.w->Btn_FotoClip, c.w->Btn_ReloadClip}) {
+        const QColor panel = b->parentWidget()->palette().color(QPalette::Window);
+        EXPECT_LT(ColourDistance(HoveredLook(b).pixelColor(1, 1), panel), 40) << b->objectName().toStdString();
+    }
 }
 
 TEST(ClipPlayer, MarkerDragsTrimTheClipWithinItsLimits)
@@ -78,6 +92,14 @@ TEST(ClipPlayer, MarkerDragsTrimTheClipWithinItsLimits)
     EXPECT_EQ(c.Cell(ccInicio, "DP"), c.Cell(ccInicio, "V"));
     EXPECT_EQ(c.Cell(ccFin, "DP"), c.Cell(ccInicio, "V"));
     EXPECT_FALSE(ReadAll(ErrorLogPath()).contains("PONE4985"));
+    // The strip's cover thumbnail shows the cover just captured, not the one before.
+    TDiagramGraph stored;
+    stored.LoadFromFile(c.f.folder + QStringLiteral("D0003.dps"));
+    const TGraphNode *cover = VideoPlaceholderOf(stored);
+    const TGraphNode *thumbnail = VideoPlaceholderOf(w->SG_DiapoPortadaClip->Graph());
+    ASSERT_TRUE(cover && thumbnail);
+    EXPECT_FALSE(cover->Background().FileBytes().isEmpty());
+    EXPECT_EQ(thumbnail->Background().FileBytes(), cover->Background().FileBytes());
 }
 
 TEST(ClipPlayer, SetButtonsActOnlyInsideTheClip)
@@ -344,4 +366,90 @@ TEST(ClipInsertion, MovedPlacedVideosAreReportedBeforeTheShow)
     c.f.messages.answers = {QMessageBox::Ok};
     w->CheckClipVideoFiles();
     EXPECT_EQ(w->WindowMode(), 1) << "OK opens the general data";
+}
+
+TEST(ClipInsertion, NewSearchOpensTheAnalysedMatchBrowserAndFreesIt)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    TForm_Informe1 *w = c.w;
+    // However the set-up window closes, it is freed and the report window is left as it was.
+    const std::function<void(TFormConfig *)> closings[] = {
+        [](TFormConfig *setup) { setup->BitBtnCancelar->click(); },
+        [](TFormConfig *setup) { setup->close(); },
+    };
+    for (const auto &closing : closings) {
+        w->PanelVideoClipInforme->show();
+        Form2->ConfigMode = 0;
+        int mode = -1;
+        QString header;
+        bool browser = false, cursorOverridden = true;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *setup = qobject_cast<TFormConfig *>(QApplication::activeModalWidget());
+            if (!setup)
+                return;
+            answer.stop();
+            mode = Form2->ConfigMode;
+            header = setup->FlatPanelConfig_Actual->text();
+            browser = setup->PanelArchivoCargar->isVisible();
+            cursorOverridden = QApplication::overrideCursor() != nullptr;
+            closing(setup);
+        });
+        answer.start(10);
+        QTest::mouseClick(w->Btn_NuevaBusquedaClip, Qt::LeftButton);
+        answer.stop();
+        EXPECT_EQ(mode, 2);
+        EXPECT_EQ(header, LangText[9000].toUpper() + QStringLiteral(" (") + LangText[2163].toUpper() + u')');
+        EXPECT_TRUE(browser);
+        EXPECT_FALSE(cursorOverridden) << "the user works in the browser with the normal pointer";
+        EXPECT_FALSE(w->PanelVideoClipInforme->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(Form2->findChildren<TFormConfig *>().isEmpty()) << "the set-up window is freed";
+        EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    }
+}
+
+// A real drag needs a real window system: the case runs in a child on an X server of its own.
+TEST(ClipInsertion, AnEventDraggedInBetweenTheNodesDropsOnTheSectionItReaches)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    OwnXServer server;
+    ASSERT_FALSE(server.Display().isEmpty());
+    QProcessEnvironment env = ChildEnvironment(QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), server.Display());
+    QString output;
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_ClipInsertionChild.DragComingInBetweenTheNodes"), env, &output))
+        << qPrintable(output);
+}
+
+TEST(DISABLED_ClipInsertionChild, DragComingInBetweenTheNodes)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    SelectedEvent event(c);
+    TForm_Informe1 *w = c.w;
+    w->move(0, 0);
+    RichTreeNode *section = NodeNamed(w, QStringLiteral("A"));
+    ASSERT_TRUE(section);
+    const int clips = section->Count();
+    QWidget *outline = w->TV_Esquema->viewport();
+    QWindow *window = w->windowHandle();
+    ASSERT_TRUE(window);
+    const auto at = [&](const QPoint &inOutline) { return window->mapFromGlobal(outline->mapToGlobal(inOutline)); };
+    // The drag comes in from the side below the last node, where nothing can be dropped, then reaches the section.
+    const QPoint blank(outline->width() - 3, outline->height() - 3);
+    const QPoint onSection = w->TV_Esquema->visualRect(w->TV_Esquema->Items()->IndexOf(section)).center();
+    ASSERT_FALSE(w->TV_Esquema->GetNodeAt(blank));
+    QCursor::setPos(outline->mapToGlobal(blank));
+    QTimer::singleShot(50, w, [&] {
+        QTest::mouseMove(window, at(blank));
+        QTest::mouseMove(window, at(onSection));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(onSection));
+    });
+    auto *drag = new QDrag(event.lumo->TreeView_Eventos);
+    drag->setMimeData(new QMimeData);
+    drag->exec(Qt::MoveAction | Qt::CopyAction);
+    EXPECT_EQ(section->Count(), clips + 1);
 }

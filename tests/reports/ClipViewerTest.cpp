@@ -3,7 +3,7 @@
 // restarts from its in frame, seeks from its bar), a clip whose video is
 // gone, full screen and back; the general data's clip-counter captions and
 // the close button that saves the report when hovered.
-#include "ReportsFixture.h"
+#include "ClipFixture.h"
 
 #include "platform/VideoSamples.h"
 #include "platform/video/TVideoEngine.h"
@@ -104,6 +104,10 @@ TEST(ClipViewer, AClipBoundViewerPlaysItsClipStopsAtItsEndAndRestarts)
     EXPECT_EQ(w->Panel_Clip_Informe->height(), w->Panel_Clip_Informe->width() * 9 / 16);
     EXPECT_EQ(w->PanelVideoClipInforme->height(),
               w->Panel_Clip_Informe->geometry().bottom() + 1 + w->ProgressBar_Clip2->height() + 1);
+    // The title's buttons (white glyphs) lie on the title's colour, also under the pointer.
+    const QColor title = w->PanelVideoAsociado->palette().color(QPalette::Window);
+    for (QToolButton *b : {w->Btn_CerrarVentanaClipInforme, w->Btn_MaxClipInforme})
+        EXPECT_LT(ColourDistance(HoveredLook(b).pixelColor(1, 1), title), 40) << b->objectName().toStdString();
 
     // It stops at the clip's out frame.
     QTRY_COMPARE_WITH_TIMEOUT(viewer->PlayerState(), ps_Paused, 10000);

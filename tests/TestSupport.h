@@ -10,6 +10,7 @@
 #include <QList>
 #include <QProcess>
 #include <QSize>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
@@ -105,6 +106,14 @@ inline bool RunChild(const QString &name, const QProcessEnvironment &environment
            && output->contains(QStringLiteral("[  PASSED  ] 1 test"));
 }
 
+
+inline QProcessEnvironment ChildEnvironment(const QString &platform)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    return env;
+}
+
 // An X server of the test's own on the first free display; Xvfb writes the
 // number it took on its standard output.
 class OwnXServer
@@ -132,19 +141,20 @@ public:
             m_server.kill();
         m_server.waitForFinished(5000);
     }
+    static bool Available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
     QString Display() const { return m_display; }
+    // A child run's environment on this server.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = ChildEnvironment(QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        return env;
+    }
 
 private:
     QProcess m_server;
     QString m_display;
 };
-
-inline QProcessEnvironment ChildEnvironment(const QString &platform)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    return env;
-}
 
 // The offscreen platform on a desk of screens of `sizes`, side by side from
 // x 0, described in a file written into `dir`; empty when it can't be written.

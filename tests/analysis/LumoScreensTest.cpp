@@ -65,14 +65,12 @@ struct ModalProbe {
 
 TEST(LumoScreens, BoxesAndDialogsStandAboveTheWindowOnAnXServer)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+    if (!OwnXServer::Available())
         GTEST_SKIP() << "no Xvfb to run an X server";
     OwnXServer server;
     ASSERT_FALSE(server.Display().isEmpty());
-    QProcessEnvironment env = ChildEnvironment(QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), server.Display());
     QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoScreensChild.StackingOnX"), env, &output)) << qPrintable(output);
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoScreensChild.StackingOnX"), server.Environment(), &output)) << qPrintable(output);
 }
 
 TEST(LumoScreens, BesideAReportOnTheMainWindowsScreen)

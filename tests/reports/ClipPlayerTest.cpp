@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -413,15 +412,12 @@ TEST(ClipInsertion, NewSearchOpensTheAnalysedMatchBrowserAndFreesIt)
 // A real drag needs a real window system: the case runs in a child on an X server of its own.
 TEST(ClipInsertion, AnEventDraggedInBetweenTheNodesDropsOnTheSectionItReaches)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+    if (!OwnXServer::Available())
         GTEST_SKIP() << "no Xvfb to run an X server";
     OwnXServer server;
     ASSERT_FALSE(server.Display().isEmpty());
-    QProcessEnvironment env = ChildEnvironment(QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), server.Display());
     QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_ClipInsertionChild.DragComingInBetweenTheNodes"), env, &output))
-        << qPrintable(output);
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_ClipInsertionChild.DragComingInBetweenTheNodes"), server.Environment(), &output)) << qPrintable(output);
 }
 
 TEST(DISABLED_ClipInsertionChild, DragComingInBetweenTheNodes)

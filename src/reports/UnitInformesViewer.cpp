@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QFontMetrics>
 #include <QToolButton>
 
 #include <algorithm>
@@ -489,8 +490,13 @@ void TForm_Informe1::Panel_Info_ClipsVideo_InformeResize()
     Label_Diapos_Visibles1->setText(captions.estimated);
     Panel2_ListadoPartidosAnalizados->setText(captions.matches);
 
-    // Captions right-aligned up to one edge, their values 5 pixels after it.
-    const int end = std::max(Label_Clips_Insertados1->fontMetrics().horizontalAdvance(captions.inserted) + 20, W / 2 + 5);
+    // Captions right-aligned up to one edge, their values 5 pixels after it;
+    // the edge leaves room for the widest caption, which is never cut.
+    const QFontMetrics metrics = Label_Clips_Insertados1->fontMetrics();
+    int widest = 0;
+    for (const QString &caption : {captions.preselected, captions.inserted, captions.estimated})
+        widest = std::max(widest, metrics.horizontalAdvance(caption));
+    const int end = std::max(widest + 20, W / 2 + 5);
     const int left = 8;
     const int top = Panel2_Info_ClipsVideo_Informe->y() + Panel2_Info_ClipsVideo_Informe->height() + 8;
     const int rowH = std::clamp((Panel_Info_ClipsVideo_Informe->height() - top) / 4, 16, 24);

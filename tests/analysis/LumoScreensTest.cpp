@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

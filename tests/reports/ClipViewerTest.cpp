@@ -199,11 +199,14 @@ TEST(ClipViewer, CounterCaptionsFollowThePanelAndHoveringCloseSavesTheReport)
     ASSERT_TRUE(v.f.app.ok);
     TForm_Informe1 *w = v.w;
     w->Btn_Informe_Info2Click();
-    for (const int width : {300, 700}) {
+    for (const int width : {300, 400, 700}) {
         w->Panel_Info_ClipsVideo_Informe->resize(width, 160);
         QApplication::processEvents();
         EXPECT_EQ(w->Label_Clips_PreSelect1->text(),
                   width <= 350 ? QStringLiteral("Clips Totales:") : QStringLiteral("Clips de vídeo totales:"));
+        // No caption is cut, the long one under the panel's wide captions included.
+        for (QLabel *caption : {w->Label_Clips_PreSelect1, w->Label_Clips_Insertados1, w->Label_Diapos_Visibles1})
+            EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text())) << width;
         // The values start 5 pixels after the captions, which end at half the panel + 5 at least.
         const int end = w->Label_Clips_PreSelect1->geometry().right() + 1;
         EXPECT_GE(end, width / 2 + 5);

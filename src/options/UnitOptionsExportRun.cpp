@@ -70,6 +70,12 @@ void TForm_Options::BuildExportRun()
     // The re-encoder is a grabber of its own, never shown.
     VG_Reencoding = MakeNamed<TVideoEngine>(this, "VG_Reencoding");
     VG_Reencoding->hide();
+    // Its player only ever decodes the couple of pictures a clip's overlays
+    // are made from: one decoding thread is ready at once, where a pool of
+    // them costs more to start than those pictures, and no frames around
+    // them are decoded ahead for stepping.
+    VG_Reencoding->Player()->SetDecoderThreads(1);
+    VG_Reencoding->Player()->SetPrefetching(false);
     ClipReencoder *reencoder = VG_Reencoding->Reencoder();
     connect(reencoder, &ClipReencoder::OnReencodingStarted, this, &TForm_Options::VG_ReencodingReencodingStarted);
     connect(reencoder, &ClipReencoder::OnFrameProgress2, this,

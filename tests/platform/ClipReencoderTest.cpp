@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -229,6 +230,76 @@ TEST(TVideoEngine, ReencodingDrawsThePlayersOverlaysAsThePreviewShowsThem)
         const QColor c = MeanColour(written[size_t(k)], inside);
         const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
         EXPECT_EQ(red, n >= 20 && n <= 29) << "frame " << n;
+    }
+}
+
+// A picture an opaque overlay covers whole is made once while the same
+// overlays show; the other overlays are drawn part by part, also where they
+// run off the picture's edges at odd places.
+TEST(ClipReencoder, CoveredPicturesAndOverlaysAtTheEdgesLookAsThePreview)
+{
+    const QString source = SamplePath("with_audio.mp4");
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("clip.avi");
+    OverlaySet set;
+    ImageOverlaySlot &cover = set.Images[10];
+    cover.Picture = QImage(320, 240, QImage::Format_RGB32);
+    cover.Picture.fill(QColor(20, 40, 160));
+    QPainter(&cover.Picture).fillRect(0, 100, 320, 40, QColor(230, 210, 30));
+    ImageOverlaySlot &corner = set.Images[11];   // half see-through, past the right and bottom edges
+    corner.Picture = QImage(45, 33, QImage::Format_RGB32);
+    corner.Picture.fill(QColor(0, 220, 0));
+    corner.Left = 297;
+    corner.Top = 221;
+    corner.AlphaBlend = true;
+    corner.AlphaBlendValue = 128;
+    ImageOverlaySlot &shaded = set.Images[12];   // its own alpha, past the left edge
+    shaded.Picture = QImage(21, 17, QImage::Format_ARGB32);
+    shaded.Picture.fill(QColor(255, 0, 0, 160));
+    shaded.Left = -5;
+    shaded.Top = 7;
+    for (ImageOverlaySlot *slot : {&cover, &corner, &shaded})
+        slot->Enabled = true;
+    set.Text.Enabled = true;
+    set.Text.String = "2-1";
+    set.Text.Font.setPixelSize(30);
+    set.Text.Shadow = true;
+    set.Text.Left = 151;
+    set.Text.Top = 101;
+    // Covered at frames 10 to 19, with the text from frame 15 to 25.
+    auto switches = [](int64_t frame) {
+        FrameSwitches s;
+        s.Images[10] = frame >= 10 && frame <= 19;
+        s.Text = frame >= 15 && frame <= 25;
+        return s;
+    };
+    ClipReencoder encoder;
+    SetRange(encoder, source, clip, 5, 34);
+    encoder.SetReencoding_Method(rm_AVI);
+    encoder.SetOverlays(set);
+    encoder.SetFrameSwitches(switches);
+    ASSERT_TRUE(Reencode(encoder)) << qPrintable(encoder.LastError());
+
+    const std::vector<QImage> frames = AllPictures(source);
+    const std::vector<QImage> written = AllPictures(clip);
+    ASSERT_EQ(written.size(), 30u);
+    const QRect parts[] = {QRect(300, 224, 20, 16), QRect(0, 8, 15, 15), QRect(0, 100, 320, 40),
+                           QRect(20, 160, 100, 40)};
+    for (int64_t k = 0; k < 30; ++k) {
+        const int64_t n = 5 + k;
+        OverlaySet expected = set;
+        const FrameSwitches s = switches(n);
+        expected.Images[10].Enabled = s.Images.at(10);
+        expected.Text.Enabled = *s.Text;
+        const QImage preview = ComposeOverlays(frames[size_t(n - 1)], expected);
+        EXPECT_GT(Psnr(written[size_t(k)], preview), 30) << "frame " << n;
+        for (const QRect &part : parts) {
+            const QColor got = MeanColour(written[size_t(k)], part), want = MeanColour(preview, part);
+            EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green())
+                          + std::abs(got.blue() - want.blue()),
+                      24)
+                << "frame " << n << " at " << part.x() << "," << part.y();
+        }
     }
 }
 

@@ -65,12 +65,90 @@ SwsContext *Scaler(SwsContext *old, int w, int h, int from, int to, bool fromFul
     return scaler;
 }
 
+bool SameSlot(const ImageOverlaySlot &a, const ImageOverlaySlot &b)
+{
+    return a.Enabled == b.Enabled && a.Picture.cacheKey() == b.Picture.cacheKey() && a.Left == b.Left
+        && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height && a.AlphaBlend == b.AlphaBlend
+        && a.AlphaBlendValue == b.AlphaBlendValue && a.Transparent == b.Transparent
+        && a.UseTransparentColor == b.UseTransparentColor && a.TransparentColorValue == b.TransparentColorValue;
+}
+
+bool SameOverlays(const OverlaySet &a, const OverlaySet &b)
+{
+    const TextOverlaySettings &s = a.Text, &t = b.Text;
+    if (s.Enabled != t.Enabled || s.String != t.String || s.Font != t.Font || s.FontColor != t.FontColor
+        || s.Left != t.Left || s.Top != t.Top || s.Shadow != t.Shadow || s.ShadowColor != t.ShadowColor
+        || s.BkColor != t.BkColor || s.Transparent != t.Transparent)
+        return false;
+    return std::equal(a.Images.begin(), a.Images.end(), b.Images.begin(), b.Images.end(),
+                      [](const auto &x, const auto &y) { return x.first == y.first && SameSlot(x.second, y.second); });
+}
+
+bool Opaque(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return true;
+    const QImage argb = picture.format() == QImage::Format_ARGB32_Premultiplied
+        ? picture
+        : picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        if (!std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+// An overlay that hides all of a picture of this size: what shows there
+// then no longer depends on the picture.
+bool CoversPicture(const OverlaySet &set, const QSize &picture)
+{
+    return std::any_of(set.Images.begin(), set.Images.end(), [&](const auto &entry) {
+        const ImageOverlaySlot &slot = entry.second;
+        if (!slot.Enabled || slot.Picture.isNull() || (slot.AlphaBlend && slot.AlphaBlendValue < 255)
+            || slot.Transparent || slot.UseTransparentColor)
+            return false;
+        const int w = slot.Width > 0 ? slot.Width : slot.Picture.width();
+        const int h = slot.Height > 0 ? slot.Height : slot.Picture.height();
+        return QRect(slot.Left, slot.Top, w, h).contains(QRect(QPoint(0, 0), picture)) && Opaque(slot.Picture);
+    });
+}
+
+// Joins the rectangles that overlap until none do.
+void JoinOverlapping(std::vector<QRect> &parts)
+{
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            if (parts[i].intersects(parts[j])) {
+                parts[i] |= parts[j];
+                parts.erase(parts.begin() + std::ptrdiff_t(j));
+                j = i;   // the grown one may reach others now
+            }
+}
+
 } // namespace
+
+struct EncoderPictures::Drawing {
+    OverlaySet Overlays;
+    QSize Picture;
+    int SourceFormat = -1;
+    std::vector<QRect> Parts;   // aligned for the scalers, none overlapping
+    bool Covered = false;       // every picture comes out as the first
+    FramePtr Still;             // that picture, once made
+};
+
+struct EncoderPictures::PartScalers {
+    QSize Size;
+    FrameConverter ToRgb;                // the part to RGB, as the player converts
+    SwsContext *FromRgb = nullptr;       // the composed part back into the target format
+    ~PartScalers() { sws_freeContext(FromRgb); }
+};
+
+EncoderPictures::EncoderPictures() = default;
 
 EncoderPictures::~EncoderPictures()
 {
     sws_freeContext(toTarget_);
-    sws_freeContext(fromRgb_);
     av_buffer_pool_uninit(&pool_);   // freed once the last picture comes back
 }
 
@@ -116,6 +194,9 @@ FramePtr EncoderPictures::Make(const AVFrame *source, const OverlaySet *overlays
     const bool sameShape = source->format == format_ && source->width == width_ && source->height == height_;
     if (sameShape && !drawing)
         return WrapFrame(av_frame_clone(source));
+    Drawing *shown = drawing ? &DrawingFor(*overlays, source) : nullptr;
+    if (shown && shown->Still)
+        return WrapFrame(av_frame_clone(shown->Still.get()));
     FramePtr out = NewPicture(error);
     if (!out)
         return nullptr;
@@ -126,10 +207,59 @@ FramePtr EncoderPictures::Make(const AVFrame *source, const OverlaySet *overlays
     }
     if (!Convert(source, out.get(), error))
         return nullptr;
-    if (drawing && !DrawOverlays(source, out.get(), *overlays, error))
-        return nullptr;
+    if (shown)
+        for (const QRect &part : shown->Parts)
+            if (!DrawPart(source, out.get(), *overlays, part, error))
+                return nullptr;
     RepeatEdges(out.get(), std::min(source->width, width_), std::min(source->height, height_));
+    // Kept apart from the one handed out, whose timing the encoder sets.
+    if (shown && shown->Covered)
+        shown->Still = WrapFrame(av_frame_clone(out.get()));
     return out;
+}
+
+EncoderPictures::Drawing &EncoderPictures::DrawingFor(const OverlaySet &overlays, const AVFrame *source)
+{
+    const QSize picture(std::min(source->width, width_), std::min(source->height, height_));
+    for (auto it = drawings_.rbegin(); it != drawings_.rend(); ++it)
+        if ((*it)->Picture == picture && (*it)->SourceFormat == source->format && SameOverlays((*it)->Overlays, overlays))
+            return **it;
+    auto d = std::make_unique<Drawing>();
+    d->Overlays = overlays;
+    d->Picture = picture;
+    d->SourceFormat = source->format;
+    // Whole chroma samples of both formats, and columns in whole blocks of
+    // 16: the scaler's fast paths convert 8 or 16 pixels at a time and leave
+    // a remainder unconverted.
+    const int ax = std::max(16, 1 << std::max(ChromaShift(source->format, false), ChromaShift(format_, false)));
+    const int ay = 1 << std::max(ChromaShift(source->format, true), ChromaShift(format_, true));
+    for (const QRect &part : OverlayParts(overlays, picture)) {
+        const int left = part.left() / ax * ax;
+        const int top = part.top() / ay * ay;
+        const int right = std::min((part.right() + ax) / ax * ax, picture.width());
+        const int bottom = std::min((part.bottom() + ay) / ay * ay, picture.height());
+        d->Parts.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+    JoinOverlapping(d->Parts);
+    d->Covered = CoversPicture(overlays, picture);
+    constexpr size_t Kept = 8;
+    if (drawings_.size() >= Kept)
+        drawings_.erase(drawings_.begin());
+    drawings_.push_back(std::move(d));
+    return *drawings_.back();
+}
+
+EncoderPictures::PartScalers &EncoderPictures::ScalersFor(const QSize &part)
+{
+    for (auto &s : scalers_)
+        if (s->Size == part)
+            return *s;
+    constexpr size_t Kept = 8;
+    if (scalers_.size() >= Kept)
+        scalers_.erase(scalers_.begin());
+    scalers_.push_back(std::make_unique<PartScalers>());
+    scalers_.back()->Size = part;
+    return *scalers_.back();
 }
 
 bool EncoderPictures::Convert(const AVFrame *source, AVFrame *out, QString *error)
@@ -152,24 +282,11 @@ bool EncoderPictures::Convert(const AVFrame *source, AVFrame *out, QString *erro
     return true;
 }
 
-bool EncoderPictures::DrawOverlays(const AVFrame *source, AVFrame *out, const OverlaySet &overlays, QString *error)
+bool EncoderPictures::DrawPart(const AVFrame *source, AVFrame *out, const OverlaySet &overlays, const QRect &part,
+                               QString *error)
 {
-    const QSize picture(std::min(source->width, width_), std::min(source->height, height_));
-    QRect part = OverlayBounds(overlays, picture);
-    if (part.isEmpty())
-        return true;
-    // Whole chroma samples of both formats, and columns in whole blocks of
-    // 16: the scaler's fast paths convert 8 or 16 pixels at a time and leave
-    // a remainder unconverted.
-    const int ax = std::max(16, 1 << std::max(ChromaShift(source->format, false), ChromaShift(format_, false)));
-    const int ay = 1 << std::max(ChromaShift(source->format, true), ChromaShift(format_, true));
-    const int left = part.left() / ax * ax;
-    const int top = part.top() / ay * ay;
-    const int right = std::min((part.right() + ax) / ax * ax, picture.width());
-    const int bottom = std::min((part.bottom() + ay) / ay * ay, picture.height());
-    part = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-
-    // The region as the player would show it, straight from the decoded picture.
+    PartScalers &scalers = ScalersFor(part.size());
+    // The part as the player would show it, straight from the decoded picture.
     QImage region;
     {
         const FrameView view(source, part);
@@ -178,7 +295,7 @@ bool EncoderPictures::DrawOverlays(const AVFrame *source, AVFrame *out, const Ov
                          .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(source->format))));
             return false;
         }
-        region = toRgb_.ToImage(view.Frame, PictureSettings{});
+        region = scalers.ToRgb.ToImage(view.Frame, PictureSettings{});
     }
     OverlaySet shifted = overlays;
     for (auto &[slot, image] : shifted.Images) {
@@ -187,24 +304,24 @@ bool EncoderPictures::DrawOverlays(const AVFrame *source, AVFrame *out, const Ov
     }
     shifted.Text.Left -= part.left();
     shifted.Text.Top -= part.top();
-    QImage composed = ComposeOverlays(region, shifted).convertToFormat(QImage::Format_RGB32);
+    QImage composed = ComposeOverlays(std::move(region), shifted).convertToFormat(QImage::Format_RGB32);
     if (composed.isNull()) {
         *error = QStringLiteral("Out of memory while drawing the overlays");
         return false;
     }
     // Converted apart and copied in: the scaler may write past the width it
     // is given, which inside the picture would spoil the pixels beside it.
-    fromRgb_ = Scaler(fromRgb_, part.width(), part.height(), AV_PIX_FMT_BGRA, format_, false);
+    scalers.FromRgb = Scaler(scalers.FromRgb, part.width(), part.height(), AV_PIX_FMT_BGRA, format_, false);
     AVFrame *scratch = av_frame_alloc();
     scratch->format = format_;
     scratch->width = part.width();
     scratch->height = part.height();
     const FrameView target(out, part);
-    const bool ready = fromRgb_ && target.Frame && av_frame_get_buffer(scratch, 0) >= 0;
+    const bool ready = scalers.FromRgb && target.Frame && av_frame_get_buffer(scratch, 0) >= 0;
     if (ready) {
         const uint8_t *src[4] = {composed.constBits(), nullptr, nullptr, nullptr};
         const int stride[4] = {int(composed.bytesPerLine()), 0, 0, 0};
-        sws_scale(fromRgb_, src, stride, 0, part.height(), scratch->data, scratch->linesize);
+        sws_scale(scalers.FromRgb, src, stride, 0, part.height(), scratch->data, scratch->linesize);
         av_image_copy(target.Frame->data, target.Frame->linesize, const_cast<const uint8_t **>(scratch->data),
                       scratch->linesize, AVPixelFormat(format_), part.width(), part.height());
     }
@@ -228,15 +345,21 @@ OverlaySet PreparedOverlays(const OverlaySet &set)
     return prepared;
 }
 
-QRect OverlayBounds(const OverlaySet &set, const QSize &frame)
+std::vector<QRect> OverlayParts(const OverlaySet &set, const QSize &frame)
 {
-    QRect bounds;
+    const QRect whole(QPoint(0, 0), frame);
+    std::vector<QRect> parts;
+    auto add = [&](const QRect &r) {
+        const QRect inside = r & whole;
+        if (!inside.isEmpty())
+            parts.push_back(inside);
+    };
     for (const auto &[slot, image] : set.Images) {
         if (!image.Enabled || image.Picture.isNull())
             continue;
         const int w = image.Width > 0 ? image.Width : image.Picture.width();
         const int h = image.Height > 0 ? image.Height : image.Picture.height();
-        bounds |= QRect(image.Left, image.Top, w, h);
+        add(QRect(image.Left, image.Top, w, h));
     }
     const TextOverlaySettings &t = set.Text;
     if (t.Enabled && !t.String.isEmpty()) {
@@ -248,9 +371,10 @@ QRect OverlayBounds(const OverlaySet &set, const QSize &frame)
         // Glyphs may reach past the box (slanted and overhanging letters)
         // and the shadow lies one pixel beyond it.
         const int margin = std::max(4, metrics.height() / 2);
-        bounds |= box.adjusted(-margin, -margin, margin + 1, margin + 1);
+        add(box.adjusted(-margin, -margin, margin + 1, margin + 1));
     }
-    return bounds & QRect(QPoint(0, 0), frame);
+    JoinOverlapping(parts);
+    return parts;
 }
 
 void RepeatEdges(AVFrame *frame, int width, int height)

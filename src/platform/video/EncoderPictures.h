@@ -3,8 +3,9 @@
 // size, the picture in the top-left corner with its right and bottom edges
 // repeated into any padding (never stretched), and the overlays drawn by
 // ComposeOverlays, the player's own function, so an export looks like its
-// preview. Only the part of the picture the overlays cover goes through RGB.
-// One instance per thread.
+// preview. Only the parts of the picture the overlays cover go through RGB,
+// and a picture that an opaque overlay covers whole is made once for as long
+// as the same overlays show. One instance per thread.
 #include "DecodedFrame.h"
 #include "FrameConverter.h"
 #include "OverlayCompositor.h"
@@ -13,13 +14,16 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 struct AVBufferPool;
 struct SwsContext;
 
 class EncoderPictures
 {
 public:
-    EncoderPictures() = default;
+    EncoderPictures();
     ~EncoderPictures();
     EncoderPictures(const EncoderPictures &) = delete;
     EncoderPictures &operator=(const EncoderPictures &) = delete;
@@ -30,9 +34,15 @@ public:
     FramePtr Make(const AVFrame *source, const OverlaySet *overlays, QString *error);
 
 private:
+    struct Drawing;
+    struct PartScalers;
+    // What `overlays` draw on pictures shaped as `source`, worked out on
+    // their first picture and kept while they show.
+    Drawing &DrawingFor(const OverlaySet &overlays, const AVFrame *source);
+    PartScalers &ScalersFor(const QSize &part);
     FramePtr NewPicture(QString *error);
     bool Convert(const AVFrame *source, AVFrame *out, QString *error);
-    bool DrawOverlays(const AVFrame *source, AVFrame *out, const OverlaySet &overlays, QString *error);
+    bool DrawPart(const AVFrame *source, AVFrame *out, const OverlaySet &overlays, const QRect &part, QString *error);
 
     int format_ = -1;
     int width_ = 0;
@@ -42,16 +52,19 @@ private:
     AVBufferPool *pool_ = nullptr;
     int poolSize_ = 0;
     SwsContext *toTarget_ = nullptr;     // whole source picture into the target format
-    SwsContext *fromRgb_ = nullptr;      // composed region back into the target format
-    FrameConverter toRgb_;               // region to RGB, as the player converts
+    // The latest few, the most recent last: the overlays of a clip change
+    // only a few times, and each part's size keeps its own scalers.
+    std::vector<std::unique_ptr<Drawing>> drawings_;
+    std::vector<std::unique_ptr<PartScalers>> scalers_;
 };
 
 // The set as it is drawn: every slot's picture scaled and its colour key
 // removed once, so that drawing it per picture costs only the blending and
 // gives the same pixels.
 OverlaySet PreparedOverlays(const OverlaySet &set);
-// The part of a frame of this size the set draws on (empty when none).
-QRect OverlayBounds(const OverlaySet &set, const QSize &frame);
+// The parts of a frame of this size the set draws on, one for each overlay,
+// those that overlap joined (none when it draws nothing).
+std::vector<QRect> OverlayParts(const OverlaySet &set, const QSize &frame);
 // Repeats the last column and row of the top-left width x height part of
 // `frame` into the rest of it.
 void RepeatEdges(AVFrame *frame, int width, int height);

@@ -18,19 +18,23 @@ bool OverlaySet::Empty() const
 
 QImage PreparedOverlayPicture(const ImageOverlaySlot &slot)
 {
-    QImage picture = slot.Picture.convertToFormat(QImage::Format_ARGB32);
-    if (picture.isNull())
-        return picture;
-    const int w = slot.Width > 0 ? slot.Width : picture.width();
-    const int h = slot.Height > 0 ? slot.Height : picture.height();
-    QRgb key = 0;
+    if (slot.Picture.isNull())
+        return {};
+    const int w = slot.Width > 0 ? slot.Width : slot.Picture.width();
+    const int h = slot.Height > 0 ? slot.Height : slot.Picture.height();
     const bool keyed = slot.UseTransparentColor || slot.Transparent;
-    if (keyed)
-        key = (slot.UseTransparentColor ? slot.TransparentColorValue.rgb() : picture.pixel(0, picture.height() - 1))
-            & 0xffffff;
-    // The key colour is removed before scaling, so that smoothing cannot
-    // leave a fringe of it around the shape.
+    // The painter blends premultiplied and opaque pictures in its fast paths;
+    // a picture with straight alpha is converted pixel by pixel on every
+    // draw, which at full frame costs more than the frame itself.
+    QImage picture = slot.Picture.convertToFormat(keyed ? QImage::Format_ARGB32
+                                                  : slot.Picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                                   : QImage::Format_RGB32);
     if (keyed) {
+        const QRgb key = (slot.UseTransparentColor ? slot.TransparentColorValue.rgb()
+                                                   : picture.pixel(0, picture.height() - 1))
+            & 0xffffff;
+        // The key colour is removed before scaling, so that smoothing cannot
+        // leave a fringe of it around the shape.
         for (int y = 0; y < picture.height(); ++y) {
             QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
             for (int x = 0; x < picture.width(); ++x)
@@ -40,14 +44,14 @@ QImage PreparedOverlayPicture(const ImageOverlaySlot &slot)
     }
     if (w != picture.width() || h != picture.height())
         picture = picture.scaled(w, h, Qt::IgnoreAspectRatio, keyed ? Qt::FastTransformation : Qt::SmoothTransformation);
-    return picture;
+    return picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : picture;
 }
 
-QImage ComposeOverlays(const QImage &frame, const OverlaySet &overlays)
+QImage ComposeOverlays(QImage frame, const OverlaySet &overlays)
 {
     if (frame.isNull() || overlays.Empty())
         return frame;
-    QImage out = frame.convertToFormat(QImage::Format_RGB32);
+    QImage out = std::move(frame).convertToFormat(QImage::Format_RGB32);
     out.setDotsPerMeterX(DotsPerMeter96);
     out.setDotsPerMeterY(DotsPerMeter96);
     QPainter p(&out);

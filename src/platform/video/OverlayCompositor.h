@@ -45,8 +45,9 @@ struct OverlaySet {
 };
 
 // Returns the frame with every enabled overlay drawn on it; positions and
-// sizes are in video pixels.
-QImage ComposeOverlays(const QImage &frame, const OverlaySet &overlays);
+// sizes are in video pixels. A frame handed over (moved in) is drawn on in
+// place, without a copy.
+QImage ComposeOverlays(QImage frame, const OverlaySet &overlays);
 
 // The picture of a slot as it is drawn: scaled, transparent colour removed.
 QImage PreparedOverlayPicture(const ImageOverlaySlot &slot);

@@ -117,10 +117,21 @@ void TVideoEngine::ShowOpening(bool opening)
 
 void TVideoEngine::ShowPicture()
 {
+    // A hidden engine (the clips' re-encoder) shows nothing, so its player
+    // composes nothing; it gets the picture when it is shown.
+    const bool here = !isHidden();
+    if (!here && !fullScreen_)
+        return;
     const QImage picture = player_->ComposedPicture();
-    view_->SetPicture(picture, player_->VideoDisplayAspect());
+    if (here)
+        view_->SetPicture(picture, player_->VideoDisplayAspect());
     if (fullScreen_)
         fullScreen_->SetPicture(picture, player_->VideoDisplayAspect());
+}
+
+void TVideoEngine::showEvent(QShowEvent *)
+{
+    ShowPicture();
 }
 
 void TVideoEngine::WireView(VideoView *view, int videoWindow)

@@ -253,6 +253,7 @@ void VideoPlayer::ClosePlayer()
     info_ = {};
     position_ = shownNumber_ = 0;
     picture_image_ = composed_ = QImage();
+    composeDue_ = false;
     pictureRaw_.reset();
     if (state_ != ps_Closed) {
         SetState(ps_Closed);
@@ -509,12 +510,21 @@ void VideoPlayer::SetFrameDrawHook(FrameDrawHook hook)
 
 void VideoPlayer::Recompose()
 {
-    QImage picture = picture_image_;
-    if (drawHook_ && !picture.isNull())
-        drawHook_(picture, shownNumber_);
-    composed_ = ComposeOverlays(picture, overlays_);
-    if (overlayHook_ && !composed_.isNull())
-        overlayHook_(composed_, shownNumber_);
+    composeDue_ = true;
+}
+
+QImage VideoPlayer::ComposedPicture() const
+{
+    if (composeDue_) {
+        QImage picture = picture_image_;
+        if (drawHook_ && !picture.isNull())
+            drawHook_(picture, shownNumber_);
+        composed_ = ComposeOverlays(picture, overlays_);
+        if (overlayHook_ && !composed_.isNull())
+            overlayHook_(composed_, shownNumber_);
+        composeDue_ = false;
+    }
+    return composed_;
 }
 
 void VideoPlayer::SetOverlayDrawHook(FrameDrawHook hook)
@@ -532,7 +542,7 @@ QByteArray VideoPlayer::CurrentFrameMd5() const
 
 QImage VideoPlayer::CaptureFrame(bool withOverlays) const
 {
-    return withOverlays ? composed_ : picture_image_;
+    return withOverlays ? ComposedPicture() : picture_image_;
 }
 
 QString VideoPlayer::NextAutoFileName() const
@@ -698,7 +708,7 @@ void VideoPlayer::WorkerLoop()
                 last = frame.Number;
             if (generation == workerGeneration_)
                 Deliver(frame, image, generation, quiet, false);
-            if (!workerPlaying_ && !seekPending_ && frame) {
+            if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
                 lock.unlock();
                 reader_.PrefetchBefore(frame.Number, PrefetchWindow, [this] {
                     std::lock_guard guard(mutex_);

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -65,6 +66,10 @@ public:
     void SetAudioSinkFactory(AudioSinkFactory factory) { sinkFactory_ = std::move(factory); }
     // Decoder threads for the next open (0 = every core).
     void SetDecoderThreads(int threads) { decoderThreads_ = threads; }
+    // After a seek the frames before the one shown are decoded ahead, so
+    // that stepping back is quick; a player only asked for single pictures
+    // turns that off.
+    void SetPrefetching(bool on) { prefetching_ = on; }
     void SetFrameCacheBytes(int64_t bytes) { cacheBytes_ = bytes; }
 
     // --- Description (valid while open) -------------------------------------
@@ -139,7 +144,7 @@ public:
 
     // --- Pictures out ----------------------------------------------------------------
     QImage CurrentPicture() const { return picture_image_; }     // decoded, settings applied
-    QImage ComposedPicture() const { return composed_; }          // what the screen shows
+    QImage ComposedPicture() const;                               // what the screen shows
     QByteArray CurrentFrameMd5() const;                           // of the decoded picture
     int64_t ShownFrameNumber() const { return shownNumber_; }
 
@@ -250,7 +255,10 @@ private:
     FrameDrawHook overlayHook_;
     QImage picture_image_;
     FramePtr pictureRaw_;
-    QImage composed_;
+    // Composed when asked for: a player whose pictures no one shows draws
+    // no overlays.
+    mutable QImage composed_;
+    mutable bool composeDue_ = false;
     QString storagePath_;
     QString autoPrefix_;
     int autoDigits_ = 4;
@@ -267,6 +275,7 @@ private:
     std::unique_ptr<AudioPump> audio_;
     bool noSoundOutput_ = false;
     int decoderThreads_ = 0;
+    std::atomic<bool> prefetching_ {true};
     OpenJob *open_ = nullptr;   // on OpenPlayer's stack while it waits
     uint64_t openSerial_ = 0;
     bool openCancelled_ = false;

@@ -511,6 +511,10 @@ void VideoPlayer::SetFrameDrawHook(FrameDrawHook hook)
 void VideoPlayer::Recompose()
 {
     composeDue_ = true;
+    // The hooks see every picture as it comes; without them composing waits
+    // until the picture is asked for.
+    if (drawHook_ || overlayHook_)
+        ComposedPicture();
 }
 
 QImage VideoPlayer::ComposedPicture() const

@@ -1,5 +1,20 @@
 #include "platform/RedrawLock.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+void EnableWindowUpdates(QWidget *window)
+{
+    if (!window)
+        return;
+    window->setUpdatesEnabled(true);
+    // A repaint the window asked for before the lock, and that came while it
+    // held, found updates off and painted nothing: the window still counts it
+    // as asked for and asks no more, so nothing changed under the lock would
+    // reach the screen until something else asked. Ask again.
+    QCoreApplication::postEvent(window->window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
 RedrawLockGuard::RedrawLockGuard(int &owner, int number, QWidget *window)
     : m_owner(owner), m_number(number), m_window(window)
 {
@@ -14,8 +29,7 @@ RedrawLockGuard::RedrawLockGuard(int &owner, int number, QWidget *window)
 RedrawLockGuard::~RedrawLockGuard()
 {
     if (m_owner == m_number) {
-        if (m_window)
-            m_window->setUpdatesEnabled(true);
+        EnableWindowUpdates(m_window);
         m_owner = 0;
     }
 }
@@ -30,6 +44,5 @@ void RedrawLockGuard::BeginPanelDrag(int &owner, QWidget *window)
 void RedrawLockGuard::EndPanelDrag(int &owner, QWidget *window)
 {
     owner = 0;
-    if (window)
-        window->setUpdatesEnabled(true);
+    EnableWindowUpdates(window);
 }

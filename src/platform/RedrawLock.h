@@ -31,3 +31,7 @@ private:
     QPointer<QWidget> m_window;
     bool m_taken = false;
 };
+
+// Updates of `window` on again, and a repaint asked for: whatever changed
+// while they were off reaches the screen (what releases the lock does this).
+void EnableWindowUpdates(QWidget *window);

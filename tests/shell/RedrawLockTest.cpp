@@ -1,6 +1,10 @@
 #include "platform/RedrawLock.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(RedrawLock, NestedOwnersNeverReleaseTheOuterLock)
 {
@@ -49,4 +53,48 @@ TEST(RedrawLock, PanelDragHoldsOffOtherRoutines)
     RedrawLockGuard::EndPanelDrag(owner, &window);
     EXPECT_EQ(owner, 0);
     EXPECT_TRUE(window.updatesEnabled());
+}
+
+namespace {
+
+class CountingPaints : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+} // namespace
+
+// A repaint asked for just before the lock arrives while it holds and paints
+// nothing: releasing the lock still brings what changed under it to the screen.
+TEST(RedrawLock, WhatChangedUnderTheLockIsPaintedOnceReleased)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *canvas = new CountingPaints(&window);
+    canvas->setGeometry(0, 0, 100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([canvas] { return canvas->paints > 0; }));
+    for (const bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "panel drag" : "lock");
+        canvas->update();
+        int owner = 0;
+        if (drag)
+            RedrawLockGuard::BeginPanelDrag(owner, &window);
+        {
+            std::optional<RedrawLockGuard> lock;
+            if (!drag)
+                lock.emplace(owner, 39, &window);
+            QCoreApplication::processEvents(); // the repaint comes and finds updates off
+            canvas->paints = 0;
+        }
+        if (drag)
+            RedrawLockGuard::EndPanelDrag(owner, &window);
+        EXPECT_TRUE(QTest::qWaitFor([canvas] { return canvas->paints > 0; }, 2000));
+    }
 }

@@ -114,7 +114,7 @@ void MakeKeyImageSlide(TDiagramGraph &graph, QSize page, QSize video)
     graph.Clear();
     const int W = std::max(1, page.width()), H = std::max(1, page.height());
     const TGraphNodeOptions shown{TGraphNodeOption::gnoShowBackground};
-    TGraphNode *back = graph.InsertNode({0, 0, W, H});
+    TGraphNode *back = graph.InsertNode({0, 0, W, H}, &TRectangularNode::StaticClass());
     back->SetTag(SlideObjectTag::Background);
     back->SetBrush({clBlack, TBrushStyle::bsSolid});
     back->SetPen({kRedBgr, TPenMode::pmCopy, TPenStyle::psSolid, 1});
@@ -124,7 +124,7 @@ void MakeKeyImageSlide(TDiagramGraph &graph, QSize page, QSize video)
                           ? int(RoundHalfEven(double(video.width()) * H / video.height()))
                           : W;
     const int left = (W - width) / 2;
-    TGraphNode *frame = graph.InsertNode({left, 0, left + width, H});
+    TGraphNode *frame = graph.InsertNode({left, 0, left + width, H}, &TRectangularNode::StaticClass());
     frame->SetTag(SlideObjectTag::VideoPlaceholder);
     frame->SetBrush({clBlack, TBrushStyle::bsSolid});
     frame->SetPen({clBlack, TPenMode::pmCopy, TPenStyle::psClear, 1});

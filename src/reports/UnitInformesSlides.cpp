@@ -8,6 +8,7 @@
 #include "app/ErrorLog.h"
 #include "canvas/DiagramView.h"
 #include "formats/ColorNames.h"
+#include "formats/Formats.h"
 #include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
@@ -23,7 +24,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QAction>
 #include <QPlainTextEdit>
@@ -53,11 +53,12 @@ TGraphFont ArialFont(int points, TColor colour, bool bold = true)
 const TGraphNodeOptions kMovable{TGraphNodeOption::gnoMovable, TGraphNodeOption::gnoResizable,
                                  TGraphNodeOption::gnoShowBackground};
 
-// A rectangle of the slide with its look.
+// A rectangle of the slide with its look. The class is named: the canvas's
+// own default is the last shape the shape tool chose.
 TGraphNode *AddBox(TDiagramGraph &g, int left, int top, int right, int bottom, int tag, TGraphBrush brush,
                    TGraphPen pen, const QString &text = QString(), std::optional<TGraphFont> font = {})
 {
-    TGraphNode *n = g.InsertNode({left, top, right, bottom});
+    TGraphNode *n = g.InsertNode({left, top, right, bottom}, &TRectangularNode::StaticClass());
     n->BeginUpdate();
     n->SetTag(tag);
     n->SetBrush(brush);
@@ -254,7 +255,7 @@ void TForm_Informe1::LoadOrCreateSlide(int mode, const QString &name)
                 const QSize size = NewSlideSize(CurrentReportFolder, SlideScreenSize().width());
                 const int W = size.width(), H = size.height();
                 g.Clear();
-                TGraphNode *page = g.InsertNode({0, 0, W, H});
+                TGraphNode *page = g.InsertNode({0, 0, W, H}, &TRectangularNode::StaticClass());
                 page->BeginUpdate();
                 page->SetTag(Tag::Background);
                 page->SetBrush(Brush(mode == 10 ? clBlack : clWhite));
@@ -446,7 +447,7 @@ void TForm_Informe1::BuildCoverSlide(int subtype, int H, int W)
                                Brush(colour), Pen(colour), name, nameFont);
         B = n->GetBoundsRect().Bottom;
         AddBox(g, X, B, X + L, B + H * 12 / 100, Tag::Ordinary, Brush(kSilver, true), Pen(kGrey, 2, true),
-               QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), ArialFont(H / 22, colour));
+               FormatDate(QDate::currentDate()), ArialFont(H / 22, colour));
     } else if (subtype == 2 || subtype == 5) {
         const int U = W / 4, V = W * 3 / 4, N = W * 45 / 100;
         const TGraphFont nameFont = ArialFont(H / 30, clWhite);

@@ -5,11 +5,13 @@
 
 #include "app/ErrorLog.h"
 #include "canvas/DiagramView.h"
+#include "formats/Formats.h"
 #include "analysis/Unit_Lumo.h"
 #include "platform/RichTree.h"
 #include "platform/VideoSamples.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/TrcTreeView.h"
+#include "reports/ReportKeyImages.h"
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
 
@@ -278,6 +280,25 @@ TEST(ReportSlides, CoverObjectsFollowTheSubtypeTables)
     }
 }
 
+// The rival and player covers' date row: today as the program writes every
+// date (dd/mm/yyyy), not in the system's own short format.
+TEST(ReportSlides, CoverDatesAreWrittenAsEveryDateIs)
+{
+    for (const int subtype : {1, 4}) {
+        SCOPED_TRACE(subtype);
+        ReportsFixture f;
+        ASSERT_TRUE(f.app.ok);
+        const QDate before = QDate::currentDate();
+        TDiagramGraph &g = RebuiltCover(f, subtype, QStringLiteral("Rival"));
+        const QDate after = QDate::currentDate();
+        QString date;
+        for (const TGraphObject *o : g.Objects())
+            if (o->Tag() == SlideObjectTag::Ordinary && !o->Text().isEmpty())
+                date = o->Text();
+        EXPECT_TRUE(date == FormatDate(before) || date == FormatDate(after)) << date.toStdString();
+    }
+}
+
 TEST(ReportSlides, CoverNamesWidenAndPlayerCoversTurnGreen)
 {
     ReportsFixture f;
@@ -429,4 +450,72 @@ TEST(ReportSlides, ClipCoverTakesTheVideosProportionsAndTheClipsTitle)
     EXPECT_EQ(Bounds(title), (QList<int>{136, 612, 1228, 697}));
     EXPECT_EQ(title->Text(), QStringLiteral("Contra 1"));
     EXPECT_EQ(title->Font().Color, clWhite);
+}
+
+// The shape tool's last choice is the canvas's default node class; every
+// slide the window builds names its own class and keeps the rectangles its
+// templates describe, on the canvas and in the file, and the tool's choice
+// stays the tool's.
+TEST(ReportSlides, BuiltSlidesStayRectanglesWhateverShapeTheToolChoseLast)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const QString video = SamplePath("h264_bframes.mp4");
+    ASSERT_FALSE(video.isEmpty());
+    f.screen = QSize(1366, 768);
+    f.NewReport(2, 1);
+    TForm_Informe1 *w = f.w;
+    TVideoEngine player;
+    player.SetPlayerFileName(video);
+    ASSERT_TRUE(player.OpenPlayer());
+    TVideoEngine *before = Form_Lumo->CurrentPlayer;
+    Form_Lumo->CurrentPlayer = &player;
+    w->HG_Clips_Diapo.SetRow(1, {"1", "1", "", video, "1", "50", "25", "Clip 1", "", "SI", "", "", "partido.lum", "V"});
+    TDiagramGraph &g = w->SG_Diapositiva->Graph();
+    const auto classesOf = [](const TDiagramGraph &graph) {
+        QStringList names;
+        for (const TGraphObject *o : graph.Objects())
+            names << QLatin1String(o->Class().name);
+        return names;
+    };
+
+    const struct {
+        const char *what;
+        int mode, subtype, shape;
+    } kBuilds[] = {{"rival cover", 3, 1, 1},   {"game plan cover", 3, 2, 3}, {"own team cover", 3, 3, 4},
+                   {"player cover", 3, 4, 6},  {"section", 4, 1, 1},         {"slide", 5, 1, 2},
+                   {"clip cover", 10, 1, 1}};
+    int ref = 1;
+    for (const auto &b : kBuilds) {
+        SCOPED_TRACE(b.what);
+        w->ChooseShape(b.shape);
+        const TGraphObjectClass *chosen = g.DefaultNodeClass();
+        ASSERT_TRUE(chosen);
+        ASSERT_NE(QLatin1String(chosen->name), QLatin1String("TRectangularNode"));
+        w->ReportSubtype = b.subtype;
+        if (b.mode == 3) {
+            QFile::remove(f.folder + kCoverSlide);
+            w->HG_Diapos.SetCurrentRow(0);
+            w->LoadOrCreateSlide(3, kCoverSlide);
+        } else {
+            AddSectionRow(w, QString::number(ref++));
+            w->HG_Clips_Diapo.SetCurrentRow(1);
+            w->LoadOrCreateSlide(b.mode, QString());
+        }
+        ASSERT_FALSE(w->CurrentSlideFile.isEmpty());
+        const QStringList shown = classesOf(g);
+        ASSERT_GE(shown.size(), 2);
+        EXPECT_EQ(shown, QStringList(shown.size(), QStringLiteral("TRectangularNode")));
+        TDiagramGraph stored;
+        stored.LoadFromFile(f.folder + w->CurrentSlideFile);
+        EXPECT_EQ(classesOf(stored), shown);
+        EXPECT_EQ(g.DefaultNodeClass(), chosen);
+    }
+    Form_Lumo->CurrentPlayer = before;
+
+    // A key image's slide, made on a thumbnail canvas, the same.
+    TDiagramGraph thumbnail;
+    thumbnail.SetDefaultNodeClass(g.DefaultNodeClass());
+    MakeKeyImageSlide(thumbnail, QSize(1364, 766), QSize(320, 240));
+    EXPECT_EQ(classesOf(thumbnail), QStringList(2, QStringLiteral("TRectangularNode")));
 }

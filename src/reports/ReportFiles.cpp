@@ -38,6 +38,25 @@ QString SuffixOf(const QString &path)
 }
 } // namespace
 
+bool GetReportFileDates(const QString &path, QDateTime *created, QDateTime *accessed, QDateTime *written)
+{
+    if (!GetFileDates(path, created, accessed, written))
+        return false;
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    // The reports database and its kinds' folders hold many reports.
+    static const QRegularExpression kShared(QStringLiteral("^Report_(DataBase|[0-9]+)$"));
+    if (kShared.match(folder.dirName()).hasMatch())
+        return true;
+    for (const QFileInfo &other : folder.entryInfoList(QDir::Files | QDir::Hidden))
+        if (IsReportExtension(other.suffix()) && other.fileName() != file.fileName())
+            return true;
+    const QDateTime born = QFileInfo(folder.absolutePath()).birthTime();
+    if (born.isValid() && born < *created)
+        *created = born;
+    return true;
+}
+
 void ListReportFiles(const QString &folder, const QString &filter, QStringList &list, bool byCreation, const FileDatesReader &dates)
 {
     const QString wanted = filter.startsWith(u'.') ? filter.mid(1) : filter;
@@ -58,7 +77,8 @@ void ListReportFiles(const QString &folder, const QString &filter, QStringList &
     std::sort(found.begin(), found.end());
     for (const QString &path : found) {
         QDateTime created, accessed, written;
-        const bool known = dates ? dates(path, &created, &accessed, &written) : GetFileDates(path, &created, &accessed, &written);
+        const bool known = dates ? dates(path, &created, &accessed, &written)
+                                 : GetReportFileDates(path, &created, &accessed, &written);
         const QDateTime stamp = byCreation ? created : written;
         if (known && stamp.isValid())
             list.append(stamp.toString(QStringLiteral("yyyy/MM/dd_hh:mm")) + u' ' + path);

@@ -11,11 +11,19 @@
 // A file's creation, access and last-write times; false when none can be read.
 using FileDatesReader = std::function<bool(const QString &path, QDateTime *created, QDateTime *accessed, QDateTime *written)>;
 
+// A report outline's times as the desk and the general data show them: the
+// last write and access of the file, and the creation of the report. Every
+// save replaces the outline file with a new one, so the file's own creation
+// time is that of the last save; the report's own folder is never replaced,
+// and its creation time is kept while it holds no other report's outline
+// (the file's own time otherwise, or where the file system keeps none).
+bool GetReportFileDates(const QString &path, QDateTime *created, QDateTime *accessed, QDateTime *written);
+
 // Appends to `list` (which is not cleared) one line per report outline file
 // in `folder` and every folder below it (symbolic links not followed): the
 // creation time (or, with `byCreation` false, the last-write time) as
 // "yyyy/mm/dd_hh:nn", a blank and the path; the bare path when no time can
-// be read. The filter ".***" takes every report extension (".plt", ".pl1"
+// be read (by `dates`, by default GetReportFileDates). The filter ".***" takes every report extension (".plt", ".pl1"
 // to ".pl5", ".im1" to ".im5", exactly); another filter its own extension.
 void ListReportFiles(const QString &folder, const QString &filter, QStringList &list, bool byCreation = true,
                      const FileDatesReader &dates = {});

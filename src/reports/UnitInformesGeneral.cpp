@@ -17,6 +17,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "reports/PanelPaint.h"
 #include "reports/ReportClips.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportGeneralData.h"
 #include "shell/Calend.h"
 #include "teams/TeamServices.h"
@@ -470,7 +471,7 @@ void TForm_Informe1::ShowReportFileInfo()
         Panel_FileInformeTecnico->setToolTip(CurrentOutlinePath);
         Edit_FileInformeTecnico->hide();
         QDateTime created, accessed, written;
-        if (GetFileDates(CurrentOutlinePath, &created, &accessed, &written)) {
+        if (GetReportFileDates(CurrentOutlinePath, &created, &accessed, &written)) {
             Panel_CreacionArchivoIT->setText(ReportFileTimeText(created));
             Panel_ModifArchivoIT->setText(ReportFileTimeText(written));
             const QString of = playlist ? QStringLiteral(" del actual Informe Técnico (Playlist)")

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -137,4 +139,56 @@ TEST(ReportFiles, KindsAndTheFolderADeleteMayTake)
     EXPECT_EQ(DeletableReportFolder(dir.filePath(QStringLiteral("Teams/T [2026]/fuera.pl1")), db), QString());
     EXPECT_EQ(DeletableReportFolder(report + QStringLiteral("/../../../fuera.pl1"), db), QString());
     EXPECT_EQ(DeletableReportFolder(QString(), db), QString());
+}
+
+// Every save replaces the outline file with a new one: the report's creation
+// time is kept by its own folder, through any number of saves.
+TEST(ReportFiles, ACreationTimeSurvivesEverySave)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Report_DataBase/Report_1/Rival"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (!QFileInfo(folder).birthTime().isValid())
+        GTEST_SKIP() << "this file system keeps no creation times";
+    const QString outline = folder + QStringLiteral("/Rival.im1");
+    const auto save = [&outline] {
+        QSaveFile file(outline);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("outline");
+        ASSERT_TRUE(file.commit());
+    };
+    const auto created = [](const QString &path) {
+        QDateTime c, a, w;
+        EXPECT_TRUE(GetReportFileDates(path, &c, &a, &w));
+        return c;
+    };
+    // The clock moves on between the saves, as it does for the user.
+    const auto tick = [] {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        while (QDateTime::currentMSecsSinceEpoch() < now + 2)
+            ;
+    };
+    save();
+    const QDateTime first = created(outline);
+    ASSERT_TRUE(first.isValid());
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        save();
+        EXPECT_EQ(created(outline), first) << "save " << i + 2;
+        QStringList listed;
+        ListReportFiles(dir.path(), QStringLiteral(".***"), listed);
+        EXPECT_EQ(listed, QStringList{first.toString(QStringLiteral("yyyy/MM/dd_hh:mm ")) + outline});
+    }
+    QDateTime c, a, written;
+    ASSERT_TRUE(GetReportFileDates(outline, &c, &a, &written));
+    EXPECT_GT(written, first) << "the last write is the last save's";
+
+    // A folder shared by several reports (a kind's own folder, or one holding
+    // two outlines) says nothing of either: each keeps its file's own time.
+    for (const QString &shared : {dir.filePath(QStringLiteral("Report_DataBase/Report_1/suelto.im1")),
+                                  folder + QStringLiteral("/Copia.im1")}) {
+        tick();
+        Touch(shared);
+        EXPECT_EQ(created(shared), QFileInfo(shared).birthTime()) << shared.toStdString();
+    }
 }

@@ -1,11 +1,11 @@
 #include "reports/SlideDesigner.h"
 
 #include "canvas/DiagramGraph.h"
-#include "pictures/Pictures.h"
 #include "platform/video/JpegWriter.h"
 #include "reports/SlideFiles.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 namespace Tag = SlideObjectTag;
 
@@ -149,20 +149,32 @@ TColor MarkerColorForTag(int tag)
     return clBlack;
 }
 
-bool ExportSlideAsJpeg(TDiagramGraph &graph, const QString &chosen, QString *error)
+QString SlideExportPath(const QString &chosen, int filterIndex)
 {
+    const QString wanted = filterIndex == 2 ? QStringLiteral("jpg") : filterIndex == 3 ? QStringLiteral("wmf")
+                                                                                    : QStringLiteral("bmp");
+    const QFileInfo info(chosen);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == wanted || (wanted == QLatin1String("jpg") && suffix == QLatin1String("jpeg")))
+        return chosen;
+    // Another export's extension (the dialog adds "bmp" to a bare name) gives way to the chosen one.
+    static const QStringList kExportSuffixes = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                                QStringLiteral("wmf")};
+    if (kExportSuffixes.contains(suffix))
+        return chosen.left(chosen.size() - suffix.size()) + wanted;
+    return chosen + u'.' + wanted;
+}
+
+bool ExportSlideAsJpeg(TDiagramGraph &graph, const QString &path, QString *error)
+{
+    QImage picture;
     try {
-        graph.SaveAsBitmap(chosen);
+        picture = graph.GetAsBitmap(graph.Objects());
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
         return false;
     }
-    const QImage bitmap = ReadPictureFile(chosen, error);
-    if (bitmap.isNull())
-        return false;
-    const QFileInfo info(chosen);
-    const QString jpeg = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".jpg");
     // The picture library's default quality.
-    return WriteJpegFile(bitmap, jpeg, 75, error);
+    return WriteJpegFile(picture, path, 75, error);
 }

@@ -56,8 +56,11 @@ SelectionExtent ReadSelectionExtent(const TGraphObjectList &selected);
 // clip markers (900-999), black otherwise.
 TColor MarkerColorForTag(int tag);
 
-// The slide exported as a JPEG: written as a bitmap under `chosen`, read
-// back and written as a JPEG under `chosen` with its extension changed to
-// ".jpg" (a ".bmp" name keeps the bitmap beside it). False, with the reason,
-// on any failure; the bitmap written before it stays.
-bool ExportSlideAsJpeg(TDiagramGraph &graph, const QString &chosen, QString *error = nullptr);
+// The file a slide is exported to: the chosen name with the extension of
+// the chosen filter (1 BMP, 2 JPG, 3 WMF). A name without it gets it added;
+// one ending in another export's extension (as the dialog's default "bmp"
+// on a bare name) has that replaced.
+QString SlideExportPath(const QString &chosen, int filterIndex);
+// The slide exported as a JPEG under `path`, drawn straight into the
+// picture and written once. False, with the reason, on any failure.
+bool ExportSlideAsJpeg(TDiagramGraph &graph, const QString &path, QString *error = nullptr);

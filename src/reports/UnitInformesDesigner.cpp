@@ -1130,8 +1130,9 @@ void TForm_Informe1::Btn_GuardarComoDiapoClick()
     if (!SaveAsDlg_Informe->Execute(this))
         return;
     TDiagramGraph &g = SG_Diapositiva->Graph();
-    const QString name = SaveAsDlg_Informe->FileName;
-    switch (SaveAsDlg_Informe->FilterIndex) {
+    const int filter = SaveAsDlg_Informe->FilterIndex;
+    const QString name = SlideExportPath(SaveAsDlg_Informe->FileName, filter);
+    switch (filter) {
     case 2: {
         QString error;
         if (!ExportSlideAsJpeg(g, name, &error)) {
@@ -1147,7 +1148,7 @@ void TForm_Informe1::Btn_GuardarComoDiapoClick()
     default:
         // A failed write of either keeps no file and says why.
         try {
-            if (SaveAsDlg_Informe->FilterIndex == 3)
+            if (filter == 3)
                 g.SaveAsMetafile(name);
             else
                 g.SaveAsBitmap(name);
@@ -1192,6 +1193,9 @@ void TForm_Informe1::SetDesignWide(bool wide)
         BtnExpandir_Menu->setIcon(QIcon(Glyph(QStringLiteral("go-previous"), QSize(9, 9), Qt::white)));
         BtnExpandir_Menu->setToolTip(QStringLiteral("Contraer"));
     } else {
+        // The background goes back behind every area, as the window keeps it;
+        // left in front it would cover the mode bar.
+        Panel_INFORMES->lower();
         Panel_EsquemaTV->raise();
         Panel_DisenioDiapo->move(Panel_EsquemaTV->x() + Panel_EsquemaTV->width() - 1, Panel_DisenioDiapo->y());
         Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(66)));
@@ -1204,6 +1208,9 @@ void TForm_Informe1::SetDesignWide(bool wide)
     Panel_DisenioDiapo->resize(width() - Panel_DisenioDiapo->x() - Panel_Menu_Informe->x(), Panel_DisenioDiapo->height());
     Panel_TimeLine->setGeometry(Panel_DisenioDiapo->x(), Panel_TimeLine->y(), Panel_DisenioDiapo->width(),
                                 Panel_TimeLine->height());
+    // The mode's own layout back: in general data the page lies over the timeline raised for the wide panel.
+    if (!wide)
+        ArrangeReportPanels(WindowMode());
     FlatPanel_Informes_Tecnicos->raise();
     FitSlideToPanel();
 }

@@ -8,6 +8,7 @@
 #include "pictures/Pictures.h"
 #include "reports/SlideFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -126,27 +127,40 @@ TEST(SlideDesigner, MarkerColoursByTag)
         EXPECT_EQ(MarkerColorForTag(c.tag), c.colour) << c.tag;
 }
 
-TEST(SlideDesigner, JpegExportKeepsTheBitmapBesideIt)
+TEST(SlideDesigner, ExportedFilesTakeTheChosenFiltersExtension)
+{
+    const struct {
+        const char *chosen;
+        int filter;
+        const char *written;
+    } kCases[] = {
+        {"/r/sin", 1, "/r/sin.bmp"},          {"/r/sin.bmp", 3, "/r/sin.wmf"}, // the dialog's default "bmp" on a bare name
+        {"/r/sin.bmp", 2, "/r/sin.jpg"},      {"/r/foto.JPG", 2, "/r/foto.JPG"},
+        {"/r/foto.jpeg", 2, "/r/foto.jpeg"},  {"/r/a.wmf", 1, "/r/a.bmp"},
+        {"/r/v1.2", 3, "/r/v1.2.wmf"},        {"/r/x.bmp", 1, "/r/x.bmp"},
+    };
+    for (const auto &c : kCases)
+        EXPECT_EQ(SlideExportPath(QLatin1String(c.chosen), c.filter), QLatin1String(c.written)) << c.chosen << " " << c.filter;
+}
+
+TEST(SlideDesigner, JpegExportIsWrittenOnce)
 {
     QTemporaryDir dir;
     TDiagramGraph g;
     TGraphNode *n = g.InsertNode({0, 0, 120, 80});
     n->SetBrush({0x0000FF, TBrushStyle::bsSolid});
-    const QString chosen = dir.filePath(QStringLiteral("x.bmp"));
+    const QString chosen = dir.filePath(QStringLiteral("x.jpg"));
     QString error;
     ASSERT_TRUE(ExportSlideAsJpeg(g, chosen, &error)) << error.toStdString();
-    const QByteArray bmp = ReadAll(chosen);
-    ASSERT_GT(bmp.size(), 30);
-    EXPECT_TRUE(bmp.startsWith("BM"));
-    EXPECT_EQ(quint8(bmp[28]), 24); // 24 bits a pixel
-    const QByteArray jpeg = ReadAll(dir.filePath(QStringLiteral("x.jpg")));
+    const QByteArray jpeg = ReadAll(chosen);
     ASSERT_GT(jpeg.size(), 3);
     EXPECT_EQ(quint8(jpeg[0]), 0xFF);
     EXPECT_EQ(quint8(jpeg[1]), 0xD8);
     const QImage back = DecodeJpeg(jpeg);
-    EXPECT_EQ(back.size(), ReadPictureFile(chosen).size());
+    EXPECT_EQ(back.size(), g.GetAsBitmap(g.Objects()).size());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.jpg")}) << "no bitmap beside it";
 
     // A folder that can't be written to: false, and no JPEG.
-    EXPECT_FALSE(ExportSlideAsJpeg(g, dir.filePath(QStringLiteral("missing/y.bmp")), &error));
+    EXPECT_FALSE(ExportSlideAsJpeg(g, dir.filePath(QStringLiteral("missing/y.jpg")), &error));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing/y.jpg"))));
 }

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -417,17 +418,32 @@ TEST(SlideDesignerWindow, ExportAndBackground)
     ASSERT_TRUE(f.app.ok);
     TForm_Informe1 *w = f.w;
     TGraphNode *bg = f.Background();
-    // JPG to a ".bmp" name: the bitmap there and the JPEG beside it.
-    DialogAnswer jpg = ScriptedDialogs::File(f.folder + QStringLiteral("x.bmp"));
-    jpg.filterIndex = 2;
-    f.dialogs.answers = {jpg};
-    w->Btn_GuardarComoDiapoClick();
-    ASSERT_FALSE(f.dialogs.asked.isEmpty());
-    EXPECT_EQ(f.dialogs.asked.last().initialDir, f.folder);
-    EXPECT_TRUE(ReadAll(f.folder + QStringLiteral("x.bmp")).startsWith("BM"));
-    EXPECT_TRUE(ReadAll(f.folder + QStringLiteral("x.jpg")).startsWith("\xFF\xD8"));
+    // Each filter writes one file, under the typed name with that filter's extension.
+    const struct {
+        const char *typed;
+        int filter;
+        const char *written;
+        QByteArray start;
+    } kExports[] = {{"sin_extension", 3, "sin_extension.wmf", QByteArray("\x01\x00\x00\x00", 4)}, // an enhanced metafile
+                    {"foto", 2, "foto.jpg", QByteArray("\xFF\xD8")},
+                    {"plano", 1, "plano.bmp", QByteArray("BM")}};
+    for (const auto &e : kExports) {
+        SCOPED_TRACE(e.typed);
+        const QStringList before = QDir(f.folder).entryList(QDir::Files);
+        DialogAnswer answer = ScriptedDialogs::File(f.folder + QLatin1String(e.typed));
+        answer.filterIndex = e.filter;
+        f.dialogs.answers = {answer};
+        w->Btn_GuardarComoDiapoClick();
+        ASSERT_FALSE(f.dialogs.asked.isEmpty());
+        EXPECT_EQ(f.dialogs.asked.last().initialDir, f.folder);
+        QStringList added = QDir(f.folder).entryList(QDir::Files);
+        for (const QString &name : before)
+            added.removeOne(name);
+        EXPECT_EQ(added.join(u','), QLatin1String(e.written));
+        EXPECT_TRUE(ReadAll(f.folder + QLatin1String(e.written)).startsWith(e.start));
+    }
     // A JPG that can't be written: the Part's message.
-    DialogAnswer bad = ScriptedDialogs::File(f.folder + QStringLiteral("none/y.bmp"));
+    DialogAnswer bad = ScriptedDialogs::File(f.folder + QStringLiteral("none/y"));
     bad.filterIndex = 2;
     f.dialogs.answers = {bad};
     f.messages.asked.clear();

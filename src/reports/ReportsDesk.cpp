@@ -14,6 +14,7 @@
 #include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "teams/TeamServices.h"
 #include "teams/UserProfiles.h"
 #include "widgets/Glyphs.h"
@@ -102,7 +103,7 @@ struct DeskLock {
         lock.reset();
         if (Form2) {
             Form2->RedrawLockOwner = 0;
-            Form2->setUpdatesEnabled(true);
+            EnableWindowUpdates(Form2);
         }
     }
     std::optional<RedrawLockGuard> lock;
@@ -728,10 +729,17 @@ void ReportsDesk::Eliminar_ITClick()
     // Only a report's own folder inside the team-season's reports is deleted.
     const QString folder = DeletableReportFolder(tile->toolTip(), base);
     QString error;
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         error = QStringLiteral("not a report folder: ") + QFileInfo(tile->toolTip()).absolutePath();
-    else if (QFileInfo(folder).isDir() && !DeleteFolderTreeInside(folder, base, &error) && error.isEmpty())
-        error = folder;
+    } else {
+        // The reports window lets go of the report first: its saves would fail
+        // on the gone folder. (Hiding it may rebuild the tiles: `tile` is not
+        // used after this.)
+        if (Form_Informe1 && Form_Informe1->HoldsReportIn(folder))
+            Form_Informe1->LetGoOfReport();
+        if (QFileInfo(folder).isDir() && !DeleteFolderTreeInside(folder, base, &error) && error.isEmpty())
+            error = folder;
+    }
     if (!error.isEmpty()) {
         WriteLog(QStringLiteral("Exception: BOIT3911 ") + error);
         ShowMessage(MsgIcon::Warning, LangText[1215], LangText[1004]);
@@ -844,6 +852,14 @@ void ReportsDesk::PanelInformes_BuscarResize()
 
 void ReportsDesk::Panel_Titulo_InformesTecDblClick()
 {
+    // The reports panel lies on the calendar's place: expanded or restored
+    // with it, and placed on it as the "Informes" button places it.
+    if (m_main && m_main->Desk_Calendario) {
+        m_main->Desk_Calendario->Panel_Titulo_TempDblClick();
+        PanelInformes->setGeometry(m_main->PanelCalendario->geometry());
+        m_main->BtnBuscarForm2->move(PanelInformes->pos());
+        m_main->Btn_Mas->move(PanelInformes->geometry().right() + 1 - m_main->Btn_Mas->width(), PanelInformes->y());
+    }
     PanelInformes->raise();
     if (m_main) {
         m_main->BtnBuscarForm2->raise();

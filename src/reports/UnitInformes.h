@@ -193,6 +193,10 @@ public:
     void BtnAbrirEsquemaClick();
     void BtnFormMaxClick();
     void BtnFormMinClick();
+    // Whether the open report's outline lies inside `folder`.
+    bool HoldsReportIn(const QString &folder) const;
+    // Closes the open report unsaved and hides the window (its files are being deleted).
+    void LetGoOfReport();
     bool OutlineModified() const;
     void SetOutlineModified(bool modified);
     bool SlideModified() const;
@@ -229,6 +233,8 @@ public:
     void FormActivate();
     void ArrangeReportPanels(int mode);
     void Panel_Menu_InformeResize();
+    // The title bar's window buttons: hidden beside the analysis window.
+    void PlaceTitleButtons(bool besideAnalysis);
     void Btn_Informe_Info2Click();
     void Btn_Informe_Diapo2Click();
     void ResetAreaHeaders();
@@ -820,6 +826,10 @@ private:
     QPixmap GeneralDataPicture(QLabel *image, bool playerPhoto);
     void FormHide();
     void ClearDocument();
+    // The outline file whose failed save the user was told of (empty after a save that worked).
+    QString OutlineSaveFailureShown;
+    // The document emptied and no report open any more.
+    void CloseDocument();
     // The outline values into the document (after the file was read whole).
     void ApplyOutline(const ReportOutlineText &outline, bool header);
     void SelectNodeOfCurrentRow();

@@ -189,6 +189,9 @@ void TForm_Informe1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     FormActivate();
     Timer_Guardar->start();
+    // The general-data page fills its file block only while it shows: an
+    // opener that chose the page before showing the window finds it filled.
+    ShowReportFileInfo();
 }
 
 void TForm_Informe1::hideEvent(QHideEvent *event)
@@ -240,6 +243,12 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
                 held.setFlag(own, event->type() == QEvent::KeyPress);
             FormKeyDown(held);
         }
+    }
+    // The mode bar and the title-bar buttons follow the analysis window beside the report.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && Form_Lumo
+        && watched == static_cast<QObject *>(Form_Lumo)) {
+        PlaceTitleButtons(AnalysisWindowShown());
+        Panel_Menu_InformeResize();
     }
     if (event->type() == QEvent::Resize) {
         if (watched == Panel_Competic)
@@ -331,16 +340,7 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
     Panel2_VideosInforme->setGeometry(0, 0, Panel_TimeLine->width(), kHeaderHeight);
     Panel2_Videos_Playlist->setGeometry(0, 0, Panel_Videos_Playlist->width(), kHeaderHeight);
 
-    auto placeTitleButtons = [this](bool besideAnalysis) {
-        const int w = FlatPanel_Informes_Tecnicos->width(), h = kTitleHeight - 4;
-        BtnFormMax->setGeometry(w - h - 2, 2, h, h);
-        BtnFormMin->setGeometry(BtnFormMax->x() - h, 2, h, h);
-        BtnFormMin->setVisible(!besideAnalysis);
-        BtnFormMax->setVisible(!besideAnalysis);
-        Btn_Config_FormInformes->setGeometry(besideAnalysis ? w - h - 2 : BtnFormMin->x() - 10 - h, 2, h, h);
-        Btn_Ayudanos->setGeometry(Btn_Config_FormInformes->x() - h, 2, h, h);
-    };
-    placeTitleButtons(AnalysisWindowShown());
+    PlaceTitleButtons(AnalysisWindowShown());
     Label_INFORME1->setGeometry(240, 0, std::max(0, Btn_Ayudanos->x() - 250), kTitleHeight);
     Label_INFORME2->setGeometry(241, 1, std::max(0, Btn_Ayudanos->x() - 250), kTitleHeight);
     Label_INFORME2->lower();
@@ -356,7 +356,7 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
 
     const int top = Panel_Menu_Informe->y();
     if (mode == 0) {
-        placeTitleButtons(true);
+        PlaceTitleButtons(true);
         FitSlideToPanel();
     } else if (mode == 1) {
         Panel_DisenioDiapo->setGeometry(Panel_DisenioDiapo->x(), top, Panel_DisenioDiapo->width(),
@@ -383,6 +383,17 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
     Panel_Menu_InformeResize();
     Panel_EsquemaTVResize();
     Panel_DisenioDiapoResize();
+}
+
+void TForm_Informe1::PlaceTitleButtons(bool besideAnalysis)
+{
+    const int w = FlatPanel_Informes_Tecnicos->width(), h = kTitleHeight - 4;
+    BtnFormMax->setGeometry(w - h - 2, 2, h, h);
+    BtnFormMin->setGeometry(BtnFormMax->x() - h, 2, h, h);
+    BtnFormMin->setVisible(!besideAnalysis);
+    BtnFormMax->setVisible(!besideAnalysis);
+    Btn_Config_FormInformes->setGeometry(besideAnalysis ? w - h - 2 : BtnFormMin->x() - 10 - h, 2, h, h);
+    Btn_Ayudanos->setGeometry(Btn_Config_FormInformes->x() - h, 2, h, h);
 }
 
 void TForm_Informe1::Panel_Menu_InformeResize()

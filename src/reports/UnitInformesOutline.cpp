@@ -5,6 +5,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "canvas/DiagramView.h"
 #include "formats/Colors.h"
 #include "formats/Formats.h"
 #include "formats/StandInDate.h"
@@ -342,10 +343,21 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
         // Without a path nothing is written, and the outline stays modified.
         if (!CurrentOutlinePath.isEmpty()) {
             QString error;
-            if (WriteOutlineFile(CurrentOutlinePath, Memo2_Esquema, &error))
+            if (WriteOutlineFile(CurrentOutlinePath, Memo2_Esquema, &error)) {
                 SetOutlineModified(false);
-            else
+                OutlineSaveFailureShown.clear();
+            } else {
                 WriteLog(QStringLiteral("Exception: GUAR3395 ") + error);
+                // Said once for a report: the autosave tries again every 30 seconds.
+                if (OutlineSaveFailureShown != CurrentOutlinePath) {
+                    OutlineSaveFailureShown = CurrentOutlinePath;
+                    ModalBoxScope box;
+                    ShowMessage(MsgIcon::Warning,
+                                QStringLiteral("No se ha podido guardar el Informe Técnico en el archivo:\n")
+                                    + QDir::toNativeSeparators(CurrentOutlinePath),
+                                LangText[1006]);
+                }
+            }
         }
         if (WindowMode() == 3)
             SaveCurrentSlide(WindowMode(), CurrentSlideFile);
@@ -382,21 +394,42 @@ void TForm_Informe1::FormHide()
                     == QMessageBox::Yes)
                     Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
             }
-            ClearDocument();
-            HG_Diapos.SetCurrentRow(0);
-            TV_Esquema->Items()->Clear();
-            CurrentReportFolder.clear();
-            CurrentOutlinePath.clear();
-            Panel_FileInformeTecnico->setToolTip(QString());
-            // No report is open now: nothing is left to save.
-            SetOutlineModified(false);
-            SetSlideModified(false);
+            CloseDocument();
         }
     }
     if (!(Form_Lumo && Form_Lumo->isVisible()) && Form2 && Form2->Panel_Aplicaciones
         && Form2->Panel_Aplicaciones->property("Tag").toInt() == 3 && Form2->PanelInformes
         && Form2->PanelInformes->isVisible() && Tag != 1)
         Form2->Btn_Aplic_PlanJuego2Click();
+}
+
+void TForm_Informe1::CloseDocument()
+{
+    ClearDocument();
+    HG_Diapos.SetCurrentRow(0);
+    TV_Esquema->Items()->Clear();
+    CurrentReportFolder.clear();
+    CurrentOutlinePath.clear();
+    Panel_FileInformeTecnico->setToolTip(QString());
+    // No report is open now: nothing is left to save.
+    SetOutlineModified(false);
+    SetSlideModified(false);
+}
+
+bool TForm_Informe1::HoldsReportIn(const QString &folder) const
+{
+    return !CurrentOutlinePath.isEmpty() && LiesInsideFolder(CurrentOutlinePath, folder);
+}
+
+void TForm_Informe1::LetGoOfReport()
+{
+    // Its files are about to go: nothing is saved, nothing asked.
+    SetOutlineModified(false);
+    SetSlideModified(false);
+    if (isVisible())
+        hide();
+    SG_Diapositiva->Graph().Clear();
+    CloseDocument();
 }
 
 void TForm_Informe1::BtnAbrirEsquemaClick()

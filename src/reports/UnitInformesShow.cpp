@@ -342,6 +342,9 @@ void TForm_Informe1::PlayPresentacionExecute()
         FitSlideToPanel();
         CreateClipButtons();
         Panel_EsquemaTV->hide();
+        // What was selected while designing shows no handles in the show (nor
+        // in its recording), and a right click finds nothing selected there.
+        SG_Diapositiva->Graph().ClearSelection();
         SG_Diapositiva->Graph().SetCommandMode(0);
         for (QWidget *w : std::initializer_list<QWidget *>{Panel_DisenioDiapo, Diapo_Disenyo}) {
             w->show();
@@ -620,7 +623,10 @@ void TForm_Informe1::ShowKeyPress(int key)
         return;
     }
     case Qt::Key_Left:
-        if (ShowRunning && !ReplayCurrentClip())
+        // Only a clip playing or on show restarts: one left in the player by
+        // the design (trimmed there) is not the show's, and Left goes back.
+        if (ShowRunning && !((Panel_VG_Playlist->isVisible() || VG_Clip_Playlist->PlayerState() == ps_Playing)
+                             && ReplayCurrentClip()))
             ShowPreviousItem();
         return;
     case Qt::Key_Right:
@@ -796,6 +802,9 @@ bool TForm_Informe1::ShowEvent(QObject *watched, QEvent *event)
         return false; // still being built
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
+        // An open menu owns the keys: the Esc that closes it closes nothing else.
+        if (QApplication::activePopupWidget())
+            return false;
         // Every window's keys, seen once (by the widget they go to) and never taken.
         auto *w = qobject_cast<QWidget *>(watched);
         QWidget *target = QApplication::focusWidget();

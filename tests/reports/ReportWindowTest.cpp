@@ -346,6 +346,73 @@ TEST(ReportWindow, LayoutByScreenModeAndAnalysisWindow)
     EXPECT_EQ(w->HighlightColor, QColor(0x00, 0xC4, 0x00));
 }
 
+// The analysis window appearing beside the report, or going, lays the mode
+// bar and the title bar's window buttons out again at once.
+TEST(ReportWindow, ModeBarFollowsTheAnalysisWindowAsItComesAndGoes)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    w->Btn_Informe_Info2Click();
+    w->show();
+    ASSERT_FALSE(w->Btn_Informe_Info2->isHidden());
+    const int bw = w->Panel_Menu_Informe->width();
+    Form_Lumo->show();
+    EXPECT_TRUE(w->Btn_Informe_Info2->isHidden());
+    EXPECT_EQ(w->Btn_Informe_Play2->width(), bw / 2 - 4);
+    EXPECT_TRUE(w->BtnFormMax->isHidden());
+    EXPECT_TRUE(w->BtnFormMin->isHidden());
+    Form_Lumo->hide();
+    EXPECT_FALSE(w->Btn_Informe_Info2->isHidden());
+    EXPECT_EQ(w->Btn_Informe_Play2->width(), bw / 3 - 4);
+    EXPECT_FALSE(w->BtnFormMax->isHidden());
+    w->hide();
+}
+
+// "Maximizar" then "Contraer" of the design panel, in either mode and by
+// either control: the background goes back behind every area, so the mode
+// bar shows again, and in general data the page lies over the timeline.
+TEST(ReportWindow, RestoringTheDesignPanelBringsTheModeBarBack)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    w->show();
+    const auto stackIndex = [w](QWidget *child) { return w->children().indexOf(child); };
+    const struct {
+        int mode;
+        bool byHeader; // the header's double click, else the thin expand button
+    } kCases[] = {{3, true}, {3, false}, {1, true}, {1, false}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.mode * 10 + c.byHeader);
+        if (c.mode == 3)
+            w->Btn_Informe_Diapo2Click();
+        else
+            w->Btn_Informe_Info2Click();
+        const QRect designBefore = w->Panel_DisenioDiapo->geometry();
+        for (int toggle = 0; toggle < 2; ++toggle)
+            c.byHeader ? w->Panel2_DisenioDiapoDblClick() : w->BtnExpandir_MenuClick();
+        EXPECT_EQ(w->Panel2_DisenioDiapo->property("Tag").toInt(), 0);
+        EXPECT_EQ(w->Panel_DisenioDiapo->geometry(), designBefore);
+        for (QWidget *area : std::initializer_list<QWidget *>{w->Panel_Menu_Informe, w->Panel_EsquemaTV,
+                                                              w->FlatPanel_Informes_Tecnicos, w->Panel_DisenioDiapo})
+            EXPECT_GT(stackIndex(area), stackIndex(w->Panel_INFORMES)) << area->objectName().toStdString();
+        // What the screen shows at the mode buttons is the mode bar.
+        const QPoint button = w->Btn_Informe_Diapo2->mapTo(w, w->Btn_Informe_Diapo2->rect().center());
+        EXPECT_EQ(w->childAt(button), w->Btn_Informe_Diapo2);
+        if (c.mode == 1) {
+            EXPECT_GT(stackIndex(w->Panel_DisenioDiapo), stackIndex(w->Panel_TimeLine));
+            const QPoint page = w->Panel_TimeLine->geometry().center();
+            QWidget *shown = w->childAt(page);
+            EXPECT_TRUE(shown && (shown == w->Panel_DatosGenerales || w->Panel_DatosGenerales->isAncestorOf(shown)))
+                << (shown ? shown->objectName().toStdString() : std::string("nothing"));
+        }
+    }
+    w->hide();
+}
+
 TEST(ReportWindow, OutlineRefusesCollapseAndCursorKeys)
 {
     ReportsFixture f;

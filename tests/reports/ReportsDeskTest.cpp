@@ -7,13 +7,18 @@
 #include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "platform/TrcTreeView.h"
+#include "app/ErrorLog.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportGeneralData.h"
 #include "reports/ReportsDesk.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -261,6 +266,129 @@ TEST(ReportsDesk, DeletingTakesExactlyTheReportsFolder)
     EXPECT_TRUE(QFileInfo::exists(f.base + QStringLiteral("Report_2")));
     EXPECT_EQ(f.Captions(), (QStringList{"suelto", "Rival"}));
     EXPECT_EQ(d->SelectedReportTile, -1);
+}
+
+// "Editar Informe" opens the report on its general data, filled at once.
+TEST(ReportsDesk, EditingShowsTheReportsGeneralDataFilled)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const QString outline = f.AddReport(QStringLiteral("Ofensiva"), QStringLiteral(".im2"), 10);
+    f.Open();
+    TForm_Informe1 *w = Form_Informe1;
+    ASSERT_FALSE(w->isVisible());
+    f.desk->SelectReportTile(1);
+    f.desk->Btn_EditarInformeMouseUp();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Panel_DatosGenerales->isVisible());
+    EXPECT_EQ(w->Panel_FileInformeTecnico->text(), QStringLiteral("Ofensiva"));
+    QDateTime created, accessed, written;
+    ASSERT_TRUE(GetReportFileDates(outline, &created, &accessed, &written));
+    EXPECT_EQ(w->Panel_CreacionArchivoIT->text(), ReportFileTimeText(created));
+    EXPECT_EQ(w->Panel_ModifArchivoIT->text(), ReportFileTimeText(written));
+    EXPECT_EQ(w->Label_Clips_PreSelect2->text(), QStringLiteral("0   (00:00)"));
+    w->hide();
+}
+
+// The report open in the reports window, deleted from the desk: the window
+// lets go of it first, asking nothing, and later saves write nothing anywhere.
+TEST(ReportsDesk, DeletingTheOpenReportClosesItFirst)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const QString outline = f.AddReport(QStringLiteral("Abierto"), QStringLiteral(".im1"), 10);
+    f.Open();
+    TForm_Informe1 *w = Form_Informe1;
+    f.desk->SelectReportTile(1);
+    f.desk->Btn_EditarInformeMouseUp();
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_EQ(w->CurrentOutlinePath, outline);
+    w->SetOutlineModified(true);
+
+    f.messages.asked.clear();
+    f.messages.answers = {QMessageBox::Ok};
+    f.desk->SelectReportTile(1);
+    f.desk->Eliminar_ITClick();
+    ASSERT_EQ(f.messages.asked.size(), 1) << "only the deletion is confirmed";
+    EXPECT_EQ(f.messages.asked[0].text, LangText[1214]);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(outline).absolutePath()));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->CurrentOutlinePath.isEmpty());
+    EXPECT_TRUE(w->CurrentReportFolder.isEmpty());
+    EXPECT_EQ(w->TV_Esquema->Items()->Count(), 0);
+    EXPECT_FALSE(w->OutlineModified());
+    EXPECT_TRUE(f.Captions().isEmpty());
+
+    // A save now has nothing to write and nothing to report.
+    w->SetOutlineModified(true);
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    EXPECT_EQ(f.messages.asked.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(outline).absolutePath()));
+}
+
+// An outline that can't be written is said to the user, once per report,
+// however often the autosave tries again.
+TEST(ReportsDesk, AFailedSaveTellsTheUserOnce)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const QString outline = f.AddReport(QStringLiteral("Perdido"), QStringLiteral(".im1"), 10);
+    f.Open();
+    TForm_Informe1 *w = Form_Informe1;
+    f.desk->SelectReportTile(1);
+    f.desk->Btn_EditarInformeMouseUp();
+    ASSERT_EQ(w->CurrentOutlinePath, outline);
+    // The folder goes behind the window's back.
+    ASSERT_TRUE(QDir(QFileInfo(outline).absolutePath()).removeRecursively());
+    f.messages.asked.clear();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        w->SetOutlineModified(true);
+        w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+        EXPECT_TRUE(w->OutlineModified()) << "nothing was saved";
+    }
+    ASSERT_EQ(f.messages.asked.size(), 1);
+    EXPECT_TRUE(f.messages.asked[0].text.startsWith(QStringLiteral("No se ha podido guardar el Informe Técnico")));
+    EXPECT_TRUE(f.messages.asked[0].text.contains(QStringLiteral("Perdido.im1")));
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains(QStringLiteral("Exception: GUAR3395 ")));
+
+    // Once a save works again, a later failure is said again.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(outline).absolutePath()));
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    EXPECT_FALSE(w->OutlineModified());
+    ASSERT_TRUE(QDir(QFileInfo(outline).absolutePath()).removeRecursively());
+    w->SetOutlineModified(true);
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    EXPECT_EQ(f.messages.asked.size(), 2);
+    w->SetOutlineModified(false);
+    w->hide();
+}
+
+// The reports title's double click expands the panel over the desk, as the
+// calendar title's does, and the next one restores it.
+TEST(ReportsDesk, TitleDoubleClickExpandsAndRestores)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.AddReport(QStringLiteral("Rival"), QStringLiteral(".im1"), 10);
+    // The desk of an open team-season, its calendar not expanded.
+    Form2->Desk_Calendario->SeasonOpened(QString(), QString(), QString(), QString());
+    f.Open();
+    QFrame *panel = f.desk->PanelInformes;
+    QApplication::processEvents();
+    const QRect restored = panel->geometry();
+    ASSERT_GT(restored.left(), Form2->PanelGap) << "beside the menu at first";
+    QTest::mouseDClick(f.desk->Panel_Titulo_InformesTec, Qt::LeftButton);
+    const QRect expanded = panel->geometry();
+    EXPECT_EQ(expanded.left(), Form2->PanelGap);
+    EXPECT_GT(expanded.width(), restored.width());
+    EXPECT_GE(expanded.height(), restored.height());
+    EXPECT_TRUE(panel->isVisible());
+    QWidget *front = Form2->PanelEscritorio->childAt(expanded.topLeft() + QPoint(40, 40));
+    EXPECT_TRUE(front && (front == panel || panel->isAncestorOf(front))) << "the reports panel lies in front";
+    EXPECT_EQ(Form2->Btn_Mas->geometry().right(), expanded.right()) << "the new-report button at its corner";
+    QTest::mouseDClick(f.desk->Panel_Titulo_InformesTec, Qt::LeftButton);
+    EXPECT_EQ(panel->geometry(), restored);
+    EXPECT_EQ(Form2->Btn_Mas->geometry().right(), restored.right());
 }
 
 TEST(ReportsDesk, DamagedFirstSlideLeavesAnEmptyPreview)

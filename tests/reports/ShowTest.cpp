@@ -360,20 +360,25 @@ TEST(ReportShow, KeysActOnlyWhereTheyBelong)
     EXPECT_EQ(player->PlayerState(), ps_Playing);
     player->PausePlayer();
 
-    // Left and R replay only inside the clip; otherwise Left goes back.
+    // Left replays only the clip on show (its panel up, or playing), and only
+    // inside it; otherwise Left goes back. A clip left in the player, as the
+    // design's trimming leaves it, is not on show.
     const struct {
         qint64 position;
+        bool onShow;
         bool replays;
-    } kPositions[] = {{40, true}, {60, true}, {20, false}, {70, false}};
+    } kPositions[] = {{40, true, true}, {60, true, true}, {20, true, false}, {70, true, false}, {40, false, false}};
     for (const auto &p : kPositions) {
+        SCOPED_TRACE(p.position * 10 + p.onShow);
         s.Select("c1");
         w->HG_Clips_Diapo.SetCurrentRow(3);
+        w->Panel_VG_Playlist->setVisible(p.onShow);
         player->SetPlayerFramePosition(p.position);
-        QTRY_COMPARE_WITH_TIMEOUT(player->PlayerFramePosition(), p.position, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->PlayerFramePosition() == p.position; }, 3000));
         w->ShowKeyPress(Qt::Key_Left);
-        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QLatin1String(p.replays ? "c1" : "S1")) << p.position;
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QLatin1String(p.replays ? "c1" : "S1"));
         if (p.replays)
-            QTRY_COMPARE_WITH_TIMEOUT(player->PlayerFramePosition(), 20, 3000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return player->PlayerFramePosition() == 20; }, 3000));
     }
 
     // R: from the analysis window too, never into a text field, never under a box.
@@ -413,6 +418,59 @@ TEST(ReportShow, KeysActOnlyWhereTheyBelong)
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Right);
     EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("c1"));
+}
+
+// What was selected while designing is not selected in the show; a right
+// click there opens the show's menu, and the Esc that closes the menu closes
+// only the menu.
+TEST(ReportShow, TheShowStartsWithNothingSelectedAndEscClosesOnlyItsMenu)
+{
+    const struct {
+        int kind;
+        const char *node;
+        bool background; // the background selected, else the slide's first other object
+    } kCases[] = {{2, "S1", true}, {2, "S2", false}, {1, "S1", true}, {1, "c1", false}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(std::string(c.node) + (c.background ? " background" : " object") + " kind " + std::to_string(c.kind));
+        ShowFixture s(c.kind);
+        ASSERT_TRUE(s.f.app.ok);
+        TForm_Informe1 *w = s.w;
+        s.Select(c.node);
+        TDiagramGraph &g = w->SG_Diapositiva->Graph();
+        ASSERT_GT(g.Objects().Count(), 0);
+        TGraphObject *chosen = g.Objects()[0];
+        for (TGraphObject *o : g.Objects())
+            if ((o->Tag() == SlideObjectTag::Background) == c.background) {
+                chosen = o;
+                break;
+            }
+        chosen->SetSelected(true);
+        ASSERT_FALSE(g.SelectedObjects().IsEmpty());
+        w->PlayPresentacion->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->ShowRunning);
+        EXPECT_TRUE(g.SelectedObjects().IsEmpty());
+
+        // The right button on the slide: the show's menu.
+        QWidget *canvas = w->SG_Diapositiva;
+        const QPoint at = canvas->rect().center();
+        QTest::mousePress(canvas, Qt::RightButton, {}, at);
+        QTest::mouseRelease(canvas, Qt::RightButton, {}, at);
+        QMenu *menu = w->PopupMenu_PRESENTACION;
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        EXPECT_TRUE(QApplication::activePopupWidget() == menu);
+        // Esc goes to the open menu; with no window active (as under an X
+        // server without a window manager) nothing else has the focus.
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+        EXPECT_TRUE(w->ShowRunning) << "the Esc belonged to the menu";
+        // The next Esc leaves the show.
+        canvas->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+        EXPECT_FALSE(w->ShowRunning);
+    }
 }
 
 TEST(ReportShow, APresentationsFirstEscClosesTheClipAndAPlayOnlyReportCloses)

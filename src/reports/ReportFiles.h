@@ -23,8 +23,9 @@ bool GetReportFileDates(const QString &path, QDateTime *created, QDateTime *acce
 // in `folder` and every folder below it (symbolic links not followed): the
 // creation time (or, with `byCreation` false, the last-write time) as
 // "yyyy/mm/dd_hh:nn", a blank and the path; the bare path when no time can
-// be read (by `dates`, by default GetReportFileDates). The filter ".***" takes every report extension (".plt", ".pl1"
-// to ".pl5", ".im1" to ".im5", exactly); another filter its own extension.
+// be read (by `dates`, by default GetReportFileDates). The filter ".***"
+// takes every report extension (".plt", ".pl1" to ".pl5", ".im1" to ".im5",
+// exactly); another filter its own extension.
 void ListReportFiles(const QString &folder, const QString &filter, QStringList &list, bool byCreation = true,
                      const FileDatesReader &dates = {});
 

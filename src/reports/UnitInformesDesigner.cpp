@@ -1206,6 +1206,8 @@ void TForm_Informe1::SetDesignWide(bool wide)
         BtnExpandir_Menu->setToolTip(QStringLiteral("Maximizar"));
     }
     Panel_DisenioDiapo->resize(width() - Panel_DisenioDiapo->x() - Panel_Menu_Informe->x(), Panel_DisenioDiapo->height());
+    // Its header and tool bars follow the new width.
+    Panel_DisenioDiapoResize();
     Panel_TimeLine->setGeometry(Panel_DisenioDiapo->x(), Panel_TimeLine->y(), Panel_DisenioDiapo->width(),
                                 Panel_TimeLine->height());
     // The mode's own layout back: in general data the page lies over the timeline raised for the wide panel.

@@ -366,6 +366,9 @@ void TForm_Informe1::TV_EsquemaChange(RichTreeNode *)
         }
         FitSlideToPanel();
         ShowItemEditor(0);
+        // Every item of the show is only shown: a slide loaded on the way
+        // leaves the canvas editing, where a click would select its objects.
+        SG_Diapositiva->Graph().SetCommandMode(0);
     } else {
         if (HG_Diapos.CurrentRow() == row)
             HG_DiaposClick();

@@ -392,8 +392,10 @@ TEST(ReportWindow, RestoringTheDesignPanelBringsTheModeBarBack)
         else
             w->Btn_Informe_Info2Click();
         const QRect designBefore = w->Panel_DisenioDiapo->geometry();
-        for (int toggle = 0; toggle < 2; ++toggle)
+        for (int toggle = 0; toggle < 2; ++toggle) {
             c.byHeader ? w->Panel2_DisenioDiapoDblClick() : w->BtnExpandir_MenuClick();
+            EXPECT_EQ(w->Panel2_DisenioDiapo->width(), w->Panel_DisenioDiapo->width()) << "the header spans the panel";
+        }
         EXPECT_EQ(w->Panel2_DisenioDiapo->property("Tag").toInt(), 0);
         EXPECT_EQ(w->Panel_DisenioDiapo->geometry(), designBefore);
         for (QWidget *area : std::initializer_list<QWidget *>{w->Panel_Menu_Informe, w->Panel_EsquemaTV,

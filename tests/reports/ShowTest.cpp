@@ -451,11 +451,16 @@ TEST(ReportShow, TheShowStartsWithNothingSelectedAndEscClosesOnlyItsMenu)
         ASSERT_TRUE(w->ShowRunning);
         EXPECT_TRUE(g.SelectedObjects().IsEmpty());
 
+        // Every item the show moves to is only shown: a click selects nothing.
+        w->ShowKeyPress(Qt::Key_Right);
+        EXPECT_EQ(g.CommandMode(), 0);
+
         // The right button on the slide: the show's menu.
         QWidget *canvas = w->SG_Diapositiva;
         const QPoint at = canvas->rect().center();
         QTest::mousePress(canvas, Qt::RightButton, {}, at);
         QTest::mouseRelease(canvas, Qt::RightButton, {}, at);
+        EXPECT_TRUE(g.SelectedObjects().IsEmpty());
         QMenu *menu = w->PopupMenu_PRESENTACION;
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
         EXPECT_TRUE(QApplication::activePopupWidget() == menu);

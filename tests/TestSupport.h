@@ -15,6 +15,22 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Waits, processing events, until `condition` holds or `timeoutMs` passes, and
+// fails the test (stopping it, as an ASSERT does) when it never held. Qt's own
+// QTRY_ macros report to QTest's log and return, which a GoogleTest run never
+// counts as a failure.
+#define ASSERT_EVENTUALLY(condition, timeoutMs) \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, timeoutMs)) << #condition
+
+// The same wait for `actual` to equal `expected`; on failure both are shown.
+#define ASSERT_EVENTUALLY_EQ(actual, expected, timeoutMs)                        \
+    do {                                                                         \
+        QTest::qWaitFor([&] { return (actual) == (expected); }, timeoutMs);      \
+        ASSERT_EQ(actual, expected);                                             \
+    } while (0)
 
 // Points the program folder at a fresh temporary folder for one test and
 // restores the previous one afterwards.

@@ -199,7 +199,7 @@ TEST_F(ClipEditor, PlayingStopsAtTheOutFrameAndKeysKeepInsideTheClip)
     Preview()->SetPlayerFramePosition(24);
     options->VG_ConfigMarcaAguaClick();
     ASSERT_EQ(Preview()->PlayerState(), ps_Playing);
-    QTRY_VERIFY_WITH_TIMEOUT(Preview()->PlayerState() == ps_Paused, 30000);
+    ASSERT_EVENTUALLY(Preview()->PlayerState() == ps_Paused, 30000);
     EXPECT_EQ(Position(), 30);
     // A click now starts again from the clip's first frame.
     options->VG_ConfigMarcaAguaClick();
@@ -523,7 +523,7 @@ TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
     EXPECT_EQ(options->ClipInFrame, moved - 15);
     EXPECT_EQ(Position(), moved);
     EXPECT_TRUE(options->HG_TablaXY.Cell(1, 0).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!frozen.Picture.isNull(), 10000);
+    ASSERT_EVENTUALLY(!frozen.Picture.isNull(), 10000);
 
     // The out handle writes line 5 at the end.
     QLabel *out = options->PositionTrackBar_Fin_J;
@@ -578,7 +578,7 @@ TEST_F(ClipEditor, FrozenFrameLengthSwitchesTheFrameOnAndKeepsIt)
     EXPECT_EQ(Line(ClipLine::InitialFrameOn), 1);
     EXPECT_EQ(options->InitialFrameFrames, 2);   // 2.5 frames, halves to the even neighbour
     EXPECT_EQ(Line(ClipLine::InitialFrameLength), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!frozen.Picture.isNull(), 10000);
+    ASSERT_EVENTUALLY(!frozen.Picture.isNull(), 10000);
     // Back to 0: still on, but no frames, so slots 5 and 6 stay off.
     options->FlatSpinEdit_SegFrameIni->setValue(0.0);
     EXPECT_EQ(Line(ClipLine::InitialFrameOn), 1);
@@ -639,7 +639,7 @@ TEST_F(ClipEditor, TheOutlineShowsOverTheFrozenFrameOnlyWhileArmed)
     QTest::mouseClick(options->BtnMenu_FrameINI, Qt::LeftButton);
     ASSERT_TRUE(options->Panel_Op_FrameIni->isVisible());
     Preview()->SetPlayerFramePosition(19);   // the last frozen frame
-    QTRY_COMPARE(Preview()->Player()->ShownFrameNumber(), 19);
+    ASSERT_EVENTUALLY_EQ(Preview()->Player()->ShownFrameNumber(), 19, 5000);
     options->UpdateOverlayVisibility(Preview(), 19);
     options->Btn_Corchetes->click();
     options->VG_ConfigMarcaAguaMouseDown_Video(Qt::LeftButton, 40, 40);
@@ -678,7 +678,7 @@ TEST_F(ClipEditor, DrawingWithTheMouseShowsTheElementOnTheFrozenFrame)
     // On line 4 itself (20) drawing is allowed, but only the frozen frames
     // before it show the drawings: the preview goes to the last of them.
     Preview()->SetPlayerFramePosition(20);
-    QTRY_COMPARE(Preview()->Player()->ShownFrameNumber(), 20);
+    ASSERT_EVENTUALLY_EQ(Preview()->Player()->ShownFrameNumber(), 20, 5000);
     // The release that ends an element is also the view's click: it must not play.
     QWidget *view = Preview()->View();
     options->Btn_Elipse->click();

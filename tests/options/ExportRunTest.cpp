@@ -292,7 +292,7 @@ TEST_F(ExportRun, TwoClipsBecomeTheirFiles)
 
     RunAll();
     ASSERT_TRUE(options->Panel_REC_Clip_Tiempo->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    ASSERT_EVENTUALLY(Finished(), 120000);
     EXPECT_EQ(options->Label_GrabandoClip->text(),
               "Proceso de grabación completado con éxito (2 clips de vídeo correctamente exportados).");
     EXPECT_EQ(options->ProgressBar_GrabandoClipVideo->value(), 100);
@@ -343,7 +343,7 @@ TEST_F(ExportRun, AMissingVideoFailsThatClipOnly)
     WriteJob(3, Record(silent, out, "C.avi"));
     RunAll();
     ASSERT_TRUE(QFile::remove(gone));   // after queuing
-    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    ASSERT_EVENTUALLY(Finished(), 120000);
     EXPECT_EQ(options->Label_GrabandoClip->text(),
               "Proceso de grabación no completado (1 clip de vídeo no ha podido ser exportado).");
     EXPECT_EQ(options->ProgressBar_GrabandoClipVideo->value(), 0);
@@ -364,7 +364,7 @@ TEST_F(ExportRun, NeverWritesOntoItsOwnSource)
     const QFileInfo info(silent);
     WriteJob(1, Record(silent, info.absolutePath(), info.fileName()));
     RunAll();
-    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    ASSERT_EVENTUALLY(Finished(), 120000);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(source.readAll(), QCryptographicHash::Md5), before);
     const QString numbered = info.absolutePath() + "/" + info.completeBaseName() + "_0001.wmv";
@@ -394,7 +394,7 @@ TEST_F(ExportRun, CancelLeavesTheRestPending)
     // During the pause after the first clip: the second is never started.
     options.reset();
     RunAll();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(JobPath(1)), 120000);
+    ASSERT_EVENTUALLY(!QFileInfo::exists(JobPath(1)), 120000);
     options->Btn_CancelarGrabacion->click();
     QTest::qWait(4000);
     EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
@@ -438,7 +438,7 @@ TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)
     QMap<int, QImage> previewed;
     for (int frame : {22, 40}) {
         options->VG_ConfigMarcaAgua->SetPlayerFramePosition(frame);
-        QTRY_COMPARE_WITH_TIMEOUT(options->VG_ConfigMarcaAgua->Player()->ShownFrameNumber(), frame, 20000);
+        ASSERT_EVENTUALLY_EQ(options->VG_ConfigMarcaAgua->Player()->ShownFrameNumber(), frame, 20000);
         options->UpdateOverlayVisibility(options->VG_ConfigMarcaAgua, frame);
         previewed[frame] = options->VG_ConfigMarcaAgua->Player()->CaptureFrame(true).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(previewed[frame].isNull());
@@ -448,7 +448,7 @@ TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)
     options.reset();
 
     RunAll();
-    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    ASSERT_EVENTUALLY(Finished(), 120000);
     ASSERT_EQ(RunImages(), (QList<int>{18}));
     const QString file = out + "Gol de cabeza.wmv";
     ASSERT_TRUE(QFileInfo::exists(file)) << QDir(out).entryList().join(',').toStdString();

@@ -110,14 +110,14 @@ TEST(ClipViewer, AClipBoundViewerPlaysItsClipStopsAtItsEndAndRestarts)
         EXPECT_LT(ColourDistance(HoveredLook(b).pixelColor(1, 1), title), 40) << b->objectName().toStdString();
 
     // It stops at the clip's out frame.
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->PlayerState(), ps_Paused, 10000);
+    ASSERT_EVENTUALLY_EQ(viewer->PlayerState(), ps_Paused, 10000);
     EXPECT_GE(viewer->PlayerFramePosition(), 40);
     EXPECT_LT(viewer->PlayerFramePosition(), 60);
 
     // A click past the out frame plays the clip again from its in frame.
     QSignalSpy frames(viewer, &TVideoEngine::OnFrameProgress);
     w->VG_Clip_InformeClick();
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->PlayerState(), ps_Paused, 10000);
+    ASSERT_EVENTUALLY_EQ(viewer->PlayerState(), ps_Paused, 10000);
     ASSERT_FALSE(frames.isEmpty());
     EXPECT_LT(frames.first().at(0).toLongLong(), 30) << "restarted near frame 20";
     EXPECT_GE(viewer->PlayerFramePosition(), 40);

@@ -428,9 +428,9 @@ TEST(GeneralDataPage, AnalysedMatchWhoseVideoMovedIsRelinked)
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(w->PanelTrackBar_ClipVideo->isVisible());
     EXPECT_FALSE(w->ProgressBar_Clip2->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(w->PositionTrackBar_ClipVideo->x() > 2, 10000);
+    ASSERT_EVENTUALLY(w->PositionTrackBar_ClipVideo->x() > 2, 10000);
     viewer->PausePlayer();
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->PlayerState(), ps_Paused, 5000);
+    ASSERT_EVENTUALLY_EQ(viewer->PlayerState(), ps_Paused, 5000);
     const int bar = w->PanelTrackBar_ClipVideo->width();
     QTest::mousePress(w->PanelTrackBar_ClipVideo, Qt::LeftButton, Qt::NoModifier, QPoint(bar - 1, 4));
     EXPECT_EQ(viewer->PlayerFramePosition(), viewer->PlayerFrameCount() - 1);

@@ -391,7 +391,7 @@ TEST(ReportShow, KeysActOnlyWhereTheyBelong)
         s.Select("c1");
         w->HG_Clips_Diapo.SetCurrentRow(3);
         player->SetPlayerFramePosition(50);
-        QTRY_COMPARE_WITH_TIMEOUT(player->PlayerFramePosition(), 50, 3000);
+        ASSERT_EVENTUALLY_EQ(player->PlayerFramePosition(), 50, 3000);
         QTextEdit field;
         if (r.where == Where::Analysis) {
             Form_Lumo->show();
@@ -609,13 +609,13 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     EXPECT_EQ(w->VG_Rec->RecordingFileName(), file);
     answers = {QMessageBox::Ok};
     w->Btn_Grabar_ExpoClick();
-    QTRY_COMPARE_WITH_TIMEOUT(w->RecorderState(), 1, 15000);
+    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
     EXPECT_EQ(asked.last().text, LangText[1501]);
     EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4341]);
     QTest::qWait(300);
     w->ShowKeyPress(Qt::Key_Escape); // stops the recording before leaving
     EXPECT_FALSE(w->ShowRunning);
-    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
+    ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);
     EXPECT_EQ(w->RecorderState(), 0);
     EXPECT_EQ(asked.last().text, QStringLiteral("Grabación finalizada con éxito. Directorio de almacenamiento: ") + file);
     EXPECT_TRUE(QFileInfo(file).size() > 0);
@@ -634,7 +634,7 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     // Cancel on the ready box releases the prepared recording, with no box after.
     answers = {QMessageBox::Yes, QMessageBox::Cancel};
     w->Btn_Grabar_ExpoClick();
-    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, 15000);
+    ASSERT_EVENTUALLY_EQ(completed.size(), 2, 15000);
     EXPECT_FALSE(completed.last().at(1).toBool());
     EXPECT_FALSE(recorder->IsPrepared());
     EXPECT_EQ(asked.last().text, LangText[1501]);
@@ -644,7 +644,7 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     failAt = 0.1;
     answers = {QMessageBox::Yes, QMessageBox::Ok};
     w->Btn_Grabar_ExpoClick();
-    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 3, 20000);
+    ASSERT_EVENTUALLY_EQ(completed.size(), 3, 20000);
     EXPECT_FALSE(completed.last().at(1).toBool());
     const QString prefix = LangText[9560].section(QStringLiteral("%1"), 0, 0);
     EXPECT_TRUE(asked.last().text.startsWith(prefix) && asked.last().text.size() > prefix.size()) << qPrintable(asked.last().text);
@@ -711,7 +711,7 @@ TEST(ReportShow, APlayingClipStopsOnItsKeyImage)
     w->ShowKeyPress(Qt::Key_Return);
     EXPECT_EQ(w->NextKeyImageFrame, 30);
     EXPECT_EQ(w->NextKeyImageRow, 4);
-    QTRY_COMPARE_WITH_TIMEOUT(w->VG_Clip_Playlist->PlayerState(), ps_Paused, 10000);
+    ASSERT_EVENTUALLY_EQ(w->VG_Clip_Playlist->PlayerState(), ps_Paused, 10000);
     EXPECT_GE(w->VG_Clip_Playlist->PlayerFramePosition(), 30);
     EXPECT_LT(w->VG_Clip_Playlist->PlayerFramePosition(), 59) << "stopped by the key image, not the clip's end";
     EXPECT_TRUE(w->SG_Foto->isVisible());

@@ -339,7 +339,7 @@ TEST_F(Browser, ThePreviewOpensTheRealVideoOrShowsItMissing)
         });
     Pick(w.get(), 1);
     QObject::disconnect(again);
-    QTRY_COMPARE_WITH_TIMEOUT(w->VG_ConfigVideo->PlayerState(), ps_Paused, 10000);
+    ASSERT_EVENTUALLY_EQ(w->VG_ConfigVideo->PlayerState(), ps_Paused, 10000);
     EXPECT_TRUE(boxes.asked.isEmpty());
 
     Pick(w.get(), 0);

@@ -108,6 +108,10 @@ void TForm_Options::BuildExportPanel()
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->installEventFilter(this);
     }
+    connect(BtnNuevoDir, &QToolButton::clicked, this, &TForm_Options::BtnNuevoDirClick);
+    connect(Btn_MultiClip, &QToolButton::clicked, this, &TForm_Options::Btn_MultiClipClick);
+    connect(BtnVerTodos, &QToolButton::clicked, this, &TForm_Options::BtnVerTodosClick);
+    connect(Btn_SelectAll, &QToolButton::clicked, this, &TForm_Options::Btn_SelectAllClick);
 
     TV_ExportClips->setIconSize(s);
     TV_ExportClips->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidgetItemIterator>
 
 using namespace OptionsParts;
@@ -441,15 +442,19 @@ void TForm_Options::ExportFolderChosen(const QString &chosen)
             SetNodeImages(clip, 3, 4, StateOf(clip));
             clip->setForeground(0, Qt::black);
         }
-    if (kept.isEmpty()) {
+    // One node per folder: a folder already in the tree takes the clips.
+    QTreeWidgetItem *twin = nullptr;
+    for (int i = 0; i < TV_ExportClips->topLevelItemCount() && !twin; ++i) {
+        QTreeWidgetItem *other = TV_ExportClips->topLevelItem(i);
+        if (other != folder && FolderOf(other) == path)
+            twin = other;
+    }
+    if (kept.isEmpty() && !twin) {
         folder->setText(0, path);
         SetNodeImages(folder, kFolderImage, kFolderImage, StateOf(folder));
-    } else if (!moved.isEmpty()) {
+    } else if (!moved.isEmpty() || twin) {
         // The clips that could not be saved stay under the old folder.
-        QTreeWidgetItem *target = nullptr;
-        for (int i = 0; i < TV_ExportClips->topLevelItemCount() && !target; ++i)
-            if (TV_ExportClips->topLevelItem(i)->text(0) == path)
-                target = TV_ExportClips->topLevelItem(i);
+        QTreeWidgetItem *target = twin;
         if (!target) {
             target = new QTreeWidgetItem(TV_ExportClips, {path});
             target->setData(0, ItemDataRole, 0);
@@ -461,6 +466,10 @@ void TForm_Options::ExportFolderChosen(const QString &chosen)
         for (QTreeWidgetItem *clip : moved)
             target->addChild(folder->takeChild(folder->indexOfChild(clip)));
         target->setExpanded(true);
+        if (twin && kept.isEmpty()) {
+            TV_ExportClips->setCurrentItem(twin);
+            delete folder;
+        }
     }
     TV_ExportClips->sortItems(0, Qt::AscendingOrder);
 }
@@ -476,6 +485,8 @@ void TForm_Options::BtnNuevoDirClick()
     SetNodeImages(folder, kMissingFolderImage, kMissingFolderImage, -1);
     TV_ExportClips->sortItems(0, Qt::AscendingOrder);
     TV_ExportClips->setCurrentItem(folder);
+    // Nothing is chosen until the user picks the new folder.
+    ShellTreeView1->setCurrentIndex(QModelIndex());
     ShellTreeView1->clearSelection();
 }
 

@@ -13,9 +13,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -412,4 +415,85 @@ TEST_F(ExportPanel, GaugeWithAnEmptyClipShowsZero)
     options->ClipOutFrame = 10;
     options->Gauge_ClipVideo_PosicionMouseDown(50);
     EXPECT_EQ(options->Gauge_ClipVideo_Posicion->value(), 0);
+}
+
+TEST_F(ExportPanel, TheFourToolButtonsActWhenClicked)
+{
+    ScriptedMessages messages;
+    // "Seleccionar todos": every available saved clip is chosen, a second click takes them back.
+    options->Btn_SelectAll->click();
+    EXPECT_EQ(options->FCB_ExportNow->text(), "Clips seleccionados para exportación inmediata: 2");
+    EXPECT_EQ(State(Clip(1)), 10);
+    EXPECT_EQ(State(Clip(4)), 10);
+    EXPECT_EQ(State(Clip(2)), 11);
+    EXPECT_EQ(options->Btn_SelectAll->toolTip(), "Quitar selección a todos");
+    options->Btn_SelectAll->click();
+    EXPECT_EQ(options->FCB_ExportNow->text(), "Clips seleccionados para exportación inmediata: 0");
+    EXPECT_EQ(State(Clip(1)), 8);
+    EXPECT_EQ(options->Btn_SelectAll->toolTip(), "Seleccionar todos");
+
+    // "Mostrar todos los archivos": the files already in the folders are listed, then hidden.
+    ASSERT_TRUE(QFile::copy(video, exported + "previo.mkv"));
+    options->BtnVerTodos->click();
+    ASSERT_NE(Node("previo.mkv"), nullptr);
+    EXPECT_EQ(Node("previo.mkv")->parent(), Node(exported));
+    EXPECT_EQ(options->BtnVerTodos->toolTip(), "Ocultar archivos ya almacenados en los directorios de exportación");
+    options->BtnVerTodos->click();
+    EXPECT_EQ(Node("previo.mkv"), nullptr);
+
+    // "Crear un nuevo archivo de vídeo multi-clip...": not available in this version.
+    options->Btn_MultiClip->click();
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].text, LangText[1210]);
+
+    // "Nuevo directorio": a folder node waiting to be named in the picker.
+    messages.asked.clear();
+    options->BtnNuevoDir->click();
+    const QString caption = QString::fromUtf8("Nuevo directorio de exportación");
+    QTreeWidgetItem *fresh = Node(caption);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->parent(), nullptr);
+    EXPECT_EQ(options->TV_ExportClips->currentItem(), fresh);
+    EXPECT_EQ(fresh->data(0, ItemDataRole).toInt(), 0);
+    EXPECT_EQ(Image(fresh), 33);
+    EXPECT_TRUE(fresh->font(0).bold());
+    EXPECT_FALSE(options->Panel_Select_Dir->isHidden());
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].text, "Debe seleccionar un directorio de exportación válido.");
+    // The picker has nothing chosen: its button names nothing until the user picks.
+    EXPECT_TRUE(options->SelectedDirectory().isEmpty());
+    options->Btn_SelectDir->click();
+    EXPECT_EQ(Node(caption), fresh);
+    const QString chosen = work.filePath("Resumen");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    options->SelectDirectory(chosen);
+    options->Btn_SelectDir->click();
+    EXPECT_EQ(fresh->text(0), chosen + "/");
+    EXPECT_EQ(Image(fresh), 0);
+}
+
+TEST_F(ExportPanel, AFolderChosenForAnotherNodeStaysOneNode)
+{
+    ScriptedMessages messages;
+    const auto nodesOf = [this](const QString &path) {
+        int n = 0;
+        for (int i = 0; i < options->TV_ExportClips->topLevelItemCount(); ++i)
+            n += options->TV_ExportClips->topLevelItem(i)->text(0) == path;
+        return n;
+    };
+    // A new folder named after a listed one gives way to it.
+    options->BtnNuevoDir->click();
+    options->ExportFolderChosen(exported);
+    EXPECT_EQ(Node(QString::fromUtf8("Nuevo directorio de exportación")), nullptr);
+    EXPECT_EQ(nodesOf(exported), 1);
+    EXPECT_EQ(options->TV_ExportClips->currentItem(), Node(exported));
+    // The missing folder retargeted onto a listed one: its clips join that node.
+    Select(Node(missing));
+    options->ExportFolderChosen(exported);
+    EXPECT_EQ(Node(missing), nullptr);
+    EXPECT_EQ(nodesOf(exported), 1);
+    ASSERT_NE(Clip(3), nullptr);
+    EXPECT_EQ(Clip(3)->parent(), Node(exported));
+    EXPECT_EQ(Job(3).value(ClipLine::DestinationFolder), exported);
+    EXPECT_EQ(options->TV_ExportClips->topLevelItemCount(), 1);
 }

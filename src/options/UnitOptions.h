@@ -359,6 +359,8 @@ public:
     void BtnMenuMouseUp(int tab);
     void BtnMenuMouseEnter(int tab);
     void HighlightOverlayTab(int tab);
+    // The pinned tab's sub-panel shown and its button painted pinned.
+    void ShowPinnedTab(int tab);
     void ShowOverlaySubPanel(int tab);
     void Panel_Edit_OvelayResize();
     // The record into the tab controls (nothing while the export panel shows).

@@ -271,16 +271,21 @@ void TForm_Options::BtnMenuMouseUp(int tab)
     HighlightOverlayTab(tab);
     if (OverlayTab <= 0)
         return;
+    if (tab == 1)
+        Btn_MoveToPortada->click();
+    else if (tab == 2)
+        Btn_MoveToFrameINI->click();
+    ShowPinnedTab(tab);
+}
+
+void TForm_Options::ShowPinnedTab(int tab)
+{
     QPushButton *button = TabButtons().value(tab - 1);
     if (!button)
         return;
     QFrame *panel = SubPanels().value(tab == 4 ? 2 : tab >= 5 ? tab - 2 : tab - 1);
     if (panel)
         SetPanelLook(panel, kClipSubPanelColour, kPinnedBorder);
-    if (tab == 1)
-        Btn_MoveToPortada->click();
-    else if (tab == 2)
-        Btn_MoveToFrameINI->click();
     OpenTab(tab);
     PaintTabButton(button, true, kPinnedCaption);
 }
@@ -365,8 +370,11 @@ void TForm_Options::StartNewClip(const QString &video, qint64 frame, qint64 inFr
 void TForm_Options::OpenClipInEditor()
 {
     SetClipFrameBounds();
-    if (OverlayTab > 0)
+    if (OverlayTab > 0) {
+        // The export panel hid the sub-panels: the pinned tab opens shown.
         HighlightOverlayTab(OverlayTab);
+        ShowPinnedTab(OverlayTab);
+    }
     LoadClipRecordIntoEditor();
     // The caption's mute button and volume knob, and the preview's sound, as the record has them.
     ShowClipSound();

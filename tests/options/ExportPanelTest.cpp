@@ -497,3 +497,28 @@ TEST_F(ExportPanel, AFolderChosenForAnotherNodeStaysOneNode)
     EXPECT_EQ(Job(3).value(ClipLine::DestinationFolder), exported);
     EXPECT_EQ(options->TV_ExportClips->topLevelItemCount(), 1);
 }
+
+TEST_F(ExportPanel, EditingOpensOnThePinnedTabShown)
+{
+    Select(Clip(1));
+    options->Btn_EditExport->click();
+    ASSERT_EQ(options->OptionsMode(), 10);
+    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
+    ASSERT_EQ(options->OverlayTab, 6);
+    options->BitBtnAceptarOClick();
+    ASSERT_EQ(options->OptionsMode(), 11);
+    EXPECT_TRUE(options->Panel_Op_Persistencia->isHidden());
+
+    // Another clip: the editor comes back on the pinned tab, its panel shown.
+    Select(Clip(4));
+    options->Btn_EditExport->click();
+    ASSERT_EQ(options->OptionsMode(), 10);
+    EXPECT_EQ(options->OverlayTab, 6);
+    EXPECT_FALSE(options->Panel_Op_Persistencia->isHidden());
+    for (QFrame *other : {options->Panel_Op_Portada, options->Panel_Op_FrameIni, options->Panel_Op_ImageOverlay,
+                          options->Panel_Op_TextOverlay})
+        EXPECT_TRUE(other->isHidden()) << other->objectName().toStdString();
+    // One press still unpins it.
+    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
+    EXPECT_EQ(options->OverlayTab, -1);
+}

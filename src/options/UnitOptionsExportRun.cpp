@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -49,6 +50,23 @@ void SetLabelColour(QLabel *label, const QColor &colour)
 {
     label->setStyleSheet(QStringLiteral("color:%1; font-weight:bold;").arg(colour.name()));
 }
+
+// A node keeps its own font colour when selected: the highlight is white,
+// and the clip being encoded is the selected node, in red.
+class RunTreeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        if (colour.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::HighlightedText, colour.value<QBrush>());
+    }
+};
 
 void SetBarColour(QProgressBar *bar, const QColor &colour)
 {
@@ -97,6 +115,7 @@ void TForm_Options::BuildExportRun()
     TV2_ExportClips->setFocusPolicy(Qt::NoFocus);
     TV2_ExportClips->setSelectionMode(QAbstractItemView::SingleSelection);
     TV2_ExportClips->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV2_ExportClips->setItemDelegate(new RunTreeDelegate(TV2_ExportClips));
     TV2_ExportClips->setStyleSheet(QStringLiteral("QTreeWidget{background:white; border:1px solid #C8C8C8;}"
                                                   "QTreeWidget::item:selected{background:white;}"));
     Btn_CancelarGrabacion->setToolTip(QStringLiteral("Interrumpir la exportación de clips de vídeo pendientes"));

@@ -471,3 +471,27 @@ TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)
         EXPECT_GT(difference(exported, other), 20.0) << frame;
     }
 }
+
+TEST_F(ExportRun, TheClipBeingEncodedReadsRedInTheRunTree)
+{
+    WriteJob(1, Record(withSound, out, "A.avi"));
+    WriteJob(2, Record(silent, out, "B.avi"));
+    RunAll();
+    QTreeWidget *tree = options->TV2_ExportClips;
+    QTreeWidgetItem *running = tree->currentItem();
+    ASSERT_NE(running, nullptr);
+    ASSERT_NE(running->parent(), nullptr);
+    EXPECT_EQ(running->foreground(0).color(), QColor(Qt::red));
+    // As drawn: the selected row's text, right of its picture, in red on the white highlight.
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QRect row = tree->visualItemRect(running);
+    const int textLeft = row.left() + std::max(16, tree->iconSize().width()) + 6;
+    int red = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = textLeft; x <= row.right() && x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 110 && c.blue() < 110;
+        }
+    EXPECT_GT(red, 10);
+    options->Btn_CancelarGrabacion->click();
+}

@@ -552,7 +552,8 @@ public:
     void ApplyClipOverlays(TVideoEngine *grabber);
     // The editor's per-frame switch of the overlays and the volume (nothing
     // while the editor panel is hidden or a video file node is selected).
-    void UpdateOverlayVisibility(TVideoEngine *grabber, qint64 frame);
+    // True when it switched and refreshed the grabber's overlays.
+    bool UpdateOverlayVisibility(TVideoEngine *grabber, qint64 frame);
     // The same rule without the editor's guards (the export run).
     void ApplyOverlayVisibility(TVideoEngine *grabber, qint64 frame);
     // on <= 0: slots 5 and 6 off. Otherwise slot 5 := the frame stretched to

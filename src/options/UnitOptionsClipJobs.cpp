@@ -282,14 +282,15 @@ void TForm_Options::LoadInitialFrameOverlay(TVideoEngine *grabber, int on, const
     grabber->RefreshPlayerOverlays();
 }
 
-void TForm_Options::UpdateOverlayVisibility(TVideoEngine *grabber, qint64 frame)
+bool TForm_Options::UpdateOverlayVisibility(TVideoEngine *grabber, qint64 frame)
 {
     if (!grabber || Panel_Edit_Ovelay->isHidden())
-        return;
+        return false;
     if (QTreeWidgetItem *node = TV_ExportClips->currentItem())
         if (node->data(0, ItemImageRole).toInt() == kFileNodeImage)
-            return;
+            return false;
     ApplyOverlayVisibility(grabber, frame);
+    return true;
 }
 
 void TForm_Options::ApplyOverlayVisibility(TVideoEngine *grabber, qint64 frame)

@@ -82,16 +82,18 @@ void TForm_Options::RefreshTextOverlay()
     VideoPlayer *player = VG_ConfigMarcaAgua->Player();
     player->TextOverlay() = ClipTextOverlay(
         ExportClip_TXT, QSize(VG_ConfigMarcaAgua->VideoWidth(), VG_ConfigMarcaAgua->VideoHeight()), player->TextOverlay());
-    UpdateOverlayVisibility(VG_ConfigMarcaAgua, VG_ConfigMarcaAgua->PlayerFramePosition());
-    VG_ConfigMarcaAgua->RefreshPlayerOverlays();
+    // Composed once per keystroke, so the field keeps up with the typing.
+    if (!UpdateOverlayVisibility(VG_ConfigMarcaAgua, VG_ConfigMarcaAgua->PlayerFramePosition()))
+        VG_ConfigMarcaAgua->RefreshPlayerOverlays();
 }
 
 void TForm_Options::ShowTextBarAndSwatch()
 {
     const bool shown = !ExportClip_TXT.value(ClipLine::Text).isEmpty()
                        && ExportClip_TXT.value(ClipLine::TextTo).trimmed() != QLatin1String("0");
-    Panel_Persistencia_Texto->setStyleSheet(
-        QStringLiteral("background:%1; border:none;").arg((shown ? kBarText : kBarNoText).name()));
+    const QString bar = QStringLiteral("background:%1; border:none;").arg((shown ? kBarText : kBarNoText).name());
+    if (Panel_Persistencia_Texto->styleSheet() != bar)   // a new sheet re-polishes: only on a change
+        Panel_Persistencia_Texto->setStyleSheet(bar);
     const TextOverlaySettings &overlay = VG_ConfigMarcaAgua->Player()->TextOverlay();
     if (shown && TagOf(Btn_FondoLetraOverlay) == 1)
         PaintSwatch(Btn_FondoLetraOverlay, overlay.BkColor, overlay.FontColor);

@@ -333,6 +333,13 @@ void TForm_Lumo::Grabarclipdevdeo1Click()
     options->VG_ConfigMarcaAgua->SetMuteAudioRendering(options->Btn_Audio_Mute->isChecked());
     // Sent to recording from here on, also when the editor is cancelled.
     MarkEventQueued(node, row);
+    // The autosave waits while the editor is open: the mark is saved as soon
+    // as its job is, so that no job outlives its event's mark.
+    options->NewClipSaved = [this] {
+        MarkMatchChanged();
+        if (!SavingAnalysis)
+            Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    };
     busy.Restore();  // the editor is worked with the normal cursor
     // The editor draws its trim bar only while shown: once more when it is.
     TForm_Options *editor = options.get();

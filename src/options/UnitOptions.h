@@ -527,6 +527,9 @@ public:
     // Accept in mode 10: saves the clip and hands over to the export panel;
     // false (the editor stays, the user told) when nothing could be saved.
     bool AcceptClipEditor();
+    // Told when a new clip's job has been written (the opener saves what
+    // belongs with it, such as the event's queued mark).
+    std::function<void()> NewClipSaved;
 
     // ---- the clip job record and its overlays (UnitOptionsClipJobs.cpp) ----
     // The destination folder (missing: the program folder without an

@@ -579,6 +579,8 @@ bool TForm_Options::AcceptClipEditor()
             TellClipNotSaved(why);
             return false;
         }
+        if (NewClipSaved)
+            NewClipSaved();
         if (Form2->ScanPendingClipExports() >= 1) {
             TV_ExportClips->sortItems(0, Qt::AscendingOrder);
             TV_ExportClips->expandAll();

@@ -4,6 +4,7 @@
 #include "TwoMatchesFixture.h"
 
 #include "app/LanguageTable.h"
+#include "formats/DataFiles.h"
 #include "platform/Cp1252.h"
 #include "options/ClipJobRecord.h"
 #include "options/ExportClipTree.h"
@@ -216,4 +217,43 @@ TEST(LumoClipJobs, RecordingAClipOpensTheEditorOnTheEventAndMarksIt)
     EXPECT_EQ(Mark(w, variable), "3");
     EXPECT_EQ(variable->StateIndex(), 3);
     EXPECT_EQ(t.Matches().Cell(TableStore::MatchUnsaved, 0), "1");
+}
+
+TEST(LumoClipJobs, AClipSavedInTheEditorTakesItsEventsMarkToDiskWithIt)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    SignedIn user("Ana");
+    ScriptedMessages boxes;
+    const auto [variable, plain] = TwoEvents(w);
+    const QString record = t.Matches().Cell(8, 0);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(record).absolutePath()));
+    const QString number = w->HyperGrid_Eventos.Cell(EventCol::Number,
+                                                      FindEventRow(w->HyperGrid_Eventos, variable->Data()));
+    w->TreeView_Eventos->SetSelected(variable);
+    // What the disk holds once the editor has saved the clip and the window
+    // still stands open: all that is left if the program dies there.
+    bool jobOnDisk = false;
+    QString markOnDisk = "(no event)";
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *editor = qobject_cast<TForm_Options *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        closer.stop();
+        editor->BitBtnAceptarOClick();
+        jobOnDisk = QFileInfo::exists(ClipJobFolder(Form2->DataRoot, "Ana") + "/Clip_0001.tmp_rec");
+        QStringList text;
+        if (ReadEncryptedTextFile(record, &text))
+            for (int i = text.indexOf("#EVENTOS REGISTRADOS#") + 1; i > 0 && i < text.size(); ++i)
+                if (text[i].section(';', 0, 0) == number)
+                    markOnDisk = text[i].section(';', EventCol::Adjusted, EventCol::Adjusted);
+        editor->reject();
+    });
+    closer.start(10);
+    w->Grabarclipdevdeo1Click();
+    EXPECT_TRUE(jobOnDisk);
+    EXPECT_EQ(markOnDisk, "3");
+    EXPECT_TRUE(boxes.asked.isEmpty());
 }

@@ -145,7 +145,10 @@ void TForm_Options::BuildExportRun()
 void TForm_Options::StartExportRun()
 {
     // 1. The run tree: the folders holding chosen clips, and those clips.
+    // The tree's selection goes, and with it the folder picker a selected
+    // folder opened: it lies over the window, above the progress panel.
     TV_ExportClips->clearSelection();
+    Panel_Select_Dir->hide();
     m_runningNode = nullptr;
     m_runStopped = false;
     TV2_ExportClips->setUpdatesEnabled(false);

@@ -229,8 +229,9 @@ struct ExportRun : ::testing::Test {
         QString why;
         ASSERT_TRUE(WriteClipJob(jobs, QFileInfo(JobPath(n)).fileName(), record, &why)) << why.toStdString();
     }
-    // The panel over the jobs, every clip chosen for export; then Accept.
-    void RunAll()
+    // The panel over the jobs, every clip chosen for export; then Accept
+    // (with the first folder selected, its folder picker open, when asked).
+    void RunAll(bool folderSelected = false)
     {
         options = std::make_unique<TForm_Options>(Form2);
         options->ShowOptionsMode(11);
@@ -244,6 +245,10 @@ struct ExportRun : ::testing::Test {
             }
         options->UpdateExportClipCounters();
         options->show();
+        if (folderSelected) {
+            options->TV_ExportClips->setCurrentItem(options->TV_ExportClips->topLevelItem(0));
+            ASSERT_TRUE(options->Panel_Select_Dir->isVisible());
+        }
         options->BitBtnAceptarOClick();
     }
     bool Finished() const
@@ -476,7 +481,9 @@ TEST_F(ExportRun, TheClipBeingEncodedReadsRedInTheRunTree)
 {
     WriteJob(1, Record(withSound, out, "A.avi"));
     WriteJob(2, Record(silent, out, "B.avi"));
-    RunAll();
+    // Started with a folder selected: its picker gives way to the progress panel.
+    RunAll(true);
+    EXPECT_FALSE(options->Panel_Select_Dir->isVisible());
     QTreeWidget *tree = options->TV2_ExportClips;
     QTreeWidgetItem *running = tree->currentItem();
     ASSERT_NE(running, nullptr);

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -47,6 +48,23 @@ struct SignedIn {
     SignedIn(const QString &user) { Form2->CurrentUserName = user; }
     ~SignedIn() { Form2->CurrentUserName.clear(); }
 };
+
+// "Grabar clip de vídeo..." on the selected event: `whileOpen` runs on the
+// clip editor the window opens, which is then left with Cancel.
+void RecordClip(TForm_Lumo *w, const std::function<void(TForm_Options *)> &whileOpen)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *editor = qobject_cast<TForm_Options *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        closer.stop();
+        whileOpen(editor);
+        editor->reject();
+    });
+    closer.start(10);
+    w->Grabarclipdevdeo1Click();
+}
 } // namespace
 
 TEST(LumoClipJobs, EachJobTakesTheFirstFreeNumberAndMarksItsEvent)
@@ -186,12 +204,7 @@ TEST(LumoClipJobs, RecordingAClipOpensTheEditorOnTheEventAndMarksIt)
         QString text, video, name;
         QString markWhileOpen, duration;
     } seen;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto *editor = qobject_cast<TForm_Options *>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        closer.stop();
+    RecordClip(w, [&](TForm_Options *editor) {
         seen.mode = editor->OptionsMode();
         seen.in = editor->ClipInFrame;
         seen.out = editor->ClipOutFrame;
@@ -200,10 +213,7 @@ TEST(LumoClipJobs, RecordingAClipOpensTheEditorOnTheEventAndMarksIt)
         seen.name = editor->ExportClip_TXT.value(ClipLine::OutputName);
         seen.markWhileOpen = Mark(w, variable);
         seen.duration = editor->Label_PanelDuracion->text();
-        editor->reject();
     });
-    closer.start(10);
-    w->Grabarclipdevdeo1Click();
     EXPECT_EQ(seen.mode, 10);
     EXPECT_EQ(seen.in, w->HyperGrid_Eventos.Cell(EventCol::Start, row).toLongLong());
     EXPECT_EQ(seen.out, w->HyperGrid_Eventos.Cell(EventCol::End, row).toLongLong());
@@ -236,12 +246,7 @@ TEST(LumoClipJobs, AClipSavedInTheEditorTakesItsEventsMarkToDiskWithIt)
     // still stands open: all that is left if the program dies there.
     bool jobOnDisk = false;
     QString markOnDisk = "(no event)";
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto *editor = qobject_cast<TForm_Options *>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        closer.stop();
+    RecordClip(w, [&](TForm_Options *editor) {
         editor->BitBtnAceptarOClick();
         jobOnDisk = QFileInfo::exists(ClipJobFolder(Form2->DataRoot, "Ana") + "/Clip_0001.tmp_rec");
         QStringList text;
@@ -249,10 +254,7 @@ TEST(LumoClipJobs, AClipSavedInTheEditorTakesItsEventsMarkToDiskWithIt)
             for (int i = text.indexOf("#EVENTOS REGISTRADOS#") + 1; i > 0 && i < text.size(); ++i)
                 if (text[i].section(';', 0, 0) == number)
                     markOnDisk = text[i].section(';', EventCol::Adjusted, EventCol::Adjusted);
-        editor->reject();
     });
-    closer.start(10);
-    w->Grabarclipdevdeo1Click();
     EXPECT_TRUE(jobOnDisk);
     EXPECT_EQ(markOnDisk, "3");
     EXPECT_TRUE(boxes.asked.isEmpty());

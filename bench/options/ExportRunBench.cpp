@@ -1,12 +1,15 @@
 // export_run_bench: a 10-second 1080p clip with a cover, a frozen initial
 // frame, a text and one image exported through the export panel's run, and
 // the same frame range through the engine's re-encoder alone, in the same
-// process. The run should cost at most 10 % more than the re-encoder.
+// process. The run also encodes the cover's and the frozen frame's pictures,
+// so the two are compared per picture encoded: the run should cost at most
+// 10 % more per picture than the re-encoder.
 // Needs the ffmpeg tool to make the source video.
 #include "options/ClipExportRun.h"
 #include "options/ClipJobRecord.h"
 #include "options/UnitOptions.h"
 #include "platform/video/ClipReencoder.h"
+#include "platform/video/VideoReader.h"
 #include "shell/Calend.h"
 #include "shell/Startup.h"
 #include "teams/PendingClipJobs.h"
@@ -31,6 +34,13 @@ bool MakeVideo(const QString &path)
                        "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "14", "-c:v", "mpeg4", "-q:v",
                        "3", "-c:a", "pcm_s16le", path});
     return p.waitForFinished(600000) && p.exitCode() == 0;
+}
+
+// The pictures a finished video holds (0 when it cannot be read).
+int64_t PicturesIn(const QString &path)
+{
+    VideoReader reader;
+    return reader.Open(path) ? reader.Info().FrameCount : 0;
 }
 } // namespace
 
@@ -130,9 +140,19 @@ int main(int argc, char **argv)
             loop.exec();
         aloneMs = double(t.nsecsElapsed()) / 1e6;
     }
-    const double ratio = aloneMs > 0 ? runMs / aloneMs : 0;
-    std::printf("export run  %9.1f ms\nre-encoder  %9.1f ms\nratio       %9.3f  (budget 1.10: %s)\n", runMs, aloneMs,
-                ratio, ratio > 0 && ratio <= 1.10 ? "met" : "MISSED");
+    const int64_t runPictures = PicturesIn(out + u'/' + in.OutputName);
+    const int64_t alonePictures = PicturesIn(out + QStringLiteral("/Solo.wmv"));
+    if (runPictures <= 0 || alonePictures <= 0) {
+        std::printf("the exported videos could not be read back\n");
+        return 1;
+    }
+    const double runEach = runMs / double(runPictures), aloneEach = aloneMs / double(alonePictures);
+    const double ratio = aloneEach > 0 ? runEach / aloneEach : 0;
+    std::printf("export run  %9.1f ms for %5lld pictures, %7.3f ms each\n"
+                "re-encoder  %9.1f ms for %5lld pictures, %7.3f ms each\n"
+                "ratio per picture %7.3f  (budget 1.10: %s)\n",
+                runMs, static_cast<long long>(runPictures), runEach, aloneMs, static_cast<long long>(alonePictures),
+                aloneEach, ratio, ratio > 0 && ratio <= 1.10 ? "met" : "MISSED");
     FreeLongLivedWindows();
     return 0;
 }

@@ -85,8 +85,11 @@ int main(int argc, char **argv)
         // yardstick of "back".
         if (rest.size() != 2)
             return Usage();
+        // The seek is timed before printing: an argument list would be free
+        // to read the timer before the seek runs.
         timer.start();
-        PrintFrame(reader.ReadFrame(rest[0].toLongLong()), timer.nsecsElapsed() / 1e6);
+        const DecodedFrame first = reader.ReadFrame(rest[0].toLongLong());
+        PrintFrame(first, timer.nsecsElapsed() / 1e6);
         for (int k = rest[1].toInt(); k > 0; --k) {
             timer.start();
             const DecodedFrame f = command == "back" ? reader.ReadPrevious() : reader.ReadNext();

@@ -1,9 +1,11 @@
 // Load and save of a slide of 500 objects with a 1 MB JPEG background, in
 // memory and through a file, its drawing onto a 1920 x 1080 picture, the
-// painting of a 1920 x 1080 canvas window showing it (budget: one frame at
-// 60 Hz, 16 ms) and its export as metafile and bitmap files. Prints the
-// median of many runs in milliseconds. Then damaged streams of 30000
-// records that share one ID.
+// painting of a 1920 x 1080 canvas window showing it and its export as
+// metafile and bitmap files. Prints the median of many runs in milliseconds.
+// The window is timed at each zoom from a thumbnail's to far in: its first
+// paint there (nothing kept), a paint again (nothing changed) and a scroll by
+// a line; beside them, the first paint at zoom 100. Budget: one frame at
+// 60 Hz, 16 ms, for each. Then damaged streams of 30000 records that share one ID.
 #include "../BenchTiming.h"
 #include "../BenchData.h"
 #include "canvas/DiagramGraph.h"
@@ -92,8 +94,8 @@ int main(int argc, char **argv)
     for (int zoom : {100, 200})
         std::printf("draw at zoom %d, 1920 x 1080  %7.3f ms\n", zoom, MedianMs(runs, [&] { draw(zoom); }));
 
-    // The window: the whole 1920 x 1080 canvas painted through its buffer
-    // (its scroll bars are widgets of their own, repainted when they change).
+    // The window: the whole 1920 x 1080 canvas (its scroll bars are widgets
+    // of their own, repainted when they change).
     DiagramView view;
     view.resize(1920, 1080);
     view.Graph().LoadFromBytes(bytes);
@@ -101,12 +103,41 @@ int main(int argc, char **argv)
     view.Graph().Objects()[10]->SetSelected(true);
     QImage window(1920, 1080, QImage::Format_RGB32);
     view.render(&window); // decodes the background once
+    auto paint = [&] { view.render(&window, {}, {}, QWidget::DrawWindowBackground); };
     bool withinBudget = true;
-    for (int zoom : {100, 200}) {
-        view.Graph().SetZoom(zoom);
-        const double ms = MedianMs(runs, [&] { view.render(&window, {}, {}, QWidget::DrawWindowBackground); });
-        withinBudget = withinBudget && ms <= 16;
-        std::printf("window paint at zoom %d, 1920 x 1080  %7.3f ms (budget 16 ms)\n", zoom, ms);
+    std::printf("window paint, 1920 x 1080 (budget 16 ms):\n"
+                "   zoom   first paint   paint again   scroll a line   first paint / at zoom 100\n");
+    double atHundred = 0;
+    for (int zoom : {100, 16, 50, 150, 200, 300, 400, 800, 1600, 3200, 36863}) {
+        TDiagramGraph &shown = view.Graph();
+        shown.SetZoom(zoom);
+        paint();
+        const double first = MedianMs(runs, [&] {
+            shown.Invalidate();
+            paint();
+        });
+        const double again = MedianMs(runs, paint);
+        TGraphScrollBar &bar = shown.VertScrollBar();
+        double scroll = -1;
+        if (bar.MaxPosition() > 2 * bar.Increment()) {
+            bar.SetPosition(bar.MaxPosition() / 2);
+            paint();
+            int step = bar.Increment();
+            scroll = MedianMs(runs, [&] {
+                step = -step;
+                bar.SetPosition(bar.Position() + step);
+                paint();
+            });
+        }
+        if (zoom == 100)
+            atHundred = first;
+        withinBudget = withinBudget && first <= 16 && again <= 16 && scroll <= 16;
+        std::printf("  %5d  %9.3f ms  %9.3f ms  ", zoom, first, again);
+        if (scroll >= 0)
+            std::printf("%10.3f ms   ", scroll);
+        else
+            std::printf("%13s   ", "-");
+        std::printf("%9.2f\n", first / atHundred);
     }
     const double metafile = MedianMs(10, [&] { g.SaveAsMetafile(dir.filePath(QStringLiteral("slide.emf"))); });
     const double bitmap = MedianMs(10, [&] { g.SaveAsBitmap(dir.filePath(QStringLiteral("slide.bmp"))); });

@@ -188,6 +188,9 @@ public:
     // What the window shows over its background: the grid when shown, the
     // objects, the edit states.
     void Paint(GraphSurface &surface, bool focused);
+    // The part of that which only the canvas's own changes change (each
+    // invalidating what it changes): the grid and the objects.
+    void DrawContent(GraphSurface &surface);
     // Captions read from right to left. The horizontal position goes back
     // to 0 and the bars are updated.
     bool RightToLeftReading() const { return m_rightToLeft; }

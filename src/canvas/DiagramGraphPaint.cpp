@@ -89,10 +89,15 @@ void TDiagramGraph::DrawEditStates(GraphSurface &surface, bool focused)
     }
 }
 
-void TDiagramGraph::Paint(GraphSurface &surface, bool focused)
+void TDiagramGraph::DrawContent(GraphSurface &surface)
 {
     if (m_showGrid)
         DrawGrid(surface);
     DrawObjects(surface, m_objects);
+}
+
+void TDiagramGraph::Paint(GraphSurface &surface, bool focused)
+{
+    DrawContent(surface);
     DrawEditStates(surface, focused);
 }

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <cstring>
 
 DiagramView::DiagramView(QWidget *parent) : QWidget(parent)
 {
@@ -91,14 +92,17 @@ void DiagramView::InvalidateGraphRect(const GraphRect &rect)
     // graph unit more all round, and at least one pixel.
     const int slack = std::max(1, (m_graph.Zoom() + 99) / 100);
     const QRect area = m_graph.GraphToClient(rect).adjusted(-slack, -slack, slack, slack) & ClientRect();
-    if (!area.isEmpty())
+    if (!area.isEmpty()) {
+        m_contentValid -= area;
         update(area);
+    }
 }
 
 void DiagramView::InvalidateAll()
 {
     // A transparent canvas lets the parent paint beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent, !m_graph.Transparent());
+    ForgetContent();
     update(ClientRect());
 }
 
@@ -109,6 +113,22 @@ void DiagramView::paintEvent(QPaintEvent *event)
         return;
     const bool transparent = m_graph.Transparent();
     const qreal ratio = devicePixelRatioF();
+    // Drawing hooks may draw anything, changed or not: the canvas is drawn
+    // afresh for them, as it is beneath a transparent one.
+    if (!transparent && !m_graph.OnBeforeDraw && !m_graph.OnAfterDraw) {
+        UpdateContent(event->region() & area, ratio);
+        if (!m_content.isNull()) {
+            // The kept drawing, with the edit states over it.
+            QPainter window(this);
+            window.setClipRect(area);
+            window.setCompositionMode(QPainter::CompositionMode_Source);
+            window.drawImage(area.topLeft(), m_content, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+            window.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            GraphSurface surface(window, m_graph.Zoom(), m_graph.ScrollPosition(), GraphSurfaceKind::Window);
+            m_graph.DrawEditStates(surface, hasFocus());
+            return;
+        }
+    }
     const QSize pixels = (QSizeF(area.size()) * ratio).toSize();
     const QImage::Format format = transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     // The buffer's memory is kept from one paint to the next; the area uses
@@ -128,6 +148,78 @@ void DiagramView::paintEvent(QPaintEvent *event)
     QPainter window(this);
     window.setCompositionMode(transparent ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     window.drawImage(area.topLeft(), buffer);
+}
+
+void DiagramView::UpdateContent(const QRegion &area, qreal ratio)
+{
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QPoint scroll = m_graph.ScrollPosition();
+    if (m_content.size() != pixels || m_content.devicePixelRatio() != ratio || m_contentZoom != m_graph.Zoom()) {
+        if (m_content.size() != pixels)
+            m_content = QImage(pixels, QImage::Format_RGB32);
+        m_content.setDevicePixelRatio(ratio);
+        m_contentZoom = m_graph.Zoom();
+        m_contentScroll = scroll;
+        ForgetContent();
+    }
+    if (m_content.isNull())
+        return;
+    if (scroll != m_contentScroll) {
+        // Scrolled: what stays in view moves; only what came in is drawn.
+        // Hatches lie on the device's grid once scaled, and would not meet
+        // across the seam: then everything is drawn again.
+        const QPoint shift = m_contentScroll - scroll;
+        m_contentScroll = scroll;
+        const QRect whole = rect();
+        const QRect from = whole & whole.translated(-shift);
+        const auto hatched = [this] {
+            for (const TGraphObject *o : m_graph.Objects())
+                if (o->Showing() && o->Brush().Style != TBrushStyle::bsSolid && o->Brush().Style != TBrushStyle::bsClear)
+                    return true;
+            return false;
+        };
+        if (ratio != 1.0 || from.isEmpty() || (m_contentZoom != 100 && hatched())) {
+            ForgetContent();
+        } else {
+            const QRegion valid = (m_contentValid & from).translated(shift);
+            const int rowBytes = from.width() * 4;
+            const qsizetype stride = m_content.bytesPerLine();
+            uchar *bits = m_content.bits();
+            auto row = [&](int y) { return bits + y * stride + from.left() * 4; };
+            const int dy = shift.y(), dx = shift.x() * 4;
+            // Rows in the order that never reads a row already overwritten.
+            if (dy > 0)
+                for (int y = from.bottom(); y >= from.top(); --y)
+                    std::memmove(row(y + dy) + dx, row(y), size_t(rowBytes));
+            else
+                for (int y = from.top(); y <= from.bottom(); ++y)
+                    std::memmove(row(y + dy) + dx, row(y), size_t(rowBytes));
+            m_contentValid = valid;
+        }
+    }
+    const QRegion stale = area - m_contentValid;
+    if (stale.isEmpty())
+        return;
+    QPainter painter(&m_content);
+    for (const QRect &r : stale) {
+        painter.save();
+        painter.setClipRect(r);
+        painter.fillRect(r, GraphColor(m_graph.Color()));
+        {
+            GraphSurface surface(painter, m_graph.Zoom(), scroll, GraphSurfaceKind::Window);
+            m_graph.DrawContent(surface);
+        }
+        painter.restore();
+    }
+    m_contentValid += stale;
+}
+
+void DiagramView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A hidden canvas keeps no picture of itself.
+    m_content = QImage();
+    ForgetContent();
 }
 
 void DiagramView::moveEvent(QMoveEvent *event)

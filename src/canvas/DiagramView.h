@@ -8,7 +8,10 @@
 //   area only (background, grid, objects, selection markers, drag
 //   highlights, rubber band) and copied to the window. The background is
 //   the canvas's Color; a Transparent canvas fills nothing, so its parent
-//   shows through (and it repaints whole when it moves).
+//   shows through (and it repaints whole when it moves). An opaque canvas
+//   keeps what it drew beneath the edit states while it shows: a paint
+//   draws again only what the canvas invalidated since and what scrolling
+//   brought into view; the rest is copied.
 // - Scrolling: the two QScrollBars ("HorzScrollBar", "VertScrollBar") follow
 //   the canvas's TGraphScrollBar models (range, page, position, Visible,
 //   Style, Size, ButtonSize, ThumbSize, Color, Tracking, Smooth); a position
@@ -39,6 +42,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -91,6 +95,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -110,6 +115,10 @@ private:
     void SmoothStep();
     void LayOutBars();
     void RepaintSelection();
+    // The kept drawing: made current for the area (drawn where stale,
+    // moved with the scroll position), then used as the area's background.
+    void UpdateContent(const QRegion &area, qreal ratio);
+    void ForgetContent() { m_contentValid = QRegion(); }
     void HandleClick();
     void HandleDblClick();
     bool HandleKey(QKeyEvent *event);
@@ -129,6 +138,13 @@ private:
     std::optional<QPoint> m_pointer;
     Qt::MouseButtons m_buttons;
     QImage m_buffer;
+    // The canvas's background, grid and objects as last drawn, the whole
+    // widget; valid where m_contentValid says, at this zoom and scroll
+    // position.
+    QImage m_content;
+    QRegion m_contentValid;
+    QPoint m_contentScroll;
+    int m_contentZoom = 0;
     bool m_applyingBars = false;
     bool m_clickArmed = false;
     // Smooth scrolling: the steps still to play, per bar.

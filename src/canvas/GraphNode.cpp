@@ -191,6 +191,7 @@ void TGraphNode::SetBackground(const TGraphPicture &picture)
     m_backgroundImage = QImage();
     m_backgroundDecoded = false;
     m_backgroundPreview = QImage();
+    m_backgroundPreviewWhole = false;
     Changed(gcView | gcData);
 }
 

@@ -138,6 +138,9 @@ private:
     mutable bool m_backgroundDecoded = false;
     // A JPEG background decoded smaller for drawing at a small scale.
     mutable QImage m_backgroundPreview;
+    // The preview is the picture at its own size: a larger scale gains
+    // nothing from decoding it again.
+    mutable bool m_backgroundPreviewWhole = false;
 };
 
 // A node whose outline is a vertex list computed from its bounds.

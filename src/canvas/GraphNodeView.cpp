@@ -183,9 +183,13 @@ bool TGraphNode::DrawPicture(GraphSurface &surface, const GraphRect &target)
         const QTransform t = surface.Painter().worldTransform();
         const QSize device(int(std::ceil(rect.width() * std::hypot(t.m11(), t.m12()))),
                            int(std::ceil(rect.height() * std::hypot(t.m21(), t.m22()))));
-        if (m_backgroundPreview.isNull() || m_backgroundPreview.width() < device.width()
-            || m_backgroundPreview.height() < device.height())
+        const bool small = m_backgroundPreview.width() < device.width() || m_backgroundPreview.height() < device.height();
+        if (m_backgroundPreview.isNull() || (small && !m_backgroundPreviewWhole)) {
             m_backgroundPreview = DecodeJpegAtLeast(m_background.FileBytes(), device);
+            // Smaller than asked only when not scaled down at all.
+            m_backgroundPreviewWhole = m_backgroundPreview.width() < device.width()
+                || m_backgroundPreview.height() < device.height();
+        }
         if (m_backgroundPreview.isNull())
             return false;
         surface.DrawImage(rect, m_backgroundPreview);

@@ -107,6 +107,61 @@ TEST(DiagramView, ShowsTheSlideAtEveryZoomAndScroll)
     EXPECT_EQ(g.ClientSize(), view.size());
 }
 
+TEST(DiagramView, WhatItKeepsFromPaintToPaintFollowsEveryChange)
+{
+    // The window keeps its drawing between paints, drawing again only what
+    // changed or scrolled into view: after each change, each scroll (every
+    // shape, raster pens, pictures; hatched brushes or none) it still shows
+    // exactly what the canvas draws afresh.
+    for (const bool hatches : {true, false}) {
+        DiagramView view;
+        view.resize(640, 420);
+        TDiagramGraph &g = view.Graph();
+        g.SetFont(DejaVuFont());
+        FillRichDrawing(g);
+        for (TGraphObject *o : g.Objects()) {
+            o->SetVisible(true);
+            if (!hatches && o->Brush().Style != TBrushStyle::bsClear)
+                o->SetBrush({o->Brush().Color, TBrushStyle::bsSolid});
+        }
+        g.SetShowGrid(true);
+        view.show();
+        QScrollBar *h = Bar(view, "HorzScrollBar"), *v = Bar(view, "VertScrollBar");
+        auto same = [&](const char *after) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Shown(view), Reference(g, g.ClientSize(), view.hasFocus()))
+                << after << " at zoom " << g.Zoom() << (hatches ? " with hatches" : "");
+        };
+        for (int zoom : {100, 200, 75}) {
+            g.SetZoom(zoom);
+            same("zooming");
+            same("painting again");
+            auto *node = static_cast<TGraphNode *>(g.Objects()[2]);
+            node->SetText(node->Text() + QStringLiteral(" bis"));
+            same("a new caption");
+            node->SetBrush({0x00AA00, hatches ? TBrushStyle::bsCross : TBrushStyle::bsSolid});
+            same("a new brush");
+            node->SetBounds(node->Left() + 37, node->Top() + 11, 100, 80);
+            same("a move");
+            g.Objects()[0]->SetSelected(true);
+            same("a selection");
+            ASSERT_TRUE(h->isVisible());
+            for (const QPoint to : {QPoint(3, 0), QPoint(40, 17), QPoint(13, 60), QPoint(0, 0), QPoint(h->maximum(), 5),
+                                    QPoint(h->maximum() - 250, v->maximum())}) {
+                h->setValue(to.x());
+                v->setValue(to.y());
+                same("scrolling");
+            }
+            g.SetColor(ToTColor(QColor(240, 230, 200 + zoom / 10)));
+            same("a new colour");
+            ASSERT_TRUE(g.Objects()[0]->Delete());
+            same("deleting");
+            g.ClearSelection();
+            g.CenterOnPoint({0, 0});
+        }
+    }
+}
+
 // Collects the areas the window repaints.
 struct RepaintedArea : QObject {
     QRegion region;

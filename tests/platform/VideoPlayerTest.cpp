@@ -166,6 +166,36 @@ TEST(VideoPlayer, SeekShowsExactlyTheFrameAskedFor)
     }
 }
 
+TEST(VideoPlayer, SteppingBackThroughLongGopsShowsEachFrameAskedFor)
+{
+    // GOPs of 100 frames and a cache of a few pictures: the look-ahead runs
+    // between the steps, a stretch of the GOP at a time, across GOP bounds;
+    // steps taken one by one and in a burst show exactly the frame asked for,
+    // and stepping forward after them too.
+    VideoPlayer player;
+    player.SetFrameCacheBytes(24 * 320 * 240 * 3 / 2);
+    player.SetPlayerFileName(LongGopSamplePath());
+    ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
+    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    player.SetPlayerFramePosition(240);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 240; }));
+    for (qint64 n = 239; n >= 170; --n) {
+        player.PreviousFrame();
+        ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == n; })) << n;
+        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    }
+    for (int i = 0; i < 75; ++i)
+        player.PreviousFrame();
+    EXPECT_EQ(player.PlayerFramePosition(), 95);
+    ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 95; }));
+    EXPECT_EQ(player.CurrentFrameMd5(), reference[94].toLatin1());
+    for (qint64 n = 96; n <= 110; ++n) {
+        player.NextFrame();
+        ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == n; })) << n;
+        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    }
+}
+
 TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
 {
     VideoPlayer player;

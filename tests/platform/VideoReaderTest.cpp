@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -53,12 +58,19 @@ TEST_P(ReaderFormats, SeeksAndStepsGiveFfmpegsPictures)
     EXPECT_EQ(info.HasAudio, GetParam().Audio);
     EXPECT_EQ(info.Interlaced, QByteArray(GetParam().Name).startsWith("interlaced"));
 
-    for (int64_t n : FramesToCheck(reader)) {
-        const DecodedFrame f = reader.ReadFrame(n);
-        ASSERT_TRUE(f) << "frame " << n;
-        ASSERT_EQ(f.Number, n);
-        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()).toStdString(), reference[n - 1].toStdString())
-            << GetParam().Name << " frame " << n;
+    // With room for the whole video, and with room for a few pictures only,
+    // so that a jump keeps a few and leaves out the unreferenced pictures
+    // that lead up to them.
+    const int64_t pictureBytes = 320 * 240 * 3 / 2;
+    for (const int64_t cap : {reader.Cache().Cap(), 6 * pictureBytes}) {
+        reader.SetCacheCap(cap);
+        for (int64_t n : FramesToCheck(reader)) {
+            const DecodedFrame f = reader.ReadFrame(n);
+            ASSERT_TRUE(f) << "frame " << n;
+            ASSERT_EQ(f.Number, n);
+            EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()).toStdString(), reference[n - 1].toStdString())
+                << GetParam().Name << " frame " << n << " cache " << cap;
+        }
     }
     // Out of range: below 1 is frame 1, past the end the last frame.
     EXPECT_EQ(reader.ReadFrame(-5).Number, 1);
@@ -108,7 +120,8 @@ TEST(VideoReader, CacheStaysWithinItsCap)
     ASSERT_TRUE(reader.Open(SamplePath("camera.ts")));
     const int64_t frameBytes = 320 * 240 * 3 / 2;
     reader.SetCacheCap(5 * frameBytes);
-    reader.ReadFrame(14);   // decodes a whole GOP
+    reader.ReadFrame(15);
+    reader.ReadPrevious();   // decodes the GOP again, keeping what the cache holds
     EXPECT_LE(reader.Cache().Bytes(), 5 * frameBytes);
     EXPECT_TRUE(reader.Cache().Contains(13));    // kept near the position
     EXPECT_FALSE(reader.Cache().Contains(1));
@@ -221,4 +234,94 @@ TEST(VideoReader, ReadingThroughReportsProgressAndCanBeCancelled)
     percents.clear();
     ASSERT_TRUE(reader.Open(SamplePath("h264_bframes.mp4"), nullptr, monitor));
     EXPECT_TRUE(percents.isEmpty());
+}
+
+TEST(VideoReader, SteppingBackTheLookAheadKeepsUpAcrossGops)
+{
+    // A user stepping back faster than a GOP decodes: between two steps the
+    // look-ahead may decode only a few pictures, and must still have every
+    // frame ready by the time it is asked for, across GOP boundaries, with
+    // a cache of a few pictures. Each frame is the one asked for.
+    const QString path = LongGopSamplePath();
+    ASSERT_FALSE(path.isEmpty());
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_EQ(reader.Info().FrameCount, 300);
+    ASSERT_EQ(reader.Index().KeyFrames().size(), 3u);
+    reader.SetCacheCap(24 * 320 * 240 * 3 / 2);
+    const int64_t start = 280;
+    ASSERT_TRUE(reader.ReadFrame(start));
+    EXPECT_TRUE(reader.PrefetchBefore(start, INT64_MAX));   // paused after the jump
+    const int64_t perStep = 8;
+    int misses = 0;
+    for (int64_t n = start - 1; n >= 20; --n) {
+        const int64_t decoded = reader.PicturesDecoded();
+        reader.PrefetchBefore(n + 1, INT64_MAX, [&] { return reader.PicturesDecoded() >= decoded + perStep; }, true);
+        if (!reader.Cache().Contains(n))
+            ++misses;
+        const DecodedFrame f = reader.ReadFrame(n, true, StandIn::Before);
+        ASSERT_EQ(f.Number, n);
+        ASSERT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LE(reader.Cache().Bytes(), reader.Cache().Cap());
+    // Forward again from there, then a jump: still exact.
+    for (int64_t n = 20; n <= 40; ++n)
+        ASSERT_EQ(VideoReader::PictureMd5(reader.ReadFrame(n).Picture.get()), reference[n - 1].toLatin1()) << n;
+    EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(250).Picture.get()), reference[249].toLatin1());
+}
+
+TEST(VideoReader, PicturesStayIntactWhileHeldAndOutliveTheReader)
+{
+    // Decoder buffers are reused once their picture is let go, never while
+    // anyone still holds it, and a picture held when the file closes stays.
+    const QString path = SamplePath("h264_bframes.mp4");
+    const QStringList reference = ReferenceMd5(path);
+    std::vector<DecodedFrame> held;
+    {
+        VideoReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        reader.SetCachingMode(CachingMode::None);
+        for (int64_t n = 1; n <= 30; ++n)
+            held.push_back(reader.ReadFrame(n));
+        for (int64_t n : {90, 45, 70, 12})   // decoding on, into buffers let go meanwhile
+            EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(n).Picture.get()), reference[n - 1].toLatin1());
+        std::set<const uint8_t *> planes;
+        for (const DecodedFrame &f : held)
+            EXPECT_TRUE(planes.insert(f.Picture->data[0]).second) << "frame " << f.Number << " shares a buffer";
+    }
+    for (const DecodedFrame &f : held)
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[f.Number - 1].toLatin1()) << f.Number;
+}
+
+TEST(VideoReader, AJumpTakesNoFreshMemoryForWhatItKeeps)
+{
+    // The pictures a jump keeps for stepping back come from idle buffers:
+    // right after opening, a jump far into a GOP makes no more buffers than
+    // decoding needs; the look-ahead then fills the cache, and from there on
+    // jumps keep what they decode for stepping back and make no buffers.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader reader;
+    reader.SetDecoderThreads(1);
+    ASSERT_TRUE(reader.Open(path));
+    reader.SetCacheCap(40 * 320 * 240 * 3 / 2);
+    const int64_t opened = reader.BuffersMade();
+    EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(190).Picture.get()), reference[189].toLatin1());
+    EXPECT_LE(reader.BuffersMade() - opened, 10);
+    EXPECT_TRUE(reader.PrefetchBefore(190, INT64_MAX));
+    for (int64_t n = 160; n < 190; ++n)
+        EXPECT_TRUE(reader.Cache().Contains(n)) << n;
+    std::vector<int64_t> made;
+    for (int64_t n : {290, 95, 260, 130}) {
+        EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(n).Picture.get()), reference[n - 1].toLatin1()) << n;
+        for (int64_t kept = n - 25; kept < n; ++kept)
+            EXPECT_TRUE(reader.Cache().Contains(kept)) << n << " keeps " << kept;
+        made.push_back(reader.BuffersMade());
+    }
+    EXPECT_LE(reader.Cache().Bytes(), reader.Cache().Cap());
+    // Each later jump keeps 25 pictures and more; a buffer or two may come
+    // for the decoder's own pictures in flight.
+    EXPECT_LE(made.back() - made.front(), 4);
 }

@@ -109,6 +109,15 @@ inline QString LongCameraSamplePath()
     return SamplePath(sample);
 }
 
+// GOPs of 100 frames with B-frames, 300 frames: stepping back through one
+// decodes it again stretch by stretch.
+inline QString LongGopSamplePath()
+{
+    static const VideoSample sample {
+        "long_gop.mp4", "-t 12 -c:v libx264 -g 100 -keyint_min 100 -sc_threshold 0 -bf 3 -pix_fmt yuv420p", false};
+    return SamplePath(sample);
+}
+
 inline bool StrictlyIncreasing(const QList<int> &values)
 {
     return std::adjacent_find(values.begin(), values.end(), std::greater_equal<int>()) == values.end();

@@ -14,6 +14,7 @@ void FrameIndex::Clear()
     pts_.clear();
     keys_.clear();
     timed_ = true;
+    everyPts_ = true;
 }
 
 void FrameIndex::AddPacket(int64_t pts, int64_t dts, int64_t bytePos, bool keyFrame)
@@ -29,6 +30,7 @@ void FrameIndex::FillMissingPts()
         if (p.Dts == NoTimestamp && p.Pts == NoTimestamp) {
             // Without timestamps the decode order is the only order we have.
             timed_ = false;
+            everyPts_ = false;
             for (size_t i = 0; i < packets_.size(); ++i)
                 packets_[i].Pts = int64_t(i);
             return;
@@ -43,6 +45,7 @@ void FrameIndex::FillMissingPts()
     }
     if (known.size() == packets_.size())
         return;
+    everyPts_ = false;
     // At a constant rate the presentation times are the decode times moved
     // by the reordering delay; the free ones go to the pictures without pts.
     const int64_t delay = (firstPts == NoTimestamp || firstDts == NoTimestamp) ? 0 : firstPts - firstDts;

@@ -34,6 +34,8 @@ public:
 
     int64_t FrameCount() const { return int64_t(pts_.size()); }
     bool Timed() const { return timed_; }
+    // Every picture carried its own pts (none was given one by Finish).
+    bool EveryPtsGiven() const { return everyPts_; }
     // Frame numbers run from 1 to FrameCount().
     int64_t PtsOf(int64_t number) const;
     // The frame whose picture carries this timestamp: the first frame whose
@@ -60,4 +62,5 @@ private:
     std::vector<int64_t> pts_;          // sorted: pts_[n - 1] is frame n
     std::vector<KeyFrameEntry> keys_;   // sorted by Number after Finish
     bool timed_ = true;
+    bool everyPts_ = true;
 };

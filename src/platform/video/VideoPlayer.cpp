@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -25,9 +26,9 @@ constexpr double FastPicturesPerSecond = 25.0;
 // From this ratio on only keyframe pictures are shown: they cost one
 // picture's decoding each, where any other frame costs its whole GOP.
 constexpr double KeyFramesOnlyFrom = 8.0;
-// While paused, this many frames before the one shown are decoded ahead, so
-// that stepping back never waits for a GOP to be decoded again.
-constexpr int64_t PrefetchWindow = 48;
+// A move forward by at most this many frames is a step: the decoder stays
+// where it is for the next one, rather than readying the frames before.
+constexpr int64_t ForwardStepSpan = 12;
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
 // What the opener thread ends OpenPlayer's wait with.
@@ -705,19 +706,28 @@ void VideoPlayer::WorkerLoop()
             const PictureSettings settings = workerPicture_;
             seekPending_ = false;
             lock.unlock();
-            const DecodedFrame frame = reader_.ReadFrame(target, false, standIn);
+            // A step back that misses keeps what it decodes for the next ones.
+            const DecodedFrame frame = reader_.ReadFrame(target, standIn == StandIn::Before, standIn);
             const QImage image = converter_.ToImage(frame.Picture.get(), settings);
             lock.lock();
+            const int64_t previous = last;
             if (frame)
                 last = frame.Number;
             if (generation == workerGeneration_)
                 Deliver(frame, image, generation, quiet, false);
-            if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
+            // While paused the frames before the one shown are decoded ahead
+            // (as many as the cache holds), so that stepping back never waits
+            // for a GOP to be decoded again; stepping back, the decoding runs
+            // on ahead of the steps. Stepping forward, the decoder already
+            // stands where the next step needs it.
+            const bool back = standIn == StandIn::Before;
+            const bool forward = !back && frame && frame.Number > previous && frame.Number - previous <= ForwardStepSpan;
+            if (!workerPlaying_ && !seekPending_ && frame && prefetching_ && !forward) {
                 lock.unlock();
-                reader_.PrefetchBefore(frame.Number, PrefetchWindow, [this] {
+                reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), [this] {
                     std::lock_guard guard(mutex_);
                     return quit_ || seekPending_ || workerPlaying_;
-                });
+                }, back);
                 lock.lock();
             }
             continue;

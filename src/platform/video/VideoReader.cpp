@@ -16,9 +16,6 @@ namespace {
 
 // Reading forward is cheaper than seeking when the target is this close.
 constexpr int64_t ForwardReadLimit = 12;
-// A jump keeps this many pictures before its target for stepping back:
-// keeping a whole GOP would cost the jump more than decoding it.
-constexpr int64_t KeptBeforeJump = 32;
 // Damaged timestamps can bring a picture out before lower-numbered ones: a
 // frame that did not come out is waited for this many pictures longer (more
 // than any decoder's reordering delay) before one after it stands in.
@@ -44,6 +41,10 @@ void VideoReader::Close()
         av_packet_free(&packet_);
     if (decoder_)
         avcodec_free_context(&decoder_);
+    if (pool_) {
+        pool_->Detach();   // freed with the last picture decoded into it
+        pool_ = nullptr;
+    }
     if (format_)
         avformat_close_input(&format_);
     stream_ = -1;
@@ -52,6 +53,7 @@ void VideoReader::Close()
     index_.Clear();
     fromSampleTable_ = false;
     position_ = decoderPos_ = 0;
+    decoded_ = 0;
 }
 
 int VideoReader::InterruptRead(void *reader)
@@ -103,6 +105,7 @@ bool VideoReader::Open(const QString &path, QString *error, const OpenMonitor &m
     AVStream *st = format_->streams[stream_];
     if (!OpenStreamDecoder(format_, stream_, threads_, &decoder_, &why))
         return fail(QStringLiteral("The video of \"%1\" cannot be decoded: %2").arg(path, why));
+    pool_ = PicturePool::AttachTo(decoder_);
     packet_ = av_packet_alloc();
 
     if (!ScanPackets())
@@ -340,6 +343,7 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             }
             decoderPos_ = n;
             *number = n;
+            ++decoded_;
             return WrapFrame(frame);
         }
         av_frame_free(&frame);
@@ -367,6 +371,7 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             continue;
         }
         waitingForKey_ = false;
+        decoder_->skip_frame = SkipsPicture(packet_) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         // A damaged packet only costs its own picture.
         avcodec_send_packet(decoder_, packet_);
         av_packet_unref(packet_);
@@ -413,7 +418,7 @@ DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom, int64_t ancho
         }
         if (got.Number < acceptFrom_)
             continue;
-        if (mode_ == CachingMode::Gop && got.Number >= keepFrom)
+        if (mode_ == CachingMode::Gop && got.Number >= keepFrom && MayKeep(got.Picture.get()))
             cache_.Put(got.Number, got.Picture, anchor > 0 ? anchor : n);
         if (got.Number == n)
             return answer(got);
@@ -450,6 +455,77 @@ int64_t VideoReader::DecodedUpTo() const
     return reached;
 }
 
+bool VideoReader::ReadsOnTo(int64_t n) const
+{
+    const int64_t reached = DecodedUpTo();
+    // A keyframe that is the next picture anyway saves nothing.
+    return decoderPos_ > 0 && (!eof_ || !pending_.empty()) && n > reached && !index_.KeyFrameBetween(reached + 1, n);
+}
+
+bool VideoReader::DecodeBefore(int64_t low, const std::function<bool()> &cancelled)
+{
+    for (;;) {
+        if (cancelled && cancelled())
+            return false;
+        DecodedFrame got;
+        if (!pending_.empty()) {
+            got = pending_.front();
+            pending_.pop_front();
+        } else {
+            got.Picture = DecodeNextPicture(&got.Number);
+            if (!got)
+                return true;
+        }
+        if (got.Number >= low) {
+            pending_.push_front(got);
+            return true;
+        }
+    }
+}
+
+int64_t VideoReader::CacheFrames() const
+{
+    const int64_t each = av_image_get_buffer_size(AVPixelFormat(info_.PixelFormat), info_.Width, info_.Height, 1);
+    return each > 0 ? cache_.Cap() / each : 0;
+}
+
+int64_t VideoReader::KeptAfter() const
+{
+    return std::clamp<int64_t>(CacheFrames() / 10, 1, 8);
+}
+
+int64_t VideoReader::KeptBefore() const
+{
+    return std::max<int64_t>(0, CacheFrames() - KeptAfter());
+}
+
+int64_t VideoReader::KeepAnchor(int64_t n) const
+{
+    // The cache trims farthest from the anchor first: from here it keeps
+    // KeptBefore frames before n and KeptAfter after it.
+    return n - (KeptBefore() - KeptAfter()) / 2;
+}
+
+bool VideoReader::MayKeep(const AVFrame *picture) const
+{
+    if (growCache_ || !pool_ || !picture->buf[0] || av_buffer_get_opaque(picture->buf[0]) != pool_)
+        return true;
+    // Once the look-ahead has filled the cache, the cache lets a picture go
+    // for each it takes (but for the few kept after the position). Before,
+    // a buffer idle now is one the decoder takes back in a moment.
+    return cache_.Bytes() >= KeptBefore() * FrameBytes(picture);
+}
+
+bool VideoReader::SkipsPicture(const AVPacket *packet) const
+{
+    // Numbers come from the pictures' own timestamps only when every picture
+    // has one; otherwise a picture left out would shift the count.
+    if (skipBelow_ <= 1 || !index_.Timed() || !index_.EveryPtsGiven() || packet->pts == AV_NOPTS_VALUE)
+        return false;
+    const int64_t n = index_.FrameOfPts(packet->pts);
+    return n > 0 && n < skipBelow_;
+}
+
 DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
 {
     if (!IsOpen())
@@ -475,13 +551,20 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
         if (!SeekTo(n))
             return {};
     }
-    const int64_t keepFrom = keepAll ? 0 : n - KeptBeforeJump;
-    DecodedFrame got = DecodeUntil(n, keepFrom, 0, {}, standIn, floor);
+    const int64_t keepFrom = keepAll ? 0 : n - KeptBefore();
+    const int64_t anchor = KeepAnchor(n);
+    // Stepping back keeps what it decodes whatever the memory; a jump keeps
+    // what a filled cache lets go for it (see MayKeep), and leaves out the
+    // unreferenced pictures that only lead up to what it keeps.
+    growCache_ = keepAll;
+    skipBelow_ = keepFrom;
+    DecodedFrame got = DecodeUntil(n, keepFrom, anchor, {}, standIn, floor);
+    skipBelow_ = 0;
     if (eof_ && (!got || got.Number < n) && index_.Timed() && SeekTo(n, 1)) {
         // The end came first. A decoder entering the last GOP at its open-GOP
         // keyframe may hold back its final pictures: from the GOP before,
         // they come out.
-        if (const DecodedFrame again = DecodeUntil(n, keepFrom, 0, {}, standIn, floor);
+        if (const DecodedFrame again = DecodeUntil(n, keepFrom, anchor, {}, standIn, floor);
             again && (!got || again.Number > got.Number))
             got = again;
     }
@@ -493,10 +576,11 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     for (int64_t back = 1; standIn == StandIn::Before && got && got.Number > n && n - back >= 1; back *= 2) {
         if (!SeekTo(n - back))
             break;
-        if (const DecodedFrame earlier = DecodeUntil(n - back, keepFrom, 0, {}, StandIn::Before, 0);
+        if (const DecodedFrame earlier = DecodeUntil(n - back, keepFrom, anchor, {}, StandIn::Before, 0);
             earlier && earlier.Number <= n)
             got = earlier;
     }
+    growCache_ = false;
     if (eof_ && got && got.Number < n) {
         // Still short: the tail of the file is damaged, its last good
         // picture ends the video.
@@ -505,33 +589,61 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     }
     if (got) {
         if (mode_ == CachingMode::Gop)
-            cache_.Trim(got.Number);
+            cache_.Trim(KeepAnchor(got.Number));
         position_ = got.Number;
         current_ = got;
     }
     return got;
 }
 
-bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled)
+bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled, bool onward)
 {
     if (!IsOpen() || mode_ != CachingMode::Gop)
         return true;
-    const int64_t first = std::max<int64_t>(1, n - count);
-    int64_t missing = n - 1;
-    // GOP by GOP, nearest first; the pictures farthest from n leave the
-    // cache first.
+    const int64_t window = std::min(count, KeptBefore());
+    if (window < 1)
+        return true;
+    const int64_t first = std::max<int64_t>(1, n - window);
+    // Stepping back, a GOP is decoded again for each stretch: long stretches
+    // cost fewer decodings, and the rest of the window is what is stepped
+    // through while a stretch is decoded.
+    const int64_t stretch = onward ? std::max<int64_t>(1, window * 3 / 4) : window;
+    const int64_t anchor = KeepAnchor(n);
+    // In the background, taking fresh memory costs no one a wait.
+    struct Background {
+        VideoReader *Reader;
+        ~Background()
+        {
+            Reader->growCache_ = false;
+            Reader->skipBelow_ = 0;
+        }
+    } background{this};
+    growCache_ = true;
     for (;;) {
-        while (missing >= first && cache_.Contains(missing))
-            --missing;
-        if (missing < first)
+        int64_t top = n - 1;
+        while (top >= 1 && cache_.Contains(top))
+            --top;
+        if (top < 1 || (!onward && top < first))
             return true;
         if (cancelled && cancelled())
             return false;
-        if (!SeekTo(missing))
+        // The stretch ending at the nearest missing frame, within its GOP.
+        const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(top) : nullptr;
+        int64_t low = std::max<int64_t>({1, key ? key->Number : 1, top - stretch + 1});
+        if (!onward)
+            low = std::max(low, first);
+        skipBelow_ = low;
+        if (low < first) {
+            // No room for the stretch yet: what leads up to it is decoded now.
+            if (!ReadsOnTo(low) && !SeekTo(low))
+                return false;
+            return DecodeBefore(low, cancelled);
+        }
+        if (!ReadsOnTo(top) && !SeekTo(top))
             return false;
-        DecodeUntil(missing, first, n, cancelled);
-        cache_.Trim(n);
-        if (!cache_.Contains(missing))
+        DecodeUntil(top, low, anchor, cancelled);
+        cache_.Trim(anchor);
+        if (!cache_.Contains(top))
             return false;   // cancelled, undecodable, or no room left in the cache
     }
 }

@@ -19,6 +19,7 @@
 #include "DecodedFrame.h"
 #include "FrameCache.h"
 #include "FrameIndex.h"
+#include "PicturePool.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,7 @@
 struct AVFormatContext;
 struct AVCodecContext;
 struct AVPacket;
+struct AVFrame;
 
 struct VideoInfo {
     int Width = 0;
@@ -108,9 +110,22 @@ public:
     // the cache holds, so that the following steps back are hits.
     DecodedFrame ReadPrevious() { return Read(position_ - 1, true, StandIn::Before); }
     // While idle: decodes into the cache the `count` frames before n that it
-    // lacks, so that stepping back from n stays a cache hit. Stops early
-    // (returning false) when cancelled() turns true between two pictures.
-    bool PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
+    // lacks (at most as many as it holds besides a few after n), nearest
+    // first, so that stepping back from n stays a cache hit. Stops early
+    // (returning false) when cancelled() turns true between two pictures, or
+    // when the frames cannot be had.
+    // onward: the user is stepping back, so the decoding runs ahead of need.
+    // A GOP is decoded again for each stretch of it that the cache takes: the
+    // part of the GOP before the next stretch is decoded (and let go) at
+    // once, the stretch itself as soon as stepping back has made room for it
+    // (the decoder waits there meanwhile). A call interrupted between two
+    // pictures, or waiting for room, is taken up where it stopped by the
+    // next, as long as no read in between needed the decoder.
+    bool PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled = {}, bool onward = false);
+    // Pictures the decoder has put out since the file was opened, and
+    // buffers made for it (not counting ones used again).
+    int64_t PicturesDecoded() const { return decoded_; }
+    int64_t BuffersMade() const { return pool_ ? pool_->Made() : 0; }
     // Frame number of the picture last returned (0 before the first).
     int64_t Position() const { return position_; }
 
@@ -130,6 +145,26 @@ private:
     // Frame number below which the pictures still to come from the decoder
     // (or held back) do not reach.
     int64_t DecodedUpTo() const;
+    // True when reading on from where the decoder stands reaches frame n
+    // without passing a keyframe that a seek could start from.
+    bool ReadsOnTo(int64_t n) const;
+    // Decodes and lets go the pictures before frame `low` (the first one at
+    // or after it waits in pending_). False when cancelled.
+    bool DecodeBefore(int64_t low, const std::function<bool()> &cancelled);
+    // Frames the cache holds at this video's size; of those, the ones kept
+    // behind a position and the few kept after it; the anchor that trims
+    // the cache to them.
+    int64_t CacheFrames() const;
+    int64_t KeptAfter() const;
+    int64_t KeptBefore() const;
+    int64_t KeepAnchor(int64_t n) const;
+    // Whether a decoded picture may stay in the cache. A read the user waits
+    // for takes no fresh memory to keep pictures: that is done in the
+    // background (or when stepping back) instead.
+    bool MayKeep(const AVFrame *picture) const;
+    // The decoder leaves out the pictures nothing refers to below this frame
+    // (0: none): they only lead up to the frames asked for.
+    bool SkipsPicture(const AVPacket *packet) const;
     // Decodes on to frame n; caches pictures from keepFrom, anchored at
     // `anchor` (0: at n). Without frame n: the first picture past it (After),
     // else the nearest before it that lies above `floor`.
@@ -140,6 +175,7 @@ private:
     AVFormatContext *format_ = nullptr;
     AVCodecContext *decoder_ = nullptr;
     AVPacket *packet_ = nullptr;
+    PicturePool *pool_ = nullptr;   // the decoder's buffers
     int stream_ = -1;
     int threads_ = 0;
     const OpenMonitor *monitor_ = nullptr;   // during Open only
@@ -159,6 +195,9 @@ private:
     const KeyFrameEntry *seekKey_ = nullptr;   // after a seek, decoding starts at this keyframe
     bool inputDone_ = false;
     bool eof_ = false;
+    int64_t decoded_ = 0;
+    int64_t skipBelow_ = 0;     // see SkipsPicture
+    bool growCache_ = false;    // see MayKeep
     // Decoded but not yet handed out: the first picture after a seek, and
     // pictures read past a frame that never came out, in decoder order.
     std::deque<DecodedFrame> pending_;

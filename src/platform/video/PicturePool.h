@@ -1,0 +1,41 @@
+#pragma once
+// The buffers a video decoder decodes into, kept for reuse. Fresh memory is
+// dear: the first write to each new page costs the kernel a fault and a
+// clearing, which for a 1080p picture costs more than decoding it. So a
+// buffer given back (the last reference to its picture went) is handed out
+// again, never cleared (a decoder writes every byte it reads).
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFrame;
+
+class PicturePool
+{
+public:
+    // Makes a pool and gives `decoder` its buffers from it (before the
+    // decoder is opened). The pool lives on until the decoder is freed and
+    // the last picture decoded into it has gone, whichever comes last.
+    static PicturePool *AttachTo(AVCodecContext *decoder);
+    // Called once, when the decoder is freed.
+    void Detach();
+
+    // Buffers made since the pool began (idle ones handed out again do not count).
+    int64_t Made() const;
+
+private:
+    PicturePool() = default;
+    ~PicturePool();
+    static int GetBuffer(AVCodecContext *decoder, AVFrame *frame, int flags);
+    static void GiveBack(void *pool, uint8_t *data);
+    uint8_t *Take(size_t size);
+
+    mutable std::mutex mutex_;
+    size_t size_ = 0;                 // of the buffers kept for reuse
+    std::vector<uint8_t *> idle_;
+    size_t out_ = 0;                  // handed out, not yet given back
+    int64_t made_ = 0;
+    bool attached_ = true;
+};

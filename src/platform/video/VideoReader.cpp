@@ -23,6 +23,21 @@ constexpr int ReorderSlack = 16;
 // Decoding errors in a row after which a picture is given up for lost.
 constexpr int MaxDecodeFailures = 64;
 
+// The next picture in decoder order: one held back first, else a new one
+// from the decoder (empty at the end or on failure).
+template <class Decode>
+DecodedFrame NextPicture(std::deque<DecodedFrame> &pending, Decode decode)
+{
+    if (pending.empty()) {
+        DecodedFrame got;
+        got.Picture = decode(&got.Number);
+        return got;
+    }
+    const DecodedFrame got = pending.front();
+    pending.pop_front();
+    return got;
+}
+
 } // namespace
 
 VideoReader::VideoReader() = default;
@@ -407,15 +422,9 @@ DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom, int64_t ancho
     for (;;) {
         if (cancelled && cancelled())
             break;
-        DecodedFrame got;
-        if (!pending_.empty()) {
-            got = pending_.front();
-            pending_.pop_front();
-        } else {
-            got.Picture = DecodeNextPicture(&got.Number);
-            if (!got)
-                break;
-        }
+        const DecodedFrame got = NextPicture(pending_, [this](int64_t *n) { return DecodeNextPicture(n); });
+        if (!got)
+            break;
         if (got.Number < acceptFrom_)
             continue;
         if (mode_ == CachingMode::Gop && got.Number >= keepFrom && MayKeep(got.Picture.get()))
@@ -467,15 +476,9 @@ bool VideoReader::DecodeBefore(int64_t low, const std::function<bool()> &cancell
     for (;;) {
         if (cancelled && cancelled())
             return false;
-        DecodedFrame got;
-        if (!pending_.empty()) {
-            got = pending_.front();
-            pending_.pop_front();
-        } else {
-            got.Picture = DecodeNextPicture(&got.Number);
-            if (!got)
-                return true;
-        }
+        const DecodedFrame got = NextPicture(pending_, [this](int64_t *n) { return DecodeNextPicture(n); });
+        if (!got)
+            return true;
         if (got.Number >= low) {
             pending_.push_front(got);
             return true;

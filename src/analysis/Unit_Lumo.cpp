@@ -19,7 +19,7 @@
 
 using namespace LumoParts;
 
-TForm_Lumo *Form_Lumo = nullptr;
+LazyWindow<TForm_Lumo> Form_Lumo;
 
 namespace {
 QTimer *MakeTimer(QObject *parent, const char *name, int ms)
@@ -461,16 +461,16 @@ bool TForm_Lumo::HasUnsavedMatches() const
 // ---------------------------------------------------------------- modal boxes
 
 ModalBoxScope::ModalBoxScope(TForm_Lumo *window)
-    : m_window(window)
+    : m_active(window || Form_Lumo)
 {
-    if (m_window)
-        m_window->ModalBoxOpen = 1;
+    if (m_active)
+        TForm_Lumo::ModalBoxOpen = 1;
 }
 
 ModalBoxScope::~ModalBoxScope()
 {
-    if (m_window)
-        m_window->ModalBoxOpen = 0;
+    if (m_active)
+        TForm_Lumo::ModalBoxOpen = 0;
 }
 
 bool TForm_Lumo::AnalysisWindowInFront() const

@@ -3,6 +3,7 @@
 #include "analysis/MatchClock.h"
 #include "platform/ImageList.h"
 #include "platform/TextTable.h"
+#include "widgets/LazyWindow.h"
 
 #include <QFrame>
 #include <QHash>
@@ -31,8 +32,9 @@ class TrcTreeView;
 class FileDialog;
 class TForm_Options;
 
-// The video-analysis window (object Form_Lumo). It lives for the whole run,
-// hidden until an analysis is opened: a frameless window over the main
+// The video-analysis window (object Form_Lumo). It comes into being on its
+// first use and then lives for the whole run, hidden until an analysis is
+// opened: a frameless window over the main
 // window whose surface is a set of flat panels laid out by the program.
 // The class is one window; its code is split by panel and job:
 //   Unit_Lumo.cpp         creation, panel structure, plain arrangement
@@ -59,8 +61,9 @@ public:
     // ---- Shared state ------------------------------------------------------
     // Set by every window of the program while it shows a modal box, dialog or
     // in-window editor (use ModalBoxScope); while set the autosaves and the
-    // keyboard shortcuts do nothing.
-    quint8 ModalBoxOpen = 0;
+    // keyboard shortcuts do nothing. Kept apart from the window, so that a box
+    // shown before the window's first use holds it too.
+    static inline quint8 ModalBoxOpen = 0;
 
     // The player of the match shown; none while no analysis is open.
     TVideoEngine *CurrentPlayer = nullptr;
@@ -1037,7 +1040,7 @@ private:
     int MatchRowOfRef(const QString &ref) const;
 };
 
-extern TForm_Lumo *Form_Lumo;
+extern LazyWindow<TForm_Lumo> Form_Lumo;
 
 // The hot-key character of a key: its letter (A-Z) or digit, null for any
 // other key (so Shift never changes it and no other key fires a variable).
@@ -1047,17 +1050,18 @@ QChar HotKeyCharacter(int key);
 int HotKeyVariableRow(const TextTable &variables, const QString &match, QChar key);
 
 // Sets ModalBoxOpen of the analysis window for its lifetime and clears it on
-// every way out (also after an exception); no window, no effect.
+// every way out (also after an exception); without an analysis window (one
+// given, or the program's), no effect.
 class ModalBoxScope
 {
 public:
-    explicit ModalBoxScope(TForm_Lumo *window = Form_Lumo);
+    explicit ModalBoxScope(TForm_Lumo *window = nullptr);
     ~ModalBoxScope();
     ModalBoxScope(const ModalBoxScope &) = delete;
     ModalBoxScope &operator=(const ModalBoxScope &) = delete;
 
 private:
-    QPointer<TForm_Lumo> m_window;
+    bool m_active;
 };
 
 // The last row of `players` whose Identificacion equals the node's name part

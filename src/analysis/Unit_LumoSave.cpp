@@ -156,7 +156,7 @@ void TForm_Lumo::BtnFormMaxClick()
     SetTag(PanelTB2, -1);
     // A report shown beside the analysis takes the whole place back, with
     // its own close and minimise buttons (it has none beside the analysis).
-    if (Form_Informe1 && Form_Informe1->isVisible() && Form2) {
+    if (Form_Informe1.IsVisible() && Form2) {
         Form_Informe1->setGeometry(Form2->geometry());
         Form_Informe1->ArrangeReportPanels(Form_Informe1->WindowMode());
     }

@@ -33,12 +33,13 @@ QLabel *MakePicture(QWidget *parent, const char *name)
 }
 
 // The set-start and set-end buttons' pictures of the report window's list
-// (rest and hover).
-void SetClipButtonGlyph(QToolButton *button, int index)
+// (rest and hover); `report` is the window to take them from, none to leave
+// the button as it is.
+void SetClipButtonGlyph(QToolButton *button, int index, TForm_Informe1 *report)
 {
-    if (Form_Informe1 && !Form_Informe1->ImageList_Btn.Get(index).isNull()) {
+    if (report && !report->ImageList_Btn.Get(index).isNull()) {
         button->setText(QString());
-        button->setIcon(Form_Informe1->ImageList_Btn.Get(index));
+        button->setIcon(report->ImageList_Btn.Get(index));
     }
 }
 } // namespace
@@ -70,8 +71,10 @@ void TForm_Lumo::CreateTrimBarControls()
     Btn_FinClip->setParent(PanelTrackBar_ClipVideoPL);
     Btn_IniClip->setToolTip(QStringLiteral("Fijar inicio de clip..."));
     Btn_FinClip->setToolTip(QStringLiteral("Fijar final de clip..."));
-    SetClipButtonGlyph(Btn_IniClip, 58);
-    SetClipButtonGlyph(Btn_FinClip, 60);
+    // Made before the report window, the buttons keep their brackets until
+    // first pointed at.
+    SetClipButtonGlyph(Btn_IniClip, 58, Form_Informe1.Existing());
+    SetClipButtonGlyph(Btn_FinClip, 60, Form_Informe1.Existing());
     for (QFrame *handle : {PositionTrackBar_IniJ, PositionTrackBar_FinJ}) {
         handle->setParent(PanelBotonesPlay_VideoPL);
         handle->setStyleSheet(QStringLiteral("QFrame#%1{background:red;}").arg(handle->objectName()));
@@ -128,7 +131,7 @@ bool TForm_Lumo::TrimBarFilter(QObject *watched, QEvent *event)
         if (type == QEvent::Enter)
             start ? Btn_IniClipMouseEnter() : Btn_FinClipMouseEnter();
         else if (type == QEvent::Leave)
-            SetClipButtonGlyph(start ? Btn_IniClip : Btn_FinClip, start ? 58 : 60);
+            SetClipButtonGlyph(start ? Btn_IniClip : Btn_FinClip, start ? 58 : 60, Form_Informe1);
         return false;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
@@ -418,7 +421,7 @@ void TForm_Lumo::Btn_IniClipMouseEnter()
     const bool acts = CurrentPlayer && CellNumber(HyperGrid_Eventos, Start, row, 1) < CurrentPlayer->PlayerFramePosition();
     Btn_IniClip->setToolTip(acts ? QStringLiteral("Fijar inicio de clip...") : QString());
     if (acts)
-        SetClipButtonGlyph(Btn_IniClip, 59);
+        SetClipButtonGlyph(Btn_IniClip, 59, Form_Informe1);
 }
 
 void TForm_Lumo::Btn_FinClipMouseEnter()
@@ -427,7 +430,7 @@ void TForm_Lumo::Btn_FinClipMouseEnter()
     const bool acts = CurrentPlayer && CurrentPlayer->PlayerFramePosition() < CellNumber(HyperGrid_Eventos, End, row, 1);
     Btn_FinClip->setToolTip(acts ? QStringLiteral("Fijar final de clip...") : QString());
     if (acts)
-        SetClipButtonGlyph(Btn_FinClip, 61);
+        SetClipButtonGlyph(Btn_FinClip, 61, Form_Informe1);
 }
 
 void TForm_Lumo::Image_EVCMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x)

@@ -27,7 +27,7 @@ int &LockOwner()
 
 bool TForm_Lumo::ReportWindowVisible() const
 {
-    return Form_Informe1 && Form_Informe1->isVisible();
+    return Form_Informe1.IsVisible();
 }
 
 void TForm_Lumo::PlaceVideoArea(int layout, int scoreboard)

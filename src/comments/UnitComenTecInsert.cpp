@@ -177,7 +177,7 @@ void TForm_ComenTec::DeliverInsertedText()
 
     if (InsertTargetMemo) {
         InsertTargetMemo->setPlainText(text);
-        TForm_Lumo *lumo = Form_Lumo;
+        TForm_Lumo *lumo = Form_Lumo.Existing();
         if (lumo && lumo->isVisible() && Form_Datos) {
             const QString field = MemoToDollarText(WithoutFieldSeparators(lumo->Memo_ComentarioEvento->toPlainText()));
             if (const RichTreeNode *node = lumo->TreeView_Eventos->Selected()) {
@@ -195,7 +195,7 @@ void TForm_ComenTec::DeliverInsertedText()
     }
     if (InsertTargetRichEdit) {
         InsertTargetRichEdit->setPlainText(text);
-        TForm_Informe1 *reports = Form_Informe1;
+        TForm_Informe1 *reports = Form_Informe1.Existing();
         if (reports && reports->isVisible() && InsertTargetRichEdit == reports->Edit_TextObjeto) {
             DiagramView *slide = reports->SG_Diapositiva;
             if (slide && slide->Graph().SelectedObjects().Count() > 0) {

@@ -38,7 +38,7 @@ public:
     ModalBoxFrame(const ModalBoxFrame &) = delete;
     ModalBoxFrame &operator=(const ModalBoxFrame &) = delete;
 
-    static bool Open() { return Form_Lumo ? Form_Lumo->ModalBoxOpen != 0 : Fallback(); }
+    static bool Open() { return Form_Lumo ? TForm_Lumo::ModalBoxOpen != 0 : Fallback(); }
 
 private:
     static bool &Fallback()
@@ -49,7 +49,7 @@ private:
     static void Set(bool on)
     {
         if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = on ? 1 : 0;
+            TForm_Lumo::ModalBoxOpen = on ? 1 : 0;
         else
             Fallback() = on;
     }

@@ -412,7 +412,7 @@ void TForm_Options::done(int result)
 void TForm_Options::FormClose()
 {
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
     Timer4->stop();
     if (TFormSujetos *teams = OpenTeamsDialog()) {
         teams->raise();

@@ -462,7 +462,7 @@ bool TForm_Options::ApplicationEvents1ShortCut(QKeyEvent *key)
             BitBtnCancelarO->click();
         return true;
     case Qt::Key_Space: {
-        if (!isActiveWindow() || (Form_Lumo && Form_Lumo->ModalBoxOpen) || !open)
+        if (!isActiveWindow() || (Form_Lumo && TForm_Lumo::ModalBoxOpen) || !open)
             return false;
         RedrawLockGuard lock(LockOwner(), 76, this);
         if (p >= l5)
@@ -565,8 +565,9 @@ bool TForm_Options::AcceptClipEditor()
             ClipDestinationFolder = QFileInfo(VG_ConfigMarcaAgua->PlayerFileName()).absolutePath() + u'/';
         if (ClipRecordFileName.isEmpty()) {
             QString eventText;
-            if (Form_Lumo && Form_Lumo->TreeView_Eventos && Form_Lumo->TreeView_Eventos->Selected())
-                eventText = Form_Lumo->TreeView_Eventos->Selected()->Text();
+            const TForm_Lumo *lumo = Form_Lumo.Existing();
+            if (lumo && lumo->TreeView_Eventos && lumo->TreeView_Eventos->Selected())
+                eventText = lumo->TreeView_Eventos->Selected()->Text();
             SetClipOutputName(ClipDestinationFolder, eventText);
             const QString name = NewClipRecordFileName(&why);
             if (name.isEmpty()) {

@@ -50,7 +50,8 @@ QSize VideoSize(const TVideoEngine *grabber)
 
 TVideoEngine *AnalysisPlayer()
 {
-    return Form_Lumo ? Form_Lumo->CurrentPlayer : nullptr;
+    const TForm_Lumo *lumo = Form_Lumo.Existing();
+    return lumo ? lumo->CurrentPlayer : nullptr;
 }
 
 // The own team's crest: its file in the team table, else the default crest.
@@ -129,8 +130,8 @@ void TForm_Options::InitClipRecord()
             if (matches.CurrentRow() >= 0)
                 in.Match = matches.Cell(8, matches.CurrentRow());
         }
-        if (Form_Lumo && Form_Lumo->HyperGrid_Eventos.CurrentRow() >= 0)
-            in.Event = Form_Lumo->HyperGrid_Eventos.Cell(0, Form_Lumo->HyperGrid_Eventos.CurrentRow());
+        if (const TForm_Lumo *lumo = Form_Lumo.Existing(); lumo && lumo->HyperGrid_Eventos.CurrentRow() >= 0)
+            in.Event = lumo->HyperGrid_Eventos.Cell(0, lumo->HyperGrid_Eventos.CurrentRow());
         in.Text = Edit_TextoOverlay->toPlainText().section(u'\n', 0, 0);
         const ClipMarkPictures marks = MarkPictures();
         in.MarkControl = marks.MarkControl;

@@ -352,26 +352,26 @@ QString TForm_Options::OpenClipPicture(const QString &folder)
     FileDialog dialog(DialogKind::OpenPicture, QStringLiteral("DlgOpen"), this);
     dialog.Filter = QStringLiteral("Archivos de imagen|*.bmp;*.jpg;*.wmf;*.jpeg");
     dialog.InitialDir = folder;
-    const int before = Form_Lumo ? Form_Lumo->ModalBoxOpen : 0;
+    const int before = Form_Lumo ? TForm_Lumo::ModalBoxOpen : 0;
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 1;
+        TForm_Lumo::ModalBoxOpen = 1;
     const bool chosen = dialog.Execute(this);
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = before;
+        TForm_Lumo::ModalBoxOpen = before;
     return chosen ? dialog.FileName : QString();
 }
 
 bool TForm_Options::ChooseClipFont(QFont &font, QColor &colour)
 {
-    const int before = Form_Lumo ? Form_Lumo->ModalBoxOpen : 0;
+    const int before = Form_Lumo ? TForm_Lumo::ModalBoxOpen : 0;
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 1;
+        TForm_Lumo::ModalBoxOpen = 1;
     FontDialog dialog(QStringLiteral("FontDialog1"), this);
     dialog.Font = font;
     dialog.Color = colour;
     const bool chosen = dialog.Execute(this);
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = before;
+        TForm_Lumo::ModalBoxOpen = before;
     if (chosen) {
         font = dialog.Font;
         colour = dialog.Color;

@@ -145,14 +145,14 @@ void TForm_Options::Btn_CursorClick()
 
 bool TForm_Options::ChooseClipColour(QColor &colour)
 {
-    const int before = Form_Lumo ? Form_Lumo->ModalBoxOpen : 0;
+    const int before = Form_Lumo ? TForm_Lumo::ModalBoxOpen : 0;
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 1;
+        TForm_Lumo::ModalBoxOpen = 1;
     ColorDialog dialog(QStringLiteral("ColorDialog_Config"), this);
     dialog.Color = colour;
     const bool chosen = dialog.Execute(this);
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = before;
+        TForm_Lumo::ModalBoxOpen = before;
     if (chosen)
         colour = dialog.Color;
     return chosen;

@@ -27,10 +27,10 @@ inline QMessageBox::StandardButton ShowOptionsMessage(MsgIcon icon, const QStrin
                                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 1;
+        TForm_Lumo::ModalBoxOpen = 1;
     const QMessageBox::StandardButton answer = ShowMessage(icon, text, title, buttons);
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
     return answer;
 }
 

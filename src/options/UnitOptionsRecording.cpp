@@ -113,7 +113,8 @@ void TForm_Options::FillCompressorLists()
 {
     // The lists are the same for every engine; the analysis window's player,
     // when there is one, gives the choice it was last given.
-    TVideoEngine *grabber = Form_Lumo && Form_Lumo->CurrentPlayer ? Form_Lumo->CurrentPlayer : VG_ConfigMarcaAgua;
+    const TForm_Lumo *lumo = Form_Lumo.Existing();
+    TVideoEngine *grabber = lumo && lumo->CurrentPlayer ? lumo->CurrentPlayer : VG_ConfigMarcaAgua;
     FillCompressorCombo(FCB_ListadoCompresoresVideo, grabber->VideoCompressors(), grabber->VideoCompressor());
     FillCompressorCombo(FCB_ListadoCompresoresAudio, grabber->AudioCompressors(), grabber->AudioCompressor());
     FCB_ListadoCompresoresVideo->setCurrentIndex(TagOf(FCB_UsarCompresorVideo));
@@ -231,8 +232,11 @@ void TForm_Options::Panel_Path_REC_ExposicionClick()
     // The picker opens on the row's folder, else on the recorder's while the
     // analysis window has a player.
     QString folder = Panel_Path_REC_Exposicion->text();
-    TVideoEngine *recorder = Form_Informe1 ? Form_Informe1->VG_Rec : nullptr;
-    if (!QFileInfo(folder).isDir() && recorder && Form_Lumo && Form_Lumo->CurrentPlayer
+    // A window not made yet has neither a recording nor a player.
+    const TForm_Informe1 *reports = Form_Informe1.Existing();
+    const TForm_Lumo *lumo = Form_Lumo.Existing();
+    TVideoEngine *recorder = reports ? reports->VG_Rec : nullptr;
+    if (!QFileInfo(folder).isDir() && recorder && lumo && lumo->CurrentPlayer
         && !recorder->RecordingFileName().isEmpty())
         folder = QFileInfo(recorder->RecordingFileName()).absolutePath();
     ShowDirectorySelector(200, Panel_Path_REC_Exposicion, folder);

@@ -346,8 +346,10 @@ void TForm_Options::CommitOptions()
             Form_Lumo->LoadVariableTrees(ok ? ref : 0);
         }
     }
-    if (Form_Lumo)
-        Form_Lumo->VariableTreeStateImages = Form2->ShowHotKeysOption ? &Form2->ImageList_TeclasRapidas : nullptr;
+    if (Form_Lumo) {
+        const ImageList *states = Form2->ShowHotKeysOption ? &Form2->ImageList_TeclasRapidas : nullptr;
+        Form_Lumo.WhenMade([states](TForm_Lumo *lumo) { lumo->VariableTreeStateImages = states; });
+    }
 
     // The presentation recorder, when its page was shown here.
     if (RecordingPageLoaded)

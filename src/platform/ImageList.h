@@ -3,6 +3,9 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+#include <vector>
+
 // A list of same-sized pictures addressed by index, as the windows' glyph,
 // flag and icon lists are. Indexes named by the windows keep their meaning.
 class ImageList
@@ -11,7 +14,7 @@ public:
     explicit ImageList(QSize size = QSize(16, 16)) : m_size(size) {}
 
     QSize Size() const { return m_size; }
-    int Count() const { return m_images.size(); }
+    int Count() const;
     int Add(const QPixmap &pixmap);
     void Replace(int index, const QPixmap &pixmap);
     // Sets image `index`, first growing the list with blank (transparent)
@@ -19,9 +22,18 @@ public:
     void Put(int index, const QPixmap &pixmap);
     // A null pixmap for an index the list does not hold.
     QPixmap Get(int index) const;
-    void Clear() { m_images.clear(); }
+    void Clear();
+
+    // Work on the list (drawing its pictures) done on its next use instead of
+    // now, in the order given: the list then reads as if it had been done
+    // now. `work` takes whatever it reads from elsewhere as it stands now.
+    // So a start draws no picture that no window has asked for yet.
+    void Defer(std::function<void(ImageList &)> work);
 
 private:
+    void RunDeferred() const;
+
     QSize m_size;
     QVector<QPixmap> m_images;
+    mutable std::vector<std::function<void(ImageList &)>> m_deferred;
 };

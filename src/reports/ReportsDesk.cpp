@@ -643,10 +643,13 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
     DeskLock lock(lockOwner);
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
-    if (Form_Lumo) {
-        Form_Lumo->Panel_HourGlass->show();
-        Form_Lumo->Panel_HourGlass->raise();
-        Form_Lumo->Panel2Lumo->hide();
+    // An analysis window not made yet has nothing to cover; made later it
+    // shows as this leaves it.
+    TForm_Lumo *lumo = Form_Lumo.Existing();
+    if (lumo) {
+        lumo->Panel_HourGlass->show();
+        lumo->Panel_HourGlass->raise();
+        lumo->Panel2Lumo->hide();
     }
     if (m_main)
         m_main->ConfigMode = 10;
@@ -693,14 +696,14 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: BOIT3912 ") + QString::fromLocal8Bit(e.what()));
     }
-    if (Form_Lumo) {
-        if (QWidget *focus = Form_Lumo->focusWidget())
+    if (lumo) {
+        if (QWidget *focus = lumo->focusWidget())
             focus->clearFocus();
     }
     TrimWorkingSet();
-    if (Form_Lumo) {
-        Form_Lumo->Panel_HourGlass->hide();
-        Form_Lumo->Panel2Lumo->show();
+    if (lumo) {
+        lumo->Panel_HourGlass->hide();
+        lumo->Panel2Lumo->show();
     }
     QCoreApplication::processEvents();
 }
@@ -735,8 +738,10 @@ void ReportsDesk::Eliminar_ITClick()
         // The reports window lets go of the report first: its saves would fail
         // on the gone folder. (Hiding it may rebuild the tiles: `tile` is not
         // used after this.)
-        if (Form_Informe1 && Form_Informe1->HoldsReportIn(folder))
-            Form_Informe1->LetGoOfReport();
+        // A window not made yet holds no report.
+        TForm_Informe1 *reports = Form_Informe1.Existing();
+        if (reports && reports->HoldsReportIn(folder))
+            reports->LetGoOfReport();
         if (QFileInfo(folder).isDir() && !DeleteFolderTreeInside(folder, base, &error) && error.isEmpty())
             error = folder;
     }

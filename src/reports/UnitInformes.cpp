@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-TForm_Informe1 *Form_Informe1 = nullptr;
+LazyWindow<TForm_Informe1> Form_Informe1;
 
 namespace {
 
@@ -64,6 +64,43 @@ TrcTreeView *Tree(QWidget *parent, const char *name)
 
 } // namespace
 
+const ImageList &ReportButtonGlyphs()
+{
+    static const ImageList glyphs = [] {
+        ImageList list(QSize(22, 22));
+        const QColor rest(0x5A, 0x5A, 0x5A), hover(0x00, 0x74, 0xAC);
+        const struct {
+            int index;
+            const char *name;
+            QColor color;
+        } table[] = {
+            {6, "document-open", rest},         {7, "document-open", hover},
+            {38, "audio-volume-high", rest},    {39, "audio-volume-high", hover},
+            {40, "audio-volume-muted", rest},   {41, "audio-volume-muted", hover},
+            {58, "go-first", rest},             {59, "go-first", hover},
+            {60, "go-last", rest},              {61, "go-last", hover},
+            {68, "document-new-from-template", rest},
+            // The set-up window's template strip: scroll buttons active and at rest.
+            {53, "go-previous", hover},         {55, "go-next", hover},
+            {56, "go-previous", rest},          {57, "go-next", rest},
+            // The season calendar's month buttons: 62/63 a month later, 64/65 a month earlier (hover, rest).
+            {62, "arrow-down", hover},          {63, "arrow-down", rest},
+            {64, "arrow-up", hover},            {65, "arrow-up", rest},
+        };
+        for (const auto &g : table)
+            list.Put(g.index, Glyph(QLatin1String(g.name), list.Size(), g.color));
+        return list;
+    }();
+    return glyphs;
+}
+
+QPixmap ReportButtonGlyph(int index)
+{
+    if (const TForm_Informe1 *window = Form_Informe1.Existing())
+        return window->ImageList_Btn.Get(index);
+    return ReportButtonGlyphs().Get(index);
+}
+
 TForm_Informe1::TForm_Informe1(QWidget *parent)
     : QWidget(parent)
 {
@@ -74,25 +111,15 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
     VG_Rec->setObjectName(QStringLiteral("VG_Rec"));
     VG_Rec->hide();
 
-    const QColor rest(0x5A, 0x5A, 0x5A), hover(0x00, 0x74, 0xAC);
+    ImageList_Btn = ReportButtonGlyphs();
+    const QColor hover(0x00, 0x74, 0xAC);
     const struct {
         ImageList *list;
         int index;
         const char *name;
         QColor color;
     } glyphs[] = {
-        {&ImageList_Btn, 6, "document-open", rest},         {&ImageList_Btn, 7, "document-open", hover},
-        {&ImageList_Btn, 38, "audio-volume-high", rest},    {&ImageList_Btn, 39, "audio-volume-high", hover},
-        {&ImageList_Btn, 40, "audio-volume-muted", rest},   {&ImageList_Btn, 41, "audio-volume-muted", hover},
-        {&ImageList_Btn, 58, "go-first", rest},             {&ImageList_Btn, 59, "go-first", hover},
-        {&ImageList_Btn, 60, "go-last", rest},              {&ImageList_Btn, 61, "go-last", hover},
-        {&ImageList_Btn, 68, "document-new-from-template", rest},            {&ImageList_BtnG, 5, "view-refresh", hover},
-        // The set-up window's template strip: scroll buttons active and at rest.
-        {&ImageList_Btn, 53, "go-previous", hover},         {&ImageList_Btn, 55, "go-next", hover},
-        {&ImageList_Btn, 56, "go-previous", rest},          {&ImageList_Btn, 57, "go-next", rest},
-        // The season calendar's month buttons: 62/63 a month later, 64/65 a month earlier (hover, rest).
-        {&ImageList_Btn, 62, "arrow-down", hover},          {&ImageList_Btn, 63, "arrow-down", rest},
-        {&ImageList_Btn, 64, "arrow-up", hover},            {&ImageList_Btn, 65, "arrow-up", rest},
+        {&ImageList_BtnG, 5, "view-refresh", hover},
         // The outline's node kinds: 0 cover, 5/6 slide, 9/10 section, 21-24 clips.
         {&ImageList_TVDiapositivas, 0, "go-home", QColor(0xE0, 0xA0, 0x20)},
         {&ImageList_TVDiapositivas, 5, "view-presentation", QColor(0x90, 0x90, 0x90)},

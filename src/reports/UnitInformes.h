@@ -4,6 +4,7 @@
 #include "reports/ReportOutline.h"
 #include "reports/ReportTimeline.h"
 #include "reports/SlideDesigner.h"
+#include "widgets/LazyWindow.h"
 
 #include <QColor>
 #include <QDate>
@@ -902,7 +903,16 @@ private:
     void SetSelectedNodeOptions(TGraphNodeOptions options);
 };
 
-extern TForm_Informe1 *Form_Informe1;
+extern LazyWindow<TForm_Informe1> Form_Informe1;
+
+// The report window's button pictures as the window starts with them (some of
+// its panels then draw their own over a few).
+const ImageList &ReportButtonGlyphs();
+// Button picture `index` of the report window, without making the window for
+// it: the window's own once made, else the one it starts with. For the
+// pictures no panel of the window draws over (those the set-up window and the
+// season calendar borrow).
+QPixmap ReportButtonGlyph(int index);
 
 // A picture as a slide object's picture: with its transparency as a bitmap,
 // an opaque one as a JPEG.

@@ -992,7 +992,7 @@ void TForm_Informe1::CaptureFrameIntoSlide(int source, DiagramView *canvas, cons
 {
     if (slideFile.isEmpty() || !canvas)
         return;
-    TVideoEngine *player = source == 0 ? VG_Clip_Playlist : (Form_Lumo ? Form_Lumo->CurrentPlayer : nullptr);
+    TVideoEngine *player = source == 0 ? VG_Clip_Playlist : (Form_Lumo.Existing() ? Form_Lumo->CurrentPlayer : nullptr);
     if (!player || player->PlayerFileName().isEmpty())
         return;
     try {

@@ -50,7 +50,7 @@ QSize CurrentScreenSize(const QWidget *w)
 
 bool AnalysisWindowShown()
 {
-    return Form_Lumo && Form_Lumo->isVisible();
+    return Form_Lumo.IsVisible();
 }
 
 // A picture of the main window's lists; until that list holds the index, the
@@ -245,8 +245,9 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     // The mode bar and the title-bar buttons follow the analysis window beside the report.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && Form_Lumo
-        && watched == static_cast<QObject *>(Form_Lumo)) {
+    // (An analysis window not made yet neither shows nor hides.)
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && Form_Lumo.Existing()
+        && watched == static_cast<QObject *>(Form_Lumo.Existing())) {
         PlaceTitleButtons(AnalysisWindowShown());
         Panel_Menu_InformeResize();
     }
@@ -491,7 +492,7 @@ void TForm_Informe1::ResetAreaHeaders()
                                                          Panel_FormatoDlg, BtnMaxVideo_Clip})
         bar->hide();
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
 }
 
 void TForm_Informe1::HighlightArea(int area)

@@ -57,7 +57,8 @@ qint64 HighestNumber(const TextTable &table, int column, qint64 none)
 
 void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionMode)
 {
-    if (!Form_Lumo || !Form_Lumo->TreeView_Eventos || !Form_Lumo->TreeView_Eventos->Selected())
+    // An analysis window not made yet has no event chosen.
+    if (!Form_Lumo.Existing() || !Form_Lumo->TreeView_Eventos || !Form_Lumo->TreeView_Eventos->Selected())
         return;
     const RichTreeNode *event = Form_Lumo->TreeView_Eventos->Selected();
     RichTreeModel *items = TV_Esquema->Items();

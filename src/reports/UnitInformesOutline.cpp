@@ -369,7 +369,7 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
 
 void TForm_Informe1::Timer_GuardarTimer()
 {
-    if ((Form_Lumo && Form_Lumo->ModalBoxOpen) || !isVisible() || ShowRunning || TV_Esquema->IsEditing())
+    if ((Form_Lumo && TForm_Lumo::ModalBoxOpen) || !isVisible() || ShowRunning || TV_Esquema->IsEditing())
         return;
     Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
 }
@@ -397,7 +397,7 @@ void TForm_Informe1::FormHide()
             CloseDocument();
         }
     }
-    if (!(Form_Lumo && Form_Lumo->isVisible()) && Form2 && Form2->Panel_Aplicaciones
+    if (!Form_Lumo.IsVisible() && Form2 && Form2->Panel_Aplicaciones
         && Form2->Panel_Aplicaciones->property("Tag").toInt() == 3 && Form2->PanelInformes
         && Form2->PanelInformes->isVisible() && Tag != 1)
         Form2->Btn_Aplic_PlanJuego2Click();

@@ -158,7 +158,7 @@ void TForm_Informe1::Min_DisenyoDiapoExecute()
             }
         }
         Panel_EsquemaTV->show();
-        if (ReportKind == 1 && !(Form_Lumo && Form_Lumo->isVisible())) {
+        if (ReportKind == 1 && !Form_Lumo.IsVisible()) {
             Panel_Menu_VideoClipsPL->show();
             Panel_Menu_VideoClipsPL->raise();
             Panel_EsquemaTVResize();
@@ -298,7 +298,7 @@ void TForm_Informe1::PlayPresentacionExecute()
 
         if (Form2)
             lock.emplace(Form2->RedrawLockOwner, 39, this);
-        if (Form_Lumo && Form_Lumo->isVisible())
+        if (Form_Lumo.IsVisible())
             Form_Lumo->hide();
         RichTreeNode *node = items->Selected();
         if (WindowMode() != 3) {
@@ -558,7 +558,7 @@ bool IsTextField(const QWidget *w)
 
 void TForm_Informe1::ShowKeyPress(int key)
 {
-    if ((FormTransparent && FormTransparent->isVisible()) || (Form_Lumo && Form_Lumo->ModalBoxOpen))
+    if ((FormTransparent && FormTransparent->isVisible()) || (Form_Lumo && TForm_Lumo::ModalBoxOpen))
         return;
     QWidget *focus = QApplication::focusWidget();
     const bool typing = IsTextField(focus);

@@ -519,7 +519,7 @@ void TForm_Informe1::BuildClipCoverSlide(int mode, int H, int W)
 {
     Q_UNUSED(mode);
     const int row = HG_Clips_Diapo.CurrentRow();
-    TVideoEngine *player = !HG_Clips_Diapo.Cell(ccArchivoLumos, row).isEmpty() ? (Form_Lumo ? Form_Lumo->CurrentPlayer : nullptr)
+    TVideoEngine *player = !HG_Clips_Diapo.Cell(ccArchivoLumos, row).isEmpty() ? (Form_Lumo.Existing() ? Form_Lumo->CurrentPlayer : nullptr)
                                                                                : VG_Clip_Playlist;
     if (!player || player->VideoWidth() < 1 || player->VideoHeight() < 1)
         return;

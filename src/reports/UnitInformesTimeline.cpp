@@ -421,7 +421,7 @@ TimelineDragSource TForm_Informe1::TimelineDragSourceOf(QObject *source) const
 {
     if (!source)
         return TimelineDragSource::Other;
-    if (Form_Lumo && source == Form_Lumo->TreeView_Eventos)
+    if (Form_Lumo.Existing() && source == Form_Lumo.Existing()->TreeView_Eventos)
         return TimelineDragSource::EventTree;
     if (auto *w = qobject_cast<QWidget *>(source); ClipPanelOf(w, SB_VideoSec))
         return TimelineDragSource::ClipPanel;

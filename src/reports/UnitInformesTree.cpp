@@ -1066,7 +1066,8 @@ bool TForm_Informe1::OutlineTakesDragsFrom(QObject *source) const
 {
     return source
            && (source == TV_Esquema
-               || (Form_Lumo && source == Form_Lumo->findChild<QObject *>(QStringLiteral("TreeView_Eventos"))));
+               || (Form_Lumo.Existing()
+                   && source == Form_Lumo.Existing()->findChild<QObject *>(QStringLiteral("TreeView_Eventos"))));
 }
 
 bool TForm_Informe1::TV_EsquemaDragOver(QObject *source, const QPoint &point)

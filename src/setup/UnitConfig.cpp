@@ -184,7 +184,7 @@ void TFormConfig::FormCreate()
         Panel_CargandoComponentes->raise();
         Panel_CargandoComponentes->move(-1, kHeaderHeight - 1);
         if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 1;
+            TForm_Lumo::ModalBoxOpen = 1;
         ShowConfigMode(Mode());
         Edit_Marcador->setLineWrapMode(QPlainTextEdit::NoWrap);
         PanelConfig_Equipos->move(PanelConfig_Info->x(), PanelConfig_Equipos->y());
@@ -201,7 +201,7 @@ void TFormConfig::FormCreate()
     QCoreApplication::processEvents();
     lock.reset();
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
 }
 
 int TFormConfig::Mode() const
@@ -427,7 +427,7 @@ void TFormConfig::hideEvent(QHideEvent *e)
     DimmedDialog::hideEvent(e);
     if (m_closed && !e->spontaneous()) {
         QCoreApplication::processEvents();
-        if (Form_Informe1 && Form_Lumo && Form_Informe1->isVisible() && Form_Lumo->isVisible()) {
+        if (Form_Informe1.IsVisible() && Form_Lumo.IsVisible()) {
             if (Form2)
                 Form2->lower();
             Form_Lumo->raise();
@@ -441,7 +441,7 @@ void TFormConfig::FormClose()
     TrimWorkingSet();
     VG_ConfigVideo->ClosePlayer();
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
     BrowserRebuilding = 1;
     Timer4->stop();
 }
@@ -468,7 +468,7 @@ void TFormConfig::Timer4Timer()
         if (progress >= 100) {
             hide();
             TrimWorkingSet();
-            if (Form_Lumo && Form_Lumo->isVisible())
+            if (Form_Lumo.IsVisible())
                 Form_Lumo->raise();
         }
     }

@@ -70,12 +70,12 @@ public:
     ModalBoxFlag()
     {
         if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 1;
+            TForm_Lumo::ModalBoxOpen = 1;
     }
     ~ModalBoxFlag()
     {
         if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 0;
+            TForm_Lumo::ModalBoxOpen = 0;
     }
     ModalBoxFlag(const ModalBoxFlag &) = delete;
     ModalBoxFlag &operator=(const ModalBoxFlag &) = delete;

@@ -1066,7 +1066,7 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
     }
     lock.reset();
     close();
-    if (Form_Informe1 && Form_Informe1->isVisible())
+    if (Form_Informe1.IsVisible())
         Form_Informe1->raise();
 }
 

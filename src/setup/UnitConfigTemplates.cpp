@@ -319,9 +319,9 @@ void TFormConfig::MoveStripMouseEnter(int button)
     if (!Form_Informe1)
         return;
     if (button == 1 && strip->x() < 0)
-        Btn_MoverIzda_CargarPL->setIcon(Form_Informe1->ImageList_Btn.Get(53));
+        Btn_MoverIzda_CargarPL->setIcon(ReportButtonGlyph(53));
     else if (button == 2 && strip->x() + strip->width() > Panel_Nuevo_Cargar_Playlist->width())
-        Btn_MoverDcha_CargarPL->setIcon(Form_Informe1->ImageList_Btn.Get(55));
+        Btn_MoverDcha_CargarPL->setIcon(ReportButtonGlyph(55));
 }
 
 void TFormConfig::MoveStripMouseLeave(int button)
@@ -330,9 +330,9 @@ void TFormConfig::MoveStripMouseLeave(int button)
     if (!Form_Informe1)
         return;
     if (button == 1)
-        Btn_MoverIzda_CargarPL->setIcon(Form_Informe1->ImageList_Btn.Get(56));
+        Btn_MoverIzda_CargarPL->setIcon(ReportButtonGlyph(56));
     else
-        Btn_MoverDcha_CargarPL->setIcon(Form_Informe1->ImageList_Btn.Get(57));
+        Btn_MoverDcha_CargarPL->setIcon(ReportButtonGlyph(57));
 }
 
 void TFormConfig::ScrollTemplateStrip()

@@ -342,7 +342,7 @@ void TFormConfig::ShowNewVariable(const QString &name, int icon)
 void TFormConfig::BtnInsertarNodoClick()
 {
     // Without the open analysis's set-up, variables belong to a file.
-    if (!(Form_Lumo && Form_Lumo->isVisible())) {
+    if (!Form_Lumo.IsVisible()) {
         if (!Edit_Nuevo_ArchivoVar->isHidden()) {
             Edit_Nuevo_ArchivoVar->setFocus();
             return;

@@ -633,7 +633,7 @@ void TFormConfig::SaveVariablesFile(const QString &path)
     VariablesBusy = 0;
     VariablesUpdating = 0;
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
 }
 
 void TFormConfig::LoadVariablesText(int mode)
@@ -799,7 +799,7 @@ void TFormConfig::FCB_File_VarChange()
 void TFormConfig::Btn_SaveVarClick()
 {
     const QString name = FCB_File_Var->currentText();
-    if (!VariablesChanged() || name.isEmpty() || (Form_Lumo && Form_Lumo->ModalBoxOpen) || !Edit_Nuevo_ArchivoVar->isHidden())
+    if (!VariablesChanged() || name.isEmpty() || (Form_Lumo && TForm_Lumo::ModalBoxOpen) || !Edit_Nuevo_ArchivoVar->isHidden())
         return;
     for (TrcTreeView *tree : TreeViewVariables)
         if (tree->IsEditing())
@@ -842,7 +842,7 @@ void TFormConfig::Btn_SaveAsVarClick()
     const QString path = SaveDialogVariables->FileName;
     FCB_File_Var->setEditText(QFileInfo(path).completeBaseName());
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 1;
+        TForm_Lumo::ModalBoxOpen = 1;
     SaveVariablesFile(path); // clears ModalBoxOpen on every way out
     CurrentVariablesFile = path;
     FoldFileBox();
@@ -878,7 +878,7 @@ bool TFormConfig::Edit_Nuevo_ArchivoVarEnter()
         return false;
     }
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
     CurrentVariablesFile = NewFilesFolder() + file;
     FCB_File_Var->setEditText(name);
     AddFileName(FCB_File_Var, name);

@@ -49,7 +49,7 @@ void PaintKnob(QFrame *knob, const QColor &colour)
 
 QIcon ReportGlyph(int image)
 {
-    return Form_Informe1 ? QIcon(Form_Informe1->ImageList_Btn.Get(image)) : QIcon();
+    return Form_Informe1 ? QIcon(ReportButtonGlyph(image)) : QIcon();
 }
 
 // A caption and its value, one row of a properties panel. The caption column
@@ -451,8 +451,8 @@ void TFormConfig::BtnCargarVideoClick()
 
     // 3. Open it paused on frame 1; the engine shows its progress meanwhile.
     struct ModalBox {
-        ModalBox() { if (Form_Lumo) Form_Lumo->ModalBoxOpen = 1; }
-        ~ModalBox() { if (Form_Lumo) Form_Lumo->ModalBoxOpen = 0; }
+        ModalBox() { if (Form_Lumo) TForm_Lumo::ModalBoxOpen = 1; }
+        ~ModalBox() { if (Form_Lumo) TForm_Lumo::ModalBoxOpen = 0; }
     } modal;
     const QString previous = VG_ConfigVideo->PlayerFileName();
     const qint64 previousFrame = VG_ConfigVideo->PlayerFramePosition();

@@ -260,7 +260,7 @@ void TFormConfig::ShowWizardPage()
     Btn_VerVideo_SI->hide();
     Btn_VerVideo_NO->hide();
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
 
     // 2. The whole bar, the page's twin highlighted.
     for (QToolButton *b : {BtnConfig_InfoBN, BtnConfig_VideoBN, BtnConfig_TiemposBN, BtnConfig_EquiposBN,

@@ -207,8 +207,8 @@ void TForm2::FormActivate()
             FormSplash->hide();
         if (isMaximized() || isFullScreen()) {
             RedrawLockGuard lock(RedrawLockOwner, 4, this);
-            const bool lumo = Form_Lumo && Form_Lumo->isVisible();
-            const bool informe = Form_Informe1 && Form_Informe1->isVisible();
+            const bool lumo = Form_Lumo.IsVisible();
+            const bool informe = Form_Informe1.IsVisible();
             if (lumo || informe)
                 lower();
             if (lumo)
@@ -231,7 +231,7 @@ void TForm2::BitBtnIniClick()
         return;
     }
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
     SujetosMode = 1;
     Form_Datos->ClearTablesForSignIn();
     Form_Datos->RefillUserProfiles();
@@ -239,6 +239,9 @@ void TForm2::BitBtnIniClick()
 
     auto *dialog = new TFormSujetos(this);
     Form_Datos->hide();
+    // The analysis window's scoreboard, subject buttons and the squad limits
+    // for football, before the sign-in opens a team-season.
+    ConfigureScoreboardForSport();
     TrimWorkingSet();
     try {
         dialog->exec();
@@ -291,8 +294,8 @@ void TForm2::BtnFormMaxClick()
 
 void TForm2::EndSession()
 {
-    if (Form_Lumo)
-        Form_Lumo->StopExitTimers();
+    if (TForm_Lumo *lumo = Form_Lumo.Existing())
+        lumo->StopExitTimers();
     // The desk's notes and favourites go back into the open team-season's
     // text, and the text to its file: edits made since the focus last left
     // their panels would be lost otherwise.

@@ -23,6 +23,8 @@ class ReportsDesk;
 class SeasonCalendarDesk;
 class DeskNotes;
 class DeskFavourites;
+class TForm_Lumo;
+class TForm_Informe1;
 
 class TForm2 : public QWidget
 {
@@ -146,6 +148,11 @@ public:
 
     // Loads a language table (0 = by the user's locale) and applies its texts.
     void LoadLanguage(int n);
+    // The texts of the language loaded, on the analysis and report windows:
+    // LoadLanguage sets them on the windows made by then, start-up on each
+    // when it is made.
+    void ApplyAnalysisWindowTexts(TForm_Lumo *window);
+    void ApplyReportWindowTexts(TForm_Informe1 *window);
     // Sets one settings line and saves the file; a failure is logged.
     bool WriteSettingsLine(int line, const QString &text);
     // The "not available yet" box (widgets/FeatureUnavailable.h), for the

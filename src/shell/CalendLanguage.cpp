@@ -270,8 +270,11 @@ void TForm2::CreateLanguageControls()
     ComboBox_BanderaPais = makeHiddenCombo(this, "ComboBox_BanderaPais", {});
 
     ImageList_Banderas = ImageList(QSize(16, 11));
-    for (int k = 0; k < ComboBox_BanderaPais_ESP->count(); ++k)
-        ImageList_Banderas.Add(QPixmap::fromImage(CountryFlag(k)));
+    // Drawn when a window first takes a flag from the list.
+    ImageList_Banderas.Defer([count = ComboBox_BanderaPais_ESP->count()](ImageList &flags) {
+        for (int k = 0; k < count; ++k)
+            flags.Add(QPixmap::fromImage(CountryFlag(k)));
+    });
 }
 
 void TForm2::RestackFlags(int languageIndex)
@@ -347,15 +350,25 @@ void TForm2::ApplyLanguageTexts()
     // The update button's caption follows the last check's outcome.
     RefreshUpdateButton();
 
-    if (Form_Lumo) {
-        applyTexts(Form_Lumo, kAnalysisWindowTexts, ProductTitle);
-        // The variables panel's button takes the short caption when the
-        // panel is narrow.
-        if (auto *b = Form_Lumo->findChild<QWidget *>(QStringLiteral("BtnPanelVariables"))) {
-            const QWidget *panel = Form_Lumo->findChild<QWidget *>(QStringLiteral("PanelVariables"));
-            setCaption(b, LangText[panel && panel->width() < 281 ? 121 : 120]);
-        }
-    }
-    applyTexts(Form_Informe1, kReportWindowTexts, ProductTitle);
+    ApplyAnalysisWindowTexts(Form_Lumo.Existing());
+    ApplyReportWindowTexts(Form_Informe1.Existing());
     LayoutStartPanel();
+}
+
+void TForm2::ApplyAnalysisWindowTexts(TForm_Lumo *window)
+{
+    if (!window)
+        return;
+    applyTexts(window, kAnalysisWindowTexts, ProductTitle);
+    // The variables panel's button takes the short caption when the panel is
+    // narrow.
+    if (auto *b = window->findChild<QWidget *>(QStringLiteral("BtnPanelVariables"))) {
+        const QWidget *panel = window->findChild<QWidget *>(QStringLiteral("PanelVariables"));
+        setCaption(b, LangText[panel && panel->width() < 281 ? 121 : 120]);
+    }
+}
+
+void TForm2::ApplyReportWindowTexts(TForm_Informe1 *window)
+{
+    applyTexts(window, kReportWindowTexts, ProductTitle);
 }

@@ -1322,20 +1322,19 @@ void SeasonCalendarDesk::Btn_Informe3Click()
 
 void SeasonCalendarDesk::ShowHoverGlyph(QToolButton *button, bool hot)
 {
-    const ImageList *list = nullptr;
-    int glyph = 0;
+    QPixmap picture;
     if (button == BtnMasMes || button == BtnMenosMes) {
-        list = Form_Informe1 ? &Form_Informe1->ImageList_Btn : nullptr;
-        glyph = button == BtnMasMes ? (hot ? 64 : 65) : (hot ? 62 : 63);
+        // The reports window's pictures, without making the window for them.
+        if (Form_Informe1)
+            picture = ReportButtonGlyph(button == BtnMasMes ? (hot ? 64 : 65) : (hot ? 62 : 63));
     } else {
-        list = &m_main->ImageList_Btn16;
-        glyph = button == Btn_PanelCalendarioMas ? (hot ? 29 : 28) : (hot ? 27 : 26);
+        picture = m_main->ImageList_Btn16.Get(button == Btn_PanelCalendarioMas ? (hot ? 29 : 28) : (hot ? 27 : 26));
     }
     // Without the list (no reports window) the button keeps its arrow.
-    if (!list || list->Get(glyph).isNull())
+    if (picture.isNull())
         return;
     button->setArrowType(Qt::NoArrow);
-    button->setIcon(list->Get(glyph));
+    button->setIcon(picture);
 }
 
 bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)

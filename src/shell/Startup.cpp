@@ -29,9 +29,14 @@ bool CreateLongLivedWindows()
     // The product logo every window shows while it loads.
     Form_Datos->ImageLumo_p->setPixmap(FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation));
     FormTransparent = new TFormTransparent();
-    // The analysis window stands over the main window, never behind it.
-    Form_Lumo = new TForm_Lumo(Form2);
-    Form_Informe1 = new TForm_Informe1();
+    // The analysis and report windows come into being on their first use and
+    // then live until the end, as if made here: each takes the texts of the
+    // language chosen by then. The analysis window stands over the main
+    // window, never behind it.
+    Form_Lumo.SetMaker([] { return new TForm_Lumo(Form2); },
+                       [](TForm_Lumo *w) { Form2->ApplyAnalysisWindowTexts(w); });
+    Form_Informe1.SetMaker([] { return new TForm_Informe1(); },
+                           [](TForm_Informe1 *w) { Form2->ApplyReportWindowTexts(w); });
     QObject::connect(FormTransparent, &TFormTransparent::newsAccepted, Form2,
                      [] { Form2->WriteSettingsLine(SettingsFile::NewsLine, QStringLiteral("1")); });
 
@@ -55,10 +60,8 @@ void ShowMainWindow()
 
 void FreeLongLivedWindows()
 {
-    delete Form_Informe1;
-    Form_Informe1 = nullptr;
-    delete Form_Lumo;
-    Form_Lumo = nullptr;
+    Form_Informe1.Free();
+    Form_Lumo.Free();
     delete FormTransparent;
     FormTransparent = nullptr;
     delete Form_Datos;

@@ -163,7 +163,10 @@ void TFormTransparent::showEvent(QShowEvent *event)
 void TFormTransparent::hideEvent(QHideEvent *event)
 {
     if (Form_Lumo)
-        Form_Lumo->ModalBoxOpen = 0;
+        TForm_Lumo::ModalBoxOpen = 0;
+    // The picture of the screen is as big as the screen: hidden, the overlay
+    // keeps none (the next showing takes it anew).
+    m_background = QPixmap();
     QWidget::hideEvent(event);
 }
 

@@ -76,7 +76,7 @@ void PaintPartialPitch(QImage &img, bool half, bool mirrored)
 }
 } // namespace
 
-QByteArray PitchPictureBytes(int pitchNumber)
+QImage PitchPicture(int pitchNumber)
 {
     // "a" and "b" pictures mirror each other; 201 and 202 show the whole
     // pitch, 211 to 214 a square part of it.
@@ -92,6 +92,14 @@ QByteArray PitchPictureBytes(int pitchNumber)
         break;
     default: return {};
     }
+    return img;
+}
+
+QByteArray PitchPictureBytes(int pitchNumber)
+{
+    const QImage img = PitchPicture(pitchNumber);
+    if (img.isNull())
+        return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 class TDiagramGraph;
@@ -17,7 +18,9 @@ struct DrawingLook {
 };
 
 // The pitch picture of a number (201, 202 the whole pitch, 2:3; 211 to 214
-// a square part of it), as picture-file bytes; empty for any other number.
+// a square part of it); null for any other number.
+QImage PitchPicture(int pitchNumber);
+// The same as picture-file bytes; empty for any other number.
 QByteArray PitchPictureBytes(int pitchNumber);
 
 // Loads the drawing file into the graph, or, when the file is missing, clears

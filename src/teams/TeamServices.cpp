@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <array>
 #include <memory>
 
 void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state)
@@ -240,35 +241,46 @@ void TForm2::ConfigureScoreboardForSport()
     if (!Form_Lumo)
         return;
     struct SubjectButton {
-        QToolButton *button;
-        int glyph, tag, hint;
+        QToolButton *TForm_Lumo::*button;
+        QPixmap glyph;
+        int tag;
+        QString hint;
     };
-    const SubjectButton buttons[] = {
-        {Form_Lumo->BtnSujetos01, 113, 113, 5422}, {Form_Lumo->BtnSujetos02, 125, 124, 6516},
-        {Form_Lumo->BtnSujetos03, 168, 168, 6528}, {Form_Lumo->BtnSujetos04, 158, 158, 6520},
-        {Form_Lumo->BtnSujetos05, 162, 162, 6521},
-    };
-    for (const SubjectButton &b : buttons) {
-        b.button->setIcon(QIcon());
-        b.button->setIcon(ImageList_Eventos.Get(b.glyph));
-        b.button->setProperty("Tag", b.tag);
-        b.button->setToolTip(LangText[b.hint]);
-    }
-    Form_Lumo->PanelBotonesSujetos->setProperty("Tag", 5);
-
-    QWidget *team1 = Form_Lumo->PanelTW_Equipo1;
-    Form_Lumo->PanelTW_Equipo2->move(team1->width() + 2 * team1->x(), team1->y());
-    Form_Lumo->PanelInfo_TiempoPosesion->setToolTip(LangText[9080]);
-    Form_Lumo->GraficaPeriodosTiempo_P->resize(195, Form_Lumo->GraficaPeriodosTiempo_P->height());
-    Form_Lumo->PanelTiempo_P->resize(195 + 5, Form_Lumo->PanelTiempo_P->height());
-    Form_Lumo->PitchScale = 0.6;
-    Form_Lumo->PitchHeightFactor = 217;
-
-    Form_Lumo->PanelEquipos_2->resize(Form_Lumo->PanelEquipos_2->width(), 200);
+    const std::array<SubjectButton, 5> buttons = {{
+        {&TForm_Lumo::BtnSujetos01, ImageList_Eventos.Get(113), 113, LangText[5422]},
+        {&TForm_Lumo::BtnSujetos02, ImageList_Eventos.Get(125), 124, LangText[6516]},
+        {&TForm_Lumo::BtnSujetos03, ImageList_Eventos.Get(168), 168, LangText[6528]},
+        {&TForm_Lumo::BtnSujetos04, ImageList_Eventos.Get(158), 158, LangText[6520]},
+        {&TForm_Lumo::BtnSujetos05, ImageList_Eventos.Get(162), 162, LangText[6521]},
+    }};
+    const QString possessionHint = LangText[9080];
     const QScreen *screen = QGuiApplication::primaryScreen();
-    Form_Lumo->PitchScale = Form_Lumo->PitchScale * (screen ? screen->geometry().width() : 1680) / 1680.0;
-    Form_Lumo->PanelMarcador_Ppal->raise();
-    Form_Lumo->PanelBotonesPartido->raise();
+    const int screenWidth = screen ? screen->geometry().width() : 1680;
+    // The analysis window takes it now, or as soon as it is made, with the
+    // pictures and texts of this moment.
+    Form_Lumo.WhenMade([buttons, possessionHint, screenWidth](TForm_Lumo *lumo) {
+        for (const SubjectButton &b : buttons) {
+            QToolButton *button = lumo->*b.button;
+            button->setIcon(QIcon());
+            button->setIcon(b.glyph);
+            button->setProperty("Tag", b.tag);
+            button->setToolTip(b.hint);
+        }
+        lumo->PanelBotonesSujetos->setProperty("Tag", 5);
+
+        QWidget *team1 = lumo->PanelTW_Equipo1;
+        lumo->PanelTW_Equipo2->move(team1->width() + 2 * team1->x(), team1->y());
+        lumo->PanelInfo_TiempoPosesion->setToolTip(possessionHint);
+        lumo->GraficaPeriodosTiempo_P->resize(195, lumo->GraficaPeriodosTiempo_P->height());
+        lumo->PanelTiempo_P->resize(195 + 5, lumo->PanelTiempo_P->height());
+        lumo->PitchScale = 0.6;
+        lumo->PitchHeightFactor = 217;
+
+        lumo->PanelEquipos_2->resize(lumo->PanelEquipos_2->width(), 200);
+        lumo->PitchScale = lumo->PitchScale * screenWidth / 1680.0;
+        lumo->PanelMarcador_Ppal->raise();
+        lumo->PanelBotonesPartido->raise();
+    });
 }
 
 int TForm2::ScanPendingClipExports()
@@ -332,27 +344,32 @@ int TForm2::ScanPendingClipExports()
 
 void TForm2::BuildTeamMarkerIcons(int mode)
 {
-    // The list holds a picture for every icon number the windows name.
-    for (int i = ImageList_Eventos.Count(); i < kEventIconCount; ++i)
-        ImageList_Eventos.Put(i, QPixmap::fromImage(EventIcon16(i)));
     const QColor green(0x00, 0x80, 0x00), blue(0x00, 0x00, 0xFF);
     QColor a = green, b = blue;
-    if (mode == 1 && Form_Lumo) {
-        a = PanelColour(Form_Lumo->PanelColorJ1_P, green);
-        b = PanelColour(Form_Lumo->PanelColorJ2_P, blue);
-    } else if (mode == 0 && Form_Lumo) {
+    // An analysis window not made yet has these first colours and no chosen ones.
+    const TForm_Lumo *lumo = Form_Lumo.Existing();
+    if (mode == 1 && lumo) {
+        a = PanelColour(lumo->PanelColorJ1_P, green);
+        b = PanelColour(lumo->PanelColorJ2_P, blue);
+    } else if (mode == 0 && lumo) {
         // The colours the set-up window chose for its sides.
-        if (Form_Lumo->TeamColors[0].isValid())
-            a = Form_Lumo->TeamColors[0];
-        if (Form_Lumo->TeamColors[1].isValid())
-            b = Form_Lumo->TeamColors[1];
+        if (lumo->TeamColors[0].isValid())
+            a = lumo->TeamColors[0];
+        if (lumo->TeamColors[1].isValid())
+            b = lumo->TeamColors[1];
     }
-    try {
-        for (const TeamMarkerIcon &icon : TeamMarkerIcons(a, b))
-            ImageList_Eventos.Replace(icon.index, QPixmap::fromImage(icon.image));
-    } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("Exception: ACTU7291 ") + QString::fromLocal8Bit(e.what()));
-    }
+    // Drawn when a window first takes a picture from the list.
+    ImageList_Eventos.Defer([a, b](ImageList &list) {
+        // The list holds a picture for every icon number the windows name.
+        for (int i = list.Count(); i < kEventIconCount; ++i)
+            list.Put(i, QPixmap::fromImage(EventIcon16(i)));
+        try {
+            for (const TeamMarkerIcon &icon : TeamMarkerIcons(a, b))
+                list.Replace(icon.index, QPixmap::fromImage(icon.image));
+        } catch (const std::exception &e) {
+            WriteLog(QStringLiteral("Exception: ACTU7291 ") + QString::fromLocal8Bit(e.what()));
+        }
+    });
 }
 
 

@@ -320,8 +320,8 @@ void TFormSujetos::CommitProfileChoice()
             // The comments window opens for the chosen profile, inserting into
             // the event comment when only the analysis window shows, into the
             // slide object's text when only the reports window does.
-            const bool analysis = Form_Lumo && Form_Lumo->isVisible();
-            const bool reports = Form_Informe1 && Form_Informe1->isVisible();
+            const bool analysis = Form_Lumo.IsVisible();
+            const bool reports = Form_Informe1.IsVisible();
             QPlainTextEdit *memo = analysis && !reports ? Form_Lumo->Memo_ComentarioEvento : nullptr;
             QTextEdit *richEdit = reports && !analysis ? Form_Informe1->Edit_TextObjeto : nullptr;
             Form2->OpenTechCommentsEditor(1, memo, richEdit);

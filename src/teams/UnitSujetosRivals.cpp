@@ -298,11 +298,11 @@ void TFormSujetos::FixtureCrestPress(bool home)
     if (!QFileInfo(folder).isDir()) {
         // The analysis window's shortcuts wait while the question shows.
         if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 1;
+            TForm_Lumo::ModalBoxOpen = 1;
         const auto answer = ShowMessage(MsgIcon::Information, LangText[1203] + u' ' + Quoted(name) + u'.',
                                         LangText[1004], QMessageBox::Ok | QMessageBox::Cancel);
         if (Form_Lumo)
-            Form_Lumo->ModalBoxOpen = 0;
+            TForm_Lumo::ModalBoxOpen = 0;
         if (answer != QMessageBox::Ok)
             return;
         if (!QDir().mkpath(folder)) {

@@ -149,9 +149,7 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     for (const auto &pitch : pitches) {
         *pitch.label = HiddenLabel(this, pitch.name);
         (*pitch.label)->setProperty("Tag", pitch.tag);
-        QPixmap picture;
-        picture.loadFromData(PitchPictureBytes(pitch.tag), "BMP");
-        (*pitch.label)->setPixmap(picture);
+        (*pitch.label)->setPixmap(QPixmap::fromImage(::PitchPicture(pitch.tag)));
     }
     Image_Btn_10 = HiddenLabel(this, "Image_Btn_10");
     Image_Btn_10->setPixmap(Glyph(QStringLiteral("globe"), QSize(40, 40), QColor(0x1E, 0x6F, 0xC8)));

@@ -1,21 +1,46 @@
 #include "widgets/Glyphs.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
+namespace {
+// The shape of an icon at a size, drawn once: the windows ask for most
+// shapes in two or more colours (at rest, under the pointer). Null when the
+// theme has no such icon.
+const QImage &GlyphShape(const QString &name, QSize size)
+{
+    static QHash<QString, QImage> shapes;
+    const QString key = name + u'@' + QString::number(size.width()) + u'x' + QString::number(size.height());
+    auto it = shapes.find(key);
+    if (it == shapes.end()) {
+        QImage shape;
+        QSvgRenderer svg(QStringLiteral(":/glyphs/%1.svg").arg(name));
+        if (svg.isValid()) {
+            shape = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            QPainter p(&shape);
+            svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        it = shapes.insert(key, shape);
+    }
+    return *it;
+}
+} // namespace
+
 QPixmap Glyph(const QString &name, QSize size, const QColor &color)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/glyphs/%1.svg").arg(name));
-    QPainter p(&image);
-    if (svg.isValid()) {
+    const QImage &shape = GlyphShape(name, size);
+    QImage image = shape;
+    if (image.isNull()) {
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    } else {
         // The theme's icons are one-colour shapes: keep their alpha, take our colour.
-        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), color);
     }
-    p.end();
     return QPixmap::fromImage(image);
 }

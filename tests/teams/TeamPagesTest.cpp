@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -617,6 +618,96 @@ TEST(CompetitionTypes, FixturePageEditsThemInItsOwnView)
     EXPECT_EQ(d.FCB_Equipo->currentText(), "Amistoso");
     EXPECT_EQ(d.Label_TipoCompetic->text(), "Amistoso");
     EXPECT_FALSE(d.Btn_Informe_Rival0->isHidden());
+}
+
+namespace {
+// A dragged type dropped on `target` as the list's own drag delivers it;
+// then what the list does with the drag's answer: a move answered to it
+// deletes the dragged (selected) entries from the list.
+void dropTypeOnto(TFormSujetos &d, QTreeWidgetItem *dragged, QTreeWidgetItem *target)
+{
+    d.TreeView_Competic->setCurrentItem(dragged);
+    QMimeData data;
+    QDropEvent drop(QPointF(d.TreeView_Competic->visualItemRect(target).center()), Qt::MoveAction, &data,
+                    Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
+    d.CompetitionDragEvent(&drop, true);
+    if (drop.isAccepted() && drop.dropAction() == Qt::MoveAction)
+        qDeleteAll(d.TreeView_Competic->selectedItems());
+}
+
+QStringList competitionNames(const TeamSeasonText &text)
+{
+    QStringList names;
+    for (const QString &record : text.Records(TeamTags::COMPETIC))
+        names << record.section(u';', 0, 1);
+    return names;
+}
+
+// A day without a fixture given one on the fixture page and accepted.
+void acceptFixture(const QString &day, const QString &competition)
+{
+    Form2->Panel_Titulo_Temp->setToolTip(day);
+    Form2->SujetosMode = 0;
+    TFormSujetos f(Form2);
+    f.show();
+    f.FCB_Equipo->setCurrentText(competition);
+    f.FCB_ELocal->setCurrentText(kTeam);
+    f.FCB_EVisitante->setCurrentText("Rival Sur");
+    f.BitBtnAceptarSClick();
+}
+} // namespace
+
+TEST(CompetitionTypes, ADraggedTypeGoesAboveItsTargetAndTheOrderStays)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    ScriptedMessages boxes;
+    {
+        OwnTeamPage page;
+        ASSERT_TRUE(page.active);
+        dropTypeOnto(*page.d, page.entry("Copa"), page.entry("Liga"));
+        EXPECT_EQ(entries(page.d->TreeView_Competic), QStringList({"Copa", "Liga"})) << "nothing deleted";
+        EXPECT_EQ(competitionNames(Form_Datos->Memo_Temporal_Equipo), QStringList({"0;Copa", "1;Liga"}));
+        page.d->BitBtnAceptarSClick();
+    }
+    EXPECT_EQ(competitionNames(savedSeason(place)), QStringList({"0;Copa", "1;Liga"}));
+    // Any later writer of the section keeps that order: here a fixture's accept.
+    acceptFixture("20/09/2026", "Copa");
+    EXPECT_EQ(competitionNames(savedSeason(place)), QStringList({"0;Copa", "1;Liga"}));
+    OwnTeamPage again;
+    EXPECT_EQ(entries(again.d->TreeView_Competic), QStringList({"Copa", "Liga"}));
+}
+
+TEST(CompetitionTypes, ATypeDeletedOnTheFixturePageIsGoneEverywhere)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ScriptedDialogs dialogs;
+    {
+        Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+        Form2->SujetosMode = 0;
+        TFormSujetos d(Form2);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.Btn_EditCompeticClick();
+        d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->findItems("Copa", Qt::MatchExactly).value(0));
+        d.Btn_MenosCompeticClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(entries(d.TreeView_Competic), QStringList{"Liga"});
+        focusTo(d.MemoGrupoSujetos);
+        d.BitBtnAceptarSClick();
+    }
+    EXPECT_EQ(competitionNames(savedSeason(place)), QStringList{"0;Liga"});
+    OwnTeamPage page;
+    EXPECT_EQ(entries(page.d->TreeView_Competic), QStringList{"Liga"});
+    Form_Datos->ClearTablesForSignIn();
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    EXPECT_EQ(Form_Datos->HG_Competiciones.FindRow(1, "Copa"), -1) << "nor after a restart";
 }
 
 TEST(TeamMenu, OwnPageButtonsStackAndThePageTwinReturnsOffTheControls)

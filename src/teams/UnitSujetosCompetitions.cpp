@@ -327,8 +327,8 @@ void TFormSujetos::Btn_EditCompeticClick()
         const QString shown = FCB_Equipo->currentText();
         FCB_Equipo->hide();
         Label_TipoCompetic->hide();
-        // The panel covers the teams while the types are edited.
-        MiniPanel_Equipo->setGeometry(10, 10, PanelDatosRegistro->width() - 20, PanelObservaciones->y() - 18);
+        // The types above the match's fields, which move down out of their way.
+        PlaceFixturePanels(true);
         MiniPanel_Equipo->raise();
         LayoutCompetitionPanel(true);
         FillCompetitionList(TreeView_Competic, FCB_Equipo);
@@ -358,7 +358,7 @@ void TFormSujetos::CloseCompetitionEditing()
                        static_cast<QWidget *>(Panel_Icon)})
         w->hide();
     Btn_EditCompetic->show();
-    MiniPanel_Equipo->setGeometry(10, 10, 300, 56);
+    PlaceFixturePanels(false);
     MiniPanel2_Equipo->setGeometry(0, 0, MiniPanel_Equipo->width() - Btn_EditCompetic->width() + 1, 20);
     Competicion_Color->setGeometry(MiniPanel_Equipo->width() / 2 - 30, 21, 60, 4);
     for (QWidget *w : {static_cast<QWidget *>(Btn_Informe_Rival0), static_cast<QWidget *>(Btn_Informe_PlanJuego0),

@@ -447,6 +447,19 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     TeamSeasonText made;
     ASSERT_TRUE(ReadTeamSeasonFile(Form2->DataRoot + "Teams/Nuevo Club [2027]/Nuevo Club [2027].tam", &made));
     EXPECT_TRUE(CheckAccessKey(made, "uno"));
+
+    // A name changed while the repeat is asked asks for the key anew, its label whole.
+    SignInDialog again;
+    again.d->Btn_MasCompeticClick();
+    typeInto(again.d->Edit_Nuevo_EquipoTemp, "Otro Club");
+    typeInto(again.d->Edit_Nuevo_TempEquipo, "2028");
+    again.d->Btn_Password->click();
+    typeInto(again.d->Edit_Password, "tres");
+    QTest::keyClick(again.d->Edit_Password, Qt::Key_Return);
+    ASSERT_EQ(again.d->Label_CA->text(), "Repetir Clave");
+    typeInto(again.d->Edit_Nuevo_TempEquipo, "9");
+    EXPECT_EQ(again.d->Label_CA->text(), "Clave de acceso:");
+    EXPECT_GE(again.d->Label_CA->width(), again.d->Label_CA->sizeHint().width()) << "not cut";
 }
 
 // A users folder the program may not write into: a read-only folder, or for
@@ -1011,6 +1024,8 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     EXPECT_FALSE(d->CalendarIniFin->isVisible()) << "the same date's label toggles the picker";
 
     d->BitBtnAceptarS->click();
+    EXPECT_EQ(Form2->Panel_Titulo_Temp->toolTip(), FormatDate(start)) << "the season's first day is selected";
+    EXPECT_FALSE(Form2->Desk_Calendario->Celda_Selected->isHidden()) << "and marked";
     TeamSeasonText saved;
     ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
     EXPECT_EQ(saved.Header(TeamTags::ET), page.next.teamSeason);

@@ -15,6 +15,8 @@
 #include "teams/RivalTeams.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/PictureControls.h"
+#include "shell/CalendSeason.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QLabel>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -296,6 +302,8 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     d.show();
     d.Btn_EquiposRivalesClick();
     EXPECT_EQ(entries(d.TreeView_Competic), QStringList{"Rival Norte"});
+    EXPECT_TRUE(d.MiniPanel2_Rivales->isVisible());
+    EXPECT_EQ(d.MiniPanel2_Rivales->text(), LangText[9085]) << "the list has its title";
     // The first show reads the file; the second shows the row as it is.
     const int row = d.HG_Equipos.CurrentRow();
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamLoaded, row), "SI");
@@ -710,6 +718,101 @@ TEST(CompetitionTypes, ATypeDeletedOnTheFixturePageIsGoneEverywhere)
     EXPECT_EQ(Form_Datos->HG_Competiciones.FindRow(1, "Copa"), -1) << "nor after a restart";
 }
 
+TEST(TeamDialogFrame, EscapeKeepsThePageAndItsEdits)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    const struct { int mode; const char *what; } pages[] = {{2, "own team"}, {3, "rivals"}, {4, "web address"}};
+    for (const auto &page : pages) {
+        Form2->SujetosMode = page.mode;
+        TFormSujetos d(Form2);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << page.what;
+        if (page.mode == 2)
+            d.Btn_EquipoPropioClick();
+        if (page.mode == 3)
+            d.Btn_EquiposRivalesClick();
+        QPlainTextEdit *memo = d.MemoGrupoSujetos;
+        if (page.mode == 4) {
+            d.Edit_URL->setFocus();
+            d.Edit_URL->setText("www.nuevo.es");
+        } else {
+            memo->setFocus();
+            memo->setPlainText("Editado");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << page.what;
+        EXPECT_EQ(page.mode == 4 ? d.Edit_URL->text() : memo->toPlainText(),
+                  page.mode == 4 ? QString("www.nuevo.es") : QString("Editado"))
+            << page.what;
+    }
+}
+
+TEST(TeamDialogFrame, PicturesLargerThanTheirFrameShowWhole)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    // A large white picture in a thick red frame: its centre alone shows no red.
+    QTemporaryDir dir;
+    QImage picture(1000, 800, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+        QPainter p(&picture);
+        p.fillRect(picture.rect().adjusted(150, 150, -150, -150), Qt::white);
+    }
+    const QString path = dir.filePath("grande.png");
+    ASSERT_TRUE(picture.save(path));
+    const auto showsRed = [](QLabel *label) {
+        const QImage shown = label->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    return true;
+            }
+        return false;
+    };
+    Form2->show();
+    Form2->Desk_Calendario->SeasonOpened("01/08/2026", "30/06/2027", path, QString());
+    Form2->Desk_Calendario->ShowCalendarEntry(4, "12/09/2026");
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    d.show();
+    d.Btn_EquipoPropioClick();
+    d.Btn_Menu_Plantilla2Click();
+    QLabel *const frames[] = {Form2->Desk_Calendario->ImageEscudoEquipo, Form2->Desk_Calendario->Imge_EscudoEA,
+                              d.ImageEscudoGrupo, d.Img_EscudoEA, d.ImageFotoSujeto,
+                              d.Image_EscudoEPropio};
+    for (QLabel *frame : frames) {
+        ASSERT_TRUE(LoadImageFile(path, frame));
+        frame->resize(qMax(frame->width(), 40), qMax(frame->height(), 40));
+        EXPECT_TRUE(showsRed(frame)) << frame->objectName().toStdString();
+    }
+    Form2->hide();
+}
+
+TEST(TeamDialogFrame, TheChooserShowsTheOwnCrestOverItsButton)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    QPixmap crest(30, 30);
+    crest.fill(Qt::red);
+    Form2->Desk_Calendario->ImageEscudoEquipo->setPixmap(crest);
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    d.show();
+    ASSERT_TRUE(d.Panel_EPropio_Rivales->isVisible());
+    EXPECT_TRUE(d.Image_EscudoEPropio->isVisible());
+    EXPECT_LE(d.Image_EscudoEPropio->geometry().bottom(), d.Btn_EquipoPropio->y());
+    EXPECT_FALSE(d.Image_EscudoEPropio->pixmap().isNull());
+}
+
 TEST(TeamMenu, OwnPageButtonsStackAndThePageTwinReturnsOffTheControls)
 {
     TempProgramFolder home;
@@ -774,4 +877,12 @@ TEST(TeamDialogFrame, BusyImageStaysInsideTheDialog)
         EXPECT_GE(busy.right(), d.width() - 2) << "at the header's right end";
         EXPECT_LT(busy.width(), d.width() / 2) << "off the centred title";
     }
+    // The web address page: a narrow dialog whose long title stays whole.
+    Form2->SujetosMode = 4;
+    TFormSujetos web(Form2);
+    web.show();
+    QCoreApplication::processEvents();
+    const QLabel *header = web.FlatPanelSujetos;
+    const int titleRight = (header->width() + QFontMetrics(header->font()).horizontalAdvance(header->text())) / 2;
+    EXPECT_TRUE(web.Image1->isHidden() || web.Image1->x() > titleRight) << web.Image1->x() << " " << titleRight;
 }

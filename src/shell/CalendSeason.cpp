@@ -456,15 +456,34 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
             p.drawRect(Box(c));
         }
         p.setBrush(Qt::NoBrush);
+        const auto isLabel = [](const QString &text) {
+            return text.size() < 2 || !text.at(0).isDigit() || !text.at(1).isDigit();
+        };
+        // The months' labels in a size at which every one fits its cell: the
+        // cells narrow when the legend takes the calendar's width.
+        const auto isMonth = [](int cell) { return (cell - 1) % kColumns == 0; };
+        QFont monthFont = font;
+        for (int size = monthFont.pointSize(); size > 5; --size) {
+            monthFont.setPointSize(size);
+            const QFontMetrics mfm(monthFont);
+            bool fits = true;
+            for (int i = 1; i <= kCells && fits; ++i)
+                if (isMonth(i) && isLabel(Cells.Text[i]))
+                    fits = mfm.horizontalAdvance(Cells.Text[i]) <= Cells.Rect[i].Right - Cells.Rect[i].Left - 6;
+            if (fits)
+                break;
+        }
+        const QFontMetrics monthMetrics(monthFont);
         for (int i = 1; i <= kCells; ++i) {
             const CellRect &c = Cells.Rect[i];
             const QString &text = Cells.Text[i];
-            const bool isLabel = text.size() < 2 || !text.at(0).isDigit() || !text.at(1).isDigit();
-            if (isLabel) {
+            if (isLabel(text)) {
                 p.setPen(Qt::gray);
                 p.drawRect(Box(c));
                 p.setPen(Qt::black);
-                p.drawText(CentredText(fm, c, text), text);
+                p.setFont(isMonth(i) ? monthFont : font);
+                p.drawText(CentredText(isMonth(i) ? monthMetrics : fm, c, text), text);
+                p.setFont(font);
                 continue;
             }
             const QDate day = CellDate(text);

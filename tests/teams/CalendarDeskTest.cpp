@@ -129,6 +129,15 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     QApplication::sendEvent(s.desk->BtnNomenclatura, &enter);
     EXPECT_TRUE(s.desk->Panel_Nomenclatura->isVisible());
     EXPECT_LT(s.desk->Image_Calendario_Temp->width(), wide);
+
+    // With one competition type left the strip keeps its height, and with
+    // it the month band under the lanes.
+    const int stripHeight = s.desk->Image_Calendario_Result->height();
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    competitions.DeleteRow(competitions.FindRow(1, "Copa"));
+    competitions.SetRowCount(competitions.FindRow(1, "Liga") + 1);
+    s.desk->Redraw();
+    EXPECT_EQ(s.desk->Image_Calendario_Result->height(), stripHeight);
 }
 
 TEST(SeasonCalendarDesk, MouseSelectsDaysInsideTheSeasonAndTheStripMovesTheMonths)

@@ -486,6 +486,21 @@ struct OwnTeamPage {
     TFormSujetos *d;
     bool active = false;
 };
+
+// The fixture page of `day`, shown.
+struct FixturePage {
+    explicit FixturePage(const QString &day)
+    {
+        Form2->Panel_Titulo_Temp->setToolTip(day);
+        Form2->SujetosMode = 0;
+        d = new TFormSujetos(Form2);
+        d->show();
+        active = QTest::qWaitForWindowActive(d);
+    }
+    ~FixturePage() { delete d; }
+    TFormSujetos *d;
+    bool active = false;
+};
 } // namespace
 
 TEST(CompetitionTypes, AddedRenamedColouredLevelledAndOrdered)
@@ -602,11 +617,9 @@ TEST(CompetitionTypes, FixturePageEditsThemInItsOwnView)
     ASSERT_TRUE(started.ok);
     openSampleSeason();
     ScriptedDialogs dialogs;
-    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-    Form2->SujetosMode = 0;
-    TFormSujetos d(Form2);
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    FixturePage page("12/09/2026");
+    ASSERT_TRUE(page.active);
+    TFormSujetos &d = *page.d;
     d.Btn_EditCompeticClick();
     ASSERT_TRUE(d.TreeView_Competic->isVisible());
     EXPECT_TRUE(d.Btn_Informe_Rival0->isHidden());
@@ -654,14 +667,11 @@ QStringList competitionNames(const TeamSeasonText &text)
 // A day without a fixture given one on the fixture page and accepted.
 void acceptFixture(const QString &day, const QString &competition)
 {
-    Form2->Panel_Titulo_Temp->setToolTip(day);
-    Form2->SujetosMode = 0;
-    TFormSujetos f(Form2);
-    f.show();
-    f.FCB_Equipo->setCurrentText(competition);
-    f.FCB_ELocal->setCurrentText(kTeam);
-    f.FCB_EVisitante->setCurrentText("Rival Sur");
-    f.BitBtnAceptarSClick();
+    FixturePage page(day);
+    page.d->FCB_Equipo->setCurrentText(competition);
+    page.d->FCB_ELocal->setCurrentText(kTeam);
+    page.d->FCB_EVisitante->setCurrentText("Rival Sur");
+    page.d->BitBtnAceptarSClick();
 }
 } // namespace
 
@@ -697,11 +707,9 @@ TEST(CompetitionTypes, ATypeDeletedOnTheFixturePageIsGoneEverywhere)
     ScriptedMessages boxes(QMessageBox::Ok);
     ScriptedDialogs dialogs;
     {
-        Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-        Form2->SujetosMode = 0;
-        TFormSujetos d(Form2);
-        d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        FixturePage page("12/09/2026");
+        ASSERT_TRUE(page.active);
+        TFormSujetos &d = *page.d;
         d.Btn_EditCompeticClick();
         d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->findItems("Copa", Qt::MatchExactly).value(0));
         d.Btn_MenosCompeticClick();

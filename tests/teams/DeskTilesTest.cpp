@@ -283,7 +283,7 @@ TEST(DeskTiles, MovesAndTypedLinesReachTheFileAtOnce)
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, " al delegado");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SavedDesk(desk.Saved()).noteText == "$Llamar al delegado$"; }));
+    ASSERT_EVENTUALLY_EQ(SavedDesk(desk.Saved()).noteText, QString("$Llamar al delegado$"), 5000);
 }
 
 TEST(DeskTiles, SigningInAgainKeepsWhatWasTypedAndMoved)

@@ -339,6 +339,13 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     EXPECT_EQ(entries(d.TreeView_Competic), (QStringList{"Rival Este", "Rival Norte"}));
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), "Rival Este");
 
+    // Its squad's fields show their captions and a date whole.
+    d.Btn_Menu_Plantilla2Click();
+    d.Panel_Nacimiento->setText("01/01/2000");
+    for (const QLabel *field : {d.Panel_Nacimiento, d.Panel_Talla, d.Panel_Peso})
+        EXPECT_GE(field->width(), field->sizeHint().width()) << field->text().toStdString();
+    d.Btn_Menu_Equipo2->click();
+
     // Its values (the flag list at the page's right edge), then the accept writes its file.
     d.Image_BanderaPaisClick();
     ASSERT_TRUE(d.Panel_ElegirIconoEquipo->isVisible());
@@ -623,6 +630,13 @@ TEST(CompetitionTypes, FixturePageEditsThemInItsOwnView)
     d.Btn_EditCompeticClick();
     ASSERT_TRUE(d.TreeView_Competic->isVisible());
     EXPECT_TRUE(d.Btn_Informe_Rival0->isHidden());
+    // The types' view leaves the match's own fields in sight.
+    for (const QWidget *panel : {static_cast<QWidget *>(d.MiniPanel_EquipoLocal), static_cast<QWidget *>(d.MiniPanel_Resultado),
+                                 static_cast<QWidget *>(d.MiniPanel_EquipoVisitante)}) {
+        EXPECT_TRUE(panel->isVisible()) << panel->objectName().toStdString();
+        EXPECT_FALSE(panel->geometry().intersects(d.MiniPanel_Equipo->geometry())) << panel->objectName().toStdString();
+        EXPECT_TRUE(d.PanelDatosRegistro->rect().contains(panel->geometry())) << panel->objectName().toStdString();
+    }
     ASSERT_TRUE(d.TreeView_Competic->currentItem());
     EXPECT_EQ(d.TreeView_Competic->currentItem()->text(0), "Liga");
     d.Btn_MasCompeticClick();

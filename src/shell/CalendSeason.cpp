@@ -122,6 +122,7 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     MiniPanel_LogoEquipo->hide();
     ImageEscudoEquipo = plainLabel(MiniPanel_LogoEquipo, "ImageEscudoEquipo");
     ImageEscudoEquipo->setScaledContents(false);
+    FitPictureToFrame(ImageEscudoEquipo);
     ImageEscudoEquipo->setCursor(Qt::PointingHandCursor);
     ImageEscudoEquipo->setContextMenuPolicy(Qt::CustomContextMenu);
     ImageEscudoEquipo->installEventFilter(this);
@@ -236,7 +237,9 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
         f->setGeometry(8, 42, 44, 44);
     for (QLabel *l : {Image_InfoRap_Logo, Imge_EscudoEA, Imge_EscudoEB}) {
         l->setGeometry(2, 2, 40, 40);
-        l->setScaledContents(true);
+        // Whole, in its proportions, however large the picture.
+        l->setAlignment(Qt::AlignCenter);
+        FitPictureToFrame(l);
     }
     for (QLabel *l : {Imge_EscudoEA, Imge_EscudoEB}) {
         l->setCursor(Qt::PointingHandCursor);
@@ -374,8 +377,13 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
     const int ph = panel->height(), pw = panel->width();
 
     // Sizes.
-    const int competitionRows = Form_Datos ? Form_Datos->HG_Competiciones.RowCount() : 0;
-    const int stripH = qMax(0, competitionRows - 2) * 18 + 50;
+    // 18 pixels more for each competition type after the second; never
+    // lower than with two, where the month band still has its room.
+    int types = 0;
+    if (Form_Datos)
+        for (int r = 0; r < Form_Datos->HG_Competiciones.RowCount(); ++r)
+            types += !Form_Datos->HG_Competiciones.Cell(1, r).isEmpty();
+    const int stripH = qMax(1, types - 1) * 18 + 50;
     const int imageTop = m_main->Panel_Titulo_Temp->height() + kTitleGap;
     const int stripTop = ph - stripH - 15;
     const int imageH = qMax(15, ph - stripH - imageTop);
@@ -448,15 +456,34 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
             p.drawRect(Box(c));
         }
         p.setBrush(Qt::NoBrush);
+        const auto isLabel = [](const QString &text) {
+            return text.size() < 2 || !text.at(0).isDigit() || !text.at(1).isDigit();
+        };
+        // The months' labels in a size at which every one fits its cell: the
+        // cells narrow when the legend takes the calendar's width.
+        const auto isMonth = [](int cell) { return (cell - 1) % kColumns == 0; };
+        QFont monthFont = font;
+        for (int size = monthFont.pointSize(); size > 5; --size) {
+            monthFont.setPointSize(size);
+            const QFontMetrics mfm(monthFont);
+            bool fits = true;
+            for (int i = 1; i <= kCells && fits; ++i)
+                if (isMonth(i) && isLabel(Cells.Text[i]))
+                    fits = mfm.horizontalAdvance(Cells.Text[i]) <= Cells.Rect[i].Right - Cells.Rect[i].Left - 6;
+            if (fits)
+                break;
+        }
+        const QFontMetrics monthMetrics(monthFont);
         for (int i = 1; i <= kCells; ++i) {
             const CellRect &c = Cells.Rect[i];
             const QString &text = Cells.Text[i];
-            const bool isLabel = text.size() < 2 || !text.at(0).isDigit() || !text.at(1).isDigit();
-            if (isLabel) {
+            if (isLabel(text)) {
                 p.setPen(Qt::gray);
                 p.drawRect(Box(c));
                 p.setPen(Qt::black);
-                p.drawText(CentredText(fm, c, text), text);
+                p.setFont(isMonth(i) ? monthFont : font);
+                p.drawText(CentredText(isMonth(i) ? monthMetrics : fm, c, text), text);
+                p.setFont(font);
                 continue;
             }
             const QDate day = CellDate(text);
@@ -605,15 +632,25 @@ void SeasonCalendarDesk::DrawResultsStrip(QImage &calendar, QImage &strip)
     p.drawRect(QRect(QPoint(L, StripLostY - 5), QPoint(R, StripLostY + 1)));
     p.drawRect(QRect(QPoint(L, StripDrawnY - 3), QPoint(R, StripDrawnY + 3)));
     if (Panel_Nomenclatura->isVisible()) {
+        // Each lane's name beside it, in a size at which the three keep apart.
+        QFont font = p.font();
+        int g = 0, tops[3] = {};
+        for (int px = qMax(6, QFontMetrics(font).height()); px >= 6; --px) {
+            font.setPixelSize(px);
+            g = QFontMetrics(font).height();
+            tops[0] = qMax(0, StripWonY - g / 2);
+            tops[1] = StripDrawnY - g / 2;
+            tops[2] = StripLostY - g / 2;
+            if (tops[0] + g <= tops[1] && tops[1] + g <= tops[2])
+                break;
+        }
+        p.setFont(font);
         p.setPen(QColor(Qt::lightGray));
-        const QFontMetrics fm = p.fontMetrics();
-        const int g = fm.height();
-        const auto word = [&](const QString &w, int y) {
-            p.drawText(L - fm.horizontalAdvance(w + QStringLiteral("  ")), y + fm.ascent(), w);
-        };
-        word(LangText[2533], StripWonY - 3);
-        word(LangText[2534], StripDrawnY - g / 2 - 1);
-        word(LangText[2535], StripLostY - g + 3);
+        const QFontMetrics fm(font);
+        const int words[3] = {2533, 2534, 2535};
+        for (int i = 0; i < 3; ++i)
+            p.drawText(L - fm.horizontalAdvance(LangText[words[i]] + QStringLiteral("  ")), tops[i] + fm.ascent(),
+                       LangText[words[i]]);
     }
     const QDate today = QDate::currentDate();
     if (today >= m_start && today <= m_end) {
@@ -1146,6 +1183,7 @@ void SeasonCalendarDesk::BtnBuscarForm2Click()
     FCB_BuscarRival->show();
     FCB_BuscarRival->raise();
     FCB_BuscarRival->setFocus();
+    FCB_BuscarRival->lineEdit()->selectAll();
 }
 
 void SeasonCalendarDesk::FCB_BuscarRivalEnter()
@@ -1161,6 +1199,8 @@ void SeasonCalendarDesk::FCB_BuscarRivalEnter()
     FCB_BuscarRival->addItems(names);
     FCB_BuscarRival->setCurrentIndex(-1);
     FCB_BuscarRival->setEditText(typed);
+    // The last search stays, selected: what is typed now replaces it.
+    FCB_BuscarRival->lineEdit()->selectAll();
 }
 
 void SeasonCalendarDesk::FindRivalInCalendar()
@@ -1391,9 +1431,14 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
             else if (type == QEvent::MouseMove)
                 Panel_Nomenclatura->hide();
         } else if (watched == Celda_Selected) {
-            if (type == QEvent::MouseButtonPress)
+            if (type == QEvent::MouseButtonPress) {
                 Celda_SelectedMouseDown(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
-            else if (type == QEvent::MouseButtonRelease)
+                // Taken here: this filter also sees the press as the
+                // application's, and a second look would open the day's
+                // page again as soon as the first one closed.
+                return true;
+            }
+            if (type == QEvent::MouseButtonRelease)
                 CalendarMouseUp();
         } else if (watched == Competi_Selected) {
             if (type == QEvent::MouseButtonPress && mouse->buttons() == Qt::RightButton) {
@@ -1414,6 +1459,7 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
             Panel_Nomenclatura->hide();
         } else if (watched == m_main->Panel_Titulo_Temp && type == QEvent::MouseButtonDblClick) {
             Panel_Titulo_TempDblClick();
+            return true; // once: a second look would undo it
         } else if (watched == BtnNomenclatura) {
             if (type == QEvent::Enter) {
                 Panel_Nomenclatura->show();
@@ -1436,6 +1482,7 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == ImageEscudoEquipo && type == QEvent::MouseButtonRelease
                    && mouse->button() == Qt::LeftButton) {
             ImageEscudoEquipoClick();
+            return true; // once: the address or its page opens a single time
         } else if ((watched == Imge_EscudoEA || watched == Imge_EscudoEB) && type == QEvent::MouseButtonPress) {
             TeamCrestMouseDown(watched == Imge_EscudoEA);
             return true;

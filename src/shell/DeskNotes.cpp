@@ -117,6 +117,7 @@ QFrame *DeskNotes::CreateNotePanel(QFrame *tile, const QColor &colour, const QCo
     if (!text.isEmpty())
         memo->setPlainText(text);
     memo->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(memo, &QPlainTextEdit::textChanged, this, &DeskNotes::SaveSoon);
     memo->installEventFilter(this);
     memo->viewport()->installEventFilter(this);
     StyleMemo(memo, colour, fontColour);
@@ -219,6 +220,7 @@ void DeskNotes::Btn_AddNotaClick()
     try {
         CreateNotePanel(nullptr, TextToQColor(u"$009FFFFF"), Qt::black, 8, Title->height() + 8,
                         FormatDate(QDate::currentDate()), QString());
+        SaveDeskSections();
         // What the user types next belongs in the new note.
         if (CurrentNoteMemo)
             CurrentNoteMemo->setFocus();
@@ -252,6 +254,7 @@ void DeskNotes::Color1Click()
     ModalBoxScope modal;
     const QColor colour = m_main->ColorDialog1->Color;
     CreateNotePanel(tile, colour, FontColourOn(colour), 0, 0, FormatDate(QDate::currentDate()), QString());
+    SaveDeskSections();
 }
 
 void DeskNotes::EliminarNota1Click()

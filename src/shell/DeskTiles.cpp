@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 namespace {
 constexpr int kTitleHeight = 17;
 constexpr int kLastNumber = 9999;
+constexpr int kTypingPause = 400; // ms
 
 int TileNumber(const QObject *tile, const QString &prefix)
 {
@@ -66,6 +68,26 @@ DeskTileBox::DeskTileBox(TForm2 *main, QFrame *panel, const QString &prefix, QSi
     Marker->setStyleSheet(QStringLiteral("background:white; border:none;"));
     Panel->installEventFilter(this);
     ScrollBox->installEventFilter(this);
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(kTypingPause);
+    connect(m_saveTimer, &QTimer::timeout, this, [] { SaveDeskSections(); });
+}
+
+void DeskTileBox::SaveSoon()
+{
+    if (!m_rebuilding)
+        m_saveTimer->start();
+}
+
+bool DeskTileBox::SavePending() const
+{
+    return m_saveTimer->isActive();
+}
+
+void DeskTileBox::ForgetPendingSave()
+{
+    m_saveTimer->stop();
 }
 
 QList<QFrame *> DeskTileBox::Tiles() const
@@ -232,6 +254,8 @@ bool DeskTileBox::eventFilter(QObject *watched, QEvent *event)
         m_dragged = nullptr;
         PutInside(tile);
         DragEnded(tile);
+        // The tile's new place is kept at once.
+        SaveDeskSections();
         QCoreApplication::processEvents();
         return false;
     }
@@ -264,7 +288,16 @@ void ShowDeskTiles(const QStringList *notes, const QStringList *links)
 
 void SaveDeskSections()
 {
-    if (!Form2 || !Form_Datos || Form2->TeamSeasonName.isEmpty() || !Form2->Desk_Notas)
+    if (!Form2 || !Form_Datos || !Form2->Desk_Notas || !Form2->Desk_Favoritos)
+        return;
+    Form2->Desk_Notas->ForgetPendingSave();
+    Form2->Desk_Favoritos->ForgetPendingSave();
+    if (Form2->TeamSeasonName.isEmpty())
+        return;
+    // Only into the text the tiles were read from.
+    bool named = false;
+    const QString textSeason = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::ET, &named);
+    if (named && textSeason != Form2->TeamSeasonName)
         return;
     Form2->Desk_Notas->SaveNotesSection();
     Form2->Desk_Favoritos->SaveFavouritesSection();

@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class QWidget;
 class TForm2;
@@ -52,6 +53,10 @@ public:
     void UpdateRange();
     // Panel_NotasResize / Panel_InternetResize; `code` marks a failure in the log.
     void PanelResize(const QString &code);
+    // A save asked for by typing and not yet done (SaveDeskSections does it
+    // and forgets it).
+    bool SavePending() const;
+    void ForgetPendingSave();
 
 protected:
     // A new tile named with the first free number; tiles already at the
@@ -68,6 +73,9 @@ protected:
     void BeginDrag(QFrame *tile, const QPointF &global);
     // The drag ended and the tile is inside again.
     virtual void DragEnded(QFrame *tile) { (void)tile; }
+    // Typing in a tile: the desk is saved as soon as the typing pauses (or
+    // earlier, by any way out of the desk), not at every key.
+    void SaveSoon();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     TForm2 *m_main;
@@ -79,6 +87,7 @@ private:
     QSize m_tileSize;
     QFrame *m_dragged = nullptr;
     QPointF m_grab; // where in the tile the drag took it
+    QTimer *m_saveTimer;
 };
 
 // The notes.
@@ -168,5 +177,8 @@ void PutDeskRecords(TeamSeasonSections &sections);
 // After the open team-season's text was parsed: the tiles of its records
 // (a full load), or none (a team-season without a file yet).
 void ShowDeskTiles(const QStringList *notes, const QStringList *links);
-// Both sections written into the text and the file saved (the exit).
+// Both sections written into the open team-season's text and the file
+// saved: after every move, recolouring, deletion and typing of a tile, at the
+// exit, and before the desk is rebuilt for another team-season (or the same
+// one read again), so that nothing on the desk is lost by any way out.
 void SaveDeskSections();

@@ -15,8 +15,6 @@
 using namespace TeamTags;
 
 namespace {
-constexpr int kFirstRivalRow = 2;
-
 void SetError(QString *error, const QString &text)
 {
     if (error)

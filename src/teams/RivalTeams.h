@@ -43,3 +43,5 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStr
 
 // Colour of a rival that has no file yet.
 inline constexpr QStringView kRivalDefaultColor = u"$00F7F7F7";
+// HG_Equipos: row 1 is the own team, rivals have rows 2 onward.
+inline constexpr int kFirstRivalRow = 2;

@@ -273,12 +273,16 @@ TeamSeasonData ParseTeamSeasonData(const TeamSeasonText &text, int mode, TableSt
 {
     TeamSeasonData data;
     TextTable &teams = store.HG_Equipos;
+    // Row 1 is the own team's whether or not the team-season has a file yet:
+    // a new one read without a file is the same team-season after a restart,
+    // and a rival added now must not take the own team's row.
+    teams.SetCell(TableStore::TeamRef, 1, QStringLiteral("1"));
+    teams.SetCell(TableStore::TeamName, 1, place.ownTeam);
     if (mode == 0) {
         data.start = today;
         data.end = today.addDays(100);
+        teams.SetCell(TableStore::TeamLoaded, 1, QStringLiteral("SI"));
     } else {
-        teams.SetCell(TableStore::TeamRef, 1, QStringLiteral("1"));
-        teams.SetCell(TableStore::TeamName, 1, place.ownTeam);
         data.start = data.end = today;
         // The first line with a tag holds its value, as for Header() and
         // the header rebuild, which keeps only that one.
@@ -470,6 +474,28 @@ bool SaveCompetitionsSection(TeamSeasonText &text, const TextTable &competitions
         }
     }
     return text.ReplaceRecords(COMPETIC, records);
+}
+
+void OrderCompetitionRows(TextTable &competitions, const QVector<int> &rows)
+{
+    const int current = competitions.CurrentRow();
+    QVector<QStringList> ordered;
+    int newCurrent = 0;
+    for (int from : rows) {
+        if (from < 0 || from >= competitions.RowCount())
+            continue;
+        if (from == current)
+            newCurrent = int(ordered.size());
+        QStringList row = competitions.Row(from);
+        row[0] = QString::number(ordered.size());
+        ordered.append(row);
+    }
+    const int tag = competitions.Tag;
+    competitions.Clear(qMax(1, int(ordered.size())));
+    for (int r = 0; r < ordered.size(); ++r)
+        competitions.SetRow(r, ordered[r]);
+    competitions.SetCurrentRow(newCurrent);
+    competitions.Tag = tag;
 }
 
 QStringList SquadRecords(const TextTable &players, const QString &team, bool rivalForm)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVector>
 
 #include <optional>
 
@@ -134,8 +135,9 @@ struct TeamSeasonData {
     QStringList notes, links; // records of #NOTAS# and #LINKS# (mode 1)
 };
 
-// Fills the tables from the text. Mode 0: a team-season without a file
-// (defaults: no key, start today, end today + 100 days); mode 1: full load
+// Fills the tables from the text; row 1 of HG_Equipos is the own team in
+// every mode. Mode 0: a team-season without a file (defaults: no key, start
+// today, end today + 100 days); mode 1: full load
 // (own team row 1, competitions, squad, notes and links); mode 2: own-team
 // data and competitions only. Every mode ends by registering the rival
 // folders. `today` stands in for the date so that callers can test it.
@@ -191,6 +193,12 @@ void RebuildTeamSeasonHeader(TeamSeasonText &text, const TeamSeasonHeader &heade
 // whether the section was rewritten.
 bool SaveCompetitionsSection(TeamSeasonText &text, const TextTable &competitions,
                              const QStringList *treeOrder = nullptr);
+
+// The competitions table put in a list's order: row i takes the type that
+// was in rows[i], with i as its Ref, so that every writer and the next
+// reading see the list's order; rows the list no longer names are gone (the
+// table keeps at least its one empty row). The current row follows its type.
+void OrderCompetitionRows(TextTable &competitions, const QVector<int> &rows);
 
 // The squad records of one team from a players table: columns 1 to 14, each
 // followed by ";"; the rival-file form adds an empty 15th field.

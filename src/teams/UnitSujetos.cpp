@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -182,6 +183,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     for (QLabel *crest : {Img_EscudoEA, Img_EscudoEB}) {
         crest->setStyleSheet(QStringLiteral("background:white;"));
         crest->setAlignment(Qt::AlignCenter);
+        FitPictureToFrame(crest);
     }
     Btn_CrearLumo_desdeCompetic = Make<QPushButton>(PanelDatosRegistro, "Btn_CrearLumo_desdeCompetic");
     Btn_InformesTecnicos = Make<QPushButton>(PanelDatosRegistro, "Btn_InformesTecnicos");
@@ -194,6 +196,9 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Panel_TW_Competic = MakePanel(PanelDatosRegistro, "Panel_TW_Competic");
     TreeView_Competic = Make<QTreeWidget>(Panel_TW_Competic, "TreeView_Competic");
     TreeView_Competic->setHeaderHidden(true);
+    // The rival page's list has a title bar; the competition list has none.
+    MiniPanel2_Rivales = MakeTitle(Panel_TW_Competic, "MiniPanel2_Rivales", LangText[9085]);
+    MiniPanel2_Rivales->hide();
     MiniPanel_LogoEquipo = MakePanel(PanelDatosRegistro, "MiniPanel_LogoEquipo");
     MiniPanel_TempColor = MakePanel(PanelDatosRegistro, "MiniPanel_TempColor");
     MiniPanel_NCorto = MakePanel(PanelDatosRegistro, "MiniPanel_NCorto");
@@ -231,6 +236,10 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Btn_EquipoPropio = Make<QPushButton>(Panel_EPropio_Rivales, "Btn_EquipoPropio");
     Btn_EquiposRivales = Make<QPushButton>(Panel_EPropio_Rivales, "Btn_EquiposRivales");
     Btn_EquiposRivales->setText(LangText[9085]);
+    Image_EscudoEPropio = Make<QLabel>(Panel_EPropio_Rivales, "Image_EscudoEPropio");
+    Image_EscudoEPropio->setAlignment(Qt::AlignCenter);
+    FitPictureToFrame(Image_EscudoEPropio);
+    Image_EscudoEPropio->hide();
 
     // ---- buttons ----
     Panel_Botones_FormSujetos = Make<QFrame>(this, "Panel_Botones_FormSujetos");
@@ -373,6 +382,19 @@ int TFormSujetos::Mode() const
 void TFormSujetos::SetHeader(const QString &text)
 {
     FlatPanelSujetos->setText(text);
+    PlaceBusyImage();
+}
+
+void TFormSujetos::PlaceBusyImage()
+{
+    // At the header's right end, inside the dialog, wide enough to show its
+    // bars but never over the centred title.
+    const int w = FlatPanelSujetos->width();
+    const int title = QFontMetrics(FlatPanelSujetos->font()).horizontalAdvance(FlatPanelSujetos->text());
+    const int room = (w - title) / 2 - 8;
+    const int busyWidth = qMin(BusyIndicatorWidth(kHeaderHeight), room);
+    Image1->setGeometry(w - 1 - qMax(0, busyWidth), 0, qMax(0, busyWidth), kHeaderHeight);
+    Image1->setVisible(busyWidth >= kHeaderHeight && Mode() != 1);
 }
 
 // ---------------------------------------------------------------- layout
@@ -435,13 +457,8 @@ void TFormSujetos::ShowSujetosMode(int mode)
         FlatPanelSujetos->setToolTip(day);
         setWindowTitle(QStringLiteral(" Editar Competición"));
         data = QRect(kMargin, kHeaderHeight + kMargin, 640, 330);
-        MiniPanel_Equipo->setGeometry(10, 10, 300, 56);
-        MiniPanel_Resultado->setGeometry(320, 10, 100, 56);
-        MiniPanel_EquipoLocal->setGeometry(10, 76, 300, 56);
-        MiniPanel_EquipoVisitante->setGeometry(320, 76, 300, 56);
-        Img_EscudoEA->setGeometry(10, 142, 64, 64);
-        Img_EscudoEB->setGeometry(320, 142, 64, 64);
-        PanelObservaciones->setGeometry(10, 216, 410, 100);
+        PanelDatosRegistro->resize(data.size());
+        PlaceFixturePanels(false);
         Btn_CrearLumo_desdeCompetic->setGeometry(430, 142, 200, 40);
         Btn_InformesTecnicos->setGeometry(430, 192, 200, 40);
         Btn_Informe_Rival0->setGeometry(430, 236, 200, 24);
@@ -453,9 +470,6 @@ void TFormSujetos::ShowSujetosMode(int mode)
             b->setEnabled(false);
         FCB_Equipo->setGeometry(6, 26, 256, 24);
         Btn_EditCompetic->show();
-        FCB_ELocal->setGeometry(6, 26, 288, 24);
-        FCB_EVisitante->setGeometry(6, 26, 288, 24);
-        Edit_Resultado->setGeometry(6, 26, 88, 24);
         // Each value as its panel's caption where its box sits.
         Competicion_Color->setParent(MiniPanel_Equipo);
         Competicion_Color->setGeometry(MiniPanel_Equipo->width() / 2 - 30, 21, 60, 4);
@@ -464,9 +478,6 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Label_TipoCompetic->setGeometry(FCB_Equipo->geometry());
         Label_TipoCompetic->lower();
         Label_TipoCompetic->show();
-        LabelMiniPanel_EquipoLocal->setGeometry(FCB_ELocal->geometry());
-        LabelMiniPanel_EquipoVisitante->setGeometry(FCB_EVisitante->geometry());
-        LabelMiniPanel_Resultado->setGeometry(Edit_Resultado->geometry());
         MemoGrupoSujetos->setGeometry(6, 24, 398, 70);
         if (Form_Datos) {
             FillCompetitionList(nullptr, FCB_Equipo);
@@ -492,7 +503,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Btn_MenosCompetic->setToolTip(LangText[2181]);
         Btn_MasCompetic->show();
         Btn_MenosCompetic->show();
-        Label_CA->setText(QStringLiteral("Clave de acceso:"));
+        SetKeyLabel(QStringLiteral("Clave de acceso:"));
         m_newKey.clear();
         ShowKeyButton(false);
         BitBtnAceptarS->setEnabled(false);
@@ -539,8 +550,9 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Panel_Menu_Equipo->setGeometry(kMargin, kHeaderHeight + kMargin, 140, 330);
         ShowMenuTwin(1); // the pages open on the team's data
         Panel_Menu_EquipoResize();
-        data = QRect(160, kHeaderHeight + kMargin, mode == 2 ? 760 : 600, 330);
-        const int quarter = data.width() / 4;
+        // Both pages as wide: the rival page's squad fields need the room.
+        data = QRect(160, kHeaderHeight + kMargin, 760, 330);
+        const int quarter = 180;
         int x = mode == 3 ? quarter + 20 : 10;
         if (mode == 3) {
             // The rival list at the left of the page.
@@ -555,10 +567,18 @@ void TFormSujetos::ShowSujetosMode(int mode)
         MiniPanel_Pais->setGeometry(x + 100, 58, 240, 42);
         PanelObservaciones->setGeometry(x, 110, 200, 100);
         Panel_CampoJuego->setGeometry(x + 210, 110, 200, 100);
-        if (mode == 3)
-            LayoutRivalValuePanels(x + 100);
-        MemoGrupoSujetos->setGeometry(6, 24, 188, 70);
         Panel_Web->setGeometry(x, 220, 410, 56);
+        if (mode == 3) {
+            // The rival's texts take the page's width: the pitch at its
+            // right edge, the observations up to it.
+            const int right = data.width() - 10;
+            Panel_CampoJuego->setGeometry(right - 200, 110, 200, 100);
+            PanelObservaciones->setGeometry(x, 110, Panel_CampoJuego->x() - 10 - x, 100);
+            Panel_Web->setGeometry(x, 220, right - x, 56);
+            LayoutRivalValuePanels(x + 100);
+        }
+        MemoGrupoSujetos->setGeometry(6, 24, PanelObservaciones->width() - 12, 70);
+        Memo_CampoJuego->setGeometry(6, 24, Panel_CampoJuego->width() - 12, 70);
         if (mode == 2) {
             MiniPanel_Temporada->setGeometry(x + 350, 10, 230, 90);
             MiniPanel2_Temporada->setText(Form2 ? LangText[9086] : QString());
@@ -574,8 +594,12 @@ void TFormSujetos::ShowSujetosMode(int mode)
             Btn_MenosCompetic->setParent(Panel_TW_Competic);
             Btn_MasCompetic->setToolTip(LangText[2187]);
             Btn_MenosCompetic->setToolTip(LangText[2183]);
-            Btn_MasCompetic->setGeometry(Panel_TW_Competic->width() - 44, 2, 20, 18);
-            Btn_MenosCompetic->setGeometry(Panel_TW_Competic->width() - 22, 2, 20, 18);
+            MiniPanel2_Rivales->setGeometry(1, 1, Panel_TW_Competic->width() - 2, 20);
+            MiniPanel2_Rivales->show();
+            Btn_MasCompetic->setParent(MiniPanel2_Rivales);
+            Btn_MenosCompetic->setParent(MiniPanel2_Rivales);
+            Btn_MasCompetic->setGeometry(MiniPanel2_Rivales->width() - 43, 1, 20, 18);
+            Btn_MenosCompetic->setGeometry(MiniPanel2_Rivales->width() - 22, 1, 20, 18);
             Btn_MasCompetic->show();
             Btn_MenosCompetic->show();
             TreeView_Competic->setGeometry(2, 22, Panel_TW_Competic->width() - 4, Panel_TW_Competic->height() - 24);
@@ -654,8 +678,14 @@ void TFormSujetos::ShowSujetosMode(int mode)
     if (mode == 2 || mode == 3 || mode == -1) {
         Panel_EPropio_Rivales->setGeometry(0, kHeaderHeight, width(), height() - kHeaderHeight);
         Panel_EPropio_Rivales->raise();
-        Btn_EquipoPropio->setGeometry(width() / 2 - 150, Panel_EPropio_Rivales->height() / 2 - 70, 300, 60);
+        Btn_EquipoPropio->setGeometry(width() / 2 - 150, Panel_EPropio_Rivales->height() / 2 - 40, 300, 60);
         Btn_EquiposRivales->setGeometry(Btn_EquipoPropio->x(), Btn_EquipoPropio->geometry().bottom() + 21, 300, 60);
+        // The own team's crest over its button, when the main window shows one.
+        const QPixmap crest = Form2 && Form2->Desk_Calendario ? Form2->Desk_Calendario->ImageEscudoEquipo->pixmap()
+                                                              : QPixmap();
+        Image_EscudoEPropio->setPixmap(crest);
+        Image_EscudoEPropio->setGeometry(width() / 2 - 40, Btn_EquipoPropio->y() - 88, 80, 80);
+        Image_EscudoEPropio->setVisible(!crest.isNull());
     }
     LayoutButtons();
     ArrangeKeyPanel();
@@ -690,15 +720,26 @@ void TFormSujetos::ArrangeKeyPanel()
     Label_CA->move(Edit_Password->x() - 4 - Label_CA->width(), panel.height() / 2 - Label_CA->height() / 2);
 }
 
+void TFormSujetos::SetKeyLabel(const QString &text)
+{
+    Label_CA->setText(text);
+    ArrangeKeyPanel();
+}
+
+void TFormSujetos::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    DimmedDialog::keyPressEvent(event);
+}
+
 void TFormSujetos::resizeEvent(QResizeEvent *event)
 {
     DimmedDialog::resizeEvent(event);
     FlatPanelSujetos->setGeometry(-1, 0, width() + 2, kHeaderHeight);
-    // The busy image ends at the header's right end, inside the dialog (placed
-    // further right its frame was cut off by the dialog's edge); it is wide
-    // enough to show its bars but keeps off the centred title.
-    const int busyWidth = qMin(BusyIndicatorWidth(kHeaderHeight), FlatPanelSujetos->width() / 3);
-    Image1->setGeometry(FlatPanelSujetos->width() - 1 - busyWidth, 0, busyWidth, kHeaderHeight);
+    PlaceBusyImage();
     LayoutButtons();
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

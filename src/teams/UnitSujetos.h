@@ -14,6 +14,7 @@
 class ClickLabel;
 class QCalendarWidget;
 class QComboBox;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -120,6 +121,8 @@ public:
     // Pages of the other jobs.
     QFrame *Panel_EPropio_Rivales; // chooser between own team and rivals
     QPushButton *Btn_EquipoPropio, *Btn_EquiposRivales;
+    QLabel *Image_EscudoEPropio;          // the own team's crest over its button
+    QLabel *MiniPanel2_Rivales;           // the rival list's title "Equipos rivales"
     QPushButton *Btn_GuardarCambiosEquipos; // hidden; enabled after a rival is named
     QFrame *Panel_Menu_Equipo;
     QFrame *Panel_TW_Competic;
@@ -239,6 +242,12 @@ public:
     // A dragged type dropped at `at` (list coordinates): moved by the drop
     // rules, the competitions section rewritten in list order.
     void CompetitionDrop(const QPoint &at);
+    // The list's drag events: only its own entries (`fromList`) on the
+    // own-team and fixture pages are taken.
+    void CompetitionDragEvent(QDropEvent *drop, bool fromList);
+    // HG_Competiciones in the list's order, one row per entry, the entries
+    // numbered by their rows again.
+    void CompetitionsFollowList();
 
     // ---- web address and favourites (UnitSujetosLinks.cpp) ----
     // Modes 4 to 6 edit one address in MiniPanel_EquipoVisitante; modes 5
@@ -310,6 +319,9 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Escape means something only in the key field (its own handler);
+    // elsewhere it neither closes the dialog nor drops what was edited.
+    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void done(int result) override;
 
@@ -318,7 +330,11 @@ private:
     void FormActivate();
     void Timer4Timer();
     void ArrangeKeyPanel();
+    // The key label's text ("Clave de acceso:" or "Repetir Clave"), the
+    // panel arranged again so that the whole text shows.
+    void SetKeyLabel(const QString &text);
     void SetHeader(const QString &text);
+    void PlaceBusyImage();
     void ShowProfileButtons(bool profileActive);
     void RefillProfiles();
     void ChooseOnlyProfile();
@@ -410,6 +426,9 @@ private:
     // Fixture page: a box's value shown as its panel's caption, the box
     // hidden while it holds text; opening puts the caption back in the box.
     void SettleFixtureBox(QWidget *box);
+    // The fixture page's panels at rest or while the competition types are
+    // edited (`editing`): nothing covers another.
+    void PlaceFixturePanels(bool editing);
     void OpenFixtureBox(QWidget *box);
     ClickLabel *FixtureCaption(const QWidget *box) const;
     void UpdateReportButtons();

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
@@ -101,6 +102,7 @@ void TFormSujetos::LayoutCompetitionPanel(bool editing)
         if (w->parentWidget() != MiniPanel_Equipo)
             w->setParent(MiniPanel_Equipo);
     const int w = MiniPanel_Equipo->width(), h = MiniPanel_Equipo->height();
+    MiniPanel2_Rivales->hide();
     MiniPanel2_Equipo->setGeometry(0, 0, w, 20);
     Btn_MasCompetic->setParent(MiniPanel2_Equipo);
     Btn_MenosCompetic->setParent(MiniPanel2_Equipo);
@@ -224,6 +226,29 @@ void TFormSujetos::Competicion_ColorClick()
 
 // ---------------------------------------------------------------- order
 
+void TFormSujetos::CompetitionsFollowList()
+{
+    if (!Form_Datos)
+        return;
+    // The table takes the list's order (a deleted type's row goes), and each
+    // entry its new row and the swatch there.
+    QVector<int> rows;
+    for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i)
+        rows.append(TreeView_Competic->topLevelItem(i)->data(0, ItemDataRole).toInt());
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    const QTreeWidgetItem *selected = TreeView_Competic->currentItem();
+    OrderCompetitionRows(competitions, rows);
+    const QScopedValueRollback updating(ListsUpdating, true);
+    for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = TreeView_Competic->topLevelItem(i);
+        item->setData(0, ItemDataRole, i);
+        PaintCompetitionSwatch(item);
+        if (item == selected)
+            competitions.SetCurrentRow(i);
+    }
+    competitions.Tag = 1;
+}
+
 void TFormSujetos::CompetitionDrop(const QPoint &at)
 {
     const int mode = Mode();
@@ -234,7 +259,7 @@ void TFormSujetos::CompetitionDrop(const QPoint &at)
     if (hit && hit != moved) {
         const int last = TreeView_Competic->topLevelItemCount() - 1;
         const int hitAt = TreeView_Competic->indexOfTopLevelItem(hit);
-        ListsUpdating = true;
+        const QScopedValueRollback updating(ListsUpdating, true);
         TreeView_Competic->takeTopLevelItem(TreeView_Competic->indexOfTopLevelItem(moved));
         // Onto the last entry: to the end; onto one above: just before it;
         // onto one below: just before the entry after it (the same index,
@@ -244,14 +269,28 @@ void TFormSujetos::CompetitionDrop(const QPoint &at)
         else
             TreeView_Competic->insertTopLevelItem(hitAt, moved);
         TreeView_Competic->setCurrentItem(moved);
-        ListsUpdating = false;
     }
-    // The section follows the list at once, in its order.
-    QStringList order;
-    for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i)
-        order << TreeView_Competic->topLevelItem(i)->text(0);
-    Form_Datos->HG_Competiciones.Tag = 1;
-    SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, Form_Datos->HG_Competiciones, &order);
+    // The table and the section follow the list at once, in its order.
+    CompetitionsFollowList();
+    SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, Form_Datos->HG_Competiciones);
+}
+
+void TFormSujetos::CompetitionDragEvent(QDropEvent *drop, bool fromList)
+{
+    const int mode = Mode();
+    // Only the list's own entries, and never on the rival page.
+    if ((mode != 0 && mode != 2) || !fromList) {
+        drop->ignore();
+        return;
+    }
+    drop->setDropAction(Qt::MoveAction);
+    drop->accept();
+    if (drop->type() != QEvent::Drop)
+        return;
+    CompetitionDrop(drop->position().toPoint());
+    // The entry is moved already: a move answered to the drag would have the
+    // list delete the dragged entry as well.
+    drop->setDropAction(Qt::IgnoreAction);
 }
 
 bool TFormSujetos::CompetitionEvent(QObject *watched, QEvent *e)
@@ -262,15 +301,7 @@ bool TFormSujetos::CompetitionEvent(QObject *watched, QEvent *e)
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return false;
         auto *drop = static_cast<QDropEvent *>(e);
-        // Only the list's own entries, and never on the rival page.
-        if ((mode != 0 && mode != 2) || drop->source() != TreeView_Competic) {
-            drop->ignore();
-            return true;
-        }
-        drop->setDropAction(Qt::MoveAction);
-        drop->accept();
-        if (type == QEvent::Drop)
-            CompetitionDrop(drop->position().toPoint());
+        CompetitionDragEvent(drop, drop->source() == TreeView_Competic);
         return true;
     }
     if (watched == Competicion_Color && e->type() == QEvent::MouseButtonPress && (mode == 0 || mode == 2)) {
@@ -296,8 +327,8 @@ void TFormSujetos::Btn_EditCompeticClick()
         const QString shown = FCB_Equipo->currentText();
         FCB_Equipo->hide();
         Label_TipoCompetic->hide();
-        // The panel covers the teams while the types are edited.
-        MiniPanel_Equipo->setGeometry(10, 10, PanelDatosRegistro->width() - 20, PanelObservaciones->y() - 18);
+        // The types above the match's fields, which move down out of their way.
+        PlaceFixturePanels(true);
         MiniPanel_Equipo->raise();
         LayoutCompetitionPanel(true);
         FillCompetitionList(TreeView_Competic, FCB_Equipo);
@@ -327,7 +358,7 @@ void TFormSujetos::CloseCompetitionEditing()
                        static_cast<QWidget *>(Panel_Icon)})
         w->hide();
     Btn_EditCompetic->show();
-    MiniPanel_Equipo->setGeometry(10, 10, 300, 56);
+    PlaceFixturePanels(false);
     MiniPanel2_Equipo->setGeometry(0, 0, MiniPanel_Equipo->width() - Btn_EditCompetic->width() + 1, 20);
     Competicion_Color->setGeometry(MiniPanel_Equipo->width() / 2 - 30, 21, 60, 4);
     for (QWidget *w : {static_cast<QWidget *>(Btn_Informe_Rival0), static_cast<QWidget *>(Btn_Informe_PlanJuego0),

@@ -81,7 +81,7 @@ void TFormSujetos::DeleteTeamSeason()
     m_keyText.reset();
     m_newKey.clear();
     Edit_Password->clear();
-    Label_CA->setText(QStringLiteral("Clave de acceso:"));
+    SetKeyLabel(QStringLiteral("Clave de acceso:"));
     ExaminePair(); // nothing chosen: accept and key button disabled
     ShowTeamChoice(!Form2->CurrentUserName.isEmpty());
     ShowCrestThumbnail(QString());
@@ -100,8 +100,9 @@ void TFormSujetos::DeleteCompetitionType()
                            kDeleteTitle, QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok) {
         delete node;
-        // The competitions section is written from the tree at the next save.
-        Form_Datos->HG_Competiciones.Tag = 1;
+        // Gone from the table as well, whichever page it was deleted on:
+        // every later writer of the section leaves it out.
+        CompetitionsFollowList();
         if (TreeView_Competic->topLevelItemCount() == 0)
             ResetCompetitionPanel();
     }

@@ -262,6 +262,41 @@ void TFormSujetos::ShowDayFixture(int line, const QString &competition, const QS
 
 // ---------------------------------------------------------------- home, away and result
 
+void TFormSujetos::PlaceFixturePanels(bool editing)
+{
+    // At rest: competition and result on top, home and away under them,
+    // their crests, then the observations. While the competition types are
+    // edited their panel takes the top: observations at the bottom, home,
+    // result and away just above them, the crests out of the way.
+    const int h = PanelDatosRegistro->height();
+    if (editing) {
+        PanelObservaciones->setGeometry(10, h - 10 - 100, 410, 100);
+        const int top = PanelObservaciones->y() - 8 - 56;
+        MiniPanel_EquipoLocal->setGeometry(10, top, 250, 56);
+        MiniPanel_Resultado->setGeometry(270, top, 100, 56);
+        MiniPanel_EquipoVisitante->setGeometry(380, top, 250, 56);
+        MiniPanel_Equipo->setGeometry(10, 10, PanelDatosRegistro->width() - 20, top - 8 - 10);
+    } else {
+        MiniPanel_Equipo->setGeometry(10, 10, 300, 56);
+        MiniPanel_Resultado->setGeometry(320, 10, 100, 56);
+        MiniPanel_EquipoLocal->setGeometry(10, 76, 300, 56);
+        MiniPanel_EquipoVisitante->setGeometry(320, 76, 300, 56);
+        Img_EscudoEA->setGeometry(10, 142, 64, 64);
+        Img_EscudoEB->setGeometry(320, 142, 64, 64);
+        PanelObservaciones->setGeometry(10, 216, 410, 100);
+    }
+    Img_EscudoEA->setVisible(!editing);
+    Img_EscudoEB->setVisible(!editing);
+    for (QWidget *panel : {static_cast<QWidget *>(MiniPanel_EquipoLocal), static_cast<QWidget *>(MiniPanel_EquipoVisitante),
+                           static_cast<QWidget *>(MiniPanel_Resultado)}) {
+        QWidget *box = panel == MiniPanel_EquipoLocal       ? static_cast<QWidget *>(FCB_ELocal)
+                       : panel == MiniPanel_EquipoVisitante ? static_cast<QWidget *>(FCB_EVisitante)
+                                                            : static_cast<QWidget *>(Edit_Resultado);
+        box->setGeometry(6, 26, panel->width() - 12, 24);
+        FixtureCaption(box)->setGeometry(box->geometry());
+    }
+}
+
 void TFormSujetos::InstallFixtureHandlers()
 {
     // The home panel is the key panel at sign-in: its title shows on the fixture page only.
@@ -443,6 +478,7 @@ void TFormSujetos::SettleTeamName(QComboBox *side)
     side->setStyleSheet(QStringLiteral("background:#E4E4E4;"));
     SettleFixtureBox(side);
     ShowFixtureCrest(side);
+    UpdateReportButtons();
 }
 
 void TFormSujetos::ShowFixtureCrest(QComboBox *side)

@@ -164,7 +164,10 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
             const QLabel *crest = Form2->Desk_Calendario->ImageEscudoEquipo;
             ImageEscudoGrupo->setPixmap(crest->pixmap());
             ImageEscudoGrupo->setToolTip(crest->toolTip());
-            FitImageInPanel(MiniPanel_LogoEquipo, ImageEscudoGrupo);
+            // Under the panel's title, whole whatever its size.
+            ImageEscudoGrupo->setScaledContents(false);
+            ImageEscudoGrupo->setGeometry(5, 22, MiniPanel_LogoEquipo->width() - 10,
+                                          MiniPanel_LogoEquipo->height() - 26);
         }
         const QString team = TeamSeasonPlace::TeamOf(Form2 ? Form2->TeamSeasonName : QString());
         Panel_Botones_FormSujetos->setProperty("Caption", team);

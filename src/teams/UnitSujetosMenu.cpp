@@ -6,6 +6,7 @@
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
+#include "widgets/PictureControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +26,7 @@ void TFormSujetos::CreateTeamPageControls()
     Memo_CampoJuego->setGeometry(6, 24, 188, 70);
     ImageEscudoGrupo = Make<QLabel>(MiniPanel_LogoEquipo, "ImageEscudoGrupo");
     ImageEscudoGrupo->setAlignment(Qt::AlignCenter);
+    FitPictureToFrame(ImageEscudoGrupo);
     ImageEscudoGrupo->setGeometry(5, 22, 80, 64);
 
     // The competition panel: hidden until a page places it.
@@ -34,6 +36,7 @@ void TFormSujetos::CreateTeamPageControls()
     Competicion_Color->setAutoFillBackground(true);
     Image_Icon = Make<QLabel>(Panel_Icon, "Image_Icon");
     Image_Icon->setAlignment(Qt::AlignCenter);
+    FitPictureToFrame(Image_Icon);
     Image_Icon->setGeometry(2, 22, 60, 40);
     Panel_NivelCompetic = Make<QFrame>(PanelDatosRegistro, "Panel_NivelCompetic");
     Panel_NivelCompetic->setToolTip(LangText[400]);

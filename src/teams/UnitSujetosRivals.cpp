@@ -110,7 +110,7 @@ void TFormSujetos::Btn_EquiposRivalesClick()
     for (const QString &name : folders) {
         if (name == place.ownTeam || !IsValidPathName(name))
             continue;
-        const int row = HG_Equipos.FindRow(TableStore::TeamName, name, 1);
+        const int row = HG_Equipos.FindRow(TableStore::TeamName, name, kFirstRivalRow);
         AddRivalEntry(name, qMax(0, row));
     }
     TreeView_Competic->sortItems(0, Qt::AscendingOrder);
@@ -177,9 +177,10 @@ void TFormSujetos::AddRival()
 {
     ListsUpdating = true;
     ShowTeamRow(-1);
-    // The first free row; the table grows when it has none.
-    int row = HG_Equipos.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, 1);
-    if (row < 1) {
+    // The first free rival row (row 1 is the own team's); the table grows
+    // when it has none.
+    int row = HG_Equipos.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, kFirstRivalRow);
+    if (row < kFirstRivalRow) {
         row = qMax(2, HG_Equipos.RowCount());
         HG_Equipos.SetRowCount(row + 1);
     }
@@ -315,10 +316,10 @@ void TFormSujetos::FixtureCrestPress(bool home)
         FCB_ELocal->setCurrentText(homeText);
         FCB_EVisitante->setCurrentText(awayText);
         TextTable &teams = Form_Datos->HG_Equipos;
-        int row = teams.FindRow(TableStore::TeamName, name, 1);
+        int row = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow);
         if (row < 0)
-            row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, 1);
-        if (row < 1) {
+            row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, kFirstRivalRow);
+        if (row < kFirstRivalRow) {
             row = qMax(2, teams.RowCount());
             teams.SetRowCount(row + 1);
         }
@@ -348,11 +349,11 @@ void TFormSujetos::FixtureCrestPress(bool home)
     }
     crest->setToolTip(copy);
     TextTable &teams = Form_Datos->HG_Equipos;
-    const int row = teams.FindRow(TableStore::TeamName, name, 1);
+    const int row = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow);
     // A rival not read yet is read first, so that the save writes all its values.
-    if (row >= 1 && teams.Cell(TableStore::TeamLoaded, row).isEmpty())
+    if (row >= kFirstRivalRow && teams.Cell(TableStore::TeamLoaded, row).isEmpty())
         Form_Datos->LoadRivalTeamFile(name);
-    if (row >= 1) {
+    if (row >= kFirstRivalRow) {
         teams.SetCurrentRow(row);
         teams.SetCell(TableStore::TeamCrest, row, copy);
         teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));

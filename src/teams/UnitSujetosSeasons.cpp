@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "shell/Calend.h"
+#include "shell/DeskTiles.h"
 #include "teams/TeamSeasonFolders.h"
 #include "teams/Unit_DATOS.h"
 
@@ -24,6 +25,8 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
     const TeamSeasonPlace to = TeamSeasonPlace::For(Form2->DataRoot, team, season);
     try {
         QString why;
+        // The desk's latest moves and lines reach the file the copy is made from.
+        SaveDeskSections();
         QDir::setCurrent(ProgramFolder());
         if (!CopyTeamSeasonFolder(from, to, &why))
             throw std::runtime_error(why.toStdString());

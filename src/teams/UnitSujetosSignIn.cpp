@@ -74,7 +74,7 @@ void TFormSujetos::ExaminePair()
 {
     m_keyText.reset();
     m_newKey.clear();
-    Label_CA->setText(QStringLiteral("Clave de acceso:"));
+    SetKeyLabel(QStringLiteral("Clave de acceso:"));
     if (!ChosenTeam().isEmpty() && !ChosenSeason().isEmpty()) {
         if (PairFolderExists()) {
             BtnNuevoEquipoTemp->hide();
@@ -187,7 +187,7 @@ void TFormSujetos::Btn_PasswordClick()
 {
     MiniPanel_EquipoLocal->show();
     Label_CA->show();
-    Label_CA->setText(QStringLiteral("Clave de acceso:"));
+    SetKeyLabel(QStringLiteral("Clave de acceso:"));
     Edit_Password->show();
     Edit_Password->setEnabled(true);
     Edit_Password->clear();
@@ -205,7 +205,7 @@ void TFormSujetos::EditPasswordKey(int key)
         if (m_keyText && HasAccessKey(*m_keyText))
             return;
         m_newKey.clear();
-        Label_CA->setText(QStringLiteral("Clave de acceso:"));
+        SetKeyLabel(QStringLiteral("Clave de acceso:"));
         Edit_Password->clear();
         ShowKeyButton(true);
         return;
@@ -372,7 +372,7 @@ void TFormSujetos::AskKeyAgain()
 {
     // The first entry waits (never in a control) until it is typed again.
     m_newKey = Edit_Password->text();
-    Label_CA->setText(QStringLiteral("Repetir Clave"));
+    SetKeyLabel(QStringLiteral("Repetir Clave"));
     ArrangeKeyPanel();
     Edit_Password->clear();
     Edit_Password->setEnabled(true);

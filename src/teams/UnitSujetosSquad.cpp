@@ -138,6 +138,7 @@ void TFormSujetos::CreateSquadControls()
     SetFieldLook(Panel_FotoJug, "QFrame", Qt::white, QColor(0xC8, 0xC8, 0xC8));
     ImageFotoSujeto = Make<ClickLabel>(Panel_FotoJug, "ImageFotoSujeto");
     ImageFotoSujeto->setAlignment(Qt::AlignCenter);
+    FitPictureToFrame(ImageFotoSujeto);
     ImageFotoSujeto->setCursor(Qt::PointingHandCursor);
     Panel_Nacionalidad = Make<ClickLabel>(MiniPanel_Actualizado, "Panel_Nacionalidad");
     Panel_Nacionalidad->setIndent(28);
@@ -407,7 +408,12 @@ void TFormSujetos::LayoutSquadPanel()
     place(Panel_Dorsal, EditDorsal, QRect(x1 + w1 - 32, 24, 32, 26));
     place(Panel_Nombre, EditNombre, QRect(x1, 56, w1, 22));
     place(Panel_Apellidos, EditApellidos, QRect(x1, 82, w1, 22));
-    const int measure = (w1 - 8) / 4, birth = w1 - 2 * measure - 8;
+    // Height and weight at least as wide as their hints (and their values).
+    const QFontMetrics metrics(EditAltura->font());
+    int hint = 0;
+    for (const QString &text : {EditAltura->placeholderText(), EditPeso->placeholderText(), QStringLiteral("000,00")})
+        hint = qMax(hint, metrics.horizontalAdvance(text) + 16);
+    const int measure = qMax((w1 - 8) / 4, hint), birth = w1 - 2 * measure - 8;
     place(Panel_Nacimiento, EditEdad, QRect(x1, 108, birth, 22));
     place(Panel_Talla, EditAltura, QRect(x1 + birth + 4, 108, measure, 22));
     place(Panel_Peso, EditPeso, QRect(x1 + birth + measure + 8, 108, measure, 22));

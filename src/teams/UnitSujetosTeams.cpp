@@ -156,16 +156,16 @@ bool TFormSujetos::CommitOwnTeam()
     }
     Form2->ShowDesk();
     // The calendar follows the accepted season: dates, crest and web address;
-    // the season start selected when nothing was shown yet.
+    // its first month moves only when nothing was shown yet; the season's
+    // first day is the selected day, marked.
     const bool unset = Form2->Label_CalStart->text() == u"01/09/1900" || Form2->Label_CalStart->text().isEmpty();
     const QString calStart = Form2->Label_CalStart->text();
+    Form2->Panel_Titulo_Temp->setToolTip(header.start);
     Form2->Desk_Calendario->SeasonOpened(header.start, header.end, Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1),
                                          header.web);
     if (!unset) {
         Form2->Label_CalStart->setText(calStart);
         Form2->Desk_Calendario->Redraw();
-    } else {
-        Form2->Panel_Titulo_Temp->setToolTip(header.start);
     }
     Form2->Desk_Calendario->MarkSelectedDay();
     return true;

@@ -204,6 +204,8 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
 {
     const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Form2->DataRoot : QString(), team, season);
     QString why;
+    // The desk about to be rebuilt goes into the team-season it shows first.
+    SaveDeskSections();
     try {
         Memo_Temporal_Equipo.Clear();
         MemoTemporal_ED.clear();

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 bool LoadImageFile(const QString &path, QLabel *image)
 {
@@ -27,6 +29,43 @@ bool LoadImageFile(const QString &path, QLabel *image)
         picture = BoxBlur3x3(picture);
     image->setPixmap(QPixmap::fromImage(picture));
     return true;
+}
+
+namespace {
+// Paints a label's picture scaled down to its contents when it is larger;
+// every other paint is the label's own.
+class PictureFitter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *label = static_cast<QLabel *>(watched);
+        const QPixmap picture = label->pixmap();
+        const QRect frame = label->contentsRect();
+        if (picture.isNull() || label->hasScaledContents() || frame.isEmpty()
+            || (picture.width() <= frame.width() && picture.height() <= frame.height()))
+            return false;
+        const QSize size = picture.size().scaled(frame.size(), Qt::KeepAspectRatio);
+        const QRect place = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, frame);
+        QPainter painter(label);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(place, picture);
+        return true;
+    }
+};
+} // namespace
+
+void FitPictureToFrame(QLabel *image)
+{
+    if (!image || image->findChild<PictureFitter *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    image->installEventFilter(new PictureFitter(image));
+    image->update();
 }
 
 void FitImageInPanel(QWidget *panel, QLabel *image)

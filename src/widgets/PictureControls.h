@@ -18,6 +18,11 @@ void PutHotKeyBadge(ImageList &badges, int row, const QString &key, const QColor
 // the reason and returns false.
 bool LoadImageFile(const QString &path, QLabel *image);
 
+// From now on the control shows a picture larger than its frame scaled
+// down to fit, keeping its aspect and the control's alignment (a smaller one
+// as it is), whatever sets the picture; the picture itself is kept whole.
+void FitPictureToFrame(QLabel *image);
+
 // Sizes the control to its picture and the panel (scaled down to fit when
 // larger) and centres it in the panel, its parent; then repaints it.
 void FitImageInPanel(QWidget *panel, QLabel *image);

@@ -129,6 +129,15 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     QApplication::sendEvent(s.desk->BtnNomenclatura, &enter);
     EXPECT_TRUE(s.desk->Panel_Nomenclatura->isVisible());
     EXPECT_LT(s.desk->Image_Calendario_Temp->width(), wide);
+
+    // With one competition type left the strip keeps its height, and with
+    // it the month band under the lanes.
+    const int stripHeight = s.desk->Image_Calendario_Result->height();
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    competitions.DeleteRow(competitions.FindRow(1, "Copa"));
+    competitions.SetRowCount(competitions.FindRow(1, "Liga") + 1);
+    s.desk->Redraw();
+    EXPECT_EQ(s.desk->Image_Calendario_Result->height(), stripHeight);
 }
 
 TEST(SeasonCalendarDesk, MouseSelectsDaysInsideTheSeasonAndTheStripMovesTheMonths)
@@ -251,6 +260,13 @@ TEST(SeasonCalendarDesk, RivalSearchStepsThroughTheMatchingDates)
     EXPECT_TRUE(s.desk->BtnBuscarE_Ant->isEnabled());
     EXPECT_FALSE(s.desk->BtnBuscarE_Sig->isEnabled());
     EXPECT_TRUE(s.desk->Memo_InfoRapida_Competic->isVisibleTo(Form2->Panel_InfoRapida_Competic));
+
+    // Opened again, the last search is selected: what is typed replaces it.
+    s.desk->BtnBuscarForm2Click();
+    ASSERT_FALSE(s.desk->FCB_BuscarRival->isVisible());
+    s.desk->BtnBuscarForm2Click();
+    QTest::keyClicks(s.desk->FCB_BuscarRival->lineEdit(), "Norte");
+    EXPECT_EQ(s.desk->FCB_BuscarRival->currentText(), "Norte");
 
     // Found only in the observations: one date, no arrows.
     s.desk->FCB_BuscarRival->setEditText("REVANCHA");
@@ -416,6 +432,34 @@ TEST(SeasonCalendarDesk, CrestOpensTheClubAddressOrItsPage)
     EXPECT_EQ(closer.opened, 1);
     EXPECT_TRUE(opened.isEmpty());
     SetExternalOpenResponder({});
+}
+
+TEST(SeasonCalendarDesk, MouseActionsOnTheDeskActOnce)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    // A click on the marked day opens its page once: closing it opens no other.
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    ASSERT_TRUE(s.desk->MarkSelectedDay());
+    {
+        DialogCloser closer;
+        QTest::mouseClick(s.desk->Celda_Selected, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(closer.opened, 1);
+    }
+    // The crest without an address opens the web address page once.
+    s.desk->URL_Club->clear();
+    s.desk->MiniPanel_LogoEquipo->show();
+    {
+        DialogCloser closer;
+        QTest::mouseClick(s.desk->ImageEscudoEquipo, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(closer.opened, 1);
+    }
+    // A double-click on the title expands the calendar (and does not undo it).
+    const QRect normal = Form2->PanelCalendario->geometry();
+    QTest::mouseDClick(Form2->Panel_Titulo_Temp, Qt::LeftButton);
+    EXPECT_NE(Form2->PanelCalendario->geometry(), normal);
+    QTest::mouseDClick(Form2->Panel_Titulo_Temp, Qt::LeftButton);
+    EXPECT_EQ(Form2->PanelCalendario->geometry(), normal);
 }
 
 TEST(SeasonCalendarDesk, ExpandedAndRestoredWithTheirButtonsAndGlyphs)

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include "app/LanguageTable.h"
+#include "app/SettingsFile.h"
+#include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "platform/ExternalOpen.h"
 #include "shell/Calend.h"
@@ -13,6 +15,7 @@
 #include "teams/DeskRecords.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -229,6 +233,90 @@ TEST(DeskTiles, TypingKeepsRecordsWholeAndTheExitSavesWhatWasTyped)
     const QStringList saved = desk.Saved().Records(TeamTags::NOTAS);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(ReadNoteRecord(saved[0]).text, "$" + memo->toPlainText() + "$");
+}
+
+namespace {
+// The note's and the favourite's places and the note's text as the file has them.
+struct SavedDesk {
+    explicit SavedDesk(const TeamSeasonText &text)
+    {
+        const QStringList notes = text.Records(TeamTags::NOTAS), links = text.Records(TeamTags::LINKS);
+        if (!notes.isEmpty()) {
+            const NoteRecord n = ReadNoteRecord(notes[0]);
+            note = QPoint(n.left, n.top);
+            noteText = n.text;
+        }
+        if (!links.isEmpty()) {
+            const FavouriteRecord f = ReadFavouriteRecord(links[0]);
+            favourite = QPoint(f.left, f.top);
+        }
+    }
+    QPoint note, favourite;
+    QString noteText;
+};
+
+// A profile whose last team-season is the open one: the sign-in page offers it.
+void profileWithThisTeamSeason()
+{
+    QStringList options;
+    ResetUserOptions(options, 1);
+    options[UserOptionLine::LastTeam] = kTeam;
+    options[UserOptionLine::LastSeason] = kSeason;
+    QDir().mkpath(Form2->DataRoot + "Users/Analista");
+    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Form2->DataRoot, "Analista"), options));
+}
+} // namespace
+
+TEST(DeskTiles, MovesAndTypedLinesReachTheFileAtOnce)
+{
+    OpenDesk desk;
+    ASSERT_TRUE(desk.ok);
+    QFrame *note = desk.notes->Tiles()[0];
+    QFrame *fav = desk.favourites->Tiles()[0];
+    Drag(OpenDesk::Image(note), QPoint(20, 5), QPoint(60, 45));
+    EXPECT_EQ(SavedDesk(desk.Saved()).note, note->pos());
+    Drag(OpenDesk::Image(fav), QPoint(10, 10), QPoint(50, 70));
+    EXPECT_EQ(SavedDesk(desk.Saved()).favourite, fav->pos());
+
+    // A typed line is in the file once the typing pauses, with no way out taken.
+    QPlainTextEdit *memo = OpenDesk::Memo(note);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, " al delegado");
+    ASSERT_EVENTUALLY_EQ(SavedDesk(desk.Saved()).noteText, QString("$Llamar al delegado$"), 5000);
+}
+
+TEST(DeskTiles, SigningInAgainKeepsWhatWasTypedAndMoved)
+{
+    OpenDesk desk;
+    ASSERT_TRUE(desk.ok);
+    profileWithThisTeamSeason();
+    Form2->WriteSettingsLine(SettingsFile::NewsLine, "1");
+    QFrame *note = desk.notes->Tiles()[0];
+    Drag(OpenDesk::Image(note), QPoint(20, 5), QPoint(60, 45));
+    const QPoint moved = note->pos();
+    QPlainTextEdit *memo = OpenDesk::Memo(note);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, " al delegado");
+
+    // At once, as the user would: the sign-in page, its accept on the same team-season.
+    bool accepted = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFormSujetos *>(QApplication::activeModalWidget());
+        if (!d || d->LabelMiniPanel_Temporada->text() != kSeason)
+            return;
+        d->BitBtnAceptarSClick();
+        accepted = true;
+    });
+    Form2->BitBtnIniClick();
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(Form2->TeamSeasonName, desk.place.teamSeason);
+    ASSERT_EQ(desk.notes->Tiles().size(), 1);
+    QFrame *again = desk.notes->Tiles()[0];
+    EXPECT_EQ(again->pos(), moved);
+    EXPECT_EQ(OpenDesk::Memo(again)->toPlainText(), "Llamar al delegado");
+    EXPECT_EQ(SavedDesk(desk.Saved()).noteText, "$Llamar al delegado$");
 }
 
 TEST(DeskTiles, NotesAreRecolouredAndDeletedAndTheFileFollows)

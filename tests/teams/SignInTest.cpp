@@ -10,6 +10,7 @@
 #include "platform/ClickLabel.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
@@ -41,6 +42,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -442,6 +447,19 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     TeamSeasonText made;
     ASSERT_TRUE(ReadTeamSeasonFile(Form2->DataRoot + "Teams/Nuevo Club [2027]/Nuevo Club [2027].tam", &made));
     EXPECT_TRUE(CheckAccessKey(made, "uno"));
+
+    // A name changed while the repeat is asked asks for the key anew, its label whole.
+    SignInDialog again;
+    again.d->Btn_MasCompeticClick();
+    typeInto(again.d->Edit_Nuevo_EquipoTemp, "Otro Club");
+    typeInto(again.d->Edit_Nuevo_TempEquipo, "2028");
+    again.d->Btn_Password->click();
+    typeInto(again.d->Edit_Password, "tres");
+    QTest::keyClick(again.d->Edit_Password, Qt::Key_Return);
+    ASSERT_EQ(again.d->Label_CA->text(), "Repetir Clave");
+    typeInto(again.d->Edit_Nuevo_TempEquipo, "9");
+    EXPECT_EQ(again.d->Label_CA->text(), "Clave de acceso:");
+    EXPECT_GE(again.d->Label_CA->width(), again.d->Label_CA->sizeHint().width()) << "not cut";
 }
 
 // A users folder the program may not write into: a read-only folder, or for
@@ -1006,6 +1024,8 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     EXPECT_FALSE(d->CalendarIniFin->isVisible()) << "the same date's label toggles the picker";
 
     d->BitBtnAceptarS->click();
+    EXPECT_EQ(Form2->Panel_Titulo_Temp->toolTip(), FormatDate(start)) << "the season's first day is selected";
+    EXPECT_FALSE(Form2->Desk_Calendario->Celda_Selected->isHidden()) << "and marked";
     TeamSeasonText saved;
     ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
     EXPECT_EQ(saved.Header(TeamTags::ET), page.next.teamSeason);
@@ -1046,6 +1066,112 @@ TEST(TeamSeasons, NoCopyCreatesAnEmptySeasonOnceItsKeyIsRepeated)
     EXPECT_FALSE(CheckAccessKey(saved, "otra"));
     EXPECT_TRUE(saved.Records(TeamTags::COMPETIC).isEmpty()) << "nothing of the latest season";
     EXPECT_FALSE(QFileInfo::exists(page.next.RivalFolder("Rival Norte")));
+}
+
+namespace {
+QString pictureFile(const QTemporaryDir &dir, const QString &name, Qt::GlobalColor colour)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(picture.save(path));
+    return path;
+}
+
+QColor centreOf(const QLabel *image)
+{
+    const QImage shown = image->pixmap().toImage();
+    return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+bool redOn(const QColor &c)
+{
+    return c.red() > 200 && c.blue() < 60;
+}
+} // namespace
+
+TEST(TeamSeasons, ATeamSeasonMadeInThisRunKeepsItsOwnTeamWhenRivalsCome)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ScriptedDialogs dialogs;
+    QTemporaryDir pictures;
+    const QString red = pictureFile(pictures, "propio.png", Qt::red);
+    const QString blue = pictureFile(pictures, "rival.png", Qt::blue);
+    const QString day = FormatDate(QDate::currentDate().addDays(7));
+
+    // Made at sign-in; the own-team page: crest, a competition type, one player.
+    {
+        SignInDialog s;
+        TFormSujetos *d = s.d;
+        d->Btn_MasCompetic->click();
+        typeInto(d->Edit_Nuevo_EquipoTemp, kTeam);
+        typeInto(d->Edit_Nuevo_TempEquipo, kSeason);
+        d->BtnNuevoEquipoTemp->click();
+        ASSERT_EQ(Form2->SujetosMode, 2);
+        dialogs.answers = {ScriptedDialogs::File(red)};
+        d->ImageEscudoGrupoClick();
+        d->Btn_MasCompeticClick();
+        d->TreeView_Competic->closePersistentEditor(d->TreeView_Competic->currentItem(), 0);
+        d->TreeView_Competic->currentItem()->setText(0, "Liga");
+        d->Btn_Menu_Plantilla2Click();
+        d->Btn_MasPlantillaClick();
+        d->Edit_Jug_Seleccionado->selectAll();
+        QTest::keyClicks(d->Edit_Jug_Seleccionado, "Juan");
+        d->TreeView_Plantilla->setFocus();
+        d->BitBtnAceptarSClick();
+    }
+    ASSERT_EQ(Form2->TeamSeasonName, kTS);
+    // A rival with its crest, on the rival page.
+    {
+        Form2->SujetosMode = 3;
+        TFormSujetos d(Form2);
+        d.show();
+        d.Btn_EquiposRivalesClick();
+        d.Btn_MasCompeticClick();
+        d.TreeView_Competic->closePersistentEditor(d.TreeView_Competic->currentItem(), 0);
+        d.TreeView_Competic->currentItem()->setText(0, "Rival Norte");
+        dialogs.answers = {ScriptedDialogs::File(blue)};
+        d.ImageEscudoGrupoClick();
+        d.BitBtnAceptarSClick();
+    }
+    EXPECT_EQ(Form_Datos->HG_Equipos.Cell(TableStore::TeamName, 1), kTeam) << "row 1 stays the own team's";
+    // A fixture of the two.
+    {
+        Form2->Panel_Titulo_Temp->setToolTip(day);
+        Form2->SujetosMode = 0;
+        TFormSujetos d(Form2);
+        d.show();
+        d.FCB_Equipo->setCurrentText("Liga");
+        d.FCB_ELocal->setCurrentText(kTeam);
+        d.FCB_EVisitante->setCurrentText("Rival Norte");
+        d.BitBtnAceptarSClick();
+    }
+
+    // The day's quick information: each team with its own crest.
+    ASSERT_GT(Form2->Desk_Calendario->ShowCalendarEntry(4, day), 0);
+    EXPECT_TRUE(redOn(centreOf(Form2->Desk_Calendario->Imge_EscudoEA))) << "the own team's crest";
+    EXPECT_EQ(centreOf(Form2->Desk_Calendario->Imge_EscudoEB).blue(), 255) << "the rival's crest";
+
+    // The set-up window's teams page offers the own team's squad.
+    Form2->ConfigMode = 0;
+    Form2->IsNewAnalysis = 1;
+    auto w = std::make_unique<TFormConfig>(Form2);
+    w->show();
+    w->BtnMenuNuevoLumo->click();
+    w->BtnConfig_EquiposClick();
+    w->Label_EquipoLocalClick();
+    w->FCB_ConfigELocal->setEditText(kTeam);
+    w->CommitTeamName(1);
+    QStringList offered;
+    for (const QTreeWidget *tree : {w->TreeView_EquipoA, w->TreeView_EA_Plantilla})
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+            offered << (*it)->text(0);
+    EXPECT_TRUE(offered.filter("Juan").size() == 1) << offered.join(", ").toStdString();
+    EXPECT_TRUE(offered.filter(LangText[9032]).isEmpty()) << offered.join(", ").toStdString();
 }
 
 TEST(TeamSeasons, ProtectedTeamSeasonDeletedOnlyWithItsKey)

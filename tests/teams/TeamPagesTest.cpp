@@ -15,14 +15,21 @@
 #include "teams/RivalTeams.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/PictureControls.h"
+#include "shell/CalendSeason.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QLabel>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -295,6 +302,8 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     d.show();
     d.Btn_EquiposRivalesClick();
     EXPECT_EQ(entries(d.TreeView_Competic), QStringList{"Rival Norte"});
+    EXPECT_TRUE(d.MiniPanel2_Rivales->isVisible());
+    EXPECT_EQ(d.MiniPanel2_Rivales->text(), LangText[9085]) << "the list has its title";
     // The first show reads the file; the second shows the row as it is.
     const int row = d.HG_Equipos.CurrentRow();
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamLoaded, row), "SI");
@@ -329,6 +338,13 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     EXPECT_TRUE(QFileInfo(place.RivalFolder("Rival Este")).isDir());
     EXPECT_EQ(entries(d.TreeView_Competic), (QStringList{"Rival Este", "Rival Norte"}));
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), "Rival Este");
+
+    // Its squad's fields show their captions and a date whole.
+    d.Btn_Menu_Plantilla2Click();
+    d.Panel_Nacimiento->setText("01/01/2000");
+    for (const QLabel *field : {d.Panel_Nacimiento, d.Panel_Talla, d.Panel_Peso})
+        EXPECT_GE(field->width(), field->sizeHint().width()) << field->text().toStdString();
+    d.Btn_Menu_Equipo2->click();
 
     // Its values (the flag list at the page's right edge), then the accept writes its file.
     d.Image_BanderaPaisClick();
@@ -477,6 +493,21 @@ struct OwnTeamPage {
     TFormSujetos *d;
     bool active = false;
 };
+
+// The fixture page of `day`, shown.
+struct FixturePage {
+    explicit FixturePage(const QString &day)
+    {
+        Form2->Panel_Titulo_Temp->setToolTip(day);
+        Form2->SujetosMode = 0;
+        d = new TFormSujetos(Form2);
+        d->show();
+        active = QTest::qWaitForWindowActive(d);
+    }
+    ~FixturePage() { delete d; }
+    TFormSujetos *d;
+    bool active = false;
+};
 } // namespace
 
 TEST(CompetitionTypes, AddedRenamedColouredLevelledAndOrdered)
@@ -593,14 +624,19 @@ TEST(CompetitionTypes, FixturePageEditsThemInItsOwnView)
     ASSERT_TRUE(started.ok);
     openSampleSeason();
     ScriptedDialogs dialogs;
-    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-    Form2->SujetosMode = 0;
-    TFormSujetos d(Form2);
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    FixturePage page("12/09/2026");
+    ASSERT_TRUE(page.active);
+    TFormSujetos &d = *page.d;
     d.Btn_EditCompeticClick();
     ASSERT_TRUE(d.TreeView_Competic->isVisible());
     EXPECT_TRUE(d.Btn_Informe_Rival0->isHidden());
+    // The types' view leaves the match's own fields in sight.
+    for (const QWidget *panel : {static_cast<QWidget *>(d.MiniPanel_EquipoLocal), static_cast<QWidget *>(d.MiniPanel_Resultado),
+                                 static_cast<QWidget *>(d.MiniPanel_EquipoVisitante)}) {
+        EXPECT_TRUE(panel->isVisible()) << panel->objectName().toStdString();
+        EXPECT_FALSE(panel->geometry().intersects(d.MiniPanel_Equipo->geometry())) << panel->objectName().toStdString();
+        EXPECT_TRUE(d.PanelDatosRegistro->rect().contains(panel->geometry())) << panel->objectName().toStdString();
+    }
     ASSERT_TRUE(d.TreeView_Competic->currentItem());
     EXPECT_EQ(d.TreeView_Competic->currentItem()->text(0), "Liga");
     d.Btn_MasCompeticClick();
@@ -617,6 +653,186 @@ TEST(CompetitionTypes, FixturePageEditsThemInItsOwnView)
     EXPECT_EQ(d.FCB_Equipo->currentText(), "Amistoso");
     EXPECT_EQ(d.Label_TipoCompetic->text(), "Amistoso");
     EXPECT_FALSE(d.Btn_Informe_Rival0->isHidden());
+}
+
+namespace {
+// A dragged type dropped on `target` as the list's own drag delivers it;
+// then what the list does with the drag's answer: a move answered to it
+// deletes the dragged (selected) entries from the list.
+void dropTypeOnto(TFormSujetos &d, QTreeWidgetItem *dragged, QTreeWidgetItem *target)
+{
+    d.TreeView_Competic->setCurrentItem(dragged);
+    QMimeData data;
+    QDropEvent drop(QPointF(d.TreeView_Competic->visualItemRect(target).center()), Qt::MoveAction, &data,
+                    Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
+    d.CompetitionDragEvent(&drop, true);
+    if (drop.isAccepted() && drop.dropAction() == Qt::MoveAction)
+        qDeleteAll(d.TreeView_Competic->selectedItems());
+}
+
+QStringList competitionNames(const TeamSeasonText &text)
+{
+    QStringList names;
+    for (const QString &record : text.Records(TeamTags::COMPETIC))
+        names << record.section(u';', 0, 1);
+    return names;
+}
+
+// A day without a fixture given one on the fixture page and accepted.
+void acceptFixture(const QString &day, const QString &competition)
+{
+    FixturePage page(day);
+    page.d->FCB_Equipo->setCurrentText(competition);
+    page.d->FCB_ELocal->setCurrentText(kTeam);
+    page.d->FCB_EVisitante->setCurrentText("Rival Sur");
+    page.d->BitBtnAceptarSClick();
+}
+} // namespace
+
+TEST(CompetitionTypes, ADraggedTypeGoesAboveItsTargetAndTheOrderStays)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    ScriptedMessages boxes;
+    {
+        OwnTeamPage page;
+        ASSERT_TRUE(page.active);
+        dropTypeOnto(*page.d, page.entry("Copa"), page.entry("Liga"));
+        EXPECT_EQ(entries(page.d->TreeView_Competic), QStringList({"Copa", "Liga"})) << "nothing deleted";
+        EXPECT_EQ(competitionNames(Form_Datos->Memo_Temporal_Equipo), QStringList({"0;Copa", "1;Liga"}));
+        page.d->BitBtnAceptarSClick();
+    }
+    EXPECT_EQ(competitionNames(savedSeason(place)), QStringList({"0;Copa", "1;Liga"}));
+    // Any later writer of the section keeps that order: here a fixture's accept.
+    acceptFixture("20/09/2026", "Copa");
+    EXPECT_EQ(competitionNames(savedSeason(place)), QStringList({"0;Copa", "1;Liga"}));
+    OwnTeamPage again;
+    EXPECT_EQ(entries(again.d->TreeView_Competic), QStringList({"Copa", "Liga"}));
+}
+
+TEST(CompetitionTypes, ATypeDeletedOnTheFixturePageIsGoneEverywhere)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ScriptedDialogs dialogs;
+    {
+        FixturePage page("12/09/2026");
+        ASSERT_TRUE(page.active);
+        TFormSujetos &d = *page.d;
+        d.Btn_EditCompeticClick();
+        d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->findItems("Copa", Qt::MatchExactly).value(0));
+        d.Btn_MenosCompeticClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(entries(d.TreeView_Competic), QStringList{"Liga"});
+        focusTo(d.MemoGrupoSujetos);
+        d.BitBtnAceptarSClick();
+    }
+    EXPECT_EQ(competitionNames(savedSeason(place)), QStringList{"0;Liga"});
+    OwnTeamPage page;
+    EXPECT_EQ(entries(page.d->TreeView_Competic), QStringList{"Liga"});
+    Form_Datos->ClearTablesForSignIn();
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    EXPECT_EQ(Form_Datos->HG_Competiciones.FindRow(1, "Copa"), -1) << "nor after a restart";
+}
+
+TEST(TeamDialogFrame, EscapeKeepsThePageAndItsEdits)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    const struct { int mode; const char *what; } pages[] = {{2, "own team"}, {3, "rivals"}, {4, "web address"}};
+    for (const auto &page : pages) {
+        Form2->SujetosMode = page.mode;
+        TFormSujetos d(Form2);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << page.what;
+        if (page.mode == 2)
+            d.Btn_EquipoPropioClick();
+        if (page.mode == 3)
+            d.Btn_EquiposRivalesClick();
+        QPlainTextEdit *memo = d.MemoGrupoSujetos;
+        if (page.mode == 4) {
+            d.Edit_URL->setFocus();
+            d.Edit_URL->setText("www.nuevo.es");
+        } else {
+            memo->setFocus();
+            memo->setPlainText("Editado");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << page.what;
+        EXPECT_EQ(page.mode == 4 ? d.Edit_URL->text() : memo->toPlainText(),
+                  page.mode == 4 ? QString("www.nuevo.es") : QString("Editado"))
+            << page.what;
+    }
+}
+
+TEST(TeamDialogFrame, PicturesLargerThanTheirFrameShowWhole)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    // A large white picture in a thick red frame: its centre alone shows no red.
+    QTemporaryDir dir;
+    QImage picture(1000, 800, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+        QPainter p(&picture);
+        p.fillRect(picture.rect().adjusted(150, 150, -150, -150), Qt::white);
+    }
+    const QString path = dir.filePath("grande.png");
+    ASSERT_TRUE(picture.save(path));
+    const auto showsRed = [](QLabel *label) {
+        const QImage shown = label->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    return true;
+            }
+        return false;
+    };
+    Form2->show();
+    Form2->Desk_Calendario->SeasonOpened("01/08/2026", "30/06/2027", path, QString());
+    Form2->Desk_Calendario->ShowCalendarEntry(4, "12/09/2026");
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    d.show();
+    d.Btn_EquipoPropioClick();
+    d.Btn_Menu_Plantilla2Click();
+    QLabel *const frames[] = {Form2->Desk_Calendario->ImageEscudoEquipo, Form2->Desk_Calendario->Imge_EscudoEA,
+                              d.ImageEscudoGrupo, d.Img_EscudoEA, d.ImageFotoSujeto,
+                              d.Image_EscudoEPropio};
+    for (QLabel *frame : frames) {
+        ASSERT_TRUE(LoadImageFile(path, frame));
+        frame->resize(qMax(frame->width(), 40), qMax(frame->height(), 40));
+        EXPECT_TRUE(showsRed(frame)) << frame->objectName().toStdString();
+    }
+    Form2->hide();
+}
+
+TEST(TeamDialogFrame, TheChooserShowsTheOwnCrestOverItsButton)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    openSampleSeason();
+    QPixmap crest(30, 30);
+    crest.fill(Qt::red);
+    Form2->Desk_Calendario->ImageEscudoEquipo->setPixmap(crest);
+    Form2->SujetosMode = 2;
+    TFormSujetos d(Form2);
+    d.show();
+    ASSERT_TRUE(d.Panel_EPropio_Rivales->isVisible());
+    EXPECT_TRUE(d.Image_EscudoEPropio->isVisible());
+    EXPECT_LE(d.Image_EscudoEPropio->geometry().bottom(), d.Btn_EquipoPropio->y());
+    EXPECT_FALSE(d.Image_EscudoEPropio->pixmap().isNull());
 }
 
 TEST(TeamMenu, OwnPageButtonsStackAndThePageTwinReturnsOffTheControls)
@@ -683,4 +899,12 @@ TEST(TeamDialogFrame, BusyImageStaysInsideTheDialog)
         EXPECT_GE(busy.right(), d.width() - 2) << "at the header's right end";
         EXPECT_LT(busy.width(), d.width() / 2) << "off the centred title";
     }
+    // The web address page: a narrow dialog whose long title stays whole.
+    Form2->SujetosMode = 4;
+    TFormSujetos web(Form2);
+    web.show();
+    QCoreApplication::processEvents();
+    const QLabel *header = web.FlatPanelSujetos;
+    const int titleRight = (header->width() + QFontMetrics(header->font()).horizontalAdvance(header->text())) / 2;
+    EXPECT_TRUE(web.Image1->isHidden() || web.Image1->x() > titleRight) << web.Image1->x() << " " << titleRight;
 }

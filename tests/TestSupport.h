@@ -6,6 +6,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEnterEvent>
+#include <QHoverEvent>
+#include <QPointer>
+#include <QWidget>
 #include <QFile>
 #include <QList>
 #include <QProcess>
@@ -84,6 +88,31 @@ public:
     QVector<DialogRecord> asked;
     QVector<DialogAnswer> answers; // used in order
 };
+
+// The pointer passing over the window and each of its controls, shown or
+// not: an Enter, a hover and a Leave each. Filters that take one of these
+// for a mouse event read what is not there (the sanitizer build reports it).
+inline void PassPointerOver(QWidget *window)
+{
+    QList<QPointer<QWidget>> widgets{window};
+    for (QWidget *w : window->findChildren<QWidget *>())
+        widgets << w;
+    for (const QPointer<QWidget> &w : widgets) {
+        if (!w)
+            continue; // a control an earlier event took away
+        const QPointF inside(1, 1);
+        QEnterEvent enter(inside, inside, w->mapToGlobal(inside));
+        QCoreApplication::sendEvent(w, &enter);
+        if (!w)
+            continue;
+        QHoverEvent hover(QEvent::HoverMove, inside, w->mapToGlobal(inside), inside);
+        QCoreApplication::sendEvent(w, &hover);
+        if (!w)
+            continue;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+    }
+}
 
 inline QByteArray ReadAll(const QString &path)
 {

@@ -107,10 +107,10 @@ SheetTally TallyMatchSheet(const TextTable &sheet, const QString &match, int cur
     return t;
 }
 
-QVector<VariableNode> MatchVariableNodes(const TextTable &variables, const QString &match)
+QVector<MatchVariableNode> MatchVariableNodes(const TextTable &variables, const QString &match)
 {
     enum { Ref = 0, Group = 1, Text = 2, Level = 4, Image = 6, Match = 11, HotKey = 12 };
-    QVector<VariableNode> nodes;
+    QVector<MatchVariableNode> nodes;
     for (int r = 0; r < variables.RowCount(); ++r) {
         if (r > 0 && variables.Cell(Group, r).isEmpty())
             break;
@@ -120,7 +120,7 @@ QVector<VariableNode> MatchVariableNodes(const TextTable &variables, const QStri
         const int level = NumberOr(variables.Cell(Level, r), -1);
         if (group < 1 || group > 5 || level < 0 || level > 15)
             continue;
-        VariableNode n;
+        MatchVariableNode n;
         n.group = group;
         n.level = level;
         n.text = variables.Cell(Text, r);

@@ -50,7 +50,7 @@ SheetTally TallyMatchSheet(const TextTable &sheet, const QString &match, int cur
 // group 1 to 5, level 0 (a root) to 15, picture (default 7), the variable's
 // "Ref" (the node's data) and whether it has a hot key. Rows are read from
 // row 0 up to the first row below it with no group.
-struct VariableNode {
+struct MatchVariableNode {
     int group = 1;
     int level = 0;
     QString text;
@@ -58,7 +58,7 @@ struct VariableNode {
     qint64 ref = 0;
     bool hotKey = false;
 };
-QVector<VariableNode> MatchVariableNodes(const TextTable &variables, const QString &match);
+QVector<MatchVariableNode> MatchVariableNodes(const TextTable &variables, const QString &match);
 
 // The group name and description of a group cell ("name;description").
 QString GroupName(const QString &cell);

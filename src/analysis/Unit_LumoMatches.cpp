@@ -457,7 +457,7 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
     try {
         RichTreeNode *last[16] = {};
         int group = 0;
-        for (const VariableNode &v : MatchVariableNodes(Form_Datos->HyperGrid_Lumo_Variables,
+        for (const MatchVariableNode &v : MatchVariableNodes(Form_Datos->HyperGrid_Lumo_Variables,
                                                         QString::number(matchRef))) {
             if (v.group != group) {
                 std::fill(std::begin(last), std::end(last), nullptr);

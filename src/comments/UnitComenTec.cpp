@@ -91,6 +91,7 @@ TForm_ComenTec::TForm_ComenTec(QWidget *parent)
     OpenDialog_ComenTec = new FileDialog(DialogKind::OpenFile, QStringLiteral("OpenDialog_ComenTec"), this);
     SaveDialog_ComenTec = new FileDialog(DialogKind::SaveFile, QStringLiteral("SaveDialog_ComenTec"), this);
     BuildWindow();
+    m_filtering = true;
     Catalogue = new ComenTecCatalogue(TV_Categorias->Items(), TV_ComentariosT->Items(), this);
     connect(Catalogue, &ComenTecCatalogue::ModifiedChanged, this, &TForm_ComenTec::ModifiedChanged);
     connect(Catalogue, &ComenTecCatalogue::CommentTreeBuilt, this, &TForm_ComenTec::MarkUsedComments);
@@ -106,6 +107,7 @@ TForm_ComenTec::TForm_ComenTec(QWidget *parent)
 
 TForm_ComenTec::~TForm_ComenTec()
 {
+    m_filtering = false;
     if (Form_ComenTec == this)
         Form_ComenTec = nullptr;
 }
@@ -863,6 +865,8 @@ void TForm_ComenTec::EndPanelDrag()
 
 bool TForm_ComenTec::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_filtering)
+        return false;
     const QEvent::Type type = event->type();
     if (auto *button = qobject_cast<QToolButton *>(watched)) {
         if (type == QEvent::Enter)

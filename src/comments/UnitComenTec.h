@@ -191,6 +191,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
     void BuildWindow();
     void BuildFileStrip();
     void BuildCategoryPanel();

@@ -94,12 +94,14 @@ TForm_Options::TForm_Options(QWidget *parent)
     BuildReportPages();
     BuildClipPanels();
     BuildFolderPicker();
+    m_filtering = true;
     resize(kGeneralLeft + kGeneralWidth + kMenuLeft, kGeneralTop + kGeneralHeight + kButtonHeight + 30);
     FormCreate();
 }
 
 TForm_Options::~TForm_Options()
 {
+    m_filtering = false;
     DetachWindowHooks(this);
 }
 

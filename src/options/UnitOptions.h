@@ -763,4 +763,5 @@ private:
     QFileSystemModel *m_folderModel = nullptr;
     QString m_recordingRowBefore;   // the file-name row when its edit opened
     bool m_closing = false;
+    bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
 };

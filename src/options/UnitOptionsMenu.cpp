@@ -329,6 +329,8 @@ void TForm_Options::Btn_Op_Informe_GrabacionClick() { SelectTab(7); }
 
 bool TForm_Options::eventFilter(QObject *watched, QEvent *e)
 {
+    if (!m_filtering)
+        return false;
     if (ExportPanelEvent(watched, e) || ClipEditorEvent(watched, e))
         return true;
     switch (e->type()) {

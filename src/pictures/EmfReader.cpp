@@ -33,6 +33,8 @@ qreal DeviceCoord(qreal v)
     constexpr qreal kLimit = 1 << 24;
     return std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : 0.0;
 }
+// The largest side a picture reports.
+constexpr qreal kLargestSide = 1 << 24;
 QPoint DevicePoint(const QPointF &p) { return QPointF(DeviceCoord(p.x()), DeviceCoord(p.y())).toPoint(); }
 QRect DeviceRect(const QRectF &r)
 {
@@ -723,7 +725,9 @@ QSize EmfPictureSize(const QByteArray &data)
     Header h;
     if (!ReadHeader(data, h, nullptr))
         return {};
-    return QSize(qMax(1, qRound(h.frame.width())), qMax(1, qRound(h.frame.height())));
+    // A damaged header's frame can be wider than an int holds.
+    const auto side = [](qreal v) { return int(std::clamp(std::round(v), 1.0, kLargestSide)); };
+    return QSize(side(h.frame.width()), side(h.frame.height()));
 }
 
 bool PlayEmf(QPainter &painter, const QRectF &target, const QByteArray &data, QString *error)

@@ -13,14 +13,16 @@ class QPainter;
 // rounded rectangles, ellipses, arcs, chords and pies, paths, text
 // (EXTTEXTOUTW and A), bitmaps (STRETCHDIBITS, BITBLT, STRETCHBLT,
 // SETDIBITSTODEVICE), clipping, saved states, mapping modes and the world
-// transform. Records it does not draw are skipped; a record that runs past
-// the end of the data ends the picture.
+// transform. Records it does not draw are skipped (text too, when it would
+// be far larger than the picture or thinner than a trace); a record that
+// runs past the end of the data ends the picture.
 
 // True when the data starts with an enhanced-metafile header.
 bool IsEmfData(const QByteArray &data);
 
-// The picture's frame in pixels of the device it was recorded on; empty
-// when the data is no enhanced metafile or has no size.
+// The picture's frame in pixels of the device it was recorded on, each side
+// held to at most 2^24; empty when the data is no enhanced metafile or has
+// no size.
 QSize EmfPictureSize(const QByteArray &data);
 
 // Draws the picture's frame stretched into the target rectangle of the

@@ -2,9 +2,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace metafile {
 namespace {
@@ -102,19 +105,57 @@ QImage RenderOnImage(QSizeF pixels, const std::function<bool(QPainter &, const Q
     return image;
 }
 
+namespace {
+// The most and the least a transform stretches a length (its singular
+// values); not finite for a transform that overflows.
+std::pair<double, double> Stretch(const QTransform &t)
+{
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
+    return {std::sqrt((sum + root) / 2), std::sqrt(std::max(0.0, (sum - root) / 2))};
+}
+
+// A damaged picture's font, or its transform, can ask for glyphs far larger
+// than any picture: the font engine builds them whole (gigabytes, or a
+// fault inside it). Text is drawn only while its glyphs, on the device, fit
+// in a few times the device's longer side (never less than this), are no
+// thinner than a trace, and start where coordinates still hold.
+constexpr double kMinTextLimit = 4096;
+constexpr double kTextLimitPerSide = 4;
+constexpr double kMinTextPixels = 1.0 / 16;
+constexpr double kFarthestAnchor = 1 << 24;
+// The font engine is asked for no larger size than this; larger text is
+// drawn from this size, scaled.
+constexpr int kMaxFontPixels = 4096;
+} // namespace
+
 void DrawText(QPainter &painter, QPointF at, const QString &text, const TextStyle &style, QPointF *current)
 {
     const Font &f = style.font;
+    const bool updateCp = (style.align & 1) && current;
+    const QPointF pos = updateCp ? *current : at;
+    // Height 0 is the smallest font; the magnitude in double, as -2^31 has none in int.
+    const double pixels = qMax(1.0, std::abs(double(f.height)));
+    const QTransform device = painter.combinedTransform();
+    const auto [most, least] = Stretch(device);
+    const QPaintDevice *target = painter.device();
+    const double limit = qMax(kMinTextLimit, kTextLimitPerSide * (target ? qMax(target->width(), target->height()) : 0));
+    const QPointF anchor = device.map(pos);
+    if (!(pixels * most <= limit) || !(pixels * least >= kMinTextPixels) || !(std::abs(anchor.x()) <= kFarthestAnchor)
+        || !(std::abs(anchor.y()) <= kFarthestAnchor))
+        return; // a record that cannot be drawn is skipped
+    const int fontPixels = pixels > kMaxFontPixels ? kMaxFontPixels : int(pixels);
+    const double scale = pixels / fontPixels; // logical units per pixel of the font drawn
+
     QFont font(f.face.isEmpty() ? QStringLiteral("Sans") : f.face);
-    font.setPixelSize(qMax(1, std::abs(f.height)));
+    font.setPixelSize(fontPixels);
     font.setWeight(QFont::Weight(qBound(1, f.weight / 10 * 10, 1000)));
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
     painter.setFont(font);
     const QFontMetricsF fm(font);
-    const bool updateCp = (style.align & 1) && current;
-    const QPointF pos = updateCp ? *current : at;
     const double width = fm.horizontalAdvance(text);
     double dx = 0, dy = 0;
     if ((style.align & 6) == 6)
@@ -131,13 +172,15 @@ void DrawText(QPainter &painter, QPointF at, const QString &text, const TextStyl
     painter.translate(pos);
     if (f.escapement)
         painter.rotate(-f.escapement / 10.0);
+    if (scale != 1)
+        painter.scale(scale, scale);
     if (style.opaque)
         painter.fillRect(QRectF(dx, dy - fm.ascent(), width, fm.height()), style.background);
     painter.setPen(style.text);
     painter.drawText(QPointF(dx, dy), text);
     painter.restore();
     if (updateCp)
-        *current = pos + QPointF(width, 0);
+        *current = pos + QPointF(width * scale, 0);
 }
 
 QPainterPath ArcPath(const QRectF &r, QPointF start, QPointF end, int kind)

@@ -48,7 +48,9 @@ struct TextStyle
 };
 
 // Writes one text record's string at the point (or at *current with
-// TA_UPDATECP, which it advances).
+// TA_UPDATECP, which it advances). Text whose glyphs would be far larger
+// than the painter's device, thinner than a trace, or far off it is
+// skipped.
 void DrawText(QPainter &painter, QPointF at, const QString &text, const TextStyle &style, QPointF *current);
 
 // The elliptic arc in the box from the start radial to the end radial,

@@ -353,6 +353,7 @@ void TForm_Informe1::BuildAreas()
     BuildSlideDesigner();
     // The window's keys are seen before its controls see them.
     qApp->installEventFilter(this);
+    m_filtering = true;
 }
 
 void TForm_Informe1::BuildActions()

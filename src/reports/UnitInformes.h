@@ -773,6 +773,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
     void BuildAreas();
     void BuildActions();
     TGraphNode *SlideBackground();

@@ -19,6 +19,7 @@
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
 #include "widgets/Glyphs.h"
+#include "widgets/MouseEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -270,7 +271,9 @@ bool TForm_Informe1::ClipPlayerEvent(QObject *watched, QEvent *event)
             marker->setToolTip((marker == PositionTrackBar_IniJ ? QStringLiteral("Frame inicial: ")
                                                                  : QStringLiteral("Frame final: "))
                                + QString::number(TagOf(marker)));
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QMouseEvent *mouse = MouseEventOf(event);
+        if (!mouse)
+            return false;
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             MarkerMouseDown(marker, mouse->position().toPoint());
         else if (type == QEvent::MouseMove)
@@ -280,10 +283,10 @@ bool TForm_Informe1::ClipPlayerEvent(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == Image_EVC) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseButtonPress)
+        const QMouseEvent *mouse = MouseEventOf(event);
+        if (mouse && type == QEvent::MouseButtonPress)
             Image_EVCMouseDown(mouse->button(), mouse->modifiers(), int(mouse->position().x()));
-        else if (type == QEvent::MouseMove)
+        else if (mouse && type == QEvent::MouseMove)
             Image_EVCMouseMove(mouse->buttons(), mouse->modifiers(), int(mouse->position().x()));
         return false;
     }

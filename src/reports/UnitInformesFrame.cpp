@@ -225,6 +225,8 @@ void TForm_Informe1::FormKeyDown(Qt::KeyboardModifiers shift)
 
 bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_filtering)
+        return false;
     if (ShowEvent(watched, event) || ExposureEvent(watched, event))
         return true;
     // The window sees every key of its controls before they do.

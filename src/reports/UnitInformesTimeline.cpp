@@ -16,6 +16,7 @@
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
 #include "widgets/Glyphs.h"
+#include "widgets/MouseEvents.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -617,17 +618,16 @@ bool TForm_Informe1::TimelineEvent(QObject *watched, QEvent *event)
     if ((type == QEvent::MouseMove || type == QEvent::Enter) && stripPart && ActiveArea != 4)
         HighlightArea(4);
     if (watched == Panel2_VideosInforme) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+        const QMouseEvent *mouse = MouseEventOf(event);
+        if (mouse && type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             Panel2_VideosInformeMouseDown(mouse->globalPosition().toPoint());
-        else if (type == QEvent::MouseMove)
+        else if (mouse && type == QEvent::MouseMove)
             Panel2_VideosInformeMouseMove(mouse->globalPosition().toPoint());
         else if (type == QEvent::MouseButtonRelease)
             Panel2_VideosInformeMouseUp();
         return false;
     }
-    if (panel) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+    if (const QMouseEvent *mouse = panel ? MouseEventOf(event) : nullptr) {
         if (type == QEvent::MouseButtonDblClick && panel != Panel_Clip_000) {
             OpenClipViewerOverPanel(panel, true);
             return true;

@@ -18,6 +18,8 @@
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
+#include "widgets/MouseEvents.h"
+#include "widgets/WindowParts.h"
 
 #include <QGuiApplication>
 #include <QAbstractItemDelegate>
@@ -178,13 +180,22 @@ void TForm_Informe1::BuildOutlineTools()
 TForm_Informe1::~TForm_Informe1()
 {
     // The child controls outlive this part of the window: an open label
-    // editor commits when its window closes, and the tree reports its nodes
-    // as they go. Neither may reach the document, which is gone by then.
+    // editor commits when its window closes, the tree reports its nodes as
+    // they go, and the slide canvas its objects. None may reach the
+    // document, which is gone by then.
+    m_filtering = false;
     TV_Esquema->OnEditing = nullptr;
     TV_Esquema->OnEdited = nullptr;
     disconnect(TV_Esquema, nullptr, this, nullptr);
     disconnect(TV_Esquema->Items(), nullptr, this, nullptr);
-    qApp->removeEventFilter(this);
+    TDiagramGraph &slide = SG_Diapositiva->Graph();
+    for (TDiagramGraph::ObjectEvent *handler : {&slide.OnObjectClick, &slide.OnObjectDblClick, &slide.OnObjectSelect,
+                                                &slide.OnObjectInsert, &slide.OnObjectChange})
+        *handler = nullptr;
+    slide.OnNodeMoveResize = nullptr;
+    slide.OnGraphChange = nullptr;
+    slide.OnZoomChange = nullptr;
+    DetachWindowHooks(this);
 }
 
 RichTreeNode *TForm_Informe1::NodeOfRow(int row) const
@@ -231,10 +242,10 @@ bool TForm_Informe1::OutlineToolsEvent(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == Panel2_EsquemaTV) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+        const QMouseEvent *mouse = MouseEventOf(event);
+        if (mouse && type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             Panel2_EsquemaTVMouseDown(mouse->globalPosition().toPoint());
-        else if (type == QEvent::MouseMove)
+        else if (mouse && type == QEvent::MouseMove)
             Panel2_EsquemaTVMouseMove(mouse->globalPosition().toPoint());
         return false;
     }

@@ -13,6 +13,7 @@
 #include "reports/ReportClips.h"
 #include "shell/Calend.h"
 #include "widgets/Glyphs.h"
+#include "widgets/MouseEvents.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -167,16 +168,17 @@ bool TForm_Informe1::ClipViewerEvent(QObject *watched, QEvent *event)
         PanelVideoAsociadoClick();
         return false;
     }
-    const auto *mouse = static_cast<const QMouseEvent *>(event);
-    if (watched == ProgressBar_Clip2 && type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    const QMouseEvent *mouse = MouseEventOf(event);
+    if (mouse && watched == ProgressBar_Clip2 && type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         ProgressBar_Clip2MouseDown(int(mouse->position().x()));
         return true;
     }
-    if (watched == PanelTrackBar_ClipVideo && type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    if (mouse && watched == PanelTrackBar_ClipVideo && type == QEvent::MouseButtonPress
+        && mouse->button() == Qt::LeftButton) {
         PanelTrackBar_ClipVideoMouseDown(int(mouse->position().x()));
         return true;
     }
-    if (watched == PositionTrackBar_ClipVideo
+    if (mouse && watched == PositionTrackBar_ClipVideo
         && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         // The thumb follows the pointer inside the bar while it is held.
         const int x = PositionTrackBar_ClipVideo->mapToParent(mouse->position().toPoint()).x();

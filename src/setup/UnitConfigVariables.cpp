@@ -301,8 +301,10 @@ void TFormConfig::BuildVariablesPage()
     BuildVariablesFilePanel();
     BuildVariableCommands();
     SetTag(Panel_GrupoVariables_No, 0);
-    for (QWidget *w : {static_cast<QWidget *>(Panel_GrupoVariables_No), static_cast<QWidget *>(PanelVarSelecc)})
-        QCoreApplication::sendEvent(w, new QResizeEvent(w->size(), w->size()));
+    for (QWidget *w : {static_cast<QWidget *>(Panel_GrupoVariables_No), static_cast<QWidget *>(PanelVarSelecc)}) {
+        QResizeEvent resize(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &resize);
+    }
     BtnVariables_G1Click(0);
 }
 

@@ -7,11 +7,13 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RedrawLock.h"
+#include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
 #include "app/AppInfo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/SystemHelpers.h"
+#include "shell/CalendSeason.h"
 #include "shell/DeskTiles.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
@@ -19,6 +21,7 @@
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
+#include "widgets/WindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,6 +111,24 @@ TForm2::TForm2(QWidget *parent)
 
     CreateLanguageControls();
     BuildDesk();
+    m_filtering = true;
+}
+
+TForm2::~TForm2()
+{
+    // The controls go after this part of the window, and the desks watch
+    // them and the application and read the window: the desks go first, and
+    // nothing of the window sees the controls going.
+    m_filtering = false;
+    DetachWindowHooks(this);
+    delete Desk_Informes;
+    delete Desk_Calendario;
+    delete Desk_Notas;
+    delete Desk_Favoritos;
+    Desk_Informes = nullptr;
+    Desk_Calendario = nullptr;
+    Desk_Notas = nullptr;
+    Desk_Favoritos = nullptr;
 }
 
 bool TForm2::FormCreate()

@@ -31,6 +31,7 @@ class TForm2 : public QWidget
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
 
     // ---- Shared state ----
     QString DataRoot;          // data folder, with a trailing "/"
@@ -240,6 +241,7 @@ private:
     bool CreateDataFolders();
     void OpenPendingExportPanel();
 
+    bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
     bool m_exitConfirmed = false;
     UpdateChecker *m_updateChecker = nullptr;
     UpdateCheckResult m_updateResult;

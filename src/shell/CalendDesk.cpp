@@ -440,6 +440,8 @@ void TForm2::Panel_AplicacionesResize()
 
 bool TForm2::eventFilter(QObject *watched, QEvent *e)
 {
+    if (!m_filtering)
+        return false;
     const QEvent::Type type = e->type();
     if (type == QEvent::Resize) {
         if (watched == PanelEscritorio)

@@ -24,6 +24,7 @@
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
+#include "widgets/MouseEvents.h"
 #include "widgets/WindowParts.h"
 
 #include <QAbstractSpinBox>
@@ -1410,7 +1411,7 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
         || type == QEvent::MouseButtonDblClick || type == QEvent::Enter) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QMouseEvent *mouse = MouseEventOf(event); // read only under a mouse type: an Enter is none
         if (watched == Image_Calendario_Temp) {
             if (type == QEvent::MouseButtonPress)
                 CalendarMouseDown(mouse->position().toPoint(), mouse->buttons(), mouse->modifiers());

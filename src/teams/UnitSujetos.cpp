@@ -359,6 +359,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
             CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
             CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
         }
+        m_filtering = true;
         ShowSujetosMode(SujetosMode);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: OFSU3901 ") + QString::fromLocal8Bit(e.what()));
@@ -369,6 +370,7 @@ TFormSujetos *FormSujetos = nullptr;
 
 TFormSujetos::~TFormSujetos()
 {
+    m_filtering = false;
     DetachWindowHooks(this);
     if (FormSujetos == this)
         FormSujetos = nullptr;
@@ -817,6 +819,8 @@ void TFormSujetos::hideEvent(QHideEvent *e)
 
 bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 {
+    if (!m_filtering)
+        return false;
     if (TeamPageEvent(watched, e) || GuardEvent(watched, e) || FixtureEvent(watched, e)
         || TeamDataEvent(watched, e) || SquadEvent(watched, e) || CompetitionEvent(watched, e))
         return true;

@@ -326,6 +326,7 @@ protected:
     void done(int result) override;
 
 private:
+    bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
     int Mode() const;
     void FormActivate();
     void Timer4Timer();

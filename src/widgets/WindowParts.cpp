@@ -75,6 +75,18 @@ void DetachWindowHooks(QWidget *window)
     for (QObject *part : window->findChildren<QObject *>())
         delete dynamic_cast<EventHook *>(part);
     const QList<QObject *> parts = window->findChildren<QObject *>();
+    // Neither the window nor its helpers (the parts that are no control, such
+    // as a desk watching the window's panels) watch any event any longer.
+    QList<QObject *> watchers{window};
+    for (QObject *part : parts)
+        if (!part->isWidgetType())
+            watchers << part;
+    for (QObject *watcher : watchers) {
+        qApp->removeEventFilter(watcher);
+        window->removeEventFilter(watcher);
+        for (QObject *part : parts)
+            part->removeEventFilter(watcher);
+    }
     QObject::disconnect(qApp, nullptr, window, nullptr);
     for (QObject *part : parts) {
         part->disconnect(window);

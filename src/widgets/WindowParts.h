@@ -73,10 +73,12 @@ class QComboBox;
 void SetComboItemsKeepingText(QComboBox *combo, const QStringList &items);
 
 // Called first in a window's destructor. Its controls go after the window's
-// own part is gone, and the focus moves and the signals they send while
-// going must then no longer reach the window's handlers: the hooks above are
-// removed and every connection from a control, or from the application, to
-// the window or a control is cut.
+// own part is gone, and the focus moves, the events and the signals they
+// send while going must then no longer reach the window's handlers: the
+// hooks above are removed, the window and its parts that are no controls
+// stop filtering events (the application's and their controls'), and every
+// connection from a control, or from the application, to the window or a
+// control is cut.
 void DetachWindowHooks(QWidget *window);
 
 // The hourglass while a command runs; the default cursor comes back on every

@@ -99,7 +99,7 @@ TEST(OpenMatches, VariableNodesOfTheMatchUpToTheFirstRowWithoutGroup)
     v.SetRow(3, {"3", "2", "Robo", "0", "0", "0", "50", "10", "3", "", "", "1", "R", ""});
     v.SetRow(4, {"4", "3", "Presion", "0", "0", "0", "x", "10", "3", "", "", "0", "", ""});
     v.SetRow(6, {"5", "1", "Tras el hueco", "0", "0", "0", "7", "10", "3", "", "", "0", "", ""});
-    const QVector<VariableNode> nodes = MatchVariableNodes(v, "0");
+    const QVector<MatchVariableNode> nodes = MatchVariableNodes(v, "0");
     ASSERT_EQ(nodes.size(), 3);
     EXPECT_EQ(nodes[0].text, "Ataque");
     EXPECT_EQ(nodes[0].image, 7);   // no picture: the default

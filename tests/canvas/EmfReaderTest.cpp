@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kWhite(255, 255, 255), kBlack(0, 0, 0), kGreen(0, 255, 0);
@@ -32,6 +35,27 @@ void Pen(EmfBuilder &emf, QColor c, int width)
     uint32_t pen = 0;
     emf.Add(createpen_set(&pen, emf.Handles(), logpen_set(U_PS_SOLID, point32_set(width, 0), colorref3_set(c.red(), c.green(), c.blue()))));
     emf.Add(selectobject_set(pen, emf.Handles()));
+}
+
+// A font of the given height (logical units) selected, then the text at the
+// point in black on a transparent background.
+void Text(EmfBuilder &emf, int height, const char16_t *text, QPoint at)
+{
+    uint16_t face[U_LF_FACESIZE] = {};
+    const char16_t name[] = u"DejaVu Sans";
+    std::copy(std::begin(name), std::end(name), face);
+    U_LOGFONT font = logfont_set(height, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, 0, 0, 0, 0, face);
+    uint32_t ih = 0;
+    emf.Add(extcreatefontindirectw_set(&ih, emf.Handles(), reinterpret_cast<const char *>(&font), nullptr));
+    emf.Add(selectobject_set(ih, emf.Handles()));
+    emf.Add(U_EMRSETBKMODE_set(U_TRANSPARENT));
+    emf.Add(U_EMRSETTEXTCOLOR_set(colorref3_set(0, 0, 0)));
+    const int count = int(std::char_traits<char16_t>::length(text));
+    std::vector<uint32_t> advances(count, 34);
+    char *emrtext = emrtext_set(pointl_set(at.x(), at.y()), count, 2, const_cast<char16_t *>(text), U_ETO_NONE, Rect(0, 0, 0, 0),
+                                advances.data());
+    emf.Add(U_EMREXTTEXTOUTW_set(Rect(at.x(), at.y(), at.x() + 140, at.y() + 60), U_GM_COMPATIBLE, 1, 1, reinterpret_cast<PU_EMRTEXT>(emrtext)));
+    free(emrtext);
 }
 
 // A picture with every kind of record the player draws.
@@ -105,20 +129,7 @@ TEST(EmfReader, TextBitmapsAndMapping)
                                    U_DIB_RGB_COLORS, U_SRCCOPY, bmi, sizeof(pixels), reinterpret_cast<char *>(const_cast<quint32 *>(pixels))));
     free(bmi);
     // Text: 40 units high (20 pixels), black, transparent.
-    uint16_t face[U_LF_FACESIZE] = {};
-    const char16_t name[] = u"DejaVu Sans";
-    std::copy(std::begin(name), std::end(name), face);
-    U_LOGFONT font = logfont_set(-40, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, 0, 0, 0, 0, face);
-    uint32_t ih = 0;
-    emf.Add(extcreatefontindirectw_set(&ih, emf.Handles(), reinterpret_cast<const char *>(&font), nullptr));
-    emf.Add(selectobject_set(ih, emf.Handles()));
-    emf.Add(U_EMRSETBKMODE_set(U_TRANSPARENT));
-    emf.Add(U_EMRSETTEXTCOLOR_set(colorref3_set(0, 0, 0)));
-    const char16_t text[] = u"MMMM";
-    uint32_t advances[] = {34, 34, 34, 34};
-    char *emrtext = emrtext_set(pointl_set(100, 20), 4, 2, const_cast<char16_t *>(text), U_ETO_NONE, Rect(0, 0, 0, 0), advances);
-    emf.Add(U_EMREXTTEXTOUTW_set(Rect(100, 20, 240, 80), U_GM_COMPATIBLE, 1, 1, reinterpret_cast<PU_EMRTEXT>(emrtext)));
-    free(emrtext);
+    Text(emf, -40, u"MMMM", {100, 20});
     const QImage image = Render(emf.Finish(), {120, 60});
     EXPECT_TRUE(Near(image.pixel(10, 10), kGreen)); // the bitmap's upper row at half size
     EXPECT_TRUE(Near(image.pixel(30, 30), kRed));
@@ -128,6 +139,46 @@ TEST(EmfReader, TextBitmapsAndMapping)
         for (int x = 50; x < 110; ++x)
             dark += Near(image.pixel(x, y), kBlack, 90);
     EXPECT_GT(dark, 40);
+}
+
+// Text whose font and transform ask for glyphs far beyond the picture (a
+// damaged file's): the record is skipped quickly, and the picture goes on.
+TEST(EmfReader, TextTooLargeForThePictureIsSkipped)
+{
+    const struct {
+        const char *what;
+        int height;
+        U_XFORM world;
+        bool drawn;
+    } cases[] = {
+        // Glyphs of next to no area, which the font engine renders whole: a
+        // stretch along one axis, and the same turned by 45 degrees.
+        {"a font height stretched", -65296, xform_set(1000, 0, 0, 5e-10f, 0, 0), false},
+        {"a font height stretched and turned", -65296, xform_set(700, 700, -5e-10f, 5e-10f, 0, 0), false},
+        {"a font height alone", -65296, xform_set(1, 0, 0, 1, 0, 0), false},
+        {"the most negative height", std::numeric_limits<int>::min(), xform_set(1, 0, 0, 1, 0, 0), false},
+        {"a huge font shrunk to a readable size", std::numeric_limits<int>::max(), xform_set(2e-8f, 0, 0, 2e-8f, 0, 0), true},
+        {"a transform beyond any float", -20, xform_set(3e38f, 3e38f, 3e38f, 3e38f, 0, 0), false},
+        {"a transform that flattens the text", -20, xform_set(1, 0, 0, 0, 0, 0), false},
+        {"text moved beyond any coordinate", -20, xform_set(1, 0, 0, 1, 3e37f, 3e37f), false},
+        {"text at a readable size", -20, xform_set(1, 0, 0, 1, 0, 0), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EmfBuilder emf(100, 60);
+        emf.Add(U_EMRSAVEDC_set());
+        emf.Add(U_EMRSETWORLDTRANSFORM_set(c.world));
+        Text(emf, c.height, u"MMMM", {0, 0});
+        emf.Add(U_EMRRESTOREDC_set(-1));
+        emf.FillRect({70, 40, 30, 20}, kGreen); // the record after the text
+        const QImage image = Render(emf.Finish());
+        EXPECT_TRUE(Near(image.pixel(85, 50), kGreen));
+        int dark = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 70; ++x)
+                dark += Near(image.pixel(x, y), kBlack, 90);
+        EXPECT_EQ(dark > 0, c.drawn) << dark;
+    }
 }
 
 TEST(EmfReader, DamagedPicturesEndCleanly)
@@ -163,4 +214,15 @@ TEST(EmfReader, DamagedPicturesEndCleanly)
     EXPECT_TRUE(RenderEmf(QByteArray(100, '\0'), &error).isNull());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(EmfPictureSize(EmfBuilder(0, 0).Finish()).isEmpty());
+
+    // A frame wider than an int holds, on a device of 2^31 - 1 pixels per
+    // millimetre: the size is held to its largest.
+    QByteArray huge = EmfBuilder(100, 60).Finish();
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), huge.data() + 32); // frame right, bottom (0.01 mm)
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), huge.data() + 36);
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), huge.data() + 72); // device, in pixels
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), huge.data() + 76);
+    qToLittleEndian<qint32>(1, huge.data() + 80); // ... and in millimetres
+    qToLittleEndian<qint32>(1, huge.data() + 84);
+    EXPECT_EQ(EmfPictureSize(huge), QSize(1 << 24, 1 << 24));
 }

@@ -5,6 +5,7 @@
 #include "ReportsFixture.h"
 
 #include "analysis/Unit_Lumo.h"
+#include "canvas/DiagramView.h"
 #include "formats/DataFiles.h"
 #include "platform/TrcTreeView.h"
 #include "shell/Calend.h"
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -519,4 +521,26 @@ TEST(ReportWindow, CompetitionLogoSizeBySubtype)
         EXPECT_EQ(w->FCB_Competic->geometry().left(), 4);
         EXPECT_EQ(w->FCB_Competic->width(), c.width - 8);
     }
+}
+
+// The pointer over every control, then the window going with an object
+// selected on its slide: the canvas lets its objects go after the window's
+// own part is gone, and neither that nor an Enter taken for a mouse event may
+// reach the window (the sanitizer build reports either).
+TEST(ReportWindow, GoesWithAnObjectSelectedAfterThePointerPassedOverIt)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    w->show();
+    TDiagramGraph &g = w->SG_Diapositiva->Graph();
+    TGraphNode *box = g.InsertNode({100, 100, 300, 200});
+    box->SetSelected(true);
+    PassPointerOver(w);
+    EXPECT_TRUE(box->Selected());
+    QPointer<TForm_Informe1> gone(w);
+    delete Form_Informe1;
+    Form_Informe1 = nullptr;
+    EXPECT_TRUE(gone.isNull());
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -343,4 +344,38 @@ TEST(MainWindow, UnbuiltStartButtonsSayTheyAreNotAvailable)
         EXPECT_EQ(box.text, LangText[1210]);
         EXPECT_EQ(box.title, LangText[1004]);
     }
+}
+
+// The pointer over every control of the main window and of the windows it
+// opens, then each going: their filters never take an Enter, a hover or a
+// Leave for a mouse event, and nothing of a window being destroyed is
+// reached by its helpers or its controls going after it (the sanitizer build
+// reports either).
+TEST(MainWindow, WindowsTakeThePointerOverEveryControlAndGoCleanly)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    ScriptedMessages boxes;
+    PassPointerOver(Form2);
+    const struct {
+        const char *what;
+        std::function<QWidget *()> open;
+    } windows[] = {
+        {"options", [] { return new TForm_Options(Form2); }},
+        {"comments", [] { return new TForm_ComenTec(Form2); }},
+        {"teams", [] { return new TFormSujetos(Form2); }},
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.what);
+        QPointer<QWidget> w = window.open();
+        ASSERT_TRUE(w);
+        w->show();
+        QCoreApplication::processEvents();
+        PassPointerOver(w);
+        delete w.data();
+        EXPECT_TRUE(w.isNull());
+    }
+    // The main window goes last, with its desks.
+    PassPointerOver(Form2);
 }

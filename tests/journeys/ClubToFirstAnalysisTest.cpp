@@ -32,25 +32,96 @@ TEST(DISABLED_Journey, ClubToFirstAnalysis)
     // 3. At once, the new analysis on the match video.
     const QString video = NumberedMatchVideo();
     ASSERT_FALSE(video.isEmpty());
+    BringVariablesFile(club);
     NewAnalysis(club, video, [&](TFormConfig *w) {
-        Snapshot(w, "p1");
+        ScriptedMessages boxes(QMessageBox::Ok);
+        // Page 1: the teams, the date.
         Click(w->Label_EquipoLocal);
         Choose(w->FCB_ConfigELocal, club.team);
         Click(w->Label_EquipoVisitante);
         Choose(w->FCB_ConfigEVisitante, club.rival);
-        Snapshot(w, "p1b");
+        Click(w->Label_Fecha);
+        Type(w->EditFechaComp, club.date);
+        Click(w->EditLugarComp);
+        EXPECT_EQ(w->Label_Fecha->text(), club.date);
+        EXPECT_EQ(w->EditNombreArchivo->text(), "[2026-09-05] [" + club.team + "] (0-0) [" + club.rival + "].lumos");
+        Snapshot(w, "p1");
         Click(w->BtnSiguiente);
+        ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+
+        // Page 2: the match video, shown on its first frame.
+        {
+            ScriptedDialogs files;
+            files.answers << ScriptedDialogs::File(video);
+            Click(w->BtnCargarVideo);
+        }
+        ASSERT_EVENTUALLY_EQ(ShownFrame(w->VG_ConfigVideo), 1, 10000);
         Snapshot(w, "p2");
-        ScriptedDialogs files;
-        files.answers << ScriptedDialogs::File(video);
-        Click(w->BtnCargarVideo);
-        Snapshot(w, "p2b");
         Click(w->BtnSiguiente);
+
+        // Page 3: both halves on exact frames.
+        MarkPeriod(w, w->FCB_Ref_PeriodoX->itemText(0), 26, 500);
+        MarkPeriod(w, w->FCB_Ref_PeriodoX->itemText(1), 526, 975);
+        ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
         Snapshot(w, "p3");
         Click(w->BtnSiguiente);
+
+        // Page 4: both squads offered at once.
         Snapshot(w, "p4");
+        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoA) + TreeNames(w->TreeView_EA_Plantilla), club.ownSquad))
+            << TreeNames(w->TreeView_EquipoA).join(u',').toStdString();
+        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoB) + TreeNames(w->TreeView_EB_Plantilla), club.rivalSquad))
+            << TreeNames(w->TreeView_EquipoB).join(u',').toStdString();
+        // Both squads called up.
+        CallUpSquad(w->TreeView_EA_Plantilla);
+        CallUpSquad(w->TreeView_EB_Plantilla);
+        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoA), club.ownSquad));
+        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoB), club.rivalSquad))
+            << TreeNames(w->TreeView_EquipoB).join(u',').toStdString();
+        Snapshot(w, "p4b");
         Click(w->BtnSiguiente);
+
+        // Page 5: the variables file.
         Snapshot(w, "p5");
-        w->reject();
+        Choose(w->FCB_File_Var, club.variables);
+        Snapshot(w, "p5b");
+        Click(w->BtnFinalizar);
     });
+
+    // 4. The analysis window on the new match: tagging by keys and buttons.
+    TForm_Lumo *a = Form_Lumo;
+    ASSERT_EVENTUALLY(a->isVisible(), 10000);
+    ASSERT_TRUE(WaitInFront(a));
+    TVideoEngine *player = a->CurrentPlayer;
+    ASSERT_NE(player, nullptr);
+    Snapshot(a, "a1");
+    ScriptedMessages boxes(QMessageBox::Ok);
+    if (!a->Btn_TeclasRapidas->isChecked())
+        Click(a->Btn_TeclasRapidas);
+    SeekMatch(a, 100);
+    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[8]);
+    Key(a->windowHandle(), Qt::Key_P);
+    ASSERT_EQ(Events(a).size(), 1) << "a hot key tags its variable";
+    EXPECT_TRUE(Events(a)[0].contains("Pase")) << Events(a)[0].toStdString();
+
+    // A goal of the own team's number 9: the score rises, a sheet row.
+    SeekMatch(a, 300);
+    PickPlayer(a->TreeView_Equipo1, club.ownSquad[8]);
+    Click(a->BtnSujetos01);
+    Snapshot(a, "a2");
+    EXPECT_EQ(Events(a).size(), 2) << "the goal is an event";
+    EXPECT_EQ(a->PanelJ1_Puntos_P->text(), "1") << "the score shown rises";
+    EXPECT_EQ(SheetRows(), 1);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+
+    // 5. Saved, the window closed, the match loaded again through the browser.
+    const QStringList events = Events(a);
+    Click(a->Btn_AplicLumo_Guardar2);
+    a->hide();
+    ASSERT_FALSE(a->isVisible());
+    LoadAnalysis(club);
+    ASSERT_EVENTUALLY(a->isVisible(), 10000);
+    EXPECT_EQ(Events(a), events);
+    EXPECT_EQ(a->PanelJ1_Puntos_P->text(), "1");
+    EXPECT_EQ(SheetRows(), 1);
 }

@@ -7,6 +7,7 @@
 #include "options/UnitOptions.h"
 #include "setup/UnitConfig.h"
 #include "analysis/Unit_Lumo.h"
+#include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "teams/RivalTeams.h"
 #include "teams/TeamSeasonText.h"
@@ -27,6 +28,8 @@ struct Club {
     QString season = QStringLiteral("2026-2027");
     QString key = QStringLiteral("sur2026");
     QString rival = QStringLiteral("Rival Norte");
+    QString variables = QStringLiteral("Club");
+    QString date = QStringLiteral("05/09/2026");
     // Sporting names and shirt numbers of the squads.
     QStringList ownSquad, rivalSquad;
     Club()
@@ -157,6 +160,166 @@ inline void NewAnalysis(const Club &club, const QString &video, const std::funct
         pages(w);
     });
     ASSERT_TRUE(opened);
+}
+
+// The analyst's own variables file, brought to the user's folder: the
+// "Ataque" group with hot keys P (pass) and T (shot).
+inline void BringVariablesFile(const Club &club)
+{
+    const QString folder = Form2->DataRoot + "Users/" + club.user + "/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(WriteEncryptedTextFile(folder + club.variables + ".var",
+                                       {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;$Jugadas$",
+                                        "Pase;0;0;0;31;10;3;$$;PAS;0;P;clWhite;",
+                                        "Tiro;0;0;0;32;8;2;$$;TIR;0;T;clYellow;", "::GRUPO2::;", "::GRUPO3::;",
+                                        "::GRUPO4::;", "::GRUPO5::;"}));
+}
+
+// The names a tree shows under its top item (or at its top level).
+inline QStringList TreeNames(QTreeWidget *tree)
+{
+    QStringList names;
+    if (!tree)
+        return names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = tree->topLevelItem(i);
+        if (top->childCount() == 0)
+            names << top->text(0);
+        for (int c = 0; c < top->childCount(); ++c)
+            names << top->child(c)->text(0);
+    }
+    return names;
+}
+
+// True when every name of `squad` shows somewhere among `shown`.
+inline bool Offers(const QStringList &shown, const QStringList &squad)
+{
+    for (const QString &name : squad)
+        if (!shown.join(u'|').contains(name))
+            return false;
+    return true;
+}
+
+// Waits for a player's picture to catch up with its position, as a person
+// waits for the picture to come before looking at it.
+inline void WaitPictureSettled(TVideoEngine *player)
+{
+    ASSERT_EVENTUALLY_EQ(ShownFrame(player), int(player->PlayerFramePosition()), 5000);
+}
+
+// The preview brought to frame `target` as a person does it: a click on the
+// track bar near it, then the wheel one frame at a time, looking at the
+// picture's number after each turn.
+inline void SeekPreview(TFormConfig *w, int target)
+{
+    QWidget *bar = w->PanelTrackBar_ConfigVideo;
+    const int x = qBound(1, int(double(target) / kVideoFrames * bar->width()), bar->width() - 2);
+    Click(bar, Qt::LeftButton, {}, QPoint(x, bar->height() / 2));
+    for (int turns = 0; turns < 200; ++turns) {
+        WaitPictureSettled(w->VG_ConfigVideo);
+        const int shown = ShownFrame(w->VG_ConfigVideo);
+        if (shown == target)
+            break;
+        Wheel(w->VG_ConfigVideo, shown < target ? 1 : -1);
+    }
+    ASSERT_EQ(ShownFrame(w->VG_ConfigVideo), target);
+}
+
+// The period picked in the marks row (shown under the pointer) and its
+// start or end set where the preview stands.
+inline void MarkPeriod(TFormConfig *w, const QString &period, int start, int end)
+{
+    SeekPreview(w, start);
+    Hover(w->Panel_Btns_RefTemp);
+    Choose(w->FCB_Ref_PeriodoX, period);
+    Click(w->Btn_INI_RefTemp);
+    SeekPreview(w, end);
+    Click(w->Btn_FIN_RefTemp);
+}
+
+// The whole squad called up: its first player clicked, Shift and a click
+// on the last, Enter.
+inline void CallUpSquad(QTreeWidget *squad)
+{
+    ASSERT_NE(squad, nullptr);
+    ASSERT_GT(squad->topLevelItemCount(), 0);
+    squad->scrollToTop();
+    QTreeWidgetItem *first = squad->topLevelItem(0);
+    Click(squad->viewport(), Qt::LeftButton, {}, squad->visualItemRect(first).center());
+    QTreeWidgetItem *last = squad->topLevelItem(squad->topLevelItemCount() - 1);
+    squad->scrollToItem(last);
+    Click(squad->viewport(), Qt::LeftButton, Qt::ShiftModifier, squad->visualItemRect(last).center());
+    Key(squad, Qt::Key_Return);
+}
+
+// The match player brought to frame `target`: Right and Left step a frame
+// while paused; the picture is looked at after each.
+inline void SeekMatch(TForm_Lumo *a, int target)
+{
+    TVideoEngine *player = a->CurrentPlayer;
+    ASSERT_NE(player, nullptr);
+    player->PausePlayer();
+    player->SetPlayerFramePosition(target);
+    WaitPictureSettled(player);
+    ASSERT_EQ(ShownFrame(player), target);
+}
+
+// A player picked in a team tree by a click on its row.
+inline void PickPlayer(TrcTreeView *tree, const QString &name)
+{
+    ASSERT_NE(tree, nullptr);
+    RichTreeNode *found = nullptr;
+    QStringList shown;
+    for (RichTreeNode *node : tree->Items()->Nodes()) {
+        shown << node->Text();
+        if (node->Text().contains(name))
+            found = node;
+    }
+    ASSERT_NE(found, nullptr) << name.toStdString() << " is not in " << tree->objectName().toStdString() << ": "
+                              << shown.join(u',').toStdString();
+    tree->MakeVisible(found);
+    QPoint at(-1, -1);
+    for (int y = 1; y < tree->viewport()->height() && at.y() < 0; y += 2)
+        for (int x = 4; x < tree->viewport()->width() && at.y() < 0; x += 8)
+            if (tree->GetNodeAt(QPoint(x, y)) == found)
+                at = QPoint(x + 24, y + 3);
+    ASSERT_GE(at.y(), 0) << name.toStdString() << " is not shown";
+    Click(tree->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(tree->Selected(), found);
+}
+
+// The captions of the events the analysis window lists, in order.
+inline QStringList Events(TForm_Lumo *a)
+{
+    QStringList captions;
+    for (RichTreeNode *node : a->TreeView_Eventos->Items()->Nodes())
+        if (node->Level() > 0)
+            captions << node->Text();
+    return captions;
+}
+
+inline int SheetRows()
+{
+    return Form_Datos->HG_ActaDigital.RowCount() - 1;
+}
+
+// The set-up button, "Cargar": the team's matches listed, the match taken
+// to the selection by a double click; OK.
+inline void LoadAnalysis(const Club &club)
+{
+    ScriptedMessages boxes(QMessageBox::Ok);
+    const bool opened = InModal<TFormConfig>([] { Click(Form2->Btn_Aplic_EditarLumo2); }, [&](TFormConfig *w) {
+        Click(w->BtnMenuCargarLumo);
+        Snapshot(w, "b1");
+        ASSERT_EVENTUALLY(w->TreeView_BuscarEquipo->topLevelItemCount() > 0, 5000);
+        QTreeWidgetItem *match = w->TreeView_BuscarEquipo->topLevelItem(0);
+        DoubleClick(w->TreeView_BuscarEquipo->viewport(), w->TreeView_BuscarEquipo->visualItemRect(match).center());
+        ASSERT_EQ(w->TreeView_ListadoP->topLevelItemCount(), 1);
+        Snapshot(w, "b2");
+        Click(w->BitBtnAceptarS);
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
 }
 
 } // namespace journey

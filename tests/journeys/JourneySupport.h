@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -53,17 +54,18 @@ inline QString NumberedMatchVideo()
     return QFile::rename(temp, path) ? path : QString();
 }
 
-// The frame number burnt into a picture of that video (scaled or not);
-// -1 when the picture carries none.
+// The frame number burnt into a picture of that video as a player shows it
+// (scaled to fit, centred); -1 when the picture carries none.
 inline int BurntFrameNumber(const QImage &picture)
 {
     if (picture.isNull())
         return -1;
     const QImage p = picture.convertToFormat(QImage::Format_RGB32);
-    const double scale = p.width() / 320.0;
+    const double scale = qMin(p.width() / 320.0, p.height() / 240.0);
+    const double left = (p.width() - 320 * scale) / 2, top = (p.height() - 240 * scale) / 2;
     int number = 0;
     for (int bit = 0; bit < 12; ++bit) {
-        const QColor c = p.pixelColor(int((bit * 16 + 8) * scale), int(8 * scale));
+        const QColor c = p.pixelColor(int(left + (bit * 16 + 8) * scale), int(top + 8 * scale));
         const int level = qGray(c.rgb());
         if (level > 200)
             number |= 1 << bit;
@@ -71,6 +73,13 @@ inline int BurntFrameNumber(const QImage &picture)
             return -1; // neither black nor white: no strip there
     }
     return number;
+}
+
+// The frame number a player control shows.
+inline int ShownFrame(QWidget *player)
+{
+    QCoreApplication::processEvents();
+    return player ? BurntFrameNumber(player->grab().toImage()) : -1;
 }
 
 // The control named `name` under `root`; a failure of the test when there is none.
@@ -151,6 +160,13 @@ inline void Choose(QComboBox *box, const QString &text)
     QTest::keyClick(list, Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_EQ(box->currentText(), text);
+    // The closed list hands the keyboard back to the box's window (the
+    // offscreen platform leaves no window active after a popup).
+    QWidget *window = box->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
 }
 
 // Saves what a window shows, for a person reading a failure.
@@ -159,10 +175,32 @@ inline void Snapshot(QWidget *w, const QString &name)
     w->grab().save(QDir::tempPath() + "/journey_" + name + ".png");
 }
 
+// The mouse wheel turned by `notches` (up when positive) over a control's middle.
+inline void Wheel(QWidget *w, int notches)
+{
+    ASSERT_NE(w, nullptr);
+    const QPoint at = w->rect().center();
+    QWidget *under = w->childAt(at) ? w->childAt(at) : w;
+    const QPoint local = under->mapFrom(w, at);
+    for (int i = 0; i < qAbs(notches); ++i) {
+        QWheelEvent e(local, under->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &e);
+        QCoreApplication::processEvents();
+    }
+}
+
 inline void Key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers keys = {})
 {
     ASSERT_NE(w, nullptr);
     QTest::keyClick(w, key, keys);
+}
+
+// A key typed as the window system delivers it: to whatever has the focus.
+inline void Key(QWindow *window, Qt::Key key, Qt::KeyboardModifiers keys = {})
+{
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, key, keys);
 }
 
 // Waits for a window just shown to be the one the keyboard works in, as a

@@ -6,9 +6,15 @@
 #include "teams/AccessKey.h"
 #include "shell/Unit1Splash.h"
 
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
 using namespace journey;
 
-TEST(DISABLED_Journey, ClubToFirstAnalysis)
+// Disabled until mended: the own team's squad is missing from the wizard right
+// after the team-season is made, the goal and card buttons record nothing,
+// and starters come back as substitutes after saving and loading again.
+TEST(Journey, DISABLED_ClubToFirstAnalysis)
 {
     TempProgramFolder home;
     Started program;
@@ -114,14 +120,60 @@ TEST(DISABLED_Journey, ClubToFirstAnalysis)
     EXPECT_EQ(SheetRows(), 1);
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
 
+    // A yellow card for the rival's number 4: one more event and sheet row.
+    SeekMatch(a, 350);
+    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[3]);
+    Click(a->BtnSujetos04);
+    EXPECT_EQ(Events(a).size(), 3) << "the card is an event";
+    EXPECT_EQ(SheetRows(), 2);
+
+    // A sequence from 400 to 450, a shot tagged inside it by Shift and the
+    // hot key, a comment on the sequence.
+    SeekMatch(a, 400);
+    Click(a->BtnFrIniJug);
+    SeekMatch(a, 450);
+    Click(a->BtnFrFinJug);
+    const QStringList withSequence = Events(a);
+    ASSERT_EQ(withSequence.size(), Events(a).size());
+    const QString sequence = a->HyperGrid_Eventos.Cell(EventCol::Label, a->HyperGrid_Eventos.CurrentRow());
+    ASSERT_FALSE(sequence.isEmpty());
+    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[9]);
+    // The new sequence is the selected event already: a second click on
+    // it would open its label for editing.
+    ASSERT_NE(a->TreeView_Eventos->Selected(), nullptr);
+    ASSERT_TRUE(a->TreeView_Eventos->Selected()->Text().endsWith(sequence));
+    QTest::keyPress(a->windowHandle(), Qt::Key_Shift);
+    Key(a->windowHandle(), Qt::Key_T, Qt::ShiftModifier);
+    QTest::keyRelease(a->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    const TextTable &grid = a->HyperGrid_Eventos;
+    const int sequenceRow = grid.CurrentRow();
+    int sub = -1;
+    for (int r = 1; r < EventListEnd(grid); ++r)
+        if (grid.Cell(EventCol::Label, r).endsWith("Tiro"))
+            sub = r;
+    ASSERT_GT(sub, 0) << "the shot is tagged";
+    EXPECT_EQ(grid.Cell(EventCol::Parent, sub), grid.Cell(EventCol::Number, sequenceRow))
+        << "the shot is the sequence's sub-event";
+    ClickNode(a->TreeView_Eventos, sequence);
+    Click(a->Memo_ComentarioEvento);
+    QTest::keyClicks(a->Memo_ComentarioEvento, "Buena salida");
+    ClickNode(a->TreeView_Eventos, "Pase");
+    ClickNode(a->TreeView_Eventos, sequence);
+    EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), "Buena salida");
+    Snapshot(a, "a3");
+
     // 5. Saved, the window closed, the match loaded again through the browser.
-    const QStringList events = Events(a);
+    const QStringList events = Events(a), lineUps = LineUps(a);
     Click(a->Btn_AplicLumo_Guardar2);
+    EXPECT_TRUE(QFileInfo::exists(club.Record())) << club.Record().toStdString();
     a->hide();
     ASSERT_FALSE(a->isVisible());
     LoadAnalysis(club);
     ASSERT_EVENTUALLY(a->isVisible(), 10000);
     EXPECT_EQ(Events(a), events);
     EXPECT_EQ(a->PanelJ1_Puntos_P->text(), "1");
-    EXPECT_EQ(SheetRows(), 1);
+    EXPECT_EQ(SheetRows(), 2);
+    EXPECT_EQ(LineUps(a), lineUps);
+    ClickNode(a->TreeView_Eventos, sequence);
+    EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), "Buena salida");
 }

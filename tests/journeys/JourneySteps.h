@@ -41,6 +41,9 @@ struct Club {
     }
     QString TeamSeason() const { return team + " [" + season + "]"; }
     QString Folder() const { return Form2->DataRoot + "Teams/" + TeamSeason() + "/"; }
+    // The analysis record of the match the journeys analyse.
+    QString Stem() const { return "[2026-09-05] [" + team + "] (0-0) [" + rival + "]"; }
+    QString Record() const { return Folder() + "Match_DataBase/" + Stem() + "/" + Stem() + ".lumos"; }
 };
 
 // Adds the players to the squad page on show: "+", the sporting name typed
@@ -264,28 +267,53 @@ inline void SeekMatch(TForm_Lumo *a, int target)
     ASSERT_EQ(ShownFrame(player), target);
 }
 
-// A player picked in a team tree by a click on its row.
-inline void PickPlayer(TrcTreeView *tree, const QString &name)
+// The row of the first node of a tree whose caption holds `name` clicked,
+// unless it is the selected one already (a second click on a selected
+// event opens its label for editing, which a person only does on purpose).
+// A window that lays itself out anew under the first click of an area gets
+// a second click, as a person gives it.
+inline void ClickNode(TrcTreeView *tree, const QString &name, Qt::KeyboardModifiers keys = {})
 {
     ASSERT_NE(tree, nullptr);
     RichTreeNode *found = nullptr;
     QStringList shown;
     for (RichTreeNode *node : tree->Items()->Nodes()) {
         shown << node->Text();
-        if (node->Text().contains(name))
+        if (!found && node->Text().contains(name))
             found = node;
     }
     ASSERT_NE(found, nullptr) << name.toStdString() << " is not in " << tree->objectName().toStdString() << ": "
                               << shown.join(u',').toStdString();
-    tree->MakeVisible(found);
-    QPoint at(-1, -1);
-    for (int y = 1; y < tree->viewport()->height() && at.y() < 0; y += 2)
-        for (int x = 4; x < tree->viewport()->width() && at.y() < 0; x += 8)
-            if (tree->GetNodeAt(QPoint(x, y)) == found)
-                at = QPoint(x + 24, y + 3);
-    ASSERT_GE(at.y(), 0) << name.toStdString() << " is not shown";
-    Click(tree->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_EQ(tree->Selected(), found);
+    for (int attempt = 0; attempt < 2 && tree->Selected() != found; ++attempt) {
+        tree->MakeVisible(found);
+        QCoreApplication::processEvents();
+        // The middle of the part of the viewport that is the node's row.
+        QRect row;
+        for (int y = 1; y < tree->viewport()->height(); y += 2)
+            for (int x = 2; x < tree->viewport()->width(); x += 4)
+                if (tree->GetNodeAt(QPoint(x, y)) == found)
+                    row |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(row.isEmpty()) << name.toStdString() << " is not shown";
+        const QPoint at = row.center();
+        Click(tree->viewport(), Qt::LeftButton, keys, at);
+    }
+    ASSERT_EQ(tree->Selected(), found) << name.toStdString();
+}
+
+// A player picked in a team tree by a click on its row.
+inline void PickPlayer(TrcTreeView *tree, const QString &name)
+{
+    ClickNode(tree, name);
+}
+
+// What the team trees show of each player: caption and icon.
+inline QStringList LineUps(TForm_Lumo *a)
+{
+    QStringList rows;
+    for (TrcTreeView *tree : {a->TreeView_Equipo1, a->TreeView_Equipo2})
+        for (RichTreeNode *node : tree->Items()->Nodes())
+            rows << node->Text() + " #" + QString::number(node->ImageIndex());
+    return rows;
 }
 
 // The captions of the events the analysis window lists, in order.
@@ -310,6 +338,7 @@ inline void LoadAnalysis(const Club &club)
     ScriptedMessages boxes(QMessageBox::Ok);
     const bool opened = InModal<TFormConfig>([] { Click(Form2->Btn_Aplic_EditarLumo2); }, [&](TFormConfig *w) {
         Click(w->BtnMenuCargarLumo);
+        Choose(w->FCB_EquipoAnalisis, club.team);
         Snapshot(w, "b1");
         ASSERT_EVENTUALLY(w->TreeView_BuscarEquipo->topLevelItemCount() > 0, 5000);
         QTreeWidgetItem *match = w->TreeView_BuscarEquipo->topLevelItem(0);

@@ -2,9 +2,7 @@
 // new-analysis wizard on the match video, tagging, saving and reloading.
 #include "JourneySteps.h"
 
-#include "shell/Startup.h"
 #include "teams/AccessKey.h"
-#include "shell/Unit1Splash.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -19,9 +17,7 @@ TEST(Journey, DISABLED_ClubToFirstAnalysis)
     TempProgramFolder home;
     Started program;
     ASSERT_TRUE(program.ok);
-    ShowMainWindow();
-    ASSERT_EVENTUALLY(Form2->isActiveWindow(), 5000);
-    ASSERT_EVENTUALLY(!FormSplash->isVisible(), 5000);
+    StartUp();
     const Club club;
 
     // 1. A new profile, the team-season with its key, the own squad.
@@ -39,60 +35,7 @@ TEST(Journey, DISABLED_ClubToFirstAnalysis)
     const QString video = NumberedMatchVideo();
     ASSERT_FALSE(video.isEmpty());
     BringVariablesFile(club);
-    NewAnalysis(club, video, [&](TFormConfig *w) {
-        ScriptedMessages boxes(QMessageBox::Ok);
-        // Page 1: the teams, the date.
-        Click(w->Label_EquipoLocal);
-        Choose(w->FCB_ConfigELocal, club.team);
-        Click(w->Label_EquipoVisitante);
-        Choose(w->FCB_ConfigEVisitante, club.rival);
-        Click(w->Label_Fecha);
-        Type(w->EditFechaComp, club.date);
-        Click(w->EditLugarComp);
-        EXPECT_EQ(w->Label_Fecha->text(), club.date);
-        EXPECT_EQ(w->EditNombreArchivo->text(), "[2026-09-05] [" + club.team + "] (0-0) [" + club.rival + "].lumos");
-        Snapshot(w, "p1");
-        Click(w->BtnSiguiente);
-        ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
-
-        // Page 2: the match video, shown on its first frame.
-        {
-            ScriptedDialogs files;
-            files.answers << ScriptedDialogs::File(video);
-            Click(w->BtnCargarVideo);
-        }
-        ASSERT_EVENTUALLY_EQ(ShownFrame(w->VG_ConfigVideo), 1, 10000);
-        Snapshot(w, "p2");
-        Click(w->BtnSiguiente);
-
-        // Page 3: both halves on exact frames.
-        MarkPeriod(w, w->FCB_Ref_PeriodoX->itemText(0), 26, 500);
-        MarkPeriod(w, w->FCB_Ref_PeriodoX->itemText(1), 526, 975);
-        ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
-        Snapshot(w, "p3");
-        Click(w->BtnSiguiente);
-
-        // Page 4: both squads offered at once.
-        Snapshot(w, "p4");
-        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoA) + TreeNames(w->TreeView_EA_Plantilla), club.ownSquad))
-            << TreeNames(w->TreeView_EquipoA).join(u',').toStdString();
-        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoB) + TreeNames(w->TreeView_EB_Plantilla), club.rivalSquad))
-            << TreeNames(w->TreeView_EquipoB).join(u',').toStdString();
-        // Both squads called up.
-        CallUpSquad(w->TreeView_EA_Plantilla);
-        CallUpSquad(w->TreeView_EB_Plantilla);
-        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoA), club.ownSquad));
-        EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoB), club.rivalSquad))
-            << TreeNames(w->TreeView_EquipoB).join(u',').toStdString();
-        Snapshot(w, "p4b");
-        Click(w->BtnSiguiente);
-
-        // Page 5: the variables file.
-        Snapshot(w, "p5");
-        Choose(w->FCB_File_Var, club.variables);
-        Snapshot(w, "p5b");
-        Click(w->BtnFinalizar);
-    });
+    NewAnalysis(club, video, [&](TFormConfig *w) { WizardPages(w, club, video); });
 
     // 4. The analysis window on the new match: tagging by keys and buttons.
     TForm_Lumo *a = Form_Lumo;

@@ -12,6 +12,8 @@
 #include "teams/RivalTeams.h"
 #include "teams/TeamSeasonText.h"
 #include "shell/Calend.h"
+#include "shell/Startup.h"
+#include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
@@ -20,6 +22,14 @@
 #include <QTreeWidget>
 
 namespace journey {
+
+// The program's real start-up, up to the main window in front.
+inline void StartUp()
+{
+    ShowMainWindow();
+    ASSERT_EVENTUALLY(Form2->isActiveWindow(), 5000);
+    ASSERT_EVENTUALLY(!FormSplash->isVisible(), 5000);
+}
 
 // The club the journeys work for.
 struct Club {
@@ -255,6 +265,65 @@ inline void CallUpSquad(QTreeWidget *squad)
     Key(squad, Qt::Key_Return);
 }
 
+// The new-analysis wizard, page by page: the teams and the date, the match
+// video, both halves marked on exact frames, both squads called up, the
+// analyst's variables file; finish.
+inline void WizardPages(TFormConfig *w, const Club &club, const QString &video)
+{
+    ScriptedMessages boxes(QMessageBox::Ok);
+    // Page 1: the teams, the date.
+    Click(w->Label_EquipoLocal);
+    Choose(w->FCB_ConfigELocal, club.team);
+    Click(w->Label_EquipoVisitante);
+    Choose(w->FCB_ConfigEVisitante, club.rival);
+    Click(w->Label_Fecha);
+    Type(w->EditFechaComp, club.date);
+    Click(w->EditLugarComp);
+    EXPECT_EQ(w->Label_Fecha->text(), club.date);
+    EXPECT_EQ(w->EditNombreArchivo->text(), "[2026-09-05] [" + club.team + "] (0-0) [" + club.rival + "].lumos");
+    Snapshot(w, "p1");
+    Click(w->BtnSiguiente);
+    ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+
+    // Page 2: the match video, shown on its first frame.
+    {
+        ScriptedDialogs files;
+        files.answers << ScriptedDialogs::File(video);
+        Click(w->BtnCargarVideo);
+    }
+    ASSERT_EVENTUALLY_EQ(ShownFrame(w->VG_ConfigVideo), 1, 10000);
+    Snapshot(w, "p2");
+    Click(w->BtnSiguiente);
+
+    // Page 3: both halves on exact frames.
+    MarkPeriod(w, w->FCB_Ref_PeriodoX->itemText(0), 26, 500);
+    MarkPeriod(w, w->FCB_Ref_PeriodoX->itemText(1), 526, 975);
+    ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+    Snapshot(w, "p3");
+    Click(w->BtnSiguiente);
+
+    // Page 4: both squads offered at once.
+    Snapshot(w, "p4");
+    EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoA) + TreeNames(w->TreeView_EA_Plantilla), club.ownSquad))
+        << TreeNames(w->TreeView_EquipoA).join(u',').toStdString();
+    EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoB) + TreeNames(w->TreeView_EB_Plantilla), club.rivalSquad))
+        << TreeNames(w->TreeView_EquipoB).join(u',').toStdString();
+    // Both squads called up.
+    CallUpSquad(w->TreeView_EA_Plantilla);
+    CallUpSquad(w->TreeView_EB_Plantilla);
+    EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoA), club.ownSquad));
+    EXPECT_TRUE(Offers(TreeNames(w->TreeView_EquipoB), club.rivalSquad))
+        << TreeNames(w->TreeView_EquipoB).join(u',').toStdString();
+    Snapshot(w, "p4b");
+    Click(w->BtnSiguiente);
+
+    // Page 5: the variables file.
+    Snapshot(w, "p5");
+    Choose(w->FCB_File_Var, club.variables);
+    Snapshot(w, "p5b");
+    Click(w->BtnFinalizar);
+}
+
 // The match player brought to frame `target`: Right and Left step a frame
 // while paused; the picture is looked at after each.
 inline void SeekMatch(TForm_Lumo *a, int target)
@@ -265,6 +334,29 @@ inline void SeekMatch(TForm_Lumo *a, int target)
     player->SetPlayerFramePosition(target);
     WaitPictureSettled(player);
     ASSERT_EQ(ShownFrame(player), target);
+}
+
+// The middle of the part of a tree's viewport that is a node's row (scrolled
+// into view first); (-1, -1) when it is not shown.
+inline QPoint NodePoint(TrcTreeView *tree, RichTreeNode *node)
+{
+    tree->MakeVisible(node);
+    QCoreApplication::processEvents();
+    QRect row;
+    for (int y = 1; y < tree->viewport()->height(); y += 2)
+        for (int x = 2; x < tree->viewport()->width(); x += 4)
+            if (tree->GetNodeAt(QPoint(x, y)) == node)
+                row |= QRect(x, y, 1, 1);
+    return row.isEmpty() ? QPoint(-1, -1) : row.center();
+}
+
+// The first node of a tree whose caption holds `name`.
+inline RichTreeNode *FindNode(TrcTreeView *tree, const QString &name)
+{
+    for (RichTreeNode *node : tree->Items()->Nodes())
+        if (node->Text().contains(name))
+            return node;
+    return nullptr;
 }
 
 // The row of the first node of a tree whose caption holds `name` clicked,
@@ -285,16 +377,8 @@ inline void ClickNode(TrcTreeView *tree, const QString &name, Qt::KeyboardModifi
     ASSERT_NE(found, nullptr) << name.toStdString() << " is not in " << tree->objectName().toStdString() << ": "
                               << shown.join(u',').toStdString();
     for (int attempt = 0; attempt < 2 && tree->Selected() != found; ++attempt) {
-        tree->MakeVisible(found);
-        QCoreApplication::processEvents();
-        // The middle of the part of the viewport that is the node's row.
-        QRect row;
-        for (int y = 1; y < tree->viewport()->height(); y += 2)
-            for (int x = 2; x < tree->viewport()->width(); x += 4)
-                if (tree->GetNodeAt(QPoint(x, y)) == found)
-                    row |= QRect(x, y, 1, 1);
-        ASSERT_FALSE(row.isEmpty()) << name.toStdString() << " is not shown";
-        const QPoint at = row.center();
+        const QPoint at = NodePoint(tree, found);
+        ASSERT_GE(at.y(), 0) << name.toStdString() << " is not shown";
         Click(tree->viewport(), Qt::LeftButton, keys, at);
     }
     ASSERT_EQ(tree->Selected(), found) << name.toStdString();
@@ -304,6 +388,33 @@ inline void ClickNode(TrcTreeView *tree, const QString &name, Qt::KeyboardModifi
 inline void PickPlayer(TrcTreeView *tree, const QString &name)
 {
     ClickNode(tree, name);
+}
+
+// What the variable trees show: caption and icon of each variable.
+inline QStringList VariableIcons(TForm_Lumo *a)
+{
+    QStringList rows;
+    for (TrcTreeView *tree : {a->TreeViewVariables_G1, a->TreeViewVariables_G2, a->TreeViewVariables_G3,
+                              a->TreeViewVariables_G4, a->TreeViewVariables_G5})
+        for (RichTreeNode *node : tree->Items()->Nodes())
+            rows << node->Text() + " #" + QString::number(node->ImageIndex());
+    return rows;
+}
+
+// The new analysis of the club's match, from sign-in to the analysis
+// window in front with the hot keys shown.
+inline void ClubWithNewAnalysis(const Club &club)
+{
+    SignInAsANewClub(club);
+    AddRivalWithSquad(club);
+    const QString video = NumberedMatchVideo();
+    ASSERT_FALSE(video.isEmpty());
+    BringVariablesFile(club);
+    NewAnalysis(club, video, [&](TFormConfig *w) { WizardPages(w, club, video); });
+    ASSERT_EVENTUALLY(Form_Lumo->isVisible(), 10000);
+    ASSERT_TRUE(WaitInFront(Form_Lumo));
+    if (!Form_Lumo->Btn_TeclasRapidas->isChecked())
+        Click(Form_Lumo->Btn_TeclasRapidas);
 }
 
 // What the team trees show of each player: caption and icon.

@@ -29,7 +29,9 @@ TEST(Journey, DISABLED_EditingTheSetUpOfAnOpenAnalysis)
     // 1. The set-up button; the rival's number 9 renamed on the teams page; OK.
     const QString renamed = QStringLiteral("Nueve");
     const bool opened = InModal<TFormConfig>([&] { Click(a->Btn_Config); }, [&](TFormConfig *w) {
-        // The teams page comes first: the team trees were the area in use.
+        // The teams page from the page bar.
+        if (!w->TreeView_EquipoB->isVisible())
+            Click(w->BtnConfig_EquiposBN);
         ASSERT_TRUE(w->TreeView_EquipoB->isVisible());
         QTreeWidget *callUp = w->TreeView_EquipoB;
         const QList<QTreeWidgetItem *> rows = callUp->findItems(club.rivalSquad[8], Qt::MatchContains | Qt::MatchRecursive);

@@ -18,8 +18,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 // Waits, processing events, until `condition` holds or `timeoutMs` passes, and
 // fails the test (stopping it, as an ASSERT does) when it never held. Qt's own
 // QTRY_ macros report to QTest's log and return, which a GoogleTest run never
@@ -86,12 +84,6 @@ public:
     QVector<DialogRecord> asked;
     QVector<DialogAnswer> answers; // used in order
 };
-
-// Readable texts in test failures.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 inline QByteArray ReadAll(const QString &path)
 {

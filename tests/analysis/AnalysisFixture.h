@@ -1,12 +1,13 @@
 #pragma once
 // Open matches for the analysis tests: match rows as the set-up and the
 // loader leave them, an empty event grid and match sheet.
-#include "TestSupport.h"
 #include "analysis/EventRegister.h"
 #include "platform/RichTree.h"
 #include "teams/TableStore.h"
 
 #include <QStringList>
+
+#include <ostream>
 
 // A match row: reference, teams, score, date, competition, record path and
 // the football periods at 25 frames per second.
@@ -102,6 +103,12 @@ struct RegisterFixture {
     RichTreeModel tree;
     EventRegister reg{grid, store.HG_ListaMultiPartidos};
 };
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The cells of an event row for the search tests: a top-level event when
 // `parent` is empty, else a sub-event of the event numbered `parent`.

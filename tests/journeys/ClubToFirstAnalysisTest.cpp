@@ -105,6 +105,22 @@ TEST(Journey, DISABLED_ClubToFirstAnalysis)
     EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), "Buena salida");
     Snapshot(a, "a3");
 
+    // The rival's substitute number 2 dragged onto its starter number 7: a
+    // substitution, number 2 on the pitch, number 7 off it.
+    SeekMatch(a, 600);
+    const int beforeSubstitution = Events(a).size();
+    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[1]);
+    ASSERT_TRUE(a->BtnMOVIL_Equipos->isVisible());
+    RichTreeNode *substitute = FindNode(a->TreeView_Equipo2, club.rivalSquad[1]);
+    RichTreeNode *starter = FindNode(a->TreeView_Equipo2, club.rivalSquad[6]);
+    const int benchIcon = substitute->ImageIndex(), pitchIcon = starter->ImageIndex();
+    ASSERT_NE(benchIcon, pitchIcon) << "a substitute and a starter";
+    Drag(a->BtnMOVIL_Equipos, a->BtnMOVIL_Equipos->rect().center(), a->TreeView_Equipo2->viewport(),
+         NodePoint(a->TreeView_Equipo2, starter));
+    EXPECT_EQ(Events(a).size(), beforeSubstitution + 1) << "the substitution is an event";
+    EXPECT_EQ(FindNode(a->TreeView_Equipo2, club.rivalSquad[1])->ImageIndex(), pitchIcon);
+    EXPECT_NE(FindNode(a->TreeView_Equipo2, club.rivalSquad[6])->ImageIndex(), pitchIcon);
+
     // 5. Saved, the window closed, the match loaded again through the browser.
     const QStringList events = Events(a), lineUps = LineUps(a);
     Click(a->Btn_AplicLumo_Guardar2);

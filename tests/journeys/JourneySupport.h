@@ -23,6 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// Readable texts in the journeys' failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace journey {
 
@@ -124,6 +131,31 @@ inline void DoubleClick(QWidget *w, QPoint at = QPoint(-1, -1))
     ASSERT_NE(window, nullptr);
     QTest::mouseMove(window, InWindow(w, at));
     QTest::mouseDClick(window, Qt::LeftButton, {}, InWindow(w, at));
+}
+
+// A drag with the left button from a point of one control to a point of
+// another in the same window, as the pointer makes it: pressed, moved past
+// the drag distance (which starts the drag and its own event loop), moved
+// over the target and released there.
+inline void Drag(QWidget *from, QPoint fromAt, QWidget *to, QPoint toAt)
+{
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    QWindow *window = from->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint start = InWindow(from, fromAt), end = InWindow(to, toAt);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    bool released = false;
+    QTimer::singleShot(100, window, [&] {
+        QTest::mouseMove(window, (start + end) / 2);
+        QTest::mouseMove(window, end);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+        released = true;
+    });
+    QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 4, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 5000));
+    QCoreApplication::processEvents();
 }
 
 // The pointer brought over a control (or a point of it).

@@ -51,11 +51,13 @@ QString Between(const QString &text, qsizetype from, qsizetype to)
 }
 
 // Each record file under `folder`, in name order, subfolders where they fall.
+// Links are not followed, to folders or to files, as the report lister does:
+// a link to a folder above would walk the same records again, without end.
 template<typename Visit>
 void WalkRecords(const QString &folder, Visit &&visit, bool &stop)
 {
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (stop)
             return;

@@ -8,6 +8,7 @@
 #include "setup/VariableSet.h"
 #include "teams/TableStore.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,14 +31,19 @@ int groupOfLine(const QString &line)
     return g >= 1 && g <= 5 ? g : 0;
 }
 
-void addVariableRow(TextTable &variables, const QString &line, int group, int match, const BadgeDrawer &badge)
+// `freeRow`: where the search for the first row from 1 whose column 0 is no
+// integer goes on; every row before it is taken, so that a record of any
+// number of variables is read in one pass.
+void addVariableRow(TextTable &variables, const QString &line, int group, int match, const BadgeDrawer &badge,
+                    int &freeRow)
 {
     QStringList f = SplitRecord(line);
     while (f.size() < 12)
         f << QString();
-    int r = 1;
+    int r = std::max(1, freeRow);
     while (r < variables.RowCount() && isInteger(variables.Cell(0, r)))
         ++r;
+    freeRow = r + 1;
     const auto integer = [](const QString &text) {
         bool ok = false;
         const int v = text.toInt(&ok);
@@ -166,6 +172,7 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
 {
     const QString number = QString::number(match);
     bool any = false;
+    int freeRow = 1;
     for (qsizetype h = 0; h < lines.size(); ++h) {
         const QString &tag = lines.at(h);
         const int kind = tag == kSheetTag ? 1 : tag == kEventsTag ? 2 : tag == kVariablesSectionTag ? 3 : 0;
@@ -193,11 +200,19 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
                 group = g;
                 groups[g - 1] = line.mid(10);
             } else if (!line.startsWith(QLatin1String("::"))) {
-                addVariableRow(variables, line, group, match, badge);
+                addVariableRow(variables, line, group, match, badge, freeRow);
             }
         }
     }
     return any;
+}
+
+QString RecordBodyProblem(const QStringList &lines)
+{
+    for (const QString &tag : {kSheetTag, kEventsTag, kVariablesSectionTag})
+        if (!lines.contains(tag))
+            return QStringLiteral("the record has no section %1").arg(tag);
+    return {};
 }
 
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)

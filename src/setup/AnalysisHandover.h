@@ -72,6 +72,12 @@ using BadgeDrawer = std::function<void(int row, const QString &key, const QStrin
 bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, std::array<QString, 5> &groups,
                     TextTable &variables, const BadgeDrawer &badge = {});
 
+// Why a deciphered record cannot be opened for analysis: every record holds
+// its three body sections, so one missing is damage, and a match opened
+// from it would be saved without what the record held. Empty when the
+// record has them all.
+QString RecordBodyProblem(const QStringList &lines);
+
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet);

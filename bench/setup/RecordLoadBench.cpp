@@ -1,5 +1,5 @@
-// record_load_bench: the body of an analysis record read as the analysis
-// loader reads it into the open matches' tables, with 1,000 to 100,000
+// record_load_bench: the body of an analysis record checked and read as the
+// analysis loader reads it into the open matches' tables, with 1,000 to 100,000
 // variables, events or match-sheet rows (one kind grown at a time, the
 // others at a handful). Beside each, the peer: only cutting the same lines
 // into their fields. Each line prints the time, the time per row and the
@@ -22,7 +22,7 @@ QStringList Body(int variables, int events, int sheet)
         out << QStringLiteral("Variable %1;%1;0;%1;31;10;3;$$;V%1;0;;clWhite;").arg(v);
     out << "" << "#ACTA DIGITAL#";
     for (int s = 0; s < sheet; ++s)
-        out << QStringLiteral("1;%1;%2;%3;1;0;3;30;Alba --> [9] Nico;;;;;").arg(s * 10).arg(s * 10 - 5).arg(s * 10 + 5);
+        out << QStringLiteral("1;%1;%2;%3;1;0;3;30;Alba --> [9] Nico;;;;;").arg(s * 10 + 10).arg(s * 10 + 5).arg(s * 10 + 15);
     out << "" << "#EVENTOS REGISTRADOS#";
     for (int e = 0; e < events; ++e)
         out << QStringLiteral("%1;;0;2;%2;%3;;;1;Alba;;Pase;;;;;;;;;;;;;;").arg(e + 1).arg(e * 10).arg(e * 10 + 50);
@@ -45,6 +45,10 @@ int main(int argc, char **argv)
         for (int n : {1000, 10000, 100000}) {
             const QStringList lines = Body(kind.variables ? n : 5, kind.events ? n : 5, kind.sheet ? n : 5);
             const double ms = MedianMs(3, [&] {
+                if (const QString why = RecordBodyProblem(lines); !why.isEmpty()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(why));
+                    std::abort();
+                }
                 TextTable variables(VariableColumn::Count, 1000), events, sheet(14, 1);
                 ResetEventGrid(events);
                 LoadBuffers buffers;
@@ -62,7 +66,7 @@ int main(int argc, char **argv)
                 if (fields == 0)
                     std::abort();
             });
-            PrintGrowthLine("read into the tables", n, ms, previous, previousSize);
+            PrintGrowthLine("checked and read into the tables", n, ms, previous, previousSize);
             PrintGrowthLine("peer: the lines cut into fields", n, peer, previousPeer, previousSize);
             previous = ms;
             previousPeer = peer;

@@ -72,10 +72,10 @@ using BadgeDrawer = std::function<void(int row, const QString &key, const QStrin
 bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, std::array<QString, 5> &groups,
                     TextTable &variables, const BadgeDrawer &badge = {});
 
-// Why a deciphered record cannot be opened for analysis: every record holds
-// its three body sections, so one missing is damage, and a match opened
-// from it would be saved without what the record held. Empty when the
-// record has them all.
+// Why a deciphered record cannot be opened for analysis, empty when it can:
+// a match opened from it must be saved back with all it holds. So every
+// body section stands once, a match-sheet line has its frame, an event its
+// start frame, and the record opened, saved and opened again holds the same.
 QString RecordBodyProblem(const QStringList &lines);
 
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet

@@ -1,8 +1,8 @@
 // texttable_bench: rows added one at a time to a hidden grid, the way the
 // loaders fill the event grid, the match sheet and the variables table
 // (a cell or a row past the last one grows the table), at 1,000 to 100,000
-// rows. Beside each figure, the peer: the same rows appended to a plain
-// QVector<QStringList>. Each line prints the whole fill, the time per row and
+// rows. Beside each figure, the peer: the same rows, each its own list of
+// cells, appended to a plain QVector<QStringList>. Each line prints the whole fill, the time per row and
 // its growth over the line before: a fill linear in its rows grows about as
 // much as its size.
 #include "BenchTiming.h"
@@ -45,10 +45,14 @@ int main(int argc, char **argv)
              for (int r = 0; r < n; ++r)
                  t.SetRow(t.AppendRow(), row);
          }},
+        // Each row its own list of cells, as every table row is.
         {"peer: QVector<QStringList>::append", [&](int n) {
              QVector<QStringList> v;
-             for (int r = 0; r < n; ++r)
-                 v.append(row);
+             for (int r = 0; r < n; ++r) {
+                 QStringList own = row;
+                 own.detach();
+                 v.append(own);
+             }
          }},
     };
     std::printf("Rows added one at a time (median of 5 runs):\n");

@@ -1,3 +1,4 @@
+#include "DamagedText.h"
 #include "TestSupport.h"
 #include "comments/ComenTecCatalogue.h"
 #include "comments/ComenTecPanelFile.h"
@@ -7,7 +8,6 @@
 #include "formats/TaggedText.h"
 #include "platform/Cp1252.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -376,31 +376,6 @@ TEST(ComenTecCatalogue, EveryPanelTextItOpensRoundTrips)
                                      "13;1;99;sin comentario;;;3;;;4;;", "14;0;;otra;;;2;20;21;4;;",
                                      "15;;;sin nivel;;;3;;;4;;", "16;0;;fuera;;;77;;;4;;"}),
                          "odd rows");
-    for (qsizetype n = 0; n <= good.size(); ++n)
-        ExpectPanelRoundTrip(good.mid(0, n), "cut after " + std::to_string(n) + " lines");
-    QRandomGenerator random(87);
-    const QString pieces[] = {";", "#", "", "0", "1", "2", "3", "x", kCommentsTag};
-    for (int round = 0; round < 300; ++round) {
-        QStringList lines = good;
-        for (int k = 0, edits = 1 + random.bounded(3); k < edits; ++k) {
-            const int at = random.bounded(int(lines.size()));
-            switch (random.bounded(4)) {
-            case 0:
-                lines.removeAt(at);
-                break;
-            case 1:
-                lines.insert(at, lines[random.bounded(int(lines.size()))]);
-                break;
-            case 2:
-                lines.move(at, random.bounded(int(lines.size())));
-                break;
-            default: {
-                QString &line = lines[at];
-                const int pos = line.isEmpty() ? 0 : random.bounded(int(line.size()));
-                line.replace(pos, random.bounded(3), pieces[random.bounded(int(std::size(pieces)))]);
-            }
-            }
-        }
-        ExpectPanelRoundTrip(lines, "damage round " + std::to_string(round));
-    }
+    ForEachDamagedVariant(good, 87, 300, {";", "#", "", "0", "1", "2", "3", "x", kCommentsTag},
+                          [&](const QStringList &lines, const std::string &what) { ExpectPanelRoundTrip(lines, what); });
 }

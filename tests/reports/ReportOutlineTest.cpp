@@ -1,5 +1,6 @@
 // The report outline without a window: the text's header and sections, the
 // score rule, section lookup, the file (RTF or plain, damaged) and the tree.
+#include "DamagedText.h"
 #include "TestSupport.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
@@ -9,7 +10,6 @@
 #include "reports/ReportOutline.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <functional>
 #include <string>
@@ -204,33 +204,8 @@ TEST(ReportOutline, WhatCannotBeKeptIsRefusedAndEverythingElseRoundTrips)
     }
 
     // Cut short anywhere, or damaged at random: refused, or kept whole.
-    for (qsizetype n = 0; n <= good.size(); ++n)
-        ExpectKeptWholeOrRefused(good.mid(0, n), "cut after " + std::to_string(n) + " lines");
-    QRandomGenerator random(82);
-    const QString pieces[] = {";", "#", "", "0", "1", "2", "x", kTagClips, "D0003.dps"};
-    for (int round = 0; round < 400; ++round) {
-        QStringList lines = good;
-        for (int k = 0, edits = 1 + random.bounded(3); k < edits; ++k) {
-            const int at = random.bounded(int(lines.size()));
-            switch (random.bounded(4)) {
-            case 0:
-                lines.removeAt(at);
-                break;
-            case 1:
-                lines.insert(at, lines[random.bounded(int(lines.size()))]);
-                break;
-            case 2:
-                lines.move(at, random.bounded(int(lines.size())));
-                break;
-            default: {
-                QString &line = lines[at];
-                const int pos = line.isEmpty() ? 0 : random.bounded(int(line.size()));
-                line.replace(pos, random.bounded(3), pieces[random.bounded(int(std::size(pieces)))]);
-            }
-            }
-        }
-        ExpectKeptWholeOrRefused(lines, "damage round " + std::to_string(round));
-    }
+    ForEachDamagedVariant(good, 82, 400, {";", "#", "", "0", "1", "2", "x", kTagClips, "D0003.dps"},
+                          [&](const QStringList &lines, const std::string &what) { ExpectKeptWholeOrRefused(lines, what); });
 }
 
 TEST(ReportOutline, AnAuthorNamedAsASectionIsWrittenSoThatItReadsBack)

@@ -1,6 +1,7 @@
 // Handing analyses over without a window: the tables the finish writes and
 // what the loader reads from a record's body sections, with the frame-rate
 // rescale.
+#include "DamagedText.h"
 #include "AnalysedMatchFixtures.h"
 
 #include "analysis/AnalysisRecord.h"
@@ -11,7 +12,6 @@
 #include "setup/VariableSet.h"
 #include "teams/TableStore.h"
 
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -307,33 +307,12 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
         ExpectRecordRoundTrip(o.lines, o.what);
     }
 
-    for (qsizetype n = 0; n <= good.size(); ++n)
-        ExpectRecordRoundTrip(good.mid(0, n), "cut after " + std::to_string(n) + " lines");
     int opened = 0;
-    QRandomGenerator random(1053);
-    const QString pieces[] = {";", "#", "::", "$", "", "0", "1", "x", "#ACTA DIGITAL#", "::GRUPO2::"};
-    for (int round = 0; round < 500; ++round) {
-        QStringList lines = good;
-        for (int k = 0, edits = 1 + random.bounded(3); k < edits; ++k) {
-            const int at = random.bounded(int(lines.size()));
-            switch (random.bounded(4)) {
-            case 0:
-                lines.removeAt(at);
-                break;
-            case 1:
-                lines.insert(at, lines[random.bounded(int(lines.size()))]);
-                break;
-            case 2:
-                lines.move(at, random.bounded(int(lines.size())));
-                break;
-            default: {
-                QString &line = lines[at];
-                const int pos = line.isEmpty() ? 0 : random.bounded(int(line.size()));
-                line.replace(pos, random.bounded(3), pieces[random.bounded(int(std::size(pieces)))]);
-            }
-            }
-        }
-        opened += ExpectRecordRoundTrip(lines, "damage round " + std::to_string(round));
-    }
+    ForEachDamagedVariant(good, 1053, 500, {";", "#", "::", "$", "", "0", "1", "x", "#ACTA DIGITAL#", "::GRUPO2::"},
+                          [&](const QStringList &lines, const std::string &what) {
+                              const bool opens = ExpectRecordRoundTrip(lines, what);
+                              if (what.starts_with("damage"))
+                                  opened += opens;
+                          });
     EXPECT_GT(opened, 100) << "much damage (in texts, in values) leaves a record that opens";
 }

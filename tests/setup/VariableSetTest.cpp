@@ -1,12 +1,12 @@
 // The analysis-variables text without a window: writing the groups and the
 // grid, reading them back, the parser's edge cases and the file container.
+#include "DamagedText.h"
 #include "setup/VariableSet.h"
 #include "pictures/ProceduralIcons.h"
 
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -299,31 +299,6 @@ TEST(VariableSet, EveryTextItReadsRoundTrips)
     QStringList record = QStringList{"#VER#", "13", "#TIPO ANALISIS#", "1"} + good;
     record << "" << "#ACTA DIGITAL#" << "" << "#EVENTOS REGISTRADOS#" << "##";
     ExpectVariablesRoundTrip(record, "an analysis record's section");
-    for (qsizetype n = 0; n <= good.size(); ++n)
-        ExpectVariablesRoundTrip(good.mid(0, n), "cut after " + std::to_string(n) + " lines");
-    QRandomGenerator random(122);
-    const QString pieces[] = {";", "#", "::", "", "0", "1", "2", "16", "x", "::GRUPO2::"};
-    for (int round = 0; round < 400; ++round) {
-        QStringList lines = good;
-        for (int k = 0, edits = 1 + random.bounded(3); k < edits; ++k) {
-            const int at = random.bounded(int(lines.size()));
-            switch (random.bounded(4)) {
-            case 0:
-                lines.removeAt(at);
-                break;
-            case 1:
-                lines.insert(at, lines[random.bounded(int(lines.size()))]);
-                break;
-            case 2:
-                lines.move(at, random.bounded(int(lines.size())));
-                break;
-            default: {
-                QString &line = lines[at];
-                const int pos = line.isEmpty() ? 0 : random.bounded(int(line.size()));
-                line.replace(pos, random.bounded(3), pieces[random.bounded(int(std::size(pieces)))]);
-            }
-            }
-        }
-        ExpectVariablesRoundTrip(lines, "damage round " + std::to_string(round));
-    }
+    ForEachDamagedVariant(good, 122, 400, {";", "#", "::", "", "0", "1", "2", "16", "x", "::GRUPO2::"},
+                          [&](const QStringList &lines, const std::string &what) { ExpectVariablesRoundTrip(lines, what); });
 }

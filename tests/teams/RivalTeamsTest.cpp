@@ -1,3 +1,4 @@
+#include "DamagedText.h"
 #include "TeamsFixture.h"
 #include "TestSupport.h"
 #include "formats/DataFiles.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -166,32 +166,7 @@ TEST_F(RivalTeamFile, EveryRivalFileItReadsRoundTrips)
         EXPECT_EQ(HeldRival(again, "Rival Norte").join(u'\n').toStdString(), held.join(u'\n').toStdString()) << what;
     };
     roundTrip(good, "as written");
-    for (qsizetype n = 0; n <= good.size(); ++n)
-        roundTrip(good.mid(0, n), "cut after " + std::to_string(n) + " lines");
-    QRandomGenerator random(103);
-    const QString pieces[] = {";", "#", "$", "", "0", "x", "#DEPORTISTAS#", "#SKD#"};
-    for (int round = 0; round < 120; ++round) {
-        QStringList lines = good;
-        for (int k = 0, edits = 1 + random.bounded(3); k < edits; ++k) {
-            const int at = random.bounded(int(lines.size()));
-            switch (random.bounded(4)) {
-            case 0:
-                lines.removeAt(at);
-                break;
-            case 1:
-                lines.insert(at, lines[random.bounded(int(lines.size()))]);
-                break;
-            case 2:
-                lines.move(at, random.bounded(int(lines.size())));
-                break;
-            default: {
-                QString &line = lines[at];
-                const int pos = line.isEmpty() ? 0 : random.bounded(int(line.size()));
-                line.replace(pos, random.bounded(3), pieces[random.bounded(int(std::size(pieces)))]);
-            }
-            }
-        }
-        roundTrip(lines, "damage round " + std::to_string(round));
-    }
+    ForEachDamagedVariant(good, 103, 120, {";", "#", "$", "", "0", "x", "#DEPORTISTAS#", "#SKD#"},
+                          [&](const QStringList &lines, const std::string &what) { roundTrip(lines, what); });
     EXPECT_GT(loaded, 60);
 }

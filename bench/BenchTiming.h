@@ -1,6 +1,7 @@
 #pragma once
 // Timing shared by the small benchmark programs.
 #include <QElapsedTimer>
+#include <cstdio>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -18,4 +19,15 @@ inline double MedianMs(int runs, const std::function<void()> &work)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// One line of a growth table: the size, the time of the whole job at that
+// size, the time per item, and the ratio to the line before (a job linear in
+// its size grows by about the ratio of the sizes: 10 from 10,000 to 100,000).
+inline void PrintGrowthLine(const char *what, int size, double ms, double previousMs, int previousSize)
+{
+    std::printf("  %-34s %8d  %10.2f ms  %8.3f us/item", what, size, ms, ms * 1000.0 / std::max(1, size));
+    if (previousMs > 0 && previousSize > 0)
+        std::printf("  x%.1f for x%.0f", ms / previousMs, double(size) / previousSize);
+    std::printf("\n");
 }

@@ -436,7 +436,15 @@ void TGraphObject::LoadFromStream(GraphByteReader &reader)
 
 void TGraphObject::ApplyEntries(const std::vector<GraphEntry> &entries)
 {
+    // An own font is stored whole but for an empty name, which is left out:
+    // font entries without a name entry mean the name was empty, and it
+    // stays so (drawn with the default face).
+    bool ownFont = false, named = false;
     for (const GraphEntry &e : entries) {
+        if (qstrnicmp(e.name.constData(), "G.Font.", 7) == 0) {
+            ownFont = true;
+            named = named || qstricmp(e.name.constData(), "G.Font.Name") == 0;
+        }
         if (qstricmp(e.name.constData(), "ID") == 0) {
             m_id = quint32(e.Value().ToInt());
         } else if (qstricmp(e.name.constData(), "Left") == 0 || qstricmp(e.name.constData(), "Top") == 0) {
@@ -444,6 +452,10 @@ void TGraphObject::ApplyEntries(const std::vector<GraphEntry> &entries)
         } else if (!ReadEntry(e)) {
             throw EGraphReadError(QStringLiteral("Property %1 does not exist").arg(QString::fromLatin1(e.name)));
         }
+    }
+    if (ownFont && !named && !m_parentFont && !m_font.Name.isEmpty()) {
+        m_font.Name.clear();
+        Changed(gcView | gcData | gcText | gcBounds);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "comments/ComenTecPanelFile.h"
 #include "formats/Colors.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace ComenTec;
 
@@ -35,15 +37,19 @@ int IconOf(const QString &cell, int fallback)
 
 // The node of a table row: at level 0 (a level that is no number is not 0) a
 // top-level node when the row has a text; otherwise the last child of the
-// first node whose data is the row's parent. None when the row is passed over
-// (a node whose parent is missing is dropped).
-RichTreeNode *AddRowNode(RichTreeModel *tree, const QStringList &row, int levelCol, int parentCol, int textCol)
+// first node made with the row's parent as its id (`made`, which the caller
+// fills as nodes are made, so that a tree of any size is built in one pass).
+// None when the row is passed over (a node whose parent is missing is
+// dropped).
+RichTreeNode *AddRowNode(RichTreeModel *tree, const QHash<qint64, RichTreeNode *> &made, const QStringList &row,
+                         int levelCol, int parentCol, int textCol)
 {
     if (CellNumber(row.at(levelCol), -1) == 0)
         return row.at(textCol).isEmpty() ? nullptr : tree->AddChild(nullptr, row.at(textCol));
-    RichTreeNode *parent = tree->FindByData(CellNumber(row.at(parentCol), -1));
+    RichTreeNode *parent = made.value(CellNumber(row.at(parentCol), -1));
     return parent ? tree->AddChild(parent, row.at(textCol)) : nullptr;
 }
+
 
 // Guards a flag for the length of a block.
 class FlagScope
@@ -136,7 +142,39 @@ void ComenTecCatalogue::LoadLines(const QStringList &lines)
     if (ReadComenTecSection(lines, kCategoriesTag, HG_Categorias))
         BuildCategoryTree();
     ReadComenTecSection(lines, kCommentsTag, HG_ComenTec);
+    MakeCommentIdsUnique();
     BuildCommentTree(CurrentCategoryId);
+}
+
+void ComenTecCatalogue::MakeCommentIdsUnique()
+{
+    // An id met again (a damaged file) takes a number of its own, or edits
+    // meant for one entry would reach the other. A rating names its comment
+    // as the comment tree finds it: the first entry of its own category with
+    // that id, whatever number that entry now has.
+    qint64 next = NextTableId(HG_ComenTec);
+    QSet<qint64> taken;
+    QHash<QPair<qint64, qint64>, qint64> renamed; // (category, id read) -> id now
+    for (int r = 0; r < HG_ComenTec.RowCount(); ++r) {
+        const QStringList row = HG_ComenTec.Row(r); // a copy: the row is changed below
+        if (row.at(ComRef).isEmpty())
+            continue;
+        const qint64 category = CellNumber(row.at(ComCategory), -1);
+        if (!row.at(ComParent).isEmpty()) {
+            const auto parent = renamed.constFind({category, CellNumber(row.at(ComParent), -1)});
+            if (parent != renamed.cend() && QString::number(*parent) != row.at(ComParent).trimmed())
+                HG_ComenTec.SetCell(ComParent, r, QString::number(*parent));
+        }
+        const qint64 read = CellNumber(row.at(ComRef));
+        qint64 id = read;
+        if (taken.contains(read)) {
+            id = next++;
+            HG_ComenTec.SetCell(ComRef, r, QString::number(id));
+        }
+        taken.insert(id);
+        if (!renamed.contains({category, read}))
+            renamed.insert({category, read}, id);
+    }
 }
 
 QStringList ComenTecCatalogue::CategoryLines() const
@@ -176,14 +214,26 @@ void ComenTecCatalogue::BuildCategoryTree()
     FlagScope updating(CategoryTreeUpdating);
     m_categories->BeginUpdate();
     m_categories->Clear();
+    // Each category keeps its own parent: an id met again (a damaged file)
+    // takes a number of its own, so that the file written from the tree
+    // names every parent once, and a parent is the first category made with
+    // the id a row names.
+    QHash<qint64, RichTreeNode *> made;
+    qint64 next = NextTableId(HG_Categorias);
     for (int r = 0; r < HG_Categorias.RowCount(); ++r) {
-        const QStringList &row = HG_Categorias.Row(r);
+        const QStringList row = HG_Categorias.Row(r); // a copy: the row may be changed below
         if (row.at(CatRef).isEmpty())
             continue;
-        RichTreeNode *node = AddRowNode(m_categories, row, CatLevel, CatParent, CatText);
+        RichTreeNode *node = AddRowNode(m_categories, made, row, CatLevel, CatParent, CatText);
         if (!node)
             continue;
-        node->SetData(CellNumber(row.at(CatRef)));
+        qint64 id = CellNumber(row.at(CatRef));
+        if (made.contains(id)) {
+            id = next++;
+            HG_Categorias.SetCell(CatRef, r, QString::number(id));
+        }
+        made.insert(id, node);
+        node->SetData(id);
         node->SetFontColor(FontColorOf(row.at(CatColorFont)));
         StyleCategoryNode(node);
     }
@@ -202,13 +252,18 @@ void ComenTecCatalogue::BuildCommentTree(qint64 categoryId)
     FlagScope updating(CommentTreeUpdating);
     m_comments->BeginUpdate();
     m_comments->Clear();
+    QHash<qint64, RichTreeNode *> made;
     for (int r = 0; r < HG_ComenTec.RowCount(); ++r) {
         const QStringList &row = HG_ComenTec.Row(r);
-        if (row.at(ComRef).isEmpty() || CellNumber(row.at(ComCategory), -1) != categoryId)
+        // An entry without a level or a text is no entry: the file keeps none.
+        if (row.at(ComRef).isEmpty() || row.at(ComLevel).isEmpty() || row.at(ComText).isEmpty()
+            || CellNumber(row.at(ComCategory), -1) != categoryId)
             continue;
-        RichTreeNode *node = AddRowNode(m_comments, row, ComLevel, ComParent, ComText);
+        RichTreeNode *node = AddRowNode(m_comments, made, row, ComLevel, ComParent, ComText);
         if (!node)
             continue;
+        if (const qint64 id = CellNumber(row.at(ComRef)); !made.contains(id))
+            made.insert(id, node);
         const bool comment = node->Level() == 0;
         const int fallback = comment ? kCommentImage : kRatingImage;
         node->SetData(CellNumber(row.at(ComRef)));

@@ -131,6 +131,8 @@ private:
     int CategoryRow(qint64 id) const;
     int CommentRow(qint64 id) const;
     int AppendRecord(TextTable &table, const QStringList &cells);
+    // Gives every comment-table id met a second time a number of its own.
+    void MakeCommentIdsUnique();
 
     RichTreeModel *m_categories;
     RichTreeModel *m_comments;

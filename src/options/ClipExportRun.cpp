@@ -57,11 +57,17 @@ ClipReencodingPlan PlanClipReencoding(const QStringList &record)
         plan.Destination = dir.filePath(base + QStringLiteral("_%1").arg(n, 4, 10, QLatin1Char('0')) + extension);
     }
 
+    plan.Error = ClipFrameRangeError(record, -1);
+    if (!plan.Error.isEmpty())
+        return plan;
     plan.CoverFrames = ClipCoverFrames(record);
     plan.InitialFrames = ClipInitialFrameFrames(record);
-    // A start before the first frame begins at it: the cover is shortened.
-    plan.StartFrame = std::max<qint64>(
-        1, ClipRecordInt(record, ClipLine::InFrame, 1) - plan.CoverFrames - plan.InitialFrames);
+    // The cover and the frozen first frame are encoded from the frames before
+    // the in frame; a start before the first frame begins at it: the cover is
+    // shortened. Taken one at a time, so that no length overflows.
+    plan.StartFrame = ClipRecordInt(record, ClipLine::InFrame, 1);
+    for (const qint64 lead : {plan.CoverFrames, plan.InitialFrames})
+        plan.StartFrame -= std::clamp<qint64>(lead, 0, plan.StartFrame - 1);
     plan.StopFrame = ClipRecordInt(record, ClipLine::OutFrame, 1);
     if (plan.StopFrame <= plan.StartFrame) {
         plan.Error = QStringLiteral("the clip's out frame %1 is not after its start %2")
@@ -71,6 +77,20 @@ ClipReencodingPlan PlanClipReencoding(const QStringList &record)
     }
     plan.Audio = NonZero(record, ClipLine::Audio) && NonZero(record, ClipLine::Volume);
     return plan;
+}
+
+QString ClipFrameRangeError(const QStringList &record, qint64 videoFrames)
+{
+    for (const int line : {int(ClipLine::InFrame), int(ClipLine::OutFrame)}) {
+        bool ok = false;
+        const QString text = record.value(line).trimmed();
+        const qint64 frame = text.toLongLong(&ok);
+        if (!ok || frame < 1 || (videoFrames >= 0 && frame > videoFrames))
+            return QStringLiteral("the clip's %1 frame \"%2\" lies outside the video's frames 1 to %3")
+                .arg(line == ClipLine::InFrame ? QStringLiteral("in") : QStringLiteral("out"), text.left(40),
+                     videoFrames >= 0 ? QString::number(videoFrames) : QStringLiteral("its end"));
+    }
+    return {};
 }
 
 FrameSwitchesFunction ClipFrameSwitches(const QStringList &record)

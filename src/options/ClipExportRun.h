@@ -23,6 +23,12 @@ struct ClipReencodingPlan {
 };
 ClipReencodingPlan PlanClipReencoding(const QStringList &record);
 
+// Why a clip's frames cannot be encoded: an in frame (line 4) or an out frame
+// (line 5) that is no whole number from 1 to the video's frame count
+// (`videoFrames`; below 0 when not known yet, and then only the lower end is
+// checked). Empty when both lie in the video.
+QString ClipFrameRangeError(const QStringList &record, qint64 videoFrames);
+
 // The overlays and the volume of each source frame of the clip (the editor's
 // visibility rule, without the always-visible boxes: the record's windows).
 FrameSwitchesFunction ClipFrameSwitches(const QStringList &record);

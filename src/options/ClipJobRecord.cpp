@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 constexpr int kNameCharacters = 249;
 constexpr int kNameBytes = 255;
@@ -133,7 +135,7 @@ qint64 ClipRecordInt(const QStringList &record, int line, qint64 fallback)
 {
     bool ok = false;
     const qint64 v = record.value(line).trimmed().toLongLong(&ok);
-    return ok ? v : fallback;
+    return ok ? std::clamp(v, -kClipRecordIntBound, kClipRecordIntBound) : fallback;
 }
 
 QString ClipRecordPath(const QStringList &record, int line)

@@ -52,7 +52,10 @@ struct ClipRecordInputs {
 // Lines 0 to 95 with the defaults of a new clip; the rest empty.
 QStringList BuildClipRecord(const ClipRecordInputs &in, int lineCount = kEditorRecordLines);
 
-// Readers: the line as a whole number, or the default when it holds none.
+// Readers: the line as a whole number, or the default when it holds none. A
+// number beyond +-2^62 (no sound record holds one) is taken at that bound, so
+// that the sum or difference of two lines never overflows.
+constexpr qint64 kClipRecordIntBound = qint64(1) << 62;
 qint64 ClipRecordInt(const QStringList &record, int line, qint64 fallback);
 // A path line (0, 1, 41, 55, 75) with "\" read as "/".
 QString ClipRecordPath(const QStringList &record, int line);

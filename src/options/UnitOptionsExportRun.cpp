@@ -297,6 +297,14 @@ bool TForm_Options::StartClipReencoding()
     ClipOutFrame = plan.StopFrame;
     // The overlays as the preview shows them, copied by the re-encoder.
     OpenClipSource(VG_Reencoding, plan.Source, plan.StartFrame);
+    // Frames the video does not have: the clip fails, nothing is encoded.
+    if (const QString outside = ClipFrameRangeError(ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
+        !outside.isEmpty()) {
+        VG_Reencoding->ClosePlayer();
+        QApplication::restoreOverrideCursor();
+        WriteLog(QStringLiteral("Exception: GRVC7837 ") + outside);
+        return false;
+    }
     ApplyClipOverlays(VG_Reencoding);
     ApplyOverlayVisibility(VG_Reencoding, plan.StartFrame);
     VG_Reencoding->RefreshPlayerOverlays();

@@ -1,5 +1,7 @@
 #include "platform/TextTable.h"
 
+#include <algorithm>
+
 namespace {
 const QString kEmptyCell;
 const QStringList kEmptyRow;
@@ -149,7 +151,10 @@ void TextTable::GrowTo(int rows)
     if (rows <= m_rows.size())
         return;
     const QStringList empty = EmptyRow(m_cols);
-    m_rows.reserve(rows);
+    // Room grows by half again at least, so that rows added one at a time
+    // (SetCell or SetRow past the end) cost the same at any size.
+    if (rows > m_rows.capacity())
+        m_rows.reserve(std::max<qsizetype>(rows, m_rows.capacity() + m_rows.capacity() / 2));
     while (m_rows.size() < rows)
         m_rows.append(empty);
 }

@@ -1,6 +1,7 @@
 #include "reports/ClipMarkers.h"
 
 #include "formats/Formats.h"
+#include "platform/SafeNames.h"
 #include "platform/TextTable.h"
 #include "reports/ReportOutline.h"
 
@@ -62,7 +63,7 @@ int PitchDrawingRow(const TextTable &clips, const QString &slideFile, quint32 ob
     for (int r = 0; r < clips.RowCount(); ++r) {
         const QString &file = clips.Cell(ccArchivoLumos, r);
         if (clips.Cell(ccDiapo, r) == slideFile && !file.isEmpty() && SameObject(clips.Cell(ccObjectID, r), objectId)
-            && QFileInfo(folder + file).isFile())
+            && QFileInfo(folder + file).isFile() && LiesInsideFolder(folder + file, folder))
             return r;
     }
     return -1;

@@ -24,7 +24,8 @@ int MarkerClipRow(const TextTable &slides, const TextTable &clips, const QString
 int PitchPictureRow(const TextTable &clips, const QString &slideFile, quint32 objectId);
 
 // The first drawing of the pitch picture `objectId` on `slideFile`: a row
-// naming a file ("Archivo_LUMOS") that exists in `folder`; -1 for none.
+// naming a file ("Archivo_LUMOS") that exists in `folder`; -1 for none. A
+// name that reaches outside the folder ("../") names no drawing of the report.
 int PitchDrawingRow(const TextTable &clips, const QString &slideFile, quint32 objectId, const QString &folder);
 
 // The slide objects that are pitch pictures: 201 and 202 (a whole pitch,

@@ -32,6 +32,21 @@ QStringList Fields(const QString &line, int first, int count)
     return cells;
 }
 
+const QStringList &SectionTags()
+{
+    static const QStringList tags = {kTagSlides, kTagMatches, kTagAnalysisFiles, kTagClips, kTagUserOptions,
+                                     kTagComments};
+    return tags;
+}
+
+// The author's line: a name that is a section tag is written with a leading
+// blank, as a comment line beginning with "#" is, so that no reader takes it
+// for the section.
+QString AuthorLine(const QString &author)
+{
+    return SectionTags().contains(author) ? u' ' + author : author;
+}
+
 QString Joined(const QStringList &cells, int from)
 {
     QString line;
@@ -104,7 +119,8 @@ QStringList ReportOutlineText::Lines() const
     QStringList out;
     out << QString::number(header.subtype) << header.homeTeam << header.awayTeam << header.subject
         << header.competition << header.matchDate << header.homeScore + u'-' + header.awayScore << QString()
-        << QString::number(header.kind) << header.author << QString() << QString() << QString() << kTagSlides;
+        << QString::number(header.kind) << AuthorLine(header.author) << QString() << QString() << QString()
+        << kTagSlides;
     for (const QStringList &row : slides)
         out << Joined(row, 0);
     out << kTagMatches << matches;
@@ -159,14 +175,79 @@ bool ReportOutlineText::LooksLikeOutline(const QStringList &lines)
     return lines.indexOf(kTagSlides, 9) >= 0;
 }
 
+QString ReportOutlineText::Problem(const QStringList &lines)
+{
+    if (!LooksLikeOutline(lines))
+        return QStringLiteral("not a report outline (damaged, or written with another password)");
+    const QStringList &tags = SectionTags();
+    const auto quoted = [](const QString &text) { return u'"' + text.left(60) + u'"'; };
+    if (tags.contains(lines.value(9)))
+        return QStringLiteral("the tag %1 stands in the author's line: the header is short of a line")
+            .arg(quoted(lines.value(9)));
+    QString section;
+    QStringList seen;
+    for (qsizetype i = 10; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(u'#')) {
+            if (!tags.contains(line))
+                return QStringLiteral("line %1 (%2) is no section of a report").arg(i + 1).arg(quoted(line));
+            if (seen.contains(line))
+                return QStringLiteral("the section %1 stands twice").arg(line);
+            seen.append(line);
+            section = line;
+        } else if (line.isEmpty()) {
+            continue;
+        } else if (section.isEmpty()) {
+            return QStringLiteral("line %1 (%2) lies between the header and the first section").arg(i + 1).arg(quoted(line));
+        } else if (section == kTagUserOptions) {
+            return QStringLiteral("the section %1 holds lines a report does not keep").arg(kTagUserOptions);
+        }
+    }
+    const QStringList slideLines = OutlineSection(lines, kTagSlides);
+    for (qsizetype r = 0; r < slideLines.size(); ++r)
+        if (!SplitRecord(slideLines[r]).mid(kOutlineColumns).join(QString()).isEmpty())
+            return QStringLiteral("slide row %1 holds more fields than a row has").arg(r + 1);
+    const ReportOutlineText t = Parse(lines);
+    const QVector<int> places = OutlinePlaces(t.slides);
+    QHash<QPair<QString, QString>, int> sharing; // (Ref, Level) -> rows
+    for (const QStringList &row : t.slides)
+        ++sharing[{row[dcRef], row[dcLevel]}];
+    for (qsizetype r = 0; r < t.slides.size(); ++r) {
+        const QStringList &row = t.slides[r];
+        if (places[r] == kOutlineNoNode)
+            return QStringLiteral("slide row %1 (%2) has no place in the outline: its reference, level, parent, "
+                                  "name or file is missing or wrong")
+                .arg(r + 1)
+                .arg(quoted(row[dcTexto]));
+        if (places[r] >= 0) {
+            const QStringList &parent = t.slides[places[r]];
+            if (sharing.value({parent[dcRef], parent[dcLevel]}) > 1)
+                return QStringLiteral("slide row %1 (%2) names a parent whose reference %3 several rows share")
+                    .arg(r + 1)
+                    .arg(quoted(row[dcTexto]), parent[dcRef]);
+        }
+    }
+    const QStringList clipLines = OutlineSection(lines, kTagClips);
+    for (qsizetype r = 0; r < clipLines.size(); ++r) {
+        const QStringList fields = SplitRecord(clipLines[r]);
+        if (fields.value(1).isEmpty())
+            return QStringLiteral("item row %1 names no slide").arg(r + 1);
+        if (!fields.mid(kOutlineColumns - 1).join(QString()).isEmpty())
+            return QStringLiteral("item row %1 holds more fields than a row has").arg(r + 1);
+    }
+    return {};
+}
+
 bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error)
 {
     QStringList read;
     if (!ReadEncryptedRichTextFile(path, &read, error))
         return false;
-    if (!ReportOutlineText::LooksLikeOutline(read)) {
+    // What a report could not keep is refused whole: opened, it would be
+    // saved back with less than it holds.
+    if (const QString why = ReportOutlineText::Problem(read); !why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1: not a report outline (damaged, or written with another password)").arg(path);
+            *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }
     *lines = read;
@@ -178,19 +259,67 @@ bool WriteOutlineFile(const QString &path, const QStringList &lines, QString *er
     return WriteEncryptedRichTextFile(path, lines, error);
 }
 
+namespace {
+// The places of rows given by an accessor: "Parent" is looked up in an index
+// of the first row of each reference and level, so that the outline is built
+// in one pass however many rows it has.
+template<typename RowAt>
+QVector<int> PlacesOf(int count, RowAt rowAt)
+{
+    QHash<QPair<QString, QString>, int> firstRow;
+    firstRow.reserve(count);
+    // Filled from the end, so that the first row of each key is the one kept.
+    for (int r = count - 1; r >= 0; --r) {
+        const QStringList &cells = rowAt(r);
+        firstRow.insert({cells.value(dcRef), cells.value(dcLevel)}, r);
+    }
+    QVector<int> places(count, kOutlineNoNode);
+    for (int r = 0; r < count; ++r) {
+        const QStringList &cells = rowAt(r);
+        if (!WholeNumber(cells.value(dcRef)) || cells.value(dcFile).isEmpty() || cells.value(dcTexto).isEmpty())
+            continue;
+        const QString &level = cells[dcLevel];
+        if (level == QLatin1String("0")) {
+            places[r] = kOutlineRoot;
+        } else if (level == QLatin1String("1") || level == QLatin1String("2")) {
+            if (!WholeNumber(cells[dcParent]))
+                continue;
+            const QString parentLevel = level == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+            // The first row of the parent's reference and level, when it has
+            // a node already (rows are placed in their order).
+            const int parent = firstRow.value({cells[dcParent], parentLevel}, -1);
+            if (parent >= 0 && parent < r && places[parent] != kOutlineNoNode)
+                places[r] = parent;
+        }
+    }
+    return places;
+}
+} // namespace
+
+QVector<int> OutlinePlaces(const QVector<QStringList> &rows)
+{
+    return PlacesOf(int(rows.size()), [&rows](int r) -> const QStringList & { return rows[r]; });
+}
+
+QVector<int> OutlinePlaces(const TextTable &slides)
+{
+    return PlacesOf(slides.RowCount(), [&slides](int r) -> const QStringList & { return slides.Row(r); });
+}
+
 void FillOutlineTree(RichTreeModel &tree, const TextTable &slides, int kind)
 {
     auto number = [](const QString &text, int fallback) { return WholeNumber(text).value_or(fallback); };
-    // The last node made for each row (rows have one node each here).
-    QHash<int, RichTreeNode *> nodeOfRow;
+    const QVector<int> places = OutlinePlaces(slides);
+    // The node made for each row (rows have one node each here).
+    QVector<RichTreeNode *> nodeOfRow(slides.RowCount(), nullptr);
     for (int row = 0; row < slides.RowCount(); ++row) {
-        const QStringList &cells = slides.Row(row);
-        if (!WholeNumber(cells[dcRef]) || cells[dcFile].isEmpty() || cells[dcTexto].isEmpty())
+        const int place = places[row];
+        if (place == kOutlineNoNode)
             continue;
-        const QString &level = cells[dcLevel];
+        const QStringList &cells = slides.Row(row);
         const bool finished = cells[dcAjustada] == QLatin1String("SI");
         RichTreeNode *node = nullptr;
-        if (level == QLatin1String("0")) {
+        if (place == kOutlineRoot) {
             node = tree.AddChild(nullptr, cells[dcTexto]);
             node->SetImageIndex(number(cells[dcImageIndex], 9));
             node->SetSelectedIndex(number(cells[dcSelectedIndex], 9));
@@ -198,28 +327,14 @@ void FillOutlineTree(RichTreeModel &tree, const TextTable &slides, int kind)
             const int image = node->ImageIndex();
             if (kind == 1 && (image == 21 || image == 22 || image == 5 || image == 6))
                 node->SetStateIndex(finished ? 1 : 3);
-        } else if (level == QLatin1String("1") || level == QLatin1String("2")) {
-            if (!WholeNumber(cells[dcParent]))
-                continue;
-            const QString parentLevel = level == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
-            int parentRow = -1;
-            for (int r = 0; r < slides.RowCount() && parentRow < 0; ++r)
-                if (slides.Cell(dcRef, r) == cells[dcParent] && slides.Cell(dcLevel, r) == parentLevel)
-                    parentRow = r;
-            if (parentRow < 0)
-                continue;
-            RichTreeNode *parent = nodeOfRow.value(parentRow);
-            if (!parent)
-                continue;
-            node = tree.AddChild(parent, cells[dcTexto]);
+        } else {
+            node = tree.AddChild(nodeOfRow[place], cells[dcTexto]);
             node->SetImageIndex(number(cells[dcImageIndex], 6));
             node->SetSelectedIndex(number(cells[dcSelectedIndex], 6));
             node->SetStateIndex(finished ? 1 : 3);
-        } else {
-            continue;
         }
         node->SetData(row);
-        nodeOfRow.insert(row, node);
+        nodeOfRow[row] = node;
         if (cells[dcOculta] == QLatin1String("SI"))
             node->SetFontColor(QColor(0x80, 0x80, 0x80));
         else if (!cells[dcColorFont].isEmpty())
@@ -291,12 +406,17 @@ QString MatchFrameRate(const TextTable &matches, int row)
     return rate.isEmpty() ? matches.Cell(10, row).trimmed() : rate;
 }
 
-QString SlideFilePathInFolder(const QString &folder, const QString &name)
+QString SlidePathInReport(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || !IsSlideFileName(name) || name == QLatin1String("D001.dps"))
+    if (folder.isEmpty() || !IsSlideFileName(name))
         return {};
     const QString path = (folder.endsWith(u'/') ? folder : folder + u'/') + name;
     return LiesInsideFolder(path, folder) ? path : QString();
+}
+
+QString SlideFilePathInFolder(const QString &folder, const QString &name)
+{
+    return name == QLatin1String("D001.dps") ? QString() : SlidePathInReport(folder, name);
 }
 
 OutlineMoves OutlineMovesFor(const RichTreeNode *node)

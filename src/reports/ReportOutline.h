@@ -72,7 +72,24 @@ struct ReportOutlineText {
     // True when the text carries the slides tag where a reader looks for it:
     // a text deciphered with a wrong password never does.
     static bool LooksLikeOutline(const QStringList &lines);
+    // Why a report could not keep what the text holds, empty when it can:
+    // every line must be read into a place the next save writes back. So the
+    // text is refused when it has no slides tag from line 9 on; when the
+    // author's line (9) is a section tag (a header a line short) or the
+    // header's empty lines (7, and 10 up to the first tag) hold text; when a
+    // section tag stands twice, a "#" line is no section tag, or the user
+    // options' section has lines; when a slide row gets no node of the
+    // outline, or its parent's reference is shared by rows of the parent's
+    // level; and when an item row names no slide.
+    static QString Problem(const QStringList &lines);
 };
+
+// Where each slide row stands in the outline the loaders build from the
+// slide grid: kOutlineRoot for a root node, the row of its parent node, or
+// kOutlineNoNode when the row gets no node (see FillOutlineTree).
+constexpr int kOutlineRoot = -1, kOutlineNoNode = -2;
+QVector<int> OutlinePlaces(const QVector<QStringList> &rows);
+QVector<int> OutlinePlaces(const TextTable &slides);
 
 // The score line's two values: the text before the first "-" and the text
 // after it (the whole line when there is none), each the decimal value of a
@@ -86,6 +103,10 @@ QStringList OutlineSection(const QStringList &lines, const QString &tag);
 // A slide file name as a report names them: "D" + four digits + ".dps", or
 // the older cover "D001.dps". Any other name in a file is not a slide file.
 bool IsSlideFileName(const QString &name);
+// The one way a slide name read from an outline becomes a path: the report
+// folder + the name when it is a slide name lying inside that folder; empty
+// for any other name, which is then a missing slide, never read or written.
+QString SlidePathInReport(const QString &folder, const QString &name);
 
 // The outline file: the enciphered outline text as the paragraphs of a
 // rich-text document, written atomically. Reading deciphers it (an RTF or a
@@ -118,8 +139,7 @@ int NextItemNumber(const TextTable &clips);
 // table: its column 19, else its column 10 "FrameRate1".
 QString MatchFrameRate(const TextTable &matches, int row);
 // The path of a slide file an outline row names, for deleting or copying it:
-// the report folder + the name only when it is a slide name ("D" + four
-// digits + ".dps") lying inside that folder; empty for any other name.
+// as SlidePathInReport, but never the older cover "D001.dps".
 QString SlideFilePathInFolder(const QString &folder, const QString &name);
 
 // The two move buttons of the outline for the selected node: the cover moves

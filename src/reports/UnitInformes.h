@@ -206,6 +206,10 @@ public:
     ReportOutlineText CurrentOutline() const;
 
     // ---- Slides (UnitInformesSlides.cpp) ----
+    // The path of a slide an outline or item row names (SlidePathInReport):
+    // empty for a name that is no slide of the report's folder, which then
+    // counts as a missing slide and is never read or written.
+    QString SlidePath(const QString &name) const;
     // Loads a slide file of the report folder onto the slide canvas, or builds
     // and stores a new one (modes: -1 view only, 0, 3 cover, 4 section, 5
     // slide, 6-9 background only, 10 clip cover).

@@ -1001,9 +1001,9 @@ void TForm_Informe1::CaptureFrameIntoSlide(int source, DiagramView *canvas, cons
     try {
         if (player->PlayerState() == ps_Playing)
             player->PausePlayer();
-        const QString path = CurrentReportFolder + slideFile;
+        const QString path = SlidePath(slideFile);
         canvas->Graph().Clear();
-        if (QFileInfo::exists(path))
+        if (!path.isEmpty() && QFileInfo::exists(path))
             canvas->Graph().LoadFromFile(path);
         // The clip player shows the wanted frame (the callers positioned it):
         // its capture waits until that frame is decoded.

@@ -712,8 +712,8 @@ void TForm_Informe1::StoreItemSlide()
         return;
     const QString kind = HG_Clips_Diapo.Cell(ccTipoObjeto, row);
     const QString slide = HG_Clips_Diapo.Cell(ccDiapo, row);
-    const QString path = CurrentReportFolder + slide;
-    if (slide.isEmpty() || !QFileInfo::exists(path))
+    const QString path = SlidePath(slide);
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     DiagramView *preview = nullptr;
     if (kind == QLatin1String("DP"))

@@ -172,8 +172,8 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
 
 void TForm_Informe1::ShowClipCoverPreview(const QString &slide)
 {
-    const QString path = CurrentReportFolder + slide;
-    if (slide.isEmpty() || !LoadSlidePreview(SG_DiapoPortadaClip, path)) {
+    const QString path = SlidePath(slide);
+    if (path.isEmpty() || !LoadSlidePreview(SG_DiapoPortadaClip, path)) {
         SG_DiapoPortadaClip->Graph().Clear();
         return;
     }

@@ -48,12 +48,13 @@ void TForm_Informe1::FindNextKeyImage(qint64 frame)
 void TForm_Informe1::ShowKeyImage(int row)
 {
     const QString slide = HG_Clips_Diapo.Cell(ccDiapo, row);
-    if (slide.isEmpty() || !QFileInfo::exists(CurrentReportFolder + slide))
+    const QString path = SlidePath(slide);
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     TDiagramGraph &g = SG_Foto->Graph();
     try {
         g.Clear();
-        g.LoadFromFile(CurrentReportFolder + slide);
+        g.LoadFromFile(path);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: FOTO4415 ") + QString::fromLocal8Bit(e.what()));
         return;
@@ -292,7 +293,7 @@ void TForm_Informe1::BuildKeyImageStrip()
         if (HG_Clips_Diapo.Cell(ccTipoObjeto, r) != QLatin1String("F") || HG_Clips_Diapo.Cell(ccRefHGDiapos, r) != clip)
             continue;
         QFrame *panel = AddKeyImageThumb(ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, r), 1));
-        LoadSlidePreview(CanvasOf(panel), CurrentReportFolder + HG_Clips_Diapo.Cell(ccDiapo, r));
+        LoadSlidePreview(CanvasOf(panel), SlidePath(HG_Clips_Diapo.Cell(ccDiapo, r)));
     }
 }
 
@@ -438,17 +439,17 @@ void TForm_Informe1::Btn_FotoClipClick()
             g.BeginUpdate();
             MakeKeyImageSlide(g, page, QSize(VG_Clip_Playlist->VideoWidth(), VG_Clip_Playlist->VideoHeight()));
             g.EndUpdate();
-            g.SaveToFile(CurrentReportFolder + slide);
+            g.SaveToFile(SlidePath(slide));
             CaptureFrameIntoSlide(0, canvas, slide);
-            g.SaveToFile(CurrentReportFolder + slide);
+            g.SaveToFile(SlidePath(slide));
             g.SetCommandMode(0);
         }
         panel->show();
         panel->raise();
         Panel_ImageClave_Selected->raise();
         SG_Diapositiva->Graph().Clear();
-        if (!slide.isEmpty() && QFileInfo::exists(CurrentReportFolder + slide)) {
-            SG_Diapositiva->Graph().LoadFromFile(CurrentReportFolder + slide);
+        if (const QString path = SlidePath(slide); !path.isEmpty() && QFileInfo::exists(path)) {
+            SG_Diapositiva->Graph().LoadFromFile(path);
             CurrentSlideFile = slide;
         }
         Panel_VG_Playlist->hide();
@@ -500,9 +501,9 @@ void TForm_Informe1::SG_DiapoPortadaClipMouseDown(QWidget *sender)
                 VG_Clip_Playlist->SetPlayerFramePosition(ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, row), 0));
             SG_Diapositiva->Graph().Clear();
             const QString slide = HG_Clips_Diapo.Cell(ccDiapo, row);
-            if (!slide.isEmpty() && QFileInfo::exists(CurrentReportFolder + slide)) {
+            if (const QString path = SlidePath(slide); !path.isEmpty() && QFileInfo::exists(path)) {
                 try {
-                    SG_Diapositiva->Graph().LoadFromFile(CurrentReportFolder + slide);
+                    SG_Diapositiva->Graph().LoadFromFile(path);
                     CurrentSlideFile = slide;
                 } catch (const std::exception &e) {
                     WriteLog(QStringLiteral("Exception: FOTO4421 ") + QString::fromLocal8Bit(e.what()));
@@ -564,8 +565,9 @@ void TForm_Informe1::Eliminar2Click()
         shared = r != row && HG_Clips_Diapo.Cell(ccDiapo, r) == slide;
     for (int r = 0; r < HG_Diapos.RowCount() && !shared; ++r)
         shared = HG_Diapos.Cell(dcFile, r) == slide;
-    const QString path = CurrentReportFolder + slide;
-    if (IsDeletableKeyImageSlide(slide) && !shared && QFileInfo::exists(path) && !QFile::remove(path))
+    const QString path = SlidePath(slide);
+    if (IsDeletableKeyImageSlide(slide) && !shared && !path.isEmpty() && QFileInfo::exists(path)
+        && !QFile::remove(path))
         WriteLog(QStringLiteral("Exception: ELIM4422 ") + path);
     ArrangeKeyImageStrip();
     const bool suspended = OutlineChangeSuspended;

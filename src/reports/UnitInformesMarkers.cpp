@@ -148,7 +148,9 @@ void TForm_Informe1::RemoveUnboundMarker(const QString &slideFile, quint32 marke
         return;
     }
     // The insertion left another slide on the canvas: the marker's own file is mended.
-    const QString path = CurrentReportFolder + slideFile;
+    const QString path = SlidePath(slideFile);
+    if (path.isEmpty())
+        return;
     try {
         TDiagramGraph g;
         g.LoadFromFile(path);

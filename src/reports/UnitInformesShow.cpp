@@ -309,7 +309,7 @@ void TForm_Informe1::PlayPresentacionExecute()
                 if (HG_Clips_Diapo.Cell(ccDiapo, r) == file && HG_Clips_Diapo.Cell(ccTipoObjeto, r) == QLatin1String("DP")) {
                     HG_Clips_Diapo.SetCurrentRow(r);
                     SG_Diapositiva->Graph().Clear();
-                    if (QFileInfo::exists(CurrentReportFolder + file)) {
+                    if (const QString path = SlidePath(file); !path.isEmpty() && QFileInfo::exists(path)) {
                         LoadOrCreateSlide(-1, file);
                         CurrentSlideFile = file;
                     }
@@ -688,8 +688,8 @@ void TForm_Informe1::ShowQuickView(QWidget *clipButton, int tag)
     for (int r = 1; r < HG_Clips_Diapo.RowCount(); ++r) {
         if (HG_Clips_Diapo.Cell(ccNum, r) != QString::number(tag) || HG_Clips_Diapo.Cell(ccTipoObjeto, r - 1) != QLatin1String("DP"))
             continue;
-        const QString slide = CurrentReportFolder + HG_Clips_Diapo.Cell(ccDiapo, r - 1);
-        if (!QFileInfo::exists(slide))
+        const QString slide = SlidePath(HG_Clips_Diapo.Cell(ccDiapo, r - 1));
+        if (slide.isEmpty() || !QFileInfo::exists(slide))
             return;
         try {
             g.LoadFromFile(slide);

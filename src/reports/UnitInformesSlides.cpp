@@ -192,6 +192,11 @@ QSize TForm_Informe1::SlideScreenSize() const
     return s ? s->size() : QSize(1920, 1080);
 }
 
+QString TForm_Informe1::SlidePath(const QString &name) const
+{
+    return SlidePathInReport(CurrentReportFolder, name);
+}
+
 void TForm_Informe1::LoadOrCreateSlide(int mode, const QString &name)
 {
     const int row = HG_Diapos.CurrentRow();
@@ -209,8 +214,8 @@ void TForm_Informe1::LoadOrCreateSlide(int mode, const QString &name)
     TDiagramGraph &g = SG_Diapositiva->Graph();
     g.BeginUpdate();
     try {
-        const QString path = CurrentReportFolder + name;
-        if (!name.isEmpty() && QFileInfo::exists(path)) {
+        const QString path = SlidePath(name);
+        if (!path.isEmpty() && QFileInfo::exists(path)) {
             if (mode == -1) {
                 g.Clear();
                 g.LoadFromFile(path);
@@ -307,7 +312,10 @@ void TForm_Informe1::SaveCurrentSlide(int mode, const QString &name)
         for (TGraphObject *o : g.Objects())
             if (o->Tag() < 0 && !o->Options().Has(TGraphObjectOption::goSelectable))
                 o->SetVisible(false);
-        g.SaveToFile(CurrentReportFolder + CurrentSlideFile);
+        const QString path = SlidePath(CurrentSlideFile);
+        if (path.isEmpty())
+            throw std::runtime_error("not a slide of the report: " + CurrentSlideFile.toStdString());
+        g.SaveToFile(path);
         SG_Diapositiva->update();
         SetSlideModified(false);
     } catch (const std::exception &e) {

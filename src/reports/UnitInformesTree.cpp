@@ -372,7 +372,7 @@ void TForm_Informe1::TV_EsquemaChange(RichTreeNode *)
                     break;
                 }
             SG_Diapositiva->Graph().Clear();
-            if (!file.isEmpty() && QFileInfo::exists(CurrentReportFolder + file))
+            if (const QString path = SlidePath(file); !path.isEmpty() && QFileInfo::exists(path))
                 LoadOrCreateSlide(-1, file), CurrentSlideFile = file;
         }
         FitSlideToPanel();
@@ -798,7 +798,7 @@ void TForm_Informe1::Eliminar1Click()
     CollectDeepestFirst(node, doomed);
     for (const RichTreeNode *n : doomed)
         DeleteNodeFiles(n);
-    if (CurrentSlideFile == HG_Diapos.Cell(dcFile, NodeRow(node)) || !QFileInfo::exists(CurrentReportFolder + CurrentSlideFile))
+    if (CurrentSlideFile == HG_Diapos.Cell(dcFile, NodeRow(node)) || !QFileInfo::exists(SlidePath(CurrentSlideFile)))
         CurrentSlideFile.clear();
     items->Delete(node);
     if (!items->Selected())

@@ -51,11 +51,13 @@ QString Between(const QString &text, qsizetype from, qsizetype to)
 }
 
 // Each record file under `folder`, in name order, subfolders where they fall.
+// Links are not followed, to folders or to files, as the report lister does:
+// a link to a folder above would walk the same records again, without end.
 template<typename Visit>
 void WalkRecords(const QString &folder, Visit &&visit, bool &stop)
 {
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (stop)
             return;
@@ -121,8 +123,10 @@ QString PlayerLines(const QStringList &lines, qsizetype from, const QString &sid
             break;
         const QString &line = lines.at(m);
         cell += line;
-        if (line.count(u';') < 6)
-            cell += side + u';';
+        // A line short of its sixth field gets the side there: fields it
+        // lacks before it stay empty, so that the line is whole once read.
+        if (const qsizetype fields = line.count(u';'); fields < 6)
+            cell += QString(5 - fields, u';') + side + u';';
         cell += u'$';
     }
     return cell;
@@ -199,13 +203,13 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
                 head[16] = line(j + 3);
         } else if (tag == QLatin1String("#ARCHIVO DE VIDEO#")) {
             head[9] = StoredPath(line(j + 1));
-            QString rate = line(j + 2);
+            QString rate = Present(lines, j + 2) ? line(j + 2) : QString();
             if (const qsizetype dot = rate.lastIndexOf(u'.'); dot >= 0)
                 rate[dot] = u',';
             head[10] = rate;
         } else if (tag == QLatin1String("#REF. TEMPORALES#")) {
             head[21] = line(j + 1);
-            head[22] = line(j + 2);
+            head[22] = Present(lines, j + 2) ? line(j + 2) : QString();
         } else if (tag == QLatin1String("#EQUIPOS/DEPORTISTAS#")) {
             for (qsizetype k = j + 1; k < lines.size() && !lines.at(k).startsWith(u'#'); ++k) {
                 const QString &team = lines.at(k);
@@ -223,6 +227,19 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
             }
         }
     }
+    // What a section left unsaid reads as it would were the section there
+    // with a line that is no date, time or "$" text: a record saved and read
+    // again holds the same values.
+    const QDate made = ParseDate(head[6]);
+    if (!made.isValid() || made == QDate(1900, 1, 15))
+        head[6] = today;
+    if (head[13].isEmpty())
+        head[13] = now.time().toString(QStringLiteral("hh:mm"));
+    if (!head[15].startsWith(u'$'))
+        head[15] = QStringLiteral("$");
+    const QDate played = ParseDate(head[4]);
+    if (!played.isValid() || played <= QDate(1900, 9, 1))
+        head[4] = today;
     row = head;
     return true;
 }

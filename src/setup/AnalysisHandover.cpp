@@ -1,13 +1,16 @@
 #include "setup/AnalysisHandover.h"
 
+#include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
 #include "analysis/MatchClock.h"
 #include "formats/Formats.h"
 #include "formats/RecordCodecs.h"
 #include "platform/TextTable.h"
+#include "setup/AnalysedMatches.h"
 #include "setup/VariableSet.h"
 #include "teams/TableStore.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,14 +33,28 @@ int groupOfLine(const QString &line)
     return g >= 1 && g <= 5 ? g : 0;
 }
 
-void addVariableRow(TextTable &variables, const QString &line, int group, int match, const BadgeDrawer &badge)
+// `freeRow`: where the search for the first row from 1 whose column 0 is no
+// integer goes on; every row before it is taken, so that a record of any
+// number of variables is read in one pass.
+// A record opened as the browser and the loader open it (as match 0): what
+// the open match holds of it, and the text a save writes.
+struct OpenedRecord {
+    bool opened = false;
+    QStringList held;
+    QStringList written;
+};
+OpenedRecord OpenAndWrite(const QStringList &lines);
+
+void addVariableRow(TextTable &variables, const QString &line, int group, int match, const BadgeDrawer &badge,
+                    int &freeRow)
 {
     QStringList f = SplitRecord(line);
     while (f.size() < 12)
         f << QString();
-    int r = 1;
+    int r = std::max(1, freeRow);
     while (r < variables.RowCount() && isInteger(variables.Cell(0, r)))
         ++r;
+    freeRow = r + 1;
     const auto integer = [](const QString &text) {
         bool ok = false;
         const int v = text.toInt(&ok);
@@ -49,6 +66,43 @@ void addVariableRow(TextTable &variables, const QString &line, int group, int ma
     variables.SetRow(r, row);
     if (!row[12].isEmpty() && badge)
         badge(r, row[12], row[13]);
+}
+} // namespace
+
+namespace {
+OpenedRecord OpenAndWrite(const QStringList &lines)
+{
+    OpenedRecord out;
+    QStringList row(48);
+    row[0] = QStringLiteral("0");
+    row[8] = QStringLiteral("record.lumos");
+    // A fixed moment: what is saved of the time is never read back.
+    const QDateTime moment(QDate(2000, 1, 1), QTime(0, 0));
+    if (!ReadRecordHead(lines, row, moment))
+        return out;
+    TableStore store;
+    TextTable events;
+    ResetEventGrid(events);
+    LoadBuffers buffers;
+    std::array<QString, 5> groups;
+    ReadRecordBody(lines, 0, buffers, groups, store.HyperGrid_Lumo_Variables);
+    for (int g = 0; g < 5; ++g)
+        if (!groups[g].isNull())
+            row[41 + g] = groups[g];
+    store.HG_ListaMultiPartidos.SetRow(0, row);
+    PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
+    PutEventLines(buffers.events, 0, 1, events);
+    out.opened = true;
+    out.written = BuildAnalysisFileText(store, events, 0, moment);
+    out.held = QStringList{row.join(u';')};
+    for (int r = 0; r < store.HG_ActaDigital.RowCount(); ++r)
+        out.held << store.HG_ActaDigital.Row(r).join(u';');
+    const TextTable &variables = store.HyperGrid_Lumo_Variables;
+    for (int r = 1; r < variables.RowCount() && !variables.Cell(0, r).isEmpty(); ++r)
+        out.held << variables.Row(r).join(u';');
+    for (int r = 1, end = EventListEnd(events); r < end; ++r)
+        out.held << events.Row(r).mid(0, EventCol::Key).join(u';');
+    return out;
 }
 } // namespace
 
@@ -166,6 +220,7 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
 {
     const QString number = QString::number(match);
     bool any = false;
+    int freeRow = 1;
     for (qsizetype h = 0; h < lines.size(); ++h) {
         const QString &tag = lines.at(h);
         const int kind = tag == kSheetTag ? 1 : tag == kEventsTag ? 2 : tag == kVariablesSectionTag ? 3 : 0;
@@ -193,11 +248,62 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
                 group = g;
                 groups[g - 1] = line.mid(10);
             } else if (!line.startsWith(QLatin1String("::"))) {
-                addVariableRow(variables, line, group, match, badge);
+                addVariableRow(variables, line, group, match, badge, freeRow);
             }
         }
     }
     return any;
+}
+
+namespace {
+// The record's own rules: each body section once, the match sheet's
+// frames, the events' start frames.
+QString BodyRulesProblem(const QStringList &lines)
+{
+    for (const QString &tag : {kSheetTag, kEventsTag, kVariablesSectionTag}) {
+        const qsizetype count = lines.count(tag);
+        if (count != 1)
+            return count == 0 ? QStringLiteral("the record has no section %1").arg(tag)
+                              : QStringLiteral("the record has the section %1 %2 times").arg(tag).arg(count);
+    }
+    // Lines a save would not write back: a match-sheet line without a frame,
+    // an event without its start frame (it would end the event list).
+    const auto bodyLines = [&lines](const QString &tag) {
+        QStringList body;
+        const qsizetype at = lines.indexOf(tag);
+        for (qsizetype m = at + 1; m < lines.size(); ++m) {
+            if (lines.at(m).startsWith(u'#') || (m + 1 < lines.size() && lines.at(m + 1).startsWith(u'#')))
+                break;
+            if (!lines.at(m).isEmpty())
+                body.append(lines.at(m));
+        }
+        return body;
+    };
+    for (const QString &line : bodyLines(kSheetTag)) {
+        bool ok = false;
+        if (SplitRecord(line).value(1).trimmed().toLongLong(&ok) <= 0 || !ok)
+            return QStringLiteral("the match-sheet line \"%1\" has no frame").arg(line.left(60));
+    }
+    for (const QString &line : bodyLines(kEventsTag))
+        if (SplitRecord(line).value(EventCol::Start).isEmpty())
+            return QStringLiteral("the event line \"%1\" has no start frame").arg(line.left(60));
+    return {};
+}
+} // namespace
+
+QString RecordBodyProblem(const QStringList &lines)
+{
+    if (const QString why = BodyRulesProblem(lines); !why.isEmpty())
+        return why;
+    // Whatever else a save would not write back as it was read (lines out of
+    // their places in a damaged record).
+    const OpenedRecord first = OpenAndWrite(lines);
+    if (!first.opened)
+        return QStringLiteral("the record is of another sport");
+    const OpenedRecord again = OpenAndWrite(first.written);
+    if (!again.opened || again.held != first.held || !BodyRulesProblem(first.written).isEmpty())
+        return QStringLiteral("the record would not be saved back as it is: it is damaged");
+    return {};
 }
 
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)
@@ -261,7 +367,7 @@ void RescaleMatchFrames(TextTable &matches, int matchRow, TextTable &events, Tex
         const qint64 v = cell.toLongLong(&ok);
         return QString::number(RoundHalfEven(double(ok ? v : 1) * videoRate / *stored));
     };
-    for (int r = 1; r < EventListEnd(events); ++r)
+    for (int r = 1, end = EventListEnd(events); r < end; ++r)
         if (events.Cell(EventCol::Match, r) == ref)
             for (int c : {EventCol::Start, EventCol::End})
                 events.SetCell(c, r, scaled(events.Cell(c, r)));

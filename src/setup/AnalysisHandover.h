@@ -72,6 +72,12 @@ using BadgeDrawer = std::function<void(int row, const QString &key, const QStrin
 bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, std::array<QString, 5> &groups,
                     TextTable &variables, const BadgeDrawer &badge = {});
 
+// Why a deciphered record cannot be opened for analysis, empty when it can:
+// a match opened from it must be saved back with all it holds. So every
+// body section stands once, a match-sheet line has its frame, an event its
+// start frame, and the record opened, saved and opened again holds the same.
+QString RecordBodyProblem(const QStringList &lines);
+
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet);

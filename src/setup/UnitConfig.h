@@ -328,8 +328,9 @@ public:
     void MarkVariablesChanged();
     // Writes the editor's variables to `path` (enciphered, atomically).
     void SaveVariablesFile(const QString &path);
-    // Reads MemoRecuperarVariables into the editor.
-    void LoadVariablesText(int mode = 2);
+    // Reads MemoRecuperarVariables into the editor. A text without variables
+    // is reported (text 1050) and changes nothing: false.
+    bool LoadVariablesText(int mode = 2);
     // Fills the file box from both folders: one file opens, none starts a
     // new set, two or more open nothing.
     void ListVariablesFiles(const QString &usersFolder, const QString &userFolder);

@@ -381,13 +381,18 @@ void TFormConfig::LoadSelectedAnalyses()
             if (chosen.Cell(0, r) == entry)
                 source = r;
         const QString record = source >= 0 ? NormalizeStoredPath(chosen.Cell(8, source)) : QString();
-        if (!QFileInfo(record).isFile()) {
-            // A record gone since it was listed: the match is left out and
-            // the others keep consecutive numbers.
+        // A record gone since it was listed, or one that cannot be read
+        // whole (plain text, damaged): the match is left out, so that no
+        // save writes an empty match over it; the others keep consecutive
+        // numbers.
+        QStringList lines;
+        QString error = QStringLiteral("no such record ") + record;
+        if (!QFileInfo(record).isFile() || !ReadEncryptedTextFile(record, &lines, &error)
+            || !(error = RecordBodyProblem(lines)).isEmpty()) {
             busy.Restore();
             ShowMessage(MsgIcon::Warning, LangText[1053] + QStringLiteral(" (") + FileNamePart(record) + u')',
                         LangText[1004]);
-            WriteLog(QStringLiteral("Exception: CARV8480 no such record ") + record);
+            WriteLog(QStringLiteral("Exception: CARV8480 ") + error);
             continue;
         }
         const int i = loaded++;
@@ -426,20 +431,11 @@ void TFormConfig::LoadSelectedAnalyses()
 
         // The record's body: match sheet, events, variables.
         const int sheetFrom = int(buffers.sheet.size()), eventFrom = int(buffers.events.size());
-        QStringList lines;
-        QString error;
-        if (ReadEncryptedTextFile(record, &lines, &error)) {
-            std::array<QString, 5> groups;
-            ReadRecordBody(lines, i, buffers, groups, variables, badge);
-            for (int g = 0; g < 5; ++g)
-                if (!groups[g].isNull())
-                    matches.SetCell(41 + g, i, groups[g]);
-        } else {
-            busy.Restore();
-            ShowMessage(MsgIcon::Warning, LangText[1053] + QStringLiteral(" (") + FileNamePart(record) + u')',
-                        LangText[1004]);
-            WriteLog(QStringLiteral("Exception: CARV8480 ") + error);
-        }
+        std::array<QString, 5> groups;
+        ReadRecordBody(lines, i, buffers, groups, variables, badge);
+        for (int g = 0; g < 5; ++g)
+            if (!groups[g].isNull())
+                matches.SetCell(41 + g, i, groups[g]);
         if (listed == 1)
             ProgressBar_CargandoComponentes->setValue(75);
         PutSheetLines(buffers.sheet, sheetFrom, sheet);

@@ -638,11 +638,16 @@ void TFormConfig::SaveVariablesFile(const QString &path)
         TForm_Lumo::ModalBoxOpen = 0;
 }
 
-void TFormConfig::LoadVariablesText(int mode)
+bool TFormConfig::LoadVariablesText(int mode)
 {
     Q_UNUSED(mode);
-    if (MemoRecuperarVariables.isEmpty() || MemoRecuperarVariables.first().isEmpty())
-        return;
+    // A text without variables (a damaged file, or another file that
+    // deciphers) is refused before anything is emptied.
+    if (VariableSet probe; !probe.Read(MemoRecuperarVariables, 0)) {
+        ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
+        WriteLog(QStringLiteral("Exception: RECV0277 no variables in the text"));
+        return false;
+    }
     const QStringList text = MemoRecuperarVariables;
     ClearVariablesEditor();
     MemoRecuperarVariables = text;
@@ -675,6 +680,7 @@ void TFormConfig::LoadVariablesText(int mode)
         tree->FullExpand();
     }
     BtnVariables_G1Click(-1);
+    return true;
 }
 
 // ---------------------------------------------------------------- files
@@ -778,23 +784,39 @@ void TFormConfig::FCB_File_VarChange()
     const QString name = FCB_File_Var->currentText();
     if (name.isEmpty())
         return;
+    // A chosen file that cannot be read or holds no variables changes
+    // nothing: the open set keeps its file and name, so that its next save
+    // never writes over the other file.
+    const QString openFile = CurrentVariablesFile, openName = Label_ArchivoVAR_Actual->text();
+    const auto keepOpenSet = [&] {
+        CurrentVariablesFile = openFile;
+        FCB_File_Var->setEditText(openName);
+        FoldFileBox();
+    };
+    QString path;
     if (IsValidPathName(name + QStringLiteral(".var"))) {
         const QString shared = SharedVariablesFolder() + name + QStringLiteral(".var");
         const QString own = UserVariablesFolder() + name + QStringLiteral(".var");
         if (QFileInfo(shared).isFile())
-            CurrentVariablesFile = shared;
+            path = shared;
         else if (QFileInfo(own).isFile())
-            CurrentVariablesFile = own;
+            path = own;
     }
     FoldFileBox();
-    MemoRecuperarVariables.clear();
+    QStringList lines;
     QString error;
-    if (QFileInfo(CurrentVariablesFile).isFile() && !ReadVariablesFile(CurrentVariablesFile, &MemoRecuperarVariables, &error)) {
+    if (path.isEmpty() || !ReadVariablesFile(path, &lines, &error)) {
         ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
-        WriteLog(QStringLiteral("Exception: CARV0344 ") + error);
+        WriteLog(QStringLiteral("Exception: CARV0344 ") + (path.isEmpty() ? name : error));
+        keepOpenSet();
         return;
     }
-    LoadVariablesText(2);
+    CurrentVariablesFile = path;
+    MemoRecuperarVariables = lines;
+    if (!LoadVariablesText(2)) {
+        keepOpenSet();
+        return;
+    }
     Btn_GuardarVarAnalisis->setEnabled(false);
 }
 
@@ -956,7 +978,8 @@ void TFormConfig::BtnRecuperarVariablesClick()
         return;
     }
     MemoRecuperarVariables = lines;
-    LoadVariablesText(2);
+    if (!LoadVariablesText(2))
+        return;
     if (QFileInfo(path).suffix().compare(QLatin1String("lumos"), Qt::CaseInsensitive) == 0) {
         // A record's variables get a file only once the user names one.
         FCB_File_Var->setEditText(QString());

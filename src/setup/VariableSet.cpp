@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -21,15 +22,33 @@ int IntOr(const QString &text, int fallback)
     return ok ? value : fallback;
 }
 
-// Writes the nodes of one tree in display order.
-void WriteNodes(const VariableSet &set, const std::vector<VariableNode> &nodes, int level, int &absolute,
-                QStringList &out)
+// The grid row of each variable number, as RowOf finds it (the first row
+// from 1, up to the first row without a Ref), made once for a whole text.
+QHash<int, int> RowsByRef(const TextTable &grid)
+{
+    QHash<int, int> rows;
+    for (int r = 1; r < grid.RowCount() && !grid.Cell(VariableColumn::Ref, r).isEmpty(); ++r) {
+        bool ok = false;
+        const int ref = grid.Cell(VariableColumn::Ref, r).toInt(&ok);
+        if (ok && QString::number(ref) == grid.Cell(VariableColumn::Ref, r) && !rows.contains(ref))
+            rows.insert(ref, r);
+    }
+    return rows;
+}
+
+// Writes the nodes of one tree in display order. A node without a grid row
+// (a heading whose line had no icon number) keeps its name and place, its
+// icon field empty, so that it reads back as the same heading over the same
+// children.
+void WriteNodes(const VariableSet &set, const QHash<int, int> &rows, const std::vector<VariableNode> &nodes, int level,
+                int &absolute, QStringList &out)
 {
     for (size_t i = 0; i < nodes.size(); ++i) {
         const VariableNode &node = nodes[i];
-        const int row = node.Ref > 0 ? set.RowOf(node.Ref) : -1;
+        const int row = node.Ref > 0 ? rows.value(node.Ref, -1) : -1;
         if (row < 0) {
-            out << QString(12, u';');
+            out << JoinRecord({node.Text, QString::number(absolute), QString::number(level), QString::number(i),
+                               QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString()});
         } else {
             const auto cell = [&](int col) { return set.Grid.Cell(col, row); };
             out << JoinRecord({cell(VariableColumn::Text), QString::number(absolute), QString::number(level),
@@ -40,7 +59,7 @@ void WriteNodes(const VariableSet &set, const std::vector<VariableNode> &nodes, 
                                cell(VariableColumn::Colour)});
         }
         ++absolute;
-        WriteNodes(set, node.Children, level + 1, absolute, out);
+        WriteNodes(set, rows, node.Children, level + 1, absolute, out);
     }
 }
 } // namespace
@@ -63,11 +82,12 @@ void VariableSet::Clear()
 QStringList VariableSet::Text() const
 {
     QStringList out{kVariablesSectionTag};
+    const QHash<int, int> rows = RowsByRef(Grid);
     for (int g = 0; g < kVariableGroups; ++g) {
         const VariableGroup &group = Groups[size_t(g)];
         out << QStringLiteral("::GRUPO%1::%2;%3").arg(g + 1).arg(group.Name, group.Description);
         int absolute = 0;
-        WriteNodes(*this, group.Roots, 0, absolute, out);
+        WriteNodes(*this, rows, group.Roots, 0, absolute, out);
     }
     return out;
 }
@@ -79,6 +99,7 @@ bool VariableSet::Read(const QStringList &lines, int matchRef)
     if (tag < 0 || tag == lines.size() - 1)
         return false;
     int group = -1;
+    bool anyGroup = false;
     int lastRef = 0;
     // The node made last at each level, per group: a parent is never taken
     // from another group's tree.
@@ -92,6 +113,7 @@ bool VariableSet::Read(const QStringList &lines, int matchRef)
             break;
         if (const auto m = header.match(line.left(10)); m.hasMatch()) {
             group = m.captured(1).toInt() - 1;
+            anyGroup = true;
             paths = &lastPath[size_t(group)];
             VariableGroup &g = Groups[size_t(group)];
             const int semi = line.indexOf(u';');
@@ -163,7 +185,7 @@ bool VariableSet::Read(const QStringList &lines, int matchRef)
         };
         place(g.Roots);
     }
-    return true;
+    return anyGroup;
 }
 
 int VariableSet::RowOf(int ref) const

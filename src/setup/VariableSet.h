@@ -64,7 +64,8 @@ public:
     // the tag up to the next line starting with "#") into an emptied set;
     // `matchRef` goes into every row's match column. A child line whose
     // parent level has no node in its own group becomes a top-level node of
-    // that group. False when the text has no section to read.
+    // that group. False when the text has no section to read: no tag, or no
+    // group line after it (a text that holds no variables).
     bool Read(const QStringList &lines, int matchRef);
 
     // The grid row of variable `ref` (searched from row 1 up to the first

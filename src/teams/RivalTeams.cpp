@@ -116,6 +116,11 @@ bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &playe
                     teams.SetCell(f.column, row, line.mid(f.tag.size()));
         }
     }
+    // A colour the file does not name is the default, as an empty one is: the
+    // file written next names it, and reads back the same.
+    for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
+        if (teams.Cell(c, row).isEmpty())
+            teams.SetCell(c, row, kRivalDefaultColor.toString());
     const LineRange squad = SectionRange(lines, DEPORTISTAS);
     if (squad.found()) {
         for (int r = players.RowCount() - 1; r >= 0; --r)

@@ -54,7 +54,8 @@ inline TGraphFont OwnFont()
 }
 
 // Seven nodes (one per shape), a hooked link, a free link and a link hooked
-// to a link; all with non-default properties (pictures optional).
+// to a link (its font nameless); all with non-default properties (pictures
+// optional).
 inline void FillRichDrawing(TDiagramGraph &g, bool pictures = true)
 {
     const TGraphPicture::Kind kinds[] = {TGraphPicture::Kind::Bitmap, TGraphPicture::Kind::JPEG,
@@ -91,7 +92,10 @@ inline void FillRichDrawing(TDiagramGraph &g, bool pictures = true)
     TGraphLink *free = g.InsertLink(QVector<QPoint>{{5, 500}, {-40000, 600}, {70000, 700}, {900, 800}});
     free->SetPen({clBlack, TPenMode::pmCopy, TPenStyle::psDot, 2});
     free->SetParentFont(false);
-    g.InsertLink(hooked, nodes[2]);
+    // An own font without a name: drawn with the default face, kept so.
+    TGraphFont nameless = OwnFont();
+    nameless.Name.clear();
+    g.InsertLink(hooked, nodes[2])->SetFont(nameless);
 }
 
 // The canvas's objects drawn onto a white image (device = graph × zoom /

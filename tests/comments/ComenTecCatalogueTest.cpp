@@ -1,3 +1,4 @@
+#include "DamagedText.h"
 #include "TestSupport.h"
 #include "comments/ComenTecCatalogue.h"
 #include "comments/ComenTecPanelFile.h"
@@ -8,6 +9,8 @@
 #include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace ComenTec;
 
@@ -278,4 +281,101 @@ TEST(ComenTecCatalogue, MovingCategories)
     // Never into itself.
     EXPECT_FALSE(c.MoveCategory(a, b, Place::OnNode));
     EXPECT_FALSE(c.MoveCategory(a, a, Place::OnIndent));
+}
+
+namespace {
+
+// The panel as the window shows it: the category tree, then each category's
+// comment tree (the ids aside: a damaged file's repeated ids are renumbered).
+QStringList Held(Panel &p)
+{
+    QStringList out = Shape(p.categories);
+    for (RichTreeNode *category : p.categories.Nodes()) {
+        p.catalogue.CategorySelected(category);
+        out << QStringLiteral("in ") + category->Text() + u':' + Shape(p.comments).join(u',');
+    }
+    return out;
+}
+
+// A panel text opened, saved (as it stands, and after every category's
+// entries were changed and stored) and opened again shows the same panel.
+void ExpectPanelRoundTrip(const QStringList &lines, const std::string &what)
+{
+    Panel first;
+    first.catalogue.LoadLines(lines);
+    const QStringList saved = first.catalogue.PanelText(QDate(2026, 3, 1));
+    const QStringList held = Held(first);
+    Panel second;
+    second.catalogue.LoadLines(saved);
+    EXPECT_EQ(Held(second), held) << what;
+
+    for (RichTreeNode *category : first.categories.Nodes()) {
+        first.catalogue.CategorySelected(category);
+        first.catalogue.SetCommentsModified(true);
+    }
+    Panel third;
+    third.catalogue.LoadLines(first.catalogue.PanelText(QDate(2026, 3, 1)));
+    EXPECT_EQ(Held(third), held) << what << " (every category stored)";
+}
+
+QStringList PanelLines(const QStringList &categories, const QStringList &comments)
+{
+    return QStringList{"01/03/2026", "", "", "", "", "", "", "", "", "", kCategoriesTag} + categories
+           + QStringList{kCommentsTag} + comments + QStringList{kUserOptionsTag, kObservationsTag};
+}
+
+} // namespace
+
+TEST(ComenTecCatalogue, EveryCategoryKeepsItsOwnParentThroughASaveAndALoad)
+{
+    // A damaged panel whose subcategory "Presion" repeats the id of "DEFENSA";
+    // "Alta" names DEFENSA as its parent.
+    const QStringList damaged = PanelLines(
+        {"1;0;;ATAQUE;clBlack;fsBold;", "3;0;;DEFENSA;clBlack;fsBold;", "4;1;3;Alta;clBlack;;",
+         "3;1;1;Presion;clBlack;;"},
+        {"1;0;;Cubrir;;;1;;;4;;", "1;0;;Saltar;;;3;;;4;;", "2;1;1;Bien;;;3;;;4;;", "5;1;1;;;;3;;;4;;"});
+    Panel p;
+    p.catalogue.LoadLines(damaged);
+    const QStringList shape = {"ATAQUE/0/b/0/1/#000000", "Presion/1//7/8/#000000", "DEFENSA/0/b/0/1/#000000",
+                               "Alta/1//7/8/#000000"};
+    EXPECT_EQ(Shape(p.categories), shape);
+    // DEFENSA's entries: its comment (whose id ATAQUE's comment has too) and
+    // the rating of it; an entry without a text is none.
+    p.catalogue.CategorySelected(p.categories.TopLevel(1));
+    EXPECT_EQ(Shape(p.comments), QStringList({"Saltar/0//13/13/#000000", "Bien/1//11/11/#000000"}));
+    // Renaming it changes it alone, never ATAQUE's comment of the same id.
+    QString renamed = QStringLiteral("Saltar alto");
+    p.catalogue.RenameComment(p.comments.TopLevel(0), renamed);
+    p.comments.TopLevel(0)->SetText(renamed);
+
+    Panel q;
+    q.catalogue.LoadLines(p.catalogue.PanelText(QDate(2026, 3, 2)));
+    EXPECT_EQ(Shape(q.categories), shape);
+    q.catalogue.CategorySelected(q.categories.TopLevel(0));
+    EXPECT_EQ(Shape(q.comments), QStringList({"Cubrir/0//13/13/#000000"}));
+    q.catalogue.CategorySelected(q.categories.TopLevel(1));
+    EXPECT_EQ(Shape(q.comments), QStringList({"Saltar alto/0//13/13/#000000", "Bien/1//11/11/#000000"}));
+
+    ExpectPanelRoundTrip(damaged, "repeated ids");
+}
+
+TEST(ComenTecCatalogue, EveryPanelTextItOpensRoundTrips)
+{
+    const QStringList good = PanelLines(
+        {"1;0;;DEFENSA;clBlack;fsBold;", "2;0;;ATAQUE;clBlack;fsBold;", "3;1;2;Salida;clBlack;;",
+         "4;2;3;Por bandas;clBlue;;", "5;1;2;Finalizar;$000080FF;;"},
+        {"1;0;;Presión alta;clBlack;fsBold;3;13;13;4;;", "2;1;1;Bien;clRed;;3;11;11;4;;",
+         "3;0;;Coberturas;clBlack;;3;20;20;4;;", "4;0;;Repliegue;clBlack;;1;13;13;4;;",
+         "6;1;4;Lento;clBlack;;1;11;11;4;;"});
+    ExpectPanelRoundTrip(good, "as written");
+    // Missing parents, no names, odd levels, entries of no category.
+    ExpectPanelRoundTrip(PanelLines({"2;0;;defensa;;fsBold;", "3;1;2;name;clBlack;fsBold;", "5;1;9;huérfana;clBlack;;",
+                                     "6;0;;;clBlack;;", ";0;;sin id;;;", "7;x;2;nivel raro;$000080FF;;",
+                                     "8;1;7;;;;"},
+                                    {"11;0;;texto;clBlack;fsBold;3;;;4;;", "12;1;11;text;clBlack;;3;;;4;;",
+                                     "13;1;99;sin comentario;;;3;;;4;;", "14;0;;otra;;;2;20;21;4;;",
+                                     "15;;;sin nivel;;;3;;;4;;", "16;0;;fuera;;;77;;;4;;"}),
+                         "odd rows");
+    ForEachDamagedVariant(good, 87, 300, {";", "#", "", "0", "1", "2", "3", "x", kCommentsTag},
+                          [&](const QStringList &lines, const std::string &what) { ExpectPanelRoundTrip(lines, what); });
 }

@@ -6,11 +6,13 @@
 #include "options/ClipJobRecord.h"
 #include "options/ClipOverlays.h"
 #include "options/InitialFrameDrawings.h"
+#include "teams/PendingClipJobs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -161,6 +163,64 @@ TEST(ClipRecord, JobFilesRoundTrip)
     EXPECT_FALSE(WriteClipJob(folder, "../Clip_0004.tmp_rec", record, &why));
     EXPECT_FALSE(QFileInfo::exists(folder + "/Clip_0004.tmp_rec"));
     EXPECT_TRUE(NextClipJobFileName(QString()).isEmpty());
+}
+
+// A job file read, written again and read again holds the same record, and
+// the pending-clip scan lists it as it was written: for the records the two
+// writers make, cut short, and damaged.
+TEST(ClipRecord, EveryJobItReadsRoundTrips)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Tmp_REC");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/Clip_0001.tmp_rec";
+    QStringList odd = Record720();
+    odd[ClipLine::InFrame] = "-9223372036854775808";
+    odd[ClipLine::CoverLength] = "9223372036854775807";
+    odd[ClipLine::TextFont].clear();
+    // Numbers past the bound are held there, so that no sum of two overflows.
+    EXPECT_EQ(ClipRecordInt(odd, ClipLine::InFrame, 0), -kClipRecordIntBound);
+    EXPECT_EQ(ClipRecordInt(odd, ClipLine::CoverLength, 0), kClipRecordIntBound);
+    EXPECT_EQ(ClipRecordInt(odd, ClipLine::TextFont, 7), 7);
+    const QStringList sources[] = {Record720(), BuildClipRecord(Inputs720(), kAnalysisRecordLines), odd};
+    QRandomGenerator random(5);
+    int kept = 0;
+    for (int round = 0; round < 150; ++round) {
+        QStringList lines = sources[round % 3];
+        if (round >= 3) {
+            for (int k = 0, edits = 1 + random.bounded(4); k < edits; ++k) {
+                const int at = random.bounded(int(lines.size()));
+                switch (random.bounded(3)) {
+                case 0:
+                    lines = lines.mid(0, at);
+                    break;
+                case 1:
+                    lines.removeAt(at);
+                    break;
+                default:
+                    lines[at] = QStringLiteral("x;\t#") + QString::number(random.bounded(1000));
+                }
+                if (lines.isEmpty())
+                    break;
+            }
+        }
+        ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
+        QStringList first;
+        ASSERT_TRUE(ReadClipJob(path, &first)) << round;
+        QString why;
+        if (!WriteClipJob(folder, "Clip_0001.tmp_rec", first, &why))
+            continue; // no output name: nothing is written
+        ++kept;
+        QStringList again;
+        ASSERT_TRUE(ReadClipJob(path, &again)) << round;
+        EXPECT_EQ(again, first) << round;
+        const PendingClipScan scan = ScanClipJobFolder(folder);
+        if (first.size() >= 3) {
+            ASSERT_EQ(scan.jobs.size(), 1) << round;
+            EXPECT_EQ(scan.jobs[0].record, first) << round;
+        }
+    }
+    EXPECT_GT(kept, 60);
 }
 
 TEST(ClipOverlays, VisibilityAlongTheClip)

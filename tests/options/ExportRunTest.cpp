@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 
+#include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "options/ClipExportRun.h"
 #include "options/ClipJobRecord.h"
@@ -79,6 +80,11 @@ TEST(ClipExportPlan, FramesSoundContainerAndName)
         {"cover and frozen frame", {{60, "1"}, {76, "10"}, {81, "1"}, {83, "5"}}, 5, 60, true, "Gol.wmv", rm_ASF},
         // A start before the first frame begins at it.
         {"cover before frame 1", {{60, "1"}, {76, "38"}}, 1, 60, true, "Gol.wmv", rm_ASF},
+        // Lengths at the ends of the numbers: no overflow, the start stays in the video.
+        {"longest cover and frozen frame",
+         {{60, "1"}, {76, "9223372036854775807"}, {81, "1"}, {83, "9223372036854775807"}}, 1, 60, true, "Gol.wmv",
+         rm_ASF},
+        {"negative cover", {{60, "1"}, {76, "-9223372036854775808"}}, 20, 60, true, "Gol.wmv", rm_ASF},
         {"sound on at volume 0", {{9, "0"}}, 20, 60, false, "Gol.wmv", rm_ASF},
         {"sound off", {{8, "0"}}, 20, 60, false, "Gol.wmv", rm_ASF},
         {"volume unreadable", {{9, "alto"}}, 20, 60, false, "Gol.wmv", rm_ASF},
@@ -121,6 +127,28 @@ TEST(ClipExportPlan, ClipsThatCannotBeEncoded)
     QStringList badName = Record(source, dir.path(), "../");
     for (const QStringList &r : {noVideo, noFolder, backwards, badName})
         EXPECT_FALSE(PlanClipReencoding(r).Error.isEmpty()) << r.value(ClipLine::OutputName).toStdString();
+
+    // Frames outside the video: refused before anything is encoded, the
+    // lower end at once, the upper end once the video's length is known.
+    const struct {
+        const char *in, *out;
+        qint64 videoFrames;
+        bool refused;
+    } frames[] = {
+        {"20", "60", 75, false},   {"1", "75", 75, false},       {"20", "76", 75, true},
+        {"76", "80", 75, true},    {"0", "60", 75, true},        {"-9223372036854775808", "60", 75, true},
+        {"20", "9223372036854775807", 75, true}, {"", "60", 75, true}, {"veinte", "60", 75, true},
+        {"20", "60", 0, true},     {"20", "9223372036854775807", -1, false}, {"-1", "60", -1, true},
+    };
+    for (const auto &f : frames) {
+        QStringList r = Record(source, dir.path(), "Gol.wmv");
+        r[ClipLine::InFrame] = f.in;
+        r[ClipLine::OutFrame] = f.out;
+        const QString why = ClipFrameRangeError(r, f.videoFrames);
+        EXPECT_EQ(!why.isEmpty(), f.refused) << f.in << " " << f.out << " of " << f.videoFrames;
+        if (f.videoFrames < 0 && f.refused)
+            EXPECT_EQ(PlanClipReencoding(r).Error, why) << f.in;
+    }
 }
 
 TEST(ClipExportPlan, ProgressTextsAndSwitches)
@@ -358,6 +386,30 @@ TEST_F(ExportRun, AMissingVideoFailsThatClipOnly)
     EXPECT_TRUE(QFileInfo::exists(out + "C.avi"));
     EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
     EXPECT_FALSE(QFileInfo::exists(JobPath(1)));
+}
+
+TEST_F(ExportRun, FramesOutsideTheVideoFailThatClipOnly)
+{
+    WriteJob(1, Record(withSound, out, "A.avi"));
+    QStringList before = Record(withSound, out, "B.avi");
+    before[ClipLine::InFrame] = "-9223372036854775808";
+    WriteJob(2, before);
+    QStringList after = Record(silent, out, "C.avi");
+    after[ClipLine::OutFrame] = "500"; // the video has 75 frames
+    WriteJob(3, after);
+    RunAll();
+    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
+    EXPECT_EQ(options->Label_GrabandoClip->text(),
+              "Proceso de grabación no completado (2 clips de vídeo no han podido ser exportados).");
+    EXPECT_EQ(RunImages(), (QList<int>{18, 17, 17}));
+    EXPECT_TRUE(QFileInfo::exists(out + "A.avi"));
+    EXPECT_FALSE(QFileInfo::exists(out + "B.avi"));
+    EXPECT_FALSE(QFileInfo::exists(out + "C.avi"));
+    EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
+    EXPECT_TRUE(QFileInfo::exists(JobPath(3)));
+    const QString log = QString::fromUtf8(ReadAll(ErrorLogPath()));
+    EXPECT_TRUE(log.contains("Exception: GRVC7837 the clip's in frame \"-9223372036854775808\""));
+    EXPECT_TRUE(log.contains("Exception: GRVC7837 the clip's out frame \"500\" lies outside the video's frames 1 to 75"));
 }
 
 TEST_F(ExportRun, NeverWritesOntoItsOwnSource)

@@ -5,6 +5,7 @@
 #include "reports/ClipMarkers.h"
 #include "reports/ReportOutline.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,6 +82,11 @@ TEST(ClipMarkers, PitchPictureRows)
     EXPECT_EQ(PitchPictureRow(clips, QString(), 12), -1);
     EXPECT_EQ(PitchDrawingRow(clips, QStringLiteral("D0003.dps"), 12, path), 3) << "the first whose file exists";
     EXPECT_EQ(PitchDrawingRow(clips, QStringLiteral("D0002.dps"), 12, path), -1);
+    // A drawing named through "..": another folder's file is never the report's.
+    const QString inner = path + QStringLiteral("Informe/");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    clips.SetRow(clips.AppendRow(), {"6", "", "D0004.dps", "", "", "", "", "", "", "", "12", "", "../G_004.pos", "G"});
+    EXPECT_EQ(PitchDrawingRow(clips, QStringLiteral("D0004.dps"), 12, inner), -1);
 
     const struct {
         int tag;

@@ -1,5 +1,6 @@
 // The report outline without a window: the text's header and sections, the
 // score rule, section lookup, the file (RTF or plain, damaged) and the tree.
+#include "DamagedText.h"
 #include "TestSupport.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
@@ -9,6 +10,9 @@
 #include "reports/ReportOutline.h"
 
 #include <QFile>
+
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,7 +71,152 @@ ReportOutlineText RichOutline()
     return t;
 }
 
+// What a report keeps of an outline text once loaded, as the window holds it:
+// the header's values, the slide rows in outline order (the order a save
+// writes), the analysis files, the items and the comments. The analysed
+// matches are not restored by a load.
+ReportOutlineText AsOpened(const QStringList &lines)
+{
+    ReportOutlineText t = ReportOutlineText::Parse(lines);
+    TextTable grid(kOutlineColumns, 0);
+    for (const QStringList &row : t.slides)
+        grid.SetRow(grid.RowCount(), row);
+    RichTreeModel tree;
+    FillOutlineTree(tree, grid, t.header.kind);
+    t.slides.clear();
+    for (int row : OutlineRowsInTreeOrder(tree))
+        t.slides.append(grid.Row(row));
+    t.matches.clear();
+    return t;
+}
+
+QStringList Dump(const ReportOutlineText &t)
+{
+    const ReportHeader &h = t.header;
+    QStringList out = {QStringLiteral("header %1|%2|%3|%4|%5|%6|%7-%8|%9")
+                           .arg(h.subtype)
+                           .arg(h.homeTeam, h.awayTeam, h.subject, h.competition, h.matchDate, h.homeScore,
+                                h.awayScore)
+                           .arg(h.kind) + u'|' + h.author};
+    for (const QStringList &row : t.slides)
+        out << QStringLiteral("slide ") + row.join(u'|');
+    for (const QString &path : t.analysisFiles)
+        out << QStringLiteral("file ") + path;
+    for (const QStringList &row : t.clips)
+        out << QStringLiteral("item ") + row.join(u'|');
+    for (const QString &line : t.comments)
+        out << QStringLiteral("comment ") + line;
+    return out;
+}
+
+// An outline text is either refused whole, or opened, saved and opened again
+// with the same content; and what it holds all finds a place (nothing of it
+// would be left out of the save).
+void ExpectKeptWholeOrRefused(const QStringList &lines, const std::string &what)
+{
+    if (!ReportOutlineText::Problem(lines).isEmpty())
+        return;
+    const ReportOutlineText opened = AsOpened(lines);
+    EXPECT_EQ(opened.slides.size(), OutlineSection(lines, kTagSlides).size()) << what;
+    EXPECT_EQ(opened.clips.size(), OutlineSection(lines, kTagClips).size()) << what;
+    const QStringList saved = opened.Lines();
+    EXPECT_EQ(ReportOutlineText::Problem(saved), QString()) << what << ": a saved outline always opens again";
+    EXPECT_EQ(Dump(AsOpened(saved)), Dump(opened)) << what;
+}
+
 } // namespace
+
+TEST(ReportOutline, WhatCannotBeKeptIsRefusedAndEverythingElseRoundTrips)
+{
+    const QStringList good = RichOutline().Lines();
+    ASSERT_EQ(good[13], kTagSlides);
+    const qsizetype slides = good.indexOf(kTagSlides);
+    const auto rowOf = [&](const QString &ref) {
+        for (qsizetype i = slides + 1; i < good.size(); ++i)
+            if (good[i].startsWith(ref + u';'))
+                return i;
+        return qsizetype(-1);
+    };
+    const auto edited = [&](const std::function<void(QStringList &)> &edit) {
+        QStringList lines = good;
+        edit(lines);
+        return lines;
+    };
+    const struct {
+        const char *what;
+        QStringList lines;
+        const char *refusedFor; // nullptr: opened, and it round-trips
+    } cases[] = {
+        {"as written", good, nullptr},
+        // The issue's file: nine header lines, the tag read as the author.
+        {"header short of a line",
+         edited([](QStringList &l) {
+             for (int i : {12, 11, 10, 7})
+                 l.removeAt(i);
+         }),
+         "author's line"},
+        {"header short of an empty line", edited([](QStringList &l) { l.removeAt(12); }), nullptr},
+        {"another tag in the author's line", edited([](QStringList &l) { l[9] = kTagClips; }), "author's line"},
+        {"text after the header", edited([](QStringList &l) { l[11] = QStringLiteral("nota"); }), "between"},
+        {"a section twice", edited([](QStringList &l) { l << kTagClips << l[l.indexOf(kTagClips) + 1]; }), "twice"},
+        {"an unknown section",
+         edited([&](QStringList &l) {
+             l.insert(l.indexOf(kTagMatches), QStringLiteral("a.jpg"));
+             l.insert(l.indexOf(kTagMatches) - 1, QStringLiteral("#FOTOS#"));
+         }),
+         "no section"},
+        {"a comment that ends its section", edited([](QStringList &l) { l << QStringLiteral("#nota"); }), "no section"},
+        {"user options with a line",
+         edited([](QStringList &l) { l.insert(l.indexOf(kTagUserOptions) + 1, QStringLiteral("x")); }),
+         "does not keep"},
+        {"a slide without its parent", edited([&](QStringList &l) { l[rowOf("3")].replace(";2;2;", ";2;99;"); }),
+         "no place"},
+        {"a slide before its parent",
+         edited([&](QStringList &l) { l.move(rowOf("3"), rowOf("2")); }), "no place"},
+        {"a slide without a file", edited([&](QStringList &l) { l[rowOf("4")].replace("D0005.dps", ""); }),
+         "no place"},
+        // Saved in outline order, it reads back as the same outline.
+        {"a section between a section and its slides",
+         edited([&](QStringList &l) {
+             const QString section = l[rowOf("4")];
+             l.removeAt(rowOf("4"));
+             l.insert(slides + 3, section);
+         }),
+         nullptr},
+        {"two sections of one reference",
+         edited([&](QStringList &l) { l.insert(rowOf("4") + 1, QString(l[rowOf("1")]).replace("D0002", "D0009")); }),
+         "several rows share"},
+        {"a slide row a field too long", edited([&](QStringList &l) { l[rowOf("2")] += QStringLiteral("x;"); }),
+         "more fields"},
+        {"an item without its slide",
+         edited([](QStringList &l) { l[l.indexOf(kTagClips) + 2].replace(";D0002.dps;", ";;"); }), "names no slide"},
+        {"an item a field too long", edited([](QStringList &l) { l[l.indexOf(kTagClips) + 1] += QStringLiteral("x;"); }),
+         "more fields"},
+        {"no slides tag", edited([&](QStringList &l) { l.removeAt(slides); }), "not a report outline"},
+    };
+    for (const auto &c : cases) {
+        const QString why = ReportOutlineText::Problem(c.lines);
+        if (c.refusedFor)
+            EXPECT_TRUE(why.contains(QLatin1String(c.refusedFor))) << c.what << ": " << why.toStdString();
+        else
+            EXPECT_TRUE(why.isEmpty()) << c.what << ": " << why.toStdString();
+        ExpectKeptWholeOrRefused(c.lines, c.what);
+    }
+
+    // Cut short anywhere, or damaged at random: refused, or kept whole.
+    ForEachDamagedVariant(good, 82, 400, {";", "#", "", "0", "1", "2", "x", kTagClips, "D0003.dps"},
+                          [&](const QStringList &lines, const std::string &what) { ExpectKeptWholeOrRefused(lines, what); });
+}
+
+TEST(ReportOutline, AnAuthorNamedAsASectionIsWrittenSoThatItReadsBack)
+{
+    ReportOutlineText t = RichOutline();
+    t.header.author = kTagComments;
+    const QStringList lines = t.Lines();
+    EXPECT_EQ(ReportOutlineText::Problem(lines), QString());
+    EXPECT_EQ(ReportOutlineText::Parse(lines).header.author, u' ' + kTagComments);
+    EXPECT_EQ(ReportOutlineText::Parse(lines).comments.size(), 2);
+}
 
 TEST(ReportOutline, TextRoundTripsWithItsLayout)
 {
@@ -250,16 +399,21 @@ TEST(ReportOutline, NewRowNumbersAndDeletableSlideNames)
 
     TempProgramFolder home;
     const QString folder = home.Path() + "Informe/";
+    // Read or written: any slide name of the folder; deleted: never the older cover.
     const struct {
         const char *name;
-        bool deletable;
+        bool usable, deletable;
     } kNames[] = {
-        {"D0002.dps", true}, {"../x.dps", false}, {"D0002.dps/../../x", false}, {"D001.dps", false},
-        {"notes.txt", false}, {"", false}, {"D12345.dps", false},
+        {"D0002.dps", true, true},   {"../x.dps", false, false},      {"D0002.dps/../../x", false, false},
+        {"D001.dps", true, false},   {"notes.txt", false, false},     {"", false, false},
+        {"D12345.dps", false, false}, {"../Otro/D0002.dps", false, false}, {"/tmp/D0002.dps", false, false},
     };
-    for (const auto &n : kNames)
+    for (const auto &n : kNames) {
+        EXPECT_EQ(!SlidePathInReport(folder, QString::fromUtf8(n.name)).isEmpty(), n.usable) << n.name;
         EXPECT_EQ(!SlideFilePathInFolder(folder, QString::fromUtf8(n.name)).isEmpty(), n.deletable) << n.name;
+    }
     EXPECT_EQ(SlideFilePathInFolder(folder, "D0002.dps"), folder + "D0002.dps");
+    EXPECT_EQ(SlidePathInReport(folder.chopped(1), "D001.dps"), folder + "D001.dps");
 }
 
 TEST(ReportOutline, MoveButtonsBySiblings)

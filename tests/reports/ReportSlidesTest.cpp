@@ -12,10 +12,13 @@
 #include "platform/video/TVideoEngine.h"
 #include "platform/TrcTreeView.h"
 #include "reports/ReportKeyImages.h"
+#include "reports/ReportOutline.h"
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -518,4 +521,55 @@ TEST(ReportSlides, BuiltSlidesStayRectanglesWhateverShapeTheToolChoseLast)
     thumbnail.SetDefaultNodeClass(g.DefaultNodeClass());
     MakeKeyImageSlide(thumbnail, QSize(1364, 766), QSize(320, 240));
     EXPECT_EQ(classesOf(thumbnail), QStringList(2, QStringLiteral("TRectangularNode")));
+}
+
+TEST(ReportSlides, ASlideNamedOutsideTheReportFolderIsMissingNeverReadOrWritten)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    // Another report's slide, beside this report's folder.
+    const QString other = f.home.Path() + QStringLiteral("Otro/");
+    ASSERT_TRUE(QDir().mkpath(other));
+    {
+        TDiagramGraph g;
+        TGraphNode *n = g.InsertNode({0, 0, 300, 200});
+        n->SetTag(SlideObjectTag::Background);
+        n->SetText(QStringLiteral("ajena"));
+        g.SaveToFile(other + QStringLiteral("D0002.dps"));
+    }
+    const QByteArray theirs = ReadAll(other + QStringLiteral("D0002.dps"));
+    f.NewReport();
+    TForm_Informe1 *w = f.w;
+    // An outline row that names it through "..", saved and opened again.
+    w->HG_Diapos.SetRow(1, {"1", "0", "", "AJENA", "clWhite", "", "9", "9", "", "", "", "", "../Otro/D0002.dps"});
+    w->RebuildOutlineTree();
+    w->SetOutlineModified(true);
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    ASSERT_TRUE(w->LoadReportOutline(2, w->CurrentOutlinePath, 2));
+    w->show();
+    w->Btn_Informe_Diapo2Click();
+
+    // Selected in slide design: a missing slide, so a new one of the report's own.
+    RichTreeNode *node = w->TV_Esquema->Items()->TopLevel(1);
+    ASSERT_TRUE(node);
+    w->TV_Esquema->SetSelected(node);
+    TDiagramGraph &g = w->SG_Diapositiva->Graph();
+    for (const TGraphObject *o : g.Objects())
+        EXPECT_NE(o->Text(), QStringLiteral("ajena")) << "the other report's slide is never read";
+    const QString own = w->HG_Diapos.Cell(dcFile, 1);
+    EXPECT_TRUE(IsSlideFileName(own)) << own.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(f.folder + own));
+
+    // An object added, another node selected: the slide is saved in the report's folder only.
+    g.InsertNode({10, 10, 60, 60})->SetText(QStringLiteral("nuevo"));
+    w->SetSlideModified(true);
+    w->TV_Esquema->SetSelected(w->TV_Esquema->Items()->GetFirstNode());
+    EXPECT_EQ(ReadAll(other + QStringLiteral("D0002.dps")), theirs);
+    EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList{QStringLiteral("D0002.dps")});
+    // Saved directly too, a name outside the folder writes nothing.
+    w->CurrentSlideFile = QStringLiteral("../Otro/D0002.dps");
+    w->SetSlideModified(true);
+    w->SaveCurrentSlide(3, w->CurrentSlideFile);
+    EXPECT_EQ(ReadAll(other + QStringLiteral("D0002.dps")), theirs);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Exception: GUAR3394 ")));
 }

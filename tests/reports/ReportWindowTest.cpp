@@ -120,16 +120,26 @@ TEST(ReportWindow, DamagedFileChangesNothing)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         good = file.readAll();
     }
+    // An outline whose slides tag stands a header line early: read, it would
+    // take the tag for the author, and a save would keep no slide.
+    QStringList shortHeader;
+    ASSERT_TRUE(ReadOutlineFile(openPath, &shortHeader));
+    for (int line : {12, 11, 10, 7})
+        shortHeader.removeAt(line);
     const struct {
         const char *name;
         QByteArray bytes;
+        QStringList lines;
     } cases[] = {{"nobase64.im2", QByteArray("{\\rtf1 esto no es un informe\\par}")},
                  {"truncated.im2", good.left(good.size() / 3)},
-                 {"otherpassword.im2", QByteArray()}};
+                 {"otherpassword.im2", QByteArray()},
+                 {"shortheader.im2", QByteArray(), shortHeader}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString bad = f.folder + QLatin1String(c.name);
-        if (c.bytes.isEmpty()) {
+        if (!c.lines.isEmpty()) {
+            ASSERT_TRUE(WriteOutlineFile(bad, c.lines));
+        } else if (c.bytes.isEmpty()) {
             // Written under another password.
             TempProgramFolder other;
             QFile ini(other.File(QStringLiteral("Lumora.ini")));

@@ -12,6 +12,7 @@
 #include "teams/TableStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,24 @@ TEST_F(Scanner, ReadsPlainRecordsSkipsDamagedOnesAndStopsAtAnotherSport)
     EXPECT_EQ(found, 2);
     EXPECT_EQ(table.Cell(2, 1), "C");
     EXPECT_TRUE(table.Cell(0, 2).isEmpty());
+}
+
+TEST_F(Scanner, FollowsNoLinkAndListsEachRecordOnce)
+{
+    RecordFixture r;
+    WriteRecord(Folder() + "2024/", "[2024-01-01] [A] (1-0) [B]", r);
+    // A link to the folder that holds it, one to the match folder above, and
+    // one to a record file: none of them is walked.
+    const QString match = Folder() + "2024/[2024-01-01] [A] (1-0) [B]/";
+    ASSERT_TRUE(QFile::link(Folder() + "2024", match + "vuelta"));
+    ASSERT_TRUE(QFile::link(Folder(), Folder() + "2024/arriba"));
+    ASSERT_TRUE(QFile::link(match + "[2024-01-01] [A] (1-0) [B].lumos", Folder() + "[2024-01-09] [A] (5-0) [C].lumos"));
+    const RecordScan scan = Scan("A");
+    EXPECT_EQ(scan.found, 1);
+    EXPECT_TRUE(scan.skipped.isEmpty());
+    EXPECT_EQ(table.Cell(8, 0), match + "[2024-01-01] [A] (1-0) [B].lumos");
+    EXPECT_TRUE(table.Cell(0, 1).isEmpty());
+    EXPECT_EQ(ListAnalysedTeams(Folder(), "A"), QStringList{"B"});
 }
 
 TEST_F(Scanner, TakesBackWhatTheRecordWriterWrote)

@@ -1,12 +1,22 @@
 // Handing analyses over without a window: the tables the finish writes and
 // what the loader reads from a record's body sections, with the frame-rate
 // rescale.
+#include "DamagedText.h"
+#include "AnalysedMatchFixtures.h"
+
+#include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
 #include "platform/TextTable.h"
+#include "setup/AnalysedMatches.h"
 #include "setup/AnalysisHandover.h"
 #include "setup/VariableSet.h"
+#include "teams/TableStore.h"
+
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 // A record's body as the analysis window writes it.
@@ -204,4 +214,105 @@ TEST(AnalysisHandover, FinishWritesTeamsPlayersAndTheMatchsVariables)
     StartMatchSheet(sheet);
     EXPECT_EQ(sheet.RowCount(), 1);
     EXPECT_EQ(sheet.Row(0).mid(0, 9), QStringList({"0", "0", "0", "0", "0", "0", "0", "0", "7"}));
+}
+
+namespace {
+const QDateTime kSavedAt(QDate(2026, 12, 10), QTime(18, 45));
+
+// A record opened as the browser and the loader open it (as match 0), then
+// written as the analysis window writes it. False when the loader refuses it.
+bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *held)
+{
+    if (!RecordBodyProblem(lines).isEmpty())
+        return false;
+    QStringList row(48);
+    row[0] = "0";
+    row[8] = "/partidos/[2024-03-10] [A] (2-1) [B].lumos";
+    if (!ReadRecordHead(lines, row, kSavedAt))
+        return false;
+    TableStore store;
+    TextTable events;
+    ResetEventGrid(events);
+    store.HyperGrid_Lumo_Variables.Clear(1000);
+    LoadBuffers buffers;
+    std::array<QString, 5> groups;
+    ReadRecordBody(lines, 0, buffers, groups, store.HyperGrid_Lumo_Variables);
+    for (int g = 0; g < 5; ++g)
+        if (!groups[g].isNull())
+            row[41 + g] = groups[g];
+    store.HG_ListaMultiPartidos.SetRow(0, row);
+    PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
+    PutEventLines(buffers.events, 0, 1, events);
+    *written = BuildAnalysisFileText(store, events, 0, kSavedAt);
+    // What the window holds: the match row, and every row of the three tables.
+    *held = QStringList{row.join(u'|')};
+    for (int r = 0; r < store.HG_ActaDigital.RowCount(); ++r)
+        *held << store.HG_ActaDigital.Row(r).join(u'|');
+    const TextTable &variables = store.HyperGrid_Lumo_Variables;
+    for (int r = 1; r < variables.RowCount() && !variables.Cell(0, r).isEmpty(); ++r)
+        *held << variables.Row(r).join(u'|');
+    for (int r = 1, end = EventListEnd(events); r < end; ++r)
+        *held << events.Row(r).mid(0, EventCol::Count - 1).join(u'|');
+    return true;
+}
+
+// Opened, saved and opened again: the same match, and the same text once
+// more. False when the loader refuses the record.
+bool ExpectRecordRoundTrip(const QStringList &lines, const std::string &what)
+{
+    QStringList written, held;
+    if (!OpenAndWrite(lines, &written, &held))
+        return false;
+    QStringList again, heldAgain;
+    EXPECT_TRUE(OpenAndWrite(written, &again, &heldAgain)) << what << ": a written record opens again";
+    EXPECT_EQ(heldAgain.join(u'\n').toStdString(), held.join(u'\n').toStdString()) << what;
+    EXPECT_EQ(again.join(u'\n').toStdString(), written.join(u'\n').toStdString()) << what;
+    return true;
+}
+} // namespace
+
+TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
+{
+    RecordFixture fixture;
+    fixture.playersA = {"[1] Uno;1;1;0;152;152;", "[2] Dos;2;1;1;152;152;"};
+    fixture.playersB = {"[3] Tres;3;1;0;152;"};
+    fixture.events = RecordLines().mid(RecordLines().indexOf("#EVENTOS REGISTRADOS#") + 1, 2);
+    QStringList good = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
+    // The body of RecordLines in place of the fixture's empty one.
+    const qsizetype body = good.indexOf("#VARIABLES/CATEGORIAS#");
+    good = good.mid(0, body) + RecordLines().mid(2) + QStringList{QString()};
+    QStringList written, held;
+    ASSERT_TRUE(OpenAndWrite(good, &written, &held));
+    ASSERT_EQ(held.size(), 8) << "the fixture fills every table";
+    ExpectRecordRoundTrip(good, "as written");
+
+    // Records as older programs or hands left them open, and round-trip.
+    const auto edited = [&](const std::function<void(QStringList &)> &edit) {
+        QStringList lines = good;
+        edit(lines);
+        return lines;
+    };
+    const struct {
+        const char *what;
+        QStringList lines;
+    } opening[] = {
+        {"a player line short of fields", edited([](QStringList &l) { l[l.indexOf("[3] Tres;3;1;0;152;")] = "Tres;3"; })},
+        {"no match date", edited([](QStringList &l) { l[l.indexOf("#COMPETICION#") + 2] = "31/02/2024"; })},
+        {"no competition section", edited([](QStringList &l) { l.remove(l.indexOf("#COMPETICION#"), 4); })},
+        {"no comment", edited([](QStringList &l) { l[l.indexOf("#INFORMACION GENERAL#") + 6] = "sin dólar"; })},
+        {"an empty body", fixture.Lines("x.lumos")},
+    };
+    for (const auto &o : opening) {
+        EXPECT_EQ(RecordBodyProblem(o.lines), QString()) << o.what;
+        ExpectRecordRoundTrip(o.lines, o.what);
+    }
+
+    int opened = 0;
+    ForEachDamagedVariant(good, 1053, 500, {";", "#", "::", "$", "", "0", "1", "x", "#ACTA DIGITAL#", "::GRUPO2::"},
+                          [&](const QStringList &lines, const std::string &what) {
+                              const bool opens = ExpectRecordRoundTrip(lines, what);
+                              if (what.starts_with("damage"))
+                                  opened += opens;
+                          });
+    EXPECT_GT(opened, 100) << "much damage (in texts, in values) leaves a record that opens";
 }

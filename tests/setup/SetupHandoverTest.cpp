@@ -166,45 +166,61 @@ TEST_F(Handover, LoadingOneMatchFillsTheTablesWithoutExtraPlayers)
 TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
 {
     Listed(0, "[2011-04-03] [Alba] (2-1) [Cruz]", video25, "25,00000000000");
-    Listed(1, "[2011-04-10] [Cruz] (0-0) [Alba]", video25, "25,00000000000", true); // plain text
+    const QString plain = Listed(1, "[2011-04-10] [Cruz] (0-0) [Alba]", video25, "25,00000000000", true);
     const QString gone = Listed(2, "[2011-04-17] [Alba] (1-1) [Cruz]", video25, "25,00000000000");
     QFile::remove(gone);
     Listed(3, "[2011-04-24] [Alba] (3-0) [Cruz]", Video30(), "25,00000000000");
+    // One that deciphers but has lost its sections.
+    const QString cut = RecordPath(matchesFolder, "[2011-05-01] [Alba] (0-1) [Cruz]");
+    Listed(4, "[2011-05-01] [Alba] (0-1) [Cruz]", video25, "25,00000000000");
+    QStringList head;
+    ASSERT_TRUE(ReadEncryptedTextFile(cut, &head));
+    ASSERT_TRUE(WriteEncryptedTextFile(cut, head.mid(0, head.indexOf("#VARIABLES/CATEGORIAS#"))));
+    const QByteArray plainBytes = ReadAll(plain), cutBytes = ReadAll(cut);
     auto w = Open(2);
-    List(w.get(), {0, 1, 2, 3});
+    List(w.get(), {0, 1, 2, 3, 4});
     ScriptedMessages boxes; // OK to every box: the rate question included
     w->LoadSelectedAnalyses();
 
-    ASSERT_EQ(boxes.asked.size(), 3);
+    ASSERT_EQ(boxes.asked.size(), 4);
     EXPECT_EQ(boxes.asked[0].text, LangText[1053] + " ([2011-04-10] [Cruz] (0-0) [Alba].lumos)");
     EXPECT_EQ(boxes.asked[1].text, LangText[1053] + " ([2011-04-17] [Alba] (1-1) [Cruz].lumos)");
     EXPECT_TRUE(boxes.asked[2].text.contains("30,00000000000"));
+    EXPECT_EQ(boxes.asked[3].text, LangText[1053] + " ([2011-05-01] [Alba] (0-1) [Cruz].lumos)");
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: CARV8480 "));
 
-    // The vanished match is left out; the others are numbered 0, 1, 2.
+    // The vanished match and those whose records cannot be read (plain text,
+    // sections lost) are left out; the others are numbered 0 and 1.
     const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
-    ASSERT_EQ(matches.RowCount(), 3);
-    for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(matches.RowCount(), 2);
+    for (int i = 0; i < 2; ++i)
         EXPECT_EQ(matches.Cell(0, i), QString::number(i));
     ASSERT_NE(Player(1), nullptr);
-    ASSERT_NE(Player(2), nullptr);
-    EXPECT_EQ(Player(3), nullptr);
-    EXPECT_EQ(Player(2)->PlayerFileName(), Video30());
-    // Each readable match has its kick-off row; the plain one has none.
+    EXPECT_EQ(Player(2), nullptr);
+    EXPECT_EQ(Player(1)->PlayerFileName(), Video30());
+    // Each match has its kick-off row.
     const TextTable &sheet = Form_Datos->HG_ActaDigital;
     ASSERT_EQ(sheet.RowCount(), 4);
-    EXPECT_EQ(sheet.Row(2).mid(0, 3), QStringList({"2", "0", "0"}));
+    EXPECT_EQ(sheet.Row(2).mid(0, 3), QStringList({"1", "0", "0"}));
     // The 30 fps match: OK moved its frames (100 -> 120) and marked it.
     EXPECT_EQ(sheet.Cell(2, 3), "120");
     const TextTable &events = Form_Lumo->HyperGrid_Eventos;
     EXPECT_EQ(events.Cell(EventCol::Start, 1), "100");
     EXPECT_EQ(events.Cell(EventCol::Start, 2), "120");
-    EXPECT_EQ(events.Cell(EventCol::Match, 2), "2");
-    EXPECT_EQ(matches.Cell(10, 2), "30,00000000000");
-    EXPECT_EQ(matches.Cell(40, 2), "1");
+    EXPECT_EQ(events.Cell(EventCol::Match, 2), "1");
+    EXPECT_EQ(matches.Cell(10, 1), "30,00000000000");
+    EXPECT_EQ(matches.Cell(40, 1), "1");
+
+    // Every open match saved but the 30 fps one (loaded again below): the
+    // records that could not be read keep everything they hold.
+    for (int r = 0; r < matches.RowCount(); ++r)
+        Form_Datos->HG_ListaMultiPartidos.SetCell(40, r, matches.Cell(9, r) == Video30() ? "" : "1");
+    Form_Lumo->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    EXPECT_EQ(matches.Cell(40, 0), "") << "the save ran";
+    EXPECT_EQ(ReadAll(plain), plainBytes);
+    EXPECT_EQ(ReadAll(cut), cutBytes);
 
     // A second load leaves nothing of the first; Cancel keeps the frames.
-    Form_Datos->HG_ListaMultiPartidos.SetCell(40, 2, ""); // saved meanwhile
     auto again = Open(2);
     List(again.get(), {3});
     boxes.answers = {QMessageBox::Cancel};

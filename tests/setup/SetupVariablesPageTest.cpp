@@ -254,6 +254,57 @@ TEST_F(VariablesPage, RecoveringFromARecordAsksForANameAndFromAFileKeepsTheCurre
     EXPECT_EQ(Read(shared + "Ataque.var").value(1), "::GRUPO1::Otro;$Jugadas$") << "pending changes saved first";
 }
 
+TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
+{
+    Write(shared + "Ataque.var", SampleText());
+    // Both decipher; neither holds a variables section.
+    Write(shared + "Vacio.var", {"#VER#", "13", "#ACTA DIGITAL#", "##"});
+    const QString record = home.Path() + "Partido.lumos";
+    Write(record, {"#VER#", "13", "#TIPO ANALISIS#", "1", "#EVENTOS REGISTRADOS#", "##"});
+    const QByteArray open = ReadAll(shared + "Ataque.var"), empty = ReadAll(shared + "Vacio.var");
+    auto w = Open();
+    w->FCB_File_Var->setEditText("Ataque");
+    w->FCB_File_VarChange();
+    ASSERT_EQ(w->GroupName(0), "Ataque");
+    const auto unchanged = [&](const char *what) {
+        EXPECT_EQ(w->GroupName(0), "Ataque") << what;
+        EXPECT_EQ(w->GroupTree(0)->Items()->Count(), 2) << what;
+        EXPECT_FALSE(w->VariablesChanged()) << what;
+        EXPECT_EQ(w->CurrentVariablesFile, shared + "Ataque.var") << what;
+        EXPECT_EQ(w->Label_ArchivoVAR_Actual->text(), "Ataque") << what;
+    };
+    {
+        // "Recuperar variables..." from the record: a message, nothing changed.
+        ScriptedDialogs dialogs;
+        dialogs.answers << ScriptedDialogs::File(record);
+        ScriptedMessages boxes;
+        w->BtnRecuperarVariables->click();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1050]);
+        EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
+        unchanged("recovered from a record without variables");
+        EXPECT_TRUE(w->Edit_Nuevo_ArchivoVar->isHidden()) << "no name is asked for";
+    }
+    {
+        // Chosen from the file list: a message; the open set keeps its file.
+        ScriptedMessages boxes;
+        w->FCB_File_Var->setEditText("Vacio");
+        w->FCB_File_VarChange();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1050]);
+        unchanged("chosen from the list");
+    }
+    // An edit and a save write the open set's own file, never the other one.
+    Select(w.get(), 0, "Pase");
+    w->EditVariableSeleccionada->setFocus();
+    QTest::keyClicks(w->EditVariableSeleccionada, "x");
+    ASSERT_TRUE(w->VariablesChanged());
+    w->Btn_SaveVar->click();
+    EXPECT_EQ(ReadAll(shared + "Vacio.var"), empty);
+    EXPECT_NE(ReadAll(shared + "Ataque.var"), open);
+    EXPECT_EQ(Read(shared + "Ataque.var").value(2), "Pasex;0;0;0;31;10;3;$$;PAS;0;;clWhite;");
+}
+
 TEST_F(VariablesPage, DeletingAsksFirstAndTheLastFileLeavesTheNameBoxOpen)
 {
     Write(own + "Unico.var", SampleText());

@@ -1,5 +1,6 @@
 // The analysis-variables text without a window: writing the groups and the
 // grid, reading them back, the parser's edge cases and the file container.
+#include "DamagedText.h"
 #include "setup/VariableSet.h"
 #include "pictures/ProceduralIcons.h"
 
@@ -8,6 +9,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 // A variable with its grid row (Ref = row).
@@ -208,4 +212,93 @@ TEST(VariableSet, FilesAreEncipheredAndPlainTextIsReadAsItIs)
 
     EXPECT_FALSE(ReadVariablesFile(dir.filePath("missing.var"), &lines, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+// The groups as the editor shows them: names, descriptions, and every node
+// with its depth, weight, hot-key mark and, for a variable, its row's values
+// (the variable numbers aside: a load numbers them in file order).
+QStringList Held(const VariableSet &set)
+{
+    QStringList out;
+    std::function<void(const std::vector<VariableNode> &, int)> walk = [&](const std::vector<VariableNode> &nodes,
+                                                                          int depth) {
+        for (const VariableNode &n : nodes) {
+            QString line = QString(depth, u'-') + n.Text + (n.Bold ? "/b" : "") + (n.StateImage > 0 ? "/k" : "");
+            if (n.Ref > 0) {
+                const QStringList row = set.Grid.Row(set.RowOf(n.Ref));
+                line += u'|' + (row.mid(1, 1) + row.mid(3)).join(u'|');
+            } else {
+                line += QStringLiteral("|heading");
+            }
+            out << line;
+            walk(n.Children, depth + 1);
+        }
+    };
+    for (const VariableGroup &g : set.Groups) {
+        out << QStringLiteral("group ") + g.Name + u'|' + g.Description;
+        walk(g.Roots, 0);
+    }
+    return out;
+}
+
+// A text read, written and read again gives the same groups, and the written
+// text is written again unchanged.
+void ExpectVariablesRoundTrip(const QStringList &lines, const std::string &what)
+{
+    VariableSet first;
+    if (!first.Read(lines, 7))
+        return;
+    VariableSet second;
+    ASSERT_TRUE(second.Read(first.Text(), 7)) << what;
+    EXPECT_EQ(Held(second), Held(first)) << what;
+    EXPECT_EQ(second.Text(), first.Text()) << what;
+}
+
+} // namespace
+
+TEST(VariableSet, AHeadingWithoutAnIconIsWrittenBackOverItsOwnChildren)
+{
+    const QStringList text = {
+        "#VARIABLES/CATEGORIAS#",
+        "::GRUPO1::Juego;$$",
+        "Pase;0;0;0;31;10;3;$$;PAS;0;;clWhite;",
+        "Corto;1;1;0;32;10;3;$$;COR;0;;clWhite;",
+        "Fases;2;0;1;;;;;;;;;", // a heading: no icon number, no row
+        "Ataque;3;1;0;33;10;3;$$;ATA;0;a;clRed;",
+        "Defensa;4;1;1;34;10;3;$$;DEF;0;;clWhite;",
+        "::GRUPO2::;", "::GRUPO3::;", "::GRUPO4::;", "::GRUPO5::;",
+    };
+    VariableSet set;
+    ASSERT_TRUE(set.Read(text, 0));
+    EXPECT_EQ(Shape(set.Groups[0].Roots), (QStringList{"Pase#1", "-Corto#2", "Fases#0", "-Ataque#3", "-Defensa#4"}));
+    EXPECT_EQ(set.Text().value(4), "Fases;2;0;1;;;;;;;;;") << "its name and place";
+    VariableSet back;
+    ASSERT_TRUE(back.Read(set.Text(), 0));
+    EXPECT_EQ(Shape(back.Groups[0].Roots), Shape(set.Groups[0].Roots));
+    EXPECT_EQ(Held(back), Held(set));
+}
+
+TEST(VariableSet, EveryTextItReadsRoundTrips)
+{
+    const QStringList good = {
+        "#VARIABLES/CATEGORIAS#",
+        "::GRUPO1::Ataque;$Jugadas$",
+        "Pase;0;0;0;31;10;3;$$;PAS;0;;clWhite;",
+        "Pase largo;1;1;0;32;8;2;$Más de 30 m$;PL;0;;clWhite;",
+        "Fases;2;0;1;x;;;;;;;;",
+        "Salida;3;1;0;33;;;$$;SAL;0;s;$00FF0000;",
+        "Profunda;4;2;0;-1;;;$$;;0;;;",
+        "Centro;5;3;0;35;5;5;$$;CEN;0;;clLime;",
+        "::GRUPO2::Defensa;",
+        "Robo;0;0;0;40;;;$$;ROB;0;Q;clYellow;",
+        "::GRUPO3::;", "::GRUPO4::Transición", "::GRUPO5::;",
+    };
+    ExpectVariablesRoundTrip(good, "as written");
+    QStringList record = QStringList{"#VER#", "13", "#TIPO ANALISIS#", "1"} + good;
+    record << "" << "#ACTA DIGITAL#" << "" << "#EVENTOS REGISTRADOS#" << "##";
+    ExpectVariablesRoundTrip(record, "an analysis record's section");
+    ForEachDamagedVariant(good, 122, 400, {";", "#", "::", "", "0", "1", "2", "16", "x", "::GRUPO2::"},
+                          [&](const QStringList &lines, const std::string &what) { ExpectVariablesRoundTrip(lines, what); });
 }

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 void WriteBytes(const QString &path, const QByteArray &bytes)
@@ -92,10 +94,18 @@ TEST(RichText, PlainFilesAndDamage)
     EXPECT_EQ(DocumentPlainText(ToCp1252("línea 1\r\nlínea 2\r\n")), "línea 1\r\nlínea 2\r\n");
     EXPECT_EQ(DocumentPlainText(PlainTextToRtf({"x"})), "x\n");
 
-    // Truncated and randomly damaged documents are read without fault.
+    // Truncated and randomly damaged documents are read without fault; what
+    // is read of them, written and read again, is the same text (but for
+    // control characters, which no document carries).
+    const auto roundTrip = [](const QByteArray &bytes, const std::string &what) {
+        QStringList lines = SplitLines(RtfToPlainText(bytes));
+        for (QString &line : lines)
+            line.removeIf([](QChar c) { return c.category() == QChar::Other_Control && c != u'\t'; });
+        EXPECT_EQ(SplitLines(RtfToPlainText(PlainTextToRtf(lines))), lines) << what;
+    };
     const QByteArray good = PlainTextToRtf({"Categoría \\ {uno}", "αβγ", "\tfin"});
     for (int n = 0; n < good.size(); ++n)
-        RtfToPlainText(good.left(n));
+        roundTrip(good.left(n), "cut at " + std::to_string(n));
     QRandomGenerator rng(7);
     for (int round = 0; round < 300; ++round) {
         QByteArray bad = good;
@@ -103,6 +113,7 @@ TEST(RichText, PlainFilesAndDamage)
             bad[rng.bounded(int(bad.size()))] = char(rng.bounded(256));
         const QString text = RtfToPlainText(bad);
         EXPECT_LE(text.size(), bad.size());
+        roundTrip(bad, "damage round " + std::to_string(round));
     }
     // Deep nesting is no recursion.
     RtfToPlainText("{\\rtf1 " + QByteArray(200000, '{') + "x");

@@ -1,4 +1,5 @@
 #include "teams/DeskRecords.h"
+#include "formats/RecordCodecs.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,43 @@ TEST(DeskRecords, TilesReadBackInsideTheirBox)
     EXPECT_EQ(TileTopInside(40), 40);
     EXPECT_EQ(DeskTileName("Nota_", 7), "Nota_00007");
     EXPECT_EQ(DeskTileName("Favorito_", 12), "Favorito_00012");
+}
+
+// Each record as the desk reads it, written back and read again: the same
+// tile (its note's text as the desk shows it).
+TEST(DeskRecords, EveryRecordReadRoundTrips)
+{
+    const char *notes[] = {
+        "Nota_00001;$009FFFFF;8;25;07/09/2026;$primera$segunda$;",
+        "Nota_00002;clWhite;28;85;01/01/2027;$;",
+        "Nota_00003;clRed;x;;01/01/2027;$;",     // places that are no numbers
+        "Nota_00004;clRed;99999999999;-4;;;",    // a place past int, an empty text
+        "Nota_00005",                            // fields missing
+        "Nota_00006;clRed;1;2;3;$a$;extra;more;", // fields too many
+        "",
+    };
+    for (const char *line : notes) {
+        const NoteRecord first = ReadNoteRecord(QString::fromUtf8(line));
+        const NoteRecord again = ReadNoteRecord(NoteRecordLine(first));
+        EXPECT_EQ(again.name, first.name) << line;
+        EXPECT_EQ(again.colour, first.colour) << line;
+        EXPECT_EQ(again.left, first.left) << line;
+        EXPECT_EQ(again.top, first.top) << line;
+        EXPECT_EQ(again.date, first.date) << line;
+        EXPECT_EQ(DollarTextToMemo(again.text), DollarTextToMemo(first.text)) << line;
+        EXPECT_EQ(NoteRecordLine(again), NoteRecordLine(first)) << line;
+    }
+    const char *favourites[] = {
+        "Favorito_00001;5;Club;Web del club;https://club.es;10;10;Icono;;;",
+        "Favorito_00002;6;Doc;Informe;/home/ana/informe.pdf;-3;4000;Icono;;;",
+        "F;6;a;b;c;;?;Icono;;;",
+        "F;siete;a",
+        "",
+    };
+    for (const char *line : favourites) {
+        const FavouriteRecord first = ReadFavouriteRecord(QString::fromUtf8(line));
+        const FavouriteRecord again = ReadFavouriteRecord(FavouriteRecordLine(first));
+        EXPECT_EQ(FavouriteRecordLine(again), FavouriteRecordLine(first)) << line;
+        EXPECT_EQ(again.target, first.target) << line;
+    }
 }

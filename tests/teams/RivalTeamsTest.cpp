@@ -1,3 +1,4 @@
+#include "DamagedText.h"
 #include "TeamsFixture.h"
 #include "TestSupport.h"
 #include "formats/DataFiles.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace TeamTags;
 
@@ -111,4 +114,59 @@ TEST_F(RivalTeamFile, UnwritableOrDamagedRivalsKeepTheirMarks)
     EXPECT_EQ(failures, QStringList{"../Fuera"});
     EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamModified, bad), "SI");
     EXPECT_FALSE(QFile::exists(ts.place.RivalsFolder() + "../Fuera"));
+}
+
+namespace {
+// The rival's row (its values, not the marks) and its players, as loaded.
+QStringList HeldRival(const TableStore &store, const QString &name)
+{
+    const int row = store.HG_Equipos.FindRow(1, name);
+    const QStringList &cells = store.HG_Equipos.Row(row);
+    QStringList held = cells.mid(2, TableStore::TeamLoaded - 2) + cells.mid(TableStore::TeamModified + 1);
+    for (int r = 0; r < store.HG_Jugadores.RowCount(); ++r)
+        if (store.HG_Jugadores.Cell(TableStore::PlayerTeam, r) == name)
+            held << store.HG_Jugadores.Row(r).mid(1).join(u';');
+    return held;
+}
+} // namespace
+
+// A rival file loaded, written by the next save and loaded again holds the
+// same rival: for the file the program writes, cut short, or damaged.
+TEST_F(RivalTeamFile, EveryRivalFileItReadsRoundTrips)
+{
+    RegisterRivalTeams(store.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
+    const int row = store.HG_Equipos.FindRow(1, "Rival Norte");
+    ASSERT_TRUE(LoadRivalTeamFile("Rival Norte", store, ts.place));
+    store.HG_Equipos.SetCell(TableStore::TeamNotes, row, "$Presiona alto$");
+    store.HG_Equipos.SetCell(TableStore::TeamShortName, row, "RNO");
+    for (const char *player : {"Ana", "Bea"}) {
+        const int p = store.HG_Jugadores.AppendRow();
+        store.HG_Jugadores.SetRow(p, {QString::number(p), player, "10", "ESP", "", player, "X", "", "", "", "DC",
+                                      "ESP", "", "Rival Norte", "$obs$"});
+    }
+    ASSERT_EQ(SaveModifiedRivalTeams(store, ts.place), 1);
+    const QString path = ts.place.RivalFilePath("Rival Norte");
+    QStringList good;
+    ASSERT_TRUE(ReadEncryptedTextFile(path, &good));
+
+    int loaded = 0;
+    const auto roundTrip = [&](const QStringList &lines, const std::string &what) {
+        ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
+        TableStore first;
+        RegisterRivalTeams(first.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
+        if (!LoadRivalTeamFile("Rival Norte", first, ts.place))
+            return;
+        ++loaded;
+        const QStringList held = HeldRival(first, "Rival Norte");
+        first.HG_Equipos.SetCell(TableStore::TeamModified, first.HG_Equipos.FindRow(1, "Rival Norte"), "SI");
+        ASSERT_EQ(SaveModifiedRivalTeams(first, ts.place), 1) << what;
+        TableStore again;
+        RegisterRivalTeams(again.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
+        ASSERT_TRUE(LoadRivalTeamFile("Rival Norte", again, ts.place)) << what;
+        EXPECT_EQ(HeldRival(again, "Rival Norte").join(u'\n').toStdString(), held.join(u'\n').toStdString()) << what;
+    };
+    roundTrip(good, "as written");
+    ForEachDamagedVariant(good, 103, 120, {";", "#", "$", "", "0", "x", "#DEPORTISTAS#", "#SKD#"},
+                          [&](const QStringList &lines, const std::string &what) { roundTrip(lines, what); });
+    EXPECT_GT(loaded, 60);
 }

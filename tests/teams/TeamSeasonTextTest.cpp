@@ -360,8 +360,9 @@ QList<QStringList> HeldCompetitions(const TextTable &competitions)
 
 } // namespace
 
-// Parse, edit, save and parse again gives the edit, on damaged texts too;
-// a second save changes nothing and nothing is duplicated.
+// Parse, save and parse again gives what was read, and parse, edit, save and
+// parse again gives the edit, on damaged texts too; a second save changes
+// nothing and nothing is duplicated.
 TEST_F(TeamSeasonFile, EditsSurviveSavingDamagedTexts)
 {
     std::mt19937 random(1313);
@@ -372,6 +373,31 @@ TEST_F(TeamSeasonFile, EditsSurviveSavingDamagedTexts)
         store.Memo_Temporal_Equipo.Lines = damaged;
         const TeamSeasonData d = ParseTeamSeasonData(store.Memo_Temporal_Equipo, 1, store, ts.place);
         const int squad = store.HG_Jugadores.RowCount();
+
+        // Saved as it was read (nothing edited) and read again: the same.
+        {
+            TableStore read;
+            read.Memo_Temporal_Equipo.Lines = damaged;
+            const TeamSeasonData first = ParseTeamSeasonData(read.Memo_Temporal_Equipo, 1, read, ts.place);
+            TeamSeasonSections as;
+            as.notes = first.notes;
+            as.links = first.links;
+            as.squad = &read.HG_Jugadores;
+            read.HG_Competiciones.Tag = 1;
+            QString error;
+            ASSERT_TRUE(WriteTeamSeasonHeader(read, HeaderFromData(first), ts.place, as, &error));
+            TableStore back;
+            ASSERT_TRUE(ReadTeamSeasonFile(ts.place.FilePath(), &back.Memo_Temporal_Equipo, &error));
+            const TeamSeasonData second = ParseTeamSeasonData(back.Memo_Temporal_Equipo, 1, back, ts.place);
+            EXPECT_EQ(HeldCompetitions(back.HG_Competiciones), HeldCompetitions(read.HG_Competiciones));
+            EXPECT_EQ(second.notes, first.notes);
+            EXPECT_EQ(second.links, first.links);
+            ExpectSameTable(back.HG_Jugadores, read.HG_Jugadores);
+            EXPECT_EQ(back.HG_Equipos.Row(1), read.HG_Equipos.Row(1));
+            EXPECT_EQ(second.start, first.start);
+            EXPECT_EQ(second.end, first.end);
+            EXPECT_EQ(back.Memo_Temporal_Equipo.Records(CALEND), read.Memo_Temporal_Equipo.Records(CALEND));
+        }
 
         // Rename the first competition (or add one where a stray tag hid
         // them all), add a note, change the short name.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -218,4 +219,48 @@ TEST_F(UserOptionsFile, ProfilesAreFoldersWithAnOptionsFile)
     for (const char *name : {"ana", "Var", "Templates", "bruno", "templates"})
         ASSERT_TRUE(SaveUserOptions(o, root, name));
     EXPECT_EQ(ListUserProfiles(root), QStringList({"ana", "bruno", "templates"}));
+}
+
+// Options read from a file (the program's own, cut short, with lines too
+// many, or damaged), saved and read again are the same options.
+TEST_F(UserOptionsFile, EveryOptionsTextItReadsRoundTrips)
+{
+    QStringList good;
+    ResetUserOptions(good, 1);
+    good[3] = "Atletico Sur";
+    good[4] = "2026-2027";
+    good[27] = "1";
+    good[105] = "5";
+    QRandomGenerator random(500);
+    int read = 0;
+    for (int round = 0; round < 160; ++round) {
+        QStringList lines = good;
+        if (round == 1)
+            lines = good.mid(0, 40);
+        else if (round == 2)
+            lines = good + QStringList{"de más", "y más"};
+        for (int k = 0, edits = round < 3 ? 0 : 1 + random.bounded(3); k < edits; ++k) {
+            const int at = random.bounded(int(lines.size()));
+            switch (random.bounded(3)) {
+            case 0:
+                lines.removeAt(at);
+                break;
+            case 1:
+                lines.insert(at, QStringLiteral("x;#\t"));
+                break;
+            default:
+                lines[at] = QString::number(random.bounded(100));
+            }
+        }
+        ASSERT_TRUE(WriteEncryptedTextFile(File(), lines));
+        QStringList first;
+        if (!ReadUserOptions(first, root, "ana", 1).fromFile)
+            continue;
+        ++read;
+        ASSERT_TRUE(SaveUserOptions(first, root, "ana")) << round;
+        QStringList again = {"other"};
+        ASSERT_TRUE(ReadUserOptions(again, root, "ana", 1).fromFile) << round;
+        EXPECT_EQ(again, first) << round;
+    }
+    EXPECT_GT(read, 80);
 }

@@ -239,6 +239,9 @@ void TForm2::BitBtnIniClick()
 
     auto *dialog = new TFormSujetos(this);
     Form_Datos->hide();
+    // The analysis window's scoreboard, preset buttons and squad limits for
+    // the sport, before the user signs in.
+    ConfigureScoreboardForSport();
     TrimWorkingSet();
     try {
         dialog->exec();

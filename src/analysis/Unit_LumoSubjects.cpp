@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace LumoParts;
 
@@ -141,9 +142,13 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
                 && (TagOf(Panel_Menu_Lumo) == 0 || TagOf(PanelTB2) == 1))
                 ActiveTree = tree;
             else if (type == QEvent::FocusOut) {
-                QApplication::processEvents();
-                Destacar_EquipoJugador_Seleccionado();
-                tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                // Done once what is already waiting has run, never by running it
+                // here: the focus moves inside a mouse press elsewhere, and a
+                // release handled before that press would find no node chosen.
+                QTimer::singleShot(0, tree, [this, tree] {
+                    Destacar_EquipoJugador_Seleccionado();
+                    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                });
             }
             return false;
         }

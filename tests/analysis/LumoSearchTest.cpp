@@ -305,10 +305,14 @@ TEST(LumoSearch, ATimelineDragRunsTheSearchAgainOnEveryTimelineRelease)
 }
 
 namespace {
-// A click of the mouse on a node, as the user picks it.
+// A click of the mouse on a node, as the user picks it: the window system
+// hands it to whatever control lies there.
 void ClickNode(TrcTreeView *tree, RichTreeNode *node, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, mods, tree->visualRect(tree->Items()->IndexOf(node)).center());
+    QWidget *window = tree->window();
+    const QPoint at = tree->viewport()->mapTo(window, tree->visualRect(tree->Items()->IndexOf(node)).center());
+    QTest::mouseMove(window->windowHandle(), at);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, mods, at);
 }
 } // namespace
 
@@ -336,6 +340,31 @@ TEST(LumoSearch, VariablesPickedWithTheMouseFilter)
     ClickNode(variables, attack, Qt::ControlModifier);
     EXPECT_EQ(attack->ImageIndex(), 29);
     EXPECT_TRUE(t.Found().isEmpty());
+}
+
+// A quick click reaches the program as a press and a release already waiting
+// behind it; the press takes the focus from the team tree, and nothing done
+// for that may hand over the release before the press has chosen the node.
+TEST(LumoSearch, AQuickClickOnAVariableAfterTheTeamTreePicksIt)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    QTest::mouseClick(w->FCB_Bus_Variables, Qt::LeftButton, {}, QPoint(8, w->FCB_Bus_Variables->height() / 2));
+    ClickNode(w->TreeView_Equipo1, w->TreeView_Equipo1->Items()->GetFirstNode());
+    ASSERT_TRUE(w->TreeView_Equipo1->hasFocus());
+
+    TrcTreeView *variables = w->TreeViewVariables_G1;
+    RichTreeNode *attack = NodeNamed(variables, "Ataque");
+    ASSERT_NE(attack, nullptr);
+    QWidget *viewport = variables->viewport();
+    const QPoint at = variables->visualRect(variables->Items()->IndexOf(attack)).center();
+    QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
+                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    ASSERT_EVENTUALLY(attack->ImageIndex() != 29, 2000);
+    EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2"}));
 }
 
 TEST(LumoSearch, TheCommentBoxShowsTheCommentOfWhatIsSelected)

@@ -134,7 +134,7 @@ TEST(LumoSitting, KeysWorkAgainOnceTheLabelEditorIsLeftForTheVideo)
     const QPoint at = Sitting::Centre(tree, event);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTRY_VERIFY(w->FCB_Autocompletar->isVisible());
+    ASSERT_EVENTUALLY(w->FCB_Autocompletar->isVisible(), 5000);
     EXPECT_EQ(w->ModalBoxOpen, 1);
 
     // A click on the video leaves it: the pointer's way there takes the combo away.

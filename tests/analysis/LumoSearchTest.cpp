@@ -304,6 +304,33 @@ TEST(LumoSearch, ATimelineDragRunsTheSearchAgainOnEveryTimelineRelease)
     EXPECT_EQ(t.Found(), all);
 }
 
+// A white kit's event mark stands on a dark edge: drawn in white alone it
+// vanished on the white timeline.
+TEST(LumoSearch, ALightTeamColoursMarkShowsOnTheTimeline)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    ASSERT_EQ(w->TeamColors[1], QColor(Qt::white));
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Variables->click();
+    TrcTreeView *teamB = w->TreeView_Equipo2;
+    teamB->SetSelected(teamB->Items()->GetFirstNode());
+    w->TreeView_Equipo1MouseUp(teamB, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    TrcTreeView *variables = w->TreeViewVariables_G1;
+    variables->SetSelected(NodeNamed(variables, "Ataque"));
+    w->TreeViewVariables_G1MouseUp(variables, Qt::NoModifier);
+    ASSERT_EQ(t.Found(), QStringList({"0: 3"}));
+
+    const QImage timeline = w->ImageCronograma1->pixmap().toImage();
+    ASSERT_FALSE(timeline.isNull());
+    const int x = qRound(70.0 * timeline.width() / w->CurrentPlayer->PlayerFrameCount());
+    bool edge = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        edge = edge || qGray(timeline.pixel(x + dx, 2)) < 128;
+    EXPECT_TRUE(edge) << "the mark at frame 70 shows against the timeline";
+}
+
 namespace {
 // A click of the mouse on a node, as the user picks it: the window system
 // hands it to whatever control lies there.

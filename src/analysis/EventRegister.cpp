@@ -18,6 +18,14 @@ bool IsNumber(const QString &text)
     text.trimmed().toLongLong(&ok);
     return ok;
 }
+
+// A substitution: the subject event that only a drag between players makes
+// (its icon is the substitution's own).
+bool IsSubstitutionRow(const TextTable &grid, int row)
+{
+    return grid.Cell(Type, row).trimmed() == QString::number(PlainEvent)
+           && grid.Cell(Image, row).trimmed() == QLatin1String("168");
+}
 } // namespace
 
 QStringList EventColumnTitles()
@@ -259,7 +267,8 @@ QString EventRegister::EventCaption(int row, int matchRow) const
     } else if (type == LabelEvent) {
         caption = label;
     }
-    if (CellNumber(Grid, Level, row) <= 0 && type >= PresetEvent && type < Replay && ClockPrefix)
+    if ((CellNumber(Grid, Level, row) <= 0 || IsSubstitutionRow(Grid, row)) && type >= PresetEvent && type < Replay
+        && ClockPrefix)
         caption = ClockPrefix(matchRow, CellNumber(Grid, Start, row, 1)) + caption;
     return caption;
 }
@@ -273,7 +282,8 @@ EventRegister::Inserted EventRegister::Insert(RichTreeModel &tree, const Request
     const bool child = parentRow >= 0;
     const qint64 before = q.kind == 2 ? CaptureFrames(q.frameRate, q.secondsBefore) : 0;
     const qint64 after = q.kind == 2 ? CaptureFrames(q.frameRate, q.secondsAfter) : 0;
-    out.start = q.frame - before;
+    // A capture window reaching before the video starts begins at its first frame.
+    out.start = qMax(q.frame - before, qMin<qint64>(q.frame, 1));
     out.end = q.frame + after;
     out.subject = q.subject;
     out.description = q.description;
@@ -321,6 +331,9 @@ EventRegister::Inserted EventRegister::Insert(RichTreeModel &tree, const Request
     const bool nextIsEvent = next < Grid.RowCount() && !Grid.Cell(Number, next).isEmpty()
                              && Grid.Cell(Match, next) == match;
     RichTreeNode *node = nullptr;
+    // A subject event (a substitution) carries its clock even inside a sequence.
+    if (ClockPrefix && (!child || q.kind == 3))
+        caption = ClockPrefix(q.matchRow, out.start) + caption;
     if (parentNode) {
         RichTreeNode *sibling = nextIsEvent && Grid.Cell(Parent, next) == Grid.Cell(Parent, row)
                                     ? tree.FindByData(CellNumber(Grid, Key, next, -1), 1)
@@ -328,8 +341,6 @@ EventRegister::Inserted EventRegister::Insert(RichTreeModel &tree, const Request
         node = sibling && sibling->Parent() == parentNode ? tree.Insert(sibling, caption)
                                                           : tree.AddChild(parentNode, caption);
     } else {
-        if (ClockPrefix && !child)
-            caption = ClockPrefix(q.matchRow, out.start) + caption;
         RichTreeNode *root = tree.FindByData(q.matchRow, 0, 0);
         if (!root)
             root = AddMatchRoot(tree, q.matchRow);

@@ -32,7 +32,8 @@ int CallUpImage(const QStringList &record)
 {
     bool ok = false;
     const int image = record.value(4).trimmed().toInt(&ok);
-    return ok ? image : 152;
+    // No icon (-1, written by an edit that lost the marks) counts as none given.
+    return ok && image >= 0 ? image : 152;
 }
 
 QString WithCallUpIcons(const QString &column, const QString &player, int image, int selected)
@@ -77,6 +78,15 @@ int MatchSheetRowAtFrame(const TextTable &sheet, const QString &match, qint64 fr
             found = r;
     }
     return found;
+}
+
+bool MatchSheetHasEntries(const TextTable &sheet, const QString &match)
+{
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        if (sheet.Cell(SheetMatch, r) == match && !sheet.Cell(SheetCode, r).isEmpty()
+            && sheet.Cell(SheetCode, r) != QLatin1String("0"))
+            return true;
+    return false;
 }
 
 SheetTally TallyMatchSheet(const TextTable &sheet, const QString &match, int currentRow)
@@ -126,7 +136,10 @@ QVector<MatchVariableNode> MatchVariableNodes(const TextTable &variables, const 
         n.text = variables.Cell(Text, r);
         n.image = NumberOr(variables.Cell(Image, r), 7);
         n.ref = variables.Cell(Ref, r).trimmed().toLongLong();
-        n.hotKey = !variables.Cell(HotKey, r).isEmpty();
+        n.key = variables.Cell(HotKey, r);
+        n.hotKey = !n.key.isEmpty();
+        n.colour = variables.Cell(13, r);
+        n.row = r;
         nodes.append(n);
     }
     return nodes;

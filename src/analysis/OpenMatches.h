@@ -15,7 +15,7 @@ class TextTable;
 // terminated records (";$") count; no limit on their number.
 QVector<QStringList> TeamCallUpRecords(const QString &column);
 // The picture of a player's call-up record (its fifth field): 152 (called
-// up) when the field is not a number.
+// up) when the field is not a number or no picture (negative).
 int CallUpImage(const QStringList &record);
 // The column with the picture and selected picture (fields 4 and 5) of the
 // first player record named `player` replaced; unchanged when none is.
@@ -31,6 +31,8 @@ ScorePair SplitScore(const QString &score);
 // first half its kick-off row; elsewhere the last row of the match whose
 // "Frame_INI" is at most the frame; row 0 when none does.
 int MatchSheetRowAtFrame(const TextTable &sheet, const QString &match, qint64 frame, qint64 firstPeriodStart);
+// Whether the sheet holds an entry of the match other than its kick-off.
+bool MatchSheetHasEntries(const TextTable &sheet, const QString &match);
 
 // Goals and cards of a match up to a sheet row. At the match's kick-off row
 // the score is that row's own markers; otherwise every entry up to the row
@@ -48,7 +50,8 @@ SheetTally TallyMatchSheet(const TextTable &sheet, const QString &match, int cur
 
 // The nodes of a match's variable trees, in the order they are added:
 // group 1 to 5, level 0 (a root) to 15, picture (default 7), the variable's
-// "Ref" (the node's data) and whether it has a hot key. Rows are read from
+// "Ref" (the node's data), whether it has a hot key, its key and colour
+// texts and its row (the number of its hot-key badge). Rows are read from
 // row 0 up to the first row below it with no group.
 struct MatchVariableNode {
     int group = 1;
@@ -57,6 +60,8 @@ struct MatchVariableNode {
     int image = 7;
     qint64 ref = 0;
     bool hotKey = false;
+    QString key, colour;
+    int row = 0;
 };
 QVector<MatchVariableNode> MatchVariableNodes(const TextTable &variables, const QString &match);
 

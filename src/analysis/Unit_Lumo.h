@@ -72,6 +72,10 @@ public:
     const ImageList *VariableTreeStateImages = nullptr;
     // Refills the five variable trees with the variables of a match.
     virtual void LoadVariableTrees(int matchRef);
+    // Draws the hot-key badges of a match's variables at their rows of the
+    // variables table (the set-up window draws its own rows' badges into the
+    // same list while it is open).
+    void DrawMatchHotKeyBadges(const QString &matchRef);
 
     // Pitch drawing scale and height factor (the field is scale x factor high).
     double PitchScale = 1.0;
@@ -942,6 +946,8 @@ private:
     QStringList SearchSubjectKeys(int kind) const;
     QStringList SearchVariableKeys(int kind);
     void ShowSearchResult(const QVector<int> &rows);
+    // The comment box with the comment of what the event tree has selected.
+    void ShowSelectedComment();
     void DrawSearchMarks(const QVector<int> &rows);
     // The node a search-mode pick acts on; null, after the refusal box, outside
     // the variables search.
@@ -984,6 +990,10 @@ private:
     void PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node);
     QPoint m_subjectPressAt;
     bool m_subjectPressed = false;
+    // Set while ActivateWorkArea runs (its pointer echoes are dropped).
+    bool m_activatingWorkArea = false;
+    // The current match row when the event tree was last pressed (-1 none).
+    int m_matchRowAtPress = -1;
     bool TaggingFilter(QObject *watched, QEvent *event);
     void LayoutInfoVariable();
     void RegisterSubEvent(qint64 frame, int image, int selectedImage);

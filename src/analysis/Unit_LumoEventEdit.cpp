@@ -171,6 +171,11 @@ bool TForm_Lumo::EventTreeDragFilter(QEvent *event)
     case QEvent::MouseMove:
         TreeView_EventosMouseMove();
         return false;
+    case QEvent::MouseButtonPress:
+        // The press may choose another match's root, which makes that match
+        // current before the press handler runs.
+        m_matchRowAtPress = CurrentMatchRow();
+        return false;
     default:
         return false;
     }
@@ -181,6 +186,13 @@ bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
     if (watched == TreeView_Eventos->viewport())
         return EventTreeDragFilter(event);
     if (FCB_Autocompletar && (watched == FCB_Autocompletar || watched == FCB_Autocompletar->lineEdit())) {
+        // The keyboard is the window's again however the combo goes (a work
+        // area made current or a panel resized hides it too): left set, the
+        // flag would keep every shortcut and hot key off for good.
+        if (event->type() == QEvent::Hide && watched == FCB_Autocompletar) {
+            ModalBoxOpen = 0;
+            return false;
+        }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
@@ -264,16 +276,21 @@ void TForm_Lumo::TreeView_EventosMouseDown(Qt::MouseButtons buttons)
             TreeView_Eventos->setDragEnabled(type == QLatin1String("3") || (beside && type.toInt() < 6));
             BtnPlayJugada->raise();
         } else if (node) {
-            // A match: its comment, no event current, the video at its start.
+            // A match: its comment, no event current. The current match's
+            // root takes its video to the start; another match's root only
+            // switches to that match, whose video keeps its frame.
             const int matchRow = MatchRowOfRef(QString::number(node->Data()));
+            const int before = m_matchRowAtPress >= 0 ? m_matchRowAtPress : CurrentMatchRow();
             if (matchRow >= 0 && matchRow != CurrentMatchRow())
                 HG_ListaMultiPartidosClick(matchRow);
             const QString comment = Form_Datos->HG_ListaMultiPartidos.Cell(15, CurrentMatchRow());
             if (!comment.isEmpty())
                 DollarTextToMemo(comment, Memo_ComentarioEvento);
             HyperGrid_Eventos.SetCurrentRow(EventListEnd(HyperGrid_Eventos));
-            CurrentPlayer->SetPlayerFramePosition(PeriodFrames[1] < 1 ? 1 : PeriodFrames[1]);
+            if (matchRow < 0 || matchRow == before)
+                CurrentPlayer->SetPlayerFramePosition(PeriodFrames[1] < 1 ? 1 : PeriodFrames[1]);
         }
+        m_matchRowAtPress = -1;
         SelectMatchSheetRowAtFrame(CurrentPlayer->PlayerFramePosition());
     }
     if (node && node->Level() > 0) {

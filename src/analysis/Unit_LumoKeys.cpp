@@ -486,6 +486,7 @@ void TForm_Lumo::Btn_TeclasRapidasClick()
     Form2->ShowHotKeysOption = down ? 1 : 0;
     BusyCursor busy;
     const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    const QString match = CurrentMatchRef();
     // The badges stand in the icons' place while shown, not beside them.
     VariableTreeStateImages = nullptr;
     for (int g = 0; g < 5; ++g) {
@@ -494,9 +495,12 @@ void TForm_Lumo::Btn_TeclasRapidasClick()
         tree->SetImages(down ? &Form2->ImageList_TeclasRapidas : &Form2->ImageList_Eventos);
         tree->SetStateImages(nullptr);
         for (RichTreeNode *node : tree->Items()->Nodes()) {
+            // The variable's row in the shown match (another open match may
+            // use the same number), else the first row without a variable.
             int row = -1;
             for (int r = 1; r < variables.RowCount() && row < 0; ++r)
-                if (variables.Cell(0, r).isEmpty() || variables.Cell(0, r).toLongLong() == node->Data())
+                if (variables.Cell(0, r).isEmpty()
+                    || (variables.Cell(0, r).toLongLong() == node->Data() && variables.Cell(11, r) == match))
                     row = r;
             bool ok = false;
             const int icon = down ? row : variables.Cell(6, row).toInt(&ok);

@@ -385,7 +385,7 @@ bool TForm_Lumo::FillTeamTree(TrcTreeView *tree, const QString &column, int sele
         player->SetImageIndex(search ? 153 : CallUpImage(f));
         bool ok = false;
         const int selected = f.value(5).trimmed().toInt(&ok);
-        player->SetSelectedIndex(ok ? selected : selectedDefault);
+        player->SetSelectedIndex(ok && selected >= 0 ? selected : selectedDefault);
     }
     SetTreeNodeBold(root, true);
     return true;
@@ -478,9 +478,11 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
             node->SetImageIndex(v.image);
             node->SetSelectedIndex(v.image);
             node->SetData(v.ref);
+            // Badge r belongs to the variable of row r of this window's table.
             if (v.hotKey)
-                node->SetStateIndex(int(v.ref));
+                node->SetStateIndex(v.row);
         }
+        DrawMatchHotKeyBadges(QString::number(matchRef));
         const ImageList *states = Form2 && Form2->ShowHotKeysOption == 1 ? &Form2->ImageList_TeclasRapidas : nullptr;
         VariableTreeStateImages = states;
         QToolButton *groups[5] = {BtnVariables_G1, BtnVariables_G2, BtnVariables_G3, BtnVariables_G4, BtnVariables_G5};
@@ -504,6 +506,15 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
     }
 }
 
+void TForm_Lumo::DrawMatchHotKeyBadges(const QString &matchRef)
+{
+    if (!Form2 || !Form_Datos)
+        return;
+    for (const VariableNode &v : MatchVariableNodes(Form_Datos->HyperGrid_Lumo_Variables, matchRef))
+        if (v.hotKey)
+            PutHotKeyBadge(Form2->ImageList_TeclasRapidas, v.row, v.key, TextToQColor(v.colour, Qt::white));
+}
+
 // ---------------------------------------------------------------- score and sheet
 
 void TForm_Lumo::SelectMatchSheetRowAtFrame(qint64 frame)
@@ -511,7 +522,17 @@ void TForm_Lumo::SelectMatchSheetRowAtFrame(qint64 frame)
     if (!Form_Datos)
         return;
     TextTable &sheet = Form_Datos->HG_ActaDigital;
-    sheet.SetCurrentRow(MatchSheetRowAtFrame(sheet, CurrentMatchRef(), frame, PeriodFrames[1]));
+    const QString match = CurrentMatchRef();
+    const int row = MatchSheetRowAtFrame(sheet, match, frame, PeriodFrames[1]);
+    sheet.SetCurrentRow(row);
+    // Once goals or cards are on the sheet (also in a match loaded again),
+    // the scoreboard shows the score of the sheet at the frame shown, not
+    // the score the match was set up with.
+    if (MatchSheetHasEntries(sheet, match)) {
+        const SheetTally tally = TallyMatchSheet(sheet, match, row);
+        PanelJ1_Puntos_P->setText(QString::number(tally.goalsA));
+        PanelJ2_Puntos_P->setText(QString::number(tally.goalsB));
+    }
 }
 
 void TForm_Lumo::HG_ActaDigitalClick(int sheetRow)

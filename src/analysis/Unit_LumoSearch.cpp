@@ -8,6 +8,7 @@
 #include "analysis/Unit_LumoParts.h"
 #include "app/LanguageTable.h"
 #include "app/ErrorLog.h"
+#include "formats/Colors.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/RichTree.h"
@@ -29,7 +30,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <optional>
@@ -200,6 +203,7 @@ void TForm_Lumo::Btn_AplicLumo_Editar2Click()
     ResetTreeHighlights(1, 1);
     Destacar_EquipoJugador_Seleccionado();
     RefreshEventPanel();
+    ShowSelectedComment();
 }
 
 void TForm_Lumo::Btn_AplicLumo_Buscar2Click()
@@ -245,6 +249,7 @@ void TForm_Lumo::Btn_AplicLumo_Buscar2Click()
     ResetTreeHighlights(0, 0);
     Btn_TeclasRapidas->hide();
     UpdatePlayAllButton(-1);
+    ShowSelectedComment();
 }
 
 void TForm_Lumo::UpdatePlayAllButton(int matched)
@@ -588,15 +593,14 @@ void TForm_Lumo::ShowSearchResult(const QVector<int> &rows)
         TreeView_Eventos->SetSelected(items->GetFirstNode());
         const_cast<TextTable &>(matches).SetCurrentRow(0);
         HyperGrid_Eventos.SetCurrentRow(qMax(1, EventListEnd(grid) - 1));
+        ShowSelectedComment();
         return;
     }
     TreeView_Eventos->SetSelected(firstFound);
     const int row = FindEventRow(grid, firstFound->Data());
-    if (row > 0) {
+    if (row > 0)
         HyperGrid_Eventos.SetCurrentRow(row);
-        if (!grid.Cell(Comment, row).isEmpty())
-            DollarTextToMemo(grid.Cell(Comment, row), Memo_ComentarioEvento);
-    }
+    ShowSelectedComment();
     const QColor selection = firstFound->FontColor() != QColor(Qt::black) && firstFound->FontColor().isValid()
                                  ? QColor(Qt::gray)
                                  : palette().color(QPalette::Active, QPalette::Highlight);
@@ -639,15 +643,39 @@ void TForm_Lumo::DrawSearchMarks(const QVector<int> &rows)
         const int iconTop = team == 1   ? icon.height() + 2
                             : team == 2 ? height - 2 * icon.height() - 2
                                         : (height - icon.height()) / 2;
+        const int left = x - icon.width() / 2;
+        painter.setBrush(Qt::NoBrush);
+        // A light team colour (a white kit) would vanish on the white
+        // timeline: its line and frame stand on a dark edge.
+        if (IsLightColor(colour)) {
+            painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 3));
+            painter.drawLine(x, 0, x, lineBottom);
+            painter.drawRect(left - 2, iconTop - 2, icon.width() + 3, icon.height() + 3);
+        }
         painter.setPen(colour);
         painter.drawLine(x, 0, x, lineBottom);
-        const int left = x - icon.width() / 2;
         painter.drawPixmap(left, iconTop, icon);
-        painter.setBrush(Qt::NoBrush);
         painter.drawRect(left - 1, iconTop - 1, icon.width() + 1, icon.height() + 1);
     }
     painter.end();
     ImageCronograma1->setPixmap(picture);
+}
+
+void TForm_Lumo::ShowSelectedComment()
+{
+    // The box never keeps the comment of an event no longer selected: the
+    // selected event's own, the match's for a match root, else nothing.
+    const RichTreeNode *node = TreeView_Eventos->Selected();
+    QString comment;
+    if (node && node->Level() > 0) {
+        if (const int row = FindEventRow(HyperGrid_Eventos, node->Data()); row > 0)
+            comment = HyperGrid_Eventos.Cell(Comment, row);
+    } else if (node && Form_Datos) {
+        const int matchRow = MatchRowOfRef(QString::number(node->Data()));
+        if (matchRow >= 0)
+            comment = Form_Datos->HG_ListaMultiPartidos.Cell(15, matchRow);
+    }
+    DollarTextToMemo(comment, Memo_ComentarioEvento);
 }
 
 // ---------------------------------------------------------------- picks in the trees
@@ -910,34 +938,49 @@ void TForm_Lumo::FitEventMatrixGrid()
 {
     const int panelW = Panel_MatrizDatos->width(), panelH = Panel_MatrizDatos->height();
     const int title = Btn_MatrizDatos->height();
-    int longest = 0;
-    for (int r = 0; r < Grid_MatrizDatos->rowCount(); ++r)
-        if (const QTableWidgetItem *item = Grid_MatrizDatos->item(r, 0))
-            longest = qMax(longest, int(item->text().size()));
-    int first = 6 * longest;
     const int columns = Grid_MatrizDatos->columnCount();
     if (columns == 0)
         return;
-    if (panelW * 2 / 3 < first) {
-        first = panelW * 2 / 3;
-        if (columns == 2)
-            Grid_MatrizDatos->setColumnWidth(1, qMin(100, qMax(30, panelW - first - 43)));
-    } else {
-        for (int c = 1; c < columns; ++c)
-            Grid_MatrizDatos->setColumnWidth(c, 100);
+    // Measured in the grid's own font, so that no label or title is cut: the
+    // labels' column as wide as its longest label, each count column as wide
+    // as its widest title line and never narrower than 100.
+    const QFontMetrics metrics(Grid_MatrizDatos->font());
+    const QFontMetrics titles(Grid_MatrizDatos->horizontalHeader()->font());
+    constexpr int kPadding = 16;
+    int first = 0;
+    for (int r = 0; r < Grid_MatrizDatos->rowCount(); ++r)
+        if (const QTableWidgetItem *item = Grid_MatrizDatos->item(r, 0))
+            first = qMax(first, metrics.horizontalAdvance(item->text()) + kPadding);
+    if (const QTableWidgetItem *head = Grid_MatrizDatos->horizontalHeaderItem(0))
+        first = qMax(first, titles.horizontalAdvance(head->text()) + kPadding);
+    first = qMin(qMax(60, first), panelW * 2 / 3);
+    Grid_MatrizDatos->setColumnWidth(0, first);
+    for (int c = 1; c < columns; ++c) {
+        int width = 100;
+        if (const QTableWidgetItem *head = Grid_MatrizDatos->horizontalHeaderItem(c))
+            for (const QString &line : head->text().split(QRegularExpression(QStringLiteral("[\\r\\n]+"))))
+                width = qMax(width, titles.horizontalAdvance(line) + kPadding);
+        Grid_MatrizDatos->setColumnWidth(c, width);
     }
-    Grid_MatrizDatos->setColumnWidth(0, qMax(60, first));
-    const int header = Grid_MatrizDatos->horizontalHeader()->height();
-    int height = Grid_MatrizDatos->rowCount() * 21 + qMax(26, header + 2);
-    if (height > panelH - title - 24)
-        height = panelH - title - 23;
-    int width = 1;
+    // The whole grid when the panel has room for it, its scroll bars
+    // counted in (the last row never lies under the horizontal one).
+    QHeaderView *header = Grid_MatrizDatos->horizontalHeader();
+    const int frame = 2 * Grid_MatrizDatos->frameWidth();
+    const int scrollBar = Grid_MatrizDatos->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int contentW = frame;
     for (int c = 0; c < columns; ++c)
-        width += Grid_MatrizDatos->columnWidth(c);
-    if (Grid_MatrizDatos->verticalScrollBar()->isVisible())
-        width += 22;
-    if (width > panelW - 24)
-        width = panelW - 22;
+        contentW += Grid_MatrizDatos->columnWidth(c);
+    int contentH = frame + qMax(header->sizeHint().height(), header->minimumHeight());
+    for (int r = 0; r < Grid_MatrizDatos->rowCount(); ++r)
+        contentH += Grid_MatrizDatos->rowHeight(r);
+    const int roomW = qMax(0, panelW - 22), roomH = qMax(0, panelH - title - 24);
+    const bool wide = contentW > roomW;
+    int height = contentH + (wide ? scrollBar : 0);
+    int width = contentW + (height > roomH ? scrollBar : 0);
+    if (!wide && width > roomW)
+        height += scrollBar;   // the vertical bar made it too wide
+    width = qMin(width, roomW);
+    height = qMin(height, roomH);
     Grid_MatrizDatos->setGeometry(qMax(0, (panelW - width) / 2), qMax(title, panelH / 2 + title / 2 - height / 2),
-                                  qMax(0, width), qMax(0, height));
+                                  width, height);
 }

@@ -5,6 +5,7 @@
 
 #include "app/LanguageTable.h"
 #include "formats/Colors.h"
+#include "formats/RecordCodecs.h"
 #include "platform/ClickLabel.h"
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
@@ -26,9 +27,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
@@ -50,6 +53,39 @@ void ShowField(QWidget *editor, QLabel *label, const QString &text)
     else if (auto *combo = qobject_cast<QComboBox *>(editor))
         combo->setEditText(text);
     editor->setVisible(text.isEmpty());
+}
+
+// The call-up tree of a side marked as the set-up marks a line-up (the
+// first eleven starters), then every player whose analysis call-up record
+// puts him on the pitch or on the bench (a substitution, a booking) keeps
+// that mark, so that editing the set-up never sends anybody back.
+void MarkCallUpFromAnalysis(TFormConfig *setup, int side, const QString &column)
+{
+    setup->RefreshTeamPlayerIcons(side);
+    QTreeWidget *tree = side == 0 ? setup->TreeView_EquipoA : setup->TreeView_EquipoB;
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    if (!root)
+        return;
+    // Records "text;absolute;level;index;image;selected;" each closed by "$";
+    // the first is the team's own.
+    QHash<QString, QStringList> records;
+    const QStringList parts = column.split(u'$');
+    for (int i = 1; i < parts.size(); ++i)
+        if (const QStringList fields = SplitRecord(parts[i]); fields.size() >= 6 && !records.contains(fields[0]))
+            records.insert(fields[0], fields);
+    static const QSet<int> marks = {152, 153, 158, 159, 162, 163};
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem *node = root->child(i);
+        const auto found = records.constFind(node->text(0));
+        if (found == records.constEnd())
+            continue;
+        bool ok = false;
+        const int image = found->value(4).trimmed().toInt(&ok);
+        if (!ok || !marks.contains(image))
+            continue;
+        const int selected = found->value(5).trimmed().toInt(&ok);
+        SetItemImages(node, image, ok ? selected : 154 + side);
+    }
 }
 
 // Copies an analysis-window tree node into a set-up call-up tree.
@@ -260,6 +296,8 @@ void TForm_Lumo::PrepareAnalysisSetupEdit()
                     cell(8));
     FillLineupTrees({setup->TreeView_EquipoB, setup->TreeView_EB_Plantilla, &players, &setup->AddingPlayer}, teamB,
                     cell(8));
+    MarkCallUpFromAnalysis(setup, 0, cell(27));
+    MarkCallUpFromAnalysis(setup, 1, cell(28));
     // A node links the row of its own player only: same name, same team.
     for (QTreeWidget *tree : {setup->TreeView_EquipoA, setup->TreeView_EquipoB}) {
         QTreeWidgetItem *root = tree->topLevelItem(0);
@@ -310,6 +348,27 @@ void TForm_Lumo::PrepareAnalysisSetupEdit()
             variables.SetRowCount(variables.RowCount() + kVariableGridRows);
         variables.SetRow(to++, all.Row(r));
     }
+    // The trees came from this window, where a node's picture may be its
+    // badge and its badge is numbered by this window's rows: each node shows
+    // its own icon, or the badge of its row in the set-up's table, drawn there.
+    const bool badges = Form2->ShowHotKeysOption == 1;
+    for (int g = 0; g < kVariableGroups; ++g) {
+        TrcTreeView *tree = setup->GroupTree(g);
+        tree->BeginUpdate();
+        for (RichTreeNode *node : tree->Items()->Nodes()) {
+            const int at = setup->VariableRow(node);
+            const QString key = at > 0 ? variables.Cell(VariableColumn::HotKey, at) : QString();
+            bool ok = false;
+            const int icon = at > 0 ? variables.Cell(VariableColumn::ImageIndex, at).toInt(&ok) : -1;
+            const int image = badges ? qMax(at, 0) : (ok ? icon : -1);
+            node->SetImageIndex(image);
+            node->SetSelectedIndex(image);
+            node->SetStateIndex(key.isEmpty() ? -1 : at);
+            if (!key.isEmpty())
+                setup->DrawHotKeyBadge(at, key, TextToQColor(variables.Cell(VariableColumn::Colour, at), Qt::white));
+        }
+        tree->EndUpdate();
+    }
     setup->EditVariableSeleccionada->clear();
     setup->EditNombreCortoVariable->clear();
     setup->Edit_TeclaRapidaVar->clear();
@@ -345,5 +404,6 @@ void TForm_Lumo::Btn_ConfigClick()
         busy.Restore();
         setup->exec();
     }
+    DrawMatchHotKeyBadges(CurrentMatchRef());
     TrimWorkingSet();
 }

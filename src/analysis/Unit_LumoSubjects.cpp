@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace LumoParts;
 
@@ -71,6 +72,11 @@ void TForm_Lumo::CreateSubjectControls()
         tree->viewport()->setAcceptDrops(true);
         tree->viewport()->installEventFilter(this);
         tree->installEventFilter(this);
+        // The chosen subject's button follows its node when the tree scrolls.
+        connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (BtnMOVIL_Equipos->isVisible() || TagOf(BtnMOVIL_Equipos) >= 0)
+                Destacar_EquipoJugador_Seleccionado();
+        });
     }
     for (int g = 0; g < 5; ++g)
         VariableTree(g)->installEventFilter(this);
@@ -136,9 +142,13 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
                 && (TagOf(Panel_Menu_Lumo) == 0 || TagOf(PanelTB2) == 1))
                 ActiveTree = tree;
             else if (type == QEvent::FocusOut) {
-                QApplication::processEvents();
-                Destacar_EquipoJugador_Seleccionado();
-                tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                // Done once what is already waiting has run, never by running it
+                // here: the focus moves inside a mouse press elsewhere, and a
+                // release handled before that press would find no node chosen.
+                QTimer::singleShot(0, tree, [this, tree] {
+                    Destacar_EquipoJugador_Seleccionado();
+                    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                });
             }
             return false;
         }
@@ -218,6 +228,12 @@ void TForm_Lumo::PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node)
     BtnMOVIL_Equipos->setText(node->Text());
     BtnMOVIL_Equipos->setFont(tree->font());
     const QRect r = tree->visualRect(tree->Items()->IndexOf(node));
+    // A node scrolled out of its tree has no button over it (the tree's
+    // scrolling places it again).
+    if (!tree->viewport()->rect().intersects(r)) {
+        BtnMOVIL_Equipos->hide();
+        return;
+    }
     const QPoint topLeft = tree->viewport()->mapTo(PanelEquipos, r.topLeft());
     BtnMOVIL_Equipos->setGeometry(topLeft.x() - 24, topLeft.y(), int(node->Text().size()) + r.width() + 24,
                                   r.height() + 2);
@@ -289,12 +305,16 @@ void TForm_Lumo::Destacar_EquipoJugador_Seleccionado()
     if (PanelVariables->isHidden())
         return;
     try {
-        BtnMOVIL_Equipos->hide();
-        if (TagOf(Panel_Menu_Lumo) != 0 || (TagOf(TreeView_Equipo1) == -1 && TagOf(TreeView_Equipo2) == -1))
+        // The button is hidden only when it is to stay hidden: hidden and
+        // shown again under the pointer it would send enter events for nothing.
+        if (TagOf(Panel_Menu_Lumo) != 0 || (TagOf(TreeView_Equipo1) == -1 && TagOf(TreeView_Equipo2) == -1)) {
+            BtnMOVIL_Equipos->hide();
             return;
+        }
         TrcTreeView *tree = TreeView_Equipo2->Selected() ? TreeView_Equipo2 : TreeView_Equipo1;
         RichTreeNode *node = tree->Selected();
         if (EventSubjectText.isEmpty() || !node) {
+            BtnMOVIL_Equipos->hide();
             SetTag(BtnMOVIL_Equipos, -1);
             return;
         }

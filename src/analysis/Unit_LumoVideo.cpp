@@ -309,10 +309,20 @@ void TForm_Lumo::BtnPlayPartidoMouseDown(Qt::MouseButton button)
         PanelTituloPartido->setText(LangText[9025]);
 }
 
-void TForm_Lumo::BtnPausePartidoMouseDown(Qt::MouseButton)
+void TForm_Lumo::BtnPausePartidoMouseDown(Qt::MouseButton button)
 {
     if (!CurrentPlayer)
         return;
+    // While a faster or slower speed plays, the pause button stands over that
+    // speed's button: a right press there is the speed button's own (pause
+    // and its pop-up), not a pause that needs a second right press.
+    if (button == Qt::RightButton)
+        for (QToolButton *speed : {BtnForwardPartido, BtnAvanceLentoPartido})
+            if (BtnPausePartido->geometry() == speed->geometry()) {
+                speed == BtnForwardPartido ? BtnForwardPartidoMouseDown(button)
+                                           : BtnAvanceLentoPartidoMouseDown(button);
+                return;
+            }
     CurrentPlayer->PausePlayer();
     LabelForward_X->hide();
     if (CurrentPlayer->PlayerSpeedRatio() == 1.0)
@@ -416,11 +426,12 @@ void TForm_Lumo::ShowVolumeSpeedPopup(int mode, int level)
         return;
     }
     QToolButton *button = mode == SlowMode ? BtnAvanceLentoPartido : BtnForwardPartido;
+    // Centred over the button and standing on the transport strip, so the
+    // button stays free for the right click that closes the pop-up.
     const QPoint at = button->mapTo(PanelLumo, QPoint(0, 0));
-    const QRect video = PanelVideoPartido->geometry();
+    const QPoint strip = PanelPlayPartido->mapTo(PanelLumo, QPoint(0, 0));
     PanelVolSpeed->move(at.x() + button->width() / 2 - PanelVolSpeed->width() / 2 + 3,
-                        video.y() + video.height() - PanelPlayPartido->height() / 2 - PanelVolSpeed->height() / 2 -
-                            PanelTrackBarPartido->height());
+                        strip.y() - PanelVolSpeed->height());
     const int tag = TagOf(button);
     knob->setToolTip(LangText[149] + QStringLiteral(": ") + SpeedText(tag) + u'x');
     if (const int top = SpeedKnobTop(mode, tag); top >= 0)

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include <algorithm>
@@ -151,8 +152,10 @@ void TForm_Lumo::CreateSearchPanelControls()
     for (int i = 0; i < 3; ++i) {
         filterButtons[i]->setCheckable(true);
         filterButtons[i]->setGeometry(x, 4 + 4 * line + 3, 16, 16);
-        filterButtons[i]->setStyleSheet(QStringLiteral("QToolButton{background:%1; border:1px solid silver;}")
-                                            .arg(filters[i].name()));
+        // Released a pale swatch, pressed the full colour sunk in a dark frame.
+        filterButtons[i]->setStyleSheet(QStringLiteral("QToolButton{background:%1; border:1px solid silver;}"
+                                                       "QToolButton:checked{background:%2; border:2px solid black;}")
+                                            .arg(LightenColor(filters[i], 65).name(), filters[i].name()));
         x += 20;
     }
     BtnJugadaxJugada->resize(200, 24);
@@ -425,6 +428,14 @@ void TForm_Lumo::ResetWorkspaceAppearance()
 
 void TForm_Lumo::ActivateWorkArea(int area)
 {
+    // Showing or hiding a control under the pointer (the subject button, the
+    // transport strip) makes the toolkit send enter events at once, and their
+    // handlers ask for a work area again before WorkArea holds this one: such
+    // a request is the pointer's echo of this call and is dropped, never run
+    // inside it.
+    if (m_activatingWorkArea)
+        return;
+    const QScopedValueRollback activating(m_activatingWorkArea, true);
     std::optional<RedrawLockGuard> lock;
     if (Form2 && CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)
         lock.emplace(Form2->RedrawLockOwner, 252, this);

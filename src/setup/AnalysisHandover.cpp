@@ -194,7 +194,12 @@ void ReplaceMatchVariables(TextTable &variables, const VariableSet &set, const Q
                 row[3] = QString::number(at);
                 row[4] = QString::number(level);
                 row[5] = QString::number(index);
-                row[6] = QString::number(node.Image);
+                // The variable's own icon: while the hot keys show, a tree
+                // node's picture is its badge, which is no icon.
+                bool own = false;
+                row[6].trimmed().toInt(&own);
+                if (!own)
+                    row[6] = QString::number(node.Image);
                 row[kMatchColumn] = matchRef;
                 variables.SetRow(next++, row);
             }

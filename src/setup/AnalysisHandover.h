@@ -39,7 +39,9 @@ void ReplaceTeamPlayers(TextTable &players, const TextTable &setupPlayers, const
 // The variables of match `matchRef` in HyperGrid_Lumo_Variables are replaced
 // by the set's variables: per group and in tree order, the set's grid row of
 // each node's Ref copied whole, with the group (1-5), the node's absolute
-// index, level, sibling index and icon, and the match in column 11. Rows of
+// index, level and sibling index, and the match in column 11; the icon stays
+// the row's own (the node's only when the row has none, since a node shows
+// its hot-key badge while the hot keys are shown). Rows of
 // other matches stay; the new rows follow the last used row. A node without
 // a grid row adds nothing.
 void ReplaceMatchVariables(TextTable &variables, const VariableSet &set, const QString &matchRef);

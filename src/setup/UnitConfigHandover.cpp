@@ -129,6 +129,11 @@ void TFormConfig::BtnFinalizarClick()
         return;
     }
     const bool newAnalysis = Mode() < 3;
+    // The variables defined under a file name reach that file with the
+    // analysis, so the next wizard offers them (the edit of an open
+    // analysis works on "Temp", which names no file).
+    if (newAnalysis)
+        Btn_SaveVarClick();
 
     // Folders of the team-season and the match.
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();

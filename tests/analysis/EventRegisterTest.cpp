@@ -93,6 +93,52 @@ TEST(EventRegister, CaptureWindowsRoundHalvesToEven)
     EXPECT_EQ(f.Cell(Start, e.row), "8502");
 }
 
+TEST(EventRegister, ACaptureWindowBeforeTheVideoStartsAtItsFirstFrame)
+{
+    const struct {
+        qint64 frame;
+        int before;
+        const char *start;
+    } cases[] = {
+        {100, 10, "1"},    // 10 s before frame 100 at 25 fps would be -149
+        {250, 10, "1"},    // exactly to frame 0
+        {251, 10, "1"},
+        {300, 10, "50"},   // inside the video: untouched
+        {0, 3, "0"},       // a tag at frame 0 stays there
+    };
+    for (const auto &c : cases) {
+        RegisterFixture f;
+        const auto e = f.reg.Insert(f.tree, VariableRequest(c.frame, c.before, 3, "Pase"));
+        EXPECT_EQ(f.Cell(Start, e.row), c.start) << c.frame;
+        EXPECT_EQ(e.start, f.Cell(Start, e.row).toLongLong()) << c.frame;
+        EXPECT_EQ(f.Cell(End, e.row), QString::number(c.frame + 75)) << c.frame;
+    }
+}
+
+TEST(EventRegister, ASubstitutionInsideASequenceKeepsItsClock)
+{
+    RegisterFixture f;
+    f.reg.ClockPrefix = [](int, qint64 frame) { return QStringLiteral("(%1)  ").arg(frame); };
+    const auto sequence = f.reg.Insert(f.tree, VariableRequest(5000, 10, 3, "Ataque"));
+    EventRegister::Request q;
+    q.type = PlainEvent;
+    q.kind = 3;
+    q.frame = 4900;
+    q.image = 168;
+    q.selectedImage = 166;
+    q.subject = "SUR";
+    q.description = "Sustitución: [3] Ana --> [12] Eva";
+    q.frameRate = 25;
+    const auto change = f.reg.Insert(f.tree, q);
+    ASSERT_EQ(change.node->Parent(), sequence.node);
+    EXPECT_EQ(change.node->Text(), "(4900)  SUR  |||  Sustitución: [3] Ana --> [12] Eva");
+    // A plain event inside it has none; a rebuild keeps both as they are.
+    const auto plain = f.reg.Insert(f.tree, VariableRequest(4950, 0, 0, "Pase"));
+    ASSERT_EQ(plain.node->Parent(), sequence.node);
+    EXPECT_EQ(plain.node->Text(), "SUR  |||  Pase");
+    EXPECT_EQ(f.Rebuilt(), DumpTree(f.tree));
+}
+
 TEST(EventRegister, TopLevelEventsStandInStartOrderAndEqualStartsKeepTheOlderFirst)
 {
     RegisterFixture f;

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -301,4 +302,167 @@ TEST(LumoSearch, ATimelineDragRunsTheSearchAgainOnEveryTimelineRelease)
     ASSERT_NE(all, found);
     release(w->ImageCronograma1);
     EXPECT_EQ(t.Found(), all);
+}
+
+// A white kit's event mark stands on a dark edge: drawn in white alone it
+// vanished on the white timeline.
+TEST(LumoSearch, ALightTeamColoursMarkShowsOnTheTimeline)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    ASSERT_EQ(w->TeamColors[1], QColor(Qt::white));
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Variables->click();
+    TrcTreeView *teamB = w->TreeView_Equipo2;
+    teamB->SetSelected(teamB->Items()->GetFirstNode());
+    w->TreeView_Equipo1MouseUp(teamB, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    TrcTreeView *variables = w->TreeViewVariables_G1;
+    variables->SetSelected(NodeNamed(variables, "Ataque"));
+    w->TreeViewVariables_G1MouseUp(variables, Qt::NoModifier);
+    ASSERT_EQ(t.Found(), QStringList({"0: 3"}));
+
+    const QImage timeline = w->ImageCronograma1->pixmap().toImage();
+    ASSERT_FALSE(timeline.isNull());
+    const int x = qRound(70.0 * timeline.width() / w->CurrentPlayer->PlayerFrameCount());
+    bool edge = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        edge = edge || qGray(timeline.pixel(x + dx, 2)) < 128;
+    EXPECT_TRUE(edge) << "the mark at frame 70 shows against the timeline";
+}
+
+namespace {
+// A click of the mouse on a node, as the user picks it: the window system
+// hands it to whatever control lies there.
+void ClickNode(TrcTreeView *tree, RichTreeNode *node, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *window = tree->window();
+    const QPoint at = tree->viewport()->mapTo(window, tree->visualRect(tree->Items()->IndexOf(node)).center());
+    QTest::mouseMove(window->windowHandle(), at);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, mods, at);
+}
+} // namespace
+
+TEST(LumoSearch, VariablesPickedWithTheMouseFilter)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    QTest::mouseClick(w->FCB_Bus_Variables, Qt::LeftButton, {}, QPoint(8, w->FCB_Bus_Variables->height() / 2));
+    ASSERT_EQ(TagOf(w->PanelTB2), 1);
+
+    // Team A, then "Ataque": both picked, its sequence found.
+    ClickNode(w->TreeView_Equipo1, w->TreeView_Equipo1->Items()->GetFirstNode());
+    TrcTreeView *variables = w->TreeViewVariables_G1;
+    RichTreeNode *attack = NodeNamed(variables, "Ataque");
+    ASSERT_NE(attack, nullptr);
+    ClickNode(variables, attack);
+    EXPECT_EQ(attack->ImageIndex(), attack->SelectedIndex());
+    EXPECT_NE(attack->ImageIndex(), 29);
+    EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2"}));
+    EXPECT_EQ(w->BtnJugadaxJugada->text(), LangText[713] + "1");
+
+    // Ctrl and a click takes it out again.
+    ClickNode(variables, attack, Qt::ControlModifier);
+    EXPECT_EQ(attack->ImageIndex(), 29);
+    EXPECT_TRUE(t.Found().isEmpty());
+}
+
+// A quick click reaches the program as a press and a release already waiting
+// behind it; the press takes the focus from the team tree, and nothing done
+// for that may hand over the release before the press has chosen the node.
+TEST(LumoSearch, AQuickClickOnAVariableAfterTheTeamTreePicksIt)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    QTest::mouseClick(w->FCB_Bus_Variables, Qt::LeftButton, {}, QPoint(8, w->FCB_Bus_Variables->height() / 2));
+    ClickNode(w->TreeView_Equipo1, w->TreeView_Equipo1->Items()->GetFirstNode());
+    ASSERT_TRUE(w->TreeView_Equipo1->hasFocus());
+
+    TrcTreeView *variables = w->TreeViewVariables_G1;
+    RichTreeNode *attack = NodeNamed(variables, "Ataque");
+    ASSERT_NE(attack, nullptr);
+    QWidget *viewport = variables->viewport();
+    const QPoint at = variables->visualRect(variables->Items()->IndexOf(attack)).center();
+    QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
+                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    ASSERT_EVENTUALLY(attack->ImageIndex() != 29, 2000);
+    EXPECT_EQ(t.Found(), QStringList({"0: 1", "0: 2"}));
+}
+
+TEST(LumoSearch, TheCommentBoxShowsTheCommentOfWhatIsSelected)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    TextTable &grid = w->HyperGrid_Eventos;
+    // Event 1 carries a comment; Pedro's pass none.
+    RichTreeNode *commented = w->TreeView_Eventos->Items()->FindByData(1, 1);
+    ASSERT_NE(commented, nullptr);
+    ClickNode(w->TreeView_Eventos, commented);
+    EXPECT_EQ(w->Memo_ComentarioEvento->toPlainText(), "un buen ataque");
+
+    // A search that finds only Pedro's pass: his (empty) comment.
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Texto->click();
+    w->Edit_BuscarTexto->setFocus();
+    QTest::keyClicks(w->Edit_BuscarTexto, "Pedro");
+    ASSERT_EQ(t.Found(), QStringList({"0: 3"}));
+    EXPECT_EQ(w->Memo_ComentarioEvento->toPlainText(), "");
+    // Back in edit mode: the comment of the event selected there.
+    w->Btn_AplicLumo_Editar2->click();
+    const RichTreeNode *selected = w->TreeView_Eventos->Selected();
+    ASSERT_NE(selected, nullptr);
+    const int row = FindEventRow(grid, selected->Data());
+    EXPECT_EQ(w->Memo_ComentarioEvento->toPlainText(), row > 0 ? grid.Cell(Comment, row) : QString());
+}
+
+TEST(LumoSearch, TheColourFiltersLookPressedWhenDown)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->Btn_AplicLumo_Buscar2->click();
+    for (QToolButton *b : {w->Btn_FiltroRojo, w->Btn_FiltroNaranja, w->Btn_FiltroVerde}) {
+        b->setChecked(false);
+        const QImage up = b->grab().toImage();
+        b->setChecked(true);
+        const QImage down = b->grab().toImage();
+        EXPECT_NE(up, down) << b->objectName().toStdString();
+        b->setChecked(false);
+    }
+}
+
+TEST(LumoSearch, TheMatrixShowsWholeLabelsTitlesAndRows)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    // A long variable name, as analysts write them.
+    Form_Datos->HyperGrid_Lumo_Variables.SetCell(2, 2, "Pase largo al espacio entre central y lateral");
+    w->HG_ListaMultiPartidosClick(0);
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_MatrizDatos->click();
+    QTableWidget *grid = w->Grid_MatrizDatos;
+    ASSERT_GE(grid->rowCount(), 2);
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(grid->font());
+    for (int r = 0; r < grid->rowCount(); ++r)
+        EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(grid->item(r, 0)->text())) << r;
+    for (int c = 1; c < grid->columnCount(); ++c)
+        for (const QString &line : grid->horizontalHeaderItem(c)->text().split('\n'))
+            EXPECT_GE(grid->columnWidth(c), QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(line.trimmed()))
+                << c;
+    // Both the panel's modes: the last row lies inside the view, above any scroll bar.
+    for (QToolButton *size : {w->Btn_MasMatrizDatos, w->Btn_MenosMatrizDatos}) {
+        size->click();
+        QCoreApplication::processEvents();
+        const QRect last = grid->visualItemRect(grid->item(grid->rowCount() - 1, 0));
+        EXPECT_LE(last.bottom(), grid->viewport()->height()) << size->objectName().toStdString();
+        EXPECT_TRUE(grid->geometry().intersects(w->Panel_MatrizDatos->rect()));
+    }
 }

@@ -183,7 +183,7 @@ TEST(LumoTagging, AVariablePressMakesANewEventARelabelOrASubEvent)
     PressPase(w);
     ASSERT_EQ(EventCount(grid), 1);
     int row = grid.CurrentRow();
-    EXPECT_EQ(grid.Cell(Start, row), "-200");
+    EXPECT_EQ(grid.Cell(Start, row), "1");   // 10 s before frame 50: held to the first frame
     EXPECT_EQ(grid.Cell(End, row), "75");
     EXPECT_EQ(grid.Cell(Subject, row), "ATS --> [9] Juan");
     EXPECT_EQ(grid.Cell(Text, row), "Ataque --> Pase");
@@ -602,7 +602,7 @@ TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
     ASSERT_EQ(EventCount(grid), 1);
     const int row = grid.CurrentRow();
     EXPECT_EQ(grid.Cell(Text, row), "Ataque --> Pase");
-    EXPECT_EQ(grid.Cell(Start, row), "-201");   // 10 s before at 25 fps
+    EXPECT_EQ(grid.Cell(Start, row), "1");   // 10 s before frame 49 at 25 fps: the first frame
     // Shift+P on the selected event adds a sub-event.
     w->TreeView_Eventos->setFocus();
     QTest::keyPress(w->windowHandle(), Qt::Key_Shift);

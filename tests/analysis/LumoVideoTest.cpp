@@ -196,6 +196,35 @@ TEST(LumoVideo, TransportButtons)
     Form_Datos->HG_ListaMultiPartidos.SetRowCount(1);
 }
 
+// While a faster speed plays the pause button stands over the faster button:
+// the user's right click there pauses and opens the speed pop-up at once,
+// above the button, so that the next right click on it closes the pop-up.
+TEST(LumoVideo, ARightClickOnTheFasterSpeedPlayingOpensItsPopUpOverIt)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    w->BtnForwardPartidoMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(v.WaitState(ps_Playing));
+    w->GraficaPeriodosTiempo_LumoMouseMove();   // the pointer over the video shows the strip
+    ASSERT_TRUE(w->PanelPlayPartido->isVisible());
+    const QPoint faster = w->BtnForwardPartido->geometry().center();
+    const auto rightClick = [&] {
+        QWidget *under = w->PanelPlayPartido->childAt(faster);
+        ASSERT_NE(under, nullptr);
+        QTest::mousePress(under, Qt::RightButton, {}, under->mapFrom(w->PanelPlayPartido, faster));
+        QTest::mouseRelease(under, Qt::RightButton, {}, under->mapFrom(w->PanelPlayPartido, faster));
+    };
+    rightClick();
+    EXPECT_TRUE(v.WaitState(ps_Paused));
+    EXPECT_TRUE(w->PanelVolSpeed->isVisible()) << "one right click";
+    EXPECT_EQ(TagOf(w->PanelVolSpeed), 3);
+    const QRect button(w->BtnForwardPartido->mapTo(w->PanelLumo, QPoint(0, 0)), w->BtnForwardPartido->size());
+    EXPECT_FALSE(w->PanelVolSpeed->geometry().intersects(button)) << "the faster button stays free";
+    rightClick();
+    EXPECT_FALSE(w->PanelVolSpeed->isVisible());
+}
+
 // However playback starts, the pause glyph stands over the button of the
 // speed playing: a click on the picture after an event clip left the pause
 // button across the strip, or at a speed set earlier.

@@ -62,6 +62,14 @@ TEST(OpenMatches, TheSheetRowOfAFrame)
     EXPECT_EQ(MatchSheetRowAtFrame(s, "0", 3000, 100), 5);
     EXPECT_EQ(MatchSheetRowAtFrame(s, "1", 999999, 100), 3);
     EXPECT_EQ(MatchSheetRowAtFrame(s, "7", 500, 100), 0);
+    // Entries besides the kick-off: those the scoreboard follows.
+    EXPECT_TRUE(MatchSheetHasEntries(s, "0"));
+    EXPECT_TRUE(MatchSheetHasEntries(s, "1"));
+    EXPECT_FALSE(MatchSheetHasEntries(s, "7"));
+    TextTable kickOffOnly;
+    kickOffOnly.SetColCount(14);
+    kickOffOnly.SetRow(0, {"0", "0", "0", "0", "0", "0", "0", "0", "7"});
+    EXPECT_FALSE(MatchSheetHasEntries(kickOffOnly, "0"));
 }
 
 TEST(OpenMatches, GoalsAndCardsCountUpToTheCurrentRowOnly)

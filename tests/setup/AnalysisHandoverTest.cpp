@@ -209,6 +209,14 @@ TEST(AnalysisHandover, FinishWritesTeamsPlayersAndTheMatchsVariables)
     EXPECT_EQ(variables.Row(3).mid(0, 7), QStringList({"2", "2", "Tiro", "2", "1", "1", "13"}));
     EXPECT_EQ(variables.Cell(11, 3), "3");
     EXPECT_TRUE(variables.Cell(0, 4).isEmpty());
+    // While the hot keys show, a node's picture is its badge (its row): the
+    // variable keeps the icon of its own row.
+    set.Grid.SetCell(6, 1, "31");
+    set.Grid.SetCell(12, 1, "P");
+    set.Groups[1].Roots[0].Image = 1;
+    ReplaceMatchVariables(variables, set, "3");
+    EXPECT_EQ(variables.Row(2).mid(0, 7), QStringList({"1", "2", "Pase", "0", "0", "0", "31"}));
+    EXPECT_EQ(variables.Cell(6, 3), "13") << "a row without an icon takes the node's";
 
     TextTable sheet(14, 5);
     StartMatchSheet(sheet);

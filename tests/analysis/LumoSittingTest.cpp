@@ -1,0 +1,374 @@
+// Faults that lived between the analysis window's parts within one sitting,
+// tried through the window the way the user went: the pointer coming back
+// over the chosen player, the label editor left for the video, switching
+// between two open matches, the chosen subject's button on a scrolled tree,
+// and the hot-key badges and line-ups after a set-up edit.
+#include "TwoMatchesFixture.h"
+
+#include "formats/Colors.h"
+#include "formats/DataFiles.h"
+#include "pictures/ProceduralIcons.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TrcTreeView.h"
+#include "setup/UnitConfig.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace EventCol;
+
+namespace {
+// The two matches with the analysis window shown, active and on match 0.
+struct Sitting : TwoMatches {
+    Sitting()
+    {
+        if (!ok)
+            return;
+        w->resize(1280, 800);
+        w->show();
+        w->activateWindow();
+        active = QTest::qWaitForWindowActive(w);
+        w->HG_ListaMultiPartidosClick(0);
+        Form2->PauseAfterEventOption = 1;
+    }
+    ~Sitting()
+    {
+        if (!w)
+            return;
+        Form2->ShowHotKeysOption = 0;
+        w->ModalBoxOpen = 0;
+        ScriptedMessages unsaved(QMessageBox::No);
+        w->hide();
+    }
+    // The pointer moved by the window system to a point of a widget (the
+    // window gets the move whatever other window lies under the point).
+    static void PointerTo(QWidget *widget, const QPoint &at)
+    {
+        QCursor::setPos(widget->mapToGlobal(at));
+        QCoreApplication::processEvents();
+        QWidget *window = widget->window();
+        QTest::mouseMove(window->windowHandle(), widget->mapTo(window, at));
+    }
+    // A click where the window system puts it: on the control under the point.
+    static void ClickAt(QWidget *widget, const QPoint &at)
+    {
+        QWidget *window = widget->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) const
+    {
+        QTest::keyClick(w->windowHandle(), key, mods);
+    }
+    static QPoint Centre(TrcTreeView *tree, RichTreeNode *node)
+    {
+        return tree->visualRect(tree->Items()->IndexOf(node)).center();
+    }
+    int Events() const { return EventListEnd(w->HyperGrid_Eventos) - 1; }
+    bool active = false;
+};
+} // namespace
+
+TEST(LumoSitting, ThePointerBackOverTheChosenPlayerMakesTheTeamsAreaCurrentOnce)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    Form2->ShowHotKeysOption = 1;
+    TrcTreeView *team = w->TreeView_Equipo1;
+    RichTreeNode *luis = team->Items()->GetFirstNode()->Item(0);
+    ASSERT_EQ(luis->Text(), "[1] Luis");
+
+    // Over the player the subject button comes; a press on it chooses him.
+    Sitting::PointerTo(team->viewport(), Sitting::Centre(team, luis));
+    ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+    QTest::mouseClick(w->BtnMOVIL_Equipos, Qt::LeftButton, {}, w->BtnMOVIL_Equipos->rect().center());
+    ASSERT_EQ(w->EventSubjectText, "ATS --> [1] Luis");
+
+    // Off to the event register and straight back onto the chosen player: the
+    // button shown again under the pointer enters the teams panel at once.
+    Sitting::PointerTo(w->TreeView_Eventos->viewport(), w->TreeView_Eventos->viewport()->rect().center());
+    EXPECT_EQ(w->WorkArea, 4);
+    Sitting::PointerTo(team->viewport(), Sitting::Centre(team, luis));
+    EXPECT_EQ(w->WorkArea, 1);
+    EXPECT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+    EXPECT_EQ(TagOf(w->BtnMOVIL_Equipos), luis->AbsoluteIndex());
+
+    // The hot key registers the variable for the chosen player.
+    w->TreeView_Eventos->setFocus();
+    s.Key(Qt::Key_P);
+    ASSERT_EQ(s.Events(), 1);
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(Subject, w->HyperGrid_Eventos.CurrentRow()), "ATS --> [1] Luis");
+}
+
+TEST(LumoSitting, KeysWorkAgainOnceTheLabelEditorIsLeftForTheVideo)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    Form2->ShowHotKeysOption = 1;
+    TVideoEngine *player = w->VG_Partido0;
+    ScriptedMessages boxes;
+    w->TreeView_Equipo2->SetSelected(nullptr);
+    w->TreeView_Equipo1->SetSelected(w->TreeView_Equipo1->Items()->GetFirstNode()->Item(1));
+    w->EventSubjectText = "ATS --> [9] Juan";
+    player->SetPlayerFramePosition(20);
+    w->TreeView_Eventos->setFocus();
+    s.Key(Qt::Key_Insert);
+    ASSERT_EQ(s.Events(), 1);
+
+    // The event clicked, then clicked again: its label is edited in the combo.
+    TrcTreeView *tree = w->TreeView_Eventos;
+    RichTreeNode *event = tree->Selected();
+    ASSERT_NE(event, nullptr);
+    const QPoint at = Sitting::Centre(tree, event);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EVENTUALLY(w->FCB_Autocompletar->isVisible(), 5000);
+    EXPECT_EQ(w->ModalBoxOpen, 1);
+
+    // A click on the video leaves it: the pointer's way there takes the combo away.
+    Sitting::PointerTo(player, player->rect().center());
+    Sitting::ClickAt(player, player->rect().center());
+    EXPECT_FALSE(w->FCB_Autocompletar->isVisible());
+    EXPECT_EQ(w->ModalBoxOpen, 0);
+
+    // Playing, the hot key, Insert and Enter register again.
+    player->PausePlayer();
+    player->SetPlayerFramePosition(40);
+    w->TreeView_Eventos->setFocus();
+    s.Key(Qt::Key_P);
+    EXPECT_EQ(s.Events(), 2);
+    player->SetPlayerFramePosition(60);
+    w->TreeView_Eventos->setFocus();
+    s.Key(Qt::Key_Insert);
+    EXPECT_EQ(s.Events(), 3);
+    SetTag(w->BtnFrIniJug, 1);
+    s.Key(Qt::Key_Return);
+    EXPECT_EQ(TagOf(w->BtnFrIniJug), 2) << "Enter opened a sequence";
+    player->PausePlayer();
+}
+
+TEST(LumoSitting, SwitchingMatchesKeepsEachVideoWhereItWas)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    TVideoEngine *first = s.Player(0), *second = s.Player(1);
+    w->HG_ListaMultiPartidosClick(1);
+    second->SetPlayerFramePosition(30);
+    w->HG_ListaMultiPartidosClick(0);
+    first->SetPlayerFramePosition(40);
+
+    TrcTreeView *tree = w->TreeView_Eventos;
+    const auto clickRoot = [&](int match) {
+        RichTreeNode *root = tree->Items()->TopLevel(match);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, Sitting::Centre(tree, root));
+    };
+    clickRoot(1);
+    EXPECT_EQ(w->CurrentPlayer, second);
+    EXPECT_EQ(second->PlayerFramePosition(), 30);
+    clickRoot(0);
+    EXPECT_EQ(w->CurrentPlayer, first);
+    EXPECT_EQ(first->PlayerFramePosition(), 40);
+    EXPECT_EQ(second->PlayerFramePosition(), 30);
+    // The root of the match shown takes its video to the first half's start.
+    clickRoot(0);
+    EXPECT_EQ(first->PlayerFramePosition(), w->PeriodFrames[1]);
+}
+
+TEST(LumoSitting, TheChosenSubjectsButtonFollowsItsPlayerWhenTheTreeScrolls)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    QString callUp = "Atletico Sur;0;0;0;10;1;$";
+    for (int n = 1; n <= 30; ++n)
+        callUp += QStringLiteral("[%1] Jugador %1;%1;1;%2;152;154;$").arg(n).arg(n - 1);
+    s.Matches().SetCell(27, 0, callUp);
+    TForm_Lumo *w = s.w;
+    w->HG_ListaMultiPartidosClick(0);
+    TrcTreeView *team = w->TreeView_Equipo1;
+    RichTreeNode *third = team->Items()->GetFirstNode()->Item(2);
+    Sitting::PointerTo(team->viewport(), Sitting::Centre(team, third));
+    QTest::mouseClick(w->BtnMOVIL_Equipos, Qt::LeftButton, {}, w->BtnMOVIL_Equipos->rect().center());
+    ASSERT_EQ(w->EventSubjectText, "ATS --> [3] Jugador 3");
+    Sitting::PointerTo(w->TreeView_Eventos->viewport(), QPoint(5, 5));
+    ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+
+    const auto buttonRow = [&] {
+        const QPoint middle =
+            team->viewport()->mapFromGlobal(w->BtnMOVIL_Equipos->mapToGlobal(w->BtnMOVIL_Equipos->rect().center()));
+        return team->GetNodeAt(QPoint(Sitting::Centre(team, third).x(), middle.y()));
+    };
+    EXPECT_EQ(buttonRow(), third);
+    QScrollBar *bar = team->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(1);
+    ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+    EXPECT_EQ(buttonRow(), third) << "the button stays over its own player";
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(w->BtnMOVIL_Equipos->isVisible()) << "its player scrolled out of sight";
+    bar->setValue(0);
+    EXPECT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+    EXPECT_EQ(buttonRow(), third);
+}
+
+namespace {
+// The badge a variable row shows: its key on its colour.
+QImage BadgeOf(int row)
+{
+    return Form2->ImageList_TeclasRapidas.Get(row).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+QImage ExpectedBadge(const QString &key, const QString &colour)
+{
+    return QPixmap::fromImage(HotKeyBadge(key, TextToQColor(colour, Qt::white)))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// Runs the set-up button with `step` on the set-up window once it shows
+// modally, then its accept.
+void EditSetUp(TForm_Lumo *w, const std::function<void(TFormConfig *)> &step)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *setup = qobject_cast<TFormConfig *>(QApplication::activeModalWidget());
+        if (!setup)
+            return;
+        closer.stop();
+        step(setup);
+        setup->BitBtnAceptarSClick();
+    });
+    closer.start(10);
+    ScriptedMessages boxes;
+    w->Btn_ConfigClick();
+}
+} // namespace
+
+TEST(LumoSitting, ASetUpEditAcceptedWhileHotKeysShowKeepsEachVariablesIconAndBadge)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    TextTable &v = Form_Datos->HyperGrid_Lumo_Variables;
+    // Two keyed variables whose badges stand at their rows.
+    v.SetRow(4, {"4", "1", "Tiro", "2", "0", "0", "42", "10", "3", "", "", "0", "T", "clYellow"});
+    v.SetCell(13, 2, "clRed");
+    w->HG_ListaMultiPartidosClick(0);
+    w->Btn_TeclasRapidas->setChecked(true);
+    w->Btn_TeclasRapidasClick();
+    ASSERT_EQ(Form2->ShowHotKeysOption, 1);
+
+    // In the set-up window each variable shows its own badge.
+    QStringList seen;
+    EditSetUp(w, [&](TFormConfig *setup) {
+        for (RichTreeNode *node : setup->GroupTree(0)->Items()->Nodes()) {
+            const int row = setup->VariableRow(node);
+            const QString key = setup->HyperGrid_Variables.Cell(VariableColumn::HotKey, row);
+            if (key.isEmpty())
+                continue;
+            seen << node->Text();
+            EXPECT_EQ(node->ImageIndex(), row) << node->Text().toStdString();
+            EXPECT_EQ(BadgeOf(row), ExpectedBadge(key, setup->HyperGrid_Variables.Cell(VariableColumn::Colour, row)))
+                << node->Text().toStdString();
+        }
+    });
+    EXPECT_EQ(seen, QStringList({"Pase", "Tiro"}));
+
+    // Accepted: the variables keep their own icons; each keyed one shows its
+    // own badge once, beside its icon.
+    for (int r = 1; r < v.RowCount() && !v.Cell(0, r).isEmpty(); ++r) {
+        if (v.Cell(11, r) != "0")
+            continue;
+        const QString name = v.Cell(2, r);
+        const QString icon = name == "Ataque" ? "40" : name == "Pase" ? "41" : "42";
+        EXPECT_EQ(v.Cell(6, r), icon) << name.toStdString();
+    }
+    w->Btn_TeclasRapidas->setChecked(false);
+    w->Btn_TeclasRapidasClick();
+    for (RichTreeNode *node : w->TreeViewVariables_G1->Items()->Nodes()) {
+        const int row = w->FindVariableRow(node);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(node->ImageIndex(), v.Cell(6, row).toInt()) << node->Text().toStdString();
+        const QString key = v.Cell(12, row);
+        if (key.isEmpty())
+            continue;
+        EXPECT_EQ(node->StateIndex(), row);
+        EXPECT_EQ(BadgeOf(row), ExpectedBadge(key, v.Cell(13, row))) << node->Text().toStdString();
+    }
+
+    // A new event takes the variable's icons.
+    RichTreeNode *pase = w->TreeViewVariables_G1->Items()->FindByData(2);
+    ASSERT_NE(pase, nullptr);
+    w->TreeView_Equipo2->SetSelected(nullptr);
+    w->TreeView_Equipo1->SetSelected(w->TreeView_Equipo1->Items()->GetFirstNode());
+    w->EventSubjectText = "ATS";
+    w->BtnVariables_GClick(0);
+    w->TreeViewVariables_G1->SetSelected(pase);
+    SetTag(w->BtnMOVIL_Variables, pase->AbsoluteIndex());
+    w->BtnMOVIL_VariablesMouseDown(Qt::LeftButton);
+    ASSERT_EQ(s.Events(), 1);
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(Image, w->HyperGrid_Eventos.CurrentRow()), "41");
+}
+
+TEST(LumoSitting, ASetUpEditKeepsWhoIsOnThePitchAndWhoOnTheBench)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    // Thirteen called up; the record's team block names them.
+    QStringList block = {"#VER#", "#EQUIPOS/DEPORTISTAS#", "::EQUIPO1::clRed;ATS;;", "Atletico Sur;"};
+    QString callUp = "Atletico Sur;0;0;0;10;1;$";
+    for (int n = 1; n <= 13; ++n) {
+        const QString name = QStringLiteral("[%1] Jugador %1").arg(n);
+        block << name + ";";
+        callUp += name + QStringLiteral(";%1;1;%2;%3;154;$").arg(n).arg(n - 1).arg(n <= 11 ? 152 : 153);
+    }
+    block << "" << "::EQUIPO2::clWhite;RNO;;" << "Rival Norte;" << "[4] Pedro;" << "[7] Ana;" << "" << "#FIN#";
+    const QString record = s.Record("Partido1");
+    QDir().mkpath(QFileInfo(record).absolutePath());
+    ASSERT_TRUE(WriteEncryptedTextFile(record, block));
+    s.Matches().SetCell(27, 0, callUp);
+    w->HG_ListaMultiPartidosClick(0);
+
+    // Jugador 12 comes on for Jugador 3: dragged from the bench onto him.
+    TrcTreeView *team = w->TreeView_Equipo1;
+    RichTreeNode *root = team->Items()->GetFirstNode();
+    team->SetSelected(root->Item(11));
+    ASSERT_TRUE(w->TreeView_Equipo1DragOver(team, Sitting::Centre(team, root->Item(2))));
+    w->TreeView_Equipo1DragDrop(team, Sitting::Centre(team, root->Item(2)));
+    ASSERT_EQ(root->Item(2)->ImageIndex(), 153);
+    ASSERT_EQ(root->Item(11)->ImageIndex(), 152);
+
+    // The set-up's teams page, accepted as it stands.
+    QVector<int> shown;
+    w->WorkArea = 1;
+    EditSetUp(w, [&](TFormConfig *setup) {
+        const QTreeWidgetItem *callUpRoot = setup->TreeView_EquipoA->topLevelItem(0);
+        for (int i = 0; callUpRoot && i < callUpRoot->childCount(); ++i)
+            shown << callUpRoot->child(i)->data(0, ItemImageRole).toInt();
+    });
+    QVector<int> expected(13, 152);
+    expected[2] = 153;
+    expected[12] = 153;
+    EXPECT_EQ(shown, expected) << "the set-up shows who plays and who waits";
+
+    root = team->Items()->GetFirstNode();
+    ASSERT_EQ(root->Count(), 13);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(root->Item(i)->ImageIndex(), expected[i]) << root->Item(i)->Text().toStdString();
+    EXPECT_FALSE(s.Matches().Cell(27, 0).contains(";-1;")) << "no player is written without his mark";
+    // Another change still registers: Jugador 13 on for Jugador 5.
+    team->SetSelected(root->Item(12));
+    EXPECT_TRUE(w->TreeView_Equipo1DragOver(team, Sitting::Centre(team, root->Item(4))));
+}

@@ -317,12 +317,12 @@ void TForm_Informe1::Btn_MaxClipInformeClick()
 
 void TForm_Informe1::BtnGrabarClipInformeClick()
 {
-    ShowMessage(MsgIcon::Information, kUnavailable, QStringLiteral("Información"), QMessageBox::Ok);
+    ShowMessage(MsgIcon::Information, kUnavailable, LangText[1004], QMessageBox::Ok);
 }
 
 void TForm_Informe1::BtnEditarClipInformeClick()
 {
-    ShowMessage(MsgIcon::Information, kUnavailable, QStringLiteral("Información"), QMessageBox::Ok);
+    ShowMessage(MsgIcon::Information, kUnavailable, LangText[1004], QMessageBox::Ok);
 }
 
 void TForm_Informe1::Btn_MasInfo_ClipClick()
@@ -530,5 +530,5 @@ void TForm_Informe1::BtnFormMaxMouseEnter()
 
 void TForm_Informe1::Btn_CampoClipClick()
 {
-    ShowMessage(MsgIcon::Information, kUnavailable, QStringLiteral("Información"), QMessageBox::Ok);
+    ShowMessage(MsgIcon::Information, kUnavailable, LangText[1004], QMessageBox::Ok);
 }

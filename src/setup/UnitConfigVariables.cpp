@@ -904,7 +904,7 @@ void TFormConfig::Btn_BorrarFileVarClick()
                                     QStringLiteral("¿Está seguro de que desea eliminar de forma permanente el archivo de "
                                                    "Variables de Análisis denominado \"") +
                                         FCB_File_Var->currentText() + QStringLiteral("\"?"),
-                                    QStringLiteral("Confirmación de borrado"), QMessageBox::Ok | QMessageBox::Cancel);
+                                    LangText[1002], QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
     // Only a file of the program's own folders is ever deleted.

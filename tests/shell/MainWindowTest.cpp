@@ -341,6 +341,6 @@ TEST(MainWindow, UnbuiltStartButtonsSayTheyAreNotAvailable)
     ASSERT_EQ(boxes.asked.size(), 2);
     for (const MessageRecord &box : boxes.asked) {
         EXPECT_EQ(box.text, LangText[1210]);
-        EXPECT_EQ(box.title, LangText[1004]);
+        EXPECT_EQ(box.title, LangText[1014]);
     }
 }

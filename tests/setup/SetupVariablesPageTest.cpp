@@ -304,7 +304,7 @@ TEST_F(VariablesPage, HotKeysAreUniqueAmongAllRowsAndDrawTheirBadgesInTheVariabl
         TypeHotKey(w.get(), taken);
         ASSERT_EQ(boxes.asked.size(), 1);
         EXPECT_EQ(boxes.asked[0].text, "La tecla \"" + taken + "\" ya se encuentra asignada a otra Variable.");
-        EXPECT_EQ(boxes.asked[0].title, "Asignación no válida");
+        EXPECT_EQ(boxes.asked[0].title, LangText[9762]);
         EXPECT_TRUE(w->Edit_TeclaRapidaVar->text().isEmpty());
         EXPECT_TRUE(w->HyperGrid_Variables.Cell(VariableColumn::HotKey, 1).isEmpty());
     }

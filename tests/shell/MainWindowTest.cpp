@@ -272,12 +272,12 @@ TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
                                textToInsert = comments->Memo_ComentariosTecnicos->toPlainText();
                            }));
     EXPECT_EQ(commentsMode, 1);
-    EXPECT_EQ(title, "INSERTAR COMENTARIOS TÉCNICOS...");
+    EXPECT_EQ(title, LangText[9698]);
     EXPECT_EQ(textToInsert, "Buen repliegue.");
     EXPECT_TRUE(Form2->findChildren<TForm_ComenTec *>().isEmpty());
     EXPECT_TRUE(whileModal([] { Form2->OpenTechCommentsEditor(0, nullptr, nullptr); },
                            [&](QWidget *d) { title = static_cast<TForm_ComenTec *>(d)->PanelPpal_ComenTec->text(); }));
-    EXPECT_EQ(title, "EDITOR DE COMENTARIOS TÉCNICOS");
+    EXPECT_EQ(title, LangText[9697]);
 }
 
 TEST(MainWindow, TeamColoursThemeTheWindow)

@@ -245,7 +245,7 @@ TEST(SignIn, KeyGivenForAnOpenTeamSeasonIsWrittenAtOnce)
     ASSERT_TRUE(d->Edit_Password->isVisible());
     d->Edit_Password->setText("nueva");
     d->BitBtnAceptarS->click();
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]);
     EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
 
     // A different repetition is refused; the same one opens and protects it.
@@ -426,12 +426,12 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     d->Btn_Password->click();
     typeInto(d->Edit_Password, "uno");
     QTest::keyClick(d->Edit_Password, Qt::Key_Return);
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]);
     typeInto(d->Edit_Password, "dos");
     QTest::keyClick(d->Edit_Password, Qt::Key_Return);
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[9510]);
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave") << "the first entry still waits";
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]) << "the first entry still waits";
     EXPECT_TRUE(d->Edit_Password->text().isEmpty());
     EXPECT_EQ(d->focusWidget(), d->Edit_Password);
     EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Nuevo Club [2027]"));
@@ -1034,7 +1034,7 @@ TEST(TeamSeasons, NoCopyCreatesAnEmptySeasonOnceItsKeyIsRepeated)
     typeInto(d->Edit_Password, "clave");
     d->BtnNuevoEquipoTemp->click();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]);
     EXPECT_FALSE(QFileInfo::exists(page.next.Folder())) << "a key typed once creates nothing";
     typeInto(d->Edit_Password, "clave");
     d->BtnNuevoEquipoTemp->click();
@@ -1111,7 +1111,7 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
         ASSERT_EQ(d.TreeView_Competic->topLevelItemCount(), 2);
         d.TreeView_Competic->setCurrentItem(nullptr);
         d.Btn_MenosCompeticClick();
-        EXPECT_EQ(boxes.asked.last().text, "Debe seleccionar primero el Tipo de Competición que desea eliminar.");
+        EXPECT_EQ(boxes.asked.last().text, LangText[9637]);
         d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->topLevelItem(1));
         d.Btn_MenosCompeticClick();
         EXPECT_EQ(boxes.asked.last().text, "¿Está seguro de que desea eliminar el tipo de competición \"Copa\"?");

@@ -585,7 +585,7 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
         SignInDialog signIn;
         EXPECT_TRUE(signIn.d->Edit_Password->isVisible()) << "the key is asked";
         EXPECT_TRUE(signIn.d->Btn_PanelGrabacion->isVisible());
-        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), "2 clips de vídeo pendientes de exportación");
+        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), LangText[9645].arg(2));
     }
 
     // The exit question counts them.
@@ -593,7 +593,7 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     boxes.answers = {QMessageBox::No, QMessageBox::Cancel};
     Form2->BtnFormMaxClick();
     ASSERT_EQ(boxes.asked.size(), 2);
-    EXPECT_TRUE(boxes.asked[0].text.startsWith("Se han localizado 2 clips"));
+    EXPECT_EQ(boxes.asked[0].text, LangText[9653].arg(2));
     EXPECT_FALSE(Form2->ExitConfirmed());
 }
 
@@ -737,7 +737,7 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     const QByteArray before = ReadAll(tamPath());
     d.BitBtnAceptarSClick();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "Debe fijar fechas válidas de inicio y finalización de la temporada.");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9650]);
     EXPECT_EQ(ReadAll(tamPath()), before);
 
     // Accepted unchanged, the header keeps the team-season's own values.
@@ -761,14 +761,14 @@ TEST(TeamsDialog, FixtureAndWebAcceptRefuseIncompleteInput)
         TFormSujetos d(Form2);
         d.BitBtnAceptarSClick();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, "Debe seleccionar un Tipo de Competición para esta sesión.");
+        EXPECT_EQ(boxes.asked[0].text, LangText[9642]);
     }
     Form2->SujetosMode = 4;
     TFormSujetos d(Form2);
     for (const QString &url : {QString("ftp://club.example"), QString("club.example")}) {
         d.Edit_URL->setText(url);
         d.BitBtnAceptarSClick();
-        EXPECT_TRUE(boxes.asked.last().text.startsWith("Compruebe que ha introducido una dirección válida"));
+        EXPECT_EQ(boxes.asked.last().text, LangText[9632]);
     }
     EXPECT_EQ(boxes.asked.size(), 3);
 }
@@ -965,8 +965,7 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     ASSERT_TRUE(d->BtnNuevoEquipoTemp->isVisible());
     d->BtnNuevoEquipoTemp->click();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text,
-              "¿Desea recuperar la información correspondiente al Equipo \"Atletico Sur\" de la Temporada 2026-2027?");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9649].arg("\"Atletico Sur\"", "2026-2027"));
     EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
     EXPECT_EQ(Form2->SujetosMode, 2);
     EXPECT_TRUE(d->Panel_EPropio_Rivales->isVisible()) << "the chooser follows a copy";
@@ -1067,16 +1066,15 @@ TEST(TeamSeasons, ProtectedTeamSeasonDeletedOnlyWithItsKey)
         const char *said;
     } tries[] = {{"", QMessageBox::Ok, nullptr},
                  {"mala", QMessageBox::Ok, nullptr},
-                 {"clave", QMessageBox::Cancel,
-                  "¿Realmente está seguro de que desea borrar de forma permanente todos los datos del Equipo "
-                  "\"Atletico Sur\" correspondientes a la temporada 2026-2027?"}};
+                 {"clave", QMessageBox::Cancel, "asked"}};
     for (const Try &t : tries) {
         d->Edit_Password->setText(t.key);
         boxes.answers = {t.answer};
         d->Btn_MenosCompetic->click();
         ASSERT_FALSE(boxes.asked.isEmpty());
         // No key or a wrong one: the sign-in's own words.
-        EXPECT_EQ(boxes.asked.last().text, t.said ? QString::fromUtf8(t.said) : LangText[9511]) << t.key;
+        EXPECT_EQ(boxes.asked.last().text,
+                  t.said ? LangText[9634].arg("\"Atletico Sur\"", "2026-2027") : LangText[9511]) << t.key;
         EXPECT_TRUE(QFileInfo(folder).isDir()) << t.key;
     }
     d->Edit_Password->setText("clave");
@@ -1114,7 +1112,7 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
         EXPECT_EQ(boxes.asked.last().text, LangText[9637]);
         d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->topLevelItem(1));
         d.Btn_MenosCompeticClick();
-        EXPECT_EQ(boxes.asked.last().text, "¿Está seguro de que desea eliminar el tipo de competición \"Copa\"?");
+        EXPECT_EQ(boxes.asked.last().text, LangText[9638].arg("\"Copa\""));
         d.BitBtnAceptarSClick();
     }
     TeamSeasonText saved;
@@ -1143,7 +1141,7 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
     ASSERT_EQ(found.size(), 1);
     r.TreeView_Competic->setCurrentItem(found[0]);
     r.Btn_MenosCompeticClick();
-    EXPECT_TRUE(boxes.asked.last().text.contains("\"Rival Norte\" correspondientes a la "));
+    EXPECT_EQ(boxes.asked.last().text, LangText[9635].arg("\"Rival Norte\"", Form2->Panel_Titulo_Temp->text()));
     EXPECT_FALSE(QFileInfo::exists(place.RivalFolder("Rival Norte")));
     EXPECT_TRUE(r.TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly).isEmpty());
     r.BitBtnAceptarSClick();

@@ -640,7 +640,7 @@ void TForm_Dibujo::LinkSelectedPlayers()
         return;
     if (selected == 1) {
         ShowMessage(MsgIcon::Information, QStringLiteral("Debe seleccionar dos o más jugadores para crear un enlace entre ellos."),
-                    QStringLiteral("Información"));
+                    LangText[1004]);
         return;
     }
     LinkSelectedObjects(g);
@@ -651,7 +651,7 @@ void TForm_Dibujo::LinkSelectedPlayers()
 void TForm_Dibujo::EditPlayer()
 {
     ShowMessage(MsgIcon::Information, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."),
-                QStringLiteral("Información"));
+                LangText[1004]);
     PanelJugSeleccDibujo->show();
     PanelJugSeleccDibujo->raise();
 }

@@ -585,7 +585,7 @@ void TForm_Lumo::Edit_TeclaRapidaVarKeyUp(QKeyEvent *key)
                 ShowMessage(MsgIcon::Information,
                             QStringLiteral("La tecla \"") + wanted
                                 + QStringLiteral("\" ya se encuentra asignada a otra Variable."),
-                            QStringLiteral("Asignación no válida"));
+                            LangText[9762]);
             }
             Edit_TeclaRapidaVar->clear();
             Edit_TeclaRapidaVar->setFocus();

@@ -395,7 +395,7 @@ void TForm_Lumo::Btn_MostrarTodosClick()
     ShowMessage(MsgIcon::Information,
                 QStringLiteral("Debe seleccionar \"Buscar por variables del análisis\" para aplicar este tipo de "
                                "búsqueda."),
-                QStringLiteral("Información"));
+                LangText[1004]);
 }
 
 bool TForm_Lumo::AnyColourFilterDown() const
@@ -508,7 +508,7 @@ void TForm_Lumo::RunEventSearch(int kind)
         QApplication::beep();
         {
             ModalBoxScope modal(this);
-            ShowMessage(MsgIcon::Warning, QStringLiteral("Criterio de búsqueda no válido"), QStringLiteral("Información"));
+            ShowMessage(MsgIcon::Warning, QStringLiteral("Criterio de búsqueda no válido"), LangText[1004]);
         }
         Edit_BuscarTexto->setEditText(QString());
         if (Edit_BuscarTexto->isVisible())
@@ -694,7 +694,7 @@ RichTreeNode *TForm_Lumo::TreePickNode(TrcTreeView *tree)
         ShowMessage(MsgIcon::Information,
                     QStringLiteral("Debe seleccionar \"Buscar por variables del análisis\" para aplicar este "
                                    "criterio de búsqueda."),
-                    QStringLiteral("Información"));
+                    LangText[1004]);
     }
     tree->SetSelected(nullptr);
     tree->viewport()->update();

@@ -432,7 +432,7 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
         QApplication::beep();
         ShowMessage(MsgIcon::Information,
                     QStringLiteral("Primero debe seleccionar el Equipo/Jugador al que asignar este Evento"),
-                    QStringLiteral("Atención"));
+                    LangText[1014]);
         return;
     }
     BusyCursor busy;

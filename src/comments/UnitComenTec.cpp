@@ -2,6 +2,7 @@
 #include "comments/UnitComenTecParts.h"
 
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 #include "comments/ComenTecPanelFile.h"
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
@@ -154,9 +155,9 @@ void TForm_ComenTec::BuildWindow()
     BuildInsertPanel();
 
     BitBtnAceptarComTec = MakeNamed<QPushButton>(Panel_ComenTec, "BitBtnAceptarComTec");
-    BitBtnAceptarComTec->setText(QStringLiteral("Aceptar"));
+    BitBtnAceptarComTec->setText(LangText[2000]);
     BitBtn_AyudaComTec = MakeNamed<QPushButton>(Panel_ComenTec, "BitBtn_AyudaComTec");
-    BitBtn_AyudaComTec->setText(QStringLiteral("Ayuda"));
+    BitBtn_AyudaComTec->setText(LangText[2004]);
     for (QPushButton *b : {BitBtnAceptarComTec, BitBtn_AyudaComTec}) {
         b->setIconSize(QSize(21, 21));
         b->setAutoDefault(false);
@@ -166,7 +167,7 @@ void TForm_ComenTec::BuildWindow()
 
     // Hidden buttons: the save of the open panel and the two modified flags.
     Btn_SaveComenT = MakeNamed<QPushButton>(this, "Btn_SaveComenT");
-    Btn_SaveComenT->setToolTip(QStringLiteral("Guardar cambios"));
+    Btn_SaveComenT->setToolTip(LangText[9680]);
     Btn_SaveComenT->hide();
     connect(Btn_SaveComenT, &QPushButton::clicked, this, &TForm_ComenTec::Btn_SaveComenTClick);
     Btn_GuardarCategorias = MakeNamed<QPushButton>(this, "Btn_GuardarCategorias");
@@ -221,7 +222,7 @@ void TForm_ComenTec::BuildFileStrip()
     MiniPanel_FileComenTec = MakeFlatPanel(Panel_ComenTec, "MiniPanel_FileComenTec");
     MiniPanel_FileComenTec->resize(kStripWidth, kStripHeight);
     MiniPanel2_FileComenTec = MakePanelTitle(MiniPanel_FileComenTec, "MiniPanel2_FileComenTec",
-                                             QStringLiteral("Panel de Comentarios Técnicos"));
+                                             LangText[9681]);
     MiniPanel2_FileComenTec->setGeometry(1, 1, kStripWidth - 2, 20);
     // The colour every active title takes (the user strip's title colour).
     MiniPanel2_Usuario = MakeNamed<QLabel>(MiniPanel_FileComenTec, "MiniPanel2_Usuario");
@@ -276,10 +277,10 @@ void TForm_ComenTec::BuildFileStrip()
         (*b)->setGeometry(x, field.top(), kButton, kButton);
         x += kButton + 2;
     };
-    addButton(&Btn_NewFileComenT, "Btn_NewFileComenT", QStringLiteral("Nuevo panel de Comentarios Técnicos"));
-    addButton(&Btn_BorrarFileComenT, "Btn_BorrarFileComenT", QStringLiteral("Eliminar panel de Comentarios Técnicos"));
-    addButton(&Btn_SaveAsComenT, "Btn_SaveAsComenT", QStringLiteral("Guardar como..."));
-    addButton(&BtnRecuperarComenTec, "BtnRecuperarComenTec", QStringLiteral("Abrir panel de Comentarios Técnicos..."));
+    addButton(&Btn_NewFileComenT, "Btn_NewFileComenT", LangText[9682]);
+    addButton(&Btn_BorrarFileComenT, "Btn_BorrarFileComenT", LangText[9683]);
+    addButton(&Btn_SaveAsComenT, "Btn_SaveAsComenT", LangText[9684]);
+    addButton(&BtnRecuperarComenTec, "BtnRecuperarComenTec", LangText[9677]);
     connect(Btn_NewFileComenT, &QToolButton::clicked, this, &TForm_ComenTec::Btn_NewFileComenTClick);
     connect(Btn_BorrarFileComenT, &QToolButton::clicked, this, &TForm_ComenTec::Btn_BorrarFileComenTClick);
     connect(Btn_SaveAsComenT, &QToolButton::clicked, this, &TForm_ComenTec::Btn_SaveAsComenTClick);
@@ -289,16 +290,16 @@ void TForm_ComenTec::BuildFileStrip()
 void TForm_ComenTec::BuildCategoryPanel()
 {
     Panel_Categorias = MakeFlatPanel(Panel_ComenTec, "Panel_Categorias");
-    Panel2_Categorias = MakePanelTitle(Panel_Categorias, "Panel2_Categorias", QStringLiteral("Categorías / Subcategorías"));
+    Panel2_Categorias = MakePanelTitle(Panel_Categorias, "Panel2_Categorias", LangText[9685]);
     Panel2_Categorias->setCursor(Qt::SizeHorCursor);
     PanelBotonesCategorias = MakeNamed<QFrame>(Panel_Categorias, "PanelBotonesCategorias");
     PanelBotonesCategorias->setStyleSheet(QStringLiteral("QFrame#PanelBotonesCategorias{background:white;}"));
     PanelBotonesCategorias->hide();
-    BtnNuevaCategoria = MakeBarButton(PanelBotonesCategorias, "BtnNuevaCategoria", QStringLiteral("Nueva Categoría"));
-    Btn_NuevaSubCategoria = MakeBarButton(PanelBotonesCategorias, "Btn_NuevaSubCategoria", QStringLiteral("Nueva Subcategoría"));
+    BtnNuevaCategoria = MakeBarButton(PanelBotonesCategorias, "BtnNuevaCategoria", LangText[9686]);
+    Btn_NuevaSubCategoria = MakeBarButton(PanelBotonesCategorias, "Btn_NuevaSubCategoria", LangText[9687]);
     BtnContraer = MakeBarButton(PanelBotonesCategorias, "BtnContraer", QStringLiteral("Contraer"));
     BtnNoContraer = MakeBarButton(PanelBotonesCategorias, "BtnNoContraer", QStringLiteral("Expandir"));
-    Btn_ColorCategorias = MakeBarButton(PanelBotonesCategorias, "Btn_ColorCategorias", QStringLiteral("Color de texto..."));
+    Btn_ColorCategorias = MakeBarButton(PanelBotonesCategorias, "Btn_ColorCategorias", LangText[9688]);
     BtnContraer->raise();
     connect(BtnNuevaCategoria, &QToolButton::clicked, this, &TForm_ComenTec::BtnNuevaCategoriaClick);
     connect(Btn_NuevaSubCategoria, &QToolButton::clicked, this, &TForm_ComenTec::Btn_NuevaSubCategoriaClick);
@@ -307,9 +308,9 @@ void TForm_ComenTec::BuildCategoryPanel()
     connect(Btn_ColorCategorias, &QToolButton::clicked, this, &TForm_ComenTec::Btn_ColorCategoriasClick);
 
     TV_Categorias = MakeTree(Panel_Categorias, "TV_Categorias", &PopupMenu_Categorias, "PopupMenu_Categorias",
-                             {{QStringLiteral("Nueva Categoría"), [this] { BtnNuevaCategoriaClick(); }},
-                              {QStringLiteral("Nueva Subcategoría"), [this] { Btn_NuevaSubCategoriaClick(); }},
-                              {QStringLiteral("Color de texto..."), [this] { Btn_ColorCategoriasClick(); }}});
+                             {{LangText[9686], [this] { BtnNuevaCategoriaClick(); }},
+                              {LangText[9687], [this] { Btn_NuevaSubCategoriaClick(); }},
+                              {LangText[9688], [this] { Btn_ColorCategoriasClick(); }}});
     TV_Categorias->OnEdited = [this](RichTreeNode *node, QString &text) { CategoryEdited(node, text); };
     connect(TV_Categorias, &TrcTreeView::NodeSelected, this, &TForm_ComenTec::TV_CategoriasChange);
 }
@@ -326,7 +327,7 @@ TrcTreeView *TForm_ComenTec::MakeTree(QWidget *panel, const char *name, QMenu **
     for (const auto &entry : entries)
         (*menu)->addAction(entry.first, this, entry.second);
     (*menu)->addSeparator();
-    (*menu)->addAction(QStringLiteral("Eliminar"), this, [this, tree] {
+    (*menu)->addAction(LangText[737], this, [this, tree] {
         tree->setFocus();
         EditDeleteExecute();
     });
@@ -340,17 +341,17 @@ void TForm_ComenTec::BuildCommentPanel()
 {
     Panel_ComentariosT = MakeFlatPanel(Panel_ComenTec, "Panel_ComentariosT");
     Panel2_ComentariosT = MakePanelTitle(Panel_ComentariosT, "Panel2_ComentariosT",
-                                         QStringLiteral("Comentarios Técnicos y su valoración"));
+                                         LangText[9689]);
     Panel2_ComentariosT->setCursor(Qt::SizeHorCursor);
     PanelBotonesComenT = MakeNamed<QFrame>(Panel_ComentariosT, "PanelBotonesComenT");
     PanelBotonesComenT->setStyleSheet(QStringLiteral("QFrame#PanelBotonesComenT{background:white;}"));
     PanelBotonesComenT->hide();
-    BtnNuevoComentarioT = MakeBarButton(PanelBotonesComenT, "BtnNuevoComentarioT", QStringLiteral("Nuevo Comentario Técnico"));
-    BtnNuevoSubComentarioT = MakeBarButton(PanelBotonesComenT, "BtnNuevoSubComentarioT", QStringLiteral("Nueva Valoración"));
+    BtnNuevoComentarioT = MakeBarButton(PanelBotonesComenT, "BtnNuevoComentarioT", LangText[9690]);
+    BtnNuevoSubComentarioT = MakeBarButton(PanelBotonesComenT, "BtnNuevoSubComentarioT", LangText[9691]);
     Btn_ContraerComenT = MakeBarButton(PanelBotonesComenT, "Btn_ContraerComenT", QStringLiteral("Contraer"));
     Btn_NoContraerComenT = MakeBarButton(PanelBotonesComenT, "Btn_NoContraerComenT", QStringLiteral("Expandir"));
-    Btn_ColorComenTec = MakeBarButton(PanelBotonesComenT, "Btn_ColorComenTec", QStringLiteral("Color de texto..."));
-    Btn_Font_Negrita = MakeBarButton(PanelBotonesComenT, "Btn_Font_Negrita", QStringLiteral("Resaltar texto"));
+    Btn_ColorComenTec = MakeBarButton(PanelBotonesComenT, "Btn_ColorComenTec", LangText[9688]);
+    Btn_Font_Negrita = MakeBarButton(PanelBotonesComenT, "Btn_Font_Negrita", LangText[9692]);
     Btn_ContraerComenT->raise();
     connect(BtnNuevoComentarioT, &QToolButton::clicked, this, &TForm_ComenTec::BtnNuevoComentarioTClick);
     connect(BtnNuevoSubComentarioT, &QToolButton::clicked, this, &TForm_ComenTec::BtnNuevoSubComentarioTClick);
@@ -363,8 +364,8 @@ void TForm_ComenTec::BuildCommentPanel()
     Panel_Iconos_ComenT->setStyleSheet(QStringLiteral("QFrame#Panel_Iconos_ComenT{background:white;}"));
     Panel_Iconos_ComenT->setFocusPolicy(Qt::StrongFocus);
     Panel_Iconos_ComenT->hide();
-    Btn_MasIconos = MakeBarButton(Panel_ComentariosT, "Btn_MasIconos", QStringLiteral("Más iconos"));
-    Btn_MenosIconos = MakeBarButton(Panel_ComentariosT, "Btn_MenosIconos", QStringLiteral("Menos iconos"));
+    Btn_MasIconos = MakeBarButton(Panel_ComentariosT, "Btn_MasIconos", LangText[9693]);
+    Btn_MenosIconos = MakeBarButton(Panel_ComentariosT, "Btn_MenosIconos", LangText[9694]);
     Btn_MasIconos->setText(QStringLiteral("▾"));
     Btn_MenosIconos->setText(QStringLiteral("▴"));
     Btn_MasIconos->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -375,9 +376,9 @@ void TForm_ComenTec::BuildCommentPanel()
     connect(Btn_MenosIconos, &QToolButton::clicked, this, &TForm_ComenTec::Btn_MenosIconosClick);
 
     TV_ComentariosT = MakeTree(Panel_ComentariosT, "TV_ComentariosT", &PopupMenu_ComenTec, "PopupMenu_ComenTec",
-                               {{QStringLiteral("Nuevo Comentario Técnico"), [this] { BtnNuevoComentarioTClick(); }},
-                                {QStringLiteral("Nueva Valoración"), [this] { BtnNuevoSubComentarioTClick(); }},
-                                {QStringLiteral("Color de texto..."), [this] { Btn_ColorComenTecClick(); }}});
+                               {{LangText[9690], [this] { BtnNuevoComentarioTClick(); }},
+                                {LangText[9691], [this] { BtnNuevoSubComentarioTClick(); }},
+                                {LangText[9688], [this] { Btn_ColorComenTecClick(); }}});
     TV_ComentariosT->OnEdited = [this](RichTreeNode *node, QString &text) { CommentEdited(node, text); };
     connect(TV_ComentariosT, &TrcTreeView::NodeSelected, this, &TForm_ComenTec::TV_ComentariosTChange);
 }
@@ -385,13 +386,13 @@ void TForm_ComenTec::BuildCommentPanel()
 void TForm_ComenTec::BuildInsertPanel()
 {
     Panel_TextoInsertar = MakeFlatPanel(Panel_ComenTec, "Panel_TextoInsertar");
-    Panel2_TextoInsertar = MakePanelTitle(Panel_TextoInsertar, "Panel2_TextoInsertar", QStringLiteral("Texto para insertar..."));
+    Panel2_TextoInsertar = MakePanelTitle(Panel_TextoInsertar, "Panel2_TextoInsertar", LangText[9695]);
     Panel2_TextoInsertar->setCursor(Qt::SizeVerCursor);
     Memo_ComentariosTecnicos = MakeNamed<QTextEdit>(Panel_TextoInsertar, "Memo_ComentariosTecnicos");
     Memo_ComentariosTecnicos->setAcceptRichText(false);
     Memo_ComentariosTecnicos->setFrameShape(QFrame::NoFrame);
-    Memo_ComentariosTecnicos->setPlaceholderText(QStringLiteral("Texto a insertar..."));
-    Memo_ComentariosTecnicos->setToolTip(QStringLiteral("Texto a insertar..."));
+    Memo_ComentariosTecnicos->setPlaceholderText(LangText[9696]);
+    Memo_ComentariosTecnicos->setToolTip(LangText[9696]);
     Panel_TextoInsertar->hide();
     BuildInsertCommands();
 }
@@ -459,9 +460,9 @@ void TForm_ComenTec::SetComenTecMode(int mode)
     ComenTecMode = mode;
     Catalogue->InsertMode = mode == 1;
     if (mode == 0)
-        PanelPpal_ComenTec->setText(QStringLiteral("EDITOR DE COMENTARIOS TÉCNICOS"));
+        PanelPpal_ComenTec->setText(LangText[9697]);
     else if (mode == 1)
-        PanelPpal_ComenTec->setText(QStringLiteral("INSERTAR COMENTARIOS TÉCNICOS..."));
+        PanelPpal_ComenTec->setText(LangText[9698]);
     Panel_TextoInsertar->setVisible(mode == 1);
     TV_ComentariosT->SetStateImages(mode == 1 ? &ImageList_TVCategorias : nullptr);
     PlaceStripAndButtons();

@@ -286,11 +286,11 @@ void TForm_ComenTec::EditDeleteExecute()
         ModalBoxFrame frame;
         if (node->HasChildren()) {
             ShowMessage(MsgIcon::Information,
-                        QStringLiteral("Primero es necesario eliminar las Sub-Categorías asociadas a la Categoría actual."),
+                        LangText[9670],
                         LangText[1004]);
             return;
         }
-        if (ShowMessage(MsgIcon::Question, QStringLiteral("¿Está seguro de que desea borrar la Categoría seleccionada?"),
+        if (ShowMessage(MsgIcon::Question, LangText[9671],
                         LangText[1002], QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
         Catalogue->DeleteCategory(node);
@@ -299,7 +299,7 @@ void TForm_ComenTec::EditDeleteExecute()
         if (!node)
             return;
         ModalBoxFrame frame;
-        if (ShowMessage(MsgIcon::Question, QStringLiteral("¿Está seguro de que desea borrar el Comentario seleccionado?"),
+        if (ShowMessage(MsgIcon::Question, LangText[9672],
                         LangText[1002], QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
         Catalogue->DeleteComment(node);

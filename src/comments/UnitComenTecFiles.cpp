@@ -101,7 +101,7 @@ bool TForm_ComenTec::LoadPanelReporting(const QString &path)
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: RCCT0390 ") + QString::fromLocal8Bit(e.what()));
         ModalBoxFrame frame;
-        ShowMessage(MsgIcon::Warning, QStringLiteral("No se ha podido cargar el panel de Comentarios Técnicos seleccionado."),
+        ShowMessage(MsgIcon::Warning, LangText[9674],
                     LangText[1014]);
         return false;
     }
@@ -169,7 +169,7 @@ void TForm_ComenTec::Btn_SaveComenTClick()
     if (!IsValidPathName(name))
         return;
     const QString target = ComenTecSaveTarget(CurrentPanelPath, UserFolder(), UsersRoot(), name);
-    Btn_SaveComenT->setToolTip(QStringLiteral("Guardar cambios en el archivo: ") + target);
+    Btn_SaveComenT->setToolTip(LangText[9679].arg(target));
     SaveComenTecPanel(target);
 }
 
@@ -188,8 +188,7 @@ void TForm_ComenTec::CreateComenTecPanel()
         {
             ModalBoxFrame frame;
             ShowMessage(MsgIcon::Warning,
-                        QStringLiteral("Ya existe un panel de Comentarios Técnicos denominado ") + Quoted(name) +
-                            QStringLiteral(". Debe seleccionar un nombre diferente."),
+                        LangText[9673].arg(Quoted(name)),
                         LangText[1004]);
         }
         Edit_NuevaFile_ComenTec->setFocus();
@@ -214,7 +213,7 @@ bool TForm_ComenTec::ValidatePanelName(const QString &name)
     {
         ModalBoxFrame frame;
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Debe asignar un nombre válido para el actual Panel de Comentarios Técnicos."),
+                    LangText[9675],
                     LangText[1014]);
     }
     if (FCB_File_ComenTec->isVisible()) {
@@ -240,7 +239,7 @@ void TForm_ComenTec::FCB_File_ComenTecChange()
 void TForm_ComenTec::BtnRecuperarComenTecClick()
 {
     FileDialog *dialog = OpenDialog_ComenTec;
-    dialog->Title = QStringLiteral("Abrir panel de Comentarios Técnicos...");
+    dialog->Title = LangText[9677];
     dialog->Filter = QStringLiteral("Panel de Comentarios Técnicos (*.ctc)|*.ctc");
     dialog->DefaultExt = QStringLiteral("ctc");
     if (dialog->InitialDir.isEmpty())
@@ -278,7 +277,7 @@ void TForm_ComenTec::Btn_SaveAsComenTClick()
     if (PanelName().isEmpty())
         return;
     FileDialog *dialog = SaveDialog_ComenTec;
-    dialog->Title = QStringLiteral("Guardar archivo de Comentarios Técnicos...");
+    dialog->Title = LangText[9678];
     dialog->DefaultExt = QStringLiteral("ctc");
     dialog->Filter = QStringLiteral("Comentarios Técnicos (*.ctc)|*.ctc|All Files (*.*)|*.*");
     dialog->InitialDir = QFileInfo(CurrentPanelPath).isFile() ? QFileInfo(CurrentPanelPath).absolutePath() : UserFolder();
@@ -309,9 +308,8 @@ void TForm_ComenTec::Btn_BorrarFileComenTClick()
     const QString name = QFileInfo(CurrentPanelPath).completeBaseName();
     const auto answer = ShowMessage(
         MsgIcon::Warning,
-        QStringLiteral("¿Está seguro de que desea eliminar de forma permanente el Panel de Comentarios Técnicos denominado ") +
-            Quoted(name) + QStringLiteral("?"),
-        QStringLiteral("Confirmación de borrado"), QMessageBox::Ok | QMessageBox::Cancel);
+        LangText[9676].arg(Quoted(name)),
+        LangText[1002], QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
     try {

@@ -6,6 +6,7 @@
 #include "comments/UnitComenTec.h"
 
 #include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
 #include "canvas/DiagramGraph.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphObject.h"
@@ -52,10 +53,10 @@ void TForm_ComenTec::BuildInsertCommands()
         a->setShortcut(keys);
         return a;
     };
-    CrearCategoriaTexto = item("CrearCategoriaTexto", QStringLiteral("Crear nueva Categoría"));
-    CrearSubCategoriaTexto = item("CrearSubCategoriaTexto", QStringLiteral("Crear nueva Subcategoría"));
-    CrearComentarioTexto = item("CrearComentarioTexto", QStringLiteral("Crear nuevo Comentario Técnico"));
-    CrearValoracionTexto = item("CrearValoracionTexto", QStringLiteral("Crear nueva Valoración"));
+    CrearCategoriaTexto = item("CrearCategoriaTexto", LangText[9699]);
+    CrearSubCategoriaTexto = item("CrearSubCategoriaTexto", LangText[9700]);
+    CrearComentarioTexto = item("CrearComentarioTexto", LangText[9701]);
+    CrearValoracionTexto = item("CrearValoracionTexto", LangText[9702]);
     Popup_TextoInsertar->addSeparator();
     CortarTexto = item("CortarTexto", QStringLiteral("Cortar"), QKeySequence::Cut);
     CopiarTexto = item("CopiarTexto", QStringLiteral("Copiar"), QKeySequence::Copy);

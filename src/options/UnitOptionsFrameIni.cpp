@@ -4,6 +4,7 @@
 #include "options/UnitOptions.h"
 #include "options/UnitOptionsParts.h"
 
+#include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "options/ClipJobRecord.h"
 #include "options/ClipOverlays.h"
@@ -228,7 +229,7 @@ void TForm_Options::VG_ConfigMarcaAguaMouseDown_Video(Qt::MouseButton button, in
         ShowOptionsMessage(MsgIcon::Information,
                            QStringLiteral("Sólo se permite insertar un máximo de 5 elementos gráficos de dirección "
                                           "de la atención."),
-                           QStringLiteral("Información"));
+                           LangText[1004]);
         ResetDrawingTools(2);
         return;
     }

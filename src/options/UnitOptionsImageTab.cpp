@@ -147,7 +147,7 @@ void TForm_Options::Btn_Cargar_ImageClick(int kind)
             button->setChecked(false);
             ShowOptionsMessage(MsgIcon::Information,
                                QStringLiteral("No se ha encontrado ninguna imagen vinculada al escudo del Club."),
-                               QStringLiteral("Información"));
+                               LangText[1004]);
             return;
         }
         picture = marks.Crest;
@@ -159,7 +159,7 @@ void TForm_Options::Btn_Cargar_ImageClick(int kind)
         }
         picture = ReadPictureFile(file);
         if (picture.isNull()) {
-            ShowOptionsMessage(MsgIcon::Warning, LangText[1049], QStringLiteral("Información"));
+            ShowOptionsMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
             finish();
             return;
         }

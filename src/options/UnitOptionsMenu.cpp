@@ -4,6 +4,7 @@
 #include "options/UnitOptions.h"
 #include "options/UnitOptionsParts.h"
 
+#include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "platform/ClickLabel.h"
 #include "shell/Calend.h"
@@ -178,14 +179,14 @@ void TForm_Options::BuildAnalysisPages()
     Panel_Config_Lumo = MakeFlatPanel(this, "Panel_Config_Lumo", kPageColour);
     Panel_Config_Lumo->setGeometry(kGeneralLeft, kGeneralTop, kGeneralWidth, kGeneralHeight);
     Panel_Config_Lumo->hide();
-    const struct { QPushButton **tab; QFrame **page; const char *tabName, *pageName, *caption; } tabs[] = {
-        {&Btn_Op_Edicion, &Panel_Op_Edicion, "Btn_Op_Edicion", "Panel_Op_Edicion", "Opciones de Edición"},
-        {&Btn_Op_Busqueda, &Panel_Op_Busqueda, "Btn_Op_Busqueda", "Panel_Op_Busqueda", "Opciones de Búsqueda"},
-        {&Btn_Op_Grabacion, &Panel_Op_Grabacion, "Btn_Op_Grabacion", "Panel_Op_Grabacion", "Opciones de Grabación"},
-        {&Btn_Op_Visor, &Panel_Op_Visor, "Btn_Op_Visor", "Panel_Op_Visor", "Opciones de Visualización"}};
+    const struct { QPushButton **tab; QFrame **page; const char *tabName, *pageName; int caption; } tabs[] = {
+        {&Btn_Op_Edicion, &Panel_Op_Edicion, "Btn_Op_Edicion", "Panel_Op_Edicion", 9710},
+        {&Btn_Op_Busqueda, &Panel_Op_Busqueda, "Btn_Op_Busqueda", "Panel_Op_Busqueda", 9711},
+        {&Btn_Op_Grabacion, &Panel_Op_Grabacion, "Btn_Op_Grabacion", "Panel_Op_Grabacion", 9712},
+        {&Btn_Op_Visor, &Panel_Op_Visor, "Btn_Op_Visor", "Panel_Op_Visor", 9713}};
     for (const auto &t : tabs) {
         *t.tab = MakeNamed<QPushButton>(Panel_Config_Lumo, t.tabName);
-        (*t.tab)->setText(QString::fromUtf8(t.caption));
+        (*t.tab)->setText(LangText[t.caption]);
         (*t.tab)->setAutoDefault(false);
         *t.page = MakeFlatPanel(Panel_Config_Lumo, t.pageName, kTabPageColour);
     }
@@ -198,19 +199,19 @@ void TForm_Options::BuildAnalysisPages()
 
     FCB_Opcion_MostrarTeclasAccesoRapido = MakeCheck(
         Panel_Op_Edicion, "FCB_Opcion_MostrarTeclasAccesoRapido",
-        QStringLiteral("Mostrar teclas de acceso rápido (atajos de teclado) vinculadas a cada Variable de análisis"), 0);
+        LangText[9714], 0);
     FCB_PausarVideoTrasInsertarEvento = MakeCheck(
         Panel_Op_Edicion, "FCB_PausarVideoTrasInsertarEvento",
-        QStringLiteral("Detener/Pausar el vídeo tras la introducción de un Evento"), 1);
+        LangText[9715], 1);
     FCB_Opcion_RebobinarAlPrincipioDeSecuencia = MakeCheck(
         Panel_Op_Edicion, "FCB_Opcion_RebobinarAlPrincipioDeSecuencia",
-        QStringLiteral("Rebobinar el vídeo al inicio de la secuencia, tras la introducción de un Evento"), 2);
+        LangText[9716], 2);
     FCB_Opcion_BuscarXTextoSoloObservaciones = MakeCheck(
         Panel_Op_Busqueda, "FCB_Opcion_BuscarXTextoSoloObservaciones",
-        QStringLiteral("Búsqueda por texto limitada al campo de Observaciones/Comentarios de los eventos registrados."), 0);
+        LangText[9717], 0);
     FCB_PausarVideoAlEncontrarFoto = MakeCheck(
         Panel_Op_Visor, "FCB_PausarVideoAlEncontrarFoto",
-        QStringLiteral("Detener/Pausar la reproducción del vídeo al encontrar una foto."), 0);
+        LangText[9718], 0);
     BuildCompressorPage();
     SelectTabLook(1);
 }
@@ -220,16 +221,16 @@ void TForm_Options::BuildReportPages()
     Panel_Config_Presentacion = MakeFlatPanel(this, "Panel_Config_Presentacion", kPageColour);
     Panel_Config_Presentacion->setGeometry(kGeneralLeft, kGeneralTop, kGeneralWidth, kGeneralHeight);
     Panel_Config_Presentacion->hide();
-    const struct { QPushButton **tab; QFrame **page; const char *tabName, *pageName, *caption; } tabs[] = {
+    const struct { QPushButton **tab; QFrame **page; const char *tabName, *pageName; int caption; } tabs[] = {
         {&Btn_Op_Informe_Edicion, &Panel_Op_Informe_Edicion, "Btn_Op_Informe_Edicion", "Panel_Op_Informe_Edicion",
-         "Edición de Informes"},
+         9719},
         {&Btn_Op_Informe_Presentacion, &Panel_Op_Informe_Presentacion, "Btn_Op_Informe_Presentacion",
-         "Panel_Op_Informe_Presentacion", "Presentación de Informes"},
+         "Panel_Op_Informe_Presentacion", 9720},
         {&Btn_Op_Informe_Grabacion, &Panel_Op_Informe_Grabacion, "Btn_Op_Informe_Grabacion",
-         "Panel_Op_Informe_Grabacion", "Grabación de Exposición"}};
+         "Panel_Op_Informe_Grabacion", 9721}};
     for (const auto &t : tabs) {
         *t.tab = MakeNamed<QPushButton>(Panel_Config_Presentacion, t.tabName);
-        (*t.tab)->setText(QString::fromUtf8(t.caption));
+        (*t.tab)->setText(LangText[t.caption]);
         (*t.tab)->setAutoDefault(false);
         *t.page = MakeFlatPanel(Panel_Config_Presentacion, t.pageName, kTabPageColour);
     }
@@ -242,15 +243,15 @@ void TForm_Options::BuildReportPages()
 
     // Page 5 shows nothing: its three report-edition choices stay hidden.
     FCB_Op_MostrarPosicionamiento = MakeCheck(Panel_Op_Informe_Edicion, "FCB_Op_MostrarPosicionamiento",
-                                              QStringLiteral("Mostrar Posicionamiento/Sistema de juego"), 0);
+                                              LangText[9722], 0);
     FCB_Op_MostrarCronograma = MakeCheck(Panel_Op_Informe_Edicion, "FCB_Op_MostrarCronograma",
-                                         QStringLiteral("Mostrar Cronograma"), 1);
+                                         LangText[9723], 1);
     FCB_Op_MostrarComentarios = MakeCheck(Panel_Op_Informe_Edicion, "FCB_Op_MostrarComentarios",
-                                          QStringLiteral("Mostrar Comentarios/Observaciones"), 2);
+                                          LangText[9724], 2);
     for (QCheckBox *b : {FCB_Op_MostrarPosicionamiento, FCB_Op_MostrarCronograma, FCB_Op_MostrarComentarios})
         b->hide();
     FCB_Op_MostrarNumeroDiapositiva = MakeCheck(Panel_Op_Informe_Presentacion, "FCB_Op_MostrarNumeroDiapositiva",
-                                                QStringLiteral("Mostrar número de referencia de cada diapositiva"), 0);
+                                                LangText[9725], 0);
     BuildRecordingPage();
     SelectTabLook(5);
 }

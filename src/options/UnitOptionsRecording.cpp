@@ -4,6 +4,7 @@
 #include "options/UnitOptions.h"
 #include "options/UnitOptionsParts.h"
 
+#include "app/LanguageTable.h"
 #include "options/RecordingName.h"
 #include "platform/ClickLabel.h"
 #include "platform/video/TVideoEngine.h"
@@ -51,19 +52,19 @@ void TForm_Options::BuildCompressorPage()
 {
     QFrame *page = Panel_Op_Grabacion;
     GroupBox_Compresores = MakeNamed<QGroupBox>(page, "GroupBox_Compresores");
-    GroupBox_Compresores->setTitle(QStringLiteral("Usar compresores de vídeo/audio:"));
+    GroupBox_Compresores->setTitle(LangText[9726]);
     GroupBox_Compresores->setGeometry(kRowLeft, 20, page->width() - kRowLeft - 23, 150);
     const int inset = 15;
     const int listWidth = GroupBox_Compresores->width() - 2 * inset;
-    const struct { QCheckBox **box; QComboBox **list; const char *boxName, *listName, *caption; int top; } rows[] = {
+    const struct { QCheckBox **box; QComboBox **list; const char *boxName, *listName; int caption; int top; } rows[] = {
         {&FCB_UsarCompresorVideo, &FCB_ListadoCompresoresVideo, "FCB_UsarCompresorVideo", "FCB_ListadoCompresoresVideo",
-         "Compresor de vídeo:", 28},
+         9727, 28},
         {&FCB_UsarCompresorAudio, &FCB_ListadoCompresoresAudio, "FCB_UsarCompresorAudio", "FCB_ListadoCompresoresAudio",
-         "Compresor de audio:", 88}};
+         9728, 88}};
     for (const auto &r : rows) {
         QCheckBox *box = *r.box = MakeNamed<QCheckBox>(GroupBox_Compresores, r.boxName);
         QComboBox *list = *r.list = MakeNamed<QComboBox>(GroupBox_Compresores, r.listName);
-        box->setText(QString::fromUtf8(r.caption));
+        box->setText(LangText[r.caption]);
         box->setGeometry(inset, r.top, listWidth, 22);
         list->setGeometry(inset, r.top + 24, listWidth, 26);
         SetTag(box, -1);
@@ -76,12 +77,12 @@ void TForm_Options::BuildCompressorPage()
     // The clip destination rows of this page stay hidden in every mode.
     const int w = page->width() - 2 * kRowLeft;
     Panel2_Op_Grabacion = MakeNamed<QLabel>(page, "Panel2_Op_Grabacion");
-    Panel2_Op_Grabacion->setText(QStringLiteral("Carpeta de destino"));
+    Panel2_Op_Grabacion->setText(LangText[9729]);
     Panel2_Op_Grabacion->setGeometry(kRowLeft, 200, w, 22);
     Panel_Path_REC_Clip = MakeNamed<QLabel>(page, "Panel_Path_REC_Clip");
     Panel_Path_REC_Clip->setGeometry(kRowLeft, 222, w, 26);
     Panel2_FileNameClipVideo = MakeNamed<QLabel>(page, "Panel2_FileNameClipVideo");
-    Panel2_FileNameClipVideo->setText(QStringLiteral("Nombre de archivo"));
+    Panel2_FileNameClipVideo->setText(LangText[2102]);
     Panel2_FileNameClipVideo->setGeometry(kRowLeft, 260, w, 22);
     Panel_FileNameClipVideo = MakeNamed<QLabel>(page, "Panel_FileNameClipVideo");
     Panel_FileNameClipVideo->setGeometry(kRowLeft, 282, w, 26);
@@ -127,12 +128,12 @@ void TForm_Options::BuildRecordingPage()
 {
     QFrame *page = Panel_Op_Informe_Grabacion;
     Check_Op_GE_GrabacionAudio = MakeNamed<QCheckBox>(page, "Check_Op_GE_GrabacionAudio");
-    Check_Op_GE_GrabacionAudio->setText(QStringLiteral("Grabación de audio"));
+    Check_Op_GE_GrabacionAudio->setText(LangText[9730]);
     Check_Op_GE_FormatoNativo = MakeNamed<QCheckBox>(page, "Check_Op_GE_FormatoNativo");
     Check_Op_GE_FormatoNativo->setText(
-        QStringLiteral("Grabación de imágenes en formato nativo/original (sin compresión)"));
+        LangText[9731]);
     Check_Op_GE_GrabarCursor = MakeNamed<QCheckBox>(page, "Check_Op_GE_GrabarCursor");
-    Check_Op_GE_GrabarCursor->setText(QStringLiteral("Grabar puntero láser (Tecla: Ctrl)"));
+    Check_Op_GE_GrabarCursor->setText(LangText[9732]);
     int y = 18;
     for (QCheckBox *box : {Check_Op_GE_GrabacionAudio, Check_Op_GE_FormatoNativo, Check_Op_GE_GrabarCursor}) {
         box->setGeometry(kRowLeft, y, page->width() - 2 * kRowLeft, 24);
@@ -144,14 +145,14 @@ void TForm_Options::BuildRecordingPage()
     Check_Op_GE_GrabarCursor->setChecked(true);
 
     Panel2_Path_REC_Exposicion = MakeRow(page, "Panel2_Path_REC_Exposicion", 110, true);
-    Panel2_Path_REC_Exposicion->setText(QStringLiteral("Carpeta de destino"));
+    Panel2_Path_REC_Exposicion->setText(LangText[9729]);
     Panel_Path_REC_Exposicion = MakeRow(page, "Panel_Path_REC_Exposicion", 132, false);
     for (ClickLabel *row : {Panel2_Path_REC_Exposicion, Panel_Path_REC_Exposicion}) {
-        row->setToolTip(QStringLiteral("Haga clic para seleccionar carpeta de destino..."));
+        row->setToolTip(LangText[9733]);
         connect(row, &ClickLabel::clicked, this, &TForm_Options::Panel_Path_REC_ExposicionClick);
     }
     Panel2_FileNameRecExposicion = MakeRow(page, "Panel2_FileNameRecExposicion", 170, true);
-    Panel2_FileNameRecExposicion->setText(QStringLiteral("Nombre de archivo"));
+    Panel2_FileNameRecExposicion->setText(LangText[2102]);
     Panel2_FileNameRecExposicion->setCursor(Qt::ArrowCursor);
     Panel_FileNameRecExposicion = MakeRow(page, "Panel_FileNameRecExposicion", 192, false);
     Panel_FileNameRecExposicion->setText(QStringLiteral("..."));
@@ -164,13 +165,13 @@ void TForm_Options::BuildRecordingPage()
             &TForm_Options::Edit_NameArchivoRecExposicionChange);
 
     FlatCheckBox1 = MakeNamed<QCheckBox>(page, "FlatCheckBox1");
-    FlatCheckBox1->setText(QStringLiteral("Habilitar Pizarra Táctica (Dibujo sobre la imagen)"));
+    FlatCheckBox1->setText(LangText[9734]);
     FlatCheckBox1->setGeometry(kRowLeft, 235, page->width() - 2 * kRowLeft, 24);
 
     // Laser pointer: four pointer choices, the icon on the chosen row, the
     // line sample and its width.
     Icon_PunteroLaser = MakeNamed<QLabel>(page, "Icon_PunteroLaser");
-    Icon_PunteroLaser->setToolTip(QStringLiteral("Mostrar puntero láser"));
+    Icon_PunteroLaser->setToolTip(LangText[9735]);
     Icon_PunteroLaser->setGeometry(kRowLeft, 272, 16, 16);
     if (Form2)
         Icon_PunteroLaser->setPixmap(Form2->ImageList_Btn16.Get(76));

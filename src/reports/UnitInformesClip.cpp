@@ -835,7 +835,7 @@ void TForm_Informe1::Btn_ConfigClipClick()
                                      .arg(VG_Clip_Playlist->height())
                                      .arg(SG_Diapositiva->Graph().Zoom()));
     ShowMessage(MsgIcon::Information, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."),
-                QStringLiteral("Información"), QMessageBox::Ok);
+                LangText[1004], QMessageBox::Ok);
 }
 
 void TForm_Informe1::VG_Clip_PlaylistFrameProgress(qint64 frame)

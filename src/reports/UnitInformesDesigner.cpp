@@ -5,6 +5,7 @@
 #include "reports/UnitInformes.h"
 
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "formats/Colors.h"
 #include "platform/FileDialogs.h"
@@ -800,7 +801,7 @@ void TForm_Informe1::Edit_TextObjetoEnter()
     if (!selected.IsEmpty() && selected[0]->Tag() >= 51 && selected[0]->Tag() <= 99) {
         ShowMessage(MsgIcon::Information,
                     QStringLiteral("No es posible modificar el contenido de un objeto con autocompletado."),
-                    QStringLiteral("Información"));
+                    LangText[1004]);
         SG_Diapositiva->setFocus();
         Edit_TextObjeto->setStyleSheet(QStringLiteral("background: %1;").arg(ColorValueToQColor(9803157).name()));
         return;
@@ -897,7 +898,7 @@ void TForm_Informe1::EditDeleteExecute()
         if (ShowMessage(MsgIcon::Warning,
                         QStringLiteral("El objeto actualmente seleccionado contiene información autocompletada. "
                                        "¿Realmente desea eliminarlo?"),
-                        QStringLiteral("Confirmación de borrado"), QMessageBox::Ok | QMessageBox::Cancel)
+                        LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok) {
             ForEachSlideObject(0, true);
             SetSlideModified(true);

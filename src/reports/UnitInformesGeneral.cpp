@@ -541,7 +541,7 @@ void TForm_Informe1::Edit_FileInformeTecnicoKeyDown(int key)
     const auto refuse = [&](const QString &text) {
         {
             ModalBoxScope box;
-            ShowMessage(MsgIcon::Warning, text, QStringLiteral("Atención"));
+            ShowMessage(MsgIcon::Warning, text, LangText[1014]);
         }
         Edit_FileInformeTecnico->setText(oldName);
         Edit_FileInformeTecnico->setFocus();
@@ -576,7 +576,7 @@ void TForm_Informe1::Edit_FileInformeTecnicoKeyDown(int key)
     Edit_FileInformeTecnico->hide();
     ModalBoxScope box;
     ShowMessage(MsgIcon::Warning, QStringLiteral("No se ha podido renombrar el archivo de Informe Técnico seleccionad0."),
-                QStringLiteral("Información"));
+                LangText[1004]);
 }
 
 void TForm_Informe1::Edit_FileInformeTecnicoExit()

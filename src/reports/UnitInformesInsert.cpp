@@ -157,7 +157,7 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
         }
     } catch (const std::exception &) {
         ShowMessage(MsgIcon::Warning, QStringLiteral("No ha sido posible insertar la secuencia de vídeo actualmente seleccionada."),
-                    QStringLiteral("Atención"), QMessageBox::Ok);
+                    LangText[1014], QMessageBox::Ok);
         WriteLog(QStringLiteral("Exception: INSE2344"));
     }
     OutlineChangeSuspended = suspended;

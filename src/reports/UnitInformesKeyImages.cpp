@@ -765,7 +765,7 @@ void TForm_Informe1::Btn_ImportarClipClick()
     RichTreeNode *selected = items->Selected();
     if (items->Count() == 1 || !selected || selected->ImageIndex() == 0) {
         ShowMessage(MsgIcon::Warning, QStringLiteral("No es posible insertar un Clip de vídeo en la diapositiva de Portada."),
-                    QStringLiteral("Información"), QMessageBox::Ok);
+                    LangText[1004], QMessageBox::Ok);
         return;
     }
     PanelVideoClipInforme->hide();

@@ -58,7 +58,6 @@ QLabel *ViewerPicture(QWidget *parent, const char *name, const char *glyph)
     return l;
 }
 
-const QString kUnavailable = QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo.");
 
 } // namespace
 
@@ -319,12 +318,12 @@ void TForm_Informe1::Btn_MaxClipInformeClick()
 
 void TForm_Informe1::BtnGrabarClipInformeClick()
 {
-    ShowMessage(MsgIcon::Information, kUnavailable, QStringLiteral("Información"), QMessageBox::Ok);
+    ShowMessage(MsgIcon::Information, LangText[9668], LangText[1004], QMessageBox::Ok);
 }
 
 void TForm_Informe1::BtnEditarClipInformeClick()
 {
-    ShowMessage(MsgIcon::Information, kUnavailable, QStringLiteral("Información"), QMessageBox::Ok);
+    ShowMessage(MsgIcon::Information, LangText[9668], LangText[1004], QMessageBox::Ok);
 }
 
 void TForm_Informe1::Btn_MasInfo_ClipClick()
@@ -532,5 +531,5 @@ void TForm_Informe1::BtnFormMaxMouseEnter()
 
 void TForm_Informe1::Btn_CampoClipClick()
 {
-    ShowMessage(MsgIcon::Information, kUnavailable, QStringLiteral("Información"), QMessageBox::Ok);
+    ShowMessage(MsgIcon::Information, LangText[9668], LangText[1004], QMessageBox::Ok);
 }

@@ -971,7 +971,7 @@ void TFormConfig::BitBtnFinalizarNuevoITMouseEnter()
         for (int i = 0; i < 2; ++i) {
             if (sides[i].label->text() != LangText[sides[i].text])
                 continue;
-            ShowMessage(MsgIcon::Information, QString::fromUtf8(sides[i].message), QStringLiteral("Información"));
+            ShowMessage(MsgIcon::Information, QString::fromUtf8(sides[i].message), LangText[1004]);
             OpenTeamChooser(i + 1);
             Panel_FileNameIT->setToolTip(QString());
             Edit_Name_Informe->show();

@@ -161,13 +161,13 @@ bool Answer(MarkResult result, QComboBox *periods)
 {
     switch (result) {
     case MarkResult::NoPeriod:
-        ShowMessage(MsgIcon::Warning, LangText[1058], QStringLiteral("Atención"));
+        ShowMessage(MsgIcon::Warning, LangText[1058], LangText[1014]);
         periods->show();
         periods->setFocus();
         periods->showPopup();
         return false;
     case MarkResult::WrongOrder:
-        ShowMessage(MsgIcon::Warning, LangText[1059], QStringLiteral("Atención"));
+        ShowMessage(MsgIcon::Warning, LangText[1059], LangText[1014]);
         return false;
     case MarkResult::Stored:
         return true;

@@ -100,16 +100,16 @@ void TFormConfig::BuildVariableCommands()
         OnEventDo(b, QEvent::Enter, [b] { b->raise(); });
         return b;
     };
-    const QString insertHint = QStringLiteral("Incluir una nueva Variable en el Grupo actual");
-    BtnInsertarNodo = command("BtnInsertarNodo", QStringLiteral("Nueva Variable Primaria"), insertHint, "list-add");
+    const QString insertHint = LangText[9763];
+    BtnInsertarNodo = command("BtnInsertarNodo", LangText[9764], insertHint, "list-add");
     BtnInsertarNodoHijo =
-        command("BtnInsertarNodoHijo", QStringLiteral("Nueva Variable Secundaria"), insertHint, "format-indent-more");
+        command("BtnInsertarNodoHijo", LangText[9765], insertHint, "format-indent-more");
     BtnEliminarVariable =
-        command("BtnEliminarVariable", QString(), QStringLiteral("Eliminar la variable seleccionada"), "edit-delete");
+        command("BtnEliminarVariable", QString(), LangText[9766], "edit-delete");
     BtnSubirJug =
-        command("BtnSubirJug", QString(), QStringLiteral("Adelantar en la lista la Variable seleccionada"), "go-up");
+        command("BtnSubirJug", QString(), LangText[9767], "go-up");
     BtnBajarJug =
-        command("BtnBajarJug", QString(), QStringLiteral("Retrasar en la lista la Variable seleccionada"), "go-down");
+        command("BtnBajarJug", QString(), LangText[9768], "go-down");
     // The two new-variable buttons share the first row; delete, up and
     // down stand below them.
     const int half = (bar->width() - 16 + 1) / 2;
@@ -252,7 +252,7 @@ void TFormConfig::BuildVariableCommands()
         return true;
     });
     BtnOcultarPanelElegirIcono = MakeNamed<QToolButton>(Panel_ElegirIconoVariable, "BtnOcultarPanelElegirIcono");
-    BtnOcultarPanelElegirIcono->setToolTip(QStringLiteral("Ocultar panel de selección de iconos"));
+    BtnOcultarPanelElegirIcono->setToolTip(LangText[9769]);
     BtnOcultarPanelElegirIcono->setIcon(Glyph(QStringLiteral("window-close"), QSize(12, 12), kCommandGlyph));
     BtnOcultarPanelElegirIcono->setAutoRaise(true);
     BtnOcultarPanelElegirIcono->setCursor(Qt::PointingHandCursor);

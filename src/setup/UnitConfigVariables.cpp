@@ -135,10 +135,10 @@ void TFormConfig::BuildVariablesPage()
     FlatPanelVariables_G1->setGeometry(kColumnLeft, 33, kColumnWidth, page->height() - 43);
     PopupMenu_Variables = new QMenu(this);
     PopupMenu_Variables->setObjectName(QStringLiteral("PopupMenu_Variables"));
-    QAction *show = PopupMenu_Variables->addAction(QStringLiteral("Mostrar Teclas rápidas"));
+    QAction *show = PopupMenu_Variables->addAction(LangText[9740]);
     show->setObjectName(QStringLiteral("MostrarTeclasrapidas1"));
     connect(show, &QAction::triggered, this, &TFormConfig::MostrarTeclasrapidas1Click);
-    QAction *hide = PopupMenu_Variables->addAction(QStringLiteral("Ocultar Teclas rápidas"));
+    QAction *hide = PopupMenu_Variables->addAction(LangText[9741]);
     hide->setObjectName(QStringLiteral("OcultarTeclasrapidas1"));
     connect(hide, &QAction::triggered, this, &TFormConfig::OcultarTeclasrapidas1Click);
     for (int g = 0; g < kVariableGroups; ++g) {
@@ -199,13 +199,13 @@ void TFormConfig::BuildVariablesPage()
     // The selected variable, over the group panel.
     PanelVarSelecc = MakeFlatPanel(page, "PanelVarSelecc");
     PanelVarSelecc->setGeometry(Panel_GrupoVariables_No->geometry());
-    Panel_Variable_Selecc = MakeCaption(PanelVarSelecc, "Panel_Variable_Selecc", QStringLiteral("Variable seleccionada"));
+    Panel_Variable_Selecc = MakeCaption(PanelVarSelecc, "Panel_Variable_Selecc", LangText[9742]);
     Panel_IconoVariable = MakeFlatPanel(PanelVarSelecc, "Panel_IconoVariable");
     Panel_IconoVariable->setGeometry(8, 28, 30, 24);
-    Panel_IconoVariable->setToolTip(QStringLiteral("Seleccionar icono..."));
+    Panel_IconoVariable->setToolTip(LangText[9743]);
     Image_IconoVariable = MakeNamed<QLabel>(Panel_IconoVariable, "Image_IconoVariable");
     Image_IconoVariable->setGeometry(7, 4, 16, 16);
-    Image_IconoVariable->setToolTip(QStringLiteral("Seleccionar icono..."));
+    Image_IconoVariable->setToolTip(LangText[9743]);
     EditVariableSeleccionada = MakeNamed<QLineEdit>(PanelVarSelecc, "EditVariableSeleccionada");
     EditVariableSeleccionada->setGeometry(44, 28, kSideWidth - 52, 24);
     FilterTyping(EditVariableSeleccionada, Refusing(QStringLiteral(";:/\\*#|^$?¿!¡\"")), 30);
@@ -225,10 +225,10 @@ void TFormConfig::BuildVariablesPage()
         l->move(x, y);
         return l;
     };
-    QLabel *codeCaption = caption("Label_NCorto", QStringLiteral("Código:"), 8, 62);
+    QLabel *codeCaption = caption("Label_NCorto", LangText[9744], 8, 62);
     EditNombreCortoVariable = MakeNamed<QLineEdit>(PanelVarSelecc, "EditNombreCortoVariable");
     EditNombreCortoVariable->setGeometry(codeCaption->x() + codeCaption->width() + 4, 59, 56, 22);
-    EditNombreCortoVariable->setToolTip(QStringLiteral("Código o denominación abreviada de Variable"));
+    EditNombreCortoVariable->setToolTip(LangText[9745]);
     FilterTyping(EditNombreCortoVariable, Refusing(QStringLiteral(".:/\\*<>#|^?¿!¡;\"")), 4);
     KeepUpperCase(EditNombreCortoVariable);
     connect(EditNombreCortoVariable, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -238,7 +238,7 @@ void TFormConfig::BuildVariablesPage()
         HyperGrid_Variables.SetCell(VariableColumn::ShortName, row, text);
         MarkVariablesChanged();
     });
-    QLabel *keyCaption = caption("Label_TeclaRapida", QStringLiteral("Tecla rápida:"),
+    QLabel *keyCaption = caption("Label_TeclaRapida", LangText[9746],
                                   EditNombreCortoVariable->x() + EditNombreCortoVariable->width() + 14, 62);
     Edit_TeclaRapidaVar = MakeNamed<QLineEdit>(PanelVarSelecc, "Edit_TeclaRapidaVar");
     Edit_TeclaRapidaVar->setGeometry(keyCaption->x() + keyCaption->width() + 4, 59, 26, 22);
@@ -269,16 +269,16 @@ void TFormConfig::BuildVariablesPage()
         caption(post, postText, value->x() + value->width(), y);
         return value;
     };
-    Label_SegAntes = seconds("Label_SegAntesPre", QStringLiteral("Inicio de captura: "), "Label_SegAntes",
-                             "Label_SegAntesPost", QStringLiteral(" seg. antes"),
-                             QStringLiteral("Margen temporal previo (seg)"), 88);
-    Label_SegDespues = seconds("Label_SegDespuesPre", QStringLiteral("Final de  captura: "), "Label_SegDespues",
-                               "Label_SegDespuesPost", QStringLiteral(" seg. después"),
-                               QStringLiteral("Margen temporal posterior (seg)"), 108);
+    Label_SegAntes = seconds("Label_SegAntesPre", LangText[9747], "Label_SegAntes",
+                             "Label_SegAntesPost", LangText[9748],
+                             LangText[9749], 88);
+    Label_SegDespues = seconds("Label_SegDespuesPre", LangText[9750], "Label_SegDespues",
+                               "Label_SegDespuesPost", LangText[9751],
+                               LangText[9752], 108);
     Label_SegAntes->setText(QStringLiteral("10"));
     Label_SegDespues->setText(QStringLiteral("3"));
     Memo_Observac_Variable = MakeNamed<QPlainTextEdit>(PanelVarSelecc, "Memo_Observac_Variable");
-    Memo_Observac_Variable->setToolTip(QStringLiteral("Texto explicativo de la variable seleccionada"));
+    Memo_Observac_Variable->setToolTip(LangText[9753]);
     FilterTyping(Memo_Observac_Variable, Refusing(QStringLiteral(";&#$")));
     connect(Memo_Observac_Variable, &QPlainTextEdit::textChanged, this, [this] {
         const int row = VariableRow(CurrentGroupTree ? CurrentGroupTree->Selected() : nullptr);
@@ -314,7 +314,7 @@ void TFormConfig::BuildVariablesFilePanel()
     Panel_Archivo_Var->setGeometry(PanelConfig_Variables->x() + kSideLeft, PanelConfig_Variables->y() + 10, kSideWidth,
                                    kFileBarHeight);
     Panel_Archivo_Var->hide();
-    Panel2_Archivo_Var = MakeCaption(Panel_Archivo_Var, "Panel2_Archivo_Var", QStringLiteral("Archivo de Variables"));
+    Panel2_Archivo_Var = MakeCaption(Panel_Archivo_Var, "Panel2_Archivo_Var", LangText[9754]);
     FCB_File_Var = MakeNamed<QComboBox>(Panel_Archivo_Var, "FCB_File_Var");
     FCB_File_Var->setEditable(true);
     FCB_File_Var->setInsertPolicy(QComboBox::NoInsert);
@@ -373,12 +373,12 @@ void TFormConfig::BuildVariablesFilePanel()
         OnEventDo(b, QEvent::Leave, [b, rest] { b->setIcon(rest); });
         return b;
     };
-    Btn_NewFileVar = captionButton("Btn_NewFileVar", QStringLiteral("Nuevo archivo de Variables de Análisis"), "document-new");
+    Btn_NewFileVar = captionButton("Btn_NewFileVar", LangText[9756], "document-new");
     Btn_BorrarFileVar =
-        captionButton("Btn_BorrarFileVar", QStringLiteral("Borrar archivo de Variables de Análisis"), "edit-delete");
-    Btn_SaveAsVar = button("Btn_SaveAsVar", QStringLiteral("Guardar como..."), 4, 25);
+        captionButton("Btn_BorrarFileVar", LangText[9757], "edit-delete");
+    Btn_SaveAsVar = button("Btn_SaveAsVar", LangText[9684], 4, 25);
     BtnRecuperarVariables =
-        button("BtnRecuperarVariables", QStringLiteral("Recuperar variables de Vídeo-Análisis anteriores..."), 67, 68);
+        button("BtnRecuperarVariables", LangText[9758], 67, 68);
     for (QToolButton *b : {Btn_SaveAsVar, BtnRecuperarVariables})
         OnEventDo(b, QEvent::Enter, [this, b] {
             b->raise();
@@ -397,11 +397,11 @@ void TFormConfig::BuildVariablesFilePanel()
     Btn_EditorVarA->setAutoRaise(true);
     Btn_EditorVarA->hide();
     Btn_SaveVar = MakeNamed<QPushButton>(Panel_NuevoLumo, "Btn_SaveVar");
-    Btn_SaveVar->setToolTip(QStringLiteral("Guardar cambios"));
+    Btn_SaveVar->setToolTip(LangText[9680]);
     Btn_SaveVar->hide();
     connect(Btn_SaveVar, &QPushButton::clicked, this, &TFormConfig::Btn_SaveVarClick);
     Btn_GuardarVarAnalisis = MakeNamed<QPushButton>(Panel_NuevoLumo, "Btn_GuardarVarAnalisis");
-    Btn_GuardarVarAnalisis->setToolTip(QStringLiteral("Guardar Esquema de Presentación"));
+    Btn_GuardarVarAnalisis->setToolTip(LangText[9759]);
     Btn_GuardarVarAnalisis->setEnabled(false);
     Btn_GuardarVarAnalisis->hide();
     OnEventDo(Panel_Archivo_Var, QEvent::Resize, [this] { Panel_Archivo_VarResize(); });
@@ -412,8 +412,8 @@ void TFormConfig::Panel_Archivo_VarResize()
     const int w = Panel_Archivo_Var->width();
     const bool editor = Mode() == 8;
     Panel2_Archivo_Var->setGeometry(0, 0, w, 18);
-    Panel2_Archivo_Var->setText(editor ? QStringLiteral("Archivo de Variables de Análisis")
-                                       : QStringLiteral("Archivo de Variables"));
+    Panel2_Archivo_Var->setText(editor ? LangText[9755]
+                                       : LangText[9754]);
     Btn_BorrarFileVar->setGeometry(w - 19, 0, 18, 18);
     Btn_NewFileVar->setGeometry(Btn_BorrarFileVar->x() - 17, 0, 18, 18);
     Btn_NewFileVar->setVisible(editor);
@@ -846,7 +846,7 @@ void TFormConfig::Btn_SaveVarClick()
             path = NewFilesFolder() + name + QStringLiteral(".var");
     }
     MakeFolderPath(QFileInfo(path).absolutePath());
-    Btn_SaveVar->setToolTip(QStringLiteral("Guardar cambios en el archivo: ") + path);
+    Btn_SaveVar->setToolTip(LangText[9679].arg(path));
     SaveVariablesFile(path);
 }
 
@@ -925,10 +925,8 @@ void TFormConfig::Btn_BorrarFileVarClick()
     if (!QFileInfo(CurrentVariablesFile).isFile() || !Form2)
         return;
     const auto answer = ShowMessage(MsgIcon::Warning,
-                                    QStringLiteral("¿Está seguro de que desea eliminar de forma permanente el archivo de "
-                                                   "Variables de Análisis denominado \"") +
-                                        FCB_File_Var->currentText() + QStringLiteral("\"?"),
-                                    QStringLiteral("Confirmación de borrado"), QMessageBox::Ok | QMessageBox::Cancel);
+                                    LangText[9760].arg(FCB_File_Var->currentText()),
+                                    LangText[1002], QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
     // Only a file of the program's own folders is ever deleted.
@@ -1005,8 +1003,8 @@ void TFormConfig::Edit_TeclaRapidaVarKeyUp()
     if (Variables.HotKeyOwner(key, row) >= 0) {
         busy.Restore();
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("La tecla \"") + key + QStringLiteral("\" ya se encuentra asignada a otra Variable."),
-                    QStringLiteral("Asignación no válida"));
+                    LangText[9761].arg(key),
+                    LangText[9762]);
         Edit_TeclaRapidaVar->clear();
         Edit_TeclaRapidaVar->setFocus();
         MarkVariablesChanged();

@@ -337,7 +337,7 @@ void TFormConfig::BtnSiguienteClick()
 {
     const QString name = EditNombreArchivo->text();
     if (!name.endsWith(QStringLiteral(".lumos"))) {
-        ShowMessage(MsgIcon::Warning, LangText[1108], QStringLiteral("Atención"));
+        ShowMessage(MsgIcon::Warning, LangText[1108], LangText[1014]);
         return;
     }
     // The match's folder under the team-season's "Match_DataBase" (its

@@ -103,7 +103,7 @@ TForm2::TForm2(QWidget *parent)
     DlgOpen = new FileDialog(DialogKind::OpenFile, QStringLiteral("DlgOpen"), this);
     DlgOpen->DefaultExt = QStringLiteral("avi");
     OpenPictureDialogSuj = new FileDialog(DialogKind::OpenPicture, QStringLiteral("OpenPictureDialogSuj"), this);
-    OpenPictureDialogSuj->Title = QStringLiteral("Cargar imagen...");
+    OpenPictureDialogSuj->Title = LangText[9659];
     OpenPictureDialogSuj->Filter = QStringLiteral(
         "All (*.jpg;*.jpeg;*.bmp;*.ico;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.wmf|JPEG Image File (*.jpg)|*.jpg|"
         "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Metafiles (*.wmf)|*.wmf");
@@ -297,9 +297,9 @@ void TForm2::BtnFormMaxClick()
               == QMessageBox::Ok;
     } else {
         const QString text = pending == 1
-            ? QStringLiteral("Se han localizado 1 clip de vídeo pendiente de exportación. ¿Desea realizar la exportación en este momento?")
-            : QStringLiteral("Se han localizado %1 clips de vídeo pendientes de exportación. ¿Desea realizar la exportación en este momento?").arg(pending);
-        if (ShowMessage(MsgIcon::Information, text, QStringLiteral("Tarea pendiente"), QMessageBox::Yes | QMessageBox::No)
+            ? LangText[9652]
+            : LangText[9653].arg(pending);
+        if (ShowMessage(MsgIcon::Information, text, LangText[9654], QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
             OpenPendingExportPanel();
         } else {

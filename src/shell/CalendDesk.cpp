@@ -874,9 +874,7 @@ void TForm2::RefreshUpdateButton()
     const QDate programDate = QDate::fromString(SettingsFile::ProgramFileDate(), QStringLiteral("dd/MM/yyyy"));
     if (IsNewerRelease(m.Date, programDate)) {
         Btn_ActualizacionPpal->setText(LangText[250] + QLatin1Char(' ') + m.Version);
-        Btn_ActualizacionPpal->setToolTip(QStringLiteral("Versión actual: ") + QStringLiteral(LUMORA_SHORT_VERSION)
-                                          + QStringLiteral(". Iniciar el proceso de actualización a la versión ")
-                                          + m.Version);
+        Btn_ActualizacionPpal->setToolTip(LangText[9656].arg(QStringLiteral(LUMORA_SHORT_VERSION), m.Version));
         Btn_ActualizacionPpal->setProperty("Tag", 1);
     } else {
         Btn_ActualizacionPpal->setText(LangText[93]);

@@ -80,6 +80,9 @@ const LanguageBinding kMainWindowTexts[] = {
     {"Btn_PanelCalendarioMas", H, 2045},
     {"Btn_PanelCalendarioMenos", H, 2046},
     {"ImageEscudoEquipo", H, 190},
+    {"Btn_Informe1", H, 9617},
+    {"Btn_Informe2", H, 9618},
+    {"Btn_Informe3", H, 9619},
     // menu
     {"Panel2_Aplicaciones", C, 351},
     {"Btn_Aplic_Competic2", H, 180},
@@ -347,6 +350,7 @@ void TForm2::ApplyLanguageTexts()
     setWindowTitle(ProductTitle);
     LabelTitulo01->setText(ProductTitle);
     applyTexts(this, kMainWindowTexts, ProductTitle);
+    OpenPictureDialogSuj->Title = LangText[9659];
     // The update button's caption follows the last check's outcome.
     RefreshUpdateButton();
 

@@ -265,9 +265,9 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     Btn_Informe1 = flatButton(info, "Btn_Informe1", QString());
     Btn_Informe2 = flatButton(info, "Btn_Informe2", QString());
     Btn_Informe3 = flatButton(info, "Btn_Informe3", QString());
-    Btn_Informe1->setToolTip(QStringLiteral("Informe del Equipo Rival"));
-    Btn_Informe2->setToolTip(QStringLiteral("Presentación del Plan de Juego"));
-    Btn_Informe3->setToolTip(QStringLiteral("Informe Post-Partido"));
+    Btn_Informe1->setToolTip(LangText[9617]);
+    Btn_Informe2->setToolTip(LangText[9618]);
+    Btn_Informe3->setToolTip(LangText[9619]);
     const char *const glyphs[] = {"R", "P", "E"};
     int g = 0;
     for (QPushButton *b : {Btn_Informe1, Btn_Informe2, Btn_Informe3}) {
@@ -414,7 +414,7 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
     BuildCellRects(Cells, width, imageH);
     BuildCellTexts(Cells, calendarStart, [](int month, int year) {
         return LangText[500 + month] + QStringLiteral(" - ") + QString::number(year);
-    });
+    }, {LangText[9661], LangText[9662], LangText[9663], LangText[9664], LangText[9665], LangText[9666], LangText[9667]});
 
     // The calendar picture.
     QImage calendar(width, imageH, QImage::Format_RGB32);
@@ -1033,8 +1033,7 @@ void SeasonCalendarDesk::Btn_BorrarCompeticClick()
     if (line < 0)
         return;
     if (ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("¿Está seguro de que desea borrar las anotaciones de Competición del día ") + date
-                        + QStringLiteral("?"),
+                    LangText[9651].arg(date),
                     LangText[1014], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;

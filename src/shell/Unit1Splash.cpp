@@ -1,6 +1,7 @@
 #include "shell/Unit1Splash.h"
 
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 #include "app/Version.h"
 
 #include <QDate>
@@ -51,7 +52,7 @@ QPixmap DrawSplashPicture(QSize size)
     p.setFont(f);
     p.setPen(QColor(200, 220, 240));
     p.drawText(QRectF(0, size.height() * 0.66, size.width(), size.height() * 0.1), Qt::AlignCenter,
-               QStringLiteral("Vídeo-Análisis de fútbol"));
+               LangText[9703].isEmpty() ? QStringLiteral("Vídeo-Análisis de fútbol") : LangText[9703]);
     return pm;
 }
 
@@ -123,7 +124,8 @@ void TFormSplash::PlaceOnScreen()
 
 QPixmap TFormSplash::Picture() const
 {
-    return Image_Lumo_Splash->pixmap();
+    // Drawn afresh: its tagline follows the language chosen since the splash.
+    return DrawSplashPicture(QSize(560, 320));
 }
 
 void TFormSplash::FlatPanel_ImageSplashDblClick()

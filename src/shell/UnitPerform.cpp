@@ -207,7 +207,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         LabelPregunta_Update = makeLabel(Panel_UPDATE, "LabelPregunta_Update");
         LabelPregunta_Update->setAlignment(Qt::AlignCenter);
         LabelPregunta_Update->setWordWrap(true);
-        LabelPregunta_Update->setText(QStringLiteral("¿Desea actualizar Lumora a la última versión disponible?"));
+        LabelPregunta_Update->setText(LangText[9657]);
         BitBtnAceptarU = new QPushButton(Panel_UPDATE);
         BitBtnAceptarU->setObjectName(QStringLiteral("BitBtnAceptarU"));
         BitBtnAceptarU->setText(LangText[2000]);
@@ -246,7 +246,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
 
 void TFormPerformance::ShowUpdatePanel()
 {
-    setWindowTitle(QStringLiteral("Actualización disponible"));
+    setWindowTitle(LangText[9658]);
     Panel_UPDATE->setGeometry(0, 0, ScrollBox1->width(), ScrollBox1->height());
     Panel_UPDATE->raise();
     Panel_UPDATE->show();
@@ -305,8 +305,7 @@ void TFormPerformance::VersionCheckFinished(const UpdateCheckResult &result)
             Form2->Memo_UltimaVersion = result.Manifest.Lines;
         if (IsNewerRelease(result.Manifest.Date, programDate)) {
             Btn_Actualizacion->setText(LangText[250] + QLatin1Char(' ') + result.Manifest.Version);
-            Btn_Actualizacion->setToolTip(QStringLiteral("Iniciar el proceso de actualización a la versión ")
-                                          + result.Manifest.Version);
+            Btn_Actualizacion->setToolTip(LangText[9655].arg(result.Manifest.Version));
             Btn_Actualizacion->setEnabled(true);
         } else {
             Btn_Actualizacion->setText(LangText[95] + u'.');

@@ -33,7 +33,8 @@ void BuildCellRects(Cells &cells, int w, int h)
     }
 }
 
-void BuildCellTexts(Cells &cells, QDate calStart, const std::function<QString(int, int)> &monthLabel)
+void BuildCellTexts(Cells &cells, QDate calStart, const std::function<QString(int, int)> &monthLabel,
+                    const QStringList &weekdays)
 {
     const QDate first(calStart.year(), calStart.month(), 1);
     for (int r = 1; r < kRows; ++r) {
@@ -47,10 +48,9 @@ void BuildCellTexts(Cells &cells, QDate calStart, const std::function<QString(in
         }
         cells.Text[r * kColumns + 1] = monthLabel(month.month(), month.year());
     }
-    static const char16_t *const kDays[] = {u"Lu", u"Ma", u"Mi", u"Ju", u"Vi", u"Sá", u"Do"};
     cells.Text[1].clear();
     for (int k = 2; k <= kColumns; ++k)
-        cells.Text[k] = QString::fromUtf16(kDays[(k - 2) % 7]);
+        cells.Text[k] = weekdays.value((k - 2) % 7);
 }
 
 QDate CellDate(const QString &text)

@@ -40,8 +40,10 @@ int DaySlot(QDate day);
 // Rectangles for a calendar image of w x h pixels.
 void BuildCellRects(Cells &cells, int w, int h);
 // Texts for the twelve months from `calStart`'s month; `monthLabel(month,
-// year)` gives a row label ("Enero - 2026").
-void BuildCellTexts(Cells &cells, QDate calStart, const std::function<QString(int, int)> &monthLabel);
+// year)` gives a row label ("Enero - 2026"); `weekdays` the header's seven
+// abbreviations from Monday ("Lu" ... "Do").
+void BuildCellTexts(Cells &cells, QDate calStart, const std::function<QString(int, int)> &monthLabel,
+                    const QStringList &weekdays);
 // The date of a day cell's text; invalid for labels and empty slots.
 QDate CellDate(const QString &text);
 // The first cell 1..494 whose text is `date` ("dd/mm/yyyy"), 0 when none.

@@ -150,16 +150,16 @@ TFormSujetos::TFormSujetos(QWidget *parent)
                    &Edit_Nuevo_TempEquipo);
     Edit_Nuevo_TempEquipo->setObjectName(QStringLiteral("Edit_Nuevo_TempEquipo"));
     Label_Inicio0 = Make<QLabel>(MiniPanel_Temporada, "Label_Inicio0");
-    Label_Inicio0->setText(QStringLiteral("Inicio:"));
+    Label_Inicio0->setText(LangText[9602]);
     Label_Inicio1 = Make<QLabel>(MiniPanel_Temporada, "Label_Inicio1");
     Label_Final0 = Make<QLabel>(MiniPanel_Temporada, "Label_Final0");
-    Label_Final0->setText(QStringLiteral("Final:"));
+    Label_Final0->setText(LangText[9603]);
     Label_Final1 = Make<QLabel>(MiniPanel_Temporada, "Label_Final1");
     ImgEscudoEquipoTemp = Make<QLabel>(PanelDatosRegistro, "ImgEscudoEquipoTemp");
     ImgEscudoEquipoTemp->setAlignment(Qt::AlignCenter);
     MiniPanel_EquipoLocal = MakePanel(PanelDatosRegistro, "MiniPanel_EquipoLocal");
     Label_CA = Make<QLabel>(MiniPanel_EquipoLocal, "Label_CA");
-    Label_CA->setText(QStringLiteral("Clave de acceso:"));
+    Label_CA->setText(LangText[9600]);
     Edit_Password = Make<QLineEdit>(MiniPanel_EquipoLocal, "Edit_Password");
     Edit_Password->setEchoMode(QLineEdit::Password);
     Edit_Password->setMaxLength(10);
@@ -188,11 +188,11 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Btn_CrearLumo_desdeCompetic = Make<QPushButton>(PanelDatosRegistro, "Btn_CrearLumo_desdeCompetic");
     Btn_InformesTecnicos = Make<QPushButton>(PanelDatosRegistro, "Btn_InformesTecnicos");
     Btn_Informe_Rival0 = Make<QPushButton>(PanelDatosRegistro, "Btn_Informe_Rival0");
-    Btn_Informe_Rival0->setText(QStringLiteral("Equipo rival"));
+    Btn_Informe_Rival0->setText(LangText[9614]);
     Btn_Informe_PlanJuego0 = Make<QPushButton>(PanelDatosRegistro, "Btn_Informe_PlanJuego0");
-    Btn_Informe_PlanJuego0->setText(QStringLiteral("Plan de juego"));
+    Btn_Informe_PlanJuego0->setText(LangText[9615]);
     Btn_Informe_Equipo0 = Make<QPushButton>(PanelDatosRegistro, "Btn_Informe_Equipo0");
-    Btn_Informe_Equipo0->setText(QStringLiteral("Equipo propio"));
+    Btn_Informe_Equipo0->setText(LangText[9616]);
     Panel_TW_Competic = MakePanel(PanelDatosRegistro, "Panel_TW_Competic");
     TreeView_Competic = Make<QTreeWidget>(Panel_TW_Competic, "TreeView_Competic");
     TreeView_Competic->setHeaderHidden(true);
@@ -217,14 +217,14 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     CreateTeamDataControls();
     CreateSquadControls();
     // Captions of the pages whose fields come with their own editors: the
-    // language's text, or the fixed caption the link page keeps.
+    // language's text, or none.
     const struct { QFrame *panel; int text; const char *fixed; } captions[] = {
         {MiniPanel_Resultado, 2532, nullptr},     {MiniPanel_EquipoVisitante, 2511, nullptr},
         {PanelObservaciones, 9508, nullptr},      {MiniPanel_LogoEquipo, 9500, nullptr},
         {MiniPanel_TempColor, 9501, nullptr},     {MiniPanel_NCorto, 9502, nullptr},
         {MiniPanel_Pais, 9503, nullptr},          {Panel_CampoJuego, 9504, nullptr},
         {Panel_Web, 9505, nullptr},               {Panel_Icon, 9506, nullptr},
-        {Panel_Descripcion, 0, "Descripción"},    {Panel_TW_Competic, 0, ""}};
+        {Panel_Descripcion, 9621, nullptr},    {Panel_TW_Competic, 0, ""}};
     for (const auto &c : captions) {
         QLabel *title = MakeTitle(c.panel, "", c.fixed ? QString::fromUtf8(c.fixed) : LangText[c.text]);
         title->setObjectName(QString());
@@ -457,7 +457,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         }
         SetHeader(FixtureHeaderText(date));
         FlatPanelSujetos->setToolTip(day);
-        setWindowTitle(QStringLiteral(" Editar Competición"));
+        setWindowTitle(LangText[9660]);
         data = QRect(kMargin, kHeaderHeight + kMargin, 640, 330);
         PanelDatosRegistro->resize(data.size());
         PlaceFixturePanels(false);
@@ -467,7 +467,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Btn_Informe_PlanJuego0->setGeometry(430, 262, 200, 24);
         Btn_Informe_Equipo0->setGeometry(430, 288, 200, 24);
         Btn_CrearLumo_desdeCompetic->setText(LangText[9000]);
-        Btn_InformesTecnicos->setText(QStringLiteral("Informes Técnicos"));
+        Btn_InformesTecnicos->setText(LangText[2164]);
         for (QPushButton *b : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
             b->setEnabled(false);
         FCB_Equipo->setGeometry(6, 26, 256, 24);
@@ -505,7 +505,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Btn_MenosCompetic->setToolTip(LangText[2181]);
         Btn_MasCompetic->show();
         Btn_MenosCompetic->show();
-        SetKeyLabel(QStringLiteral("Clave de acceso:"));
+        SetKeyLabel(LangText[9600]);
         m_newKey.clear();
         ShowKeyButton(false);
         BitBtnAceptarS->setEnabled(false);

@@ -91,7 +91,7 @@ void TFormSujetos::CreateCompetitionControls()
             }
     });
     connect(Btn_EditCompetic, &QToolButton::clicked, this, &TFormSujetos::Btn_EditCompeticClick);
-    Btn_EditCompetic->setToolTip(QStringLiteral("Editar tipos de Competición"));
+    Btn_EditCompetic->setToolTip(LangText[9612]);
 }
 
 void TFormSujetos::LayoutCompetitionPanel(bool editing)

@@ -18,13 +18,6 @@
 
 using namespace SujetosParts;
 
-namespace {
-const QString kDeleteTitle = QStringLiteral("Confirmación de borrado");
-const QString kWholeTeamQuestion =
-    QStringLiteral("¿Realmente está seguro de que desea borrar de forma permanente todos los datos del Equipo ");
-const QString kNotDeleted = QStringLiteral("No ha sido posible eliminar completamente todos los datos del Equipo ");
-} // namespace
-
 void TFormSujetos::Btn_MenosCompeticClick()
 {
     if (!Form2 || !Form_Datos)
@@ -59,16 +52,15 @@ void TFormSujetos::DeleteTeamSeason()
         ShowMessage(MsgIcon::Warning, LangText[9511], LangText[1014]);
         return;
     }
-    const QString question = kWholeTeamQuestion + Quoted(team) + QStringLiteral(" correspondientes a la temporada ")
-                             + season + u'?';
-    if (ShowMessage(MsgIcon::Warning, question, kDeleteTitle, QMessageBox::Ok | QMessageBox::Cancel)
+    const QString question = LangText[9634].arg(Quoted(team), season);
+    if (ShowMessage(MsgIcon::Warning, question, LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
     QDir::setCurrent(ProgramFolder());
     QString why;
     if (!DeleteTeamSeasonFolder(place, &why)) {
         WriteLog(QStringLiteral("Exception: BORE3003 ") + why);
-        ShowMessage(MsgIcon::Warning, kNotDeleted + place.teamSeason + u'.', LangText[1006]);
+        ShowMessage(MsgIcon::Warning, LangText[9636].arg(place.teamSeason), LangText[1006]);
         return;
     }
     QCoreApplication::processEvents();
@@ -81,7 +73,7 @@ void TFormSujetos::DeleteTeamSeason()
     m_keyText.reset();
     m_newKey.clear();
     Edit_Password->clear();
-    SetKeyLabel(QStringLiteral("Clave de acceso:"));
+    SetKeyLabel(LangText[9600]);
     ExaminePair(); // nothing chosen: accept and key button disabled
     ShowTeamChoice(!Form2->CurrentUserName.isEmpty());
     ShowCrestThumbnail(QString());
@@ -92,12 +84,11 @@ void TFormSujetos::DeleteCompetitionType()
     QTreeWidgetItem *node = TreeView_Competic->currentItem();
     if (!node) {
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Debe seleccionar primero el Tipo de Competición que desea eliminar."),
+                    LangText[9637],
                     LangText[1004]);
     } else if (ShowMessage(MsgIcon::Question,
-                           QStringLiteral("¿Está seguro de que desea eliminar el tipo de competición ")
-                               + Quoted(node->text(0)) + u'?',
-                           kDeleteTitle, QMessageBox::Ok | QMessageBox::Cancel)
+                           LangText[9638].arg(Quoted(node->text(0))),
+                           LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok) {
         delete node;
         // Gone from the table as well, whichever page it was deleted on:
@@ -120,16 +111,15 @@ void TFormSujetos::DeleteRival()
     const QString folder = place.RivalFolder(rival);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    const QString question = kWholeTeamQuestion + Quoted(rival) + QStringLiteral(" correspondientes a la ")
-                             + Form2->Panel_Titulo_Temp->text() + u'?';
-    if (ShowMessage(MsgIcon::Warning, question, kDeleteTitle, QMessageBox::Ok | QMessageBox::Cancel)
+    const QString question = LangText[9635].arg(Quoted(rival), Form2->Panel_Titulo_Temp->text());
+    if (ShowMessage(MsgIcon::Warning, question, LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
     QDir::setCurrent(ProgramFolder());
     QString why;
     if (!DeleteRivalFolder(place, rival, &why)) {
         WriteLog(QStringLiteral("Exception: BORE3838 ") + why);
-        ShowMessage(MsgIcon::Warning, kNotDeleted + rival + u'.', LangText[1006]);
+        ShowMessage(MsgIcon::Warning, LangText[9636].arg(rival), LangText[1006]);
         return;
     }
     // Nothing of it may come back at the accept: the row no longer counts

@@ -54,14 +54,14 @@ bool TFormSujetos::CommitFixture()
     const QString competition = FCB_Equipo->currentText();
     const QString home = FCB_ELocal->currentText(), away = FCB_EVisitante->currentText();
     if (competition.isEmpty()) {
-        ShowMessage(MsgIcon::Information, QStringLiteral("Debe seleccionar un Tipo de Competición para esta sesión."),
+        ShowMessage(MsgIcon::Information, LangText[9642],
                     LangText[1014]);
         FCB_Equipo->setFocus();
         return false;
     }
     if (home.isEmpty() || away.isEmpty()) {
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Debe completar la información correspondiente al Equipo Local y al Equipo Visitante."),
+                    LangText[9643],
                     LangText[1014]);
         (home.isEmpty() ? FCB_ELocal : FCB_EVisitante)->setFocus();
         return false;

@@ -30,10 +30,8 @@
 using namespace SujetosParts;
 
 namespace {
-const QString kWebTitle = QStringLiteral("Dirección Web (URL)");
-const QString kDocumentTitle = QStringLiteral("Ubicación");
-const QString kBadAddress = QStringLiteral("Compruebe que ha introducido una dirección válida de Internet (URL).");
-const QString kBadDocument = QStringLiteral("Compruebe que ha introducido un vínculo correcto a un documento.");
+// Language texts: the address panel's titles and the refusals of an address.
+constexpr int kWebTitle = 9622, kDocumentTitle = 9623, kBadAddress = 9632, kBadDocument = 9633;
 
 // Characters refused in the address: of a web address (modes 2 to 5) and of
 // a document's path, which only the picker sets (mode 6). ";" would split
@@ -176,7 +174,7 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
         Panel_Botones_FormSujetos->setGeometry(data.x() + (data.width() - w) / 2, data.bottom() - buttonsH - 4, w,
                                                buttonsH);
         // As the own-team page: the club's address shown, or the editor empty.
-        MiniPanel2_EquipoVisitante->setText(kWebTitle);
+        MiniPanel2_EquipoVisitante->setText(LangText[kWebTitle]);
         MiniPanel2_EquipoVisitante->setGeometry(0, 0, MiniPanel_EquipoVisitante->width(), 20);
         const int edge = 6;
         Btn_Selec_Link->setGeometry(edge, 28, 22, 22);
@@ -205,11 +203,11 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
     SetHeader(LangText[2173]);
     data = QRect(kMargin, kHeaderHeight + kMargin, qMax(480, deskWidth / 2), 170 + buttonsH);
     MiniPanel_LogoEquipo->setGeometry(10, 10, 90, 90);
-    MiniPanel_LogoEquipo->setToolTip(QStringLiteral("Haga clic para insertar una imagen/icono asociada a este vínculo"));
+    MiniPanel_LogoEquipo->setToolTip(LangText[9631]);
     const int x = 110, right = data.width() - 10;
     MiniPanel_Resultado->setGeometry(x, 10, data.width() / 6 + 20, 56);
     if (QLabel *title = PanelTitle(MiniPanel_Resultado)) {
-        title->setText(QStringLiteral("Identificador"));
+        title->setText(LangText[9620]);
         title->setGeometry(0, 0, MiniPanel_Resultado->width(), 20);
     }
     Edit_Resultado->setGeometry(6, 26, MiniPanel_Resultado->width() - 12, 24);
@@ -233,15 +231,13 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
     Btn_Equipo->show();
     // The kind this page edits, and the switch to the other one.
     SetTag(Panel_Botones_FormSujetos, mode == 5 ? 6 : 5);
-    const QString caption = mode == 5 ? QStringLiteral("          Vínculo de Internet...")
-                                      : QStringLiteral("          Vínculo a documento...");
+    const QString caption = LangText[mode == 5 ? 9624 : 9625];
     Panel_Botones_FormSujetos->setProperty("Caption", caption);
     m_buttonsCaption->setText(caption);
-    Btn_Equipo->setText(mode == 5 ? QStringLiteral("Documento") : QStringLiteral("Web"));
-    Btn_Equipo->setToolTip(mode == 5 ? QStringLiteral("Crear vínculo a un documento")
-                                     : QStringLiteral("Crear vínculo a web de Internet"));
-    MiniPanel2_EquipoVisitante->setText(mode == 5 ? kWebTitle : kDocumentTitle);
-    Btn_Selec_Link->setToolTip(mode == 5 ? QStringLiteral("Ir a la Web...") : QStringLiteral("Seleccionar documento..."));
+    Btn_Equipo->setText(LangText[mode == 5 ? 9626 : 9505]);
+    Btn_Equipo->setToolTip(LangText[mode == 5 ? 9628 : 9629]);
+    MiniPanel2_EquipoVisitante->setText(LangText[mode == 5 ? kWebTitle : kDocumentTitle]);
+    Btn_Selec_Link->setToolTip(LangText[mode == 5 ? 9610 : 9630]);
     Btn_Selec_Link->setText(mode == 5 ? QStringLiteral("↗") : QStringLiteral("…"));
     // The picture is the favourite's icon here.
     SetPanelCaption(MiniPanel_LogoEquipo, LangText[9506]);
@@ -317,7 +313,7 @@ void TFormSujetos::SelectLinkClick()
     const QString path = Dlg_Select_Link->FileName;
     if (path.contains(u';') || path.contains(u'"')) {
         // Its record could not hold it.
-        ShowMessage(MsgIcon::Warning, kBadDocument, LangText[1014]);
+        ShowMessage(MsgIcon::Warning, LangText[kBadDocument], LangText[1014]);
         return;
     }
     Edit_URL->setText(path);
@@ -361,7 +357,7 @@ bool TFormSujetos::CommitWeb()
 {
     const QString url = Edit_URL->text();
     if (!IsWebAddress(url)) {
-        ShowMessage(MsgIcon::Warning, kBadAddress, LangText[1014]);
+        ShowMessage(MsgIcon::Warning, LangText[kBadAddress], LangText[1014]);
         Edit_URL->show();
         Edit_URL->setFocus();
         return false;
@@ -385,7 +381,7 @@ bool TFormSujetos::CommitLink()
         if (!CommitWeb())
             return false;
     } else if (!QFileInfo(target).isFile() || target.contains(u';')) {
-        ShowMessage(MsgIcon::Warning, kBadDocument, LangText[1014]);
+        ShowMessage(MsgIcon::Warning, LangText[kBadDocument], LangText[1014]);
         Edit_URL->setFocus();
         return false;
     }

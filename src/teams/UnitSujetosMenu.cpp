@@ -32,7 +32,7 @@ void TFormSujetos::CreateTeamPageControls()
     // The competition panel: hidden until a page places it.
     Label_TipoCompetic = Make<QLabel>(PanelDatosRegistro, "Label_TipoCompetic");
     Competicion_Color = Make<QFrame>(PanelDatosRegistro, "Competicion_Color");
-    Competicion_Color->setToolTip(QStringLiteral("Color asociado a la competición actual"));
+    Competicion_Color->setToolTip(LangText[9611]);
     Competicion_Color->setAutoFillBackground(true);
     Image_Icon = Make<QLabel>(Panel_Icon, "Image_Icon");
     Image_Icon->setAlignment(Qt::AlignCenter);
@@ -62,7 +62,7 @@ void TFormSujetos::CreateTeamPageControls()
         {&Btn_Menu_Equipo, &Btn_Menu_Equipo2, "Btn_Menu_Equipo", "Btn_Menu_Equipo2", LangText[9030]},
         {&Btn_Menu_Plantilla, &Btn_Menu_Plantilla2, "Btn_Menu_Plantilla", "Btn_Menu_Plantilla2", LangText[9029]},
         {&Btn_Menu_Stat, &Btn_Menu_Stat2, "Btn_Menu_Stat", "Btn_Menu_Stat2", LangText[3000]},
-        {&Btn_Menu_Video, &Btn_Menu_Video2, "Btn_Menu_Video", "Btn_Menu_Video2", QStringLiteral("Videoteca")},
+        {&Btn_Menu_Video, &Btn_Menu_Video2, "Btn_Menu_Video", "Btn_Menu_Video2", LangText[9604]},
     };
     y = 30;
     for (const auto &m : menu) {

@@ -113,7 +113,7 @@ void TFormSujetos::CreateTeamDataControls()
     Label_Edit_URL->setCursor(Qt::PointingHandCursor);
     Label_Edit_URL->setStyleSheet(QStringLiteral("color:navy;"));
     Btn_Selec_Link = MakeSmallButton(Panel_Web, "Btn_Selec_Link", QStringLiteral("↗"));
-    Btn_Selec_Link->setToolTip(QStringLiteral("Ir a la Web..."));
+    Btn_Selec_Link->setToolTip(LangText[9610]);
     Btn_Selec_Link->hide();
     connect(Label_Edit_URL, &ClickLabel::clicked, this, &TFormSujetos::WebAddressClick);
     connect(Btn_Selec_Link, &QToolButton::clicked, this, &TFormSujetos::Btn_Selec_LinkClick);

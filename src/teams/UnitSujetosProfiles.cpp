@@ -124,10 +124,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
         const int pending = Form2->ScanPendingClipExports();
         if (pending > 0) {
             Btn_PanelGrabacion->setIcon(Form2->ImageList_Btn16.Get(65));
-            Btn_PanelGrabacion->setToolTip(pending == 1
-                                               ? QStringLiteral("1 clip de vídeo pendiente de exportación")
-                                               : QString::number(pending)
-                                                     + QStringLiteral(" clips de vídeo pendientes de exportación"));
+            Btn_PanelGrabacion->setToolTip(pending == 1 ? LangText[9644] : LangText[9645].arg(pending));
             Btn_PanelGrabacion->show();
         }
     } catch (const std::exception &e) {
@@ -238,7 +235,7 @@ void TFormSujetos::Btn_MenosUsuarioClick()
                                                                            : FCB_Select_UsuarioEquipo->currentText();
     if (name.isEmpty()) {
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Primero debe seleccionar el perfil de Usuario que desea eliminar de forma permanente."),
+                    LangText[9646],
                     LangText[1004]);
         return;
     }
@@ -250,8 +247,7 @@ void TFormSujetos::Btn_MenosUsuarioClick()
         return;
     }
     if (ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("¿Está seguro de que desea eliminar el perfil de usuario  ") + Quoted(name)
-                        + QStringLiteral("  y todo su contenido?"),
+                    LangText[9647].arg(Quoted(name)),
                     LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
@@ -280,7 +276,7 @@ void TFormSujetos::Btn_PanelGrabacionClick()
         return;
     if (Form2->ScanPendingClipExports() == 0) {
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("No se han encontrado clips de vídeo guardados (pendientes de exportación)."),
+                    LangText[9648],
                     LangText[1004]);
         Btn_PanelGrabacion->hide();
         return;

@@ -74,7 +74,7 @@ void TFormSujetos::ExaminePair()
 {
     m_keyText.reset();
     m_newKey.clear();
-    SetKeyLabel(QStringLiteral("Clave de acceso:"));
+    SetKeyLabel(LangText[9600]);
     if (!ChosenTeam().isEmpty() && !ChosenSeason().isEmpty()) {
         if (PairFolderExists()) {
             BtnNuevoEquipoTemp->hide();
@@ -187,7 +187,7 @@ void TFormSujetos::Btn_PasswordClick()
 {
     MiniPanel_EquipoLocal->show();
     Label_CA->show();
-    SetKeyLabel(QStringLiteral("Clave de acceso:"));
+    SetKeyLabel(LangText[9600]);
     Edit_Password->show();
     Edit_Password->setEnabled(true);
     Edit_Password->clear();
@@ -205,7 +205,7 @@ void TFormSujetos::EditPasswordKey(int key)
         if (m_keyText && HasAccessKey(*m_keyText))
             return;
         m_newKey.clear();
-        SetKeyLabel(QStringLiteral("Clave de acceso:"));
+        SetKeyLabel(LangText[9600]);
         Edit_Password->clear();
         ShowKeyButton(true);
         return;
@@ -286,8 +286,7 @@ void TFormSujetos::BtnNuevoEquipoTempClick()
     if (!seasons.isEmpty() && FCB_Equipo->findText(team, Qt::MatchExactly) >= 0
         && FCB_Temporada->property("Tag").toInt() != 1 && m_newKey.isEmpty()) {
         const QString latest = seasons.last();
-        const QString question = QStringLiteral("¿Desea recuperar la información correspondiente al Equipo ")
-                                 + Quoted(team) + QStringLiteral(" de la Temporada ") + latest + u'?';
+        const QString question = LangText[9649].arg(Quoted(team), latest);
         if (ShowMessage(MsgIcon::Question, question, LangText[1004], QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
             FCB_Temporada->setProperty("Tag", 1);
@@ -372,7 +371,7 @@ void TFormSujetos::AskKeyAgain()
 {
     // The first entry waits (never in a control) until it is typed again.
     m_newKey = Edit_Password->text();
-    SetKeyLabel(QStringLiteral("Repetir Clave"));
+    SetKeyLabel(LangText[9601]);
     ArrangeKeyPanel();
     Edit_Password->clear();
     Edit_Password->setEnabled(true);

@@ -44,7 +44,6 @@ enum PlayerCol {
     Height = 8, Weight = 9, Position1 = 10, Position2 = 12, Team = 13, Notes = 14
 };
 
-const QString kPhotoHint = QStringLiteral("Haga clic para introducir la fotografía del Sujeto actual");
 
 // The squad entries' pictures: 153 at rest, 157 selected.
 QIcon SquadIcon()
@@ -101,9 +100,9 @@ void TFormSujetos::CreateSquadControls()
     QLabel *title = MakeTitle(PanelDatosSujeto, "", LangText[9029]);
     title->setObjectName(QStringLiteral("PanelDatosSujetoTitle"));
     Btn_MasPlantilla = MakeSmallButton(PanelDatosSujeto, "Btn_MasPlantilla", QStringLiteral("+"));
-    Btn_MasPlantilla->setToolTip(QStringLiteral("Añadir jugador"));
+    Btn_MasPlantilla->setToolTip(LangText[9607]);
     Btn_MenosPlantilla = MakeSmallButton(PanelDatosSujeto, "Btn_MenosPlantilla", QStringLiteral("−"));
-    Btn_MenosPlantilla->setToolTip(QStringLiteral("Borrar jugador"));
+    Btn_MenosPlantilla->setToolTip(LangText[9608]);
     for (QToolButton *b : {Btn_MasPlantilla, Btn_MenosPlantilla})
         b->setStyleSheet(QStringLiteral("QToolButton{color:white; font-weight:bold;}"));
 
@@ -125,9 +124,9 @@ void TFormSujetos::CreateSquadControls()
     // sporting name; it always orders the squad.
     PopupMenu_TreeViewEquipo = new QMenu(this);
     PopupMenu_TreeViewEquipo->setObjectName(QStringLiteral("PopupMenu_TreeViewEquipo"));
-    AdelantarJugador1 = PopupMenu_TreeViewEquipo->addAction(QStringLiteral("Adelantar"));
+    AdelantarJugador1 = PopupMenu_TreeViewEquipo->addAction(LangText[2152]);
     AdelantarJugador1->setObjectName(QStringLiteral("AdelantarJugador1"));
-    RetrasarJugador1 = PopupMenu_TreeViewEquipo->addAction(QStringLiteral("Retrasar"));
+    RetrasarJugador1 = PopupMenu_TreeViewEquipo->addAction(LangText[2153]);
     RetrasarJugador1->setObjectName(QStringLiteral("RetrasarJugador1"));
     connect(AdelantarJugador1, &QAction::triggered, this, &TFormSujetos::AdelantarJugador1Click);
     connect(RetrasarJugador1, &QAction::triggered, this, &TFormSujetos::RetrasarJugador1Click);
@@ -597,7 +596,7 @@ void TFormSujetos::HG_Jug_EquipoActualClick()
     } else {
         if (Form_Datos)
             ImageFotoSujeto->setPixmap(Form_Datos->ImageJugador_X_Defecto->pixmap());
-        ImageFotoSujeto->setToolTip(kPhotoHint);
+        ImageFotoSujeto->setToolTip(LangText[9609]);
     }
 
     Panel_Demarcacion->setText(PlayerPositionsText(cell(Position1), cell(Position2)));
@@ -679,10 +678,7 @@ void TFormSujetos::SportingNameLeft()
         if (TreeView_Plantilla->topLevelItem(i)->text(0) != text || ++alike < 2)
             continue;
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Ya existe un Jugador identificado como ") + Quoted(text)
-                        + QStringLiteral(", en la plantilla. Debe asignar denominaciones únicas para cada uno de "
-                                         "los jugadores del Equipo."),
-                    QStringLiteral("Nombre repetido"));
+                    LangText[9639].arg(Quoted(text)), LangText[9640]);
         if (Edit_Jug_Seleccionado->isVisible())
             Edit_Jug_Seleccionado->setFocus();
         break;
@@ -811,9 +807,7 @@ void TFormSujetos::Btn_MenosPlantillaClick()
         Edit_Jug_Seleccionado->setText(Panel_Identificacion->text());
         const QString name = HG_Jug_EquipoActual.Cell(Name, row);
         if (ShowMessage(MsgIcon::Information,
-                        QStringLiteral("¿Está seguro de que desea eliminar a ") + Quoted(name)
-                            + QStringLiteral(" de la plantilla actual?"),
-                        QStringLiteral("Confirmación de borrado"), QMessageBox::Ok | QMessageBox::Cancel)
+                        LangText[9641].arg(Quoted(name)), LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok) {
             const QString photo = HG_Jug_EquipoActual.Cell(Photo, row);
             {

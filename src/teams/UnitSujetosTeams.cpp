@@ -98,7 +98,7 @@ bool TFormSujetos::CommitOwnTeam()
 {
     const QDate start = ParseDate(Label_Inicio1->text()), end = ParseDate(Label_Final1->text());
     if (!start.isValid() || !end.isValid() || end <= start) {
-        ShowMessage(MsgIcon::Warning, QStringLiteral("Debe fijar fechas válidas de inicio y finalización de la temporada."),
+        ShowMessage(MsgIcon::Warning, LangText[9650],
                     LangText[1014]);
         return false;
     }

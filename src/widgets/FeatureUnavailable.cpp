@@ -9,13 +9,12 @@
 
 void ShowFeatureUnavailable()
 {
-    ShowMessage(MsgIcon::Information, LangText[1210], LangText[1004]);
+    ShowMessage(MsgIcon::Information, LangText[1210], LangText[1014]);
 }
 
 void ShowToolInDevelopment()
 {
-    ShowMessage(MsgIcon::Information, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."),
-                QStringLiteral("Información"));
+    ShowMessage(MsgIcon::Information, LangText[9668], LangText[1004]);
 }
 
 void SayUnavailableWhenUsed(QWidget *control, std::function<bool()> when)

@@ -4,7 +4,7 @@
 class QWidget;
 
 // Every control that leads to a feature not built yet answers with this one
-// box: a beep, then the information box of text 1210 titled text 1004 with a
+// box: a beep, then the information box of text 1210 titled text 1014 with a
 // single OK button.
 void ShowFeatureUnavailable();
 

@@ -658,7 +658,7 @@ TEST(LumoKeys, AHotKeyIsUniqueAcrossMatchesAndStoredWithItsBadge)
     QTest::keyClick(w->Edit_TeclaRapidaVar, Qt::Key_P, Qt::NoModifier);
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, "La tecla \"P\" ya se encuentra asignada a otra Variable.");
-    EXPECT_EQ(boxes.asked[0].title, "Asignación no válida");
+    EXPECT_EQ(boxes.asked[0].title, LangText[9762]);
     EXPECT_TRUE(w->Edit_TeclaRapidaVar->text().isEmpty());
     EXPECT_EQ(variables.Cell(12, 3), "");
 

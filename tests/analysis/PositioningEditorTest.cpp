@@ -176,7 +176,7 @@ TEST(PositioningEditor, PlacedStateDeletingAndLinking)
     e.Markers()[0]->SetSelected(true);
     e.form.LinkSelectedPlayers();
     ASSERT_EQ(e.messages.asked.size(), 1);
-    EXPECT_EQ(e.messages.asked[0].title, QStringLiteral("Información"));
+    EXPECT_EQ(e.messages.asked[0].title, LangText[1004]);
     SetTag(e.form.Btn_VerLinksJugs, 1);
     const QVector<TGraphNode *> markers = e.Markers();
     for (TGraphNode *m : markers)

@@ -130,14 +130,14 @@ TEST(ComenTecWindow, ListingOpeningAndCreatingPanels)
     EXPECT_TRUE(QFileInfo(f.SharedFolder()).isDir()) << "listing makes the shared folder";
     EXPECT_TRUE(w->Edit_NuevaFile_ComenTec->isVisible());
     EXPECT_FALSE(w->FCB_File_ComenTec->isVisible());
-    EXPECT_EQ(w->PanelPpal_ComenTec->text(), "EDITOR DE COMENTARIOS TÉCNICOS");
+    EXPECT_EQ(w->PanelPpal_ComenTec->text(), LangText[9697]);
 
     // Names that can't be panels are refused with the message, no file made.
     for (const QString name : {LangText[2162], QString(".."), QString("a/b")}) {
         f.boxes.asked.clear();
         CreatePanel(w, name);
         ASSERT_EQ(f.boxes.asked.size(), 1) << name.toStdString();
-        EXPECT_EQ(f.boxes.asked[0].text, "Debe asignar un nombre válido para el actual Panel de Comentarios Técnicos.");
+        EXPECT_EQ(f.boxes.asked[0].text, LangText[9675]);
         EXPECT_EQ(f.boxes.asked[0].title, LangText[1014]);
         EXPECT_TRUE(w->Edit_NuevaFile_ComenTec->isVisible());
     }
@@ -165,8 +165,7 @@ TEST(ComenTecWindow, ListingOpeningAndCreatingPanels)
     w->Btn_NewFileComenTClick();
     CreatePanel(w, "Defensa");
     ASSERT_EQ(f.boxes.asked.size(), 1);
-    EXPECT_EQ(f.boxes.asked[0].text,
-              "Ya existe un panel de Comentarios Técnicos denominado \"Defensa\". Debe seleccionar un nombre diferente.");
+    EXPECT_EQ(f.boxes.asked[0].text, LangText[9673].arg("\"Defensa\""));
     EXPECT_EQ(f.boxes.asked[0].title, LangText[1004]);
     EXPECT_TRUE(w->Edit_NuevaFile_ComenTec->isVisible());
     // Escape gives the choice back.
@@ -262,14 +261,14 @@ TEST(ComenTecWindow, EditingCategoriesAndComments)
     f.boxes.asked.clear();
     QTest::keyClick(cats, Qt::Key_Delete);
     ASSERT_EQ(f.boxes.asked.size(), 1);
-    EXPECT_EQ(f.boxes.asked[0].text, "Primero es necesario eliminar las Sub-Categorías asociadas a la Categoría actual.");
+    EXPECT_EQ(f.boxes.asked[0].text, LangText[9670]);
     EXPECT_EQ(f.boxes.asked[0].title, LangText[1004]);
     EXPECT_EQ(cats->Items()->Count(), 2);
     // No leaves everything as it was, and the analysis window's autosave free.
     cats->SetSelected(sub);
     f.boxes.answers << QMessageBox::No;
     w->EditDeleteExecute();
-    EXPECT_EQ(f.boxes.asked.last().text, "¿Está seguro de que desea borrar la Categoría seleccionada?");
+    EXPECT_EQ(f.boxes.asked.last().text, LangText[9671]);
     EXPECT_EQ(f.boxes.asked.last().title, LangText[1002]);
     EXPECT_EQ(cats->Items()->Count(), 2);
     EXPECT_FALSE(w->PanelModified());
@@ -322,7 +321,7 @@ TEST(ComenTecWindow, CommentCommands)
     coms->SetSelected(press);
     f.boxes.answers << QMessageBox::No;
     QTest::keyClick(coms, Qt::Key_Delete);
-    EXPECT_EQ(f.boxes.asked.last().text, "¿Está seguro de que desea borrar el Comentario seleccionado?");
+    EXPECT_EQ(f.boxes.asked.last().text, LangText[9672]);
     EXPECT_EQ(coms->Items()->Count(), 2);
     QTest::keyClick(coms, Qt::Key_Delete);
     EXPECT_EQ(coms->Items()->Count(), 0);
@@ -341,7 +340,7 @@ TEST(ComenTecWindow, CommentCommands)
     w->FCB_File_ComenTec->setEditText(LangText[2162]);
     w->BtnNuevaCategoriaClick();
     ASSERT_EQ(f.boxes.asked.size(), 1);
-    EXPECT_EQ(f.boxes.asked[0].text, "Debe asignar un nombre válido para el actual Panel de Comentarios Técnicos.");
+    EXPECT_EQ(f.boxes.asked[0].text, LangText[9675]);
     EXPECT_EQ(w->TV_Categorias->Items()->Count(), 0);
 }
 
@@ -480,7 +479,7 @@ TEST(ComenTecWindow, WhenPanelsAreWritten)
     f.dialogs.answers << ScriptedDialogs::File(copy);
     w->Btn_SaveAsComenTClick();
     ASSERT_EQ(f.dialogs.asked.size(), 1);
-    EXPECT_EQ(f.dialogs.asked[0].title, "Guardar archivo de Comentarios Técnicos...");
+    EXPECT_EQ(f.dialogs.asked[0].title, LangText[9678]);
     EXPECT_EQ(f.dialogs.asked[0].initialDir + "/", f.UserFolder());
     EXPECT_EQ(Fixture::ReadPanel(copy), Fixture::ReadPanel(path));
     EXPECT_EQ(w->CurrentPanelPath, copy);
@@ -554,11 +553,11 @@ TEST(ComenTecWindow, OpeningAndDeletingPanels)
     f.dialogs.answers << ScriptedDialogs::File(damaged);
     w->BtnRecuperarComenTecClick();
     ASSERT_EQ(f.dialogs.asked.size(), 1);
-    EXPECT_EQ(f.dialogs.asked[0].title, "Abrir panel de Comentarios Técnicos...");
+    EXPECT_EQ(f.dialogs.asked[0].title, LangText[9677]);
     EXPECT_EQ(f.dialogs.asked[0].filter, "Panel de Comentarios Técnicos (*.ctc)|*.ctc");
     EXPECT_EQ(f.dialogs.asked[0].initialDir, f.Users());
     ASSERT_EQ(f.boxes.asked.size(), 1);
-    EXPECT_EQ(f.boxes.asked[0].text, "No se ha podido cargar el panel de Comentarios Técnicos seleccionado.");
+    EXPECT_EQ(f.boxes.asked[0].text, LangText[9674]);
     EXPECT_EQ(w->CurrentPanelPath, own);
     EXPECT_EQ(w->TV_Categorias->Items()->TopLevel(0)->Text(), "DEFENSA");
     EXPECT_TRUE(ReadAll(Form2->DataRoot + "../Lumora.log").contains("RCCT0390"));
@@ -575,9 +574,8 @@ TEST(ComenTecWindow, OpeningAndDeletingPanels)
     f.boxes.answers << QMessageBox::Cancel;
     w->Btn_BorrarFileComenTClick();
     ASSERT_EQ(f.boxes.asked.size(), 1);
-    EXPECT_EQ(f.boxes.asked[0].text, "¿Está seguro de que desea eliminar de forma permanente el Panel de Comentarios "
-                                     "Técnicos denominado \"Ataque\"?");
-    EXPECT_EQ(f.boxes.asked[0].title, "Confirmación de borrado");
+    EXPECT_EQ(f.boxes.asked[0].text, LangText[9676].arg("\"Ataque\""));
+    EXPECT_EQ(f.boxes.asked[0].title, LangText[1002]);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
     f.boxes.answers << QMessageBox::Ok;
     w->Btn_BorrarFileComenTClick();

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 
+#include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "options/ClipJobRecord.h"
 #include "options/ClipOverlays.h"
@@ -446,7 +447,7 @@ TEST_F(OverlayTabs, ImageSourcesSetAndRemoveThePicture)
     options->Btn_Cargar_ImageEscudo->click();
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.asked[0].text, "No se ha encontrado ninguna imagen vinculada al escudo del Club.");
-    EXPECT_EQ(messages.asked[0].title, "Información");
+    EXPECT_EQ(messages.asked[0].title, LangText[1004]);
     EXPECT_EQ(options->ExportClip_TXT, withFile);
     EXPECT_FALSE(options->Btn_Cargar_ImageEscudo->isChecked());
 }

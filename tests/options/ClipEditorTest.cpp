@@ -621,7 +621,7 @@ TEST_F(ClipEditor, DrawingToolsMakeAtMostFiveElements)
     options->VG_ConfigMarcaAguaMouseDown_Video(Qt::LeftButton, 200, 200);
     options->VG_ConfigMarcaAguaMouseUp_Video(220, 220);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].title, "Información");
+    EXPECT_EQ(messages.asked[0].title, LangText[1004]);
     EXPECT_TRUE(messages.asked[0].text.startsWith("Sólo se permite insertar un máximo de 5"));
     EXPECT_EQ(grid.Save().rows, before.rows);
 

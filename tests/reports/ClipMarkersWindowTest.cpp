@@ -6,6 +6,7 @@
 #include "TimelineFixture.h"
 
 #include "analysis/Unit_Dibujo.h"
+#include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphNode.h"
 #include "platform/TrcTreeView.h"
@@ -455,8 +456,8 @@ TEST(ClipMarkersWindow, PitchPaletteShowsThePitchesAndInsertsNothing)
     s.f.messages.asked.clear();
     QTest::mouseClick(w->Image_Campo3a, Qt::LeftButton);
     ASSERT_EQ(s.f.messages.asked.size(), 1);
-    EXPECT_EQ(s.f.messages.asked[0].text, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."));
-    EXPECT_EQ(s.f.messages.asked[0].title, QStringLiteral("Información"));
+    EXPECT_EQ(s.f.messages.asked[0].text, LangText[9668]);
+    EXPECT_EQ(s.f.messages.asked[0].title, LangText[1004]);
     EXPECT_EQ(s.g->Objects().Count(), objects);
     EXPECT_FALSE(w->Indicador_CampoSelect->isVisible());
 

@@ -336,7 +336,7 @@ TEST(ClipInsertion, NumbersTargetsAndFailures)
     ASSERT_EQ(c.f.messages.asked.size(), 1);
     EXPECT_EQ(c.f.messages.asked[0].text,
               QStringLiteral("No ha sido posible insertar la secuencia de vídeo actualmente seleccionada."));
-    EXPECT_EQ(c.f.messages.asked[0].title, QStringLiteral("Atención"));
+    EXPECT_EQ(c.f.messages.asked[0].title, LangText[1014]);
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: INSE2344"));
     EXPECT_EQ(Form2->RedrawLockOwner, 0);
 }

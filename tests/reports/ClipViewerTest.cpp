@@ -5,6 +5,7 @@
 // the close button that saves the report when hovered.
 #include "ClipFixture.h"
 
+#include "app/LanguageTable.h"
 #include "platform/VideoSamples.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
@@ -168,7 +169,7 @@ TEST(ClipViewer, MissingVideoFullScreenAndRefusedDrops)
     // The two buttons still to come say so.
     w->BtnGrabarClipInformeClick();
     ASSERT_EQ(v.f.messages.asked.size(), 1);
-    EXPECT_EQ(v.f.messages.asked[0].text, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."));
+    EXPECT_EQ(v.f.messages.asked[0].text, LangText[9668]);
 }
 
 TEST(ClipViewerRules, ClipCounterCaptionsByWidthAndKind)

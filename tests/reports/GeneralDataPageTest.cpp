@@ -227,7 +227,7 @@ TEST(GeneralDataPage, RenamingTheReport)
         rename(c.typed);
         ASSERT_EQ(f.messages.asked.size(), 1) << c.typed;
         EXPECT_EQ(f.messages.asked[0].text, c.message ? QString::fromUtf8(c.message) : LangText[9512]) << c.typed;
-        EXPECT_EQ(f.messages.asked[0].title, "Atención");
+        EXPECT_EQ(f.messages.asked[0].title, LangText[1014]);
         EXPECT_TRUE(w->Edit_FileInformeTecnico->isVisible()) << c.typed;
         EXPECT_EQ(w->Edit_FileInformeTecnico->text(), "Informe_1") << "the old name, back";
         EXPECT_EQ(w->CurrentOutlinePath, original);

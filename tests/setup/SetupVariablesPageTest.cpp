@@ -134,7 +134,7 @@ TEST_F(VariablesPage, SavingWritesTheFileThatWasReadOnlyWhenChangedAndNeverUnder
     const QStringList text = Read(shared + "Ataque.var");
     ASSERT_GE(text.size(), 3);
     EXPECT_EQ(text[2], "Pasex;0;0;0;31;10;3;$$;PAS;0;;clWhite;");
-    EXPECT_EQ(w->Btn_SaveVar->toolTip(), "Guardar cambios en el archivo: " + shared + "Ataque.var");
+    EXPECT_EQ(w->Btn_SaveVar->toolTip(), LangText[9679].arg(shared + "Ataque.var"));
 }
 
 TEST_F(VariablesPage, ASaveThatFailsReportsItAndKeepsTheMark)
@@ -314,8 +314,7 @@ TEST_F(VariablesPage, DeletingAsksFirstAndTheLastFileLeavesTheNameBoxOpen)
         ScriptedMessages boxes(QMessageBox::Cancel);
         w->Btn_BorrarFileVar->click();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, "¿Está seguro de que desea eliminar de forma permanente el archivo de Variables de "
-                                       "Análisis denominado \"Unico\"?");
+        EXPECT_EQ(boxes.asked[0].text, LangText[9760].arg("Unico"));
         EXPECT_TRUE(QFileInfo::exists(own + "Unico.var"));
     }
     ScriptedMessages boxes(QMessageBox::Ok);
@@ -339,7 +338,7 @@ TEST_F(VariablesPage, NewAndDeleteShowOnlyInTheVariablesEditor)
         EXPECT_EQ(w->Btn_NewFileVar->isVisible(), mode == 8);
         EXPECT_EQ(w->Btn_BorrarFileVar->isVisible(), mode == 8);
         EXPECT_EQ(w->Panel2_Archivo_Var->text(),
-                  mode == 8 ? "Archivo de Variables de Análisis" : "Archivo de Variables");
+                  LangText[mode == 8 ? 9755 : 9754]);
     }
 }
 
@@ -354,8 +353,8 @@ TEST_F(VariablesPage, HotKeysAreUniqueAmongAllRowsAndDrawTheirBadgesInTheVariabl
         ScriptedMessages boxes;
         TypeHotKey(w.get(), taken);
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, "La tecla \"" + taken + "\" ya se encuentra asignada a otra Variable.");
-        EXPECT_EQ(boxes.asked[0].title, "Asignación no válida");
+        EXPECT_EQ(boxes.asked[0].text, LangText[9761].arg(taken));
+        EXPECT_EQ(boxes.asked[0].title, LangText[9762]);
         EXPECT_TRUE(w->Edit_TeclaRapidaVar->text().isEmpty());
         EXPECT_TRUE(w->HyperGrid_Variables.Cell(VariableColumn::HotKey, 1).isEmpty());
     }

@@ -4,17 +4,22 @@
 #include "TestSupport.h"
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
+#include "comments/UnitComenTec.h"
 #include "formats/DataFiles.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "shell/UnitPerform.h"
 #include "shell/UnitTransparent.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
+#include "teams/TeamsFixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +27,13 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 // Texts of the Spanish table that the language's own table says otherwise:
@@ -69,16 +78,41 @@ QStringList VisibleTexts(QWidget *window)
     return texts;
 }
 
-// The texts of `what` that are Spanish texts of the tables, as "text (number)".
+// The texts of `what` that are Spanish texts of the tables, as "text (number)";
+// a table text with "%1" stands for every text made from it.
 QStringList Leftovers(const QStringList &texts, const std::map<QString, int> &spanishOnly)
 {
+    std::vector<std::pair<QRegularExpression, int>> made;
+    const QRegularExpression slot(QStringLiteral("%\\d"));
+    for (const auto &[text, n] : spanishOnly) {
+        if (!text.contains(slot))
+            continue;
+        QStringList parts = text.split(slot);
+        for (QString &part : parts)
+            part = QRegularExpression::escape(part);
+        made.emplace_back(QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*")))), n);
+    }
     QStringList found;
     for (const QString &t : texts) {
         const auto it = spanishOnly.find(t.trimmed());
-        if (it != spanishOnly.end())
+        if (it != spanishOnly.end()) {
             found << QStringLiteral("%1 (%2)").arg(t).arg(it->second);
+            continue;
+        }
+        for (const auto &[pattern, n] : made)
+            if (pattern.match(t.trimmed()).hasMatch())
+                found << QStringLiteral("%1 (%2)").arg(t).arg(n);
     }
     return found;
+}
+
+// The texts of every menu item of `window`, shown or not.
+QStringList ActionTexts(QWidget *window)
+{
+    QStringList texts;
+    for (QAction *a : window->findChildren<QAction *>())
+        texts << a->text() << a->toolTip();
+    return texts;
 }
 
 QStringList MessageTexts(const ScriptedMessages &boxes)
@@ -188,6 +222,118 @@ TEST(LanguageLeftovers, BuiltWindowsAndMessagesSpeakTheChosenLanguage)
         }
     }
     Form2->LoadLanguage(kSpanish);
+}
+
+// The windows of an open team-season: the calendar, the match page, the own
+// team's pages, the favourite editor, and the questions and warnings they ask.
+TEST(LanguageLeftovers, TeamSeasonWindowsAndTheirQuestionsSpeakTheChosenLanguage)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, "Atletico Sur", "2026-2027");
+    QDir().mkpath(place.RivalFolder("Rival Norte"));
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+    ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027"));
+    Form2->Label_EQUIPO1->setText("Atletico Sur");
+    Form2->resize(1366, 768);
+    Form2->show();
+    Form2->ShowDesk();
+    SeasonCalendarDesk *desk = Form2->Desk_Calendario;
+
+    // What each step leaves on screen or asks; the dialog of the pages is
+    // shown while it runs.
+    const struct Step {
+        const char *what;
+        int mode;
+        std::function<QStringList(TFormSujetos *)> run;
+    } steps[] = {
+        {"calendar header and its day question", -1,
+         [desk](TFormSujetos *) {
+             desk->SeasonOpened("01/08/2026", "30/06/2027", QString(), QString());
+             QStringList texts(desk->Cells.Text.begin() + 2, desk->Cells.Text.begin() + 9);
+             Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+             ScriptedMessages boxes(QMessageBox::Cancel);
+             desk->Btn_BorrarCompeticClick();
+             return texts << MessageTexts(boxes) << VisibleTexts(Form2);
+         }},
+        {"match page and its competition question", 0,
+         [](TFormSujetos *d) {
+             QStringList texts = VisibleTexts(d);
+             ScriptedMessages boxes(QMessageBox::Cancel);
+             d->Btn_MenosCompeticClick(); // nothing chosen
+             d->TreeView_Competic->setCurrentItem(d->TreeView_Competic->topLevelItem(0));
+             d->Btn_MenosCompeticClick();
+             d->FCB_Equipo->setCurrentIndex(-1);
+             d->BitBtnAceptarSClick(); // no competition
+             return texts << MessageTexts(boxes);
+         }},
+        {"own team, its squad and the player question", 2,
+         [](TFormSujetos *d) {
+             d->Btn_EquipoPropioClick();
+             QStringList texts = VisibleTexts(d);
+             d->Btn_Menu_Plantilla2Click();
+             texts << VisibleTexts(d) << ActionTexts(d);
+             ScriptedMessages boxes(QMessageBox::Cancel);
+             d->Btn_MenosPlantillaClick();
+             return texts << MessageTexts(boxes);
+         }},
+        {"rivals and the rival question", 3,
+         [](TFormSujetos *d) {
+             d->Btn_EquiposRivalesClick();
+             d->TreeView_Competic->setCurrentItem(d->TreeView_Competic->topLevelItem(0));
+             ScriptedMessages boxes(QMessageBox::Cancel);
+             d->Btn_MenosCompeticClick();
+             return VisibleTexts(d) << MessageTexts(boxes);
+         }},
+        {"web favourite and a wrong address", 5,
+         [](TFormSujetos *d) {
+             d->PrepareFavourite(0, {}, {}, {});
+             QStringList texts = VisibleTexts(d);
+             d->Edit_URL->setText("ftp://liga.es");
+             ScriptedMessages boxes;
+             d->BitBtnAceptarSClick();
+             return texts << MessageTexts(boxes);
+         }},
+        {"document favourite", 6,
+         [](TFormSujetos *d) {
+             d->PrepareFavourite(0, {}, {}, {});
+             return VisibleTexts(d);
+         }},
+        {"technical comments, editing and inserting", -1,
+         [](TFormSujetos *) {
+             Form2->CurrentUserName = "Analista";
+             QDir().mkpath(Form2->DataRoot + "Users/Analista");
+             QStringList texts;
+             for (int mode : {0, 1}) {
+                 TForm_ComenTec comments;
+                 comments.SetComenTecMode(mode);
+                 comments.show();
+                 QCoreApplication::processEvents();
+                 texts << VisibleTexts(&comments) << ActionTexts(&comments);
+             }
+             return texts;
+         }},
+    };
+    for (int language : {kEnglish, kPortuguese}) {
+        Form2->LoadLanguage(language);
+        const std::map<QString, int> spanishOnly = SpanishOnlyTexts(language);
+        for (const Step &step : steps) {
+            SCOPED_TRACE(std::string(step.what) + ", language " + std::to_string(language));
+            std::unique_ptr<TFormSujetos> d;
+            if (step.mode >= 0) {
+                Form2->SujetosMode = step.mode;
+                d = std::make_unique<TFormSujetos>(Form2);
+                d->show();
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(Leftovers(step.run(d.get()), spanishOnly).join(" | ").toStdString(), "");
+        }
+    }
+    Form2->LoadLanguage(kSpanish);
+    Form2->hide();
 }
 
 TEST(LanguageLeftovers, AboutPagesComeInEachLanguage)

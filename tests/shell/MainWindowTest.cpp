@@ -273,12 +273,12 @@ TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
                                textToInsert = comments->Memo_ComentariosTecnicos->toPlainText();
                            }));
     EXPECT_EQ(commentsMode, 1);
-    EXPECT_EQ(title, "INSERTAR COMENTARIOS TÉCNICOS...");
+    EXPECT_EQ(title, LangText[9698]);
     EXPECT_EQ(textToInsert, "Buen repliegue.");
     EXPECT_TRUE(Form2->findChildren<TForm_ComenTec *>().isEmpty());
     EXPECT_TRUE(whileModal([] { Form2->OpenTechCommentsEditor(0, nullptr, nullptr); },
                            [&](QWidget *d) { title = static_cast<TForm_ComenTec *>(d)->PanelPpal_ComenTec->text(); }));
-    EXPECT_EQ(title, "EDITOR DE COMENTARIOS TÉCNICOS");
+    EXPECT_EQ(title, LangText[9697]);
 }
 
 TEST(MainWindow, TeamColoursThemeTheWindow)
@@ -342,7 +342,7 @@ TEST(MainWindow, UnbuiltStartButtonsSayTheyAreNotAvailable)
     ASSERT_EQ(boxes.asked.size(), 2);
     for (const MessageRecord &box : boxes.asked) {
         EXPECT_EQ(box.text, LangText[1210]);
-        EXPECT_EQ(box.title, LangText[1004]);
+        EXPECT_EQ(box.title, LangText[1014]);
     }
 }
 

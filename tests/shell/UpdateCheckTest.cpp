@@ -209,7 +209,7 @@ TEST(UpdateCheck, NewerVersionOpensTheUpdatePanelOnceShown)
     EXPECT_TRUE(done.wait(10000));
     closer.stop();
     EXPECT_TRUE(updatePanel);
-    EXPECT_EQ(title, QString("Actualización disponible"));
+    EXPECT_EQ(title, LangText[9658]);
     EXPECT_TRUE(Form2->findChildren<TFormPerformance *>().isEmpty()) << "the box is freed";
     FreeLongLivedWindows();
 }

@@ -226,7 +226,7 @@ TEST(SeasonCalendarDesk, DeletingADayTouchesOnlyItsOwnRecord)
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
     s.desk->Btn_BorrarCompeticClick();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "¿Está seguro de que desea borrar las anotaciones de Competición del día 12/09/2026?");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9651].arg("12/09/2026"));
     EXPECT_EQ(Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::CALEND).size(), 2);
 
     ScriptedMessages ok(QMessageBox::Ok);

@@ -14,7 +14,8 @@ Cells CellsFrom(QDate calStart)
 {
     Cells cells;
     BuildCellRects(cells, 880, 600);
-    BuildCellTexts(cells, calStart, [](int m, int y) { return QStringLiteral("M%1 - %2").arg(m).arg(y); });
+    BuildCellTexts(cells, calStart, [](int m, int y) { return QStringLiteral("M%1 - %2").arg(m).arg(y); },
+                   {"Lu", "Ma", "Mi", "Ju", "Vi", QString::fromUtf8("Sá"), "Do"});
     return cells;
 }
 

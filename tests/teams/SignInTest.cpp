@@ -250,7 +250,7 @@ TEST(SignIn, KeyGivenForAnOpenTeamSeasonIsWrittenAtOnce)
     ASSERT_TRUE(d->Edit_Password->isVisible());
     d->Edit_Password->setText("nueva");
     d->BitBtnAceptarS->click();
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]);
     EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
 
     // A different repetition is refused; the same one opens and protects it.
@@ -431,12 +431,12 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     d->Btn_Password->click();
     typeInto(d->Edit_Password, "uno");
     QTest::keyClick(d->Edit_Password, Qt::Key_Return);
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]);
     typeInto(d->Edit_Password, "dos");
     QTest::keyClick(d->Edit_Password, Qt::Key_Return);
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[9510]);
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave") << "the first entry still waits";
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]) << "the first entry still waits";
     EXPECT_TRUE(d->Edit_Password->text().isEmpty());
     EXPECT_EQ(d->focusWidget(), d->Edit_Password);
     EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Nuevo Club [2027]"));
@@ -603,7 +603,7 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
         SignInDialog signIn;
         EXPECT_TRUE(signIn.d->Edit_Password->isVisible()) << "the key is asked";
         EXPECT_TRUE(signIn.d->Btn_PanelGrabacion->isVisible());
-        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), "2 clips de vídeo pendientes de exportación");
+        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), LangText[9645].arg(2));
     }
 
     // The exit question counts them.
@@ -611,7 +611,7 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     boxes.answers = {QMessageBox::No, QMessageBox::Cancel};
     Form2->BtnFormMaxClick();
     ASSERT_EQ(boxes.asked.size(), 2);
-    EXPECT_TRUE(boxes.asked[0].text.startsWith("Se han localizado 2 clips"));
+    EXPECT_EQ(boxes.asked[0].text, LangText[9653].arg(2));
     EXPECT_FALSE(Form2->ExitConfirmed());
 }
 
@@ -755,7 +755,7 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     const QByteArray before = ReadAll(tamPath());
     d.BitBtnAceptarSClick();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "Debe fijar fechas válidas de inicio y finalización de la temporada.");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9650]);
     EXPECT_EQ(ReadAll(tamPath()), before);
 
     // Accepted unchanged, the header keeps the team-season's own values.
@@ -779,14 +779,14 @@ TEST(TeamsDialog, FixtureAndWebAcceptRefuseIncompleteInput)
         TFormSujetos d(Form2);
         d.BitBtnAceptarSClick();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, "Debe seleccionar un Tipo de Competición para esta sesión.");
+        EXPECT_EQ(boxes.asked[0].text, LangText[9642]);
     }
     Form2->SujetosMode = 4;
     TFormSujetos d(Form2);
     for (const QString &url : {QString("ftp://club.example"), QString("club.example")}) {
         d.Edit_URL->setText(url);
         d.BitBtnAceptarSClick();
-        EXPECT_TRUE(boxes.asked.last().text.startsWith("Compruebe que ha introducido una dirección válida"));
+        EXPECT_EQ(boxes.asked.last().text, LangText[9632]);
     }
     EXPECT_EQ(boxes.asked.size(), 3);
 }
@@ -983,8 +983,7 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     ASSERT_TRUE(d->BtnNuevoEquipoTemp->isVisible());
     d->BtnNuevoEquipoTemp->click();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text,
-              "¿Desea recuperar la información correspondiente al Equipo \"Atletico Sur\" de la Temporada 2026-2027?");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9649].arg("\"Atletico Sur\"", "2026-2027"));
     EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
     EXPECT_EQ(Form2->SujetosMode, 2);
     EXPECT_TRUE(d->Panel_EPropio_Rivales->isVisible()) << "the chooser follows a copy";
@@ -1054,7 +1053,7 @@ TEST(TeamSeasons, NoCopyCreatesAnEmptySeasonOnceItsKeyIsRepeated)
     typeInto(d->Edit_Password, "clave");
     d->BtnNuevoEquipoTemp->click();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(d->Label_CA->text(), "Repetir Clave");
+    EXPECT_EQ(d->Label_CA->text(), LangText[9601]);
     EXPECT_FALSE(QFileInfo::exists(page.next.Folder())) << "a key typed once creates nothing";
     typeInto(d->Edit_Password, "clave");
     d->BtnNuevoEquipoTemp->click();
@@ -1193,16 +1192,15 @@ TEST(TeamSeasons, ProtectedTeamSeasonDeletedOnlyWithItsKey)
         const char *said;
     } tries[] = {{"", QMessageBox::Ok, nullptr},
                  {"mala", QMessageBox::Ok, nullptr},
-                 {"clave", QMessageBox::Cancel,
-                  "¿Realmente está seguro de que desea borrar de forma permanente todos los datos del Equipo "
-                  "\"Atletico Sur\" correspondientes a la temporada 2026-2027?"}};
+                 {"clave", QMessageBox::Cancel, "asked"}};
     for (const Try &t : tries) {
         d->Edit_Password->setText(t.key);
         boxes.answers = {t.answer};
         d->Btn_MenosCompetic->click();
         ASSERT_FALSE(boxes.asked.isEmpty());
         // No key or a wrong one: the sign-in's own words.
-        EXPECT_EQ(boxes.asked.last().text, t.said ? QString::fromUtf8(t.said) : LangText[9511]) << t.key;
+        EXPECT_EQ(boxes.asked.last().text,
+                  t.said ? LangText[9634].arg("\"Atletico Sur\"", "2026-2027") : LangText[9511]) << t.key;
         EXPECT_TRUE(QFileInfo(folder).isDir()) << t.key;
     }
     d->Edit_Password->setText("clave");
@@ -1237,10 +1235,10 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
         ASSERT_EQ(d.TreeView_Competic->topLevelItemCount(), 2);
         d.TreeView_Competic->setCurrentItem(nullptr);
         d.Btn_MenosCompeticClick();
-        EXPECT_EQ(boxes.asked.last().text, "Debe seleccionar primero el Tipo de Competición que desea eliminar.");
+        EXPECT_EQ(boxes.asked.last().text, LangText[9637]);
         d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->topLevelItem(1));
         d.Btn_MenosCompeticClick();
-        EXPECT_EQ(boxes.asked.last().text, "¿Está seguro de que desea eliminar el tipo de competición \"Copa\"?");
+        EXPECT_EQ(boxes.asked.last().text, LangText[9638].arg("\"Copa\""));
         d.BitBtnAceptarSClick();
     }
     TeamSeasonText saved;
@@ -1269,7 +1267,7 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
     ASSERT_EQ(found.size(), 1);
     r.TreeView_Competic->setCurrentItem(found[0]);
     r.Btn_MenosCompeticClick();
-    EXPECT_TRUE(boxes.asked.last().text.contains("\"Rival Norte\" correspondientes a la "));
+    EXPECT_EQ(boxes.asked.last().text, LangText[9635].arg("\"Rival Norte\"", Form2->Panel_Titulo_Temp->text()));
     EXPECT_FALSE(QFileInfo::exists(place.RivalFolder("Rival Norte")));
     EXPECT_TRUE(r.TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly).isEmpty());
     r.BitBtnAceptarSClick();

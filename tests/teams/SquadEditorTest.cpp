@@ -143,8 +143,8 @@ TEST_F(SquadEditor, TreeShowsNamedPlayersAndAcceptWritesTheDraggedOrder)
         select(*d, "Luis");
         d->Btn_MenosPlantillaClick();
         ASSERT_FALSE(boxes.asked.isEmpty());
-        EXPECT_EQ(boxes.asked.last().text, "¿Está seguro de que desea eliminar a \"Luis\" de la plantilla actual?");
-        EXPECT_EQ(boxes.asked.last().title, "Confirmación de borrado");
+        EXPECT_EQ(boxes.asked.last().text, LangText[9641].arg("\"Luis\""));
+        EXPECT_EQ(boxes.asked.last().title, LangText[1002]);
         EXPECT_EQ(entries(*d), QStringList({"[7] Ana", "[9] Juan", "Pedro"}));
         d->BitBtnAceptarSClick();
     }
@@ -350,9 +350,8 @@ TEST_F(SquadEditor, NewPlayersAndRepeatedNames)
         d->TreeView_Plantilla->setFocus();
         EXPECT_EQ(!boxes.asked.isEmpty(), c.repeated) << c.name;
         if (c.repeated) {
-            EXPECT_EQ(boxes.asked[0].title, "Nombre repetido");
-            EXPECT_EQ(boxes.asked[0].text, "Ya existe un Jugador identificado como \"Luis\", en la plantilla. Debe "
-                                           "asignar denominaciones únicas para cada uno de los jugadores del Equipo.");
+            EXPECT_EQ(boxes.asked[0].title, LangText[9640]);
+            EXPECT_EQ(boxes.asked[0].text, LangText[9639].arg("\"Luis\""));
         }
         EXPECT_EQ(d->HG_Jug_EquipoActual.Cell(1, row), c.name) << "the name stays in the record";
     }

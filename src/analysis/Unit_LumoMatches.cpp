@@ -296,7 +296,7 @@ void TForm_Lumo::LoadMatchIntoView()
                             LangText[1021] + u' ' + LangText[1022] + FileNamePart(cell(9)) + QStringLiteral(")."),
                             LangText[1120]);
             }
-            FileDialog *open = Form2->DlgOpen;
+            FileDialog *open = DlgOpen();
             open->FileName.clear();
             open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
             QDir().mkpath(open->InitialDir);
@@ -483,7 +483,7 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
                 node->SetStateIndex(v.row);
         }
         DrawMatchHotKeyBadges(QString::number(matchRef));
-        const ImageList *states = Form2 && Form2->ShowHotKeysOption == 1 ? &Form2->ImageList_TeclasRapidas : nullptr;
+        const ImageList *states = Form2 && Program().ShowHotKeysOption == 1 ? &Pictures().ImageList_TeclasRapidas : nullptr;
         VariableTreeStateImages = states;
         QToolButton *groups[5] = {BtnVariables_G1, BtnVariables_G2, BtnVariables_G3, BtnVariables_G4, BtnVariables_G5};
         for (int g = 0; g < 5; ++g) {
@@ -510,9 +510,9 @@ void TForm_Lumo::DrawMatchHotKeyBadges(const QString &matchRef)
 {
     if (!Form2 || !Form_Datos)
         return;
-    for (const VariableNode &v : MatchVariableNodes(Form_Datos->HyperGrid_Lumo_Variables, matchRef))
+    for (const MatchVariableNode &v : MatchVariableNodes(Form_Datos->HyperGrid_Lumo_Variables, matchRef))
         if (v.hotKey)
-            PutHotKeyBadge(Form2->ImageList_TeclasRapidas, v.row, v.key, TextToQColor(v.colour, Qt::white));
+            PutHotKeyBadge(Pictures().ImageList_TeclasRapidas, v.row, v.key, TextToQColor(v.colour, Qt::white));
 }
 
 // ---------------------------------------------------------------- score and sheet
@@ -549,7 +549,7 @@ void TForm_Lumo::ShowScoreAndLineups(int /*ignored*/)
         return;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 60, this);
+        lock.emplace(RedrawLockOwner(), 60, this);
     FillTeamTrees();
     TreeView_Equipo1->BeginUpdate();
     TreeView_Equipo2->BeginUpdate();

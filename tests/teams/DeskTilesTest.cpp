@@ -43,10 +43,10 @@ struct OpenDesk {
     {
         if (!started.ok)
             return;
-        place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+        place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
         QDir().mkpath(place.RivalsFolder());
         TeamSeasonText text;
-        text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+        text.Lines = SmallTeamSeasonText(Program().DataRoot);
         // As at sign-in: the window is on screen when the team-season is read.
         Form2->resize(1280, 860);
         Form2->show();
@@ -262,8 +262,8 @@ void profileWithThisTeamSeason()
     ResetUserOptions(options, 1);
     options[UserOptionLine::LastTeam] = kTeam;
     options[UserOptionLine::LastSeason] = kSeason;
-    QDir().mkpath(Form2->DataRoot + "Users/Analista");
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Form2->DataRoot, "Analista"), options));
+    QDir().mkpath(Program().DataRoot + "Users/Analista");
+    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, "Analista"), options));
 }
 } // namespace
 
@@ -311,7 +311,7 @@ TEST(DeskTiles, SigningInAgainKeepsWhatWasTypedAndMoved)
     });
     Form2->BitBtnIniClick();
     ASSERT_TRUE(accepted);
-    ASSERT_EQ(Form2->TeamSeasonName, desk.place.teamSeason);
+    ASSERT_EQ(Program().TeamSeasonName, desk.place.teamSeason);
     ASSERT_EQ(desk.notes->Tiles().size(), 1);
     QFrame *again = desk.notes->Tiles()[0];
     EXPECT_EQ(again->pos(), moved);
@@ -376,7 +376,7 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
 {
     OpenDesk desk;
     ASSERT_TRUE(desk.ok);
-    Form2->SujetosMode = 5;
+    Program().SujetosMode = 5;
     TFormSujetos d(Form2);
     d.PrepareFavourite(0, {}, {}, {});
     EXPECT_FALSE(d.BitBtnAceptarS->isEnabled());
@@ -406,13 +406,13 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
 
     // The kind switch: fields emptied, accept off, the document page.
     d.Btn_EquipoClick();
-    EXPECT_EQ(Form2->SujetosMode, 6);
+    EXPECT_EQ(Program().SujetosMode, 6);
     EXPECT_TRUE(d.Edit_URL->text().isEmpty());
     EXPECT_TRUE(d.Edit_Resultado->text().isEmpty());
     EXPECT_TRUE(d.Edit_LinkDescripcion->text().isEmpty());
     EXPECT_FALSE(d.BitBtnAceptarS->isEnabled());
-    EXPECT_EQ(d.MiniPanel2_EquipoVisitante->text(), "Ubicación");
-    EXPECT_EQ(d.Btn_Equipo->text(), "Web");
+    EXPECT_EQ(d.MiniPanel2_EquipoVisitante->text(), LangText[9623]);
+    EXPECT_EQ(d.Btn_Equipo->text(), LangText[9505]);
     EXPECT_EQ(d.Btn_Selec_Link->text(), "…") << "the document page's button picks a file";
     EXPECT_EQ(pictureCaption(), LangText[9506]);
     QTest::keyClicks(d.Edit_URL, "C:\\docs/a;b.pdf");
@@ -437,7 +437,7 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
     EXPECT_TRUE(d.BitBtnAceptarS->isEnabled());
     d.SelectLinkClick();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "Compruebe que ha introducido un vínculo correcto a un documento.");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9633]);
     EXPECT_EQ(d.Edit_URL->text(), longName) << "the refused path is not taken";
 
     // Mode 5 opens the typed address, else the club's.
@@ -463,7 +463,7 @@ TEST(LinkPages, FavouritesAndTheWebAddressAreInTheFileAtOnce)
     ASSERT_TRUE(desk.ok);
     ScriptedMessages boxes;
     // A new web favourite.
-    Form2->SujetosMode = 5;
+    Program().SujetosMode = 5;
     {
         TFormSujetos d(Form2);
         d.PrepareFavourite(0, {}, {}, {});
@@ -491,7 +491,7 @@ TEST(LinkPages, FavouritesAndTheWebAddressAreInTheFileAtOnce)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     desk.favourites->CurrentFavouriteName = "Favorito_00001";
-    Form2->SujetosMode = 6;
+    Program().SujetosMode = 6;
     {
         TFormSujetos d(Form2);
         d.PrepareFavourite(1, "Club", "Web del club", document);
@@ -509,7 +509,7 @@ TEST(LinkPages, FavouritesAndTheWebAddressAreInTheFileAtOnce)
     EXPECT_EQ(edited.target, document);
 
     // The team's web address (mode 4): https accepted, the main window follows.
-    Form2->SujetosMode = 4;
+    Program().SujetosMode = 4;
     {
         TFormSujetos d(Form2);
         EXPECT_EQ(d.Label_Edit_URL->text(), "https://example.org") << "the club's address shown";

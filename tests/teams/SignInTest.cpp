@@ -74,8 +74,8 @@ struct OptionsCloser {
 
 void makeProfile(const QString &name, const QStringList &options = {})
 {
-    QDir().mkpath(Form2->DataRoot + "Users/" + name);
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Form2->DataRoot, name), options));
+    QDir().mkpath(Program().DataRoot + "Users/" + name);
+    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), options));
 }
 
 QStringList optionsWithLastTeamSeason()
@@ -90,10 +90,10 @@ QStringList optionsWithLastTeamSeason()
 // A team-season on disk, protected by `key` when it is not empty.
 void makeTeamSeason(const QString &key)
 {
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
     QDir().mkpath(place.Folder());
     TeamSeasonText text;
-    text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+    text.Lines = SmallTeamSeasonText(Program().DataRoot);
     if (!key.isEmpty())
         ASSERT_TRUE(SetAccessKey(text, key));
     ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
@@ -101,14 +101,14 @@ void makeTeamSeason(const QString &key)
 
 QString tamPath()
 {
-    return Form2->DataRoot + "Teams/" + kTS + "/" + kTS + ".tam";
+    return Program().DataRoot + "Teams/" + kTS + "/" + kTS + ".tam";
 }
 
 // A sign-in dialog shown without its own event loop, so a test can drive it.
 struct SignInDialog {
     SignInDialog()
     {
-        Form2->SujetosMode = 1;
+        Program().SujetosMode = 1;
         Form_Datos->ClearTablesForSignIn();
         Form_Datos->RefillUserProfiles();
         d = new TFormSujetos(Form2);
@@ -153,7 +153,7 @@ TEST(SignIn, FromNothingToAnOpenTeamSeason)
         EXPECT_TRUE(d->Edit_Nuevo_UsuarioEquipo->isVisible());
         typeInto(d->Edit_Nuevo_UsuarioEquipo, "Analista");
         d->CreateUserProfile();
-        EXPECT_EQ(Form2->CurrentUserName, "Analista");
+        EXPECT_EQ(Program().CurrentUserName, "Analista");
         // No team yet: the new-name fields.
         EXPECT_TRUE(d->Edit_Nuevo_EquipoTemp->isVisible());
         typeInto(d->Edit_Nuevo_EquipoTemp, kTeam);
@@ -162,7 +162,7 @@ TEST(SignIn, FromNothingToAnOpenTeamSeason)
         EXPECT_TRUE(d->BtnNuevoEquipoTemp->isVisible());
         EXPECT_EQ(d->FlatPanelSujetos->text(), LangText[2107]);
         d->BtnNuevoEquipoTemp->click();
-        EXPECT_EQ(Form2->SujetosMode, 2);
+        EXPECT_EQ(Program().SujetosMode, 2);
         EXPECT_FALSE(d->Panel_EPropio_Rivales->isVisible()) << "the own-team page opens";
         d->BitBtnAceptarS->click();
     });
@@ -170,14 +170,14 @@ TEST(SignIn, FromNothingToAnOpenTeamSeason)
     ASSERT_TRUE(driven) << failure.toStdString();
     EXPECT_GE(closer.closed, 1) << "the new profile's options opened";
 
-    const QString root = Form2->DataRoot;
+    const QString root = Program().DataRoot;
     EXPECT_TRUE(QFileInfo(root + "Users/Analista/Analista.usr").isFile());
     EXPECT_TRUE(QFileInfo(tamPath()).isFile());
     for (const char *sub : {"Match_DataBase", "Team_DataBase", "Report_DataBase", "Video_DataBase"})
         EXPECT_TRUE(QFileInfo(root + "Teams/" + kTS + "/" + sub).isDir()) << sub;
     EXPECT_TRUE(QFileInfo(root + "Teams/" + kTS + "/Team_DataBase/" + kTeam).isDir());
-    EXPECT_EQ(Form2->TeamSeasonName, kTS);
-    EXPECT_EQ(Form2->CurrentUserName, "Analista");
+    EXPECT_EQ(Program().TeamSeasonName, kTS);
+    EXPECT_EQ(Program().CurrentUserName, "Analista");
     EXPECT_TRUE(Form2->Panel_Inicio->isHidden());
     EXPECT_EQ(Form2->Label_EQUIPO1->text(), kTeam);
 
@@ -211,7 +211,7 @@ TEST(SignIn, AccessKeyCheckedWrongKeyChangesNothing)
     SignInDialog s;
     TFormSujetos *d = s.d;
     // One profile: chosen at once; its last team-season asks for the key.
-    EXPECT_EQ(Form2->CurrentUserName, "Analista");
+    EXPECT_EQ(Program().CurrentUserName, "Analista");
     EXPECT_TRUE(d->Edit_Password->isVisible());
     EXPECT_FALSE(d->Btn_Password->isVisible());
 
@@ -222,7 +222,7 @@ TEST(SignIn, AccessKeyCheckedWrongKeyChangesNothing)
     EXPECT_EQ(boxes.asked[0].text, LangText[9511]);
     EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
     EXPECT_TRUE(d->Edit_Password->text().isEmpty());
-    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+    EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
     EXPECT_TRUE(Form_Datos->Memo_Temporal_Equipo.IsEmpty()) << "nothing loaded";
     EXPECT_FALSE(Form2->Panel_Inicio->isHidden());
     EXPECT_EQ(ReadAll(tamPath()), before) << "nothing saved";
@@ -230,7 +230,7 @@ TEST(SignIn, AccessKeyCheckedWrongKeyChangesNothing)
     d->Edit_Password->setText("clave1");
     d->BitBtnAceptarS->click();
     EXPECT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(Form2->TeamSeasonName, kTS);
+    EXPECT_EQ(Program().TeamSeasonName, kTS);
     EXPECT_FALSE(Form_Datos->Memo_Temporal_Equipo.IsEmpty());
     EXPECT_FALSE(d->isVisible());
 }
@@ -251,17 +251,17 @@ TEST(SignIn, KeyGivenForAnOpenTeamSeasonIsWrittenAtOnce)
     d->Edit_Password->setText("nueva");
     d->BitBtnAceptarS->click();
     EXPECT_EQ(d->Label_CA->text(), LangText[9601]);
-    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+    EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
 
     // A different repetition is refused; the same one opens and protects it.
     ScriptedMessages boxes;
     d->Edit_Password->setText("otra");
     d->BitBtnAceptarS->click();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+    EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
     d->Edit_Password->setText("nueva");
     d->BitBtnAceptarS->click();
-    EXPECT_EQ(Form2->TeamSeasonName, kTS);
+    EXPECT_EQ(Program().TeamSeasonName, kTS);
 
     TeamSeasonText saved;
     ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
@@ -277,8 +277,8 @@ TEST(SignIn, TeamAndSeasonChosenFromTheLists)
     Started started;
     ASSERT_TRUE(started.ok);
     makeProfile("Analista");
-    QDir().mkpath(Form2->DataRoot + "Teams/Atletico Sur [2025]");
-    QDir().mkpath(Form2->DataRoot + "Teams/Atletico Sur [2026]");
+    QDir().mkpath(Program().DataRoot + "Teams/Atletico Sur [2025]");
+    QDir().mkpath(Program().DataRoot + "Teams/Atletico Sur [2026]");
     SignInDialog s;
     TFormSujetos *d = s.d;
     // (b) a profile and no team-season yet: the boxes, nothing to accept.
@@ -298,9 +298,9 @@ TEST(SignIn, TeamAndSeasonChosenFromTheLists)
     d->FCB_TemporadaChange();
     EXPECT_EQ(d->LabelMiniPanel_Temporada->text(), "2025");
     d->BitBtnAceptarS->click();
-    EXPECT_EQ(Form2->TeamSeasonName, "Atletico Sur [2025]");
-    EXPECT_TRUE(QFileInfo(Form2->DataRoot + "Teams/Atletico Sur [2025]/Video_DataBase").isDir());
-    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Atletico Sur [2026]/Video_DataBase"));
+    EXPECT_EQ(Program().TeamSeasonName, "Atletico Sur [2025]");
+    EXPECT_TRUE(QFileInfo(Program().DataRoot + "Teams/Atletico Sur [2025]/Video_DataBase").isDir());
+    EXPECT_FALSE(QFileInfo::exists(Program().DataRoot + "Teams/Atletico Sur [2026]/Video_DataBase"));
 }
 
 // A profile whose options can't be read (another data-file password, say):
@@ -311,14 +311,14 @@ TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
     Started started;
     ASSERT_TRUE(started.ok);
     makeProfile("Analista");
-    const QString usr = UserOptionsPath(Form2->DataRoot, "Analista");
+    const QString usr = UserOptionsPath(Program().DataRoot, "Analista");
     {
         QFile f(usr);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not deciphered with this password");
     }
     const QByteArray before = ReadAll(usr);
-    QDir().mkpath(Form2->DataRoot + "Teams/" + kTS);
+    QDir().mkpath(Program().DataRoot + "Teams/" + kTS);
 
     ScriptedMessages boxes;
     {
@@ -329,7 +329,7 @@ TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
         s.d->FCB_Equipo->setCurrentIndex(0);
         s.d->FCB_EquipoChange();
         s.d->BitBtnAceptarS->click();
-        EXPECT_EQ(Form2->TeamSeasonName, kTS);
+        EXPECT_EQ(Program().TeamSeasonName, kTS);
     }
     EXPECT_EQ(ReadAll(usr), before);
     SignInDialog again;
@@ -344,7 +344,7 @@ TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
     OptionsCloser closer;
     SignInDialog s;
     TFormSujetos *d = s.d;
-    const QString users = Form2->DataRoot + "Users/";
+    const QString users = Program().DataRoot + "Users/";
 
     auto create = [&](const QString &name) {
         d->Btn_NuevoUsuario->click();
@@ -385,7 +385,7 @@ TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
     EXPECT_FALSE(QFileInfo::exists(users + "Templates/Templates.usr"));
     create("templates"); // the reserved names are case-sensitive
     EXPECT_TRUE(QFileInfo(users + "templates/templates.usr").isFile());
-    EXPECT_EQ(ListUserProfiles(Form2->DataRoot), (QStringList{"Analista", "templates"}));
+    EXPECT_EQ(ListUserProfiles(Program().DataRoot), (QStringList{"Analista", "templates"}));
 
     // Deleting asks, then removes only that profile.
     ScriptedMessages boxes;
@@ -396,7 +396,7 @@ TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
     EXPECT_FALSE(QFileInfo::exists(users + "Analista"));
     EXPECT_TRUE(QFileInfo(users + "templates/templates.usr").isFile());
     EXPECT_TRUE(QFileInfo(users + "Templates").isDir());
-    EXPECT_TRUE(Form2->CurrentUserName.isEmpty());
+    EXPECT_TRUE(Program().CurrentUserName.isEmpty());
 }
 
 TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
@@ -421,7 +421,7 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     QTest::keyClick(d->Edit_Password, Qt::Key_Return);
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[9511]);
-    EXPECT_TRUE(Form2->TeamSeasonName.isEmpty());
+    EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
 
     // A new team-season protected at its creation: the repeat must match.
     boxes.asked.clear();
@@ -439,13 +439,13 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     EXPECT_EQ(d->Label_CA->text(), LangText[9601]) << "the first entry still waits";
     EXPECT_TRUE(d->Edit_Password->text().isEmpty());
     EXPECT_EQ(d->focusWidget(), d->Edit_Password);
-    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Teams/Nuevo Club [2027]"));
+    EXPECT_FALSE(QFileInfo::exists(Program().DataRoot + "Teams/Nuevo Club [2027]"));
     typeInto(d->Edit_Password, "uno");
     QTest::keyClick(d->Edit_Password, Qt::Key_Return);
     EXPECT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(Form2->SujetosMode, 2);
+    EXPECT_EQ(Program().SujetosMode, 2);
     TeamSeasonText made;
-    ASSERT_TRUE(ReadTeamSeasonFile(Form2->DataRoot + "Teams/Nuevo Club [2027]/Nuevo Club [2027].tam", &made));
+    ASSERT_TRUE(ReadTeamSeasonFile(Program().DataRoot + "Teams/Nuevo Club [2027]/Nuevo Club [2027].tam", &made));
     EXPECT_TRUE(CheckAccessKey(made, "uno"));
 
     // A name changed while the repeat is asked asks for the key anew, its label whole.
@@ -456,9 +456,9 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     again.d->Btn_Password->click();
     typeInto(again.d->Edit_Password, "tres");
     QTest::keyClick(again.d->Edit_Password, Qt::Key_Return);
-    ASSERT_EQ(again.d->Label_CA->text(), "Repetir Clave");
+    ASSERT_EQ(again.d->Label_CA->text(), LangText[9601]);
     typeInto(again.d->Edit_Nuevo_TempEquipo, "9");
-    EXPECT_EQ(again.d->Label_CA->text(), "Clave de acceso:");
+    EXPECT_EQ(again.d->Label_CA->text(), LangText[9600]);
     EXPECT_GE(again.d->Label_CA->width(), again.d->Label_CA->sizeHint().width()) << "not cut";
 }
 
@@ -497,7 +497,7 @@ TEST(SignIn, FoldersThatCannotBeMadeSayWhyAndKeepTheName)
     EXPECT_EQ(boxes.asked[0].text, LangText[9514].arg(longName) + "\n" + LangText[9515]);
     EXPECT_EQ(d->Edit_Nuevo_UsuarioEquipo->text(), longName) << "kept to be shortened";
     EXPECT_TRUE(ReadAll(log).contains("CRUS3121"));
-    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Users/" + longName));
+    EXPECT_FALSE(QFileInfo::exists(Program().DataRoot + "Users/" + longName));
 
     // A team-season name too long for its folder and file: the names stay
     // on the page, which still offers to create them.
@@ -519,15 +519,15 @@ TEST(SignIn, FoldersThatCannotBeMadeSayWhyAndKeepTheName)
     EXPECT_EQ(d->Edit_Nuevo_EquipoTemp->text(), longTeam);
     EXPECT_EQ(d->Edit_Nuevo_TempEquipo->text(), "2027");
     EXPECT_TRUE(d->BtnNuevoEquipoTemp->isVisible() && d->BtnNuevoEquipoTemp->isEnabled());
-    EXPECT_EQ(Form2->SujetosMode, 1);
-    EXPECT_TRUE(QDir(Form2->DataRoot + "Teams").isEmpty());
+    EXPECT_EQ(Program().SujetosMode, 1);
+    EXPECT_TRUE(QDir(Program().DataRoot + "Teams").isEmpty());
 
     // A data folder that cannot be written: create, not delete, and where.
     const QString unwritable = UnwritableDataRoot(home);
     if (unwritable.isEmpty())
         GTEST_SKIP() << "no unwritable folder here";
     boxes.asked.clear();
-    Form2->DataRoot = unwritable;
+    Program().DataRoot = unwritable;
     d->Btn_NuevoUsuario->click();
     d->Edit_Nuevo_UsuarioEquipo->setText("Ana");
     d->CreateUserProfile();
@@ -564,10 +564,10 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     Started started;
     ASSERT_TRUE(started.ok);
     EXPECT_EQ(Form2->ScanPendingClipExports(), 0) << "nobody signed in";
-    EXPECT_FALSE(QFileInfo::exists(Form2->DataRoot + "Users/Analista/Tmp_REC"));
+    EXPECT_FALSE(QFileInfo::exists(Program().DataRoot + "Users/Analista/Tmp_REC"));
 
-    Form2->CurrentUserName = "Analista";
-    const QString jobs = Form2->DataRoot + "Users/Analista/Tmp_REC/";
+    Program().CurrentUserName = "Analista";
+    const QString jobs = Program().DataRoot + "Users/Analista/Tmp_REC/";
     QDir().mkpath(jobs);
     const QString video = home.File("match.mp4");
     QFile(video).open(QIODevice::WriteOnly);
@@ -643,7 +643,7 @@ TEST(TeamsDialog, EachModeShowsItsPages)
     };
     const QStringList all = TFormSujetos::AllPages();
     for (const auto &[mode, pages] : table) {
-        Form2->SujetosMode = mode;
+        Program().SujetosMode = mode;
         TFormSujetos d(Form2);
         for (const QString &page : all) {
             QWidget *w = d.findChild<QWidget *>(page);
@@ -659,7 +659,7 @@ TEST(TeamsDialog, EachModeShowsItsPages)
         EXPECT_EQ(d.BitBtnAyudaS->x(), d.width() / 2 + 7);
     }
     // The chooser's accept button cancels.
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     TFormSujetos d(Form2);
     EXPECT_EQ(d.BitBtnAceptarS->text(), LangText[2002]);
     EXPECT_EQ(d.BitBtnAceptarS->property("Tag").toInt(), 0);
@@ -671,7 +671,7 @@ TEST(TeamsDialog, SeasonPanelKeepsItsPartsAlignedAndTheKeyButtonLightsItsLock)
     Started started;
     ASSERT_TRUE(started.ok);
     for (const int mode : {1, 2}) {
-        Form2->SujetosMode = mode;
+        Program().SujetosMode = mode;
         TFormSujetos d(Form2);
         d.show();
         for (const int width : {100, 230, 301}) {
@@ -693,7 +693,7 @@ TEST(TeamsDialog, SeasonPanelKeepsItsPartsAlignedAndTheKeyButtonLightsItsLock)
     }
 
     // "Proteger con Clave": the wide list's lock, lit under the pointer.
-    const ImageList &locks = Form2->ImageList_Btn16x32;
+    const ImageList &locks = Pictures().ImageList_Btn16x32;
     ASSERT_EQ(locks.Size(), QSize(32, 16));
     const auto shows = [&](const QPushButton *b, int glyph) {
         return b->icon().pixmap(locks.Size()).toImage() == locks.Get(glyph).toImage();
@@ -702,7 +702,7 @@ TEST(TeamsDialog, SeasonPanelKeepsItsPartsAlignedAndTheKeyButtonLightsItsLock)
     blank.fill(Qt::transparent);
     EXPECT_NE(locks.Get(0).toImage().convertToFormat(blank.format()), blank);
     EXPECT_NE(locks.Get(0).toImage(), locks.Get(1).toImage());
-    Form2->SujetosMode = 1;
+    Program().SujetosMode = 1;
     TFormSujetos d(Form2);
     EXPECT_TRUE(shows(d.Btn_Password, 0));
     QEvent enter(QEvent::Enter), leave(QEvent::Leave);
@@ -724,7 +724,7 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     const QString mention = "05/09/2026;0;Liga;Atletico Sur;Rival Sur;1-1;0;0;$revancha el 12/09/2026$;";
     lines.insert(lines.indexOf("#CALEND#") + 1, mention);
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     {
         TFormSujetos d(Form2);
         EXPECT_EQ(d.FlatPanelSujetos->text(), "12  " + LangText[509] + "  2026");
@@ -745,8 +745,8 @@ TEST(TeamsDialog, FixtureRecordReplacedAndSeasonDatesChecked)
     // The own-team page shows the open team-season's dates and refuses a
     // season that ends when it starts.
     ScriptedMessages boxes;
-    Form2->TeamSeasonName = kTS;
-    Form2->SujetosMode = 2;
+    Program().TeamSeasonName = kTS;
+    Program().SujetosMode = 2;
     TFormSujetos d(Form2);
     d.Btn_EquipoPropioClick();
     EXPECT_EQ(d.Label_Inicio1->text(), "01/08/2026");
@@ -774,14 +774,14 @@ TEST(TeamsDialog, FixtureAndWebAcceptRefuseIncompleteInput)
     Started started;
     ASSERT_TRUE(started.ok);
     ScriptedMessages boxes;
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     {
         TFormSujetos d(Form2);
         d.BitBtnAceptarSClick();
         ASSERT_EQ(boxes.asked.size(), 1);
         EXPECT_EQ(boxes.asked[0].text, LangText[9642]);
     }
-    Form2->SujetosMode = 4;
+    Program().SujetosMode = 4;
     TFormSujetos d(Form2);
     for (const QString &url : {QString("ftp://club.example"), QString("club.example")}) {
         d.Edit_URL->setText(url);
@@ -888,10 +888,10 @@ TEST(TeamServices, ScoreboardAndTeamIcons)
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
-    Form2->CallUpLimit = 0;
+    Program().CallUpLimit = 0;
     Form2->ConfigureScoreboardForSport();
-    EXPECT_EQ(Form2->CallUpLimit, 18);
-    EXPECT_EQ(Form2->StartersTeamA, 11);
+    EXPECT_EQ(Program().CallUpLimit, 18);
+    EXPECT_EQ(Program().StartersTeamA, 11);
     EXPECT_EQ(Form_Lumo->BtnSujetos02->property("Tag").toInt(), 124);
     EXPECT_EQ(Form_Lumo->BtnSujetos05->toolTip(), LangText[6521]);
     EXPECT_EQ(Form_Lumo->PanelBotonesSujetos->property("Tag").toInt(), 5);
@@ -905,7 +905,7 @@ TEST(TeamServices, ScoreboardAndTeamIcons)
     pal.setColor(QPalette::Window, QColor(200, 0, 0));
     Form_Lumo->PanelColorJ1_P->setPalette(pal);
     Form2->BuildTeamMarkerIcons(1);
-    const QImage painted = Form2->ImageList_Eventos.Get(1).toImage();
+    const QImage painted = Pictures().ImageList_Eventos.Get(1).toImage();
     EXPECT_EQ(painted, DrawIcon16(1, Qt::black, QColor(200, 0, 0), Qt::black).convertToFormat(painted.format()));
 }
 
@@ -955,7 +955,7 @@ struct NewSeasonPage {
     {
         makeProfile("Analista");
         makeTeamSeason(QString());
-        const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+        const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
         for (const QString &file : {place.Folder() + "crest.jpg", place.MatchesFolder() + "Partido/Partido.lum"}) {
             QDir().mkpath(QFileInfo(file).path());
             QFile f(file);
@@ -968,7 +968,7 @@ struct NewSeasonPage {
     bool prepared = Prepare(); // before the dialog lists the teams
     SignInDialog s;
     TFormSujetos *d = nullptr;
-    TeamSeasonPlace next = TeamSeasonPlace::For(Form2->DataRoot, kTeam, "2027-2028");
+    TeamSeasonPlace next = TeamSeasonPlace::For(Program().DataRoot, kTeam, "2027-2028");
 };
 } // namespace
 
@@ -985,9 +985,9 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[9649].arg("\"Atletico Sur\"", "2026-2027"));
     EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
-    EXPECT_EQ(Form2->SujetosMode, 2);
+    EXPECT_EQ(Program().SujetosMode, 2);
     EXPECT_TRUE(d->Panel_EPropio_Rivales->isVisible()) << "the chooser follows a copy";
-    EXPECT_EQ(Form2->TeamSeasonName, page.next.teamSeason);
+    EXPECT_EQ(Program().TeamSeasonName, page.next.teamSeason);
     EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2027-2028");
     const QString today = FormatDate(QDate::currentDate());
     EXPECT_EQ(Form2->Label_INI->text(), today);
@@ -999,7 +999,7 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     d->Btn_EquiposRivales->click();
     EXPECT_EQ(d->TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly).size(), 1)
         << "the rivals came along";
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     d->ShowSujetosMode(2);
 
     // The own-team page: both dates picked in the calendar.
@@ -1058,7 +1058,7 @@ TEST(TeamSeasons, NoCopyCreatesAnEmptySeasonOnceItsKeyIsRepeated)
     typeInto(d->Edit_Password, "clave");
     d->BtnNuevoEquipoTemp->click();
     EXPECT_EQ(boxes.asked.size(), 1) << "the answer No stands while the key is repeated";
-    EXPECT_EQ(Form2->SujetosMode, 2);
+    EXPECT_EQ(Program().SujetosMode, 2);
     TeamSeasonText saved;
     ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
     EXPECT_TRUE(CheckAccessKey(saved, "clave"));
@@ -1110,7 +1110,7 @@ TEST(TeamSeasons, ATeamSeasonMadeInThisRunKeepsItsOwnTeamWhenRivalsCome)
         typeInto(d->Edit_Nuevo_EquipoTemp, kTeam);
         typeInto(d->Edit_Nuevo_TempEquipo, kSeason);
         d->BtnNuevoEquipoTemp->click();
-        ASSERT_EQ(Form2->SujetosMode, 2);
+        ASSERT_EQ(Program().SujetosMode, 2);
         dialogs.answers = {ScriptedDialogs::File(red)};
         d->ImageEscudoGrupoClick();
         d->Btn_MasCompeticClick();
@@ -1123,10 +1123,10 @@ TEST(TeamSeasons, ATeamSeasonMadeInThisRunKeepsItsOwnTeamWhenRivalsCome)
         d->TreeView_Plantilla->setFocus();
         d->BitBtnAceptarSClick();
     }
-    ASSERT_EQ(Form2->TeamSeasonName, kTS);
+    ASSERT_EQ(Program().TeamSeasonName, kTS);
     // A rival with its crest, on the rival page.
     {
-        Form2->SujetosMode = 3;
+        Program().SujetosMode = 3;
         TFormSujetos d(Form2);
         d.show();
         d.Btn_EquiposRivalesClick();
@@ -1141,7 +1141,7 @@ TEST(TeamSeasons, ATeamSeasonMadeInThisRunKeepsItsOwnTeamWhenRivalsCome)
     // A fixture of the two.
     {
         Form2->Panel_Titulo_Temp->setToolTip(day);
-        Form2->SujetosMode = 0;
+        Program().SujetosMode = 0;
         TFormSujetos d(Form2);
         d.show();
         d.FCB_Equipo->setCurrentText("Liga");
@@ -1156,8 +1156,8 @@ TEST(TeamSeasons, ATeamSeasonMadeInThisRunKeepsItsOwnTeamWhenRivalsCome)
     EXPECT_EQ(centreOf(Form2->Desk_Calendario->Imge_EscudoEB).blue(), 255) << "the rival's crest";
 
     // The set-up window's teams page offers the own team's squad.
-    Form2->ConfigMode = 0;
-    Form2->IsNewAnalysis = 1;
+    Program().ConfigMode = 0;
+    Program().IsNewAnalysis = 1;
     auto w = std::make_unique<TFormConfig>(Form2);
     w->show();
     w->BtnMenuNuevoLumo->click();
@@ -1180,12 +1180,12 @@ TEST(TeamSeasons, ProtectedTeamSeasonDeletedOnlyWithItsKey)
     ASSERT_TRUE(started.ok);
     makeProfile("Analista", optionsWithLastTeamSeason());
     makeTeamSeason("clave");
-    QDir().mkpath(Form2->DataRoot + "Teams/Otro [2025]");
+    QDir().mkpath(Program().DataRoot + "Teams/Otro [2025]");
     SignInDialog s;
     TFormSujetos *d = s.d;
     ASSERT_EQ(d->LabelMiniPanel_Temporada->text(), kSeason);
     ScriptedMessages boxes(QMessageBox::Ok);
-    const QString folder = Form2->DataRoot + "Teams/" + kTS;
+    const QString folder = Program().DataRoot + "Teams/" + kTS;
     struct Try {
         const char *key;
         QMessageBox::StandardButton answer;
@@ -1222,13 +1222,13 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
     Started started;
     ASSERT_TRUE(started.ok);
     makeTeamSeason(QString());
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
     QDir().mkpath(place.RivalFolder("Rival Norte"));
     ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
     ASSERT_TRUE(Form_Datos->LoadRivalTeamFile("Rival Norte")) << "loaded and marked changed";
     ScriptedMessages boxes(QMessageBox::Ok);
 
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     {
         TFormSujetos d(Form2);
         d.Btn_EquipoPropioClick();
@@ -1248,7 +1248,7 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
     EXPECT_TRUE(competitions[0].startsWith("0;Liga;"));
     {
         // The last type deleted: the competition panel shows nothing.
-        Form2->SujetosMode = 2;
+        Program().SujetosMode = 2;
         TFormSujetos d(Form2);
         d.Btn_EquipoPropioClick();
         ASSERT_EQ(d.TreeView_Competic->topLevelItemCount(), 1);
@@ -1260,7 +1260,7 @@ TEST(TeamSeasons, DeletedCompetitionAndRivalStayDeletedAfterTheAccept)
         EXPECT_TRUE(d.Label_TipoCompetic->text().isEmpty());
     }
 
-    Form2->SujetosMode = 3;
+    Program().SujetosMode = 3;
     TFormSujetos r(Form2);
     r.Btn_EquiposRivalesClick();
     const QList<QTreeWidgetItem *> found = r.TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly);
@@ -1281,7 +1281,7 @@ TEST(TeamsDialog, CrestAndLogoCopiedOnceIntoTheTeamSeason)
     ASSERT_TRUE(started.ok);
     makeTeamSeason(QString());
     ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(home.File("nuevo.jpg")));
@@ -1292,7 +1292,7 @@ TEST(TeamsDialog, CrestAndLogoCopiedOnceIntoTheTeamSeason)
     ScriptedMessages boxes;
     ScriptedDialogs dialogs;
 
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     TFormSujetos d(Form2);
     d.show();
     d.Btn_EquipoPropioClick();
@@ -1354,11 +1354,11 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         {3, "Club Oeste", "Club Este", nullptr, {}}, // today
     };
     for (const Case &c : cases) {
-        Form2->ConfigMode = 0;
+        Program().ConfigMode = 0;
         Form_Informe1->NewReportPresets = {};
         const int said = boxes.asked.size();
         Form2->Panel_Titulo_Temp->setToolTip(c.day ? QString(c.day) : FormatDate(QDate::currentDate()));
-        Form2->SujetosMode = 0;
+        Program().SujetosMode = 0;
         TFormSujetos d(Form2);
         d.FCB_Equipo->setCurrentIndex(d.FCB_Equipo->findText("Copa"));
         d.FCB_ELocal->setCurrentText(c.home);
@@ -1372,7 +1372,7 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (FormConfig && FormConfig->isVisible()) {
                 subtype = FormConfig->ReportSubtype;
-                mode = Form2->ConfigMode;
+                mode = Program().ConfigMode;
                 FormConfig->close();
             }
         });
@@ -1382,7 +1382,7 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         closer.stop();
         const std::string what = std::to_string(c.kind) + " " + c.home;
         if (c.presets.isEmpty()) {
-            EXPECT_EQ(Form2->ConfigMode, 0) << what;
+            EXPECT_EQ(Program().ConfigMode, 0) << what;
             EXPECT_EQ(boxes.asked.size(), said) << what;
             continue;
         }
@@ -1390,7 +1390,7 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         EXPECT_EQ(QStringList(set.begin(), set.end()), c.presets) << what;
         EXPECT_EQ(mode, 13) << what;
         EXPECT_EQ(subtype, c.kind) << what;
-        EXPECT_EQ(Form2->RedrawLockOwner, 0) << "the lock is released";
+        EXPECT_EQ(RedrawLockOwner(), 0) << "the lock is released";
         EXPECT_EQ(boxes.asked.size(), said) << what;
     }
 }
@@ -1407,7 +1407,7 @@ TEST(TeamsDialog, FixtureMovedWithItsOwnRecordAndCompetitionShown)
     lines.insert(lines.indexOf("#CALEND#") + 1, mention);
     const QByteArray onDisk = ReadAll(tamPath());
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     TFormSujetos d(Form2);
     d.show();
 
@@ -1455,7 +1455,7 @@ TEST(TeamsDialog, FieldsDropSeparatorsTypedOrPasted)
         {1, "FCB_ELocal", "Club", false, ""},
     };
     for (const Case &c : cases) {
-        Form2->SujetosMode = c.mode;
+        Program().SujetosMode = c.mode;
         TFormSujetos d(Form2);
         d.show();
         QWidget *field = d.findChild<QWidget *>(c.field);

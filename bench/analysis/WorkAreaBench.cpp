@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         std::printf("the program's windows could not be made\n");
         return 1;
     }
-    Form2->TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
+    Program().TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
     SetMatch(Form_Datos->HG_ListaMultiPartidos, video);
     TForm_Lumo *w = Form_Lumo;
     w->CurrentPlayer = w->VG_Partido0;

@@ -58,8 +58,8 @@ int main(int argc, char **argv)
         std::printf("ffmpeg could not make the source video\n");
         return 1;
     }
-    Form2->CurrentUserName = QStringLiteral("Analista");
-    const QString jobs = ClipJobFolder(Form2->DataRoot, Form2->CurrentUserName) + u'/';
+    Program().CurrentUserName = QStringLiteral("Analista");
+    const QString jobs = ClipJobFolder(Program().DataRoot, Program().CurrentUserName) + u'/';
     QDir().mkpath(jobs);
     const QString out = work.filePath("out");
     QDir().mkpath(out);

@@ -29,8 +29,8 @@ int main(int argc, char **argv)
         std::printf("the program's windows could not be made\n");
         return 1;
     }
-    Form2->TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
-    const QString season = Form2->DataRoot + QStringLiteral("Teams/") + Form2->TeamSeasonName + u'/';
+    Program().TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
+    const QString season = Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + u'/';
     for (int i = 0; i < 200; ++i) {
         const QString match = season + QStringLiteral("Match_DataBase/Partido %1/").arg(i, 3, 10, QLatin1Char('0'));
         QDir().mkpath(match);

@@ -189,7 +189,7 @@ void TForm_Dibujo::BuildControls()
         list->setRootIsDecorated(false);
         list->setToolTip(QStringLiteral("Listado de Jugadores convocados para este partido"));
         if (Form2)
-            list->SetImages(&Form2->ImageList_Eventos);
+            list->SetImages(&Pictures().ImageList_Eventos);
         list->SetStateImages(&m_stateImages);
         // The lists cannot be collapsed.
         list->OnCollapsing = [](RichTreeNode *) { return false; };
@@ -511,7 +511,7 @@ void TForm_Dibujo::AddPlayerNode(int kind, int x, int y, const QString &itemText
 {
     if (!TreeView_Max_EquipoA->Selected() && !TreeView_Max_EquipoB->Selected())
         return;
-    const QPixmap icon = Form2 ? Form2->ImageList_Eventos.Get(iconIndex) : QPixmap();
+    const QPixmap icon = Form2 ? Pictures().ImageList_Eventos.Get(iconIndex) : QPixmap();
     ::AddPlayerNode(SG_PosInicial_MAX->Graph(), kind, x, y, itemText, PictureOf(icon), CanvasSize());
     SG_PosInicial_MAX->setProperty("ShowHint", kind == CompactMarker);
 }
@@ -757,7 +757,7 @@ bool TForm_Dibujo::AcceptPositioning()
             return false;
         }
         const QWidget *side = SetupWindow->findChild<QWidget *>(QStringLiteral("Panel_Equipo_No"));
-        const QString file = PositioningFilePath(Form2 ? Form2->DataRoot : QString(), Form2 ? Form2->TeamSeasonName : QString(),
+        const QString file = PositioningFilePath(Form2 ? Program().DataRoot : QString(), Form2 ? Program().TeamSeasonName : QString(),
                                                  stem, side ? TagOf(side) : -1);
         if (!file.isEmpty()) {
             if (!SaveGraph(file))

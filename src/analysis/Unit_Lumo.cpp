@@ -36,8 +36,8 @@ TrcTreeView *MakeTree(QWidget *parent, const char *name)
     auto *tree = Make<TrcTreeView>(parent, name);
     tree->setFrameShape(QFrame::NoFrame);
     if (Form2) {
-        tree->SetImages(&Form2->ImageList_Eventos);
-        tree->SetStateImages(&Form2->ImageList_StateTreeView);
+        tree->SetImages(&Pictures().ImageList_Eventos);
+        tree->SetStateImages(&Pictures().ImageList_StateTreeView);
     }
     return tree;
 }

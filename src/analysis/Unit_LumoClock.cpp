@@ -31,7 +31,7 @@ void TForm_Lumo::DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player)
 {
     if (!player || !image || !VideoOpen(player))
         return;
-    if (Form2 && Form2->RedrawLockOwner == RedrawLockGuard::kPanelDrag)
+    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     // The set-up window draws its own bar (mode 3).
     if (mode != 0 && mode != 1)
@@ -69,7 +69,7 @@ void TForm_Lumo::DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player)
                 if (!numeric)
                     icon = 7;
                 in.sheetIcons.push_back(
-                    {frame, Form2->ImageList_Eventos.Get(icon).toImage(), SheetEntryTeam(sheet.Cell(9, row), teams)});
+                    {frame, Pictures().ImageList_Eventos.Get(icon).toImage(), SheetEntryTeam(sheet.Cell(9, row), teams)});
             }
         }
     }

@@ -30,7 +30,7 @@ namespace {
 // Prepares the shared picture dialog: no file name, a starting folder.
 FileDialog *PictureDialog(const QString &folder)
 {
-    FileDialog *d = Form2->OpenPictureDialogSuj;
+    FileDialog *d = OpenPictureDialogSuj();
     d->FileName.clear();
     d->InitialDir = folder;
     return d;
@@ -132,7 +132,7 @@ void TForm_Lumo::Image_InfoRap_LogoClick()
             return;
         // The own team's page of the teams dialog defines the competitions.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Form2->SujetosMode = 2;
+        Program().SujetosMode = 2;
         std::unique_ptr<TFormSujetos> dialog(new TFormSujetos(this));
         if (QWidget *buttons = dialog->findChild<QWidget *>(QStringLiteral("Panel_Botones_FormSujetos")))
             buttons->setProperty("Tag", 1);
@@ -185,7 +185,7 @@ void TForm_Lumo::Panel_TipoCompeticClick()
     if (row < 0)
         return;
     competitions.SetCurrentRow(row);
-    ColorDialog *dialog = Form2->ColorDialog1;
+    ColorDialog *dialog = ColorDialog1();
     dialog->Color = TextToQColor(competitions.Cell(2, row), TextToQColor(u"clSilver"));
     TrimWorkingSet();
     bool chosen = false;

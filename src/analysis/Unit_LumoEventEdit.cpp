@@ -401,7 +401,7 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
     grid.Cell(End, row).toLongLong(&endOk);
     if (const RichTreeNode *node = TreeView_Eventos->Selected(); node && startOk && endOk) {
         if (Form2)
-            Image_TipoClip->setPixmap(Form2->ImageList_Eventos.Get(node->SelectedIndex()));
+            Image_TipoClip->setPixmap(Pictures().ImageList_Eventos.Get(node->SelectedIndex()));
         Image_TipoClip->move(Panel_TipoClip->width() / 2 - 8, Panel_TipoClip->height() / 2 - 7);
         CurrentPlayer->SetPlayerFramePosition(start);
         SelectMatchSheetRowAtFrame(start);
@@ -440,7 +440,7 @@ void TForm_Lumo::PopupMenu_EventosPopup()
         a->setVisible(false);
     BorrartodoslosEventos1->setVisible(!event);
     BorrartodoslosEventos1->setEnabled(TreeView_Eventos->Items()->Count() > 0);
-    const ImageList *glyphs = Form2 ? &Form2->ImageList_Btn16 : nullptr;
+    const ImageList *glyphs = Form2 ? &Pictures().ImageList_Btn16 : nullptr;
     if (event && row > 0) {
         for (QAction *a : {CambiarColorTexto1, CambiarColorTexto2, CambiarColorTexto3, EliminarEvento1, MultiEtiquetar1})
             a->setVisible(true);
@@ -635,7 +635,7 @@ void TForm_Lumo::MultiEtiquetar1Click()
         return;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 71, this);
+        lock.emplace(RedrawLockOwner(), 71, this);
     RichTreeNode *label = nullptr;
     {
         RichTreeModel *items = TreeView_Eventos->Items();
@@ -842,7 +842,7 @@ void TForm_Lumo::TreeView_EventosDragDrop(RichTreeNode *target)
     TextTable &grid = HyperGrid_Eventos;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 74, this);
+        lock.emplace(RedrawLockOwner(), 74, this);
     RichTreeModel *items = TreeView_Eventos->Items();
     TreeView_Eventos->BeginUpdate();
     const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });

@@ -103,7 +103,7 @@ void TForm_Lumo::InsertEvent(int EventType, int EventKind, qint64 Frame, int Sec
         return;
     SetTag(PanelActa, 0);
     QApplication::beep();
-    if (Form2 && Form2->PauseAfterEventOption == 1)
+    if (Form2 && Program().PauseAfterEventOption == 1)
         CurrentPlayer->PausePlayer();
     if (VideoLayoutMode == 1)
         ShowPlaybackIndicator(10);
@@ -111,7 +111,7 @@ void TForm_Lumo::InsertEvent(int EventType, int EventKind, qint64 Frame, int Sec
     const int matchRow = CurrentMatchRow();
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 62, this);
+        lock.emplace(RedrawLockOwner(), 62, this);
     TreeView_Eventos->BeginUpdate();
     // Whatever happens, the lock, the tree and the match's mark come right.
     Finally restore{[&] {
@@ -146,7 +146,7 @@ void TForm_Lumo::InsertEvent(int EventType, int EventKind, qint64 Frame, int Sec
             SetTag(BtnFrIniJug, 3);
 
         MarcadorEjercicioActivo->hide();
-        if (Form2 && Form2->RewindToSequenceStartOption == 1
+        if (Form2 && Program().RewindToSequenceStartOption == 1
             && CurrentPlayer->PlayerFramePosition() > CurrentEventStart + 10)
             CurrentPlayer->SetPlayerFramePosition(CurrentEventStart);
         EventDescriptionText.clear();
@@ -246,7 +246,7 @@ void TForm_Lumo::DeleteAllEvents()
     BusyCursor wait;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 61, this);
+        lock.emplace(RedrawLockOwner(), 61, this);
     TreeView_Eventos->BeginUpdate();
     Finally restore{[&] {
         lock.reset();

@@ -119,7 +119,7 @@ void TForm_Lumo::BtnExportarCSV2Click()
 {
     BusyCursor busy;
     const QStringList lines = EventExportLines(HyperGrid_Export);
-    ExportCSVDialog->InitialDir = Form2 ? Form2->DataRoot : QString();
+    ExportCSVDialog->InitialDir = Form2 ? Program().DataRoot : QString();
     ExportCSVDialog->FileName.clear();
     ModalBoxScope modal(this);
     if (!ExportCSVDialog->Execute(this))
@@ -194,13 +194,13 @@ void TForm_Lumo::GuardarParaExportar1Click()
     BusyCursor busy;
     QString why;
     bool written = false;
-    const QString user = Form2->CurrentUserName;
+    const QString user = Program().CurrentUserName;
     try {
         const QStringList record = EventClipRecord(node, row);
         ExportClip_TXT = record;
         if (user.isEmpty())
             return;
-        const QString folder = ClipJobFolder(Form2->DataRoot, user);
+        const QString folder = ClipJobFolder(Program().DataRoot, user);
         const QString name = NextClipJobFileName(folder, &why);
         written = !name.isEmpty() && WriteClipJob(folder, name, record, &why);
         ExportClip_TXT.clear();
@@ -253,7 +253,7 @@ TForm_Options *TForm_Lumo::PrepareClipExportPanel(bool findEventJob)
         return options;
     }
     options->UpdateExportClipCounters();
-    const QString user = Form2 ? Form2->CurrentUserName : QString();
+    const QString user = Form2 ? Program().CurrentUserName : QString();
     if (user.isEmpty()) {
         delete options;
         return nullptr;
@@ -267,7 +267,7 @@ TForm_Options *TForm_Lumo::PrepareClipExportPanel(bool findEventJob)
         const QString matchFile = matches.Cell(8, qMax(0, matches.CurrentRow()));
         const QString number = HyperGrid_Eventos.Cell(EventCol::Number, row);
         options->ClipTreeUpdating = true;
-        const PendingClipScan scan = ScanClipJobFolder(ClipJobFolder(Form2->DataRoot, user));
+        const PendingClipScan scan = ScanClipJobFolder(ClipJobFolder(Program().DataRoot, user));
         for (const PendingClipJob &job : scan.jobs) {
             if (job.record.value(ClipLine::Match) == matchFile && job.record.value(ClipLine::Event) == number) {
                 found = job.number;

@@ -187,7 +187,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
         }
         std::optional<RedrawLockGuard> lock;
         if (Form2)
-            lock.emplace(Form2->RedrawLockOwner, 75, this);
+            lock.emplace(RedrawLockOwner(), 75, this);
         withTransportOff([&] {
             // Shift+Enter always starts a new sequence.
             if (key->modifiers() & Qt::ShiftModifier)
@@ -228,7 +228,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
             ShowPlaybackIndicator(8);
         std::optional<RedrawLockGuard> lock;
         if (Form2)
-            lock.emplace(Form2->RedrawLockOwner, 76, this);
+            lock.emplace(RedrawLockOwner(), 76, this);
         if (VideoLayoutMode == 0)
             LayoutVideoArea(1, TagOf(PanelMarcador_Ppal));
         if (FloatingPanelMode == 4)
@@ -274,7 +274,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
 
 void TForm_Lumo::RunHotKey(QKeyEvent *key)
 {
-    if (!Form2 || Form2->ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
+    if (!Form2 || Program().ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
         || ModalBoxOpen != 0 || IsTextBox(QApplication::focusWidget()))
         return;
     const QChar character = HotKeyCharacter(key->key());
@@ -443,7 +443,7 @@ void TForm_Lumo::CreateHotKeyControls()
     Btn_TeclasRapidas = MakeButton(PanelBotonesVariables, "Btn_TeclasRapidas", QStringLiteral("Teclas"),
                                    QStringLiteral("Mostrar/Ocultar teclas rápidas asociadas a las Variables de análisis"));
     Btn_TeclasRapidas->setCheckable(true);
-    Btn_TeclasRapidas->setChecked(Form2 && Form2->ShowHotKeysOption == 1);
+    Btn_TeclasRapidas->setChecked(Form2 && Program().ShowHotKeysOption == 1);
     connect(Btn_TeclasRapidas, &QToolButton::clicked, this, &TForm_Lumo::Btn_TeclasRapidasClick);
     PopupMenu_VariablesLumo = new QMenu(this);
     PopupMenu_VariablesLumo->setObjectName(QStringLiteral("PopupMenu_VariablesLumo"));
@@ -483,7 +483,7 @@ void TForm_Lumo::Btn_TeclasRapidasClick()
     if (!Form2 || !Form_Datos)
         return;
     const bool down = Btn_TeclasRapidas->isChecked();
-    Form2->ShowHotKeysOption = down ? 1 : 0;
+    Program().ShowHotKeysOption = down ? 1 : 0;
     BusyCursor busy;
     const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     const QString match = CurrentMatchRef();
@@ -492,7 +492,7 @@ void TForm_Lumo::Btn_TeclasRapidasClick()
     for (int g = 0; g < 5; ++g) {
         TrcTreeView *tree = VariableTree(g);
         tree->BeginUpdate();
-        tree->SetImages(down ? &Form2->ImageList_TeclasRapidas : &Form2->ImageList_Eventos);
+        tree->SetImages(down ? &Pictures().ImageList_TeclasRapidas : &Pictures().ImageList_Eventos);
         tree->SetStateImages(nullptr);
         for (RichTreeNode *node : tree->Items()->Nodes()) {
             // The variable's row in the shown match (another open match may
@@ -547,7 +547,7 @@ void TForm_Lumo::StoreHotKeyBadge(int row)
             node->SetStateIndex(-1);
     } else if (Form2) {
         tree->BeginUpdate();
-        PutHotKeyBadge(Form2->ImageList_TeclasRapidas, row, key, TextToQColor(variables.Cell(13, row)));
+        PutHotKeyBadge(Pictures().ImageList_TeclasRapidas, row, key, TextToQColor(variables.Cell(13, row)));
         if (node)
             node->SetStateIndex(row);
         tree->EndUpdate();
@@ -605,7 +605,7 @@ void TForm_Lumo::Pnel_ColorIconoClick()
     if (!Form2 || !Form_Datos)
         return;
     TrimWorkingSet();
-    ColorDialog *dialog = Form2->ColorDialog1;
+    ColorDialog *dialog = ColorDialog1();
     dialog->Color = Pnel_ColorIcono->palette().color(QPalette::Window);
     bool chosen = false;
     {

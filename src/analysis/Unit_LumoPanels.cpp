@@ -27,7 +27,7 @@ namespace {
 int NoOwner = 0;
 int &RedrawOwner()
 {
-    return Form2 ? Form2->RedrawLockOwner : NoOwner;
+    return Form2 ? RedrawLockOwner() : NoOwner;
 }
 
 // The hourglass and the lock (taken only when free) for one double-click;
@@ -419,7 +419,7 @@ void TForm_Lumo::ShowEventsWindow()
 
 void TForm_Lumo::ShowEventsWindow(int topOffset, int width, int height)
 {
-    const int margin = Form2 ? Form2->PanelGap : 10;
+    const int margin = Form2 ? Program().PanelGap : 10;
     FloatingPanelMode = 4;
     Panel2Lumo->setGeometry(PanelLumo->width() - width - margin,
                             topOffset + PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin, width, height);
@@ -437,7 +437,7 @@ void TForm_Lumo::ShowEventsWindow(int topOffset, int width, int height)
 
 void TForm_Lumo::ShowVariablesWindow(int width, int height)
 {
-    const int margin = Form2 ? Form2->PanelGap : 10;
+    const int margin = Form2 ? Program().PanelGap : 10;
     FloatingPanelMode = 2;
     Panel2Lumo->setGeometry(margin, PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin, width, height);
     for (QFrame *p : {PanelEquipos, PanelVariables, PanelActa}) {
@@ -450,7 +450,7 @@ void TForm_Lumo::ShowVariablesWindow(int width, int height)
 
 void TForm_Lumo::DockEventsPanel()
 {
-    const int margin = Form2 ? Form2->PanelGap : 10;
+    const int margin = Form2 ? Program().PanelGap : 10;
     PanelVideoPartido->raise();
     FloatingPanelMode = 0;
     const int top = PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin;

@@ -290,7 +290,7 @@ void TForm_Lumo::BtnOcultarFramesCapturadosClick()
 
 void TForm_Lumo::FlatPanelEventosResize()
 {
-    if (Form2 && Form2->RedrawLockOwner == RedrawLockGuard::kPanelDrag)
+    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     if (FCB_Autocompletar)
         FCB_Autocompletar->hide();
@@ -318,7 +318,7 @@ void TForm_Lumo::PanelFramesCapturadosMouseDown(const QPoint &at, const QPoint &
     m_photoDragStartX = globalAt.x();
     m_photoDragStartWidth = PanelFramesCapturados->width();
     if (Form2)
-        RedrawLockGuard::BeginPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
 }
 
 void TForm_Lumo::PanelFramesCapturadosMouseMove(const QPoint &globalAt)
@@ -343,7 +343,7 @@ void TForm_Lumo::PanelFramesCapturadosMouseUp()
     m_photoDragging = false;
     PanelFramesCapturados->unsetCursor();
     if (Form2)
-        RedrawLockGuard::EndPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     FinishPanelDrag();
 }
 

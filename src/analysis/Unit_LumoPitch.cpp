@@ -182,8 +182,8 @@ void TForm_Lumo::Btn_SistemaJuegoClick()
     Btn_InsertarPosicionamiento->raise();
     DrawPlayingField(CampoDeJuego, PitchScale);
     if (Form2) {
-        Btn_SistemaJuego->setIcon(Form2->ImageList_Btn22.Get(31));
-        Btn_DibujoLibre->setIcon(Form2->ImageList_Btn22.Get(34));
+        Btn_SistemaJuego->setIcon(Pictures().ImageList_Btn22.Get(31));
+        Btn_DibujoLibre->setIcon(Pictures().ImageList_Btn22.Get(34));
     }
 }
 
@@ -194,8 +194,8 @@ void TForm_Lumo::Btn_DibujoLibreClick()
     Btn_InsertarPosicionamiento->hide();
     DrawPlayingField(CampoDeJuego, PitchScale);
     if (Form2) {
-        Btn_SistemaJuego->setIcon(Form2->ImageList_Btn22.Get(32));
-        Btn_DibujoLibre->setIcon(Form2->ImageList_Btn22.Get(33));
+        Btn_SistemaJuego->setIcon(Pictures().ImageList_Btn22.Get(32));
+        Btn_DibujoLibre->setIcon(Pictures().ImageList_Btn22.Get(33));
     }
 }
 
@@ -258,7 +258,7 @@ void TForm_Lumo::BtnPanelCampoDblClick()
     BusyCursor wait;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 80, this);
+        lock.emplace(RedrawLockOwner(), 80, this);
     const int container = Panel2Lumo->height();
     if (TagOf(BtnPanelCampo) == 0) {
         SetTag(BtnPanelCampo, 1);
@@ -275,7 +275,7 @@ void TForm_Lumo::BtnPanelCampoDblClick()
 
 void TForm_Lumo::PanelCampoResize()
 {
-    if (Form2 && Form2->RedrawLockOwner == RedrawLockGuard::kPanelDrag)
+    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     const int w = PanelCampo->width();
     BtnPanelCampo->resize(w, BtnPanelCampo->height());

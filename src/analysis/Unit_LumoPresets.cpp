@@ -185,7 +185,7 @@ void TForm_Lumo::BtnSujetos01Click(QToolButton *Sender)
         node->SetImageIndex(158);
         node->SetSelectedIndex(selected);
         if (Form2)
-            BtnMOVIL_Equipos->setIcon(Form2->ImageList_Eventos.Get(selected));
+            BtnMOVIL_Equipos->setIcon(Pictures().ImageList_Eventos.Get(selected));
         sheet(158);
         break;
     }

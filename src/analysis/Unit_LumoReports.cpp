@@ -69,7 +69,7 @@ void TForm_Lumo::ListReportTemplates(int kind, int subtype)
     QStringList &lines = Form2->Desk_Informes->Memo_Files_Playlist;
     lines.clear();
     if ((kind == 1 || kind == 2) && subtype >= 1 && subtype <= 4)
-        ListReportFiles(Form2->DataRoot + QStringLiteral("Users/Templates"),
+        ListReportFiles(Program().DataRoot + QStringLiteral("Users/Templates"),
                         (kind == 1 ? QStringLiteral(".pl") : QStringLiteral(".im")) + QString::number(subtype), lines);
     QFrame *strip = setup->Panel2_Nuevo_Cargar_Playlist;
     strip->move(0, strip->y());
@@ -210,7 +210,7 @@ bool TForm_Lumo::CreateTechnicalReport(const QString &folder, const QString &nam
 
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    lock.emplace(Form2->RedrawLockOwner, 18, this);
+    lock.emplace(RedrawLockOwner(), 18, this);
     // On every way out: the cover off and the workspace back.
     struct Restore {
         TForm_Lumo *w;
@@ -251,7 +251,7 @@ bool TForm_Lumo::CreateTechnicalReport(const QString &folder, const QString &nam
             Panel2Lumo->hide();
             PlaceReportHeaderButtons();
         }
-        Form2->ConfigMode = 10;
+        Program().ConfigMode = 10;
         if (FormConfig)
             FormConfig->ShowConfigMode(10);
         report->Panel_DatosGeneralesResize();

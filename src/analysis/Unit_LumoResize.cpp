@@ -29,7 +29,7 @@ namespace {
 // The quiet rules wait while a header drag owns the redraw lock.
 bool DragInProgress()
 {
-    return Form2 && Form2->RedrawLockOwner == RedrawLockGuard::kPanelDrag;
+    return Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag;
 }
 
 void FillColour(QWidget *w, const QColor &colour)
@@ -62,9 +62,9 @@ QPixmap SequenceFace(QSize size, const QString &glyph, bool hot)
     return pm;
 }
 
-const ImageList *MainList(const ImageList TForm2::*list)
+const ImageList *MainList(const ImageList SharedPictures::*list)
 {
-    return Form2 ? &(Form2->*list) : nullptr;
+    return Form2 ? &(Pictures().*list) : nullptr;
 }
 
 QIcon Picture(const ImageList *list, int index)
@@ -479,7 +479,7 @@ void TForm_Lumo::Panel_Menu_LumoResize()
                              selected->y() + selected->height(), barWidth, 3);
     const bool big = selected->width() > 80 && selected->height() > 120;
     const int selectedPicture = big ? (searching ? 10 : 9) : (searching ? 23 : 22);
-    const ImageList *selectedList = MainList(big ? &TForm2::ImageList_Btn75 : &TForm2::ImageList_Btn64);
+    const ImageList *selectedList = MainList(big ? &SharedPictures::ImageList_Btn75 : &SharedPictures::ImageList_Btn64);
     for (QToolButton *b : {Btn_AplicLumo_Editar2, Btn_AplicLumo_Buscar2}) {
         b->setIcon(QIcon());
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -487,7 +487,7 @@ void TForm_Lumo::Panel_Menu_LumoResize()
         b->setIconSize(QSize(side, side));
     }
     selected->setIcon(Picture(selectedList, selectedPicture));
-    other->setIcon(Picture(MainList(&TForm2::ImageList_Btn64), other == Btn_AplicLumo_Editar2 ? 9 : 10));
+    other->setIcon(Picture(MainList(&SharedPictures::ImageList_Btn64), other == Btn_AplicLumo_Editar2 ? 9 : 10));
     Modo_Selecc->show();
     Modo_Selecc->raise();
 }
@@ -579,8 +579,8 @@ bool TForm_Lumo::ButtonLooksFilter(QObject *watched, QEvent *event)
     auto *button = qobject_cast<QToolButton *>(watched);
     if (!button)
         return false;
-    const ImageList *b22 = MainList(&TForm2::ImageList_Btn22);
-    const ImageList *b16 = MainList(&TForm2::ImageList_Btn16);
+    const ImageList *b22 = MainList(&SharedPictures::ImageList_Btn22);
+    const ImageList *b16 = MainList(&SharedPictures::ImageList_Btn16);
     const bool lightBar = IsLightColor(TopBarColor());
     // The pictures on entering and leaving; -1 keeps the picture.
     const struct Look {
@@ -668,8 +668,8 @@ bool TForm_Lumo::ButtonLooksFilter(QObject *watched, QEvent *event)
     const bool searching = TagOf(Panel_Menu_Lumo) == 1;
     if (button == Btn_AplicLumo_Editar2 || button == Btn_AplicLumo_Buscar2 || button == Btn_AplicLumo_Nuevo2) {
         const int own = button == Btn_AplicLumo_Editar2 ? 9 : button == Btn_AplicLumo_Buscar2 ? 10 : 3;
-        const ImageList *b64 = MainList(&TForm2::ImageList_Btn64);
-        const ImageList *b75 = MainList(&TForm2::ImageList_Btn75);
+        const ImageList *b64 = MainList(&SharedPictures::ImageList_Btn64);
+        const ImageList *b75 = MainList(&SharedPictures::ImageList_Btn75);
         const QString face = button->palette().color(QPalette::Button).name();
         if (enter) {
             const bool big = button == Btn_AplicLumo_Nuevo2 || (button->width() > 80 && button->height() > 120);

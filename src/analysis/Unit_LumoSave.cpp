@@ -88,7 +88,7 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
         ~Done() { flag = false; }
     } done{SavingAnalysis};
     TrimWorkingSet();
-    if (!Form2 || !Form_Datos || Form2->TeamSeasonName.isEmpty())
+    if (!Form2 || !Form_Datos || Program().TeamSeasonName.isEmpty())
         return;
     MakeAnalysisFolders(TForm_Datos::CurrentPlace());
     if (button != Qt::LeftButton)
@@ -131,7 +131,7 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseLeave()
 
 void TForm_Lumo::Timer_GuardarTimer()
 {
-    if (ModalBoxOpen || SavingAnalysis || !Form2 || Form2->TeamSeasonName.isEmpty())
+    if (ModalBoxOpen || SavingAnalysis || !Form2 || Program().TeamSeasonName.isEmpty())
         return;
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
 }
@@ -140,7 +140,7 @@ void TForm_Lumo::BtnFormMaxMouseEnter()
 {
     BtnFormMax->raise();
     if (Form2)
-        BtnFormMax->setIcon(Form2->ImageList_Btn16.Get(41));
+        BtnFormMax->setIcon(Pictures().ImageList_Btn16.Get(41));
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
     // The open report is saved with the analysis once the reports window
     // has its save command.
@@ -253,7 +253,7 @@ void TForm_Lumo::Btn_AplicLumo_Nuevo2Click()
     }
     if (!Form2)
         return;
-    Form2->ConfigMode = 0;
+    Program().ConfigMode = 0;
     {
         BusyCursor wait;
         std::unique_ptr<TFormConfig> setup(new TFormConfig(this));

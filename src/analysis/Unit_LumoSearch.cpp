@@ -62,8 +62,8 @@ void EachNode(TrcTreeView *tree, F f)
 // A redraw lock held only when it was free.
 void LockIfFree(std::optional<RedrawLockGuard> &lock, int number, QWidget *window)
 {
-    if (Form2 && Form2->RedrawLockOwner == 0)
-        lock.emplace(Form2->RedrawLockOwner, number, window);
+    if (Form2 && RedrawLockOwner() == 0)
+        lock.emplace(RedrawLockOwner(), number, window);
 }
 } // namespace
 
@@ -319,7 +319,7 @@ void TForm_Lumo::FCB_Bus_TextoMouseUp()
     LockIfFree(lock, 210, this);
     SetTag(PanelTB2, 0);
     if (Form2)
-        Form2->SearchCommentsOnlyOption = 0;
+        Program().SearchCommentsOnlyOption = 0;
     LayoutSearchPanel(0);
     ResetTreeHighlights(0, 0);
     RunEventSearch(1);
@@ -422,7 +422,7 @@ void TForm_Lumo::Btn_FiltroRojoClick()
 
 void TForm_Lumo::Panel_TipoBusquedaResize()
 {
-    if (Form2 && Form2->RedrawLockOwner == RedrawLockGuard::kPanelDrag)
+    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     Panel_Variables_GX->resize(Panel_TipoBusqueda->width(), Panel_Variables_GX->height());
     PanelTB2->resize(qMax(0, Panel_TipoBusqueda->width() - 2 * PanelTB2->x()), PanelTB2->height());
@@ -535,7 +535,7 @@ void TForm_Lumo::RunEventSearch(int kind)
         query.subjectKeys = SearchSubjectKeys(kind);
         if (kind == 1) {
             query.text = text;
-            query.commentsOnly = Form2 && Form2->SearchCommentsOnlyOption == 1;
+            query.commentsOnly = Form2 && Program().SearchCommentsOnlyOption == 1;
         } else if (kind == 4) {
             // View row r is grid row r + 1, whose key is line r.
             query.matrixKey = Memo_Matriz.value(Grid_MatrizDatos->currentRow());
@@ -636,7 +636,7 @@ void TForm_Lumo::DrawSearchMarks(const QVector<int> &rows)
         int iconIndex = grid.Cell(SelectedImage, row).toInt(&numeric);
         if (!numeric)
             iconIndex = 17;
-        const QPixmap icon = Form2->ImageList_Eventos.Get(iconIndex);
+        const QPixmap icon = Pictures().ImageList_Eventos.Get(iconIndex);
         // The team by the team part of the subject, named exactly.
         const int team = SheetEntryTeam(grid.Cell(Subject, row), teams);
         const QColor colour = team == 2 ? TeamColors[1] : team == 1 ? TeamColors[0] : QColor(Qt::black);

@@ -59,7 +59,7 @@ void TForm_Lumo::PrepareAnalysisSetup()
     if (!setup || !Form2)
         return;
     TreeUpdateBracket bracket{setup->TreeView_EquipoA, setup->TreeView_EquipoB};
-    if (Form2->IsNewAnalysis != 1) {
+    if (Program().IsNewAnalysis != 1) {
         PrepareAnalysisSetupEdit();
         return;
     }
@@ -81,7 +81,7 @@ void TForm_Lumo::PrepareAnalysisSetup()
     const QString home = setup->Label_EquipoLocal->text();
     const QString away = setup->Label_EquipoVisitante->text();
     FillPlaceholderCallUp(setup->TreeView_EquipoA, home.isEmpty() ? LangText[9030] + QStringLiteral(" A") : home, 0,
-                          Form2->CallUpLimit, Form2->StartersTeamA);
+                          Program().CallUpLimit, Program().StartersTeamA);
     FillPlaceholderCallUp(setup->TreeView_EquipoB, away.isEmpty() ? LangText[9030] + QStringLiteral(" B") : away, 1,
-                          Form2->CallUpLimit, Form2->StartersTeamB);
+                          Program().CallUpLimit, Program().StartersTeamB);
 }

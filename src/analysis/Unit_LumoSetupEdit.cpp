@@ -195,12 +195,12 @@ void TForm_Lumo::PrepareAnalysisSetupEdit()
          {std::tuple{setup->Image_Bandera_EA, setup->Panel2_EquipoLocal, 38},
           std::tuple{setup->Image_Bandera_EB, setup->Panel2_EquipoVisitante, 39}}) {
         if (cell(column).isEmpty()) {
-            flag->setPixmap(Form2->ImageList_Banderas.Get(0));
+            flag->setPixmap(Pictures().ImageList_Banderas.Get(0));
             flag->setToolTip(QString());
             panel->setToolTip(QString());
         } else if (const int country = CountryIndexOf(countries, cell(column)); country > 0) {
             flag->clear();
-            flag->setPixmap(Form2->ImageList_Banderas.Get(country));
+            flag->setPixmap(Pictures().ImageList_Banderas.Get(country));
             flag->setToolTip(CountryNameOf(countries[country]));
             panel->setToolTip(CountryCodeOf(countries[country]));
         }
@@ -351,7 +351,7 @@ void TForm_Lumo::PrepareAnalysisSetupEdit()
     // The trees came from this window, where a node's picture may be its
     // badge and its badge is numbered by this window's rows: each node shows
     // its own icon, or the badge of its row in the set-up's table, drawn there.
-    const bool badges = Form2->ShowHotKeysOption == 1;
+    const bool badges = Program().ShowHotKeysOption == 1;
     for (int g = 0; g < kVariableGroups; ++g) {
         TrcTreeView *tree = setup->GroupTree(g);
         tree->BeginUpdate();
@@ -381,8 +381,8 @@ void TForm_Lumo::Btn_ConfigClick()
         return;
     BusyCursor busy;
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
-    Form2->ConfigMode = 3;
-    Form2->IsNewAnalysis = 0;
+    Program().ConfigMode = 3;
+    Program().IsNewAnalysis = 0;
     {
         // Freed on every way out.
         std::unique_ptr<TFormConfig> setup(new TFormConfig(this));

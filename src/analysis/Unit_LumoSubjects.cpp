@@ -224,7 +224,7 @@ void TForm_Lumo::PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node)
         QStringLiteral("QToolButton{background:%1; color:%2; border:1px solid %1; text-align:left;}"
                        "QToolButton:pressed{background:%3;}")
             .arg(face.name(), text.name(), (bench ? face : LightenColor(colour, 30)).name()));
-    BtnMOVIL_Equipos->setIcon(Form2 ? QIcon(Form2->ImageList_Eventos.Get(node->SelectedIndex())) : QIcon());
+    BtnMOVIL_Equipos->setIcon(Form2 ? QIcon(Pictures().ImageList_Eventos.Get(node->SelectedIndex())) : QIcon());
     BtnMOVIL_Equipos->setText(node->Text());
     BtnMOVIL_Equipos->setFont(tree->font());
     const QRect r = tree->visualRect(tree->Items()->IndexOf(node));
@@ -410,7 +410,7 @@ void TForm_Lumo::PickTeamColour(int side)
 {
     if (!Form2 || !Form_Datos)
         return;
-    ColorDialog *dialog = Form2->ColorDialog1;
+    ColorDialog *dialog = ColorDialog1();
     dialog->Color = (side == 0 ? PanelColorJ1_P : PanelColorJ2_P)->palette().color(QPalette::Window);
     TrimWorkingSet();
     bool chosen = false;

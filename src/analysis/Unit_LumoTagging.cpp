@@ -221,7 +221,7 @@ void TForm_Lumo::BtnFrFinJugClick()
     if (!CurrentPlayer || !Form_Datos)
         return;
     BusyCursor busy;
-    if (Form2 && Form2->PauseAfterEventOption == 1)
+    if (Form2 && Program().PauseAfterEventOption == 1)
         CurrentPlayer->PausePlayer();
     SetTag(PanelActa, 0);
     UpdateSetScores();
@@ -382,7 +382,7 @@ void TForm_Lumo::TreeViewVariables_G1MouseMove(TrcTreeView *tree, const QPoint &
     const int row = FindVariableRow(node);
     bool ok = false;
     const int image = row > 0 ? Form_Datos->HyperGrid_Lumo_Variables.Cell(6, row).toInt(&ok) : -1;
-    BtnMOVIL_Variables->setIcon(ok && Form2 ? QIcon(Form2->ImageList_Eventos.Get(image)) : QIcon());
+    BtnMOVIL_Variables->setIcon(ok && Form2 ? QIcon(Pictures().ImageList_Eventos.Get(image)) : QIcon());
     SetTag(TreeViewVariables_G1, ok ? image : 0);
     BtnMOVIL_Variables->setText(node->Text());
     BtnMOVIL_Variables->setFont(tree->font());
@@ -561,7 +561,7 @@ void TForm_Lumo::RelabelCurrentEvent(int image, int selectedImage)
     }
     Image_TipoClip->clear();
     if (Form2)
-        Image_TipoClip->setPixmap(Form2->ImageList_Eventos.Get(node->SelectedIndex()));
+        Image_TipoClip->setPixmap(Pictures().ImageList_Eventos.Get(node->SelectedIndex()));
     Image_TipoClip->move(Panel_TipoClip->width() / 2 - 8, Panel_TipoClip->height() / 2 - 7);
     MarkMatchChanged(matchRow);
 }
@@ -570,7 +570,7 @@ void TForm_Lumo::RegisterSubEvent(qint64 frame, int image, int selectedImage)
 {
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 70, this);
+        lock.emplace(RedrawLockOwner(), 70, this);
     RichTreeModel *items = TreeView_Eventos->Items();
     TextTable &grid = HyperGrid_Eventos;
     const auto focus = qScopeGuard([this, items] {

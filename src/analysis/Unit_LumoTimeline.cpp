@@ -59,7 +59,7 @@ QToolButton *MakeStrip(QWidget *parent, const char *name, const QString &hint, Q
 
 bool PanelDragRuns()
 {
-    return Form2 && Form2->RedrawLockOwner == RedrawLockGuard::kPanelDrag;
+    return Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag;
 }
 
 // The picture of a panel as it is drawn (not the screen: a dialog or a

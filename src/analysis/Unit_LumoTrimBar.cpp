@@ -86,8 +86,8 @@ void TForm_Lumo::CreateTrimBarControls()
     BtnPlayJugada->setToolTip(QStringLiteral("Reproducir evento actual..."));
     BtnPauseJugada->setToolTip(QStringLiteral("Pausar evento actual..."));
     if (Form2) {
-        BtnPlayJugada->setIcon(Form2->ImageList_Btn22.Get(54));
-        BtnPauseJugada->setIcon(Form2->ImageList_Btn22.Get(55));
+        BtnPlayJugada->setIcon(Pictures().ImageList_Btn22.Get(54));
+        BtnPauseJugada->setIcon(Pictures().ImageList_Btn22.Get(55));
         for (QToolButton *b : {BtnPlayJugada, BtnPauseJugada}) {
             b->setText(QString());
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -39,12 +39,12 @@ const QColor kButtonFocused(0x3A, 0x3A, 0x3A);
 int NoLockOwner = 0;
 int &LockOwner()
 {
-    return Form2 ? Form2->RedrawLockOwner : NoLockOwner;
+    return Form2 ? RedrawLockOwner() : NoLockOwner;
 }
 
 QIcon Btn22(int index)
 {
-    return Form2 ? QIcon(Form2->ImageList_Btn22.Get(index)) : QIcon();
+    return Form2 ? QIcon(Pictures().ImageList_Btn22.Get(index)) : QIcon();
 }
 
 QToolButton *TransportButton(QWidget *parent, const char *name, int tag, const QIcon &icon)

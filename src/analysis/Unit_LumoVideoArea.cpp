@@ -21,7 +21,7 @@ namespace {
 int NoLockOwner = 0;
 int &LockOwner()
 {
-    return Form2 ? Form2->RedrawLockOwner : NoLockOwner;
+    return Form2 ? RedrawLockOwner() : NoLockOwner;
 }
 } // namespace
 
@@ -119,7 +119,7 @@ void TForm_Lumo::ShowPlaybackIndicator(int kind, const QString &text)
         LabelForward_X->move(video->width() / 2 - side / 2, video->height() / 2 - side / 2);
         LabelForward_X->setText(QString());
         if (Form2)
-            LabelForward_X->setPixmap(Form2->ImageList_Btn64.Get(kind == 8 ? 36 : 37));
+            LabelForward_X->setPixmap(Pictures().ImageList_Btn64.Get(kind == 8 ? 36 : 37));
     }
     LabelForward_X->show();
     LabelForward_X->raise();

@@ -166,7 +166,7 @@ void TForm_Lumo::CreateSearchPanelControls()
 void TForm_Lumo::ArrangeWorkspace(int layout)
 {
     WorkspaceLayout = layout;
-    const int margin = Form2 ? Form2->PanelGap : 10;
+    const int margin = Form2 ? Program().PanelGap : 10;
     PanelLumo->setGeometry(rect());
     PanelTop_Lumo->setGeometry(0, 0, PanelLumo->width(), kTopBarHeight);
     const int top = PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin;
@@ -177,7 +177,7 @@ void TForm_Lumo::ArrangeWorkspace(int layout)
 
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 9, this);
+        lock.emplace(RedrawLockOwner(), 9, this);
     // The busy cover goes on every way out (after the lock, which is released last).
     struct HideCover {
         QWidget *cover;
@@ -438,7 +438,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
     const QScopedValueRollback activating(m_activatingWorkArea, true);
     std::optional<RedrawLockGuard> lock;
     if (Form2 && CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)
-        lock.emplace(Form2->RedrawLockOwner, 252, this);
+        lock.emplace(RedrawLockOwner(), 252, this);
     ResetWorkspaceAppearance();
     WorkArea = area;
     if (area == -1)

@@ -75,9 +75,9 @@ QLabel *MakePanelTitle(QWidget *parent, const char *name, const QString &text)
 }
 
 // A glyph of one of the main window's lists (blank without a main window).
-QIcon ListGlyph(const ImageList TForm2::*list, int index)
+QIcon ListGlyph(const ImageList SharedPictures::*list, int index)
 {
-    return Form2 ? QIcon((Form2->*list).Get(index)) : QIcon();
+    return Form2 ? QIcon((Pictures().*list).Get(index)) : QIcon();
 }
 
 } // namespace
@@ -401,9 +401,9 @@ void TForm_ComenTec::SetGlyphs()
 {
     for (QToolButton *button : findChildren<QToolButton *>())
         if (const auto glyph = HoverGlyphOf(button))
-            button->setIcon(ListGlyph(&TForm2::ImageList_Btn16, glyph->rest));
-    BitBtnAceptarComTec->setIcon(ListGlyph(&TForm2::ImageList_Btn21x42, 0));
-    BitBtn_AyudaComTec->setIcon(ListGlyph(&TForm2::ImageList_Btn21x42, 4));
+            button->setIcon(ListGlyph(&SharedPictures::ImageList_Btn16, glyph->rest));
+    BitBtnAceptarComTec->setIcon(ListGlyph(&SharedPictures::ImageList_Btn21x42, 0));
+    BitBtn_AyudaComTec->setIcon(ListGlyph(&SharedPictures::ImageList_Btn21x42, 4));
     Btn_EditorComTec->setIcon(QIcon(Glyph(QStringLiteral("view-pim-notes"), QSize(40, 40), QColor(0x00, 0x74, 0xAC))));
 }
 
@@ -577,7 +577,7 @@ void TForm_ComenTec::Btn_MostrarOcultarPanelClick()
 {
     const int tag = TagOf(Btn_MostrarOcultarPanel);
     SetTag(Btn_MostrarOcultarPanel, tag == 0 ? 1 : 0);
-    Btn_MostrarOcultarPanel->setIcon(ListGlyph(&TForm2::ImageList_Btn16, HoverGlyphOf(Btn_MostrarOcultarPanel)->rest));
+    Btn_MostrarOcultarPanel->setIcon(ListGlyph(&SharedPictures::ImageList_Btn16, HoverGlyphOf(Btn_MostrarOcultarPanel)->rest));
     LayoutPanels();
     for (QWidget *w : {static_cast<QWidget *>(Panel_Categorias), static_cast<QWidget *>(Panel_ComentariosT),
                        static_cast<QWidget *>(Panel_TextoInsertar)})
@@ -616,10 +616,10 @@ void TForm_ComenTec::showEvent(QShowEvent *event)
             Memo_ComentariosTecnicos->setPlainText(InsertTargetMemo->toPlainText());
         else if (InsertTargetRichEdit)
             Memo_ComentariosTecnicos->setPlainText(InsertTargetRichEdit->toPlainText());
-        const QString users = Form2 ? Form2->DataRoot + QStringLiteral("Users") : QString();
-        const QString user = Form2 ? Form2->CurrentUserName : QString();
+        const QString users = Form2 ? Program().DataRoot + QStringLiteral("Users") : QString();
+        const QString user = Form2 ? Program().CurrentUserName : QString();
         // The panel open last time, before listing opens a single panel found.
-        const QString last = Form2 ? Form2->LastComenTecPanelPath : QString();
+        const QString last = Form2 ? Program().LastComenTecPanelPath : QString();
         ListComenTecPanels(users, ComenTecUserFolder(users, user));
         if (!last.isEmpty() && last != CurrentPanelPath && QFileInfo(last).isFile() && LoadPanelReporting(last)) {
             Edit_NuevaFile_ComenTec->hide();
@@ -724,7 +724,7 @@ std::optional<TForm_ComenTec::HoverGlyph> TForm_ComenTec::HoverGlyphOf(QToolButt
 void TForm_ComenTec::ButtonEnter(QToolButton *button)
 {
     if (const auto glyph = HoverGlyphOf(button))
-        button->setIcon(ListGlyph(&TForm2::ImageList_Btn16, glyph->hot));
+        button->setIcon(ListGlyph(&SharedPictures::ImageList_Btn16, glyph->hot));
     const bool categoryBar = button->parentWidget() == PanelBotonesCategorias;
     const bool commentBar = button->parentWidget() == PanelBotonesComenT;
     if (categoryBar || commentBar) {
@@ -757,7 +757,7 @@ void TForm_ComenTec::ButtonEnter(QToolButton *button)
 void TForm_ComenTec::ButtonLeave(QToolButton *button)
 {
     if (const auto glyph = HoverGlyphOf(button))
-        button->setIcon(ListGlyph(&TForm2::ImageList_Btn16, glyph->rest));
+        button->setIcon(ListGlyph(&SharedPictures::ImageList_Btn16, glyph->rest));
     if (button == Btn_Font_Negrita)
         RaisePalette();
 }
@@ -775,16 +775,16 @@ void TForm_ComenTec::AcceptEnter(QPushButton *button)
     ClearActivePanel();
     button->setFocus();
     if (button == BitBtnAceptarComTec) {
-        button->setIcon(ListGlyph(&TForm2::ImageList_Btn21x42, 1));
+        button->setIcon(ListGlyph(&SharedPictures::ImageList_Btn21x42, 1));
         SaveWhenNamed();
     } else {
-        button->setIcon(ListGlyph(&TForm2::ImageList_Btn21x42, 5));
+        button->setIcon(ListGlyph(&SharedPictures::ImageList_Btn21x42, 5));
     }
 }
 
 void TForm_ComenTec::AcceptLeave(QPushButton *button)
 {
-    button->setIcon(ListGlyph(&TForm2::ImageList_Btn21x42, button == BitBtnAceptarComTec ? 0 : 4));
+    button->setIcon(ListGlyph(&SharedPictures::ImageList_Btn21x42, button == BitBtnAceptarComTec ? 0 : 4));
 }
 
 void TForm_ComenTec::SaveWhenNamed()
@@ -806,7 +806,7 @@ bool TForm_ComenTec::StartPanelDrag(QWidget *handle, QMouseEvent *event)
     m_drag.insert = Panel_TextoInsertar->geometry();
     m_drag.horizontal = handle != Panel2_TextoInsertar;
     if (Form2)
-        RedrawLockGuard::BeginPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
     handle->grabMouse(handle == Panel_ComentariosT ? Qt::SplitHCursor
                       : m_drag.horizontal         ? Qt::SizeHorCursor
                                                   : Qt::SizeVerCursor);
@@ -855,7 +855,7 @@ void TForm_ComenTec::EndPanelDrag()
         return;
     m_drag.handle->releaseMouse();
     if (Form2)
-        RedrawLockGuard::EndPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     if (m_drag.horizontal)
         BuildIconPalette();
     m_drag.handle = nullptr;

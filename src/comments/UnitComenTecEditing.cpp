@@ -28,7 +28,7 @@ namespace {
 bool ChooseColor(QWidget *parent, const QColor &start, QColor *chosen)
 {
     static ColorDialog *own = nullptr;
-    ColorDialog *dialog = Form2 ? Form2->ColorDialog1 : nullptr;
+    ColorDialog *dialog = Form2 ? ColorDialog1() : nullptr;
     if (!dialog) {
         if (!own)
             own = new ColorDialog(QStringLiteral("ColorDialog1"), qApp);
@@ -215,7 +215,7 @@ void TForm_ComenTec::TV_CategoriasChange(RichTreeNode *node)
         return;
     BusyCursor busy;
     int spare = 0;
-    RedrawLockGuard lock(Form2 ? Form2->RedrawLockOwner : spare, kCategoryChangeLock, this);
+    RedrawLockGuard lock(Form2 ? RedrawLockOwner() : spare, kCategoryChangeLock, this);
     Catalogue->CategorySelected(node);
     Btn_NuevaSubCategoria->setEnabled(true);
 }

@@ -28,18 +28,18 @@ namespace {
 
 QString UsersRoot()
 {
-    return Form2 ? Form2->DataRoot + QStringLiteral("Users") : QString();
+    return Form2 ? Program().DataRoot + QStringLiteral("Users") : QString();
 }
 
 QString UserFolder()
 {
-    return ComenTecUserFolder(UsersRoot(), Form2 ? Form2->CurrentUserName : QString());
+    return ComenTecUserFolder(UsersRoot(), Form2 ? Program().CurrentUserName : QString());
 }
 
 void SetLastPanelPath(const QString &path)
 {
     if (Form2)
-        Form2->LastComenTecPanelPath = path;
+        Program().LastComenTecPanelPath = path;
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void TForm_ComenTec::CreateComenTecPanel()
         Edit_NuevaFile_ComenTec->setFocus();
         return;
     }
-    const bool signedIn = Form2 && !Form2->CurrentUserName.isEmpty();
+    const bool signedIn = Form2 && !Program().CurrentUserName.isEmpty();
     const QString path = (signedIn ? UserFolder() : ComenTecSharedFolder(UsersRoot())) + name + kExtension;
     CurrentPanelPath = path;
     if (QFileInfo::exists(path)) {

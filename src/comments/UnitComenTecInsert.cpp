@@ -147,7 +147,7 @@ void TForm_ComenTec::AppendSelectedComment()
 
 void TForm_ComenTec::Popup_TextoInsertarPopup()
 {
-    const bool panel = !PanelName().isEmpty() && Form2 && !Form2->LastComenTecPanelPath.isEmpty();
+    const bool panel = !PanelName().isEmpty() && Form2 && !Program().LastComenTecPanelPath.isEmpty();
     const bool category = panel && SelectedCategory();
     CrearCategoriaTexto->setEnabled(panel);
     CrearSubCategoriaTexto->setEnabled(category);

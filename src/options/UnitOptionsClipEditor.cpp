@@ -555,7 +555,7 @@ bool TForm_Options::AcceptClipEditor()
         }
     } else {
         // 3. A new clip: nothing without a user.
-        if (!Form2 || Form2->CurrentUserName.isEmpty() || TmpRecFolder.isEmpty())
+        if (!Form2 || Program().CurrentUserName.isEmpty() || TmpRecFolder.isEmpty())
             return false;
         if (!QDir().mkpath(TmpRecFolder)) {
             TellClipNotSaved(QStringLiteral("the pending-clip folder cannot be made"));

@@ -127,7 +127,7 @@ void TForm_Options::BuildExportRun()
     const auto glyph = [this](bool hot) {
         if (Form2)
             Btn_CancelarGrabacion->setIcon(
-                Form2->ImageList_Btn21x42.Get((TagOf(Btn_CancelarGrabacion) == 1 ? 0 : 2) + (hot ? 1 : 0)));
+                Pictures().ImageList_Btn21x42.Get((TagOf(Btn_CancelarGrabacion) == 1 ? 0 : 2) + (hot ? 1 : 0)));
     };
     OnEventDo(Btn_CancelarGrabacion, QEvent::Enter, [glyph] { glyph(true); });
     OnEventDo(Btn_CancelarGrabacion, QEvent::Leave, [glyph] { glyph(false); });
@@ -201,7 +201,7 @@ void TForm_Options::StartExportRun()
     Btn_CancelarGrabacion->setText(LangText[2002]);
     Btn_CancelarGrabacion->setToolTip(QStringLiteral("Interrumpir la exportación de clips de vídeo pendientes"));
     if (Form2)
-        Btn_CancelarGrabacion->setIcon(Form2->ImageList_Btn21x42.Get(2));
+        Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(2));
     Btn_CancelarGrabacion->show();
     TV2_ExportClips->show();
     Panel_REC_Clip_TiempoResize();
@@ -418,7 +418,7 @@ void TForm_Options::FinishExportRun()
         ProgressBar_GrabandoClipVideo->setValue(0);
     }
     if (Form2)
-        Btn_CancelarGrabacion->setIcon(Form2->ImageList_Btn21x42.Get(all ? 0 : 2));
+        Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(all ? 0 : 2));
     // The positive or negative mark instead of the hourglass.
     QLabel *mark = Form_Datos ? (all ? Form_Datos->Image_Positivo : Form_Datos->Image_Negativo) : nullptr;
     const QPixmap picture = mark ? mark->pixmap() : QPixmap();

@@ -552,7 +552,7 @@ void TForm_Options::TV_ExportClipsDblClick()
                            LangText[1004]);
         if (!Form2 || !LoadClipOfNode(node))
             return;
-        FileDialog *open = Form2->DlgOpen;
+        FileDialog *open = DlgOpen();
         open->FileName.clear();
         open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
         open->Title = LangText[2014];

@@ -117,7 +117,7 @@ void TForm_Options::ShowDirectorySelector(int tag, QWidget *row, const QString &
     Panel_Select_Dir->show();
     Panel_Select_Dir->raise();
     if (Form2)
-        Btn_SelectDir->setIcon(Form2->ImageList_Btn21x42.Get(9));
+        Btn_SelectDir->setIcon(Pictures().ImageList_Btn21x42.Get(9));
     ShellTreeView1->setFocus();
 }
 
@@ -194,7 +194,7 @@ void TForm_Options::PickerButtonHover(QObject *button, bool entered)
             Btn_SelectDir->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #000080; padding:4px;}"));
         } else if (!entered) {
             if (Form2)
-                Btn_SelectDir->setIcon(Form2->ImageList_Btn21x42.Get(9));
+                Btn_SelectDir->setIcon(Pictures().ImageList_Btn21x42.Get(9));
             Btn_SelectDir->setStyleSheet(QString());
         }
     } else if (button == Btn_NuevaCarpeta && !SelectedDirectory().isEmpty()) {

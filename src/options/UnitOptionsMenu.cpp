@@ -24,7 +24,7 @@ constexpr int kMenuTitleHeight = 26;
 
 QColor TwinColour()
 {
-    return Form2 && Form2->AccentColor.isValid() ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4);
+    return Form2 && Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
 }
 
 QCheckBox *MakeCheck(QWidget *page, const char *name, const QString &caption, int row)
@@ -125,7 +125,7 @@ void TForm_Options::MenuTwinLeft(QPushButton *twin)
 
 void TForm_Options::ShowCurrentPageTwin()
 {
-    const int page = Form2 ? Form2->OptionsPage : 0;
+    const int page = Form2 ? Program().OptionsPage : 0;
     if (page == 0)
         ShowMenuTwin(Btn_Config_General2);
     else if (page >= 1 && page <= 4)
@@ -143,7 +143,7 @@ void TForm_Options::mouseMoveEvent(QMouseEvent *event)
 void TForm_Options::Btn_Config_General2Click()
 {
     if (Form2)
-        Form2->OptionsPage = 0;
+        Program().OptionsPage = 0;
     Panel_Config_General2->show();
     Panel_Config_General2->raise();
     Panel2_Config_General2Click();
@@ -297,7 +297,7 @@ void TForm_Options::SelectTab(int page)
     if (page < 1 || page > 7)
         return;
     if (Form2)
-        Form2->OptionsPage = page;
+        Program().OptionsPage = page;
     if (page <= 4) {
         SetTag(Btn_Op_User_Edit2, page);
         LayoutTabs(Panel_Config_Lumo, {Btn_Op_Edicion, Btn_Op_Busqueda, Btn_Op_Grabacion, Btn_Op_Visor},

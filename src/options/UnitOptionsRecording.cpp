@@ -174,7 +174,7 @@ void TForm_Options::BuildRecordingPage()
     Icon_PunteroLaser->setToolTip(LangText[9735]);
     Icon_PunteroLaser->setGeometry(kRowLeft, 272, 16, 16);
     if (Form2)
-        Icon_PunteroLaser->setPixmap(Form2->ImageList_Btn16.Get(76));
+        Icon_PunteroLaser->setPixmap(Pictures().ImageList_Btn16.Get(76));
     const char *names[] = {"FCB_Cur1", "FCB_Cur2", "FCB_Cur3", "FCB_Cur4"};
     const char *glyphs[] = {"cursor-arrow", "draw-circle", "draw-cross", "draw-line"};
     QRadioButton **choices[] = {&FCB_Cur1, &FCB_Cur2, &FCB_Cur3, &FCB_Cur4};

@@ -39,8 +39,8 @@ int gNoLockOwner = 0;
 // user's documents folder.
 QString FixedRow(const char *teamSeasonFolder)
 {
-    if (Form2 && !Form2->TeamSeasonName.isEmpty() && IsValidPathName(Form2->TeamSeasonName))
-        return Form2->DataRoot + QStringLiteral("Teams/") + Form2->TeamSeasonName + u'/'
+    if (Form2 && !Program().TeamSeasonName.isEmpty() && IsValidPathName(Program().TeamSeasonName))
+        return Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + u'/'
                + QLatin1String(teamSeasonFolder) + u'/';
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QString() : documents + u'/';
@@ -179,7 +179,7 @@ void TForm_Options::LayoutAnalystTools()
 void TForm_Options::Panel2_Config_General2Click()
 {
     if (Form2)
-        Form2->OptionsPage = 0;
+        Program().OptionsPage = 0;
     Panel_Config_General1->hide();
     Panel_Config_General2->show();
     Panel_Config_General2->raise();
@@ -190,7 +190,7 @@ void TForm_Options::Panel2_Config_General2Click()
 void TForm_Options::Panel2_Config_General1Click()
 {
     if (Form2)
-        Form2->OptionsPage = 0;
+        Program().OptionsPage = 0;
     Panel_Config_General1->move(1, Panel2_Config_General1->y() + Panel2_Config_General1->height());
     Panel_Config_General2Resize();
     Panel_Config_General1->show();
@@ -205,7 +205,7 @@ void TForm_Options::LauncherHover(QToolButton *button, bool entered)
     QLabel *titles[] = {Label_EditorVariables, Label_EditorComenTec, Label_EditorPlantInformes};
     button->setIcon(ImageList_BtnOp.Get(2 * i + (entered ? 1 : 0)));
     if (entered) {
-        const QColor title = Form2 && Form2->AccentColor.isValid() ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4);
+        const QColor title = Form2 && Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
         SetFlatLook(titles[i], title, Qt::white, title);
     } else {
         SetFlatLook(titles[i], kLauncherTitleIdle, kLauncherCaptionIdle, kLauncherTitleIdle);
@@ -214,14 +214,14 @@ void TForm_Options::LauncherHover(QToolButton *button, bool entered)
 
 void TForm_Options::Btn_EditorVariablesClick()
 {
-    int &owner = Form2 ? Form2->RedrawLockOwner : gNoLockOwner;
+    int &owner = Form2 ? RedrawLockOwner() : gNoLockOwner;
     {
         BusyCursor busy;
         RedrawLockGuard lock(owner, 46, this);
         std::unique_ptr<TFormConfig> setup;
         try {
             if (Form2)
-                Form2->ConfigMode = 8;
+                Program().ConfigMode = 8;
             setup.reset(new TFormConfig(this));
             setup->WizardPage = 5;
             setup->ShowConfigMode(8);
@@ -257,7 +257,7 @@ void TForm_Options::LoadOptionValues()
 {
     const QStringList empty;
     const QStringList &options = Form_Datos ? Form_Datos->UserOptions_TXT : empty;
-    const QString dataRoot = Form2 ? Form2->DataRoot : QString();
+    const QString dataRoot = Form2 ? Program().DataRoot : QString();
     const FolderGroupState groups[] = {InitialFolderGroup(options, FolderGroup::Data, dataRoot),
                                        InitialFolderGroup(options, FolderGroup::Videos, FixedRow("Video_DataBase")),
                                        InitialFolderGroup(options, FolderGroup::Reports, FixedRow("Report_DataBase"))};
@@ -270,11 +270,11 @@ void TForm_Options::LoadOptionValues()
         rows[g][groups[g].ticked]->setChecked(true);
     }
     if (Form2) {
-        FCB_PausarVideoTrasInsertarEvento->setChecked(Form2->PauseAfterEventOption != 0);
-        FCB_PausarVideoAlEncontrarFoto->setChecked(Form2->PauseOnPhotoOption != 0);
-        FCB_Opcion_RebobinarAlPrincipioDeSecuencia->setChecked(Form2->RewindToSequenceStartOption != 0);
-        FCB_Opcion_BuscarXTextoSoloObservaciones->setChecked(Form2->SearchCommentsOnlyOption != 0);
-        FCB_Opcion_MostrarTeclasAccesoRapido->setChecked(Form2->ShowHotKeysOption != 0);
+        FCB_PausarVideoTrasInsertarEvento->setChecked(Program().PauseAfterEventOption != 0);
+        FCB_PausarVideoAlEncontrarFoto->setChecked(Program().PauseOnPhotoOption != 0);
+        FCB_Opcion_RebobinarAlPrincipioDeSecuencia->setChecked(Program().RewindToSequenceStartOption != 0);
+        FCB_Opcion_BuscarXTextoSoloObservaciones->setChecked(Program().SearchCommentsOnlyOption != 0);
+        FCB_Opcion_MostrarTeclasAccesoRapido->setChecked(Program().ShowHotKeysOption != 0);
     }
 }
 
@@ -325,20 +325,20 @@ void TForm_Options::CommitOptions()
     if (!Form2 || !Form_Datos)
         return;
     // Folders and lines 11 to 22.
-    const StorageFolders before{Form2->DataRoot, Form2->VideoFolder, Form2->ReportFolder};
+    const StorageFolders before{Program().DataRoot, Program().VideoFolder, Program().ReportFolder};
     const StorageFolders after = CommitStorageFolders(StorageGroups(), before, Form_Datos->UserOptions_TXT, ProgramFolder());
-    Form2->DataRoot = after.dataRoot;
-    Form2->VideoFolder = after.videoFolder;
-    Form2->ReportFolder = after.reportFolder;
+    Program().DataRoot = after.dataRoot;
+    Program().VideoFolder = after.videoFolder;
+    Program().ReportFolder = after.reportFolder;
 
     // Behaviour flags; a change of the hot-key flag refills the variable trees.
-    Form2->PauseAfterEventOption = FCB_PausarVideoTrasInsertarEvento->isChecked() ? 1 : 0;
-    Form2->PauseOnPhotoOption = FCB_PausarVideoAlEncontrarFoto->isChecked() ? 1 : 0;
-    Form2->RewindToSequenceStartOption = FCB_Opcion_RebobinarAlPrincipioDeSecuencia->isChecked() ? 1 : 0;
-    Form2->SearchCommentsOnlyOption = FCB_Opcion_BuscarXTextoSoloObservaciones->isChecked() ? 1 : 0;
+    Program().PauseAfterEventOption = FCB_PausarVideoTrasInsertarEvento->isChecked() ? 1 : 0;
+    Program().PauseOnPhotoOption = FCB_PausarVideoAlEncontrarFoto->isChecked() ? 1 : 0;
+    Program().RewindToSequenceStartOption = FCB_Opcion_RebobinarAlPrincipioDeSecuencia->isChecked() ? 1 : 0;
+    Program().SearchCommentsOnlyOption = FCB_Opcion_BuscarXTextoSoloObservaciones->isChecked() ? 1 : 0;
     const quint8 hotKeys = FCB_Opcion_MostrarTeclasAccesoRapido->isChecked() ? 1 : 0;
-    if (hotKeys != Form2->ShowHotKeysOption) {
-        Form2->ShowHotKeysOption = hotKeys;
+    if (hotKeys != Program().ShowHotKeysOption) {
+        Program().ShowHotKeysOption = hotKeys;
         if (Form_Lumo) {
             const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
             bool ok = false;
@@ -347,7 +347,7 @@ void TForm_Options::CommitOptions()
         }
     }
     if (Form_Lumo) {
-        const ImageList *states = Form2->ShowHotKeysOption ? &Form2->ImageList_TeclasRapidas : nullptr;
+        const ImageList *states = Program().ShowHotKeysOption ? &Pictures().ImageList_TeclasRapidas : nullptr;
         Form_Lumo.WhenMade([states](TForm_Lumo *lumo) { lumo->VariableTreeStateImages = states; });
     }
 
@@ -363,13 +363,13 @@ void TForm_Options::CommitOptions()
 
 void TForm_Options::UpdateTeamsDialog()
 {
-    if (!Form2 || Form2->CurrentUserName.isEmpty())
+    if (!Form2 || Program().CurrentUserName.isEmpty())
         return;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *teams = qobject_cast<TFormSujetos *>(w);
         if (!teams || !teams->isVisible())
             continue;
-        teams->LabelMiniPanel_Usuario->setText(Form2->CurrentUserName);
+        teams->LabelMiniPanel_Usuario->setText(Program().CurrentUserName);
         teams->Btn_Usuario->show();
         teams->Btn_NuevoUsuario->hide();
         teams->Btn_Herramientas->setEnabled(true);

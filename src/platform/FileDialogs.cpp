@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -195,4 +196,48 @@ bool FontDialog::Execute(QWidget *parent)
     Font = chooser->currentFont();
     Color = colours->currentData().value<QColor>();
     return true;
+}
+
+namespace {
+// The shared dialogs live as long as the application that made them; a later
+// application (tests make several in turn) gets fresh ones.
+template <typename Dialog, typename Make>
+Dialog *SharedDialog(QPointer<Dialog> &slot, Make make)
+{
+    if (!slot) {
+        slot = make();
+        if (QCoreApplication::instance())
+            slot->setParent(QCoreApplication::instance());
+    }
+    return slot;
+}
+} // namespace
+
+FileDialog *DlgOpen()
+{
+    static QPointer<FileDialog> dialog;
+    return SharedDialog(dialog, [] {
+        auto *d = new FileDialog(DialogKind::OpenFile, QStringLiteral("DlgOpen"));
+        d->DefaultExt = QStringLiteral("avi");
+        return d;
+    });
+}
+
+FileDialog *OpenPictureDialogSuj()
+{
+    static QPointer<FileDialog> dialog;
+    return SharedDialog(dialog, [] {
+        auto *d = new FileDialog(DialogKind::OpenPicture, QStringLiteral("OpenPictureDialogSuj"));
+        d->Title = QStringLiteral("Cargar imagen...");
+        d->Filter = QStringLiteral(
+            "All (*.jpg;*.jpeg;*.bmp;*.ico;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.wmf|JPEG Image File (*.jpg)|*.jpg|"
+            "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Metafiles (*.wmf)|*.wmf");
+        return d;
+    });
+}
+
+ColorDialog *ColorDialog1()
+{
+    static QPointer<ColorDialog> dialog;
+    return SharedDialog(dialog, [] { return new ColorDialog(QStringLiteral("ColorDialog1")); });
 }

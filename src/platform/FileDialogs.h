@@ -100,6 +100,12 @@ public:
     bool Execute(QWidget *parent = nullptr);
 };
 
+// The common dialogs the whole program shares, made on first use under their
+// own names; every user sets what it needs before showing one.
+FileDialog *DlgOpen();              // default extension "avi"
+FileDialog *OpenPictureDialogSuj(); // "Cargar imagen...", JPEG, bitmap, icon and metafile pictures
+ColorDialog *ColorDialog1();
+
 // The filter text "Description|*.a;*.b|Description 2|*.c" as Qt's name
 // filters ("Description (*.a *.b)", "Description 2 (*.c)"); a description
 // that already ends with its patterns in brackets keeps them once.

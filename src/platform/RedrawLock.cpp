@@ -46,3 +46,9 @@ void RedrawLockGuard::EndPanelDrag(int &owner, QWidget *window)
     owner = 0;
     EnableWindowUpdates(window);
 }
+
+int &RedrawLockOwner()
+{
+    static int owner = 0;
+    return owner;
+}

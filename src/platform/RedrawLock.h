@@ -32,6 +32,9 @@ private:
     bool m_taken = false;
 };
 
+// The owner number of the one lock the whole program shares.
+int &RedrawLockOwner();
+
 // Updates of `window` on again, and a repaint asked for: whatever changed
 // while they were off reaches the screen (what releases the lock does this).
 void EnableWindowUpdates(QWidget *window);

@@ -73,7 +73,7 @@ void SetTextColour(QWidget *w, const QColor &colour)
 QIcon SmallGlyph(int index)
 {
     if (Form2) {
-        const QPixmap p = Form2->ImageList_Btn22.Get(index);
+        const QPixmap p = Pictures().ImageList_Btn22.Get(index);
         if (!p.isNull() && !p.toImage().allGray())
             return QIcon(p);
     }
@@ -96,13 +96,13 @@ struct DeskLock {
     DeskLock(int number)
     {
         if (Form2)
-            lock.emplace(Form2->RedrawLockOwner, number, Form2);
+            lock.emplace(RedrawLockOwner(), number, Form2);
     }
     ~DeskLock()
     {
         lock.reset();
         if (Form2) {
-            Form2->RedrawLockOwner = 0;
+            RedrawLockOwner() = 0;
             EnableWindowUpdates(Form2);
         }
     }
@@ -386,9 +386,9 @@ void ReportsDesk::RadioClicked(QRadioButton *button)
 
 QString ReportsDesk::ReportDataBase() const
 {
-    if (!m_main || !IsValidPathName(m_main->TeamSeasonName))
+    if (!m_main || !IsValidPathName(Program().TeamSeasonName))
         return {};
-    return m_main->DataRoot + QStringLiteral("Teams/") + m_main->TeamSeasonName + QStringLiteral("/Report_DataBase");
+    return Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + QStringLiteral("/Report_DataBase");
 }
 
 void ReportsDesk::Refresh()
@@ -396,8 +396,8 @@ void ReportsDesk::Refresh()
     BusyCursor busy;
     Memo_Files_Playlist.clear();
     // Without an open team-season nothing is listed (never every season's reports).
-    if (m_main && IsValidPathName(m_main->TeamSeasonName))
-        ListReportFiles(m_main->DataRoot + QStringLiteral("Teams/") + m_main->TeamSeasonName, QStringLiteral(".***"),
+    if (m_main && IsValidPathName(Program().TeamSeasonName))
+        ListReportFiles(Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName, QStringLiteral(".***"),
                         Memo_Files_Playlist, FRB_CreacionIT->isChecked());
     FilterReportList();
     RebuildReportTiles();
@@ -652,7 +652,7 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
         lumo->Panel2Lumo->hide();
     }
     if (m_main)
-        m_main->ConfigMode = 10;
+        Program().ConfigMode = 10;
     QCoreApplication::processEvents();
     try {
         QFrame *tile = tag > 0 ? TilePanel(tag) : nullptr;
@@ -761,7 +761,7 @@ void ReportsDesk::Panel_Cargar_IT_00Click()
 {
     BusyCursor busy;
     if (m_main)
-        m_main->ConfigMode = 13;
+        Program().ConfigMode = 13;
     if (Form_Informe1)
         for (QString &preset : Form_Informe1->NewReportPresets)
             preset.clear();

@@ -341,7 +341,7 @@ void TForm_Informe1::OpenClipInPlayer(TVideoEngine *player, const QString &file,
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 887, this);
+        lock.emplace(RedrawLockOwner(), 887, this);
     if (!file.isEmpty() && QFileInfo::exists(file)) {
         if (player->PlayerFileName() != file || player->PlayerState() == ps_Closed) {
             if (player == VG_Clip_Playlist)
@@ -706,7 +706,7 @@ void TForm_Informe1::MarkerMouseUp(QLabel *marker)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 333, this);
+        lock.emplace(RedrawLockOwner(), 333, this);
     MarkClipNodeAdjusted();
     VG_Clip_Playlist->PausePlayer();
     VG_Clip_Playlist->RefreshPlayerOverlays();
@@ -747,7 +747,7 @@ void TForm_Informe1::SetClipEndAtPosition(bool inPoint)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 334, this);
+        lock.emplace(RedrawLockOwner(), 334, this);
     (inPoint ? in : out) = at;
     HG_Clips_Diapo.SetCell(inPoint ? ccInicio : ccFin, row, QString::number(at));
     MarkClipNodeAdjusted();

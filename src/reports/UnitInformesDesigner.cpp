@@ -1176,7 +1176,7 @@ void TForm_Informe1::SetDesignWide(bool wide)
 {
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 29, this);
+        lock.emplace(RedrawLockOwner(), 29, this);
     HideInsertPalettes();
     Panel2_DisenioDiapo->setProperty("Tag", wide ? 1 : 0);
     if (wide) {

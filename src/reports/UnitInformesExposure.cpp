@@ -36,9 +36,9 @@ QPixmap ExpoGlyph(GlyphList list, int index)
 {
     QPixmap lent;
     if (list == GlyphList::Main22 && Form2)
-        lent = Form2->ImageList_Btn22.Get(index);
+        lent = Pictures().ImageList_Btn22.Get(index);
     else if (list == GlyphList::Main16 && Form2)
-        lent = Form2->ImageList_Btn16.Get(index);
+        lent = Pictures().ImageList_Btn16.Get(index);
     else if (list == GlyphList::Own && Form_Informe1)
         lent = Form_Informe1->ImageList_Btn.Get(index);
     if (!lent.isNull() && !lent.toImage().isNull() && lent.toImage().pixel(lent.width() / 2, lent.height() / 2) != 0)
@@ -331,7 +331,7 @@ void TForm_Informe1::Btn_Audio_GrabarExpoClick()
 {
     if (RecorderState() != 0 || !Form2)
         return;
-    Form2->OptionsPage = 7;
+    Program().OptionsPage = 7;
     Form2->OpenOptionsPage(7, -1);
 }
 

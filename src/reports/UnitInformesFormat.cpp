@@ -1199,7 +1199,7 @@ void TForm_Informe1::ChangeSlideBackground(int lockOwner, const std::function<vo
     TDiagramGraph &g = SG_Diapositiva->Graph();
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, lockOwner, this);
+        lock.emplace(RedrawLockOwner(), lockOwner, this);
     g.BeginUpdate();
     if (FRB_AplicarFondoDiapoActual->isChecked()) {
         const TGraphObjectList &selected = g.SelectedObjects();

@@ -55,9 +55,9 @@ bool AnalysisWindowShown()
 
 // A picture of the main window's lists; until that list holds the index, the
 // same glyph drawn here (rest and hover in grey and white).
-QPixmap MainGlyph(ImageList TForm2::*list, int index)
+QPixmap MainGlyph(ImageList SharedPictures::*list, int index)
 {
-    QPixmap p = Form2 ? (Form2->*list).Get(index) : QPixmap();
+    QPixmap p = Form2 ? (Pictures().*list).Get(index) : QPixmap();
     // A list grown past an index it was never given holds a blank there.
     auto blank = [](const QPixmap &pixmap) {
         const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -70,22 +70,22 @@ QPixmap MainGlyph(ImageList TForm2::*list, int index)
     if (!p.isNull() && !blank(p))
         return p;
     static const struct {
-        ImageList TForm2::*list;
+        ImageList SharedPictures::*list;
         int index;
         const char *name;
         QRgb colour;
         int size;
     } kOwn[] = {
-        {&TForm2::ImageList_Btn64, 18, "view-list-tree", 0xFFA0A0A0, 48},
-        {&TForm2::ImageList_Btn64, 27, "view-list-tree", 0xFFFFFFFF, 48},
-        {&TForm2::ImageList_Btn64, 15, "view-presentation", 0xFFA0A0A0, 48},
-        {&TForm2::ImageList_Btn64, 28, "view-presentation", 0xFFFFFFFF, 48},
-        {&TForm2::ImageList_Btn64, 17, "media-playback-start", 0xFFA0A0A0, 48},
-        {&TForm2::ImageList_Btn64, 29, "media-playback-start", 0xFFFFFFFF, 48},
-        {&TForm2::ImageList_Btn16, 36, "window-minimize", 0xFFFFFFFF, 16},
-        {&TForm2::ImageList_Btn16, 40, "window-close", 0xFFFFFFFF, 16},
-        {&TForm2::ImageList_Btn16, 42, "window-minimize", 0xFF000000, 16},
-        {&TForm2::ImageList_Btn16, 43, "window-close", 0xFF000000, 16},
+        {&SharedPictures::ImageList_Btn64, 18, "view-list-tree", 0xFFA0A0A0, 48},
+        {&SharedPictures::ImageList_Btn64, 27, "view-list-tree", 0xFFFFFFFF, 48},
+        {&SharedPictures::ImageList_Btn64, 15, "view-presentation", 0xFFA0A0A0, 48},
+        {&SharedPictures::ImageList_Btn64, 28, "view-presentation", 0xFFFFFFFF, 48},
+        {&SharedPictures::ImageList_Btn64, 17, "media-playback-start", 0xFFA0A0A0, 48},
+        {&SharedPictures::ImageList_Btn64, 29, "media-playback-start", 0xFFFFFFFF, 48},
+        {&SharedPictures::ImageList_Btn16, 36, "window-minimize", 0xFFFFFFFF, 16},
+        {&SharedPictures::ImageList_Btn16, 40, "window-close", 0xFFFFFFFF, 16},
+        {&SharedPictures::ImageList_Btn16, 42, "window-minimize", 0xFF000000, 16},
+        {&SharedPictures::ImageList_Btn16, 43, "window-close", 0xFF000000, 16},
     };
     for (const auto &o : kOwn)
         if (o.list == list && o.index == index)
@@ -163,9 +163,9 @@ void TForm_Informe1::FormCreate()
         LabelTitulo01FormInformes->setGeometry(0, 0, 220, 24);
         LabelTitulo01FormInformes->setText(QStringLiteral("INFORMES TÉCNICOS"));
         Panel_Menu_Informe->setGeometry(kMargin, kTitleHeight + kMargin, 240, kModeBarHeight);
-        Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 18)));
-        Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 15)));
-        Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 17)));
+        Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 18)));
+        Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 15)));
+        Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 17)));
         Panel_FormatoDlg->resize(Panel_FormatoDlg->width(), PanelBotonesDiapo->height());
         ApplyHeaderTheme(HighlightColor);
         ResetAreaHeaders();
@@ -299,14 +299,14 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         const bool in = event->type() == QEvent::Enter;
         if (watched == Btn_Informe_Info2 && (in || WindowMode() != 1))
-            Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, in ? 27 : 18)));
+            Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, in ? 27 : 18)));
         else if (watched == Btn_Informe_Diapo2) {
             if (in)
                 Btn_Informe_Diapo2->setToolTip(LangText[ReportKind == 1 ? 4316 : 4317]);
             if (in || WindowMode() != 3)
-                Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, in ? 28 : 15)));
+                Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, in ? 28 : 15)));
         } else if (watched == Btn_Informe_Play2)
-            Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, in ? 29 : 17)));
+            Btn_Informe_Play2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, in ? 29 : 17)));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -323,7 +323,7 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
 {
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 24, this);
+        lock.emplace(RedrawLockOwner(), 24, this);
     const int clientW = width(), clientH = height();
     Panel_EsquemaTV->move(Panel_EsquemaTV->x(), Panel_Menu_Informe->y() + Panel_Menu_Informe->height() - 1);
     FlatPanel_Informes_Tecnicos->setGeometry(0, 0, clientW, kTitleHeight);
@@ -430,8 +430,8 @@ void TForm_Informe1::Btn_Informe_Info2Click()
 {
     Panel_Menu_Informe->setProperty("Tag", 1);
     ClipPlayMode = 2;
-    Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 15)));
-    Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 27)));
+    Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 15)));
+    Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 27)));
     Modo_Selecc->show();
     ArrangeReportPanels(1);
     ShowReportFileInfo();
@@ -450,14 +450,14 @@ void TForm_Informe1::Btn_Informe_Diapo2Click()
         return;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 37, this);
+        lock.emplace(RedrawLockOwner(), 37, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Panel_Menu_Informe->setProperty("Tag", 3);
     ClipPlayMode = 2;
-    Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 18)));
+    Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 18)));
     Panel_EsquemaTV->show();
     Panel_EsquemaTV->raise();
-    Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn64, 28)));
+    Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 28)));
     Modo_Selecc->show();
     ArrangeReportPanels(3);
     RichTreeModel *items = TV_Esquema->Items();
@@ -566,8 +566,8 @@ void TForm_Informe1::ApplyHeaderTheme(const QColor &colour)
     for (QLabel *l : {LabelTitulo01FormInformes, Label_INFORME1, LabelVersionFormInformes})
         Paint(l, colour, text);
     Paint(Label_INFORME2, colour, DarkenColor(colour, 45));
-    BtnFormMin->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn16, light ? 42 : 36)));
-    BtnFormMax->setIcon(QIcon(MainGlyph(&TForm2::ImageList_Btn16, light ? 43 : 40)));
+    BtnFormMin->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn16, light ? 42 : 36)));
+    BtnFormMax->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn16, light ? 43 : 40)));
     for (QToolButton *b : {Btn_Config_FormInformes, Btn_Ayudanos, BtnFormMin, BtnFormMax})
         b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }"
                                         "QToolButton:hover { background: %2; }")
@@ -633,7 +633,7 @@ void TForm_Informe1::Btn_Config_FormInformesClick()
 {
     if (!Form2)
         return;
-    Form2->OptionsPage = 5;
+    Program().OptionsPage = 5;
     Form2->OpenOptionsPage(5, 0);
 }
 
@@ -701,7 +701,7 @@ void TForm_Informe1::Panel2_EsquemaTVMouseUp()
         HeaderDrag.outline = HeaderDrag.timeline = false;
     }
     if (Form2)
-        RedrawLockGuard::EndPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     QApplication::restoreOverrideCursor();
 }
 

@@ -755,7 +755,7 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
         if (teams.Cell(TableStore::TeamName, row) != club)
             RegisterClubRow(teams, row, club);
     }
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->InitialDir = folder;
     dialog->FileName.clear();
     {
@@ -858,7 +858,7 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
             }
             QString chosen;
             if (Form2) {
-                FileDialog *open = Form2->DlgOpen;
+                FileDialog *open = DlgOpen();
                 open->FileName.clear();
                 const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
                 open->InitialDir = place.IsValid() ? place.Folder() + QStringLiteral("Video_DataBase") : QString();

@@ -77,7 +77,7 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 362, this);
+        lock.emplace(RedrawLockOwner(), 362, this);
     const bool suspended = OutlineChangeSuspended;
     try {
         Btn_Informe_Diapo2Click();
@@ -227,7 +227,7 @@ void TForm_Informe1::Btn_NuevaBusquedaClipClick()
     PanelVideoClipInforme->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (Form2)
-        Form2->ConfigMode = 2;
+        Program().ConfigMode = 2;
     {
         std::unique_ptr<TFormConfig> setup(new TFormConfig(Form2));
         setup->ShowConfigMode(2);

@@ -392,7 +392,7 @@ void TForm_Informe1::Btn_FotoClipClick()
     const qint64 at = VG_Clip_Playlist->PlayerFramePosition();
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 44, this);
+        lock.emplace(RedrawLockOwner(), 44, this);
     TimelineBusy = true;
     try {
         const QString clip = CurrentClipSlide();
@@ -478,7 +478,7 @@ void TForm_Informe1::SG_DiapoPortadaClipMouseDown(QWidget *sender)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 45, this);
+        lock.emplace(RedrawLockOwner(), 45, this);
     if (VG_Clip_Playlist->PlayerState() == ps_Playing)
         VG_Clip_Playlist->PausePlayer();
     TimelineBusy = true;
@@ -772,9 +772,9 @@ void TForm_Informe1::Btn_ImportarClipClick()
     RichTreeNode *section = selected->Level() == 0 ? selected : selected->Parent();
     if (!section || !Form2)
         return;
-    FileDialog *dialog = Form2->DlgOpen;
+    FileDialog *dialog = DlgOpen();
     dialog->FileName.clear();
-    dialog->InitialDir = Form2->DataRoot + QStringLiteral("Teams/") + Form2->TeamSeasonName + QStringLiteral("/Video_DataBase/");
+    dialog->InitialDir = Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + QStringLiteral("/Video_DataBase/");
     dialog->Title = LangText[2014];
     dialog->Filter = ImportFilter();
     dialog->FilterIndex = 1;
@@ -800,7 +800,7 @@ void TForm_Informe1::Btn_ImportarClipClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 363, this);
+        lock.emplace(RedrawLockOwner(), 363, this);
     Btn_Informe_Diapo2Click();
     const bool suspended = OutlineChangeSuspended;
     OutlineChangeSuspended = true;

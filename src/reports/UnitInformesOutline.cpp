@@ -239,7 +239,7 @@ void TForm_Informe1::InitReportFromAnalysis(int listMatches, const QString &scor
         }
     }
     RefreshGeneralData();
-    Panel_AutorInformeTecnico->setText(Form2 ? Form2->CurrentUserName : QString());
+    Panel_AutorInformeTecnico->setText(Form2 ? Program().CurrentUserName : QString());
     SetOutlineModified(false);
     SetSlideModified(false);
     if (Form_Datos) {

@@ -133,7 +133,7 @@ void TForm_Informe1::Min_DisenyoDiapoExecute()
     if (items->Selected()) {
         std::optional<RedrawLockGuard> lock;
         if (Form2)
-            lock.emplace(Form2->RedrawLockOwner, 31, this);
+            lock.emplace(RedrawLockOwner(), 31, this);
         ClipPlayMode = 2;
         Panel_EsquemaTV->move(Panel_EsquemaTV->x(), Panel_Menu_Informe->y() + Panel_Menu_Informe->height() - 1);
         QCoreApplication::processEvents();
@@ -297,7 +297,7 @@ void TForm_Informe1::PlayPresentacionExecute()
         TV_EsquemaChange(items->Selected());
 
         if (Form2)
-            lock.emplace(Form2->RedrawLockOwner, 39, this);
+            lock.emplace(RedrawLockOwner(), 39, this);
         if (Form_Lumo.IsVisible())
             Form_Lumo->hide();
         RichTreeNode *node = items->Selected();
@@ -413,7 +413,7 @@ void TForm_Informe1::ShowNextItem()
     {
         std::optional<RedrawLockGuard> lock;
         if (Form2)
-            lock.emplace(Form2->RedrawLockOwner, 23, this);
+            lock.emplace(RedrawLockOwner(), 23, this);
         if (node->AbsoluteIndex() < items->Count() - 1) {
             if (VG_Clip_Playlist->PlayerState() == ps_Playing)
                 VG_Clip_Playlist->PausePlayer();
@@ -438,7 +438,7 @@ void TForm_Informe1::ShowPreviousItem()
     Panel_VistaRapida_DP->hide();
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 22, this);
+        lock.emplace(RedrawLockOwner(), 22, this);
     RichTreeNode *node = items->Selected();
     if (!node || node->AbsoluteIndex() == 0)
         return;
@@ -612,7 +612,7 @@ void TForm_Informe1::ShowKeyPress(int key)
         {
             std::optional<RedrawLockGuard> lock;
             if (Form2)
-                lock.emplace(Form2->RedrawLockOwner, 32, this);
+                lock.emplace(RedrawLockOwner(), 32, this);
             if (ShowRunning)
                 LeaveShow();
             else if (ownWindowActive)
@@ -660,7 +660,7 @@ void TForm_Informe1::Btn_ClickVideo000MouseDown(QWidget *sender, Qt::MouseButton
     const int tag = TagOf(clipButton);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 187, this);
+        lock.emplace(RedrawLockOwner(), 187, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (button == Qt::LeftButton) {
         PanelVideoClipInforme->hide();

@@ -207,7 +207,7 @@ void TForm_Informe1::LoadOrCreateSlide(int mode, const QString &name)
         CurrentReportFolder += u'/';
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 20, this);
+        lock.emplace(RedrawLockOwner(), 20, this);
     TimelineBusy = true;
     PanelVideoClipInforme->hide();
     SG_Diapositiva->hide();

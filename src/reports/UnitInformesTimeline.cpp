@@ -499,7 +499,7 @@ void TForm_Informe1::Image_Clip_000MouseDown(QWidget *sender, Qt::MouseButton bu
         return;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 41, this);
+        lock.emplace(RedrawLockOwner(), 41, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SelectClipPanel(panel, Qt::red, button, false);
     MarkClipNodeOfFile(HG_Clips_Diapo.Cell(ccDiapo, HG_Clips_Diapo.CurrentRow()));
@@ -566,7 +566,7 @@ void TForm_Informe1::Panel2_VideosInformeMouseDown(const QPoint &globalPos)
     HeaderDrag.start = globalPos;
     HeaderDrag.bounds = Panel_TimeLine->geometry();
     if (Form2)
-        RedrawLockGuard::BeginPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
 }
 
 void TForm_Informe1::Panel2_VideosInformeMouseMove(const QPoint &globalPos)
@@ -596,7 +596,7 @@ void TForm_Informe1::Panel2_VideosInformeMouseUp()
         HeaderDrag.outline = HeaderDrag.timeline = false;
     }
     if (Form2)
-        RedrawLockGuard::EndPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     DrawPresentationTimeline();
 }
 

@@ -353,7 +353,7 @@ void TForm_Informe1::TV_EsquemaChange(RichTreeNode *)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 25, this);
+        lock.emplace(RedrawLockOwner(), 25, this);
     // No clip keeps its highlight.
     for (RichTreeNode *n : items->Nodes()) {
         if (n->ImageIndex() == 23)
@@ -424,7 +424,7 @@ void TForm_Informe1::HG_DiaposClick()
     SG_Diapositiva->hide();
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 28, this);
+        lock.emplace(RedrawLockOwner(), 28, this);
     TimelineBusy = true;
     PanelBotonesDiapo->setEnabled(true);
     Panel_FormatoDlg->setEnabled(true);
@@ -1209,7 +1209,7 @@ void TForm_Informe1::Panel2_EsquemaTVMouseDown(const QPoint &globalPos)
     HeaderDrag.start = globalPos;
     HeaderDrag.bounds = Panel_EsquemaTV->geometry();
     if (Form2)
-        RedrawLockGuard::BeginPanelDrag(Form2->RedrawLockOwner, this);
+        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
 }
 
 void TForm_Informe1::Panel2_EsquemaTVMouseMove(const QPoint &globalPos)
@@ -1246,7 +1246,7 @@ void TForm_Informe1::MostrarEsquemaExecute()
         return;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 40, this);
+        lock.emplace(RedrawLockOwner(), 40, this);
     TV_Esquema->FullExpand();
     Panel_EsquemaTV->setGeometry(6, Panel_EsquemaTV->y(), Panel_EsquemaTV->width(),
                                  Panel_DisenioDiapo->height() - Panel_EsquemaTV->y() - 6);

@@ -211,7 +211,7 @@ void TForm_Informe1::Image_Clip_000DblClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 42, this);
+        lock.emplace(RedrawLockOwner(), 42, this);
     QApplication::processEvents();
     const int row = HG_Clips_Diapo.CurrentRow();
     const QString video = HG_Clips_Diapo.Cell(ccPathVideo, row);
@@ -515,7 +515,7 @@ void TForm_Informe1::Panel_Info_ClipsVideo_InformeResize()
 void TForm_Informe1::BtnFormMaxMouseEnter()
 {
     if (Form2) {
-        const QPixmap lit = Form2->ImageList_Btn16.Get(41);
+        const QPixmap lit = Pictures().ImageList_Btn16.Get(41);
         if (!lit.isNull()) {
             BtnFormMax->setProperty("RestIcon", BtnFormMax->icon());
             BtnFormMax->setIcon(QIcon(lit));

@@ -61,9 +61,9 @@ TFormConfig::TFormConfig(QWidget *parent)
     // A fixed dialog with only the system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(Form2 ? Form2->ProductTitle : QString());
+    setWindowTitle(Form2 ? Program().ProductTitle : QString());
     setStyleSheet(QStringLiteral("TFormConfig{background:#f0f0f0;}"));
-    m_headerColor = Form2 && Form2->AccentColor.isValid() ? Form2->AccentColor : kDefaultAccent;
+    m_headerColor = Form2 && Program().AccentColor.isValid() ? Program().AccentColor : kDefaultAccent;
 
     BuildFrame();
     BuildStartMenu();
@@ -167,7 +167,7 @@ void TFormConfig::FormCreate()
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 14, this);
+        lock.emplace(RedrawLockOwner(), 14, this);
     try {
         SetButtonGlyph(BitBtnAceptarS, 0);
         SetButtonGlyph(BitBtnCancelar, 2);
@@ -206,13 +206,13 @@ void TFormConfig::FormCreate()
 
 int TFormConfig::Mode() const
 {
-    return Form2 ? Form2->ConfigMode : 0;
+    return Form2 ? Program().ConfigMode : 0;
 }
 
 void TFormConfig::SetButtonGlyph(QAbstractButton *button, int image)
 {
     if (button && Form2)
-        button->setIcon(Form2->ImageList_Btn21x42.Get(image));
+        button->setIcon(Pictures().ImageList_Btn21x42.Get(image));
 }
 
 // ---------------------------------------------------------------- modes
@@ -364,14 +364,14 @@ bool TFormConfig::event(QEvent *e)
         FormActivate();
     // The variables editor lists its files when it shows.
     if (e->type() == QEvent::Show && Mode() == 8 && !m_variableFilesListed && Form2)
-        ListVariablesFiles(Form2->DataRoot + QStringLiteral("Users"), UserVariablesFolder());
+        ListVariablesFiles(Program().DataRoot + QStringLiteral("Users"), UserVariablesFolder());
     return DimmedDialog::event(e);
 }
 
 void TFormConfig::FormActivate()
 {
     if (Mode() < 10)
-        SetHeaderColor(Form2 && Form2->AccentColor.isValid() ? Form2->AccentColor : kDefaultAccent);
+        SetHeaderColor(Form2 && Program().AccentColor.isValid() ? Program().AccentColor : kDefaultAccent);
     const struct {
         const char *name;
         int text;

@@ -445,7 +445,7 @@ void TFormConfig::ImageMiniEscudoEquipoMouseDown()
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString teamFolder = place.RivalFolder(team);
     const QString current = ImageMiniEscudoEquipo->toolTip();
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     if (QFileInfo(current).isFile()) {
         dialog->InitialDir = QFileInfo(current).absolutePath();

@@ -321,7 +321,7 @@ void TFormConfig::AddSelectedMatch()
         ShowMessage(MsgIcon::Warning,
                     LangText[1021] + u' ' + LangText[1022] + QFileInfo(video).fileName() + QStringLiteral(")."),
                     LangText[1120]);
-        FileDialog *dialog = Form2 ? Form2->DlgOpen : nullptr;
+        FileDialog *dialog = Form2 ? DlgOpen() : nullptr;
         std::unique_ptr<FileDialog> own;
         if (!dialog) {
             own = std::make_unique<FileDialog>(DialogKind::OpenFile, QStringLiteral("DlgOpen"));

@@ -33,7 +33,7 @@ void TFormConfig::BuildDateCalendar()
     CalendarFecha_Lumo->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     CalendarFecha_Lumo->setFirstDayOfWeek(Qt::Monday);
     // Month and day names in the language of the interface.
-    const int language = Form2 ? Form2->LanguageIndex : 1;
+    const int language = Form2 ? Program().LanguageIndex : 1;
     CalendarFecha_Lumo->setLocale(language == 2   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
                                   : language == 3 ? QLocale(QLocale::Portuguese, QLocale::Portugal)
                                                   : QLocale(QLocale::Spanish, QLocale::Spain));

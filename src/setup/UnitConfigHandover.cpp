@@ -95,7 +95,7 @@ void TFormConfig::BtnFinalizarClick()
         return;
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    lock.emplace(Form2->RedrawLockOwner, kFinishLockOwner, this);
+    lock.emplace(RedrawLockOwner(), kFinishLockOwner, this);
     bool handedOver = false;
     lumo->TreeView_Eventos->BeginUpdate();
     Closing closing{[&] {
@@ -167,7 +167,7 @@ void TFormConfig::BtnFinalizarClick()
     set(15, MemoToDollarText(Memo_Observaciones_Compet));
     set(16, EditLugarComp->text());
     if (TagOf(Btn_LockArchivo) == 1)
-        set(17, Form2->TeamSeasonAccessKey);
+        set(17, Program().TeamSeasonAccessKey);
     const QColor home = SwatchColour(Color_EA), away = SwatchColour(Color_EB);
     set(23, QColorToText(home));
     set(24, QColorToText(away));
@@ -346,7 +346,7 @@ void TFormConfig::LoadSelectedAnalyses()
         QCoreApplication::processEvents();
     }};
     // Blank badges up to 501, a badge per variable row with a hot key.
-    ImageList &badges = Form2->ImageList_TeclasRapidas;
+    ImageList &badges = Pictures().ImageList_TeclasRapidas;
     while (badges.Count() < 501)
         badges.Add(QPixmap::fromImage(BlankHotKeyBadge()));
     const BadgeDrawer badge = [this](int row, const QString &key, const QString &colour) {
@@ -480,7 +480,7 @@ void TFormConfig::LoadSelectedAnalyses()
         lumo->SelectMatchSheetRowAtFrame(current->PlayerFramePosition());
     }
 
-    lock.emplace(Form2->RedrawLockOwner, kLoadLockOwner, this);
+    lock.emplace(RedrawLockOwner(), kLoadLockOwner, this);
     QCoreApplication::processEvents();
     lumo->PanelVideoPartidoResize();
     QCoreApplication::processEvents();

@@ -401,7 +401,7 @@ void TFormConfig::ShowInfoPage()
 {
     // An empty value shows its editor; a value shows its label. The score,
     // the date and the teams change only in a new analysis.
-    const bool newAnalysis = Form2 && Form2->IsNewAnalysis == 1;
+    const bool newAnalysis = Form2 && Program().IsNewAnalysis == 1;
     const struct {
         QLabel *label;
         QWidget *editor;
@@ -435,7 +435,7 @@ void TFormConfig::OpenValueEditor(QWidget *editor)
 
 void TFormConfig::BuildAnalysisFileName()
 {
-    if (!Form2 || Form2->IsNewAnalysis != 1)
+    if (!Form2 || Program().IsNewAnalysis != 1)
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString name = place.IsValid()
@@ -524,7 +524,7 @@ void TFormConfig::FCB_ConfigEVisitanteExit()
 
 void TFormConfig::Label_EquipoLocalClick()
 {
-    if (!Form2 || Form2->IsNewAnalysis != 1)
+    if (!Form2 || Program().IsNewAnalysis != 1)
         return;
     FCB_ConfigELocal->setCurrentIndex(FCB_ConfigELocal->findText(Label_EquipoLocal->text()));
     FCB_ConfigELocal->setEditText(Label_EquipoLocal->text());
@@ -533,7 +533,7 @@ void TFormConfig::Label_EquipoLocalClick()
 
 void TFormConfig::Label_EquipoVisitanteClick()
 {
-    if (!Form2 || Form2->IsNewAnalysis != 1)
+    if (!Form2 || Program().IsNewAnalysis != 1)
         return;
     FCB_ConfigEVisitante->setCurrentIndex(FCB_ConfigEVisitante->findText(Label_EquipoVisitante->text()));
     FCB_ConfigEVisitante->setEditText(Label_EquipoVisitante->text());
@@ -544,7 +544,7 @@ void TFormConfig::Label_EquipoVisitanteClick()
 
 void TFormConfig::Label_MarcadorArchivoClick()
 {
-    if (Form2 && Form2->IsNewAnalysis == 1)
+    if (Form2 && Program().IsNewAnalysis == 1)
         OpenValueEditor(Edit_Marcador);
 }
 
@@ -565,7 +565,7 @@ void TFormConfig::Edit_MarcadorExit()
 
 void TFormConfig::Label_FechaClick()
 {
-    if (Form2 && Form2->IsNewAnalysis == 1)
+    if (Form2 && Program().IsNewAnalysis == 1)
         OpenValueEditor(EditFechaComp);
 }
 
@@ -656,7 +656,7 @@ void TFormConfig::Image_IconCompeticMouseDown()
         return;
     competitions.SetCurrentRow(row);
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = place.Folder();
     if (!dialog->Execute(this))
@@ -751,12 +751,12 @@ void TFormConfig::Btn_LockArchivoClick()
     case 0:
         SetTag(Btn_LockArchivo, 1);
         Btn_LockArchivo->setToolTip(LangText[2160]);
-        Btn_LockArchivo->setIcon(Form2->ImageList_Btn22.Get(20));
+        Btn_LockArchivo->setIcon(Pictures().ImageList_Btn22.Get(20));
         break;
     case 1:
         SetTag(Btn_LockArchivo, 0);
         Btn_LockArchivo->setToolTip(LangText[2161]);
-        Btn_LockArchivo->setIcon(Form2->ImageList_Btn22.Get(21));
+        Btn_LockArchivo->setIcon(Pictures().ImageList_Btn22.Get(21));
         break;
     default:
         break;

@@ -106,8 +106,8 @@ void TFormConfig::BtnMenuNuevoLumoClick()
 {
     BusyCursor busy;
     if (Form2) {
-        Form2->ConfigMode = 1;
-        Form2->IsNewAnalysis = 1;
+        Program().ConfigMode = 1;
+        Program().IsNewAnalysis = 1;
         Form2->BuildTeamMarkerIcons(0);
     }
     if (Form_Lumo)
@@ -120,7 +120,7 @@ void TFormConfig::BtnMenuNuevoLumoClick()
 void TFormConfig::BtnMenuCargarLumoClick()
 {
     if (Form2)
-        Form2->ConfigMode = 2;
+        Program().ConfigMode = 2;
     ShowConfigMode(2);
     QCoreApplication::processEvents();
 }

@@ -92,6 +92,6 @@ inline QStringList CountryEntries()
 }
 inline QPixmap FlagPicture(int index)
 {
-    return Form2 ? Form2->ImageList_Banderas.Get(index) : QPixmap();
+    return Form2 ? Pictures().ImageList_Banderas.Get(index) : QPixmap();
 }
 } // namespace ConfigParts

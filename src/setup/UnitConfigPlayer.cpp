@@ -693,7 +693,7 @@ void TFormConfig::Image_Jug_ActualClick()
     QString initial = place.IsValid() ? place.Folder() : QString();
     if (!folder.isEmpty() && folder != initial && QFileInfo(folder).isDir())
         initial = folder;
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = initial;
     if (!dialog->Execute(this))

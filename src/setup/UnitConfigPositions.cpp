@@ -108,7 +108,7 @@ QString TFormConfig::PositioningFileOfSide() const
     const QString stem = ProposedMatchStem();
     if (stem.isEmpty() || !Form2)
         return QString();
-    return PositioningFilePath(Form2->DataRoot, Form2->TeamSeasonName, stem, CurrentSide());
+    return PositioningFilePath(Program().DataRoot, Program().TeamSeasonName, stem, CurrentSide());
 }
 
 void TFormConfig::Btn_PosicionamClick()
@@ -177,7 +177,7 @@ void TFormConfig::Btn_Max_Panel_PosicInicialClick()
 
 void TFormConfig::Btn_RecAlineacionClick()
 {
-    if (!Form2 || !Form_Datos || Form2->IsNewAnalysis != 1) {
+    if (!Form2 || !Form_Datos || Program().IsNewAnalysis != 1) {
         // Only a new analysis recovers a line-up; the view stays as it was.
         if (!Panel_RecAlineacion->isVisible())
             (Panel_PosicInicial->isVisible() ? Btn_Posicionam : Btn_Observaciones)->setChecked(true);
@@ -189,7 +189,7 @@ void TFormConfig::Btn_RecAlineacionClick()
     Panel_RecAlineacion->show();
     Panel_RecAlineacion->raise();
     BusyCursor busy;
-    RedrawLockGuard lock(Form2->RedrawLockOwner, kRecoveryLockOwner, this);
+    RedrawLockGuard lock(RedrawLockOwner(), kRecoveryLockOwner, this);
     SetTag(TV_RecAlineac, 1);
     TV_RecAlineac->setUpdatesEnabled(false);
     // The closing steps run on every way out.

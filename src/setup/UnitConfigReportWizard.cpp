@@ -308,7 +308,7 @@ void TFormConfig::ChooseReportKind(int kind, int lockOwner)
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, lockOwner, this);
+        lock.emplace(RedrawLockOwner(), lockOwner, this);
     ReportKind = kind;
     // A new report starts from the opener's presets (all empty from the desk).
     if (Form_Informe1 && Mode() == 13) {
@@ -391,7 +391,7 @@ void TFormConfig::Btn_Informe_Rival2Click()
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 15, this);
+        lock.emplace(RedrawLockOwner(), 15, this);
     ReportSubtype = 1;
     ListTemplates(ReportKind, 1);
     SetReportTitle(QStringLiteral("Equipo rival"));
@@ -434,7 +434,7 @@ QTreeWidgetItem *TFormConfig::AddAddresseeNode(const QString &name, int row)
     node->setData(0, ItemImageRole, 51);
     node->setData(0, ItemSelectedImageRole, 52);
     if (Form2)
-        node->setIcon(0, Form2->ImageList_Color_Competic.Get(51));
+        node->setIcon(0, Pictures().ImageList_Color_Competic.Get(51));
     return node;
 }
 
@@ -443,7 +443,7 @@ void TFormConfig::Btn_Informe_Equipo2Click()
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 16, this);
+        lock.emplace(RedrawLockOwner(), 16, this);
     ReportSubtype = 3;
     if (Form_Informe1) {
         Form_Informe1->ReportDate = OwnTeamName();
@@ -463,7 +463,7 @@ void TFormConfig::Btn_Informe_PlanJuego2Click()
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 15, this);
+        lock.emplace(RedrawLockOwner(), 15, this);
     ReportKind = 2;
     ReportSubtype = 2;
     ListTemplates(2, 2);
@@ -693,7 +693,7 @@ void TFormConfig::ChooseReportCrest(int which)
         teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
         teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
     }
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = folder;
     if (!dialog->Execute(this))
@@ -885,7 +885,7 @@ void TFormConfig::FCB_ELocalVisitExit()
 void TFormConfig::Btn_Select_Partido_ITClick()
 {
     if (Form2)
-        Form2->ConfigMode = 5;
+        Program().ConfigMode = 5;
     ShowConfigMode(5);
     const QString own = OwnTeamName();
     {
@@ -1005,12 +1005,12 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
     }
     BusyCursor busy;
     if (Form2)
-        Form2->ConfigMode = 10;
+        Program().ConfigMode = 10;
     ShowConfigMode(10);
     repaint();
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 19, this);
+        lock.emplace(RedrawLockOwner(), 19, this);
     try {
         NewReportRequest r;
         r.folder = folder;

@@ -290,7 +290,7 @@ void TFormConfig::Panel2_EquipoLocalClick()
 
 void TFormConfig::Label_NombreCorto_EAClick()
 {
-    if (!Form2 || Form2->IsNewAnalysis != 1)
+    if (!Form2 || Program().IsNewAnalysis != 1)
         return;
     NomCorto_EA->setText(Label_NombreCorto_EA->text());
     OpenValueEditor(NomCorto_EA);
@@ -298,7 +298,7 @@ void TFormConfig::Label_NombreCorto_EAClick()
 
 void TFormConfig::Label_NombreCorto_EBClick()
 {
-    if (!Form2 || Form2->IsNewAnalysis != 1)
+    if (!Form2 || Program().IsNewAnalysis != 1)
         return;
     NomCorto_EB->setText(Label_NombreCorto_EB->text());
     OpenValueEditor(NomCorto_EB);
@@ -392,7 +392,7 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
     QString initial = QFileInfo(recorded).isFile() ? QFileInfo(recorded).absolutePath() : teamFolder;
     if (initial == teamFolder && !teamFolder.isEmpty())
         QDir().mkpath(teamFolder);
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = initial;
     if (!dialog->Execute(this))

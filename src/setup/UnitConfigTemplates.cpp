@@ -208,7 +208,7 @@ void TFormConfig::GoToReportDetails()
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
     if (Form2)
-        lock.emplace(Form2->RedrawLockOwner, 177, this);
+        lock.emplace(RedrawLockOwner(), 177, this);
     Panel_FileNameIT->clear();
     Panel_FileNameIT->setToolTip(QString());
     Edit_Name_Informe->clear();

@@ -135,7 +135,7 @@ void TFormConfig::PanelFijacionTiemposResize()
 void TFormConfig::DrawTimeReferenceGraph()
 {
     // Nothing while a panel is dragged or without an open video.
-    if (Form2 && Form2->RedrawLockOwner == RedrawLockGuard::kPanelDrag)
+    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     if (VG_ConfigVideo->PlayerState() == ps_Closed)
         return;

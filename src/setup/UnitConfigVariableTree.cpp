@@ -286,7 +286,7 @@ void TFormConfig::ShowVariableIcon(int icon)
 {
     Image_IconoVariable->clear();
     if (icon >= 0 && Form2)
-        Image_IconoVariable->setPixmap(Form2->ImageList_Eventos.Get(icon));
+        Image_IconoVariable->setPixmap(Pictures().ImageList_Eventos.Get(icon));
     Image_IconoVariable->move((Panel_IconoVariable->width() - Image_IconoVariable->width()) / 2,
                               (Panel_IconoVariable->height() - Image_IconoVariable->height()) / 2);
 }
@@ -314,7 +314,7 @@ int TFormConfig::AddVariableRow(RichTreeNode *node, int group, int icon, const Q
     HyperGrid_Variables.SetRow(row, cells);
     node->SetData(ref);
     // While hot keys are shown the trees show each row's badge.
-    const int image = Form2 && Form2->ShowHotKeysOption == 1 ? row : icon;
+    const int image = Form2 && Program().ShowHotKeysOption == 1 ? row : icon;
     node->SetImageIndex(image);
     node->SetSelectedIndex(image);
     HyperGrid_Variables.SetCurrentRow(row);
@@ -641,7 +641,7 @@ void TFormConfig::BuildVariableIconPanel(int mode)
         picture->setGeometry(6 + (w / 10) * c, 18 * r, 18, 18);
         picture->setAlignment(Qt::AlignCenter);
         if (Form2)
-            picture->setPixmap(Form2->ImageList_Eventos.Get(n));
+            picture->setPixmap(Pictures().ImageList_Eventos.Get(n));
         picture->setCursor(Qt::PointingHandCursor);
         SetTag(picture, n);
         connect(picture, &ClickLabel::clicked, this, [this, picture] { PickVariableIcon(picture); });
@@ -672,7 +672,7 @@ void TFormConfig::Image_IconoVariableClick()
         Panel_ElegirIconoVariable->setFocus();
     }
     // The chooser shows icons: so do the trees.
-    if (Form2 && Form2->ShowHotKeysOption == 1)
+    if (Form2 && Program().ShowHotKeysOption == 1)
         OcultarTeclasrapidas1Click();
 }
 
@@ -702,5 +702,5 @@ void TFormConfig::PickVariableIcon(QObject *sender)
 void TFormConfig::Panel_Variable_SeleccClick()
 {
     if (Form2)
-        Panel_Variable_Selecc->setText(QString::number(Form2->ImageList_TeclasRapidas.Count()));
+        Panel_Variable_Selecc->setText(QString::number(Pictures().ImageList_TeclasRapidas.Count()));
 }

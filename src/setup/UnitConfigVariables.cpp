@@ -148,8 +148,8 @@ void TFormConfig::BuildVariablesPage()
         tree->setFrameShape(QFrame::NoFrame);
         tree->SetReadOnly(true);
         if (Form2) {
-            tree->SetImages(&Form2->ImageList_Eventos);
-            tree->SetStateImages(&Form2->ImageList_TeclasRapidas);
+            tree->SetImages(&Pictures().ImageList_Eventos);
+            tree->SetStateImages(&Pictures().ImageList_TeclasRapidas);
         }
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
@@ -354,9 +354,9 @@ void TFormConfig::BuildVariablesFilePanel()
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         if (Form2) {
-            b->setIcon(Form2->ImageList_Btn16.Get(rest));
-            OnEventDo(b, QEvent::Enter, [b, hot] { b->setIcon(Form2->ImageList_Btn16.Get(hot)); });
-            OnEventDo(b, QEvent::Leave, [b, rest] { b->setIcon(Form2->ImageList_Btn16.Get(rest)); });
+            b->setIcon(Pictures().ImageList_Btn16.Get(rest));
+            OnEventDo(b, QEvent::Enter, [b, hot] { b->setIcon(Pictures().ImageList_Btn16.Get(hot)); });
+            OnEventDo(b, QEvent::Leave, [b, rest] { b->setIcon(Pictures().ImageList_Btn16.Get(rest)); });
         }
         return b;
     };
@@ -608,7 +608,7 @@ void TFormConfig::TakeVariableTrees(VariableSet &set) const
 void TFormConfig::DrawHotKeyBadge(int row, const QString &key, const QColor &fill)
 {
     if (Form2)
-        PutHotKeyBadge(Form2->ImageList_TeclasRapidas, row, key, fill);
+        PutHotKeyBadge(Pictures().ImageList_TeclasRapidas, row, key, fill);
 }
 
 void TFormConfig::SaveVariablesFile(const QString &path)
@@ -659,8 +659,8 @@ bool TFormConfig::LoadVariablesText(int mode)
         FillVariableTrees(Variables);
         if (Form2) {
             const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());
-            while (Form2->ImageList_TeclasRapidas.Count() < 501)
-                Form2->ImageList_TeclasRapidas.Add(blank);
+            while (Pictures().ImageList_TeclasRapidas.Count() < 501)
+                Pictures().ImageList_TeclasRapidas.Add(blank);
         }
         for (int r = 1; r < HyperGrid_Variables.RowCount(); ++r) {
             if (IntOr(HyperGrid_Variables.Cell(VariableColumn::Ref, r), 0) <= 0)
@@ -669,7 +669,7 @@ bool TFormConfig::LoadVariablesText(int mode)
             if (!key.isEmpty())
                 DrawHotKeyBadge(r, key, TextToQColor(HyperGrid_Variables.Cell(VariableColumn::Colour, r), Qt::white));
         }
-        if (Form2 && Form2->ShowHotKeysOption == 1)
+        if (Form2 && Program().ShowHotKeysOption == 1)
             SetHotKeyImages(true);
     } catch (const std::exception &e) {
         ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
@@ -687,24 +687,24 @@ bool TFormConfig::LoadVariablesText(int mode)
 
 QString TFormConfig::SharedVariablesFolder() const
 {
-    return Form2 ? Form2->DataRoot + QStringLiteral("Users/Var/") : QString();
+    return Form2 ? Program().DataRoot + QStringLiteral("Users/Var/") : QString();
 }
 
 QString TFormConfig::UserVariablesFolder() const
 {
     if (!Form2)
         return QString();
-    const QString user = Form2->CurrentUserName;
+    const QString user = Program().CurrentUserName;
     // A user name read from the settings becomes a folder only when valid.
     if (user.isEmpty() || !IsValidPathName(user))
-        return Form2->DataRoot + QStringLiteral("Users/");
-    return Form2->DataRoot + QStringLiteral("Users/") + user + u'/';
+        return Program().DataRoot + QStringLiteral("Users/");
+    return Program().DataRoot + QStringLiteral("Users/") + user + u'/';
 }
 
 namespace {
 bool HasUser()
 {
-    return Form2 && !Form2->CurrentUserName.isEmpty() && IsValidPathName(Form2->CurrentUserName);
+    return Form2 && !Program().CurrentUserName.isEmpty() && IsValidPathName(Program().CurrentUserName);
 }
 } // namespace
 
@@ -724,7 +724,7 @@ void TFormConfig::ListVariablesFiles(const QString &usersFolder, const QString &
     const QString users = WithSlash(usersFolder);
     const QString user = WithSlash(userFolder);
     if (Form2 && !QFileInfo(SharedVariablesFolder()).isDir())
-        MakeFolderPath(Form2->DataRoot + QStringLiteral("Users/Var"));
+        MakeFolderPath(Program().DataRoot + QStringLiteral("Users/Var"));
     for (const QString &folder : {users + QStringLiteral("Var/"), user}) {
         const QFileInfoList entries =
             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
@@ -931,12 +931,12 @@ void TFormConfig::Btn_BorrarFileVarClick()
         return;
     // Only a file of the program's own folders is ever deleted.
     QFile file(CurrentVariablesFile);
-    if (!LiesInsideFolder(CurrentVariablesFile, Form2->DataRoot + QStringLiteral("Users")))
+    if (!LiesInsideFolder(CurrentVariablesFile, Program().DataRoot + QStringLiteral("Users")))
         WriteLog(QStringLiteral("Exception: BORV2202 ") + CurrentVariablesFile);
     else if (!file.remove())
         WriteLog(QStringLiteral("Exception: BORV2202 ") + file.errorString());
     CurrentVariablesFile.clear();
-    ListVariablesFiles(Form2->DataRoot + QStringLiteral("Users"), UserVariablesFolder());
+    ListVariablesFiles(Program().DataRoot + QStringLiteral("Users"), UserVariablesFolder());
     Btn_NewFileVarClick();
     if (FCB_File_Var->count() > 0) {
         Edit_Nuevo_ArchivoVar->hide();
@@ -955,10 +955,10 @@ void TFormConfig::BtnRecuperarVariablesClick()
     OpenDialogEventos->Filter = LangText[2006];
     OpenDialogEventos->FileName.clear();
     OpenDialogEventos->DefaultExt = QStringLiteral("var");
-    QString initial = HasUser() ? Form2->DataRoot + QStringLiteral("Users/") : own;
-    if (!Form2->TeamSeasonName.isEmpty() && IsValidPathName(Form2->TeamSeasonName)) {
+    QString initial = HasUser() ? Program().DataRoot + QStringLiteral("Users/") : own;
+    if (!Program().TeamSeasonName.isEmpty() && IsValidPathName(Program().TeamSeasonName)) {
         const QString matches =
-            Form2->DataRoot + QStringLiteral("Teams/") + Form2->TeamSeasonName + QStringLiteral("/Match_DataBase/");
+            Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + QStringLiteral("/Match_DataBase/");
         if (QFileInfo(matches).isDir())
             initial = matches;
     }
@@ -1051,7 +1051,7 @@ void TFormConfig::Pnel_ColorIconoClick()
 void TFormConfig::PopupMenu_VariablesPopup(TrcTreeView *tree)
 {
     CurrentGroupTree = tree;
-    const bool shown = Form2 && Form2->ShowHotKeysOption == 1;
+    const bool shown = Form2 && Program().ShowHotKeysOption == 1;
     for (QAction *a : PopupMenu_Variables->actions()) {
         if (a->objectName() == QLatin1String("MostrarTeclasrapidas1"))
             a->setVisible(!shown);
@@ -1070,7 +1070,7 @@ void TFormConfig::SetHotKeyImages(bool badges)
         ++free;
     for (TrcTreeView *tree : TreeViewVariables) {
         tree->BeginUpdate();
-        tree->SetImages(badges ? &Form2->ImageList_TeclasRapidas : &Form2->ImageList_Eventos);
+        tree->SetImages(badges ? &Pictures().ImageList_TeclasRapidas : &Pictures().ImageList_Eventos);
         for (RichTreeNode *node : tree->Items()->Nodes()) {
             const int row = VariableRow(node);
             const int image = badges ? (row > 0 ? row : free)
@@ -1087,7 +1087,7 @@ void TFormConfig::MostrarTeclasrapidas1Click()
 {
     BusyCursor busy;
     if (Form2)
-        Form2->ShowHotKeysOption = 1;
+        Program().ShowHotKeysOption = 1;
     SetHotKeyImages(true);
 }
 
@@ -1095,7 +1095,7 @@ void TFormConfig::OcultarTeclasrapidas1Click()
 {
     BusyCursor busy;
     if (Form2)
-        Form2->ShowHotKeysOption = 0;
+        Program().ShowHotKeysOption = 0;
     SetHotKeyImages(false);
 }
 

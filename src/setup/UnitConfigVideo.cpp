@@ -434,7 +434,7 @@ void TFormConfig::BtnCargarVideoClick()
         QDir().mkpath(folder);
     }
     // 2. The main window's open dialog.
-    FileDialog *dialog = Form2 ? Form2->DlgOpen : nullptr;
+    FileDialog *dialog = Form2 ? DlgOpen() : nullptr;
     std::unique_ptr<FileDialog> own;
     if (!dialog) {
         own = std::make_unique<FileDialog>(DialogKind::OpenFile, QStringLiteral("DlgOpen"));
@@ -683,7 +683,7 @@ void TFormConfig::VG_ConfigVideoMouseDown(Qt::MouseButton button, Qt::KeyboardMo
         if (LabelForward_XConfig->toolTip().isEmpty())
             LabelForward_XConfig->setToolTip(LabelForward_XConfig->text());
         LabelForward_XConfig->setText((right ? QStringLiteral("+ 5 ") : QStringLiteral("- 5 ")) + LangText[2017]);
-        const QColor matchPanel = Form2 && Form2->AccentColor.isValid() ? Form2->AccentColor : HeaderColor();
+        const QColor matchPanel = Form2 && Program().AccentColor.isValid() ? Program().AccentColor : HeaderColor();
         LabelForward_XConfig->setStyleSheet(QStringLiteral("QLabel{color:%1; border:1px solid white; background:black; "
                                                            "padding:1px 4px;}")
                                                 .arg(matchPanel.name()));

@@ -247,7 +247,7 @@ void TFormConfig::BtnConfig_VariablesClick()
     // Listed once: coming back to the page must not reload a file over the
     // edits, nor replace the variables of an analysis being edited.
     if (Form2 && !m_variableFilesListed && FCB_File_Var->currentText().isEmpty())
-        ListVariablesFiles(Form2->DataRoot + QStringLiteral("Users"), UserVariablesFolder());
+        ListVariablesFiles(Program().DataRoot + QStringLiteral("Users"), UserVariablesFolder());
 }
 
 void TFormConfig::ShowWizardPage()
@@ -271,7 +271,7 @@ void TFormConfig::ShowWizardPage()
 
     // 3. The page, headed "Paso N: " + its hint (a new analysis numbers
     // every page; the variables page is numbered in both modes).
-    const bool newAnalysis = Form2 && Form2->IsNewAnalysis == 1;
+    const bool newAnalysis = Form2 && Program().IsNewAnalysis == 1;
     const auto stepPrefix = [](int page) { return LangText[2110] + u' ' + QString::number(page) + QStringLiteral(": "); };
     const int hints[] = {2120, 2122, 2123, 2124, 2128};
     const QString hint = LangText[hints[WizardPage - 1]];
@@ -393,10 +393,10 @@ void TFormConfig::ShowWizardLayout(int mode)
     BusyCursor busy;
     if (mode == 1) {
         SetHeader(LangText[9000].toUpper() + QStringLiteral(" (") + LangText[2162].toUpper() + u')');
-        if (Form2 && !Form2->TeamSeasonAccessKey.isEmpty()) {
+        if (Form2 && !Program().TeamSeasonAccessKey.isEmpty()) {
             SetTag(Btn_LockArchivo, 0);
             Btn_LockArchivo->setToolTip(LangText[2161]);
-            Btn_LockArchivo->setIcon(Form2->ImageList_Btn22.Get(21));
+            Btn_LockArchivo->setIcon(Pictures().ImageList_Btn22.Get(21));
             Btn_LockArchivo->show();
             // The author field makes room for the lock.
             for (QWidget *w : {static_cast<QWidget *>(Label_TextAutor), static_cast<QWidget *>(EditAutor)})

@@ -53,6 +53,10 @@ TForm2::TForm2(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
+    // A new main window starts the program afresh: no one signed in, no
+    // options read, no pictures made yet.
+    Program() = ProgramState{};
+    Pictures() = SharedPictures{};
     setMinimumSize(800, 600);
 
     // The desk is the client area; the top bar lies over it.
@@ -100,14 +104,6 @@ TForm2::TForm2(QWidget *parent)
     LabelVersionPpal->setObjectName(QStringLiteral("LabelVersionPpal"));
     LabelVersionPpal->setStyleSheet(QStringLiteral("color:#c8dcf0;"));
 
-    DlgOpen = new FileDialog(DialogKind::OpenFile, QStringLiteral("DlgOpen"), this);
-    DlgOpen->DefaultExt = QStringLiteral("avi");
-    OpenPictureDialogSuj = new FileDialog(DialogKind::OpenPicture, QStringLiteral("OpenPictureDialogSuj"), this);
-    OpenPictureDialogSuj->Title = LangText[9659];
-    OpenPictureDialogSuj->Filter = QStringLiteral(
-        "All (*.jpg;*.jpeg;*.bmp;*.ico;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.wmf|JPEG Image File (*.jpg)|*.jpg|"
-        "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Metafiles (*.wmf)|*.wmf");
-    ColorDialog1 = new ColorDialog(QStringLiteral("ColorDialog1"), this);
 
     CreateLanguageControls();
     BuildDesk();
@@ -133,14 +129,14 @@ TForm2::~TForm2()
 
 bool TForm2::FormCreate()
 {
-    SportCode = kSportCode;
+    Program().SportCode = kSportCode;
     if (FormSplash)
         Image_Portada2->setPixmap(FormSplash->Picture());
     Panel_Inicio->raise();
 
-    TeamSeasonName.clear();
-    ProductTitle = ::ProductTitle();
-    PanelGap = 10;
+    Program().TeamSeasonName.clear();
+    Program().ProductTitle = ::ProductTitle();
+    Program().PanelGap = 10;
 
     // Settings file and language.
     if (Memo_VersionActual.Exists()) {
@@ -160,30 +156,30 @@ bool TForm2::FormCreate()
         LoadLanguage(0);
     }
 
-    RedrawLockOwner = 0;
-    OptionsPage = 0;
-    AccentColor = kDefaultAccent;
+    RedrawLockOwner() = 0;
+    Program().OptionsPage = 0;
+    Program().AccentColor = kDefaultAccent;
     QPalette pal = PanelTop->palette();
-    pal.setColor(QPalette::Window, AccentColor);
+    pal.setColor(QPalette::Window, Program().AccentColor);
     PanelTop->setPalette(pal);
 
-    PauseAfterEventOption = 1;
-    PauseOnPhotoOption = 1;
-    RewindToSequenceStartOption = 0;
-    SearchCommentsOnlyOption = 0;
-    ShowHotKeysOption = 0;
+    Program().PauseAfterEventOption = 1;
+    Program().PauseOnPhotoOption = 1;
+    Program().RewindToSequenceStartOption = 0;
+    Program().SearchCommentsOnlyOption = 0;
+    Program().ShowHotKeysOption = 0;
 
     QDir::setCurrent(ProgramFolder());
     if (!CreateDataFolders())
         return false;
 
-    ImageList_TeclasRapidas = ImageList(QSize(16, 16));
+    Pictures().ImageList_TeclasRapidas = ImageList(QSize(16, 16));
     const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());
-    while (ImageList_TeclasRapidas.Count() < 501)
-        ImageList_TeclasRapidas.Add(blank);
+    while (Pictures().ImageList_TeclasRapidas.Count() < 501)
+        Pictures().ImageList_TeclasRapidas.Add(blank);
     BuildTeamMarkerIcons(1);
     for (int state = 0; state < kTreeStateIconCount; ++state)
-        ImageList_StateTreeView.Put(state, QPixmap::fromImage(TreeStateIcon16(state)));
+        Pictures().ImageList_StateTreeView.Put(state, QPixmap::fromImage(TreeStateIcon16(state)));
 
     Panel_Inicio->raise();
     TrimWorkingSet();
@@ -199,12 +195,12 @@ bool TForm2::FormCreate()
 
 bool TForm2::CreateDataFolders()
 {
-    DataRoot = ProgramFolder() + QStringLiteral("DATA/");
+    Program().DataRoot = ProgramFolder() + QStringLiteral("DATA/");
     const QStringList folders = {QString(), QStringLiteral("Teams"), QStringLiteral("Users"),
                                  QStringLiteral("Users/Var"), QStringLiteral("Users/TechComments"),
                                  QStringLiteral("Users/Templates")};
     for (const QString &sub : folders) {
-        const QString path = DataRoot + sub;
+        const QString path = Program().DataRoot + sub;
         if (QFileInfo(path).isDir())
             continue;
         if (!QDir().mkpath(path)) {
@@ -227,7 +223,7 @@ void TForm2::FormActivate()
         if (FormSplash)
             FormSplash->hide();
         if (isMaximized() || isFullScreen()) {
-            RedrawLockGuard lock(RedrawLockOwner, 4, this);
+            RedrawLockGuard lock(RedrawLockOwner(), 4, this);
             const bool lumo = Form_Lumo.IsVisible();
             const bool informe = Form_Informe1.IsVisible();
             if (lumo || informe)
@@ -253,10 +249,10 @@ void TForm2::BitBtnIniClick()
     }
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
-    SujetosMode = 1;
+    Program().SujetosMode = 1;
     Form_Datos->ClearTablesForSignIn();
     Form_Datos->RefillUserProfiles();
-    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(LanguageIndex));
+    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(Program().LanguageIndex));
 
     auto *dialog = new TFormSujetos(this);
     Form_Datos->hide();
@@ -291,7 +287,7 @@ void TForm2::BtnFormMaxClick()
 {
     const int pending = ScanPendingClipExports();
     bool end = false;
-    const QString question = LangText[1001] + QLatin1Char(' ') + ProductTitle + QLatin1Char('.');
+    const QString question = LangText[1001] + QLatin1Char(' ') + Program().ProductTitle + QLatin1Char('.');
     if (pending == 0) {
         end = ShowMessage(MsgIcon::Information, question, LangText[1000], QMessageBox::Ok | QMessageBox::Cancel)
               == QMessageBox::Ok;

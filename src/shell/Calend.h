@@ -1,5 +1,8 @@
 #pragma once
 #include "platform/ClickLabel.h"
+#include "platform/RedrawLock.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "platform/FileDialogs.h"
 #include "platform/ImageList.h"
 #include "formats/RecordCodecs.h"
@@ -33,32 +36,6 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
-    // ---- Shared state ----
-    QString DataRoot;          // data folder, with a trailing "/"
-    QString VideoFolder;       // user's video folder (empty = the team-season's own)
-    QString ReportFolder;      // user's report folder
-    QString TeamSeasonName;    // "Team [season]" of the open team-season
-    unsigned SportCode = 0;    // 13 (football) once created
-    QString ProductTitle;
-    int LanguageIndex = 0;     // 1 Spanish, 2 English, 3 Portuguese
-    QString CurrentUserName;
-    QString TeamSeasonAccessKey;
-    int PanelGap = 10;
-    QColor AccentColor;
-    int OptionsPage = 0;
-    quint8 PauseAfterEventOption = 1;
-    quint8 PauseOnPhotoOption = 1;
-    quint8 RewindToSequenceStartOption = 0;
-    quint8 SearchCommentsOnlyOption = 0;
-    quint8 ShowHotKeysOption = 0;
-    int CallUpLimit = 18;
-    int StartersTeamA = 11;
-    int StartersTeamB = 11;
-    int ConfigMode = 0;
-    quint8 IsNewAnalysis = 0;
-    int SujetosMode = 0;
-    QString LastComenTecPanelPath;
-    int RedrawLockOwner = 0;
     SepPosTable SepPos{};      // separator positions of the last FindSeparators, slots 1 to 500
 
     // Fills SepPos from the line; returns the line's separator count (more
@@ -70,23 +47,6 @@ public:
 
     SettingsFile Memo_VersionActual;   // the settings file's lines while the program runs
     QStringList Memo_UltimaVersion;    // the update manifest's lines (placeholders until read)
-    ImageList ImageList_TeclasRapidas; // hot-key icons, 501 images
-    ImageList ImageList_Banderas;      // country flags: image k is the flag of country item k
-    ImageList ImageList_Btn64;         // menu buttons at rest, start-panel buttons
-    ImageList ImageList_Btn75;         // menu buttons under the pointer
-    ImageList ImageList_Btn16;         // top-bar buttons
-    ImageList ImageList_Btn21x42;      // accept / cancel glyphs of the dialogs
-    ImageList ImageList_Btn22;         // small state glyphs
-    ImageList ImageList_Btn16x32;      // 16 high, 32 wide: the access-key button's lock
-    ImageList ImageList_Eventos;       // event and variable icons; team-coloured ones painted at run time
-    ImageList ImageList_StateTreeView; // state images of the event tree and the positioning editor's lists
-    ImageList ImageList_Color_Competic{QSize(12, 12)}; // image n: colour swatch of competition row n
-
-    // Shared common dialogs: every user sets title, filter, folder and file
-    // name before showing one (tests answer them, see FileDialogs.h).
-    FileDialog *DlgOpen;                 // default extension "avi"
-    FileDialog *OpenPictureDialogSuj;    // "Cargar imagen...", JPEG, bitmap, icon and metafile pictures
-    ColorDialog *ColorDialog1;
 
     // ---- Controls ----
     QFrame *PanelTop;

@@ -127,12 +127,12 @@ void TForm2::BuildDesk()
 {
     ShellGlyphLists glyphs;
     FillShellGlyphLists(glyphs);
-    ImageList_Btn64 = glyphs.Btn64;
-    ImageList_Btn75 = glyphs.Btn75;
-    ImageList_Btn16 = glyphs.Btn16;
-    ImageList_Btn21x42 = glyphs.Btn21x42;
-    ImageList_Btn22 = glyphs.Btn22;
-    ImageList_Btn16x32 = glyphs.Btn16x32;
+    Pictures().ImageList_Btn64 = glyphs.Btn64;
+    Pictures().ImageList_Btn75 = glyphs.Btn75;
+    Pictures().ImageList_Btn16 = glyphs.Btn16;
+    Pictures().ImageList_Btn21x42 = glyphs.Btn21x42;
+    Pictures().ImageList_Btn22 = glyphs.Btn22;
+    Pictures().ImageList_Btn16x32 = glyphs.Btn16x32;
     for (int i = 0; i < 10; ++i)
         Memo_UltimaVersion << QString();
 
@@ -163,7 +163,7 @@ void TForm2::BuildDesk()
         l->setAlignment(Qt::AlignCenter);
     }
     Btn_Ayudanos = makeButton(PanelTop, "Btn_Ayudanos");
-    Btn_Ayudanos->setIcon(ImageList_Btn16.Get(80));
+    Btn_Ayudanos->setIcon(Pictures().ImageList_Btn16.Get(80));
     // The news panel points at this button, so it always shows; without a
     // feedback page set up it says the feature is not available.
     connect(Btn_Ayudanos, &QToolButton::clicked, this, [] {
@@ -171,13 +171,13 @@ void TForm2::BuildDesk()
             ::ShowFeatureUnavailable();
     });
     Btn_Config_Form2 = makeButton(PanelTop, "Btn_Config_Form2");
-    Btn_Config_Form2->setIcon(ImageList_Btn16.Get(34));
+    Btn_Config_Form2->setIcon(Pictures().ImageList_Btn16.Get(34));
     Btn_Config_Form2->hide(); // shown by a successful sign-in
     connect(Btn_Config_Form2, &QToolButton::clicked, this, &TForm2::Btn_Config_Form2Click);
     BtnFormMax->setText(QString());
-    BtnFormMax->setIcon(ImageList_Btn16.Get(38));
+    BtnFormMax->setIcon(Pictures().ImageList_Btn16.Get(38));
     BtnFormMin->setText(QString());
-    BtnFormMin->setIcon(ImageList_Btn16.Get(36));
+    BtnFormMin->setIcon(Pictures().ImageList_Btn16.Get(36));
     for (QToolButton *b : {BtnFormMax, BtnFormMin, Btn_Ayudanos, Btn_Config_Form2}) {
         b->setIconSize(QSize(16, 16));
         b->installEventFilter(this);
@@ -195,9 +195,9 @@ void TForm2::BuildDesk()
     SetStartButtonLook(false);
     BitBtnIni->installEventFilter(this);
     AcercaDe->setText(QString());
-    AcercaDe->setIcon(ImageList_Btn64.Get(30));
+    AcercaDe->setIcon(Pictures().ImageList_Btn64.Get(30));
     Btn_Config_INI->setText(QString());
-    Btn_Config_INI->setIcon(ImageList_Btn64.Get(32));
+    Btn_Config_INI->setIcon(Pictures().ImageList_Btn64.Get(32));
     for (QToolButton *b : {AcercaDe, Btn_Config_INI}) {
         b->setIconSize(QSize(40, 40));
         b->setAutoRaise(false);
@@ -298,10 +298,10 @@ void TForm2::resizeEvent(QResizeEvent *e)
 
 void TForm2::PanelEscritorioResize()
 {
-    if (RedrawLockOwner == RedrawLockGuard::kPanelDrag)
+    if (RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return; // laid out once when the drag ends
-    RedrawLockGuard lock(RedrawLockOwner, 3, this);
-    const DeskGeometry d = ComputeDeskLayout(PanelEscritorio->size(), kTopBarHeight, kMenuWidth, PanelGap);
+    RedrawLockGuard lock(RedrawLockOwner(), 3, this);
+    const DeskGeometry d = ComputeDeskLayout(PanelEscritorio->size(), kTopBarHeight, kMenuWidth, Program().PanelGap);
     PanelTop->setGeometry(d.TopBar);
     Panel_Aplicaciones->setGeometry(d.Menu);
     PanelCalendario->setGeometry(d.Calendar);
@@ -458,12 +458,12 @@ bool TForm2::eventFilter(QObject *watched, QEvent *e)
     const bool menuButton = button && button->parentWidget() == Panel_Aplicaciones;
     // Glyphs at rest and under the pointer of the start-panel and top-bar buttons.
     const struct { QToolButton *button; const ImageList *list; int rest, hover; bool raise, hidesQuickInfo; } looks[] = {
-        {AcercaDe, &ImageList_Btn64, 30, 31, true, false},
-        {Btn_Config_INI, &ImageList_Btn64, 32, 33, true, false},
-        {BtnFormMin, &ImageList_Btn16, 36, 37, true, true},
-        {BtnFormMax, &ImageList_Btn16, 38, 39, true, true},
-        {Btn_Config_Form2, &ImageList_Btn16, 34, 35, false, true},
-        {Btn_Ayudanos, &ImageList_Btn16, 80, 81, false, false}};
+        {AcercaDe, &Pictures().ImageList_Btn64, 30, 31, true, false},
+        {Btn_Config_INI, &Pictures().ImageList_Btn64, 32, 33, true, false},
+        {BtnFormMin, &Pictures().ImageList_Btn16, 36, 37, true, true},
+        {BtnFormMax, &Pictures().ImageList_Btn16, 38, 39, true, true},
+        {Btn_Config_Form2, &Pictures().ImageList_Btn16, 34, 35, false, true},
+        {Btn_Ayudanos, &Pictures().ImageList_Btn16, 80, 81, false, false}};
     if (type == QEvent::Enter || type == QEvent::Leave) {
         const bool enter = type == QEvent::Enter;
         if (menuButton) {
@@ -547,7 +547,7 @@ void TForm2::SetStartButtonLook(bool hot)
 void TForm2::MenuButtonEnter(QToolButton *b)
 {
     const int glyph = b->property("Glyph").toInt();
-    SetMenuButtonLook(b, ImageList_Btn75.Get(glyph), true);
+    SetMenuButtonLook(b, Pictures().ImageList_Btn75.Get(glyph), true);
     // Texts of the language in use at this moment.
     b->setText(LangText[b->property("CaptionText").toInt()]);
     b->setToolTip(LangText[b->property("HintText").toInt()]);
@@ -559,7 +559,7 @@ void TForm2::MenuButtonLeave(QToolButton *b)
     // The button of the module shown keeps its highlighted look.
     if ((b == Btn_Aplic_Competic2 && ModuleShown() == 0) || (b == Btn_Aplic_PlanJuego2 && ModuleShown() == 3))
         return;
-    SetMenuButtonLook(b, ImageList_Btn64.Get(b->property("Glyph").toInt()), false);
+    SetMenuButtonLook(b, Pictures().ImageList_Btn64.Get(b->property("Glyph").toInt()), false);
 }
 
 void TForm2::RestMenuButtons()
@@ -598,7 +598,7 @@ void TForm2::ShowDesk()
 void TForm2::Btn_Aplic_Competic2Click()
 {
     Panel_Aplicaciones->setProperty("Tag", 0);
-    SetMenuButtonLook(Btn_Aplic_Competic2, ImageList_Btn75.Get(2), Btn_Aplic_Competic2->underMouse());
+    SetMenuButtonLook(Btn_Aplic_Competic2, Pictures().ImageList_Btn75.Get(2), Btn_Aplic_Competic2->underMouse());
     MenuButtonLeave(Btn_Aplic_PlanJuego2);
     PlaceModeMarker(Btn_Aplic_Competic2);
     PanelInformes->hide();
@@ -606,7 +606,7 @@ void TForm2::Btn_Aplic_Competic2Click()
     BtnBuscarForm2->move(PanelCalendario->pos());
     BtnBuscarForm2->raise();
     // The calendar's rival search once a team-season is open.
-    BtnBuscarForm2->setVisible(!TeamSeasonName.isEmpty());
+    BtnBuscarForm2->setVisible(!Program().TeamSeasonName.isEmpty());
     Btn_Mas->hide();
     Desk_Calendario->PanelCalendarioResize();
 }
@@ -615,10 +615,10 @@ void TForm2::Btn_Aplic_PlanJuego2Click()
 {
     // The reports browser takes the calendar's place.
     Panel_Aplicaciones->setProperty("Tag", 3);
-    SetMenuButtonLook(Btn_Aplic_PlanJuego2, ImageList_Btn75.Get(4), Btn_Aplic_PlanJuego2->underMouse());
+    SetMenuButtonLook(Btn_Aplic_PlanJuego2, Pictures().ImageList_Btn75.Get(4), Btn_Aplic_PlanJuego2->underMouse());
     MenuButtonLeave(Btn_Aplic_Competic2);
     PlaceModeMarker(Btn_Aplic_PlanJuego2);
-    RedrawLockGuard lock(RedrawLockOwner, 5, this);
+    RedrawLockGuard lock(RedrawLockOwner(), 5, this);
     HideQuickInfo();
     PanelInformes->setGeometry(PanelCalendario->geometry());
     BtnBuscarForm2->setToolTip(LangText[725]);
@@ -640,11 +640,11 @@ void TForm2::Btn_Aplic_Equipo2MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
     if (!findChildren<TFormSujetos *>(Qt::FindDirectChildrenOnly).isEmpty())
         return; // a teams dialog is already open
     BusyCursor busy;
-    SujetosMode = 2;
+    Program().SujetosMode = 2;
     std::unique_ptr<TFormSujetos> dialog(new TFormSujetos(this));
-    SujetosMode = -1;
+    Program().SujetosMode = -1;
     if (auto *accept = dialog->findChild<QAbstractButton *>(QStringLiteral("BitBtnAceptarS"))) {
-        accept->setIcon(ImageList_Btn21x42.Get(2));
+        accept->setIcon(Pictures().ImageList_Btn21x42.Get(2));
         accept->setText(LangText[2002]);
         accept->setProperty("Tag", 0);
     }
@@ -669,7 +669,7 @@ void TForm2::Btn_Aplic_EditarLumo2MouseDown()
 {
     BusyCursor busy;
     Panel_Aplicaciones->setProperty("Tag", 2);
-    ConfigMode = 0;
+    Program().ConfigMode = 0;
     {
         std::unique_ptr<TFormConfig> setup(new TFormConfig(this));
         busy.Restore();
@@ -684,7 +684,7 @@ void TForm2::Btn_Config_Form2Click()
         OpenAboutBox();
         return;
     }
-    OptionsPage = 0;
+    Program().OptionsPage = 0;
     OpenOptionsPage(0, 0);
 }
 
@@ -692,18 +692,18 @@ void TForm2::OpenOptionsPage(int page, int /*hook: no user hook is set*/)
 {
     Form_Datos->RefillUserProfiles();
     if (Form_Datos->UserProfileCount() == 0) {
-        CurrentUserName.clear();
-        OptionsPage = -1;
+        Program().CurrentUserName.clear();
+        Program().OptionsPage = -1;
         {
             std::unique_ptr<TForm_Options> options(new TForm_Options(this));
             options->exec();
         }
-        OptionsPage = page;
+        Program().OptionsPage = page;
         return;
     }
-    if (CurrentUserName.isEmpty()) {
+    if (Program().CurrentUserName.isEmpty()) {
         // The dialog lets the user choose a profile and goes on to the options.
-        SujetosMode = 8;
+        Program().SujetosMode = 8;
         {
             std::unique_ptr<TFormSujetos> dialog(new TFormSujetos(this));
             Form_Datos->hide();
@@ -712,8 +712,8 @@ void TForm2::OpenOptionsPage(int page, int /*hook: no user hook is set*/)
         TrimWorkingSet();
         return;
     }
-    RedrawLockGuard lock(RedrawLockOwner, 72, this);
-    OptionsPage = page;
+    RedrawLockGuard lock(RedrawLockOwner(), 72, this);
+    Program().OptionsPage = page;
     std::unique_ptr<TForm_Options> options(new TForm_Options(this));
     options->ShowOptionsMode(page);
     static const char *const pageButtons[] = {nullptr,
@@ -735,7 +735,7 @@ void TForm2::OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *r
     try {
         Form_Datos->RefillUserProfiles();
         const int profiles = Form_Datos->UserProfileCount();
-        if (profiles > 0 && !CurrentUserName.isEmpty()) {
+        if (profiles > 0 && !Program().CurrentUserName.isEmpty()) {
             try {
                 {
                     std::unique_ptr<TForm_ComenTec> comments(new TForm_ComenTec(this));
@@ -750,7 +750,7 @@ void TForm2::OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *r
                 ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: OFCT7327"), QStringLiteral("Error"));
             }
         } else if (profiles > 0) {
-            SujetosMode = 9;
+            Program().SujetosMode = 9;
             {
                 std::unique_ptr<TFormSujetos> dialog(new TFormSujetos(this));
                 Form_Datos->hide();
@@ -758,8 +758,8 @@ void TForm2::OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *r
             }
             TrimWorkingSet();
         } else {
-            CurrentUserName.clear();
-            OptionsPage = -1;
+            Program().CurrentUserName.clear();
+            Program().OptionsPage = -1;
             std::unique_ptr<TForm_Options> options(new TForm_Options(this));
             options->exec();
         }
@@ -784,13 +784,13 @@ void TForm2::OpenAboutBox()
 void TForm2::ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3)
 {
     const TeamTheme t = ComputeTeamTheme(c1, c2, c3, DeskColor());
-    AccentColor = t.Accent;
+    Program().AccentColor = t.Accent;
     QPalette pal = PanelTop->palette();
     pal.setColor(QPalette::Window, t.TopBar);
     PanelTop->setPalette(pal);
 
     for (TFormSujetos *dialog : findChildren<TFormSujetos *>(Qt::FindDirectChildrenOnly))
-        dialog->PaintHeader(AccentColor);
+        dialog->PaintHeader(Program().AccentColor);
 
     const QString text = cssColor(t.Text);
     LabelTitulo01->setStyleSheet(QStringLiteral("color:%1; font-weight:bold;").arg(text));
@@ -905,7 +905,7 @@ void TForm2::Btn_ActualizacionPpalMouseDown(Qt::MouseButton, Qt::KeyboardModifie
     // No newer version known: say so; no check is made.
     BusyCursor busy;
     Btn_ActualizacionPpal->setText(LangText[95]);
-    Btn_ActualizacionPpal->setIcon(ImageList_Btn22.Get(23));
+    Btn_ActualizacionPpal->setIcon(Pictures().ImageList_Btn22.Get(23));
 }
 
 void TForm2::StartUpdater(const QString &notice, const QString &failureCode)

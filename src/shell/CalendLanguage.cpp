@@ -272,9 +272,9 @@ void TForm2::CreateLanguageControls()
     ComboBox_BanderaPais_POR = makeHiddenCombo(this, "ComboBox_BanderaPais_POR", CountryList(kPortuguese));
     ComboBox_BanderaPais = makeHiddenCombo(this, "ComboBox_BanderaPais", {});
 
-    ImageList_Banderas = ImageList(QSize(16, 11));
+    Pictures().ImageList_Banderas = ImageList(QSize(16, 11));
     // Drawn when a window first takes a flag from the list.
-    ImageList_Banderas.Defer([count = ComboBox_BanderaPais_ESP->count()](ImageList &flags) {
+    Pictures().ImageList_Banderas.Defer([count = ComboBox_BanderaPais_ESP->count()](ImageList &flags) {
         for (int k = 0; k < count; ++k)
             flags.Add(QPixmap::fromImage(CountryFlag(k)));
     });
@@ -296,7 +296,7 @@ void TForm2::SelectLanguageByFlag(int languageIndex)
 {
     RestackFlags(languageIndex);
     LoadLanguage(languageIndex);
-    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(LanguageIndex));
+    WriteSettingsLine(SettingsFile::LanguageLine, QString::number(Program().LanguageIndex));
 }
 
 void TForm2::ImageESP2Click() { SelectLanguageByFlag(kSpanish); }
@@ -306,19 +306,19 @@ void TForm2::ImagePOR2Click() { SelectLanguageByFlag(kPortuguese); }
 void TForm2::LoadLanguage(int n)
 {
     // The default locale is the user's unless the program set another.
-    LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale());
-    QComboBox *countries = LanguageIndex == kEnglish      ? ComboBox_BanderaPais_ING
-                           : LanguageIndex == kPortuguese ? ComboBox_BanderaPais_POR
+    Program().LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale());
+    QComboBox *countries = Program().LanguageIndex == kEnglish      ? ComboBox_BanderaPais_ING
+                           : Program().LanguageIndex == kPortuguese ? ComboBox_BanderaPais_POR
                                                           : ComboBox_BanderaPais_ESP;
     ComboBox_BanderaPais->clear();
     for (int i = 0; i < countries->count(); ++i)
         ComboBox_BanderaPais->addItem(countries->itemText(i));
-    RestackFlags(LanguageIndex);
+    RestackFlags(Program().LanguageIndex);
     // A table that cannot be read leaves the texts loaded before; the
     // captions are applied from them all the same.
-    if (ApplyLanguageTable(BuiltInLanguageTable(LanguageIndex), LangText) == 0)
-        WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(LanguageIndex));
-    InstallStandardDialogTranslation(LanguageIndex);
+    if (ApplyLanguageTable(BuiltInLanguageTable(Program().LanguageIndex), LangText) == 0)
+        WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(Program().LanguageIndex));
+    InstallStandardDialogTranslation(Program().LanguageIndex);
     ApplyLanguageTexts();
 }
 
@@ -347,10 +347,10 @@ void InstallStandardDialogTranslation(int languageIndex)
 void TForm2::ApplyLanguageTexts()
 {
     QApplication::setApplicationDisplayName(QString());
-    setWindowTitle(ProductTitle);
-    LabelTitulo01->setText(ProductTitle);
-    applyTexts(this, kMainWindowTexts, ProductTitle);
-    OpenPictureDialogSuj->Title = LangText[9659];
+    setWindowTitle(Program().ProductTitle);
+    LabelTitulo01->setText(Program().ProductTitle);
+    applyTexts(this, kMainWindowTexts, Program().ProductTitle);
+    OpenPictureDialogSuj()->Title = LangText[9659];
     // The update button's caption follows the last check's outcome.
     RefreshUpdateButton();
 
@@ -363,7 +363,7 @@ void TForm2::ApplyAnalysisWindowTexts(TForm_Lumo *window)
 {
     if (!window)
         return;
-    applyTexts(window, kAnalysisWindowTexts, ProductTitle);
+    applyTexts(window, kAnalysisWindowTexts, Program().ProductTitle);
     // The variables panel's button takes the short caption when the panel is
     // narrow.
     if (auto *b = window->findChild<QWidget *>(QStringLiteral("BtnPanelVariables"))) {
@@ -374,5 +374,5 @@ void TForm2::ApplyAnalysisWindowTexts(TForm_Lumo *window)
 
 void TForm2::ApplyReportWindowTexts(TForm_Informe1 *window)
 {
-    applyTexts(window, kReportWindowTexts, ProductTitle);
+    applyTexts(window, kReportWindowTexts, Program().ProductTitle);
 }

@@ -992,7 +992,7 @@ void SeasonCalendarDesk::OpenTeamsDialog(int mode)
     if (FormSujetos)
         return;
     BusyCursor busy;
-    m_main->SujetosMode = mode;
+    Program().SujetosMode = mode;
     std::unique_ptr<TFormSujetos> dialog(new TFormSujetos(m_main));
     busy.Restore();
     try {
@@ -1112,7 +1112,7 @@ void SeasonCalendarDesk::Btn_PanelCalendarioMasClick()
 void SeasonCalendarDesk::Btn_PanelCalendarioMenosClick()
 {
     QFrame *panel = m_main->PanelCalendario;
-    const int gap = m_main->PanelGap;
+    const int gap = Program().PanelGap;
     const int left = 2 * gap + m_main->Panel_Aplicaciones->width();
     panel->setGeometry(left, panel->y(), m_main->PanelEscritorio->width() - left - gap,
                        qMax(100, m_main->Panel_Notas->y() - panel->y() - gap));
@@ -1132,7 +1132,7 @@ void SeasonCalendarDesk::Btn_PanelCalendarioMenosClick()
 void SeasonCalendarDesk::BtnExpandir_CalendarioClick()
 {
     QFrame *panel = m_main->PanelCalendario;
-    const int gap = m_main->PanelGap;
+    const int gap = Program().PanelGap;
     panel->setGeometry(gap, panel->y(), m_main->PanelEscritorio->width() - 2 * gap, panel->height());
     m_main->BtnBuscarForm2->move(panel->x(), m_main->BtnBuscarForm2->y());
     m_main->Panel_Titulo_Temp->resize(panel->width(), m_main->Panel_Titulo_Temp->height());
@@ -1158,7 +1158,7 @@ void SeasonCalendarDesk::PanelCalendarioResize()
     QFrame *panel = m_main->PanelCalendario;
     BtnNomenclatura->adjustSize();
     BtnNomenclatura->move(3, panel->height() - BtnNomenclatura->height() - 2);
-    const int gap = m_main->PanelGap;
+    const int gap = Program().PanelGap;
     for (QToolButton *b : {Btn_PanelCalendarioMas, Btn_PanelCalendarioMenos})
         b->setGeometry(panel->width() / 2 - 20, panel->height() - (gap - 1) - 2, 40, gap - 1);
     if (m_main->Desk_Informes && m_main->Panel_Aplicaciones->property("Tag").toInt() == 3
@@ -1205,7 +1205,7 @@ void SeasonCalendarDesk::FCB_BuscarRivalEnter()
 
 void SeasonCalendarDesk::FindRivalInCalendar()
 {
-    RedrawLockGuard lock(m_main->RedrawLockOwner, 2, m_main);
+    RedrawLockGuard lock(RedrawLockOwner(), 2, m_main);
     m_main->Panel_InfoRapida_Competic->hide();
     QComboBox *dates = Form_Datos ? Form_Datos->FCBFechasEquipo : nullptr;
     if (!dates)
@@ -1243,7 +1243,7 @@ void SeasonCalendarDesk::StepRivalDate(int step)
 {
     if (!Form_Datos)
         return;
-    RedrawLockGuard lock(m_main->RedrawLockOwner, step > 0 ? 6 : step < 0 ? 7 : 2, m_main);
+    RedrawLockGuard lock(RedrawLockOwner(), step > 0 ? 6 : step < 0 ? 7 : 2, m_main);
     QComboBox *dates = Form_Datos->FCBFechasEquipo;
     const int i = qBound(0, dates->currentIndex() + step, dates->count() - 1);
     if (dates->count() == 0)
@@ -1278,7 +1278,7 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
         return;
     }
     QDir::setCurrent(ProgramFolder());
-    FileDialog *dialog = m_main->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     const QString current = crest->toolTip();
     if (!current.isEmpty() && QFileInfo(current).isFile()) {
@@ -1328,7 +1328,7 @@ void SeasonCalendarDesk::OpenWebAddressPage()
 void SeasonCalendarDesk::ReportFolderClick(int kind)
 {
     const QDate day = DateOr(m_main->Panel_Titulo_Temp->toolTip(), QDate(1900, 9, 1));
-    if (day == QDate::currentDate() || m_main->TeamSeasonName.isEmpty())
+    if (day == QDate::currentDate() || Program().TeamSeasonName.isEmpty())
         return;
     QDir::setCurrent(ProgramFolder());
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
@@ -1343,9 +1343,9 @@ void SeasonCalendarDesk::Btn_Informe3Click()
         || Image_InfoRap_Logo->toolTip().isEmpty() || day == QDate::currentDate())
         return;
     {
-        RedrawLockGuard lock(m_main->RedrawLockOwner, 51, m_main);
+        RedrawLockGuard lock(RedrawLockOwner(), 51, m_main);
         BusyCursor busy;
-        m_main->ConfigMode = 13;
+        Program().ConfigMode = 13;
         m_main->Panel_InfoRapida_Competic->hide();
         busy.Restore();
         try {
@@ -1368,7 +1368,7 @@ void SeasonCalendarDesk::ShowHoverGlyph(QToolButton *button, bool hot)
         if (Form_Informe1)
             picture = ReportButtonGlyph(button == BtnMasMes ? (hot ? 64 : 65) : (hot ? 62 : 63));
     } else {
-        picture = m_main->ImageList_Btn16.Get(button == Btn_PanelCalendarioMas ? (hot ? 29 : 28) : (hot ? 27 : 26));
+        picture = Pictures().ImageList_Btn16.Get(button == Btn_PanelCalendarioMas ? (hot ? 29 : 28) : (hot ? 27 : 26));
     }
     // Without the list (no reports window) the button keeps its arrow.
     if (picture.isNull())

@@ -42,7 +42,7 @@ void OpenFavouriteDialog(int mode, const std::function<void(TFormSujetos *)> &pr
 {
     if (!Form2 || FormSujetos)
         return;
-    Form2->SujetosMode = mode;
+    Program().SujetosMode = mode;
     std::unique_ptr<TFormSujetos> dialog;
     {
         BusyCursor busy;

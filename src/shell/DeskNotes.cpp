@@ -244,15 +244,15 @@ void DeskNotes::TouchNote(QFrame *tile)
 void DeskNotes::Color1Click()
 {
     QFrame *tile = Tile(CurrentNoteName);
-    if (!tile || !m_main->ColorDialog1)
+    if (!tile || !ColorDialog1())
         return;
     QCoreApplication::processEvents();
     TrimWorkingSet();
-    m_main->ColorDialog1->Color = NoteColour(tile);
-    if (!m_main->ColorDialog1->Execute(m_main))
+    ColorDialog1()->Color = NoteColour(tile);
+    if (!ColorDialog1()->Execute(m_main))
         return;
     ModalBoxScope modal;
-    const QColor colour = m_main->ColorDialog1->Color;
+    const QColor colour = ColorDialog1()->Color;
     CreateNotePanel(tile, colour, FontColourOn(colour), 0, 0, FormatDate(QDate::currentDate()), QString());
     SaveDeskSections();
 }

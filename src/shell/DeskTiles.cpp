@@ -223,7 +223,7 @@ bool DeskTileBox::DeleteTile(const QString &name)
 
 void DeskTileBox::PanelExit()
 {
-    if (!m_rebuilding && !m_main->TeamSeasonName.isEmpty())
+    if (!m_rebuilding && !Program().TeamSeasonName.isEmpty())
         SaveDeskSections();
 }
 
@@ -292,12 +292,12 @@ void SaveDeskSections()
         return;
     Form2->Desk_Notas->ForgetPendingSave();
     Form2->Desk_Favoritos->ForgetPendingSave();
-    if (Form2->TeamSeasonName.isEmpty())
+    if (Program().TeamSeasonName.isEmpty())
         return;
     // Only into the text the tiles were read from.
     bool named = false;
     const QString textSeason = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::ET, &named);
-    if (named && textSeason != Form2->TeamSeasonName)
+    if (named && textSeason != Program().TeamSeasonName)
         return;
     Form2->Desk_Notas->SaveNotesSection();
     Form2->Desk_Favoritos->SaveFavouritesSection();

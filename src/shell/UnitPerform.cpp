@@ -28,7 +28,7 @@ constexpr int kTabHeight = 26;
 // An about-box text ("Historial", "Autores") in the language in use.
 QString resourceText(const char *name)
 {
-    const int language = Form2 ? Form2->LanguageIndex : kSpanish;
+    const int language = Form2 ? Program().LanguageIndex : kSpanish;
     const char *suffix = language == kEnglish ? "ING" : language == kPortuguese ? "POR" : "ESP";
     QFile f(QStringLiteral(":/about/%1_%2.txt").arg(QLatin1String(name), QLatin1String(suffix)));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -69,7 +69,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
     , m_checker(new UpdateChecker(this))
 {
     setObjectName(QStringLiteral("FormPerformance"));
-    setWindowTitle(Form2 ? Form2->ProductTitle : QStringLiteral("Lumora"));
+    setWindowTitle(Form2 ? Program().ProductTitle : QStringLiteral("Lumora"));
     connect(m_checker, &UpdateChecker::finished, this, &TFormPerformance::VersionCheckFinished);
     try {
         ScrollBox1 = new QFrame(this);
@@ -213,7 +213,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
         BitBtnAceptarU->setText(LangText[2000]);
         BitBtnAceptarU->installEventFilter(this);
         if (Form2)
-            BitBtnAceptarU->setIcon(Form2->ImageList_Btn21x42.Get(0));
+            BitBtnAceptarU->setIcon(Pictures().ImageList_Btn21x42.Get(0));
         connect(BitBtnAceptarU, &QPushButton::clicked, this, &TFormPerformance::BitBtnAceptarUClick);
         Panel_UPDATE->installEventFilter(this);
         Panel_UPDATE->hide();
@@ -233,7 +233,7 @@ TFormPerformance::TFormPerformance(QWidget *parent)
             Btn_HistorialActualizaciones->setGeometry(r.right() + 1 - w, r.y(), w, r.height());
         }
         PanelRendim->setText(LangText[611]);
-        LabelTitulo2->setText(Form2 ? Form2->ProductTitle : QStringLiteral("Lumora"));
+        LabelTitulo2->setText(Form2 ? Program().ProductTitle : QStringLiteral("Lumora"));
         LabelVersion2->setText(Form2 ? Form2->LabelVersionPpal->text().mid(2) : QString());
         LabelEdicion2->setText(FormSplash ? FormSplash->LabelFechaVersion->text().remove(QLatin1Char('[')).remove(QLatin1Char(']'))
                                           : QString());
@@ -291,7 +291,7 @@ void TFormPerformance::Btn_VersionClick()
         return;
     // Saving the settings refreshes the program file's date in them.
     if (Form2)
-        Form2->WriteSettingsLine(SettingsFile::LanguageLine, QString::number(Form2->LanguageIndex));
+        Form2->WriteSettingsLine(SettingsFile::LanguageLine, QString::number(Program().LanguageIndex));
     Btn_Actualizacion->setText(LangText[93]);
     Btn_Actualizacion->setEnabled(false);
     m_checker->Start(url);
@@ -471,10 +471,10 @@ bool TFormPerformance::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == BitBtnAceptarU && Form2) {
         if (event->type() == QEvent::Enter) {
-            BitBtnAceptarU->setIcon(Form2->ImageList_Btn21x42.Get(1));
+            BitBtnAceptarU->setIcon(Pictures().ImageList_Btn21x42.Get(1));
             BitBtnAceptarU->setFocus();
         } else if (event->type() == QEvent::Leave) {
-            BitBtnAceptarU->setIcon(Form2->ImageList_Btn21x42.Get(0));
+            BitBtnAceptarU->setIcon(Pictures().ImageList_Btn21x42.Get(0));
         }
     } else if (watched == Panel_UPDATE && event->type() == QEvent::Resize) {
         Panel_UPDATEResize();

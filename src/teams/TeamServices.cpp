@@ -37,7 +37,7 @@ void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state)
     item->setData(0, ItemSelectedImageRole, selected);
     item->setData(0, ItemStateImageRole, state);
     if (Form2)
-        item->setIcon(0, Form2->ImageList_Eventos.Get(image));
+        item->setIcon(0, Pictures().ImageList_Eventos.Get(image));
 }
 
 void SetItemBold(QTreeWidgetItem *item, bool bold)
@@ -50,7 +50,7 @@ void SetItemBold(QTreeWidgetItem *item, bool bold)
 namespace {
 void WarnCompetitionList(const QString &code)
 {
-    ShowMessage(MsgIcon::Warning, LangText[1213] + u' ' + TeamSeasonPlace::TeamOf(Form2->TeamSeasonName) + u'.',
+    ShowMessage(MsgIcon::Warning, LangText[1213] + u' ' + TeamSeasonPlace::TeamOf(Program().TeamSeasonName) + u'.',
                 LangText[1006]);
     WriteLog(QStringLiteral("Exception: ") + code);
 }
@@ -107,7 +107,7 @@ void FillCompetitionList(QTreeWidget *tree, QComboBox *combo)
     }
     try {
         const TextTable &competitions = Form_Datos->HG_Competiciones;
-        ImageList &swatches = Form2->ImageList_Color_Competic;
+        ImageList &swatches = Pictures().ImageList_Color_Competic;
         for (int row = 0; row < competitions.RowCount(); ++row) {
             const QString name = competitions.Cell(1, row);
             if (name.isEmpty())
@@ -176,7 +176,7 @@ void ListUserProfiles(QComboBox *combo)
         return;
     combo->clear();
     combo->setCurrentText(QString());
-    combo->addItems(ListUserProfiles(Form2 ? Form2->DataRoot : QString()));
+    combo->addItems(ListUserProfiles(Form2 ? Program().DataRoot : QString()));
 }
 
 void FillLineupTrees(const LineupTrees &trees, const QString &team, const QString &analysisFile)
@@ -235,9 +235,9 @@ void FillLineupTrees(const LineupTrees &trees, const QString &team, const QStrin
 
 void TForm2::ConfigureScoreboardForSport()
 {
-    CallUpLimit = 18;
-    StartersTeamA = 11;
-    StartersTeamB = 11;
+    Program().CallUpLimit = 18;
+    Program().StartersTeamA = 11;
+    Program().StartersTeamB = 11;
     if (!Form_Lumo)
         return;
     struct SubjectButton {
@@ -247,11 +247,11 @@ void TForm2::ConfigureScoreboardForSport()
         QString hint;
     };
     const std::array<SubjectButton, 5> buttons = {{
-        {&TForm_Lumo::BtnSujetos01, ImageList_Eventos.Get(113), 113, LangText[5422]},
-        {&TForm_Lumo::BtnSujetos02, ImageList_Eventos.Get(125), 124, LangText[6516]},
-        {&TForm_Lumo::BtnSujetos03, ImageList_Eventos.Get(168), 168, LangText[6528]},
-        {&TForm_Lumo::BtnSujetos04, ImageList_Eventos.Get(158), 158, LangText[6520]},
-        {&TForm_Lumo::BtnSujetos05, ImageList_Eventos.Get(162), 162, LangText[6521]},
+        {&TForm_Lumo::BtnSujetos01, Pictures().ImageList_Eventos.Get(113), 113, LangText[5422]},
+        {&TForm_Lumo::BtnSujetos02, Pictures().ImageList_Eventos.Get(125), 124, LangText[6516]},
+        {&TForm_Lumo::BtnSujetos03, Pictures().ImageList_Eventos.Get(168), 168, LangText[6528]},
+        {&TForm_Lumo::BtnSujetos04, Pictures().ImageList_Eventos.Get(158), 158, LangText[6520]},
+        {&TForm_Lumo::BtnSujetos05, Pictures().ImageList_Eventos.Get(162), 162, LangText[6521]},
     }};
     const QString possessionHint = LangText[9080];
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -285,11 +285,11 @@ void TForm2::ConfigureScoreboardForSport()
 
 int TForm2::ScanPendingClipExports()
 {
-    if (CurrentUserName.isEmpty())
+    if (Program().CurrentUserName.isEmpty())
         return 0;
     TForm_Options *options = OpenOptionsWindow();
     try {
-        const QString folder = ClipJobFolder(DataRoot, CurrentUserName);
+        const QString folder = ClipJobFolder(Program().DataRoot, Program().CurrentUserName);
         if (folder.isEmpty())
             throw std::runtime_error("invalid user name");
         if (!QDir().mkpath(folder))
@@ -359,7 +359,7 @@ void TForm2::BuildTeamMarkerIcons(int mode)
             b = lumo->TeamColors[1];
     }
     // Drawn when a window first takes a picture from the list.
-    ImageList_Eventos.Defer([a, b](ImageList &list) {
+    Pictures().ImageList_Eventos.Defer([a, b](ImageList &list) {
         // The list holds a picture for every icon number the windows name.
         for (int i = list.Count(); i < kEventIconCount; ++i)
             list.Put(i, QPixmap::fromImage(EventIcon16(i)));

@@ -97,10 +97,10 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     FormSujetos = this;
     setWindowTitle(QString());
     if (Form2)
-        SujetosMode = Form2->SujetosMode;
+        SujetosMode = Program().SujetosMode;
     m_fromSignIn = SujetosMode == 1;
     if (Form2)
-        m_userAtOpen = Form2->CurrentUserName;
+        m_userAtOpen = Program().CurrentUserName;
     setStyleSheet(QStringLiteral("TFormSujetos{background:#f0f0f0;}"));
 
     FlatPanelSujetos = Make<QLabel>(this, "FlatPanelSujetos");
@@ -281,15 +281,15 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(Btn_Usuario, &QToolButton::clicked, this, [this] {
         if (!Form2)
             return;
-        Form2->OptionsPage = 0;
+        Program().OptionsPage = 0;
         if (Mode() == 8)
             hide(); // ends the dialog without giving the profile back
         Form2->OpenOptionsPage(0, 0);
         RestoreOverlay();
     });
     connect(Btn_Herramientas, &QToolButton::clicked, this, [this] {
-        if (Form2 && !Form2->CurrentUserName.isEmpty()) {
-            Form2->OptionsPage = 8;
+        if (Form2 && !Program().CurrentUserName.isEmpty()) {
+            Program().OptionsPage = 8;
             Form2->OpenOptionsPage(8, 0);
             RestoreOverlay();
         }
@@ -326,7 +326,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
             Btn_MasUsuarioClick();
     });
     connect(LabelMiniPanel_Equipo, &ClickLabel::clicked, this, [this, reveal] {
-        if (Mode() == 1 && Form2 && !Form2->CurrentUserName.isEmpty())
+        if (Mode() == 1 && Form2 && !Program().CurrentUserName.isEmpty())
             reveal(FCB_Equipo, Edit_Nuevo_EquipoTemp);
     });
     connect(LabelMiniPanel_Temporada, &ClickLabel::clicked, this, [this, reveal] {
@@ -337,8 +337,8 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     try {
         SetAcceptLook(true);
         if (Form2) {
-            BitBtnAyudaS->setIcon(Form2->ImageList_Btn21x42.Get(4));
-            BtnNuevoEquipoTemp->setIcon(Form2->ImageList_Btn21x42.Get(6));
+            BitBtnAyudaS->setIcon(Pictures().ImageList_Btn21x42.Get(4));
+            BtnNuevoEquipoTemp->setIcon(Pictures().ImageList_Btn21x42.Get(6));
         }
         BitBtnAyudaS->setText(LangText[2004]);
         BtnNuevoEquipoTemp->setText(LangText[2162]);
@@ -378,7 +378,7 @@ TFormSujetos::~TFormSujetos()
 
 int TFormSujetos::Mode() const
 {
-    return Form2 ? Form2->SujetosMode : SujetosMode;
+    return Form2 ? Program().SujetosMode : SujetosMode;
 }
 
 void TFormSujetos::SetHeader(const QString &text)
@@ -516,27 +516,27 @@ void TFormSujetos::ShowSujetosMode(int mode)
         FCB_Select_UsuarioEquipo->hide();
         Edit_Nuevo_UsuarioEquipo->hide();
         if (profiles == 0 && Form2) {
-            Form2->CurrentUserName.clear();
+            Program().CurrentUserName.clear();
             LabelMiniPanel_Usuario->clear();
         } else if (profiles == 1 && Form2) {
-            Form2->CurrentUserName = FCB_Select_UsuarioEquipo->itemText(0);
+            Program().CurrentUserName = FCB_Select_UsuarioEquipo->itemText(0);
         }
-        const QString user = Form2 ? Form2->CurrentUserName : QString();
+        const QString user = Form2 ? Program().CurrentUserName : QString();
         const bool active = !user.isEmpty() && IsValidPathName(user)
-                            && QFileInfo(Form2->DataRoot + QStringLiteral("Users/") + user).isDir();
+                            && QFileInfo(Program().DataRoot + QStringLiteral("Users/") + user).isDir();
         if (active) {
             FCB_Select_UsuarioEquipo->setCurrentText(user);
             LabelMiniPanel_Usuario->setText(user);
         } else {
             if (Form2)
-                Form2->CurrentUserName.clear();
+                Program().CurrentUserName.clear();
             LabelMiniPanel_Usuario->clear();
             FCB_Select_UsuarioEquipo->setVisible(profiles > 1);
         }
         ShowProfileButtons(active);
 
         // Teams.
-        ListTeamFolders(1, Form2 ? Form2->DataRoot : QString(), FCB_Equipo);
+        ListTeamFolders(1, Form2 ? Program().DataRoot : QString(), FCB_Equipo);
         LabelMiniPanel_Equipo->clear();
         LabelMiniPanel_Temporada->clear();
         FCB_Temporada->setEnabled(false);
@@ -608,7 +608,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         }
         // The chooser covers the client area below the header until a team is chosen.
         SetAcceptLook(false);
-        Btn_EquipoPropio->setText(TeamSeasonPlace::TeamOf(Form2 ? Form2->TeamSeasonName : QString()));
+        Btn_EquipoPropio->setText(TeamSeasonPlace::TeamOf(Form2 ? Program().TeamSeasonName : QString()));
         break;
     }
     case 4:
@@ -695,7 +695,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
 
 void TFormSujetos::SetAcceptLook(bool accept)
 {
-    BitBtnAceptarS->setIcon(Form2 ? Form2->ImageList_Btn21x42.Get(accept ? 0 : 2) : QIcon());
+    BitBtnAceptarS->setIcon(Form2 ? Pictures().ImageList_Btn21x42.Get(accept ? 0 : 2) : QIcon());
     BitBtnAceptarS->setText(LangText[accept ? 2000 : 2002]);
     BitBtnAceptarS->setProperty("Tag", accept ? 1 : 0);
 }
@@ -760,7 +760,7 @@ bool TFormSujetos::event(QEvent *e)
 
 void TFormSujetos::FormActivate()
 {
-    PaintHeader(Form2 ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4));
+    PaintHeader(Form2 ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4));
     const int mode = Mode();
     if (mode != 8 && mode != 9 && mode != -1 && (mode < 2 || mode > 3))
         PanelDatosRegistro->setVisible(true);
@@ -769,7 +769,7 @@ void TFormSujetos::FormActivate()
             FCB_Select_UsuarioEquipo->setFocus();
         else if (FCB_Equipo->isVisible())
             FCB_Equipo->setFocus();
-        const bool profile = Form2 && !Form2->CurrentUserName.isEmpty();
+        const bool profile = Form2 && !Program().CurrentUserName.isEmpty();
         if (!profile || (LabelMiniPanel_Equipo->text().isEmpty() && !Edit_Nuevo_EquipoTemp->isVisible()))
             ShowTeamChoice(profile);
         Image1->hide();
@@ -797,7 +797,7 @@ void TFormSujetos::Timer4Timer()
         return;
     QImage img(Image1->size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    m_busyTag = DrawBusyIndicator(&img, Form2 ? Form2->AccentColor : QColor(Qt::gray), m_busyTag);
+    m_busyTag = DrawBusyIndicator(&img, Form2 ? Program().AccentColor : QColor(Qt::gray), m_busyTag);
     Image1->setPixmap(QPixmap::fromImage(img));
 }
 
@@ -806,7 +806,7 @@ void TFormSujetos::done(int result)
     // Choosing a profile only to open another window: a cancel leaves the
     // active profile as it was.
     if (result == QDialog::Rejected && Form2 && (SujetosMode == 8 || SujetosMode == 9))
-        Form2->CurrentUserName = m_userAtOpen;
+        Program().CurrentUserName = m_userAtOpen;
     DimmedDialog::done(result);
 }
 

@@ -137,9 +137,9 @@ void TFormSujetos::PaintCompetitionSwatch(QTreeWidgetItem *item)
     const int row = item->data(0, ItemDataRole).toInt();
     const QColor colour = TextToQColor(Form_Datos->HG_Competiciones.Cell(2, row), kDefaultShade);
     // The list grows with the rows: every type has its swatch.
-    Form2->ImageList_Color_Competic.Put(row, QPixmap::fromImage(DrawIcon16(10, Qt::white, Qt::white, colour)));
+    Pictures().ImageList_Color_Competic.Put(row, QPixmap::fromImage(DrawIcon16(10, Qt::white, Qt::white, colour)));
     SetItemImages(item, row, row);
-    item->setIcon(0, Form2->ImageList_Color_Competic.Get(row));
+    item->setIcon(0, Pictures().ImageList_Color_Competic.Get(row));
 }
 
 void TFormSujetos::AddCompetition()
@@ -212,7 +212,7 @@ void TFormSujetos::Competicion_ColorClick()
     TextTable &competitions = Form_Datos->HG_Competiciones;
     const int row = item->data(0, ItemDataRole).toInt();
     HideDatePicker();
-    ColorDialog *dialog = Form2->ColorDialog1;
+    ColorDialog *dialog = ColorDialog1();
     dialog->Color = TextToQColor(competitions.Cell(2, row), kDefaultShade);
     QCoreApplication::processEvents();
     TrimWorkingSet();
@@ -319,7 +319,7 @@ void TFormSujetos::Btn_EditCompeticClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
-        RedrawLockGuard lock(Form2->RedrawLockOwner, 77, Form2);
+        RedrawLockGuard lock(RedrawLockOwner(), 77, Form2);
         for (QWidget *w : {static_cast<QWidget *>(Btn_Informe_Rival0), static_cast<QWidget *>(Btn_Informe_PlanJuego0),
                            static_cast<QWidget *>(Btn_Informe_Equipo0), static_cast<QWidget *>(Btn_CrearLumo_desdeCompetic),
                            static_cast<QWidget *>(Btn_InformesTecnicos)})

@@ -43,7 +43,7 @@ void TFormSujetos::DeleteTeamSeason()
     const QString team = ChosenTeam(), season = ChosenSeason();
     if (team.isEmpty() || season.isEmpty() || Edit_Nuevo_EquipoTemp->isVisible() || Edit_Nuevo_TempEquipo->isVisible())
         return;
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     if (!place.IsValid() || !QFileInfo(place.Folder()).isDir())
         return;
     // The key is read afresh: what the page examined before may be stale.
@@ -64,7 +64,7 @@ void TFormSujetos::DeleteTeamSeason()
         return;
     }
     QCoreApplication::processEvents();
-    ListTeamFolders(1, Form2->DataRoot, FCB_Equipo);
+    ListTeamFolders(1, Program().DataRoot, FCB_Equipo);
     FCB_Equipo->setCurrentIndex(-1);
     FCB_Temporada->clear();
     LabelMiniPanel_Equipo->clear();
@@ -75,7 +75,7 @@ void TFormSujetos::DeleteTeamSeason()
     Edit_Password->clear();
     SetKeyLabel(LangText[9600]);
     ExaminePair(); // nothing chosen: accept and key button disabled
-    ShowTeamChoice(!Form2->CurrentUserName.isEmpty());
+    ShowTeamChoice(!Program().CurrentUserName.isEmpty());
     ShowCrestThumbnail(QString());
 }
 

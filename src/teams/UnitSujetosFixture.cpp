@@ -109,7 +109,7 @@ void TFormSujetos::FixtureDateClick()
     if (Mode() != 0 || !Form2)
         return;
     // Under the header, in its colours.
-    const QColor header = Form2->AccentColor.isValid() ? Form2->AccentColor : QColor(0x00, 0xA5, 0xF4);
+    const QColor header = Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
     CalendarIniFin->setStyleSheet(
         QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar{background:%1;}"
                        "QCalendarWidget QToolButton{color:white;}")
@@ -198,9 +198,9 @@ void TFormSujetos::NewReportClick(int kind)
     else
         presets[0] = own;
     {
-        RedrawLockGuard lock(Form2->RedrawLockOwner, 48 + kind, Form2);
+        RedrawLockGuard lock(RedrawLockOwner(), 48 + kind, Form2);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Form2->ConfigMode = 13;
+        Program().ConfigMode = 13;
         if (Form_Informe1)
             for (int i = 0; i < 4; ++i)
                 Form_Informe1->NewReportPresets[i] = presets.at(i);

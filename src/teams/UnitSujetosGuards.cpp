@@ -44,8 +44,8 @@ void TFormSujetos::InstallFieldGuards()
     for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
         report->setStyleSheet(QStringLiteral("QPushButton{color:silver;}"));
     if (Form2) {
-        Btn_Password->setIcon(Form2->ImageList_Btn16x32.Get(0));
-        Btn_Password->setIconSize(Form2->ImageList_Btn16x32.Size());
+        Btn_Password->setIcon(Pictures().ImageList_Btn16x32.Get(0));
+        Btn_Password->setIconSize(Pictures().ImageList_Btn16x32.Size());
     }
     UpdateActionGlyphs();
 }
@@ -71,7 +71,7 @@ void TFormSujetos::UpdateActionGlyphs()
                                                                   {Btn_InformesTecnicos, 4}};
     for (const auto &a : actions) {
         const bool hovered = a.button->underMouse();
-        const ImageList &list = hovered ? Form2->ImageList_Btn75 : Form2->ImageList_Btn64;
+        const ImageList &list = hovered ? Pictures().ImageList_Btn75 : Pictures().ImageList_Btn64;
         a.button->setIcon(list.Get(a.glyph));
         a.button->setIconSize(list.Size());
         // At rest only the glyph shows: the caption takes the button's own colour.
@@ -100,7 +100,7 @@ bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
     const bool enter = type == QEvent::Enter;
     if (!Form2)
         return false;
-    const ImageList &glyphs = Form2->ImageList_Btn21x42;
+    const ImageList &glyphs = Pictures().ImageList_Btn21x42;
     const bool acceptTag = BitBtnAceptarS->property("Tag").toInt() == 1;
     if (watched == BitBtnAceptarS) {
         if (enter)
@@ -116,7 +116,7 @@ bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
         BtnNuevoEquipoTemp->setIcon(glyphs.Get(enter ? 7 : 6));
     } else if (watched == Btn_Password) {
         const QColor colour = enter ? kNavy : kGrey;
-        Btn_Password->setIcon(Form2->ImageList_Btn16x32.Get(enter ? 1 : 0));
+        Btn_Password->setIcon(Pictures().ImageList_Btn16x32.Get(enter ? 1 : 0));
         Btn_Password->setStyleSheet(QStringLiteral("QPushButton{background:white; color:%1; border:1px solid #c8c8c8;}")
                                         .arg(colour.name()));
     } else if (watched == Btn_CrearLumo_desdeCompetic || watched == Btn_InformesTecnicos) {

@@ -167,7 +167,7 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
             ImageEscudoGrupo->setGeometry(5, 22, MiniPanel_LogoEquipo->width() - 10,
                                           MiniPanel_LogoEquipo->height() - 26);
         }
-        const QString team = TeamSeasonPlace::TeamOf(Form2 ? Form2->TeamSeasonName : QString());
+        const QString team = TeamSeasonPlace::TeamOf(Form2 ? Program().TeamSeasonName : QString());
         Panel_Botones_FormSujetos->setProperty("Caption", team);
         m_buttonsCaption->setText(QStringLiteral("  ") + team);
         const int w = qBound(200, deskWidth / 3, data.width());
@@ -285,7 +285,7 @@ void TFormSujetos::Btn_EquipoClick()
     if (to != 5 && to != 6)
         return;
     if (Form2)
-        Form2->SujetosMode = to;
+        Program().SujetosMode = to;
     LayoutLinkPage(to);
     SetHeader(LangText[2173]);
     Edit_Resultado->clear();

@@ -171,7 +171,7 @@ void TFormSujetos::LayoutTeamDataPanels()
     Equipo_Color2->setGeometry(mid, top, s, s);
     Equipo_Color3->setGeometry(mid + s + 5, top, s, s);
     // The flag centred two pixels low, its left edge half the panel less twice its width.
-    const QSize flag = Form2 ? Form2->ImageList_Banderas.Size() : QSize(16, 11);
+    const QSize flag = Form2 ? Pictures().ImageList_Banderas.Size() : QSize(16, 11);
     const int flagTop = 20 + (MiniPanel_Pais->height() - 20 - flag.height()) / 2 + 2;
     Image_BanderaPais->setGeometry(qMax(4, MiniPanel_Pais->width() / 2 - 2 * flag.width()), flagTop, flag.width(),
                                    flag.height());
@@ -219,7 +219,7 @@ void TFormSujetos::ShowTeamRow(int row)
     SetSwatch(Equipo_Color2, cell(TableStore::TeamColor2));
     SetSwatch(Equipo_Color3, cell(TableStore::TeamColor3));
     // Country: the list's item with the same three-letter code.
-    Image_BanderaPais->setPixmap(Form2 ? Form2->ImageList_Banderas.Get(0) : QPixmap());
+    Image_BanderaPais->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(0) : QPixmap());
     Label_Pais->clear();
     Label_Pais->setToolTip(QString());
     MiniPanel_Pais->setToolTip(QString());
@@ -229,7 +229,7 @@ void TFormSujetos::ShowTeamRow(int row)
         for (int i = 1; i < Form2->ComboBox_BanderaPais->count(); ++i) {
             const QString item = Form2->ComboBox_BanderaPais->itemText(i);
             if (item.left(3).toUpper() == country.left(3).toUpper()) {
-                Image_BanderaPais->setPixmap(Form2->ImageList_Banderas.Get(i));
+                Image_BanderaPais->setPixmap(Pictures().ImageList_Banderas.Get(i));
                 Label_Pais->setText(item.left(3).toUpper());
                 Label_Pais->setToolTip(item.mid(6));
                 MiniPanel_Pais->setToolTip(item.mid(6));
@@ -266,7 +266,7 @@ void TFormSujetos::Equipo_ColorClick(int n)
     if (!Form2 || n < 1 || n > 3 || EditedTeamRow() < 1)
         return;
     QFrame *swatch = n == 1 ? Equipo_Color1 : (n == 2 ? Equipo_Color2 : Equipo_Color3);
-    ColorDialog *dialog = Form2->ColorDialog1;
+    ColorDialog *dialog = ColorDialog1();
     dialog->Color = SwatchColour(swatch);
     if (mode == 2)
         HideDatePicker();
@@ -292,7 +292,7 @@ void TFormSujetos::BuildFlagTree()
         auto *node = new QTreeWidgetItem(TreeView_Banderas, {i == 0 ? QString() : countries->itemText(i)});
         node->setData(0, ItemDataRole, i);
         SetItemImages(node, i, i);
-        node->setIcon(0, Form2->ImageList_Banderas.Get(i));
+        node->setIcon(0, Pictures().ImageList_Banderas.Get(i));
     }
 }
 
@@ -343,13 +343,13 @@ void TFormSujetos::TreeView_BanderasChoose()
     const QString text = node->text(0);
     if (text.isEmpty()) {
         // No country shown; the column keeps its value and the chooser stays.
-        Image_BanderaPais->setPixmap(Form2->ImageList_Banderas.Get(0));
+        Image_BanderaPais->setPixmap(Pictures().ImageList_Banderas.Get(0));
         Label_Pais->clear();
         Label_Pais->setToolTip(QString());
         MiniPanel_Pais->setToolTip(QString());
         return;
     }
-    Image_BanderaPais->setPixmap(Form2->ImageList_Banderas.Get(node->data(0, ItemDataRole).toInt()));
+    Image_BanderaPais->setPixmap(Pictures().ImageList_Banderas.Get(node->data(0, ItemDataRole).toInt()));
     MarkTeamModified(TableStore::TeamCountry, text);
     Label_Pais->setText(text.left(3).toUpper());
     Label_Pais->setToolTip(text.mid(6));

@@ -42,7 +42,7 @@ void TFormSujetos::PickPicture(bool logo)
     // The rival's own folder on the rival page, else the team-season's.
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString folder = mode == 3 ? place.RivalFolder(node->text(0)) : place.Folder();
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = QFileInfo(folder).isDir() ? folder : QString();
     if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())

@@ -56,7 +56,7 @@ void TFormSujetos::ShowProfileButtons(bool profileActive)
     Btn_Usuario->setVisible(profileActive);
     Btn_NuevoUsuario->setVisible(!profileActive);
     Btn_Herramientas->setEnabled(profileActive);
-    const QString suffix = profileActive && Form2 ? QStringLiteral(" (") + Form2->CurrentUserName + u')' : QString();
+    const QString suffix = profileActive && Form2 ? QStringLiteral(" (") + Program().CurrentUserName + u')' : QString();
     Btn_Usuario->setToolTip(LangText[2103] + suffix);
     Btn_Herramientas->setToolTip(LangText[2104] + suffix);
 }
@@ -84,19 +84,19 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
     }
     if (!Form2 || !Form_Datos)
         return;
-    Form2->CurrentUserName = name;
+    Program().CurrentUserName = name;
     LabelMiniPanel_Usuario->setText(name);
     ShowProfileButtons(true);
     FCB_Select_UsuarioEquipo->hide();
     Edit_Nuevo_UsuarioEquipo->hide();
-    Form2->LastComenTecPanelPath.clear();
+    Program().LastComenTecPanelPath.clear();
     if (mode == 8 || mode == 9)
         BitBtnAceptarS->setEnabled(true);
     try {
-        if (!QFileInfo::exists(UserOptionsPath(Form2->DataRoot, name)))
+        if (!QFileInfo::exists(UserOptionsPath(Program().DataRoot, name)))
             return;
         const UserOptionsRead read =
-            ReadUserOptions(Form_Datos->UserOptions_TXT, Form2->DataRoot, name, Form2->LanguageIndex);
+            ReadUserOptions(Form_Datos->UserOptions_TXT, Program().DataRoot, name, Program().LanguageIndex);
         if (read.firstReport)
             ShowMessage(MsgIcon::Warning, LangText[1240].arg(name), LangText[1014]);
         if (!read.fromFile)
@@ -109,7 +109,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
                 Edit_Nuevo_EquipoTemp->hide();
                 Btn_MasCompetic->setEnabled(true);
                 Btn_MenosCompetic->setEnabled(true);
-                ListTeamSeasons(Form2->DataRoot, read.lastTeam, FCB_Temporada);
+                ListTeamSeasons(Program().DataRoot, read.lastTeam, FCB_Temporada);
                 FCB_Temporada->setEnabled(true);
             }
             if (!read.lastSeason.isEmpty()) {
@@ -123,7 +123,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
         }
         const int pending = Form2->ScanPendingClipExports();
         if (pending > 0) {
-            Btn_PanelGrabacion->setIcon(Form2->ImageList_Btn16.Get(65));
+            Btn_PanelGrabacion->setIcon(Pictures().ImageList_Btn16.Get(65));
             Btn_PanelGrabacion->setToolTip(pending == 1 ? LangText[9644] : LangText[9645].arg(pending));
             Btn_PanelGrabacion->show();
         }
@@ -135,7 +135,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
 void TFormSujetos::Btn_MasUsuarioClick()
 {
     if (Form2)
-        Form2->CurrentUserName.clear();
+        Program().CurrentUserName.clear();
     FCB_Select_UsuarioEquipo->setCurrentIndex(-1);
     LabelMiniPanel_Usuario->clear();
     Edit_Nuevo_UsuarioEquipo->clear();
@@ -169,7 +169,7 @@ void TFormSujetos::CreateUserProfile()
     QString detail;
     FolderFailure failure = FolderFailure::None;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ProfileCreation result = CreateUserProfileFolder(Form2->DataRoot, name, &detail, &failure);
+    const ProfileCreation result = CreateUserProfileFolder(Program().DataRoot, name, &detail, &failure);
     QApplication::restoreOverrideCursor();
     // A refused name is said why and stays in the field to be corrected; a
     // taken one is emptied, as before.
@@ -196,12 +196,12 @@ void TFormSujetos::CreateUserProfile()
         return;
     case ProfileCreation::Failed:
         WriteLog(QStringLiteral("Exception: CRUS3121 ") + detail);
-        refuse(FolderFailureMessage(failure, name, Form2->DataRoot + QStringLiteral("Users"), detail), true);
+        refuse(FolderFailureMessage(failure, name, Program().DataRoot + QStringLiteral("Users"), detail), true);
         return;
     case ProfileCreation::Created:
         break;
     }
-    Form2->CurrentUserName = name;
+    Program().CurrentUserName = name;
     // A new profile starts from the defaults, never from the options of the
     // profile signed in before.
     Form_Datos->ResetUserOptions();
@@ -239,7 +239,7 @@ void TFormSujetos::Btn_MenosUsuarioClick()
                     LangText[1004]);
         return;
     }
-    const QString folder = Form2->DataRoot + QStringLiteral("Users/") + name;
+    const QString folder = Program().DataRoot + QStringLiteral("Users/") + name;
     if (!IsValidPathName(name) || !QFileInfo(folder).isDir()) {
         FCB_Select_UsuarioEquipo->setCurrentIndex(-1);
         FCB_Select_UsuarioEquipo->show();
@@ -253,12 +253,12 @@ void TFormSujetos::Btn_MenosUsuarioClick()
         return;
     QDir::setCurrent(ProgramFolder());
     QString why;
-    if (!DeleteUserProfileFolder(Form2->DataRoot, name, &why)) {
+    if (!DeleteUserProfileFolder(Program().DataRoot, name, &why)) {
         ShowMessage(MsgIcon::Warning, LangText[1081], LangText[1004]);
         WriteLog(QStringLiteral("Exception: BORU3082 ") + why);
         return;
     }
-    Form2->CurrentUserName.clear();
+    Program().CurrentUserName.clear();
     LabelMiniPanel_Usuario->clear();
     ShowProfileButtons(false);
     ListUserProfiles(FCB_Select_UsuarioEquipo);
@@ -302,16 +302,16 @@ void TFormSujetos::CommitProfileChoice()
     if (Edit_Nuevo_UsuarioEquipo->isVisible() && !Edit_Nuevo_UsuarioEquipo->text().isEmpty()) {
         // The new profile's options window opens from the creation; nothing else follows.
         CreateUserProfile();
-        if (Form2->CurrentUserName.isEmpty())
+        if (Program().CurrentUserName.isEmpty())
             return;
     } else {
         const QString name = FCB_Select_UsuarioEquipo->currentText();
         if (name.isEmpty())
             return;
-        Form2->CurrentUserName = name;
+        Program().CurrentUserName = name;
         if (mode == 8) {
             hide();
-            Form2->OpenOptionsPage(Form2->OptionsPage, 0);
+            Form2->OpenOptionsPage(Program().OptionsPage, 0);
         } else {
             // The comments window opens for the chosen profile, inserting into
             // the event comment when only the analysis window shows, into the
@@ -323,6 +323,6 @@ void TFormSujetos::CommitProfileChoice()
             Form2->OpenTechCommentsEditor(1, memo, richEdit);
         }
     }
-    if (Form2->SujetosMode == mode)
+    if (Program().SujetosMode == mode)
         EndCommit();
 }

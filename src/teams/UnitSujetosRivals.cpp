@@ -67,7 +67,7 @@ QTreeWidgetItem *TFormSujetos::AddRivalEntry(const QString &name, int row)
     item->setData(0, ItemDataRole, row);
     SetItemImages(item, kRivalImage, kRivalSelectedImage);
     if (Form2)
-        item->setIcon(0, Form2->ImageList_Color_Competic.Get(kRivalImage));
+        item->setIcon(0, Pictures().ImageList_Color_Competic.Get(kRivalImage));
     // Only a new rival is named in place.
     if (name == LangText[302])
         item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -80,7 +80,7 @@ void TFormSujetos::Btn_EquiposRivalesClick()
 {
     if (!Form2 || !Form_Datos)
         return;
-    Form2->SujetosMode = 3;
+    Program().SujetosMode = 3;
     ShowSujetosMode(3);
     Panel_EPropio_Rivales->hide();
     Panel_Botones_FormSujetos->setProperty("Tag", 1);
@@ -332,7 +332,7 @@ void TFormSujetos::FixtureCrestPress(bool home)
         teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
     }
     // The crest picked, shown and copied into the rival's folder.
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = folder;
     if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())

@@ -21,8 +21,8 @@ using namespace SujetosParts;
 
 bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, const QString &season)
 {
-    const TeamSeasonPlace from = TeamSeasonPlace::For(Form2->DataRoot, team, latest);
-    const TeamSeasonPlace to = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    const TeamSeasonPlace from = TeamSeasonPlace::For(Program().DataRoot, team, latest);
+    const TeamSeasonPlace to = TeamSeasonPlace::For(Program().DataRoot, team, season);
     try {
         QString why;
         // The desk's latest moves and lines reach the file the copy is made from.
@@ -51,7 +51,7 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
         Form2->Label_EQUIPO1->setText(team);
         Form2->Label_EQUIPO2->setText(team);
         m_newKey.clear();
-        Form2->SujetosMode = 2;
+        Program().SujetosMode = 2;
         ShowSujetosMode(2);
         return true;
     } catch (const std::exception &e) {
@@ -64,7 +64,7 @@ void TFormSujetos::TakeProfileForNewTeamSeason()
 {
     const QString user = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
                                                                           : FCB_Select_UsuarioEquipo->currentText();
-    Form2->CurrentUserName = IsValidPathName(user) ? user : QString();
+    Program().CurrentUserName = IsValidPathName(user) ? user : QString();
 }
 
 // ---------------------------------------------------------------- season dates

@@ -57,7 +57,7 @@ bool TFormSujetos::PairFolderExists() const
 {
     if (!Form2 || ChosenTeam().isEmpty() || ChosenSeason().isEmpty())
         return false;
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, ChosenTeam(), ChosenSeason());
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, ChosenTeam(), ChosenSeason());
     return place.IsValid() && QFileInfo(place.Folder()).isDir();
 }
 
@@ -110,7 +110,7 @@ void TFormSujetos::FCB_EquipoChange()
         LabelMiniPanel_Temporada->clear();
         if (!team.isEmpty()) {
             FCB_Temporada->setEnabled(true);
-            ListTeamSeasons(Form2->DataRoot, team, FCB_Temporada);
+            ListTeamSeasons(Program().DataRoot, team, FCB_Temporada);
             FCB_Equipo->hide();
             if (FCB_Temporada->currentIndex() >= 0) {
                 LabelMiniPanel_Temporada->setText(FCB_Temporada->currentText());
@@ -176,7 +176,7 @@ void TFormSujetos::AccessKeyPrompt()
     } else {
         ShowKeyButton(true);
     }
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, ChosenTeam(), ChosenSeason());
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, ChosenTeam(), ChosenSeason());
     const QString crest = m_keyText ? FileInFolder(place.Folder(), m_keyText->Header(TeamTags::SKD)) : QString();
     const bool present = !crest.isEmpty() && QFileInfo(crest).isFile();
     Form_Datos->HG_Equipos.SetCell(TableStore::TeamCrest, 1, present ? crest : QString());
@@ -253,7 +253,7 @@ void TFormSujetos::NamesChanged(bool seasonField)
         LabelMiniPanel_Equipo->setText(Edit_Nuevo_EquipoTemp->text());
         LabelMiniPanel_Temporada->setText(Edit_Nuevo_TempEquipo->text());
         if (!seasonField && !Edit_Nuevo_EquipoTemp->text().isEmpty() && Form2)
-            ListTeamSeasons(Form2->DataRoot, Edit_Nuevo_EquipoTemp->text(), FCB_Temporada);
+            ListTeamSeasons(Program().DataRoot, Edit_Nuevo_EquipoTemp->text(), FCB_Temporada);
         ExaminePair();
     } catch (const std::exception &e) {
         WarnTeamSeasonChoice(seasonField ? QStringLiteral("NUEQ8445") : QStringLiteral("NUEQ8444"), e);
@@ -282,7 +282,7 @@ void TFormSujetos::BtnNuevoEquipoTempClick()
     // A listed team (picked or typed alike) may start from its latest
     // season; the question waits while a new key is being repeated, since
     // that follows a No.
-    const QStringList seasons = Form2 ? TeamSeasonNames(Form2->DataRoot, team) : QStringList();
+    const QStringList seasons = Form2 ? TeamSeasonNames(Program().DataRoot, team) : QStringList();
     if (!seasons.isEmpty() && FCB_Equipo->findText(team, Qt::MatchExactly) >= 0
         && FCB_Temporada->property("Tag").toInt() != 1 && m_newKey.isEmpty()) {
         const QString latest = seasons.last();
@@ -317,7 +317,7 @@ void TFormSujetos::CreateEmptyTeamSeason()
         return;
     }
     const QString team = ChosenTeam(), season = ChosenSeason();
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     if (!place.IsValid()) {
         RefuseTeamSeasonName(LangText[9512]);
         return;
@@ -336,7 +336,7 @@ void TFormSujetos::CreateEmptyTeamSeason()
     }
     if (failure != FolderFailure::None) {
         WriteLog(QStringLiteral("Exception: NUEQ8443 ") + detail);
-        RefuseTeamSeasonName(FolderFailureMessage(failure, place.teamSeason, Form2->DataRoot + QStringLiteral("Teams"),
+        RefuseTeamSeasonName(FolderFailureMessage(failure, place.teamSeason, Program().DataRoot + QStringLiteral("Teams"),
                                                   detail));
         return;
     }
@@ -353,13 +353,13 @@ void TFormSujetos::CreateEmptyTeamSeason()
         throw std::runtime_error(why.toStdString());
     if (!MakeTeamSeasonSubfolders(place, &why))
         WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
-    Form2->TeamSeasonName = place.teamSeason;
-    Form2->TeamSeasonAccessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
+    Program().TeamSeasonName = place.teamSeason;
+    Program().TeamSeasonAccessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
     Form2->Label_EQUIPO1->setText(team);
     Form2->Label_EQUIPO2->setText(team);
     m_data = data;
     m_newKey.clear();
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     ShowSujetosMode(2);
     Btn_EquipoPropioClick();
 }
@@ -413,7 +413,7 @@ void TFormSujetos::RefuseTeamSeasonName(const QString &why)
 bool TFormSujetos::LoadChosenTeamSeason()
 {
     const QString team = ChosenTeam(), season = ChosenSeason();
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     m_data = Form_Datos->LoadTeamSeasonFile(QFileInfo(place.Folder()).isDir() ? 1 : 0, team, season);
     return m_data.has_value();
 }
@@ -425,10 +425,10 @@ void TFormSujetos::CommitSignIn()
                                                                           : FCB_Select_UsuarioEquipo->currentText();
     if (!user.isEmpty() && IsValidPathName(user) && !IsReservedProfileName(user)) {
         QDir::setCurrent(ProgramFolder());
-        QDir().mkpath(Form2->DataRoot + QStringLiteral("Users/") + user);
-        Form2->CurrentUserName = user;
+        QDir().mkpath(Program().DataRoot + QStringLiteral("Users/") + user);
+        Program().CurrentUserName = user;
     } else {
-        Form2->CurrentUserName.clear();
+        Program().CurrentUserName.clear();
     }
     if (ChosenTeam().isEmpty() || ChosenSeason().isEmpty())
         return;
@@ -480,11 +480,11 @@ void TFormSujetos::CommitSignIn()
 void TFormSujetos::OpenTeamSeason()
 {
     const QString team = ChosenTeam(), season = ChosenSeason();
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, team, season);
-    Form2->TeamSeasonName = place.teamSeason;
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
+    Program().TeamSeasonName = place.teamSeason;
     Form2->Label_EQUIPO1->setText(team);
     Form2->Label_EQUIPO2->setText(team);
-    Form2->CurrentUserName = IsValidPathName(FCB_Select_UsuarioEquipo->currentText())
+    Program().CurrentUserName = IsValidPathName(FCB_Select_UsuarioEquipo->currentText())
                                  ? FCB_Select_UsuarioEquipo->currentText()
                                  : LabelMiniPanel_Usuario->text();
     QDir::setCurrent(ProgramFolder());

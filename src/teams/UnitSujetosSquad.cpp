@@ -50,8 +50,8 @@ QIcon SquadIcon()
 {
     QIcon icon;
     if (Form2) {
-        icon.addPixmap(Form2->ImageList_Eventos.Get(153), QIcon::Normal);
-        icon.addPixmap(Form2->ImageList_Eventos.Get(157), QIcon::Selected);
+        icon.addPixmap(Pictures().ImageList_Eventos.Get(153), QIcon::Normal);
+        icon.addPixmap(Pictures().ImageList_Eventos.Get(157), QIcon::Selected);
     }
     return icon;
 }
@@ -513,9 +513,9 @@ void TFormSujetos::FillSquadTree(const QString &team)
         const QColor main = colour.isEmpty() || colour == u"$00F7F7F7" ? QColor(0x00, 0x80, 0x00)
                                                                        : TextToQColor(colour, QColor(0x00, 0x80, 0x00));
         if (Form2) {
-            Form2->ImageList_Eventos.Put(157, QPixmap::fromImage(DrawIcon16(30, QColor(0xC4, 0x8E, 0x11), main,
+            Pictures().ImageList_Eventos.Put(157, QPixmap::fromImage(DrawIcon16(30, QColor(0xC4, 0x8E, 0x11), main,
                                                                             QColor(0xED, 0xA8, 0x54))));
-            Form2->ImageList_Eventos.Put(153, QPixmap::fromImage(DrawIcon16(30, QColor(0xC9, 0xC9, 0xC9),
+            Pictures().ImageList_Eventos.Put(153, QPixmap::fromImage(DrawIcon16(30, QColor(0xC9, 0xC9, 0xC9),
                                                                             QColor(0xEB, 0xEB, 0xEB),
                                                                             QColor(0xC9, 0xC9, 0xC9))));
         }
@@ -583,7 +583,7 @@ void TFormSujetos::HG_Jug_EquipoActualClick()
             for (int i = 0; i < Form2->ComboBox_BanderaPais->count(); ++i)
                 countries << Form2->ComboBox_BanderaPais->itemText(i);
         const int country = CountryIndexOf(countries, cell(Nationality));
-        Image_IconoEquipo->setPixmap(Form2 ? Form2->ImageList_Banderas.Get(country) : QPixmap());
+        Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(country) : QPixmap());
         Panel_Nacionalidad->setText(country > 0 ? CountryCodeOf(countries[country]).toUpper() : QString());
         Panel_Nacionalidad->setToolTip(country > 0 ? CountryNameOf(countries[country]) : QString());
         Image_IconoEquipo->setToolTip(Panel_Nacionalidad->toolTip());
@@ -621,7 +621,7 @@ void TFormSujetos::ClearPlayerFields()
     for (ClickLabel *c : {Panel_Identificacion, Panel_Dorsal, Panel_Nombre, Panel_Apellidos, Panel_Nacimiento,
                           Panel_Talla, Panel_Peso, Panel_Demarcacion})
         c->clear();
-    Image_IconoEquipo->setPixmap(Form2 ? Form2->ImageList_Banderas.Get(0) : QPixmap());
+    Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(0) : QPixmap());
     Panel_Nacionalidad->clear();
     Panel_Nacionalidad->setToolTip(QString());
     Image_IconoEquipo->setToolTip(QString());
@@ -940,13 +940,13 @@ void TFormSujetos::ChooseNationality(QTreeWidgetItem *node)
     const QString text = node->text(0);
     if (text.isEmpty()) {
         // No country shown; the record keeps its value and the chooser stays.
-        Image_IconoEquipo->setPixmap(Form2 ? Form2->ImageList_Banderas.Get(0) : QPixmap());
+        Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(0) : QPixmap());
         Panel_Nacionalidad->clear();
         Panel_Nacionalidad->setToolTip(QString());
         Image_IconoEquipo->setToolTip(QString());
         return;
     }
-    Image_IconoEquipo->setPixmap(Form2 ? Form2->ImageList_Banderas.Get(node->data(0, ItemDataRole).toInt()) : QPixmap());
+    Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(node->data(0, ItemDataRole).toInt()) : QPixmap());
     SetPlayerCell(Nationality, text);
     Panel_Nacionalidad->setText(text.left(3).toUpper());
     Panel_Nacionalidad->setToolTip(text.mid(6));
@@ -963,7 +963,7 @@ void TFormSujetos::ImageFotoSujetoClick()
     const QString folder = PlayerPhotoFolder();
     if (!place.IsValid() || folder.isEmpty())
         return;
-    FileDialog *dialog = Form2->OpenPictureDialogSuj;
+    FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     if (dialog->InitialDir.isEmpty())
         dialog->InitialDir = place.Folder();

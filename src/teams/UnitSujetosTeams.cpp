@@ -46,7 +46,7 @@ void TFormSujetos::Btn_EquipoPropioClick()
 {
     if (!Form2)
         return;
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     if (Form_Datos) {
         // The own team's values come from the open team-season, so that the
         // page's accept writes back what was there.

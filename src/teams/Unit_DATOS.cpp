@@ -183,7 +183,7 @@ void TForm_Datos::FormCreate()
 
 void TForm_Datos::RefillUserProfiles()
 {
-    const QStringList profiles = ListUserProfiles(Form2 ? Form2->DataRoot : QString());
+    const QStringList profiles = ListUserProfiles(Form2 ? Program().DataRoot : QString());
     FCB_ListadoPerfilesUsuario->clear();
     FCB_ListadoPerfilesUsuario->addItems(profiles);
 }
@@ -197,12 +197,12 @@ TeamSeasonPlace TForm_Datos::CurrentPlace()
 {
     if (!Form2)
         return {};
-    return {Form2->DataRoot, Form2->TeamSeasonName, TeamSeasonPlace::TeamOf(Form2->TeamSeasonName)};
+    return {Program().DataRoot, Program().TeamSeasonName, TeamSeasonPlace::TeamOf(Program().TeamSeasonName)};
 }
 
 std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QString &team, const QString &season)
 {
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Form2->DataRoot : QString(), team, season);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Program().DataRoot : QString(), team, season);
     QString why;
     // The desk about to be rebuilt goes into the team-season it shows first.
     SaveDeskSections();
@@ -212,7 +212,7 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
         if (!place.IsValid())
             throw std::runtime_error("invalid team or season name");
         if (Form2)
-            Form2->TeamSeasonName = place.teamSeason;
+            Program().TeamSeasonName = place.teamSeason;
         int parseMode = 0;
         if (mode != 0 && QFileInfo(place.FilePath()).isFile()) {
             if (!ReadTeamSeasonFile(place.FilePath(), &Memo_Temporal_Equipo, &why))
@@ -231,7 +231,7 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
         else
             ShowDeskTiles(nullptr, nullptr);
         if (Form2)
-            Form2->TeamSeasonAccessKey = data.accessKey;
+            Program().TeamSeasonAccessKey = data.accessKey;
         return data;
     } catch (const std::exception &e) {
         why = QString::fromLocal8Bit(e.what());
@@ -243,7 +243,7 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
 
 std::optional<TeamSeasonText> TForm_Datos::ReadTeamSeasonForKeyCheck(const QString &team, const QString &season)
 {
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Form2->DataRoot : QString(), team, season);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Program().DataRoot : QString(), team, season);
     TeamSeasonText text;
     if (!place.IsValid() || !QFileInfo(place.FilePath()).isFile())
         return std::nullopt;
@@ -268,7 +268,7 @@ bool TForm_Datos::SaveTeamSeasonFile(int skip, QString *error)
     MemoTemporal_ED.clear();
     const bool ok = ::SaveTeamSeasonFile(Memo_Temporal_Equipo, place.FilePath(), error);
     if (Form2)
-        Form2->TeamSeasonAccessKey = Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
+        Program().TeamSeasonAccessKey = Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
     return ok;
 }
 
@@ -287,7 +287,7 @@ int TForm_Datos::SaveModifiedRivalTeams()
 
 void TForm_Datos::ResetUserOptions()
 {
-    ::ResetUserOptions(UserOptions_TXT, Form2 ? Form2->LanguageIndex : 1);
+    ::ResetUserOptions(UserOptions_TXT, Form2 ? Program().LanguageIndex : 1);
 }
 
 bool TForm_Datos::SaveUserOptions(bool chosenByUser)
@@ -295,7 +295,7 @@ bool TForm_Datos::SaveUserOptions(bool chosenByUser)
     if (!Form2)
         return false;
     QString why;
-    if (::SaveUserOptions(UserOptions_TXT, Form2->DataRoot, Form2->CurrentUserName, &why, chosenByUser))
+    if (::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName, &why, chosenByUser))
         return true;
     WriteLog(QStringLiteral("Exception: SELU8472 ") + why);
     return false;

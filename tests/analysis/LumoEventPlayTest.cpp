@@ -29,8 +29,8 @@ struct OneEvent {
         w = t.w;
         p = w->VG_Partido0;
         w->HG_ListaMultiPartidosClick(0);
-        Form2->PauseAfterEventOption = 0;
-        Form2->PauseOnPhotoOption = 1;
+        Program().PauseAfterEventOption = 0;
+        Program().PauseOnPhotoOption = 1;
         p->SetPlayerFramePosition(80);
         w->SequenceStartFrame = 50;
         w->BtnFrFinJugClick();
@@ -136,7 +136,7 @@ TEST(LumoEventPlay, EachPressStopsAtTheNextPhotoThenAtTheEnd)
     e.p->SetPlayerFramePosition(65);
     EXPECT_EQ(e.PlayUntilPaused(), 70);
     // Without the option the event plays through.
-    Form2->PauseOnPhotoOption = 0;
+    Program().PauseOnPhotoOption = 0;
     e.p->SetPlayerFramePosition(50);
     EXPECT_EQ(e.PlayUntilPaused(), 80);
 }

@@ -45,8 +45,8 @@ QString Mark(TForm_Lumo *w, const RichTreeNode *node)
 }
 
 struct SignedIn {
-    SignedIn(const QString &user) { Form2->CurrentUserName = user; }
-    ~SignedIn() { Form2->CurrentUserName.clear(); }
+    SignedIn(const QString &user) { Program().CurrentUserName = user; }
+    ~SignedIn() { Program().CurrentUserName.clear(); }
 };
 
 // "Grabar clip de vídeo..." on the selected event: `whileOpen` runs on the
@@ -74,7 +74,7 @@ TEST(LumoClipJobs, EachJobTakesTheFirstFreeNumberAndMarksItsEvent)
     TForm_Lumo *w = t.w;
     SignedIn user("Ana");
     const auto [variable, plain] = TwoEvents(w);
-    const QString folder = ClipJobFolder(Form2->DataRoot, "Ana") + "/";
+    const QString folder = ClipJobFolder(Program().DataRoot, "Ana") + "/";
     w->TreeView_Eventos->SetSelected(variable);
     w->GuardarParaExportar1Click();
     w->TreeView_Eventos->SetSelected(plain);
@@ -121,7 +121,7 @@ TEST(LumoClipJobs, NoUserOrNoFolderQueuesNothing)
     }
     SignedIn user("Ana");
     // A file where the folder should be: the job cannot be written.
-    const QString folder = ClipJobFolder(Form2->DataRoot, "Ana");
+    const QString folder = ClipJobFolder(Program().DataRoot, "Ana");
     QDir().mkpath(QFileInfo(folder).absolutePath());
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -248,7 +248,7 @@ TEST(LumoClipJobs, AClipSavedInTheEditorTakesItsEventsMarkToDiskWithIt)
     QString markOnDisk = "(no event)";
     RecordClip(w, [&](TForm_Options *editor) {
         editor->BitBtnAceptarOClick();
-        jobOnDisk = QFileInfo::exists(ClipJobFolder(Form2->DataRoot, "Ana") + "/Clip_0001.tmp_rec");
+        jobOnDisk = QFileInfo::exists(ClipJobFolder(Program().DataRoot, "Ana") + "/Clip_0001.tmp_rec");
         QStringList text;
         if (ReadEncryptedTextFile(record, &text))
             for (int i = text.indexOf("#EVENTOS REGISTRADOS#") + 1; i > 0 && i < text.size(); ++i)

@@ -99,7 +99,7 @@ TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
     TwoMatches t;
     ASSERT_TRUE(t.ok);
     TForm_Lumo *w = t.w;
-    Form2->ShowHotKeysOption = 1;
+    Program().ShowHotKeysOption = 1;
     w->HG_ListaMultiPartidosClick(0);
 
     const RichTreeNode *rootA = w->TreeView_Equipo1->Items()->GetFirstNode();
@@ -122,7 +122,7 @@ TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
     ASSERT_EQ(attack->Count(), 1);
     EXPECT_EQ(attack->Item(0)->StateIndex(), 2);
     EXPECT_EQ(attack->Item(0)->Data(), 2);
-    EXPECT_EQ(w->TreeViewVariables_G1->StateImages(), &Form2->ImageList_TeclasRapidas);
+    EXPECT_EQ(w->TreeViewVariables_G1->StateImages(), &Pictures().ImageList_TeclasRapidas);
     EXPECT_EQ(w->BtnVariables_G1->toolTip(), "Ataque");
     EXPECT_EQ(w->TreeViewVariables_G1->toolTip(), "Fases de ataque");
     EXPECT_EQ(w->TreeViewVariables_G1->Items()->Count(), 2);   // match 1's variable stays out
@@ -155,7 +155,7 @@ TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
     EXPECT_EQ(a->Item(1)->Text(), "[1] Luis");
     EXPECT_EQ(a->Item(1)->ImageIndex(), 162);
     EXPECT_EQ(a->Item(1)->SelectedIndex(), 164);
-    Form2->ShowHotKeysOption = 0;
+    Program().ShowHotKeysOption = 0;
 }
 
 TEST(LumoMatches, AMovedVideoIsChosenAgainOpenedAndMarkedForSaving)
@@ -681,7 +681,7 @@ TEST(LumoCapturedFrames, TheColumnScrollsAndThePanelKeepsItsWidthLimits)
         EXPECT_EQ(w->PanelFramesCapturados->width(), expected) << dx;
     }
     w->PanelFramesCapturadosMouseUp();
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     ScriptedMessages unavailable;
     w->BtnFotoPartido->click();
     EXPECT_EQ(unavailable.asked.size(), 1);

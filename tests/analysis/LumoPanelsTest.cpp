@@ -138,15 +138,15 @@ TEST(LumoPanels, TheWindowStaysLockedDuringADragAndTheEventsHeaderRefusesBesideA
     ASSERT_TRUE(s.w);
     TForm_Lumo *w = s.w;
     // Another routine's lock is replaced by the drag's, which the release clears.
-    Form2->RedrawLockOwner = 9;
+    RedrawLockOwner() = 9;
     s.Drag(w->BtnPanelEquipos, 12, 0, false);
     EXPECT_TRUE(w->PanelDragging);
     EXPECT_EQ(w->PanelDragKind, 1);
-    EXPECT_EQ(Form2->RedrawLockOwner, RedrawLockGuard::kPanelDrag);
+    EXPECT_EQ(RedrawLockOwner(), RedrawLockGuard::kPanelDrag);
     EXPECT_FALSE(w->updatesEnabled()) << "nothing repaints until the release";
     w->FinishPanelDrag();
     EXPECT_FALSE(w->PanelDragging);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_TRUE(w->updatesEnabled());
     EXPECT_EQ(w->PanelDragKind, 1) << "the kind stays after the release";
 
@@ -194,7 +194,7 @@ TEST(LumoPanels, DoubleClicksCollapseAndRestoreTheirPanels)
     w->BtnPanelCampoDblClick();
     EXPECT_EQ(w->PanelCampo->geometry(), pitch);
     EXPECT_EQ(w->PanelVariables->geometry(), variables);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -215,7 +215,7 @@ TEST(LumoPanels, F2AndF3FloatTheirColumnsOnlyOverTheWholeWindowVideo)
 
     w->Action_FullScreamExecute();
     ASSERT_EQ(w->VideoLayoutMode, 1);
-    const int margin = Form2->PanelGap;
+    const int margin = Program().PanelGap;
     const QSize events = w->PanelEventos->size();
     f3->trigger();
     EXPECT_EQ(w->FloatingPanelMode, 4);
@@ -253,7 +253,7 @@ TEST(LumoPanels, F2AndF3FloatTheirColumnsOnlyOverTheWholeWindowVideo)
     EXPECT_EQ(w->Panel2Lumo->width(), w->PanelEquipos->width());
     f2->trigger();
     EXPECT_EQ(w->FloatingPanelMode, 0);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 }
 
 TEST(LumoPanels, TheTopBarsWindowButtons)
@@ -425,11 +425,11 @@ TEST(LumoPanels, TheModeMenuPicturesAndTheHoverLooks)
     ASSERT_TRUE(Form2);
     // The selected mode gets the big picture only on a big button; the other its plain one.
     const struct { QSize menu; const ImageList *list; int picture; } menus[] = {
-        {{400, 200}, &Form2->ImageList_Btn75, 9}, {{400, 100}, &Form2->ImageList_Btn64, 22}};
+        {{400, 200}, &Pictures().ImageList_Btn75, 9}, {{400, 100}, &Pictures().ImageList_Btn64, 22}};
     for (const auto &m : menus) {
         w->Panel_Menu_Lumo->resize(m.menu);
         EXPECT_TRUE(ShowsPicture(w->Btn_AplicLumo_Editar2, m.list->Get(m.picture))) << m.menu.height();
-        EXPECT_TRUE(ShowsPicture(w->Btn_AplicLumo_Buscar2, Form2->ImageList_Btn64.Get(10)));
+        EXPECT_TRUE(ShowsPicture(w->Btn_AplicLumo_Buscar2, Pictures().ImageList_Btn64.Get(10)));
         EXPECT_EQ(w->Btn_AplicLumo_Buscar2->x(), 200);
         EXPECT_EQ(w->Btn_AplicLumo_Editar2->geometry().right(), 199);
         const QRect edit = w->Btn_AplicLumo_Editar2->geometry();
@@ -448,9 +448,9 @@ TEST(LumoPanels, TheModeMenuPicturesAndTheHoverLooks)
         w->VG_Partido0->SetAudioVolume(v.volume);
         w->PlayerMuted = v.muted;
         hover(w->BtnSonidoSI, true);
-        EXPECT_TRUE(ShowsPicture(w->BtnSonidoSI, Form2->ImageList_Btn22.Get(v.picture))) << v.volume;
+        EXPECT_TRUE(ShowsPicture(w->BtnSonidoSI, Pictures().ImageList_Btn22.Get(v.picture))) << v.volume;
         hover(w->BtnSonidoSI, false);
-        EXPECT_TRUE(ShowsPicture(w->BtnSonidoSI, Form2->ImageList_Btn22.Get(v.picture - 50))) << v.volume;
+        EXPECT_TRUE(ShowsPicture(w->BtnSonidoSI, Pictures().ImageList_Btn22.Get(v.picture - 50))) << v.volume;
     }
     w->PlayerMuted = false;
     w->CurrentPlayer = nullptr;
@@ -471,7 +471,7 @@ TEST(LumoPanels, TheModeMenuPicturesAndTheHoverLooks)
         pal.setColor(QPalette::Window, b.bar);
         Form2->PanelTop->setPalette(pal);
         hover(w->BtnFormMin, false);
-        EXPECT_TRUE(ShowsPicture(w->BtnFormMin, Form2->ImageList_Btn16.Get(b.picture))) << b.picture;
+        EXPECT_TRUE(ShowsPicture(w->BtnFormMin, Pictures().ImageList_Btn16.Get(b.picture))) << b.picture;
     }
     Form2->PanelTop->setPalette(saved);
 

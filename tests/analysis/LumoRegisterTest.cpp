@@ -45,7 +45,7 @@ struct OpenAnalysis {
         ok = app.ok;
         if (!ok)
             return;
-        Form2->TeamSeasonName = kTeamSeason;
+        Program().TeamSeasonName = kTeamSeason;
         Form2->Label_EQUIPO1->setText("Atletico Sur");
         place = TForm_Datos::CurrentPlace();
         TextTable &m = Form_Datos->HG_ListaMultiPartidos;
@@ -66,7 +66,7 @@ struct OpenAnalysis {
         w->VideoFrameRate = w->VG_Partido0->PlayerFrameRate();
         w->ReadTimeReferences(0);
         w->DeleteAllEvents();
-        Form2->PauseAfterEventOption = 1;
+        Program().PauseAfterEventOption = 1;
     }
     QString MatchFolder(const QString &stem) const { return place.Folder() + "Match_DataBase/" + stem + "/"; }
     QString RecordPath(const QString &stem) const { return MatchFolder(stem) + stem + ".lumos"; }
@@ -127,7 +127,7 @@ TEST(LumoRegister, LiveTreeIsTheTreeItsRebuildMakes)
     w->AddMatchSheetEntry(113, 20, 0);
     a.Seek(10);
     w->InsertEvent(PlainEvent, 1, 10, 0, 0, 12, 11);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 
     const RichTreeNode *root = w->TreeView_Eventos->Items()->TopLevel(0);
     ASSERT_NE(root, nullptr);
@@ -463,7 +463,7 @@ TEST(LumoSave, NewAnalysisAsksFirstAndASaveEndsTheCommand)
     // Nothing unsaved: the set-up window opens on its start menu.
     w->Btn_AplicLumo_Nuevo2Click();
     EXPECT_TRUE(setupShown);
-    EXPECT_EQ(Form2->ConfigMode, 0);
+    EXPECT_EQ(Program().ConfigMode, 0);
     EXPECT_EQ(answers.asked.size(), 1);
 }
 

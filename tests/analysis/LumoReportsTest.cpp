@@ -35,11 +35,11 @@ struct Bridge {
             return QMessageBox::Ok;
         });
         TForm_Informe1::ScreenSize = [] { return QSize(1280, 1024); };
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
-        reports = Form2->DataRoot + "Teams/" + Form2->TeamSeasonName + "/Report_DataBase/";
-        templates = Form2->DataRoot + "Users/Templates/";
-        Form2->ConfigMode = 13;
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
+        reports = Program().DataRoot + "Teams/" + Program().TeamSeasonName + "/Report_DataBase/";
+        templates = Program().DataRoot + "Users/Templates/";
+        Program().ConfigMode = 13;
         setup = std::make_unique<TFormConfig>(Form2);
         setup->ShowConfigMode(13);
         w = Form_Lumo;
@@ -56,8 +56,8 @@ struct Bridge {
             w->ArrangeWorkspace(0);
             w->hide();
         }
-        Form2->ConfigMode = 0;
-        Form2->TeamSeasonName.clear();
+        Program().ConfigMode = 0;
+        Program().TeamSeasonName.clear();
         TForm_Informe1::ScreenSize = {};
         SetMessageResponder(nullptr);
     }
@@ -194,8 +194,8 @@ TEST(LumoReportBridge, ANewReportAloneOrBesideTheAnalysis)
     EXPECT_EQ(report->height(), 800);
     EXPECT_EQ(b.w->geometry(), QRect(300, 200, 640, 480));
     EXPECT_FALSE(b.w->isVisible());
-    EXPECT_EQ(Form2->ConfigMode, 10);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(Program().ConfigMode, 10);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // Two analysed matches: side by side, layout 8, search mode.
@@ -211,7 +211,7 @@ TEST(LumoReportBridge, ANewReportAloneOrBesideTheAnalysis)
     EXPECT_TRUE(report->BtnFormMax->isHidden());
     EXPECT_FALSE(b.w->Panel_HourGlass->isVisible());
     EXPECT_TRUE(b.w->Panel2Lumo->isVisible());
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_TRUE(b.boxes.isEmpty()) << b.boxes.join('\n').toStdString();
 }
 
@@ -245,7 +245,7 @@ TEST(LumoReportBridge, NothingIsMadeForAnUnknownKindOrABadNameOrFolder)
             << c.name.toStdString();
     }
     EXPECT_FALSE(report->isVisible());
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 }
 
 } // namespace

@@ -250,11 +250,11 @@ TEST(LumoSearch, TheSearchHeaderPressHoldsTheWindowAndMovesNothing)
     send(QEvent::MouseMove, {60, 45}, Qt::LeftButton);
     EXPECT_EQ(w->PanelDragKind, 11);
     EXPECT_EQ(w->WorkArea, 11);
-    EXPECT_EQ(Form2->RedrawLockOwner, RedrawLockGuard::kPanelDrag);
+    EXPECT_EQ(RedrawLockOwner(), RedrawLockGuard::kPanelDrag);
     EXPECT_EQ(w->Panel_TipoBusqueda->geometry(), panel);
     send(QEvent::MouseButtonRelease, {60, 45}, Qt::NoButton);
     EXPECT_FALSE(w->PanelDragging);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     // The release lays the search panel over the events column again.
     EXPECT_EQ(w->Panel_TipoBusqueda->x(), w->PanelEventos->x());
     EXPECT_EQ(w->Panel_TipoBusqueda->width(), w->PanelEventos->width());

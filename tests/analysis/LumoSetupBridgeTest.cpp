@@ -104,12 +104,12 @@ struct OpenMatch {
     {
         SetMessageResponder(nullptr);
         if (Form2)
-            Form2->IsNewAnalysis = 0;
+            Program().IsNewAnalysis = 0;
     }
     std::unique_ptr<TFormConfig> Prepared()
     {
-        Form2->ConfigMode = 3;
-        Form2->IsNewAnalysis = 0;
+        Program().ConfigMode = 3;
+        Program().IsNewAnalysis = 0;
         auto setup = std::make_unique<TFormConfig>(Form2);
         w->PrepareAnalysisSetup();
         return setup;
@@ -319,7 +319,7 @@ TEST(LumoSetupBridge, TheSetUpButtonOpensThePageOfTheWorkAreaAndFreesTheWindowWh
     const Seen variables = run(2, 3, false);
     EXPECT_EQ(variables.page, 5);
     EXPECT_EQ(variables.group, 3);
-    EXPECT_EQ(Form2->ConfigMode, 3);
+    EXPECT_EQ(Program().ConfigMode, 3);
     EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Save().rows, f.snapshot.rows) << "cancel keeps the match rows";
 
     f.w->TreeView_Equipo2->SetSelected(f.w->TreeView_Equipo2->Items()->GetFirstNode());

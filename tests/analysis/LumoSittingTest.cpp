@@ -40,13 +40,13 @@ struct Sitting : TwoMatches {
         w->activateWindow();
         active = QTest::qWaitForWindowActive(w);
         w->HG_ListaMultiPartidosClick(0);
-        Form2->PauseAfterEventOption = 1;
+        Program().PauseAfterEventOption = 1;
     }
     ~Sitting()
     {
         if (!w)
             return;
-        Form2->ShowHotKeysOption = 0;
+        Program().ShowHotKeysOption = 0;
         w->ModalBoxOpen = 0;
         ScriptedMessages unsaved(QMessageBox::No);
         w->hide();
@@ -84,7 +84,7 @@ TEST(LumoSitting, ThePointerBackOverTheChosenPlayerMakesTheTeamsAreaCurrentOnce)
     Sitting s;
     ASSERT_TRUE(s.ok && s.active);
     TForm_Lumo *w = s.w;
-    Form2->ShowHotKeysOption = 1;
+    Program().ShowHotKeysOption = 1;
     TrcTreeView *team = w->TreeView_Equipo1;
     RichTreeNode *luis = team->Items()->GetFirstNode()->Item(0);
     ASSERT_EQ(luis->Text(), "[1] Luis");
@@ -116,7 +116,7 @@ TEST(LumoSitting, KeysWorkAgainOnceTheLabelEditorIsLeftForTheVideo)
     Sitting s;
     ASSERT_TRUE(s.ok && s.active);
     TForm_Lumo *w = s.w;
-    Form2->ShowHotKeysOption = 1;
+    Program().ShowHotKeysOption = 1;
     TVideoEngine *player = w->VG_Partido0;
     ScriptedMessages boxes;
     w->TreeView_Equipo2->SetSelected(nullptr);
@@ -227,7 +227,7 @@ namespace {
 // The badge a variable row shows: its key on its colour.
 QImage BadgeOf(int row)
 {
-    return Form2->ImageList_TeclasRapidas.Get(row).toImage().convertToFormat(QImage::Format_ARGB32);
+    return Pictures().ImageList_TeclasRapidas.Get(row).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 QImage ExpectedBadge(const QString &key, const QString &colour)
 {
@@ -267,7 +267,7 @@ TEST(LumoSitting, ASetUpEditAcceptedWhileHotKeysShowKeepsEachVariablesIconAndBad
     w->HG_ListaMultiPartidosClick(0);
     w->Btn_TeclasRapidas->setChecked(true);
     w->Btn_TeclasRapidasClick();
-    ASSERT_EQ(Form2->ShowHotKeysOption, 1);
+    ASSERT_EQ(Program().ShowHotKeysOption, 1);
 
     // In the set-up window each variable shows its own badge.
     QStringList seen;

@@ -69,7 +69,7 @@ TEST(LumoTagging, PointEventThenASequenceThatAdoptsIt)
     ASSERT_TRUE(t.ok);
     TForm_Lumo *w = t.w;
     w->HG_ListaMultiPartidosClick(0);
-    Form2->PauseAfterEventOption = 0;
+    Program().PauseAfterEventOption = 0;
     TextTable &grid = w->HyperGrid_Eventos;
     TVideoEngine *p = w->VG_Partido0;
 
@@ -152,7 +152,7 @@ TEST(LumoTagging, AVariablePressMakesANewEventARelabelOrASubEvent)
     ASSERT_TRUE(t.ok);
     TForm_Lumo *w = t.w;
     w->HG_ListaMultiPartidosClick(0);
-    Form2->PauseAfterEventOption = 1;
+    Program().PauseAfterEventOption = 1;
     TextTable &grid = w->HyperGrid_Eventos;
     TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     TVideoEngine *p = w->VG_Partido0;
@@ -481,7 +481,7 @@ struct ActiveWindow {
         w->activateWindow();
         ok = QTest::qWaitForWindowActive(w);
         w->HG_ListaMultiPartidosClick(0);
-        Form2->PauseAfterEventOption = 1;
+        Program().PauseAfterEventOption = 1;
         w->VG_Partido0->PausePlayer();
         w->VG_Partido0->SetPlayerFramePosition(50);
         w->TreeView_Eventos->setFocus();
@@ -588,11 +588,11 @@ TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
     // "Ataque" is keyed "%": only letters and digits are hot keys.
     variables.SetCell(12, 1, "%");
 
-    Form2->ShowHotKeysOption = 0;
+    Program().ShowHotKeysOption = 0;
     a.Key(Qt::Key_P);
     EXPECT_EQ(EventCount(grid), 0);
 
-    Form2->ShowHotKeysOption = 1;
+    Program().ShowHotKeysOption = 1;
     a.Key(Qt::Key_Left);   // "%" is Left's key code read as a character
     EXPECT_EQ(EventCount(grid), 0);
     EXPECT_EQ(w->VG_Partido0->PlayerFramePosition(), 49);
@@ -610,7 +610,7 @@ TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
     QTest::keyRelease(w->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
     ASSERT_EQ(EventCount(grid), 2);
     EXPECT_EQ(grid.Cell(Parent, row + 1), grid.Cell(Number, row));
-    Form2->ShowHotKeysOption = 0;
+    Program().ShowHotKeysOption = 0;
 }
 
 TEST(LumoKeys, CtrlAndAShirtNumberPickThatPlayer)
@@ -621,7 +621,7 @@ TEST(LumoKeys, CtrlAndAShirtNumberPickThatPlayer)
     ActiveWindow a(t);
     ASSERT_TRUE(a.ok);
     TForm_Lumo *w = t.w;
-    Form2->ShowHotKeysOption = 1;
+    Program().ShowHotKeysOption = 1;
     w->TeamShortNames[0] = "ATS";
     PressSubject(w, w->TreeView_Equipo1, w->TreeView_Equipo1->Items()->GetFirstNode());
     ASSERT_EQ(w->EventSubjectText, "ATS");
@@ -638,7 +638,7 @@ TEST(LumoKeys, CtrlAndAShirtNumberPickThatPlayer)
     EXPECT_EQ(w->EventSubjectText, "ATS --> [10] Raul");
     EXPECT_EQ(w->TreeView_Equipo1->Selected()->Text(), "[10] Raul");
     EXPECT_TRUE(w->Capturar_Num->text().isEmpty());
-    Form2->ShowHotKeysOption = 0;
+    Program().ShowHotKeysOption = 0;
 }
 
 TEST(LumoKeys, AHotKeyIsUniqueAcrossMatchesAndStoredWithItsBadge)
@@ -669,7 +669,7 @@ TEST(LumoKeys, AHotKeyIsUniqueAcrossMatchesAndStoredWithItsBadge)
     EXPECT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(w->Edit_TeclaRapidaVar->text(), "R");
     EXPECT_EQ(variables.Cell(12, 3), "R");
-    const ImageList &badges = Form2->ImageList_TeclasRapidas;
+    const ImageList &badges = Pictures().ImageList_TeclasRapidas;
     ASSERT_GE(badges.Count(), 501);
     const QColor colour = TextToQColor(variables.Cell(13, 3));
     EXPECT_EQ(badges.Get(3).toImage().convertToFormat(QImage::Format_RGB32),

@@ -40,7 +40,7 @@ struct PresetMatch {
     {
         if (!app.ok)
             return;
-        Form2->TeamSeasonName = "Atletico Sur [2026-2027]";
+        Program().TeamSeasonName = "Atletico Sur [2026-2027]";
         Form2->Label_EQUIPO1->setText("Atletico Sur");
         TextTable &m = Form_Datos->HG_ListaMultiPartidos;
         m.Clear(0);
@@ -56,7 +56,7 @@ struct PresetMatch {
         m.SetCurrentRow(0);
         ResetMatchSheet(Form_Datos->HG_ActaDigital, m);
         Form2->ConfigureScoreboardForSport();
-        Form2->PauseAfterEventOption = 1;
+        Program().PauseAfterEventOption = 1;
 
         w = Form_Lumo;
         w->VG_Partido0->SetPlayerFileName(LongMatchVideo());

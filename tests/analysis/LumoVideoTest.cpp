@@ -161,7 +161,7 @@ TEST(LumoVideo, TransportButtons)
     EXPECT_TRUE(w->PlayerMuted);
     EXPECT_TRUE(w->VG_Partido0->MuteAudioRendering());
     EXPECT_TRUE(second->MuteAudioRendering());
-    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Form2->ImageList_Btn22, 0));
+    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Pictures().ImageList_Btn22, 0));
     EXPECT_EQ(w->BtnSonidoSI->toolTip(), LangText[144]);
     EXPECT_EQ(w->BtnPausePartido->geometry(), w->BtnForwardPartido->geometry());
     EXPECT_TRUE(Above(w->BtnPausePartido, w->BtnForwardPartido));
@@ -248,7 +248,7 @@ TEST(LumoVideo, PauseButtonOverTheSpeedPlaying)
         ASSERT_TRUE(v.WaitState(ps_Playing));
         EXPECT_EQ(w->BtnPausePartido->geometry(), c.covered->geometry());
         EXPECT_TRUE(Above(w->BtnPausePartido, c.covered));
-        EXPECT_TRUE(SameIcon(w->BtnPausePartido->icon(), Form2->ImageList_Btn22, 45));
+        EXPECT_TRUE(SameIcon(w->BtnPausePartido->icon(), Pictures().ImageList_Btn22, 45));
         w->VG_Partido0MouseDown(p, Qt::LeftButton, Qt::NoModifier);
         ASSERT_TRUE(v.WaitState(ps_Paused));
         EXPECT_TRUE(Above(w->BtnPlayPartido, w->BtnPausePartido));
@@ -323,12 +323,12 @@ TEST(LumoVideo, KnobDrags)
     EXPECT_EQ(w->VG_Partido0->AudioVolume(), 0);
     EXPECT_TRUE(w->PlayerMuted);
     EXPECT_TRUE(w->VG_Partido0->MuteAudioRendering());
-    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Form2->ImageList_Btn22, 0));
+    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Pictures().ImageList_Btn22, 0));
     EXPECT_EQ(w->BtnSonidoSI->toolTip(), LangText[144]);
     dragTo(2);
     EXPECT_GT(w->VG_Partido0->AudioVolume(), 60000);
     EXPECT_FALSE(w->VG_Partido0->MuteAudioRendering());
-    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Form2->ImageList_Btn22, 3));
+    EXPECT_TRUE(SameIcon(w->BtnSonidoSI->icon(), Pictures().ImageList_Btn22, 3));
 }
 
 TEST(LumoVideo, SeekStripWheelAndShiftClick)

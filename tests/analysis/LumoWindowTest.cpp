@@ -116,6 +116,6 @@ TEST(LumoWindow, EveryIconNumberHasAPictureOfItsOwn)
     QVector<int> events;
     for (int i = 0; i < 175; ++i)
         events << i;
-    distinct(Form2->ImageList_Eventos, events);
-    distinct(Form2->ImageList_StateTreeView, {1, 2, 3, 5, 6});
+    distinct(Pictures().ImageList_Eventos, events);
+    distinct(Pictures().ImageList_StateTreeView, {1, 2, 3, 5, 6});
 }

@@ -91,7 +91,7 @@ TEST(LumoWorkspace, LayoutGeometry)
         EXPECT_EQ(w->PanelPartido->geometry(), video);
         EXPECT_EQ(w->WorkspaceLayout, 3);
         EXPECT_FALSE(w->Panel_HourGlass->isVisible());
-        EXPECT_EQ(Form2->RedrawLockOwner, 0);
+        EXPECT_EQ(RedrawLockOwner(), 0);
     }
 }
 

@@ -266,8 +266,8 @@ TEST(PositioningEditor, AcceptAsInitialPositioning)
     Editor e;
     ASSERT_TRUE(e.app.ok);
     QTemporaryDir data;
-    Form2->DataRoot = data.path() + u'/';
-    Form2->TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
+    Program().DataRoot = data.path() + u'/';
+    Program().TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
     // The set-up window as the editor finds it.
     QWidget setup;
     auto *preview = new DiagramView(&setup);
@@ -300,12 +300,12 @@ TEST(PositioningEditor, AcceptAsInitialPositioning)
     QFile teams(blocked.filePath(QStringLiteral("Teams")));
     ASSERT_TRUE(teams.open(QIODevice::WriteOnly));
     teams.close();
-    Form2->DataRoot = blocked.path() + u'/';
+    Program().DataRoot = blocked.path() + u'/';
     e.form.Accept();
     EXPECT_NE(e.form.result(), QDialog::Accepted);
     ASSERT_EQ(e.messages.asked.size(), 3);
     EXPECT_EQ(e.messages.asked[2].title, QStringLiteral("Error"));
-    Form2->DataRoot = data.path() + u'/';
+    Program().DataRoot = data.path() + u'/';
 
     e.form.Accept();
     EXPECT_EQ(e.form.result(), QDialog::Accepted);

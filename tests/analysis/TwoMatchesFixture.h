@@ -41,7 +41,7 @@ struct TwoMatches {
     {
         if (!app.ok)
             return;
-        Form2->TeamSeasonName = kTeamSeason;
+        Program().TeamSeasonName = kTeamSeason;
         Form2->Label_EQUIPO1->setText("Atletico Sur");
         place = TForm_Datos::CurrentPlace();
         TextTable &m = Matches();

@@ -45,13 +45,13 @@ const QString kUser = QStringLiteral("Ana");
 struct Fixture {
     Fixture()
     {
-        Form2->CurrentUserName = kUser;
-        Form2->LastComenTecPanelPath.clear();
+        Program().CurrentUserName = kUser;
+        Program().LastComenTecPanelPath.clear();
         QDir().mkpath(UserFolder());
     }
     ~Fixture() { window.reset(); }
 
-    QString Users() const { return Form2->DataRoot + "Users"; }
+    QString Users() const { return Program().DataRoot + "Users"; }
     QString UserFolder() const { return Users() + "/" + kUser + "/"; }
     QString SharedFolder() const { return Users() + "/TechComments/"; }
 
@@ -156,7 +156,7 @@ TEST(ComenTecWindow, ListingOpeningAndCreatingPanels)
     EXPECT_EQ(Fixture::ReadPanel(path).mid(1),
               QStringList({"", "", "", "", "", "", "", "", "", kCategoriesTag, kCommentsTag, kUserOptionsTag, kObservationsTag}));
     EXPECT_EQ(w->CurrentPanelPath, path);
-    EXPECT_EQ(Form2->LastComenTecPanelPath, path);
+    EXPECT_EQ(Program().LastComenTecPanelPath, path);
     EXPECT_FALSE(w->Edit_NuevaFile_ComenTec->isVisible());
     EXPECT_EQ(w->Label_MiniPanel_FileComenT->text(), "Defensa");
     EXPECT_FALSE(w->PanelModified());
@@ -483,7 +483,7 @@ TEST(ComenTecWindow, WhenPanelsAreWritten)
     EXPECT_EQ(f.dialogs.asked[0].initialDir + "/", f.UserFolder());
     EXPECT_EQ(Fixture::ReadPanel(copy), Fixture::ReadPanel(path));
     EXPECT_EQ(w->CurrentPanelPath, copy);
-    EXPECT_EQ(Form2->LastComenTecPanelPath, copy);
+    EXPECT_EQ(Program().LastComenTecPanelPath, copy);
     EXPECT_EQ(w->PanelName(), "copia");
 
     // A change and closing: saved.
@@ -518,7 +518,7 @@ TEST(ComenTecWindow, AFailedSaveKeepsTheChanges)
     EXPECT_TRUE(w->CommentsModified());
     ASSERT_EQ(f.boxes.asked.size(), 1);
     EXPECT_TRUE(f.boxes.asked[0].text.startsWith(LangText[1230]));
-    EXPECT_TRUE(ReadAll(Form2->DataRoot + "../Lumora.log").contains("GCTC4651"));
+    EXPECT_TRUE(ReadAll(Program().DataRoot + "../Lumora.log").contains("GCTC4651"));
     // Said once: the next attempts are quiet, and the flags stay.
     for (int i = 0; i < 151; ++i)
         w->Timer4Timer();
@@ -560,7 +560,7 @@ TEST(ComenTecWindow, OpeningAndDeletingPanels)
     EXPECT_EQ(f.boxes.asked[0].text, LangText[9674]);
     EXPECT_EQ(w->CurrentPanelPath, own);
     EXPECT_EQ(w->TV_Categorias->Items()->TopLevel(0)->Text(), "DEFENSA");
-    EXPECT_TRUE(ReadAll(Form2->DataRoot + "../Lumora.log").contains("RCCT0390"));
+    EXPECT_TRUE(ReadAll(Program().DataRoot + "../Lumora.log").contains("RCCT0390"));
 
     // A panel from anywhere.
     f.dialogs.answers << ScriptedDialogs::File(elsewhere);
@@ -580,7 +580,7 @@ TEST(ComenTecWindow, OpeningAndDeletingPanels)
     f.boxes.answers << QMessageBox::Ok;
     w->Btn_BorrarFileComenTClick();
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
-    EXPECT_NE(Form2->LastComenTecPanelPath, elsewhere);
+    EXPECT_NE(Program().LastComenTecPanelPath, elsewhere);
     EXPECT_TRUE(w->Edit_NuevaFile_ComenTec->isVisible()) << "a new panel is started";
     EXPECT_EQ(ReadAll(own), ownBytes) << "the other panel is left as it was";
 }
@@ -652,11 +652,11 @@ TEST(ComenTecWindow, PointerOverTheWindow)
     w->CommitLabelEdits();
     ASSERT_TRUE(w->PanelModified());
     enter(w->BtnNuevaCategoria);
-    EXPECT_TRUE(sameGlyph(w->BtnNuevaCategoria, Form2->ImageList_Btn16, 1));
+    EXPECT_TRUE(sameGlyph(w->BtnNuevaCategoria, Pictures().ImageList_Btn16, 1));
     EXPECT_FALSE(w->PanelModified());
     EXPECT_EQ(SectionLines(Fixture::ReadPanel(path), kCommentsTag).size(), 1);
     leave(w->BtnNuevaCategoria);
-    EXPECT_TRUE(sameGlyph(w->BtnNuevaCategoria, Form2->ImageList_Btn16, 0));
+    EXPECT_TRUE(sameGlyph(w->BtnNuevaCategoria, Pictures().ImageList_Btn16, 0));
     // Accept too, and it clears the active panel.
     w->BtnNuevoComentarioTClick();
     w->CommitLabelEdits();
@@ -694,9 +694,9 @@ TEST(ComenTecWindow, DraggingPanelEdges)
     // The categories title: a width between a fifth and two thirds of the window.
     const int width = w->Panel_Categorias->width();
     int lockWhilePressed = 0;
-    drag(w->Panel2_Categorias, QPoint(60, 0), [&] { lockWhilePressed = Form2->RedrawLockOwner; });
+    drag(w->Panel2_Categorias, QPoint(60, 0), [&] { lockWhilePressed = RedrawLockOwner(); });
     EXPECT_EQ(lockWhilePressed, 100);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_TRUE(w->updatesEnabled());
     EXPECT_EQ(w->Panel_Categorias->width(), width + 60);
     EXPECT_EQ(w->Panel_ComentariosT->x(), w->Panel_Categorias->geometry().right());
@@ -761,7 +761,7 @@ struct InsertFixture : Fixture {
         path = UserFolder() + "Defensa.ctc";
         WritePanel(path, {"1;0;;DEFENSA;clBlack;fsBold;"},
                    {"1;0;;Presión;clBlack;;1;;;4;;", "2;1;1;Bien;clBlack;;1;;;4;;", "3;0;;Buen pase.;clBlack;;1;;;4;;"});
-        Form2->LastComenTecPanelPath = path;
+        Program().LastComenTecPanelPath = path;
     }
     TForm_ComenTec *OpenInsert(QPlainTextEdit *memo)
     {
@@ -895,7 +895,7 @@ TEST(ComenTecInsert, CreatingEntriesFromTheSelectedText)
     EXPECT_EQ(made->StateIndex(), kStateUsed);
 
     // Without a panel path nothing can be created.
-    Form2->LastComenTecPanelPath.clear();
+    Program().LastComenTecPanelPath.clear();
     w->Popup_TextoInsertarPopup();
     EXPECT_FALSE(w->CrearCategoriaTexto->isEnabled());
 }
@@ -941,7 +941,7 @@ TEST(ComenTecInsert, AcceptHandsTheTextToTheAnalysisWindow)
 
     // The combo showing without a name: closes, inserting nothing.
     Fixture::WritePanel(f.UserFolder() + "Otro.ctc", {});
-    Form2->LastComenTecPanelPath.clear();
+    Program().LastComenTecPanelPath.clear();
     w = f.OpenInsert(lumo->Memo_ComentarioEvento);
     ASSERT_TRUE(w->FCB_File_ComenTec->isVisible());
     w->FCB_File_ComenTec->setEditText(QString());

@@ -50,7 +50,7 @@ struct Club {
         }
     }
     QString TeamSeason() const { return team + " [" + season + "]"; }
-    QString Folder() const { return Form2->DataRoot + "Teams/" + TeamSeason() + "/"; }
+    QString Folder() const { return Program().DataRoot + "Teams/" + TeamSeason() + "/"; }
     // The analysis record of the match the journeys analyse.
     QString Stem() const { return "[2026-09-05] [" + team + "] (0-0) [" + rival + "]"; }
     QString Record() const { return Folder() + "Match_DataBase/" + Stem() + "/" + Stem() + ".lumos"; }
@@ -92,7 +92,7 @@ inline void SignInAsANewClub(const Club &club)
         const bool options = InModal<TForm_Options>([&] { Key(d->Edit_Nuevo_UsuarioEquipo, Qt::Key_Return); },
                                                     [](TForm_Options *o) { o->reject(); });
         EXPECT_TRUE(options) << "the new profile's options";
-        ASSERT_EQ(Form2->CurrentUserName, club.user);
+        ASSERT_EQ(Program().CurrentUserName, club.user);
         Type(d->Edit_Nuevo_EquipoTemp, club.team);
         Type(d->Edit_Nuevo_TempEquipo, club.season);
         Click(d->Btn_Password);
@@ -101,7 +101,7 @@ inline void SignInAsANewClub(const Club &club)
         ASSERT_EQ(d->Label_CA->text(), "Repetir Clave");
         Type(d->Edit_Password, club.key);
         Key(d->Edit_Password, Qt::Key_Return);
-        ASSERT_EQ(Form2->SujetosMode, 2) << "the own team's page opens on the new team-season";
+        ASSERT_EQ(Program().SujetosMode, 2) << "the own team's page opens on the new team-season";
         // The squad page: its menu button shows its twin under the pointer.
         Hover(d->Btn_Menu_Plantilla);
         Click(d->Btn_Menu_Plantilla2);
@@ -109,7 +109,7 @@ inline void SignInAsANewClub(const Club &club)
         Click(d->BitBtnAceptarS);
     });
     ASSERT_TRUE(signedIn);
-    ASSERT_EQ(Form2->TeamSeasonName, club.TeamSeason());
+    ASSERT_EQ(Program().TeamSeasonName, club.TeamSeason());
     EXPECT_EQ(Form2->Label_EQUIPO1->text(), club.team);
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
 }
@@ -147,7 +147,7 @@ inline void AddRivalWithSquad(const Club &club)
     ScriptedMessages boxes(QMessageBox::Ok);
     const bool opened = InModal<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); }, [&](TFormSujetos *d) {
         Click(d->Btn_EquiposRivales);
-        ASSERT_EQ(Form2->SujetosMode, 3);
+        ASSERT_EQ(Program().SujetosMode, 3);
         Click(d->Btn_MasCompetic);
         auto *name = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         ASSERT_NE(name, nullptr) << "the new rival's name is open for typing";
@@ -179,7 +179,7 @@ inline void NewAnalysis(const Club &club, const QString &video, const std::funct
 // "Ataque" group with hot keys P (pass) and T (shot).
 inline void BringVariablesFile(const Club &club)
 {
-    const QString folder = Form2->DataRoot + "Users/" + club.user + "/";
+    const QString folder = Program().DataRoot + "Users/" + club.user + "/";
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(WriteEncryptedTextFile(folder + club.variables + ".var",
                                        {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;$Jugadas$",

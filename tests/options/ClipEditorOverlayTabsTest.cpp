@@ -45,7 +45,7 @@ struct OverlayTabs : ::testing::Test {
     {
         ASSERT_TRUE(started.ok);
         ASSERT_FALSE(video.isEmpty());
-        Form2->CurrentUserName = QStringLiteral("Analista");
+        Program().CurrentUserName = QStringLiteral("Analista");
         options = std::make_unique<TForm_Options>(Form2);
         options->StartNewClip(video, 30, 20, 60, "Gol de cabeza", dir->path());
         ASSERT_EQ(options->OptionsMode(), 10);
@@ -53,7 +53,7 @@ struct OverlayTabs : ::testing::Test {
     void TearDown() override
     {
         options.reset();
-        Form2->CurrentUserName.clear();
+        Program().CurrentUserName.clear();
     }
     TVideoEngine *Preview() const { return options->VG_ConfigMarcaAgua; }
     VideoPlayer *Player() const { return Preview()->Player(); }

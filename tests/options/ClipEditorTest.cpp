@@ -52,7 +52,7 @@ struct ClipEditor : ::testing::Test {
     {
         ASSERT_TRUE(started.ok);
         ASSERT_FALSE(video.isEmpty());
-        Form2->CurrentUserName = kUser;
+        Program().CurrentUserName = kUser;
         options = std::make_unique<TForm_Options>(Form2);
         options->StartNewClip(video, 30, 20, 60, "Gol de cabeza", dir->path());
         ASSERT_EQ(options->OptionsMode(), 10);
@@ -61,7 +61,7 @@ struct ClipEditor : ::testing::Test {
     void TearDown() override
     {
         options.reset();
-        Form2->CurrentUserName.clear();
+        Program().CurrentUserName.clear();
     }
     TVideoEngine *Preview() const { return options->VG_ConfigMarcaAgua; }
     qint64 Position() const { return Preview()->PlayerFramePosition(); }
@@ -407,11 +407,11 @@ TEST_F(ClipEditor, AcceptThatCannotSaveKeepsTheEditor)
 {
     // No user: nothing saved, the editor stays.
     const QString folder = options->TmpRecFolder;
-    Form2->CurrentUserName.clear();
+    Program().CurrentUserName.clear();
     options->BitBtnAceptarOClick();
     EXPECT_EQ(options->OptionsMode(), 10);
     EXPECT_FALSE(QFileInfo::exists(folder + "Clip_0001.tmp_rec"));
-    Form2->CurrentUserName = kUser;
+    Program().CurrentUserName = kUser;
 
     // A pending-clip folder that cannot be made: the user is told.
     ScriptedMessages messages;

@@ -60,8 +60,8 @@ struct ClipWindow : ::testing::Test {
     {
         ASSERT_TRUE(started.ok);
         ASSERT_FALSE(video.isEmpty());
-        Form2->CurrentUserName = kUser;
-        Form2->OptionsPage = 10;
+        Program().CurrentUserName = kUser;
+        Program().OptionsPage = 10;
         options = std::make_unique<TForm_Options>(Form2);
         options->ShowOptionsMode(10);
         options->VG_ConfigMarcaAgua->SetPlayerFileName(video);
@@ -73,7 +73,7 @@ struct ClipWindow : ::testing::Test {
     void TearDown() override
     {
         options.reset();
-        Form2->CurrentUserName.clear();
+        Program().CurrentUserName.clear();
     }
     VideoPlayer *Preview() const { return options->VG_ConfigMarcaAgua->Player(); }
     QColor Composed(int x, int y) const { return QColor(Preview()->ComposedPicture().pixel(x, y)); }

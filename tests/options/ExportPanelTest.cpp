@@ -50,7 +50,7 @@ struct ExportPanel : ::testing::Test {
     {
         ASSERT_TRUE(started.ok);
         ASSERT_FALSE(video.isEmpty());
-        Form2->CurrentUserName = kUser;
+        Program().CurrentUserName = kUser;
         exported = work.filePath("Exportados") + "/";
         missing = work.filePath("Perdidos") + "/";
         ASSERT_TRUE(QDir().mkpath(exported));
@@ -73,9 +73,9 @@ struct ExportPanel : ::testing::Test {
     void TearDown() override
     {
         options.reset();
-        Form2->CurrentUserName.clear();
+        Program().CurrentUserName.clear();
     }
-    QString ClipJobFolder() const { return Form2->DataRoot + "Users/" + kUser + "/Tmp_REC/"; }
+    QString ClipJobFolder() const { return Program().DataRoot + "Users/" + kUser + "/Tmp_REC/"; }
     QString JobPath(int n) const { return jobs + QStringLiteral("Clip_%1.tmp_rec").arg(n, 4, 10, QChar('0')); }
     void WriteJob(int n, const QString &source, const QString &folder, const QString &name, int in, int out,
                   const QString &match = {}, const QString &event = {})

@@ -240,16 +240,16 @@ struct ExportRun : ::testing::Test {
     {
         ASSERT_TRUE(started.ok);
         ASSERT_FALSE(withSound.isEmpty());
-        Form2->CurrentUserName = kUser;
+        Program().CurrentUserName = kUser;
         out = work.filePath("Exportados") + "/";
         ASSERT_TRUE(QDir().mkpath(out));
-        jobs = Form2->DataRoot + "Users/" + kUser + "/Tmp_REC/";
+        jobs = Program().DataRoot + "Users/" + kUser + "/Tmp_REC/";
         ASSERT_TRUE(QDir().mkpath(jobs));
     }
     void TearDown() override
     {
         options.reset();
-        Form2->CurrentUserName.clear();
+        Program().CurrentUserName.clear();
     }
     QString JobPath(int n) const { return jobs + QStringLiteral("Clip_%1.tmp_rec").arg(n, 4, 10, QChar('0')); }
     void WriteJob(int n, const QStringList &record)

@@ -47,14 +47,14 @@ struct SignedIn {
     {
         if (!started.ok)
             return;
-        Form2->CurrentUserName = kUser;
-        Form2->TeamSeasonName.clear();
-        Form2->VideoFolder.clear();
-        Form2->ReportFolder.clear();
-        QDir().mkpath(Form2->DataRoot + "Users/" + kUser);
+        Program().CurrentUserName = kUser;
+        Program().TeamSeasonName.clear();
+        Program().VideoFolder.clear();
+        Program().ReportFolder.clear();
+        QDir().mkpath(Program().DataRoot + "Users/" + kUser);
         ResetUserOptions(Form_Datos->UserOptions_TXT, 1);
     }
-    QString OptionsFile() const { return UserOptionsPath(Form2->DataRoot, kUser); }
+    QString OptionsFile() const { return UserOptionsPath(Program().DataRoot, kUser); }
     QStringList SavedOptions() const
     {
         QStringList lines;
@@ -68,7 +68,7 @@ struct SignedIn {
 // The window as its callers open it: the page, the window, its mode.
 std::unique_ptr<TForm_Options> OpenOptions(int mode)
 {
-    Form2->OptionsPage = mode;
+    Program().OptionsPage = mode;
     auto options = std::make_unique<TForm_Options>(Form2);
     options->ShowOptionsMode(mode);
     return options;
@@ -121,7 +121,7 @@ TEST(OptionsWindow, ModesLayOutTheirPanelsCaptionAndButtons)
         SCOPED_TRACE(c.mode);
         // FormCreate lays the page out first, from OptionsPage: a default mode
         // keeps the window as it was made.
-        Form2->OptionsPage = c.front == Default ? c.mode : 0;
+        Program().OptionsPage = c.front == Default ? c.mode : 0;
         auto o = std::make_unique<TForm_Options>(Form2);
         o->ShowOptionsMode(c.mode);
         TForm_Options *w = o.get();
@@ -263,7 +263,7 @@ TEST(OptionsWindow, AcceptWaitsForThePickerAndDoesNothingWithoutAMode)
         EXPECT_FALSE(o->isVisible());
         EXPECT_EQ(o->result(), QDialog::Accepted);
         EXPECT_TRUE(QFileInfo(s.OptionsFile()).isFile());
-        EXPECT_EQ(Form2->RedrawLockOwner, 0);
+        EXPECT_EQ(RedrawLockOwner(), 0);
     }
     EXPECT_TRUE(boxes.asked.isEmpty());
 
@@ -284,7 +284,7 @@ TEST(OptionsWindow, AcceptShowsTheUserOnTheOpenTeamsDialog)
     SignedIn s;
     ASSERT_TRUE(s.started.ok);
     ASSERT_TRUE(Form_Datos->SaveUserOptions());
-    Form2->SujetosMode = 8;
+    Program().SujetosMode = 8;
     std::unique_ptr<TFormSujetos> teams(new TFormSujetos(Form2));
     teams->show();
     teams->LabelMiniPanel_Usuario->clear();
@@ -317,7 +317,7 @@ TEST(OptionsWindow, StorageFoldersRoundTrip)
         EXPECT_EQ(row->text(), "...");
         EXPECT_FALSE(row->FolderExists());
     }
-    EXPECT_EQ(o->Label_Path_DATA1->text(), Form2->DataRoot);
+    EXPECT_EQ(o->Label_Path_DATA1->text(), Program().DataRoot);
     EXPECT_TRUE(o->Label_Path_DATA1->FolderExists());
     EXPECT_TRUE(o->Label_Path_DATA1->isChecked());
     // No team-season open: the first video and report rows are the documents folder.
@@ -337,13 +337,13 @@ TEST(OptionsWindow, StorageFoldersRoundTrip)
     QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
     EXPECT_FALSE(o->isVisible());
 
-    EXPECT_EQ(Form2->VideoFolder, videos);
+    EXPECT_EQ(Program().VideoFolder, videos);
     QStringList lines = s.SavedOptions();
     ASSERT_EQ(lines.size(), kUserOptionLines);
     EXPECT_EQ(lines[11], ProgramFolder() + "DATA");
     EXPECT_EQ(lines[12], "0");
     EXPECT_EQ(lines[13], "0");
-    EXPECT_EQ(lines[14], Form2->DataRoot);
+    EXPECT_EQ(lines[14], Program().DataRoot);
     EXPECT_EQ(lines[15], documents);
     EXPECT_EQ(lines[16], videos);
     EXPECT_EQ(lines[18], videos);
@@ -359,16 +359,16 @@ TEST(OptionsWindow, StorageFoldersRoundTrip)
     ClickMark(o->Label_Path_Videos3);
     ASSERT_TRUE(QDir(other).removeRecursively());
     QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
-    EXPECT_EQ(Form2->VideoFolder, videos);
+    EXPECT_EQ(Program().VideoFolder, videos);
     lines = s.SavedOptions();
     EXPECT_EQ(lines[17], other);
     EXPECT_EQ(lines[18], videos);
 
     // With a team-season open the first rows are its own folders.
-    Form2->TeamSeasonName = "Atletico Sur [2026-2027]";
+    Program().TeamSeasonName = "Atletico Sur [2026-2027]";
     o = OpenOptions(0);
-    EXPECT_EQ(o->Label_Path_Videos1->text(), Form2->DataRoot + "Teams/Atletico Sur [2026-2027]/Video_DataBase/");
-    EXPECT_EQ(o->Label_Path_Informes1->text(), Form2->DataRoot + "Teams/Atletico Sur [2026-2027]/Report_DataBase/");
+    EXPECT_EQ(o->Label_Path_Videos1->text(), Program().DataRoot + "Teams/Atletico Sur [2026-2027]/Video_DataBase/");
+    EXPECT_EQ(o->Label_Path_Informes1->text(), Program().DataRoot + "Teams/Atletico Sur [2026-2027]/Report_DataBase/");
 }
 
 namespace {
@@ -397,11 +397,11 @@ TEST(OptionsWindow, BehaviourSwitchesAndTheHotKeyRefill)
     ASSERT_TRUE(s.started.ok);
     LumoSwap lumo;
     Form_Datos->HG_ListaMultiPartidos.SetCell(0, 0, "7");
-    Form2->PauseAfterEventOption = 1;
-    Form2->PauseOnPhotoOption = 0;
-    Form2->RewindToSequenceStartOption = 1;
-    Form2->SearchCommentsOnlyOption = 0;
-    Form2->ShowHotKeysOption = 0;
+    Program().PauseAfterEventOption = 1;
+    Program().PauseOnPhotoOption = 0;
+    Program().RewindToSequenceStartOption = 1;
+    Program().SearchCommentsOnlyOption = 0;
+    Program().ShowHotKeysOption = 0;
 
     auto o = OpenOptions(1);
     EXPECT_TRUE(o->FCB_PausarVideoTrasInsertarEvento->isChecked());
@@ -423,18 +423,18 @@ TEST(OptionsWindow, BehaviourSwitchesAndTheHotKeyRefill)
     o->BitBtnAceptarOClick();
     EXPECT_EQ(lumo.counting.loads, 1);
     EXPECT_EQ(lumo.counting.lastRef, 7) << "the current match";
-    EXPECT_EQ(lumo.counting.VariableTreeStateImages, &Form2->ImageList_TeclasRapidas);
-    EXPECT_EQ(Form2->ShowHotKeysOption, 1);
-    EXPECT_EQ(Form2->PauseOnPhotoOption, 1);
-    EXPECT_EQ(Form2->PauseAfterEventOption, 0);
-    EXPECT_EQ(Form2->RewindToSequenceStartOption, 1);
+    EXPECT_EQ(lumo.counting.VariableTreeStateImages, &Pictures().ImageList_TeclasRapidas);
+    EXPECT_EQ(Program().ShowHotKeysOption, 1);
+    EXPECT_EQ(Program().PauseOnPhotoOption, 1);
+    EXPECT_EQ(Program().PauseAfterEventOption, 0);
+    EXPECT_EQ(Program().RewindToSequenceStartOption, 1);
 
     // Cancel leaves every flag as it was.
     o = OpenOptions(1);
     o->show();
     o->FCB_Opcion_MostrarTeclasAccesoRapido->click();
     o->BitBtnCancelarO->click();
-    EXPECT_EQ(Form2->ShowHotKeysOption, 1);
+    EXPECT_EQ(Program().ShowHotKeysOption, 1);
     EXPECT_EQ(lumo.counting.loads, 1);
 }
 
@@ -444,24 +444,24 @@ TEST(OptionsWindow, MenuAndTabsRememberThePage)
     ASSERT_TRUE(s.started.ok);
     auto o = OpenOptions(0);
     o->Btn_Op_User_Edit2->click();
-    EXPECT_EQ(Form2->OptionsPage, 1) << "the first tab at start";
+    EXPECT_EQ(Program().OptionsPage, 1) << "the first tab at start";
     EXPECT_TRUE(o->Panel_Config_Lumo->isVisibleTo(o.get()));
     o->Btn_Op_Visor->click();
-    EXPECT_EQ(Form2->OptionsPage, 4);
+    EXPECT_EQ(Program().OptionsPage, 4);
     EXPECT_EQ(o->Btn_Op_User_Edit2->property("Tag").toInt(), 4);
     EXPECT_EQ(o->OptionsMode(), 0) << "the analysis tabs leave Accept's mode";
     o->Btn_Config_General2->click();
-    EXPECT_EQ(Form2->OptionsPage, 0);
+    EXPECT_EQ(Program().OptionsPage, 0);
     o->Btn_Op_User_Edit2->click();
-    EXPECT_EQ(Form2->OptionsPage, 4) << "the remembered tab";
+    EXPECT_EQ(Program().OptionsPage, 4) << "the remembered tab";
     o->Btn_Op_User_Present2->click();
-    EXPECT_EQ(Form2->OptionsPage, 5);
+    EXPECT_EQ(Program().OptionsPage, 5);
     o->Btn_Op_Informe_Grabacion->click();
-    EXPECT_EQ(Form2->OptionsPage, 7);
+    EXPECT_EQ(Program().OptionsPage, 7);
     EXPECT_EQ(o->OptionsMode(), 7) << "the report tabs set it";
     o->Btn_Config_General2->click();
     o->Btn_Op_User_Present2->click();
-    EXPECT_EQ(Form2->OptionsPage, 7);
+    EXPECT_EQ(Program().OptionsPage, 7);
 
     // The two tabs of the General page.
     o->Panel2_Config_General1Click();
@@ -665,8 +665,8 @@ TEST(OptionsWindow, AnalystToolsLaunchers)
         if (auto *setup = qobject_cast<TFormConfig *>(QApplication::activeModalWidget())) {
             closer.stop();
             seen = true;
-            ownerWhileOpen = Form2->RedrawLockOwner;
-            configMode = Form2->ConfigMode;
+            ownerWhileOpen = RedrawLockOwner();
+            configMode = Program().ConfigMode;
             setup->reject();
         }
     });
@@ -675,7 +675,7 @@ TEST(OptionsWindow, AnalystToolsLaunchers)
     EXPECT_TRUE(seen);
     EXPECT_EQ(ownerWhileOpen, 46);
     EXPECT_EQ(configMode, 8);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_TRUE(o->updatesEnabled());
     EXPECT_TRUE(Form2->findChildren<TFormConfig *>().isEmpty() && o->findChildren<TFormConfig *>().isEmpty())
         << "the set-up window is freed";

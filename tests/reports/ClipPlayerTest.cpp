@@ -262,7 +262,7 @@ TEST(ClipInsertion, EachDropPlaceMakesItsKindOfClip)
                                QString::fromLatin1(k.insertada), QString::fromLatin1(k.objectId), "partido.lum", "V"}))
             << k.mode;
         EXPECT_TRUE(w->OutlineModified());
-        EXPECT_EQ(Form2->RedrawLockOwner, 0);
+        EXPECT_EQ(RedrawLockOwner(), 0);
     }
 }
 
@@ -338,7 +338,7 @@ TEST(ClipInsertion, NumbersTargetsAndFailures)
               QStringLiteral("No ha sido posible insertar la secuencia de vídeo actualmente seleccionada."));
     EXPECT_EQ(c.f.messages.asked[0].title, LangText[1014]);
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: INSE2344"));
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 }
 
 TEST(ClipInsertion, MovedPlacedVideosAreReportedBeforeTheShow)
@@ -379,7 +379,7 @@ TEST(ClipInsertion, NewSearchOpensTheAnalysedMatchBrowserAndFreesIt)
     };
     for (const auto &closing : closings) {
         w->PanelVideoClipInforme->show();
-        Form2->ConfigMode = 0;
+        Program().ConfigMode = 0;
         int mode = -1;
         QString header;
         bool browser = false, cursorOverridden = true;
@@ -389,7 +389,7 @@ TEST(ClipInsertion, NewSearchOpensTheAnalysedMatchBrowserAndFreesIt)
             if (!setup)
                 return;
             answer.stop();
-            mode = Form2->ConfigMode;
+            mode = Program().ConfigMode;
             header = setup->FlatPanelConfig_Actual->text();
             browser = setup->PanelArchivoCargar->isVisible();
             cursorOverridden = QApplication::overrideCursor() != nullptr;
@@ -405,7 +405,7 @@ TEST(ClipInsertion, NewSearchOpensTheAnalysedMatchBrowserAndFreesIt)
         EXPECT_FALSE(w->PanelVideoClipInforme->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(Form2->findChildren<TFormConfig *>().isEmpty()) << "the set-up window is freed";
-        EXPECT_EQ(Form2->RedrawLockOwner, 0);
+        EXPECT_EQ(RedrawLockOwner(), 0);
     }
 }
 

@@ -128,7 +128,7 @@ TEST(GeneralDataPage, FileBlockCountersAndAnalysedMatches)
 
     EXPECT_EQ(w->Panel_FileInformeTecnico->text(), "Informe_1");
     EXPECT_EQ(w->Panel_FileInformeTecnico->toolTip(), w->CurrentOutlinePath);
-    EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), Form2->CurrentUserName);
+    EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), Program().CurrentUserName);
     EXPECT_TRUE(w->Panel_ModifArchivoIT->text().contains("  ("));
     EXPECT_EQ(w->Panel_ModifArchivoIT->toolTip(), "Última modificación del actual Informe Técnico (Playlist)");
     EXPECT_EQ(w->Label_Clips_PreSelect2->text(), "2   (00:13)");
@@ -290,9 +290,9 @@ TEST(GeneralDataPage, CrestOfANewClub)
 {
     ReportsFixture f;
     ASSERT_TRUE(f.app.ok);
-    Form2->DataRoot = f.home.Path() + "DATA/";
-    Form2->TeamSeasonName = "Atlético Sur [2026-2027]";
-    const QString season = Form2->DataRoot + "Teams/Atlético Sur [2026-2027]/";
+    Program().DataRoot = f.home.Path() + "DATA/";
+    Program().TeamSeasonName = "Atlético Sur [2026-2027]";
+    const QString season = Program().DataRoot + "Teams/Atlético Sur [2026-2027]/";
     QDir().mkpath(season);
     TForm_Informe1 *w = OpenPage(f);
     TextTable &teams = Form_Datos->HG_Equipos;
@@ -378,8 +378,8 @@ TEST(GeneralDataPage, AnalysedMatchWhoseVideoMovedIsRelinked)
 {
     ReportsFixture f;
     ASSERT_TRUE(f.app.ok);
-    Form2->DataRoot = f.home.Path() + "DATA/";
-    Form2->TeamSeasonName = "Atlético Sur [2026-2027]";
+    Program().DataRoot = f.home.Path() + "DATA/";
+    Program().TeamSeasonName = "Atlético Sur [2026-2027]";
     TForm_Informe1 *w = OpenPage(f);
     const QString moved = f.folder + "ya_no_esta.mp4", other = f.folder + "otro.mp4";
     AddItem(w, {"1", "1", "D0002.dps", moved, "25", "100", "25", "", "", "", "", "", "Partido.lumos", "V"});

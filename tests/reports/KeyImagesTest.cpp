@@ -211,7 +211,7 @@ TEST(KeyImages, CapturesGoInFrameOrderWithTheirSlidesAndThumbnails)
     EXPECT_FALSE(w->Panel_VG_Playlist->isVisible()) << "the key image's slide shows instead of the player";
     EXPECT_TRUE(w->OutlineModified());
     EXPECT_FALSE(w->TimelineBusy);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 
     TDiagramGraph stored;
     stored.LoadFromFile(k.f.folder + slide);

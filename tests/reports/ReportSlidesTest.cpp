@@ -94,7 +94,7 @@ TEST(ReportSlides, NewSlidesAreNamedAndSizedFromTheCover)
     w->LoadOrCreateSlide(5, QStringLiteral("D0003.dps"));
     EXPECT_FALSE(w->SlideModified());
     EXPECT_FALSE(w->TimelineBusy);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 }
 
 TEST(ReportSlides, CoverScoreIsRefreshedOnEveryLoad)
@@ -195,7 +195,7 @@ TEST(ReportSlides, SavingHidesHelpersAndFailuresLeaveTheWindowUsable)
     EXPECT_TRUE(LogText().contains(QStringLiteral("Exception: CARG3747 ")));
     EXPECT_TRUE(w->CurrentSlideFile.isEmpty());
     EXPECT_FALSE(w->TimelineBusy);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_TRUE(w->SG_Diapositiva->isVisibleTo(w->Diapo_Disenyo));
 }
 

@@ -502,10 +502,10 @@ TEST(ReportWindow, WindowKeysCanvasesAndHeaderRelease)
 
     // Letting go of the outline header ends its drag and frees the update lock.
     w->HeaderDrag.outline = w->HeaderDrag.timeline = true;
-    Form2->RedrawLockOwner = 100;
+    RedrawLockOwner() = 100;
     QTest::mouseRelease(w->Panel2_EsquemaTV, Qt::LeftButton);
     EXPECT_FALSE(w->HeaderDrag.outline || w->HeaderDrag.timeline);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     w->hide();
 }
 

@@ -36,8 +36,8 @@ struct DeskFixture : ReportsFixture {
     {
         if (!app.ok)
             return;
-        Form2->TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
-        season = Form2->DataRoot + QStringLiteral("Teams/") + Form2->TeamSeasonName + u'/';
+        Program().TeamSeasonName = QStringLiteral("Atletico Sur [2026-2027]");
+        season = Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + u'/';
         base = season + QStringLiteral("Report_DataBase/");
         QDir().mkpath(base);
         desk = Form2->Desk_Informes;
@@ -179,7 +179,7 @@ TEST(ReportsDesk, OpeningPlaysOrEditsTheReport)
     EXPECT_TRUE(w->CurrentOutlinePath.endsWith(QStringLiteral("Plan/Plan.pl2")));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Tag, 1);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_TRUE(Form_Lumo->Panel_HourGlass->isHidden());
     // Played from its cover: the show is on screen, not the general data.
     EXPECT_TRUE(w->ShowRunning);
@@ -376,10 +376,10 @@ TEST(ReportsDesk, TitleDoubleClickExpandsAndRestores)
     QFrame *panel = f.desk->PanelInformes;
     QApplication::processEvents();
     const QRect restored = panel->geometry();
-    ASSERT_GT(restored.left(), Form2->PanelGap) << "beside the menu at first";
+    ASSERT_GT(restored.left(), Program().PanelGap) << "beside the menu at first";
     QTest::mouseDClick(f.desk->Panel_Titulo_InformesTec, Qt::LeftButton);
     const QRect expanded = panel->geometry();
-    EXPECT_EQ(expanded.left(), Form2->PanelGap);
+    EXPECT_EQ(expanded.left(), Program().PanelGap);
     EXPECT_GT(expanded.width(), restored.width());
     EXPECT_GE(expanded.height(), restored.height());
     EXPECT_TRUE(panel->isVisible());

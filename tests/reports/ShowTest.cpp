@@ -628,7 +628,7 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     w->Btn_Grabar_ExpoClick();
     ASSERT_EQ(asked.size(), before + 1);
     EXPECT_EQ(asked.last().text, LangText[1222] + QStringLiteral(" Rival 3-1_REC.wmv. ") + LangText[1223]);
-    EXPECT_EQ(Form2->OptionsPage, 7);
+    EXPECT_EQ(Program().OptionsPage, 7);
     EXPECT_FALSE(recorder->IsPrepared());
 
     // Cancel on the ready box releases the prepared recording, with no box after.

@@ -87,7 +87,7 @@ TEST(Timeline, ClickingAClipPanelMarksItsMarkerPanelAndNode)
     EXPECT_EQ(other->Pen().Style, TPenStyle::psClear);
     EXPECT_EQ(t.Node("c1")->ImageIndex(), 24);
     EXPECT_EQ(t.Node("c2")->ImageIndex(), 21);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 
     // The other panel: the first clip's marks go back, the second's come.
     QTest::mousePress(two, Qt::LeftButton);
@@ -150,5 +150,5 @@ TEST(Timeline, HeaderDragStopsShortOfHalfTheClientHeight)
     EXPECT_LT(w->Panel_INFORMES->height() - w->Panel_TimeLine->y(), client / 2);
     w->Panel2_VideosInformeMouseUp();
     EXPECT_FALSE(w->HeaderDrag.timeline);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 }

@@ -98,11 +98,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.ok);
-        Form2->DataRoot = home.Path() + "DATA/";
-        place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+        Program().DataRoot = home.Path() + "DATA/";
+        place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
         ASSERT_TRUE(QDir().mkpath(place.RivalsFolder() + "Rival Norte"));
         TeamSeasonText text;
-        text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+        text.Lines = SmallTeamSeasonText(Program().DataRoot);
         ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
         ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
         Form2->Label_EQUIPO1->setText(kTeam);
@@ -120,13 +120,13 @@ protected:
     }
     void TearDown() override
     {
-        Form2->TeamSeasonName.clear();
+        Program().TeamSeasonName.clear();
         Form2->Label_EQUIPO1->clear();
     }
 
     std::unique_ptr<TFormConfig> Open(int presetSubtype = 0)
     {
-        Form2->ConfigMode = 13;
+        Program().ConfigMode = 13;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->ReportSubtype = presetSubtype;
         w->ShowConfigMode(13);

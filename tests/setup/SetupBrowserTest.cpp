@@ -34,10 +34,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.ok);
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->TeamSeasonName = "Alba [2024-2025]";
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = "Alba [2024-2025]";
         Form2->Label_EQUIPO1->setText("Alba");
-        matches = Form2->DataRoot + "Teams/Alba [2024-2025]/Match_DataBase/";
+        matches = Program().DataRoot + "Teams/Alba [2024-2025]/Match_DataBase/";
         video = home.Path() + "match.mp4";
         QFile f(video);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        Form2->TeamSeasonName.clear();
+        Program().TeamSeasonName.clear();
         Form2->Label_EQUIPO1->clear();
     }
 
@@ -70,7 +70,7 @@ protected:
 
     std::unique_ptr<TFormConfig> Open()
     {
-        Form2->ConfigMode = 2;
+        Program().ConfigMode = 2;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         QCoreApplication::processEvents();
@@ -402,7 +402,7 @@ TEST_F(Browser, TheCrestOfTheTeamOnShowIsCopiedIntoItsFolder)
     ScriptedMessages boxes;
     dialogs.answers << ScriptedDialogs::File(picture);
     w->ImageMiniEscudoEquipoMouseDown();
-    const QString folder = Form2->DataRoot + "Teams/Alba [2024-2025]/Team_DataBase/Sur/";
+    const QString folder = Program().DataRoot + "Teams/Alba [2024-2025]/Team_DataBase/Sur/";
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].initialDir + (dialogs.asked[0].initialDir.endsWith('/') ? "" : "/"), folder);
     const int row = teams.FindRow(TableStore::TeamName, "Sur");

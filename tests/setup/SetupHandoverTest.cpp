@@ -36,10 +36,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.ok);
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->TeamSeasonName = "Alba [2010-2011]";
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = "Alba [2010-2011]";
         Form2->Label_EQUIPO1->setText("Alba");
-        season = Form2->DataRoot + "Teams/Alba [2010-2011]/";
+        season = Program().DataRoot + "Teams/Alba [2010-2011]/";
         matchesFolder = season + "Match_DataBase/";
         ASSERT_TRUE(QDir().mkpath(season + "Team_DataBase/Cruz"));
         TextTable &teams = Form_Datos->HG_Equipos;
@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        Form2->TeamSeasonName.clear();
+        Program().TeamSeasonName.clear();
         Form2->Label_EQUIPO1->clear();
         // Nothing left to save: hiding the window would ask.
         Form_Datos->HG_ListaMultiPartidos.Clear(1);
@@ -67,8 +67,8 @@ protected:
 
     std::unique_ptr<TFormConfig> Open(int mode)
     {
-        Form2->ConfigMode = mode;
-        Form2->IsNewAnalysis = mode == 3 ? 0 : 1;
+        Program().ConfigMode = mode;
+        Program().IsNewAnalysis = mode == 3 ? 0 : 1;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         return w;

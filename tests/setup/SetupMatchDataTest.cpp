@@ -35,9 +35,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.ok);
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->TeamSeasonName = "Alba [2010-2011]";
-        season = Form2->DataRoot + "Teams/" + Form2->TeamSeasonName + "/";
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = "Alba [2010-2011]";
+        season = Program().DataRoot + "Teams/" + Program().TeamSeasonName + "/";
         for (const char *rival : {"Cruz", "Duna"})
             ASSERT_TRUE(QDir().mkpath(season + "Team_DataBase/" + rival));
         matches = season + "Match_DataBase/";
@@ -54,16 +54,16 @@ protected:
     }
     void TearDown() override
     {
-        Form2->TeamSeasonName.clear();
-        Form2->TeamSeasonAccessKey.clear();
+        Program().TeamSeasonName.clear();
+        Program().TeamSeasonAccessKey.clear();
     }
 
     // The set-up window of a new analysis (from the start menu) or of the
     // open analysis's editing.
     std::unique_ptr<TFormConfig> Open(bool newAnalysis)
     {
-        Form2->ConfigMode = newAnalysis ? 0 : 3;
-        Form2->IsNewAnalysis = newAnalysis ? 1 : 0;
+        Program().ConfigMode = newAnalysis ? 0 : 3;
+        Program().IsNewAnalysis = newAnalysis ? 1 : 0;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         w->activateWindow();
@@ -440,7 +440,7 @@ TEST_F(MatchData, ChosenLogoIsCopiedIntoTheTeamSeason)
 
 TEST_F(MatchData, LockTogglesItsHints)
 {
-    Form2->TeamSeasonAccessKey = "$pbkdf2-sha256$1$c2FsdA$aGFzaA";
+    Program().TeamSeasonAccessKey = "$pbkdf2-sha256$1$c2FsdA$aGFzaA";
     auto w = Open(true);
     ASSERT_FALSE(w->Btn_LockArchivo->isHidden());
     EXPECT_EQ(w->Btn_LockArchivo->toolTip(), LangText[2161]);

@@ -50,16 +50,16 @@ protected:
         });
         Form2->BitBtnIniClick();
 
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->TeamSeasonName = "Alba [2010-2011]";
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = "Alba [2010-2011]";
         Form2->Label_EQUIPO1->setText("Alba");
-        Form2->CurrentUserName = "Ana";
-        Form2->ShowHotKeysOption = 0;
-        season = Form2->DataRoot + "Teams/Alba [2010-2011]/";
-        own = Form2->DataRoot + "Users/Ana/";
+        Program().CurrentUserName = "Ana";
+        Program().ShowHotKeysOption = 0;
+        season = Program().DataRoot + "Teams/Alba [2010-2011]/";
+        own = Program().DataRoot + "Users/Ana/";
         ASSERT_TRUE(QDir().mkpath(season + "Team_DataBase/Cruz"));
         ASSERT_TRUE(QDir().mkpath(own));
-        ASSERT_TRUE(QDir().mkpath(Form2->DataRoot + "Users/Var"));
+        ASSERT_TRUE(QDir().mkpath(Program().DataRoot + "Users/Var"));
         TextTable &teams = Form_Datos->HG_Equipos;
         teams.Clear(20);
         for (int r : {1, 2}) {
@@ -74,10 +74,10 @@ protected:
     }
     void TearDown() override
     {
-        Form2->TeamSeasonName.clear();
+        Program().TeamSeasonName.clear();
         Form2->Label_EQUIPO1->clear();
-        Form2->CurrentUserName.clear();
-        Form2->ShowHotKeysOption = 0;
+        Program().CurrentUserName.clear();
+        Program().ShowHotKeysOption = 0;
         Form_Lumo->ModalBoxOpen = 0;
         Form_Datos->HG_ListaMultiPartidos.Clear(1);
         Form_Lumo->hide();
@@ -88,8 +88,8 @@ protected:
     // The wizard of a new analysis Alba-Cruz on its way to the finish.
     std::unique_ptr<TFormConfig> Wizard()
     {
-        Form2->ConfigMode = 0;
-        Form2->IsNewAnalysis = 1;
+        Program().ConfigMode = 0;
+        Program().IsNewAnalysis = 1;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         w->BtnMenuNuevoLumo->click();
@@ -130,7 +130,7 @@ protected:
 
 QImage BadgeAt(int index)
 {
-    return Form2->ImageList_TeclasRapidas.Get(index).toImage().convertToFormat(QImage::Format_ARGB32);
+    return Pictures().ImageList_TeclasRapidas.Get(index).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 QImage BadgeOf(const QString &key, const QString &colour)
 {
@@ -179,7 +179,7 @@ TEST_F(Sitting, AGoalRaisesTheScoreAndTheScoreSurvivesASaveAndAReload)
                                Form_Datos->HG_ListaMultiPartidos.Cell(10, 0)};
     for (int c = 0; c < cells.size(); ++c)
         chosen.SetCell(c, 0, cells[c]);
-    Form2->ConfigMode = 2;
+    Program().ConfigMode = 2;
     auto load = std::make_unique<TFormConfig>(Form2);
     load->show();
     load->TreeView_ListadoP->clear();

@@ -40,9 +40,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.ok);
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->TeamSeasonName = "Alba [2010-2011]";
-        season = Form2->DataRoot + "Teams/" + Form2->TeamSeasonName + "/";
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = "Alba [2010-2011]";
+        season = Program().DataRoot + "Teams/" + Program().TeamSeasonName + "/";
         ASSERT_TRUE(QDir().mkpath(season + "Team_DataBase/Cruz"));
         TextTable &teams = Form_Datos->HG_Equipos;
         teams.Clear(20);
@@ -64,12 +64,12 @@ protected:
             players.SetCell(13, row, "Cruz");
         }
     }
-    void TearDown() override { Form2->TeamSeasonName.clear(); }
+    void TearDown() override { Program().TeamSeasonName.clear(); }
 
     std::unique_ptr<TFormConfig> Open()
     {
-        Form2->ConfigMode = 0;
-        Form2->IsNewAnalysis = 1;
+        Program().ConfigMode = 0;
+        Program().IsNewAnalysis = 1;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         w->activateWindow();
@@ -426,9 +426,9 @@ TEST_F(MatchTeams, TheLineupRecoveryListsTheTeamsMatchesByCompetition)
     auto w = Open();
     Type(w.get(), 2, "Cruz");
     w->Btn_EquipoBClick();
-    Form2->RedrawLockOwner = 0;
+    RedrawLockOwner() = 0;
     w->Btn_RecAlineacion->click();
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_FALSE(w->Panel_RecAlineacion->isHidden());
     QTreeWidget *tree = w->TV_RecAlineac;
     ASSERT_EQ(tree->topLevelItemCount(), 2);
@@ -455,16 +455,16 @@ TEST_F(MatchTeams, TheLineupRecoveryListsTheTeamsMatchesByCompetition)
     EXPECT_EQ(w->TreeView_EB_Plantilla->topLevelItemCount(), 12);
 
     // A lock held by another routine is neither taken nor released.
-    Form2->RedrawLockOwner = 5;
+    RedrawLockOwner() = 5;
     w->Btn_RecAlineacion->click();
-    EXPECT_EQ(Form2->RedrawLockOwner, 5);
-    Form2->RedrawLockOwner = 0;
+    EXPECT_EQ(RedrawLockOwner(), 5);
+    RedrawLockOwner() = 0;
     // Editing the open analysis: no list.
     tree->clear();
-    Form2->IsNewAnalysis = 0;
+    Program().IsNewAnalysis = 0;
     w->Btn_RecAlineacion->click();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
-    Form2->IsNewAnalysis = 1;
+    Program().IsNewAnalysis = 1;
 }
 
 // ---------------------------------------------------------------- the selected player

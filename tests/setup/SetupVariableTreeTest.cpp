@@ -382,12 +382,12 @@ TEST_F(VariableTree, TheIconChooserLaysOutSixtyFourIconsAndPicksGiveEachNodeItsO
     w->Image_IconoVariableClick();
     EXPECT_FALSE(w->Panel_ElegirIconoVariable->isVisible());
 
-    Form2->ShowHotKeysOption = 1;
+    Program().ShowHotKeysOption = 1;
     Select(w.get(), 0, "Pase largo");
     w->Image_IconoVariableClick();
     QFrame *chooser = w->Panel_ElegirIconoVariable;
     ASSERT_TRUE(chooser->isVisible());
-    EXPECT_EQ(Form2->ShowHotKeysOption, 0) << "the trees show icons again";
+    EXPECT_EQ(Program().ShowHotKeysOption, 0) << "the trees show icons again";
     const QPoint icon = w->Panel_IconoVariable->mapTo(w->PanelConfig_Variables, QPoint(0, 0));
     EXPECT_EQ(chooser->pos(), QPoint(icon.x(), icon.y() + w->Panel_IconoVariable->height() + 1));
     EXPECT_EQ(chooser->geometry().bottom() + 1,

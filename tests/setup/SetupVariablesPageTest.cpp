@@ -32,9 +32,9 @@ TEST_F(VariablesPage, TheFileListOpensTheOnlyFileListsEachNameOnceAndStartsANewS
 {
     {
         // No file at all (and no shared folder yet): a new set with the name box.
-        QDir(Form2->DataRoot + "Users/Var").removeRecursively();
+        QDir(Program().DataRoot + "Users/Var").removeRecursively();
         auto w = Open();
-        EXPECT_TRUE(QFileInfo(Form2->DataRoot + "Users/Var").isDir());
+        EXPECT_TRUE(QFileInfo(Program().DataRoot + "Users/Var").isDir());
         EXPECT_EQ(w->FCB_File_Var->count(), 0);
         EXPECT_TRUE(w->Edit_Nuevo_ArchivoVar->isVisible());
         EXPECT_EQ(w->FCB_File_Var->currentText(), LangText[2162]);
@@ -82,7 +82,7 @@ TEST_F(VariablesPage, AFileFillsTheGroupsTreesAndRowsAndTheSelectedVariableShows
     RichTreeNode *robo = w->GroupTree(1)->Items()->TopLevel(0);
     EXPECT_EQ(robo->Data(), 3);
     EXPECT_EQ(robo->StateIndex(), 3);
-    EXPECT_NE(Form2->ImageList_TeclasRapidas.Get(3).toImage(), Form2->ImageList_TeclasRapidas.Get(0).toImage());
+    EXPECT_NE(Pictures().ImageList_TeclasRapidas.Get(3).toImage(), Pictures().ImageList_TeclasRapidas.Get(0).toImage());
 
     // Group 2 chosen: its caption, name, nothing selected.
     w->BtnVariables[1]->click();
@@ -396,7 +396,7 @@ TEST_F(VariablesPage, HotKeysAreUniqueAmongAllRowsAndDrawTheirBadgesInTheVariabl
 
     // Rows past 500 get their badge too.
     w->DrawHotKeyBadge(700, "K", Qt::red);
-    EXPECT_GE(Form2->ImageList_TeclasRapidas.Count(), 701);
+    EXPECT_GE(Pictures().ImageList_TeclasRapidas.Count(), 701);
     EXPECT_EQ(Badge(700),
               HotKeyBadge("K", Qt::red).convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(Badge(650),
@@ -412,14 +412,14 @@ TEST_F(VariablesPage, TheMenuShowsHotKeysInPlaceOfIconsAndBack)
     EXPECT_TRUE(item("MostrarTeclasrapidas1")->isVisible());
     EXPECT_FALSE(item("OcultarTeclasrapidas1")->isVisible());
     item("MostrarTeclasrapidas1")->trigger();
-    EXPECT_EQ(Form2->ShowHotKeysOption, 1);
-    EXPECT_EQ(w->GroupTree(1)->Images(), &Form2->ImageList_TeclasRapidas);
+    EXPECT_EQ(Program().ShowHotKeysOption, 1);
+    EXPECT_EQ(w->GroupTree(1)->Images(), &Pictures().ImageList_TeclasRapidas);
     EXPECT_EQ(w->GroupTree(0)->Items()->TopLevel(0)->Item(0)->ImageIndex(), 2) << "the row";
     w->PopupMenu_VariablesPopup(w->GroupTree(1));
     EXPECT_TRUE(item("OcultarTeclasrapidas1")->isVisible());
     item("OcultarTeclasrapidas1")->trigger();
-    EXPECT_EQ(Form2->ShowHotKeysOption, 0);
-    EXPECT_EQ(w->GroupTree(1)->Images(), &Form2->ImageList_Eventos);
+    EXPECT_EQ(Program().ShowHotKeysOption, 0);
+    EXPECT_EQ(w->GroupTree(1)->Images(), &Pictures().ImageList_Eventos);
     EXPECT_EQ(w->GroupTree(0)->Items()->TopLevel(0)->Item(0)->ImageIndex(), 32) << "the icon";
 }
 } // namespace

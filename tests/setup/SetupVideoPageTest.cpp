@@ -44,7 +44,7 @@ protected:
     // The new-analysis wizard on the video page.
     std::unique_ptr<TFormConfig> OpenWizard()
     {
-        Form2->ConfigMode = 1;
+        Program().ConfigMode = 1;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         w->BtnConfig_VideoClick();

@@ -37,7 +37,7 @@ protected:
 
     std::unique_ptr<TFormConfig> Open(int mode)
     {
-        Form2->ConfigMode = mode;
+        Program().ConfigMode = mode;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         QCoreApplication::processEvents();
@@ -146,7 +146,7 @@ TEST_F(SetupWindow, LayoutRulesOfTheMenuWizardAndBrowser)
         // The new analysis: Cancel 8 pixels right of the step panel, Help 8 right
         // of Cancel up to the pages' right edge. With an access key the lock
         // shows open and the author field makes room for it.
-        Form2->TeamSeasonAccessKey = "$pbkdf2-sha256$1$c2FsdA$aGFzaA";
+        Program().TeamSeasonAccessKey = "$pbkdf2-sha256$1$c2FsdA$aGFzaA";
         auto w = Open(1);
         const QRect step(w->Panel_PasoN->mapTo(w.get(), QPoint()), w->Panel_PasoN->size());
         EXPECT_EQ(w->BitBtnCancelar->x(), step.right() + 1 + 8);
@@ -158,7 +158,7 @@ TEST_F(SetupWindow, LayoutRulesOfTheMenuWizardAndBrowser)
         EXPECT_EQ(w->Btn_LockArchivo->property("Tag").toInt(), 0);
         EXPECT_EQ(w->Btn_LockArchivo->toolTip(), LangText[2161]);
         EXPECT_LE(w->EditAutor->x() + w->EditAutor->width(), w->Btn_LockArchivo->x() - 4);
-        Form2->TeamSeasonAccessKey.clear();
+        Program().TeamSeasonAccessKey.clear();
     }
     {
         // Editing the open analysis: Cancel centred, Accept and Help 7 pixels beside it.
@@ -184,8 +184,8 @@ TEST_F(SetupWindow, StartMenuOpensTheWizardOrTheBrowser)
     {
         auto w = Open(0);
         w->BtnMenuNuevoLumo->click();
-        EXPECT_EQ(Form2->ConfigMode, 1);
-        EXPECT_EQ(Form2->IsNewAnalysis, 1);
+        EXPECT_EQ(Program().ConfigMode, 1);
+        EXPECT_EQ(Program().IsNewAnalysis, 1);
         EXPECT_EQ(w->FlatPanelConfig_Actual->text(), Upper(9000) + " (" + Upper(2162) + ")");
         EXPECT_FALSE(w->PanelConfig_Menu->isVisible());
         EXPECT_TRUE(w->Panel_NuevoLumo->isVisible());
@@ -198,9 +198,9 @@ TEST_F(SetupWindow, StartMenuOpensTheWizardOrTheBrowser)
     {
         // The browser with its filter tree, node for node, and the team-season's
         // list of recent analyses.
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->TeamSeasonName = "Atletico Sur [2026-2027]";
-        const QString folder = Form2->DataRoot + "Teams/" + Form2->TeamSeasonName + "/";
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = "Atletico Sur [2026-2027]";
+        const QString folder = Program().DataRoot + "Teams/" + Program().TeamSeasonName + "/";
         QDir().mkpath(folder);
         QFile history(folder + "HistoryList.txt");
         ASSERT_TRUE(history.open(QIODevice::WriteOnly));
@@ -209,7 +209,7 @@ TEST_F(SetupWindow, StartMenuOpensTheWizardOrTheBrowser)
 
         auto w = Open(0);
         w->BtnMenuCargarLumo->click();
-        EXPECT_EQ(Form2->ConfigMode, 2);
+        EXPECT_EQ(Program().ConfigMode, 2);
         EXPECT_TRUE(w->PanelArchivoCargar->isVisible());
         EXPECT_FALSE(w->PanelConfig_Menu->isVisible());
         EXPECT_EQ(w->FlatPanelConfig_Actual->text(), Upper(9000) + " (" + Upper(2163) + ")");
@@ -317,7 +317,7 @@ TEST_F(SetupWindow, MenuHoverFontsFollowTheHeaderLightness)
         QColor hovered;
     } cases[] = {{QColor(0x20, 0x20, 0x60), Qt::white}, {QColor(0xF0, 0xF0, 0xA0), Qt::black}};
     for (const auto &c : cases) {
-        Form2->AccentColor = c.accent;
+        Program().AccentColor = c.accent;
         auto w = Open(0);
         const auto font = [](QToolButton *b) { return b->palette().color(QPalette::ButtonText); };
         Hover(w->BtnMenuNuevoLumo, true);
@@ -336,7 +336,7 @@ TEST_F(SetupWindow, MenuHoverFontsFollowTheHeaderLightness)
     // black or white by lightness, and starts the timer.
     auto w = Open(0);
     w->Timer4->stop();
-    Form2->AccentColor = QColor(0x10, 0x60, 0x20);
+    Program().AccentColor = QColor(0x10, 0x60, 0x20);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w.get(), &activate);
     EXPECT_EQ(w->HeaderColor(), QColor(0x10, 0x60, 0x20));
@@ -346,17 +346,17 @@ TEST_F(SetupWindow, MenuHoverFontsFollowTheHeaderLightness)
 
 TEST_F(SetupWindow, CreationRespectsAnotherOwnersRedrawLock)
 {
-    Form2->RedrawLockOwner = 7;
+    RedrawLockOwner() = 7;
     Form2->setUpdatesEnabled(false);
     {
         auto w = Open(0);
-        EXPECT_EQ(Form2->RedrawLockOwner, 7);
+        EXPECT_EQ(RedrawLockOwner(), 7);
         EXPECT_TRUE(w->updatesEnabled()) << "the window was never locked";
     }
-    Form2->RedrawLockOwner = 0;
+    RedrawLockOwner() = 0;
     Form2->setUpdatesEnabled(true);
     auto w = Open(1);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0) << "taken as 14 and released";
+    EXPECT_EQ(RedrawLockOwner(), 0) << "taken as 14 and released";
     EXPECT_TRUE(w->updatesEnabled());
     EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0);
     EXPECT_EQ(w->BitBtnAceptarS->text(), LangText[2000]);
@@ -395,9 +395,9 @@ TEST_F(SetupWindow, PageBarHighlightsThePageUnderThePointer)
     EXPECT_TRUE(w->BtnAnterior->isEnabled());
     // Bottom buttons show their hover pictures.
     Hover(w->BitBtnCancelar, true);
-    EXPECT_EQ(w->BitBtnCancelar->icon().pixmap(21, 21).toImage(), Form2->ImageList_Btn21x42.Get(3).toImage());
+    EXPECT_EQ(w->BitBtnCancelar->icon().pixmap(21, 21).toImage(), Pictures().ImageList_Btn21x42.Get(3).toImage());
     Hover(w->BitBtnCancelar, false);
-    EXPECT_EQ(w->BitBtnCancelar->icon().pixmap(21, 21).toImage(), Form2->ImageList_Btn21x42.Get(2).toImage());
+    EXPECT_EQ(w->BitBtnCancelar->icon().pixmap(21, 21).toImage(), Pictures().ImageList_Btn21x42.Get(2).toImage());
 }
 
 TEST_F(SetupWindow, TimerEndsTheCreationPanelAndSavesTheVariablesEditor)
@@ -517,7 +517,7 @@ TEST_F(SetupWindow, ReportMatchesReplaceTheOpenOnesUntilTheWindowClosesWithoutCo
     EXPECT_EQ(open.CurrentRow(), 1);
     {
         // A window freed without ever showing gives them back too.
-        Form2->ConfigMode = 5;
+        Program().ConfigMode = 5;
         TFormConfig w(Form2);
         w.KeepOpenMatchesForCancel();
         open.Clear(1);

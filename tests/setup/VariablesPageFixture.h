@@ -37,18 +37,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.ok);
-        Form2->DataRoot = home.Path() + "DATA/";
-        Form2->CurrentUserName = "Ana";
-        Form2->ShowHotKeysOption = 0;
-        shared = Form2->DataRoot + "Users/Var/";
-        own = Form2->DataRoot + "Users/Ana/";
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().CurrentUserName = "Ana";
+        Program().ShowHotKeysOption = 0;
+        shared = Program().DataRoot + "Users/Var/";
+        own = Program().DataRoot + "Users/Ana/";
         ASSERT_TRUE(QDir().mkpath(shared));
         ASSERT_TRUE(QDir().mkpath(own));
     }
     void TearDown() override
     {
-        Form2->CurrentUserName.clear();
-        Form2->ShowHotKeysOption = 0;
+        Program().CurrentUserName.clear();
+        Program().ShowHotKeysOption = 0;
         if (Form_Lumo)
             Form_Lumo->ModalBoxOpen = 0;
     }
@@ -67,7 +67,7 @@ protected:
 
     std::unique_ptr<TFormConfig> Open(int mode = 8)
     {
-        Form2->ConfigMode = mode;
+        Program().ConfigMode = mode;
         auto w = std::make_unique<TFormConfig>(Form2);
         w->show();
         QCoreApplication::processEvents();
@@ -89,7 +89,7 @@ protected:
 
     static QImage Badge(int row)
     {
-        return Form2->ImageList_TeclasRapidas.Get(row).toImage().convertToFormat(QImage::Format_ARGB32);
+        return Pictures().ImageList_TeclasRapidas.Get(row).toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
     static void TypeHotKey(TFormConfig *w, const QString &key)

@@ -125,14 +125,14 @@ QStringList MessageTexts(const ScriptedMessages &boxes)
 
 void MakeProfile(const QString &name, const QStringList &options = {})
 {
-    QDir().mkpath(Form2->DataRoot + "Users/" + name);
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Form2->DataRoot, name), options));
+    QDir().mkpath(Program().DataRoot + "Users/" + name);
+    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), options));
 }
 
 // A protected team-season that the profile signed in last.
 void MakeProtectedTeamSeason()
 {
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, "Atletico Sur", "2026-2027");
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, "Atletico Sur", "2026-2027");
     QDir().mkpath(place.Folder());
     TeamSeasonText text;
     text.Lines = QStringList{"#DTA#", "#TAM#", "#E-T#" + place.teamSeason, "#LUMOS#"};
@@ -147,7 +147,7 @@ void MakeProtectedTeamSeason()
 
 TFormSujetos *OpenTeamsDialog(int mode)
 {
-    Form2->SujetosMode = mode;
+    Program().SujetosMode = mode;
     if (mode == 1)
         Form_Datos->ClearTablesForSignIn();
     Form_Datos->RefillUserProfiles();
@@ -231,10 +231,10 @@ TEST(LanguageLeftovers, TeamSeasonWindowsAndTheirQuestionsSpeakTheChosenLanguage
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, "Atletico Sur", "2026-2027");
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, "Atletico Sur", "2026-2027");
     QDir().mkpath(place.RivalFolder("Rival Norte"));
     TeamSeasonText text;
-    text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+    text.Lines = SmallTeamSeasonText(Program().DataRoot);
     ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
     ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027"));
     Form2->Label_EQUIPO1->setText("Atletico Sur");
@@ -304,8 +304,8 @@ TEST(LanguageLeftovers, TeamSeasonWindowsAndTheirQuestionsSpeakTheChosenLanguage
          }},
         {"technical comments, editing and inserting", -1,
          [](TFormSujetos *) {
-             Form2->CurrentUserName = "Analista";
-             QDir().mkpath(Form2->DataRoot + "Users/Analista");
+             Program().CurrentUserName = "Analista";
+             QDir().mkpath(Program().DataRoot + "Users/Analista");
              QStringList texts;
              for (int mode : {0, 1}) {
                  TForm_ComenTec comments;
@@ -324,7 +324,7 @@ TEST(LanguageLeftovers, TeamSeasonWindowsAndTheirQuestionsSpeakTheChosenLanguage
             SCOPED_TRACE(std::string(step.what) + ", language " + std::to_string(language));
             std::unique_ptr<TFormSujetos> d;
             if (step.mode >= 0) {
-                Form2->SujetosMode = step.mode;
+                Program().SujetosMode = step.mode;
                 d = std::make_unique<TFormSujetos>(Form2);
                 d->show();
                 QCoreApplication::processEvents();

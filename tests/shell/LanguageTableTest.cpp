@@ -250,7 +250,7 @@ TEST(LanguageTable, FlagsSwitchTheLanguageAtOnceAndARestartKeepsIt)
         EXPECT_FALSE(Form2->ImageESP2->isVisible());
 
         Form2->ImageING2Click();
-        EXPECT_EQ(Form2->LanguageIndex, kEnglish);
+        EXPECT_EQ(Program().LanguageIndex, kEnglish);
         EXPECT_EQ(startText(), QStringLiteral("&Start..."));
         EXPECT_EQ(Form2->BtnFormMax->toolTip(), QStringLiteral("Close Lumora"));
         EXPECT_TRUE(Form2->ImageING1->isVisible());
@@ -262,7 +262,7 @@ TEST(LanguageTable, FlagsSwitchTheLanguageAtOnceAndARestartKeepsIt)
         EXPECT_EQ(startText(), QStringLiteral("&Começar..."));
         EXPECT_EQ(Form2->ComboBox_BanderaPais->itemText(109), QStringLiteral("EUA - Estados Unidos"));
         EXPECT_EQ(Form2->ComboBox_BanderaPais->count(), 114);
-        EXPECT_EQ(Form2->ImageList_Banderas.Count(), 114);
+        EXPECT_EQ(Pictures().ImageList_Banderas.Count(), 114);
         SettingsFile saved;
         ASSERT_TRUE(saved.Load());
         EXPECT_EQ(saved.Text(SettingsFile::LanguageLine), QStringLiteral("3"));
@@ -273,7 +273,7 @@ TEST(LanguageTable, FlagsSwitchTheLanguageAtOnceAndARestartKeepsIt)
     }
     Started again;
     ASSERT_TRUE(again.ok);
-    EXPECT_EQ(Form2->LanguageIndex, kPortuguese);
+    EXPECT_EQ(Program().LanguageIndex, kPortuguese);
     EXPECT_EQ(startText(), QStringLiteral("&Começar..."));
     EXPECT_FALSE(Form2->ImagePOR1->isHidden());
     EXPECT_TRUE(Form2->ImagePOR2->isHidden());

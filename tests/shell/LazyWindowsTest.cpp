@@ -30,7 +30,7 @@ const QString kSeason = QStringLiteral("2026-2027");
 // A profile whose options name a team-season on disk, the news already seen.
 void MakeSignInData()
 {
-    const QString root = Form2->DataRoot;
+    const QString root = Program().DataRoot;
     QDir().mkpath(root + "Users/Analista");
     QStringList options;
     ResetUserOptions(options, 1);
@@ -56,7 +56,7 @@ bool SignIn()
         }
     });
     Form2->BitBtnIniClick();
-    return accepted && !Form2->TeamSeasonName.isEmpty();
+    return accepted && !Program().TeamSeasonName.isEmpty();
 }
 } // namespace
 
@@ -94,9 +94,9 @@ TEST(LazyWindows, MadeLateTheyTakeTheLanguageChosenSince)
     ASSERT_TRUE(s.ok);
     ShowMainWindow();
     Form2->ImageESP2Click();
-    ASSERT_EQ(Form2->LanguageIndex, kSpanish);
+    ASSERT_EQ(Program().LanguageIndex, kSpanish);
     Form2->ImageING2Click();
-    ASSERT_EQ(Form2->LanguageIndex, kEnglish);
+    ASSERT_EQ(Program().LanguageIndex, kEnglish);
 
     TForm_Lumo *lumo = Form_Lumo;
     auto *edit = lumo->findChild<QWidget *>(QStringLiteral("Btn_AplicLumo_Editar2"));
@@ -122,7 +122,7 @@ TEST(LazyWindows, ScoreboardSetUpAtTheStartButtonReachesTheWindowMadeAfter)
     MakeSignInData();
     ASSERT_TRUE(SignIn());
     ASSERT_EQ(Form_Lumo.Existing(), nullptr);
-    const QImage glyph = Form2->ImageList_Eventos.Get(125).toImage();
+    const QImage glyph = Pictures().ImageList_Eventos.Get(125).toImage();
 
     TForm_Lumo *lumo = Form_Lumo;
     const struct { QToolButton *button; int tag, hint; } buttons[] = {

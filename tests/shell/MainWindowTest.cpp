@@ -64,8 +64,8 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
 // A profile is a folder under "Users" holding its options file.
 void makeProfile(const QString &name)
 {
-    QDir().mkpath(Form2->DataRoot + "Users/" + name);
-    QFile options(Form2->DataRoot + "Users/" + name + "/" + name + ".usr");
+    QDir().mkpath(Program().DataRoot + "Users/" + name);
+    QFile options(Program().DataRoot + "Users/" + name + "/" + name + ".usr");
     options.open(QIODevice::WriteOnly);
 }
 } // namespace
@@ -78,7 +78,7 @@ TEST(MainWindow, DeskLaidOutByItsRules)
     Form2->ShowDesk();
     QCoreApplication::processEvents();
     const DeskGeometry d = ComputeDeskLayout(Form2->PanelEscritorio->size(), Form2->PanelTop->height(),
-                                             Form2->Panel_Aplicaciones->width(), Form2->PanelGap);
+                                             Form2->Panel_Aplicaciones->width(), Program().PanelGap);
     EXPECT_EQ(Form2->Panel_Aplicaciones->geometry(), d.Menu);
     EXPECT_EQ(Form2->PanelCalendario->geometry(), d.Calendar);
     EXPECT_EQ(Form2->Panel_Notas->geometry(), d.Notes);
@@ -86,7 +86,7 @@ TEST(MainWindow, DeskLaidOutByItsRules)
     EXPECT_FALSE(Form2->Panel_Inicio->isVisible());
     EXPECT_TRUE(Form2->Btn_Config_Form2->isVisible());
     EXPECT_LT(Form2->Btn_Ayudanos->x(), Form2->Btn_Config_Form2->x());
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
 
     // The menu: video-analysis just below the middle, the others 2 pixels apart.
     const int bh = Form2->Btn_Aplic_EditarLumo2->height();
@@ -123,10 +123,10 @@ TEST(MainWindow, MenuButtonsShowTheirCaptionUnderThePointer)
     EXPECT_TRUE(lumo->property("CaptionShown").toBool());
     EXPECT_EQ(lumo->text(), LangText[9000]);
     EXPECT_EQ(lumo->toolTip(), LangText[183]);
-    EXPECT_EQ(lumo->icon().pixmap(75, 75).toImage(), Form2->ImageList_Btn75.Get(3).toImage());
+    EXPECT_EQ(lumo->icon().pixmap(75, 75).toImage(), Pictures().ImageList_Btn75.Get(3).toImage());
     hover(lumo, false);
     EXPECT_FALSE(lumo->property("CaptionShown").toBool());
-    EXPECT_EQ(lumo->icon().pixmap(64, 64).toImage(), Form2->ImageList_Btn64.Get(3).toImage());
+    EXPECT_EQ(lumo->icon().pixmap(64, 64).toImage(), Pictures().ImageList_Btn64.Get(3).toImage());
 
     // The button of the module shown keeps its highlighted look.
     QToolButton *competic = Form2->Btn_Aplic_Competic2;
@@ -191,7 +191,7 @@ TEST(MainWindow, ModuleButtonsOpenTheirWindows)
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(accept, LangText[2002]);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(Form2->SujetosMode, -1);
+    EXPECT_EQ(Program().SujetosMode, -1);
     EXPECT_TRUE(Form2->findChildren<TFormSujetos *>().isEmpty()) << "the dialog is freed";
     // With a key held the release opens nothing.
     EXPECT_FALSE(whileModal([] { QTest::mouseClick(Form2->Btn_Aplic_Equipo2, Qt::LeftButton, Qt::ControlModifier); }));
@@ -207,7 +207,7 @@ TEST(MainWindow, ModuleButtonsOpenTheirWindows)
     QTest::mouseRelease(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
     EXPECT_EQ(header, LangText[9000].toUpper());
     EXPECT_EQ(Form2->Panel_Aplicaciones->property("Tag").toInt(), 2);
-    EXPECT_EQ(Form2->ConfigMode, 0);
+    EXPECT_EQ(Program().ConfigMode, 0);
     EXPECT_TRUE(Form2->findChildren<TFormConfig *>().isEmpty()) << "the set-up window is freed";
     EXPECT_EQ(FormConfig, nullptr);
 
@@ -216,10 +216,10 @@ TEST(MainWindow, ModuleButtonsOpenTheirWindows)
     EXPECT_TRUE(whileModal([] { Form2->Btn_Config_Form2->click(); },
                            [&](QWidget *d) {
                                EXPECT_TRUE(qobject_cast<TForm_Options *>(d));
-                               pageWhileOpen = Form2->OptionsPage;
+                               pageWhileOpen = Program().OptionsPage;
                            }));
     EXPECT_EQ(pageWhileOpen, -1);
-    EXPECT_EQ(Form2->OptionsPage, 0);
+    EXPECT_EQ(Program().OptionsPage, 0);
 }
 
 TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
@@ -231,13 +231,13 @@ TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
 
     // No profile: the options window, OptionsPage -1 while open, the page afterwards.
     int page = 0;
-    EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(5, 0); }, [&](QWidget *) { page = Form2->OptionsPage; }));
+    EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(5, 0); }, [&](QWidget *) { page = Program().OptionsPage; }));
     EXPECT_EQ(page, -1);
-    EXPECT_EQ(Form2->OptionsPage, 5);
+    EXPECT_EQ(Program().OptionsPage, 5);
 
     // Profiles but nobody active: the teams dialog chooses one.
     makeProfile("Analista");
-    QDir().mkpath(Form2->DataRoot + "Users/Tmp_REC");
+    QDir().mkpath(Program().DataRoot + "Users/Tmp_REC");
     int mode = 0;
     EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(3, 0); },
                            [&](QWidget *d) { mode = static_cast<TFormSujetos *>(d)->SujetosMode; }));
@@ -247,16 +247,16 @@ TEST(MainWindow, OptionsAndCommentsOpenersFollowTheProfiles)
     EXPECT_EQ(mode, 9);
 
     // A user signed in: the options on the asked page, under the window lock.
-    Form2->CurrentUserName = "Analista";
+    Program().CurrentUserName = "Analista";
     int optionsMode = 0, lockOwner = 0;
     EXPECT_TRUE(whileModal([] { Form2->OpenOptionsPage(4, 0); },
                            [&](QWidget *d) {
                                optionsMode = static_cast<TForm_Options *>(d)->OptionsMode();
-                               lockOwner = Form2->RedrawLockOwner;
+                               lockOwner = RedrawLockOwner();
                            }));
     EXPECT_EQ(optionsMode, 4);
     EXPECT_EQ(lockOwner, 72);
-    EXPECT_EQ(Form2->RedrawLockOwner, 0);
+    EXPECT_EQ(RedrawLockOwner(), 0);
     EXPECT_TRUE(Form2->updatesEnabled());
 
     // The comments window in the asked mode with the asked targets, freed afterwards.
@@ -289,12 +289,12 @@ TEST(MainWindow, TeamColoursThemeTheWindow)
     Form2->ShowDesk();
     Form2->ApplyTeamColors(QColor(200, 0, 0), QColor(Qt::white), QColor(0, 0, 160));
     EXPECT_EQ(Form2->PanelTop->palette().color(QPalette::Window), QColor(200, 0, 0));
-    EXPECT_EQ(Form2->AccentColor, QColor(0, 0, 160));
+    EXPECT_EQ(Program().AccentColor, QColor(0, 0, 160));
     EXPECT_TRUE(Form2->LabelTitulo01->styleSheet().contains("#ffffff"));
     EXPECT_TRUE(Form2->Label_EQUIPO2->styleSheet().contains("#ffffff")) << "the team's name, white on a dark bar";
     Form2->ApplyTeamColors(QColor(Qt::white), QColor(Qt::black), QColor(192, 192, 192));
     EXPECT_EQ(Form2->PanelTop->palette().color(QPalette::Window), DefaultTopBarColor());
-    EXPECT_EQ(Form2->AccentColor, DefaultThemeAccent());
+    EXPECT_EQ(Program().AccentColor, DefaultThemeAccent());
     ASSERT_TRUE(IsLightColor(DefaultTopBarColor()));
     EXPECT_TRUE(Form2->Label_EQUIPO2->styleSheet().contains("#000000")) << "black on the light default bar";
 }

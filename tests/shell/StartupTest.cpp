@@ -39,9 +39,9 @@ TEST(Startup, CreatesMissingDataFoldersAndWritesTheStartMarker)
                             "DATA/Users/Templates"})
         EXPECT_TRUE(QFileInfo(home.File(sub)).isDir()) << sub;
     EXPECT_EQ(ReadAll(home.File("DATA/Teams/Mine [2026]/keep.txt")), "kept");
-    EXPECT_EQ(Form2->DataRoot, home.File("DATA/"));
-    EXPECT_EQ(Form2->SportCode, 13u);
-    EXPECT_EQ(Form2->ImageList_TeclasRapidas.Count(), 501);
+    EXPECT_EQ(Program().DataRoot, home.File("DATA/"));
+    EXPECT_EQ(Program().SportCode, 13u);
+    EXPECT_EQ(Pictures().ImageList_TeclasRapidas.Count(), 501);
     EXPECT_EQ(Form2->LabelVersionPpal->text(), QStringLiteral("  v.1.3.8.10  "));
     EXPECT_EQ(logMessages(home), QStringList{QStringLiteral("\\/")});
     EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Actual.ver"))) << "start-up alone writes no settings file";
@@ -60,7 +60,7 @@ TEST(Startup, LanguageFromTheSettingsFile)
         f.close();
         Started s;
         ASSERT_TRUE(s.ok);
-        EXPECT_EQ(Form2->LanguageIndex, c.language) << "line 4 = " << c.line4;
+        EXPECT_EQ(Program().LanguageIndex, c.language) << "line 4 = " << c.line4;
     }
 }
 
@@ -141,7 +141,7 @@ TEST(Startup, StartButtonShowsTheNewsOnceThenOpensSignIn)
     EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0);
     EXPECT_TRUE(Form2->findChildren<TFormSujetos *>().isEmpty()) << "the dialog is freed";
     ASSERT_TRUE(saved.Load());
-    EXPECT_EQ(saved.Number(SettingsFile::LanguageLine), Form2->LanguageIndex);
+    EXPECT_EQ(saved.Number(SettingsFile::LanguageLine), Program().LanguageIndex);
     EXPECT_EQ(saved.Count(), 21);
 }
 

@@ -46,10 +46,10 @@ struct OpenSeason {
     {
         if (!started.ok)
             return;
-        const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+        const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
         QDir().mkpath(place.RivalsFolder());
         TeamSeasonText text;
-        text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+        text.Lines = SmallTeamSeasonText(Program().DataRoot);
         text.Lines.insert(text.Lines.indexOf("#CALEND#") + 1, kMention);
         ok = SaveTeamSeasonFile(text, place.FilePath()) && Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason);
         Form2->Label_EQUIPO1->setText(kTeam);
@@ -73,7 +73,7 @@ struct OpenSeason {
     QStringList SavedFixtures() const
     {
         TeamSeasonText saved;
-        ReadTeamSeasonFile(TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason).FilePath(), &saved);
+        ReadTeamSeasonFile(TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason).FilePath(), &saved);
         return saved.Records(TeamTags::CALEND);
     }
     TempProgramFolder home;
@@ -280,7 +280,7 @@ TEST(SeasonCalendarDesk, FixturePageFilledFromTheDayAndCommittedOnce)
     OpenSeason s;
     ASSERT_TRUE(s.ok);
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     for (int pass = 0; pass < 2; ++pass) {
         TFormSujetos d(Form2);
         EXPECT_EQ(d.FCB_Equipo->currentText(), "Liga");
@@ -308,7 +308,7 @@ TEST(SeasonCalendarDesk, FixturePageTeamBoxesAndResult)
     OpenSeason s;
     ASSERT_TRUE(s.ok);
     Form2->Panel_Titulo_Temp->setToolTip("05/10/2026");
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     TFormSujetos d(Form2);
     d.show();
     EXPECT_EQ(d.FCB_ELocal->currentText(), QString()) << "a day without a fixture starts empty";
@@ -321,7 +321,7 @@ TEST(SeasonCalendarDesk, FixturePageTeamBoxesAndResult)
     EXPECT_EQ(d.FCB_ELocal->currentIndex(), 0);
     EXPECT_EQ(d.FCB_ELocal->currentText(), kTeam);
     emit d.FCB_ELocal->activated(0);
-    EXPECT_EQ(d.Img_EscudoEA->toolTip(), TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason).RivalsFolder());
+    EXPECT_EQ(d.Img_EscudoEA->toolTip(), TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason).RivalsFolder());
 
     // The result takes digits and "-" only.
     QTest::keyClicks(d.Edit_Resultado, "3a-;1");
@@ -344,7 +344,7 @@ TEST(SeasonCalendarDesk, QuickInfoCrestCopiedIntoTheRivalFolderAndFailuresSaid)
 {
     OpenSeason s;
     ASSERT_TRUE(s.ok);
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(s.home.File("norte.png")));
@@ -477,11 +477,11 @@ TEST(SeasonCalendarDesk, ExpandedAndRestoredWithTheirButtonsAndGlyphs)
     QEvent enter(QEvent::Enter), leave(QEvent::Leave);
 
     // The expand button lights under the pointer; a click takes the menu's height.
-    ASSERT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Form2->ImageList_Btn16, 28));
+    ASSERT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Pictures().ImageList_Btn16, 28));
     QApplication::sendEvent(s.desk->Btn_PanelCalendarioMas, &enter);
-    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Form2->ImageList_Btn16, 29));
+    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Pictures().ImageList_Btn16, 29));
     QApplication::sendEvent(s.desk->Btn_PanelCalendarioMas, &leave);
-    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Form2->ImageList_Btn16, 28));
+    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMas, Pictures().ImageList_Btn16, 28));
     s.desk->Btn_PanelCalendarioMasClick();
     EXPECT_EQ(panel->height(), Form2->Panel_Aplicaciones->height());
     EXPECT_EQ(panel->x(), normal.x());
@@ -490,7 +490,7 @@ TEST(SeasonCalendarDesk, ExpandedAndRestoredWithTheirButtonsAndGlyphs)
     EXPECT_EQ(s.desk->Btn_PanelCalendarioMenos->geometry().bottom() + 1, panel->height() - 2);
     EXPECT_EQ(Form_Datos->UserOptions_TXT[UserOptionLine::CalendarEnlarged], "1");
     QApplication::sendEvent(s.desk->Btn_PanelCalendarioMenos, &enter);
-    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMenos, Form2->ImageList_Btn16, 27));
+    EXPECT_TRUE(glyphShown(s.desk->Btn_PanelCalendarioMenos, Pictures().ImageList_Btn16, 27));
 
     // Restored to where it was.
     s.desk->Btn_PanelCalendarioMenosClick();
@@ -500,8 +500,8 @@ TEST(SeasonCalendarDesk, ExpandedAndRestoredWithTheirButtonsAndGlyphs)
 
     // Over the whole desk, then back through the title's double-click.
     s.desk->BtnExpandir_CalendarioClick();
-    EXPECT_EQ(panel->x(), Form2->PanelGap);
-    EXPECT_EQ(panel->width(), Form2->PanelEscritorio->width() - 2 * Form2->PanelGap);
+    EXPECT_EQ(panel->x(), Program().PanelGap);
+    EXPECT_EQ(panel->width(), Form2->PanelEscritorio->width() - 2 * Program().PanelGap);
     EXPECT_TRUE(s.desk->BtnContraer_Calendario->isVisible());
     EXPECT_FALSE(Form2->BtnExpandir_Calendario->isVisible());
     s.desk->Panel_Titulo_TempDblClick();

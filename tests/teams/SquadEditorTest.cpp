@@ -49,14 +49,14 @@ const QStringList kSquad = {
 
 TeamSeasonPlace place()
 {
-    return TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    return TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
 }
 
 void writeTeamSeason(const QStringList &squad)
 {
     QDir().mkpath(place().Folder());
     TeamSeasonText text;
-    text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+    text.Lines = SmallTeamSeasonText(Program().DataRoot);
     text.ReplaceRecords(TeamTags::DEPORTISTAS, squad);
     ASSERT_TRUE(SaveTeamSeasonFile(text, place().FilePath()));
     ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
@@ -90,7 +90,7 @@ void select(TFormSujetos &d, const QString &text)
 // The own team's squad page of a shown dialog.
 std::unique_ptr<TFormSujetos> ownSquadPage()
 {
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     auto d = std::make_unique<TFormSujetos>(Form2);
     d->show();
     d->activateWindow();
@@ -387,7 +387,7 @@ TEST_F(SquadEditor, PhotosCopiedUnderFreeNamesAndDeletedOnlyWhenNobodyNamesThem)
     ScriptedMessages boxes(QMessageBox::Ok);
     ScriptedDialogs dialogs;
     {
-        Form2->SujetosMode = 3;
+        Program().SujetosMode = 3;
         TFormSujetos d(Form2);
         d.show();
         d.Btn_EquiposRivalesClick();
@@ -501,7 +501,7 @@ TEST(TeamWebPage, CrestOpensTheTypedAddress)
         {"https://club.es", "https://club.es"},
         {"club.es", "http://club.es"},
     };
-    Form2->SujetosMode = 4;
+    Program().SujetosMode = 4;
     TFormSujetos d(Form2);
     for (const auto &c : cases) {
         opened.clear();

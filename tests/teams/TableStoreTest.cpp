@@ -53,8 +53,8 @@ TEST(TableStore, FormDatosCrestLookupLoadsRivalOnce)
 
     TeamSeasonFolder ts;
     QDir().mkpath(ts.place.RivalsFolder() + "Rival Norte");
-    Form2->DataRoot = ts.dataRoot;
-    Form2->TeamSeasonName = ts.place.teamSeason;
+    Program().DataRoot = ts.dataRoot;
+    Program().TeamSeasonName = ts.place.teamSeason;
     RegisterRivalTeams(Form_Datos->HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
 
     QLabel image, label;
@@ -88,7 +88,7 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
     ASSERT_TRUE(started.ok);
     ScriptedMessages boxes;
     TeamSeasonFolder ts;
-    Form2->DataRoot = ts.dataRoot;
+    Program().DataRoot = ts.dataRoot;
     ASSERT_TRUE(WriteEncryptedTextFile(ts.place.FilePath(), SmallTeamSeasonText(ts.dataRoot, "Clave1")));
 
     const auto key = TForm_Datos::ReadTeamSeasonForKeyCheck("Atletico Sur", "2026-2027");
@@ -97,8 +97,8 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
 
     auto data = Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027");
     ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(Form2->TeamSeasonName, "Atletico Sur [2026-2027]");
-    EXPECT_TRUE(IsAccessKeyVerifier(Form2->TeamSeasonAccessKey));
+    EXPECT_EQ(Program().TeamSeasonName, "Atletico Sur [2026-2027]");
+    EXPECT_TRUE(IsAccessKeyVerifier(Program().TeamSeasonAccessKey));
     EXPECT_EQ(Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::CALEND).size(), 1);
     ASSERT_TRUE(Form_Datos->SaveTeamSeasonFile(0));
     EXPECT_FALSE(ReadAll(ts.place.FilePath()).isEmpty());
@@ -112,7 +112,7 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
     data = Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2030-2031");   // no file: defaults
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->end, data->start.addDays(100));
-    EXPECT_TRUE(Form2->TeamSeasonAccessKey.isEmpty());
+    EXPECT_TRUE(Program().TeamSeasonAccessKey.isEmpty());
 
     const QByteArray damaged = "damaged, not base64 !";
     {

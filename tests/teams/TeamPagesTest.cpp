@@ -45,10 +45,10 @@ const QString kSeason = QStringLiteral("2026-2027");
 // The sample team-season on disk and open.
 TeamSeasonPlace openSampleSeason()
 {
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2->DataRoot, kTeam, kSeason);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
     QDir().mkpath(place.Folder());
     TeamSeasonText text;
-    text.Lines = SmallTeamSeasonText(Form2->DataRoot);
+    text.Lines = SmallTeamSeasonText(Program().DataRoot);
     EXPECT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
     EXPECT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
     return place;
@@ -110,7 +110,7 @@ TEST(FixturePage, ValuesShowAsCaptionsAndPanelsOpenTheirBoxes)
     ASSERT_TRUE(started.ok);
     const TeamSeasonPlace place = openSampleSeason();
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     TFormSujetos d(Form2);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -156,7 +156,7 @@ TEST(OwnTeamPage, EditedValuesReachTheHeaderAtTheAccept)
     const TeamSeasonPlace place = openSampleSeason();
     ScriptedDialogs dialogs;
     ScriptedMessages boxes;
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     TFormSujetos d(Form2);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -297,7 +297,7 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     ScriptedMessages boxes;
     ScriptedDialogs dialogs;
 
-    Form2->SujetosMode = 3;
+    Program().SujetosMode = 3;
     TFormSujetos d(Form2);
     d.show();
     d.Btn_EquiposRivalesClick();
@@ -374,7 +374,7 @@ TEST(RivalPage, FullTeamsTableGrowsForANewRival)
     Started started;
     ASSERT_TRUE(started.ok);
     openSampleSeason();
-    Form2->SujetosMode = 3;
+    Program().SujetosMode = 3;
     TFormSujetos d(Form2);
     d.Btn_EquiposRivalesClick();
     const int rows = d.HG_Equipos.RowCount();
@@ -398,7 +398,7 @@ TEST(RivalPage, ShortNameCoversTheCountryUnlessACompetitionIsInternational)
     ASSERT_GE(copa, 0);
     for (const char *level : {"4", "2"}) {
         Form_Datos->HG_Competiciones.SetCell(4, copa, level);
-        Form2->SujetosMode = 3;
+        Program().SujetosMode = 3;
         TFormSujetos d(Form2);
         d.show();
         d.Btn_EquiposRivalesClick();
@@ -427,7 +427,7 @@ TEST(FixturePage, TypedOpponentBecomesARivalThroughItsCrest)
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(home.File("escudo.png")));
     Form2->Panel_Titulo_Temp->setToolTip("20/09/2026");
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     TFormSujetos d(Form2);
     d.show();
     ScriptedMessages boxes(QMessageBox::Cancel);
@@ -473,7 +473,7 @@ namespace {
 struct OwnTeamPage {
     OwnTeamPage()
     {
-        Form2->SujetosMode = 2;
+        Program().SujetosMode = 2;
         d = new TFormSujetos(Form2);
         d->show();
         active = QTest::qWaitForWindowActive(d);
@@ -499,7 +499,7 @@ struct FixturePage {
     explicit FixturePage(const QString &day)
     {
         Form2->Panel_Titulo_Temp->setToolTip(day);
-        Form2->SujetosMode = 0;
+        Program().SujetosMode = 0;
         d = new TFormSujetos(Form2);
         d->show();
         active = QTest::qWaitForWindowActive(d);
@@ -613,7 +613,7 @@ TEST(CompetitionTypes, EmptyListGetsATypeAndEveryTypeASwatch)
     const QTreeWidgetItem *added = page.d->TreeView_Competic->currentItem();
     ASSERT_TRUE(added);
     EXPECT_EQ(added->data(0, ItemDataRole).toInt(), 54);
-    EXPECT_FALSE(Form2->ImageList_Color_Competic.Get(54).isNull());
+    EXPECT_FALSE(Pictures().ImageList_Color_Competic.Get(54).isNull());
     EXPECT_FALSE(added->icon(0).isNull());
 }
 
@@ -748,7 +748,7 @@ TEST(TeamDialogFrame, EscapeKeepsThePageAndItsEdits)
     openSampleSeason();
     const struct { int mode; const char *what; } pages[] = {{2, "own team"}, {3, "rivals"}, {4, "web address"}};
     for (const auto &page : pages) {
-        Form2->SujetosMode = page.mode;
+        Program().SujetosMode = page.mode;
         TFormSujetos d(Form2);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << page.what;
@@ -801,7 +801,7 @@ TEST(TeamDialogFrame, PicturesLargerThanTheirFrameShowWhole)
     Form2->show();
     Form2->Desk_Calendario->SeasonOpened("01/08/2026", "30/06/2027", path, QString());
     Form2->Desk_Calendario->ShowCalendarEntry(4, "12/09/2026");
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     TFormSujetos d(Form2);
     d.show();
     d.Btn_EquipoPropioClick();
@@ -826,7 +826,7 @@ TEST(TeamDialogFrame, TheChooserShowsTheOwnCrestOverItsButton)
     QPixmap crest(30, 30);
     crest.fill(Qt::red);
     Form2->Desk_Calendario->ImageEscudoEquipo->setPixmap(crest);
-    Form2->SujetosMode = 2;
+    Program().SujetosMode = 2;
     TFormSujetos d(Form2);
     d.show();
     ASSERT_TRUE(d.Panel_EPropio_Rivales->isVisible());
@@ -886,7 +886,7 @@ TEST(TeamDialogFrame, BusyImageStaysInsideTheDialog)
     ASSERT_TRUE(started.ok);
     openSampleSeason();
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
-    Form2->SujetosMode = 0;
+    Program().SujetosMode = 0;
     TFormSujetos d(Form2);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -900,7 +900,7 @@ TEST(TeamDialogFrame, BusyImageStaysInsideTheDialog)
         EXPECT_LT(busy.width(), d.width() / 2) << "off the centred title";
     }
     // The web address page: a narrow dialog whose long title stays whole.
-    Form2->SujetosMode = 4;
+    Program().SujetosMode = 4;
     TFormSujetos web(Form2);
     web.show();
     QCoreApplication::processEvents();

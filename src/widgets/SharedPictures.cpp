@@ -1,0 +1,7 @@
+#include "widgets/SharedPictures.h"
+
+SharedPictures &Pictures()
+{
+    static SharedPictures pictures;
+    return pictures;
+}

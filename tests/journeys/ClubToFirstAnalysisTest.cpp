@@ -9,9 +9,9 @@
 
 using namespace journey;
 
-// Disabled until mended: the own team's squad is missing from the wizard right
-// after the team-season is made, the goal and card buttons record nothing,
-// and starters come back as substitutes after saving and loading again.
+// Disabled until mended: the substitution dragged onto a starter registers
+// nothing, and after saving and loading again every starter comes back as a
+// substitute and the score shown reads 0.
 TEST(Journey, DISABLED_ClubToFirstAnalysis)
 {
     TempProgramFolder home;

@@ -387,7 +387,21 @@ inline void ClickNode(TrcTreeView *tree, const QString &name, Qt::KeyboardModifi
 // A player picked in a team tree by a click on its row.
 inline void PickPlayer(TrcTreeView *tree, const QString &name)
 {
-    ClickNode(tree, name);
+    // Under the pointer the floating player button covers the row it is
+    // over, so the user's click lands on that button, not on the row.
+    TForm_Lumo *a = Form_Lumo.Existing();
+    ASSERT_NE(a, nullptr);
+    RichTreeNode *node = FindNode(tree, name);
+    ASSERT_NE(node, nullptr) << name.toStdString();
+    const QPoint at = NodePoint(tree, node);
+    ASSERT_GE(at.y(), 0) << name.toStdString() << " is not shown";
+    QTest::mouseMove(tree->viewport(), at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(tree->viewport()->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    ASSERT_EVENTUALLY(a->BtnMOVIL_Equipos->isVisible() && a->BtnMOVIL_Equipos->text() == node->Text(), 3000);
+    Click(a->BtnMOVIL_Equipos);
+    ASSERT_EQ(tree->Selected(), node) << name.toStdString();
 }
 
 // What the variable trees show: caption and icon of each variable.

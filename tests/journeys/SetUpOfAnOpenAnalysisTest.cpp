@@ -7,9 +7,8 @@
 
 using namespace journey;
 
-// Disabled until mended: accepting a set-up edit blanks every starter and
-// substitute icon and doubles the hot-key badges, and after the label editor
-// has been opened once the hot keys register nothing.
+// Disabled until mended: after a set-up edit is accepted while the hot keys
+// show, the variables show other icons than before it.
 TEST(Journey, DISABLED_EditingTheSetUpOfAnOpenAnalysis)
 {
     TempProgramFolder home;

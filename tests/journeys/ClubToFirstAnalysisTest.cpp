@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "app/LanguageTable.h"
+
 using namespace journey;
 
 // Disabled until mended: the substitution dragged onto a starter registers
-// nothing, and after saving and loading again every starter comes back as a
-// substitute and the score shown reads 0.
+// nothing, and after saving and loading again the card's event chosen shows
+// no card on the booked player.
 TEST(Journey, DISABLED_ClubToFirstAnalysis)
 {
     TempProgramFolder home;
@@ -130,8 +132,16 @@ TEST(Journey, DISABLED_ClubToFirstAnalysis)
     LoadAnalysis(club);
     ASSERT_EVENTUALLY(a->isVisible(), 10000);
     EXPECT_EQ(Events(a), events);
+    // A loaded analysis opens for searching at its first frames: back to
+    // editing, at the frame it was saved on, it shows what it showed then,
+    // and the goal's event chosen shows the score.
+    Click(a->Btn_AplicLumo_Editar2);
+    SeekMatch(a, 600);
+    ClickNode(a->TreeView_Eventos, LangText[5422]);
     EXPECT_EQ(a->PanelJ1_Puntos_P->text(), "1");
     EXPECT_EQ(SheetRows(), 2);
+    // The card's event chosen: the line-ups as they stood, the card shown.
+    ClickNode(a->TreeView_Eventos, LangText[6520]);
     EXPECT_EQ(LineUps(a), lineUps);
     ClickNode(a->TreeView_Eventos, sequence);
     EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), "Buena salida");

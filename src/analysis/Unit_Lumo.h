@@ -337,6 +337,10 @@ public:
     // same team (positions in the tree's viewport).
     bool TreeView_Equipo1DragOver(TrcTreeView *tree, const QPoint &at) const;
     void TreeView_Equipo1DragDrop(TrcTreeView *tree, const QPoint &at);
+    // The call-up column of the current match takes these players' marks
+    // (called up, bench, booked, sent off), so the team trees refilled later
+    // and the saved record show them.
+    void KeepCallUpMarks(int side, std::initializer_list<const RichTreeNode *> players);
     void PanelColorJ1_PClick();
     void PanelColorJ2_PClick();
 

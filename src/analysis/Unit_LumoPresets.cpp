@@ -184,6 +184,7 @@ void TForm_Lumo::BtnSujetos01Click(QToolButton *Sender)
         insert(PresetEvent, 3, 30, 3, 159, selected);
         node->SetImageIndex(158);
         node->SetSelectedIndex(selected);
+        KeepCallUpMarks(teamA ? 0 : 1, {node});
         if (Form2)
             BtnMOVIL_Equipos->setIcon(Pictures().ImageList_Eventos.Get(selected));
         sheet(158);
@@ -207,6 +208,7 @@ void TForm_Lumo::BtnSujetos01Click(QToolButton *Sender)
             last->SetImageIndex(163);
             last->SetSelectedIndex(163);
             tree->SetSelected(last);
+            KeepCallUpMarks(teamA ? 0 : 1, {last});
         }
         BtnMOVIL_Equipos->hide();
         sheet(162);

@@ -344,6 +344,19 @@ bool TForm_Lumo::TreeView_Equipo1DragOver(TrcTreeView *tree, const QPoint &at) c
     return false;
 }
 
+void TForm_Lumo::KeepCallUpMarks(int side, std::initializer_list<const RichTreeNode *> players)
+{
+    if (!Form_Datos)
+        return;
+    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    const int matchRow = CurrentMatchRow();
+    QString column = matches.Cell(27 + side, matchRow);
+    for (const RichTreeNode *player : players)
+        column = WithCallUpIcons(column, player->Text(), player->ImageIndex(), player->SelectedIndex());
+    matches.SetCell(27 + side, matchRow, column);
+    MarkMatchChanged(matchRow);
+}
+
 void TForm_Lumo::TreeView_Equipo1DragDrop(TrcTreeView *tree, const QPoint &at)
 {
     RichTreeNode *selected = tree->Selected();
@@ -377,13 +390,7 @@ void TForm_Lumo::TreeView_Equipo1DragDrop(TrcTreeView *tree, const QPoint &at)
     entering->SetSelectedIndex(enteringBooked ? (side == 0 ? 160 : 161) : (side == 0 ? 154 : 155));
     // The call-up keeps the change, so the trees refilled later and the
     // saved record show it.
-    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
-    const int matchRow = CurrentMatchRow();
-    QString column = matches.Cell(27 + side, matchRow);
-    for (const RichTreeNode *player : {leaving, entering})
-        column = WithCallUpIcons(column, player->Text(), player->ImageIndex(), player->SelectedIndex());
-    matches.SetCell(27 + side, matchRow, column);
-    MarkMatchChanged(matchRow);
+    KeepCallUpMarks(side, {leaving, entering});
     // The subject is the team now, and the button shows it so.
     tree->SetSelected(tree->Items()->GetFirstNode());
     if (TagOf(Panel_Menu_Lumo) == 0) {

@@ -5,6 +5,7 @@
 // header's double-click and the team markers).
 #include "AnalysisFixture.h"
 #include "TestSupport.h"
+#include "analysis/OpenMatches.h"
 #include "platform/VideoSamples.h"
 
 #include "analysis/PitchField.h"
@@ -218,6 +219,7 @@ TEST(LumoPresets, CardsMarkThePlayerOnceAndNeverTwice)
     const RichTreeNode *pedro = t.Root(2)->Item(0);
     EXPECT_EQ(pedro->ImageIndex(), 158);
     EXPECT_EQ(pedro->SelectedIndex(), 161);
+    const QString booked = pedro->Text();
 
     // Red for the third of 16: last in the list; a second press (the sheet
     // has redrawn the line-up meanwhile) changes nothing.
@@ -238,6 +240,18 @@ TEST(LumoPresets, CardsMarkThePlayerOnceAndNeverTwice)
     EXPECT_EQ(t.Events(), 2);
     EXPECT_EQ(t.SheetRows(162), 1);
     EXPECT_EQ(DumpTree(*w->TreeView_Equipo1->Items()), before);
+
+    // The call-up keeps both marks, so the team trees refilled from it (a
+    // return from search, the match loaded again) still show them.
+    const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    const auto callUpImage = [&](int side, const QString &player) {
+        for (const QStringList &r : TeamCallUpRecords(matches.Cell(27 + side, w->CurrentMatchRow())))
+            if (r.value(0) == player)
+                return CallUpImage(r);
+        return -1;
+    };
+    EXPECT_EQ(callUpImage(1, booked), 158);
+    EXPECT_EQ(callUpImage(0, third), 163);
 
     // Cards are for players only.
     t.Pick(1, -1);

@@ -12,8 +12,7 @@
 using namespace journey;
 
 // Disabled until mended: the substitution dragged onto a starter registers
-// nothing, and after saving and loading again the card's event chosen shows
-// no card on the booked player.
+// nothing.
 TEST(Journey, DISABLED_ClubToFirstAnalysis)
 {
     TempProgramFolder home;

@@ -522,3 +522,34 @@ TEST_F(ExportPanel, EditingOpensOnThePinnedTabShown)
     QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
     EXPECT_EQ(options->OverlayTab, -1);
 }
+
+TEST_F(ExportPanel, CaptionsAndHintsFollowTheChosenLanguage)
+{
+    const struct {
+        const char *what;
+        QString (*shown)(TForm_Options *);
+        int text;
+    } cases[] = {
+        {"panel caption", [](TForm_Options *o) { return o->Panel2_ExportClips->text().trimmed(); }, 9811},
+        {"new folder", [](TForm_Options *o) { return o->BtnNuevoDir->toolTip(); }, 9812},
+        {"general information", [](TForm_Options *o) { return o->Label_InfoGeneral->text(); }, 9820},
+        {"advanced options", [](TForm_Options *o) { return o->Btn_Ver_OpAvanzadas->text(); }, 9822},
+        {"recording format", [](TForm_Options *o) { return o->Panel2_Formato_REC->text(); }, 9824},
+        {"cancel hint", [](TForm_Options *o) { return o->Btn_CancelarGrabacion->toolTip(); }, 9830},
+    };
+    LangTextArray spanish;
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), spanish);
+    for (int language : {kEnglish, kPortuguese}) {
+        LangTextArray table;
+        ApplyLanguageTable(BuiltInLanguageTable(language), table);
+        Form2->LoadLanguage(language);
+        auto shown = std::make_unique<TForm_Options>(Form2);
+        shown->ShowOptionsMode(11);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", language " + std::to_string(language));
+            ASSERT_NE(table[c.text], spanish[c.text]);
+            EXPECT_EQ(c.shown(shown.get()), table[c.text]);
+        }
+    }
+    Form2->LoadLanguage(kSpanish);
+}

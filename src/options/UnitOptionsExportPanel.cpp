@@ -6,6 +6,7 @@
 #include "options/UnitOptions.h"
 #include "options/UnitOptionsParts.h"
 
+#include "app/LanguageTable.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
 #include "options/ClipFormatCopy.h"
@@ -93,15 +94,15 @@ void TForm_Options::BuildExportPanel()
 
     // Tree panel: title, tool bar, tree and counters.
     Panel2_ExportClips = MakeNamed<QLabel>(Panel_ExportClips, "Panel2_ExportClips");
-    Panel2_ExportClips->setText(QStringLiteral(" Clips pendientes de exportación"));
+    Panel2_ExportClips->setText(QLatin1Char(' ') + LangText[9811]);
     SetFlatLook(Panel2_ExportClips, QColor(0xF4, 0xF4, 0xF4), Qt::black, QColor(0xC8, 0xC8, 0xC8));
     Panel_BotonesExportClips = MakeFlatPanel(Panel_ExportClips, "Panel_BotonesExportClips", Qt::white);
-    BtnNuevoDir = MakeToolButton(Panel_BotonesExportClips, "BtnNuevoDir", QStringLiteral("Nuevo directorio"));
+    BtnNuevoDir = MakeToolButton(Panel_BotonesExportClips, "BtnNuevoDir", LangText[9812]);
     Btn_MultiClip = MakeToolButton(Panel_BotonesExportClips, "Btn_MultiClip",
-                                   QStringLiteral("Crear un nuevo archivo de vídeo multi-clip..."));
+                                   LangText[9813]);
     BtnVerTodos = MakeToolButton(Panel_BotonesExportClips, "BtnVerTodos",
-                                 QStringLiteral("Mostrar todos los archivos de los directorios de exportación"));
-    Btn_SelectAll = MakeToolButton(Panel_BotonesExportClips, "Btn_SelectAll", QStringLiteral("Seleccionar todos"));
+                                 LangText[9814]);
+    Btn_SelectAll = MakeToolButton(Panel_BotonesExportClips, "Btn_SelectAll", LangText[9815]);
     SetTag(BtnVerTodos, 0);
     SetTag(Btn_SelectAll, 0);
     for (QToolButton *b : {BtnNuevoDir, Btn_MultiClip, BtnVerTodos, Btn_SelectAll}) {
@@ -148,11 +149,11 @@ void TForm_Options::BuildExportPanel()
     // The popup of the tree.
     PopupMenu_ExportClips = new QMenu(this);
     PopupMenu_ExportClips->setObjectName(QStringLiteral("PopupMenu_ExportClips"));
-    Copiarformato1 = PopupMenu_ExportClips->addAction(QStringLiteral("Copiar formato"));
+    Copiarformato1 = PopupMenu_ExportClips->addAction(LangText[9816]);
     Copiarformato1->setObjectName(QStringLiteral("Copiarformato1"));
-    Aplicarformato1 = PopupMenu_ExportClips->addAction(QStringLiteral("Aplicar formato"));
+    Aplicarformato1 = PopupMenu_ExportClips->addAction(LangText[9817]);
     Aplicarformato1->setObjectName(QStringLiteral("Aplicarformato1"));
-    Eliminar1 = PopupMenu_ExportClips->addAction(QStringLiteral("Eliminar"));
+    Eliminar1 = PopupMenu_ExportClips->addAction(LangText[9818]);
     Eliminar1->setObjectName(QStringLiteral("Eliminar1"));
     Eliminar1->setShortcut(QKeySequence(Qt::Key_Delete));
     Eliminar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -176,12 +177,12 @@ void TForm_Options::BuildExportPanel()
 
     // Clip info panel.
     Btn_EditExport = MakeNamed<QPushButton>(Panel_Info_Clip, "Btn_EditExport");
-    Btn_EditExport->setText(QStringLiteral("Editar..."));
+    Btn_EditExport->setText(LangText[9819]);
     Btn_EditExport->setAutoDefault(false);
     Btn_EditExport->installEventFilter(this);
     connect(Btn_EditExport, &QPushButton::clicked, this, &TForm_Options::Btn_EditExportClick);
     Label_InfoGeneral = MakeNamed<QLabel>(Panel_Info_Clip, "Label_InfoGeneral");
-    Label_InfoGeneral->setText(QStringLiteral("Información general"));
+    Label_InfoGeneral->setText(LangText[9820]);
     Memo1_InfoGneral = MakeNamed<QPlainTextEdit>(Panel_Info_Clip, "Memo1_InfoGneral");
     Memo1_InfoGneral->setReadOnly(true);
     Memo1_InfoGneral->setPlainText(QStringLiteral("Duración:\n\nDimensiones:\n\nModificado:"));
@@ -193,17 +194,17 @@ void TForm_Options::BuildExportPanel()
     }
     Memo1_InfoGneral->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     Label_OpcionesAvanzadas = MakeNamed<QLabel>(Panel_Info_Clip, "Label_OpcionesAvanzadas");
-    Label_OpcionesAvanzadas->setText(QStringLiteral("Opciones avanzadas"));
+    Label_OpcionesAvanzadas->setText(LangText[9821]);
     Btn_Ver_OpAvanzadas = MakeNamed<QToolButton>(Panel_Info_Clip, "Btn_Ver_OpAvanzadas");
-    Btn_Ver_OpAvanzadas->setText(QStringLiteral("Mostrar opciones avanzadas..."));
-    Btn_Ver_OpAvanzadas->setToolTip(QStringLiteral("Mostrar opciones avanzadas..."));
+    Btn_Ver_OpAvanzadas->setText(LangText[9822]);
+    Btn_Ver_OpAvanzadas->setToolTip(LangText[9822]);
     Btn_Ver_OpAvanzadas->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Btn_Ver_OpAvanzadas->setAutoRaise(true);
     Btn_Ver_OpAvanzadas->installEventFilter(this);
     SetTag(Btn_Ver_OpAvanzadas, 0);
     connect(Btn_Ver_OpAvanzadas, &QToolButton::clicked, this, &TForm_Options::Btn_Ver_OpAvanzadasClick);
     Panel2_Formato_REC = MakeNamed<QLabel>(Panel_Info_Clip, "Panel2_Formato_REC");
-    Panel2_Formato_REC->setText(QStringLiteral("Formato de grabación:"));
+    Panel2_Formato_REC->setText(LangText[9824]);
     Panel_Formato_REC = MakeFlatPanel(Panel_Info_Clip, "Panel_Formato_REC", Qt::white);
     SetTag(Panel_Formato_REC, 1);
     const auto formatButton = [this](const char *name, const char *caption, void (TForm_Options::*click)()) {
@@ -222,7 +223,7 @@ void TForm_Options::BuildExportPanel()
         b->hide();
     FRB_WMV->setChecked(true);
     Label_Recomendado_WMV = MakeNamed<ClickLabel>(Panel_Formato_REC, "Label_Recomendado_WMV");
-    Label_Recomendado_WMV->setText(QStringLiteral("(Recomendado)"));
+    Label_Recomendado_WMV->setText(LangText[9825]);
     SetCaptionColour(Label_Recomendado_WMV, kRecommended);
     connect(Label_Recomendado_WMV, &ClickLabel::clicked, this, &TForm_Options::FRB_WMVClick);
     for (QWidget *w : std::initializer_list<QWidget *>{Panel2_Formato_REC, Panel_Formato_REC})
@@ -302,10 +303,10 @@ void TForm_Options::ExportPanelHover(QObject *watched, bool entered)
         t.button->setIcon(Glyph(t.glyph, size, isHot ? QColor(0x00, 0x80, 0xFF) : plain));
         t.button->setStyleSheet(isHot ? QStringLiteral("QToolButton{background:#000000;}") : QString());
     }
-    BtnVerTodos->setToolTip(showing ? QStringLiteral("Ocultar archivos ya almacenados en los directorios de exportación")
-                                    : QStringLiteral("Mostrar todos los archivos de los directorios de exportación"));
-    Btn_SelectAll->setToolTip(deselects ? QStringLiteral("Quitar selección a todos")
-                                        : QStringLiteral("Seleccionar todos"));
+    BtnVerTodos->setToolTip(showing ? LangText[9826]
+                                    : LangText[9814]);
+    Btn_SelectAll->setToolTip(deselects ? LangText[9827]
+                                        : LangText[9815]);
     if (watched == Btn_EditExport)
         Btn_EditExport->setStyleSheet(entered ? QStringLiteral("QPushButton{color:#000000; font-weight:bold;}")
                                               : QStringLiteral("QPushButton{color:#808080;}"));
@@ -366,7 +367,7 @@ void TForm_Options::ShowClipSound()
     SetTag(PosVol_Video, volume);
     PosVol_Video->setToolTip(QStringLiteral("Volumen ") + QString::number(qint64(volume) * 100 / 65535) + u'%');
     Btn_Audio_Mute->setChecked(!sound);
-    Btn_Audio_Mute->setToolTip(sound ? QStringLiteral("Sonido activado") : QStringLiteral("Sonido silenciado"));
+    Btn_Audio_Mute->setToolTip(sound ? LangText[9828] : LangText[9829]);
     Btn_Audio_Mute->setIcon(ImageList_Btn16.Get(sound ? 88 : 89));
     PosVol_Video->setVisible(sound);
     if (LineVol_Video)
@@ -380,7 +381,7 @@ void TForm_Options::Btn_Ver_OpAvanzadasClick()
     SetTag(Btn_Ver_OpAvanzadas, show ? 1 : 0);
     Panel2_Formato_REC->setVisible(show);
     Panel_Formato_REC->setVisible(show);
-    const QString hint = show ? QStringLiteral("Ocultar opciones avanzadas...") : QStringLiteral("Mostrar opciones avanzadas...");
+    const QString hint = show ? LangText[9823] : LangText[9822];
     Btn_Ver_OpAvanzadas->setToolTip(hint);
     Btn_Ver_OpAvanzadas->setText(hint);
     ExportPanelHover(Btn_Ver_OpAvanzadas, Btn_Ver_OpAvanzadas->underMouse());

@@ -118,7 +118,7 @@ void TForm_Options::BuildExportRun()
     TV2_ExportClips->setItemDelegate(new RunTreeDelegate(TV2_ExportClips));
     TV2_ExportClips->setStyleSheet(QStringLiteral("QTreeWidget{background:white; border:1px solid #C8C8C8;}"
                                                   "QTreeWidget::item:selected{background:white;}"));
-    Btn_CancelarGrabacion->setToolTip(QStringLiteral("Interrumpir la exportación de clips de vídeo pendientes"));
+    Btn_CancelarGrabacion->setToolTip(LangText[9830]);
     Btn_CancelarGrabacion->setIconSize(QSize(21, 21));
     Btn_CancelarGrabacion->resize(kButtonWidth + 20, kButtonHeight);
     SetTag(Btn_CancelarGrabacion, 0);
@@ -187,7 +187,7 @@ void TForm_Options::StartExportRun()
     TV2_ExportClips->resize(int(std::lround((longest + 1) * 6.2 + 80)), int(std::lround(nodes * 17.6 + 22)));
     // 3. The progress panel over the whole client area.
     Panel_REC_Clip_Tiempo->setGeometry(0, 0, Panel_Edit_Ovelay->width(), Panel_Edit_Ovelay->height());
-    Label_GrabandoClip->setText(QStringLiteral("Iniciando proceso de exportación de clips de vídeo..."));
+    Label_GrabandoClip->setText(LangText[9831]);
     SetLabelColour(Label_GrabandoClip, kNavy);
     ProgressBar_GrabandoClipVideo->setValue(0);
     SetBarColour(ProgressBar_GrabandoClipVideo, kBarColour);
@@ -199,7 +199,7 @@ void TForm_Options::StartExportRun()
     ShowWindowButtons(false);
     SetTag(Btn_CancelarGrabacion, 0);
     Btn_CancelarGrabacion->setText(LangText[2002]);
-    Btn_CancelarGrabacion->setToolTip(QStringLiteral("Interrumpir la exportación de clips de vídeo pendientes"));
+    Btn_CancelarGrabacion->setToolTip(LangText[9830]);
     if (Form2)
         Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(2));
     Btn_CancelarGrabacion->show();
@@ -265,7 +265,7 @@ void TForm_Options::ExportNextClip()
     next->setIcon(0, ImageList_ExportClips.Get(kRunning));
     ExportClip_TXT.clear();
     ++ExportStartedCount;
-    Label_GrabandoClip->setText(QStringLiteral("Exportando Clip de Vídeo (%1 de %2)")
+    Label_GrabandoClip->setText(LangText[9832]
                                     .arg(ExportStartedCount)
                                     .arg(ExportSelectedCount));
     SetLabelColour(Label_GrabandoClip, kBarColour);

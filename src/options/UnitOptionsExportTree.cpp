@@ -200,9 +200,9 @@ void TForm_Options::UpdateExportClipCounters()
             }
         }
     }
-    FCB_ExportNow->setText(QStringLiteral("Clips seleccionados para exportación inmediata: ")
+    FCB_ExportNow->setText(LangText[9833] + u' '
                            + QString::number(ExportSelectedCount));
-    FCB_ExportSave->setText(QStringLiteral("Clips guardados pendientes de exportación: ")
+    FCB_ExportSave->setText(LangText[9834] + u' '
                             + QString::number(SavedPendingCount));
     SetTag(Btn_SelectAll, savedUnderPresentFolder ? 0 : 1);
     ExportPanelHover(nullptr, false);
@@ -297,7 +297,7 @@ void TForm_Options::OpenPendingClipInPreview()
 
 void TForm_Options::WarnNoExportFolder()
 {
-    ShowOptionsMessage(MsgIcon::Warning, QStringLiteral("Debe seleccionar un directorio de exportación válido."),
+    ShowOptionsMessage(MsgIcon::Warning, LangText[9835],
                        LangText[1014]);
 }
 
@@ -362,7 +362,7 @@ void TForm_Options::TV_ExportClipsChange()
         } else {
             highlight = QColor(0xFF, 0x80, 0x00);
             Panel_VideoConfigMarcaAgua->show();
-            Panel2_ExportClips->setText(QStringLiteral(" Clips pendientes de exportación"));
+            Panel2_ExportClips->setText(QLatin1Char(' ') + LangText[9811]);
             if (LoadClipOfNode(node) && QFileInfo(ClipRecordPath(ExportClip_TXT, ClipLine::SourceVideo)).isFile()) {
                 OpenPendingClipInPreview();
                 Memo2_InfoGneral->show();
@@ -393,7 +393,7 @@ void TForm_Options::TV_ExportClipsChange()
                                       Panel_VideoConfigMarcaAgua->width(),
                                       Panel_Info_Clip->y() + Panel_Info_Clip->height() - Panel_VideoConfigMarcaAgua->y());
         ShowDirectorySelector(100, nullptr, QFileInfo(folder).isDir() ? folder : QString());
-        Btn_SelectDir->setText(QStringLiteral("Seleccionar direcorio de exportación"));
+        Btn_SelectDir->setText(LangText[9836]);
         // The caption is longer than the picker's own: the button grows to show it.
         const int width = qMin(Panel_Select_Dir->width() - 8, Btn_SelectDir->sizeHint().width() + 16);
         Btn_SelectDir->setGeometry((Panel_Select_Dir->width() - width) / 2, Btn_SelectDir->y(), width,
@@ -548,7 +548,7 @@ void TForm_Options::TV_ExportClipsDblClick()
         return;
     if (IsPendingClip(node) && ImageOf(node->parent()) == kFolderImage && ImageOf(node) == kMissingVideoImage) {
         // Relink a clip whose video has moved.
-        ShowOptionsMessage(MsgIcon::Information, QStringLiteral("Debe seleccionar el archivo de vídeo vinculado a este Clip."),
+        ShowOptionsMessage(MsgIcon::Information, LangText[9837],
                            LangText[1004]);
         if (!Form2 || !LoadClipOfNode(node))
             return;
@@ -649,7 +649,7 @@ void TForm_Options::TV_ExportClipsEdited(QTreeWidgetItem *node, const QString &t
         }
         if (QFileInfo::exists(folder + name)) {
             ShowOptionsMessage(MsgIcon::Warning,
-                               QStringLiteral("Ya existe un archivo con ese nombre en el directorio de exportación."),
+                               LangText[9838],
                                LangText[1014]);
             return;
         }
@@ -789,7 +789,7 @@ void TForm_Options::TV_ExportClipsPopup(const QPoint &point)
     Aplicarformato1->setVisible(false);
     Copiarformato1->setEnabled(true);
     Aplicarformato1->setEnabled(true);
-    Eliminar1->setText(IsFolder(node) ? QStringLiteral("Eliminar directorio") : QStringLiteral("Eliminar"));
+    Eliminar1->setText(IsFolder(node) ? LangText[9839] : LangText[9818]);
     TV_ExportClips->setCurrentItem(node);
     if (IsPendingClip(node) && ImageOf(node) >= 1 && ImageOf(node) <= 4) {
         Copiarformato1->setVisible(true);

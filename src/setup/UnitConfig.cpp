@@ -133,7 +133,7 @@ void TFormConfig::BuildFrame()
     ImageLogo3 = MakeNamed<QLabel>(Panel_CargandoComponentes, "ImageLogo3");
     FlatPanel_CargandoPlaylist = MakeFlatPanel(Panel_CargandoComponentes, "FlatPanel_CargandoPlaylist");
     FlatPanel_CargandoPlaylist->setGeometry(20, 150, 412, 70);
-    Panel_Cargando = MakeCaption(FlatPanel_CargandoPlaylist, "Panel_Cargando", QStringLiteral("Cargando componentes..."));
+    Panel_Cargando = MakeCaption(FlatPanel_CargandoPlaylist, "Panel_Cargando", LangText[9771]);
     Panel_Cargando->setAlignment(Qt::AlignCenter);
     ProgressBar_CargandoComponentes = MakeNamed<QProgressBar>(FlatPanel_CargandoPlaylist, "ProgressBar_CargandoComponentes");
     ProgressBar_CargandoComponentes->setRange(0, 100);
@@ -320,8 +320,8 @@ void TFormConfig::BitBtnAceptarSClick()
             Btn_SaveVar->click();
             close();
         } else {
-            ShowMessage(MsgIcon::Information, QStringLiteral("Debe asignar un nombre de archivo válido."),
-                        QStringLiteral("Modificaciones no guardadas"), QMessageBox::Yes | QMessageBox::No);
+            ShowMessage(MsgIcon::Information, LangText[9772],
+                        LangText[1025], QMessageBox::Yes | QMessageBox::No);
             Edit_Nuevo_ArchivoVar->setFocus();
         }
         break;

@@ -56,7 +56,7 @@ void TFormConfig::BuildBrowser()
     // Team under analysis.
     Panel_EquipoSelect = MakeFlatPanel(PanelArchivoCargar, "Panel_EquipoSelect");
     Panel_EquipoSelect->setGeometry(0, 0, 220, 90);
-    FlatPanel4 = MakeCaption(Panel_EquipoSelect, "FlatPanel4", QStringLiteral("Equipo objeto de análisis"));
+    FlatPanel4 = MakeCaption(Panel_EquipoSelect, "FlatPanel4", LangText[9792]);
     FlatPanel4->setGeometry(0, 0, 220, kCaption);
     FlatPanel4->setFocusPolicy(Qt::ClickFocus);
     ImageMiniEscudoEquipo = MakeNamed<QLabel>(Panel_EquipoSelect, "ImageMiniEscudoEquipo");
@@ -66,7 +66,7 @@ void TFormConfig::BuildBrowser()
     OnEventDo(ImageMiniEscudoEquipo, QEvent::MouseButtonPress, [this] { ImageMiniEscudoEquipoMouseDown(); });
     FCB_EquipoAnalisis = MakeNamed<QComboBox>(Panel_EquipoSelect, "FCB_EquipoAnalisis");
     FCB_EquipoAnalisis->setGeometry(48, 28, 166, 24);
-    FCB_EquipoAnalisis->setToolTip(QStringLiteral("Listado de Equipos analizados"));
+    FCB_EquipoAnalisis->setToolTip(LangText[9793]);
     // A choice rescans; typing picks nothing.
     connect(FCB_EquipoAnalisis, &QComboBox::activated, this, [this] { FCB_EquipoAnalisisChange(); });
     OnEvent(FCB_EquipoAnalisis, QEvent::KeyPress,
@@ -86,7 +86,7 @@ void TFormConfig::BuildBrowser()
     FlatPanel7 = MakeCaption(Panel_Filtro_Busqueda, "FlatPanel7");
     FlatPanel7->setGeometry(0, 0, 220, kCaption);
     FCB_Aplicar_Filtro_Busqueda = MakeNamed<QCheckBox>(FlatPanel7, "FCB_Aplicar_Filtro_Busqueda");
-    FCB_Aplicar_Filtro_Busqueda->setText(QStringLiteral("Aplicar filtro de búsqueda"));
+    FCB_Aplicar_Filtro_Busqueda->setText(LangText[9794]);
     FCB_Aplicar_Filtro_Busqueda->setStyleSheet(QStringLiteral("color:white;"));
     FCB_Aplicar_Filtro_Busqueda->setGeometry(4, 0, 212, kCaption);
     TreeView_FiltroBusqueda = MakeNamed<QTreeWidget>(Panel_Filtro_Busqueda, "TreeView_FiltroBusqueda");
@@ -97,13 +97,13 @@ void TFormConfig::BuildBrowser()
     Panel_Listado_Partidos = MakeFlatPanel(PanelArchivoCargar, "Panel_Listado_Partidos");
     Panel_Listado_Partidos->setGeometry(226, 0, 360, 280);
     Panel2_Listado_Partidos = MakeCaption(Panel_Listado_Partidos, "Panel2_Listado_Partidos",
-                                          QStringLiteral("Partidos analizados"));
+                                          LangText[9795]);
     TreeView_BuscarEquipo = makeList(Panel_Listado_Partidos, "TreeView_BuscarEquipo");
     TreeView_BuscarEquipo->setGeometry(2, kCaption + 2, 356, 280 - kCaption - 4);
     Panel_Listado_PartidosSelect = MakeFlatPanel(PanelArchivoCargar, "Panel_Listado_PartidosSelect");
     Panel_Listado_PartidosSelect->setGeometry(226, 286, 360, 234);
     Panel2_Listado_PartidosSelect = MakeCaption(Panel_Listado_PartidosSelect, "Panel2_Listado_PartidosSelect",
-                                                QStringLiteral("Listado de Partidos seleccionados"));
+                                                LangText[9796]);
     TreeView_ListadoP = makeList(Panel_Listado_PartidosSelect, "TreeView_ListadoP");
     PanelBotonesListadoP = MakeFlatPanel(Panel_Listado_PartidosSelect, "PanelBotonesListadoP");
     PanelBotonesListadoP->setGeometry(2, kCaption + 2, 356, 26);
@@ -127,8 +127,8 @@ void TFormConfig::BuildBrowser()
     }
     BtnVerBotonesPSelect = MakeNamed<QToolButton>(Panel2_Listado_PartidosSelect, "BtnVerBotonesPSelect");
     BtnOcultarBotonesPSelect = MakeNamed<QToolButton>(Panel2_Listado_PartidosSelect, "BtnOcultarBotonesPSelect");
-    BtnVerBotonesPSelect->setToolTip(QStringLiteral("Mostrar panel de botones adicionales"));
-    BtnOcultarBotonesPSelect->setToolTip(QStringLiteral("Ocultar panel de botones adicionales"));
+    BtnVerBotonesPSelect->setToolTip(LangText[9797]);
+    BtnOcultarBotonesPSelect->setToolTip(LangText[9798]);
     BtnVerBotonesPSelect->setText(QStringLiteral("▾"));
     BtnOcultarBotonesPSelect->setText(QStringLiteral("▴"));
     for (QToolButton *b : {BtnVerBotonesPSelect, BtnOcultarBotonesPSelect}) {
@@ -212,9 +212,9 @@ void TFormConfig::ShowBrowserLayout(int mode)
     if (mode == 2)
         SetHeader(LangText[9000].toUpper() + QStringLiteral(" (") + LangText[2163].toUpper() + u')');
     else if (ReportKind == 1)
-        SetHeader(QStringLiteral("Nuevo Informe Técnico (PLAYLIST): Equipo rival"));
+        SetHeader(LangText[9799]);
     else if (ReportKind == 2)
-        SetHeader(QStringLiteral("Nuevo Informe Técnico (MULTIMEDIA): Equipo rival"));
+        SetHeader(LangText[9800]);
 
     const QRect match = PanelCargarLumo_Match->geometry();
     PanelArchivoCargar->resize(match.x() + match.width(), match.y() + match.height());

@@ -5,6 +5,7 @@
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
 
+#include "app/LanguageTable.h"
 #include "formats/Formats.h"
 #include "shell/Calend.h"
 
@@ -26,7 +27,7 @@ void TFormConfig::BuildDateCalendar()
     Panel_CalendarFecha = MakeFlatPanel(this, "Panel_CalendarFecha", Qt::white, QColor(0x5A, 0x5A, 0x5A));
     Panel_CalendarFecha->resize(kCalendarWidth, kCalendarHeight);
     Panel_CalendarFecha->hide();
-    QLabel *caption = MakeCaption(Panel_CalendarFecha, "Panel2_CalendarFecha", QStringLiteral("Seleccionar Partido"));
+    QLabel *caption = MakeCaption(Panel_CalendarFecha, "Panel2_CalendarFecha", LangText[9787]);
     caption->setGeometry(1, 1, kCalendarWidth - 2, kCaption);
     CalendarFecha_Lumo = MakeNamed<QCalendarWidget>(Panel_CalendarFecha, "CalendarFecha_Lumo");
     CalendarFecha_Lumo->setGeometry(1, kCaption + 1, kCalendarWidth - 2, kCalendarHeight - kCaption - 2);

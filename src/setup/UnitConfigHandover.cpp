@@ -451,10 +451,7 @@ void TFormConfig::LoadSelectedAnalyses()
         // A video whose rate differs from the record's: its frames follow
         // the video when the user agrees.
         if (FrameRateChanged(fps, matches.Cell(10, i))) {
-            const QString question =
-                QStringLiteral("El vídeo actual tiene un framerate(") + FormatFrameRate(fps)
-                + QStringLiteral(") diferente al vídeo origianl (") + matches.Cell(10, i)
-                + QStringLiteral("). ¿Desea modificar las referencias temporales?");
+            const QString question = LangText[9810].arg(FormatFrameRate(fps), matches.Cell(10, i));
             if (ShowMessage(MsgIcon::Information, question, LangText[1004], QMessageBox::Ok | QMessageBox::Cancel)
                 == QMessageBox::Ok)
                 RescaleMatchFrames(matches, i, events, sheet, fps);

@@ -324,7 +324,7 @@ void TFormConfig::BuildTeamBlock(int side)
     for (QWidget *w : {static_cast<QWidget *>(shortLabel), static_cast<QWidget *>(shortEdit)})
         w->setGeometry(224, kValueTop, 46, kValueHeight);
     shortEdit->setMaxLength(3);
-    shortEdit->setToolTip(QStringLiteral("Nombre corto asignado al Equipo"));
+    shortEdit->setToolTip(LangText[9790]);
     FilterTyping(shortEdit, IsShortNameCharacter, 3);
     // Upper case as typed.
     connect(shortEdit, &QLineEdit::textEdited, shortEdit, [shortEdit](const QString &text) {
@@ -336,7 +336,7 @@ void TFormConfig::BuildTeamBlock(int side)
     });
     auto *colour = MakeNamed<QFrame>(block, home ? "Color_EA" : "Color_EB");
     colour->setGeometry(274, kValueTop + 4, 24, 20);
-    colour->setToolTip(QStringLiteral("Color identificativo"));
+    colour->setToolTip(LangText[9780]);
     colour->setCursor(Qt::PointingHandCursor);
     SetSwatch(colour, home ? QColor(0x00, 0xCE, 0x00) : QColor(Qt::blue));
     flag->setGeometry(kWideBlock - kMargin - 20, kValueTop + 8, 20, 13);

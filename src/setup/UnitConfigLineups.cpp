@@ -231,7 +231,7 @@ void TFormConfig::BuildTeamsPage()
     PanelColor_EquipoAB = MakeNamed<QFrame>(Panel_Info_EquipoAB, "PanelColor_EquipoAB");
     PanelColor_EquipoAB->setGeometry(172, 49, 30, 20);
     PanelColor_EquipoAB->setCursor(Qt::PointingHandCursor);
-    PanelColor_EquipoAB->setToolTip(QStringLiteral("Color identificativo"));
+    PanelColor_EquipoAB->setToolTip(LangText[9780]);
     SetSwatch(PanelColor_EquipoAB, QColor(0x00, 0xCE, 0x00));
     OnEventDo(PanelColor_EquipoAB, QEvent::MouseButtonRelease, [this] { PanelColor_EquipoABClick(); });
     Image_IconoEquipoAB = MakeNamed<ClickLabel>(Panel_Info_EquipoAB, "Image_IconoEquipoAB");
@@ -302,8 +302,8 @@ void TFormConfig::BuildSideTrees(int side)
         [this, squad](QTreeWidget *source, QTreeWidgetItem *at) { DropPlayers(source, *squad, at); });
     (*callUp)->setObjectName(QLatin1String(home ? "TreeView_EquipoA" : "TreeView_EquipoB"));
     (*squad)->setObjectName(QLatin1String(home ? "TreeView_EA_Plantilla" : "TreeView_EB_Plantilla"));
-    (*callUp)->setToolTip(QStringLiteral("Listado de Jugadores convocados para este partido"));
-    (*squad)->setToolTip(QStringLiteral("Otros Jugadores de la Plantilla"));
+    (*callUp)->setToolTip(LangText[9781]);
+    (*squad)->setToolTip(LangText[9782]);
     QFrame *splitter = MakeNamed<QFrame>(panel, home ? "Separador_EA" : "Separador_EB");
     splitter->setCursor(Qt::SizeVerCursor);
     splitter->setStyleSheet(QStringLiteral("QFrame{background:#c8c8c8;}"));

@@ -39,7 +39,6 @@ enum PlayerCol {
     Height = 8, Weight = 9, Position1 = 10, Position2 = 12, Team = 13, Notes = 14
 };
 
-const QString kNoPhotoHint = QStringLiteral("Haga clic para introducir la foto del Jugador actual");
 
 QString withUnit(const QString &value, const char *unit)
 {
@@ -94,7 +93,7 @@ void TFormConfig::BuildPlayerPanel()
     Panel2_JugSelecc->setGeometry(1, 1, width - 2, kCaption);
     Btn_EditJug = MakeNamed<QToolButton>(Panel2_JugSelecc, "Btn_EditJug");
     Btn_EditJug->setText(QStringLiteral("✎"));
-    Btn_EditJug->setToolTip(QStringLiteral("Editar datos del Jugador"));
+    Btn_EditJug->setToolTip(LangText[9789]);
     Btn_EditJug->setAutoRaise(true);
     Btn_EditJug->setStyleSheet(QStringLiteral("QToolButton{color:white;} QToolButton:disabled{color:#8a8a8a;}"));
     Btn_EditJug->setGeometry(width - kCaption - 4, 0, kCaption, kCaption);
@@ -393,7 +392,7 @@ void TFormConfig::HG_Jug_EquiposConfigClick()
     } else {
         if (Form_Datos)
             Image_Jug_Actual->setPixmap(Form_Datos->ImageJugador_X_Defecto->pixmap());
-        Image_Jug_Actual->setToolTip(kNoPhotoHint);
+        Image_Jug_Actual->setToolTip(LangText[9788]);
     }
     if (!cell(Nationality).isEmpty()) {
         const QStringList countries = CountryEntries();

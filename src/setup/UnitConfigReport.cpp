@@ -50,11 +50,11 @@ void TFormConfig::BuildReportLauncher()
     Panel2_Nuevo_Cargar_Playlist->setGeometry(0, 0, page.width() - 80, 200);
     Btn_NuevoPlaylist = MakeNamed<QToolButton>(Panel2_Nuevo_Cargar_Playlist, "Btn_NuevoPlaylist");
     Btn_NuevoPlaylist->setGeometry(10, 10, 150, 150);
-    Btn_NuevoPlaylist->setToolTip(QStringLiteral("Crear un nuevo Playlist..."));
+    Btn_NuevoPlaylist->setToolTip(LangText[9801]);
     Btn_MoverIzda_CargarPL = MakeNamed<QToolButton>(Panel03_NuevoInformeTecnico, "Btn_MoverIzda_CargarPL");
     Btn_MoverDcha_CargarPL = MakeNamed<QToolButton>(Panel03_NuevoInformeTecnico, "Btn_MoverDcha_CargarPL");
-    Btn_MoverIzda_CargarPL->setToolTip(QStringLiteral("Desplazar hacia la derecha..."));
-    Btn_MoverDcha_CargarPL->setToolTip(QStringLiteral("Desplazar hacia la izquierda..."));
+    Btn_MoverIzda_CargarPL->setToolTip(LangText[9802]);
+    Btn_MoverDcha_CargarPL->setToolTip(LangText[9803]);
     Btn_MoverIzda_CargarPL->setGeometry(8, 120, 26, 40);
     Btn_MoverDcha_CargarPL->setGeometry(page.width() - 34, 120, 26, 40);
 
@@ -83,7 +83,7 @@ void TFormConfig::BuildReportLauncher()
 
     Btn_Select_Partido_IT = MakeNamed<QPushButton>(Panel04_NuevoInformeTecnico, "Btn_Select_Partido_IT");
     Btn_Select_Partido_IT->setGeometry(10, page.height() - 50, page.width() - 20, 36);
-    Btn_Select_Partido_IT->setToolTip(QStringLiteral("Haga clic para seleccionar partido..."));
+    Btn_Select_Partido_IT->setToolTip(LangText[9804]);
     Btn_Select_Partido_IT->setAutoDefault(false);
     BuildTemplateStrip();
     BuildReportWizardPages();
@@ -91,12 +91,12 @@ void TFormConfig::BuildReportLauncher()
 
 void TFormConfig::ShowCreationLayout()
 {
-    SetHeader(QStringLiteral("Nuevo PLAYLIST"));
+    SetHeader(LangText[9805]);
     SetHeaderColor(kReportHeader);
     // The window takes the loading panel's size, as on the start menu.
     SetClientSize(Panel_CargandoComponentes->width() - 2,
                   Panel_CargandoComponentes->y() + Panel_CargandoComponentes->height() - 1);
-    Panel_Cargando->setText(QStringLiteral("Creando un nuevo Playlist..."));
+    Panel_Cargando->setText(LangText[9806]);
     ProgressBar_CargandoComponentes->setStyleSheet(
         QStringLiteral("QProgressBar{border:1px solid #c8c8c8; background:white;}"
                        "QProgressBar::chunk{background:%1;}")
@@ -121,7 +121,7 @@ void TFormConfig::ShowCreationLayout()
 
 void TFormConfig::ShowTemplateLayout()
 {
-    SetHeader(QStringLiteral("Nuevo PLAYLIST"));
+    SetHeader(LangText[9805]);
     SetHeaderColor(kReportHeader);
     Panel03_NuevoInformeTecnico->move(10, 10);
     Panel03_NuevoInformeTecnico->show();
@@ -141,7 +141,7 @@ void TFormConfig::ShowTemplateLayout()
 
 void TFormConfig::ShowNewReportLayout()
 {
-    SetHeader(QStringLiteral("Nuevo Informe Técnico"));
+    SetHeader(LangText[9807]);
     SetHeaderColor(kReportHeader);
     SetClientSize(Panel_NuevoInformeTecnico->width() - 2,
                   Panel_NuevoInformeTecnico->y() + Panel_NuevoInformeTecnico->height() - 1);
@@ -159,6 +159,6 @@ void TFormConfig::ShowLauncherPage()
                   Panel_NuevoInformeTecnico->y() + Panel_NuevoInformeTecnico->height() - 1);
     Panel_NuevoInformeTecnico->show();
     Panel_NuevoInformeTecnico->raise();
-    SetHeader(ReportKind == 1 ? QStringLiteral("Nuevo Informe Técnico (PLAYLIST)")
-                              : QStringLiteral("Nuevo Informe Técnico (MULTIMEDIA)"));
+    SetHeader(ReportKind == 1 ? LangText[9808]
+                              : LangText[9809]);
 }

@@ -249,7 +249,7 @@ void TFormConfig::BuildReportWizardPages()
     OnEventDo(Edit_Name_Informe, QEvent::KeyRelease, [this] { Edit_Name_InformeKeyUp(); });
     connect(Edit_Name_Informe, &QLineEdit::textChanged, this, [this] { Edit_Name_InformeKeyUp(); });
 
-    MiniPanel2_Partido_IT = MakeCaption(page4, "MiniPanel2_Partido_IT", QStringLiteral("Seleccionar Partido"));
+    MiniPanel2_Partido_IT = MakeCaption(page4, "MiniPanel2_Partido_IT", LangText[9787]);
     connect(Btn_Select_Partido_IT, &QPushButton::clicked, this, &TFormConfig::Btn_Select_Partido_ITClick);
     OnEventDo(page4, QEvent::Resize, [this] { Panel04_NuevoInformeTecnicoResize(); });
     OnEventDo(page4, QEvent::MouseButtonPress, [this] { Panel04_NuevoInformeTecnicoClick(); });
@@ -295,9 +295,9 @@ void TFormConfig::Btn_TipoMULTIMEDIAClick()
 
 void TFormConfig::SetReportTitle(const QString &addressee)
 {
-    QString title = ReportKind == 1   ? QStringLiteral("Nuevo Informe Técnico (PLAYLIST)")
-                    : ReportKind == 2 ? QStringLiteral("Nuevo Informe Técnico (MULTIMEDIA)")
-                                      : QStringLiteral("Nuevo Informe Técnico");
+    QString title = ReportKind == 1   ? LangText[9808]
+                    : ReportKind == 2 ? LangText[9809]
+                                      : LangText[9807];
     if (!addressee.isEmpty())
         title += QStringLiteral(": ") + addressee;
     SetHeader(title);
@@ -394,7 +394,7 @@ void TFormConfig::Btn_Informe_Rival2Click()
         lock.emplace(RedrawLockOwner(), 15, this);
     ReportSubtype = 1;
     ListTemplates(ReportKind, 1);
-    SetReportTitle(QStringLiteral("Equipo rival"));
+    SetReportTitle(LangText[9614]);
     Panel04_NuevoInformeTecnicoResize();
     if (!Form_Datos)
         return;
@@ -452,7 +452,7 @@ void TFormConfig::Btn_Informe_Equipo2Click()
         Form_Informe1->ReportCompetition.clear();
     }
     ListTemplates(ReportKind, 3);
-    SetReportTitle(QStringLiteral("Equipo propio"));
+    SetReportTitle(LangText[9616]);
     Panel04_NuevoInformeTecnicoResize();
     Edit_Name_Informe->clear();
     Edit_Name_Informe->show();
@@ -467,7 +467,7 @@ void TFormConfig::Btn_Informe_PlanJuego2Click()
     ReportKind = 2;
     ReportSubtype = 2;
     ListTemplates(2, 2);
-    SetReportTitle(QStringLiteral("Plan de juego"));
+    SetReportTitle(LangText[9615]);
     Panel04_NuevoInformeTecnicoResize();
 }
 
@@ -554,7 +554,7 @@ void TFormConfig::Btn_MasEquipoClick()
     if (!Form_Datos)
         return;
     ShowDefaultCrest(Image_Icono1_NuevoIT);
-    Image_Icono1_NuevoIT->setToolTip(QStringLiteral("Haga clic para introducir la imagen/escudo del Equipo"));
+    Image_Icono1_NuevoIT->setToolTip(LangText[9786]);
     Label_Destinatario_IT->setText(QStringLiteral("..."));
     TextTable &teams = Form_Datos->HG_Equipos;
     int row = 1;
@@ -1109,7 +1109,7 @@ void TFormConfig::BitBtnAnteriorNuevoITClick()
                            static_cast<QWidget *>(Panel04_NuevoInformeTecnico),
                            static_cast<QWidget *>(BitBtnAnteriorNuevoIT), static_cast<QWidget *>(BitBtnFinalizarNuevoIT)})
             w->hide();
-        SetHeader(QStringLiteral("Nuevo Informe Técnico"));
+        SetHeader(LangText[9807]);
         ReportSubtype = 0;
         SetTag(BitBtnAnteriorNuevoIT, 0);
         break;

@@ -4,6 +4,7 @@
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
 
+#include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "platform/ClickLabel.h"
 #include "platform/RedrawLock.h"
@@ -57,7 +58,7 @@ void TFormConfig::BuildTemplateStrip()
     QWidget *strip = Panel2_Nuevo_Cargar_Playlist;
     SetCardBorder(Btn_NuevoPlaylist, kButtonBorder);
     Label_NuevoPlaylist = MakeNamed<ClickLabel>(strip, "Label_NuevoPlaylist");
-    Label_NuevoPlaylist->setText(QStringLiteral("Nuevo Playlist"));
+    Label_NuevoPlaylist->setText(LangText[9783]);
     Label_NuevoPlaylist->setAlignment(Qt::AlignCenter);
     Label_NuevoPlaylist->setGeometry(Btn_NuevoPlaylist->x(), Btn_NuevoPlaylist->y() + kCardSize + 2, kCardSize, 18);
     SetLabelColour(Label_NuevoPlaylist, kSilver);
@@ -72,10 +73,10 @@ void TFormConfig::BuildTemplateStrip()
     Panel_CargarPL_01->setGeometry(3 * Btn_NuevoPlaylist->x() + kCardSize, Btn_NuevoPlaylist->y(), kCardSize, kCardSize);
     SG_CargarPL_01 = MakeNamed<DiagramView>(Panel_CargarPL_01, "SG_CargarPL_01");
     SG_CargarPL_01->setGeometry(1, 1, kCardSize - 2, kCardSize - 2);
-    SG_CargarPL_01->setToolTip(QStringLiteral("Usar como plantilla Informe previo..."));
+    SG_CargarPL_01->setToolTip(LangText[9784]);
     Label_CargarPL_01 = MakeNamed<ClickLabel>(strip, "Label_CargarPL_01");
     SetTag(Label_CargarPL_01, 1);
-    Label_CargarPL_01->setText(QStringLiteral("Cargar Playlist..."));
+    Label_CargarPL_01->setText(LangText[9785]);
     Label_CargarPL_01->setAlignment(Qt::AlignCenter);
     Label_CargarPL_01->setGeometry(Panel_CargarPL_01->x(), Label_NuevoPlaylist->y(), kCardSize, 18);
     ConnectTemplateCard(SG_CargarPL_01, Label_CargarPL_01);
@@ -228,7 +229,7 @@ void TFormConfig::GoToReportDetails()
     switch (ReportSubtype) {
     case 1:
         defaultCrest(Image_Icono1_NuevoIT);
-        Image_Icono1_NuevoIT->setToolTip(QStringLiteral("Haga clic para introducir la imagen/escudo del Equipo"));
+        Image_Icono1_NuevoIT->setToolTip(LangText[9786]);
         Label_Destinatario_IT->setText(QStringLiteral("..."));
         TreeView_Destinatario_IT->setCurrentItem(nullptr);
         TreeView_Destinatario_IT->clearSelection();

@@ -43,10 +43,10 @@ void TFormConfig::BuildTimesPage()
     Panel_Btns_RefTemp->setStyleSheet(QStringLiteral("QLabel#Panel_Btns_RefTemp{background:white; font-weight:bold;}"));
     Btn_INI_RefTemp = MakeNamed<QPushButton>(Panel_Btns_RefTemp, "Btn_INI_RefTemp");
     Btn_FIN_RefTemp = MakeNamed<QPushButton>(Panel_Btns_RefTemp, "Btn_FIN_RefTemp");
-    Btn_INI_RefTemp->setText(QStringLiteral("Inicio"));
-    Btn_FIN_RefTemp->setText(QStringLiteral("Fin"));
-    Btn_INI_RefTemp->setToolTip(QStringLiteral("Fijar el incio del periodo seleccionado"));
-    Btn_FIN_RefTemp->setToolTip(QStringLiteral("Fijar la finalización del periodo seleccionado"));
+    Btn_INI_RefTemp->setText(LangText[9776]);
+    Btn_FIN_RefTemp->setText(LangText[9777]);
+    Btn_INI_RefTemp->setToolTip(LangText[9778]);
+    Btn_FIN_RefTemp->setToolTip(LangText[9779]);
     connect(Btn_INI_RefTemp, &QPushButton::clicked, this, &TFormConfig::Btn_INI_RefTempClick);
     connect(Btn_FIN_RefTemp, &QPushButton::clicked, this, &TFormConfig::Btn_FIN_RefTempClick);
     for (QPushButton *b : {Btn_INI_RefTemp, Btn_FIN_RefTemp}) {

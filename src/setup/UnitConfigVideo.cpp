@@ -79,8 +79,8 @@ void TFormConfig::BuildVideoPanel()
     BtnMaxFormVideo = MakeNamed<QToolButton>(Panel2_VideoConfig, "BtnMaxFormVideo");
     Btn_VerVideo_SI = MakeNamed<QToolButton>(Panel2_VideoConfig, "Btn_VerVideo_SI");
     Btn_VerVideo_NO = MakeNamed<QToolButton>(Panel2_VideoConfig, "Btn_VerVideo_NO");
-    Btn_VerVideo_SI->setToolTip(QStringLiteral("No mostrar vídeo asociado"));
-    Btn_VerVideo_NO->setToolTip(QStringLiteral("Mostrar vídeo asociado"));
+    Btn_VerVideo_SI->setToolTip(LangText[9773]);
+    Btn_VerVideo_NO->setToolTip(LangText[9774]);
     for (QToolButton *b : {BtnMaxFormVideo, Btn_VerVideo_SI, Btn_VerVideo_NO}) {
         b->setAutoRaise(true);
         b->hide();
@@ -504,7 +504,7 @@ void TFormConfig::ShowVideoProperties()
     LabelFrameRate->setText(VideoRateText(rate));
     LabelTamano->setText(QStringLiteral("%1x%2").arg(VG_ConfigVideo->VideoWidth()).arg(VG_ConfigVideo->VideoHeight()));
     LabelNFrames->setText(QString::number(frames));
-    LabelEntrelazado->setText(VG_ConfigVideo->Player()->VideoInterlaced() ? QStringLiteral("Si") : QStringLiteral("No"));
+    LabelEntrelazado->setText(VG_ConfigVideo->Player()->VideoInterlaced() ? LangText[9775] : LangText[9791]);
     LabelVideoCodec->setText(VG_ConfigVideo->Player()->VideoCodecName());
 }
 

@@ -441,7 +441,7 @@ void TFormConfig::ShowWizardLayout(int mode)
 
 void TFormConfig::ShowVariablesEditorLayout()
 {
-    SetHeader(QStringLiteral("Editor de Variables de Análisis"));
+    SetHeader(LangText[9770]);
     PanelConfig_Menu->hide();
     PanelArchivoCargar->hide();
     for (QWidget *w : {static_cast<QWidget *>(PanelConfig_Info), static_cast<QWidget *>(PanelConfig_Video),

@@ -32,7 +32,6 @@
 TForm_Datos *Form_Datos = nullptr;
 
 namespace {
-const char kCrestHint[] = "Haga clic para introducir la imagen/escudo del Equipo";
 
 // Plain placeholder pictures: a grey shield, a head and shoulders, a cup.
 QPixmap DefaultPicture(int kind)
@@ -122,7 +121,7 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     setObjectName(QStringLiteral("Form_Datos"));
     ImageEscudo_X_Defecto = HiddenLabel(this, "ImageEscudo_X_Defecto");
     ImageEscudo_X_Defecto->setPixmap(DefaultPicture(0));
-    ImageEscudo_X_Defecto->setToolTip(QString::fromUtf8(kCrestHint));
+    ImageEscudo_X_Defecto->setToolTip(LangText[9786]);
     ImageJugador_X_Defecto = HiddenLabel(this, "ImageJugador_X_Defecto");
     ImageJugador_X_Defecto->setPixmap(DefaultPicture(1));
     ImageCompetic_X_Defecto = HiddenLabel(this, "ImageCompetic_X_Defecto");
@@ -319,7 +318,7 @@ void TForm_Datos::ShowTeamCrest(const QString &team, QLabel *image, QLabel *labe
         return;
     if (crest.isEmpty() || !QFileInfo(crest).isFile()) {
         image->setPixmap(ImageEscudo_X_Defecto->pixmap());
-        image->setToolTip(QString::fromUtf8(kCrestHint));
+        image->setToolTip(LangText[9786]);
         image->setToolTipDuration(-1);
         if (label)
             label->clear();

@@ -110,7 +110,7 @@ TEST(LumoReportBridge, TheTemplatePage)
     b.AddTemplate("Otro", ".pl1");
     b.w->ListReportTemplates(2, 1);
     EXPECT_TRUE(s->Panel04_NuevoInformeTecnico->isVisibleTo(s));
-    EXPECT_EQ(s->Label_NuevoPlaylist->text(), "Nuevo Playlist");
+    EXPECT_EQ(s->Label_NuevoPlaylist->text(), LangText[9783]);
 
     // One template: no scroll buttons; the first preview fitted to the panel.
     b.AddTemplate("Previa", ".im1");

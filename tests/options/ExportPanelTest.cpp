@@ -145,8 +145,8 @@ TEST_F(ExportPanel, StatesCountersAndSelection)
         EXPECT_NE(Clip(n)->foreground(0).color(), QColor(Qt::black)) << n;
     }
     EXPECT_EQ(options->SavedPendingCount, 2);
-    EXPECT_EQ(options->FCB_ExportSave->text(), "Clips guardados pendientes de exportación: 2");
-    EXPECT_EQ(options->FCB_ExportNow->text(), "Clips seleccionados para exportación inmediata: 0");
+    EXPECT_EQ(options->FCB_ExportSave->text(), LangText[9834] + " 2");
+    EXPECT_EQ(options->FCB_ExportNow->text(), LangText[9833] + " 0");
     // The counters only show.
     options->FCB_ExportNow->click();
     options->FCB_ExportSave->click();
@@ -276,7 +276,7 @@ TEST_F(ExportPanel, RenamingAFileNeverOverwrites)
     ASSERT_TRUE(options->TV_ExportClipsEditing(file));
     options->TV_ExportClipsEdited(file, "dos.mp4");
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, "Ya existe un archivo con ese nombre en el directorio de exportación.");
+    EXPECT_EQ(messages.asked[0].text, LangText[9838]);
     EXPECT_EQ(file->text(0), "uno.mp4");
     EXPECT_EQ(ReadAll(exported + "uno.mp4"), "uno.mp4");
     EXPECT_EQ(ReadAll(exported + "dos.mp4"), "dos.mp4");
@@ -361,7 +361,7 @@ TEST_F(ExportPanel, RelinkingAMovedVideo)
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].title, LangText[2014]);
     EXPECT_TRUE(dialogs.asked[0].initialDir.endsWith("Video_DataBase/"));
-    EXPECT_EQ(messages.asked.value(0).text, "Debe seleccionar el archivo de vídeo vinculado a este Clip.");
+    EXPECT_EQ(messages.asked.value(0).text, LangText[9837]);
     EXPECT_EQ(Job(2).value(ClipLine::SourceVideo), video);
     EXPECT_EQ(State(Clip(2)), 8);
     EXPECT_EQ(Image(Clip(2)), 3);
@@ -422,22 +422,22 @@ TEST_F(ExportPanel, TheFourToolButtonsActWhenClicked)
     ScriptedMessages messages;
     // "Seleccionar todos": every available saved clip is chosen, a second click takes them back.
     options->Btn_SelectAll->click();
-    EXPECT_EQ(options->FCB_ExportNow->text(), "Clips seleccionados para exportación inmediata: 2");
+    EXPECT_EQ(options->FCB_ExportNow->text(), LangText[9833] + " 2");
     EXPECT_EQ(State(Clip(1)), 10);
     EXPECT_EQ(State(Clip(4)), 10);
     EXPECT_EQ(State(Clip(2)), 11);
-    EXPECT_EQ(options->Btn_SelectAll->toolTip(), "Quitar selección a todos");
+    EXPECT_EQ(options->Btn_SelectAll->toolTip(), LangText[9827]);
     options->Btn_SelectAll->click();
-    EXPECT_EQ(options->FCB_ExportNow->text(), "Clips seleccionados para exportación inmediata: 0");
+    EXPECT_EQ(options->FCB_ExportNow->text(), LangText[9833] + " 0");
     EXPECT_EQ(State(Clip(1)), 8);
-    EXPECT_EQ(options->Btn_SelectAll->toolTip(), "Seleccionar todos");
+    EXPECT_EQ(options->Btn_SelectAll->toolTip(), LangText[9815]);
 
     // "Mostrar todos los archivos": the files already in the folders are listed, then hidden.
     ASSERT_TRUE(QFile::copy(video, exported + "previo.mkv"));
     options->BtnVerTodos->click();
     ASSERT_NE(Node("previo.mkv"), nullptr);
     EXPECT_EQ(Node("previo.mkv")->parent(), Node(exported));
-    EXPECT_EQ(options->BtnVerTodos->toolTip(), "Ocultar archivos ya almacenados en los directorios de exportación");
+    EXPECT_EQ(options->BtnVerTodos->toolTip(), LangText[9826]);
     options->BtnVerTodos->click();
     EXPECT_EQ(Node("previo.mkv"), nullptr);
 
@@ -459,7 +459,7 @@ TEST_F(ExportPanel, TheFourToolButtonsActWhenClicked)
     EXPECT_TRUE(fresh->font(0).bold());
     EXPECT_FALSE(options->Panel_Select_Dir->isHidden());
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, "Debe seleccionar un directorio de exportación válido.");
+    EXPECT_EQ(messages.asked[0].text, LangText[9835]);
     // The picker has nothing chosen: its button names nothing until the user picks.
     EXPECT_TRUE(options->SelectedDirectory().isEmpty());
     options->Btn_SelectDir->click();
@@ -521,4 +521,35 @@ TEST_F(ExportPanel, EditingOpensOnThePinnedTabShown)
     // One press still unpins it.
     QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
     EXPECT_EQ(options->OverlayTab, -1);
+}
+
+TEST_F(ExportPanel, CaptionsAndHintsFollowTheChosenLanguage)
+{
+    const struct {
+        const char *what;
+        QString (*shown)(TForm_Options *);
+        int text;
+    } cases[] = {
+        {"panel caption", [](TForm_Options *o) { return o->Panel2_ExportClips->text().trimmed(); }, 9811},
+        {"new folder", [](TForm_Options *o) { return o->BtnNuevoDir->toolTip(); }, 9812},
+        {"general information", [](TForm_Options *o) { return o->Label_InfoGeneral->text(); }, 9820},
+        {"advanced options", [](TForm_Options *o) { return o->Btn_Ver_OpAvanzadas->text(); }, 9822},
+        {"recording format", [](TForm_Options *o) { return o->Panel2_Formato_REC->text(); }, 9824},
+        {"cancel hint", [](TForm_Options *o) { return o->Btn_CancelarGrabacion->toolTip(); }, 9830},
+    };
+    LangTextArray spanish;
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), spanish);
+    for (int language : {kEnglish, kPortuguese}) {
+        LangTextArray table;
+        ApplyLanguageTable(BuiltInLanguageTable(language), table);
+        Form2->LoadLanguage(language);
+        auto shown = std::make_unique<TForm_Options>(Form2);
+        shown->ShowOptionsMode(11);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", language " + std::to_string(language));
+            ASSERT_NE(table[c.text], spanish[c.text]);
+            EXPECT_EQ(c.shown(shown.get()), table[c.text]);
+        }
+    }
+    Form2->LoadLanguage(kSpanish);
 }

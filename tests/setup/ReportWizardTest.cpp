@@ -176,7 +176,7 @@ TEST_F(ReportWizard, TheKindDecidesTheAddresseesAndBackReturns)
     w->Btn_TipoPLAYLIST->click();
     EXPECT_TRUE(Shown(w.get(), w->Panel02_NuevoInformeTecnico));
     EXPECT_FALSE(Shown(w.get(), w->Btn_Informe_PlanJuego2));
-    EXPECT_EQ(w->FlatPanelConfig_Actual->text(), "Nuevo Informe Técnico (PLAYLIST)");
+    EXPECT_EQ(w->FlatPanelConfig_Actual->text(), LangText[9808]);
     EXPECT_EQ(TagOf(w->BitBtnAnteriorNuevoIT), 1);
     w->BitBtnAnteriorNuevoIT->click();
     EXPECT_FALSE(Shown(w.get(), w->Panel02_NuevoInformeTecnico));
@@ -198,7 +198,7 @@ TEST_F(ReportWizard, WithoutTemplatesTheDetailsFollowAndBackReturnsToTheAddresse
     EXPECT_TRUE(Shown(w.get(), w->Panel04_NuevoInformeTecnico));
     EXPECT_FALSE(Shown(w.get(), w->Panel03_NuevoInformeTecnico));
     EXPECT_EQ(TagOf(w->BitBtnAnteriorNuevoIT), 3);
-    EXPECT_EQ(w->FlatPanelConfig_Actual->text(), "Nuevo Informe Técnico (MULTIMEDIA): Equipo rival");
+    EXPECT_EQ(w->FlatPanelConfig_Actual->text(), LangText[9800]);
     QStringList rivals;
     for (int i = 0; i < w->TreeView_Destinatario_IT->topLevelItemCount(); ++i)
         rivals << w->TreeView_Destinatario_IT->topLevelItem(i)->text(0);

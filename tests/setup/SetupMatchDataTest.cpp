@@ -6,6 +6,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "canvas/DiagramView.h"
 #include "platform/ClickLabel.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -539,6 +541,42 @@ TEST_F(MatchData, PageBarAndVideoPropertiesShowTheirWholeCaptionsInEveryLanguage
         const QRect values = w->LabelFrameRate->geometry();
         EXPECT_GE(values.width(), 70);
         EXPECT_LE(values.right(), w->PanelPropiedadesVideo->width() - 8);
+    }
+    Form2->LoadLanguage(kSpanish);
+}
+
+TEST_F(MatchData, WizardCaptionsAndHintsFollowTheChosenLanguage)
+{
+    const struct {
+        const char *what;
+        std::function<QString(TFormConfig *)> shown;
+        int text;
+    } cases[] = {
+        {"hide-video hint", [](TFormConfig *w) { return w->Btn_VerVideo_SI->toolTip(); }, 9773},
+        {"show-video hint", [](TFormConfig *w) { return w->Btn_VerVideo_NO->toolTip(); }, 9774},
+        {"period start", [](TFormConfig *w) { return w->Btn_INI_RefTemp->text(); }, 9776},
+        {"period end", [](TFormConfig *w) { return w->Btn_FIN_RefTemp->text(); }, 9777},
+        {"period start hint", [](TFormConfig *w) { return w->Btn_INI_RefTemp->toolTip(); }, 9778},
+        {"period end hint", [](TFormConfig *w) { return w->Btn_FIN_RefTemp->toolTip(); }, 9779},
+        {"team colour hint", [](TFormConfig *w) { return w->PanelColor_EquipoAB->toolTip(); }, 9780},
+        {"player edit hint", [](TFormConfig *w) { return w->Btn_EditJug->toolTip(); }, 9789},
+        {"loading caption", [](TFormConfig *w) { return w->Panel_Cargando->text(); }, 9771},
+        {"new playlist", [](TFormConfig *w) { return w->Label_NuevoPlaylist->text(); }, 9783},
+        {"load playlist", [](TFormConfig *w) { return w->Label_CargarPL_01->text(); }, 9785},
+        {"template hint", [](TFormConfig *w) { return w->SG_CargarPL_01->toolTip(); }, 9784},
+    };
+    LangTextArray spanish;
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), spanish);
+    for (int language : {kEnglish, kPortuguese}) {
+        LangTextArray table;
+        ApplyLanguageTable(BuiltInLanguageTable(language), table);
+        Form2->LoadLanguage(language);
+        auto w = Open(true);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", language " + std::to_string(language));
+            ASSERT_NE(table[c.text], spanish[c.text]);
+            EXPECT_EQ(c.shown(w.get()), table[c.text]);
+        }
     }
     Form2->LoadLanguage(kSpanish);
 }

@@ -506,7 +506,7 @@ TEST_F(MatchTeams, SelectingAPlayerShowsItsRowAndEveryKeyWritesIt)
     EXPECT_EQ(w->Panel_Demarcacion->text(), "Lateral"); // equal positions once
     EXPECT_EQ(w->Image_BanderaPaisJug->toolTip(), "Argentina");
     EXPECT_EQ(w->Comentario_Jug->toPlainText(), "uno\ndos");
-    EXPECT_EQ(w->Image_Jug_Actual->toolTip(), "Haga clic para introducir la foto del Jugador actual");
+    EXPECT_EQ(w->Image_Jug_Actual->toolTip(), LangText[9788]);
     EXPECT_TRUE(w->Btn_EditJug->isEnabled());
 
     // The shirt number as typed: the node follows; emptied, the name alone.

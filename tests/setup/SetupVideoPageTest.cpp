@@ -85,10 +85,12 @@ TEST_F(SetupVideoPage, LoadingShowsTheVideosOwnProperties)
 {
     const struct {
         const VideoSample *sample;
-        const char *duration, *rate, *size, *frames, *interlaced, *codec;
+        const char *duration, *rate, *size, *frames;
+        int interlaced;
+        const char *codec;
     } cases[] = {
-        {&kMatch, "00:00:20", "25,00", "320x240", "500", "No", "h264"},
-        {&Interlaced(), "00:00:03", "25,00", "320x240", "75", "Si", "mpeg2video"},
+        {&kMatch, "00:00:20", "25,00", "320x240", "500", 9791, "h264"},
+        {&Interlaced(), "00:00:03", "25,00", "320x240", "75", 9775, "mpeg2video"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sample->Name);
@@ -112,7 +114,7 @@ TEST_F(SetupVideoPage, LoadingShowsTheVideosOwnProperties)
         EXPECT_EQ(w->LabelFrameRate->text(), c.rate);
         EXPECT_EQ(w->LabelTamano->text(), c.size);
         EXPECT_EQ(w->LabelNFrames->text(), c.frames);
-        EXPECT_EQ(w->LabelEntrelazado->text(), c.interlaced);
+        EXPECT_EQ(w->LabelEntrelazado->text(), LangText[c.interlaced]);
         EXPECT_EQ(w->LabelVideoCodec->text(), c.codec);
         EXPECT_EQ(w->Edit_PathVideo->text(), QDir::toNativeSeparators(video));
         EXPECT_TRUE(w->Edit_PathVideo->toolTip().isEmpty());

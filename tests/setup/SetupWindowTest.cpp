@@ -82,17 +82,17 @@ TEST_F(SetupWindow, EachModeLaysOutItsPanelsAndButtons)
         {3, Upper(9000), {829, 530}, {"Panel_NuevoLumo", "Panel_BarraBotones"}, {"Panel_PasoN", "PanelConfig_Menu"},
          true, true, true, true},
         {5, Upper(9000), {980, 623}, {"PanelArchivoCargar"}, {"Panel_NuevoInformeTecnico"}, true, false, true, true},
-        {8, "Editor de Variables de Análisis", {831, 572},
+        {8, LangText[9770], {831, 572},
          {"PanelConfig_Variables", "Panel_Archivo_Var", "Btn_EditorVarA"},
          {"PanelConfig_Info", "PanelConfig_Video", "PanelConfig_Tiempos", "PanelConfig_Equipos", "Panel_BarraBotones",
           "Panel_PasoN", "PanelArchivoCargar"},
          true, true, false, true},
-        {10, "Nuevo PLAYLIST", {450, 330}, {"Panel_CargandoComponentes", "Panel_NuevoInformeTecnico", "Panel_HourGlassIT"},
+        {10, LangText[9805], {450, 330}, {"Panel_CargandoComponentes", "Panel_NuevoInformeTecnico", "Panel_HourGlassIT"},
          {"Panel_Nuevo_Cargar_Playlist", "Btn_CancelarNuevoPlaylist"}, false, false, false, false},
-        {11, "Nuevo PLAYLIST", {698, 440},
+        {11, LangText[9805], {698, 440},
          {"Panel03_NuevoInformeTecnico", "Panel_Nuevo_Cargar_Playlist", "Btn_CancelarNuevoPlaylist"},
          {"Panel_HourGlassIT", "BitBtnAnteriorNuevoIT", "BitBtnFinalizarNuevoIT"}, false, false, true, true},
-        {13, "Nuevo Informe Técnico", {698, 440}, {"Panel_NuevoInformeTecnico"},
+        {13, LangText[9807], {698, 440}, {"Panel_NuevoInformeTecnico"},
          {"Panel02_NuevoInformeTecnico", "Panel04_NuevoInformeTecnico", "PanelConfig_Menu"}, false, false, true, true},
         // A mode no opener sets: nothing but the designed frame.
         {6, Upper(9000), {829, 530}, {}, {"PanelConfig_Menu", "Panel_NuevoLumo", "PanelArchivoCargar"}, false, false,
@@ -172,10 +172,10 @@ TEST_F(SetupWindow, LayoutRulesOfTheMenuWizardAndBrowser)
         auto w = Open(5);
         w->ReportKind = 2;
         w->ShowConfigMode(5);
-        EXPECT_EQ(w->FlatPanelConfig_Actual->text(), "Nuevo Informe Técnico (MULTIMEDIA): Equipo rival");
+        EXPECT_EQ(w->FlatPanelConfig_Actual->text(), LangText[9800]);
         w->ReportKind = 1;
         w->ShowConfigMode(5);
-        EXPECT_EQ(w->FlatPanelConfig_Actual->text(), "Nuevo Informe Técnico (PLAYLIST): Equipo rival");
+        EXPECT_EQ(w->FlatPanelConfig_Actual->text(), LangText[9799]);
     }
 }
 
@@ -431,8 +431,8 @@ TEST_F(SetupWindow, TimerEndsTheCreationPanelAndSavesTheVariablesEditor)
         w->Edit_Nuevo_ArchivoVar->show();
         w->BitBtnAceptarS->click();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, "Debe asignar un nombre de archivo válido.");
-        EXPECT_EQ(boxes.asked[0].title, "Modificaciones no guardadas");
+        EXPECT_EQ(boxes.asked[0].text, LangText[9772]);
+        EXPECT_EQ(boxes.asked[0].title, LangText[1025]);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(saves.size(), 2);
         // With a name it saves and closes; closing saves once more.
@@ -459,7 +459,7 @@ TEST_F(SetupWindow, CancelGoesBackToTheReportLauncherWhileAReportIsStarted)
     w->BitBtnCancelar->click();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->Panel_NuevoInformeTecnico->isVisible());
-    EXPECT_EQ(w->FlatPanelConfig_Actual->text(), "Nuevo Informe Técnico (MULTIMEDIA)");
+    EXPECT_EQ(w->FlatPanelConfig_Actual->text(), LangText[9809]);
     EXPECT_EQ(w->size(), QSize(698, 440));
     w->ReportKind = 0;
     w->BitBtnCancelar->click();

@@ -311,7 +311,13 @@ TEST(VideoPlayer, SoundReachesTheSinkOnlyAtNormalSpeed)
     silent.SetPlayerFramePosition(66);
     silent.RunPlayer();
     ASSERT_TRUE(WaitFor([&] { return silent.PlayerState() == ps_Paused; }, 4000));
-    EXPECT_EQ(shown.mid(1), QList<qint64>({67, 68, 69, 70, 71, 72, 73, 74, 75}));
+    // Whether the seek to 66 is reported before the run starts depends on
+    // when its picture lands; what is played after it is every frame in turn.
+    QList<qint64> played;
+    for (qint64 n : shown)
+        if (n > 66)
+            played << n;
+    EXPECT_EQ(played, QList<qint64>({67, 68, 69, 70, 71, 72, 73, 74, 75}));
 }
 
 TEST(VideoPlayer, PictureSettingsChangeTheShownPicture)

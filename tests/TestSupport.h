@@ -32,7 +32,7 @@
 // The same wait for `actual` to equal `expected`; on failure both are shown.
 #define ASSERT_EVENTUALLY_EQ(actual, expected, timeoutMs)                        \
     do {                                                                         \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, timeoutMs);      \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, timeoutMs); \
         ASSERT_EQ(actual, expected);                                             \
     } while (0)
 

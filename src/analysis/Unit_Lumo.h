@@ -992,8 +992,12 @@ private:
     void PickTeamColour(int side);
     // Places the subject button over a team node in its team's look.
     void PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node);
+    // The team tree under a point of the screen, and the point in its
+    // viewport; null when the point is over neither tree.
+    TrcTreeView *SubjectDropTree(const QPoint &global, QPoint *at) const;
     QPoint m_subjectPressAt;
     bool m_subjectPressed = false;
+    bool m_subjectDragging = false;
     // Set while ActivateWorkArea runs (its pointer echoes are dropped).
     bool m_activatingWorkArea = false;
     // The current match row when the event tree was last pressed (-1 none).

@@ -19,11 +19,7 @@
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
-#include <QDrag>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -31,8 +27,6 @@
 using namespace LumoParts;
 
 namespace {
-const QString kSubjectMime = QStringLiteral("application/x-lumora-subject");
-
 bool OnPitch(int image)
 {
     return image == 152 || image == 158 || image == 162;
@@ -69,7 +63,6 @@ void TForm_Lumo::CreateSubjectControls()
         tree->SetReadOnly(true);
         tree->setRootIsDecorated(false);
         tree->viewport()->setMouseTracking(true);
-        tree->viewport()->setAcceptDrops(true);
         tree->viewport()->installEventFilter(this);
         tree->installEventFilter(this);
         // The chosen subject's button follows its node when the tree scrolls.
@@ -105,32 +98,51 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == BtnMOVIL_Equipos) {
+        // A substitution is a drag inside this window, from the button to a
+        // player of the same tree: the button keeps the pointer while the
+        // left button is held, and the tree under it judges each move and
+        // takes the drop, without the desktop's drag service (which offers
+        // nothing for a move between two controls of one window).
         if (type == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             m_subjectPressAt = mouse->position().toPoint();
             m_subjectPressed = mouse->button() == Qt::LeftButton;
+            m_subjectDragging = false;
             BtnMOVIL_EquiposMouseDown(mouse->button());
             return true;
         }
         if (type == QEvent::MouseButtonRelease) {
-            m_subjectPressed = false;
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool dropped = m_subjectDragging && mouse->button() == Qt::LeftButton;
+            m_subjectPressed = m_subjectDragging = false;
+            BtnMOVIL_Equipos->unsetCursor();
+            if (dropped) {
+                QPoint at;
+                if (TrcTreeView *tree = SubjectDropTree(mouse->globalPosition().toPoint(), &at);
+                    tree && TreeView_Equipo1DragOver(tree, at))
+                    TreeView_Equipo1DragDrop(tree, at);
+            }
             return true;
         }
         if (type == QEvent::MouseMove) {
             if (WorkArea != 1)
                 ActivateWorkArea(1);
             auto *mouse = static_cast<QMouseEvent *>(event);
+            if (!(mouse->buttons() & Qt::LeftButton)) {
+                m_subjectPressed = m_subjectDragging = false;
+                return false;
+            }
             // Pressed and moved past the drag distance: a substitution starts.
-            if (m_subjectPressed && (mouse->buttons() & Qt::LeftButton)
+            if (m_subjectPressed && !m_subjectDragging
                 && (mouse->position().toPoint() - m_subjectPressAt).manhattanLength()
-                       >= QApplication::startDragDistance()) {
-                m_subjectPressed = false;
-                auto *drag = new QDrag(BtnMOVIL_Equipos);
-                auto *mime = new QMimeData;
-                mime->setData(kSubjectMime, QByteArray());
-                drag->setMimeData(mime);
-                drag->setPixmap(BtnMOVIL_Equipos->icon().pixmap(16, 16));
-                drag->exec(Qt::MoveAction);
+                       >= QApplication::startDragDistance())
+                m_subjectDragging = true;
+            if (m_subjectDragging) {
+                QPoint at;
+                TrcTreeView *tree = SubjectDropTree(mouse->globalPosition().toPoint(), &at);
+                BtnMOVIL_Equipos->setCursor(tree && TreeView_Equipo1DragOver(tree, at) ? Qt::DragMoveCursor
+                                                                                         : Qt::ForbiddenCursor);
+                return true;
             }
             return false;
         }
@@ -172,33 +184,23 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
             TreeView_Equipo1MouseUp(tree, mouse->button(), mouse->modifiers(), at.x(), at.y());
             return false;
         }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            const bool ok = drag->source() == BtnMOVIL_Equipos && drag->mimeData()->hasFormat(kSubjectMime)
-                            && TreeView_Equipo1DragOver(tree, drag->position().toPoint());
-            if (type == QEvent::DragEnter && drag->source() == BtnMOVIL_Equipos)
-                drag->acceptProposedAction();   // moves are judged node by node
-            else if (ok)
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (drop->source() == BtnMOVIL_Equipos && drop->mimeData()->hasFormat(kSubjectMime)
-                && TreeView_Equipo1DragOver(tree, drop->position().toPoint())) {
-                drop->acceptProposedAction();
-                TreeView_Equipo1DragDrop(tree, drop->position().toPoint());
-            }
-            return true;
-        }
         default:
             return false;
         }
     }
     return false;
+}
+
+TrcTreeView *TForm_Lumo::SubjectDropTree(const QPoint &global, QPoint *at) const
+{
+    for (TrcTreeView *tree : {TreeView_Equipo1, TreeView_Equipo2}) {
+        const QPoint local = tree->viewport()->mapFromGlobal(global);
+        if (tree->isVisible() && tree->viewport()->rect().contains(local)) {
+            *at = local;
+            return tree;
+        }
+    }
+    return nullptr;
 }
 
 QString TForm_Lumo::TeamSubjectText(int side) const

@@ -11,9 +11,7 @@
 
 using namespace journey;
 
-// Disabled until mended: the substitution dragged onto a starter registers
-// nothing.
-TEST(Journey, DISABLED_ClubToFirstAnalysis)
+TEST(Journey, ClubToFirstAnalysis)
 {
     TempProgramFolder home;
     Started program;

@@ -19,6 +19,7 @@
 #include "teams/Unit_DATOS.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QTreeWidget>
 
 namespace journey {
@@ -52,7 +53,11 @@ struct Club {
     QString TeamSeason() const { return team + " [" + season + "]"; }
     QString Folder() const { return Program().DataRoot + "Teams/" + TeamSeason() + "/"; }
     // The analysis record of the match the journeys analyse.
-    QString Stem() const { return "[2026-09-05] [" + team + "] (0-0) [" + rival + "]"; }
+    QString Stem() const
+    {
+        const QString day = QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("yyyy-MM-dd"));
+        return "[" + day + "] [" + team + "] (0-0) [" + rival + "]";
+    }
     QString Record() const { return Folder() + "Match_DataBase/" + Stem() + "/" + Stem() + ".lumos"; }
 };
 
@@ -280,7 +285,7 @@ inline void WizardPages(TFormConfig *w, const Club &club, const QString &video)
     Type(w->EditFechaComp, club.date);
     Click(w->EditLugarComp);
     EXPECT_EQ(w->Label_Fecha->text(), club.date);
-    EXPECT_EQ(w->EditNombreArchivo->text(), "[2026-09-05] [" + club.team + "] (0-0) [" + club.rival + "].lumos");
+    EXPECT_EQ(w->EditNombreArchivo->text(), club.Stem() + ".lumos");
     Snapshot(w, "p1");
     Click(w->BtnSiguiente);
     ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
@@ -415,6 +420,19 @@ inline QStringList VariableIcons(TForm_Lumo *a)
     return rows;
 }
 
+// What the variables show with the hot keys hidden: each its own icon. The
+// hot keys are shown again afterwards.
+inline QStringList OwnVariableIcons(TForm_Lumo *a)
+{
+    const bool shown = a->Btn_TeclasRapidas->isChecked();
+    if (shown)
+        Click(a->Btn_TeclasRapidas);
+    const QStringList icons = VariableIcons(a);
+    if (shown)
+        Click(a->Btn_TeclasRapidas);
+    return icons;
+}
+
 // The new analysis of the club's match, from sign-in to the analysis
 // window in front with the hot keys shown.
 inline void ClubWithNewAnalysis(const Club &club)
@@ -456,19 +474,21 @@ inline int SheetRows()
     return Form_Datos->HG_ActaDigital.RowCount() - 1;
 }
 
-// The set-up button, "Cargar": the team's matches listed, the match taken
-// to the selection by a double click; OK.
-inline void LoadAnalysis(const Club &club)
+// The set-up button, "Cargar": the team's matches listed, each of the
+// first `count` taken to the selection by a double click; OK.
+inline void LoadAnalysis(const Club &club, int count = 1)
 {
     ScriptedMessages boxes(QMessageBox::Ok);
     const bool opened = InModal<TFormConfig>([] { Click(Form2->Btn_Aplic_EditarLumo2); }, [&](TFormConfig *w) {
         Click(w->BtnMenuCargarLumo);
         Choose(w->FCB_EquipoAnalisis, club.team);
         Snapshot(w, "b1");
-        ASSERT_EVENTUALLY(w->TreeView_BuscarEquipo->topLevelItemCount() > 0, 5000);
-        QTreeWidgetItem *match = w->TreeView_BuscarEquipo->topLevelItem(0);
-        DoubleClick(w->TreeView_BuscarEquipo->viewport(), w->TreeView_BuscarEquipo->visualItemRect(match).center());
-        ASSERT_EQ(w->TreeView_ListadoP->topLevelItemCount(), 1);
+        ASSERT_EVENTUALLY(w->TreeView_BuscarEquipo->topLevelItemCount() >= count, 5000);
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem *match = w->TreeView_BuscarEquipo->topLevelItem(i);
+            DoubleClick(w->TreeView_BuscarEquipo->viewport(), w->TreeView_BuscarEquipo->visualItemRect(match).center());
+        }
+        ASSERT_EQ(w->TreeView_ListadoP->topLevelItemCount(), count);
         Snapshot(w, "b2");
         Click(w->BitBtnAceptarS);
     });

@@ -135,8 +135,8 @@ inline void DoubleClick(QWidget *w, QPoint at = QPoint(-1, -1))
 
 // A drag with the left button from a point of one control to a point of
 // another in the same window, as the pointer makes it: pressed, moved past
-// the drag distance (which starts the drag and its own event loop), moved
-// over the target and released there.
+// the drag distance (which starts the drag; a drag of the desktop's runs its
+// own event loop), moved over the target and released there.
 inline void Drag(QWidget *from, QPoint fromAt, QWidget *to, QPoint toAt)
 {
     ASSERT_NE(from, nullptr);

@@ -1,0 +1,103 @@
+#pragma once
+// The steps of the journeys that take an analysis out of the program: its
+// events queued and exported as clips, and the files those steps write.
+#include "JourneySteps.h"
+
+#include "analysis/EventRegister.h"
+#include "options/ClipJobRecord.h"
+#include "platform/RichTree.h"
+
+#include <QCryptographicHash>
+#include <QMenu>
+#include <QProcess>
+#include <QTreeWidgetItemIterator>
+
+namespace journey {
+
+// An item of a context menu on show picked by a click on its row.
+inline void ChooseFromMenu(QMenu *menu, QAction *item)
+{
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EVENTUALLY(menu->isVisible(), 3000);
+    ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString() << " is not offered";
+    const QPoint at = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    ASSERT_EVENTUALLY(!menu->isVisible(), 3000);
+}
+
+// The event whose caption holds `name` right-clicked in the analysis
+// window's event tree, and "Guardar en Panel de Grabación" chosen.
+inline void QueueEvent(TForm_Lumo *a, const QString &name)
+{
+    TrcTreeView *tree = a->TreeView_Eventos;
+    RichTreeNode *node = FindNode(tree, name);
+    ASSERT_NE(node, nullptr) << name.toStdString();
+    const QPoint at = NodePoint(tree, node);
+    ASSERT_GE(at.y(), 0) << name.toStdString() << " is not shown";
+    Click(tree->viewport(), Qt::RightButton, {}, at);
+    ChooseFromMenu(a->PopupMenu_Eventos, a->GuardarParaExportar1);
+}
+
+// The first and last source frames an event of the analysis window spans.
+inline std::pair<int, int> EventFrames(TForm_Lumo *a, const QString &name)
+{
+    RichTreeNode *node = FindNode(a->TreeView_Eventos, name);
+    const int row = node ? FindEventRow(a->HyperGrid_Eventos, node->Data()) : -1;
+    if (row < 0)
+        return {-1, -1};
+    return {a->HyperGrid_Eventos.Cell(EventCol::Start, row).toInt(),
+            a->HyperGrid_Eventos.Cell(EventCol::End, row).toInt()};
+}
+
+// The clip of the export panel's tree whose name holds `name`.
+inline QTreeWidgetItem *PanelClip(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->parent() && (*it)->text(0).contains(name))
+            return *it;
+    return nullptr;
+}
+
+// A row of a tree widget clicked.
+inline void ClickRow(QTreeWidget *tree, QTreeWidgetItem *row)
+{
+    ASSERT_NE(row, nullptr);
+    tree->scrollToItem(row);
+    Click(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    ASSERT_EQ(tree->currentItem(), row);
+}
+
+inline QByteArray FileHash(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// The video frames a file holds, each one decoded and counted by ffprobe;
+// -1 when it cannot be read.
+inline int CountedFrames(const QString &file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                           "stream=nb_read_frames", "-of", "default=noprint_wrappers=1:nokey=1", file});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int frames = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt(&ok);
+    return ok ? frames : -1;
+}
+
+// Picture `k` (from 0) of a video file, decoded by ffmpeg.
+inline QImage PictureOf(const QString &file, int k)
+{
+    QByteArray png;
+    RunFfmpeg({"-v", "error", "-i", file, "-vf", QStringLiteral("select=eq(n\\,%1)").arg(k), "-frames:v", "1", "-f",
+               "image2pipe", "-c:v", "png", "-"},
+              &png);
+    return QImage::fromData(png, "PNG");
+}
+
+} // namespace journey

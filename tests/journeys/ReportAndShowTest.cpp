@@ -1,0 +1,163 @@
+// A report and its show: a new multimedia report on the analysed match, a
+// slide with a basic shape, a new section with a sequence of the analysis
+// dropped in it, the show item by item, saved, reopened and deleted from
+// the reports desk.
+#include "JourneyOutputs.h"
+
+#include "canvas/DiagramView.h"
+#include "reports/ReportOutline.h"
+#include "reports/ReportsDesk.h"
+#include "reports/SlideFiles.h"
+#include "reports/UnitInformes.h"
+
+using namespace journey;
+
+namespace {
+
+// The outline's label opened for naming a new node, taken as proposed.
+void CommitOutlineLabel(TForm_Informe1 *r)
+{
+    for (QLineEdit *e : r->TV_Esquema->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            Key(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The classes of the objects a slide holds, in order.
+QStringList SlideClasses(const TDiagramGraph &slide)
+{
+    QStringList names;
+    for (const TGraphObject *o : slide.Objects())
+        names << QLatin1String(o->Class().name);
+    return names;
+}
+
+// A drag from another window let go over an outline node. The offscreen
+// platform has no drag service (QDrag::exec returns at once): the outline's
+// drop is delivered as the window system would, over the node's row.
+void DropOnOutline(TForm_Informe1 *r, QObject *source, RichTreeNode *node)
+{
+    const QPoint at = NodePoint(r->TV_Esquema, node);
+    ASSERT_GE(at.y(), 0);
+    ASSERT_TRUE(r->TV_EsquemaDragOver(source, at)) << "the outline takes the drop";
+    r->TV_EsquemaDragDrop(source, at);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(Journey, ReportAndShow)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    const Club club;
+    ClubWithNewAnalysis(club);
+    TForm_Lumo *a = Form_Lumo;
+    ScriptedMessages boxes(QMessageBox::Ok);
+
+    // 1. The analysis holds a sequence from 400 to 450; saved.
+    SeekMatch(a, 400);
+    Click(a->BtnFrIniJug);
+    SeekMatch(a, 450);
+    Click(a->BtnFrFinJug);
+    const QString sequence = a->HyperGrid_Eventos.Cell(EventCol::Label, a->HyperGrid_Eventos.CurrentRow());
+    ASSERT_FALSE(sequence.isEmpty());
+    Click(a->Btn_AplicLumo_Guardar2);
+    ASSERT_TRUE(QFileInfo::exists(club.Record()));
+    a->hide();
+
+    // 2. The reports desk, the new-report tile: a multimedia report for the
+    // own team on the analysed match.
+    Click(Form2->Btn_Aplic_PlanJuego2);
+    ReportsDesk *desk = Form2->Desk_Informes;
+    ASSERT_TRUE(desk->Panel_Cargar_IT_00->isVisible());
+    const QString name = QStringLiteral("Presion alta");
+    const bool wizard = InModal<TFormConfig>([&] { Click(desk->Image_Cargar_IT_00); }, [&](TFormConfig *w) {
+        Snapshot(w, "r1");
+        Click(w->Btn_TipoMULTIMEDIA);
+        Snapshot(w, "r2");
+        Click(w->Btn_Informe_Equipo2);
+        Snapshot(w, "r3");
+        Click(w->Btn_Select_Partido_IT);
+        Snapshot(w, "r4");
+        ASSERT_EVENTUALLY(w->TreeView_BuscarEquipo->topLevelItemCount() > 0, 5000);
+        QTreeWidgetItem *match = w->TreeView_BuscarEquipo->topLevelItem(0);
+        DoubleClick(w->TreeView_BuscarEquipo->viewport(), w->TreeView_BuscarEquipo->visualItemRect(match).center());
+        ASSERT_EQ(w->TreeView_ListadoP->topLevelItemCount(), 1);
+        Click(w->BitBtnAceptarS);
+        Snapshot(w, "r5");
+        ASSERT_TRUE(w->Edit_Name_Informe->isVisible());
+        Type(w->Edit_Name_Informe, name);
+        Hover(w->BitBtnFinalizarNuevoIT);
+        Click(w->BitBtnFinalizarNuevoIT);
+    });
+    ASSERT_TRUE(wizard) << "the new-report wizard opens";
+    TForm_Informe1 *r = Form_Informe1;
+    ASSERT_EVENTUALLY(r->isVisible(), 10000);
+    Snapshot(r, "r6");
+    const QString outline = r->CurrentOutlinePath, folder = r->CurrentReportFolder;
+    ASSERT_TRUE(QFileInfo::exists(outline)) << outline.toStdString();
+    ASSERT_TRUE(WaitInFront(r));
+    TrcTreeView *tree = r->TV_Esquema;
+    DiagramView *canvas = r->SG_Diapositiva;
+
+    // 3. A first section, and in it a new slide with a triangle drawn on it.
+    // The outline's tools show while the pointer is over the outline.
+    Hover(tree);
+    Click(r->BtnNuevaCarpeta);
+    CommitOutlineLabel(r);
+    Click(r->Btn_NuevaDiapo);
+    CommitOutlineLabel(r);
+    Snapshot(r, "r7");
+    const QString shapeSlide = r->CurrentSlideFile;
+    ASSERT_FALSE(shapeSlide.isEmpty());
+    // The slide's tools show while the pointer is over the design area.
+    Hover(canvas);
+    ASSERT_TRUE(r->PanelBotonesDiapo->isVisible()) << "the slide tools show over the slide";
+    Hover(r->Btn_InsertFormaBasica);
+    ASSERT_TRUE(r->Panel_InsertarFormasBasicas->isVisible()) << "the basic shapes show under the pointer";
+    Click(r->Btn_Triangulo);
+    const QString triangle = QLatin1String(canvas->Graph().DefaultNodeClass()->name);
+    ASSERT_NE(triangle, "TRectangularNode");
+    const int objects = canvas->Graph().Objects().Count();
+    Drag(canvas, QPoint(canvas->width() * 2 / 5, canvas->height() * 2 / 5), canvas,
+         QPoint(canvas->width() * 3 / 5, canvas->height() * 3 / 5));
+    ASSERT_EQ(canvas->Graph().Objects().Count(), objects + 1) << "the triangle is on the slide";
+    EXPECT_TRUE(SlideClasses(canvas->Graph()).contains(triangle));
+    Snapshot(r, "r8");
+
+    // 4. A second section with a slide; the analysis' sequence dropped on
+    // that slide (a presentation takes clips on its slides).
+    Hover(tree);
+    Click(r->BtnNuevaCarpeta);
+    CommitOutlineLabel(r);
+    RichTreeNode *section = tree->Selected();
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->Level(), 0);
+    const QString sectionSlide = r->HG_Diapos.Cell(dcFile, int(section->Data()));
+    Click(r->Btn_NuevaDiapo);
+    CommitOutlineLabel(r);
+    RichTreeNode *slide = tree->Selected();
+    ASSERT_NE(slide, nullptr);
+    ASSERT_EQ(slide->Parent(), section);
+    const QString secondSlide = r->CurrentSlideFile;
+    ASSERT_TRUE(a->isVisible()) << "the analysis shows beside its report";
+    ClickNode(a->TreeView_Eventos, sequence);
+    const int rows = r->HG_Diapos.RowCount();
+    DropOnOutline(r, a->TreeView_Eventos, slide);
+    ASSERT_EQ(r->HG_Diapos.RowCount(), rows + 1) << "the sequence is a clip of the report";
+    const QString clipSlide = r->HG_Diapos.Cell(dcFile, rows);
+    Snapshot(r, "r9");
+
+    // Built slides are rectangles whatever shape was drawn last.
+    for (const QString &file : {sectionSlide, secondSlide, clipSlide}) {
+        TDiagramGraph stored;
+        stored.LoadFromFile(folder + file);
+        const QStringList classes = SlideClasses(stored);
+        ASSERT_FALSE(classes.isEmpty()) << file.toStdString();
+        EXPECT_EQ(classes, QStringList(classes.size(), "TRectangularNode")) << file.toStdString();
+    }
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+}

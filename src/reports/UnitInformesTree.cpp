@@ -560,6 +560,9 @@ void TForm_Informe1::BtnNuevaCarpetaClick()
 {
     EndLabelEdit();
     SwitchToSlideDesign();
+    // The new node takes the canvas with the selection handler suspended:
+    // what was drawn on the slide shown is written first.
+    SaveCurrentSlide(WindowMode(), CurrentSlideFile);
     OutlineChangeSuspended = true;
     if (const std::optional<int> ref = NextOutlineRef(HG_Diapos)) {
         const int row = HG_Diapos.RowCount();
@@ -622,6 +625,7 @@ void TForm_Informe1::Btn_NuevaDiapoClick()
     }
     EndLabelEdit();
     SwitchToSlideDesign();
+    SaveCurrentSlide(WindowMode(), CurrentSlideFile);
     OutlineChangeSuspended = true;
     if (const std::optional<int> ref = NextOutlineRef(HG_Diapos)) {
         RichTreeNode *section = selected;

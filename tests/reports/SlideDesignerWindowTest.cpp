@@ -674,3 +674,39 @@ TEST(SlideDesignerWindow, ToolCaptionsAreReadableAndWhole)
         }
     }
 }
+
+// A shape drawn on a slide is kept when the outline's "new section" or "new
+// slide" button is pressed next: the slide is written before the new node
+// takes the canvas.
+TEST(SlideDesignerWindow, ANewSectionOrSlideKeepsTheShapeJustDrawn)
+{
+    const struct {
+        const char *what;
+        void (TForm_Informe1::*press)();
+    } kButtons[] = {{"new section", &TForm_Informe1::BtnNuevaCarpetaClick},
+                    {"new slide", &TForm_Informe1::Btn_NuevaDiapoClick}};
+    for (const auto &b : kButtons) {
+        SCOPED_TRACE(b.what);
+        Designer f;
+        ASSERT_TRUE(f.app.ok);
+        TForm_Informe1 *w = f.w;
+        w->BtnNuevaCarpetaClick();
+        CommitLabel(w);
+        w->Btn_NuevaDiapoClick();
+        CommitLabel(w);
+        const QString slide = w->CurrentSlideFile;
+        ASSERT_FALSE(slide.isEmpty());
+        const int before = f.g->Objects().Count();
+        w->ChooseShape(1);
+        f.Drag({100, 100}, {200, 160});
+        ASSERT_EQ(f.g->Objects().Count(), before + 1);
+        ASSERT_TRUE(w->SlideModified());
+
+        (w->*b.press)();
+        CommitLabel(w);
+        ASSERT_NE(w->CurrentSlideFile, slide);
+        TDiagramGraph stored;
+        stored.LoadFromFile(f.folder + slide);
+        EXPECT_EQ(stored.Objects().Count(), before + 1);
+    }
+}

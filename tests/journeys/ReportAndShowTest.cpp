@@ -1,9 +1,10 @@
 // A report and its show: a new multimedia report on the analysed match, a
-// slide with a basic shape, a new section with a sequence of the analysis
-// dropped in it, the show item by item, saved, reopened and deleted from
-// the reports desk.
+// slide with a basic shape, a new section whose slide takes a sequence
+// dropped from the analysis, the show item by item, closed, reopened and
+// deleted from the reports desk.
 #include "JourneyOutputs.h"
 
+#include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
 #include "reports/ReportOutline.h"
 #include "reports/ReportsDesk.h"
@@ -42,6 +43,21 @@ void DropOnOutline(TForm_Informe1 *r, QObject *source, RichTreeNode *node)
     ASSERT_TRUE(r->TV_EsquemaDragOver(source, at)) << "the outline takes the drop";
     r->TV_EsquemaDragDrop(source, at);
     QCoreApplication::processEvents();
+}
+
+// What the outline lists, in order.
+QStringList OutlineTexts(TrcTreeView *tree)
+{
+    QStringList texts;
+    for (RichTreeNode *node : tree->Items()->Nodes())
+        texts << node->Text();
+    return texts;
+}
+
+QString SelectedText(TrcTreeView *tree)
+{
+    QCoreApplication::processEvents();
+    return tree->Selected() ? tree->Selected()->Text() : QString();
 }
 
 } // namespace
@@ -160,4 +176,75 @@ TEST(Journey, ReportAndShow)
         EXPECT_EQ(classes, QStringList(classes.size(), "TRectangularNode")) << file.toStdString();
     }
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+
+    // 5. The show from the cover: F9, Right through every item, Left back
+    // to the cover, Esc.
+    const QStringList outlineBefore = OutlineTexts(tree);
+    ClickNode(tree, "PORTADA");
+    ASSERT_TRUE(WaitInFront(r));
+    Key(r->windowHandle(), Qt::Key_F9);
+    ASSERT_EVENTUALLY(r->ShowRunning, 5000);
+    const QStringList items = OutlineTexts(tree);
+    ASSERT_GE(items.size(), 5) << items.join(u',').toStdString();
+    QStringList forward{SelectedText(tree)};
+    for (int step = 1; step < items.size(); ++step) {
+        Key(r->windowHandle(), Qt::Key_Right);
+        forward << SelectedText(tree);
+    }
+    EXPECT_EQ(forward, items) << "Right shows every item once, in order";
+    QStringList backward{SelectedText(tree)};
+    for (int step = 1; step < items.size(); ++step) {
+        Key(r->windowHandle(), Qt::Key_Left);
+        backward.prepend(SelectedText(tree));
+    }
+    EXPECT_EQ(backward, items) << "Left goes back item by item to the cover";
+    Key(r->windowHandle(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!r->ShowRunning, 5000);
+    EXPECT_EQ(OutlineTexts(tree), outlineBefore) << "Esc brings the whole outline back";
+
+    // 6. Closed: the show took the analysis away, and the report's own
+    // close button (it has no other save command) writes it and hides it.
+    const int clipRows = r->HG_Clips_Diapo.RowCount();
+    const QStringList clip = r->HG_Clips_Diapo.Row(clipRows - 1);
+    ASSERT_FALSE(a->isVisible());
+    Click(r->BtnFormMax);
+    ASSERT_FALSE(r->isVisible());
+
+    // 7. Reopened from the desk: the outline, the slides and the clip back.
+    Click(Form2->Btn_Aplic_PlanJuego2);
+    ASSERT_NE(desk->TileLabel(1), nullptr);
+    ASSERT_EQ(desk->TileLabel(1)->text(), name);
+    Hover(desk->TileLabel(1));
+    Click(desk->Btn_EditarInforme);
+    ASSERT_EVENTUALLY(r->isVisible(), 10000);
+    ASSERT_EQ(r->CurrentOutlinePath, outline);
+    EXPECT_EQ(OutlineTexts(tree), outlineBefore);
+    ASSERT_EQ(r->HG_Clips_Diapo.RowCount(), clipRows);
+    // The clip's video, frames, caption and match as they were dropped.
+    for (int column : {ccDiapo, ccPathVideo, ccInicio, ccFin, ccCaption, ccArchivoLumos, ccTipoObjeto})
+        EXPECT_EQ(r->HG_Clips_Diapo.Cell(column, clipRows - 1), clip.value(column)) << column;
+    EXPECT_EQ(r->HG_Clips_Diapo.Cell(ccInicio, clipRows - 1), "400");
+    EXPECT_EQ(r->HG_Clips_Diapo.Cell(ccFin, clipRows - 1), "450");
+    {
+        TDiagramGraph stored;
+        stored.LoadFromFile(folder + shapeSlide);
+        EXPECT_TRUE(SlideClasses(stored).contains(triangle)) << "the triangle is kept";
+    }
+    for (const QString &file : {sectionSlide, secondSlide, clipSlide})
+        EXPECT_TRUE(QFileInfo::exists(folder + file)) << file.toStdString();
+
+    // 8. Deleted from the desk: its tile's menu, "Eliminar", confirmed.
+    Click(Form2->Btn_Aplic_PlanJuego2);
+    DiagramView *tile = desk->TileCanvas(1);
+    ASSERT_NE(tile, nullptr);
+    const int asked = boxes.asked.size();
+    Click(tile, Qt::RightButton);
+    ChooseFromMenu(desk->PopupMenu_IT, desk->Eliminar_IT);
+    ASSERT_EQ(boxes.asked.size(), asked + 1) << "the deletion is confirmed once";
+    EXPECT_EQ(boxes.asked.last().text, LangText[1214]);
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the report's folder is gone";
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_FALSE(desk->TilePanel(1) && desk->TilePanel(1)->isVisible()) << "no tile is left";
+    ScriptedMessages unsaved(QMessageBox::No);
+    a->hide();
 }

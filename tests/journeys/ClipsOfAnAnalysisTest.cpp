@@ -151,6 +151,16 @@ TEST(Journey, ClipsOfAnAnalysis)
     EXPECT_GT(cover.blue(), 90);
     EXPECT_EQ(BurntFrameNumber(PictureOf(wmv, coverFrames)), sequenceIn);
     EXPECT_EQ(BurntFrameNumber(PictureOf(wmv, coverFrames + frozenFrames - 1)), sequenceIn);
+    // The ellipse shows on the frozen frame only: the same frame played on
+    // differs from it along the drawing.
+    const QImage frozenPicture = PictureOf(wmv, coverFrames).convertToFormat(QImage::Format_RGB32);
+    const QImage played = PictureOf(wmv, coverFrames + frozenFrames).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frozenPicture.size(), played.size());
+    int drawn = 0;
+    for (int y = 0; y < played.height(); ++y)
+        for (int x = 0; x < played.width(); ++x)
+            drawn += qAbs(qGray(frozenPicture.pixel(x, y)) - qGray(played.pixel(x, y))) > 60;
+    EXPECT_GT(drawn, 50) << "the drawing is on the frozen frame";
     EXPECT_EQ(FileHash(video), videoHash) << "the match video is unchanged";
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
     ScriptedMessages unsaved(QMessageBox::No);

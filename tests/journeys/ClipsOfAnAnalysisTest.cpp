@@ -14,12 +14,9 @@ using namespace journey;
 
 TEST(Journey, ClipsOfAnAnalysis)
 {
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
+    const Sitting sitting;
     const Club club;
-    ClubWithNewAnalysis(club);
+    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
     const QString video = NumberedMatchVideo();

@@ -14,6 +14,22 @@
 
 namespace journey {
 
+// One sitting of the program: an empty program folder and the windows of
+// one start, freed at the end of the journey.
+struct Sitting {
+    TempProgramFolder home;
+    Started program;
+};
+
+// The real start-up of a sitting, then the club signed in and its new
+// analysis in front.
+inline void StartWithNewAnalysis(const Sitting &sitting, const Club &club)
+{
+    ASSERT_TRUE(sitting.program.ok);
+    StartUp();
+    ClubWithNewAnalysis(club);
+}
+
 // An item of a context menu on show picked by a click on its row.
 inline void ChooseFromMenu(QMenu *menu, QAction *item)
 {

@@ -64,12 +64,9 @@ QString SelectedText(TrcTreeView *tree)
 
 TEST(Journey, ReportAndShow)
 {
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
+    const Sitting sitting;
     const Club club;
-    ClubWithNewAnalysis(club);
+    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
 

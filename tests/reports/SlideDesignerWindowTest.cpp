@@ -537,6 +537,16 @@ void CommitLabel(TForm_Informe1 *w)
     QCoreApplication::processEvents();
 }
 
+// A new section and a new slide in it, named as proposed; the slide's file.
+QString NewSectionAndSlide(TForm_Informe1 *w)
+{
+    w->BtnNuevaCarpetaClick();
+    CommitLabel(w);
+    w->Btn_NuevaDiapoClick();
+    CommitLabel(w);
+    return w->CurrentSlideFile;
+}
+
 } // namespace
 
 TEST(SlideDesignerWindow, DesignedSlideComesBackWhenTheReportIsReopened)
@@ -545,11 +555,7 @@ TEST(SlideDesignerWindow, DesignedSlideComesBackWhenTheReportIsReopened)
     ASSERT_TRUE(f.app.ok);
     TForm_Informe1 *w = f.w;
     // A section and a slide, as the user adds them in the outline.
-    w->BtnNuevaCarpetaClick();
-    CommitLabel(w);
-    w->Btn_NuevaDiapoClick();
-    CommitLabel(w);
-    const QString slideFile = w->CurrentSlideFile;
+    const QString slideFile = NewSectionAndSlide(w);
     ASSERT_FALSE(slideFile.isEmpty());
     ASSERT_NE(slideFile, kCoverSlide);
     TDiagramGraph &g = *f.g;
@@ -690,11 +696,7 @@ TEST(SlideDesignerWindow, ANewSectionOrSlideKeepsTheShapeJustDrawn)
         Designer f;
         ASSERT_TRUE(f.app.ok);
         TForm_Informe1 *w = f.w;
-        w->BtnNuevaCarpetaClick();
-        CommitLabel(w);
-        w->Btn_NuevaDiapoClick();
-        CommitLabel(w);
-        const QString slide = w->CurrentSlideFile;
+        const QString slide = NewSectionAndSlide(w);
         ASSERT_FALSE(slide.isEmpty());
         const int before = f.g->Objects().Count();
         w->ChooseShape(1);

@@ -13,6 +13,7 @@
 #include "shell/Calend.h"
 #include "shell/Startup.h"
 #include "teams/PendingClipJobs.h"
+#include "teams/TeamServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
     {
         TForm_Options options(Form2);
         options.ShowOptionsMode(11);
-        Form2->ScanPendingClipExports();
+        ScanPendingClipExports();
         options.TV_ExportClips->expandAll();
         for (QTreeWidgetItemIterator it(options.TV_ExportClips); *it; ++it)
             if ((*it)->parent()) {

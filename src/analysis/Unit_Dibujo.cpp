@@ -13,7 +13,9 @@
 #include "platform/video/JpegWriter.h"
 #include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
+#include "teams/TeamServices.h"
 #include "teams/PitchDrawings.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
@@ -37,6 +39,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 namespace {
 constexpr int kTitleHeight = 24;
@@ -188,8 +192,7 @@ void TForm_Dibujo::BuildControls()
         list->setDragDropMode(QAbstractItemView::DragOnly);
         list->setRootIsDecorated(false);
         list->setToolTip(QStringLiteral("Listado de Jugadores convocados para este partido"));
-        if (Form2)
-            list->SetImages(&Pictures().ImageList_Eventos);
+        list->SetImages(&Pictures().ImageList_Eventos);
         list->SetStateImages(&m_stateImages);
         // The lists cannot be collapsed.
         list->OnCollapsing = [](RichTreeNode *) { return false; };
@@ -398,8 +401,7 @@ void TForm_Dibujo::showEvent(QShowEvent *event)
     DimmedDialog::showEvent(event);
     if (DrawingMode != 2)
         return;
-    if (Form2)
-        Form2->BuildTeamMarkerIcons(2);
+    BuildTeamMarkerIcons(2);
     FillListsFromReport();
 }
 
@@ -511,7 +513,7 @@ void TForm_Dibujo::AddPlayerNode(int kind, int x, int y, const QString &itemText
 {
     if (!TreeView_Max_EquipoA->Selected() && !TreeView_Max_EquipoB->Selected())
         return;
-    const QPixmap icon = Form2 ? Pictures().ImageList_Eventos.Get(iconIndex) : QPixmap();
+    const QPixmap icon = Pictures().ImageList_Eventos.Get(iconIndex);
     ::AddPlayerNode(SG_PosInicial_MAX->Graph(), kind, x, y, itemText, PictureOf(icon), CanvasSize());
     SG_PosInicial_MAX->setProperty("ShowHint", kind == CompactMarker);
 }
@@ -757,7 +759,7 @@ bool TForm_Dibujo::AcceptPositioning()
             return false;
         }
         const QWidget *side = SetupWindow->findChild<QWidget *>(QStringLiteral("Panel_Equipo_No"));
-        const QString file = PositioningFilePath(Form2 ? Program().DataRoot : QString(), Form2 ? Program().TeamSeasonName : QString(),
+        const QString file = PositioningFilePath(Program().DataRoot, Program().TeamSeasonName,
                                                  stem, side ? TagOf(side) : -1);
         if (!file.isEmpty()) {
             if (!SaveGraph(file))

@@ -7,7 +7,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QAction>
@@ -16,6 +16,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 using namespace LumoParts;
 
@@ -35,10 +38,8 @@ TrcTreeView *MakeTree(QWidget *parent, const char *name)
 {
     auto *tree = Make<TrcTreeView>(parent, name);
     tree->setFrameShape(QFrame::NoFrame);
-    if (Form2) {
-        tree->SetImages(&Pictures().ImageList_Eventos);
-        tree->SetStateImages(&Pictures().ImageList_StateTreeView);
-    }
+    tree->SetImages(&Pictures().ImageList_Eventos);
+    tree->SetStateImages(&Pictures().ImageList_StateTreeView);
     return tree;
 }
 

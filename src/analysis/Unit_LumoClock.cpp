@@ -8,10 +8,11 @@
 #include "analysis/PeriodGraph.h"
 #include "platform/RedrawLock.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QToolButton>
+#include <QLabel>
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ void TForm_Lumo::DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player)
 {
     if (!player || !image || !VideoOpen(player))
         return;
-    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
+    if (RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     // The set-up window draws its own bar (mode 3).
     if (mode != 0 && mode != 1)
@@ -56,7 +57,7 @@ void TForm_Lumo::DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player)
     if (mode == 1) {
         in.sheetShown = Btn_VerActaDigital->isChecked();
         in.panelHeight = panel->height();
-        if (in.sheetShown && Form_Datos && Form2) {
+        if (in.sheetShown && Form_Datos) {
             const TextTable &sheet = Form_Datos->HG_ActaDigital;
             const QString match = CurrentMatchRef();
             const SheetTeams teams = CurrentSheetTeams();

@@ -12,7 +12,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
@@ -65,7 +65,7 @@ void TForm_Lumo::Image_Escudo_EBMouseDown()
 
 void TForm_Lumo::ImportCrest(int side)
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
     const int row = CurrentMatchRow();
@@ -115,7 +115,7 @@ void TForm_Lumo::ImportCrest(int side)
 
 void TForm_Lumo::Image_InfoRap_LogoClick()
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     const QString competition = Panel_TipoCompetic->toolTip();
     if (competition.isEmpty()) {
@@ -177,7 +177,7 @@ void TForm_Lumo::Image_InfoRap_LogoClick()
 
 void TForm_Lumo::Panel_TipoCompeticClick()
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     const QString competition = Panel_TipoCompetic->toolTip();
     TextTable &competitions = Form_Datos->HG_Competiciones;

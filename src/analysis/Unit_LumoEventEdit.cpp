@@ -16,7 +16,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <optional>
 
@@ -400,8 +402,7 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
     const qint64 start = grid.Cell(Start, row).toLongLong(&startOk);
     grid.Cell(End, row).toLongLong(&endOk);
     if (const RichTreeNode *node = TreeView_Eventos->Selected(); node && startOk && endOk) {
-        if (Form2)
-            Image_TipoClip->setPixmap(Pictures().ImageList_Eventos.Get(node->SelectedIndex()));
+        Image_TipoClip->setPixmap(Pictures().ImageList_Eventos.Get(node->SelectedIndex()));
         Image_TipoClip->move(Panel_TipoClip->width() / 2 - 8, Panel_TipoClip->height() / 2 - 7);
         CurrentPlayer->SetPlayerFramePosition(start);
         SelectMatchSheetRowAtFrame(start);
@@ -440,7 +441,7 @@ void TForm_Lumo::PopupMenu_EventosPopup()
         a->setVisible(false);
     BorrartodoslosEventos1->setVisible(!event);
     BorrartodoslosEventos1->setEnabled(TreeView_Eventos->Items()->Count() > 0);
-    const ImageList *glyphs = Form2 ? &Pictures().ImageList_Btn16 : nullptr;
+    const ImageList *glyphs = &Pictures().ImageList_Btn16;
     if (event && row > 0) {
         for (QAction *a : {CambiarColorTexto1, CambiarColorTexto2, CambiarColorTexto3, EliminarEvento1, MultiEtiquetar1})
             a->setVisible(true);
@@ -618,8 +619,8 @@ void TForm_Lumo::Memo_ComentarioEventoKeyUp()
 
 void TForm_Lumo::Btn_EditorComenTecClick()
 {
-    if (Form2)
-        Form2->OpenTechCommentsEditor(1, Memo_ComentarioEvento, nullptr);
+    if (MainWindow())
+        MainWindow()->OpenTechCommentsEditor(1, Memo_ComentarioEvento, nullptr);
 }
 
 // ---------------------------------------------------------------- labels
@@ -634,8 +635,7 @@ void TForm_Lumo::MultiEtiquetar1Click()
     if (parentRow <= 0 || grid.Cell(Type, parentRow) == QLatin1String("4"))
         return;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 71, this);
+    lock.emplace(RedrawLockOwner(), 71, this);
     RichTreeNode *label = nullptr;
     {
         RichTreeModel *items = TreeView_Eventos->Items();
@@ -841,8 +841,7 @@ void TForm_Lumo::TreeView_EventosDragDrop(RichTreeNode *target)
         return;
     TextTable &grid = HyperGrid_Eventos;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 74, this);
+    lock.emplace(RedrawLockOwner(), 74, this);
     RichTreeModel *items = TreeView_Eventos->Items();
     TreeView_Eventos->BeginUpdate();
     const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });

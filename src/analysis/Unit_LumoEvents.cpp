@@ -12,7 +12,7 @@
 #include "widgets/PictureControls.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QAction>
@@ -103,15 +103,14 @@ void TForm_Lumo::InsertEvent(int EventType, int EventKind, qint64 Frame, int Sec
         return;
     SetTag(PanelActa, 0);
     QApplication::beep();
-    if (Form2 && Program().PauseAfterEventOption == 1)
+    if (Program().PauseAfterEventOption == 1)
         CurrentPlayer->PausePlayer();
     if (VideoLayoutMode == 1)
         ShowPlaybackIndicator(10);
 
     const int matchRow = CurrentMatchRow();
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 62, this);
+    lock.emplace(RedrawLockOwner(), 62, this);
     TreeView_Eventos->BeginUpdate();
     // Whatever happens, the lock, the tree and the match's mark come right.
     Finally restore{[&] {
@@ -146,7 +145,7 @@ void TForm_Lumo::InsertEvent(int EventType, int EventKind, qint64 Frame, int Sec
             SetTag(BtnFrIniJug, 3);
 
         MarcadorEjercicioActivo->hide();
-        if (Form2 && Program().RewindToSequenceStartOption == 1
+        if (Program().RewindToSequenceStartOption == 1
             && CurrentPlayer->PlayerFramePosition() > CurrentEventStart + 10)
             CurrentPlayer->SetPlayerFramePosition(CurrentEventStart);
         EventDescriptionText.clear();
@@ -245,8 +244,7 @@ void TForm_Lumo::DeleteAllEvents()
         return;
     BusyCursor wait;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 61, this);
+    lock.emplace(RedrawLockOwner(), 61, this);
     TreeView_Eventos->BeginUpdate();
     Finally restore{[&] {
         lock.reset();

@@ -17,7 +17,8 @@
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "teams/TeamServices.h"
 #include "teams/PendingClipJobs.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
+#include <QToolButton>
 
 #include <exception>
 #include <memory>
@@ -119,7 +121,7 @@ void TForm_Lumo::BtnExportarCSV2Click()
 {
     BusyCursor busy;
     const QStringList lines = EventExportLines(HyperGrid_Export);
-    ExportCSVDialog->InitialDir = Form2 ? Program().DataRoot : QString();
+    ExportCSVDialog->InitialDir = Program().DataRoot;
     ExportCSVDialog->FileName.clear();
     ModalBoxScope modal(this);
     if (!ExportCSVDialog->Execute(this))
@@ -189,7 +191,7 @@ void TForm_Lumo::GuardarParaExportar1Click()
 {
     int row = -1;
     RichTreeNode *node = CurrentPlayer ? SelectedEventNode(&row) : nullptr;
-    if (!node || !Form2)
+    if (!node)
         return;
     BusyCursor busy;
     QString why;
@@ -237,8 +239,7 @@ TForm_Options *TForm_Lumo::PrepareClipExportPanel(bool findEventJob)
 {
     auto *options = new TForm_Options(this);
     options->ShowOptionsMode(11);
-    if (Form2)
-        Form2->ScanPendingClipExports();
+    ScanPendingClipExports();
     QTreeWidget *tree = options->TV_ExportClips;
     tree->sortItems(0, Qt::AscendingOrder);
     tree->expandAll();
@@ -253,7 +254,7 @@ TForm_Options *TForm_Lumo::PrepareClipExportPanel(bool findEventJob)
         return options;
     }
     options->UpdateExportClipCounters();
-    const QString user = Form2 ? Program().CurrentUserName : QString();
+    const QString user = Program().CurrentUserName;
     if (user.isEmpty()) {
         delete options;
         return nullptr;
@@ -289,7 +290,7 @@ TForm_Options *TForm_Lumo::PrepareClipExportPanel(bool findEventJob)
 
 void TForm_Lumo::OpenClipExportPanel(bool findEventJob)
 {
-    if (!Form2 || Form2->ScanPendingClipExports() == 0) {
+    if (ScanPendingClipExports() == 0) {
         ShowMessage(MsgIcon::Information, kNoPendingClips, LangText[1004]);
         return;
     }

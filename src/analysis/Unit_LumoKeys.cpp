@@ -15,8 +15,9 @@
 #include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
-#include "shell/UnitTransparent.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
 
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <optional>
 
@@ -149,7 +151,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
 {
     if (!CurrentPlayer || !Form_Datos)
         return;
-    if ((FormTransparent && FormTransparent->isVisible()) || QGuiApplication::applicationState() != Qt::ApplicationActive
+    if ((DimmingOverlay() && DimmingOverlay()->isVisible()) || QGuiApplication::applicationState() != Qt::ApplicationActive
         || TreeView_Eventos->IsEditing() || ModalBoxOpen != 0 || (Panel_InfoVariable && Panel_InfoVariable->isVisible()))
         return;
     QWidget *focus = QApplication::focusWidget();
@@ -186,8 +188,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
             Btn_AplicLumo_Editar2->click();
         }
         std::optional<RedrawLockGuard> lock;
-        if (Form2)
-            lock.emplace(RedrawLockOwner(), 75, this);
+        lock.emplace(RedrawLockOwner(), 75, this);
         withTransportOff([&] {
             // Shift+Enter always starts a new sequence.
             if (key->modifiers() & Qt::ShiftModifier)
@@ -227,8 +228,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
         if (VideoLayoutMode == 0)
             ShowPlaybackIndicator(8);
         std::optional<RedrawLockGuard> lock;
-        if (Form2)
-            lock.emplace(RedrawLockOwner(), 76, this);
+        lock.emplace(RedrawLockOwner(), 76, this);
         if (VideoLayoutMode == 0)
             LayoutVideoArea(1, TagOf(PanelMarcador_Ppal));
         if (FloatingPanelMode == 4)
@@ -274,7 +274,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
 
 void TForm_Lumo::RunHotKey(QKeyEvent *key)
 {
-    if (!Form2 || Program().ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
+    if (Program().ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
         || ModalBoxOpen != 0 || IsTextBox(QApplication::focusWidget()))
         return;
     const QChar character = HotKeyCharacter(key->key());
@@ -345,8 +345,8 @@ void TForm_Lumo::FormKeyUp(QKeyEvent *key)
 void TForm_Lumo::FormKeyPressEscape()
 {
     BusyCursor busy;
-    if (FormTransparent)
-        FormTransparent->hide();
+    if (QWidget *overlay = DimmingOverlay())
+        overlay->hide();
     const bool sequenceOpen = !PanelInfo_TiempoPosesion->isHidden();
     if (CurrentPlayer && CurrentPlayer->DisplayFullScreen()) {
         CurrentPlayer->SetDisplayFullScreen(0, false);
@@ -443,7 +443,7 @@ void TForm_Lumo::CreateHotKeyControls()
     Btn_TeclasRapidas = MakeButton(PanelBotonesVariables, "Btn_TeclasRapidas", QStringLiteral("Teclas"),
                                    QStringLiteral("Mostrar/Ocultar teclas rápidas asociadas a las Variables de análisis"));
     Btn_TeclasRapidas->setCheckable(true);
-    Btn_TeclasRapidas->setChecked(Form2 && Program().ShowHotKeysOption == 1);
+    Btn_TeclasRapidas->setChecked(Program().ShowHotKeysOption == 1);
     connect(Btn_TeclasRapidas, &QToolButton::clicked, this, &TForm_Lumo::Btn_TeclasRapidasClick);
     PopupMenu_VariablesLumo = new QMenu(this);
     PopupMenu_VariablesLumo->setObjectName(QStringLiteral("PopupMenu_VariablesLumo"));
@@ -480,7 +480,7 @@ void TForm_Lumo::PopupMenu_VariablesLumoPopup()
 
 void TForm_Lumo::Btn_TeclasRapidasClick()
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     const bool down = Btn_TeclasRapidas->isChecked();
     Program().ShowHotKeysOption = down ? 1 : 0;
@@ -545,7 +545,7 @@ void TForm_Lumo::StoreHotKeyBadge(int row)
     if (key.isEmpty()) {
         if (node)
             node->SetStateIndex(-1);
-    } else if (Form2) {
+    } else {
         tree->BeginUpdate();
         PutHotKeyBadge(Pictures().ImageList_TeclasRapidas, row, key, TextToQColor(variables.Cell(13, row)));
         if (node)
@@ -602,7 +602,7 @@ void TForm_Lumo::Edit_TeclaRapidaVarKeyUp(QKeyEvent *key)
 
 void TForm_Lumo::Pnel_ColorIconoClick()
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     TrimWorkingSet();
     ColorDialog *dialog = ColorDialog1();

@@ -21,7 +21,10 @@
 #include "platform/TrcTreeView.h"
 #include "platform/VideoFileFilter.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
+#include "teams/TeamServices.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
@@ -33,6 +36,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 #include <cmath>
 #include <optional>
@@ -169,7 +175,7 @@ void TForm_Lumo::PlaceCommentMemo()
 void TForm_Lumo::HG_ListaMultiPartidosClick(int matchRow)
 {
     BusyCursor wait;
-    if (SavingAnalysis || !Form2 || !Form_Datos)
+    if (SavingAnalysis || !MainWindow() || !Form_Datos)
         return;
     TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
     if (matchRow < 0 || matchRow >= matches.RowCount())
@@ -219,7 +225,7 @@ void TForm_Lumo::HG_ListaMultiPartidosClick(int matchRow)
 
 void TForm_Lumo::LoadMatchIntoView()
 {
-    if (!Form2 || !Form_Datos || !CurrentPlayer)
+    if (!MainWindow() || !Form_Datos || !CurrentPlayer)
         return;
     TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
     const int row = CurrentMatchRow();
@@ -265,7 +271,7 @@ void TForm_Lumo::LoadMatchIntoView()
         const QString stored = NormalizeStoredPath(cell(36 + side));
         if (!stored.isEmpty() && QFileInfo(stored).isFile()) {
             LoadImageFile(stored, crests[side]);
-        } else if (cell(1 + side) == Form2->Label_EQUIPO1->text()) {
+        } else if (cell(1 + side) == MainWindow()->Label_EQUIPO1->text()) {
             const QString own = Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1);
             LoadImageFile(NormalizeStoredPath(own), crests[side]);
             matches.SetCell(36 + side, row, own);
@@ -275,7 +281,7 @@ void TForm_Lumo::LoadMatchIntoView()
     }
 
     // 8. Trees.
-    Form2->BuildTeamMarkerIcons(1);
+    BuildTeamMarkerIcons(1);
     FillTeamTrees();
     LoadVariableTrees(ref);
     ResetTreeHighlights(1, 1);
@@ -438,8 +444,7 @@ void TForm_Lumo::FillTeamTrees()
         if (found)
             Destacar_EquipoJugador_Seleccionado();
     }
-    if (Form2)
-        Form2->BuildTeamMarkerIcons(1);
+    BuildTeamMarkerIcons(1);
 }
 
 void TForm_Lumo::LoadVariableTrees(int matchRef)
@@ -483,7 +488,7 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
                 node->SetStateIndex(v.row);
         }
         DrawMatchHotKeyBadges(QString::number(matchRef));
-        const ImageList *states = Form2 && Program().ShowHotKeysOption == 1 ? &Pictures().ImageList_TeclasRapidas : nullptr;
+        const ImageList *states = Program().ShowHotKeysOption == 1 ? &Pictures().ImageList_TeclasRapidas : nullptr;
         VariableTreeStateImages = states;
         QToolButton *groups[5] = {BtnVariables_G1, BtnVariables_G2, BtnVariables_G3, BtnVariables_G4, BtnVariables_G5};
         for (int g = 0; g < 5; ++g) {
@@ -508,7 +513,7 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
 
 void TForm_Lumo::DrawMatchHotKeyBadges(const QString &matchRef)
 {
-    if (!Form2 || !Form_Datos)
+    if (!MainWindow() || !Form_Datos)
         return;
     for (const MatchVariableNode &v : MatchVariableNodes(Form_Datos->HyperGrid_Lumo_Variables, matchRef))
         if (v.hotKey)
@@ -548,8 +553,7 @@ void TForm_Lumo::ShowScoreAndLineups(int /*ignored*/)
     if (!Form_Datos)
         return;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 60, this);
+    lock.emplace(RedrawLockOwner(), 60, this);
     FillTeamTrees();
     TreeView_Equipo1->BeginUpdate();
     TreeView_Equipo2->BeginUpdate();
@@ -710,9 +714,9 @@ void TForm_Lumo::FormShow()
 void TForm_Lumo::FormActivate()
 {
     TrimWorkingSet();
-    if (Form2) {
-        LabelTitulo01FormLumo->setText(Form2->LabelTitulo01->text());
-        LabelTitulo01FormLumo->setStyleSheet(Form2->LabelTitulo01->styleSheet() + QStringLiteral("padding-left:6px;"));
+    if (MainWindow()) {
+        LabelTitulo01FormLumo->setText(MainWindow()->LabelTitulo01->text());
+        LabelTitulo01FormLumo->setStyleSheet(MainWindow()->LabelTitulo01->styleSheet() + QStringLiteral("padding-left:6px;"));
         LayoutPanelInsides();
     }
 }

@@ -10,7 +10,7 @@
 #include "platform/RichTree.h"
 #include "platform/TrcTreeView.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "widgets/WindowParts.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ namespace {
 int NoOwner = 0;
 int &RedrawOwner()
 {
-    return Form2 ? RedrawLockOwner() : NoOwner;
+    return RedrawLockOwner();
 }
 
 // The hourglass and the lock (taken only when free) for one double-click;
@@ -419,7 +419,7 @@ void TForm_Lumo::ShowEventsWindow()
 
 void TForm_Lumo::ShowEventsWindow(int topOffset, int width, int height)
 {
-    const int margin = Form2 ? Program().PanelGap : 10;
+    const int margin = Program().PanelGap;
     FloatingPanelMode = 4;
     Panel2Lumo->setGeometry(PanelLumo->width() - width - margin,
                             topOffset + PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin, width, height);
@@ -437,7 +437,7 @@ void TForm_Lumo::ShowEventsWindow(int topOffset, int width, int height)
 
 void TForm_Lumo::ShowVariablesWindow(int width, int height)
 {
-    const int margin = Form2 ? Program().PanelGap : 10;
+    const int margin = Program().PanelGap;
     FloatingPanelMode = 2;
     Panel2Lumo->setGeometry(margin, PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin, width, height);
     for (QFrame *p : {PanelEquipos, PanelVariables, PanelActa}) {
@@ -450,7 +450,7 @@ void TForm_Lumo::ShowVariablesWindow(int width, int height)
 
 void TForm_Lumo::DockEventsPanel()
 {
-    const int margin = Form2 ? Program().PanelGap : 10;
+    const int margin = Program().PanelGap;
     PanelVideoPartido->raise();
     FloatingPanelMode = 0;
     const int top = PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin;

@@ -11,13 +11,15 @@
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
 #include <QComboBox>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 #include <cmath>
 #include <stdexcept>
@@ -290,7 +292,7 @@ void TForm_Lumo::BtnOcultarFramesCapturadosClick()
 
 void TForm_Lumo::FlatPanelEventosResize()
 {
-    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
+    if (RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     if (FCB_Autocompletar)
         FCB_Autocompletar->hide();
@@ -317,8 +319,7 @@ void TForm_Lumo::PanelFramesCapturadosMouseDown(const QPoint &at, const QPoint &
     m_photoDragging = true;
     m_photoDragStartX = globalAt.x();
     m_photoDragStartWidth = PanelFramesCapturados->width();
-    if (Form2)
-        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
 }
 
 void TForm_Lumo::PanelFramesCapturadosMouseMove(const QPoint &globalAt)
@@ -342,8 +343,7 @@ void TForm_Lumo::PanelFramesCapturadosMouseUp()
         return;
     m_photoDragging = false;
     PanelFramesCapturados->unsetCursor();
-    if (Form2)
-        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     FinishPanelDrag();
 }
 

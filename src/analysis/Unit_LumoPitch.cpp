@@ -9,7 +9,7 @@
 #include "app/LanguageTable.h"
 #include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
@@ -17,6 +17,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 #include <optional>
 
@@ -181,10 +184,8 @@ void TForm_Lumo::Btn_SistemaJuegoClick()
     Btn_InsertarPosicionamiento->show();
     Btn_InsertarPosicionamiento->raise();
     DrawPlayingField(CampoDeJuego, PitchScale);
-    if (Form2) {
-        Btn_SistemaJuego->setIcon(Pictures().ImageList_Btn22.Get(31));
-        Btn_DibujoLibre->setIcon(Pictures().ImageList_Btn22.Get(34));
-    }
+    Btn_SistemaJuego->setIcon(Pictures().ImageList_Btn22.Get(31));
+    Btn_DibujoLibre->setIcon(Pictures().ImageList_Btn22.Get(34));
 }
 
 void TForm_Lumo::Btn_DibujoLibreClick()
@@ -193,10 +194,8 @@ void TForm_Lumo::Btn_DibujoLibreClick()
     BtnPanelCampo->setText(QStringLiteral("Campograma"));
     Btn_InsertarPosicionamiento->hide();
     DrawPlayingField(CampoDeJuego, PitchScale);
-    if (Form2) {
-        Btn_SistemaJuego->setIcon(Pictures().ImageList_Btn22.Get(32));
-        Btn_DibujoLibre->setIcon(Pictures().ImageList_Btn22.Get(33));
-    }
+    Btn_SistemaJuego->setIcon(Pictures().ImageList_Btn22.Get(32));
+    Btn_DibujoLibre->setIcon(Pictures().ImageList_Btn22.Get(33));
 }
 
 void TForm_Lumo::Btn_InsertarPosicionamientoClick()
@@ -257,8 +256,7 @@ void TForm_Lumo::BtnPanelCampoDblClick()
 {
     BusyCursor wait;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 80, this);
+    lock.emplace(RedrawLockOwner(), 80, this);
     const int container = Panel2Lumo->height();
     if (TagOf(BtnPanelCampo) == 0) {
         SetTag(BtnPanelCampo, 1);
@@ -275,7 +273,7 @@ void TForm_Lumo::BtnPanelCampoDblClick()
 
 void TForm_Lumo::PanelCampoResize()
 {
-    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
+    if (RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     const int w = PanelCampo->width();
     BtnPanelCampo->resize(w, BtnPanelCampo->height());

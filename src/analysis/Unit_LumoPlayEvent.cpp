@@ -10,7 +10,7 @@
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 
 #include <QDoubleSpinBox>
 
@@ -66,7 +66,7 @@ void TForm_Lumo::BtnPlayJugadaMouseDown(Qt::MouseButton button)
             playing = true;
         }
         // 8. The first photo of the event after the position.
-        if (Form2 && Program().PauseOnPhotoOption == 1 && CellNumber(grid, Type, row, 4) < PhotoEvent) {
+        if (Program().PauseOnPhotoOption == 1 && CellNumber(grid, Type, row, 4) < PhotoEvent) {
             if (const int photo = FindPhotoStop(grid, row, position, CurrentMatchRef()); photo > 0) {
                 PhotoEventRow = photo;
                 PhotoStopFrame = CellNumber(grid, Start, photo, 1);

@@ -9,13 +9,14 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/FeatureUnavailable.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QToolButton>
 
 using namespace LumoParts;
 
@@ -185,8 +186,7 @@ void TForm_Lumo::BtnSujetos01Click(QToolButton *Sender)
         node->SetImageIndex(158);
         node->SetSelectedIndex(selected);
         KeepCallUpMarks(teamA ? 0 : 1, {node});
-        if (Form2)
-            BtnMOVIL_Equipos->setIcon(Pictures().ImageList_Eventos.Get(selected));
+        BtnMOVIL_Equipos->setIcon(Pictures().ImageList_Eventos.Get(selected));
         sheet(158);
         break;
     }

@@ -17,7 +17,8 @@
 #include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
@@ -28,6 +29,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 #include <cmath>
 #include <optional>
@@ -63,10 +66,10 @@ QString FirstSlideOf(const QString &outlinePath)
 
 void TForm_Lumo::ListReportTemplates(int kind, int subtype)
 {
-    if (!FormConfig || !Form2 || !Form2->Desk_Informes)
+    if (!FormConfig || !MainWindow() || !MainWindow()->Desk_Informes)
         return;
     TFormConfig *setup = FormConfig;
-    QStringList &lines = Form2->Desk_Informes->Memo_Files_Playlist;
+    QStringList &lines = MainWindow()->Desk_Informes->Memo_Files_Playlist;
     lines.clear();
     if ((kind == 1 || kind == 2) && subtype >= 1 && subtype <= 4)
         ListReportFiles(Program().DataRoot + QStringLiteral("Users/Templates"),
@@ -188,7 +191,7 @@ bool TForm_Lumo::CreateTechnicalReport(const QString &folder, const QString &nam
                                        int matchCount)
 {
     TForm_Informe1 *report = Form_Informe1;
-    if (!report || !Form2)
+    if (!report || !MainWindow())
         return false;
     // An unknown kind or subtype names no outline file: writing anyway would
     // overwrite the report opened last.
@@ -263,7 +266,7 @@ bool TForm_Lumo::CreateTechnicalReport(const QString &folder, const QString &nam
                                        kind);
         created = QFileInfo::exists(report->CurrentOutlinePath);
 
-        const QRect main = Form2->geometry();
+        const QRect main = MainWindowWidget()->geometry();
         report->setGeometry(main.x(), main.y(), matchCount > 0 ? main.width() * 3 / 4 : main.width(), main.height());
         report->Btn_Informe_Info2Click();
         report->Diapo_Disenyo->hide();

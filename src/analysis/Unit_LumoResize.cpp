@@ -11,15 +11,20 @@
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
 #include "widgets/WindowParts.h"
+#include "platform/ClickLabel.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -29,7 +34,7 @@ namespace {
 // The quiet rules wait while a header drag owns the redraw lock.
 bool DragInProgress()
 {
-    return Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag;
+    return RedrawLockOwner() == RedrawLockGuard::kPanelDrag;
 }
 
 void FillColour(QWidget *w, const QColor &colour)
@@ -64,7 +69,7 @@ QPixmap SequenceFace(QSize size, const QString &glyph, bool hot)
 
 const ImageList *MainList(const ImageList SharedPictures::*list)
 {
-    return Form2 ? &(Pictures().*list) : nullptr;
+    return &(Pictures().*list);
 }
 
 QIcon Picture(const ImageList *list, int index)
@@ -498,8 +503,8 @@ QColor TForm_Lumo::TopBarColor() const
 {
     if (ReportWindowVisible())
         return Form_Informe1->HeaderColor;
-    if (Form2 && Form2->PanelTop)
-        return Form2->PanelTop->palette().color(QPalette::Window);
+    if (MainWindow() && MainWindow()->PanelTop)
+        return MainWindow()->PanelTop->palette().color(QPalette::Window);
     return kTopBar;
 }
 
@@ -525,10 +530,10 @@ void TForm_Lumo::PanelTop_LumoResize()
         b->setStyleSheet(QStringLiteral("QToolButton{background:%1; border:1px solid %1;}").arg(colour.name()));
 
     // Title and version as the main window shows them.
-    if (Form2 && Form2->LabelTitulo01) {
-        LabelTitulo01FormLumo->setText(Form2->LabelTitulo01->text());
+    if (MainWindow() && MainWindow()->LabelTitulo01) {
+        LabelTitulo01FormLumo->setText(MainWindow()->LabelTitulo01->text());
         LabelTitulo01FormLumo->setStyleSheet(
-            QStringLiteral("color:%1; font-weight:bold; padding-left:6px;").arg(LabelColour(Form2->LabelTitulo01).name()));
+            QStringLiteral("color:%1; font-weight:bold; padding-left:6px;").arg(LabelColour(MainWindow()->LabelTitulo01).name()));
     }
     LabelTitulo01FormLumo->adjustSize();
     LabelTitulo01FormLumo->setGeometry(0, 0, LabelTitulo01FormLumo->width(), height);
@@ -542,11 +547,11 @@ void TForm_Lumo::PanelTop_LumoResize()
     Label_PanelTop_Lumo_01->move(Label_PanelTop_Lumo_02->x() - 1, Label_PanelTop_Lumo_02->y() - 1);
 
     int versionTop = (height - LabelVersionFormLumo->height()) / 2;
-    if (Form2 && Form2->LabelVersionPpal) {
-        LabelVersionFormLumo->setText(Form2->LabelVersionPpal->text());
+    if (MainWindow() && MainWindow()->LabelVersionPpal) {
+        LabelVersionFormLumo->setText(MainWindow()->LabelVersionPpal->text());
         LabelVersionFormLumo->setStyleSheet(
-            QStringLiteral("color:%1;").arg(LabelColour(Form2->LabelVersionPpal).name()));
-        versionTop = Form2->LabelVersionPpal->y();
+            QStringLiteral("color:%1;").arg(LabelColour(MainWindow()->LabelVersionPpal).name()));
+        versionTop = MainWindow()->LabelVersionPpal->y();
     }
     LabelVersionFormLumo->adjustSize();
     LabelVersionFormLumo->move(Panel_IconoLumo->x() + Panel_IconoLumo->width() + 5,

@@ -16,7 +16,9 @@
 #include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
@@ -73,7 +75,7 @@ void TForm_Lumo::SaveTeamDatabaseFile(int /*ignored*/, int column, int matchRow)
     const QString team = Form_Datos->HG_ListaMultiPartidos.Cell(column, matchRow);
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     // The own team is the main window's team label, and the team-season's.
-    if (Form2 && team == Form2->Label_EQUIPO1->text())
+    if (MainWindow() && team == MainWindow()->Label_EQUIPO1->text())
         return;
     QString why;
     if (!::SaveTeamDatabaseFile(*Form_Datos, place, team, place.ownTeam, &why))
@@ -88,7 +90,7 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
         ~Done() { flag = false; }
     } done{SavingAnalysis};
     TrimWorkingSet();
-    if (!Form2 || !Form_Datos || Program().TeamSeasonName.isEmpty())
+    if (!MainWindow() || !Form_Datos || Program().TeamSeasonName.isEmpty())
         return;
     MakeAnalysisFolders(TForm_Datos::CurrentPlace());
     if (button != Qt::LeftButton)
@@ -131,7 +133,7 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseLeave()
 
 void TForm_Lumo::Timer_GuardarTimer()
 {
-    if (ModalBoxOpen || SavingAnalysis || !Form2 || Program().TeamSeasonName.isEmpty())
+    if (ModalBoxOpen || SavingAnalysis || Program().TeamSeasonName.isEmpty())
         return;
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
 }
@@ -139,8 +141,7 @@ void TForm_Lumo::Timer_GuardarTimer()
 void TForm_Lumo::BtnFormMaxMouseEnter()
 {
     BtnFormMax->raise();
-    if (Form2)
-        BtnFormMax->setIcon(Pictures().ImageList_Btn16.Get(41));
+    BtnFormMax->setIcon(Pictures().ImageList_Btn16.Get(41));
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
     // The open report is saved with the analysis once the reports window
     // has its save command.
@@ -156,8 +157,8 @@ void TForm_Lumo::BtnFormMaxClick()
     SetTag(PanelTB2, -1);
     // A report shown beside the analysis takes the whole place back, with
     // its own close and minimise buttons (it has none beside the analysis).
-    if (Form_Informe1.IsVisible() && Form2) {
-        Form_Informe1->setGeometry(Form2->geometry());
+    if (Form_Informe1.IsVisible() && MainWindow()) {
+        Form_Informe1->setGeometry(MainWindowWidget()->geometry());
         Form_Informe1->ArrangeReportPanels(Form_Informe1->WindowMode());
     }
 }
@@ -181,8 +182,8 @@ void TForm_Lumo::Btn_AyudanosClick()
 
 void TForm_Lumo::PanelTop_LumoDblClick()
 {
-    if (Form2)
-        Form2->OpenAboutBox();
+    if (MainWindow())
+        MainWindow()->OpenAboutBox();
 }
 
 void TForm_Lumo::FormResize()
@@ -251,7 +252,7 @@ void TForm_Lumo::Btn_AplicLumo_Nuevo2Click()
         if (save)
             return;
     }
-    if (!Form2)
+    if (!MainWindow())
         return;
     Program().ConfigMode = 0;
     {

@@ -16,7 +16,9 @@
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
 
@@ -34,6 +36,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <optional>
 
@@ -62,7 +65,7 @@ void EachNode(TrcTreeView *tree, F f)
 // A redraw lock held only when it was free.
 void LockIfFree(std::optional<RedrawLockGuard> &lock, int number, QWidget *window)
 {
-    if (Form2 && RedrawLockOwner() == 0)
+    if (RedrawLockOwner() == 0)
         lock.emplace(RedrawLockOwner(), number, window);
 }
 } // namespace
@@ -280,9 +283,9 @@ void TForm_Lumo::FlatPanelVariables_G1Resize()
 
 void TForm_Lumo::ArrangeBesideReport(int eighths, int layout)
 {
-    if (!ReportWindowVisible() || WorkspaceLayout == layout || !Form2 || !Form_Informe1)
+    if (!ReportWindowVisible() || WorkspaceLayout == layout || !MainWindow() || !Form_Informe1)
         return;
-    const QRect main = Form2->geometry();
+    const QRect main = MainWindowWidget()->geometry();
     Form_Informe1->resize(main.width() * eighths / 8, Form_Informe1->height());
     const int left = Form_Informe1->x() + Form_Informe1->width() - 1;
     setGeometry(left, main.y(), qMax(0, main.x() + main.width() - left), main.height());
@@ -318,8 +321,7 @@ void TForm_Lumo::FCB_Bus_TextoMouseUp()
     std::optional<RedrawLockGuard> lock;
     LockIfFree(lock, 210, this);
     SetTag(PanelTB2, 0);
-    if (Form2)
-        Program().SearchCommentsOnlyOption = 0;
+    Program().SearchCommentsOnlyOption = 0;
     LayoutSearchPanel(0);
     ResetTreeHighlights(0, 0);
     RunEventSearch(1);
@@ -422,7 +424,7 @@ void TForm_Lumo::Btn_FiltroRojoClick()
 
 void TForm_Lumo::Panel_TipoBusquedaResize()
 {
-    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
+    if (RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     Panel_Variables_GX->resize(Panel_TipoBusqueda->width(), Panel_Variables_GX->height());
     PanelTB2->resize(qMax(0, Panel_TipoBusqueda->width() - 2 * PanelTB2->x()), PanelTB2->height());
@@ -535,7 +537,7 @@ void TForm_Lumo::RunEventSearch(int kind)
         query.subjectKeys = SearchSubjectKeys(kind);
         if (kind == 1) {
             query.text = text;
-            query.commentsOnly = Form2 && Program().SearchCommentsOnlyOption == 1;
+            query.commentsOnly = Program().SearchCommentsOnlyOption == 1;
         } else if (kind == 4) {
             // View row r is grid row r + 1, whose key is line r.
             query.matrixKey = Memo_Matriz.value(Grid_MatrizDatos->currentRow());
@@ -613,7 +615,7 @@ void TForm_Lumo::ShowSearchResult(const QVector<int> &rows)
 void TForm_Lumo::DrawSearchMarks(const QVector<int> &rows)
 {
     DrawPeriodGraph(1, ImageCronograma1, CurrentPlayer);
-    if (!CurrentPlayer || !Form2 || TagOf(Panel_Menu_Lumo) != 1 || !PanelCronograma->isVisible())
+    if (!CurrentPlayer || !MainWindow() || TagOf(Panel_Menu_Lumo) != 1 || !PanelCronograma->isVisible())
         return;
     const qint64 count = CurrentPlayer->PlayerFrameCount();
     QPixmap picture = ImageCronograma1->pixmap();

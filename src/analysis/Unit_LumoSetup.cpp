@@ -5,9 +5,10 @@
 #include "app/LanguageTable.h"
 #include "formats/Formats.h"
 #include "setup/UnitConfig.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
+#include "platform/ClickLabel.h"
 
 #include <QDate>
 #include <QLabel>
@@ -56,7 +57,7 @@ void FillPlaceholderCallUp(QTreeWidget *tree, const QString &team, int side, int
 void TForm_Lumo::PrepareAnalysisSetup()
 {
     TFormConfig *setup = FormConfig;
-    if (!setup || !Form2)
+    if (!setup)
         return;
     TreeUpdateBracket bracket{setup->TreeView_EquipoA, setup->TreeView_EquipoB};
     if (Program().IsNewAnalysis != 1) {

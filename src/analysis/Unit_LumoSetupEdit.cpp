@@ -15,7 +15,9 @@
 #include "setup/VideoPageRules.h"
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/SquadRules.h"
 #include "teams/TableStore.h"
 #include "teams/TeamServices.h"
@@ -36,6 +38,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 #include <memory>
 
@@ -129,7 +133,7 @@ int LinkedPlayerRow(const QString &nodeText, const QString &team, const TextTabl
 void TForm_Lumo::PrepareAnalysisSetupEdit()
 {
     TFormConfig *setup = FormConfig;
-    if (!setup || !Form2 || !Form_Datos)
+    if (!setup || !MainWindow() || !Form_Datos)
         return;
     // The open analysis's rows go back as they were unless the set-up is accepted.
     setup->KeepOpenMatchesForCancel();
@@ -188,9 +192,9 @@ void TForm_Lumo::PrepareAnalysisSetupEdit()
     if (!cell(15).isEmpty())
         DollarTextToMemo(cell(15), setup->Memo_Observaciones_Compet);
     QStringList countries;
-    if (Form2->ComboBox_BanderaPais)
-        for (int i = 0; i < Form2->ComboBox_BanderaPais->count(); ++i)
-            countries << Form2->ComboBox_BanderaPais->itemText(i);
+    if (MainWindow()->ComboBox_BanderaPais)
+        for (int i = 0; i < MainWindow()->ComboBox_BanderaPais->count(); ++i)
+            countries << MainWindow()->ComboBox_BanderaPais->itemText(i);
     for (const auto &[flag, panel, column] :
          {std::tuple{setup->Image_Bandera_EA, setup->Panel2_EquipoLocal, 38},
           std::tuple{setup->Image_Bandera_EB, setup->Panel2_EquipoVisitante, 39}}) {
@@ -377,7 +381,7 @@ void TForm_Lumo::PrepareAnalysisSetupEdit()
 
 void TForm_Lumo::Btn_ConfigClick()
 {
-    if (!Form2)
+    if (!MainWindow())
         return;
     BusyCursor busy;
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);

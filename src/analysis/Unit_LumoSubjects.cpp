@@ -14,7 +14,8 @@
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
+#include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
 
@@ -23,6 +24,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QFrame>
+#include <QToolButton>
 
 using namespace LumoParts;
 
@@ -226,7 +229,7 @@ void TForm_Lumo::PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node)
         QStringLiteral("QToolButton{background:%1; color:%2; border:1px solid %1; text-align:left;}"
                        "QToolButton:pressed{background:%3;}")
             .arg(face.name(), text.name(), (bench ? face : LightenColor(colour, 30)).name()));
-    BtnMOVIL_Equipos->setIcon(Form2 ? QIcon(Pictures().ImageList_Eventos.Get(node->SelectedIndex())) : QIcon());
+    BtnMOVIL_Equipos->setIcon(QIcon(Pictures().ImageList_Eventos.Get(node->SelectedIndex())));
     BtnMOVIL_Equipos->setText(node->Text());
     BtnMOVIL_Equipos->setFont(tree->font());
     const QRect r = tree->visualRect(tree->Items()->IndexOf(node));
@@ -417,7 +420,7 @@ void TForm_Lumo::PanelColorJ2_PClick()
 
 void TForm_Lumo::PickTeamColour(int side)
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     ColorDialog *dialog = ColorDialog1();
     dialog->Color = (side == 0 ? PanelColorJ1_P : PanelColorJ2_P)->palette().color(QPalette::Window);
@@ -432,7 +435,7 @@ void TForm_Lumo::PickTeamColour(int side)
     BusyCursor busy;
     ShowTeamColour(side, dialog->Color);
     Form_Datos->HG_ListaMultiPartidos.SetCell(23 + side, CurrentMatchRow(), QColorToText(dialog->Color));
-    Form2->BuildTeamMarkerIcons(1);
+    BuildTeamMarkerIcons(1);
     PickTeamColor();
     MarkMatchChanged();
 }

@@ -11,7 +11,8 @@
 #include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
 #include "widgets/WindowParts.h"
@@ -25,6 +26,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 #include <optional>
 
@@ -221,7 +225,7 @@ void TForm_Lumo::BtnFrFinJugClick()
     if (!CurrentPlayer || !Form_Datos)
         return;
     BusyCursor busy;
-    if (Form2 && Program().PauseAfterEventOption == 1)
+    if (Program().PauseAfterEventOption == 1)
         CurrentPlayer->PausePlayer();
     SetTag(PanelActa, 0);
     UpdateSetScores();
@@ -382,7 +386,7 @@ void TForm_Lumo::TreeViewVariables_G1MouseMove(TrcTreeView *tree, const QPoint &
     const int row = FindVariableRow(node);
     bool ok = false;
     const int image = row > 0 ? Form_Datos->HyperGrid_Lumo_Variables.Cell(6, row).toInt(&ok) : -1;
-    BtnMOVIL_Variables->setIcon(ok && Form2 ? QIcon(Pictures().ImageList_Eventos.Get(image)) : QIcon());
+    BtnMOVIL_Variables->setIcon(ok ? QIcon(Pictures().ImageList_Eventos.Get(image)) : QIcon());
     SetTag(TreeViewVariables_G1, ok ? image : 0);
     BtnMOVIL_Variables->setText(node->Text());
     BtnMOVIL_Variables->setFont(tree->font());
@@ -560,8 +564,7 @@ void TForm_Lumo::RelabelCurrentEvent(int image, int selectedImage)
         }
     }
     Image_TipoClip->clear();
-    if (Form2)
-        Image_TipoClip->setPixmap(Pictures().ImageList_Eventos.Get(node->SelectedIndex()));
+    Image_TipoClip->setPixmap(Pictures().ImageList_Eventos.Get(node->SelectedIndex()));
     Image_TipoClip->move(Panel_TipoClip->width() / 2 - 8, Panel_TipoClip->height() / 2 - 7);
     MarkMatchChanged(matchRow);
 }
@@ -569,8 +572,7 @@ void TForm_Lumo::RelabelCurrentEvent(int image, int selectedImage)
 void TForm_Lumo::RegisterSubEvent(qint64 frame, int image, int selectedImage)
 {
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 70, this);
+    lock.emplace(RedrawLockOwner(), 70, this);
     RichTreeModel *items = TreeView_Eventos->Items();
     TextTable &grid = HyperGrid_Eventos;
     const auto focus = qScopeGuard([this, items] {

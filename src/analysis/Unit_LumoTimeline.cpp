@@ -13,12 +13,14 @@
 #include "platform/SafeNames.h"
 #include "platform/video/JpegWriter.h"
 #include "setup/SetupRules.h"
-#include "shell/Calend.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 
 #include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 using namespace LumoParts;
 
@@ -59,7 +61,7 @@ QToolButton *MakeStrip(QWidget *parent, const char *name, const QString &hint, Q
 
 bool PanelDragRuns()
 {
-    return Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag;
+    return RedrawLockOwner() == RedrawLockGuard::kPanelDrag;
 }
 
 // The picture of a panel as it is drawn (not the screen: a dialog or a

@@ -11,10 +11,13 @@
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 using namespace LumoParts;
 using namespace EventCol;
@@ -85,16 +88,14 @@ void TForm_Lumo::CreateTrimBarControls()
     PositionTrackBar_FinJ->setToolTip(QStringLiteral("Ajustar finalización de secuencia"));
     BtnPlayJugada->setToolTip(QStringLiteral("Reproducir evento actual..."));
     BtnPauseJugada->setToolTip(QStringLiteral("Pausar evento actual..."));
-    if (Form2) {
-        BtnPlayJugada->setIcon(Pictures().ImageList_Btn22.Get(54));
-        BtnPauseJugada->setIcon(Pictures().ImageList_Btn22.Get(55));
-        for (QToolButton *b : {BtnPlayJugada, BtnPauseJugada}) {
-            b->setText(QString());
-            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            b->setIconSize(QSize(22, 22));
-            // Stacked: the one in front hides the other.
-            b->setAutoFillBackground(true);
-        }
+    BtnPlayJugada->setIcon(Pictures().ImageList_Btn22.Get(54));
+    BtnPauseJugada->setIcon(Pictures().ImageList_Btn22.Get(55));
+    for (QToolButton *b : {BtnPlayJugada, BtnPauseJugada}) {
+        b->setText(QString());
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setIconSize(QSize(22, 22));
+        // Stacked: the one in front hides the other.
+        b->setAutoFillBackground(true);
     }
     PanelTrackBar_ClipVideoPL->resize(272, kTrimHeight);
     PanelBotonesPlay_VideoPL->hide();

@@ -13,7 +13,8 @@
 #include "platform/TrcTreeView.h"
 #include "platform/SystemHelpers.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 
@@ -22,6 +23,9 @@
 #include <QDoubleSpinBox>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 #include <optional>
 
@@ -39,12 +43,12 @@ const QColor kButtonFocused(0x3A, 0x3A, 0x3A);
 int NoLockOwner = 0;
 int &LockOwner()
 {
-    return Form2 ? RedrawLockOwner() : NoLockOwner;
+    return RedrawLockOwner();
 }
 
 QIcon Btn22(int index)
 {
-    return Form2 ? QIcon(Pictures().ImageList_Btn22.Get(index)) : QIcon();
+    return QIcon(Pictures().ImageList_Btn22.Get(index));
 }
 
 QToolButton *TransportButton(QWidget *parent, const char *name, int tag, const QIcon &icon)
@@ -557,8 +561,8 @@ void TForm_Lumo::PositionTrackBarPartidoRelease()
     DrawPeriodGraph(0, GraficaPeriodosTiempo_Lumo, CurrentPlayer);
     if (WorkArea != 10)
         ActivateWorkArea(10);
-    if (Form2)
-        Form2->setFocus();
+    if (MainWindow())
+        MainWindowWidget()->setFocus();
     if (m_seekWasPlaying && CurrentPlayer)
         CurrentPlayer->RunPlayer();
     m_seekWasPlaying = false;

@@ -9,8 +9,8 @@
 #include "platform/SystemHelpers.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
-#include "shell/UnitTransparent.h"
+#include "shell/MainWindowParts.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/WindowParts.h"
 
 #include <QAction>
@@ -21,7 +21,7 @@ namespace {
 int NoLockOwner = 0;
 int &LockOwner()
 {
-    return Form2 ? RedrawLockOwner() : NoLockOwner;
+    return RedrawLockOwner();
 }
 } // namespace
 
@@ -118,8 +118,7 @@ void TForm_Lumo::ShowPlaybackIndicator(int kind, const QString &text)
                                           .arg(VideoFullScreen ? 12 : 10));
         LabelForward_X->move(video->width() / 2 - side / 2, video->height() / 2 - side / 2);
         LabelForward_X->setText(QString());
-        if (Form2)
-            LabelForward_X->setPixmap(Pictures().ImageList_Btn64.Get(kind == 8 ? 36 : 37));
+        LabelForward_X->setPixmap(Pictures().ImageList_Btn64.Get(kind == 8 ? 36 : 37));
     }
     LabelForward_X->show();
     LabelForward_X->raise();
@@ -131,8 +130,8 @@ void TForm_Lumo::Action_FullScreamExecute()
     if (ReportWindowVisible())
         return;
     BusyCursor busy;
-    if (FormTransparent)
-        FormTransparent->hide();
+    if (QWidget *overlay = DimmingOverlay())
+        overlay->hide();
     ShowPlaybackIndicator(8);
     RedrawLockGuard lock(LockOwner(), 168, this);
     if (VideoLayoutMode == 0) {

@@ -15,7 +15,7 @@
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QCheckBox>
@@ -26,6 +26,9 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -166,7 +169,7 @@ void TForm_Lumo::CreateSearchPanelControls()
 void TForm_Lumo::ArrangeWorkspace(int layout)
 {
     WorkspaceLayout = layout;
-    const int margin = Form2 ? Program().PanelGap : 10;
+    const int margin = Program().PanelGap;
     PanelLumo->setGeometry(rect());
     PanelTop_Lumo->setGeometry(0, 0, PanelLumo->width(), kTopBarHeight);
     const int top = PanelTop_Lumo->y() + PanelTop_Lumo->height() + margin;
@@ -176,8 +179,7 @@ void TForm_Lumo::ArrangeWorkspace(int layout)
     LabelVersionFormLumo->show();
 
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 9, this);
+    lock.emplace(RedrawLockOwner(), 9, this);
     // The busy cover goes on every way out (after the lock, which is released last).
     struct HideCover {
         QWidget *cover;
@@ -437,7 +439,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
         return;
     const QScopedValueRollback activating(m_activatingWorkArea, true);
     std::optional<RedrawLockGuard> lock;
-    if (Form2 && CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)
+    if (CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)
         lock.emplace(RedrawLockOwner(), 252, this);
     ResetWorkspaceAppearance();
     WorkArea = area;

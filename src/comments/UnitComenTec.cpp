@@ -7,7 +7,8 @@
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
 #include "platform/RedrawLock.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 
@@ -77,7 +78,7 @@ QLabel *MakePanelTitle(QWidget *parent, const char *name, const QString &text)
 // A glyph of one of the main window's lists (blank without a main window).
 QIcon ListGlyph(const ImageList SharedPictures::*list, int index)
 {
-    return Form2 ? QIcon((Pictures().*list).Get(index)) : QIcon();
+    return QIcon((Pictures().*list).Get(index));
 }
 
 } // namespace
@@ -616,10 +617,10 @@ void TForm_ComenTec::showEvent(QShowEvent *event)
             Memo_ComentariosTecnicos->setPlainText(InsertTargetMemo->toPlainText());
         else if (InsertTargetRichEdit)
             Memo_ComentariosTecnicos->setPlainText(InsertTargetRichEdit->toPlainText());
-        const QString users = Form2 ? Program().DataRoot + QStringLiteral("Users") : QString();
-        const QString user = Form2 ? Program().CurrentUserName : QString();
+        const QString users = Program().DataRoot + QStringLiteral("Users");
+        const QString user = Program().CurrentUserName;
         // The panel open last time, before listing opens a single panel found.
-        const QString last = Form2 ? Program().LastComenTecPanelPath : QString();
+        const QString last = Program().LastComenTecPanelPath;
         ListComenTecPanels(users, ComenTecUserFolder(users, user));
         if (!last.isEmpty() && last != CurrentPanelPath && QFileInfo(last).isFile() && LoadPanelReporting(last)) {
             Edit_NuevaFile_ComenTec->hide();
@@ -805,8 +806,7 @@ bool TForm_ComenTec::StartPanelDrag(QWidget *handle, QMouseEvent *event)
     m_drag.comments = Panel_ComentariosT->geometry();
     m_drag.insert = Panel_TextoInsertar->geometry();
     m_drag.horizontal = handle != Panel2_TextoInsertar;
-    if (Form2)
-        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
     handle->grabMouse(handle == Panel_ComentariosT ? Qt::SplitHCursor
                       : m_drag.horizontal         ? Qt::SizeHorCursor
                                                   : Qt::SizeVerCursor);
@@ -854,8 +854,7 @@ void TForm_ComenTec::EndPanelDrag()
     if (!m_drag.handle)
         return;
     m_drag.handle->releaseMouse();
-    if (Form2)
-        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     if (m_drag.horizontal)
         BuildIconPalette();
     m_drag.handle = nullptr;

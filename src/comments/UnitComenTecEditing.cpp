@@ -10,7 +10,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
-#include "shell/Calend.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -28,7 +27,7 @@ namespace {
 bool ChooseColor(QWidget *parent, const QColor &start, QColor *chosen)
 {
     static ColorDialog *own = nullptr;
-    ColorDialog *dialog = Form2 ? ColorDialog1() : nullptr;
+    ColorDialog *dialog = ColorDialog1();
     if (!dialog) {
         if (!own)
             own = new ColorDialog(QStringLiteral("ColorDialog1"), qApp);
@@ -215,7 +214,7 @@ void TForm_ComenTec::TV_CategoriasChange(RichTreeNode *node)
         return;
     BusyCursor busy;
     int spare = 0;
-    RedrawLockGuard lock(Form2 ? RedrawLockOwner() : spare, kCategoryChangeLock, this);
+    RedrawLockGuard lock(RedrawLockOwner(), kCategoryChangeLock, this);
     Catalogue->CategorySelected(node);
     Btn_NuevaSubCategoria->setEnabled(true);
 }

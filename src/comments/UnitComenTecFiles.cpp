@@ -11,7 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SafeNames.h"
 #include "formats/TaggedText.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,18 +28,17 @@ namespace {
 
 QString UsersRoot()
 {
-    return Form2 ? Program().DataRoot + QStringLiteral("Users") : QString();
+    return Program().DataRoot + QStringLiteral("Users");
 }
 
 QString UserFolder()
 {
-    return ComenTecUserFolder(UsersRoot(), Form2 ? Program().CurrentUserName : QString());
+    return ComenTecUserFolder(UsersRoot(), Program().CurrentUserName);
 }
 
 void SetLastPanelPath(const QString &path)
 {
-    if (Form2)
-        Program().LastComenTecPanelPath = path;
+    Program().LastComenTecPanelPath = path;
 }
 
 } // namespace
@@ -181,7 +180,7 @@ void TForm_ComenTec::CreateComenTecPanel()
         Edit_NuevaFile_ComenTec->setFocus();
         return;
     }
-    const bool signedIn = Form2 && !Program().CurrentUserName.isEmpty();
+    const bool signedIn = !Program().CurrentUserName.isEmpty();
     const QString path = (signedIn ? UserFolder() : ComenTecSharedFolder(UsersRoot())) + name + kExtension;
     CurrentPanelPath = path;
     if (QFileInfo::exists(path)) {

@@ -14,7 +14,7 @@
 #include "formats/RecordCodecs.h"
 #include "platform/TrcTreeView.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
 
@@ -147,7 +147,7 @@ void TForm_ComenTec::AppendSelectedComment()
 
 void TForm_ComenTec::Popup_TextoInsertarPopup()
 {
-    const bool panel = !PanelName().isEmpty() && Form2 && !Program().LastComenTecPanelPath.isEmpty();
+    const bool panel = !PanelName().isEmpty() && !Program().LastComenTecPanelPath.isEmpty();
     const bool category = panel && SelectedCategory();
     CrearCategoriaTexto->setEnabled(panel);
     CrearSubCategoriaTexto->setEnabled(category);

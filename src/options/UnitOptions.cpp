@@ -11,7 +11,8 @@
 #include "platform/RedrawLock.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/PendingClipJobs.h"
 #include "teams/UnitSujetos.h"
 #include "widgets/FeatureUnavailable.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QLabel>
 
 using namespace OptionsParts;
 
@@ -40,7 +42,7 @@ int gNoLockOwner = 0;
 
 int &LockOwner()
 {
-    return Form2 ? RedrawLockOwner() : gNoLockOwner;
+    return RedrawLockOwner();
 }
 
 TFormSujetos *OpenTeamsDialog()
@@ -56,12 +58,12 @@ namespace {
 
 QString UserName()
 {
-    return Form2 ? Program().CurrentUserName : QString();
+    return Program().CurrentUserName;
 }
 
 QColor HeaderColour()
 {
-    return Form2 && Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
+    return Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
 }
 
 
@@ -144,18 +146,16 @@ void TForm_Options::FormCreate()
     try {
         // 1. Output extension and the glyphs of the buttons.
         ClipOutputExt = QStringLiteral(".wmv");
-        if (Form2) {
-            BitBtnAceptarO->setIcon(Pictures().ImageList_Btn21x42.Get(0));
-            BitBtnCancelarO->setIcon(Pictures().ImageList_Btn21x42.Get(2));
-            BitBtnAyudaO->setIcon(Pictures().ImageList_Btn21x42.Get(4));
-            Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(2));
-        }
+        BitBtnAceptarO->setIcon(Pictures().ImageList_Btn21x42.Get(0));
+        BitBtnCancelarO->setIcon(Pictures().ImageList_Btn21x42.Get(2));
+        BitBtnAyudaO->setIcon(Pictures().ImageList_Btn21x42.Get(4));
+        Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(2));
         // 2. The clip editor's trim-bar pictures and the persistence track.
         PrimeTrimPicture(Image_EVC, Image_EVC->width(), Image_EVC->height());
         PrimeTrimPicture(Image_Pos_EVC, Image_Pos_EVC->width(), Image_Pos_EVC->height());
         Image_Persistencia->resize(3000, Image_Persistencia->height());
         // 3. The layout of the page last shown.
-        ShowOptionsMode(Form2 ? Program().OptionsPage : 0);
+        ShowOptionsMode(Program().OptionsPage);
         // 4. Clip-editor starting values.
         TrimBarPixelsPerSecond = 25;
         ExportSelectedCount = 0;
@@ -174,10 +174,10 @@ void TForm_Options::FormCreate()
             c.removeSelectedText();
         }
         // 6. The user's pending-clip folder (not created here).
-        const QString folder = Form2 ? ClipJobFolder(Program().DataRoot, Program().CurrentUserName) : QString();
+        const QString folder = ClipJobFolder(Program().DataRoot, Program().CurrentUserName);
         TmpRecFolder = folder.isEmpty() ? QString() : folder + u'/';
         // 7. The options pages take their current values.
-        const int page = Form2 ? Program().OptionsPage : 0;
+        const int page = Program().OptionsPage;
         if (page >= -1 && page <= 10)
             LoadOptionValues();
         // 8. Texts of the language table.
@@ -342,8 +342,7 @@ void TForm_Options::FrameButtonHover(QObject *button, bool entered)
     for (const auto &f : frame) {
         if (button != f.button)
             continue;
-        if (Form2)
-            f.button->setIcon(Pictures().ImageList_Btn21x42.Get(entered ? f.hot : f.rest));
+        f.button->setIcon(Pictures().ImageList_Btn21x42.Get(entered ? f.hot : f.rest));
         if (entered && f.button->isEnabled())
             f.button->setFocus();
         return;

@@ -14,7 +14,8 @@
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "teams/TeamServices.h"
 #include "widgets/Glyphs.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
 
 #include <utility>
 
@@ -555,7 +557,7 @@ bool TForm_Options::AcceptClipEditor()
         }
     } else {
         // 3. A new clip: nothing without a user.
-        if (!Form2 || Program().CurrentUserName.isEmpty() || TmpRecFolder.isEmpty())
+        if (Program().CurrentUserName.isEmpty() || TmpRecFolder.isEmpty())
             return false;
         if (!QDir().mkpath(TmpRecFolder)) {
             TellClipNotSaved(QStringLiteral("the pending-clip folder cannot be made"));
@@ -582,7 +584,7 @@ bool TForm_Options::AcceptClipEditor()
         }
         if (NewClipSaved)
             NewClipSaved();
-        if (Form2->ScanPendingClipExports() >= 1) {
+        if (ScanPendingClipExports() >= 1) {
             TV_ExportClips->sortItems(0, Qt::AscendingOrder);
             TV_ExportClips->expandAll();
             UpdateExportClipCounters();

@@ -7,7 +7,7 @@
 
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 using namespace OptionsParts;
 
@@ -134,7 +136,7 @@ void TForm_Options::LayoutClipMode(int mode)
     SetPanelLook(PanelBotonesPlay_VideoPL, kButtonFace, kButtonFace);
     SetPanelLook(Panel_ExportClips, Qt::white, QColor(0xC8, 0xC8, 0xC8));
     // 2. Client height: nine tenths of the main window's client height.
-    int h = Form2 ? Form2->height() : 0;
+    int h = MainWindow() ? MainWindowWidget()->height() : 0;
     if (h <= 0)
         h = screen() ? screen()->availableGeometry().height() : 768;
     const int clientHeight = h - h * 10 / 100;

@@ -16,7 +16,6 @@
 #include "platform/RichTree.h"
 #include "platform/SafeNames.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
 #include "teams/TableStore.h"
 #include "teams/Unit_DATOS.h"
 
@@ -29,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QLabel>
 
 #include <stdexcept>
 

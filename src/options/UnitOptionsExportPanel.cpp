@@ -15,7 +15,6 @@
 #include "platform/RedrawLock.h"
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
@@ -31,6 +30,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 #include <cmath>
 

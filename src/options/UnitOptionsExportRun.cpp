@@ -12,7 +12,8 @@
 #include "options/ClipOverlays.h"
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
+#include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 
@@ -26,6 +27,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QFrame>
 
 #include <cmath>
 
@@ -125,9 +127,8 @@ void TForm_Options::BuildExportRun()
     connect(Btn_CancelarGrabacion, &QPushButton::clicked, this, &TForm_Options::Btn_CancelarGrabacionClick);
     // Hover: Tag 0 shows glyph 3 over 2, Tag 1 glyph 1 over 0.
     const auto glyph = [this](bool hot) {
-        if (Form2)
-            Btn_CancelarGrabacion->setIcon(
-                Pictures().ImageList_Btn21x42.Get((TagOf(Btn_CancelarGrabacion) == 1 ? 0 : 2) + (hot ? 1 : 0)));
+        Btn_CancelarGrabacion->setIcon(
+            Pictures().ImageList_Btn21x42.Get((TagOf(Btn_CancelarGrabacion) == 1 ? 0 : 2) + (hot ? 1 : 0)));
     };
     OnEventDo(Btn_CancelarGrabacion, QEvent::Enter, [glyph] { glyph(true); });
     OnEventDo(Btn_CancelarGrabacion, QEvent::Leave, [glyph] { glyph(false); });
@@ -200,8 +201,7 @@ void TForm_Options::StartExportRun()
     SetTag(Btn_CancelarGrabacion, 0);
     Btn_CancelarGrabacion->setText(LangText[2002]);
     Btn_CancelarGrabacion->setToolTip(LangText[9830]);
-    if (Form2)
-        Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(2));
+    Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(2));
     Btn_CancelarGrabacion->show();
     TV2_ExportClips->show();
     Panel_REC_Clip_TiempoResize();
@@ -417,8 +417,7 @@ void TForm_Options::FinishExportRun()
         SetLabelColour(Label_GrabandoClip, Qt::red);
         ProgressBar_GrabandoClipVideo->setValue(0);
     }
-    if (Form2)
-        Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(all ? 0 : 2));
+    Btn_CancelarGrabacion->setIcon(Pictures().ImageList_Btn21x42.Get(all ? 0 : 2));
     // The positive or negative mark instead of the hourglass.
     QLabel *mark = Form_Datos ? (all ? Form_Datos->Image_Positivo : Form_Datos->Image_Negativo) : nullptr;
     const QPixmap picture = mark ? mark->pixmap() : QPixmap();
@@ -450,7 +449,7 @@ void TForm_Options::Btn_CancelarGrabacionClick()
     Timer_NuevaGrabacion->stop();
     VG_ReencodingStop();
     // 2. The pending clips again; none left closes the window.
-    const int pending = Form2 ? Form2->ScanPendingClipExports() : 0;
+    const int pending = ScanPendingClipExports();
     if (pending < 1) {
         accept();
         return;

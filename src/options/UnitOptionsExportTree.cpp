@@ -17,7 +17,6 @@
 #include "platform/SafeNames.h"
 #include "platform/VideoFileFilter.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 
@@ -550,7 +549,7 @@ void TForm_Options::TV_ExportClipsDblClick()
         // Relink a clip whose video has moved.
         ShowOptionsMessage(MsgIcon::Information, LangText[9837],
                            LangText[1004]);
-        if (!Form2 || !LoadClipOfNode(node))
+        if (!LoadClipOfNode(node))
             return;
         FileDialog *open = DlgOpen();
         open->FileName.clear();

@@ -10,7 +10,7 @@
 #include "platform/ClickLabel.h"
 #include "platform/FolderTreeModel.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
 
 #include <QDir>
@@ -116,8 +116,7 @@ void TForm_Options::ShowDirectorySelector(int tag, QWidget *row, const QString &
         SelectDirectory(QDir::homePath()); // somewhere to start from
     Panel_Select_Dir->show();
     Panel_Select_Dir->raise();
-    if (Form2)
-        Btn_SelectDir->setIcon(Pictures().ImageList_Btn21x42.Get(9));
+    Btn_SelectDir->setIcon(Pictures().ImageList_Btn21x42.Get(9));
     ShellTreeView1->setFocus();
 }
 
@@ -193,8 +192,7 @@ void TForm_Options::PickerButtonHover(QObject *button, bool entered)
             Btn_SelectDir->setFocus();
             Btn_SelectDir->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #000080; padding:4px;}"));
         } else if (!entered) {
-            if (Form2)
-                Btn_SelectDir->setIcon(Pictures().ImageList_Btn21x42.Get(9));
+            Btn_SelectDir->setIcon(Pictures().ImageList_Btn21x42.Get(9));
             Btn_SelectDir->setStyleSheet(QString());
         }
     } else if (button == Btn_NuevaCarpeta && !SelectedDirectory().isEmpty()) {

@@ -7,7 +7,7 @@
 #include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "platform/ClickLabel.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QFrame>
 
 using namespace OptionsParts;
 
@@ -24,7 +25,7 @@ constexpr int kMenuTitleHeight = 26;
 
 QColor TwinColour()
 {
-    return Form2 && Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
+    return Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
 }
 
 QCheckBox *MakeCheck(QWidget *page, const char *name, const QString &caption, int row)
@@ -125,7 +126,7 @@ void TForm_Options::MenuTwinLeft(QPushButton *twin)
 
 void TForm_Options::ShowCurrentPageTwin()
 {
-    const int page = Form2 ? Program().OptionsPage : 0;
+    const int page = Program().OptionsPage;
     if (page == 0)
         ShowMenuTwin(Btn_Config_General2);
     else if (page >= 1 && page <= 4)
@@ -142,8 +143,7 @@ void TForm_Options::mouseMoveEvent(QMouseEvent *event)
 
 void TForm_Options::Btn_Config_General2Click()
 {
-    if (Form2)
-        Program().OptionsPage = 0;
+    Program().OptionsPage = 0;
     Panel_Config_General2->show();
     Panel_Config_General2->raise();
     Panel2_Config_General2Click();
@@ -296,8 +296,7 @@ void TForm_Options::SelectTab(int page)
 {
     if (page < 1 || page > 7)
         return;
-    if (Form2)
-        Program().OptionsPage = page;
+    Program().OptionsPage = page;
     if (page <= 4) {
         SetTag(Btn_Op_User_Edit2, page);
         LayoutTabs(Panel_Config_Lumo, {Btn_Op_Edicion, Btn_Op_Busqueda, Btn_Op_Grabacion, Btn_Op_Visor},

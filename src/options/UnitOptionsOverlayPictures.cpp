@@ -9,7 +9,7 @@
 #include "options/CoverPicture.h"
 #include "options/InitialFrameDrawings.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QDoubleSpinBox>
@@ -55,7 +55,7 @@ void TForm_Options::RenderCoverOverlay(TVideoEngine *grabber, int style)
         SetCaptionColour(w, Qt::black);
 
     const CoverStockPictures stock{PictureOf(Form_Datos ? Form_Datos->Fondo_Diapo1 : nullptr),
-                                   PictureOf(Form2 ? Form2->Image_Portada1 : nullptr)};
+                                   PictureOf(MainWindow() ? MainWindow()->Image_Portada1 : nullptr)};
     const QImage cover = RenderCoverPicture(ExportClip_TXT, style, VideoSize(grabber), stock, std::ref(m_coverRandom));
     if (cover.isNull())
         return;   // no video in the grabber

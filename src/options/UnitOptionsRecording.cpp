@@ -10,7 +10,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "widgets/Glyphs.h"
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QFrame>
 
 using namespace OptionsParts;
 
@@ -173,8 +174,7 @@ void TForm_Options::BuildRecordingPage()
     Icon_PunteroLaser = MakeNamed<QLabel>(page, "Icon_PunteroLaser");
     Icon_PunteroLaser->setToolTip(LangText[9735]);
     Icon_PunteroLaser->setGeometry(kRowLeft, 272, 16, 16);
-    if (Form2)
-        Icon_PunteroLaser->setPixmap(Pictures().ImageList_Btn16.Get(76));
+    Icon_PunteroLaser->setPixmap(Pictures().ImageList_Btn16.Get(76));
     const char *names[] = {"FCB_Cur1", "FCB_Cur2", "FCB_Cur3", "FCB_Cur4"};
     const char *glyphs[] = {"cursor-arrow", "draw-circle", "draw-cross", "draw-line"};
     QRadioButton **choices[] = {&FCB_Cur1, &FCB_Cur2, &FCB_Cur3, &FCB_Cur4};

@@ -14,7 +14,10 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "setup/UnitConfig.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
+#include "teams/TeamServices.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
@@ -24,6 +27,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 #include <memory>
 
@@ -39,7 +44,7 @@ int gNoLockOwner = 0;
 // user's documents folder.
 QString FixedRow(const char *teamSeasonFolder)
 {
-    if (Form2 && !Program().TeamSeasonName.isEmpty() && IsValidPathName(Program().TeamSeasonName))
+    if (!Program().TeamSeasonName.isEmpty() && IsValidPathName(Program().TeamSeasonName))
         return Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + u'/'
                + QLatin1String(teamSeasonFolder) + u'/';
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -178,8 +183,7 @@ void TForm_Options::LayoutAnalystTools()
 
 void TForm_Options::Panel2_Config_General2Click()
 {
-    if (Form2)
-        Program().OptionsPage = 0;
+    Program().OptionsPage = 0;
     Panel_Config_General1->hide();
     Panel_Config_General2->show();
     Panel_Config_General2->raise();
@@ -189,8 +193,7 @@ void TForm_Options::Panel2_Config_General2Click()
 
 void TForm_Options::Panel2_Config_General1Click()
 {
-    if (Form2)
-        Program().OptionsPage = 0;
+    Program().OptionsPage = 0;
     Panel_Config_General1->move(1, Panel2_Config_General1->y() + Panel2_Config_General1->height());
     Panel_Config_General2Resize();
     Panel_Config_General1->show();
@@ -205,7 +208,7 @@ void TForm_Options::LauncherHover(QToolButton *button, bool entered)
     QLabel *titles[] = {Label_EditorVariables, Label_EditorComenTec, Label_EditorPlantInformes};
     button->setIcon(ImageList_BtnOp.Get(2 * i + (entered ? 1 : 0)));
     if (entered) {
-        const QColor title = Form2 && Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
+        const QColor title = Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
         SetFlatLook(titles[i], title, Qt::white, title);
     } else {
         SetFlatLook(titles[i], kLauncherTitleIdle, kLauncherCaptionIdle, kLauncherTitleIdle);
@@ -214,19 +217,17 @@ void TForm_Options::LauncherHover(QToolButton *button, bool entered)
 
 void TForm_Options::Btn_EditorVariablesClick()
 {
-    int &owner = Form2 ? RedrawLockOwner() : gNoLockOwner;
+    int &owner = RedrawLockOwner();
     {
         BusyCursor busy;
         RedrawLockGuard lock(owner, 46, this);
         std::unique_ptr<TFormConfig> setup;
         try {
-            if (Form2)
-                Program().ConfigMode = 8;
+            Program().ConfigMode = 8;
             setup.reset(new TFormConfig(this));
             setup->WizardPage = 5;
             setup->ShowConfigMode(8);
-            if (Form2)
-                Form2->BuildTeamMarkerIcons(0);
+            BuildTeamMarkerIcons(0);
             busy.Restore();
             setup->exec();
         } catch (const std::exception &) {
@@ -239,14 +240,14 @@ void TForm_Options::Btn_EditorVariablesClick()
 
 void TForm_Options::Btn_EditorComenTecClick()
 {
-    if (Form2)
-        Form2->OpenTechCommentsEditor(0, nullptr, nullptr);
+    if (MainWindow())
+        MainWindow()->OpenTechCommentsEditor(0, nullptr, nullptr);
 }
 
 void TForm_Options::Btn_EditorPlantInformesClick()
 {
-    if (Form2)
-        Form2->ShowFeatureUnavailable();
+    if (MainWindow())
+        MainWindow()->ShowFeatureUnavailable();
     else
         ShowMessage(MsgIcon::Information, LangText[1210], LangText[1014]);
 }
@@ -257,7 +258,7 @@ void TForm_Options::LoadOptionValues()
 {
     const QStringList empty;
     const QStringList &options = Form_Datos ? Form_Datos->UserOptions_TXT : empty;
-    const QString dataRoot = Form2 ? Program().DataRoot : QString();
+    const QString dataRoot = Program().DataRoot;
     const FolderGroupState groups[] = {InitialFolderGroup(options, FolderGroup::Data, dataRoot),
                                        InitialFolderGroup(options, FolderGroup::Videos, FixedRow("Video_DataBase")),
                                        InitialFolderGroup(options, FolderGroup::Reports, FixedRow("Report_DataBase"))};
@@ -269,13 +270,11 @@ void TForm_Options::LoadOptionValues()
             SetFolderRow(rows[g][r], groups[g].rows[r]);
         rows[g][groups[g].ticked]->setChecked(true);
     }
-    if (Form2) {
-        FCB_PausarVideoTrasInsertarEvento->setChecked(Program().PauseAfterEventOption != 0);
-        FCB_PausarVideoAlEncontrarFoto->setChecked(Program().PauseOnPhotoOption != 0);
-        FCB_Opcion_RebobinarAlPrincipioDeSecuencia->setChecked(Program().RewindToSequenceStartOption != 0);
-        FCB_Opcion_BuscarXTextoSoloObservaciones->setChecked(Program().SearchCommentsOnlyOption != 0);
-        FCB_Opcion_MostrarTeclasAccesoRapido->setChecked(Program().ShowHotKeysOption != 0);
-    }
+    FCB_PausarVideoTrasInsertarEvento->setChecked(Program().PauseAfterEventOption != 0);
+    FCB_PausarVideoAlEncontrarFoto->setChecked(Program().PauseOnPhotoOption != 0);
+    FCB_Opcion_RebobinarAlPrincipioDeSecuencia->setChecked(Program().RewindToSequenceStartOption != 0);
+    FCB_Opcion_BuscarXTextoSoloObservaciones->setChecked(Program().SearchCommentsOnlyOption != 0);
+    FCB_Opcion_MostrarTeclasAccesoRapido->setChecked(Program().ShowHotKeysOption != 0);
 }
 
 void TForm_Options::SetFolderRow(FolderRowButton *row, const QString &caption)
@@ -322,7 +321,7 @@ FolderRowButton *TForm_Options::FolderRowOfTag(int tag) const
 
 void TForm_Options::CommitOptions()
 {
-    if (!Form2 || !Form_Datos)
+    if (!MainWindow() || !Form_Datos)
         return;
     // Folders and lines 11 to 22.
     const StorageFolders before{Program().DataRoot, Program().VideoFolder, Program().ReportFolder};
@@ -363,7 +362,7 @@ void TForm_Options::CommitOptions()
 
 void TForm_Options::UpdateTeamsDialog()
 {
-    if (!Form2 || Program().CurrentUserName.isEmpty())
+    if (Program().CurrentUserName.isEmpty())
         return;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *teams = qobject_cast<TFormSujetos *>(w);

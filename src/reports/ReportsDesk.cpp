@@ -13,12 +13,13 @@
 #include "reports/ReportFiles.h"
 #include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
-#include "shell/Calend.h"
-#include "shell/CalendSeason.h"
+#include "shell/MainWindowParts.h"
 #include "teams/TeamServices.h"
 #include "teams/UserProfiles.h"
 #include "widgets/Glyphs.h"
 #include "widgets/WindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,7 @@ void SetTextColour(QWidget *w, const QColor &colour)
 // that list does not hold the index.
 QIcon SmallGlyph(int index)
 {
-    if (Form2) {
+    if (MainWindow()) {
         const QPixmap p = Pictures().ImageList_Btn22.Get(index);
         if (!p.isNull() && !p.toImage().allGray())
             return QIcon(p);
@@ -95,15 +96,15 @@ QIcon SmallGlyph(int index)
 struct DeskLock {
     DeskLock(int number)
     {
-        if (Form2)
-            lock.emplace(RedrawLockOwner(), number, Form2);
+        if (MainWindow())
+            lock.emplace(RedrawLockOwner(), number, MainWindowWidget());
     }
     ~DeskLock()
     {
         lock.reset();
-        if (Form2) {
+        if (MainWindow()) {
             RedrawLockOwner() = 0;
-            EnableWindowUpdates(Form2);
+            EnableWindowUpdates(MainWindowWidget());
         }
     }
     std::optional<RedrawLockGuard> lock;
@@ -111,7 +112,7 @@ struct DeskLock {
 
 } // namespace
 
-ReportsDesk::ReportsDesk(TForm2 *main, QFrame *panel)
+ReportsDesk::ReportsDesk(MainWindowParts *main, QFrame *panel)
     : QObject(panel)
     , PanelInformes(panel)
     , m_main(main)
@@ -668,7 +669,7 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
                 if (!play)
                     report->Panel_DatosGeneralesResize();
                 if (m_main)
-                    report->resize(m_main->size());
+                    report->resize(m_main->Window()->size());
                 report->Btn_Informe_Info2->click();
                 report->Diapo_Disenyo->hide();
                 QFrame *outline = report->Panel_EsquemaTV;
@@ -766,7 +767,7 @@ void ReportsDesk::Panel_Cargar_IT_00Click()
         for (QString &preset : Form_Informe1->NewReportPresets)
             preset.clear();
     {
-        std::unique_ptr<TFormConfig> setup(new TFormConfig(m_main));
+        std::unique_ptr<TFormConfig> setup(new TFormConfig(m_main ? m_main->Window() : nullptr));
         setup->ReportSubtype = 0;
         setup->ShowConfigMode(13);
         busy.Restore();

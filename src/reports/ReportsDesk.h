@@ -19,13 +19,13 @@ class QSpinBox;
 class QToolButton;
 class QWidget;
 class DiagramView;
-class TForm2;
+class MainWindowParts;
 
 class ReportsDesk : public QObject
 {
     Q_OBJECT
 public:
-    ReportsDesk(TForm2 *main, QFrame *panel);
+    ReportsDesk(MainWindowParts *main, QFrame *panel);
 
     QFrame *PanelInformes;
     QLabel *Panel_Titulo_InformesTec;
@@ -97,5 +97,5 @@ private:
     void OpenReport(int tag, bool play, int lockOwner);
     QString ReportDataBase() const;
 
-    TForm2 *m_main;
+    MainWindowParts *m_main;
 };

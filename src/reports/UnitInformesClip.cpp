@@ -17,7 +17,6 @@
 #include "reports/PanelPaint.h"
 #include "reports/ReportClips.h"
 #include "reports/SlideFiles.h"
-#include "shell/Calend.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MouseEvents.h"
 
@@ -340,8 +339,7 @@ void TForm_Informe1::OpenClipInPlayer(TVideoEngine *player, const QString &file,
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 887, this);
+    lock.emplace(RedrawLockOwner(), 887, this);
     if (!file.isEmpty() && QFileInfo::exists(file)) {
         if (player->PlayerFileName() != file || player->PlayerState() == ps_Closed) {
             if (player == VG_Clip_Playlist)
@@ -705,8 +703,7 @@ void TForm_Informe1::MarkerMouseUp(QLabel *marker)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 333, this);
+    lock.emplace(RedrawLockOwner(), 333, this);
     MarkClipNodeAdjusted();
     VG_Clip_Playlist->PausePlayer();
     VG_Clip_Playlist->RefreshPlayerOverlays();
@@ -746,8 +743,7 @@ void TForm_Informe1::SetClipEndAtPosition(bool inPoint)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 334, this);
+    lock.emplace(RedrawLockOwner(), 334, this);
     (inPoint ? in : out) = at;
     HG_Clips_Diapo.SetCell(inPoint ? ccInicio : ccFin, row, QString::number(at));
     MarkClipNodeAdjusted();

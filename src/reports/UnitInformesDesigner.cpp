@@ -15,7 +15,7 @@
 #include "reports/SlideDesigner.h"
 #include "reports/SlideFiles.h"
 #include "reports/SlideFormatOps.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
@@ -829,8 +829,8 @@ void TForm_Informe1::Edit_TextObjetoKeyUp()
 
 void TForm_Informe1::Btn_EditorCoemenTecClick()
 {
-    if (Form2)
-        Form2->OpenTechCommentsEditor(1, nullptr, Edit_TextObjeto);
+    if (MainWindow())
+        MainWindow()->OpenTechCommentsEditor(1, nullptr, Edit_TextObjeto);
 }
 
 // ---- Edit commands --------------------------------------------------------------
@@ -1175,8 +1175,7 @@ void TForm_Informe1::Btn_MaxVentanaClick()
 void TForm_Informe1::SetDesignWide(bool wide)
 {
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 29, this);
+    lock.emplace(RedrawLockOwner(), 29, this);
     HideInsertPalettes();
     Panel2_DisenioDiapo->setProperty("Tag", wide ? 1 : 0);
     if (wide) {

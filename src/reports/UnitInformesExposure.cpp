@@ -12,7 +12,9 @@
 #include "platform/video/TVideoEngine.h"
 #include "reports/PanelPaint.h"
 #include "reports/ReportShow.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
@@ -35,9 +37,9 @@ enum class GlyphList { Main22, Main16, Own };
 QPixmap ExpoGlyph(GlyphList list, int index)
 {
     QPixmap lent;
-    if (list == GlyphList::Main22 && Form2)
+    if (list == GlyphList::Main22 && MainWindow())
         lent = Pictures().ImageList_Btn22.Get(index);
-    else if (list == GlyphList::Main16 && Form2)
+    else if (list == GlyphList::Main16 && MainWindow())
         lent = Pictures().ImageList_Btn16.Get(index);
     else if (list == GlyphList::Own && Form_Informe1)
         lent = Form_Informe1->ImageList_Btn.Get(index);
@@ -329,10 +331,10 @@ void TForm_Informe1::VG_RecRecordingCompleted(const QString &fileName, bool succ
 
 void TForm_Informe1::Btn_Audio_GrabarExpoClick()
 {
-    if (RecorderState() != 0 || !Form2)
+    if (RecorderState() != 0 || !MainWindow())
         return;
     Program().OptionsPage = 7;
-    Form2->OpenOptionsPage(7, -1);
+    MainWindow()->OpenOptionsPage(7, -1);
 }
 
 // ---- Buttons of features still to come, and the feedback page ----

@@ -20,7 +20,6 @@
 #include "reports/SlideDesigner.h"
 #include "reports/SlideFiles.h"
 #include "reports/SlideFormatOps.h"
-#include "shell/Calend.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 
@@ -1198,8 +1197,7 @@ void TForm_Informe1::ChangeSlideBackground(int lockOwner, const std::function<vo
 {
     TDiagramGraph &g = SG_Diapositiva->Graph();
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), lockOwner, this);
+    lock.emplace(RedrawLockOwner(), lockOwner, this);
     g.BeginUpdate();
     if (FRB_AplicarFondoDiapoActual->isChecked()) {
         const TGraphObjectList &selected = g.SelectedObjects();

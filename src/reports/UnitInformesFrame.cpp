@@ -11,7 +11,9 @@
 #include "platform/RedrawLock.h"
 #include "reports/PanelPaint.h"
 #include "platform/TrcTreeView.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 
@@ -57,7 +59,7 @@ bool AnalysisWindowShown()
 // same glyph drawn here (rest and hover in grey and white).
 QPixmap MainGlyph(ImageList SharedPictures::*list, int index)
 {
-    QPixmap p = Form2 ? (Pictures().*list).Get(index) : QPixmap();
+    QPixmap p = (Pictures().*list).Get(index);
     // A list grown past an index it was never given holds a blank there.
     auto blank = [](const QPixmap &pixmap) {
         const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -205,8 +207,8 @@ void TForm_Informe1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The window always sits at the main window's origin.
-    if (Form2 && isWindow())
-        move(Form2->pos());
+    if (MainWindow() && isWindow())
+        move(MainWindowWidget()->pos());
     Panel_INFORMES->setGeometry(rect());
     // The show keeps its design panel over the whole screen.
     if (ShowRunning) {
@@ -322,8 +324,7 @@ int TForm_Informe1::OutlineWidth() const
 void TForm_Informe1::ArrangeReportPanels(int mode)
 {
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 24, this);
+    lock.emplace(RedrawLockOwner(), 24, this);
     const int clientW = width(), clientH = height();
     Panel_EsquemaTV->move(Panel_EsquemaTV->x(), Panel_Menu_Informe->y() + Panel_Menu_Informe->height() - 1);
     FlatPanel_Informes_Tecnicos->setGeometry(0, 0, clientW, kTitleHeight);
@@ -449,8 +450,7 @@ void TForm_Informe1::Btn_Informe_Diapo2Click()
     if (WindowMode() == 3)
         return;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 37, this);
+    lock.emplace(RedrawLockOwner(), 37, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Panel_Menu_Informe->setProperty("Tag", 3);
     ClipPlayMode = 2;
@@ -631,10 +631,10 @@ void TForm_Informe1::RefreshGeneralData()
 
 void TForm_Informe1::Btn_Config_FormInformesClick()
 {
-    if (!Form2)
+    if (!MainWindow())
         return;
     Program().OptionsPage = 5;
-    Form2->OpenOptionsPage(5, 0);
+    MainWindow()->OpenOptionsPage(5, 0);
 }
 
 void TForm_Informe1::Panel_EsquemaTVResize()
@@ -700,8 +700,7 @@ void TForm_Informe1::Panel2_EsquemaTVMouseUp()
             Panel2_EsquemaTV->releaseMouse();
         HeaderDrag.outline = HeaderDrag.timeline = false;
     }
-    if (Form2)
-        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     QApplication::restoreOverrideCursor();
 }
 

@@ -19,7 +19,6 @@
 #include "reports/ReportClips.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportGeneralData.h"
-#include "shell/Calend.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
@@ -37,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QDateTime>
 
 namespace {
 
@@ -714,7 +714,7 @@ void TForm_Informe1::Image_EqpoVisitMouseDown()
 
 void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const char *code)
 {
-    if (!Form_Datos || !Form2)
+    if (!Form_Datos)
         return;
     const QString club = label->text();
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
@@ -857,18 +857,16 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
                             LangText[1120]);
             }
             QString chosen;
-            if (Form2) {
-                FileDialog *open = DlgOpen();
-                open->FileName.clear();
-                const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-                open->InitialDir = place.IsValid() ? place.Folder() + QStringLiteral("Video_DataBase") : QString();
-                open->Title = LangText[2014];
-                open->Filter = kVideoFileFilter;
-                open->FilterIndex = 1;
-                ModalBoxScope box;
-                if (open->Execute(this))
-                    chosen = open->FileName;
-            }
+            FileDialog *open = DlgOpen();
+            open->FileName.clear();
+            const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+            open->InitialDir = place.IsValid() ? place.Folder() + QStringLiteral("Video_DataBase") : QString();
+            open->Title = LangText[2014];
+            open->Filter = kVideoFileFilter;
+            open->FilterIndex = 1;
+            ModalBoxScope box;
+            if (open->Execute(this))
+                chosen = open->FileName;
             if (!chosen.isEmpty()) {
                 const QString record = HG_Clips_Diapo.Cell(ccArchivoLumos, row);
                 for (int r = 0; r < HG_Clips_Diapo.RowCount(); ++r)

@@ -19,7 +19,8 @@
 #include "reports/ReportClips.h"
 #include "reports/SlideFiles.h"
 #include "setup/UnitConfig.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QApplication>
@@ -76,8 +77,7 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 362, this);
+    lock.emplace(RedrawLockOwner(), 362, this);
     const bool suspended = OutlineChangeSuspended;
     try {
         Btn_Informe_Diapo2Click();
@@ -226,10 +226,9 @@ void TForm_Informe1::Btn_NuevaBusquedaClipClick()
 {
     PanelVideoClipInforme->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Form2)
-        Program().ConfigMode = 2;
+    Program().ConfigMode = 2;
     {
-        std::unique_ptr<TFormConfig> setup(new TFormConfig(Form2));
+        std::unique_ptr<TFormConfig> setup(new TFormConfig(MainWindowWidget()));
         setup->ShowConfigMode(2);
         QApplication::restoreOverrideCursor();
         setup->exec();

@@ -20,7 +20,7 @@
 #include "reports/ReportClips.h"
 #include "reports/ReportKeyImages.h"
 #include "reports/SlideFiles.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 
@@ -391,8 +391,7 @@ void TForm_Informe1::Btn_FotoClipClick()
     VG_Clip_Playlist->RefreshPlayerOverlays();
     const qint64 at = VG_Clip_Playlist->PlayerFramePosition();
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 44, this);
+    lock.emplace(RedrawLockOwner(), 44, this);
     TimelineBusy = true;
     try {
         const QString clip = CurrentClipSlide();
@@ -477,8 +476,7 @@ void TForm_Informe1::SG_DiapoPortadaClipMouseDown(QWidget *sender)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 45, this);
+    lock.emplace(RedrawLockOwner(), 45, this);
     if (VG_Clip_Playlist->PlayerState() == ps_Playing)
         VG_Clip_Playlist->PausePlayer();
     TimelineBusy = true;
@@ -770,7 +768,7 @@ void TForm_Informe1::Btn_ImportarClipClick()
     }
     PanelVideoClipInforme->hide();
     RichTreeNode *section = selected->Level() == 0 ? selected : selected->Parent();
-    if (!section || !Form2)
+    if (!section)
         return;
     FileDialog *dialog = DlgOpen();
     dialog->FileName.clear();
@@ -799,8 +797,7 @@ void TForm_Informe1::Btn_ImportarClipClick()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 363, this);
+    lock.emplace(RedrawLockOwner(), 363, this);
     Btn_Informe_Diapo2Click();
     const bool suspended = OutlineChangeSuspended;
     OutlineChangeSuspended = true;

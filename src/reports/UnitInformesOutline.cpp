@@ -14,7 +14,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "platform/TrcTreeView.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QApplication>
@@ -239,7 +240,7 @@ void TForm_Informe1::InitReportFromAnalysis(int listMatches, const QString &scor
         }
     }
     RefreshGeneralData();
-    Panel_AutorInformeTecnico->setText(Form2 ? Program().CurrentUserName : QString());
+    Panel_AutorInformeTecnico->setText(Program().CurrentUserName);
     SetOutlineModified(false);
     SetSlideModified(false);
     if (Form_Datos) {
@@ -397,10 +398,10 @@ void TForm_Informe1::FormHide()
             CloseDocument();
         }
     }
-    if (!Form_Lumo.IsVisible() && Form2 && Form2->Panel_Aplicaciones
-        && Form2->Panel_Aplicaciones->property("Tag").toInt() == 3 && Form2->PanelInformes
-        && Form2->PanelInformes->isVisible() && Tag != 1)
-        Form2->Btn_Aplic_PlanJuego2Click();
+    if (!Form_Lumo.IsVisible() && MainWindow() && MainWindow()->Panel_Aplicaciones
+        && MainWindow()->Panel_Aplicaciones->property("Tag").toInt() == 3 && MainWindow()->PanelInformes
+        && MainWindow()->PanelInformes->isVisible() && Tag != 1)
+        MainWindow()->Btn_Aplic_PlanJuego2Click();
 }
 
 void TForm_Informe1::CloseDocument()
@@ -480,7 +481,7 @@ void TForm_Informe1::BtnFormMaxClick()
 
 void TForm_Informe1::BtnFormMinClick()
 {
-    if (QWidget *main = Form2 ? static_cast<QWidget *>(Form2) : window())
+    if (QWidget *main = MainWindow() ? MainWindowWidget() : window())
         main->showMinimized();
     showMinimized();
 }

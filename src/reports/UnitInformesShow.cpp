@@ -15,8 +15,7 @@
 #include "reports/ReportClips.h"
 #include "reports/ReportShow.h"
 #include "reports/SlideFiles.h"
-#include "shell/Calend.h"
-#include "shell/UnitTransparent.h"
+#include "shell/MainWindowParts.h"
 #include "platform/SystemHelpers.h"
 #include "widgets/Glyphs.h"
 
@@ -132,8 +131,7 @@ void TForm_Informe1::Min_DisenyoDiapoExecute()
     RichTreeModel *items = TV_Esquema->Items();
     if (items->Selected()) {
         std::optional<RedrawLockGuard> lock;
-        if (Form2)
-            lock.emplace(RedrawLockOwner(), 31, this);
+        lock.emplace(RedrawLockOwner(), 31, this);
         ClipPlayMode = 2;
         Panel_EsquemaTV->move(Panel_EsquemaTV->x(), Panel_Menu_Informe->y() + Panel_Menu_Informe->height() - 1);
         QCoreApplication::processEvents();
@@ -296,8 +294,7 @@ void TForm_Informe1::PlayPresentacionExecute()
         LastHandledNode = nullptr;
         TV_EsquemaChange(items->Selected());
 
-        if (Form2)
-            lock.emplace(RedrawLockOwner(), 39, this);
+        lock.emplace(RedrawLockOwner(), 39, this);
         if (Form_Lumo.IsVisible())
             Form_Lumo->hide();
         RichTreeNode *node = items->Selected();
@@ -412,8 +409,7 @@ void TForm_Informe1::ShowNextItem()
     Panel_VistaRapida_DP->hide();
     {
         std::optional<RedrawLockGuard> lock;
-        if (Form2)
-            lock.emplace(RedrawLockOwner(), 23, this);
+        lock.emplace(RedrawLockOwner(), 23, this);
         if (node->AbsoluteIndex() < items->Count() - 1) {
             if (VG_Clip_Playlist->PlayerState() == ps_Playing)
                 VG_Clip_Playlist->PausePlayer();
@@ -437,8 +433,7 @@ void TForm_Informe1::ShowPreviousItem()
     SG_Foto->hide();
     Panel_VistaRapida_DP->hide();
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 22, this);
+    lock.emplace(RedrawLockOwner(), 22, this);
     RichTreeNode *node = items->Selected();
     if (!node || node->AbsoluteIndex() == 0)
         return;
@@ -558,7 +553,7 @@ bool IsTextField(const QWidget *w)
 
 void TForm_Informe1::ShowKeyPress(int key)
 {
-    if ((FormTransparent && FormTransparent->isVisible()) || (Form_Lumo && TForm_Lumo::ModalBoxOpen))
+    if ((DimmingOverlay() && DimmingOverlay()->isVisible()) || (Form_Lumo && TForm_Lumo::ModalBoxOpen))
         return;
     QWidget *focus = QApplication::focusWidget();
     const bool typing = IsTextField(focus);
@@ -611,8 +606,7 @@ void TForm_Informe1::ShowKeyPress(int key)
         }
         {
             std::optional<RedrawLockGuard> lock;
-            if (Form2)
-                lock.emplace(RedrawLockOwner(), 32, this);
+            lock.emplace(RedrawLockOwner(), 32, this);
             if (ShowRunning)
                 LeaveShow();
             else if (ownWindowActive)
@@ -659,8 +653,7 @@ void TForm_Informe1::Btn_ClickVideo000MouseDown(QWidget *sender, Qt::MouseButton
     QWidget *clipButton = sender->objectName().startsWith(QLatin1String("Image_Clip_")) ? sender->parentWidget() : sender;
     const int tag = TagOf(clipButton);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 187, this);
+    lock.emplace(RedrawLockOwner(), 187, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (button == Qt::LeftButton) {
         PanelVideoClipInforme->hide();

@@ -14,7 +14,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "reports/SlideFiles.h"
 #include "reports/SlideFormatOps.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QBuffer>
@@ -206,8 +206,7 @@ void TForm_Informe1::LoadOrCreateSlide(int mode, const QString &name)
     if (!CurrentReportFolder.endsWith(u'/'))
         CurrentReportFolder += u'/';
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 20, this);
+    lock.emplace(RedrawLockOwner(), 20, this);
     TimelineBusy = true;
     PanelVideoClipInforme->hide();
     SG_Diapositiva->hide();
@@ -549,7 +548,7 @@ QString TForm_Informe1::AutocompleteText(int tag) const
 {
     switch (tag) {
     case Tag::OwnTeamName:
-        return Form2 ? Form2->Label_EQUIPO1->text() : QString();
+        return MainWindow() ? MainWindow()->Label_EQUIPO1->text() : QString();
     case Tag::RivalTeamName: return Label_EqpoPropioRival->text();
     case Tag::HomeTeamName: return Label_EqpoLocal->text();
     case Tag::AwayTeamName: return Label_EqpoVisit->text();
@@ -565,10 +564,10 @@ QString TForm_Informe1::AutocompleteText(int tag) const
 
 QPixmap TForm_Informe1::AutocompletePicture(int tag) const
 {
-    const QString own = Form2 ? Form2->Label_EQUIPO1->text() : QString();
+    const QString own = MainWindow() ? MainWindow()->Label_EQUIPO1->text() : QString();
     switch (tag) {
     case Tag::OwnTeamCrest:
-        return Form2 ? PictureOf(Form2->findChild<QLabel *>(QStringLiteral("ImageEscudoEquipo"))) : QPixmap();
+        return MainWindow() ? PictureOf(MainWindowWidget()->findChild<QLabel *>(QStringLiteral("ImageEscudoEquipo"))) : QPixmap();
     case Tag::RivalTeamCrest:
         if (ReportSubtype == 1)
             return PictureOf(Image_EqpoPropioRival);
@@ -676,7 +675,7 @@ void TForm_Informe1::AutocompleteSelection(int tag)
     const RichTreeNode *selected = TV_Esquema->Selected();
     if ((tag == Tag::SectionTitle || tag == Tag::SlideTitle) && !selected)
         return;
-    const QString own = Form2 ? Form2->Label_EQUIPO1->text() : QString();
+    const QString own = MainWindow() ? MainWindow()->Label_EQUIPO1->text() : QString();
     QString text;
     if (tag == Tag::RivalTeamName) {
         // The rival's name: the subject of a rival report, the side of a game

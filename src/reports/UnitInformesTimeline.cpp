@@ -14,7 +14,6 @@
 #include "reports/ReportClips.h"
 #include "reports/ReportTimeline.h"
 #include "reports/SlideFiles.h"
-#include "shell/Calend.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MouseEvents.h"
 
@@ -498,8 +497,7 @@ void TForm_Informe1::Image_Clip_000MouseDown(QWidget *sender, Qt::MouseButton bu
     if (!panel)
         return;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 41, this);
+    lock.emplace(RedrawLockOwner(), 41, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SelectClipPanel(panel, Qt::red, button, false);
     MarkClipNodeOfFile(HG_Clips_Diapo.Cell(ccDiapo, HG_Clips_Diapo.CurrentRow()));
@@ -565,8 +563,7 @@ void TForm_Informe1::Panel2_VideosInformeMouseDown(const QPoint &globalPos)
     Panel2_VideosInforme->grabMouse();
     HeaderDrag.start = globalPos;
     HeaderDrag.bounds = Panel_TimeLine->geometry();
-    if (Form2)
-        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
 }
 
 void TForm_Informe1::Panel2_VideosInformeMouseMove(const QPoint &globalPos)
@@ -595,8 +592,7 @@ void TForm_Informe1::Panel2_VideosInformeMouseUp()
             Panel2_VideosInforme->releaseMouse();
         HeaderDrag.outline = HeaderDrag.timeline = false;
     }
-    if (Form2)
-        RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::EndPanelDrag(RedrawLockOwner(), this);
     DrawPresentationTimeline();
 }
 

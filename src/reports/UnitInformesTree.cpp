@@ -14,7 +14,6 @@
 #include "platform/video/TVideoEngine.h"
 #include "reports/ReportClips.h"
 #include "reports/SlideFiles.h"
-#include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
@@ -352,8 +351,7 @@ void TForm_Informe1::TV_EsquemaChange(RichTreeNode *)
     CurrentNodeKind = node->ImageIndex();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 25, this);
+    lock.emplace(RedrawLockOwner(), 25, this);
     // No clip keeps its highlight.
     for (RichTreeNode *n : items->Nodes()) {
         if (n->ImageIndex() == 23)
@@ -423,8 +421,7 @@ void TForm_Informe1::HG_DiaposClick()
         return;
     SG_Diapositiva->hide();
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 28, this);
+    lock.emplace(RedrawLockOwner(), 28, this);
     TimelineBusy = true;
     PanelBotonesDiapo->setEnabled(true);
     Panel_FormatoDlg->setEnabled(true);
@@ -1212,8 +1209,7 @@ void TForm_Informe1::Panel2_EsquemaTVMouseDown(const QPoint &globalPos)
     Panel2_EsquemaTV->grabMouse();
     HeaderDrag.start = globalPos;
     HeaderDrag.bounds = Panel_EsquemaTV->geometry();
-    if (Form2)
-        RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
+    RedrawLockGuard::BeginPanelDrag(RedrawLockOwner(), this);
 }
 
 void TForm_Informe1::Panel2_EsquemaTVMouseMove(const QPoint &globalPos)
@@ -1249,8 +1245,7 @@ void TForm_Informe1::MostrarEsquemaExecute()
     if (!ShowRunning)
         return;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 40, this);
+    lock.emplace(RedrawLockOwner(), 40, this);
     TV_Esquema->FullExpand();
     Panel_EsquemaTV->setGeometry(6, Panel_EsquemaTV->y(), Panel_EsquemaTV->width(),
                                  Panel_DisenioDiapo->height() - Panel_EsquemaTV->y() - 6);

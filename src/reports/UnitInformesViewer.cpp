@@ -11,7 +11,7 @@
 #include "reports/PanelPaint.h"
 #include "reports/ReportClipViewer.h"
 #include "reports/ReportClips.h"
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MouseEvents.h"
 
@@ -210,8 +210,7 @@ void TForm_Informe1::Image_Clip_000DblClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 42, this);
+    lock.emplace(RedrawLockOwner(), 42, this);
     QApplication::processEvents();
     const int row = HG_Clips_Diapo.CurrentRow();
     const QString video = HG_Clips_Diapo.Cell(ccPathVideo, row);
@@ -514,12 +513,10 @@ void TForm_Informe1::Panel_Info_ClipsVideo_InformeResize()
 
 void TForm_Informe1::BtnFormMaxMouseEnter()
 {
-    if (Form2) {
-        const QPixmap lit = Pictures().ImageList_Btn16.Get(41);
-        if (!lit.isNull()) {
-            BtnFormMax->setProperty("RestIcon", BtnFormMax->icon());
-            BtnFormMax->setIcon(QIcon(lit));
-        }
+    const QPixmap lit = Pictures().ImageList_Btn16.Get(41);
+    if (!lit.isNull()) {
+        BtnFormMax->setProperty("RestIcon", BtnFormMax->icon());
+        BtnFormMax->setIcon(QIcon(lit));
     }
     BtnFormMax->raise();
     // The report is written before the window may close.

@@ -15,7 +15,9 @@
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/PictureControls.h"
@@ -32,6 +34,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 #include <exception>
 
@@ -61,9 +65,9 @@ TFormConfig::TFormConfig(QWidget *parent)
     // A fixed dialog with only the system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(Form2 ? Program().ProductTitle : QString());
+    setWindowTitle(Program().ProductTitle);
     setStyleSheet(QStringLiteral("TFormConfig{background:#f0f0f0;}"));
-    m_headerColor = Form2 && Program().AccentColor.isValid() ? Program().AccentColor : kDefaultAccent;
+    m_headerColor = Program().AccentColor.isValid() ? Program().AccentColor : kDefaultAccent;
 
     BuildFrame();
     BuildStartMenu();
@@ -166,8 +170,7 @@ void TFormConfig::FormCreate()
 {
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 14, this);
+    lock.emplace(RedrawLockOwner(), 14, this);
     try {
         SetButtonGlyph(BitBtnAceptarS, 0);
         SetButtonGlyph(BitBtnCancelar, 2);
@@ -206,12 +209,12 @@ void TFormConfig::FormCreate()
 
 int TFormConfig::Mode() const
 {
-    return Form2 ? Program().ConfigMode : 0;
+    return Program().ConfigMode;
 }
 
 void TFormConfig::SetButtonGlyph(QAbstractButton *button, int image)
 {
-    if (button && Form2)
+    if (button && MainWindow())
         button->setIcon(Pictures().ImageList_Btn21x42.Get(image));
 }
 
@@ -363,7 +366,7 @@ bool TFormConfig::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
     // The variables editor lists its files when it shows.
-    if (e->type() == QEvent::Show && Mode() == 8 && !m_variableFilesListed && Form2)
+    if (e->type() == QEvent::Show && Mode() == 8 && !m_variableFilesListed && MainWindow())
         ListVariablesFiles(Program().DataRoot + QStringLiteral("Users"), UserVariablesFolder());
     return DimmedDialog::event(e);
 }
@@ -371,7 +374,7 @@ bool TFormConfig::event(QEvent *e)
 void TFormConfig::FormActivate()
 {
     if (Mode() < 10)
-        SetHeaderColor(Form2 && Program().AccentColor.isValid() ? Program().AccentColor : kDefaultAccent);
+        SetHeaderColor(Program().AccentColor.isValid() ? Program().AccentColor : kDefaultAccent);
     const struct {
         const char *name;
         int text;
@@ -428,8 +431,8 @@ void TFormConfig::hideEvent(QHideEvent *e)
     if (m_closed && !e->spontaneous()) {
         QCoreApplication::processEvents();
         if (Form_Informe1.IsVisible() && Form_Lumo.IsVisible()) {
-            if (Form2)
-                Form2->lower();
+            if (MainWindow())
+                MainWindowWidget()->lower();
             Form_Lumo->raise();
             Form_Informe1->raise();
         }

@@ -15,7 +15,7 @@
 #include "platform/RichTree.h"
 #include "widgets/Glyphs.h"
 #include "platform/Cp1252.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 
@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 using namespace ConfigParts;
 
@@ -294,7 +296,7 @@ void TFormConfig::ReadRecentAnalyses()
 {
     // The team-season's list of recent analyses, read only, when there is one.
     ComboBoxCargar->clear();
-    if (!Form2)
+    if (!MainWindow())
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     if (!place.IsValid())
@@ -371,7 +373,7 @@ const QString kSeparator = QStringLiteral("------------------");
 
 QString OwnTeam()
 {
-    return Form2 ? Form2->Label_EQUIPO1->text() : QString();
+    return MainWindow() ? MainWindow()->Label_EQUIPO1->text() : QString();
 }
 
 int ImageOf(const QTreeWidgetItem *item)
@@ -440,7 +442,7 @@ void TFormConfig::Panel_EquipoSelectClick()
 void TFormConfig::ImageMiniEscudoEquipoMouseDown()
 {
     const QString team = FCB_EquipoAnalisis->currentText();
-    if (!Form2 || !Form_Datos || team.isEmpty() || team.startsWith(QLatin1String("----")))
+    if (!MainWindow() || !Form_Datos || team.isEmpty() || team.startsWith(QLatin1String("----")))
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString teamFolder = place.RivalFolder(team);

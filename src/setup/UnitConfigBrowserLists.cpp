@@ -12,7 +12,6 @@
 #include "platform/RichTree.h"
 #include "platform/VideoFileFilter.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
 #include "teams/TeamServices.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
@@ -29,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 #include <memory>
 
@@ -321,7 +322,7 @@ void TFormConfig::AddSelectedMatch()
         ShowMessage(MsgIcon::Warning,
                     LangText[1021] + u' ' + LangText[1022] + QFileInfo(video).fileName() + QStringLiteral(")."),
                     LangText[1120]);
-        FileDialog *dialog = Form2 ? DlgOpen() : nullptr;
+        FileDialog *dialog = DlgOpen();
         std::unique_ptr<FileDialog> own;
         if (!dialog) {
             own = std::make_unique<FileDialog>(DialogKind::OpenFile, QStringLiteral("DlgOpen"));

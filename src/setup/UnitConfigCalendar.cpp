@@ -7,12 +7,13 @@
 
 #include "app/LanguageTable.h"
 #include "formats/Formats.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLabel>
 
 using namespace ConfigParts;
 
@@ -34,7 +35,7 @@ void TFormConfig::BuildDateCalendar()
     CalendarFecha_Lumo->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     CalendarFecha_Lumo->setFirstDayOfWeek(Qt::Monday);
     // Month and day names in the language of the interface.
-    const int language = Form2 ? Program().LanguageIndex : 1;
+    const int language = Program().LanguageIndex;
     CalendarFecha_Lumo->setLocale(language == 2   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
                                   : language == 3 ? QLocale(QLocale::Portuguese, QLocale::Portugal)
                                                   : QLocale(QLocale::Spanish, QLocale::Spain));

@@ -24,6 +24,9 @@
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,7 +94,7 @@ struct Closing {
 void TFormConfig::BtnFinalizarClick()
 {
     TForm_Lumo *lumo = Form_Lumo;
-    if (!Form2 || !Form_Datos || !lumo)
+    if (!MainWindow() || !Form_Datos || !lumo)
         return;
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
@@ -265,7 +268,7 @@ void TFormConfig::BtnFinalizarClick()
         lumo->BuildEventTree(lumo->TreeView_Eventos);
         if (RichTreeNode *root = lumo->TreeView_Eventos->Items()->GetFirstNode())
             lumo->TreeView_Eventos->SetSelected(root);
-        lumo->setGeometry(QRect(Form2->geometry().topLeft(), Form2->size()));
+        lumo->setGeometry(QRect(MainWindowWidget()->geometry().topLeft(), MainWindowWidget()->size()));
         QCoreApplication::processEvents();
         lumo->Btn_AplicLumo_Editar2->click();
         lumo->ActivateWorkArea(0);
@@ -277,7 +280,7 @@ void TFormConfig::BtnFinalizarClick()
 
 void TFormConfig::PlaceAnalysisWindow(TForm_Lumo *lumo)
 {
-    const QRect main(Form2->geometry().topLeft(), Form2->size());
+    const QRect main(MainWindowWidget()->geometry().topLeft(), MainWindowWidget()->size());
     TForm_Informe1 *report = Form_Informe1;
     if (!report || !report->isVisible()) {
         lumo->setGeometry(main);
@@ -335,7 +338,7 @@ bool TFormConfig::OpenMatchVideo(TVideoEngine *player, const QString &video)
 void TFormConfig::LoadSelectedAnalyses()
 {
     TForm_Lumo *lumo = Form_Lumo;
-    if (!Form2 || !Form_Datos || !lumo)
+    if (!MainWindow() || !Form_Datos || !lumo)
         return;
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;

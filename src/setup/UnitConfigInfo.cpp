@@ -15,7 +15,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemHelpers.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -33,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 using namespace ConfigParts;
 
@@ -401,7 +404,7 @@ void TFormConfig::ShowInfoPage()
 {
     // An empty value shows its editor; a value shows its label. The score,
     // the date and the teams change only in a new analysis.
-    const bool newAnalysis = Form2 && Program().IsNewAnalysis == 1;
+    const bool newAnalysis = Program().IsNewAnalysis == 1;
     const struct {
         QLabel *label;
         QWidget *editor;
@@ -435,7 +438,7 @@ void TFormConfig::OpenValueEditor(QWidget *editor)
 
 void TFormConfig::BuildAnalysisFileName()
 {
-    if (!Form2 || Program().IsNewAnalysis != 1)
+    if (Program().IsNewAnalysis != 1)
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString name = place.IsValid()
@@ -524,7 +527,7 @@ void TFormConfig::FCB_ConfigEVisitanteExit()
 
 void TFormConfig::Label_EquipoLocalClick()
 {
-    if (!Form2 || Program().IsNewAnalysis != 1)
+    if (Program().IsNewAnalysis != 1)
         return;
     FCB_ConfigELocal->setCurrentIndex(FCB_ConfigELocal->findText(Label_EquipoLocal->text()));
     FCB_ConfigELocal->setEditText(Label_EquipoLocal->text());
@@ -533,7 +536,7 @@ void TFormConfig::Label_EquipoLocalClick()
 
 void TFormConfig::Label_EquipoVisitanteClick()
 {
-    if (!Form2 || Program().IsNewAnalysis != 1)
+    if (Program().IsNewAnalysis != 1)
         return;
     FCB_ConfigEVisitante->setCurrentIndex(FCB_ConfigEVisitante->findText(Label_EquipoVisitante->text()));
     FCB_ConfigEVisitante->setEditText(Label_EquipoVisitante->text());
@@ -544,7 +547,7 @@ void TFormConfig::Label_EquipoVisitanteClick()
 
 void TFormConfig::Label_MarcadorArchivoClick()
 {
-    if (Form2 && Program().IsNewAnalysis == 1)
+    if (Program().IsNewAnalysis == 1)
         OpenValueEditor(Edit_Marcador);
 }
 
@@ -565,7 +568,7 @@ void TFormConfig::Edit_MarcadorExit()
 
 void TFormConfig::Label_FechaClick()
 {
-    if (Form2 && Program().IsNewAnalysis == 1)
+    if (Program().IsNewAnalysis == 1)
         OpenValueEditor(EditFechaComp);
 }
 
@@ -604,7 +607,7 @@ void TFormConfig::Label_CompeticionClick()
 void TFormConfig::EditCompeticionEnter()
 {
     SetBoxColour(EditCompeticion, kActiveBox);
-    if (Form2 && Form_Datos)
+    if (Form_Datos)
         FillCompetitionList(nullptr, EditCompeticion);
     // The list reads sorted; nothing is picked yet.
     EditCompeticion->model()->sort(0);
@@ -645,7 +648,7 @@ void TFormConfig::EditCompeticionChange()
 
 void TFormConfig::Image_IconCompeticMouseDown()
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     const QString name = EditCompeticion->isVisible() ? EditCompeticion->currentText() : Label_Competicion->text();
     if (name.isEmpty())
@@ -745,8 +748,6 @@ void TFormConfig::EditOrganizacionExit()
 
 void TFormConfig::Btn_LockArchivoClick()
 {
-    if (!Form2)
-        return;
     switch (TagOf(Btn_LockArchivo)) {
     case 0:
         SetTag(Btn_LockArchivo, 1);

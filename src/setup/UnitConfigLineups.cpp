@@ -8,7 +8,6 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
 #include "platform/ClickLabel.h"
-#include "shell/Calend.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/TextFilters.h"
@@ -27,6 +26,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 #include <algorithm>
 #include <functional>

@@ -6,7 +6,8 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
 #include "formats/Colors.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "teams/TeamServices.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -105,11 +106,9 @@ void TFormConfig::BtnMenuNuevoLumoMouseLeave()
 void TFormConfig::BtnMenuNuevoLumoClick()
 {
     BusyCursor busy;
-    if (Form2) {
-        Program().ConfigMode = 1;
-        Program().IsNewAnalysis = 1;
-        Form2->BuildTeamMarkerIcons(0);
-    }
+    Program().ConfigMode = 1;
+    Program().IsNewAnalysis = 1;
+    BuildTeamMarkerIcons(0);
     if (Form_Lumo)
         Form_Lumo->PrepareAnalysisSetup();
     BtnConfig_InfoClick();
@@ -119,8 +118,7 @@ void TFormConfig::BtnMenuNuevoLumoClick()
 
 void TFormConfig::BtnMenuCargarLumoClick()
 {
-    if (Form2)
-        Program().ConfigMode = 2;
+    Program().ConfigMode = 2;
     ShowConfigMode(2);
     QCoreApplication::processEvents();
 }

@@ -2,8 +2,10 @@
 // Building blocks shared by the files of the set-up window (one file per page
 // of TFormConfig); nothing outside the window includes this.
 #include "analysis/Unit_Lumo.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/WindowParts.h"
+#include "platform/ClickLabel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -85,13 +87,13 @@ public:
 inline QStringList CountryEntries()
 {
     QStringList entries;
-    if (Form2 && Form2->ComboBox_BanderaPais)
-        for (int i = 0; i < Form2->ComboBox_BanderaPais->count(); ++i)
-            entries << Form2->ComboBox_BanderaPais->itemText(i);
+    if (MainWindow() && MainWindow()->ComboBox_BanderaPais)
+        for (int i = 0; i < MainWindow()->ComboBox_BanderaPais->count(); ++i)
+            entries << MainWindow()->ComboBox_BanderaPais->itemText(i);
     return entries;
 }
 inline QPixmap FlagPicture(int index)
 {
-    return Form2 ? Pictures().ImageList_Banderas.Get(index) : QPixmap();
+    return Pictures().ImageList_Banderas.Get(index);
 }
 } // namespace ConfigParts

@@ -17,6 +17,7 @@
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
+#include "shell/MainWindowParts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -431,7 +432,7 @@ void TFormConfig::TreePlayerChosen(QTreeWidget *tree, QTreeWidgetItem *item)
 
 QString TFormConfig::PlayerPhotoFolder() const
 {
-    if (!Form2)
+    if (!MainWindow())
         return QString();
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     if (!place.IsValid())
@@ -440,7 +441,7 @@ QString TFormConfig::PlayerPhotoFolder() const
     QString team = HG_Jug_EquiposConfig.Cell(Team, HG_Jug_EquiposConfig.CurrentRow());
     if (team.isEmpty())
         team = Label_Nombre_EquipoAB->text();
-    return team == Form2->Label_EQUIPO1->text() ? place.Folder() : place.RivalFolder(team);
+    return team == MainWindow()->Label_EQUIPO1->text() ? place.Folder() : place.RivalFolder(team);
 }
 
 // ---------------------------------------------------------------- editing
@@ -680,7 +681,7 @@ void TFormConfig::Image_BanderaPaisJugClick()
 
 void TFormConfig::Image_Jug_ActualClick()
 {
-    if (!Btn_EditJug->isEnabled() || !Form2)
+    if (!Btn_EditJug->isEnabled() || !MainWindow())
         return;
     TextTable &players = HG_Jug_EquiposConfig;
     const int row = players.CurrentRow();

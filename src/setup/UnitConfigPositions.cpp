@@ -16,7 +16,8 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/TrcTreeView.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "teams/PitchDrawings.h"
 #include "teams/TeamServices.h"
 #include "teams/TeamSeasonText.h"
@@ -100,13 +101,13 @@ QString TFormConfig::ProposedMatchStem() const
 
 int TFormConfig::PitchCodeOfSide() const
 {
-    return Form2 && Label_Nombre_EquipoAB->text() == Form2->Label_EQUIPO1->text() ? 202 : 201;
+    return MainWindow() && Label_Nombre_EquipoAB->text() == MainWindow()->Label_EQUIPO1->text() ? 202 : 201;
 }
 
 QString TFormConfig::PositioningFileOfSide() const
 {
     const QString stem = ProposedMatchStem();
-    if (stem.isEmpty() || !Form2)
+    if (stem.isEmpty() || !MainWindow())
         return QString();
     return PositioningFilePath(Program().DataRoot, Program().TeamSeasonName, stem, CurrentSide());
 }
@@ -177,7 +178,7 @@ void TFormConfig::Btn_Max_Panel_PosicInicialClick()
 
 void TFormConfig::Btn_RecAlineacionClick()
 {
-    if (!Form2 || !Form_Datos || Program().IsNewAnalysis != 1) {
+    if (!MainWindow() || !Form_Datos || Program().IsNewAnalysis != 1) {
         // Only a new analysis recovers a line-up; the view stays as it was.
         if (!Panel_RecAlineacion->isVisible())
             (Panel_PosicInicial->isVisible() ? Btn_Posicionam : Btn_Observaciones)->setChecked(true);

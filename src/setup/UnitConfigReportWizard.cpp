@@ -17,7 +17,9 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
-#include "shell/CalendSeason.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
@@ -32,6 +34,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QComboBox>
+#include <QLabel>
 
 #include <exception>
 #include <optional>
@@ -54,7 +58,7 @@ constexpr int kLabelHeight = 24;
 
 QString OwnTeamName()
 {
-    return Form2 ? Form2->Label_EQUIPO1->text() : QString();
+    return MainWindow() ? MainWindow()->Label_EQUIPO1->text() : QString();
 }
 
 // The team-season's reports folder of a subtype, with "/".
@@ -68,7 +72,7 @@ QString ReportsFolderOf(int subtype)
 
 QStringList TemplateLines()
 {
-    return Form2 && Form2->Desk_Informes ? Form2->Desk_Informes->Memo_Files_Playlist : QStringList();
+    return MainWindow() && MainWindow()->Desk_Informes ? MainWindow()->Desk_Informes->Memo_Files_Playlist : QStringList();
 }
 
 void SetTextColour(QWidget *w, const QColor &c)
@@ -307,8 +311,7 @@ void TFormConfig::ChooseReportKind(int kind, int lockOwner)
 {
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), lockOwner, this);
+    lock.emplace(RedrawLockOwner(), lockOwner, this);
     ReportKind = kind;
     // A new report starts from the opener's presets (all empty from the desk).
     if (Form_Informe1 && Mode() == 13) {
@@ -346,8 +349,8 @@ void TFormConfig::ShowAddresseePage()
     const int centre = page->width() / 2;
     const int w = Btn_Informe_Rival2->width();
     // The own crest of the desk, when the desk shows one.
-    QLabel *deskCrest = Form2 && Form2->Desk_Calendario ? Form2->Desk_Calendario->ImageEscudoEquipo : nullptr;
-    const QPixmap own = deskCrest && deskCrest->isVisibleTo(Form2) ? deskCrest->pixmap() : QPixmap();
+    QLabel *deskCrest = MainWindow() && MainWindow()->Desk_Calendario ? MainWindow()->Desk_Calendario->ImageEscudoEquipo : nullptr;
+    const QPixmap own = deskCrest && deskCrest->isVisibleTo(MainWindowWidget()) ? deskCrest->pixmap() : QPixmap();
     Panel_EscudoEPropio->setVisible(!own.isNull());
     Image_EscudoEPropio->setPixmap(own);
     Image_EscudoEPropio->setToolTip(Btn_Informe_Equipo2->toolTip());
@@ -390,8 +393,7 @@ void TFormConfig::Btn_Informe_Rival2Click()
 {
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 15, this);
+    lock.emplace(RedrawLockOwner(), 15, this);
     ReportSubtype = 1;
     ListTemplates(ReportKind, 1);
     SetReportTitle(LangText[9614]);
@@ -433,8 +435,7 @@ QTreeWidgetItem *TFormConfig::AddAddresseeNode(const QString &name, int row)
     node->setData(0, ItemDataRole, row);
     node->setData(0, ItemImageRole, 51);
     node->setData(0, ItemSelectedImageRole, 52);
-    if (Form2)
-        node->setIcon(0, Pictures().ImageList_Color_Competic.Get(51));
+    node->setIcon(0, Pictures().ImageList_Color_Competic.Get(51));
     return node;
 }
 
@@ -442,8 +443,7 @@ void TFormConfig::Btn_Informe_Equipo2Click()
 {
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 16, this);
+    lock.emplace(RedrawLockOwner(), 16, this);
     ReportSubtype = 3;
     if (Form_Informe1) {
         Form_Informe1->ReportDate = OwnTeamName();
@@ -462,8 +462,7 @@ void TFormConfig::Btn_Informe_PlanJuego2Click()
 {
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 15, this);
+    lock.emplace(RedrawLockOwner(), 15, this);
     ReportKind = 2;
     ReportSubtype = 2;
     ListTemplates(2, 2);
@@ -640,7 +639,7 @@ void TFormConfig::Image_Icono2_NuevoITMouseDown()
 void TFormConfig::ChooseReportCrest(int which)
 {
     Panel_CalendarFecha->hide();
-    if (!Form2 || !Form_Datos)
+    if (!MainWindow() || !Form_Datos)
         return;
     QString team;
     if (ReportSubtype == 1 && which == 1) {
@@ -737,8 +736,8 @@ void TFormConfig::TakeGamePlanDate(const QDate &day)
 {
     const QString text = FormatDate(day);
     Label_Destinatario_IT->setText(text);
-    if (Form2 && Form2->Desk_Calendario)
-        Form2->Desk_Calendario->ShowCalendarEntry(8, text);
+    if (MainWindow() && MainWindow()->Desk_Calendario)
+        MainWindow()->Desk_Calendario->ShowCalendarEntry(8, text);
     else
         ShowGamePlanFixture(false, QString(), QString(), QString());
     Panel_CalendarFecha->hide();
@@ -884,8 +883,7 @@ void TFormConfig::FCB_ELocalVisitExit()
 
 void TFormConfig::Btn_Select_Partido_ITClick()
 {
-    if (Form2)
-        Program().ConfigMode = 5;
+    Program().ConfigMode = 5;
     ShowConfigMode(5);
     const QString own = OwnTeamName();
     {
@@ -1004,13 +1002,11 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
         return;
     }
     BusyCursor busy;
-    if (Form2)
-        Program().ConfigMode = 10;
+    Program().ConfigMode = 10;
     ShowConfigMode(10);
     repaint();
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 19, this);
+    lock.emplace(RedrawLockOwner(), 19, this);
     try {
         NewReportRequest r;
         r.folder = folder;
@@ -1094,8 +1090,8 @@ void TFormConfig::FinishGamePlan()
         WriteLog(QStringLiteral("Exception: NINF1911 ") + error);
         ShowMessage(MsgIcon::Warning, LangText[1996] + QStringLiteral(" NINF1911"), LangText[1006]);
     }
-    if (Form2 && Form2->Desk_Calendario)
-        Form2->Desk_Calendario->Redraw();
+    if (MainWindow() && MainWindow()->Desk_Calendario)
+        MainWindow()->Desk_Calendario->Redraw();
 }
 
 // ---------------------------------------------------------------- back

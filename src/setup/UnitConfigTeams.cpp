@@ -14,7 +14,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -33,6 +33,8 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 using namespace ConfigParts;
 
@@ -290,7 +292,7 @@ void TFormConfig::Panel2_EquipoLocalClick()
 
 void TFormConfig::Label_NombreCorto_EAClick()
 {
-    if (!Form2 || Program().IsNewAnalysis != 1)
+    if (Program().IsNewAnalysis != 1)
         return;
     NomCorto_EA->setText(Label_NombreCorto_EA->text());
     OpenValueEditor(NomCorto_EA);
@@ -298,7 +300,7 @@ void TFormConfig::Label_NombreCorto_EAClick()
 
 void TFormConfig::Label_NombreCorto_EBClick()
 {
-    if (!Form2 || Program().IsNewAnalysis != 1)
+    if (Program().IsNewAnalysis != 1)
         return;
     NomCorto_EB->setText(Label_NombreCorto_EB->text());
     OpenValueEditor(NomCorto_EB);
@@ -349,8 +351,7 @@ void TFormConfig::ChooseSideColour(int side, bool teamsPage)
     if (!teamsPage)
         return;
     SetSwatch(s.colour, chosen);
-    if (Form2)
-        Form2->BuildTeamMarkerIcons(0);
+    BuildTeamMarkerIcons(0);
     RefreshTeamPlayerIcons(side - 1);
 }
 
@@ -373,7 +374,7 @@ void TFormConfig::Image_Escudo_EABMouseDown()
 
 void TFormConfig::ChooseCrest(int side, bool teamsPage)
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     const SideParts s = Side(side);
     if (!teamsPage && s.combo->currentText().isEmpty() && s.name->text().isEmpty()) {

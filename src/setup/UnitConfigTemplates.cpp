@@ -12,6 +12,7 @@
 #include "formats/Formats.h"
 #include "formats/StandInDate.h"
 #include "teams/Unit_DATOS.h"
+#include "shell/MainWindowParts.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -208,8 +209,7 @@ void TFormConfig::GoToReportDetails()
 {
     BusyCursor busy;
     std::optional<RedrawLockGuard> lock;
-    if (Form2)
-        lock.emplace(RedrawLockOwner(), 177, this);
+    lock.emplace(RedrawLockOwner(), 177, this);
     Panel_FileNameIT->clear();
     Panel_FileNameIT->setToolTip(QString());
     Edit_Name_Informe->clear();
@@ -258,8 +258,8 @@ void TFormConfig::GoToReportDetails()
     }
     case 3:
         if (Form_Datos)
-            Form_Datos->ShowTeamCrest(Form2 ? Form2->Label_EQUIPO1->text() : QString(), Image_Icono1_NuevoIT);
-        Label_Destinatario_IT->setText(Form2 ? Form2->Label_EQUIPO1->text() : QString());
+            Form_Datos->ShowTeamCrest(MainWindow() ? MainWindow()->Label_EQUIPO1->text() : QString(), Image_Icono1_NuevoIT);
+        Label_Destinatario_IT->setText(MainWindow() ? MainWindow()->Label_EQUIPO1->text() : QString());
         Edit_Name_Informe->show();
         Btn_Select_Partido_IT->setText(QString());
         Btn_Select_Partido_IT->setStyleSheet(QStringLiteral("QPushButton{border:1px solid red;}"));

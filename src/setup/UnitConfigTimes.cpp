@@ -10,12 +10,12 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <QLabel>
 
 using namespace ConfigParts;
 
@@ -135,7 +135,7 @@ void TFormConfig::PanelFijacionTiemposResize()
 void TFormConfig::DrawTimeReferenceGraph()
 {
     // Nothing while a panel is dragged or without an open video.
-    if (Form2 && RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
+    if (RedrawLockOwner() == RedrawLockGuard::kPanelDrag)
         return;
     if (VG_ConfigVideo->PlayerState() == ps_Closed)
         return;

@@ -8,7 +8,8 @@
 #include "app/LanguageTable.h"
 #include "platform/ClickLabel.h"
 #include "platform/TrcTreeView.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 
@@ -24,6 +25,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QFrame>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -285,7 +288,7 @@ int TFormConfig::CurrentMatchRef() const
 void TFormConfig::ShowVariableIcon(int icon)
 {
     Image_IconoVariable->clear();
-    if (icon >= 0 && Form2)
+    if (icon >= 0)
         Image_IconoVariable->setPixmap(Pictures().ImageList_Eventos.Get(icon));
     Image_IconoVariable->move((Panel_IconoVariable->width() - Image_IconoVariable->width()) / 2,
                               (Panel_IconoVariable->height() - Image_IconoVariable->height()) / 2);
@@ -314,7 +317,7 @@ int TFormConfig::AddVariableRow(RichTreeNode *node, int group, int icon, const Q
     HyperGrid_Variables.SetRow(row, cells);
     node->SetData(ref);
     // While hot keys are shown the trees show each row's badge.
-    const int image = Form2 && Program().ShowHotKeysOption == 1 ? row : icon;
+    const int image = Program().ShowHotKeysOption == 1 ? row : icon;
     node->SetImageIndex(image);
     node->SetSelectedIndex(image);
     HyperGrid_Variables.SetCurrentRow(row);
@@ -640,8 +643,7 @@ void TFormConfig::BuildVariableIconPanel(int mode)
         picture->setObjectName(QStringLiteral("Image_Icono%1").arg(n));
         picture->setGeometry(6 + (w / 10) * c, 18 * r, 18, 18);
         picture->setAlignment(Qt::AlignCenter);
-        if (Form2)
-            picture->setPixmap(Pictures().ImageList_Eventos.Get(n));
+        picture->setPixmap(Pictures().ImageList_Eventos.Get(n));
         picture->setCursor(Qt::PointingHandCursor);
         SetTag(picture, n);
         connect(picture, &ClickLabel::clicked, this, [this, picture] { PickVariableIcon(picture); });
@@ -672,7 +674,7 @@ void TFormConfig::Image_IconoVariableClick()
         Panel_ElegirIconoVariable->setFocus();
     }
     // The chooser shows icons: so do the trees.
-    if (Form2 && Program().ShowHotKeysOption == 1)
+    if (Program().ShowHotKeysOption == 1)
         OcultarTeclasrapidas1Click();
 }
 
@@ -701,6 +703,5 @@ void TFormConfig::PickVariableIcon(QObject *sender)
 
 void TFormConfig::Panel_Variable_SeleccClick()
 {
-    if (Form2)
-        Panel_Variable_Selecc->setText(QString::number(Pictures().ImageList_TeclasRapidas.Count()));
+    Panel_Variable_Selecc->setText(QString::number(Pictures().ImageList_TeclasRapidas.Count()));
 }

@@ -16,7 +16,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SafeNames.h"
 #include "platform/TrcTreeView.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MemoFields.h"
@@ -33,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 #include <functional>
 
@@ -147,10 +150,8 @@ void TFormConfig::BuildVariablesPage()
         tree->setGeometry(1, 1, FlatPanelVariables_G1->width() - 2, FlatPanelVariables_G1->height() - 2);
         tree->setFrameShape(QFrame::NoFrame);
         tree->SetReadOnly(true);
-        if (Form2) {
-            tree->SetImages(&Pictures().ImageList_Eventos);
-            tree->SetStateImages(&Pictures().ImageList_TeclasRapidas);
-        }
+        tree->SetImages(&Pictures().ImageList_Eventos);
+        tree->SetStateImages(&Pictures().ImageList_TeclasRapidas);
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
             PopupMenu_VariablesPopup(tree);
@@ -353,11 +354,9 @@ void TFormConfig::BuildVariablesFilePanel()
         b->setToolTip(hint);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
-        if (Form2) {
-            b->setIcon(Pictures().ImageList_Btn16.Get(rest));
-            OnEventDo(b, QEvent::Enter, [b, hot] { b->setIcon(Pictures().ImageList_Btn16.Get(hot)); });
-            OnEventDo(b, QEvent::Leave, [b, rest] { b->setIcon(Pictures().ImageList_Btn16.Get(rest)); });
-        }
+        b->setIcon(Pictures().ImageList_Btn16.Get(rest));
+        OnEventDo(b, QEvent::Enter, [b, hot] { b->setIcon(Pictures().ImageList_Btn16.Get(hot)); });
+        OnEventDo(b, QEvent::Leave, [b, rest] { b->setIcon(Pictures().ImageList_Btn16.Get(rest)); });
         return b;
     };
     // New and delete sit on the dark caption bar: light glyphs.
@@ -607,8 +606,7 @@ void TFormConfig::TakeVariableTrees(VariableSet &set) const
 
 void TFormConfig::DrawHotKeyBadge(int row, const QString &key, const QColor &fill)
 {
-    if (Form2)
-        PutHotKeyBadge(Pictures().ImageList_TeclasRapidas, row, key, fill);
+    PutHotKeyBadge(Pictures().ImageList_TeclasRapidas, row, key, fill);
 }
 
 void TFormConfig::SaveVariablesFile(const QString &path)
@@ -657,11 +655,9 @@ bool TFormConfig::LoadVariablesText(int mode)
     try {
         Variables.Read(MemoRecuperarVariables, matchRef);
         FillVariableTrees(Variables);
-        if (Form2) {
-            const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());
-            while (Pictures().ImageList_TeclasRapidas.Count() < 501)
-                Pictures().ImageList_TeclasRapidas.Add(blank);
-        }
+        const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());
+        while (Pictures().ImageList_TeclasRapidas.Count() < 501)
+            Pictures().ImageList_TeclasRapidas.Add(blank);
         for (int r = 1; r < HyperGrid_Variables.RowCount(); ++r) {
             if (IntOr(HyperGrid_Variables.Cell(VariableColumn::Ref, r), 0) <= 0)
                 break;
@@ -669,7 +665,7 @@ bool TFormConfig::LoadVariablesText(int mode)
             if (!key.isEmpty())
                 DrawHotKeyBadge(r, key, TextToQColor(HyperGrid_Variables.Cell(VariableColumn::Colour, r), Qt::white));
         }
-        if (Form2 && Program().ShowHotKeysOption == 1)
+        if (Program().ShowHotKeysOption == 1)
             SetHotKeyImages(true);
     } catch (const std::exception &e) {
         ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
@@ -687,13 +683,11 @@ bool TFormConfig::LoadVariablesText(int mode)
 
 QString TFormConfig::SharedVariablesFolder() const
 {
-    return Form2 ? Program().DataRoot + QStringLiteral("Users/Var/") : QString();
+    return Program().DataRoot + QStringLiteral("Users/Var/");
 }
 
 QString TFormConfig::UserVariablesFolder() const
 {
-    if (!Form2)
-        return QString();
     const QString user = Program().CurrentUserName;
     // A user name read from the settings becomes a folder only when valid.
     if (user.isEmpty() || !IsValidPathName(user))
@@ -704,7 +698,7 @@ QString TFormConfig::UserVariablesFolder() const
 namespace {
 bool HasUser()
 {
-    return Form2 && !Program().CurrentUserName.isEmpty() && IsValidPathName(Program().CurrentUserName);
+    return !Program().CurrentUserName.isEmpty() && IsValidPathName(Program().CurrentUserName);
 }
 } // namespace
 
@@ -723,7 +717,7 @@ void TFormConfig::ListVariablesFiles(const QString &usersFolder, const QString &
     FCB_File_Var->setEditText(QString());
     const QString users = WithSlash(usersFolder);
     const QString user = WithSlash(userFolder);
-    if (Form2 && !QFileInfo(SharedVariablesFolder()).isDir())
+    if (!QFileInfo(SharedVariablesFolder()).isDir())
         MakeFolderPath(Program().DataRoot + QStringLiteral("Users/Var"));
     for (const QString &folder : {users + QStringLiteral("Var/"), user}) {
         const QFileInfoList entries =
@@ -922,7 +916,7 @@ void TFormConfig::Btn_BorrarFileVarClick()
         FCB_File_Var->show();
         return;
     }
-    if (!QFileInfo(CurrentVariablesFile).isFile() || !Form2)
+    if (!QFileInfo(CurrentVariablesFile).isFile())
         return;
     const auto answer = ShowMessage(MsgIcon::Warning,
                                     LangText[9760].arg(FCB_File_Var->currentText()),
@@ -947,8 +941,6 @@ void TFormConfig::Btn_BorrarFileVarClick()
 
 void TFormConfig::BtnRecuperarVariablesClick()
 {
-    if (!Form2)
-        return;
     const QString own = NewFilesFolder();
     MakeFolderPath(own);
     OpenDialogEventos->Title = LangText[2007];
@@ -1051,7 +1043,7 @@ void TFormConfig::Pnel_ColorIconoClick()
 void TFormConfig::PopupMenu_VariablesPopup(TrcTreeView *tree)
 {
     CurrentGroupTree = tree;
-    const bool shown = Form2 && Program().ShowHotKeysOption == 1;
+    const bool shown = Program().ShowHotKeysOption == 1;
     for (QAction *a : PopupMenu_Variables->actions()) {
         if (a->objectName() == QLatin1String("MostrarTeclasrapidas1"))
             a->setVisible(!shown);
@@ -1062,8 +1054,6 @@ void TFormConfig::PopupMenu_VariablesPopup(TrcTreeView *tree)
 
 void TFormConfig::SetHotKeyImages(bool badges)
 {
-    if (!Form2)
-        return;
     // Nodes without a row show the first free row's blank badge.
     int free = 1;
     while (free < HyperGrid_Variables.RowCount() && IntOr(HyperGrid_Variables.Cell(VariableColumn::Ref, free), 0) > 0)
@@ -1086,16 +1076,14 @@ void TFormConfig::SetHotKeyImages(bool badges)
 void TFormConfig::MostrarTeclasrapidas1Click()
 {
     BusyCursor busy;
-    if (Form2)
-        Program().ShowHotKeysOption = 1;
+    Program().ShowHotKeysOption = 1;
     SetHotKeyImages(true);
 }
 
 void TFormConfig::OcultarTeclasrapidas1Click()
 {
     BusyCursor busy;
-    if (Form2)
-        Program().ShowHotKeysOption = 0;
+    Program().ShowHotKeysOption = 0;
     SetHotKeyImages(false);
 }
 

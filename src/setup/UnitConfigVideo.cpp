@@ -15,7 +15,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "reports/UnitInformes.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QFrame>
+#include <QLabel>
 
 #include <algorithm>
 #include <memory>
@@ -434,7 +436,7 @@ void TFormConfig::BtnCargarVideoClick()
         QDir().mkpath(folder);
     }
     // 2. The main window's open dialog.
-    FileDialog *dialog = Form2 ? DlgOpen() : nullptr;
+    FileDialog *dialog = DlgOpen();
     std::unique_ptr<FileDialog> own;
     if (!dialog) {
         own = std::make_unique<FileDialog>(DialogKind::OpenFile, QStringLiteral("DlgOpen"));
@@ -683,7 +685,7 @@ void TFormConfig::VG_ConfigVideoMouseDown(Qt::MouseButton button, Qt::KeyboardMo
         if (LabelForward_XConfig->toolTip().isEmpty())
             LabelForward_XConfig->setToolTip(LabelForward_XConfig->text());
         LabelForward_XConfig->setText((right ? QStringLiteral("+ 5 ") : QStringLiteral("- 5 ")) + LangText[2017]);
-        const QColor matchPanel = Form2 && Program().AccentColor.isValid() ? Program().AccentColor : HeaderColor();
+        const QColor matchPanel = Program().AccentColor.isValid() ? Program().AccentColor : HeaderColor();
         LabelForward_XConfig->setStyleSheet(QStringLiteral("QLabel{color:%1; border:1px solid white; background:black; "
                                                            "padding:1px 4px;}")
                                                 .arg(matchPanel.name()));

@@ -10,7 +10,8 @@
 #include "app/LanguageTable.h"
 #include "platform/MessageBoxes.h"
 #include "platform/video/TVideoEngine.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
 
 using namespace ConfigParts;
 
@@ -232,8 +234,7 @@ void TFormConfig::BtnConfig_EquiposClick()
 {
     WizardPage = 4;
     // The line-up preview comes with the initial positioning.
-    if (Form2)
-        Form2->BuildTeamMarkerIcons(0);
+    BuildTeamMarkerIcons(0);
     (CurrentSide() == 1 ? Btn_EquipoB : Btn_EquipoA)->click();
     ShowWizardPage();
     LeaveVideoPages();
@@ -246,7 +247,7 @@ void TFormConfig::BtnConfig_VariablesClick()
     LayoutVariablesPage(false);
     // Listed once: coming back to the page must not reload a file over the
     // edits, nor replace the variables of an analysis being edited.
-    if (Form2 && !m_variableFilesListed && FCB_File_Var->currentText().isEmpty())
+    if (!m_variableFilesListed && FCB_File_Var->currentText().isEmpty())
         ListVariablesFiles(Program().DataRoot + QStringLiteral("Users"), UserVariablesFolder());
 }
 
@@ -271,7 +272,7 @@ void TFormConfig::ShowWizardPage()
 
     // 3. The page, headed "Paso N: " + its hint (a new analysis numbers
     // every page; the variables page is numbered in both modes).
-    const bool newAnalysis = Form2 && Program().IsNewAnalysis == 1;
+    const bool newAnalysis = Program().IsNewAnalysis == 1;
     const auto stepPrefix = [](int page) { return LangText[2110] + u' ' + QString::number(page) + QStringLiteral(": "); };
     const int hints[] = {2120, 2122, 2123, 2124, 2128};
     const QString hint = LangText[hints[WizardPage - 1]];
@@ -393,7 +394,7 @@ void TFormConfig::ShowWizardLayout(int mode)
     BusyCursor busy;
     if (mode == 1) {
         SetHeader(LangText[9000].toUpper() + QStringLiteral(" (") + LangText[2162].toUpper() + u')');
-        if (Form2 && !Program().TeamSeasonAccessKey.isEmpty()) {
+        if (!Program().TeamSeasonAccessKey.isEmpty()) {
             SetTag(Btn_LockArchivo, 0);
             Btn_LockArchivo->setToolTip(LangText[2161]);
             Btn_LockArchivo->setIcon(Pictures().ImageList_Btn22.Get(21));

@@ -22,6 +22,7 @@
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/WindowParts.h"
+#include "teams/TeamServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -110,6 +111,21 @@ TForm2::TForm2(QWidget *parent)
     m_filtering = true;
 }
 
+SeasonCalendarDesk *TForm2::SeasonCalendar() const
+{
+    return static_cast<SeasonCalendarDesk *>(Desk_Calendario);
+}
+
+MainWindowParts *MainWindow()
+{
+    return Form2;
+}
+
+QWidget *MainWindowWidget()
+{
+    return Form2;
+}
+
 TForm2::~TForm2()
 {
     // The controls go after this part of the window, and the desks watch
@@ -118,7 +134,7 @@ TForm2::~TForm2()
     m_filtering = false;
     DetachWindowHooks(this);
     delete Desk_Informes;
-    delete Desk_Calendario;
+    delete SeasonCalendar();
     delete Desk_Notas;
     delete Desk_Favoritos;
     Desk_Informes = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/MainWindowParts.h"
 #include "platform/ClickLabel.h"
 #include "platform/RedrawLock.h"
 #include "app/ProgramState.h"
@@ -20,8 +21,8 @@
 
 class QPlainTextEdit;
 class QTextEdit;
-// The main window: start panel, top bar, and the shared state that every
-// other window reads or sets through Form2.
+// The main window: start panel, top bar and desk. The other windows act on
+// its parts through MainWindowParts.h.
 class ReportsDesk;
 class SeasonCalendarDesk;
 class DeskNotes;
@@ -29,12 +30,16 @@ class DeskFavourites;
 class TForm_Lumo;
 class TForm_Informe1;
 
-class TForm2 : public QWidget
+class TForm2 : public QWidget, public MainWindowParts
 {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
+
+    QWidget *Window() override { return this; }
+    // The season calendar with all its controls (Desk_Calendario).
+    SeasonCalendarDesk *SeasonCalendar() const;
 
     SepPosTable SepPos{};      // separator positions of the last FindSeparators, slots 1 to 500
 
@@ -49,8 +54,6 @@ public:
     QStringList Memo_UltimaVersion;    // the update manifest's lines (placeholders until read)
 
     // ---- Controls ----
-    QFrame *PanelTop;
-    QLabel *LabelTitulo01;
     QToolButton *BtnFormMax;    // the top bar's close button: the way out of the program
     QToolButton *BtnFormMin;
     QFrame *Panel_Inicio;       // start panel
@@ -59,37 +62,20 @@ public:
     QToolButton *AcercaDe;
     QToolButton *Btn_Config_INI;
     QPushButton *Btn_ActualizacionPpal;
-    QLabel *LabelVersionPpal;
     ClickLabel *ImageESP1, *ImageESP2, *ImageING1, *ImageING2, *ImagePOR1, *ImagePOR2;
-    // Hidden country lists: the chosen language's (the dialogs take country
-    // names from it) and one per language.
-    QComboBox *ComboBox_BanderaPais;
+    // Hidden country lists, one per language.
     QComboBox *ComboBox_BanderaPais_ESP, *ComboBox_BanderaPais_ING, *ComboBox_BanderaPais_POR;
 
     // ---- Desk (CalendDesk.cpp) ----
-    QFrame *PanelEscritorio;          // the client area
     QFrame *Panel_IconoLumo;
     QLabel *ImagePanelPpal;
     QToolButton *Btn_Ayudanos;
     QToolButton *Btn_Config_Form2;
-    QLabel *Label_EQUIPO1, *Label_EQUIPO2;
-    QLabel *Image_Portada1;
-    QFrame *Panel_Aplicaciones;       // module menu; Tag: module shown last (0, 2, 3)
     QLabel *Panel2_Aplicaciones;      // its title
     QToolButton *Btn_Aplic_Competic2, *Btn_Aplic_Equipo2, *Btn_Aplic_EditarLumo2, *Btn_Aplic_PlanJuego2;
     QLabel *Modo_Selecc;              // marker of the module shown
     QToolButton *BtnExpandir_Calendario;
-    QFrame *PanelCalendario;
-    QLabel *Panel_Titulo_Temp;
-    // Hidden "dd/mm/yyyy" holders: the open season's start and end, and the
-    // first day the calendar shows ("01/09/1900" until a season sets it).
-    QLabel *Label_INI, *Label_FIN, *Label_CalStart;
-    QToolButton *BtnBuscarForm2;
-    QToolButton *Btn_Mas;
     QFrame *Panel_InfoRapida_Competic;
-    QFrame *PanelInformes;            // technical-reports browser, in the calendar's place
-    ReportsDesk *Desk_Informes = nullptr; // the browser's tiles and filters on PanelInformes
-    SeasonCalendarDesk *Desk_Calendario = nullptr; // the season calendar on PanelCalendario
     QFrame *Panel_Notas;
     QFrame *Panel_Internet;           // favourites
     DeskNotes *Desk_Notas = nullptr;          // the notes' tiles on Panel_Notas (DeskTiles.h)
@@ -118,39 +104,27 @@ public:
     bool WriteSettingsLine(int line, const QString &text);
     // The "not available yet" box (widgets/FeatureUnavailable.h), for the
     // windows that reach it through the main window.
-    void ShowFeatureUnavailable();
+    void ShowFeatureUnavailable() override;
 
     // ---- Desk, module menu and openers (CalendDesk.cpp) ----
     // Shows the desk instead of the start panel (the sign-in calls it).
-    void ShowDesk();
+    void ShowDesk() override;
     void Btn_Aplic_Competic2Click();
-    void Btn_Aplic_PlanJuego2Click();
+    void Btn_Aplic_PlanJuego2Click() override;
     // The teams button released with the given button and keys.
     void Btn_Aplic_Equipo2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys);
     void Btn_Aplic_EditarLumo2MouseDown();
     void Btn_Config_Form2Click();
-    void OpenOptionsPage(int page, int hook);
-    void OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *richEdit);
+    void OpenOptionsPage(int page, int hook) override;
+    void OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *richEdit) override;
     // Themes the window with the own team's three colours.
-    void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3);
-    // ---- Services for the other windows (teams/TeamServices.cpp) ----
-    // Scoreboard, subject buttons and squad limits of the video-analysis
-    // window for football.
-    void ConfigureScoreboardForSport();
-    // The signed-in user's pending clip jobs (0 with no user or on failure);
-    // lists them into the options window's export tree when it exists.
-    int ScanPendingClipExports();
-    // Repaints the team-coloured icons of ImageList_Eventos: mode 0 colours of
-    // the set-up window, 1 of the video-analysis window, 2 of the report teams.
-    void BuildTeamMarkerIcons(int mode);
+    void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3) override;
 
-    // The set-up window laid out for a new technical report of `subtype`
-    // (1 rival, 2 game plan, 3 own team) and `kind` (2 multimedia, 0 not yet
-    // chosen), from the presets the caller set.
-    void OpenNewReportSetup(int subtype, int kind);
     // Mouse-leave looks of the four module buttons.
     void RestMenuButtons();
-    void OpenAboutBox();
+    void OpenAboutBox() override;
+    void PutFavourite(bool editCurrent, int kind, const QString &caption, const QString &description,
+                      const QString &target) override;
 
     // ---- Update check (CalendDesk.cpp) ----
     void StartUpdateCheck();
@@ -191,8 +165,8 @@ private:
     void SetMenuButtonLook(QToolButton *button, const QPixmap &glyph, bool captionShown);
     void SetStartButtonLook(bool hot);
     void PlaceModeMarker(QToolButton *button);
-    void HideQuickInfo();
-    int ModuleShown() const;
+    void HideQuickInfo() override;
+    int ModuleShown() const override;
     void UpdateCheckFinished(const UpdateCheckResult &result);
     void EndSession();
     void RestackFlags(int languageIndex);

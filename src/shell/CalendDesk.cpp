@@ -608,7 +608,7 @@ void TForm2::Btn_Aplic_Competic2Click()
     // The calendar's rival search once a team-season is open.
     BtnBuscarForm2->setVisible(!Program().TeamSeasonName.isEmpty());
     Btn_Mas->hide();
-    Desk_Calendario->PanelCalendarioResize();
+    SeasonCalendar()->PanelCalendarioResize();
 }
 
 void TForm2::Btn_Aplic_PlanJuego2Click()

@@ -26,6 +26,7 @@
 #include "widgets/PictureControls.h"
 #include "widgets/MouseEvents.h"
 #include "widgets/WindowParts.h"
+#include "teams/TeamServices.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -1349,7 +1350,7 @@ void SeasonCalendarDesk::Btn_Informe3Click()
         m_main->Panel_InfoRapida_Competic->hide();
         busy.Restore();
         try {
-            m_main->OpenNewReportSetup(3, 0);
+            OpenNewReportSetup(3, 0);
         } catch (const std::exception &e) {
             WriteLog(QStringLiteral("Exception: INFT4903 ") + QString::fromLocal8Bit(e.what()));
         }

@@ -4,6 +4,7 @@
 // the quick-info panel of a day's fixture and the rival search. It lives on
 // the main window's `PanelCalendario` and reads the open team-season's text
 // and tables (see teams/SeasonCalendar.h for its rules).
+#include "shell/MainWindowParts.h"
 #include "teams/SeasonCalendar.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ class QPushButton;
 class QToolButton;
 class TForm2;
 
-class SeasonCalendarDesk : public QObject
+class SeasonCalendarDesk : public QObject, public SeasonCalendarParts
 {
     Q_OBJECT
 public:
@@ -33,12 +34,10 @@ public:
     QLabel *Image_Nomenclatura;
     QToolButton *BtnNomenclatura;
     QFrame *MiniPanel_LogoEquipo;
-    QLabel *ImageEscudoEquipo;
     QMenu *PopupMenu_Escudo;
     QToolButton *Btn_PanelCalendarioMas, *Btn_PanelCalendarioMenos;
     QToolButton *BtnContraer_Calendario; // on the desk, beside BtnExpandir_Calendario
     QPlainTextEdit *FlatMemo1;           // hidden: the sorted result list
-    QLabel *URL_Club;                    // hidden: the club's web address ("" = none)
 
     // ---- Quick-info panel (Panel_InfoRapida_Competic) ----
     QPushButton *Btn_EditCompetic, *Btn_BorrarCompetic;
@@ -64,18 +63,18 @@ public:
     // ---- Drawing ----
     void DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, QDate calendarStart);
     // With the dates of Label_FIN, Label_INI and Label_CalStart.
-    void Redraw();
+    void Redraw() override;
     void DrawResultsStrip(QImage &calendar, QImage &strip);
     void DrawCalendarLegend();
-    bool MarkSelectedDay();
+    bool MarkSelectedDay() override;
 
     // The open team-season's state: season labels (today for a date that
     // does not read), calendar start, crest and web address; then drawn.
-    void SeasonOpened(const QString &start, const QString &end, const QString &crestPath, const QString &web);
+    void SeasonOpened(const QString &start, const QString &end, const QString &crestPath, const QString &web) override;
 
     // ---- Quick info ----
     // The day's fixture line (0 when none); see the modes in the .cpp.
-    int ShowCalendarEntry(int mode, const QString &date);
+    int ShowCalendarEntry(int mode, const QString &date) override;
     void Panel_InfoRapida_CompeticResize();
     int QuickInfoTag() const { return m_quickTag; }
 
@@ -88,10 +87,10 @@ public:
     bool FormKeyDown(int key);
     void BtnMasMesClick();
     void BtnMenosMesClick();
-    void Btn_PanelCalendarioMasClick();
+    void Btn_PanelCalendarioMasClick() override;
     void Btn_PanelCalendarioMenosClick();
     void BtnExpandir_CalendarioClick();
-    void Panel_Titulo_TempDblClick();
+    void Panel_Titulo_TempDblClick() override;
     void PanelCalendarioResize();
     void Btn_EditCompeticClick();
     void Btn_BorrarCompeticClick();

@@ -287,3 +287,19 @@ bool DeskFavourites::eventFilter(QObject *watched, QEvent *event)
     }
     return DeskTileBox::eventFilter(watched, event);
 }
+
+void TForm2::PutFavourite(bool editCurrent, int kind, const QString &caption, const QString &description,
+                          const QString &target)
+{
+    if (!Desk_Favoritos)
+        return;
+    DeskFavourites *desk = Desk_Favoritos;
+    QFrame *edited = editCurrent ? desk->Tile(desk->CurrentFavouriteName) : nullptr;
+    try {
+        desk->CreateFavouritePanel(edited, 10, 10, QString::number(kind), caption, description, target,
+                                   QStringLiteral("kk.bmp"));
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: DIBU7627 ") + QString::fromLocal8Bit(e.what()));
+    }
+    SaveDeskSections();
+}

@@ -4,6 +4,8 @@
 // has a title bar with an add button and a scroll box whose tiles the user
 // drags with the mouse; the tiles are kept as the records of "#NOTAS#" and
 // "#LINKS#" in the open team-season's text (see teams/DeskRecords.h).
+#include "shell/MainWindowParts.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
@@ -172,13 +174,3 @@ private:
     void SetBorder(QFrame *tile, bool black);
 };
 
-// The desk's records into a header rebuild of the open team-season.
-void PutDeskRecords(TeamSeasonSections &sections);
-// After the open team-season's text was parsed: the tiles of its records
-// (a full load), or none (a team-season without a file yet).
-void ShowDeskTiles(const QStringList *notes, const QStringList *links);
-// Both sections written into the open team-season's text and the file
-// saved: after every move, recolouring, deletion and typing of a tile, at the
-// exit, and before the desk is rebuilt for another team-season (or the same
-// one read again), so that nothing on the desk is lost by any way out.
-void SaveDeskSections();

@@ -1,4 +1,5 @@
 #include "shell/UnitTransparent.h"
+#include "shell/MainWindowParts.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
@@ -208,4 +209,9 @@ void InstallDimmingOverlay()
                 FormTransparent->hide();
             }
         });
+}
+
+QWidget *DimmingOverlay()
+{
+    return FormTransparent;
 }

@@ -4,7 +4,9 @@
 #include "analysis/Unit_Lumo.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QToolButton>
 
 #include <array>
 #include <memory>
@@ -36,8 +39,7 @@ void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state)
     item->setData(0, ItemImageRole, image);
     item->setData(0, ItemSelectedImageRole, selected);
     item->setData(0, ItemStateImageRole, state);
-    if (Form2)
-        item->setIcon(0, Pictures().ImageList_Eventos.Get(image));
+    item->setIcon(0, Pictures().ImageList_Eventos.Get(image));
 }
 
 void SetItemBold(QTreeWidgetItem *item, bool bold)
@@ -176,7 +178,7 @@ void ListUserProfiles(QComboBox *combo)
         return;
     combo->clear();
     combo->setCurrentText(QString());
-    combo->addItems(ListUserProfiles(Form2 ? Program().DataRoot : QString()));
+    combo->addItems(ListUserProfiles(Program().DataRoot));
 }
 
 void FillLineupTrees(const LineupTrees &trees, const QString &team, const QString &analysisFile)
@@ -233,7 +235,7 @@ void FillLineupTrees(const LineupTrees &trees, const QString &team, const QStrin
 
 // ---------------------------------------------------------------- main window services
 
-void TForm2::ConfigureScoreboardForSport()
+void ConfigureScoreboardForSport()
 {
     Program().CallUpLimit = 18;
     Program().StartersTeamA = 11;
@@ -283,7 +285,7 @@ void TForm2::ConfigureScoreboardForSport()
     });
 }
 
-int TForm2::ScanPendingClipExports()
+int ScanPendingClipExports()
 {
     if (Program().CurrentUserName.isEmpty())
         return 0;
@@ -342,7 +344,7 @@ int TForm2::ScanPendingClipExports()
     }
 }
 
-void TForm2::BuildTeamMarkerIcons(int mode)
+void BuildTeamMarkerIcons(int mode)
 {
     const QColor green(0x00, 0x80, 0x00), blue(0x00, 0x00, 0xFF);
     QColor a = green, b = blue;
@@ -373,13 +375,13 @@ void TForm2::BuildTeamMarkerIcons(int mode)
 }
 
 
-void TForm2::OpenNewReportSetup(int subtype, int /*kind*/)
+void OpenNewReportSetup(int subtype, int /*kind*/)
 {
     // The opener has set ConfigMode 13 and the report window's presets; the
     // user still chooses the kind, and the preset subtype skips the
     // addressee page.
     {
-        std::unique_ptr<TFormConfig> setup(new TFormConfig(this));
+        std::unique_ptr<TFormConfig> setup(new TFormConfig(MainWindowWidget()));
         setup->ReportSubtype = subtype;
         setup->ShowConfigMode(13);
         setup->exec();

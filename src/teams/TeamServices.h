@@ -44,3 +44,18 @@ class QTreeWidgetItem;
 // An item's image, selected image and state image (-1 none), showing the image.
 void SetItemImages(QTreeWidgetItem *item, int image, int selected, int state = -1);
 void SetItemBold(QTreeWidgetItem *item, bool bold);
+
+// ---- Services the main window and the other windows call ----
+// Scoreboard, subject buttons and squad limits of the video-analysis window
+// for football.
+void ConfigureScoreboardForSport();
+// The signed-in user's pending clip jobs (0 with no user or on failure);
+// lists them into the options window's export tree when it exists.
+int ScanPendingClipExports();
+// Repaints the team-coloured icons of ImageList_Eventos: mode 0 colours of
+// the set-up window, 1 of the video-analysis window, 2 of the report teams.
+void BuildTeamMarkerIcons(int mode);
+// The set-up window laid out for a new technical report of `subtype`
+// (1 rival, 2 game plan, 3 own team) and `kind` (2 multimedia, 0 not yet
+// chosen), from the presets the caller set; over the main window.
+void OpenNewReportSetup(int subtype, int kind);

@@ -8,8 +8,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
-#include "shell/CalendSeason.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -42,6 +43,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 using namespace SujetosParts;
 
@@ -96,11 +99,9 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     setObjectName(QStringLiteral("FormSujetos"));
     FormSujetos = this;
     setWindowTitle(QString());
-    if (Form2)
-        SujetosMode = Program().SujetosMode;
+    SujetosMode = Program().SujetosMode;
     m_fromSignIn = SujetosMode == 1;
-    if (Form2)
-        m_userAtOpen = Program().CurrentUserName;
+    m_userAtOpen = Program().CurrentUserName;
     setStyleSheet(QStringLiteral("TFormSujetos{background:#f0f0f0;}"));
 
     FlatPanelSujetos = Make<QLabel>(this, "FlatPanelSujetos");
@@ -279,18 +280,18 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(Btn_MenosUsuario, &QToolButton::clicked, this, &TFormSujetos::Btn_MenosUsuarioClick);
     connect(Btn_PanelGrabacion, &QToolButton::clicked, this, &TFormSujetos::Btn_PanelGrabacionClick);
     connect(Btn_Usuario, &QToolButton::clicked, this, [this] {
-        if (!Form2)
+        if (!MainWindow())
             return;
         Program().OptionsPage = 0;
         if (Mode() == 8)
             hide(); // ends the dialog without giving the profile back
-        Form2->OpenOptionsPage(0, 0);
+        MainWindow()->OpenOptionsPage(0, 0);
         RestoreOverlay();
     });
     connect(Btn_Herramientas, &QToolButton::clicked, this, [this] {
-        if (Form2 && !Program().CurrentUserName.isEmpty()) {
+        if (!Program().CurrentUserName.isEmpty()) {
             Program().OptionsPage = 8;
-            Form2->OpenOptionsPage(8, 0);
+            MainWindow()->OpenOptionsPage(8, 0);
             RestoreOverlay();
         }
     });
@@ -326,7 +327,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
             Btn_MasUsuarioClick();
     });
     connect(LabelMiniPanel_Equipo, &ClickLabel::clicked, this, [this, reveal] {
-        if (Mode() == 1 && Form2 && !Program().CurrentUserName.isEmpty())
+        if (Mode() == 1 && !Program().CurrentUserName.isEmpty())
             reveal(FCB_Equipo, Edit_Nuevo_EquipoTemp);
     });
     connect(LabelMiniPanel_Temporada, &ClickLabel::clicked, this, [this, reveal] {
@@ -336,10 +337,8 @@ TFormSujetos::TFormSujetos(QWidget *parent)
 
     try {
         SetAcceptLook(true);
-        if (Form2) {
-            BitBtnAyudaS->setIcon(Pictures().ImageList_Btn21x42.Get(4));
-            BtnNuevoEquipoTemp->setIcon(Pictures().ImageList_Btn21x42.Get(6));
-        }
+        BitBtnAyudaS->setIcon(Pictures().ImageList_Btn21x42.Get(4));
+        BtnNuevoEquipoTemp->setIcon(Pictures().ImageList_Btn21x42.Get(6));
         BitBtnAyudaS->setText(LangText[2004]);
         BtnNuevoEquipoTemp->setText(LangText[2162]);
         MiniPanel2_Equipo->setText(LangText[9030]);
@@ -378,7 +377,7 @@ TFormSujetos::~TFormSujetos()
 
 int TFormSujetos::Mode() const
 {
-    return Form2 ? Program().SujetosMode : SujetosMode;
+    return Program().SujetosMode;
 }
 
 void TFormSujetos::SetHeader(const QString &text)
@@ -449,7 +448,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         SetHeader(LangText[2175]);
         break;
     case 0: {
-        QString day = Form2 ? Form2->Panel_Titulo_Temp->toolTip() : QString();
+        QString day = MainWindow() ? MainWindow()->Panel_Titulo_Temp->toolTip() : QString();
         QDate date = ParseDate(day);
         if (!date.isValid()) {
             day = QStringLiteral("01/09/1900");
@@ -515,28 +514,27 @@ void TFormSujetos::ShowSujetosMode(int mode)
         const int profiles = FCB_Select_UsuarioEquipo->count();
         FCB_Select_UsuarioEquipo->hide();
         Edit_Nuevo_UsuarioEquipo->hide();
-        if (profiles == 0 && Form2) {
+        if (profiles == 0 && MainWindow()) {
             Program().CurrentUserName.clear();
             LabelMiniPanel_Usuario->clear();
-        } else if (profiles == 1 && Form2) {
+        } else if (profiles == 1 && MainWindow()) {
             Program().CurrentUserName = FCB_Select_UsuarioEquipo->itemText(0);
         }
-        const QString user = Form2 ? Program().CurrentUserName : QString();
+        const QString user = Program().CurrentUserName;
         const bool active = !user.isEmpty() && IsValidPathName(user)
                             && QFileInfo(Program().DataRoot + QStringLiteral("Users/") + user).isDir();
         if (active) {
             FCB_Select_UsuarioEquipo->setCurrentText(user);
             LabelMiniPanel_Usuario->setText(user);
         } else {
-            if (Form2)
-                Program().CurrentUserName.clear();
+            Program().CurrentUserName.clear();
             LabelMiniPanel_Usuario->clear();
             FCB_Select_UsuarioEquipo->setVisible(profiles > 1);
         }
         ShowProfileButtons(active);
 
         // Teams.
-        ListTeamFolders(1, Form2 ? Program().DataRoot : QString(), FCB_Equipo);
+        ListTeamFolders(1, Program().DataRoot, FCB_Equipo);
         LabelMiniPanel_Equipo->clear();
         LabelMiniPanel_Temporada->clear();
         FCB_Temporada->setEnabled(false);
@@ -583,7 +581,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Memo_CampoJuego->setGeometry(6, 24, Panel_CampoJuego->width() - 12, 70);
         if (mode == 2) {
             MiniPanel_Temporada->setGeometry(x + 350, 10, 230, 90);
-            MiniPanel2_Temporada->setText(Form2 ? LangText[9086] : QString());
+            MiniPanel2_Temporada->setText(MainWindow() ? LangText[9086] : QString());
             MiniPanel_TemporadaResize();
             // The competitions panel: colour, logo and level over the list.
             MiniPanel_Equipo->setGeometry(x + 420, 110, 320, 210);
@@ -608,7 +606,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         }
         // The chooser covers the client area below the header until a team is chosen.
         SetAcceptLook(false);
-        Btn_EquipoPropio->setText(TeamSeasonPlace::TeamOf(Form2 ? Program().TeamSeasonName : QString()));
+        Btn_EquipoPropio->setText(TeamSeasonPlace::TeamOf(Program().TeamSeasonName));
         break;
     }
     case 4:
@@ -683,7 +681,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         Btn_EquipoPropio->setGeometry(width() / 2 - 150, Panel_EPropio_Rivales->height() / 2 - 40, 300, 60);
         Btn_EquiposRivales->setGeometry(Btn_EquipoPropio->x(), Btn_EquipoPropio->geometry().bottom() + 21, 300, 60);
         // The own team's crest over its button, when the main window shows one.
-        const QPixmap crest = Form2 && Form2->Desk_Calendario ? Form2->Desk_Calendario->ImageEscudoEquipo->pixmap()
+        const QPixmap crest = MainWindow() && MainWindow()->Desk_Calendario ? MainWindow()->Desk_Calendario->ImageEscudoEquipo->pixmap()
                                                               : QPixmap();
         Image_EscudoEPropio->setPixmap(crest);
         Image_EscudoEPropio->setGeometry(width() / 2 - 40, Btn_EquipoPropio->y() - 88, 80, 80);
@@ -695,7 +693,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
 
 void TFormSujetos::SetAcceptLook(bool accept)
 {
-    BitBtnAceptarS->setIcon(Form2 ? Pictures().ImageList_Btn21x42.Get(accept ? 0 : 2) : QIcon());
+    BitBtnAceptarS->setIcon(Pictures().ImageList_Btn21x42.Get(accept ? 0 : 2));
     BitBtnAceptarS->setText(LangText[accept ? 2000 : 2002]);
     BitBtnAceptarS->setProperty("Tag", accept ? 1 : 0);
 }
@@ -760,7 +758,7 @@ bool TFormSujetos::event(QEvent *e)
 
 void TFormSujetos::FormActivate()
 {
-    PaintHeader(Form2 ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4));
+    PaintHeader(Program().AccentColor);
     const int mode = Mode();
     if (mode != 8 && mode != 9 && mode != -1 && (mode < 2 || mode > 3))
         PanelDatosRegistro->setVisible(true);
@@ -769,7 +767,7 @@ void TFormSujetos::FormActivate()
             FCB_Select_UsuarioEquipo->setFocus();
         else if (FCB_Equipo->isVisible())
             FCB_Equipo->setFocus();
-        const bool profile = Form2 && !Program().CurrentUserName.isEmpty();
+        const bool profile = !Program().CurrentUserName.isEmpty();
         if (!profile || (LabelMiniPanel_Equipo->text().isEmpty() && !Edit_Nuevo_EquipoTemp->isVisible()))
             ShowTeamChoice(profile);
         Image1->hide();
@@ -797,7 +795,7 @@ void TFormSujetos::Timer4Timer()
         return;
     QImage img(Image1->size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    m_busyTag = DrawBusyIndicator(&img, Form2 ? Program().AccentColor : QColor(Qt::gray), m_busyTag);
+    m_busyTag = DrawBusyIndicator(&img, Program().AccentColor, m_busyTag);
     Image1->setPixmap(QPixmap::fromImage(img));
 }
 
@@ -805,7 +803,7 @@ void TFormSujetos::done(int result)
 {
     // Choosing a profile only to open another window: a cancel leaves the
     // active profile as it was.
-    if (result == QDialog::Rejected && Form2 && (SujetosMode == 8 || SujetosMode == 9))
+    if (result == QDialog::Rejected && MainWindow() && (SujetosMode == 8 || SujetosMode == 9))
         Program().CurrentUserName = m_userAtOpen;
     DimmedDialog::done(result);
 }
@@ -868,7 +866,7 @@ bool TFormSujetos::eventFilter(QObject *watched, QEvent *e)
 
 void TFormSujetos::BitBtnAceptarSClick()
 {
-    if (!Form2 || !Form_Datos) {
+    if (!MainWindow() || !Form_Datos) {
         close();
         return;
     }
@@ -912,7 +910,7 @@ void TFormSujetos::BitBtnAceptarSClick()
 
 void TFormSujetos::EndCommit()
 {
-    if (Form2)
-        Form2->Label_EQUIPO2->setText(Form2->Label_EQUIPO1->text());
+    if (MainWindow())
+        MainWindow()->Label_EQUIPO2->setText(MainWindow()->Label_EQUIPO1->text());
     accept();
 }

@@ -1,13 +1,19 @@
 #pragma once
 #include "platform/FileDialogs.h"
 #include "platform/TextTable.h"
-#include "shell/UnitTransparent.h"
+#include "platform/DimmedDialog.h"
+#include "platform/ClickLabel.h"
 #include "teams/TeamSeasonText.h"
 
 #include <QDate>
 #include <QRect>
 #include <QDialog>
 #include <QStringList>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <optional>
 

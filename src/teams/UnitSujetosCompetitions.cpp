@@ -10,7 +10,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/RedrawLock.h"
 #include "platform/SystemHelpers.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "widgets/SharedPictures.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
@@ -25,6 +26,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QToolButton>
 
 using namespace SujetosParts;
 
@@ -132,7 +135,7 @@ void TFormSujetos::LayoutCompetitionPanel(bool editing)
 
 void TFormSujetos::PaintCompetitionSwatch(QTreeWidgetItem *item)
 {
-    if (!item || !Form2 || !Form_Datos)
+    if (!item || !MainWindow() || !Form_Datos)
         return;
     const int row = item->data(0, ItemDataRole).toInt();
     const QColor colour = TextToQColor(Form_Datos->HG_Competiciones.Cell(2, row), kDefaultShade);
@@ -207,7 +210,7 @@ void TFormSujetos::RenameCompetition(QTreeWidgetItem *item)
 void TFormSujetos::Competicion_ColorClick()
 {
     QTreeWidgetItem *item = TreeView_Competic->currentItem();
-    if (!Form2 || !Form_Datos || !Panel_TW_Competic->isVisible() || !item)
+    if (!MainWindow() || !Form_Datos || !Panel_TW_Competic->isVisible() || !item)
         return;
     TextTable &competitions = Form_Datos->HG_Competiciones;
     const int row = item->data(0, ItemDataRole).toInt();
@@ -315,11 +318,11 @@ bool TFormSujetos::CompetitionEvent(QObject *watched, QEvent *e)
 
 void TFormSujetos::Btn_EditCompeticClick()
 {
-    if (Mode() != 0 || !Form2 || !Form_Datos)
+    if (Mode() != 0 || !MainWindow() || !Form_Datos)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
-        RedrawLockGuard lock(RedrawLockOwner(), 77, Form2);
+        RedrawLockGuard lock(RedrawLockOwner(), 77, MainWindowWidget());
         for (QWidget *w : {static_cast<QWidget *>(Btn_Informe_Rival0), static_cast<QWidget *>(Btn_Informe_PlanJuego0),
                            static_cast<QWidget *>(Btn_Informe_Equipo0), static_cast<QWidget *>(Btn_CrearLumo_desdeCompetic),
                            static_cast<QWidget *>(Btn_InformesTecnicos)})

@@ -5,7 +5,8 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "teams/TeamSeasonFolders.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -20,7 +21,7 @@ using namespace SujetosParts;
 
 void TFormSujetos::Btn_MenosCompeticClick()
 {
-    if (!Form2 || !Form_Datos)
+    if (!MainWindow() || !Form_Datos)
         return;
     switch (Mode()) {
     case 1:
@@ -111,7 +112,7 @@ void TFormSujetos::DeleteRival()
     const QString folder = place.RivalFolder(rival);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    const QString question = LangText[9635].arg(Quoted(rival), Form2->Panel_Titulo_Temp->text());
+    const QString question = LangText[9635].arg(Quoted(rival), MainWindow()->Panel_Titulo_Temp->text());
     if (ShowMessage(MsgIcon::Warning, question, LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;

@@ -6,8 +6,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
-#include "shell/CalendSeason.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -44,6 +44,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 using namespace SujetosParts;
 
@@ -77,12 +79,12 @@ bool TFormSujetos::CommitFixture()
         text.Lines.insert(tag + 1, FixtureRecord(day));
         if (Form_Datos->HG_Competiciones.Tag != 0)
             SaveCompetitionsSection(text, Form_Datos->HG_Competiciones);
-        if (Form2 && Form2->Desk_Calendario) {
-            Form2->Desk_Calendario->Redraw();
+        if (MainWindow() && MainWindow()->Desk_Calendario) {
+            MainWindow()->Desk_Calendario->Redraw();
             if (!ParseDate(day).isValid())
-                Form2->Panel_Titulo_Temp->setToolTip(FormatDate(QDate::currentDate()));
-            Form2->Desk_Calendario->MarkSelectedDay();
-            Form2->Desk_Calendario->ShowCalendarEntry(0, Form2->Panel_Titulo_Temp->toolTip());
+                MainWindow()->Panel_Titulo_Temp->setToolTip(FormatDate(QDate::currentDate()));
+            MainWindow()->Desk_Calendario->MarkSelectedDay();
+            MainWindow()->Desk_Calendario->ShowCalendarEntry(0, MainWindow()->Panel_Titulo_Temp->toolTip());
         }
     }
     Form_Datos->SaveModifiedRivalTeams();
@@ -106,7 +108,7 @@ QString TFormSujetos::FixtureRecord(const QString &day) const
 
 void TFormSujetos::FixtureDateClick()
 {
-    if (Mode() != 0 || !Form2)
+    if (Mode() != 0 || !MainWindow())
         return;
     // Under the header, in its colours.
     const QColor header = Program().AccentColor.isValid() ? Program().AccentColor : QColor(0x00, 0xA5, 0xF4);
@@ -120,7 +122,7 @@ void TFormSujetos::FixtureDateClick()
         palette.setColor(QPalette::Disabled, QPalette::Text, LightenColor(header, 30));
         days->setPalette(palette);
     }
-    QDate shown = ParseDate(Form2->Panel_Titulo_Temp->toolTip());
+    QDate shown = ParseDate(MainWindow()->Panel_Titulo_Temp->toolTip());
     if (!shown.isValid()) {
         WriteLog(QStringLiteral("Exception: CDAT3739 "));
         shown = QDate::currentDate();
@@ -135,12 +137,12 @@ void TFormSujetos::FixtureDateClick()
 
 void TFormSujetos::MoveFixture(QDate day)
 {
-    if (Mode() != 0 || !Form2 || !Form_Datos || !day.isValid())
+    if (Mode() != 0 || !MainWindow() || !Form_Datos || !day.isValid())
         return;
     CalendarIniFin->hide();
     const QString before = FlatPanelSujetos->toolTip(), after = FormatDate(day);
     SetHeader(FixtureHeaderText(day));
-    Form2->Panel_Titulo_Temp->setToolTip(after);
+    MainWindow()->Panel_Titulo_Temp->setToolTip(after);
     // The day's own record moves (never one that only mentions the date);
     // the accept saves it.
     TeamSeasonText &text = Form_Datos->Memo_Temporal_Equipo;
@@ -182,14 +184,14 @@ void TFormSujetos::UpdateReportButtons()
 
 void TFormSujetos::NewReportClick(int kind)
 {
-    if (Mode() != 0 || !Form2 || kind < 1 || kind > 3)
+    if (Mode() != 0 || !MainWindow() || kind < 1 || kind > 3)
         return;
     const QString home = FCB_ELocal->currentText(), away = FCB_EVisitante->currentText();
     const QString competition = FCB_Equipo->currentText();
     const QString day = FlatPanelSujetos->toolTip();
     if (home.isEmpty() || away.isEmpty() || competition.isEmpty() || ParseDate(day) == QDate::currentDate())
         return;
-    const QString own = Form2->Label_EQUIPO1->text();
+    const QString own = MainWindow()->Label_EQUIPO1->text();
     QStringList presets(4);
     if (kind == 1)
         presets[0] = home == own ? away : (away == own ? home : QString());
@@ -198,7 +200,7 @@ void TFormSujetos::NewReportClick(int kind)
     else
         presets[0] = own;
     {
-        RedrawLockGuard lock(RedrawLockOwner(), 48 + kind, Form2);
+        RedrawLockGuard lock(RedrawLockOwner(), 48 + kind, MainWindowWidget());
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Program().ConfigMode = 13;
         if (Form_Informe1)
@@ -209,7 +211,7 @@ void TFormSujetos::NewReportClick(int kind)
         reject();
         QApplication::restoreOverrideCursor();
         try {
-            Form2->OpenNewReportSetup(kind, kind == 2 ? 2 : 0);
+            OpenNewReportSetup(kind, kind == 2 ? 2 : 0);
         } catch (const std::exception &e) {
             WriteLog(QStringLiteral("Exception: INFT4901 ") + QString::fromLocal8Bit(e.what()));
         }
@@ -483,13 +485,13 @@ void TFormSujetos::SettleTeamName(QComboBox *side)
 
 void TFormSujetos::ShowFixtureCrest(QComboBox *side)
 {
-    if (Mode() != 0 || !Form_Datos || !Form2)
+    if (Mode() != 0 || !Form_Datos || !MainWindow())
         return;
     QLabel *crest = side == FCB_ELocal ? Img_EscudoEA : Img_EscudoEB;
     const QString text = side->currentText();
-    if (text == Form2->Label_EQUIPO1->text() || text.startsWith(QStringLiteral("----"))) {
+    if (text == MainWindow()->Label_EQUIPO1->text() || text.startsWith(QStringLiteral("----"))) {
         // The own team never reads a rival file.
-        crest->setPixmap(Form2->Desk_Calendario ? Form2->Desk_Calendario->ImageEscudoEquipo->pixmap() : QPixmap());
+        crest->setPixmap(MainWindow()->Desk_Calendario ? MainWindow()->Desk_Calendario->ImageEscudoEquipo->pixmap() : QPixmap());
         crest->setToolTip(TForm_Datos::CurrentPlace().RivalsFolder());
     } else if (text.isEmpty()) {
         crest->setPixmap(Form_Datos->ImageEscudo_X_Defecto->pixmap());

@@ -3,7 +3,7 @@
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
-#include "shell/Calend.h"
+#include "widgets/SharedPictures.h"
 #include "widgets/TextFilters.h"
 
 #include <QComboBox>
@@ -43,10 +43,8 @@ void TFormSujetos::InstallFieldGuards()
         w->installEventFilter(this);
     for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
         report->setStyleSheet(QStringLiteral("QPushButton{color:silver;}"));
-    if (Form2) {
-        Btn_Password->setIcon(Pictures().ImageList_Btn16x32.Get(0));
-        Btn_Password->setIconSize(Pictures().ImageList_Btn16x32.Size());
-    }
+    Btn_Password->setIcon(Pictures().ImageList_Btn16x32.Get(0));
+    Btn_Password->setIconSize(Pictures().ImageList_Btn16x32.Size());
     UpdateActionGlyphs();
 }
 
@@ -65,8 +63,6 @@ void TFormSujetos::ResetFieldColors()
 
 void TFormSujetos::UpdateActionGlyphs()
 {
-    if (!Form2)
-        return;
     const struct { QPushButton *button; int glyph; } actions[] = {{Btn_CrearLumo_desdeCompetic, 3},
                                                                   {Btn_InformesTecnicos, 4}};
     for (const auto &a : actions) {
@@ -98,8 +94,6 @@ bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
     if (type != QEvent::Enter && type != QEvent::Leave)
         return false;
     const bool enter = type == QEvent::Enter;
-    if (!Form2)
-        return false;
     const ImageList &glyphs = Pictures().ImageList_Btn21x42;
     const bool acceptTag = BitBtnAceptarS->property("Tag").toInt() == 1;
     if (watched == BitBtnAceptarS) {

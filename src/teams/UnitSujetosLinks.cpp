@@ -10,9 +10,9 @@
 #include "platform/ClickLabel.h"
 #include "platform/ExternalOpen.h"
 #include "platform/MessageBoxes.h"
-#include "shell/Calend.h"
-#include "shell/CalendSeason.h"
-#include "shell/DeskTiles.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "platform/FileDialogs.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
@@ -61,7 +61,7 @@ bool IsWebAddress(const QString &text)
 // The club's address the main window shows ("" is the placeholder of none).
 QString ClubAddress()
 {
-    return Form2 && Form2->Desk_Calendario ? Form2->Desk_Calendario->URL_Club->text().trimmed() : QString();
+    return MainWindow() && MainWindow()->Desk_Calendario ? MainWindow()->Desk_Calendario->URL_Club->text().trimmed() : QString();
 }
 } // namespace
 
@@ -146,7 +146,7 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
             w->setParent(MiniPanel_EquipoVisitante);
     FCB_EVisitante->hide();
     LabelMiniPanel_EquipoVisitante->hide();
-    const int deskWidth = Form2 ? Form2->PanelEscritorio->width() : 1200;
+    const int deskWidth = MainWindow() ? MainWindow()->PanelEscritorio->width() : 1200;
     Panel_Botones_FormSujetos->show();
     QRect data;
     const int buttonsH = 32;
@@ -158,8 +158,8 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
         MiniPanel_EquipoVisitante->setGeometry(110, 10, 350, 60);
         Btn_Equipo->hide();
         // The club's crest, and the own team's name on the button panel.
-        if (Form2 && Form2->Desk_Calendario) {
-            const QLabel *crest = Form2->Desk_Calendario->ImageEscudoEquipo;
+        if (MainWindow() && MainWindow()->Desk_Calendario) {
+            const QLabel *crest = MainWindow()->Desk_Calendario->ImageEscudoEquipo;
             ImageEscudoGrupo->setPixmap(crest->pixmap());
             ImageEscudoGrupo->setToolTip(crest->toolTip());
             // Under the panel's title, whole whatever its size.
@@ -167,7 +167,7 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
             ImageEscudoGrupo->setGeometry(5, 22, MiniPanel_LogoEquipo->width() - 10,
                                           MiniPanel_LogoEquipo->height() - 26);
         }
-        const QString team = TeamSeasonPlace::TeamOf(Form2 ? Program().TeamSeasonName : QString());
+        const QString team = TeamSeasonPlace::TeamOf(Program().TeamSeasonName);
         Panel_Botones_FormSujetos->setProperty("Caption", team);
         m_buttonsCaption->setText(QStringLiteral("  ") + team);
         const int w = qBound(200, deskWidth / 3, data.width());
@@ -284,8 +284,7 @@ void TFormSujetos::Btn_EquipoClick()
     const int to = TagOf(Panel_Botones_FormSujetos);
     if (to != 5 && to != 6)
         return;
-    if (Form2)
-        Program().SujetosMode = to;
+    Program().SujetosMode = to;
     LayoutLinkPage(to);
     SetHeader(LangText[2173]);
     Edit_Resultado->clear();
@@ -364,8 +363,8 @@ bool TFormSujetos::CommitWeb()
     }
     if (Mode() == 4) {
         Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::WEB, url);
-        if (Form2->Desk_Calendario)
-            Form2->Desk_Calendario->URL_Club->setText(url);
+        if (MainWindow()->Desk_Calendario)
+            MainWindow()->Desk_Calendario->URL_Club->setText(url);
         QString why;
         if (!Form_Datos->SaveTeamSeasonFile(0, &why))
             WriteLog(QStringLiteral("Exception: GWEB3145 ") + why);
@@ -385,18 +384,9 @@ bool TFormSujetos::CommitLink()
         Edit_URL->setFocus();
         return false;
     }
-    if (!Form2->Desk_Favoritos)
-        return true;
     // A text the program set is cleaned as a typed one is.
     const auto clean = [](QString s) { return s.remove(u';'); };
-    DeskFavourites *desk = Form2->Desk_Favoritos;
-    QFrame *edited = TagOf(Edit_LinkDescripcion) != 0 ? desk->Tile(desk->CurrentFavouriteName) : nullptr;
-    try {
-        desk->CreateFavouritePanel(edited, 10, 10, QString::number(mode), clean(Edit_Resultado->text()).left(14),
-                                   clean(Edit_LinkDescripcion->text()), clean(target), QStringLiteral("kk.bmp"));
-    } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("Exception: DIBU7627 ") + QString::fromLocal8Bit(e.what()));
-    }
-    SaveDeskSections();
+    MainWindow()->PutFavourite(TagOf(Edit_LinkDescripcion) != 0, mode, clean(Edit_Resultado->text()).left(14),
+                        clean(Edit_LinkDescripcion->text()), clean(target));
     return true;
 }

@@ -3,7 +3,6 @@
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
-#include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/PictureControls.h"
@@ -17,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QFrame>
+#include <QLabel>
 
 using namespace SujetosParts;
 

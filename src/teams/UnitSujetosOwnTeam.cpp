@@ -9,7 +9,9 @@
 #include "platform/ExternalOpen.h"
 #include "platform/FileDialogs.h"
 #include "platform/SystemHelpers.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "platform/ClickLabel.h"
+#include "widgets/SharedPictures.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
@@ -23,6 +25,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 using namespace SujetosParts;
 
@@ -171,7 +177,7 @@ void TFormSujetos::LayoutTeamDataPanels()
     Equipo_Color2->setGeometry(mid, top, s, s);
     Equipo_Color3->setGeometry(mid + s + 5, top, s, s);
     // The flag centred two pixels low, its left edge half the panel less twice its width.
-    const QSize flag = Form2 ? Pictures().ImageList_Banderas.Size() : QSize(16, 11);
+    const QSize flag = Pictures().ImageList_Banderas.Size();
     const int flagTop = 20 + (MiniPanel_Pais->height() - 20 - flag.height()) / 2 + 2;
     Image_BanderaPais->setGeometry(qMax(4, MiniPanel_Pais->width() / 2 - 2 * flag.width()), flagTop, flag.width(),
                                    flag.height());
@@ -219,15 +225,15 @@ void TFormSujetos::ShowTeamRow(int row)
     SetSwatch(Equipo_Color2, cell(TableStore::TeamColor2));
     SetSwatch(Equipo_Color3, cell(TableStore::TeamColor3));
     // Country: the list's item with the same three-letter code.
-    Image_BanderaPais->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(0) : QPixmap());
+    Image_BanderaPais->setPixmap(Pictures().ImageList_Banderas.Get(0));
     Label_Pais->clear();
     Label_Pais->setToolTip(QString());
     MiniPanel_Pais->setToolTip(QString());
     const QString country = cell(TableStore::TeamCountry);
-    if (!country.isEmpty() && Form2) {
+    if (!country.isEmpty() && MainWindow()) {
         BuildFlagTree();
-        for (int i = 1; i < Form2->ComboBox_BanderaPais->count(); ++i) {
-            const QString item = Form2->ComboBox_BanderaPais->itemText(i);
+        for (int i = 1; i < MainWindow()->ComboBox_BanderaPais->count(); ++i) {
+            const QString item = MainWindow()->ComboBox_BanderaPais->itemText(i);
             if (item.left(3).toUpper() == country.left(3).toUpper()) {
                 Image_BanderaPais->setPixmap(Pictures().ImageList_Banderas.Get(i));
                 Label_Pais->setText(item.left(3).toUpper());
@@ -263,7 +269,7 @@ void TFormSujetos::ShowTeamRow(int row)
 void TFormSujetos::Equipo_ColorClick(int n)
 {
     const int mode = Mode();
-    if (!Form2 || n < 1 || n > 3 || EditedTeamRow() < 1)
+    if (!MainWindow() || n < 1 || n > 3 || EditedTeamRow() < 1)
         return;
     QFrame *swatch = n == 1 ? Equipo_Color1 : (n == 2 ? Equipo_Color2 : Equipo_Color3);
     ColorDialog *dialog = ColorDialog1();
@@ -276,7 +282,7 @@ void TFormSujetos::Equipo_ColorClick(int n)
     SetSwatch(swatch, QColorToText(chosen ? dialog->Color : SwatchColour(swatch)));
     // The own team's colours theme every window at once.
     if (chosen && mode == 2)
-        Form2->ApplyTeamColors(SwatchColour(Equipo_Color1), SwatchColour(Equipo_Color2), SwatchColour(Equipo_Color3));
+        MainWindow()->ApplyTeamColors(SwatchColour(Equipo_Color1), SwatchColour(Equipo_Color2), SwatchColour(Equipo_Color3));
     MarkTeamModified(TableStore::TeamColor1 + n - 1, QColorToText(SwatchColour(swatch)));
 }
 
@@ -284,10 +290,10 @@ void TFormSujetos::Equipo_ColorClick(int n)
 
 void TFormSujetos::BuildFlagTree()
 {
-    if (!Form2 || TreeView_Banderas->topLevelItemCount() >= 20)
+    if (!MainWindow() || TreeView_Banderas->topLevelItemCount() >= 20)
         return;
     TreeView_Banderas->clear();
-    const QComboBox *countries = Form2->ComboBox_BanderaPais;
+    const QComboBox *countries = MainWindow()->ComboBox_BanderaPais;
     for (int i = 0; i < qMax(1, countries->count()); ++i) {
         auto *node = new QTreeWidgetItem(TreeView_Banderas, {i == 0 ? QString() : countries->itemText(i)});
         node->setData(0, ItemDataRole, i);
@@ -337,7 +343,7 @@ void TFormSujetos::TreeView_BanderasChoose()
         return;
     }
     const QTreeWidgetItem *node = TreeView_Banderas->currentItem();
-    if (Panel_ElegirIconoEquipo->property("Tag").toInt() != 3 || !node || !Form2)
+    if (Panel_ElegirIconoEquipo->property("Tag").toInt() != 3 || !node || !MainWindow())
         return;
     Image_BanderaPais->clear();
     const QString text = node->text(0);

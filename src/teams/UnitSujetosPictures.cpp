@@ -4,7 +4,7 @@
 
 #include "platform/ExternalOpen.h"
 #include "platform/SystemHelpers.h"
-#include "shell/Calend.h"
+#include "platform/FileDialogs.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
@@ -32,7 +32,7 @@ void TFormSujetos::PickPicture(bool logo)
         OpenExternally(TypedWebAddressUrl(Edit_URL->text()));
         return;
     }
-    if (!Form2 || !Form_Datos || (mode != 0 && mode != 2 && mode != 3))
+    if (!Form_Datos || (mode != 0 && mode != 2 && mode != 3))
         return;
     const QTreeWidgetItem *node = TreeView_Competic->currentItem();
     if (logo && (!Panel_TW_Competic->isVisible() || !node))

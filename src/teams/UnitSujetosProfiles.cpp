@@ -8,7 +8,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
+#include "widgets/SharedPictures.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "app/FolderMessages.h"
@@ -56,7 +58,7 @@ void TFormSujetos::ShowProfileButtons(bool profileActive)
     Btn_Usuario->setVisible(profileActive);
     Btn_NuevoUsuario->setVisible(!profileActive);
     Btn_Herramientas->setEnabled(profileActive);
-    const QString suffix = profileActive && Form2 ? QStringLiteral(" (") + Program().CurrentUserName + u')' : QString();
+    const QString suffix = profileActive && MainWindow() ? QStringLiteral(" (") + Program().CurrentUserName + u')' : QString();
     Btn_Usuario->setToolTip(LangText[2103] + suffix);
     Btn_Herramientas->setToolTip(LangText[2104] + suffix);
 }
@@ -82,7 +84,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
         Edit_Nuevo_UsuarioEquipo->show();
         return;
     }
-    if (!Form2 || !Form_Datos)
+    if (!MainWindow() || !Form_Datos)
         return;
     Program().CurrentUserName = name;
     LabelMiniPanel_Usuario->setText(name);
@@ -121,7 +123,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
             if (!read.lastTeam.isEmpty() && !read.lastSeason.isEmpty())
                 ExaminePair();
         }
-        const int pending = Form2->ScanPendingClipExports();
+        const int pending = ScanPendingClipExports();
         if (pending > 0) {
             Btn_PanelGrabacion->setIcon(Pictures().ImageList_Btn16.Get(65));
             Btn_PanelGrabacion->setToolTip(pending == 1 ? LangText[9644] : LangText[9645].arg(pending));
@@ -134,8 +136,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
 
 void TFormSujetos::Btn_MasUsuarioClick()
 {
-    if (Form2)
-        Program().CurrentUserName.clear();
+    Program().CurrentUserName.clear();
     FCB_Select_UsuarioEquipo->setCurrentIndex(-1);
     LabelMiniPanel_Usuario->clear();
     Edit_Nuevo_UsuarioEquipo->clear();
@@ -164,7 +165,7 @@ void TFormSujetos::ShowTeamChoice(bool profileActive)
 void TFormSujetos::CreateUserProfile()
 {
     const QString name = Edit_Nuevo_UsuarioEquipo->text();
-    if (!Form2 || !Form_Datos || name.isEmpty())
+    if (!MainWindow() || !Form_Datos || name.isEmpty())
         return;
     QString detail;
     FolderFailure failure = FolderFailure::None;
@@ -216,7 +217,7 @@ void TFormSujetos::CreateUserProfile()
     const int mode = Mode();
     if (mode == 1)
         ShowTeamChoice(true);
-    Form2->OpenOptionsPage(0, 0);
+    MainWindow()->OpenOptionsPage(0, 0);
     RestoreOverlay();
 }
 
@@ -229,7 +230,7 @@ void TFormSujetos::RestoreOverlay()
 
 void TFormSujetos::Btn_MenosUsuarioClick()
 {
-    if (!Form2 || !Form_Datos)
+    if (!MainWindow() || !Form_Datos)
         return;
     const QString name = FCB_Select_UsuarioEquipo->currentText().isEmpty() ? LabelMiniPanel_Usuario->text()
                                                                            : FCB_Select_UsuarioEquipo->currentText();
@@ -272,9 +273,9 @@ void TFormSujetos::Btn_MenosUsuarioClick()
 
 void TFormSujetos::Btn_PanelGrabacionClick()
 {
-    if (!Form2)
+    if (!MainWindow())
         return;
-    if (Form2->ScanPendingClipExports() == 0) {
+    if (ScanPendingClipExports() == 0) {
         ShowMessage(MsgIcon::Information,
                     LangText[9648],
                     LangText[1004]);
@@ -283,7 +284,7 @@ void TFormSujetos::Btn_PanelGrabacionClick()
     }
     std::unique_ptr<TForm_Options> options(new TForm_Options(this));
     options->ShowOptionsMode(11);
-    Form2->ScanPendingClipExports();
+    ScanPendingClipExports();
     QTreeWidget *tree = options->TV_ExportClips;
     tree->expandAll();
     if (tree->topLevelItemCount() + (tree->topLevelItemCount() ? tree->topLevelItem(0)->childCount() : 0) > 1)
@@ -311,7 +312,7 @@ void TFormSujetos::CommitProfileChoice()
         Program().CurrentUserName = name;
         if (mode == 8) {
             hide();
-            Form2->OpenOptionsPage(Program().OptionsPage, 0);
+            MainWindow()->OpenOptionsPage(Program().OptionsPage, 0);
         } else {
             // The comments window opens for the chosen profile, inserting into
             // the event comment when only the analysis window shows, into the
@@ -320,7 +321,7 @@ void TFormSujetos::CommitProfileChoice()
             const bool reports = Form_Informe1.IsVisible();
             QPlainTextEdit *memo = analysis && !reports ? Form_Lumo->Memo_ComentarioEvento : nullptr;
             QTextEdit *richEdit = reports && !analysis ? Form_Informe1->Edit_TextObjeto : nullptr;
-            Form2->OpenTechCommentsEditor(1, memo, richEdit);
+            MainWindow()->OpenTechCommentsEditor(1, memo, richEdit);
         }
     }
     if (Program().SujetosMode == mode)

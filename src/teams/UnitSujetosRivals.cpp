@@ -10,7 +10,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
-#include "shell/Calend.h"
+#include "app/ProgramState.h"
+#include "platform/ClickLabel.h"
+#include "widgets/SharedPictures.h"
 #include "teams/RivalTeams.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -21,6 +23,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QComboBox>
+#include <QLabel>
 
 using namespace SujetosParts;
 
@@ -66,8 +70,7 @@ QTreeWidgetItem *TFormSujetos::AddRivalEntry(const QString &name, int row)
     auto *item = new QTreeWidgetItem(TreeView_Competic, {name});
     item->setData(0, ItemDataRole, row);
     SetItemImages(item, kRivalImage, kRivalSelectedImage);
-    if (Form2)
-        item->setIcon(0, Pictures().ImageList_Color_Competic.Get(kRivalImage));
+    item->setIcon(0, Pictures().ImageList_Color_Competic.Get(kRivalImage));
     // Only a new rival is named in place.
     if (name == LangText[302])
         item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -78,7 +81,7 @@ QTreeWidgetItem *TFormSujetos::AddRivalEntry(const QString &name, int row)
 
 void TFormSujetos::Btn_EquiposRivalesClick()
 {
-    if (!Form2 || !Form_Datos)
+    if (!Form_Datos)
         return;
     Program().SujetosMode = 3;
     ShowSujetosMode(3);
@@ -266,7 +269,7 @@ void TFormSujetos::NameRival(QTreeWidgetItem *item)
 
 void TFormSujetos::FixtureCrestPress(bool home)
 {
-    if (Mode() != 0 || !Form2 || !Form_Datos)
+    if (Mode() != 0 || !Form_Datos)
         return;
     QComboBox *side = home ? FCB_ELocal : FCB_EVisitante;
     QLabel *crest = home ? Img_EscudoEA : Img_EscudoEB;

@@ -6,14 +6,15 @@
 #include "formats/Formats.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
-#include "shell/DeskTiles.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "teams/TeamSeasonFolders.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QCalendarWidget>
 #include <QDir>
 #include <QPushButton>
+#include <QLabel>
 
 using namespace SujetosParts;
 
@@ -46,10 +47,10 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
         Edit_Nuevo_EquipoTemp->hide();
         Edit_Nuevo_TempEquipo->hide();
         const QString today = FormatDate(QDate::currentDate());
-        for (QLabel *date : {Form2->Label_INI, Form2->Label_FIN, Label_Inicio1, Label_Final1})
+        for (QLabel *date : {MainWindow()->Label_INI, MainWindow()->Label_FIN, Label_Inicio1, Label_Final1})
             date->setText(today);
-        Form2->Label_EQUIPO1->setText(team);
-        Form2->Label_EQUIPO2->setText(team);
+        MainWindow()->Label_EQUIPO1->setText(team);
+        MainWindow()->Label_EQUIPO2->setText(team);
         m_newKey.clear();
         Program().SujetosMode = 2;
         ShowSujetosMode(2);
@@ -109,8 +110,8 @@ void TFormSujetos::CalendarIniFinClick(QDate day)
     const QString text = FormatDate(day);
     if (Label_Inicio0->property("Tag").toInt() == 1) {
         Label_Inicio1->setText(text);
-        if (Form2)
-            Form2->Label_CalStart->setText(text);
+        if (MainWindow())
+            MainWindow()->Label_CalStart->setText(text);
     } else if (Label_Inicio0->property("Tag").toInt() == 2) {
         Label_Final1->setText(text);
     }

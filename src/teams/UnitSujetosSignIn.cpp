@@ -6,8 +6,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
-#include "shell/CalendSeason.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "app/FolderMessages.h"
@@ -55,7 +55,7 @@ QString TFormSujetos::ChosenSeason() const
 
 bool TFormSujetos::PairFolderExists() const
 {
-    if (!Form2 || ChosenTeam().isEmpty() || ChosenSeason().isEmpty())
+    if (!MainWindow() || ChosenTeam().isEmpty() || ChosenSeason().isEmpty())
         return false;
     const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, ChosenTeam(), ChosenSeason());
     return place.IsValid() && QFileInfo(place.Folder()).isDir();
@@ -102,7 +102,7 @@ void TFormSujetos::ExaminePair()
 
 void TFormSujetos::FCB_EquipoChange()
 {
-    if (Mode() != 1 || !Form2)
+    if (Mode() != 1 || !MainWindow())
         return;
     try {
         const QString team = FCB_Equipo->currentText();
@@ -162,7 +162,7 @@ void TFormSujetos::ShowCrestThumbnail(const QString &path)
 
 void TFormSujetos::AccessKeyPrompt()
 {
-    if (!Form2 || !Form_Datos)
+    if (!MainWindow() || !Form_Datos)
         return;
     m_keyText = TForm_Datos::ReadTeamSeasonForKeyCheck(ChosenTeam(), ChosenSeason());
     if (m_keyText && HasAccessKey(*m_keyText)) {
@@ -252,7 +252,7 @@ void TFormSujetos::NamesChanged(bool seasonField)
     try {
         LabelMiniPanel_Equipo->setText(Edit_Nuevo_EquipoTemp->text());
         LabelMiniPanel_Temporada->setText(Edit_Nuevo_TempEquipo->text());
-        if (!seasonField && !Edit_Nuevo_EquipoTemp->text().isEmpty() && Form2)
+        if (!seasonField && !Edit_Nuevo_EquipoTemp->text().isEmpty() && MainWindow())
             ListTeamSeasons(Program().DataRoot, Edit_Nuevo_EquipoTemp->text(), FCB_Temporada);
         ExaminePair();
     } catch (const std::exception &e) {
@@ -274,15 +274,15 @@ void TFormSujetos::Edit_Nuevo_TempEquipoChange()
 
 void TFormSujetos::BtnNuevoEquipoTempClick()
 {
-    if (Mode() != 1 || !Form2 || !Form_Datos)
+    if (Mode() != 1 || !MainWindow() || !Form_Datos)
         return;
     const QString team = ChosenTeam(), season = ChosenSeason();
-    Form2->Label_CalStart->setText(QStringLiteral("01/09/1900"));
-    Form2->Panel_Titulo_Temp->setText(LangText[9086] + u' ' + season);
+    MainWindow()->Label_CalStart->setText(QStringLiteral("01/09/1900"));
+    MainWindow()->Panel_Titulo_Temp->setText(LangText[9086] + u' ' + season);
     // A listed team (picked or typed alike) may start from its latest
     // season; the question waits while a new key is being repeated, since
     // that follows a No.
-    const QStringList seasons = Form2 ? TeamSeasonNames(Program().DataRoot, team) : QStringList();
+    const QStringList seasons = TeamSeasonNames(Program().DataRoot, team);
     if (!seasons.isEmpty() && FCB_Equipo->findText(team, Qt::MatchExactly) >= 0
         && FCB_Temporada->property("Tag").toInt() != 1 && m_newKey.isEmpty()) {
         const QString latest = seasons.last();
@@ -355,8 +355,8 @@ void TFormSujetos::CreateEmptyTeamSeason()
         WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
     Program().TeamSeasonName = place.teamSeason;
     Program().TeamSeasonAccessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
-    Form2->Label_EQUIPO1->setText(team);
-    Form2->Label_EQUIPO2->setText(team);
+    MainWindow()->Label_EQUIPO1->setText(team);
+    MainWindow()->Label_EQUIPO2->setText(team);
     m_data = data;
     m_newKey.clear();
     Program().SujetosMode = 2;
@@ -482,8 +482,8 @@ void TFormSujetos::OpenTeamSeason()
     const QString team = ChosenTeam(), season = ChosenSeason();
     const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     Program().TeamSeasonName = place.teamSeason;
-    Form2->Label_EQUIPO1->setText(team);
-    Form2->Label_EQUIPO2->setText(team);
+    MainWindow()->Label_EQUIPO1->setText(team);
+    MainWindow()->Label_EQUIPO2->setText(team);
     Program().CurrentUserName = IsValidPathName(FCB_Select_UsuarioEquipo->currentText())
                                  ? FCB_Select_UsuarioEquipo->currentText()
                                  : LabelMiniPanel_Usuario->text();
@@ -492,16 +492,16 @@ void TFormSujetos::OpenTeamSeason()
     if (!MakeTeamSeasonSubfolders(place, &why))
         WriteLog(QStringLiteral("Exception: SELU8474 ") + why);
     if (m_data)
-        Form2->ApplyTeamColors(TextToQColor(m_data->colors[0]), TextToQColor(m_data->colors[1]),
+        MainWindow()->ApplyTeamColors(TextToQColor(m_data->colors[0]), TextToQColor(m_data->colors[1]),
                                TextToQColor(m_data->colors[2]));
-    Form2->ShowDesk();
-    Form2->Label_EQUIPO1->show();
-    Form2->Label_EQUIPO2->show();
+    MainWindow()->ShowDesk();
+    MainWindow()->Label_EQUIPO1->show();
+    MainWindow()->Label_EQUIPO2->show();
     const TeamSeasonData data = m_data.value_or(TeamSeasonData{});
-    Form2->Desk_Calendario->SeasonOpened(FormatDate(data.start), FormatDate(data.end), data.crestPath, data.web);
+    MainWindow()->Desk_Calendario->SeasonOpened(FormatDate(data.start), FormatDate(data.end), data.crestPath, data.web);
     QStringList &options = Form_Datos->UserOptions_TXT;
     if (options.size() == kUserOptionLines && options[UserOptionLine::CalendarEnlarged].toInt() > 0)
-        Form2->Desk_Calendario->Btn_PanelCalendarioMasClick();
+        MainWindow()->Desk_Calendario->Btn_PanelCalendarioMasClick();
     if (options.size() == kUserOptionLines) {
         options[UserOptionLine::LastTeam] = team;
         options[UserOptionLine::LastSeason] = season;

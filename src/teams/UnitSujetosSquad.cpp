@@ -12,7 +12,9 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "setup/SetupRules.h"
-#include "shell/Calend.h"
+#include "shell/MainWindowParts.h"
+#include "platform/ClickLabel.h"
+#include "widgets/SharedPictures.h"
 #include "teams/SquadRules.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -34,6 +36,10 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 
 using namespace SujetosParts;
 
@@ -49,10 +55,8 @@ enum PlayerCol {
 QIcon SquadIcon()
 {
     QIcon icon;
-    if (Form2) {
-        icon.addPixmap(Pictures().ImageList_Eventos.Get(153), QIcon::Normal);
-        icon.addPixmap(Pictures().ImageList_Eventos.Get(157), QIcon::Selected);
-    }
+    icon.addPixmap(Pictures().ImageList_Eventos.Get(153), QIcon::Normal);
+    icon.addPixmap(Pictures().ImageList_Eventos.Get(157), QIcon::Selected);
     return icon;
 }
 
@@ -512,13 +516,11 @@ void TFormSujetos::FillSquadTree(const QString &team)
         const QString colour = HG_Equipos.Cell(TableStore::TeamColor1, HG_Equipos.CurrentRow());
         const QColor main = colour.isEmpty() || colour == u"$00F7F7F7" ? QColor(0x00, 0x80, 0x00)
                                                                        : TextToQColor(colour, QColor(0x00, 0x80, 0x00));
-        if (Form2) {
-            Pictures().ImageList_Eventos.Put(157, QPixmap::fromImage(DrawIcon16(30, QColor(0xC4, 0x8E, 0x11), main,
-                                                                            QColor(0xED, 0xA8, 0x54))));
-            Pictures().ImageList_Eventos.Put(153, QPixmap::fromImage(DrawIcon16(30, QColor(0xC9, 0xC9, 0xC9),
-                                                                            QColor(0xEB, 0xEB, 0xEB),
-                                                                            QColor(0xC9, 0xC9, 0xC9))));
-        }
+        Pictures().ImageList_Eventos.Put(157, QPixmap::fromImage(DrawIcon16(30, QColor(0xC4, 0x8E, 0x11), main,
+                                                                        QColor(0xED, 0xA8, 0x54))));
+        Pictures().ImageList_Eventos.Put(153, QPixmap::fromImage(DrawIcon16(30, QColor(0xC9, 0xC9, 0xC9),
+                                                                        QColor(0xEB, 0xEB, 0xEB),
+                                                                        QColor(0xC9, 0xC9, 0xC9))));
         if (!team.isEmpty()) {
             for (int r = 0; r < HG_Jug_FormSuj.RowCount(); ++r) {
                 if (HG_Jug_FormSuj.Cell(Team, r) != team)
@@ -579,11 +581,11 @@ void TFormSujetos::HG_Jug_EquipoActualClick()
     // Nationality by its three-letter code.
     if (!cell(Nationality).isEmpty()) {
         QStringList countries;
-        if (Form2 && Form2->ComboBox_BanderaPais)
-            for (int i = 0; i < Form2->ComboBox_BanderaPais->count(); ++i)
-                countries << Form2->ComboBox_BanderaPais->itemText(i);
+        if (MainWindow() && MainWindow()->ComboBox_BanderaPais)
+            for (int i = 0; i < MainWindow()->ComboBox_BanderaPais->count(); ++i)
+                countries << MainWindow()->ComboBox_BanderaPais->itemText(i);
         const int country = CountryIndexOf(countries, cell(Nationality));
-        Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(country) : QPixmap());
+        Image_IconoEquipo->setPixmap(Pictures().ImageList_Banderas.Get(country));
         Panel_Nacionalidad->setText(country > 0 ? CountryCodeOf(countries[country]).toUpper() : QString());
         Panel_Nacionalidad->setToolTip(country > 0 ? CountryNameOf(countries[country]) : QString());
         Image_IconoEquipo->setToolTip(Panel_Nacionalidad->toolTip());
@@ -621,7 +623,7 @@ void TFormSujetos::ClearPlayerFields()
     for (ClickLabel *c : {Panel_Identificacion, Panel_Dorsal, Panel_Nombre, Panel_Apellidos, Panel_Nacimiento,
                           Panel_Talla, Panel_Peso, Panel_Demarcacion})
         c->clear();
-    Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(0) : QPixmap());
+    Image_IconoEquipo->setPixmap(Pictures().ImageList_Banderas.Get(0));
     Panel_Nacionalidad->clear();
     Panel_Nacionalidad->setToolTip(QString());
     Image_IconoEquipo->setToolTip(QString());
@@ -940,13 +942,13 @@ void TFormSujetos::ChooseNationality(QTreeWidgetItem *node)
     const QString text = node->text(0);
     if (text.isEmpty()) {
         // No country shown; the record keeps its value and the chooser stays.
-        Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(0) : QPixmap());
+        Image_IconoEquipo->setPixmap(Pictures().ImageList_Banderas.Get(0));
         Panel_Nacionalidad->clear();
         Panel_Nacionalidad->setToolTip(QString());
         Image_IconoEquipo->setToolTip(QString());
         return;
     }
-    Image_IconoEquipo->setPixmap(Form2 ? Pictures().ImageList_Banderas.Get(node->data(0, ItemDataRole).toInt()) : QPixmap());
+    Image_IconoEquipo->setPixmap(Pictures().ImageList_Banderas.Get(node->data(0, ItemDataRole).toInt()));
     SetPlayerCell(Nationality, text);
     Panel_Nacionalidad->setText(text.left(3).toUpper());
     Panel_Nacionalidad->setToolTip(text.mid(6));
@@ -957,7 +959,7 @@ void TFormSujetos::ChooseNationality(QTreeWidgetItem *node)
 void TFormSujetos::ImageFotoSujetoClick()
 {
     const int row = SelectedPlayerRow();
-    if (row < 0 || !Form2)
+    if (row < 0 || !MainWindow())
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString folder = PlayerPhotoFolder();

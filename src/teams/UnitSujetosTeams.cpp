@@ -6,9 +6,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "shell/Calend.h"
-#include "shell/CalendSeason.h"
-#include "shell/DeskTiles.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -44,7 +43,7 @@ using namespace SujetosParts;
 
 void TFormSujetos::Btn_EquipoPropioClick()
 {
-    if (!Form2)
+    if (!MainWindow())
         return;
     Program().SujetosMode = 2;
     if (Form_Datos) {
@@ -140,11 +139,11 @@ bool TFormSujetos::CommitOwnTeam()
     }
     Form_Datos->HG_Equipos.SetCell(TableStore::TeamModified, 1, QString());
     MakeTeamSeasonSubfolders(place);
-    Form2->ApplyTeamColors(TextToQColor(header.colors[0]), TextToQColor(header.colors[1]),
+    MainWindow()->ApplyTeamColors(TextToQColor(header.colors[0]), TextToQColor(header.colors[1]),
                            TextToQColor(header.colors[2]));
-    Form2->Label_EQUIPO1->setText(place.ownTeam);
-    Form2->Label_EQUIPO1->show();
-    Form2->Label_EQUIPO2->show();
+    MainWindow()->Label_EQUIPO1->setText(place.ownTeam);
+    MainWindow()->Label_EQUIPO1->show();
+    MainWindow()->Label_EQUIPO2->show();
     if (m_fromSignIn) {
         // A team-season created at sign-in is the user's last one from now on.
         QStringList &options = Form_Datos->UserOptions_TXT;
@@ -154,20 +153,20 @@ bool TFormSujetos::CommitOwnTeam()
             Form_Datos->SaveUserOptions();
         }
     }
-    Form2->ShowDesk();
+    MainWindow()->ShowDesk();
     // The calendar follows the accepted season: dates, crest and web address;
     // its first month moves only when nothing was shown yet; the season's
     // first day is the selected day, marked.
-    const bool unset = Form2->Label_CalStart->text() == u"01/09/1900" || Form2->Label_CalStart->text().isEmpty();
-    const QString calStart = Form2->Label_CalStart->text();
-    Form2->Panel_Titulo_Temp->setToolTip(header.start);
-    Form2->Desk_Calendario->SeasonOpened(header.start, header.end, Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1),
+    const bool unset = MainWindow()->Label_CalStart->text() == u"01/09/1900" || MainWindow()->Label_CalStart->text().isEmpty();
+    const QString calStart = MainWindow()->Label_CalStart->text();
+    MainWindow()->Panel_Titulo_Temp->setToolTip(header.start);
+    MainWindow()->Desk_Calendario->SeasonOpened(header.start, header.end, Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1),
                                          header.web);
     if (!unset) {
-        Form2->Label_CalStart->setText(calStart);
-        Form2->Desk_Calendario->Redraw();
+        MainWindow()->Label_CalStart->setText(calStart);
+        MainWindow()->Desk_Calendario->Redraw();
     }
-    Form2->Desk_Calendario->MarkSelectedDay();
+    MainWindow()->Desk_Calendario->MarkSelectedDay();
     return true;
 }
 

@@ -2,8 +2,8 @@
 #include "teams/UnitSujetos.h"
 
 #include "platform/MessageBoxes.h"
-#include "shell/Calend.h"
-#include "shell/DeskTiles.h"
+#include "shell/MainWindowParts.h"
+#include "app/ProgramState.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
@@ -182,7 +182,7 @@ void TForm_Datos::FormCreate()
 
 void TForm_Datos::RefillUserProfiles()
 {
-    const QStringList profiles = ListUserProfiles(Form2 ? Program().DataRoot : QString());
+    const QStringList profiles = ListUserProfiles(Program().DataRoot);
     FCB_ListadoPerfilesUsuario->clear();
     FCB_ListadoPerfilesUsuario->addItems(profiles);
 }
@@ -194,14 +194,12 @@ int TForm_Datos::UserProfileCount() const
 
 TeamSeasonPlace TForm_Datos::CurrentPlace()
 {
-    if (!Form2)
-        return {};
     return {Program().DataRoot, Program().TeamSeasonName, TeamSeasonPlace::TeamOf(Program().TeamSeasonName)};
 }
 
 std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QString &team, const QString &season)
 {
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Program().DataRoot : QString(), team, season);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     QString why;
     // The desk about to be rebuilt goes into the team-season it shows first.
     SaveDeskSections();
@@ -210,8 +208,7 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
         MemoTemporal_ED.clear();
         if (!place.IsValid())
             throw std::runtime_error("invalid team or season name");
-        if (Form2)
-            Program().TeamSeasonName = place.teamSeason;
+        Program().TeamSeasonName = place.teamSeason;
         int parseMode = 0;
         if (mode != 0 && QFileInfo(place.FilePath()).isFile()) {
             if (!ReadTeamSeasonFile(place.FilePath(), &Memo_Temporal_Equipo, &why))
@@ -229,8 +226,7 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
             ShowDeskTiles(&data.notes, &data.links);
         else
             ShowDeskTiles(nullptr, nullptr);
-        if (Form2)
-            Program().TeamSeasonAccessKey = data.accessKey;
+        Program().TeamSeasonAccessKey = data.accessKey;
         return data;
     } catch (const std::exception &e) {
         why = QString::fromLocal8Bit(e.what());
@@ -242,7 +238,7 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
 
 std::optional<TeamSeasonText> TForm_Datos::ReadTeamSeasonForKeyCheck(const QString &team, const QString &season)
 {
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Form2 ? Program().DataRoot : QString(), team, season);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     TeamSeasonText text;
     if (!place.IsValid() || !QFileInfo(place.FilePath()).isFile())
         return std::nullopt;
@@ -266,8 +262,7 @@ bool TForm_Datos::SaveTeamSeasonFile(int skip, QString *error)
     }
     MemoTemporal_ED.clear();
     const bool ok = ::SaveTeamSeasonFile(Memo_Temporal_Equipo, place.FilePath(), error);
-    if (Form2)
-        Program().TeamSeasonAccessKey = Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
+    Program().TeamSeasonAccessKey = Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
     return ok;
 }
 
@@ -286,13 +281,11 @@ int TForm_Datos::SaveModifiedRivalTeams()
 
 void TForm_Datos::ResetUserOptions()
 {
-    ::ResetUserOptions(UserOptions_TXT, Form2 ? Program().LanguageIndex : 1);
+    ::ResetUserOptions(UserOptions_TXT, Program().LanguageIndex);
 }
 
 bool TForm_Datos::SaveUserOptions(bool chosenByUser)
 {
-    if (!Form2)
-        return false;
     QString why;
     if (::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName, &why, chosenByUser))
         return true;

@@ -17,6 +17,7 @@
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
+#include "teams/TeamServices.h"
 
 #include <QRadioButton>
 #include <QScreen>
@@ -56,7 +57,7 @@ struct PresetMatch {
         m.SetCell(28, 0, "Rival Norte;0;0;0;10;2;$[4] Pedro;1;1;0;152;155;$[7] Ana;2;1;1;152;155;$");
         m.SetCurrentRow(0);
         ResetMatchSheet(Form_Datos->HG_ActaDigital, m);
-        Form2->ConfigureScoreboardForSport();
+        ConfigureScoreboardForSport();
         Program().PauseAfterEventOption = 1;
 
         w = Form_Lumo;

@@ -14,6 +14,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
+#include "teams/TeamServices.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -153,7 +154,7 @@ TEST_F(ClipWindow, SavingTellsWhetherItWrote)
     foreign[0] = "C:\\Videos\\a.mp4";
     options->ExportClip_TXT = foreign;
     ASSERT_TRUE(options->SaveClipRecord("Clip_0002.tmp_rec"));
-    ASSERT_EQ(Form2->ScanPendingClipExports(), 2);
+    ASSERT_EQ(ScanPendingClipExports(), 2);
     EXPECT_EQ(options->ExportClip_TXT.size(), 200);   // the last job read, whole
     int unavailable = 0;
     for (QTreeWidgetItemIterator it(options->TV_ExportClips); *it; ++it)

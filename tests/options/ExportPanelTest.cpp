@@ -9,6 +9,7 @@
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
+#include "teams/TeamServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,7 +65,7 @@ struct ExportPanel : ::testing::Test {
 
         options = std::make_unique<TForm_Options>(Form2);
         options->ShowOptionsMode(11);
-        ASSERT_EQ(Form2->ScanPendingClipExports(), 4);
+        ASSERT_EQ(ScanPendingClipExports(), 4);
         options->TV_ExportClips->sortItems(0, Qt::AscendingOrder);
         options->TV_ExportClips->expandAll();
         options->TV_ExportClips->setCurrentItem(options->TV_ExportClips->topLevelItem(0));

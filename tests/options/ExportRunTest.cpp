@@ -12,6 +12,7 @@
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
 #include "shell/Calend.h"
+#include "teams/TeamServices.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -263,7 +264,7 @@ struct ExportRun : ::testing::Test {
     {
         options = std::make_unique<TForm_Options>(Form2);
         options->ShowOptionsMode(11);
-        ASSERT_GE(Form2->ScanPendingClipExports(), 1);
+        ASSERT_GE(ScanPendingClipExports(), 1);
         options->TV_ExportClips->sortItems(0, Qt::AscendingOrder);
         options->TV_ExportClips->expandAll();
         for (QTreeWidgetItemIterator it(options->TV_ExportClips); *it; ++it)

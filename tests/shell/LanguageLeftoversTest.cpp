@@ -241,7 +241,7 @@ TEST(LanguageLeftovers, TeamSeasonWindowsAndTheirQuestionsSpeakTheChosenLanguage
     Form2->resize(1366, 768);
     Form2->show();
     Form2->ShowDesk();
-    SeasonCalendarDesk *desk = Form2->Desk_Calendario;
+    SeasonCalendarDesk *desk = Form2->SeasonCalendar();
 
     // What each step leaves on screen or asks; the dialog of the pages is
     // shown while it runs.

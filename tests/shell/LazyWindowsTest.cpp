@@ -78,7 +78,7 @@ TEST(LazyWindows, StartAndSignInMakeNeitherWindow)
     EXPECT_TRUE(Form2->Panel_Inicio->isHidden()) << "the desk shows";
     EXPECT_EQ(Form_Lumo.Existing(), nullptr);
     EXPECT_EQ(Form_Informe1.Existing(), nullptr) << "the calendar's month buttons take its glyphs without it";
-    EXPECT_FALSE(Form2->Desk_Calendario->BtnMasMes->icon().isNull());
+    EXPECT_FALSE(Form2->SeasonCalendar()->BtnMasMes->icon().isNull());
 
     TForm_Lumo *lumo = Form_Lumo;
     ASSERT_NE(lumo, nullptr);

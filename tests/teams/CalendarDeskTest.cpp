@@ -57,7 +57,7 @@ struct OpenSeason {
         Form2->show();
         Form2->ShowDesk();
         QCoreApplication::processEvents();
-        desk = Form2->Desk_Calendario;
+        desk = Form2->SeasonCalendar();
         desk->SeasonOpened("01/08/2026", "30/06/2027", QString(), QString());
     }
     ~OpenSeason()

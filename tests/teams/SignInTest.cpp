@@ -563,7 +563,7 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
-    EXPECT_EQ(Form2->ScanPendingClipExports(), 0) << "nobody signed in";
+    EXPECT_EQ(ScanPendingClipExports(), 0) << "nobody signed in";
     EXPECT_FALSE(QFileInfo::exists(Program().DataRoot + "Users/Analista/Tmp_REC"));
 
     Program().CurrentUserName = "Analista";
@@ -579,12 +579,12 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     damaged.close();
     QFile(jobs + "notes.txt").open(QIODevice::WriteOnly);
 
-    EXPECT_EQ(Form2->ScanPendingClipExports(), 2);
+    EXPECT_EQ(ScanPendingClipExports(), 2);
     EXPECT_TRUE(ReadAll(home.File("Lumora.log")).contains("CLCE8332"));
 
     // Listed into the export tree when the options window is open.
     TForm_Options options(Form2);
-    EXPECT_EQ(Form2->ScanPendingClipExports(), 2);
+    EXPECT_EQ(ScanPendingClipExports(), 2);
     QTreeWidget *tree = options.TV_ExportClips;
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *group = tree->topLevelItem(0);
@@ -889,7 +889,7 @@ TEST(TeamServices, ScoreboardAndTeamIcons)
     Started started;
     ASSERT_TRUE(started.ok);
     Program().CallUpLimit = 0;
-    Form2->ConfigureScoreboardForSport();
+    ConfigureScoreboardForSport();
     EXPECT_EQ(Program().CallUpLimit, 18);
     EXPECT_EQ(Program().StartersTeamA, 11);
     EXPECT_EQ(Form_Lumo->BtnSujetos02->property("Tag").toInt(), 124);
@@ -904,7 +904,7 @@ TEST(TeamServices, ScoreboardAndTeamIcons)
     QPalette pal = Form_Lumo->PanelColorJ1_P->palette();
     pal.setColor(QPalette::Window, QColor(200, 0, 0));
     Form_Lumo->PanelColorJ1_P->setPalette(pal);
-    Form2->BuildTeamMarkerIcons(1);
+    BuildTeamMarkerIcons(1);
     const QImage painted = Pictures().ImageList_Eventos.Get(1).toImage();
     EXPECT_EQ(painted, DrawIcon16(1, Qt::black, QColor(200, 0, 0), Qt::black).convertToFormat(painted.format()));
 }
@@ -1024,7 +1024,7 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
 
     d->BitBtnAceptarS->click();
     EXPECT_EQ(Form2->Panel_Titulo_Temp->toolTip(), FormatDate(start)) << "the season's first day is selected";
-    EXPECT_FALSE(Form2->Desk_Calendario->Celda_Selected->isHidden()) << "and marked";
+    EXPECT_FALSE(Form2->SeasonCalendar()->Celda_Selected->isHidden()) << "and marked";
     TeamSeasonText saved;
     ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
     EXPECT_EQ(saved.Header(TeamTags::ET), page.next.teamSeason);
@@ -1152,8 +1152,8 @@ TEST(TeamSeasons, ATeamSeasonMadeInThisRunKeepsItsOwnTeamWhenRivalsCome)
 
     // The day's quick information: each team with its own crest.
     ASSERT_GT(Form2->Desk_Calendario->ShowCalendarEntry(4, day), 0);
-    EXPECT_TRUE(redOn(centreOf(Form2->Desk_Calendario->Imge_EscudoEA))) << "the own team's crest";
-    EXPECT_EQ(centreOf(Form2->Desk_Calendario->Imge_EscudoEB).blue(), 255) << "the rival's crest";
+    EXPECT_TRUE(redOn(centreOf(Form2->SeasonCalendar()->Imge_EscudoEA))) << "the own team's crest";
+    EXPECT_EQ(centreOf(Form2->SeasonCalendar()->Imge_EscudoEB).blue(), 255) << "the rival's crest";
 
     // The set-up window's teams page offers the own team's squad.
     Program().ConfigMode = 0;

@@ -806,7 +806,7 @@ TEST(TeamDialogFrame, PicturesLargerThanTheirFrameShowWhole)
     d.show();
     d.Btn_EquipoPropioClick();
     d.Btn_Menu_Plantilla2Click();
-    QLabel *const frames[] = {Form2->Desk_Calendario->ImageEscudoEquipo, Form2->Desk_Calendario->Imge_EscudoEA,
+    QLabel *const frames[] = {Form2->Desk_Calendario->ImageEscudoEquipo, Form2->SeasonCalendar()->Imge_EscudoEA,
                               d.ImageEscudoGrupo, d.Img_EscudoEA, d.ImageFotoSujeto,
                               d.Image_EscudoEPropio};
     for (QLabel *frame : frames) {

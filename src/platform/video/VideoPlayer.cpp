@@ -373,6 +373,12 @@ void VideoPlayer::RequestFrame(int64_t frame, bool quiet, StandIn standIn, bool 
     wake_.notify_all();
 }
 
+QImage VideoPlayer::Convert(const AVFrame *picture, const PictureSettings &settings)
+{
+    std::lock_guard lock(converterMutex_);
+    return converter_.ToImage(picture, settings);
+}
+
 bool VideoPlayer::ShowFromCache(int64_t frame, bool quiet)
 {
     // The decoding thread may be in the middle of a picture of the
@@ -381,7 +387,7 @@ bool VideoPlayer::ShowFromCache(int64_t frame, bool quiet)
     const FramePtr ready = reader_.Cache().Get(frame);
     if (!ready)
         return false;
-    const QImage image = cachedConverter_.ToImage(ready.get(), picture_);
+    const QImage image = Convert(ready.get(), picture_);
     if (image.isNull())
         return false;
     ++movesFromCache_;
@@ -732,7 +738,7 @@ void VideoPlayer::WorkerLoop()
             // move the reader there.
             const DecodedFrame frame = reader_.ReadFrame(target, standIn == StandIn::Before, standIn);
             const bool deliver = !shown || frame.Number != target;
-            const QImage image = deliver ? converter_.ToImage(frame.Picture.get(), settings) : QImage();
+            const QImage image = deliver ? Convert(frame.Picture.get(), settings) : QImage();
             lock.lock();
             const int64_t previous = last;
             if (frame)
@@ -820,7 +826,7 @@ void VideoPlayer::WorkerLoop()
         lock.unlock();
         const DecodedFrame frame =
             reader_.ReadFrame(next, direction < 0, direction < 0 ? StandIn::Before : StandIn::After);
-        const QImage image = converter_.ToImage(frame.Picture.get(), settings);
+        const QImage image = Convert(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())
             continue;

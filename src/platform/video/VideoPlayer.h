@@ -236,6 +236,9 @@ private:
     void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream,
                  int64_t frameCount, int64_t crossedFrom = 0);
     bool ShowFromCache(int64_t frame, bool quiet);
+    // Either thread: the decoding thread's pictures, and the ones shown from
+    // the cache (one converter: setting one up costs more than a picture).
+    QImage Convert(const AVFrame *picture, const PictureSettings &settings);
     struct PendingCapture {
         int Id;
         TFrameCaptureDest Dest;
@@ -292,9 +295,6 @@ private:
     bool openCancelled_ = false;
     QPointer<QObject> openInput_;
     int64_t cacheBytes_ = 256ll << 20;
-    // Converts the pictures shown from the cache (the decoding thread has
-    // its own converter).
-    FrameConverter cachedConverter_;
     int64_t movesFromCache_ = 0;
 
     // Shared with the decoding thread, under mutex_
@@ -317,5 +317,6 @@ private:
     std::thread worker_;
     // Owned by the decoding thread while it runs
     VideoReader reader_;
-    FrameConverter converter_;
+    std::mutex converterMutex_;
+    FrameConverter converter_;   // under converterMutex_ while the decoding thread runs
 };

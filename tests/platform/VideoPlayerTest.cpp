@@ -74,6 +74,14 @@ bool OpenSample(VideoPlayer &player, const char *name)
     return player.OpenPlayer();
 }
 
+// The sample with 100-frame GOPs, with a cache of a few dozen pictures.
+bool OpenLongGop(VideoPlayer &player)
+{
+    player.SetFrameCacheBytes(24 * 320 * 240 * 3 / 2);
+    player.SetPlayerFileName(LongGopSamplePath());
+    return player.OpenPlayer();
+}
+
 } // namespace
 
 TEST(VideoPlayer, OpensPausedOnFrameOneAndDescribesTheVideo)
@@ -173,9 +181,7 @@ TEST(VideoPlayer, SteppingBackThroughLongGopsShowsEachFrameAskedFor)
     // steps taken one by one and in a burst show exactly the frame asked for,
     // and stepping forward after them too.
     VideoPlayer player;
-    player.SetFrameCacheBytes(24 * 320 * 240 * 3 / 2);
-    player.SetPlayerFileName(LongGopSamplePath());
-    ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
+    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
     const QStringList reference = ReferenceMd5(LongGopSamplePath());
     player.SetPlayerFramePosition(240);
     ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 240; }));
@@ -203,9 +209,7 @@ TEST(VideoPlayer, StepsBackAfterTheLookAheadAreShownFromItsCache)
     // dozen pictures, every step is a frame already decoded ahead, shown
     // without waiting for the decoding thread, exactly, reported once.
     VideoPlayer player;
-    player.SetFrameCacheBytes(24 * 320 * 240 * 3 / 2);
-    player.SetPlayerFileName(LongGopSamplePath());
-    ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
+    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
     const QStringList reference = ReferenceMd5(LongGopSamplePath());
     bool idle = false;
     QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });

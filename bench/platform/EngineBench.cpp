@@ -290,6 +290,7 @@ struct Stepper {
     std::vector<double> Ms, Cpu;
     std::vector<int64_t> Frames;
     int Wrong = 0;
+    bool Idle = false;   // the look-ahead is done since the last move
 };
 
 bool WaitShown(VideoPlayer &player, int64_t frame)
@@ -310,6 +311,7 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
     QElapsedTimer wall;
     const double cpu = CpuMs();
     wall.start();
+    s.Idle = false;
     if (s.Direction < 0)
         s.Player.PreviousFrame();
     else
@@ -327,12 +329,18 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
     return true;
 }
 
-void Settle(int ms)
+// Until the player's decoding thread has decoded ahead what it does after
+// its last move and gone idle.
+bool WaitLookAhead(VideoPlayer &player, const bool &done)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done) {
+        if (t.elapsed() > 120000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    }
+    return true;
 }
 
 bool Steps(const QString &file, int steps, int paceMs)
@@ -346,6 +354,7 @@ bool Steps(const QString &file, int steps, int paceMs)
     }
     Stepper back, forward;
     for (Stepper *s : {&back, &forward}) {
+        QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [s] { s->Idle = true; });
         s->Player.SetPlayerFileName(file);
         if (!s->Player.OpenPlayer()) {
             std::printf("%s\n", qPrintable(s->Player.LastError()));
@@ -355,13 +364,18 @@ bool Steps(const QString &file, int steps, int paceMs)
     const int64_t count = back.Player.PlayerFrameCount();
     back.Direction = -1;
     back.Next = count - 30;
+    for (Stepper *s : {&back, &forward})
+        s->Idle = false;
     back.Player.SetPlayerFramePosition(back.Next + 1);
     forward.Direction = 1;
     forward.Next = 30;
     forward.Player.SetPlayerFramePosition(forward.Next - 1);
-    if (!WaitShown(back.Player, back.Next + 1) || !WaitShown(forward.Player, forward.Next - 1))
+    // Paused after a jump: the look-ahead fills the cache.
+    if (!WaitShown(back.Player, back.Next + 1) || !WaitShown(forward.Player, forward.Next - 1)
+        || !WaitLookAhead(back.Player, back.Idle) || !WaitLookAhead(forward.Player, forward.Idle)) {
+        std::printf("a jump never showed its frame or the look-ahead never finished\n");
         return false;
-    Settle(3000);   // paused after a jump: the look-ahead fills the cache
+    }
     const int block = 100;
     for (int done = 0; done < steps; done += block) {
         for (Stepper *s : {&back, &forward}) {
@@ -370,7 +384,11 @@ bool Steps(const QString &file, int steps, int paceMs)
                     std::printf("a step never showed its frame\n");
                     return false;
                 }
-            Settle(1000);   // the other player's look-ahead goes quiet
+            // The other player's look-ahead goes quiet before its turn.
+            if (!WaitLookAhead(s->Player, s->Idle)) {
+                std::printf("the look-ahead never finished\n");
+                return false;
+            }
         }
         std::printf("%d steps each way\n", std::min(steps, done + block));
         std::fflush(stdout);
@@ -405,7 +423,10 @@ bool Steps(const QString &file, int steps, int paceMs)
     std::printf("  slowest steps back (frame: ms):");
     for (size_t i = 0; i < std::min<size_t>(8, slowest.size()); ++i)
         std::printf(" %lld: %.0f", static_cast<long long>(back.Frames[slowest[i]]), back.Ms[slowest[i]]);
-    std::printf("\n  frames not the one asked for: back %d, forward %d\n", back.Wrong, forward.Wrong);
+    std::printf("\n  steps shown from the look-ahead's cache: back %lld, forward %lld\n",
+                static_cast<long long>(back.Player.MovesFromCache()),
+                static_cast<long long>(forward.Player.MovesFromCache()));
+    std::printf("  frames not the one asked for: back %d, forward %d\n", back.Wrong, forward.Wrong);
     std::printf("  budget: every percentile of the steps back within 2x the forward one, none over 0.5 s: %s\n",
                 within && overHalfSecond == 0 ? "met" : "MISSED");
     return back.Wrong == 0 && forward.Wrong == 0;

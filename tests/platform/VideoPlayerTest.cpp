@@ -74,6 +74,14 @@ bool OpenSample(VideoPlayer &player, const char *name)
     return player.OpenPlayer();
 }
 
+// The sample with 100-frame GOPs, with a cache of a few dozen pictures.
+bool OpenLongGop(VideoPlayer &player)
+{
+    player.SetFrameCacheBytes(24 * 320 * 240 * 3 / 2);
+    player.SetPlayerFileName(LongGopSamplePath());
+    return player.OpenPlayer();
+}
+
 } // namespace
 
 TEST(VideoPlayer, OpensPausedOnFrameOneAndDescribesTheVideo)
@@ -173,9 +181,7 @@ TEST(VideoPlayer, SteppingBackThroughLongGopsShowsEachFrameAskedFor)
     // steps taken one by one and in a burst show exactly the frame asked for,
     // and stepping forward after them too.
     VideoPlayer player;
-    player.SetFrameCacheBytes(24 * 320 * 240 * 3 / 2);
-    player.SetPlayerFileName(LongGopSamplePath());
-    ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
+    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
     const QStringList reference = ReferenceMd5(LongGopSamplePath());
     player.SetPlayerFramePosition(240);
     ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == 240; }));
@@ -192,6 +198,39 @@ TEST(VideoPlayer, SteppingBackThroughLongGopsShowsEachFrameAskedFor)
     for (qint64 n = 96; n <= 110; ++n) {
         player.NextFrame();
         ASSERT_TRUE(WaitFor([&] { return player.ShownFrameNumber() == n; })) << n;
+        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    }
+}
+
+TEST(VideoPlayer, StepsBackAfterTheLookAheadAreShownFromItsCache)
+{
+    // An analyst stepping back, paused, each step once the look-ahead has
+    // gone idle: across the bounds of 100-frame GOPs with a cache of a few
+    // dozen pictures, every step is a frame already decoded ahead, shown
+    // without waiting for the decoding thread, exactly, reported once.
+    VideoPlayer player;
+    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    bool idle = false;
+    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+    player.SetPlayerFramePosition(240);
+    ASSERT_EVENTUALLY(player.ShownFrameNumber() == 240 && idle, 20000);
+    EventLog log(player);
+    const int64_t before = player.MovesFromCache();
+    QList<qint64> expected;
+    for (qint64 n = 239; n >= 150; --n) {
+        idle = false;
+        player.PreviousFrame();
+        expected << n;
+        ASSERT_EVENTUALLY(player.ShownFrameNumber() == n && idle, 20000) << n;
+        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    }
+    EXPECT_EQ(player.MovesFromCache() - before, 90);
+    EXPECT_EQ(log.frames, expected);
+    // Forward again over frames still cached, then on past them: exact.
+    for (qint64 n = 151; n <= 175; ++n) {
+        player.NextFrame();
+        ASSERT_EVENTUALLY(player.ShownFrameNumber() == n, 20000) << n;
         ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
     }
 }

@@ -351,24 +351,49 @@ void VideoPlayer::StopPlayer()
     SetState(ps_Stopped);
 }
 
-void VideoPlayer::RequestFrame(int64_t frame, bool quiet, StandIn standIn)
+void VideoPlayer::RequestFrame(int64_t frame, bool quiet, StandIn standIn, bool fromCache)
 {
     if (state_ == ps_Closed)
         return;
     ++generation_;
     requestedGeneration_ = generation_;
     requestedFrame_ = frame;
+    const bool shown = fromCache && ShowFromCache(frame, quiet);
     {
         std::lock_guard lock(mutex_);
         workerPicture_ = picture_;
         seekPending_ = true;
         seekTo_ = frame;
         seekQuiet_ = quiet;
+        seekShown_ = shown;
         seekStandIn_ = standIn;
         workerGeneration_ = generation_;
         clockRestart_ = true;
     }
     wake_.notify_all();
+}
+
+QImage VideoPlayer::Convert(const AVFrame *picture, const PictureSettings &settings)
+{
+    std::lock_guard lock(converterMutex_);
+    return converter_.ToImage(picture, settings);
+}
+
+bool VideoPlayer::ShowFromCache(int64_t frame, bool quiet)
+{
+    // The decoding thread may be in the middle of a picture of the
+    // look-ahead: a frame it has already decoded is shown without it. It is
+    // still told of the move, to decode ahead from there.
+    const FramePtr ready = reader_.Cache().Get(frame);
+    if (!ready)
+        return false;
+    const QImage image = Convert(ready.get(), picture_);
+    if (image.isNull())
+        return false;
+    ++movesFromCache_;
+    std::lock_guard lock(mutex_);
+    Deliver({frame, ready}, image, generation_, quiet, false, 0);
+    return true;
 }
 
 void VideoPlayer::SetPlayerFramePosition(int64_t frame)
@@ -381,7 +406,7 @@ void VideoPlayer::MoveTo(int64_t frame, StandIn standIn)
     if (state_ == ps_Closed)
         return;
     position_ = std::clamp<int64_t>(frame, 1, std::max<int64_t>(1, info_.FrameCount));
-    RequestFrame(position_, false, standIn);
+    RequestFrame(position_, false, standIn, state_ != ps_Playing);
     if (state_ != ps_Playing)
         awaitedGeneration_ = generation_;
     if (state_ == ps_Playing)
@@ -652,7 +677,7 @@ void VideoPlayer::FollowPlayer(VideoPlayer *master)
 // ------------------------------------------------------------ decoding thread
 
 void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet,
-                          bool endOfStream, int64_t crossedFrom)
+                          bool endOfStream, int64_t frameCount, int64_t crossedFrom)
 {
     // Called with mutex_ held. Pictures not yet taken by the GUI thread are
     // replaced (only the newest is painted); their frame numbers are kept.
@@ -662,7 +687,8 @@ void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64
         delivery_.Posted = posted;
     }
     delivery_.Generation = generation;
-    delivery_.FrameCount = reader_.Info().FrameCount;
+    if (frameCount > 0)
+        delivery_.FrameCount = frameCount;
     if (frame) {
         delivery_.Image = image;
         delivery_.Raw = frame.Picture;
@@ -702,19 +728,23 @@ void VideoPlayer::WorkerLoop()
             const int64_t target = seekTo_;
             const bool quiet = seekQuiet_;
             const StandIn standIn = seekStandIn_;
+            const bool shown = seekShown_;
             const uint64_t generation = workerGeneration_;
             const PictureSettings settings = workerPicture_;
             seekPending_ = false;
             lock.unlock();
             // A step back that misses keeps what it decodes for the next ones.
+            // A frame shown from the cache is read again (from the cache) to
+            // move the reader there.
             const DecodedFrame frame = reader_.ReadFrame(target, standIn == StandIn::Before, standIn);
-            const QImage image = converter_.ToImage(frame.Picture.get(), settings);
+            const bool deliver = !shown || frame.Number != target;
+            const QImage image = deliver ? Convert(frame.Picture.get(), settings) : QImage();
             lock.lock();
             const int64_t previous = last;
             if (frame)
                 last = frame.Number;
-            if (generation == workerGeneration_)
-                Deliver(frame, image, generation, quiet, false);
+            if (deliver && generation == workerGeneration_)
+                Deliver(frame, image, generation, quiet, false, reader_.Info().FrameCount);
             // While paused the frames before the one shown are decoded ahead
             // (as many as the cache holds), so that stepping back never waits
             // for a GOP to be decoded again; stepping back, the decoding runs
@@ -729,6 +759,15 @@ void VideoPlayer::WorkerLoop()
                     return quit_ || seekPending_ || workerPlaying_;
                 }, back);
                 lock.lock();
+            }
+            if (!quit_ && !seekPending_ && !workerPlaying_ && generation == workerGeneration_) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation] {
+                        if (generation == generation_ && state_ != ps_Closed && state_ != ps_Playing)
+                            emit LookAheadDone();
+                    },
+                    Qt::QueuedConnection);
             }
             continue;
         }
@@ -751,7 +790,7 @@ void VideoPlayer::WorkerLoop()
         };
         if ((direction > 0 && last >= count) || (direction < 0 && last <= 1)) {
             workerPlaying_ = false;
-            Deliver({}, QImage(), generation, true, true);
+            Deliver({}, QImage(), generation, true, true, reader_.Info().FrameCount);
             continue;
         }
         const bool everyFrame = std::abs(speed) <= EveryFrameLimit;
@@ -787,7 +826,7 @@ void VideoPlayer::WorkerLoop()
         lock.unlock();
         const DecodedFrame frame =
             reader_.ReadFrame(next, direction < 0, direction < 0 ? StandIn::Before : StandIn::After);
-        const QImage image = converter_.ToImage(frame.Picture.get(), settings);
+        const QImage image = Convert(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())
             continue;
@@ -795,7 +834,7 @@ void VideoPlayer::WorkerLoop()
         // stretch up to the end or the start): playing stops there.
         if (!frame || (frame.Number - last) * direction <= 0) {
             workerPlaying_ = false;
-            Deliver({}, QImage(), generation, true, true);
+            Deliver({}, QImage(), generation, true, true, reader_.Info().FrameCount);
             continue;
         }
         if (everyFrame) {
@@ -809,7 +848,7 @@ void VideoPlayer::WorkerLoop()
         const bool end = (direction > 0 && last >= reader_.Info().FrameCount) || (direction < 0 && last <= 1);
         if (end)
             workerPlaying_ = false;
-        Deliver(frame, image, generation, false, end, crossedFrom);
+        Deliver(frame, image, generation, false, end, reader_.Info().FrameCount, crossedFrom);
     }
 }
 

@@ -71,6 +71,10 @@ public:
     // turns that off.
     void SetPrefetching(bool on) { prefetching_ = on; }
     void SetFrameCacheBytes(int64_t bytes) { cacheBytes_ = bytes; }
+    // Moves (steps, jumps) onto a frame already decoded ahead, shown without
+    // waiting for the decoding thread, which may be busy decoding further
+    // back meanwhile.
+    int64_t MovesFromCache() const { return movesFromCache_; }
 
     // --- Description (valid while open) -------------------------------------
     int64_t PlayerFrameCount() const { return info_.FrameCount; }
@@ -197,6 +201,11 @@ signals:
                                  double frameTime, int destType, const QString &fileName, bool success, int frameId);
     // A new picture to paint (frame, settings or overlays changed).
     void PictureChanged();
+    // Paused after a move, the decoding thread has done the decoding ahead
+    // it does from there (filling the frame cache for stepping back, as far
+    // as it holds; none after a step forward) and is idle. Not sent when a
+    // newer move came meanwhile.
+    void LookAheadDone();
 
 private:
     struct OpenJob;
@@ -216,7 +225,8 @@ private:
     void SetState(TPlayerState state);
     // standIn: which picture answers when the frame cannot be decoded, so
     // that a step back over a damaged frame still moves back.
-    void RequestFrame(int64_t frame, bool quiet, StandIn standIn = StandIn::After);
+    // fromCache: a frame the look-ahead has ready is shown at once.
+    void RequestFrame(int64_t frame, bool quiet, StandIn standIn = StandIn::After, bool fromCache = false);
     void MoveTo(int64_t frame, StandIn standIn);
     void Recompose();
     void TakeDelivery();
@@ -224,7 +234,11 @@ private:
     void StopWorker();
     void WorkerLoop();
     void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream,
-                 int64_t crossedFrom = 0);
+                 int64_t frameCount, int64_t crossedFrom = 0);
+    bool ShowFromCache(int64_t frame, bool quiet);
+    // Either thread: the decoding thread's pictures, and the ones shown from
+    // the cache (one converter: setting one up costs more than a picture).
+    QImage Convert(const AVFrame *picture, const PictureSettings &settings);
     struct PendingCapture {
         int Id;
         TFrameCaptureDest Dest;
@@ -281,6 +295,7 @@ private:
     bool openCancelled_ = false;
     QPointer<QObject> openInput_;
     int64_t cacheBytes_ = 256ll << 20;
+    int64_t movesFromCache_ = 0;
 
     // Shared with the decoding thread, under mutex_
     std::mutex mutex_;
@@ -289,6 +304,7 @@ private:
     bool seekPending_ = false;
     int64_t seekTo_ = 0;
     bool seekQuiet_ = false;
+    bool seekShown_ = false;    // the frame asked for is already on its way to the screen
     StandIn seekStandIn_ = StandIn::After;
     bool workerPlaying_ = false;
     double workerSpeed_ = 1.0;
@@ -301,5 +317,6 @@ private:
     std::thread worker_;
     // Owned by the decoding thread while it runs
     VideoReader reader_;
-    FrameConverter converter_;
+    std::mutex converterMutex_;
+    FrameConverter converter_;   // under converterMutex_ while the decoding thread runs
 };

@@ -1096,7 +1096,7 @@ bool TForm_Informe1::PopupMenu_ObjectPopup()
                     tick(a);
                     if (t.item)
                         for (QAction *b : a->menu()->actions())
-                            if (b->text() == LangText[9541] || b->text() == LangText[t.item])
+                            if (b->text() == LangText[8418] || b->text() == LangText[t.item])
                                 tick(b);
                 } else if (!t.menu && a->text() == LangText[t.item]) {
                     tick(a);

@@ -638,7 +638,7 @@ void TForm_Informe1::BuildAutocompleteMenu()
                     int crestTag, const char *scoreItem = nullptr, int scoreTag = 0) {
         QMenu *menu = fill->addMenu(title);
         menu->setObjectName(QLatin1String(menuName));
-        item(menu, nameItem, LangText[9541], nameTag);
+        item(menu, nameItem, LangText[8418], nameTag);
         item(menu, crestItem, LangText[9500], crestTag);
         if (scoreItem)
             item(menu, scoreItem, LangText[2519], scoreTag);
@@ -652,7 +652,7 @@ void TForm_Informe1::BuildAutocompleteMenu()
          "Marcador_EVisit", Tag::AwayScore);
     QMenu *competition = fill->addMenu(LangText[2504]);
     competition->setObjectName(QStringLiteral("Competicion1"));
-    item(competition, "NombreCompetic", LangText[9541], Tag::CompetitionName);
+    item(competition, "NombreCompetic", LangText[8418], Tag::CompetitionName);
     item(competition, "IconoCompetic", LangText[9506], Tag::CompetitionIcon);
     item(competition, "FechaCompetic", LangText[2515], Tag::MatchDate);
     item(competition, "HoraCompetic", LangText[2516], Tag::MatchTime);

@@ -63,15 +63,19 @@ std::map<QString, int> SpanishOnlyTexts(int language)
     return TextsLeftFrom(kSpanish, language);
 }
 
-// Every caption, hint, title and text a user sees in `window` now.
-QStringList VisibleTexts(QWidget *window)
+// Every caption, hint, title and text a user sees in `window` now; with
+// `hiddenToo`, also those of the hidden panels and menus a long-lived window
+// keeps for later.
+QStringList VisibleTexts(QWidget *window, bool hiddenToo = false)
 {
     QStringList texts{window->windowTitle(), window->toolTip()};
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(window))
+        if (!hiddenToo && !w->isVisibleTo(window))
             continue;
         texts << w->toolTip();
-        if (auto *l = qobject_cast<QLabel *>(w))
+        if (auto *menu = qobject_cast<QMenu *>(w))
+            texts << menu->title();
+        else if (auto *l = qobject_cast<QLabel *>(w))
             texts << l->text();
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
             texts << b->text();
@@ -122,21 +126,10 @@ QStringList ActionTexts(QWidget *window)
     return texts;
 }
 
-// Every caption, hint, title and menu text of `window`, shown or not: a
-// long-lived window keeps its hidden panels and menus for later.
+// Every caption, hint, title and menu text of `window`, shown or not.
 QStringList EveryText(QWidget *window)
 {
-    QStringList texts{window->windowTitle()};
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        texts << w->toolTip();
-        if (auto *l = qobject_cast<QLabel *>(w))
-            texts << l->text();
-        else if (auto *b = qobject_cast<QAbstractButton *>(w))
-            texts << b->text();
-        else if (auto *m = qobject_cast<QMenu *>(w))
-            texts << m->title();
-    }
-    return texts << ActionTexts(window);
+    return VisibleTexts(window, true) << ActionTexts(window);
 }
 
 QStringList MessageTexts(const ScriptedMessages &boxes)

@@ -58,9 +58,9 @@ void TForm_ComenTec::BuildInsertCommands()
     CrearComentarioTexto = item("CrearComentarioTexto", LangText[9701]);
     CrearValoracionTexto = item("CrearValoracionTexto", LangText[9702]);
     Popup_TextoInsertar->addSeparator();
-    CortarTexto = item("CortarTexto", QStringLiteral("Cortar"), QKeySequence::Cut);
-    CopiarTexto = item("CopiarTexto", QStringLiteral("Copiar"), QKeySequence::Copy);
-    PegarTexto = item("PegarTexto", QStringLiteral("Pegar"), QKeySequence::Paste);
+    CortarTexto = item("CortarTexto", LangText[8250], QKeySequence::Cut);
+    CopiarTexto = item("CopiarTexto", LangText[8251], QKeySequence::Copy);
+    PegarTexto = item("PegarTexto", LangText[8252], QKeySequence::Paste);
     connect(CrearCategoriaTexto, &QAction::triggered, this,
             [this] { CreateFromSelectedText(&TForm_ComenTec::BtnNuevaCategoriaClick, TV_Categorias, false); });
     connect(CrearSubCategoriaTexto, &QAction::triggered, this,

@@ -1,4 +1,5 @@
 #include "reports/ReportClipViewer.h"
+#include "app/LanguageTable.h"
 
 #include "formats/Formats.h"
 
@@ -55,17 +56,17 @@ ClipCounterCaptions ClipCounterCaptionsFor(int width, int kind)
     const bool narrow = width <= 350, playlist = kind == 1;
     ClipCounterCaptions c;
     if (narrow) {
-        c.preselected = playlist ? QStringLiteral("Clips Totales:") : QStringLiteral("Clips preseleccionados:");
-        c.inserted = playlist ? QStringLiteral("Clips en playlist:") : QStringLiteral("Clips en presentación:");
-        c.estimated = QStringLiteral("Duración estimada:");
-        c.matches = QStringLiteral("Partidos analizados");
+        c.preselected = playlist ? LangText[8206] : LangText[8207];
+        c.inserted = playlist ? LangText[8208] : LangText[8209];
+        c.estimated = LangText[8210];
+        c.matches = LangText[9795];
     } else {
-        c.preselected = playlist ? QStringLiteral("Clips de vídeo totales:")
-                                 : QStringLiteral("Clips de vídeo preseleccionados:");
-        c.inserted = playlist ? QStringLiteral("Clips de vídeo visibles en playlist:")
-                              : QStringLiteral("Clips de vídeo insertados en presentación:");
-        c.estimated = QStringLiteral("Duración estimada de la presentación:");
-        c.matches = QStringLiteral("Listado de partidos analizados");
+        c.preselected = playlist ? LangText[8211]
+                                 : LangText[8212];
+        c.inserted = playlist ? LangText[8213]
+                              : LangText[8214];
+        c.estimated = LangText[8215];
+        c.matches = LangText[8205];
     }
     return c;
 }

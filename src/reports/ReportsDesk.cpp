@@ -119,7 +119,7 @@ ReportsDesk::ReportsDesk(MainWindowParts *main, QFrame *panel)
 {
     setObjectName(QStringLiteral("ReportsDesk"));
     Panel_Titulo_InformesTec = MakeNamed<QLabel>(panel, "Panel_Titulo_InformesTec");
-    Panel_Titulo_InformesTec->setText(QStringLiteral("Informes Técnicos"));
+    Panel_Titulo_InformesTec->setText(LangText[2164]);
     Panel_Titulo_InformesTec->setAlignment(Qt::AlignCenter);
     Panel_Titulo_InformesTec->setStyleSheet(QStringLiteral("background:#e9e9e9; color:#404040; font-weight:bold;"));
 
@@ -134,7 +134,7 @@ ReportsDesk::ReportsDesk(MainWindowParts *main, QFrame *panel)
     Image_Cargar_IT_00->setPixmap(Glyph(QStringLiteral("document-new"), QSize(48, 48), QColor(0x80, 0x80, 0x80)));
     Image_Cargar_IT_00->setAlignment(Qt::AlignCenter);
     Label_Cargar_IT_00 = MakeNamed<QLabel>(Panel2Informes, "Label_Cargar_IT_00");
-    Label_Cargar_IT_00->setText(QStringLiteral("Nuevo Informe Técnico"));
+    Label_Cargar_IT_00->setText(LangText[727]);
     SetTag(Label_Cargar_IT_00, 0);
 
     // Tile 1, the newest report.
@@ -158,8 +158,8 @@ ReportsDesk::ReportsDesk(MainWindowParts *main, QFrame *panel)
     Panel_Selected->setAttribute(Qt::WA_TransparentForMouseEvents);
     Panel_Selected->hide();
     Btn_EditarInforme = MakeNamed<QToolButton>(Panel2Informes, "Btn_EditarInforme");
-    Btn_EditarInforme->setText(QStringLiteral("Editar Informe"));
-    Btn_EditarInforme->setToolTip(QStringLiteral("Editar Informe"));
+    Btn_EditarInforme->setText(LangText[726]);
+    Btn_EditarInforme->setToolTip(LangText[726]);
     Btn_EditarInforme->setIcon(SmallGlyph(62));
     Btn_EditarInforme->setAutoRaise(true);
     Btn_EditarInforme->hide();
@@ -168,10 +168,10 @@ ReportsDesk::ReportsDesk(MainWindowParts *main, QFrame *panel)
     Linea_Tapar->setStyleSheet(QStringLiteral("background:white;"));
 
     PopupMenu_IT = MakeNamed<QMenu>(panel, "PopupMenu_IT");
-    Eliminar_IT = PopupMenu_IT->addAction(QStringLiteral("Eliminar"));
+    Eliminar_IT = PopupMenu_IT->addAction(LangText[737]);
     Eliminar_IT->setObjectName(QStringLiteral("Eliminar_IT"));
     PopupMenu_NuevoElemento = MakeNamed<QMenu>(panel, "PopupMenu_NuevoElemento");
-    Nuevo1 = PopupMenu_NuevoElemento->addAction(QStringLiteral("Nuevo Informe Técnico"));
+    Nuevo1 = PopupMenu_NuevoElemento->addAction(LangText[727]);
     Nuevo1->setObjectName(QStringLiteral("Nuevo1"));
     connect(Eliminar_IT, &QAction::triggered, this, &ReportsDesk::Eliminar_ITClick);
     connect(Nuevo1, &QAction::triggered, this, &ReportsDesk::Panel_Cargar_IT_00Click);
@@ -267,33 +267,33 @@ void ReportsDesk::BuildFilterPanel()
         connect(r, &QRadioButton::clicked, this, [this, r] { RadioClicked(r); });
         return r;
     };
-    Label_FiltrarPorEquipo = label("Label_FiltrarPorEquipo", QStringLiteral("Filtrar por Equipo:"));
-    FRB_TodosEquipos = radio("FRB_TodosEquipos", QStringLiteral("Todos"));
-    FRB_FiltrarEquipo = radio("FRB_FiltrarEquipo", QStringLiteral("Equipo..."));
+    Label_FiltrarPorEquipo = label("Label_FiltrarPorEquipo", LangText[728]);
+    FRB_TodosEquipos = radio("FRB_TodosEquipos", LangText[731]);
+    FRB_FiltrarEquipo = radio("FRB_FiltrarEquipo", LangText[9030] + QStringLiteral("..."));
     FCB_FiltrarPorEquipo = MakeNamed<QComboBox>(PanelInformes_Buscar, "FCB_FiltrarPorEquipo");
     FCB_FiltrarPorEquipo->setEditable(true);
     FCB_FiltrarPorEquipo->hide();
-    Label_FiltrarXArchivo = label("Label_FiltrarXArchivo", QStringLiteral("Filtrar por nombre de archivo:"));
-    FRB_FiltrarTexto_Todos = radio("FRB_FiltrarTexto_Todos", QStringLiteral("Todos"));
-    FRB_FiltrarTexto_Texto = radio("FRB_FiltrarTexto_Texto", QStringLiteral("Texto..."));
+    Label_FiltrarXArchivo = label("Label_FiltrarXArchivo", LangText[729]);
+    FRB_FiltrarTexto_Todos = radio("FRB_FiltrarTexto_Todos", LangText[731]);
+    FRB_FiltrarTexto_Texto = radio("FRB_FiltrarTexto_Texto", LangText[732] + QStringLiteral("..."));
     Edit_BuscarTexto = MakeNamed<QComboBox>(PanelInformes_Buscar, "Edit_BuscarTexto");
     Edit_BuscarTexto->setEditable(true);
     Edit_BuscarTexto->setInsertPolicy(QComboBox::InsertAlphabetically);
     Edit_BuscarTexto->hide();
-    Label_FiltrarXIT = label("Label_FiltrarXIT", QStringLiteral("Filtrar por tipo de Informe Técnico:"));
-    FRB_TipoIT_Todos = radio("FRB_TipoIT_Todos", QStringLiteral("Todos"));
-    FRB_TipoIT_Playlist = radio("FRB_TipoIT_Playlist", QStringLiteral("Playlist"));
-    FRB_TipoIT_Multimedia = radio("FRB_TipoIT_Multimedia", QStringLiteral("Informe Multimedia"));
-    FCB_OrdenarPorFecha = label("FCB_OrdenarPorFecha", QStringLiteral("Ordenar por:"));
-    FRB_CreacionIT = radio("FRB_CreacionIT", QStringLiteral("Fecha de creación"));
-    FRB_ModificacionIT = radio("FRB_ModificacionIT", QStringLiteral("Última modificación"));
-    Label_NumITmostrados = label("Label_NumITmostrados", QStringLiteral("Número de Informes mostrados:"));
-    FRB_TodosNumIT = radio("FRB_TodosNumIT", QStringLiteral("Todos"));
-    FRB_MaxNumIT = radio("FRB_MaxNumIT", QStringLiteral("Máximo"));
+    Label_FiltrarXIT = label("Label_FiltrarXIT", LangText[730]);
+    FRB_TipoIT_Todos = radio("FRB_TipoIT_Todos", LangText[731]);
+    FRB_TipoIT_Playlist = radio("FRB_TipoIT_Playlist", LangText[4300]);
+    FRB_TipoIT_Multimedia = radio("FRB_TipoIT_Multimedia", LangText[4301]);
+    FCB_OrdenarPorFecha = label("FCB_OrdenarPorFecha", LangText[733]);
+    FRB_CreacionIT = radio("FRB_CreacionIT", LangText[2505]);
+    FRB_ModificacionIT = radio("FRB_ModificacionIT", LangText[2506]);
+    Label_NumITmostrados = label("Label_NumITmostrados", LangText[734]);
+    FRB_TodosNumIT = radio("FRB_TodosNumIT", LangText[731]);
+    FRB_MaxNumIT = radio("FRB_MaxNumIT", LangText[735]);
     FSE_MaximoNumIT = MakeNamed<QSpinBox>(PanelInformes_Buscar, "FSE_MaximoNumIT");
     FSE_MaximoNumIT->setRange(1, 99);
     FSE_MaximoNumIT->setValue(10);
-    PanelResultadoBusquedaIT = label("PanelResultadoBusquedaIT", QStringLiteral("(0) Informes Técnicos encontrados"));
+    PanelResultadoBusquedaIT = label("PanelResultadoBusquedaIT", QStringLiteral("(0) ") + LangText[736]);
     PanelResultadoBusquedaIT->setAlignment(Qt::AlignCenter);
     for (QRadioButton *r : {FRB_TodosEquipos, FRB_FiltrarTexto_Todos, FRB_TipoIT_Todos, FRB_CreacionIT, FRB_TodosNumIT})
         RadioClicked(r), r->setChecked(true);

@@ -1,4 +1,5 @@
 #include "reports/UnitInformes.h"
+#include "app/LanguageTable.h"
 
 #include "canvas/DiagramView.h"
 #include "platform/FileDialogs.h"
@@ -105,7 +106,7 @@ TForm_Informe1::TForm_Informe1(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Informe1"));
-    setWindowTitle(QStringLiteral("INFORMES TÉCNICOS"));
+    setWindowTitle(LangText[8200]);
     setWindowFlag(Qt::FramelessWindowHint);
     VG_Rec = new TVideoEngine(this);
     VG_Rec->setObjectName(QStringLiteral("VG_Rec"));
@@ -158,7 +159,7 @@ void TForm_Informe1::BuildAreas()
 {
     // Background and the thin button at its left edge.
     Panel_INFORMES = Panel(this, "Panel_INFORMES");
-    BtnExpandir_Menu = Button(Panel_INFORMES, "BtnExpandir_Menu", QStringLiteral("Maximizar"));
+    BtnExpandir_Menu = Button(Panel_INFORMES, "BtnExpandir_Menu", LangText[8201]);
 
     // Title bar.
     FlatPanel_Informes_Tecnicos = Panel(this, "FlatPanel_Informes_Tecnicos");
@@ -169,19 +170,19 @@ void TForm_Informe1::BuildAreas()
     LabelVersionFormInformes = Caption(FlatPanel_Informes_Tecnicos, "LabelVersionFormInformes");
     Btn_Ayudanos = Button(FlatPanel_Informes_Tecnicos, "Btn_Ayudanos");
     Btn_Config_FormInformes = Button(FlatPanel_Informes_Tecnicos, "Btn_Config_FormInformes",
-                                     QStringLiteral("Configurar Presentación y transiciones entre diapositivas..."));
-    BtnFormMin = Button(FlatPanel_Informes_Tecnicos, "BtnFormMin", QStringLiteral("Minimizar"));
-    BtnFormMax = Button(FlatPanel_Informes_Tecnicos, "BtnFormMax", QStringLiteral("Cerrar el Módulo: Informes Técnicos"));
+                                     LangText[166]);
+    BtnFormMin = Button(FlatPanel_Informes_Tecnicos, "BtnFormMin", LangText[165]);
+    BtnFormMax = Button(FlatPanel_Informes_Tecnicos, "BtnFormMax", LangText[164]);
     Btn_Ayudanos->setIcon(QIcon(Glyph(QStringLiteral("help-contents"), QSize(16, 16), Qt::white)));
     Btn_Config_FormInformes->setIcon(QIcon(Glyph(QStringLiteral("configure"), QSize(16, 16), Qt::white)));
 
     // Mode bar.
     Panel_Menu_Informe = Panel(this, "Panel_Menu_Informe");
     Panel_Menu_Informe->setProperty("Tag", 0);
-    Panel2_Menu_Informe = Header(Panel_Menu_Informe, "Panel2_Menu_Informe", QStringLiteral("Menú"));
-    Btn_Informe_Info2 = Button(Panel_Menu_Informe, "Btn_Informe_Info2", QStringLiteral("Datos generales del Informe actual"));
-    Btn_Informe_Diapo2 = Button(Panel_Menu_Informe, "Btn_Informe_Diapo2", QStringLiteral("Diseño de Diapositivas"));
-    Btn_Informe_Play2 = Button(Panel_Menu_Informe, "Btn_Informe_Play2", QStringLiteral("Ver presentación"));
+    Panel2_Menu_Informe = Header(Panel_Menu_Informe, "Panel2_Menu_Informe", LangText[351]);
+    Btn_Informe_Info2 = Button(Panel_Menu_Informe, "Btn_Informe_Info2", LangText[4312]);
+    Btn_Informe_Diapo2 = Button(Panel_Menu_Informe, "Btn_Informe_Diapo2", LangText[8204]);
+    Btn_Informe_Play2 = Button(Panel_Menu_Informe, "Btn_Informe_Play2", LangText[4313]);
     for (QToolButton *b : {Btn_Informe_Info2, Btn_Informe_Diapo2, Btn_Informe_Play2})
         b->setIconSize(QSize(48, 48));
     Btn_Informe_Guardar2 = new QPushButton(Panel_Menu_Informe);
@@ -254,7 +255,7 @@ void TForm_Informe1::BuildAreas()
     Panel2_EqpoVisit = Header(Panel_EqpoVisit, "Panel2_EqpoVisit");
     Label_EqpoVisit = Caption(Panel_EqpoVisit, "Label_EqpoVisit");
     Panel_Competic = Panel(Panel_DatosGenerales, "Panel_Competic");
-    Panel2_Competic = Header(Panel_Competic, "Panel2_Competic", QStringLiteral("Competición"));
+    Panel2_Competic = Header(Panel_Competic, "Panel2_Competic", LangText[2504]);
     Label_Competic = Caption(Panel_Competic, "Label_Competic");
     Panel_ImageCompetic = Panel(Panel_Competic, "Panel_ImageCompetic");
     FCB_Competic = new QComboBox(Panel_Competic);
@@ -277,7 +278,7 @@ void TForm_Informe1::BuildAreas()
     Memo_InformeComentarios->setObjectName(QStringLiteral("Memo_InformeComentarios"));
     Panel_ListadoPartidosAnalizados = Panel(Panel_DatosGenerales, "Panel_ListadoPartidosAnalizados");
     Panel2_ListadoPartidosAnalizados = Header(Panel_ListadoPartidosAnalizados, "Panel2_ListadoPartidosAnalizados",
-                                              QStringLiteral("Listado de partidos analizados"));
+                                              LangText[8205]);
     TV_PartidosAnalizados = Tree(Panel_ListadoPartidosAnalizados, "TV_PartidosAnalizados");
     TV_PartidosAnalizados->OnEditing = [](RichTreeNode *) { return false; };
     Panel_Info_ClipsVideo_Informe = Panel(Panel_DatosGenerales, "Panel_Info_ClipsVideo_Informe");

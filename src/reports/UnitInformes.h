@@ -251,6 +251,14 @@ public:
     void Panel_DisenioDiapoResize();
     void Panel_INFORMESResize();
     void BtnExpandir_MenuClick();
+    // Re-captions what the main window's language switch cannot reach by
+    // name: the title, the texts that follow the window's state or width, and
+    // the captions made of more than one text.
+    void ApplyLanguageTexts();
+    // The open report's crests (and their hints), its titles and the headers of its kind.
+    void ShowReportCrests();
+    void ShowReportTitles();
+    void ShowReportKindHeaders();
     void Panel2_EsquemaTVMouseUp();
     void Panel_CompeticResize();
     void Panel_ListadoPartidosAnalizadosResize();
@@ -736,6 +744,9 @@ public:
     void PrepareFormatPanel(int tag, TGraphObject *object);
     // 0 folds the dialog, 1 unfolds it (only with a selection).
     void SetFormatPanelExpanded(int expanded);
+    // The format button's hint for the panel's state and the selection, its
+    // caption for the last object prepared, and the sections' headers.
+    void ApplyFormatPanelTexts();
     void RestackFormatDialog();
     // Unfolds (true) or folds one section; the fill section refuses a lone line.
     void SetFormatSectionExpanded(QFrame *section, bool unfold);

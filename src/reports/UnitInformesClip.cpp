@@ -114,7 +114,7 @@ void TForm_Informe1::BuildClipPlayer()
     Btn_ConfigClip = ClipButton(Panel_BotonesVideo, "Btn_ConfigClip");
     Btn_SonidoClip = ClipButton(Panel_BotonesVideo, "Btn_SonidoClip");
     SetTag(Btn_SonidoClip, 0);
-    Btn_ReloadClip = ClipButton(Panel_BotonesVideo, "Btn_ReloadClip", QStringLiteral("Volver a reproducir desde el principio"));
+    Btn_ReloadClip = ClipButton(Panel_BotonesVideo, "Btn_ReloadClip", LangText[8216]);
     Btn_MaximizarClip = ClipButton(Panel_BotonesVideo, "Btn_MaximizarClip");
 
     SB0_VideoPlaylist = new QFrame(Panel_Videos_Playlist);
@@ -130,7 +130,7 @@ void TForm_Informe1::BuildClipPlayer()
     SG_DiapoPortadaClip->setObjectName(QStringLiteral("SG_DiapoPortadaClip"));
     SG_DiapoPortadaClip->Graph().SetShowGrid(false);
     Btn_NuevaBusquedaClip = ClipButton(Panel_Menu_VideoClipsPL, "Btn_NuevaBusquedaClip",
-                                       QStringLiteral("Buscar Vídeo-Análisis para insertar secuencias de vídeo..."));
+                                       LangText[4315]);
     ImageList_BtnG.Put(4, Glyph(QStringLiteral("view-refresh"), ImageList_BtnG.Size(), QColor(0x5A, 0x5A, 0x5A)));
     Btn_NuevaBusquedaClip->setIconSize(ImageList_BtnG.Size());
     Btn_NuevaBusquedaClip->setIcon(QIcon(ImageList_BtnG.Get(4)));
@@ -186,7 +186,8 @@ void TForm_Informe1::BuildClipPlayer()
 
     Popup_Grafica_EVC = new QMenu(this);
     Popup_Grafica_EVC->setObjectName(QStringLiteral("Popup_Grafica_EVC"));
-    Centrargrfica1 = Popup_Grafica_EVC->addAction(QStringLiteral("Recentrar gráfica"), this, &TForm_Informe1::Centrargrfica1Click);
+    Centrargrfica1 = Popup_Grafica_EVC->addAction(LangText[8217], this, &TForm_Informe1::Centrargrfica1Click);
+    Centrargrfica1->setObjectName(QStringLiteral("Centrargrfica1"));
     Zoom_Menos = Popup_Grafica_EVC->addAction(QStringLiteral("Zoom ( - )"), this, &TForm_Informe1::Zoom_MenosClick);
     Zoom_Mas = Popup_Grafica_EVC->addAction(QStringLiteral("Zoom ( + )"), this, &TForm_Informe1::Zoom_MasClick);
     for (QWidget *w : std::initializer_list<QWidget *>{Image_EVC, Image_Pos_EVC, Label_Duracion, Label_PanelDuracion}) {
@@ -258,8 +259,8 @@ bool TForm_Informe1::ClipPlayerEvent(QObject *watched, QEvent *event)
             lit = row >= 0 && at > 0
                   && (button == Btn_IniClip ? SetInAllowed(at, from, to) : SetOutAllowed(at, from, to));
             button->setToolTip(!lit ? QString()
-                               : button == Btn_IniClip ? QStringLiteral("Fijar el inicio del clip en el frame actual")
-                                                       : QStringLiteral("Fijar el final del clip en el frame actual"));
+                               : button == Btn_IniClip ? LangText[8219]
+                                                       : LangText[8220]);
         }
         button->setIcon(QIcon(ImageList_Btn.Get(button->property(lit ? "LitGlyph" : "RestGlyph").toInt())));
         return false;
@@ -267,8 +268,8 @@ bool TForm_Informe1::ClipPlayerEvent(QObject *watched, QEvent *event)
     if (watched == PositionTrackBar_IniJ || watched == PositionTrackBar_FinJ) {
         auto *marker = static_cast<QLabel *>(watched);
         if (type == QEvent::Enter)
-            marker->setToolTip((marker == PositionTrackBar_IniJ ? QStringLiteral("Frame inicial: ")
-                                                                 : QStringLiteral("Frame final: "))
+            marker->setToolTip((marker == PositionTrackBar_IniJ ? LangText[8221] + QLatin1Char(' ')
+                                                                 : LangText[8222] + QLatin1Char(' '))
                                + QString::number(TagOf(marker)));
         const QMouseEvent *mouse = MouseEventOf(event);
         if (!mouse)
@@ -662,7 +663,7 @@ void TForm_Informe1::MarkerMouseMove(QLabel *marker, const QPoint &at)
         const qint64 frame = MarkerStartFrame + MarkerDragOffset(moved, out - MarkerStartFrame, gap, fps, ClipGraphScale);
         if (frame > 0) {
             in = std::max<qint64>(1, frame);
-            marker->setToolTip(QStringLiteral("Frame inicial: ") + QString::number(in));
+            marker->setToolTip(LangText[8221] + QLatin1Char(' ') + QString::number(in));
             const int next = left + step;
             if (next > panelLeft + Btn_IniClip->width() && next < other->x() - other->width() + 1)
                 marker->move(next, marker->y());
@@ -681,7 +682,7 @@ void TForm_Informe1::MarkerMouseMove(QLabel *marker, const QPoint &at)
         const qint64 count = VG_Clip_Playlist->PlayerState() != ps_Closed ? VG_Clip_Playlist->PlayerFrameCount() : frame;
         if (frame > 0) {
             out = std::min(frame, std::max<qint64>(count, 1));
-            marker->setToolTip(QStringLiteral("Frame final: ") + QString::number(out));
+            marker->setToolTip(LangText[8222] + QLatin1Char(' ') + QString::number(out));
             const int next = left + step;
             if (next < panelLeft + W - Btn_FinClip->width() - marker->width() && next > other->x() + other->width() - 1)
                 marker->move(next, marker->y());
@@ -830,7 +831,7 @@ void TForm_Informe1::Btn_ConfigClipClick()
                                      .arg(VG_Clip_Playlist->width())
                                      .arg(VG_Clip_Playlist->height())
                                      .arg(SG_Diapositiva->Graph().Zoom()));
-    ShowMessage(MsgIcon::Information, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."),
+    ShowMessage(MsgIcon::Information, LangText[9668],
                 LangText[1004], QMessageBox::Ok);
 }
 

@@ -123,11 +123,11 @@ void TForm_Informe1::BuildSlideDesigner()
     // The tool bar: the fixed group, then text, basic shape, other shapes, pitch.
     Panel_BotonesPpales = new QFrame(PanelBotonesDiapo);
     Panel_BotonesPpales->setObjectName(QStringLiteral("Panel_BotonesPpales"));
-    Btn_CargarDiapo = ToolButton(Panel_BotonesPpales, "Btn_CargarDiapo", QStringLiteral("Cargar Diapositiva"));
-    Btn_GuardarComoDiapo = ToolButton(Panel_BotonesPpales, "Btn_GuardarComoDiapo", QStringLiteral("Exportar Diapositiva"));
-    Btn_Deshacer = ToolButton(Panel_BotonesPpales, "Btn_Deshacer", QStringLiteral("Deshacer"));
-    Btn_Rahacer = ToolButton(Panel_BotonesPpales, "Btn_Rahacer", QStringLiteral("Rehacer"));
-    Btn_CopyFormat = ToolButton(Panel_BotonesPpales, "Btn_CopyFormat", QStringLiteral("Copiar formato de un objeto a otro..."));
+    Btn_CargarDiapo = ToolButton(Panel_BotonesPpales, "Btn_CargarDiapo", LangText[8223]);
+    Btn_GuardarComoDiapo = ToolButton(Panel_BotonesPpales, "Btn_GuardarComoDiapo", LangText[8224]);
+    Btn_Deshacer = ToolButton(Panel_BotonesPpales, "Btn_Deshacer", LangText[8225]);
+    Btn_Rahacer = ToolButton(Panel_BotonesPpales, "Btn_Rahacer", LangText[8226]);
+    Btn_CopyFormat = ToolButton(Panel_BotonesPpales, "Btn_CopyFormat", LangText[8227]);
     Btn_CopyFormat->setCheckable(true);
     Btn_CopyFormat->setProperty("Tag", 1);
     const struct {
@@ -142,15 +142,15 @@ void TForm_Informe1::BuildSlideDesigner()
         x += kGroupButton;
     }
     Panel_BotonesPpales->setGeometry(0, 0, x + 2, 34);
-    Btn_InsertarTexto = ToolButton(PanelBotonesDiapo, "Btn_InsertarTexto", QStringLiteral("Insertar cuadro de texto"),
-                                   QStringLiteral(" Texto..."));
-    Btn_InsertFormaBasica = ToolButton(PanelBotonesDiapo, "Btn_InsertFormaBasica", QStringLiteral("Insertar forma básica"),
-                                       QStringLiteral(" Forma básica..."));
+    Btn_InsertarTexto = ToolButton(PanelBotonesDiapo, "Btn_InsertarTexto", LangText[8228],
+                                   QLatin1Char(' ') + LangText[732] + QStringLiteral("..."));
+    Btn_InsertFormaBasica = ToolButton(PanelBotonesDiapo, "Btn_InsertFormaBasica", LangText[8229],
+                                       QLatin1Char(' ') + LangText[8232]);
     Btn_InsertFormaBasica->setProperty("Tag", 0);
-    Btn_InsertFormaAdic = ToolButton(PanelBotonesDiapo, "Btn_InsertFormaAdic", QStringLiteral("Insertar formas adicionales"),
-                                     QStringLiteral(" Formas adicionales..."));
-    Btn_InsertCampo = ToolButton(PanelBotonesDiapo, "Btn_InsertCampo", QStringLiteral("Insertar campo de juego..."),
-                                 QStringLiteral(" Campo de Juego..."));
+    Btn_InsertFormaAdic = ToolButton(PanelBotonesDiapo, "Btn_InsertFormaAdic", LangText[8230],
+                                     QLatin1Char(' ') + LangText[8233]);
+    Btn_InsertCampo = ToolButton(PanelBotonesDiapo, "Btn_InsertCampo", LangText[8231],
+                                 QLatin1Char(' ') + LangText[8234]);
     for (QToolButton *b : {Btn_InsertarTexto, Btn_InsertFormaBasica, Btn_InsertFormaAdic, Btn_InsertCampo}) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(ImageList_Btn.Size());
@@ -173,22 +173,22 @@ void TForm_Informe1::BuildSlideDesigner()
     const struct {
         QToolButton **button;
         const char *name;
-        const char *hint;
+        int hint; // language text
         int tag;
     } shapes[] = {
-        {&Btn_Cuadrado, "Btn_Cuadrado", "Insertar cuadrado/rectángulo", 0},
-        {&Btn_Circulo, "Btn_Circulo", "Insertar círculo/óvalo", 1},
-        {&Btn_RoundRect, "Btn_RoundRect", "Insertar forma con bordes redondeados", 2},
-        {&Btn_Triangulo, "Btn_Triangulo", "Insertar triángulo", 3},
-        {&Btn_Rombo, "Btn_Rombo", "Insertar rombo", 4},
-        {&Btn_Pentagono, "Btn_Pentagono", "Insertar pentágono", 5},
-        {&Btn_Hexagono, "Btn_Hexagono", "Insertar pentágono", 6},
-        {&Btn_Linea, "Btn_Linea", "Insertar línea", 10},
-        {&Btn_Flecha1, "Btn_Flecha1", "Insertar flecha simple", 11},
-        {&Btn_Flecha2, "Btn_Flecha2", "Insertar flecha doble", 12},
+        {&Btn_Cuadrado, "Btn_Cuadrado", 8237, 0},
+        {&Btn_Circulo, "Btn_Circulo", 8238, 1},
+        {&Btn_RoundRect, "Btn_RoundRect", 8239, 2},
+        {&Btn_Triangulo, "Btn_Triangulo", 8240, 3},
+        {&Btn_Rombo, "Btn_Rombo", 8241, 4},
+        {&Btn_Pentagono, "Btn_Pentagono", 8242, 5},
+        {&Btn_Hexagono, "Btn_Hexagono", 8242, 6},
+        {&Btn_Linea, "Btn_Linea", 8243, 10},
+        {&Btn_Flecha1, "Btn_Flecha1", 8244, 11},
+        {&Btn_Flecha2, "Btn_Flecha2", 8245, 12},
     };
     for (const auto &s : shapes) {
-        QToolButton *b = ToolButton(Panel_InsertarFormasBasicas, s.name, QString::fromUtf8(s.hint));
+        QToolButton *b = ToolButton(Panel_InsertarFormasBasicas, s.name, LangText[s.hint]);
         *s.button = b;
         b->setProperty("Tag", s.tag);
         b->setIconSize(QSize(22, 22));
@@ -230,7 +230,7 @@ void TForm_Informe1::BuildSlideDesigner()
     Btn_MaxVentana->installEventFilter(this);
     Btn_MaxVentana->setIconSize(ImageList_Btn.Size());
     Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(66)));
-    Btn_MaxVentana->setToolTip(QStringLiteral("Maximizar panel de diseño de dispositivas [F5]"));
+    Btn_MaxVentana->setToolTip(LangText[8246]);
 
     // The edit commands: their keys work on the slide canvas.
     const struct {
@@ -273,33 +273,33 @@ void TForm_Informe1::BuildSlideDesigner()
         PopupMenu_Object->insertMenu(first, m);
         return m;
     };
-    Cortar1 = item(PopupMenu_Object, "Cortar1", QStringLiteral("Cortar"), [this] { EditCutExecute(); }, first);
-    Copiar1 = item(PopupMenu_Object, "Copiar1", QStringLiteral("Copiar"), [this] { EditCopyExecute(); }, first);
-    Pegar1 = item(PopupMenu_Object, "Pegar1", QStringLiteral("Pegar"), [this] { EditPasteExecute(); }, first);
-    Borrar1 = item(PopupMenu_Object, "Borrar1", QStringLiteral("Borrar"), [this] { EditDeleteExecute(); }, first);
+    Cortar1 = item(PopupMenu_Object, "Cortar1", LangText[8250], [this] { EditCutExecute(); }, first);
+    Copiar1 = item(PopupMenu_Object, "Copiar1", LangText[8251], [this] { EditCopyExecute(); }, first);
+    Pegar1 = item(PopupMenu_Object, "Pegar1", LangText[8252], [this] { EditPasteExecute(); }, first);
+    Borrar1 = item(PopupMenu_Object, "Borrar1", LangText[2033], [this] { EditDeleteExecute(); }, first);
     PopupMenu_Object->insertSeparator(first);
-    Ordenar1 = submenu("Ordenar1", QStringLiteral("Ordenar..."));
-    item(Ordenar1, "Traeralfrente1", QStringLiteral("Traer al frente"), [this] { EditBringToFrontExecute(); }, nullptr);
-    item(Ordenar1, "Enviaralfondo1", QStringLiteral("Enviar al fondo"), [this] { EditSendToBackExecute(); }, nullptr);
-    Alineacion1 = submenu("Alineacion1", QStringLiteral("Alineación..."));
+    Ordenar1 = submenu("Ordenar1", LangText[8253]);
+    item(Ordenar1, "Traeralfrente1", LangText[8254], [this] { EditBringToFrontExecute(); }, nullptr);
+    item(Ordenar1, "Enviaralfondo1", LangText[8255], [this] { EditSendToBackExecute(); }, nullptr);
+    Alineacion1 = submenu("Alineacion1", LangText[8256]);
     const struct {
         const char *name;
-        const char *text;
+        int text; // language text
         int h, v;
     } aligns[] = {
-        {"AlinearIzquierda1", "Alinear a la izquierda", 1, 0},
-        {"AlinearCentradoV1", "Alinear centrado verticalmente", 2, 0},
-        {"AlinearDerecha1", "Alinear a la derecha", 3, 0},
-        {"DistribuirV1", "Distribuir verticalmente", 0, 4},
-        {"AlinearSuperior1", "Alinear a la parte superior", 0, 1},
-        {"AlinearCentradoH1", "Alinear centrado horizontalmente", 0, 2},
-        {"AlinearInferior1", "Alinear a la parte inferior", 0, 3},
-        {"DistribuirH1", "Distribuir horizontalmente", 0, 0},
+        {"AlinearIzquierda1", 8257, 1, 0},
+        {"AlinearCentradoV1", 8258, 2, 0},
+        {"AlinearDerecha1", 8259, 3, 0},
+        {"DistribuirV1", 8260, 0, 4},
+        {"AlinearSuperior1", 8261, 0, 1},
+        {"AlinearCentradoH1", 8262, 0, 2},
+        {"AlinearInferior1", 8263, 0, 3},
+        {"DistribuirH1", 8264, 0, 0},
     };
     for (const auto &a : aligns) {
         const int h = a.h, v = a.v;
         // "Distribuir horizontalmente" of the menu has no command (h = v = 0).
-        QAction *act = item(Alineacion1, a.name, QString::fromUtf8(a.text), [this, h, v] {
+        QAction *act = item(Alineacion1, a.name, LangText[a.text], [this, h, v] {
             if (h || v)
                 AlignSlideSelection(h, v);
         }, nullptr);
@@ -308,25 +308,25 @@ void TForm_Informe1::BuildSlideDesigner()
         else if (QLatin1String(a.name) == QLatin1String("DistribuirH1"))
             DistribuirH1 = act;
     }
-    GirarVoltear1 = submenu("GirarVoltear1", QStringLiteral("Girar/Voltear..."));
-    item(GirarVoltear1, "Girar90D1", QStringLiteral("Girar 90º a la derecha"), [this] { Btn_Girar_90DClick(); }, nullptr);
-    item(GirarVoltear1, "Girar90I1", QStringLiteral("Girar 90º a la izquierda"), [this] { Btn_Girar_90IClick(); }, nullptr);
-    item(GirarVoltear1, "VoltearV1", QStringLiteral("Voltear verticalmente"), [this] { Btn_Voltear_VClick(); }, nullptr);
-    item(GirarVoltear1, "VoltearH1", QStringLiteral("Voltear horizontalmente"), [this] { Btn_Voltear_HClick(); }, nullptr);
-    Bloquear1 = item(PopupMenu_Object, "Bloquear1", QStringLiteral("Bloquear objeto"), [this] {
+    GirarVoltear1 = submenu("GirarVoltear1", LangText[8265]);
+    item(GirarVoltear1, "Girar90D1", LangText[8266], [this] { Btn_Girar_90DClick(); }, nullptr);
+    item(GirarVoltear1, "Girar90I1", LangText[8267], [this] { Btn_Girar_90IClick(); }, nullptr);
+    item(GirarVoltear1, "VoltearV1", LangText[8268], [this] { Btn_Voltear_VClick(); }, nullptr);
+    item(GirarVoltear1, "VoltearH1", LangText[8269], [this] { Btn_Voltear_HClick(); }, nullptr);
+    Bloquear1 = item(PopupMenu_Object, "Bloquear1", LangText[8270], [this] {
         if (Bloquear1->property("Tag").toInt() == 0)
             Btn_BloqueadoClick();
         else
             Btn_DesBloqueadoClick();
     }, first);
-    InvertirDireccion1 = item(PopupMenu_Object, "InvertirDireccion1", QStringLiteral("Invertir dirección"),
+    InvertirDireccion1 = item(PopupMenu_Object, "InvertirDireccion1", LangText[8272],
                               [this] { ForEachSlideObject(20, true); SetSlideModified(true); }, first);
     InvertirDireccion1->setVisible(false);
-    Formatodeobjeto1 = item(PopupMenu_Object, "Formatodeobjeto1", QStringLiteral("Formato de objeto..."),
+    Formatodeobjeto1 = item(PopupMenu_Object, "Formatodeobjeto1", LangText[8273],
                             [this] { Formatodeobjeto1Click(); }, first);
-    ColordeFondo1 = item(PopupMenu_Object, "ColordeFondo1", QStringLiteral("Color de fondo..."),
+    ColordeFondo1 = item(PopupMenu_Object, "ColordeFondo1", LangText[8274],
                          [this] { Btn_ColorFondoClick(); }, first);
-    ImagendeFondo1 = item(PopupMenu_Object, "ImagendeFondo1", QStringLiteral("Imagen de fondo..."),
+    ImagendeFondo1 = item(PopupMenu_Object, "ImagendeFondo1", LangText[8275],
                           [this] { Btn_InsertImageFondoClick(); }, first);
     PopupMenu_Object->insertSeparator(first);
     connect(PopupMenu_Object, &QMenu::aboutToShow, this, [this] { PopupMenu_ObjectPopup(); });
@@ -447,15 +447,15 @@ void TForm_Informe1::PanelBotonesDiapoResize()
     }
     Btn_InsertCampo->setGeometry(x, 0, std::max(0, barWidth - x), h);
     if (barWidth >= 640) {
-        Btn_InsertarTexto->setText(QStringLiteral(" Texto..."));
-        Btn_InsertFormaBasica->setText(QStringLiteral(" Forma básica..."));
-        Btn_InsertCampo->setText(QStringLiteral(" Campo de Juego..."));
-        Btn_InsertFormaAdic->setText(QStringLiteral(" Formas adicionales..."));
+        Btn_InsertarTexto->setText(QLatin1Char(' ') + LangText[732] + QStringLiteral("..."));
+        Btn_InsertFormaBasica->setText(QLatin1Char(' ') + LangText[8232]);
+        Btn_InsertCampo->setText(QLatin1Char(' ') + LangText[8234]);
+        Btn_InsertFormaAdic->setText(QLatin1Char(' ') + LangText[8233]);
     } else {
-        Btn_InsertarTexto->setText(QStringLiteral(" Texto..."));
-        Btn_InsertFormaBasica->setText(QStringLiteral(" Forma..."));
-        Btn_InsertCampo->setText(QStringLiteral(" Campo..."));
-        Btn_InsertFormaAdic->setText(QStringLiteral(" Otros..."));
+        Btn_InsertarTexto->setText(QLatin1Char(' ') + LangText[732] + QStringLiteral("..."));
+        Btn_InsertFormaBasica->setText(QLatin1Char(' ') + LangText[8235]);
+        Btn_InsertCampo->setText(QLatin1Char(' ') + LangText[8236]);
+        Btn_InsertFormaAdic->setText(QLatin1Char(' ') + LangText[2030] + QStringLiteral("..."));
         if (Btn_InsertarTexto->width() < 80)
             for (QToolButton *b : {Btn_InsertarTexto, Btn_InsertFormaBasica, Btn_InsertCampo, Btn_InsertFormaAdic})
                 b->setText(QString());
@@ -800,7 +800,7 @@ void TForm_Informe1::Edit_TextObjetoEnter()
     const TGraphObjectList &selected = SG_Diapositiva->Graph().SelectedObjects();
     if (!selected.IsEmpty() && selected[0]->Tag() >= 51 && selected[0]->Tag() <= 99) {
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("No es posible modificar el contenido de un objeto con autocompletado."),
+                    LangText[8276],
                     LangText[1004]);
         SG_Diapositiva->setFocus();
         Edit_TextObjeto->setStyleSheet(QStringLiteral("background: %1;").arg(ColorValueToQColor(9803157).name()));
@@ -896,8 +896,7 @@ void TForm_Informe1::EditDeleteExecute()
         return;
     case SlideDeleteVerdict::ConfirmAutocomplete:
         if (ShowMessage(MsgIcon::Warning,
-                        QStringLiteral("El objeto actualmente seleccionado contiene información autocompletada. "
-                                       "¿Realmente desea eliminarlo?"),
+                        LangText[8277],
                         LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok) {
             ForEachSlideObject(0, true);
@@ -1063,7 +1062,7 @@ bool TForm_Informe1::PopupMenu_ObjectPopup()
     const bool movable = !node || node->NodeOptions().Has(TGraphNodeOption::gnoMovable);
     const bool resizable = !node || node->NodeOptions().Has(TGraphNodeOption::gnoResizable);
     const bool lockable = movable && (resizable || tag == Tag::ClipMarker);
-    Bloquear1->setText(lockable ? QStringLiteral("Bloquear objeto") : QStringLiteral("Desbloquear objeto"));
+    Bloquear1->setText(lockable ? LangText[8270] : LangText[8271]);
     Bloquear1->setIcon(QIcon(ImageList_Btn.Get(lockable ? 0 : 1)));
     Bloquear1->setProperty("Tag", lockable ? 0 : 1);
     for (QAction *a : editItems)
@@ -1074,16 +1073,15 @@ bool TForm_Informe1::PopupMenu_ObjectPopup()
     if (selected.Count() == 1 && autocomplete) {
         const struct {
             int from, to;
-            const char *menu;
-            const char *item;
+            int menu, item; // language texts of the submenu and its item, 0 for none
         } ticks[] = {
-            {51, 51, "Equipo Propio", nullptr}, {53, 53, "Equipo Propio", nullptr},
-            {52, 52, "Equipo Rival", nullptr},  {54, 54, "Equipo Rival", nullptr},
-            {61, 61, "Equipo Local", nullptr},  {63, 63, "Equipo Local", nullptr},
-            {62, 62, "Equipo Visitante", nullptr}, {64, 64, "Equipo Visitante", nullptr},
-            {69, 72, "Competición", nullptr},   {73, 73, "Equipo Local", "Marcador"},
-            {74, 74, "Equipo Visitante", "Marcador"}, {75, 75, nullptr, "Marcador partido"},
-            {81, 81, nullptr, "Título de Sección"}, {82, 82, nullptr, "Título de Diapositiva"},
+            {51, 51, 8278, 0}, {53, 53, 8278, 0},
+            {52, 52, 8279, 0}, {54, 54, 8279, 0},
+            {61, 61, 8280, 0}, {63, 63, 8280, 0},
+            {62, 62, 8281, 0}, {64, 64, 8281, 0},
+            {69, 72, 2504, 0}, {73, 73, 8280, 2519},
+            {74, 74, 8281, 2519}, {75, 75, 0, 8282},
+            {81, 81, 0, 8283}, {82, 82, 0, 8284},
         };
         QMenu *fill = autocomplete->menu();
         auto tick = [](QAction *a) {
@@ -1094,13 +1092,13 @@ bool TForm_Informe1::PopupMenu_ObjectPopup()
             if (tag < t.from || tag > t.to)
                 continue;
             for (QAction *a : fill->actions()) {
-                if (t.menu && a->menu() && a->text() == QString::fromUtf8(t.menu)) {
+                if (t.menu && a->menu() && a->text() == LangText[t.menu]) {
                     tick(a);
                     if (t.item)
                         for (QAction *b : a->menu()->actions())
-                            if (b->text() == QLatin1String("Nombre") || b->text() == QString::fromUtf8(t.item))
+                            if (b->text() == LangText[8418] || b->text() == LangText[t.item])
                                 tick(b);
-                } else if (!t.menu && a->text() == QString::fromUtf8(t.item)) {
+                } else if (!t.menu && a->text() == LangText[t.item]) {
                     tick(a);
                 }
             }
@@ -1138,8 +1136,8 @@ void TForm_Informe1::Btn_GuardarComoDiapoClick()
         QString error;
         if (!ExportSlideAsJpeg(g, name, &error)) {
             ShowMessage(MsgIcon::Warning,
-                        QStringLiteral("No ha sido posible completar el proceso de exportación de la imagen actual."),
-                        QStringLiteral("Error"));
+                        LangText[8285],
+                        LangText[1006]);
             WriteLog(QStringLiteral("Exception: GUAR3636 ") + error);
         }
         break;
@@ -1154,7 +1152,7 @@ void TForm_Informe1::Btn_GuardarComoDiapoClick()
             else
                 g.SaveAsBitmap(name);
         } catch (const std::exception &e) {
-            ShowMessage(MsgIcon::Error, QString::fromUtf8(e.what()), QStringLiteral("Error"));
+            ShowMessage(MsgIcon::Error, QString::fromUtf8(e.what()), LangText[1006]);
         }
         break;
     }
@@ -1186,12 +1184,12 @@ void TForm_Informe1::SetDesignWide(bool wide)
         Panel_DisenioDiapo->move(Panel_EsquemaTV->x(), Panel_DisenioDiapo->y());
         Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(16)));
         Btn_MaximizarClip->setIcon(QIcon(ImageList_Btn.Get(16)));
-        Btn_MaxVentana->setToolTip(QStringLiteral("Restaurar tamaño del panel de diseño de dispositivas [F5]"));
-        Btn_MaximizarClip->setToolTip(QStringLiteral("Restaurar tamaño del panel de edición de vídeo [F5]"));
+        Btn_MaxVentana->setToolTip(LangText[8247]);
+        Btn_MaximizarClip->setToolTip(LangText[8249]);
         if (ReportKind == 1)
             Panel_Videos_Playlist->raise();
         BtnExpandir_Menu->setIcon(QIcon(Glyph(QStringLiteral("go-previous"), QSize(9, 9), Qt::white)));
-        BtnExpandir_Menu->setToolTip(QStringLiteral("Contraer"));
+        BtnExpandir_Menu->setToolTip(LangText[8202]);
     } else {
         // The background goes back behind every area, as the window keeps it;
         // left in front it would cover the mode bar.
@@ -1200,10 +1198,10 @@ void TForm_Informe1::SetDesignWide(bool wide)
         Panel_DisenioDiapo->move(Panel_EsquemaTV->x() + Panel_EsquemaTV->width() - 1, Panel_DisenioDiapo->y());
         Btn_MaxVentana->setIcon(QIcon(ImageList_Btn.Get(66)));
         Btn_MaximizarClip->setIcon(QIcon(ImageList_Btn.Get(66)));
-        Btn_MaxVentana->setToolTip(QStringLiteral("Maximizar panel de diseño de dispositivas [F5]"));
-        Btn_MaximizarClip->setToolTip(QStringLiteral("Maximizar panel de edición de vídeo [F5]"));
+        Btn_MaxVentana->setToolTip(LangText[8246]);
+        Btn_MaximizarClip->setToolTip(LangText[8248]);
         BtnExpandir_Menu->setIcon(QIcon(Glyph(QStringLiteral("go-next"), QSize(9, 9), Qt::white)));
-        BtnExpandir_Menu->setToolTip(QStringLiteral("Maximizar"));
+        BtnExpandir_Menu->setToolTip(LangText[8201]);
     }
     Panel_DisenioDiapo->resize(width() - Panel_DisenioDiapo->x() - Panel_Menu_Informe->x(), Panel_DisenioDiapo->height());
     // Its header and tool bars follow the new width.

@@ -88,7 +88,7 @@ void TForm_Informe1::BuildExposurePanel()
     QFrame *panel = Panel_Info_ModoPresentac;
     panel->resize(260, 124);
     Paint(panel, QColor(0x20, 0x20, 0x20), Qt::white);
-    Panel2_Info_ModoPresentac = new QLabel(QStringLiteral("Tiempo de exposición"), panel);
+    Panel2_Info_ModoPresentac = new QLabel(LangText[4346], panel);
     Panel2_Info_ModoPresentac->setObjectName(QStringLiteral("Panel2_Info_ModoPresentac"));
     Panel2_Info_ModoPresentac->setAlignment(Qt::AlignCenter);
     Paint(Panel2_Info_ModoPresentac, QColor(0x3E, 0x3E, 0x3E), Qt::white);
@@ -100,21 +100,21 @@ void TForm_Informe1::BuildExposurePanel()
     big.setBold(true);
     PanelInfo_TiempoPresetacion->setFont(big);
     Paint(PanelInfo_TiempoPresetacion, Qt::black, Qt::green);
-    Btn_CronoExpo = ExpoButton(PanelInfo_TiempoPresetacion, "Btn_CronoExpo", QStringLiteral("Modo: Cronómetro"));
-    Btn_AtrasExpo = ExpoButton(PanelInfo_TiempoPresetacion, "Btn_AtrasExpo", QStringLiteral("Modo: Cuenta atrás"));
+    Btn_CronoExpo = ExpoButton(PanelInfo_TiempoPresetacion, "Btn_CronoExpo", LangText[4344]);
+    Btn_AtrasExpo = ExpoButton(PanelInfo_TiempoPresetacion, "Btn_AtrasExpo", LangText[4345]);
     Btn_Grabar_Expo = ExpoButton(panel, "Btn_Grabar_Expo", LangText[4340]);
     Btn_Audio_GrabarExpo =
-        ExpoButton(panel, "Btn_Audio_GrabarExpo", QStringLiteral("Configurar grabación de Presentación"));
+        ExpoButton(panel, "Btn_Audio_GrabarExpo", LangText[8287]);
     Btn_PizarraTactica =
-        ExpoButton(panel, "Btn_PizarraTactica", QStringLiteral("Habilitar/Deshabilitar Pizarra Táctica"));
-    Btn_PunteroLaser = ExpoButton(panel, "Btn_PunteroLaser", QStringLiteral("Mostrar puntero láser"));
+        ExpoButton(panel, "Btn_PizarraTactica", LangText[8286]);
+    Btn_PunteroLaser = ExpoButton(panel, "Btn_PunteroLaser", LangText[9735]);
     Btn_CronoExpo->setIcon(ExpoGlyph(GlyphList::Own, 77));
     Btn_AtrasExpo->setIcon(ExpoGlyph(GlyphList::Own, 78));
     Btn_Grabar_Expo->setIcon(ExpoGlyph(GlyphList::Main22, 56));
     Btn_Audio_GrabarExpo->setIcon(ExpoGlyph(GlyphList::Main16, 73));
     Btn_PizarraTactica->setIcon(ExpoGlyph(GlyphList::Own, 20));
     Btn_PunteroLaser->setIcon(ExpoGlyph(GlyphList::Main16, 75));
-    Btn_Ayudanos->setToolTip(QStringLiteral("Ayúdanos a mejorar..."));
+    Btn_Ayudanos->setToolTip(LangText[167]);
 
     connect(Btn_Grabar_Expo, &QToolButton::clicked, this, &TForm_Informe1::Btn_Grabar_ExpoClick);
     connect(Btn_Audio_GrabarExpo, &QToolButton::clicked, this, &TForm_Informe1::Btn_Audio_GrabarExpoClick);
@@ -311,13 +311,13 @@ void TForm_Informe1::VG_RecRecordingCompleted(const QString &fileName, bool succ
 {
     VG_Rec->setProperty("Tag", 0);
     SetRecordButtonIdle();
-    Btn_Audio_GrabarExpo->setToolTip(QStringLiteral("Configurar grabación de Presentación"));
+    Btn_Audio_GrabarExpo->setToolTip(LangText[8287]);
     const bool cancelled = RecordingCancelled;
     RecordingCancelled = false;
     if (success) {
         ModalBoxScope box;
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Grabación finalizada con éxito. Directorio de almacenamiento: ") + fileName,
+                    LangText[8288] + QLatin1Char(' ') + fileName,
                     LangText[1004], QMessageBox::Ok);
         return;
     }
@@ -393,7 +393,7 @@ bool TForm_Informe1::ExposureEvent(QObject *watched, QEvent *event)
             Btn_Audio_GrabarExpo->setIcon(ExpoGlyph(GlyphList::Main16, 73));
         else if (RecorderState() == 0) {
             Btn_Audio_GrabarExpo->setIcon(ExpoGlyph(GlyphList::Main16, 74));
-            Btn_Audio_GrabarExpo->setToolTip(QStringLiteral("Configurar grabación de Presentación"));
+            Btn_Audio_GrabarExpo->setToolTip(LangText[8287]);
         }
     } else if (watched == Btn_PizarraTactica) {
         Btn_PizarraTactica->setIcon(ExpoGlyph(GlyphList::Own, in ? 21 : 20));

@@ -156,8 +156,10 @@ void TForm_Informe1::BuildFormatPanel()
         Panel2_FormatoDlg->setPalette(pal);
     }
     Btn_FormatoDlg = FormatButton(Panel2_FormatoDlg, "Btn_FormatoDlg", QRect(0, 0, kDialogWidth - kDialogHeader, kDialogHeader),
-                                  QStringLiteral("Desplegar/Replegar menú de formato de objeto"), QStringLiteral("  Formato"));
+                                  LangText[8289], QStringLiteral("  ") + LangText[8290]);
     Btn_FormatoDlg->setProperty("Tag", 0);
+    Btn_FormatoDlg->setProperty("CaptionText", 8290);
+    Btn_FormatoDlg->setProperty("HintText", 8289);
     Btn_FormatoDlg->setAutoRaise(true);
     Btn_FormatoDlg->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Btn_FormatoDlg->setIconSize(ImageList_Btn.Size());
@@ -187,9 +189,9 @@ void TForm_Informe1::BuildFormatPanel()
         header->setStyleSheet(QStringLiteral("color: %1;").arg(kCaptionFolded.name()));
         header->installEventFilter(this);
         QToolButton *more = GlyphButton(panel, "", QRect(kDialogWidth - kSectionHeader - 1, 0, kSectionHeader, kSectionHeader),
-                                        QStringLiteral("Desplegar panel"), "go-down");
+                                        LangText[8291], "go-down");
         more->setObjectName(QStringLiteral("PFDMas_") + QLatin1String(suffix));
-        QToolButton *less = GlyphButton(panel, "", more->geometry(), QStringLiteral("Minimizar panel"), "go-up");
+        QToolButton *less = GlyphButton(panel, "", more->geometry(), LangText[8292], "go-up");
         less->setObjectName(QStringLiteral("PFDMenos_") + QLatin1String(suffix));
         more->raise();
         QFrame *s = panel;
@@ -199,10 +201,10 @@ void TForm_Informe1::BuildFormatPanel()
     };
 
     // 1 Line.
-    QFrame *p = section(PFD_Linea, "PFD_Linea", "Linea", QStringLiteral("Línea"));
-    Color_Linea = FormatButton(p, "Color_Linea", QRect(4, 20, 30, 22), QStringLiteral("Color de línea"));
+    QFrame *p = section(PFD_Linea, "PFD_Linea", "Linea", LangText[8293]);
+    Color_Linea = FormatButton(p, "Color_Linea", QRect(4, 20, 30, 22), LangText[8294]);
     SetSwatchColor(Color_Linea, Qt::black);
-    Grosor_Linea = NumberBox(p, "Grosor_Linea", QRect(38, 20, 56, 22), 50, 3, QStringLiteral("Grosor de línea"));
+    Grosor_Linea = NumberBox(p, "Grosor_Linea", QRect(38, 20, 56, 22), 50, 3, LangText[8295]);
     // Typed keys are discarded: only the arrows change the thickness.
     if (auto *edit = Grosor_Linea->findChild<QLineEdit *>())
         edit->setReadOnly(true);
@@ -210,16 +212,16 @@ void TForm_Informe1::BuildFormatPanel()
     LineaHeight->setObjectName(QStringLiteral("LineaHeight"));
     LineaHeight->setAutoFillBackground(true);
     LineaHeight->setGeometry(100, 28, 96, 3);
-    Btn_Linea0 = GlyphButton(p, "Btn_Linea0", QRect(4, 46, 46, 24), QStringLiteral("Sin contorno"), "draw-eraser", true);
-    Btn_Linea1 = GlyphButton(p, "Btn_Linea1", QRect(52, 46, 46, 24), QStringLiteral("Línea contínua"), "draw-line", true);
-    Btn_Linea2 = GlyphButton(p, "Btn_Linea2", QRect(100, 46, 46, 24), QStringLiteral("Línea discontinua"), "draw-path", true);
-    Btn_Linea3 = GlyphButton(p, "Btn_Linea3", QRect(148, 46, 46, 24), QStringLiteral("Línea de puntos"), "draw-freehand", true);
+    Btn_Linea0 = GlyphButton(p, "Btn_Linea0", QRect(4, 46, 46, 24), LangText[8296], "draw-eraser", true);
+    Btn_Linea1 = GlyphButton(p, "Btn_Linea1", QRect(52, 46, 46, 24), LangText[8297], "draw-line", true);
+    Btn_Linea2 = GlyphButton(p, "Btn_Linea2", QRect(100, 46, 46, 24), LangText[8298], "draw-path", true);
+    Btn_Linea3 = GlyphButton(p, "Btn_Linea3", QRect(148, 46, 46, 24), LangText[8299], "draw-freehand", true);
     for (QToolButton *b : {Btn_Linea0, Btn_Linea1, Btn_Linea2, Btn_Linea3})
         b->setAutoExclusive(true);
     Btn_Linea1->setChecked(true);
-    Btn_LineaOrigen = GlyphButton(p, "Btn_LineaOrigen", QRect(100, 46, 46, 24), QStringLiteral("Inicio de línea"),
+    Btn_LineaOrigen = GlyphButton(p, "Btn_LineaOrigen", QRect(100, 46, 46, 24), LangText[8300],
                                   "draw-arrow-back", true);
-    Btn_LineaFinal = GlyphButton(p, "Btn_LineaFinal", QRect(148, 46, 46, 24), QStringLiteral("Final de línea"),
+    Btn_LineaFinal = GlyphButton(p, "Btn_LineaFinal", QRect(148, 46, 46, 24), LangText[8301],
                                  "draw-arrow-forward", true);
     for (QToolButton *b : {Btn_LineaOrigen, Btn_LineaFinal}) {
         b->setChecked(true);
@@ -231,27 +233,27 @@ void TForm_Informe1::BuildFormatPanel()
     connect(Grosor_Linea, &QSpinBox::valueChanged, this, &TForm_Informe1::Grosor_LineaChange);
 
     // 2 Fill.
-    p = section(PFD_Relleno, "PFD_Relleno", "Relleno", QStringLiteral("Relleno"));
-    Color_Relleno = FormatButton(p, "Color_Relleno", QRect(4, 20, 64, 22), QString(), QStringLiteral("Color"));
+    p = section(PFD_Relleno, "PFD_Relleno", "Relleno", LangText[8302]);
+    Color_Relleno = FormatButton(p, "Color_Relleno", QRect(4, 20, 64, 22), QString(), LangText[740]);
     Color_Relleno->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SetSwatchColor(Color_Relleno, Qt::white);
-    Btn_ImageRelleno = FormatButton(p, "Btn_ImageRelleno", QRect(72, 20, 96, 22), QString(), QStringLiteral(" Imagen..."));
+    Btn_ImageRelleno = FormatButton(p, "Btn_ImageRelleno", QRect(72, 20, 96, 22), QString(), QLatin1Char(' ') + LangText[8303]);
     Btn_MargenImagen = GlyphButton(p, "Btn_MargenImagen", QRect(172, 20, 24, 22),
-                                   QStringLiteral("Configurar márgenes de imagen de relleno"), "transform-crop");
-    Relleno_Trasparente = new QCheckBox(QStringLiteral("Transparente"), p);
+                                   LangText[8304], "transform-crop");
+    Relleno_Trasparente = new QCheckBox(LangText[8305], p);
     Relleno_Trasparente->setObjectName(QStringLiteral("Relleno_Trasparente"));
     Relleno_Trasparente->setGeometry(4, 46, 96, 20);
     Relleno_Trasparente->setChecked(true);
     Relleno_Trasparente->setProperty("Tag", 1);
-    Image_Proporcional = new QCheckBox(QStringLiteral("Proporcional"), p);
+    Image_Proporcional = new QCheckBox(LangText[8306], p);
     Image_Proporcional->setObjectName(QStringLiteral("Image_Proporcional"));
     Image_Proporcional->setGeometry(102, 46, 96, 20);
     for (QCheckBox *box : {Relleno_Trasparente, Image_Proporcional})
         FitCaption(box);
-    FSE_Up = NumberBox(p, "FSE_Up", QRect(4, 76, 94, 22), 100, 0, QStringLiteral("Margen superior (%)"));
-    FSE_Rigth = NumberBox(p, "FSE_Rigth", QRect(102, 76, 94, 22), 100, 0, QStringLiteral("Margen derecho (%)"));
-    FSE_Down = NumberBox(p, "FSE_Down", QRect(4, 100, 94, 22), 100, 0, QStringLiteral("Margen inferior (%)"));
-    FSE_Left = NumberBox(p, "FSE_Left", QRect(102, 100, 94, 22), 100, 0, QStringLiteral("Margen izquierdo (%)"));
+    FSE_Up = NumberBox(p, "FSE_Up", QRect(4, 76, 94, 22), 100, 0, LangText[8307]);
+    FSE_Rigth = NumberBox(p, "FSE_Rigth", QRect(102, 76, 94, 22), 100, 0, LangText[8308]);
+    FSE_Down = NumberBox(p, "FSE_Down", QRect(4, 100, 94, 22), 100, 0, LangText[8309]);
+    FSE_Left = NumberBox(p, "FSE_Left", QRect(102, 100, 94, 22), 100, 0, LangText[8310]);
     for (QSpinBox *s : {FSE_Up, FSE_Rigth, FSE_Down, FSE_Left}) {
         s->setPrefix(s == FSE_Up ? QStringLiteral("↑ ") : s == FSE_Down ? QStringLiteral("↓ ")
                      : s == FSE_Left ? QStringLiteral("← ") : QStringLiteral("→ "));
@@ -269,8 +271,8 @@ void TForm_Informe1::BuildFormatPanel()
     });
 
     // 3 Text.
-    p = section(PFD_Texto, "PFD_Texto", "Texto", QStringLiteral("Texto"));
-    Color_Fuente = FormatButton(p, "Color_Fuente", QRect(4, 20, 26, 22), QStringLiteral("Color de fuente"));
+    p = section(PFD_Texto, "PFD_Texto", "Texto", LangText[732]);
+    Color_Fuente = FormatButton(p, "Color_Fuente", QRect(4, 20, 26, 22), LangText[8311]);
     SetSwatchColor(Color_Fuente, Qt::black);
     cbxFontName->setParent(p);
     cbxFontName->setGeometry(32, 20, 110, 22);
@@ -282,20 +284,20 @@ void TForm_Informe1::BuildFormatPanel()
     cbxFontSize->setEditText(QStringLiteral("14"));
     cbxFontSize->setProperty("Tag", 14);
     cbxFontSize->setGeometry(144, 20, 54, 22);
-    Btn_Font_Negrita = FormatButton(p, "Btn_Font_Negrita", QRect(4, 46, 22, 22), QStringLiteral("Negrita"), QStringLiteral("N"), true);
-    Btn_Font_Cursiva = FormatButton(p, "Btn_Font_Cursiva", QRect(28, 46, 22, 22), QStringLiteral("Cursiva"), QStringLiteral("K"), true);
-    Btn_Font_Subrayada = FormatButton(p, "Btn_Font_Subrayada", QRect(52, 46, 22, 22), QStringLiteral("Subrayada"),
+    Btn_Font_Negrita = FormatButton(p, "Btn_Font_Negrita", QRect(4, 46, 22, 22), LangText[8312], QStringLiteral("N"), true);
+    Btn_Font_Cursiva = FormatButton(p, "Btn_Font_Cursiva", QRect(28, 46, 22, 22), LangText[8313], QStringLiteral("K"), true);
+    Btn_Font_Subrayada = FormatButton(p, "Btn_Font_Subrayada", QRect(52, 46, 22, 22), LangText[8314],
                                       QStringLiteral("S"), true);
-    Btn_Font_Left = GlyphButton(p, "Btn_Font_Left", QRect(104, 46, 22, 22), QStringLiteral("Alinear texto a la izquierda"),
+    Btn_Font_Left = GlyphButton(p, "Btn_Font_Left", QRect(104, 46, 22, 22), LangText[8315],
                                 "format-justify-left", true);
-    Btn_Font_Center = GlyphButton(p, "Btn_Font_Center", QRect(128, 46, 22, 22), QStringLiteral("Centrar texto"),
+    Btn_Font_Center = GlyphButton(p, "Btn_Font_Center", QRect(128, 46, 22, 22), LangText[8316],
                                   "format-justify-center", true);
-    Btn_Font_Rigth = GlyphButton(p, "Btn_Font_Rigth", QRect(152, 46, 22, 22), QStringLiteral("Alinear texto a la derecha"),
+    Btn_Font_Rigth = GlyphButton(p, "Btn_Font_Rigth", QRect(152, 46, 22, 22), LangText[8317],
                                  "format-justify-right", true);
-    Btn_Font_Up = GlyphButton(p, "Btn_Font_Up", QRect(104, 70, 22, 22), QStringLiteral("Texto arriba"), "align-vertical-top", true);
-    Btn_Font_Middle = GlyphButton(p, "Btn_Font_Middle", QRect(128, 70, 22, 22), QStringLiteral("Texto en el centro"),
+    Btn_Font_Up = GlyphButton(p, "Btn_Font_Up", QRect(104, 70, 22, 22), LangText[8318], "align-vertical-top", true);
+    Btn_Font_Middle = GlyphButton(p, "Btn_Font_Middle", QRect(128, 70, 22, 22), LangText[8319],
                                   "align-vertical-center", true);
-    Btn_Font_Down = GlyphButton(p, "Btn_Font_Down", QRect(152, 70, 22, 22), QStringLiteral("Texto abajo"),
+    Btn_Font_Down = GlyphButton(p, "Btn_Font_Down", QRect(152, 70, 22, 22), LangText[8320],
                                 "align-vertical-bottom", true);
     for (QToolButton *b : {Btn_Font_Left, Btn_Font_Center, Btn_Font_Rigth, Btn_Font_Up, Btn_Font_Middle, Btn_Font_Down})
         b->setAutoExclusive(true);
@@ -321,7 +323,7 @@ void TForm_Informe1::BuildFormatPanel()
     Edit_TextObjeto->setGeometry(0, 0, Panel_TextObjeto->width(), 60);
     Edit_TextObjeto->show();
     Btn_EditorCoemenTec = FormatButton(Panel_TextObjeto, "Btn_EditorCoemenTec", QRect(0, 62, 90, 22),
-                                       QStringLiteral("Abrir panel de Comentarios Técnicos"), QStringLiteral(" Panel..."));
+                                       LangText[716], QLatin1Char(' ') + LangText[8321]);
     Btn_EditorCoemenTec->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Btn_EditorCoemenTec->setIcon(QIcon(ImageList_Btn.Get(70)));
     Btn_EditorCoemenTec->installEventFilter(this);
@@ -357,43 +359,43 @@ void TForm_Informe1::BuildFormatPanel()
     }
 
     // 4 Alignment: the first four on the horizontal axis, then the vertical.
-    p = section(PFD_Alinear, "PFD_Alinear", "Alinear", QStringLiteral("Alineación"));
+    p = section(PFD_Alinear, "PFD_Alinear", "Alinear", LangText[8322]);
     const struct {
         QToolButton **button;
         const char *name;
-        const char *hint;
+        int hint; // language text
         const char *glyph;
         int h, v;
     } alignButtons[] = {
-        {&Btn_Alinear_V_Up, "Btn_Alinear_V_Up", "Alinear a la parte superior", "align-vertical-top", 0, 1},
-        {&Btn_Alinear_V_Center, "Btn_Alinear_V_Center", "Alinear centrado horizontalmente", "align-vertical-center", 0, 2},
-        {&Btn_Alinear_V_Down, "Btn_Alinear_V_Down", "Alinear a la parte inferior", "align-vertical-bottom", 0, 3},
-        {&Btn_Alinear_V_Space, "Btn_Alinear_V_Space", "Distribuir horizontalmente", "distribute-horizontal", 4, 0},
-        {&Btn_Alinear_H_Left, "Btn_Alinear_H_Left", "Alinear a la izquierda", "align-horizontal-left", 1, 0},
-        {&Btn_Alinear_H_Center, "Btn_Alinear_H_Center", "Alinear centrado verticalmente", "align-horizontal-center", 2, 0},
-        {&Btn_Alinear_H_Rigth, "Btn_Alinear_H_Rigth", "Alinear a la derecha", "align-horizontal-right", 3, 0},
-        {&Btn_Alinear_H_Space, "Btn_Alinear_H_Space", "Distribuir verticalmente", "distribute-vertical", 0, 4},
+        {&Btn_Alinear_V_Up, "Btn_Alinear_V_Up", 8261, "align-vertical-top", 0, 1},
+        {&Btn_Alinear_V_Center, "Btn_Alinear_V_Center", 8262, "align-vertical-center", 0, 2},
+        {&Btn_Alinear_V_Down, "Btn_Alinear_V_Down", 8263, "align-vertical-bottom", 0, 3},
+        {&Btn_Alinear_V_Space, "Btn_Alinear_V_Space", 8264, "distribute-horizontal", 4, 0},
+        {&Btn_Alinear_H_Left, "Btn_Alinear_H_Left", 8257, "align-horizontal-left", 1, 0},
+        {&Btn_Alinear_H_Center, "Btn_Alinear_H_Center", 8258, "align-horizontal-center", 2, 0},
+        {&Btn_Alinear_H_Rigth, "Btn_Alinear_H_Rigth", 8259, "align-horizontal-right", 3, 0},
+        {&Btn_Alinear_H_Space, "Btn_Alinear_H_Space", 8260, "distribute-vertical", 0, 4},
     };
     int i = 0;
     for (const auto &a : alignButtons) {
-        *a.button = GlyphButton(p, a.name, QRect(4 + i++ * 24, 20, 24, 24), QString::fromUtf8(a.hint), a.glyph);
+        *a.button = GlyphButton(p, a.name, QRect(4 + i++ * 24, 20, 24, 24), LangText[a.hint], a.glyph);
         const int h = a.h, v = a.v;
         connect(*a.button, &QToolButton::clicked, this, [this, h, v] { AlignSlideSelection(h, v); });
     }
 
     // 5 Order.
-    p = section(PFD_Ordenar, "PFD_Ordenar", "Ordenar", QStringLiteral("Ordenar"));
-    Btn_BringToFront = FormatButton(p, "Btn_BringToFront", QRect(4, 20, 94, 24), QString(), QStringLiteral("Traer al frente"));
-    Btn_SendToBack = FormatButton(p, "Btn_SendToBack", QRect(102, 20, 94, 24), QString(), QStringLiteral("Enviar al fondo"));
+    p = section(PFD_Ordenar, "PFD_Ordenar", "Ordenar", LangText[8323]);
+    Btn_BringToFront = FormatButton(p, "Btn_BringToFront", QRect(4, 20, 94, 24), QString(), LangText[8254]);
+    Btn_SendToBack = FormatButton(p, "Btn_SendToBack", QRect(102, 20, 94, 24), QString(), LangText[8255]);
     connect(Btn_BringToFront, &QToolButton::clicked, this, &TForm_Informe1::EditBringToFrontExecute);
     connect(Btn_SendToBack, &QToolButton::clicked, this, &TForm_Informe1::EditSendToBackExecute);
 
     // 6 Rotation and flips (the flips laid out disabled).
-    p = section(PFD_Girar, "PFD_Girar", "Girar", QStringLiteral("Girar / Voltear"));
-    Btn_Girar_90D = GlyphButton(p, "Btn_Girar_90D", QRect(4, 20, 46, 24), QStringLiteral("Girar 90º a la derecha"), "object-rotate-right");
-    Btn_Girar_90I = GlyphButton(p, "Btn_Girar_90I", QRect(52, 20, 46, 24), QStringLiteral("Girar 90º a la izquierda"), "object-rotate-left");
-    Btn_Voltear_V = GlyphButton(p, "Btn_Voltear_V", QRect(100, 20, 46, 24), QStringLiteral("Voltear verticalmente"), "object-flip-vertical");
-    Btn_Voltear_H = GlyphButton(p, "Btn_Voltear_H", QRect(148, 20, 46, 24), QStringLiteral("Voltear horizontalmente"),
+    p = section(PFD_Girar, "PFD_Girar", "Girar", LangText[8324]);
+    Btn_Girar_90D = GlyphButton(p, "Btn_Girar_90D", QRect(4, 20, 46, 24), LangText[8266], "object-rotate-right");
+    Btn_Girar_90I = GlyphButton(p, "Btn_Girar_90I", QRect(52, 20, 46, 24), LangText[8267], "object-rotate-left");
+    Btn_Voltear_V = GlyphButton(p, "Btn_Voltear_V", QRect(100, 20, 46, 24), LangText[8268], "object-flip-vertical");
+    Btn_Voltear_H = GlyphButton(p, "Btn_Voltear_H", QRect(148, 20, 46, 24), LangText[8269],
                                 "object-flip-horizontal");
     Btn_Voltear_V->setEnabled(false);
     Btn_Voltear_H->setEnabled(false);
@@ -403,53 +405,53 @@ void TForm_Informe1::BuildFormatPanel()
     connect(Btn_Voltear_H, &QToolButton::clicked, this, &TForm_Informe1::Btn_Voltear_HClick);
 
     // 7 Position and size.
-    p = section(PFD_Posicion, "PFD_Posicion", "Posicion", QStringLiteral("Posición / Tamaño"));
+    p = section(PFD_Posicion, "PFD_Posicion", "Posicion", LangText[8325]);
     const struct {
         QLabel **label;
         const char *name;
-        const char *hint;
+        int hint; // language text
     } positions[] = {
-        {&Btn_Pos_X, "Btn_Pos_X", "Posición de objeto (X)"},
-        {&Btn_Pos_Y, "Btn_Pos_Y", "Posición de objeto (Y)"},
-        {&Btn_Height, "Btn_Height", "Tamaño de objeto (altura)"},
-        {&Btn_Width, "Btn_Width", "Tamaño de objeto (anchura)"},
+        {&Btn_Pos_X, "Btn_Pos_X", 8326},
+        {&Btn_Pos_Y, "Btn_Pos_Y", 8327},
+        {&Btn_Height, "Btn_Height", 8328},
+        {&Btn_Width, "Btn_Width", 8329},
     };
     i = 0;
     for (const auto &pos : positions) {
         auto *l = new QLabel(p);
         l->setObjectName(QLatin1String(pos.name));
-        l->setToolTip(QString::fromUtf8(pos.hint));
+        l->setToolTip(LangText[pos.hint]);
         l->setGeometry(4 + i++ * 38, 20, 36, 22);
         l->setFrameShape(QFrame::Panel);
         *pos.label = l;
     }
-    Btn_Bloqueado = GlyphButton(p, "Btn_Bloqueado", QRect(160, 20, 36, 22), QStringLiteral("Bloquear objeto"), "object-locked");
-    Btn_DesBloqueado = GlyphButton(p, "Btn_DesBloqueado", QRect(160, 20, 36, 22), QStringLiteral("Desbloquear objeto"),
+    Btn_Bloqueado = GlyphButton(p, "Btn_Bloqueado", QRect(160, 20, 36, 22), LangText[8270], "object-locked");
+    Btn_DesBloqueado = GlyphButton(p, "Btn_DesBloqueado", QRect(160, 20, 36, 22), LangText[8271],
                                    "object-unlocked");
     Btn_Bloqueado->raise();
     connect(Btn_Bloqueado, &QToolButton::clicked, this, &TForm_Informe1::Btn_BloqueadoClick);
     connect(Btn_DesBloqueado, &QToolButton::clicked, this, &TForm_Informe1::Btn_DesBloqueadoClick);
 
     // 8 Template utilities.
-    p = section(PFD_Plantilla, "PFD_Plantilla", "Plantilla", QStringLiteral("Utilidades de Plantilla"));
+    p = section(PFD_Plantilla, "PFD_Plantilla", "Plantilla", LangText[8330]);
     Btn_NoSeleccionable = GlyphButton(p, "Btn_NoSeleccionable", QRect(4, 20, 94, 24),
-                                      QStringLiteral("Convertir el objeto en no seleccionable"), "object-locked");
+                                      LangText[8331], "object-locked");
     Btn_TodoSeleccionable = GlyphButton(p, "Btn_TodoSeleccionable", QRect(102, 20, 94, 24),
-                                        QStringLiteral("Hacer todos los objetos seleccionables"), "edit-select-all");
+                                        LangText[8332], "edit-select-all");
     connect(Btn_NoSeleccionable, &QToolButton::clicked, this, &TForm_Informe1::Btn_NoSeleccionableClick);
     connect(Btn_TodoSeleccionable, &QToolButton::clicked, this, &TForm_Informe1::Btn_TodoSeleccionableClick);
 
     // The background section (fixed height), in place of the fill section.
-    p = section(PFD_RellnoFondo, "PFD_RellnoFondo", "RellnoFondo", QStringLiteral("Relleno"));
+    p = section(PFD_RellnoFondo, "PFD_RellnoFondo", "RellnoFondo", LangText[8302]);
     for (auto *b : p->findChildren<QToolButton *>())
         b->hide();
-    Btn_ColorFondo = FormatButton(p, "Btn_ColorFondo", QRect(4, 20, 194, 22), QString(), QStringLiteral("Color de fondo..."));
+    Btn_ColorFondo = FormatButton(p, "Btn_ColorFondo", QRect(4, 20, 194, 22), QString(), LangText[8274]);
     Btn_InsertImageFondo = FormatButton(p, "Btn_InsertImageFondo", QRect(4, 44, 194, 22), QString(),
-                                        QStringLiteral(" Imagen de fondo..."));
-    FRB_AplicarFondoTodas = new QRadioButton(QStringLiteral("Aplicar a todas"), p);
+                                        QLatin1Char(' ') + LangText[8275]);
+    FRB_AplicarFondoTodas = new QRadioButton(LangText[8333], p);
     FRB_AplicarFondoTodas->setObjectName(QStringLiteral("FRB_AplicarFondoTodas"));
     FRB_AplicarFondoTodas->setGeometry(4, 70, 194, 20);
-    FRB_AplicarFondoDiapoActual = new QRadioButton(QStringLiteral("Aplicar sólo a la diapositiva actual"), p);
+    FRB_AplicarFondoDiapoActual = new QRadioButton(LangText[8334], p);
     FRB_AplicarFondoDiapoActual->setObjectName(QStringLiteral("FRB_AplicarFondoDiapoActual"));
     FRB_AplicarFondoDiapoActual->setGeometry(4, 92, 194, 20);
     FRB_AplicarFondoDiapoActual->setChecked(true);
@@ -523,8 +525,7 @@ void TForm_Informe1::SetFormatPanelExpanded(int expanded)
     const int bar = PanelBotonesDiapo->height();
     if (expanded == 0) {
         Btn_FormatoDlg->setProperty("Tag", 0);
-        Btn_FormatoDlg->setToolTip(background ? QStringLiteral("Desplegar menú de formato de fondo")
-                                              : QStringLiteral("Desplegar menú de formato de objeto..."));
+        Btn_FormatoDlg->setProperty("HintText", background ? 8335 : 8336);
         Panel_FormatoDlg->resize(kDialogWidth, bar);
         PanelVideoClipInforme->hide();
         if (VG_Clip_Informe)
@@ -534,19 +535,41 @@ void TForm_Informe1::SetFormatPanelExpanded(int expanded)
         if (selected.IsEmpty())
             return;
         Btn_FormatoDlg->setProperty("Tag", 1);
-        Btn_FormatoDlg->setToolTip(QStringLiteral("Replegar menú de formato de objeto"));
-        if (background) {
+        Btn_FormatoDlg->setProperty("HintText", background ? 8338 : 8337);
+        if (background)
             Panel_FormatoDlg->resize(kDialogWidth, bar + 1);
-            Btn_FormatoDlg->setToolTip(QStringLiteral("Replegar menú de formato de fondo"));
-        }
         PrepareFormatPanel(selected[0]->Tag(), selected[0]);
         RestackFormatDialog();
         Panel_FormatoDlg->raise();
     }
+    ApplyFormatPanelTexts();
     FitSlideToPanel();
     HideInsertPalettes();
     if (!selected.IsEmpty())
         PrepareFormatPanel(selected[0]->Tag(), selected[0]);
+}
+
+void TForm_Informe1::ApplyFormatPanelTexts()
+{
+    if (!Btn_FormatoDlg)
+        return;
+    // The language texts the button shows now, kept so that a language switch finds them.
+    Btn_FormatoDlg->setText(QStringLiteral("  ") + LangText[Btn_FormatoDlg->property("CaptionText").toInt()]);
+    Btn_FormatoDlg->setToolTip(LangText[Btn_FormatoDlg->property("HintText").toInt()]);
+    static const struct {
+        const char *suffix;
+        int text;
+    } kSections[] = {{"Linea", 8293},   {"Relleno", 8302}, {"Texto", 732},     {"Alinear", 8322},    {"Ordenar", 8323},
+                     {"Girar", 8324},   {"Posicion", 8325}, {"Plantilla", 8330}, {"RellnoFondo", 8302}};
+    for (const auto &s : kSections) {
+        const QString suffix = QLatin1String(s.suffix);
+        if (auto *header = findChild<QLabel *>(QStringLiteral("PFD2_") + suffix))
+            header->setText(QLatin1Char(' ') + LangText[s.text]);
+        if (auto *unfold = findChild<QToolButton *>(QStringLiteral("PFDMas_") + suffix))
+            unfold->setToolTip(LangText[8291]);
+        if (auto *fold = findChild<QToolButton *>(QStringLiteral("PFDMenos_") + suffix))
+            fold->setToolTip(LangText[8292]);
+    }
 }
 
 bool TForm_Informe1::FormatSectionExpanded(const QFrame *section) const
@@ -626,11 +649,12 @@ void TForm_Informe1::PrepareFormatPanel(int tag, TGraphObject *object)
     if (selected.IsEmpty() || g.Objects().IsEmpty() || g.CommandMode() == 0)
         return;
     if (Tag::IsBackground(tag))
-        Btn_FormatoDlg->setText(QStringLiteral("  Formato de fondo"));
+        Btn_FormatoDlg->setProperty("CaptionText", 8339);
     else if (tag >= -1 && tag <= 199)
-        Btn_FormatoDlg->setText(QStringLiteral("  Formato de objeto"));
+        Btn_FormatoDlg->setProperty("CaptionText", 8340);
     else if (tag >= 200 && tag <= 299)
-        Btn_FormatoDlg->setText(QStringLiteral("  Editar campograma"));
+        Btn_FormatoDlg->setProperty("CaptionText", 8341);
+    ApplyFormatPanelTexts();
     if (tag >= -1 && tag <= 199) {
         PFD_RellnoFondo->hide();
         PFD_Relleno->setEnabled(true);
@@ -990,7 +1014,7 @@ namespace {
 QString ChoosePicture(QObject *owner, const QString &folder)
 {
     FileDialog dialog(DialogKind::OpenPicture, QStringLiteral("OpenPictureDialog"), owner);
-    dialog.Title = QStringLiteral("Imagen de relleno");
+    dialog.Title = LangText[8342];
     dialog.Filter = QStringLiteral("Archivos de imagen|*.bmp;*.jpg;*.jpeg;*.ico;*.wmf;*.emf|Mapas de bits|*.bmp|"
                                    "JPEG|*.jpg;*.jpeg|Iconos|*.ico|Metarchivos|*.wmf;*.emf");
     dialog.InitialDir = folder;
@@ -1171,9 +1195,8 @@ void TForm_Informe1::Btn_CopyFormatMouseDown(bool doubleClick)
     Btn_CopyFormat->setIcon(QIcon(ImageList_Btn.Get(68)));
     ShowMessage(MsgIcon::Information,
                 selected.Count() > 1
-                    ? QStringLiteral("Debe seleccionar un único objeto para copiar sus propiedades.")
-                    : QStringLiteral("Primero debe seleccionar el objeto del cual desea copiar las propiedades para "
-                                     "trasladarlas a otro objeto."),
+                    ? LangText[8343]
+                    : LangText[8344],
                 LangText[1004]);
     Btn_CopyFormat->setProperty("Tag", 1);
 }

@@ -163,7 +163,7 @@ void TForm_Informe1::FormCreate()
         FlatPanel_Informes_Tecnicos->setGeometry(0, 0, width(), kTitleHeight);
         Panel_IconoLumo->setGeometry(4, (kTitleHeight + 1) / 2 - 12, 220, 24);
         LabelTitulo01FormInformes->setGeometry(0, 0, 220, 24);
-        LabelTitulo01FormInformes->setText(QStringLiteral("INFORMES TÉCNICOS"));
+        LabelTitulo01FormInformes->setText(LangText[8200]);
         Panel_Menu_Informe->setGeometry(kMargin, kTitleHeight + kMargin, 240, kModeBarHeight);
         Btn_Informe_Info2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 18)));
         Btn_Informe_Diapo2->setIcon(QIcon(MainGlyph(&SharedPictures::ImageList_Btn64, 15)));
@@ -350,13 +350,7 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
     Label_INFORME2->lower();
     Label_INFORME1->raise();
 
-    if (ReportKind == 1) {
-        Panel2_EsquemaTV->setText(LangText[4300]);
-        Panel2_VideosInforme->setText(LangText[4302]);
-    } else if (ReportKind == 2) {
-        Panel2_EsquemaTV->setText(LangText[4301]);
-        Panel2_VideosInforme->setText(LangText[4303]);
-    }
+    ShowReportKindHeaders();
 
     const int top = Panel_Menu_Informe->y();
     if (mode == 0) {
@@ -581,21 +575,31 @@ void TForm_Informe1::ApplyHeaderTheme(const QColor &colour)
 
 void TForm_Informe1::RefreshGeneralData()
 {
-    if (Form_Datos) {
-        for (QLabel *crest : {Image_EqpoLocal, Image_EqpoVisit, Image_EqpoPropioRival})
-            crest->setPixmap(Form_Datos->ImageEscudo_X_Defecto->pixmap());
-        Image_Competic->setPixmap(Form_Datos->ImageCompetic_X_Defecto->pixmap());
-        Form_Datos->ShowTeamCrest(Label_EqpoPropioRival->text(), Image_EqpoPropioRival);
-        Form_Datos->ShowTeamCrest(Label_EqpoLocal->text(), Image_EqpoLocal);
-        Form_Datos->ShowTeamCrest(Label_EqpoVisit->text(), Image_EqpoVisit);
-        Form_Datos->ShowCompetitionLogo(Label_Competic->text(), Image_Competic);
-    }
+    ShowReportCrests();
     for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V})
         if (score->text().isEmpty())
             score->setText(QStringLiteral("0"));
     Panel_DatosGeneralesResize();
     Panel2_DisenioDiapo->setText(LangText[ReportKind == 1 ? 4304 : 4305]);
     ShowReportFileInfo();
+    ShowReportTitles();
+}
+
+void TForm_Informe1::ShowReportCrests()
+{
+    if (!Form_Datos)
+        return;
+    for (QLabel *crest : {Image_EqpoLocal, Image_EqpoVisit, Image_EqpoPropioRival})
+        crest->setPixmap(Form_Datos->ImageEscudo_X_Defecto->pixmap());
+    Image_Competic->setPixmap(Form_Datos->ImageCompetic_X_Defecto->pixmap());
+    Form_Datos->ShowTeamCrest(Label_EqpoPropioRival->text(), Image_EqpoPropioRival);
+    Form_Datos->ShowTeamCrest(Label_EqpoLocal->text(), Image_EqpoLocal);
+    Form_Datos->ShowTeamCrest(Label_EqpoVisit->text(), Image_EqpoVisit);
+    Form_Datos->ShowCompetitionLogo(Label_Competic->text(), Image_Competic);
+}
+
+void TForm_Informe1::ShowReportTitles()
+{
     // Theme colour ($00BBGGRR in the table of subtypes) and titles.
     struct Theme {
         quint32 colour;
@@ -683,13 +687,60 @@ void TForm_Informe1::Panel_INFORMESResize()
     }
 }
 
+void TForm_Informe1::ShowReportKindHeaders()
+{
+    if (ReportKind == 1) {
+        Panel2_EsquemaTV->setText(LangText[4300]);
+        Panel2_VideosInforme->setText(LangText[4302]);
+    } else if (ReportKind == 2) {
+        Panel2_EsquemaTV->setText(LangText[4301]);
+        Panel2_VideosInforme->setText(LangText[4303]);
+    }
+}
+
+void TForm_Informe1::ApplyLanguageTexts()
+{
+    setWindowTitle(LangText[8200]);
+    LabelTitulo01FormInformes->setText(LangText[8200]);
+    const bool wide = Panel2_DisenioDiapo->property("Tag").toInt() == 1;
+    BtnExpandir_Menu->setToolTip(LangText[wide ? 8202 : 8201]);
+    Btn_MaxVentana->setToolTip(LangText[wide ? 8247 : 8246]);
+    Btn_MaximizarClip->setToolTip(LangText[wide ? 8249 : 8248]);
+    // While a presentation is recorded the button has no hint.
+    if (!Btn_Audio_GrabarExpo->toolTip().isEmpty())
+        Btn_Audio_GrabarExpo->setToolTip(LangText[8287]);
+    Btn_ImageRelleno->setText(QLatin1Char(' ') + LangText[8303]);
+    Btn_EditorCoemenTec->setText(QLatin1Char(' ') + LangText[8321]);
+    Btn_InsertImageFondo->setText(QLatin1Char(' ') + LangText[8275]);
+    ApplyFormatPanelTexts();
+    // The open report's titles, headers and crest hints.
+    if (ReportKind == 1 || ReportKind == 2) {
+        ShowReportCrests();
+        ShowReportTitles();
+        ShowReportKindHeaders();
+        if (WindowMode() == 3)
+            ShowDesignHeaderFor(TV_Esquema->Selected());
+        else
+            Panel2_DisenioDiapo->setText(LangText[ReportKind == 1 ? 4304 : 4305]);
+    }
+    const int record = RecorderState() == 1 ? 4341 : 4340;
+    GrabarPresentacion1->setText(LangText[record]);
+    Btn_Grabar_Expo->setToolTip(LangText[record]);
+    // The players' opening overlays are made below the language texts, in Spanish.
+    for (QPushButton *cancel : findChildren<QPushButton *>(QStringLiteral("OpenProgressCancel")))
+        cancel->setText(LangText[2002]);
+    PanelBotonesDiapoResize();
+    PanelBotonesEsquemaResize();
+    Panel_Info_ClipsVideo_InformeResize();
+}
+
 void TForm_Informe1::BtnExpandir_MenuClick()
 {
     Panel2_DisenioDiapoDblClick();
     // The design header's Tag: 1 while the design panel is maximised.
     const bool maximised = Panel2_DisenioDiapo->property("Tag").toInt() == 1;
     BtnExpandir_Menu->setIcon(QIcon(Glyph(QLatin1String(maximised ? "go-previous" : "go-next"), QSize(9, 9), Qt::white)));
-    BtnExpandir_Menu->setToolTip(maximised ? QStringLiteral("Contraer") : QStringLiteral("Maximizar"));
+    BtnExpandir_Menu->setToolTip(maximised ? LangText[8202] : LangText[8201]);
 }
 
 void TForm_Informe1::Panel2_EsquemaTVMouseUp()

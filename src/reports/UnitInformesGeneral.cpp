@@ -118,11 +118,11 @@ void TForm_Informe1::BuildGeneralDataPage()
     Panel_FileInformeTecnico->setParent(Panel_FileInformeTec);
     Panel_AutorInformeTecnico->setParent(Panel_FileInformeTec);
     const auto centred = Qt::AlignCenter;
-    Panel2_FileInformeTecnico = Label(Panel_FileInformeTec, "Panel2_FileInformeTecnico", QStringLiteral("Nombre de archivo"), centred);
-    Panel2_AutorInformeTecnico = Label(Panel_FileInformeTec, "Panel2_AutorInformeTecnico", QStringLiteral("Autor"), centred);
-    Panel2_CreacionArchivoIT = Label(Panel_FileInformeTec, "Panel2_CreacionArchivoIT", QStringLiteral("Creado"), centred);
+    Panel2_FileInformeTecnico = Label(Panel_FileInformeTec, "Panel2_FileInformeTecnico", LangText[2102], centred);
+    Panel2_AutorInformeTecnico = Label(Panel_FileInformeTec, "Panel2_AutorInformeTecnico", LangText[2517], centred);
+    Panel2_CreacionArchivoIT = Label(Panel_FileInformeTec, "Panel2_CreacionArchivoIT", LangText[8345], centred);
     Panel_CreacionArchivoIT = Label(Panel_FileInformeTec, "Panel_CreacionArchivoIT", QString(), centred);
-    Panel2_ModifArchivoIT = Label(Panel_FileInformeTec, "Panel2_ModifArchivoIT", QStringLiteral("Modificado"), centred);
+    Panel2_ModifArchivoIT = Label(Panel_FileInformeTec, "Panel2_ModifArchivoIT", LangText[8346], centred);
     Panel_ModifArchivoIT = Label(Panel_FileInformeTec, "Panel_ModifArchivoIT", QString(), centred);
     for (QLabel *l : {Panel_FileInformeTecnico, Panel_AutorInformeTecnico})
         l->setAlignment(centred);
@@ -144,7 +144,7 @@ void TForm_Informe1::BuildGeneralDataPage()
     }
 
     // Date, time and scores.
-    Panel2_Fecha = Label(page, "Panel2_Fecha", QStringLiteral("Fecha / Hora"), centred);
+    Panel2_Fecha = Label(page, "Panel2_Fecha", LangText[8347], centred);
     Panel2_Fecha->setAutoFillBackground(true);
     for (QLabel *l : {Panel_Fecha, Panel_Hora}) {
         l->setAlignment(centred);
@@ -166,18 +166,18 @@ void TForm_Informe1::BuildGeneralDataPage()
 
     // Comments, analysed matches and clip information.
     Panel2_InformeComentarios = Label(Panel_InformeComentarios, "Panel2_InformeComentarios",
-                                      QStringLiteral("Comentarios / Observaciones"), centred);
+                                      LangText[8348], centred);
     Panel_InformeComentarios->setProperty("Tag", 0);
     Panel2_Info_ClipsVideo_Informe = Label(Panel_Info_ClipsVideo_Informe, "Panel2_Info_ClipsVideo_Informe",
-                                           QStringLiteral("Información de secuencias de vídeo / Duración"), centred);
+                                           LangText[8349], centred);
     Label_Clips_PreSelect1 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_PreSelect1",
-                                   QStringLiteral("Clips de vídeo preseleccionados:"));
+                                   LangText[8212]);
     Label_Clips_PreSelect2 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_PreSelect2");
     Label_Clips_Insertados1 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_Insertados1",
-                                    QStringLiteral("Clips de vídeo insertados en presentación:"));
+                                    LangText[8214]);
     Label_Clips_Insertados2 = Label(Panel_Info_ClipsVideo_Informe, "Label_Clips_Insertados2");
     Label_Diapos_Visibles1 = Label(Panel_Info_ClipsVideo_Informe, "Label_Diapos_Visibles1",
-                                   QStringLiteral("Duración estimada de la presentación:"));
+                                   LangText[8215]);
     Label_Diapos_Visibles2 = Label(Panel_Info_ClipsVideo_Informe, "Label_Diapos_Visibles2");
     ImageList_TVDiapositivas.Put(7, Glyph(QStringLiteral("camera-video"), ImageList_TVDiapositivas.Size(), Qt::white));
     TV_PartidosAnalizados->SetImages(&ImageList_TVDiapositivas);
@@ -474,10 +474,9 @@ void TForm_Informe1::ShowReportFileInfo()
         if (GetReportFileDates(CurrentOutlinePath, &created, &accessed, &written)) {
             Panel_CreacionArchivoIT->setText(ReportFileTimeText(created));
             Panel_ModifArchivoIT->setText(ReportFileTimeText(written));
-            const QString of = playlist ? QStringLiteral(" del actual Informe Técnico (Playlist)")
-                                        : QStringLiteral(" del actual Informe Técnico (Presentación Multimedia)");
-            Panel_CreacionArchivoIT->setToolTip(QStringLiteral("Fecha de creación") + of);
-            Panel_ModifArchivoIT->setToolTip(QStringLiteral("Última modificación") + of);
+            const QString &of = LangText[playlist ? 8350 : 8351];
+            Panel_CreacionArchivoIT->setToolTip(of.arg(LangText[2505]));
+            Panel_ModifArchivoIT->setToolTip(of.arg(LangText[2506]));
             Panel_AutorInformeTecnico->setText(Memo1_Esquema.value(9));
             Edit_AutorInformeTecnico->hide();
         }
@@ -556,7 +555,7 @@ void TForm_Informe1::Edit_FileInformeTecnicoKeyDown(int key)
         refuse(LangText[9512]);
         return;
     case ReportRename::Exists:
-        refuse(QStringLiteral("Ya existe un Informe Técnico con ese mismo nombre."));
+        refuse(LangText[8352]);
         return;
     case ReportRename::Ready:
         break;
@@ -575,7 +574,7 @@ void TForm_Informe1::Edit_FileInformeTecnicoKeyDown(int key)
     WriteLog(QStringLiteral("Exception: RENM1172 ") + file.errorString());
     Edit_FileInformeTecnico->hide();
     ModalBoxScope box;
-    ShowMessage(MsgIcon::Warning, QStringLiteral("No se ha podido renombrar el archivo de Informe Técnico seleccionad0."),
+    ShowMessage(MsgIcon::Warning, LangText[8353],
                 LangText[1004]);
 }
 

@@ -156,7 +156,7 @@ void TForm_Informe1::InsertAnalysisSequence(RichTreeNode *target, int insertionM
             SetOutlineModified(true);
         }
     } catch (const std::exception &) {
-        ShowMessage(MsgIcon::Warning, QStringLiteral("No ha sido posible insertar la secuencia de vídeo actualmente seleccionada."),
+        ShowMessage(MsgIcon::Warning, LangText[8354],
                     LangText[1014], QMessageBox::Ok);
         WriteLog(QStringLiteral("Exception: INSE2344"));
     }
@@ -204,8 +204,7 @@ void TForm_Informe1::CheckClipVideoFiles()
         return;
     QApplication::beep();
     if (ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("La Presentación actual incluye Clips de Vídeo cuyo archivo ha sido cambiado de su "
-                                   "ubicación original. ¿Desea corregir esta incidencia?"),
+                    LangText[8355],
                     LangText[1120], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;

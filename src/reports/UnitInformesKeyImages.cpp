@@ -127,15 +127,15 @@ void TForm_Informe1::BuildKeyImageControls()
 
     PopupMenu_ClipInforme = new QMenu(this);
     PopupMenu_ClipInforme->setObjectName(QStringLiteral("PopupMenu_ClipInforme"));
-    Eliminar2 = PopupMenu_ClipInforme->addAction(QStringLiteral("Eliminar"), this, &TForm_Informe1::Eliminar2Click);
+    Eliminar2 = PopupMenu_ClipInforme->addAction(LangText[737], this, &TForm_Informe1::Eliminar2Click);
     Eliminar2->setObjectName(QStringLiteral("Eliminar2"));
 
     Btn_MoverIzda_ImagClave = new QToolButton(Panel_Videos_Playlist);
     Btn_MoverIzda_ImagClave->setObjectName(QStringLiteral("Btn_MoverIzda_ImagClave"));
-    Btn_MoverIzda_ImagClave->setToolTip(QStringLiteral("Desplazar hacia la derecha..."));
+    Btn_MoverIzda_ImagClave->setToolTip(LangText[9802]);
     Btn_MoverDcha_ImagClave = new QToolButton(Panel_Videos_Playlist);
     Btn_MoverDcha_ImagClave->setObjectName(QStringLiteral("Btn_MoverDcha_ImagClave"));
-    Btn_MoverDcha_ImagClave->setToolTip(QStringLiteral("Desplazar hacia la izquierda..."));
+    Btn_MoverDcha_ImagClave->setToolTip(LangText[9803]);
     // 52 / 54 lit while the strip can move that way; 53 / 55 at rest (shared with the set-up window's strip).
     ImageList_Btn.Put(52, Glyph(QStringLiteral("go-previous"), ImageList_Btn.Size(), Qt::white));
     ImageList_Btn.Put(54, Glyph(QStringLiteral("go-next"), ImageList_Btn.Size(), Qt::white));
@@ -762,7 +762,7 @@ void TForm_Informe1::Btn_ImportarClipClick()
         return;
     RichTreeNode *selected = items->Selected();
     if (items->Count() == 1 || !selected || selected->ImageIndex() == 0) {
-        ShowMessage(MsgIcon::Warning, QStringLiteral("No es posible insertar un Clip de vídeo en la diapositiva de Portada."),
+        ShowMessage(MsgIcon::Warning, LangText[8356],
                     LangText[1004], QMessageBox::Ok);
         return;
     }

@@ -132,7 +132,7 @@ bool TForm_Informe1::LoadReportOutline(int kind, QString path, int subtype)
             WriteLog(QStringLiteral("Exception: OFIT3039 ") + error);
             ModalBoxScope box;
             ShowMessage(MsgIcon::Error, LangText[4350].arg(QDir::toNativeSeparators(path), error),
-                        QStringLiteral("Error"));
+                        LangText[1006]);
             return false;
         }
     }
@@ -292,7 +292,7 @@ void TForm_Informe1::CreateReportFromTemplate(const QString &templatePath, const
         WriteLog(QStringLiteral("Exception: OFIT3040 ") + error);
         ModalBoxScope box;
         ShowMessage(MsgIcon::Error, LangText[4350].arg(QDir::toNativeSeparators(templatePath), error),
-                    QStringLiteral("Error"));
+                    LangText[1006]);
         return;
     }
     Memo0_Esquema = lines;
@@ -312,8 +312,8 @@ void TForm_Informe1::CreateReportFromTemplate(const QString &templatePath, const
     }
     QElapsedTimer clock;
     clock.start();
-    QProgressDialog progress(QStringLiteral("Copiando archivo..."), QString(), 0, int(copies.size()), this);
-    progress.setWindowTitle(QStringLiteral("Copiando archivo..."));
+    QProgressDialog progress(LangText[8357], QString(), 0, int(copies.size()), this);
+    progress.setWindowTitle(LangText[8357]);
     progress.setMinimumDuration(1000); // shown only when the copy takes long
     for (int i = 0; i < copies.size(); ++i) {
         const QString &name = copies[i];
@@ -354,7 +354,7 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
                     OutlineSaveFailureShown = CurrentOutlinePath;
                     ModalBoxScope box;
                     ShowMessage(MsgIcon::Warning,
-                                QStringLiteral("No se ha podido guardar el Informe Técnico en el archivo:\n")
+                                LangText[8358] + QLatin1Char('\n')
                                     + QDir::toNativeSeparators(CurrentOutlinePath),
                                 LangText[1006]);
                 }
@@ -389,9 +389,8 @@ void TForm_Informe1::FormHide()
             {
                 ModalBoxScope box;
                 if (ShowMessage(MsgIcon::Information,
-                                QStringLiteral("Las últimas modificaciones del presente Informe no han sido "
-                                               "almacenadas ¿Desea guardarlas ahora?"),
-                                QStringLiteral("Modificaciones no guardadas"), QMessageBox::Yes | QMessageBox::No)
+                                LangText[8359],
+                                LangText[1025], QMessageBox::Yes | QMessageBox::No)
                     == QMessageBox::Yes)
                     Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
             }
@@ -441,10 +440,7 @@ void TForm_Informe1::BtnAbrirEsquemaClick()
     {
         ModalBoxScope box;
         const QString question =
-            playlist ? QStringLiteral("Al cargar el Esquema de un PlayList anterior, se borrarán los datos actuales "
-                                      "¿Desea continuar?")
-                     : QStringLiteral("Al cargar el Esquema de una Presentación Multimedia anterior, se borrarán "
-                                      "los datos actuales ¿Desea continuar?");
+            LangText[playlist ? 8360 : 8361];
         if (ShowMessage(MsgIcon::Information, question, LangText[1014], QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
             return;
@@ -453,8 +449,8 @@ void TForm_Informe1::BtnAbrirEsquemaClick()
                                          "Informe de Equipo Propio", "Otros Informes"};
     const int subtype = std::clamp(ReportSubtype, 1, 4);
     const QString ext = playlist ? QStringLiteral("pl") : QStringLiteral("im");
-    OpenDialog_Esquema->Title = playlist ? QStringLiteral("Cargar Esquema de Playlist anterior...")
-                                         : QStringLiteral("Cargar Esquema de Presentación Multimedia anterior...");
+    OpenDialog_Esquema->Title = playlist ? LangText[8362]
+                                         : LangText[8363];
     OpenDialog_Esquema->Filter = QStringLiteral("%1 (*.%2%3)|*.%2%3|Todos los tipos Informes (*.%2*)|*.%2*")
                                      .arg(QString::fromUtf8(kNames[subtype - 1]), ext)
                                      .arg(subtype);

@@ -1,6 +1,7 @@
 // The reports window's full-screen show: leaving it (and the full-screen
 // design) and the clip buttons laid over a presentation slide's clip markers.
 #include "reports/UnitInformes.h"
+#include "app/LanguageTable.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
@@ -89,16 +90,16 @@ void TForm_Informe1::BuildShow()
         QString caption;
         std::function<void()> run;
     } kItems[] = {
-        {&Anterior1, "Anterior1", QStringLiteral("Anterior"), [this] { if (ShowRunning) ShowPreviousItem(); }},
-        {&Siguiente1, "Siguiente1", QStringLiteral("Siguiente"), [this] { if (ShowRunning) ShowNextItem(); }},
-        {&Diapositivainicial1, "Diapositivainicial1", QStringLiteral("Diapositiva inicial"),
+        {&Anterior1, "Anterior1", LangText[2112], [this] { if (ShowRunning) ShowPreviousItem(); }},
+        {&Siguiente1, "Siguiente1", LangText[2113], [this] { if (ShowRunning) ShowNextItem(); }},
+        {&Diapositivainicial1, "Diapositivainicial1", LangText[8364],
          [this] { SelectShowItem(TV_Esquema->Items()->GetFirstNode()); }},
-        {&Diapositivafinal1, "Diapositivafinal1", QStringLiteral("Diapositiva final"),
+        {&Diapositivafinal1, "Diapositivafinal1", LangText[8365],
          [this] { SelectShowItem(TV_Esquema->Items()->NodeAt(TV_Esquema->Items()->Count() - 1)); }},
-        {&GrabarPresentacion1, "GrabarPresentacion1", QStringLiteral("Grabar Presentación"), [this] { Btn_Grabar_ExpoClick(); }},
-        {&ConfigurarGrabacion1, "ConfigurarGrabacion1", QStringLiteral("Configurar grabación de Presentación"),
+        {&GrabarPresentacion1, "GrabarPresentacion1", LangText[4340], [this] { Btn_Grabar_ExpoClick(); }},
+        {&ConfigurarGrabacion1, "ConfigurarGrabacion1", LangText[8287],
          [this] { Btn_Audio_GrabarExpoClick(); }},
-        {&VerEsquemadeDiapositivas1, "VerEsquemadeDiapositivas1", QStringLiteral("Mostrar Esquema de Diapositivas"),
+        {&VerEsquemadeDiapositivas1, "VerEsquemadeDiapositivas1", LangText[8366],
          [this] { MostrarEsquema->trigger(); }},
     };
     for (const auto &item : kItems) {

@@ -3,6 +3,7 @@
 // to the design panel, and the autocomplete objects filled from the report's
 // general data.
 #include "reports/UnitInformes.h"
+#include "app/LanguageTable.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
@@ -624,7 +625,7 @@ void TForm_Informe1::BuildAutocompleteMenu()
 {
     PopupMenu_Object = new QMenu(this);
     PopupMenu_Object->setObjectName(QStringLiteral("PopupMenu_Object"));
-    QMenu *fill = PopupMenu_Object->addMenu(QStringLiteral("Autocompletar con..."));
+    QMenu *fill = PopupMenu_Object->addMenu(LangText[8367]);
     fill->setObjectName(QStringLiteral("Autocompletarcon1"));
     auto item = [this](QMenu *menu, const char *name, const QString &text, int tag) {
         QAction *a = menu->addAction(text);
@@ -632,32 +633,34 @@ void TForm_Informe1::BuildAutocompleteMenu()
         connect(a, &QAction::triggered, this, [this, tag] { AutocompleteSelection(tag); });
     };
     // "Alineación" of each team has no command.
-    auto team = [&](const QString &title, const char *nameItem, int nameTag, const char *crestItem, int crestTag,
-                    const char *scoreItem = nullptr, int scoreTag = 0) {
+    auto team = [&](const QString &title, const char *menuName, const char *nameItem, int nameTag, const char *crestItem,
+                    int crestTag, const char *scoreItem = nullptr, int scoreTag = 0) {
         QMenu *menu = fill->addMenu(title);
-        item(menu, nameItem, QStringLiteral("Nombre"), nameTag);
-        item(menu, crestItem, QStringLiteral("Escudo"), crestTag);
+        menu->setObjectName(QLatin1String(menuName));
+        item(menu, nameItem, LangText[8418], nameTag);
+        item(menu, crestItem, LangText[9500], crestTag);
         if (scoreItem)
-            item(menu, scoreItem, QStringLiteral("Marcador"), scoreTag);
-        menu->addAction(QStringLiteral("Alineación"));
+            item(menu, scoreItem, LangText[2519], scoreTag);
+        menu->addAction(LangText[8405])->setObjectName(QStringLiteral("Alineacion") + QLatin1String(menuName));
     };
-    team(QStringLiteral("Equipo Propio"), "NameEqpoPropio", Tag::OwnTeamName, "ImageEqpoPropio", Tag::OwnTeamCrest);
-    team(QStringLiteral("Equipo Rival"), "NameEqpoRival", Tag::RivalTeamName, "ImageEqpoRival", Tag::RivalTeamCrest);
-    team(QStringLiteral("Equipo Local"), "NameEqpoLocal", Tag::HomeTeamName, "ImageEqpoLocal", Tag::HomeTeamCrest,
+    team(LangText[8278], "EqpoPropio1", "NameEqpoPropio", Tag::OwnTeamName, "ImageEqpoPropio", Tag::OwnTeamCrest);
+    team(LangText[8279], "EqpoRival1", "NameEqpoRival", Tag::RivalTeamName, "ImageEqpoRival", Tag::RivalTeamCrest);
+    team(LangText[8280], "EqpoLocal1", "NameEqpoLocal", Tag::HomeTeamName, "ImageEqpoLocal", Tag::HomeTeamCrest,
          "Marcador_ELocal", Tag::HomeScore);
-    team(QStringLiteral("Equipo Visitante"), "NameEqpoVisit", Tag::AwayTeamName, "ImageEqpoVisit", Tag::AwayTeamCrest,
+    team(LangText[8281], "EqpoVisit1", "NameEqpoVisit", Tag::AwayTeamName, "ImageEqpoVisit", Tag::AwayTeamCrest,
          "Marcador_EVisit", Tag::AwayScore);
-    QMenu *competition = fill->addMenu(QStringLiteral("Competición"));
-    item(competition, "NombreCompetic", QStringLiteral("Nombre"), Tag::CompetitionName);
-    item(competition, "IconoCompetic", QStringLiteral("Icono"), Tag::CompetitionIcon);
-    item(competition, "FechaCompetic", QStringLiteral("Fecha"), Tag::MatchDate);
-    item(competition, "HoraCompetic", QStringLiteral("Hora"), Tag::MatchTime);
-    item(fill, "Marcadorpartido1", QStringLiteral("Marcador partido"), Tag::MatchScore);
-    item(fill, "TituloSeccion1", QStringLiteral("Título de Sección"), Tag::SectionTitle);
-    item(fill, "TitulodeDiapositiva1", QStringLiteral("Título de Diapositiva"), Tag::SlideTitle);
+    QMenu *competition = fill->addMenu(LangText[2504]);
+    competition->setObjectName(QStringLiteral("Competicion1"));
+    item(competition, "NombreCompetic", LangText[8418], Tag::CompetitionName);
+    item(competition, "IconoCompetic", LangText[9506], Tag::CompetitionIcon);
+    item(competition, "FechaCompetic", LangText[2515], Tag::MatchDate);
+    item(competition, "HoraCompetic", LangText[2516], Tag::MatchTime);
+    item(fill, "Marcadorpartido1", LangText[8282], Tag::MatchScore);
+    item(fill, "TituloSeccion1", LangText[8283], Tag::SectionTitle);
+    item(fill, "TitulodeDiapositiva1", LangText[8284], Tag::SlideTitle);
     fill->addSeparator();
-    item(fill, "AnularAutocompletado", QStringLiteral("Anular autocompletado"), Tag::Ordinary);
-    QAction *refresh = PopupMenu_Object->addAction(QStringLiteral("Actualizar"));
+    item(fill, "AnularAutocompletado", LangText[8368], Tag::Ordinary);
+    QAction *refresh = PopupMenu_Object->addAction(LangText[8369]);
     refresh->setObjectName(QStringLiteral("Actualizarautocompletado1"));
     connect(refresh, &QAction::triggered, this, &TForm_Informe1::RefreshAutocompleteObjects);
     SG_Diapositiva->SetObjectPopupMenu(PopupMenu_Object);

@@ -3,6 +3,7 @@
 // and slides with the lengths of the inserted clips and of the playlist, the
 // drops on the strip, the clicks on a clip panel and the header drag.
 #include "reports/UnitInformes.h"
+#include "app/LanguageTable.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "canvas/DiagramView.h"
@@ -378,8 +379,8 @@ void TForm_Informe1::DrawPresentationTimeline()
     if (seconds > 0) {
         const QString clock = ClipClockText(seconds);
         Panel_Dur_ClpisInsertados->setText(u' ' + clock + u' ');
-        Panel_Dur_ClpisInsertados->setToolTip(QStringLiteral("Nº Clips insertados: ") + QString::number(counted.size())
-                                              + QStringLiteral(" / Duración Clips insertados: ") + clock);
+        Panel_Dur_ClpisInsertados->setToolTip(LangText[8370] + QLatin1Char(' ') + QString::number(counted.size())
+                                              + QStringLiteral(" / ") + LangText[8371] + QLatin1Char(' ') + clock);
         Panel_Dur_ClpisInsertados->adjustSize();
         Panel_Dur_ClpisInsertados->show();
         Panel_Dur_ClpisInsertados->raise();

@@ -120,13 +120,13 @@ void TForm_Informe1::BuildOutlineTools()
         (*b.button)->installEventFilter(this);
     }
     Btn_VerMiniaturas->hide();
-    BtnNuevaCarpeta->setToolTip(QStringLiteral("Crear una nueva Sección..."));
-    Btn_NuevaDiapo->setToolTip(QStringLiteral("Crear una nueva Diapositiva..."));
-    Btn_ImportarClip->setToolTip(QStringLiteral("Importar clip de vídeo independiente..."));
-    Btn_ImprimirDiapo->setToolTip(QStringLiteral("Imprimir Diapositivas..."));
-    Btn_VerMiniaturas->setToolTip(QStringLiteral("Ver Diapositivas en miniatura"));
-    BtnContraer->setToolTip(QStringLiteral("Contraer árbol de Esquema de Presentación"));
-    BtnNoContraer->setToolTip(QStringLiteral("Expandir árbol de Esquema de Presentación"));
+    BtnNuevaCarpeta->setToolTip(LangText[8372]);
+    Btn_NuevaDiapo->setToolTip(LangText[8373]);
+    Btn_ImportarClip->setToolTip(LangText[8374]);
+    Btn_ImprimirDiapo->setToolTip(LangText[8375]);
+    Btn_VerMiniaturas->setToolTip(LangText[8376]);
+    BtnContraer->setToolTip(LangText[8377]);
+    BtnNoContraer->setToolTip(LangText[8378]);
     connect(BtnAbrirEsquema, &QToolButton::clicked, this, &TForm_Informe1::BtnAbrirEsquemaClick);
     connect(BtnNuevaCarpeta, &QToolButton::clicked, this, &TForm_Informe1::BtnNuevaCarpetaClick);
     connect(Btn_NuevaDiapo, &QToolButton::clicked, this, &TForm_Informe1::Btn_NuevaDiapoClick);
@@ -157,7 +157,7 @@ void TForm_Informe1::BuildOutlineTools()
     item(&NoTerminada1, "NoTerminada1", &TForm_Informe1::NoTerminada1Click);
     item(&Terminada1, "Terminada1", &TForm_Informe1::Terminada1Click);
     item(&Formatodefondo1, "Formatodefondo1", nullptr);
-    Formatodefondo1->setText(QStringLiteral("Formato de fondo"));
+    Formatodefondo1->setText(LangText[8339]);
 
     connect(TV_Esquema, &TrcTreeView::NodeSelected, this, &TForm_Informe1::TV_EsquemaChange);
     // A freed node is never "the node handled last" (another may take its place).
@@ -615,8 +615,8 @@ void TForm_Informe1::Btn_NuevaDiapoClick()
     if (image == 0 || IsClipImage(image)) {
         QApplication::beep();
         ShowMessage(MsgIcon::Information,
-                    image == 0 ? QStringLiteral("No es posible crear Diapositivas dentro de la portada del Informe.")
-                               : QStringLiteral("No es posible crear Diapositivas dentro de un clip de vídeo."),
+                    image == 0 ? LangText[8379]
+                               : LangText[8380],
                     LangText[1004], QMessageBox::Ok | QMessageBox::Cancel);
         return;
     }
@@ -780,13 +780,13 @@ void TForm_Informe1::Eliminar1Click()
     QString question;
     switch (node->ImageIndex()) {
     case 5: case 6:
-        question = QStringLiteral("¿Está seguro de que desea eliminar la Diapositiva actualmente seleccionada y todo su contenido?");
+        question = LangText[8381];
         break;
     case 9: case 10:
-        question = QStringLiteral("¿Está seguro de que desea eliminar la Sección actualmente seleccionada y todo su contenido?");
+        question = LangText[8382];
         break;
     case 21: case 22: case 23: case 24:
-        question = QStringLiteral("¿Está seguro de que desea eliminar el Clip de Vídeo actualmente seleccionado y todo su contenido?");
+        question = LangText[8383];
         break;
     default:
         return;
@@ -928,45 +928,45 @@ bool TForm_Informe1::PopupMenu_EsquemaPopup()
         a->setEnabled(enabled);
         a->setVisible(true);
     };
-    show(NuevaSeccion1, QStringLiteral("Nueva Sección..."), 13);
+    show(NuevaSeccion1, LangText[8384], 13);
     const int image = node->ImageIndex();
     const bool sectionHidden = node->Parent() && node->Parent()->ImageIndex() == 10;
     if (image == 5 || image == 6) {
         NuevaSeccion1->setVisible(false);
-        show(DuplicarDiapositiva1, QStringLiteral("Duplicar Diapositiva"), 16);
-        show(Eliminar1, QStringLiteral("Eliminar Diapositiva"), 12);
+        show(DuplicarDiapositiva1, LangText[8385], 16);
+        show(Eliminar1, LangText[8386], 12);
         N3->setVisible(true);
         if (image == 5)
-            show(Mostrar1, QStringLiteral("Mostrar Diapositiva"), 6, !sectionHidden);
+            show(Mostrar1, LangText[8387], 6, !sectionHidden);
         else
-            show(Ocultar1, QStringLiteral("Ocultar Diapositiva"), 5);
+            show(Ocultar1, LangText[8388], 5);
         if (node->StateIndex() == 1)
-            show(NoTerminada1, QStringLiteral("Diapositiva en elaboración"), 3);
+            show(NoTerminada1, LangText[8389], 3);
         else if (node->StateIndex() == 3)
-            show(Terminada1, QStringLiteral("Diapositiva terminada"), 1);
+            show(Terminada1, LangText[8390], 1);
     } else if (image == 9 || image == 10) {
         if (ReportKind == 2)
-            show(NuevaDiapositiva1, QStringLiteral("Nueva Diapositiva..."), 14);
-        show(DuplicarDiapositiva1, QStringLiteral("Duplicar Sección"), 15);
-        show(Eliminar1, QStringLiteral("Eliminar Sección"), 11);
+            show(NuevaDiapositiva1, LangText[8391], 14);
+        show(DuplicarDiapositiva1, LangText[8392], 15);
+        show(Eliminar1, LangText[8393], 11);
         if (image == 10)
-            show(Mostrar1, QStringLiteral("Mostrar Sección"), 9);
+            show(Mostrar1, LangText[8394], 9);
         else
-            show(Ocultar1, QStringLiteral("Ocultar Sección"), 10);
+            show(Ocultar1, LangText[8395], 10);
     } else if (IsClipImage(image)) {
         NuevaSeccion1->setVisible(false);
-        show(Eliminar1, QStringLiteral("Eliminar Clip"), 12);
+        show(Eliminar1, LangText[8396], 12);
         N3->setVisible(true);
         if (ReportKind == 1) {
             if (image == 21 || image == 23)
-                show(Mostrar1, QStringLiteral("Mostrar Clip"), 22, !sectionHidden);
+                show(Mostrar1, LangText[8397], 22, !sectionHidden);
             else
-                show(Ocultar1, QStringLiteral("Ocultar Clip"), 21);
+                show(Ocultar1, LangText[8398], 21);
         }
         if (node->StateIndex() == 1)
-            show(NoTerminada1, QStringLiteral("Marcar como Clip en edición"), 3);
+            show(NoTerminada1, LangText[8399], 3);
         else if (node->StateIndex() == 3)
-            show(Terminada1, QStringLiteral("Marcar como Clip terminado"), 1);
+            show(Terminada1, LangText[8400], 1);
     }
     return true;
 }
@@ -1169,12 +1169,12 @@ void TForm_Informe1::PanelBotonesEsquemaResize()
     if (ReportKind != 1 && ReportKind != 2)
         return;
     const bool playlist = ReportKind == 1;
-    BtnAbrirEsquema->setToolTip(playlist ? QStringLiteral("Cargar Esquema de Playlist anterior...")
-                                         : QStringLiteral("Cargar Esquema de Presentación Multimedia anterior..."));
-    Btn_ClipAdelantar->setToolTip(playlist ? QStringLiteral("Mover adelante en el PlayList")
-                                           : QStringLiteral("Mover adelante en la Presentación"));
-    Btn_ClipRetrasar->setToolTip(playlist ? QStringLiteral("Mover atras en el PlayList")
-                                          : QStringLiteral("Mover atras en la Presentación"));
+    BtnAbrirEsquema->setToolTip(playlist ? LangText[8362]
+                                         : LangText[8363]);
+    Btn_ClipAdelantar->setToolTip(playlist ? LangText[8401]
+                                           : LangText[8402]);
+    Btn_ClipRetrasar->setToolTip(playlist ? LangText[8403]
+                                          : LangText[8404]);
     Btn_ImportarClip->setVisible(playlist);
     Btn_NuevaDiapo->setVisible(!playlist);
     Btn_ImprimirDiapo->setVisible(!playlist);

@@ -76,7 +76,7 @@ void TForm_Informe1::BuildClipViewer()
     PanelVideoAsociado->setAlignment(Qt::AlignCenter);
     PanelVideoAsociado->setAutoFillBackground(true);
     Btn_CerrarVentanaClipInforme = ViewerButton(PanelVideoAsociado, "Btn_CerrarVentanaClipInforme",
-                                                QStringLiteral("Cerrar ventana"), "window-close");
+                                                LangText[76], "window-close");
     Btn_MaxClipInforme = ViewerButton(PanelVideoAsociado, "Btn_MaxClipInforme", QString(), "view-fullscreen");
     BtnGrabarClipInforme = ViewerButton(PanelVideoAsociado, "BtnGrabarClipInforme", QString(), "media-record");
     BtnEditarClipInforme = ViewerButton(PanelVideoAsociado, "BtnEditarClipInforme", QString(), "document-edit");
@@ -123,7 +123,7 @@ void TForm_Informe1::BuildClipViewer()
         w->setAcceptDrops(false);
     // The viewer's events reach ClipViewerEvent through the window's application-wide filter.
 
-    Btn_CampoClip = ViewerButton(Panel_BotonesVideo, "Btn_CampoClip", QStringLiteral("Insertar campo de juego..."),
+    Btn_CampoClip = ViewerButton(Panel_BotonesVideo, "Btn_CampoClip", LangText[8231],
                                  "draw-rectangle");
     Btn_CampoClip->hide();
     connect(Btn_CampoClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_CampoClipClick);

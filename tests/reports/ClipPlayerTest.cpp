@@ -335,7 +335,7 @@ TEST(ClipInsertion, NumbersTargetsAndFailures)
     w->InsertAnalysisSequence(nullptr, -1);
     ASSERT_EQ(c.f.messages.asked.size(), 1);
     EXPECT_EQ(c.f.messages.asked[0].text,
-              QStringLiteral("No ha sido posible insertar la secuencia de vídeo actualmente seleccionada."));
+              LangText[8354]);
     EXPECT_EQ(c.f.messages.asked[0].title, LangText[1014]);
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: INSE2344"));
     EXPECT_EQ(RedrawLockOwner(), 0);

@@ -176,22 +176,24 @@ TEST(ClipViewerRules, ClipCounterCaptionsByWidthAndKind)
 {
     const struct {
         int width, kind;
-        const char *preselected, *inserted, *estimated, *matches;
+        int preselected, inserted, estimated, matches; // language texts
     } kCases[] = {
-        {350, 1, "Clips Totales:", "Clips en playlist:", "Duración estimada:", "Partidos analizados"},
-        {350, 2, "Clips preseleccionados:", "Clips en presentación:", "Duración estimada:", "Partidos analizados"},
-        {351, 1, "Clips de vídeo totales:", "Clips de vídeo visibles en playlist:",
-         "Duración estimada de la presentación:", "Listado de partidos analizados"},
-        {351, 2, "Clips de vídeo preseleccionados:", "Clips de vídeo insertados en presentación:",
-         "Duración estimada de la presentación:", "Listado de partidos analizados"},
+        {350, 1, 8206, 8208, 8210, 9795},
+        {350, 2, 8207, 8209, 8210, 9795},
+        {351, 1, 8211, 8213, 8215, 8205},
+        {351, 2, 8212, 8214, 8215, 8205},
     };
+    // The Spanish table's texts, so that every case names a different caption.
+    const LangTextArray before = LangText;
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     for (const auto &c : kCases) {
         const ClipCounterCaptions got = ClipCounterCaptionsFor(c.width, c.kind);
-        EXPECT_EQ(got.preselected, QString::fromUtf8(c.preselected)) << c.width << " " << c.kind;
-        EXPECT_EQ(got.inserted, QString::fromUtf8(c.inserted));
-        EXPECT_EQ(got.estimated, QString::fromUtf8(c.estimated));
-        EXPECT_EQ(got.matches, QString::fromUtf8(c.matches));
+        EXPECT_EQ(got.preselected, LangText[c.preselected]) << c.width << " " << c.kind;
+        EXPECT_EQ(got.inserted, LangText[c.inserted]);
+        EXPECT_EQ(got.estimated, LangText[c.estimated]);
+        EXPECT_EQ(got.matches, LangText[c.matches]);
     }
+    LangText = before;
 }
 
 TEST(ClipViewer, CounterCaptionsFollowThePanelAndHoveringCloseSavesTheReport)
@@ -204,7 +206,7 @@ TEST(ClipViewer, CounterCaptionsFollowThePanelAndHoveringCloseSavesTheReport)
         w->Panel_Info_ClipsVideo_Informe->resize(width, 160);
         QApplication::processEvents();
         EXPECT_EQ(w->Label_Clips_PreSelect1->text(),
-                  width <= 350 ? QStringLiteral("Clips Totales:") : QStringLiteral("Clips de vídeo totales:"));
+                  LangText[width <= 350 ? 8206 : 8211]);
         // No caption is cut, the long one under the panel's wide captions included.
         for (QLabel *caption : {w->Label_Clips_PreSelect1, w->Label_Clips_Insertados1, w->Label_Diapos_Visibles1})
             EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text())) << width;

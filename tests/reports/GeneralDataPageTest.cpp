@@ -130,7 +130,7 @@ TEST(GeneralDataPage, FileBlockCountersAndAnalysedMatches)
     EXPECT_EQ(w->Panel_FileInformeTecnico->toolTip(), w->CurrentOutlinePath);
     EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), Program().CurrentUserName);
     EXPECT_TRUE(w->Panel_ModifArchivoIT->text().contains("  ("));
-    EXPECT_EQ(w->Panel_ModifArchivoIT->toolTip(), "Última modificación del actual Informe Técnico (Playlist)");
+    EXPECT_EQ(w->Panel_ModifArchivoIT->toolTip(), LangText[8350].arg(LangText[2506]));
     EXPECT_EQ(w->Label_Clips_PreSelect2->text(), "2   (00:13)");
     EXPECT_EQ(w->Label_Clips_Insertados2->text(), "0   (00:00)");
 
@@ -217,16 +217,17 @@ TEST(GeneralDataPage, RenamingTheReport)
         QTest::keyClick(w->Edit_FileInformeTecnico, Qt::Key_Return);
     };
     const struct {
-        const char *typed, *message;
+        const char *typed;
+        int message; // language text
     } refused[] = {
-        {"Otro", "Ya existe un Informe Técnico con ese mismo nombre."},
-        {"a/b", nullptr},
-        {"..", nullptr},
+        {"Otro", 8352},
+        {"a/b", 9512},
+        {"..", 9512},
     };
     for (const auto &c : refused) {
         rename(c.typed);
         ASSERT_EQ(f.messages.asked.size(), 1) << c.typed;
-        EXPECT_EQ(f.messages.asked[0].text, c.message ? QString::fromUtf8(c.message) : LangText[9512]) << c.typed;
+        EXPECT_EQ(f.messages.asked[0].text, LangText[c.message]) << c.typed;
         EXPECT_EQ(f.messages.asked[0].title, LangText[1014]);
         EXPECT_TRUE(w->Edit_FileInformeTecnico->isVisible()) << c.typed;
         EXPECT_EQ(w->Edit_FileInformeTecnico->text(), "Informe_1") << "the old name, back";
@@ -251,7 +252,7 @@ TEST(GeneralDataPage, RenamingTheReport)
     rename(failing);
     QFile::setPermissions(f.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_EQ(f.messages.asked[0].text, "No se ha podido renombrar el archivo de Informe Técnico seleccionad0.");
+    EXPECT_EQ(f.messages.asked[0].text, LangText[8353]);
     EXPECT_TRUE(QString::fromUtf8(ReadAll(log)).contains("Exception: RENM1172 "));
     EXPECT_EQ(w->CurrentOutlinePath, original);
     EXPECT_EQ(w->Panel_FileInformeTecnico->text(), "Informe_1");

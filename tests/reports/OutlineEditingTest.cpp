@@ -8,6 +8,7 @@
 #include "canvas/DiagramView.h"
 #include "platform/TrcTreeView.h"
 #include "reports/SlideFiles.h"
+#include "app/LanguageTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +146,7 @@ TEST(OutlineEditing, SectionsAndSlidesAreNamedInPlace)
     f.messages.asked.clear();
     w->Btn_NuevaDiapoClick();
     ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_EQ(f.messages.asked[0].text, QStringLiteral("No es posible crear Diapositivas dentro de la portada del Informe."));
+    EXPECT_EQ(f.messages.asked[0].text, LangText[8379]);
     EXPECT_EQ(w->TV_Esquema->Items()->Count(), before + 2);
 
     // Shift+Del and Ctrl+Del do nothing.
@@ -173,7 +174,7 @@ TEST(OutlineEditing, PlaylistSlidesClipsAndHiddenSections)
     const int count = w->TV_Esquema->Items()->Count();
     w->NuevaDiapositiva->trigger();
     ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_EQ(f.messages.asked[0].text, QStringLiteral("No es posible crear Diapositivas dentro de un clip de vídeo."));
+    EXPECT_EQ(f.messages.asked[0].text, LangText[8380]);
     EXPECT_EQ(w->TV_Esquema->Items()->Count(), count);
 
     // Hiding a section hides its clips; a slide made in it is hidden too.
@@ -246,7 +247,7 @@ TEST(OutlineEditing, DeletingASectionTakesItsFilesOnly)
     f.messages.answers = {QMessageBox::Ok};
     w->Eliminar1Click();
     EXPECT_EQ(f.messages.asked.last().text,
-              QStringLiteral("¿Está seguro de que desea eliminar la Sección actualmente seleccionada y todo su contenido?"));
+              LangText[8382]);
     EXPECT_FALSE(NodeNamed(w, "A"));
     EXPECT_FALSE(NodeNamed(w, "a1"));
     for (const char *gone : {"D0002.dps", "D0003.dps", "D0006.dps"})
@@ -393,7 +394,7 @@ TEST(OutlineEditing, PopupMenuOffersWhatTheNodeAllows)
     };
     for (const auto &c : cases)
         EXPECT_EQ(MenuFor(f.w, QString::fromUtf8(c.node)).toStdString(), c.items) << c.node;
-    EXPECT_EQ(f.w->Eliminar1->text(), QStringLiteral("Eliminar Clip"));
+    EXPECT_EQ(f.w->Eliminar1->text(), LangText[8396]);
 
     // Nothing is prepared during the show.
     f.w->ShowRunning = true;

@@ -9,6 +9,7 @@
 #include "formats/DataFiles.h"
 #include "platform/TrcTreeView.h"
 #include "shell/Calend.h"
+#include "app/LanguageTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -225,7 +226,7 @@ TEST(ReportWindow, HidingAsksAboutUnsavedChanges)
         f.messages.answers = {answer};
         w->hide();
         ASSERT_EQ(f.messages.asked.size(), 1);
-        EXPECT_EQ(f.messages.asked[0].title, "Modificaciones no guardadas");
+        EXPECT_EQ(f.messages.asked[0].title, LangText[1025]);
         EXPECT_EQ(ReadAll(path) != before, answer == QMessageBox::Yes);
         EXPECT_TRUE(w->CurrentOutlinePath.isEmpty()) << "the report is closed after the question";
         EXPECT_EQ(w->HG_Diapos.RowCount(), 1);

@@ -347,7 +347,7 @@ TEST(ReportsDesk, AFailedSaveTellsTheUserOnce)
         EXPECT_TRUE(w->OutlineModified()) << "nothing was saved";
     }
     ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_TRUE(f.messages.asked[0].text.startsWith(QStringLiteral("No se ha podido guardar el Informe Técnico")));
+    EXPECT_TRUE(f.messages.asked[0].text.startsWith(LangText[8358] + QLatin1Char('\n')));
     EXPECT_TRUE(f.messages.asked[0].text.contains(QStringLiteral("Perdido.im1")));
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains(QStringLiteral("Exception: GUAR3395 ")));
 

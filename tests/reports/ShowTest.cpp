@@ -617,7 +617,7 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     EXPECT_FALSE(w->ShowRunning);
     ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);
     EXPECT_EQ(w->RecorderState(), 0);
-    EXPECT_EQ(asked.last().text, QStringLiteral("Grabación finalizada con éxito. Directorio de almacenamiento: ") + file);
+    EXPECT_EQ(asked.last().text, LangText[8288] + QLatin1Char(' ') + file);
     EXPECT_TRUE(QFileInfo(file).size() > 0);
     EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4340]);
 

@@ -259,7 +259,7 @@ TEST(SlideDesignerWindow, ObjectMenuStates)
         if (c.cutVisible)
             EXPECT_EQ(w->Cortar1->isEnabled(), c.cutEnabled) << c.what;
         if (!c.background) {
-            EXPECT_EQ(w->Bloquear1->text() == QStringLiteral("Bloquear objeto"), c.lockReadsLock) << c.what;
+            EXPECT_EQ(w->Bloquear1->text() == LangText[8270], c.lockReadsLock) << c.what;
             EXPECT_EQ(w->GirarVoltear1->isEnabled(), c.rotateEnabled) << c.what;
         }
         EXPECT_EQ(w->Formatodeobjeto1->isVisible(), c.formatVisible) << c.what;
@@ -270,7 +270,7 @@ TEST(SlideDesignerWindow, ObjectMenuStates)
     w->PopupMenu_ObjectPopup();
     bool ticked = false;
     for (QAction *a : w->PopupMenu_Object->findChildren<QAction *>())
-        if (a->text() == QStringLiteral("Equipo Propio") && a->isChecked())
+        if (a->text() == LangText[8278] && a->isChecked())
             ticked = true;
     EXPECT_TRUE(ticked);
     // Nothing selected: the menu does not open.
@@ -391,7 +391,7 @@ TEST(SlideDesignerWindow, ProportionalPicturesAndCopyFormat)
     f.messages.asked.clear();
     w->Btn_CopyFormatMouseDown(false);
     ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_TRUE(f.messages.asked[0].text.startsWith(QStringLiteral("Primero debe seleccionar")));
+    EXPECT_EQ(f.messages.asked[0].text, LangText[8344]);
     EXPECT_FALSE(w->Btn_CopyFormat->isChecked());
     f.Select({source});
     w->Btn_CopyFormatMouseDown(false);
@@ -449,7 +449,7 @@ TEST(SlideDesignerWindow, ExportAndBackground)
     f.messages.asked.clear();
     w->Btn_GuardarComoDiapoClick();
     ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_EQ(f.messages.asked[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(f.messages.asked[0].title, LangText[1006]);
 
     // The background colour applies to the selected background and the slide is stored.
     TGraphObjectOptions options = bg->Options();

@@ -8,6 +8,7 @@
 #include "platform/TrcTreeView.h"
 #include "reports/SlideFiles.h"
 #include "shell/Calend.h"
+#include "app/LanguageTable.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -37,7 +38,7 @@ TEST(Timeline, StripHoldsTheSlidesClipsNumberedInOrder)
     EXPECT_TRUE(w->Panel_Dur_ClpisInsertados->isVisible());
     EXPECT_EQ(w->Panel_Dur_ClpisInsertados->text(), QStringLiteral(" 00:04 "));
     EXPECT_EQ(w->Panel_Dur_ClpisInsertados->toolTip(),
-              QStringLiteral("Nº Clips insertados: 1 / Duración Clips insertados: 00:04"));
+              LangText[8370] + QStringLiteral(" 1 / ") + LangText[8371] + QStringLiteral(" 00:04"));
     const int stripCentre = w->SB_VideoSec->x() + w->SB_VideoSec->width() / 2;
     EXPECT_NEAR(stripCentre, w->Panel_TimeLine->width() / 2, 1);
 

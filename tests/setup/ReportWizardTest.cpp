@@ -277,7 +277,7 @@ TEST_F(ReportWizard, AGamePlanNeedsBothTeamsForItsFolder)
     Name(w.get(), "Plan");
     w->BitBtnFinalizarNuevoITMouseEnter();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "Es necesario seleccionar previamente un Equipo local.");
+    EXPECT_EQ(boxes.asked[0].text, LangText[8416]);
     EXPECT_TRUE(Shown(w.get(), w->FCB_ELocalVisit));
     EXPECT_EQ(TagOf(w->FCB_ELocalVisit), 1);
     EXPECT_EQ(w->Panel_FileNameIT->toolTip(), QString());
@@ -285,7 +285,7 @@ TEST_F(ReportWizard, AGamePlanNeedsBothTeamsForItsFolder)
     w->FCB_ELocalVisitExit();
     w->BitBtnFinalizarNuevoITMouseEnter();
     ASSERT_EQ(boxes.asked.size(), 2);
-    EXPECT_EQ(boxes.asked[1].text, "Es necesario seleccionar previamente un Equipo visitante.");
+    EXPECT_EQ(boxes.asked[1].text, LangText[8417]);
     EXPECT_EQ(TagOf(w->FCB_ELocalVisit), 2);
 }
 
@@ -547,15 +547,21 @@ TEST_F(ReportWizard, ItsStepButtonsAndFileNameCaptionFollowTheLanguage)
 {
     const struct {
         int language;
-        const char *back, *cancel, *help, *finish, *fileName;
+        const char *back, *cancel, *help, *finish, *fileName, *multimedia, *multimediaHint, *ownTeam, *player;
     } cases[] = {
-        {kSpanish, "Anterior", "Cancelar", "Ayuda", "Finalizar", "Nombre de archivo"},
-        {kEnglish, "Back", "Cancel", "Help", "Finish", "File name"},
+        {kSpanish, "Anterior", "Cancelar", "Ayuda", "Finalizar", "Nombre de archivo", "Informe Multimedia",
+         "Informe elaborado (vídeos, gráficos, comentarios técnicos, ...)", "Equipo propio", "Informe de Jugador"},
+        {kEnglish, "Back", "Cancel", "Help", "Finish", "File name", "Multimedia report",
+         "Full report (videos, graphics, technical comments, ...)", "Own team", "Player report"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         Form2->LoadLanguage(c.language);
         auto w = Open();
+        EXPECT_EQ(w->Btn_TipoMULTIMEDIA->text(), QString::fromUtf8(c.multimedia));
+        EXPECT_EQ(w->Btn_TipoMULTIMEDIA->toolTip(), QString::fromUtf8(c.multimediaHint));
+        EXPECT_EQ(w->Btn_Informe_Equipo2->text(), QString::fromUtf8(c.ownTeam));
+        EXPECT_EQ(w->Btn_Informe_Jugador2->toolTip(), QString::fromUtf8(c.player));
         w->Btn_TipoMULTIMEDIA->click();
         w->Btn_Informe_Equipo2->click();
         EXPECT_EQ(w->BitBtnAnteriorNuevoIT->text(), QString::fromUtf8(c.back));

@@ -6,6 +6,7 @@
 #include "app/SettingsFile.h"
 #include "comments/UnitComenTec.h"
 #include "formats/DataFiles.h"
+#include "reports/ReportsFixture.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
 #include "shell/UnitPerform.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -36,35 +38,44 @@
 #include <vector>
 
 namespace {
-// Texts of the Spanish table that the language's own table says otherwise:
-// shown while that language is chosen, they are leftovers.
-std::map<QString, int> SpanishOnlyTexts(int language)
+// Texts of the `from` table that the chosen language's own table says
+// otherwise: shown while that language is chosen, they are leftovers.
+std::map<QString, int> TextsLeftFrom(int from, int language)
 {
-    LangTextArray spanish, other;
-    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), spanish);
+    LangTextArray left, other;
+    ApplyLanguageTable(BuiltInLanguageTable(from), left);
     ApplyLanguageTable(BuiltInLanguageTable(language), other);
     const QRegularExpression textLine(QStringLiteral("^\\d{4}( |$)"));
     std::map<QString, int> out;
-    for (const QString &line : BuiltInLanguageTable(kSpanish)) {
+    for (const QString &line : BuiltInLanguageTable(from)) {
         if (!textLine.match(line).hasMatch())
             continue;
         const int n = line.left(4).toInt();
-        const QString text = spanish[n].trimmed();
-        if (!text.isEmpty() && spanish[n] != other[n])
+        const QString text = left[n].trimmed();
+        if (!text.isEmpty() && left[n] != other[n])
             out.emplace(text, n);
     }
     return out;
 }
 
-// Every caption, hint, title and text a user sees in `window` now.
-QStringList VisibleTexts(QWidget *window)
+std::map<QString, int> SpanishOnlyTexts(int language)
+{
+    return TextsLeftFrom(kSpanish, language);
+}
+
+// Every caption, hint, title and text a user sees in `window` now; with
+// `hiddenToo`, also those of the hidden panels and menus a long-lived window
+// keeps for later.
+QStringList VisibleTexts(QWidget *window, bool hiddenToo = false)
 {
     QStringList texts{window->windowTitle(), window->toolTip()};
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(window))
+        if (!hiddenToo && !w->isVisibleTo(window))
             continue;
         texts << w->toolTip();
-        if (auto *l = qobject_cast<QLabel *>(w))
+        if (auto *menu = qobject_cast<QMenu *>(w))
+            texts << menu->title();
+        else if (auto *l = qobject_cast<QLabel *>(w))
             texts << l->text();
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
             texts << b->text();
@@ -113,6 +124,12 @@ QStringList ActionTexts(QWidget *window)
     for (QAction *a : window->findChildren<QAction *>())
         texts << a->text() << a->toolTip();
     return texts;
+}
+
+// Every caption, hint, title and menu text of `window`, shown or not.
+QStringList EveryText(QWidget *window)
+{
+    return VisibleTexts(window, true) << ActionTexts(window);
 }
 
 QStringList MessageTexts(const ScriptedMessages &boxes)
@@ -365,4 +382,34 @@ TEST(LanguageLeftovers, AboutPagesComeInEachLanguage)
     for (const QString &h : histories)
         for (const char *unbuilt : {"calendario", "calendar", "notas", "notes", "favorit"})
             EXPECT_FALSE(h.contains(QLatin1String(unbuilt), Qt::CaseInsensitive)) << unbuilt;
+}
+
+// The reports window is made once and kept: made in Spanish, it takes each
+// language chosen later in every caption, hint, title and menu text, with the
+// design panel wide or not and for either kind of report; back in Spanish
+// nothing of the last language stays.
+TEST(LanguageLeftovers, ReportWindowFollowsEveryLanguageSwitch)
+{
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        ReportsFixture f;
+        ASSERT_TRUE(f.app.ok);
+        Form2->LoadLanguage(kSpanish);
+        f.NewReport(kind, 2);
+        f.w->show();
+        f.w->Btn_Informe_Diapo2Click();
+        for (bool wide : {false, true}) {
+            SCOPED_TRACE(wide);
+            if (wide)
+                f.w->Btn_MaxVentanaClick();
+            for (int language : {kEnglish, kPortuguese}) {
+                Form2->LoadLanguage(language);
+                EXPECT_EQ(Leftovers(EveryText(f.w), SpanishOnlyTexts(language)).join(" | ").toStdString(), "")
+                    << "language " << language;
+            }
+            Form2->LoadLanguage(kSpanish);
+            EXPECT_EQ(Leftovers(EveryText(f.w), TextsLeftFrom(kPortuguese, kSpanish)).join(" | ").toStdString(), "");
+        }
+        f.w->hide();
+    }
 }

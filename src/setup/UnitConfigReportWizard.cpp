@@ -111,11 +111,11 @@ void TFormConfig::BuildReportWizardPages()
         return b;
     };
     // Kind page: the launcher itself.
-    Btn_TipoPLAYLIST = bigButton(launcher, "Btn_TipoPLAYLIST", QStringLiteral("Playlist"),
-                                 QStringLiteral("Informe express (sólo secuencias de vídeo)"),
+    Btn_TipoPLAYLIST = bigButton(launcher, "Btn_TipoPLAYLIST", LangText[4300],
+                                 LangText[8705],
                                  QStringLiteral("media-playback-start"));
-    Btn_TipoMULTIMEDIA = bigButton(launcher, "Btn_TipoMULTIMEDIA", QStringLiteral("Informe Multimedia"),
-                                   QStringLiteral("Informe elaborado (vídeos, gráficos, comentarios técnicos, ...)"),
+    Btn_TipoMULTIMEDIA = bigButton(launcher, "Btn_TipoMULTIMEDIA", LangText[8706],
+                                   LangText[8707],
                                    QStringLiteral("view-presentation"));
     Btn_TipoPLAYLIST->setGeometry(centre - 8 - 200, 110, 200, 140);
     Btn_TipoMULTIMEDIA->setGeometry(centre + 8, 110, 200, 140);
@@ -124,15 +124,15 @@ void TFormConfig::BuildReportWizardPages()
 
     // Addressee page.
     QWidget *page2 = Panel02_NuevoInformeTecnico;
-    Btn_Informe_Equipo2 = bigButton(page2, "Btn_Informe_Equipo2", QStringLiteral("Equipo propio"),
-                                    QStringLiteral("Informe del Equipo propio"), QStringLiteral("go-home"));
-    Btn_Informe_Rival2 = bigButton(page2, "Btn_Informe_Rival2", QStringLiteral("Equipo rival"),
-                                   QStringLiteral("Informe del Equipo rival"), QStringLiteral("system-users"));
-    Btn_Informe_PlanJuego2 = bigButton(page2, "Btn_Informe_PlanJuego2", QStringLiteral("Plan de juego"),
-                                       QStringLiteral("Presentación del Plan de juego"),
+    Btn_Informe_Equipo2 = bigButton(page2, "Btn_Informe_Equipo2", LangText[9616],
+                                    LangText[8709], QStringLiteral("go-home"));
+    Btn_Informe_Rival2 = bigButton(page2, "Btn_Informe_Rival2", LangText[9614],
+                                   LangText[8711], QStringLiteral("system-users"));
+    Btn_Informe_PlanJuego2 = bigButton(page2, "Btn_Informe_PlanJuego2", LangText[9615],
+                                       LangText[8713],
                                        QStringLiteral("view-calendar-month"));
-    Btn_Informe_Jugador2 = bigButton(page2, "Btn_Informe_Jugador2", QStringLiteral("Jugador"),
-                                     QStringLiteral("Informe de Jugador"), QStringLiteral("user-online"));
+    Btn_Informe_Jugador2 = bigButton(page2, "Btn_Informe_Jugador2", LangText[9032],
+                                     LangText[8714], QStringLiteral("user-online"));
     for (QToolButton *b : {Btn_Informe_Equipo2, Btn_Informe_Rival2, Btn_Informe_PlanJuego2, Btn_Informe_Jugador2}) {
         b->resize(150, 120);
         b->move(b->x(), 170);
@@ -160,7 +160,7 @@ void TFormConfig::BuildReportWizardPages()
     MiniPanel2_Destinatario_IT = MakeCaption(Panel_Destinatario_IT, "MiniPanel2_Destinatario_IT",
                                              QStringLiteral("Seleccionar Equipo"));
     Btn_MasEquipo = MakeNamed<QToolButton>(Panel_Destinatario_IT, "Btn_MasEquipo");
-    Btn_MasEquipo->setToolTip(QStringLiteral("Añadir Equipo rival"));
+    Btn_MasEquipo->setToolTip(LangText[8715]);
     Btn_MasEquipo->setIcon(Glyph(QStringLiteral("list-add"), QSize(16, 16), Qt::white));
     Btn_MasEquipo->setAutoRaise(true);
     TreeView_Destinatario_IT = MakeNamed<QTreeWidget>(Panel_Destinatario_IT, "TreeView_Destinatario_IT");
@@ -924,7 +924,7 @@ void TFormConfig::Edit_Name_InformeKeyUp()
     const bool ready = !cleaned.isEmpty() && IsValidPathName(cleaned);
     BitBtnFinalizarNuevoIT->setEnabled(ready);
     SetTextColour(BitBtnFinalizarNuevoIT, ready ? kNavy : kSilver);
-    BitBtnFinalizarNuevoIT->setToolTip(ready ? QStringLiteral("Generar nuevo Informe Técnico...") : QString());
+    BitBtnFinalizarNuevoIT->setToolTip(ready ? LangText[8716] : QString());
 }
 
 void TFormConfig::Edit_Name_InformeEnter()
@@ -965,13 +965,12 @@ void TFormConfig::BitBtnFinalizarNuevoITMouseEnter()
         const struct {
             ClickLabel *label;
             int text;
-            const char *message;
-        } sides[] = {{Label_Local_PJ, 2530, "Es necesario seleccionar previamente un Equipo local."},
-                     {Label_Visit_PJ, 2531, "Es necesario seleccionar previamente un Equipo visitante."}};
+            int message;
+        } sides[] = {{Label_Local_PJ, 2530, 8717}, {Label_Visit_PJ, 2531, 8718}};
         for (int i = 0; i < 2; ++i) {
             if (sides[i].label->text() != LangText[sides[i].text])
                 continue;
-            ShowMessage(MsgIcon::Information, QString::fromUtf8(sides[i].message), LangText[1004]);
+            ShowMessage(MsgIcon::Information, LangText[sides[i].message], LangText[1004]);
             OpenTeamChooser(i + 1);
             Panel_FileNameIT->setToolTip(QString());
             Edit_Name_Informe->show();

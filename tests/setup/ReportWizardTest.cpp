@@ -277,7 +277,7 @@ TEST_F(ReportWizard, AGamePlanNeedsBothTeamsForItsFolder)
     Name(w.get(), "Plan");
     w->BitBtnFinalizarNuevoITMouseEnter();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "Es necesario seleccionar previamente un Equipo local.");
+    EXPECT_EQ(boxes.asked[0].text, LangText[8717]);
     EXPECT_TRUE(Shown(w.get(), w->FCB_ELocalVisit));
     EXPECT_EQ(TagOf(w->FCB_ELocalVisit), 1);
     EXPECT_EQ(w->Panel_FileNameIT->toolTip(), QString());
@@ -285,7 +285,7 @@ TEST_F(ReportWizard, AGamePlanNeedsBothTeamsForItsFolder)
     w->FCB_ELocalVisitExit();
     w->BitBtnFinalizarNuevoITMouseEnter();
     ASSERT_EQ(boxes.asked.size(), 2);
-    EXPECT_EQ(boxes.asked[1].text, "Es necesario seleccionar previamente un Equipo visitante.");
+    EXPECT_EQ(boxes.asked[1].text, LangText[8718]);
     EXPECT_EQ(TagOf(w->FCB_ELocalVisit), 2);
 }
 

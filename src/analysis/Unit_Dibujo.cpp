@@ -91,8 +91,8 @@ QVector<RichTreeNode *> SelectedPlayers(TrcTreeView *list)
 void ShowAlreadyPlaced(const QString &itemText)
 {
     ShowMessage(MsgIcon::Information,
-                QStringLiteral("El jugador \"%1\" ya se encuentra insertado en el posicionamiento actual del Equipo.").arg(itemText),
-                QStringLiteral("Jugador ya incluido"));
+                LangText[8587].arg(itemText),
+                LangText[8588]);
 }
 } // namespace
 
@@ -191,7 +191,7 @@ void TForm_Dibujo::BuildControls()
         list->setDragEnabled(true);
         list->setDragDropMode(QAbstractItemView::DragOnly);
         list->setRootIsDecorated(false);
-        list->setToolTip(QStringLiteral("Listado de Jugadores convocados para este partido"));
+        list->setToolTip(LangText[9781]);
         list->SetImages(&Pictures().ImageList_Eventos);
         list->SetStateImages(&m_stateImages);
         // The lists cannot be collapsed.
@@ -226,13 +226,13 @@ void TForm_Dibujo::BuildControls()
 
     PanelBotonesPosMAX = MakeNamed<QFrame>(PanelMax_PosicInicial, "PanelBotonesPosMAX");
     PanelBotonesPosMAX->setGeometry(4, 440, 500, 26);
-    Btn_GuardarPosInicial = MakeButton(PanelBotonesPosMAX, "Btn_GuardarPosInicial", QStringLiteral("Exportar posicionamiento..."));
-    Btn_VerLinksJugs = MakeButton(PanelBotonesPosMAX, "Btn_VerLinksJugs", QStringLiteral("Vínculos"));
+    Btn_GuardarPosInicial = MakeButton(PanelBotonesPosMAX, "Btn_GuardarPosInicial", LangText[8589]);
+    Btn_VerLinksJugs = MakeButton(PanelBotonesPosMAX, "Btn_VerLinksJugs", LangText[8590]);
     SetTag(Btn_VerLinksJugs, 2);
-    Btn_VerLinksJugs->setToolTip(QStringLiteral("Ocultar vínculos entre Jugadores"));
-    Btn_OcultarNombreJug = MakeButton(PanelBotonesPosMAX, "Btn_OcultarNombreJug", QStringLiteral("Nombres"));
+    Btn_VerLinksJugs->setToolTip(LangText[8591]);
+    Btn_OcultarNombreJug = MakeButton(PanelBotonesPosMAX, "Btn_OcultarNombreJug", LangText[8593]);
     SetTag(Btn_OcultarNombreJug, 2);
-    Btn_OcultarNombreJug->setToolTip(QStringLiteral("Ocultar nombre de Jugadores"));
+    Btn_OcultarNombreJug->setToolTip(LangText[8594]);
     connect(Btn_GuardarPosInicial, &QPushButton::clicked, this, &TForm_Dibujo::ExportPicture);
     connect(Btn_VerLinksJugs, &QPushButton::clicked, this, &TForm_Dibujo::ToggleLinks);
     connect(Btn_OcultarNombreJug, &QPushButton::clicked, this, &TForm_Dibujo::ToggleNames);
@@ -245,10 +245,10 @@ void TForm_Dibujo::BuildControls()
 
     BtnVerBotonesPosMAX = MakeNamed<QToolButton>(PanelMax_PosicInicial, "BtnVerBotonesPosMAX");
     BtnVerBotonesPosMAX->setArrowType(Qt::DownArrow);
-    BtnVerBotonesPosMAX->setToolTip(QStringLiteral("Mostrar botones"));
+    BtnVerBotonesPosMAX->setToolTip(LangText[8596]);
     BtnOcultarBotonesPosMAX = MakeNamed<QToolButton>(PanelMax_PosicInicial, "BtnOcultarBotonesPosMAX");
     BtnOcultarBotonesPosMAX->setArrowType(Qt::UpArrow);
-    BtnOcultarBotonesPosMAX->setToolTip(QStringLiteral("Ocultar botones"));
+    BtnOcultarBotonesPosMAX->setToolTip(LangText[8597]);
     for (QToolButton *b : {BtnVerBotonesPosMAX, BtnOcultarBotonesPosMAX})
         b->setGeometry(0, 470, 24, 16);
     connect(BtnVerBotonesPosMAX, &QToolButton::clicked, this, [this] {
@@ -274,7 +274,7 @@ void TForm_Dibujo::BuildControls()
     EditNombreCortoJug->setGeometry(10, 38, 170, 22);
     EditDorsal = MakeNamed<QLineEdit>(PanelJugSeleccDibujo, "EditDorsal");
     EditDorsal->setGeometry(190, 38, 60, 22);
-    FlatButton1 = MakeButton(PanelJugSeleccDibujo, "FlatButton1", QStringLiteral("Restaurar tamaño de ventana"));
+    FlatButton1 = MakeButton(PanelJugSeleccDibujo, "FlatButton1", LangText[8598]);
     FlatButton1->setGeometry(10, 80, 240, 26);
     connect(FlatButton1, &QPushButton::clicked, PanelJugSeleccDibujo, &QWidget::hide);
     for (QLineEdit *edit : {EditNombreCortoJug, EditDorsal})
@@ -287,7 +287,7 @@ void TForm_Dibujo::BuildControls()
     });
     PanelJugSeleccDibujo->hide();
 
-    BitBtnAceptarD = MakeButton(this, "BitBtnAceptarD", QStringLiteral("Aceptar"));
+    BitBtnAceptarD = MakeButton(this, "BitBtnAceptarD", LangText[2000]);
     BitBtnAceptarD->resize(100, 25);
     connect(BitBtnAceptarD, &QPushButton::clicked, this, &TForm_Dibujo::Accept);
     resize(508, kTitleHeight - 2 + 540);
@@ -301,14 +301,14 @@ void TForm_Dibujo::BuildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    BorrarJugador = action("BorrarJugador", QStringLiteral("Eliminar"), &TForm_Dibujo::DeleteSelection);
+    BorrarJugador = action("BorrarJugador", LangText[737], &TForm_Dibujo::DeleteSelection);
     BorrarJugador->setShortcut(QKeySequence::Delete);
     BorrarJugador->setShortcutContext(Qt::WindowShortcut);
     addAction(BorrarJugador);
-    SeleccionarTodos = action("SeleccionarTodos", QStringLiteral("Seleccionar todos"), &TForm_Dibujo::SelectAll);
-    VincularJugadores = action("VincularJugadores", QStringLiteral("Vincular jugadores seleccionados"), &TForm_Dibujo::LinkSelectedPlayers);
-    EditarJugador = action("EditarJugador", QStringLiteral("Editar Jugador..."), &TForm_Dibujo::EditPlayer);
-    Rotar180 = new QAction(QStringLiteral("Rotar 180º"), this);
+    SeleccionarTodos = action("SeleccionarTodos", LangText[9815], &TForm_Dibujo::SelectAll);
+    VincularJugadores = action("VincularJugadores", LangText[8599], &TForm_Dibujo::LinkSelectedPlayers);
+    EditarJugador = action("EditarJugador", LangText[8600], &TForm_Dibujo::EditPlayer);
+    Rotar180 = new QAction(LangText[8601], this);
     Rotar180->setObjectName(QStringLiteral("Rotar180"));
     connect(Rotar180, &QAction::triggered, this, [this] { RotateHalfTurn(180); });
 
@@ -357,7 +357,7 @@ void TForm_Dibujo::SetDrawingMode(int mode)
     PanelMax_PosicInicial->setPalette(QPalette(Qt::white));
     if (mode == 1 || mode == 2) {
         DrawingMode = mode;
-        LabelTipo_Campograma->setText(mode == 1 ? QStringLiteral("EDITOR DE POSICIONAMIENTO INICIAL") : QStringLiteral("EDITOR GRÁFICO"));
+        LabelTipo_Campograma->setText(mode == 1 ? LangText[8602] : LangText[8603]);
         QFrame *widest = mode == 1 ? PanelTW_Max_EquipoA : PanelTW_Max_EquipoB;
         if (mode == 2) {
             PanelTW_Max_EquipoB->show();
@@ -422,7 +422,7 @@ void TForm_Dibujo::FillListsFromReport()
                 HG_Jug_EquiposDibujo->SetRow(HG_Jug_EquiposDibujo->AppendRow(), players->Row(row));
         }
     const bool reportShown = ReportWindow && ReportWindow->isVisible();
-    QString roots[2] = {QStringLiteral("Equipo Local"), QStringLiteral("Equipo Visitante")};
+    QString roots[2] = {LangText[8604], LangText[8605]};
     if (reportShown) {
         roots[0] = home;
         roots[1] = away;
@@ -641,7 +641,7 @@ void TForm_Dibujo::LinkSelectedPlayers()
     if (selected == 0)
         return;
     if (selected == 1) {
-        ShowMessage(MsgIcon::Information, QStringLiteral("Debe seleccionar dos o más jugadores para crear un enlace entre ellos."),
+        ShowMessage(MsgIcon::Information, LangText[8606],
                     LangText[1004]);
         return;
     }
@@ -652,7 +652,7 @@ void TForm_Dibujo::LinkSelectedPlayers()
 
 void TForm_Dibujo::EditPlayer()
 {
-    ShowMessage(MsgIcon::Information, QStringLiteral("Utilidad temporalmente no disponible. En proceso de desarrollo."),
+    ShowMessage(MsgIcon::Information, LangText[9668],
                 LangText[1004]);
     PanelJugSeleccDibujo->show();
     PanelJugSeleccDibujo->raise();
@@ -667,7 +667,7 @@ void TForm_Dibujo::ToggleNames()
 {
     const int tag = TagOf(Btn_OcultarNombreJug) == 1 ? 2 : 1;
     SetTag(Btn_OcultarNombreJug, tag);
-    Btn_OcultarNombreJug->setToolTip(tag == 2 ? QStringLiteral("Ocultar nombre de Jugadores") : QStringLiteral("Mostrar nombre de Jugadores"));
+    Btn_OcultarNombreJug->setToolTip(tag == 2 ? LangText[8594] : LangText[8595]);
     SetPlayerNodeStyle(SG_PosInicial_MAX->Graph(), tag);
 }
 
@@ -675,7 +675,7 @@ void TForm_Dibujo::ToggleLinks()
 {
     const int tag = TagOf(Btn_VerLinksJugs) == 1 ? 2 : 1;
     SetTag(Btn_VerLinksJugs, tag);
-    Btn_VerLinksJugs->setToolTip(tag == 2 ? QStringLiteral("Ocultar vínculos entre Jugadores") : QStringLiteral("Mostrar vínculos entre Jugadores"));
+    Btn_VerLinksJugs->setToolTip(tag == 2 ? LangText[8591] : LangText[8592]);
     TDiagramGraph &g = SG_PosInicial_MAX->Graph();
     g.BeginUpdate();
     for (TGraphObject *o : g.Objects())
@@ -704,8 +704,8 @@ void TForm_Dibujo::ExportPicture()
             QString error;
             if (!WriteJpegFile(g.GetAsBitmap(g.Objects()), jpeg, 90, &error)) {
                 WriteLog(QStringLiteral("Exception: %1 (%2)").arg(error, jpeg));
-                ShowMessage(MsgIcon::Warning, QStringLiteral("No ha sido posible completar el proceso de exportación de la imagen actual."),
-                            QStringLiteral("Error"));
+                ShowMessage(MsgIcon::Warning, LangText[8582],
+                            LangText[1006]);
             }
             break;
         }
@@ -714,7 +714,7 @@ void TForm_Dibujo::ExportPicture()
         }
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: %1").arg(QString::fromLocal8Bit(e.what())));
-        ShowMessage(MsgIcon::Error, QString::fromLocal8Bit(e.what()), QStringLiteral("Error"));
+        ShowMessage(MsgIcon::Error, QString::fromLocal8Bit(e.what()), LangText[1006]);
     }
 }
 
@@ -728,8 +728,8 @@ bool TForm_Dibujo::SaveGraph(const QString &file)
         return true;
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: %1 (%2)").arg(QString::fromLocal8Bit(e.what()), file));
-        ShowMessage(MsgIcon::Error, QStringLiteral("No ha sido posible guardar los cambios efectuados en el gráfico editado."),
-                    QStringLiteral("Error"));
+        ShowMessage(MsgIcon::Error, LangText[8607],
+                    LangText[1006]);
         return false;
     }
 }
@@ -848,7 +848,7 @@ void TForm_Dibujo::AcceptSlideDrawing()
     } catch (const std::exception &e) {
         QFile::remove(metafile);
         WriteLog(QStringLiteral("Exception: %1").arg(QString::fromLocal8Bit(e.what())));
-        ShowMessage(MsgIcon::Error, QStringLiteral("No ha sido posible guardar los cambios efectuados en el gráfico editado."),
-                    QStringLiteral("Error"));
+        ShowMessage(MsgIcon::Error, LangText[8607],
+                    LangText[1006]);
     }
 }

@@ -1,4 +1,5 @@
 #include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
 
 #include "analysis/LumoEventGrid.h"
 
@@ -107,7 +108,7 @@ void TForm_Lumo::CreateTopBar()
     Panel_IconoLumo = Make<QFrame>(PanelTop_Lumo, "Panel_IconoLumo");
     LabelTitulo01FormLumo = Make<QLabel>(Panel_IconoLumo, "LabelTitulo01FormLumo");
     LabelTitulo01FormLumo->setStyleSheet(QStringLiteral("color:white; font-weight:bold; padding-left:6px;"));
-    const QString module = QStringLiteral("Módulo de Vídeo-Análisis");
+    const QString module = LangText[8500];
     Label_PanelTop_Lumo_02 = Make<QLabel>(PanelTop_Lumo, "Label_PanelTop_Lumo_02");
     Label_PanelTop_Lumo_02->setText(module);
     Label_PanelTop_Lumo_02->setStyleSheet(QStringLiteral("color:grey; font-weight:bold;"));
@@ -120,9 +121,9 @@ void TForm_Lumo::CreateTopBar()
     Label_Mem->hide();
     Btn_Ayudanos = MakeButton(PanelTop_Lumo, "Btn_Ayudanos", QString());
     Btn_Config_FormLumo = MakeButton(PanelTop_Lumo, "Btn_Config_FormLumo", QString());
-    BtnFormMin = MakeButton(PanelTop_Lumo, "BtnFormMin", QStringLiteral("_"), QStringLiteral("Minimizar"));
+    BtnFormMin = MakeButton(PanelTop_Lumo, "BtnFormMin", QStringLiteral("_"), LangText[165]);
     BtnFormMax = MakeButton(PanelTop_Lumo, "BtnFormMax", QStringLiteral("X"),
-                            QStringLiteral("Cerrar el Módulo: Vídeo-Análisis"));
+                            LangText[8501]);
     for (QToolButton *b : {BtnFormMin, BtnFormMax, Btn_Config_FormLumo, Btn_Ayudanos}) {
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
@@ -134,32 +135,32 @@ void TForm_Lumo::CreateWorkspace()
     Panel2Lumo = MakePanel(PanelLumo, "Panel2Lumo", kBackground, kBackground);
     // Panels in the order of their stacking (later ones lie above).
     PanelEquipos = MakePanel(Panel2Lumo, "PanelEquipos");
-    BtnPanelEquipos = MakeHeader(PanelEquipos, "BtnPanelEquipos", QStringLiteral("Jugadores"));
+    BtnPanelEquipos = MakeHeader(PanelEquipos, "BtnPanelEquipos", LangText[9034]);
     PanelActa = MakePanel(Panel2Lumo, "PanelActa");
-    BtnPanelActa = MakeHeader(PanelActa, "BtnPanelActa", QStringLiteral("Acta de partido / Variables predefinidas"));
+    BtnPanelActa = MakeHeader(PanelActa, "BtnPanelActa", LangText[715]);
     PanelVariables = MakePanel(Panel2Lumo, "PanelVariables");
     BtnPanelVariables = MakeHeader(PanelVariables, "BtnPanelVariables",
-                                   QStringLiteral("Variables configurables / Categorías de análisis"));
+                                   LangText[8502]);
     PanelCampo = MakePanel(Panel2Lumo, "PanelCampo");
-    BtnPanelCampo = MakeHeader(PanelCampo, "BtnPanelCampo", QStringLiteral("Posicionamiento / Sistema de Juego"));
+    BtnPanelCampo = MakeHeader(PanelCampo, "BtnPanelCampo", LangText[8503]);
     PanelPartido = MakePanel(Panel2Lumo, "PanelPartido");
-    PanelTituloPartido = MakeHeader(PanelPartido, "PanelTituloPartido", QStringLiteral("Partido completo"));
+    PanelTituloPartido = MakeHeader(PanelPartido, "PanelTituloPartido", LangText[9025]);
     PanelEventos = MakePanel(Panel2Lumo, "PanelEventos");
-    BtnPanelEventos = MakeHeader(PanelEventos, "BtnPanelEventos", QStringLiteral("Registro de Eventos / Secuencias"));
+    BtnPanelEventos = MakeHeader(PanelEventos, "BtnPanelEventos", LangText[8504]);
     PanelInsertEvent = MakePanel(Panel2Lumo, "PanelInsertEvent");
-    BtnPanelInsertEvent = MakeHeader(PanelInsertEvent, "BtnPanelInsertEvent", QStringLiteral("Editar"));
+    BtnPanelInsertEvent = MakeHeader(PanelInsertEvent, "BtnPanelInsertEvent", LangText[2032]);
     PanelCronograma = MakePanel(Panel2Lumo, "PanelCronograma");
-    BtnPanelCronograma = MakeHeader(PanelCronograma, "BtnPanelCronograma", QStringLiteral("Cronograma"));
+    BtnPanelCronograma = MakeHeader(PanelCronograma, "BtnPanelCronograma", LangText[8506]);
     PanelCronograma->hide();
     Panel_TipoBusqueda = MakePanel(Panel2Lumo, "Panel_TipoBusqueda");
-    Panel_Variables_GX = MakeHeader(Panel_TipoBusqueda, "Panel_Variables_GX", QStringLiteral("Tipo de búsqueda"));
+    Panel_Variables_GX = MakeHeader(Panel_TipoBusqueda, "Panel_Variables_GX", LangText[705]);
     PanelTB2 = MakePanel(Panel_TipoBusqueda, "PanelTB2");
     SetTag(PanelTB2, -1);
     Panel_MatrizDatos = MakePanel(Panel2Lumo, "Panel_MatrizDatos");
-    Btn_MatrizDatos = MakeHeader(Panel_MatrizDatos, "Btn_MatrizDatos", QStringLiteral("Matriz de Eventos"));
+    Btn_MatrizDatos = MakeHeader(Panel_MatrizDatos, "Btn_MatrizDatos", LangText[8507]);
     Panel_MatrizDatos->hide();
     Panel_Menu_Lumo = MakePanel(Panel2Lumo, "Panel_Menu_Lumo");
-    Panel2_Menu_Lumo = MakeHeader(Panel_Menu_Lumo, "Panel2_Menu_Lumo", QStringLiteral("Menú"));
+    Panel2_Menu_Lumo = MakeHeader(Panel_Menu_Lumo, "Panel2_Menu_Lumo", LangText[351]);
     SetTag(Panel_Menu_Lumo, 0);
 
     CreateTeamsPanel();
@@ -179,9 +180,9 @@ void TForm_Lumo::CreateWorkspace()
 
     Panel_HourGlass = MakePanel(PanelLumo, "Panel_HourGlass");
     Panel_HourGlass->hide();
-    Btn_Config = MakeButton(PanelLumo, "Btn_Config", QString(), QStringLiteral("Configurar parámetros de vídeo-análisis..."));
+    Btn_Config = MakeButton(PanelLumo, "Btn_Config", QString(), LangText[8508]);
     Btn_InserVoz = MakeButton(PanelLumo, "Btn_InserVoz", QString(),
-                              QStringLiteral("Inserción de eventos mediante voz (Desactivado)"));
+                              LangText[8509]);
     Btn_Config->resize(17, 17);
     Btn_InserVoz->resize(17, 17);
     Btn_Config->hide();
@@ -277,7 +278,7 @@ void TForm_Lumo::CreateEventsPanel()
 {
     PanelBotonesEventos = Make<QFrame>(PanelEventos, "PanelBotonesEventos");
     Btn_RefTiempoClip = MakeButton(PanelBotonesEventos, "Btn_RefTiempoClip", QStringLiteral("(00:00)"),
-                                   QStringLiteral("Tiempo de partido en los eventos"));
+                                   LangText[8510]);
     SetTag(Btn_RefTiempoClip, 1);
     FlatPanelEventos = MakePanel(PanelEventos, "FlatPanelEventos");
     TreeView_Eventos = MakeTree(FlatPanelEventos, "TreeView_Eventos");
@@ -299,49 +300,49 @@ void TForm_Lumo::CreateEventsPanel()
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    SecuenciaAjustada1 = item("SecuenciaAjustada1", QStringLiteral("Marcar como secuencia ajustada"));
-    SecuenciaNoAjustada2 = item("SecuenciaNoAjustada2", QStringLiteral("Desmarcar como secuencia ajustada"));
-    Desmarcar1 = item("Desmarcar1", QStringLiteral("Desmarcar"));
+    SecuenciaAjustada1 = item("SecuenciaAjustada1", LangText[8511]);
+    SecuenciaNoAjustada2 = item("SecuenciaNoAjustada2", LangText[8512]);
+    Desmarcar1 = item("Desmarcar1", LangText[8513]);
     PopupMenu_Eventos->addSeparator();
-    MultiEtiquetar1 = item("MultiEtiquetar1", QStringLiteral("Multi-Etiquetar..."));
-    MultiEtiquetar1->setToolTip(QStringLiteral("Insertar nueva etiqueta vinculada al Evento actual"));
+    MultiEtiquetar1 = item("MultiEtiquetar1", LangText[8514]);
+    MultiEtiquetar1->setToolTip(LangText[8515]);
     PopupMenu_Eventos->addSeparator();
-    CambiarColorTexto1 = item("CambiarColorTexto1", QStringLiteral("Marcar como acción negativa"));
-    CambiarColorTexto2 = item("CambiarColorTexto2", QStringLiteral("Marcar como acción neutra"));
-    CambiarColorTexto3 = item("CambiarColorTexto3", QStringLiteral("Marcar como acción positiva"));
+    CambiarColorTexto1 = item("CambiarColorTexto1", LangText[8516]);
+    CambiarColorTexto2 = item("CambiarColorTexto2", LangText[8517]);
+    CambiarColorTexto3 = item("CambiarColorTexto3", LangText[8518]);
     PopupMenu_Eventos->addSeparator();
-    EliminarEvento1 = item("EliminarEvento1", QStringLiteral("Eliminar"));
-    BorrartodoslosEventos1 = item("BorrartodoslosEventos1", QStringLiteral("Borrar todos los Eventos "));
+    EliminarEvento1 = item("EliminarEvento1", LangText[737]);
+    BorrartodoslosEventos1 = item("BorrartodoslosEventos1", LangText[8522]);
     EliminarEvento1->setShortcut(QKeySequence::Delete);
     BorrartodoslosEventos1->setShortcut(QKeySequence::Delete);
     PopupMenu_Eventos->addSeparator();
-    Grabarclipdevdeo1 = item("Grabarclipdevdeo1", QStringLiteral("Grabar clip de vídeo..."));
-    GuardarParaExportar1 = item("GuardarParaExportar1", QStringLiteral("Guardar en Panel de Grabación"));
-    AbrirenPaneldeExportacin1 = item("AbrirenPaneldeExportacin1", QStringLiteral("Abrir en Panel de  Grabación"));
+    Grabarclipdevdeo1 = item("Grabarclipdevdeo1", LangText[8523]);
+    GuardarParaExportar1 = item("GuardarParaExportar1", LangText[8524]);
+    AbrirenPaneldeExportacin1 = item("AbrirenPaneldeExportacin1", LangText[8525]);
 }
 
 void TForm_Lumo::CreateTaggingPanel()
 {
-    BtnFrIniJug = MakeButton(PanelInsertEvent, "BtnFrIniJug", QStringLiteral("Inicio"));
-    BtnFrFinJug = MakeButton(PanelInsertEvent, "BtnFrFinJug", QStringLiteral("Fin"));
+    BtnFrIniJug = MakeButton(PanelInsertEvent, "BtnFrIniJug", LangText[9776]);
+    BtnFrFinJug = MakeButton(PanelInsertEvent, "BtnFrFinJug", LangText[9777]);
     for (QToolButton *b : {BtnFrIniJug, BtnFrFinJug}) {
         b->setAutoRaise(false);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
     SetTag(BtnFrIniJug, 1);
     BtnFrFinJug->setEnabled(false);
-    Btn_InsertarEvent = MakeButton(PanelInsertEvent, "Btn_InsertarEvent", QStringLiteral("Evento"));
+    Btn_InsertarEvent = MakeButton(PanelInsertEvent, "Btn_InsertarEvent", LangText[9003]);
     Btn_InsertarEvent->hide();
 }
 
 void TForm_Lumo::CreateMenuPanel()
 {
-    Btn_AplicLumo_Editar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Editar2", QStringLiteral("Editar"));
-    Btn_AplicLumo_Buscar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Buscar2", QStringLiteral("Buscar"));
-    Btn_AplicLumo_Nuevo2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Nuevo2", QStringLiteral("Nuevo"),
-                                      QStringLiteral("Nuevo / Recuperar Vídeo-Análisis"));
-    Btn_AplicLumo_Guardar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Guardar2", QStringLiteral("Guardar"),
-                                        QStringLiteral("Guardar los datos del análisis actual"));
+    Btn_AplicLumo_Editar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Editar2", LangText[2032]);
+    Btn_AplicLumo_Buscar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Buscar2", LangText[8526]);
+    Btn_AplicLumo_Nuevo2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Nuevo2", LangText[2162],
+                                      LangText[8528]);
+    Btn_AplicLumo_Guardar2 = MakeButton(Panel_Menu_Lumo, "Btn_AplicLumo_Guardar2", LangText[8529],
+                                        LangText[107]);
     Modo_Selecc = Make<QFrame>(Panel_Menu_Lumo, "Modo_Selecc");
     Fill(Modo_Selecc, Qt::gray);
 }

@@ -57,6 +57,11 @@ class TForm_Lumo : public QWidget
 public:
     explicit TForm_Lumo(QWidget *parent = nullptr);
     ~TForm_Lumo() override;
+    // After a language switch: the texts that follow the window's state (the
+    // mode's title and menu header, the subject buttons' hints, the match
+    // panel's title), which a
+    // fixed binding of control and text cannot give.
+    void ApplyStateTexts();
 
     // ---- Shared state ------------------------------------------------------
     // Set by every window of the program while it shows a modal box, dialog or
@@ -943,6 +948,8 @@ private:
     void CreateSearchControls();
     void PlaceModeMarker(QToolButton *mode);
     void SetModeTitle(int text, int header);
+    int ModeTitleText = 0, ModeHeaderText = 0; // last set; 0: no mode chosen yet
+    int SubjectHintText = 8552; // first of the subject buttons' two hints
     // The play-all button's caption and Tag; -1 counts the shown top-level events.
     void UpdatePlayAllButton(int matched);
     void ArrangeBesideReport(int eighths, int layout);

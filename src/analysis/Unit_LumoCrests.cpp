@@ -124,8 +124,7 @@ void TForm_Lumo::Image_InfoRap_LogoClick()
         {
             ModalBoxScope modal(this);
             answer = ShowMessage(MsgIcon::Information,
-                                 QStringLiteral("No se ha definido la competición correspondiente. "
-                                                "¿Desea definirla ahora?"),
+                                 LangText[8533],
                                  LangText[1004], QMessageBox::Ok | QMessageBox::Cancel);
         }
         if (answer != QMessageBox::Ok)

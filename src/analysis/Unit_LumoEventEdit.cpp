@@ -48,13 +48,13 @@ namespace {
 struct ColourMark {
     QColor font;
     const char *select;
-    const char *mark;
-    const char *unmark;
+    int mark;   // text of the item that sets the colour
+    int unmark; // and of the one that takes it away
 };
 const ColourMark kColourMarks[3] = {
-    {QColor(Qt::red), "147", "Marcar como acción negativa", "Desmarcar como acción negativa"},
-    {QColor(0xEB, 0x95, 0x14), "148", "Marcar como acción neutra", "Desmarcar como acción neutra"},
-    {QColor(0x00, 0xC6, 0x00), "149", "Marcar como acción positiva", "Desmarcar como acción positiva"},
+    {QColor(Qt::red), "147", 8516, 8519},
+    {QColor(0xEB, 0x95, 0x14), "148", 8517, 8520},
+    {QColor(0x00, 0xC6, 0x00), "149", 8518, 8521},
 };
 
 // A comment is one field of the event's record: its separators never reach it.
@@ -95,15 +95,15 @@ void TForm_Lumo::ConnectEventEditing()
     connect(Btn_EditorComenTec, &QToolButton::clicked, this, &TForm_Lumo::Btn_EditorComenTecClick);
     // Typed and pasted text is stored as the keys go up; nothing is dropped in.
     Memo_ComentarioEvento->setAcceptDrops(false);
-    Memo_ComentarioEvento->setToolTip(QStringLiteral("Observaciones/Comentarios asociados al  Evento actual"));
+    Memo_ComentarioEvento->setToolTip(LangText[717]);
     Memo_ComentarioEvento->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo_ComentarioEvento, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu_EventosPopup();
         PopupMenu_Eventos->popup(Memo_ComentarioEvento->mapToGlobal(at));
     });
-    BtnContraer->setToolTip(QStringLiteral("Contraer árbol de Eventos/Secuencias de Juego"));
-    BtnNoContraer->setToolTip(QStringLiteral("Expandir árbol de Eventos/Secuencias de Juego"));
-    Btn_RefTiempoClip->setToolTip(QStringLiteral("Mostrar/Ocultar referencia temporal a los Eventos registrados"));
+    BtnContraer->setToolTip(LangText[8530]);
+    BtnNoContraer->setToolTip(LangText[8531]);
+    Btn_RefTiempoClip->setToolTip(LangText[8532]);
     Memo_ComentarioEvento->installEventFilter(this);
     TreeView_Eventos->installEventFilter(this);
 
@@ -468,7 +468,7 @@ void TForm_Lumo::PopupMenu_EventosPopup()
     for (int i = 0; i < 3; ++i) {
         marks[i]->setChecked(false);
         const bool on = node && node->FontColor() == kColourMarks[i].font;
-        marks[i]->setText(QString::fromUtf8(on ? kColourMarks[i].unmark : kColourMarks[i].mark));
+        marks[i]->setText(LangText[on ? kColourMarks[i].unmark : kColourMarks[i].mark]);
     }
 }
 

@@ -34,35 +34,31 @@
 
 using namespace LumoParts;
 
-namespace {
-const QString kNoPendingClips =
-    QStringLiteral("No se han encontrado clips de vídeo guardados (pendientes de exportación).");
-} // namespace
-
 void TForm_Lumo::CreateExportControls()
 {
     const struct {
         QToolButton **button;
-        const char *name, *hint, *glyph;
+        const char *name;
+        int hint;
+        const char *glyph;
     } buttons[] = {
-        {&Btn_ImportEvents, "Btn_ImportEvents", "Importar Eventos...", "document-open"},
-        {&BtnExportarCSV, "BtnExportarCSV", "Exportar registros...", "document-save-as"},
-        {&Btn_PanelGrabac, "Btn_PanelGrabac", "Abrir Panel de Grabación (Clips guardados pendientes de exportación)",
-         "media-record"},
+        {&Btn_ImportEvents, "Btn_ImportEvents", 8534, "document-open"},
+        {&BtnExportarCSV, "BtnExportarCSV", 8535, "document-save-as"},
+        {&Btn_PanelGrabac, "Btn_PanelGrabac", 8536, "media-record"},
     };
     for (const auto &b : buttons) {
-        *b.button = MakeButton(PanelBotonesEventos, b.name, QString(), QString::fromUtf8(b.hint));
+        *b.button = MakeButton(PanelBotonesEventos, b.name, QString(), LangText[b.hint]);
         (*b.button)->setIcon(QIcon(Glyph(QString::fromLatin1(b.glyph), {16, 16}, QColor(0x60, 0x60, 0x60))));
     }
     // The grid's panel is laid out for every export but stays hidden.
     PanelExportar = MakePanel(Panel2Lumo, "PanelExportar");
     PanelExportar->hide();
-    PanelCapExport = MakeHeader(PanelExportar, "PanelCapExport", QStringLiteral("Exportar registros"));
-    Btn_CerrarExport = MakeButton(PanelExportar, "Btn_CerrarExport", QStringLiteral("×"), QStringLiteral("Ocultar panel"));
-    BtnExportarCSV2 = MakeButton(PanelExportar, "BtnExportarCSV2", QString(), QStringLiteral("Exportar registros..."));
+    PanelCapExport = MakeHeader(PanelExportar, "PanelCapExport", LangText[8537]);
+    Btn_CerrarExport = MakeButton(PanelExportar, "Btn_CerrarExport", QStringLiteral("×"), LangText[8538]);
+    BtnExportarCSV2 = MakeButton(PanelExportar, "BtnExportarCSV2", QString(), LangText[8535]);
     HyperGrid_Export.setObjectName(QStringLiteral("HyperGrid_Export"));
     ExportCSVDialog = new FileDialog(DialogKind::SaveFile, QStringLiteral("ExportCSVDialog"), this);
-    ExportCSVDialog->Title = QStringLiteral("Exportación de Eventos Lumora...");
+    ExportCSVDialog->Title = LangText[8539];
     ExportCSVDialog->Filter = QStringLiteral("Archivo de exportación de Registros (*.csv)|*.csv");
     ExportCSVDialog->DefaultExt = QStringLiteral("csv");
 
@@ -212,7 +208,7 @@ void TForm_Lumo::GuardarParaExportar1Click()
     if (!written) {
         // The event keeps its mark: nothing is queued.
         WriteLog(QStringLiteral("Exception: GCEX8391 ") + why);
-        ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: GCEX8391"), QStringLiteral("Error"));
+        ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: GCEX8391"), LangText[1006]);
         return;
     }
     MarkEventQueued(node, row);
@@ -291,7 +287,7 @@ TForm_Options *TForm_Lumo::PrepareClipExportPanel(bool findEventJob)
 void TForm_Lumo::OpenClipExportPanel(bool findEventJob)
 {
     if (ScanPendingClipExports() == 0) {
-        ShowMessage(MsgIcon::Information, kNoPendingClips, LangText[1004]);
+        ShowMessage(MsgIcon::Information, LangText[9648], LangText[1004]);
         return;
     }
     ModalBoxScope modal(this);

@@ -179,8 +179,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
             const QMessageBox::StandardButton answer = [this] {
                 ModalBoxScope modal(this);
                 return ShowMessage(MsgIcon::Warning,
-                                   QStringLiteral("El Módulo de Vídeo-Análisis se encuentra actualmente en \"Modo "
-                                                  "BUSCAR\" ¿Desea pasar a \"Modo EDITAR\"?"),
+                                   LangText[8540],
                                    LangText[1014], QMessageBox::Yes | QMessageBox::No);
             }();
             if (answer != QMessageBox::Yes)
@@ -440,16 +439,16 @@ void TForm_Lumo::Action_InsertarEtiquetaExecute()
 
 void TForm_Lumo::CreateHotKeyControls()
 {
-    Btn_TeclasRapidas = MakeButton(PanelBotonesVariables, "Btn_TeclasRapidas", QStringLiteral("Teclas"),
-                                   QStringLiteral("Mostrar/Ocultar teclas rápidas asociadas a las Variables de análisis"));
+    Btn_TeclasRapidas = MakeButton(PanelBotonesVariables, "Btn_TeclasRapidas", LangText[8541],
+                                   LangText[8542]);
     Btn_TeclasRapidas->setCheckable(true);
     Btn_TeclasRapidas->setChecked(Program().ShowHotKeysOption == 1);
     connect(Btn_TeclasRapidas, &QToolButton::clicked, this, &TForm_Lumo::Btn_TeclasRapidasClick);
     PopupMenu_VariablesLumo = new QMenu(this);
     PopupMenu_VariablesLumo->setObjectName(QStringLiteral("PopupMenu_VariablesLumo"));
-    MostrarTeclasRapidasLumo = PopupMenu_VariablesLumo->addAction(QStringLiteral("Mostrar Teclas rápidas"));
+    MostrarTeclasRapidasLumo = PopupMenu_VariablesLumo->addAction(LangText[9740]);
     MostrarTeclasRapidasLumo->setObjectName(QStringLiteral("MostrarTeclasRapidasLumo"));
-    OcultarTeclasRapidasLumo = PopupMenu_VariablesLumo->addAction(QStringLiteral("Ocultar Teclas rápidas"));
+    OcultarTeclasRapidasLumo = PopupMenu_VariablesLumo->addAction(LangText[9741]);
     OcultarTeclasRapidasLumo->setObjectName(QStringLiteral("OcultarTeclasRapidasLumo"));
     connect(MostrarTeclasRapidasLumo, &QAction::triggered, this, [this] {
         Btn_TeclasRapidas->setChecked(true);
@@ -467,7 +466,7 @@ void TForm_Lumo::CreateHotKeyControls()
             PopupMenu_VariablesLumo->popup(tree->viewport()->mapToGlobal(at));
         });
     }
-    Edit_TeclaRapidaVar->setToolTip(QStringLiteral("Tecla de acceso rápido vinculada a la Variable"));
+    Edit_TeclaRapidaVar->setToolTip(LangText[8543]);
     Edit_TeclaRapidaVar->installEventFilter(this);
     Pnel_ColorIcono->installEventFilter(this);
 }
@@ -583,8 +582,7 @@ void TForm_Lumo::Edit_TeclaRapidaVarKeyUp(QKeyEvent *key)
                 ModalBoxScope modal(this);
                 QApplication::beep();
                 ShowMessage(MsgIcon::Information,
-                            QStringLiteral("La tecla \"") + wanted
-                                + QStringLiteral("\" ya se encuentra asignada a otra Variable."),
+                            LangText[9761].arg(wanted),
                             LangText[9762]);
             }
             Edit_TeclaRapidaVar->clear();

@@ -4,6 +4,7 @@
 // teams-and-variables column floating over the video while it fills the
 // window (the workspace container itself, moved over the video).
 #include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
 
 #include "analysis/Unit_LumoParts.h"
 #include "platform/RedrawLock.h"
@@ -110,7 +111,7 @@ void TForm_Lumo::CreatePanelDragHandlers()
 
     // The floating events window's close button, on the events header.
     BtnCerrarVentanaEventos = MakeButton(BtnPanelEventos, "BtnCerrarVentanaEventos", QStringLiteral("x"),
-                                         QStringLiteral("Cerrar ventana"));
+                                         LangText[76]);
     BtnCerrarVentanaEventos->setGeometry(BtnPanelEventos->width() - kHeaderHeight, 0, kHeaderHeight, kHeaderHeight);
     BtnCerrarVentanaEventos->hide();
     connect(BtnCerrarVentanaEventos, &QToolButton::clicked, this, &TForm_Lumo::BtnCerrarVentanaEventosClick);

@@ -3,6 +3,7 @@
 // current event's thumbnail framed in red, a click on a thumbnail choosing
 // its event; the panel's width dragged at its right edge.
 #include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
 
 #include "analysis/Unit_LumoParts.h"
 #include "app/ErrorLog.h"
@@ -69,11 +70,11 @@ void TForm_Lumo::CreatePhotosPanel()
     Imagen00->hide();
 
     BtnFotoPartido = MakeButton(PanelBotonesEventos, "BtnFotoPartido", QString(),
-                                QStringLiteral("Capturar imagen actual (Foto)"));
+                                LangText[141]);
     BtnVerFramesCapturados = MakeButton(PanelBotonesEventos, "BtnVerFramesCapturados", QString(),
-                                        QStringLiteral("Mostrar panel de imágenes"));
+                                        LangText[8545]);
     BtnOcultarFramesCapturados = MakeButton(PanelBotonesEventos, "BtnOcultarFramesCapturados", QString(),
-                                            QStringLiteral("Ocultar panel de imágenes"));
+                                            LangText[8546]);
     BtnVerFramesCapturados->hide();
     BtnOcultarFramesCapturados->hide();
     // Beside the clock-prefix button at the head of the events panel.

@@ -57,9 +57,9 @@ int ScreenWidthOf(const QWidget *w)
 void TForm_Lumo::CreatePitchPanel()
 {
     BtnVerBotonesCampo = MakeButton(PanelCampo, "BtnVerBotonesCampo", QString(),
-                                    QStringLiteral("Mostrar panel de botones adicionales"));
+                                    LangText[132]);
     BtnOcultarBotonesCampo = MakeButton(PanelCampo, "BtnOcultarBotonesCampo", QString(),
-                                        QStringLiteral("Ocultar panel de botones adicionales"));
+                                        LangText[133]);
     for (QToolButton *strip : {BtnVerBotonesCampo, BtnOcultarBotonesCampo}) {
         strip->setFixedHeight(kStripHeight);
         strip->resize(kStripWidth, kStripHeight);
@@ -69,7 +69,7 @@ void TForm_Lumo::CreatePitchPanel()
     PanelBotonesCampo = MakePanel(PanelCampo, "PanelBotonesCampo", kBackground, kNeutralFrame);
     PanelBotonesCampo->hide();
     Btn_InsertarPosicionamiento = MakeButton(PanelBotonesCampo, "Btn_InsertarPosicionamiento", QString(),
-                                             QStringLiteral("Insertar nuevo posicionamiento"));
+                                             LangText[8547]);
     Btn_InsertarPosicionamiento->setGeometry(1, 1, 22, 22);
     PanelBotonesCampo->setGeometry(PanelBotonesSujetos->x(), kHeaderHeight + kStripHeight + 2, 100,
                                    Btn_InsertarPosicionamiento->height() + 2 * Btn_InsertarPosicionamiento->y());
@@ -78,9 +78,9 @@ void TForm_Lumo::CreatePitchPanel()
 
     PanelModoCampograma->move(4, PanelBotonesCampo->y());
     Btn_SistemaJuego = MakeButton(PanelModoCampograma, "Btn_SistemaJuego", QString(),
-                                  QStringLiteral("Posicionamiento de los jugadores en el campo"));
+                                  LangText[8548]);
     Btn_DibujoLibre = MakeButton(PanelModoCampograma, "Btn_DibujoLibre", QString(),
-                                 QStringLiteral("Información gráfica asociada al evento actual"));
+                                 LangText[8549]);
     auto *modes = new QButtonGroup(this);
     modes->setExclusive(true);
     for (QToolButton *b : {Btn_SistemaJuego, Btn_DibujoLibre}) {
@@ -191,7 +191,7 @@ void TForm_Lumo::Btn_SistemaJuegoClick()
 void TForm_Lumo::Btn_DibujoLibreClick()
 {
     Btn_DibujoLibre->setChecked(true);
-    BtnPanelCampo->setText(QStringLiteral("Campograma"));
+    BtnPanelCampo->setText(LangText[8550]);
     Btn_InsertarPosicionamiento->hide();
     DrawPlayingField(CampoDeJuego, PitchScale);
     Btn_SistemaJuego->setIcon(Pictures().ImageList_Btn22.Get(32));

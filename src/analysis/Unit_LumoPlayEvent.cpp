@@ -2,6 +2,7 @@
 // out-frame and at its first photo, the clock of an open sequence, and the
 // still picture sized over the video.
 #include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
 
 #include "analysis/LumoEventGrid.h"
 #include "analysis/Unit_LumoParts.h"
@@ -82,7 +83,7 @@ void TForm_Lumo::BtnPlayJugadaMouseDown(Qt::MouseButton button)
             Label_DuracionEventoAct->raise();
         }
     } catch (const std::exception &e) {
-        ShowMessage(MsgIcon::Error, QStringLiteral("Error al intentar mostrar la secuencia de imágenes."),
+        ShowMessage(MsgIcon::Error, LangText[8551],
                     QString());
         WriteLog(QStringLiteral("Exception: PLYJ8336 ") + QString::fromLocal8Bit(e.what()));
     }

@@ -54,13 +54,13 @@ void TForm_Lumo::CreatePresetButtons()
     BtnSujetos2_02 = Make<QToolButton>(PanelBotonesSujetos2, "BtnSujetos2_02");
     SetTag(BtnSujetos2_01, 27);
     SetTag(BtnSujetos2_02, 28);
-    BtnSujetos2_01->setToolTip(QStringLiteral("Intervención positiva"));
-    BtnSujetos2_02->setToolTip(QStringLiteral("Intervención negativa"));
+    BtnSujetos2_01->setToolTip(LangText[SubjectHintText]);
+    BtnSujetos2_02->setToolTip(LangText[SubjectHintText + 1]);
     BtnSujetos2_01->setIcon(InterventionGlyph(true));
     BtnSujetos2_02->setIcon(InterventionGlyph(false));
 
     FCB_Bus_Variables = Make<QRadioButton>(PanelTB2, "FCB_Bus_Variables");
-    FCB_Bus_Variables->setText(QStringLiteral("Buscar por variables del análisis"));
+    FCB_Bus_Variables->setText(LangText[8554]);
 
     for (QToolButton *b : {BtnSujetos01, BtnSujetos02, BtnSujetos03, BtnSujetos04, BtnSujetos05, BtnSujetos06,
                            BtnSujetos07, BtnSujetos08, BtnSujetos2_01, BtnSujetos2_02}) {
@@ -129,7 +129,7 @@ void TForm_Lumo::BtnSujetos01Click(QToolButton *Sender)
     if (EventSubjectText.isEmpty()) {
         ModalBoxScope modal(this);
         QApplication::beep();
-        ShowMessage(MsgIcon::Information, QStringLiteral("Debe seleccionar algún Equipo/Jugador asociado a este Evento."),
+        ShowMessage(MsgIcon::Information, LangText[8555],
                     LangText[1004]);
         return;
     }

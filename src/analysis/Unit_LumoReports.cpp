@@ -36,7 +36,6 @@
 #include <optional>
 
 namespace {
-const QString kPreviewHint = QStringLiteral("Usar como plantilla Informe previo...");
 
 QString TwoDigits(int n)
 {
@@ -83,9 +82,9 @@ void TForm_Lumo::ListReportTemplates(int kind, int subtype)
 
     SetPanelBackground(setup->Panel_Nuevo_Cargar_Playlist, Qt::white);
     SetPanelBackground(strip, Qt::white);
-    setup->Label_NuevoPlaylist->setText(QStringLiteral("Informe en blanco"));
-    setup->Btn_NuevoPlaylist->setToolTip(kind == 1 ? QStringLiteral("Nuevo Informe (PLAYLIST) en blanco...")
-                                                   : QStringLiteral("Nuevo Informe (MULTIMEDIA) en blanco..."));
+    setup->Label_NuevoPlaylist->setText(LangText[8556]);
+    setup->Btn_NuevoPlaylist->setToolTip(kind == 1 ? LangText[8557]
+                                                   : LangText[8558]);
     setup->Btn_NuevoPlaylist->setIcon((kind == 1 ? setup->Btn_TipoPLAYLIST : setup->Btn_TipoMULTIMEDIA)->icon());
     const bool scroll = lines.size() != 1;
     setup->Btn_MoverIzda_CargarPL->setVisible(scroll);
@@ -105,7 +104,7 @@ void TForm_Lumo::ListReportTemplates(int kind, int subtype)
         firstCanvas->Graph().Clear();
     } else {
         const QSize page = ReportsDesk::LoadPreview(firstCanvas, firstPath);
-        firstCanvas->setToolTip(kPreviewHint);
+        firstCanvas->setToolTip(LangText[9784]);
         if (page.width() > 0 && page.height() > 0) {
             const int zoom = (first->height() - 2) * 100 / page.height();
             firstCanvas->Graph().SetZoom(zoom);
@@ -150,7 +149,7 @@ void TForm_Lumo::ListReportTemplates(int kind, int subtype)
         canvas->setGeometry(1, 1, firstCanvas->width(), firstCanvas->height());
         ReportsDesk::LoadPreview(canvas, path);
         canvas->Graph().SetZoom(firstCanvas->Graph().Zoom());
-        canvas->setToolTip(kPreviewHint);
+        canvas->setToolTip(LangText[9784]);
 
         auto *label = new ClickLabel(strip);
         label->setObjectName(QStringLiteral("Label_CargarPL_") + number);

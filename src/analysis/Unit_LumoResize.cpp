@@ -108,8 +108,8 @@ void TForm_Lumo::CreateResizeRules()
     // The capture seconds' units after their numbers.
     Label_segbefore = Make<QLabel>(Panel_InfoVariable, "Label_segbefore");
     Label_segafter = Make<QLabel>(Panel_InfoVariable, "Label_segafter");
-    Label_segbefore->setText(QStringLiteral(" seg. antes"));
-    Label_segafter->setText(QStringLiteral(" seg. después"));
+    Label_segbefore->setText(LangText[9748]);
+    Label_segafter->setText(LangText[9751]);
 
     // The scoreboard: crest squares around the crests, the colour marks taken
     // out of the team trees onto it, the show and hide strips under the title.
@@ -124,9 +124,9 @@ void TForm_Lumo::CreateResizeRules()
     for (QLabel *goals : {PanelJ1_Puntos_P, PanelJ2_Puntos_P})
         goals->setStyleSheet(goals->styleSheet() + QStringLiteral("color:black;"));
     BtnOcultarBotonesVisor = MakeButton(PanelPartido, "BtnOcultarBotonesVisor", QString(),
-                                        QStringLiteral("Ocultar panel de información de partido"));
+                                        LangText[8559]);
     BtnVerBotonesVisor = MakeButton(PanelPartido, "BtnVerBotonesVisor", QString(),
-                                    QStringLiteral("Mostrar panel de información de partido"));
+                                    LangText[8560]);
     for (QToolButton *strip : {BtnOcultarBotonesVisor, BtnVerBotonesVisor}) {
         strip->setAutoRaise(false);
         strip->setFocusPolicy(Qt::NoFocus);

@@ -79,14 +79,14 @@ void TForm_Lumo::CreateSearchControls()
                                   LangText[718].isEmpty() ? QStringLiteral("  Seleccionar todas...") : LangText[718]);
     Btn_MostrarTodos->hide();
 
-    Btn_MatrizDatos->setText(QStringLiteral("Matriz de Eventos"));
+    Btn_MatrizDatos->setText(LangText[8507]);
     BtnCerrarVentanaMatriz = MakeButton(Btn_MatrizDatos, "BtnCerrarVentanaMatriz", QStringLiteral("×"),
-                                        QStringLiteral("Cerrar panel de Matriz de Eventos"));
+                                        LangText[8561]);
     BtnCerrarVentanaMatriz->resize(kHeaderHeight, kHeaderHeight);
     Btn_MasMatrizDatos = MakeButton(Panel_MatrizDatos, "Btn_MasMatrizDatos", QStringLiteral("+"),
-                                    QStringLiteral("Ampliar tamaño..."));
+                                    LangText[8562]);
     Btn_MenosMatrizDatos = MakeButton(Panel_MatrizDatos, "Btn_MenosMatrizDatos", QStringLiteral("-"),
-                                      QStringLiteral("Reducir tamaño..."));
+                                      LangText[8563]);
     Btn_MasMatrizDatos->hide();
     Btn_MenosMatrizDatos->hide();
     Grid_MatrizDatos = Make<QTableWidget>(Panel_MatrizDatos, "Grid_MatrizDatos");
@@ -106,7 +106,7 @@ void TForm_Lumo::CreateSearchControls()
     connect(FCB_Bus_Variables, &QRadioButton::clicked, this, &TForm_Lumo::FCB_Bus_VariablesMouseUp);
     connect(FCB_Bus_MatrizDatos, &QRadioButton::clicked, this, &TForm_Lumo::FCB_Bus_MatrizDatosMouseUp);
     connect(BitBtnInicioBusqueda, &QToolButton::clicked, this, &TForm_Lumo::BitBtnInicioBusquedaClick);
-    BitBtnInicioBusqueda->setToolTip(QStringLiteral("Consultar búsqueda..."));
+    BitBtnInicioBusqueda->setToolTip(LangText[8564]);
     Edit_BuscarTexto->setInsertPolicy(QComboBox::NoInsert);
     // The keys reach the box itself, which hands them to its line edit
     // directly (past any filter of the line edit's own).
@@ -166,10 +166,26 @@ void TForm_Lumo::PlaceModeMarker(QToolButton *mode)
 
 void TForm_Lumo::SetModeTitle(int text, int header)
 {
+    ModeTitleText = text;
+    ModeHeaderText = header;
     Label_PanelTop_Lumo_02->setText(LangText[text]);
     Label_PanelTop_Lumo_01->setText(LangText[text]);
     Panel2_Menu_Lumo->setText(LangText[header]);
     LayoutPanelInsides();
+}
+
+void TForm_Lumo::ApplyStateTexts()
+{
+    if (ModeTitleText) {
+        SetModeTitle(ModeTitleText, ModeHeaderText);
+    } else {
+        Label_PanelTop_Lumo_02->setText(LangText[8500]);
+        Label_PanelTop_Lumo_01->setText(LangText[8500]);
+        Panel2_Menu_Lumo->setText(LangText[351]);
+    }
+    BtnSujetos2_01->setToolTip(LangText[SubjectHintText]);
+    BtnSujetos2_02->setToolTip(LangText[SubjectHintText + 1]);
+    UpdateMatchTitle();
 }
 
 void TForm_Lumo::Btn_AplicLumo_Editar2Click()
@@ -395,8 +411,7 @@ void TForm_Lumo::Btn_MostrarTodosClick()
     ModalBoxScope modal(this);
     QApplication::beep();
     ShowMessage(MsgIcon::Information,
-                QStringLiteral("Debe seleccionar \"Buscar por variables del análisis\" para aplicar este tipo de "
-                               "búsqueda."),
+                LangText[8565],
                 LangText[1004]);
 }
 
@@ -510,7 +525,7 @@ void TForm_Lumo::RunEventSearch(int kind)
         QApplication::beep();
         {
             ModalBoxScope modal(this);
-            ShowMessage(MsgIcon::Warning, QStringLiteral("Criterio de búsqueda no válido"), LangText[1004]);
+            ShowMessage(MsgIcon::Warning, LangText[8566], LangText[1004]);
         }
         Edit_BuscarTexto->setEditText(QString());
         if (Edit_BuscarTexto->isVisible())
@@ -694,8 +709,7 @@ RichTreeNode *TForm_Lumo::TreePickNode(TrcTreeView *tree)
         ModalBoxScope modal(this);
         QApplication::beep();
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Debe seleccionar \"Buscar por variables del análisis\" para aplicar este "
-                                   "criterio de búsqueda."),
+                    LangText[8567],
                     LangText[1004]);
     }
     tree->SetSelected(nullptr);

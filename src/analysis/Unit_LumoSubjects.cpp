@@ -296,13 +296,13 @@ void TForm_Lumo::BtnMOVIL_EquiposMouseDown(Qt::MouseButton /*button*/)
     const QString team = TeamSubjectText(side);
     if (node->Level() == 0) {
         EventSubjectText = team;
-        BtnSujetos2_01->setToolTip(QStringLiteral("Acción positiva"));
-        BtnSujetos2_02->setToolTip(QStringLiteral("Acción negativa"));
+        SubjectHintText = 8568;
     } else {
         EventSubjectText = team + QStringLiteral(" --> ") + node->Text();
-        BtnSujetos2_01->setToolTip(QStringLiteral("Intervención positiva"));
-        BtnSujetos2_02->setToolTip(QStringLiteral("Intervención negativa"));
+        SubjectHintText = 8552;
     }
+    BtnSujetos2_01->setToolTip(LangText[SubjectHintText]);
+    BtnSujetos2_02->setToolTip(LangText[SubjectHintText + 1]);
 }
 
 void TForm_Lumo::Destacar_EquipoJugador_Seleccionado()
@@ -326,7 +326,7 @@ void TForm_Lumo::Destacar_EquipoJugador_Seleccionado()
         PlaceSubjectButton(tree, node);
     } catch (const std::exception &e) {
         ShowMessage(MsgIcon::Warning, QStringLiteral("Error: DESTacar_EquipoJugador_Seleccionado"),
-                    QStringLiteral("Excepción"));
+                    LangText[8570]);
         WriteLog(QStringLiteral("Exception: DEST7721 ") + QString::fromLocal8Bit(e.what()));
     }
 }

@@ -59,16 +59,16 @@ void PaintFloatingButton(QToolButton *button, const QColor &colour, bool bench)
 
 void TForm_Lumo::CreateTaggingControls()
 {
-    ButtonRepeticion = MakeButton(PanelInsertEvent, "ButtonRepeticion", QStringLiteral("Repetición"));
+    ButtonRepeticion = MakeButton(PanelInsertEvent, "ButtonRepeticion", LangText[9010]);
     ButtonRepeticion->setEnabled(false);
     ButtonRepeticion->hide();
     BtnInsertarEvent2 = MakeButton(PanelInsertEvent, "BtnInsertarEvent2", QString(),
-                                   QStringLiteral("Insertar un evento puntual"));
+                                   LangText[8571]);
     BtnInsertarEvent2->hide();
-    Btn_InsertarEvent->setToolTip(QStringLiteral("Marcar un evento de competición"));
+    Btn_InsertarEvent->setToolTip(LangText[8572]);
     SetTag(Btn_InsertarEvent, 1);
-    BtnFrIniJug->setToolTip(QStringLiteral("Iniciar secuencia de competición"));
-    BtnFrFinJug->setToolTip(QStringLiteral("Finalizar secuencia de competición"));
+    BtnFrIniJug->setToolTip(LangText[8573]);
+    BtnFrFinJug->setToolTip(LangText[8574]);
     connect(Btn_InsertarEvent, &QToolButton::clicked, this, &TForm_Lumo::Btn_InsertarEventClick);
     connect(BtnInsertarEvent2, &QToolButton::clicked, this, &TForm_Lumo::Btn_InsertarEventClick);
     connect(BtnFrFinJug, &QToolButton::clicked, this, &TForm_Lumo::BtnFrFinJugClick);
@@ -104,8 +104,8 @@ void TForm_Lumo::CreateTaggingControls()
     Label_SegDespues = Make<QLabel>(Panel_InfoVariable, "Label_SegDespues");
     Label_SegAntes->setText(QStringLiteral("10"));
     Label_SegDespues->setText(QStringLiteral("3"));
-    Label_SegAntes->setToolTip(QStringLiteral("Margen temporal previo (seg)"));
-    Label_SegDespues->setToolTip(QStringLiteral("Margen temporal posterior (seg)"));
+    Label_SegAntes->setToolTip(LangText[9749]);
+    Label_SegDespues->setToolTip(LangText[9752]);
     for (QLabel *l : {Label_SegAntes, Label_SegDespues}) {
         l->setAlignment(Qt::AlignCenter);
         l->installEventFilter(this);
@@ -113,7 +113,7 @@ void TForm_Lumo::CreateTaggingControls()
     Label_SegAntes->setGeometry(100, 4, 34, 18);
     Label_SegDespues->setGeometry(140, 4, 34, 18);
     Memo_Observac_Variable = Make<QPlainTextEdit>(Panel_InfoVariable, "Memo_Observac_Variable");
-    Memo_Observac_Variable->setToolTip(QStringLiteral("Texto explicativo de la variable seleccionada"));
+    Memo_Observac_Variable->setToolTip(LangText[9753]);
     Memo_Observac_Variable->setGeometry(4, 26, 172, 66);
     Memo_Observac_Variable->setAcceptDrops(false);
     Memo_Observac_Variable->installEventFilter(this);
@@ -335,7 +335,7 @@ void TForm_Lumo::ButtonRepeticionClick()
     QApplication::beep();
     ModalBoxScope modal(this);
     ShowMessage(MsgIcon::Warning,
-                QStringLiteral("No ha sido posible renombrar como \"Repetición\" el Evento/Secuencia seleccionado."),
+                LangText[8575],
                 LangText[1006]);
 }
 
@@ -435,7 +435,7 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
         ModalBoxScope modal(this);
         QApplication::beep();
         ShowMessage(MsgIcon::Information,
-                    QStringLiteral("Primero debe seleccionar el Equipo/Jugador al que asignar este Evento"),
+                    LangText[8576],
                     LangText[1014]);
         return;
     }
@@ -478,7 +478,7 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
         return;
     if (EventSubjectText.isEmpty()) {
         ModalBoxScope modal(this);
-        ShowMessage(MsgIcon::Information, QStringLiteral("Es necesario seleccionar previamente un Equipo o Jugador"),
+        ShowMessage(MsgIcon::Information, LangText[8577],
                     LangText[1004]);
         return;
     }

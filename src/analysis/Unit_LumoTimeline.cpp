@@ -105,10 +105,10 @@ void TForm_Lumo::CreateTimelinePanel()
     BtnCronograma01->setChecked(true);
     PanelBotonesCronograma->resize(PanelBotonesCronograma->width(), BtnCronograma01->height() + 6);
     BtnVerBotonesCronograma = MakeStrip(PanelCronograma, "BtnVerBotonesCronograma",
-                                        QStringLiteral("Mostrar panel de botones adicionales"),
+                                        LangText[132],
                                         QSize(kStripWidth, kStripHeight));
     BtnOcultarBotonesCronograma = MakeStrip(PanelCronograma, "BtnOcultarBotonesCronograma",
-                                            QStringLiteral("Ocultar panel de botones adicionales"),
+                                            LangText[133],
                                             QSize(kStripWidth, kStripHeight));
     BtnVerBotonesCronograma->raise();
 
@@ -132,19 +132,19 @@ void TForm_Lumo::CreateTimelinePanel()
     LineaMargenIzdoCronograma1 = MakeLine(PanelCronograma1, "LineaMargenIzdoCronograma1", kMarginColour);
     LineaMargenDchoCronograma1 = MakeLine(PanelCronograma1, "LineaMargenDchoCronograma1", kMarginColour);
     LineaMargenInfCronograma1 = MakeLine(PanelCronograma1, "LineaMargenInfCronograma1", kMarginColour);
-    BtnVerEquipCronoG = MakeStrip(PanelCronograma1, "BtnVerEquipCronoG", QStringLiteral("Mostrar equipos"),
+    BtnVerEquipCronoG = MakeStrip(PanelCronograma1, "BtnVerEquipCronoG", LangText[8578],
                                   QSize(kTeamStripWidth, kTeamStripHeight));
-    BtnOcultarEquipCronoG = MakeStrip(PanelCronograma1, "BtnOcultarEquipCronoG", QStringLiteral("Ocultar equipos"),
+    BtnOcultarEquipCronoG = MakeStrip(PanelCronograma1, "BtnOcultarEquipCronoG", LangText[8579],
                                       QSize(kTeamStripWidth, kTeamStripHeight));
 
     // The title bar's buttons: the match sheet's icons (down at start) and
     // saving the timeline.
     Btn_VerActaDigital->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Btn_VerActaDigital->setIcon(Glyph(QStringLiteral("view-pim-notes"), QSize(14, 14), Qt::black));
-    Btn_VerActaDigital->setToolTip(QStringLiteral("Mostrar el acta digital del partido"));
+    Btn_VerActaDigital->setToolTip(LangText[8580]);
     Btn_VerActaDigital->setChecked(true);
     Btn_CapturarCronograma = MakeButton(PanelCronograma, "Btn_CapturarCronograma", QString(),
-                                        QStringLiteral("Guardar Cronograma como archivo de imagen..."));
+                                        LangText[8581]);
     Btn_CapturarCronograma->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Btn_CapturarCronograma->setIcon(Glyph(QStringLiteral("document-save-as"), QSize(14, 14), Qt::black));
 
@@ -292,7 +292,7 @@ void TForm_Lumo::Btn_CapturarCronogramaClick()
     const QImage picture = CaptureScreenArea(PanelCronograma1);
     if (picture.isNull())
         return;
-    SaveDialogEventos->Title = QStringLiteral("Guardar Cronograma como archivo de imagen...");
+    SaveDialogEventos->Title = LangText[8581];
     SaveDialogEventos->DefaultExt = QStringLiteral("jpg");
     SaveDialogEventos->Filter = QStringLiteral("Archivo de imagen (*.jpg)|*.jpg");
     SaveDialogEventos->FilterIndex = 1;
@@ -314,7 +314,7 @@ void TForm_Lumo::Btn_CapturarCronogramaClick()
         WriteLog(QStringLiteral("Exception: CRONOJPG ") + error);
         writing.Restore();
         ShowMessage(MsgIcon::Error,
-                    QStringLiteral("No ha sido posible completar el proceso de exportación de la imagen actual."),
+                    LangText[8582],
                     LangText[1006]);
     }
 }

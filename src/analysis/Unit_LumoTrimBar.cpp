@@ -72,8 +72,8 @@ void TForm_Lumo::CreateTrimBarControls()
     }
     Btn_IniClip->setParent(PanelTrackBar_ClipVideoPL);
     Btn_FinClip->setParent(PanelTrackBar_ClipVideoPL);
-    Btn_IniClip->setToolTip(QStringLiteral("Fijar inicio de clip..."));
-    Btn_FinClip->setToolTip(QStringLiteral("Fijar final de clip..."));
+    Btn_IniClip->setToolTip(LangText[8583]);
+    Btn_FinClip->setToolTip(LangText[8584]);
     // Made before the report window, the buttons keep their brackets until
     // first pointed at.
     SetClipButtonGlyph(Btn_IniClip, 58, Form_Informe1.Existing());
@@ -84,10 +84,10 @@ void TForm_Lumo::CreateTrimBarControls()
         handle->setCursor(Qt::SizeHorCursor);
         handle->hide();
     }
-    PositionTrackBar_IniJ->setToolTip(QStringLiteral("Ajustar inicio de secuencia"));
-    PositionTrackBar_FinJ->setToolTip(QStringLiteral("Ajustar finalización de secuencia"));
-    BtnPlayJugada->setToolTip(QStringLiteral("Reproducir evento actual..."));
-    BtnPauseJugada->setToolTip(QStringLiteral("Pausar evento actual..."));
+    PositionTrackBar_IniJ->setToolTip(LangText[723]);
+    PositionTrackBar_FinJ->setToolTip(LangText[724]);
+    BtnPlayJugada->setToolTip(LangText[720]);
+    BtnPauseJugada->setToolTip(LangText[721]);
     BtnPlayJugada->setIcon(Pictures().ImageList_Btn22.Get(54));
     BtnPauseJugada->setIcon(Pictures().ImageList_Btn22.Get(55));
     for (QToolButton *b : {BtnPlayJugada, BtnPauseJugada}) {
@@ -420,7 +420,7 @@ void TForm_Lumo::Btn_IniClipMouseEnter()
 {
     const int row = HyperGrid_Eventos.CurrentRow();
     const bool acts = CurrentPlayer && CellNumber(HyperGrid_Eventos, Start, row, 1) < CurrentPlayer->PlayerFramePosition();
-    Btn_IniClip->setToolTip(acts ? QStringLiteral("Fijar inicio de clip...") : QString());
+    Btn_IniClip->setToolTip(acts ? LangText[8583] : QString());
     if (acts)
         SetClipButtonGlyph(Btn_IniClip, 59, Form_Informe1);
 }
@@ -429,7 +429,7 @@ void TForm_Lumo::Btn_FinClipMouseEnter()
 {
     const int row = HyperGrid_Eventos.CurrentRow();
     const bool acts = CurrentPlayer && CurrentPlayer->PlayerFramePosition() < CellNumber(HyperGrid_Eventos, End, row, 1);
-    Btn_FinClip->setToolTip(acts ? QStringLiteral("Fijar final de clip...") : QString());
+    Btn_FinClip->setToolTip(acts ? LangText[8584] : QString());
     if (acts)
         SetClipButtonGlyph(Btn_FinClip, 61, Form_Informe1);
 }

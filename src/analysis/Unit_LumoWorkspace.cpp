@@ -125,20 +125,20 @@ void TForm_Lumo::CreateSearchPanelControls()
     // The search panel's own controls, laid out here and filled by the
     // search work.
     FCB_Bus_MostrarTodos = Make<QRadioButton>(PanelTB2, "FCB_Bus_MostrarTodos");
-    FCB_Bus_MostrarTodos->setText(QStringLiteral("Mostrar todas"));
+    FCB_Bus_MostrarTodos->setText(LangText[8585]);
     FCB_Bus_MostrarTodos->setChecked(true);
     FCB_Bus_Texto = Make<QRadioButton>(PanelTB2, "FCB_Bus_Texto");
     FCB_Bus_MatrizDatos = Make<QRadioButton>(PanelTB2, "FCB_Bus_MatrizDatos");
-    FCB_Bus_MatrizDatos->setText(QStringLiteral("Matriz de Eventos"));
+    FCB_Bus_MatrizDatos->setText(LangText[8507]);
     Edit_BuscarTexto = Make<QComboBox>(PanelTB2, "Edit_BuscarTexto");
     Edit_BuscarTexto->setEditable(true);
-    BitBtnInicioBusqueda = MakeButton(PanelTB2, "BitBtnInicioBusqueda", QStringLiteral("Buscar"));
+    BitBtnInicioBusqueda = MakeButton(PanelTB2, "BitBtnInicioBusqueda", LangText[8526]);
     FCB_FiltrosChecks = Make<QCheckBox>(PanelTB2, "FCB_FiltrosChecks");
     Btn_FiltroRojo = MakeButton(PanelTB2, "Btn_FiltroRojo", QString());
     Btn_FiltroNaranja = MakeButton(PanelTB2, "Btn_FiltroNaranja", QString());
     Btn_FiltroVerde = MakeButton(PanelTB2, "Btn_FiltroVerde", QString());
     BtnJugadaxJugada = MakeButton(PanelTB2, "BtnJugadaxJugada", QString(),
-                                  QStringLiteral("Reproducir uno tras otro los Clips de vídeo actuales..."));
+                                  LangText[8586]);
     BtnJugadaxJugada->setEnabled(false);
 
     const int line = 22;

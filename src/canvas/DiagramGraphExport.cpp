@@ -48,7 +48,7 @@ QImage TDiagramGraph::GetAsBitmap(const TGraphObjectList &list)
     // Raster operations need 32-bit pixels; the picture is 24-bit.
     QImage image(PictureSize(r), QImage::Format_RGB32);
     if (image.isNull())
-        throw EGraphError(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels")
+        throw EGraphError(GraphMessage(8804, "Not enough memory for a picture of %1 x %2 pixels")
                               .arg(PictureSize(r).width())
                               .arg(PictureSize(r).height()));
     image.fill(Qt::white);
@@ -71,7 +71,7 @@ void TDiagramGraph::SaveAsBitmap(const QString &fileName)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!GetAsBitmap(m_objects).save(&buffer, "BMP"))
-        throw EGraphFileError(QStringLiteral("Cannot write the picture \"%1\"").arg(fileName));
+        throw EGraphFileError(GraphMessage(8805, "Cannot write the picture \"%1\"").arg(fileName));
     WriteFileAtomically(fileName, bytes);
 }
 

@@ -450,7 +450,7 @@ void TGraphObject::ApplyEntries(const std::vector<GraphEntry> &entries)
         } else if (qstricmp(e.name.constData(), "Left") == 0 || qstricmp(e.name.constData(), "Top") == 0) {
             e.Value().ToInt(); // the wrapper's design position: ignored
         } else if (!ReadEntry(e)) {
-            throw EGraphReadError(QStringLiteral("Property %1 does not exist").arg(QString::fromLatin1(e.name)));
+            throw EGraphReadError(GraphMessage(8806, "Property %1 does not exist").arg(QString::fromLatin1(e.name)));
         }
     }
     if (ownFont && !named && !m_parentFont && !m_font.Name.isEmpty()) {

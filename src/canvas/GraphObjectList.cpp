@@ -11,7 +11,7 @@ TGraphObject *TGraphObjectList::Items(int index) const
 void TGraphObjectList::CheckIndex(int index, int limit) const
 {
     if (index < 0 || index > limit)
-        throw EGraphListError(QStringLiteral("Index out of range (%1)").arg(index));
+        throw EGraphListError(GraphMessage(8807, "Index out of range (%1)").arg(index));
 }
 
 void TGraphObjectList::Notify(TGraphObject *object, TGraphObjectListAction action)
@@ -124,7 +124,7 @@ TGraphObject *TGraphObjectList::First()
 TGraphObject *TGraphObjectList::Next()
 {
     if (!m_cursor.started)
-        throw EGraphListError(QStringLiteral("List enumeration is not initialized"));
+        throw EGraphListError(GraphMessage(8808, "List enumeration is not initialized"));
     if (!m_cursor.active)
         return nullptr;
     ++m_cursor.index;

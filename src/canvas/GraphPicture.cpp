@@ -81,7 +81,7 @@ TGraphPicture TGraphPicture::Deserialize(const QByteArray &block)
     if (name == "TMetafile") {
         const qint32 n = r.Int32();
         if (n < 4)
-            throw EGraphReadError(QStringLiteral("Stream read error"));
+            throw EGraphReadError(GraphMessage(8809, "Stream read error"));
         return TGraphPicture(Kind::Metafile, r.Bytes(qint64(n) - 4));
     }
     if (name == "TIcon")

@@ -9,7 +9,7 @@
 namespace {
 [[noreturn]] void InvalidValue()
 {
-    throw EGraphReadError(QStringLiteral("Invalid property value"));
+    throw EGraphReadError(GraphMessage(8810, "Invalid property value"));
 }
 
 bool IsAscii(const QString &text)
@@ -128,7 +128,7 @@ const QByteArray &GraphValue::ToBinary() const
 void GraphByteReader::Need(qint64 n) const
 {
     if (n < 0 || n > Remaining())
-        throw EGraphReadError(QStringLiteral("Stream read error"));
+        throw EGraphReadError(GraphMessage(8809, "Stream read error"));
 }
 
 quint8 GraphByteReader::Byte()
@@ -178,7 +178,7 @@ qint32 GraphByteReader::Count(qint64 unit)
 {
     const qint32 n = Int32();
     if (n < 0 || qint64(n) * unit > Remaining())
-        throw EGraphReadError(QStringLiteral("Stream read error"));
+        throw EGraphReadError(GraphMessage(8809, "Stream read error"));
     return n;
 }
 
@@ -219,7 +219,7 @@ GraphValue GraphByteReader::Value()
             v.members.append(m);
         break;
     default:
-        throw EGraphReadError(QStringLiteral("Invalid property value"));
+        throw EGraphReadError(GraphMessage(8810, "Invalid property value"));
     }
     return v;
 }
@@ -228,7 +228,7 @@ std::vector<GraphEntry> GraphByteReader::Component()
 {
     Need(4);
     if (std::memcmp(m_data + m_pos, "TPF0", 4) != 0)
-        throw EGraphReadError(QStringLiteral("Invalid stream format"));
+        throw EGraphReadError(GraphMessage(8811, "Invalid stream format"));
     m_pos += 4;
     // An optional flags byte (inherited, child position, inline) before the
     // class name; a child position follows it as an integer.
@@ -252,7 +252,7 @@ std::vector<GraphEntry> GraphByteReader::Component()
         entries.push_back(std::move(e));
     }
     if (Byte() != 0) // the wrapper has no child components
-        throw EGraphReadError(QStringLiteral("Invalid stream format"));
+        throw EGraphReadError(GraphMessage(8811, "Invalid stream format"));
     return entries;
 }
 

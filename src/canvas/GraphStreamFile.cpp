@@ -20,7 +20,7 @@ constexpr qint32 kMaxClassNameField = 256;
 
 [[noreturn]] void ReadError()
 {
-    throw EGraphReadError(QStringLiteral("Stream read error"));
+    throw EGraphReadError(GraphMessage(8809, "Stream read error"));
 }
 
 qint32 ReadCount(GraphByteReader &r, qint64 minItemSize)
@@ -97,7 +97,7 @@ void TDiagramGraph::SaveToStream(QIODevice &stream)
 {
     const QByteArray bytes = FileBytes();
     if (stream.write(bytes) != bytes.size())
-        throw EGraphFileError(QStringLiteral("Stream write error"));
+        throw EGraphFileError(GraphMessage(8812, "Stream write error"));
     m_modified = false;
 }
 
@@ -105,7 +105,7 @@ void TDiagramGraph::WriteFileAtomically(const QString &fileName, const QByteArra
 {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EGraphFileError(QStringLiteral("Cannot create file \"%1\". %2")
+        throw EGraphFileError(GraphMessage(8813, "Cannot create file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(fileName), f.errorString()));
 }
 
@@ -274,7 +274,7 @@ void TDiagramGraph::LoadFromFile(const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw EGraphFileError(QStringLiteral("Cannot open file \"%1\". %2")
+        throw EGraphFileError(GraphMessage(8814, "Cannot open file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(fileName), f.errorString()));
     LoadFromBytes(f.readAll());
 }

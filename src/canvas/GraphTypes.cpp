@@ -1,4 +1,5 @@
 #include "canvas/GraphTypes.h"
+#include "app/LanguageTable.h"
 
 #include <algorithm>
 
@@ -64,3 +65,9 @@ const EnumNames FontPitchNames = Names(kFontPitches);
 const EnumNames FontStyleNames = Names(kFontStyles);
 const EnumNames AlignmentNames = Names(kAlignments);
 const EnumNames TextLayoutNames = Names(kLayouts);
+
+QString GraphMessage(int text, const char *english)
+{
+    const QString &chosen = LangText[text];
+    return chosen.isEmpty() ? QString::fromUtf8(english) : chosen;
+}

@@ -200,6 +200,10 @@ enum GraphChangeFlag : unsigned {
 };
 using GraphChangeFlags = unsigned;
 
+// A canvas message in the chosen language; the English text stands in while
+// no language table is loaded.
+QString GraphMessage(int text, const char *english);
+
 // Errors of the canvas. Every fault of stream content is an EGraphStreamError
 // (or one of its kinds), so a caller that loads a file catches one type.
 class EGraphError : public std::runtime_error
@@ -215,7 +219,7 @@ class EGraphStreamError : public EGraphError
 {
 public:
     using EGraphError::EGraphError;
-    EGraphStreamError() : EGraphError(QStringLiteral("Invalid stream content")) {}
+    EGraphStreamError() : EGraphError(GraphMessage(8800, "Invalid stream content")) {}
 };
 class EGraphReadError : public EGraphStreamError
 {
@@ -225,7 +229,7 @@ public:
 class EGraphClassNotFound : public EGraphStreamError
 {
 public:
-    explicit EGraphClassNotFound(const QString &name) : EGraphStreamError(QStringLiteral("Class %1 not found").arg(name)) {}
+    explicit EGraphClassNotFound(const QString &name) : EGraphStreamError(GraphMessage(8801, "Class %1 not found").arg(name)) {}
 };
 class EGraphFileError : public EGraphError
 {
@@ -240,10 +244,10 @@ public:
 class EGraphInvalidOperation : public EGraphError
 {
 public:
-    EGraphInvalidOperation() : EGraphError(QStringLiteral("Cannot create link with the specified parameters")) {}
+    EGraphInvalidOperation() : EGraphError(GraphMessage(8802, "Cannot create link with the specified parameters")) {}
 };
 class EPointListError : public EGraphError
 {
 public:
-    explicit EPointListError(int index) : EGraphError(QStringLiteral("Invalid point index. (%1)").arg(index)) {}
+    explicit EPointListError(int index) : EGraphError(GraphMessage(8803, "Invalid point index. (%1)").arg(index)) {}
 };

@@ -1,4 +1,5 @@
 #include "options/ClipOverlayEditing.h"
+#include "app/LanguageTable.h"
 
 #include "formats/Formats.h"
 
@@ -62,11 +63,11 @@ GaugeTransparency TransparencyAt(int x, int gaugeWidth)
     if (t.Progress > 4) {
         t.Alpha = 255 - t.Progress * 255 / 100;
         t.Blend = true;
-        t.Hint = QStringLiteral("Nivel de transparencia (%1%)").arg(t.Progress);
+        t.Hint = LangText[8640].arg(t.Progress);
     } else {
         t.Progress = 0;
         t.Alpha = 255;
-        t.Hint = QStringLiteral("Sin transparencia");
+        t.Hint = LangText[8641];
     }
     t.Bar = TransparencyBarColour(t.Progress);
     return t;

@@ -57,19 +57,18 @@ private:
 
 struct TabDef {
     const char *name;
-    const char *caption;
-    const char *hint;
+    int caption; // language texts; no hint is 0
+    int hint;
     const char *glyph;
 };
 const TabDef kTabs[] = {
-    {"BtnMenu_Portada", " Portada", "Editar portada de clip", "view-presentation"},
-    {"BtnMenu_FrameINI", " Frame inicial", "Insertar elemento de dirección de la atención...", "draw-circle"},
-    {"BtnMenu_Image1", " Imagen [1]", "Insertar imagen superpuesta [1]", "document-open"},
-    {"BtnMenu_Image2", " Imagen [2]", "Insertar imagen superpuesta [2]", "document-open"},
-    {"BtnMenu_Texto", " Texto", "Insertar texto superpuesto...", "format-text-color"},
-    {"BtnMenu_Persistencia", " Persistencia", "Configurar tiempo de exposición de elementos superpuestos",
-     "view-calendar-month"},
-    {"BtnMenu_Sonido", " Sonido", "", "audio-volume-high"},
+    {"BtnMenu_Portada", 8620, 8627, "view-presentation"},
+    {"BtnMenu_FrameINI", 8621, 8628, "draw-circle"},
+    {"BtnMenu_Image1", 8622, 8629, "document-open"},
+    {"BtnMenu_Image2", 8623, 8630, "document-open"},
+    {"BtnMenu_Texto", 732, 8631, "format-text-color"},
+    {"BtnMenu_Persistencia", 8625, 8632, "view-calendar-month"},
+    {"BtnMenu_Sonido", 8626, 0, "audio-volume-high"},
 };
 } // namespace
 
@@ -82,8 +81,8 @@ void TForm_Options::BuildClipEditor()
         QPushButton *&b = *buttons[i];
         if (!b)
             b = MakeNamed<QPushButton>(Panel_Edit_Ovelay, kTabs[i].name);
-        b->setText(QString::fromUtf8(kTabs[i].caption));
-        b->setToolTip(QString::fromUtf8(kTabs[i].hint));
+        b->setText(QLatin1Char(' ') + LangText[kTabs[i].caption]);
+        b->setToolTip(kTabs[i].hint ? LangText[kTabs[i].hint] : QString());
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         SetTag(b, i + 1);
@@ -113,12 +112,12 @@ void TForm_Options::BuildClipEditor()
 
     // The preview's caption bar, its full-screen button and the picture of a missing video.
     Panel_VideoAsociado2 = MakeNamed<QLabel>(Panel_VideoConfigMarcaAgua, "Panel_VideoAsociado2");
-    Panel_VideoAsociado2->setText(QStringLiteral("Clip de vídeo"));
+    Panel_VideoAsociado2->setText(LangText[1084]);
     Panel_VideoAsociado2->setAlignment(Qt::AlignCenter);
     SetFlatLook(Panel_VideoAsociado2, QColor(0x40, 0x40, 0x40), Qt::white, QColor(0x40, 0x40, 0x40));
     Panel_VideoAsociado2->hide();
     BtnMaxFormVideo = MakeNamed<QToolButton>(Panel_VideoConfigMarcaAgua, "BtnMaxFormVideo");
-    BtnMaxFormVideo->setToolTip(QStringLiteral("Maximizar/Restaurar tamaño de ventana"));
+    BtnMaxFormVideo->setToolTip(LangText[8634]);
     BtnMaxFormVideo->setIcon(Glyph(QStringLiteral("view-fullscreen"), QSize(16, 16), Qt::white));
     BtnMaxFormVideo->setAutoRaise(true);
     BtnMaxFormVideo->hide();

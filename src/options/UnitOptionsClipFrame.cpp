@@ -3,6 +3,7 @@
 // bar, the pending-clip tree and the clip info panel, and their geometry.
 // The contents of these frames come with the clip editor and the export panel.
 #include "options/UnitOptions.h"
+#include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"
 
 #include "platform/video/TVideoEngine.h"
@@ -41,7 +42,7 @@ void TForm_Options::BuildClipPanels()
     BtnMenu_Portada = MakeNamed<QPushButton>(Panel_Edit_Ovelay, "BtnMenu_Portada");
     BtnMenu_Portada->setGeometry(10, 10, kClipTabWidth, kClipTabHeight);
     BtnMenu_Portada->setText(QStringLiteral(" Portada"));
-    BtnMenu_Portada->setToolTip(QStringLiteral("Editar portada de clip"));
+    BtnMenu_Portada->setToolTip(LangText[8627]);
     BtnMenu_Portada->setAutoDefault(false);
     SetTag(BtnMenu_Portada, 1);
     Panel_Op_Portada = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Op_Portada", kButtonFace);
@@ -56,11 +57,11 @@ void TForm_Options::BuildClipPanels()
     FlatSpinEdit_SegPortada->setDecimals(1);
     FlatSpinEdit_SegPortada->setSingleStep(0.1);
     FlatSpinEdit_SegPortada->setRange(0, 20);
-    FlatSpinEdit_SegPortada->setToolTip(QStringLiteral("Tiempo de visualización de la portada"));
+    FlatSpinEdit_SegPortada->setToolTip(LangText[8642]);
     FlatSpinEdit_SegPortada->setGeometry(320, 10, 60, 24);
     FlatSpinEdit_SegPortada->setEnabled(false);
     Label5 = MakeNamed<QLabel>(Panel_Op_Portada, "Label5");
-    Label5->setText(QStringLiteral("Seg."));
+    Label5->setText(LangText[8667]);
     Label5->setGeometry(320, 40, 60, 24);
 
     // The preview: the player and, under it, the position gauge of the export panel.
@@ -114,7 +115,7 @@ void TForm_Options::BuildClipPanels()
     // with the clip editor.
     const auto alwaysBox = [this](const char *name) {
         auto *box = MakeNamed<QCheckBox>(Panel_Edit_Ovelay, name);
-        box->setText(QStringLiteral("Siempre visible"));
+        box->setText(LangText[8643]);
         box->hide();
         return box;
     };

@@ -3,6 +3,7 @@
 // and backgrounds, and the jump of the preview to the cover. Every control
 // writes the clip's record at once and redraws the cover in the preview.
 #include "options/UnitOptions.h"
+#include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"
 
 #include "app/ErrorLog.h"
@@ -72,7 +73,7 @@ void TForm_Options::BuildOverlayTabsEditing()
     FlatSpinEdit_SegPortada->setDecimals(1);
     FlatSpinEdit_SegPortada->setSingleStep(0.1);
     FlatSpinEdit_SegPortada->setRange(0, 20);
-    FlatSpinEdit_SegPortada->setToolTip(QStringLiteral("Tiempo de visualización de la portada"));
+    FlatSpinEdit_SegPortada->setToolTip(LangText[8642]);
     connect(FlatSpinEdit_SegPortada, &QDoubleSpinBox::valueChanged, this, &TForm_Options::FlatSpinEdit_SegPortadaChange);
     connect(Edit_TextoPortada, &QPlainTextEdit::textChanged, this, &TForm_Options::Edit_TextoPortadaChange);
     connect(Edit_TextoPortadaSub, &QPlainTextEdit::textChanged, this, &TForm_Options::Edit_TextoPortadaSubChange);

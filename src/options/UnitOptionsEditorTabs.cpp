@@ -3,6 +3,7 @@
 // their layouts, and the loading of the clip record into them. What the
 // controls write into the record comes with each tab's own editor.
 #include "options/UnitOptions.h"
+#include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"
 
 #include "formats/Colors.h"
@@ -132,7 +133,7 @@ void TForm_Options::BuildEditorTabControls()
     put16(87, "align-horizontal-left", down);
 
     // ---- cover tab
-    const QString styleHint = QStringLiteral("Modificar el estilo del texto...");
+    const QString styleHint = LangText[8644];
     Btn_FondoUniforme = MakeTool(Panel_Op_Portada, "Btn_FondoUniforme", styleHint);
     Btn_FondoMas = MakeTool(Panel_Op_Portada, "Btn_FondoMas", QString(), false);
     Btn_FondoMas->setArrowType(Qt::UpArrow);
@@ -150,20 +151,20 @@ void TForm_Options::BuildEditorTabControls()
         return b;
     };
     Btn_FondoLetraPortada1 = swatch(Panel_Op_Portada, "Btn_FondoLetraPortada1",
-                                    QStringLiteral("Color de fondo del texto (Título)"));
+                                    LangText[8645]);
     Btn_TipoLetraPortada1 = swatch(Panel_Op_Portada, "Btn_TipoLetraPortada1",
-                                   QStringLiteral("Modificar el estilo del texto (Título)"));
+                                   LangText[8646]);
     Btn_FondoLetraPortada2 = swatch(Panel_Op_Portada, "Btn_FondoLetraPortada2",
-                                    QStringLiteral("Color de fondo del texto (Subtítulo)"));
+                                    LangText[8647]);
     Btn_TipoLetraPortada2 = swatch(Panel_Op_Portada, "Btn_TipoLetraPortada2",
-                                   QStringLiteral("Modificar el estilo del texto (Subtítulo)"));
+                                   LangText[8648]);
     for (QToolButton *b : {Btn_TipoLetraPortada1, Btn_TipoLetraPortada2})
         b->setAutoRaise(true);
     MakeMemo(Edit_TextoPortada);
     MakeMemo(Edit_TextoPortadaSub);
-    Edit_TextoPortada->setPlaceholderText(QStringLiteral("Título"));
-    Edit_TextoPortadaSub->setPlaceholderText(QStringLiteral("Subtítulo"));
-    Btn_MoveToPortada->setToolTip(QStringLiteral("Ir al frame incial"));
+    Edit_TextoPortada->setPlaceholderText(LangText[168]);
+    Edit_TextoPortadaSub->setPlaceholderText(LangText[169]);
+    Btn_MoveToPortada->setToolTip(LangText[8651]);
 
     // ---- initial-frame tab
     FlatSpinEdit_SegFrameIni = MakeNamed<QDoubleSpinBox>(Panel_Op_FrameIni, "FlatSpinEdit_SegFrameIni");
@@ -171,9 +172,9 @@ void TForm_Options::BuildEditorTabControls()
     FlatSpinEdit_SegFrameIni->setSingleStep(0.1);
     FlatSpinEdit_SegFrameIni->setRange(0, 20);
     Label_SegFrameIni = MakeNamed<QLabel>(Panel_Op_FrameIni, "Label_SegFrameIni");
-    Label_SegFrameIni->setText(QStringLiteral("Seg."));
+    Label_SegFrameIni->setText(LangText[8667]);
     Btn_Cursor->setParent(Panel_Op_FrameIni);
-    Btn_Cursor->setToolTip(QStringLiteral("Seleccionar objetos"));
+    Btn_Cursor->setToolTip(LangText[8652]);
     Btn_Cursor->setAutoRaise(true);
     Btn_Cursor->setFocusPolicy(Qt::NoFocus);
     Btn_Cursor->setIconSize(QSize(22, 22));
@@ -212,9 +213,9 @@ void TForm_Options::BuildEditorTabControls()
     }
     Btn_BorrarTodosDibujosFI =
         MakeTool(Panel_Op_FrameIni, "Btn_BorrarTodosDibujosFI",
-                 QStringLiteral("Borrar todos los elementos gráficos del frame inicial"), false);
+                 LangText[8653], false);
     Btn_BorrarTodosDibujosFI->setIcon(Glyph(QStringLiteral("edit-clear-all"), QSize(22, 22), tool));
-    Btn_MoveToFrameINI->setToolTip(QStringLiteral("Ir al frame incial"));
+    Btn_MoveToFrameINI->setToolTip(LangText[8651]);
     for (QToolButton *jump : {Btn_MoveToPortada, Btn_MoveToFrameINI}) {
         jump->setIcon(ImageList_Btn22.Get(79));
         jump->setIconSize(QSize(22, 22));
@@ -230,14 +231,14 @@ void TForm_Options::BuildEditorTabControls()
     Btn_SelectorImagen->resize(kSmallSize, kSmallSize);
     Btn_SelectorImagen->setFocusPolicy(Qt::NoFocus);
     Btn_SelectorImagen->show();
-    Btn_Cargar_ImageEscudo = MakeTool(Panel_Op_ImageOverlay, "Btn_Cargar_ImageEscudo", QStringLiteral("Escudo del club"));
-    Btn_Cargar_ImageTickSI = MakeTool(Panel_Op_ImageOverlay, "Btn_Cargar_ImageTickSI", QStringLiteral("Acción positiva"));
-    Btn_Cargar_ImageTickNO = MakeTool(Panel_Op_ImageOverlay, "Btn_Cargar_ImageTickNO", QStringLiteral("Acción negativa"));
-    Btn_CargarImagenOvelay = MakeTool(Panel_Op_ImageOverlay, "Btn_CargarImagenOvelay", QStringLiteral("Archivo de imagen"));
+    Btn_Cargar_ImageEscudo = MakeTool(Panel_Op_ImageOverlay, "Btn_Cargar_ImageEscudo", LangText[8654]);
+    Btn_Cargar_ImageTickSI = MakeTool(Panel_Op_ImageOverlay, "Btn_Cargar_ImageTickSI", LangText[8568]);
+    Btn_Cargar_ImageTickNO = MakeTool(Panel_Op_ImageOverlay, "Btn_Cargar_ImageTickNO", LangText[8569]);
+    Btn_CargarImagenOvelay = MakeTool(Panel_Op_ImageOverlay, "Btn_CargarImagenOvelay", LangText[1103]);
     SetTag(Btn_Cargar_ImageEscudo, -1);
-    Btn_Imge_Left = MakeTool(Panel_Op_ImageOverlay, "Btn_Imge_Left", QStringLiteral("Alinear a la izquierda"));
-    Btn_Imge_Center = MakeTool(Panel_Op_ImageOverlay, "Btn_Imge_Center", QStringLiteral("Centrar"));
-    Btn_Imge_Rigth = MakeTool(Panel_Op_ImageOverlay, "Btn_Imge_Rigth", QStringLiteral("Alinear a la derecha"));
+    Btn_Imge_Left = MakeTool(Panel_Op_ImageOverlay, "Btn_Imge_Left", LangText[8656]);
+    Btn_Imge_Center = MakeTool(Panel_Op_ImageOverlay, "Btn_Imge_Center", LangText[8666]);
+    Btn_Imge_Rigth = MakeTool(Panel_Op_ImageOverlay, "Btn_Imge_Rigth", LangText[8657]);
     SetTag(Btn_Imge_Center, 3);
     Btn_ZoomMenos = MakeTool(Panel_Op_ImageOverlay, "Btn_ZoomMenos", QString(), false);
     Btn_ZoomMenos->setIcon(Glyph(QStringLiteral("zoom-out"), QSize(16, 16), tool));
@@ -258,23 +259,23 @@ void TForm_Options::BuildEditorTabControls()
     GaugeNivelTranparenciaImage = MakeNamed<QProgressBar>(Panel_Op_ImageOverlay, "GaugeNivelTranparenciaImage");
     GaugeNivelTranparenciaImage->setRange(0, 100);
     GaugeNivelTranparenciaImage->setTextVisible(false);
-    GaugeNivelTranparenciaImage->setToolTip(QStringLiteral("Sin transparencia"));
+    GaugeNivelTranparenciaImage->setToolTip(LangText[8641]);
     GaugeNivelTranparenciaImage->resize(86, 12);
     Image_Temp_MarcaAgua = MakeNamed<QLabel>(Panel_Op_ImageOverlay, "Image_Temp_MarcaAgua");
     Image_Temp_MarcaAgua->hide();
 
     // ---- text tab
     Btn_FondoLetraOverlay = swatch(Panel_Op_TextOverlay, "Btn_FondoLetraOverlay",
-                                   QStringLiteral("Color de fondo del texto..."));
+                                   LangText[8658]);
     SetTag(Btn_FondoLetraOverlay, 0);
     Btn_TipoLetraOverlay = swatch(Panel_Op_TextOverlay, "Btn_TipoLetraOverlay", styleHint);
     Btn_TipoLetraOverlay->setAutoRaise(true);
     Edit_TextoOverlay->setParent(Panel_Op_TextOverlay);
     MakeMemo(Edit_TextoOverlay);
     Edit_TextoOverlay->show();
-    Btn_Font_Left = MakeTool(Panel_Op_TextOverlay, "Btn_Font_Left", QStringLiteral("Alinear texto a la izquierda"));
-    Btn_Font_Center = MakeTool(Panel_Op_TextOverlay, "Btn_Font_Center", QStringLiteral("Centrar texto"));
-    Btn_Font_Rigth = MakeTool(Panel_Op_TextOverlay, "Btn_Font_Rigth", QStringLiteral("Alinear texto a la derecha"));
+    Btn_Font_Left = MakeTool(Panel_Op_TextOverlay, "Btn_Font_Left", LangText[8659]);
+    Btn_Font_Center = MakeTool(Panel_Op_TextOverlay, "Btn_Font_Center", LangText[8660]);
+    Btn_Font_Rigth = MakeTool(Panel_Op_TextOverlay, "Btn_Font_Rigth", LangText[8661]);
     for (QToolButton *b : {Btn_Font_Left, Btn_Font_Center, Btn_Font_Rigth}) {
         b->setIconSize(QSize(16, 16));
         b->resize(kSmallSize, kSmallSize);

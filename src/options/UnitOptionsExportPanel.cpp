@@ -366,7 +366,7 @@ void TForm_Options::ShowClipSound()
         PosVol_Video->setValue(volume * kVolumeLine / 65535);
     }
     SetTag(PosVol_Video, volume);
-    PosVol_Video->setToolTip(QStringLiteral("Volumen ") + QString::number(qint64(volume) * 100 / 65535) + u'%');
+    PosVol_Video->setToolTip(LangText[8662].arg(qint64(volume) * 100 / 65535));
     Btn_Audio_Mute->setChecked(!sound);
     Btn_Audio_Mute->setToolTip(sound ? LangText[9828] : LangText[9829]);
     Btn_Audio_Mute->setIcon(ImageList_Btn16.Get(sound ? 88 : 89));

@@ -47,12 +47,12 @@ void TForm_Options::BuildFolderPicker()
     Panel_Select_Dir = MakeFlatPanel(this, "Panel_Select_Dir", Qt::white, QColor(0x5A, 0x5A, 0x5A));
     Panel_Select_Dir->hide();
     Panel2_Select_Dir = MakeNamed<QLabel>(Panel_Select_Dir, "Panel2_Select_Dir");
-    Panel2_Select_Dir->setText(QStringLiteral("Seleccionar directorio..."));
+    Panel2_Select_Dir->setText(LangText[8663]);
     Panel2_Select_Dir->setIndent(6);
     SetFlatLook(Panel2_Select_Dir, QColor(0x5A, 0x5A, 0x5A), Qt::white, QColor(0x5A, 0x5A, 0x5A));
     Btn_CerrarSelectDir = MakeNamed<QToolButton>(Panel_Select_Dir, "Btn_CerrarSelectDir");
     Btn_CerrarSelectDir->setText(QStringLiteral("✕"));
-    Btn_CerrarSelectDir->setToolTip(QStringLiteral("Cerrar ventana"));
+    Btn_CerrarSelectDir->setToolTip(LangText[76]);
     Btn_CerrarSelectDir->setAutoRaise(true);
     Btn_CerrarSelectDir->setStyleSheet(QStringLiteral("color:white;"));
     Btn_NuevaCarpeta = MakeNamed<QPushButton>(Panel_Select_Dir, "Btn_NuevaCarpeta");
@@ -60,8 +60,8 @@ void TForm_Options::BuildFolderPicker()
     Btn_NuevaCarpeta->setAutoDefault(false);
     Btn_NuevaCarpeta->installEventFilter(this);
     Btn_SelectDir = MakeNamed<QPushButton>(Panel_Select_Dir, "Btn_SelectDir");
-    Btn_SelectDir->setText(QStringLiteral("Seleccionar Directorio"));
-    Btn_SelectDir->setToolTip(QStringLiteral("Seleccionar el directorio actual"));
+    Btn_SelectDir->setText(LangText[8664]);
+    Btn_SelectDir->setToolTip(LangText[8665]);
     Btn_SelectDir->setAutoDefault(false);
     Btn_SelectDir->setIconSize(QSize(21, 21));
     Btn_SelectDir->installEventFilter(this);

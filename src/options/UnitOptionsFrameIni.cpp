@@ -227,8 +227,7 @@ void TForm_Options::VG_ConfigMarcaAguaMouseDown_Video(Qt::MouseButton button, in
     HG_TablaXY.SetCurrentRow(qMin(row, HG_TablaXY.RowCount() - 1));
     if (row >= kMaxDrawings) {
         ShowOptionsMessage(MsgIcon::Information,
-                           QStringLiteral("Sólo se permite insertar un máximo de 5 elementos gráficos de dirección "
-                                          "de la atención."),
+                           LangText[8635],
                            LangText[1004]);
         ResetDrawingTools(2);
         return;

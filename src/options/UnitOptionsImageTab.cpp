@@ -146,7 +146,7 @@ void TForm_Options::Btn_Cargar_ImageClick(int kind)
         if (marks.Crest.height() <= 0) {
             button->setChecked(false);
             ShowOptionsMessage(MsgIcon::Information,
-                               QStringLiteral("No se ha encontrado ninguna imagen vinculada al escudo del Club."),
+                               LangText[8636],
                                LangText[1004]);
             return;
         }

@@ -2,6 +2,7 @@
 // which frame the text and the two images show) and the preview's sound
 // controls on its caption bar.
 #include "options/UnitOptions.h"
+#include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"
 
 #include "options/ClipJobRecord.h"
@@ -265,7 +266,7 @@ void TForm_Options::ShowMuteButton(bool muted)
 {
     Btn_Audio_Mute->setChecked(muted);
     Btn_Audio_Mute->setIcon(ImageList_Btn16.Get(muted ? 89 : 88));
-    Btn_Audio_Mute->setToolTip(muted ? QStringLiteral("Sonido silenciado") : QStringLiteral("Sonido activado"));
+    Btn_Audio_Mute->setToolTip(muted ? LangText[9829] : LangText[9828]);
     SetRecordLine(ClipLine::Audio, muted ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
@@ -311,7 +312,7 @@ void TForm_Options::Panel_VideoAsociado2MouseMove()
             PosVol_Video->setValue(int(qint64(volume) * kVolumeTravel / 65535));
         }
         SetTag(PosVol_Video, volume);
-        PosVol_Video->setToolTip(QStringLiteral("Volumen %1%").arg(qint64(volume) * 100 / 65535));
+        PosVol_Video->setToolTip(LangText[8662].arg(qint64(volume) * 100 / 65535));
     }
     ShowVolumeKnob(!muted);
 }
@@ -329,7 +330,7 @@ void TForm_Options::PosVol_VideoMoved(int travel)
     VG_ConfigMarcaAgua->SetAudioVolume(volume);
     SetTag(PosVol_Video, volume);
     ShowMuteButton(volume == 0);
-    PosVol_Video->setToolTip(QStringLiteral("Volumen %1%").arg(qint64(volume) * 100 / 65535));
+    PosVol_Video->setToolTip(LangText[8662].arg(qint64(volume) * 100 / 65535));
     SetRecordLine(ClipLine::Volume, QString::number(volume));
     VG_ConfigMarcaAgua->SetMuteAudioRendering(volume == 0);
 }

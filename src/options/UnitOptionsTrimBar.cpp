@@ -50,14 +50,14 @@ void TForm_Options::BuildTrimBar()
 {
     PositionTrackBar_Ini_J = MakeNamed<QLabel>(PanelBotonesPlay_VideoPL, "PositionTrackBar_Ini_J");
     PositionTrackBar_Fin_J = MakeNamed<QLabel>(PanelBotonesPlay_VideoPL, "PositionTrackBar_Fin_J");
-    PositionTrackBar_Ini_J->setToolTip(QStringLiteral("Ajustar inicio de secuencia"));
-    PositionTrackBar_Fin_J->setToolTip(QStringLiteral("Ajustar finalización de secuencia"));
+    PositionTrackBar_Ini_J->setToolTip(LangText[723]);
+    PositionTrackBar_Fin_J->setToolTip(LangText[724]);
     for (QLabel *h : {PositionTrackBar_Ini_J, PositionTrackBar_Fin_J}) {
         h->setCursor(Qt::SizeHorCursor);
         h->installEventFilter(this);
     }
     Label_PanelDuracion = MakeNamed<QLabel>(PanelTrackBar_ClipVideoPL, "Label_PanelDuracion");
-    Label_PanelDuracion->setText(QStringLiteral("Duración: 00:00"));
+    Label_PanelDuracion->setText(LangText[9012] + QStringLiteral(": 00:00"));
     Label_DuracionEventoAct = MakeNamed<QLabel>(PanelTrackBar_ClipVideoPL, "Label_DuracionEventoAct");
     Label_DuracionEventoAct->setText(QStringLiteral("00:00"));
     for (QLabel *l : {Label_PanelDuracion, Label_DuracionEventoAct}) {
@@ -341,8 +341,8 @@ void TForm_Options::EndHandleDrag()
     QLabel *handle = m_handleDrag;
     m_handleDrag = nullptr;
     const bool in = handle == PositionTrackBar_Ini_J;
-    handle->setToolTip(in ? QStringLiteral("Ajustar inicio de secuencia")
-                          : QStringLiteral("Ajustar finalización de secuencia"));
+    handle->setToolTip(in ? LangText[723]
+                          : LangText[724]);
     if (in) {
         SetRecordLine(ClipLine::InFrame, QString::number(VG_ConfigMarcaAgua->PlayerFramePosition()));
         ClipInFrame = ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1) - CoverFrames - InitialFrameFrames;
@@ -386,7 +386,7 @@ void TForm_Options::ShowFijarHover(QToolButton *button, bool entered)
     const bool in = button == Btn_IniClip;
     const bool acts = entered && (in ? IniClipActs() : FinClipActs());
     button->setIcon(ImageList_Btn22.Get((in ? 58 : 60) + (acts ? 1 : 0)));
-    button->setToolTip(acts ? (in ? QStringLiteral("Fijar inicio de clip...") : QStringLiteral("Fijar final de clip..."))
+    button->setToolTip(acts ? (in ? LangText[8583] : LangText[8584])
                             : QString());
 }
 
@@ -419,8 +419,8 @@ bool TForm_Options::ClipEditorEvent(QObject *watched, QEvent *e)
     auto *label = static_cast<QLabel *>(watched);
     if (handle && type == QEvent::Enter) {
         label->setToolTip(label == PositionTrackBar_Ini_J
-                              ? QStringLiteral("Frame inicial: %1").arg(ClipInFrame)
-                              : QStringLiteral("Frame final: %1").arg(ClipOutFrame));
+                              ? LangText[8638].arg(ClipInFrame)
+                              : LangText[8639].arg(ClipOutFrame));
         return false;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)

@@ -112,17 +112,18 @@ void TFormConfig::BuildBrowser()
     PanelBotonesListadoP->hide();
     const struct {
         QToolButton **button;
-        const char *name, *hint;
+        const char *name;
+        int hint;
     } strip[] = {
-        {&BtnSubirPLista, "BtnSubirPLista", "Adelantar en la lista el Partido seleccionado"},
-        {&BtnBajarPLista, "BtnBajarPLista", "Retrasar en la lista el Partido seleccionado"},
-        {&BtnBorrarPLista, "BtnBorrarPLista", "No incluir en la Lista el Partido seleccionado"},
-        {&BtnBorrarTodosPLista, "BtnBorrarTodosPLista", "Borrar todos los Partidos actualmente incluidos en el listado"},
+        {&BtnSubirPLista, "BtnSubirPLista", 8700},
+        {&BtnBajarPLista, "BtnBajarPLista", 8701},
+        {&BtnBorrarPLista, "BtnBorrarPLista", 8702},
+        {&BtnBorrarTodosPLista, "BtnBorrarTodosPLista", 8703},
     };
     const char *const stripGlyphs[] = {"▲", "▼", "✕", "✕✕"};
     for (int i = 0; i < 4; ++i) {
         *strip[i].button = MakeNamed<QToolButton>(PanelBotonesListadoP, strip[i].name);
-        (*strip[i].button)->setToolTip(QString::fromUtf8(strip[i].hint));
+        (*strip[i].button)->setToolTip(LangText[strip[i].hint]);
         (*strip[i].button)->setText(QString::fromUtf8(stripGlyphs[i]));
         (*strip[i].button)->setEnabled(false);
         (*strip[i].button)->setGeometry(i * 88, 0, i == 3 ? 356 - 3 * 88 : 89, 26);
@@ -144,7 +145,7 @@ void TFormConfig::BuildBrowser()
     // laid over them while no match is chosen.
     PanelCargarLumo_Match = MakeFlatPanel(PanelArchivoCargar, "PanelCargarLumo_Match");
     PanelCargarLumo_Match->setGeometry(593, 0, 367, 520);
-    MakeCaption(PanelCargarLumo_Match, "Panel2_CargarLumo_Match", QStringLiteral("Partido"))->setGeometry(0, 0, 367, kCaption);
+    MakeCaption(PanelCargarLumo_Match, "Panel2_CargarLumo_Match", LangText[9046])->setGeometry(0, 0, 367, kCaption);
     PanelCargarLumo_Date = MakeFlatPanel(PanelCargarLumo_Match, "PanelCargarLumo_Date");
     PanelCargarLumo_Date->setGeometry(6, 150, 355, 60);
     MakeCaption(PanelCargarLumo_Date, "PanelCreacion", LangText[9000])->setGeometry(0, 0, 355, kCaption);

@@ -888,9 +888,7 @@ bool TFormConfig::Edit_Nuevo_ArchivoVarEnter()
     const bool valid = IsValidPathName(name) && FitsNameLength(file);
     if (!valid || QFileInfo::exists(shared) || QFileInfo::exists(own)) {
         ModalBoxFlag modal;
-        const QString text = valid ? QStringLiteral("Ya existe un archivo de Variables denominado \"") + name +
-                                         QStringLiteral("\". Debe seleccionar un nombre diferente.")
-                                   : QStringLiteral("\"") + name + QStringLiteral("\" no es un nombre de archivo válido.");
+        const QString text = (valid ? LangText[8719] : LangText[8720]).arg(name);
         ShowMessage(MsgIcon::Warning, text, LangText[1004]);
         Edit_Nuevo_ArchivoVar->setFocus();
         return false;

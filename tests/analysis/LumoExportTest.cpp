@@ -147,8 +147,7 @@ TEST(LumoClipJobs, ThePanelOpensOnTheEventsJobAndUnmarkingTakesTheMarkAway)
         ScriptedMessages boxes;
         w->Btn_PanelGrabacClick();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text,
-                  QString::fromUtf8("No se han encontrado clips de vídeo guardados (pendientes de exportación)."));
+        EXPECT_EQ(boxes.asked[0].text, LangText[9648]);
         EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
     }
     for (RichTreeNode *n : {variable, plain}) {
@@ -178,7 +177,7 @@ TEST(LumoEventExport, TheTreeIsWrittenWhereTheUserChose)
     dialogs.answers << ScriptedDialogs::File(t.home.File("eventos.txt"));
     w->BtnExportarCSVMouseDown();
     ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_EQ(dialogs.asked[0].title, "Exportación de Eventos Lumora...");
+    EXPECT_EQ(dialogs.asked[0].title, LangText[8539]);
     QFile file(t.home.File("eventos.txt.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = FromCp1252(file.readAll()).split("\r\n");

@@ -409,7 +409,7 @@ TEST(LumoEventEditing, ColourAndAdjustedMarks)
     EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Mark, row), "147");
     EXPECT_EQ(node->FontColor(), QColor(Qt::red));
     w->PopupMenu_EventosPopup();
-    EXPECT_EQ(w->CambiarColorTexto1->text(), "Desmarcar como acción negativa");
+    EXPECT_EQ(w->CambiarColorTexto1->text(), LangText[8519]);
     w->CambiarColorTexto2Click();   // neutral replaces negative
     EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Mark, row), "148");
     w->CambiarColorTexto2Click();   // twice: unmarked

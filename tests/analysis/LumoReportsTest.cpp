@@ -117,8 +117,8 @@ TEST(LumoReportBridge, TheTemplatePage)
     b.w->ListReportTemplates(2, 1);
     EXPECT_TRUE(s->Btn_MoverIzda_CargarPL->isHidden());
     EXPECT_TRUE(s->Btn_MoverDcha_CargarPL->isHidden());
-    EXPECT_EQ(s->Label_NuevoPlaylist->text(), "Informe en blanco");
-    EXPECT_EQ(s->Btn_NuevoPlaylist->toolTip(), "Nuevo Informe (MULTIMEDIA) en blanco...");
+    EXPECT_EQ(s->Label_NuevoPlaylist->text(), LangText[8556]);
+    EXPECT_EQ(s->Btn_NuevoPlaylist->toolTip(), LangText[8558]);
     EXPECT_EQ(s->Label_CargarPL_01->text(), "Previa");
     EXPECT_TRUE(s->Panel_CargarPL_01->toolTip().endsWith(b.templates + "Previa/Previa.im1"));
     EXPECT_EQ(b.Objects(s->Panel_CargarPL_01), 1);

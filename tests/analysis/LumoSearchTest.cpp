@@ -116,7 +116,7 @@ TEST(LumoSearch, TextSearchAndBackToTheFullRegister)
         w->Edit_BuscarTexto->setEditText(QString());
         QTest::keyClicks(edit, "1");
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, "Criterio de búsqueda no válido");
+        EXPECT_EQ(boxes.asked[0].text, LangText[8566]);
         EXPECT_TRUE(w->Edit_BuscarTexto->currentText().isEmpty());
     }
     QTest::keyClicks(edit, "zzz");

@@ -365,10 +365,10 @@ TEST(LumoSubjects, TheSubjectIsTheTeamOrTheTeamAndPlayer)
         QString subject, hint;
     };
     const Case cases[] = {
-        {w->TreeView_Equipo2, rootB, "RNO", "RNO", "Acción positiva"},
-        {w->TreeView_Equipo2, rootB->Item(0), "RNO", "RNO --> [4] Pedro", "Intervención positiva"},
-        {w->TreeView_Equipo1, rootA, "", "Atletico Sur", "Acción positiva"},
-        {w->TreeView_Equipo1, rootA->Item(1), "", "Atletico Sur --> [9] Juan", "Intervención positiva"},
+        {w->TreeView_Equipo2, rootB, "RNO", "RNO", LangText[8568]},
+        {w->TreeView_Equipo2, rootB->Item(0), "RNO", "RNO --> [4] Pedro", LangText[8552]},
+        {w->TreeView_Equipo1, rootA, "", "Atletico Sur", LangText[8568]},
+        {w->TreeView_Equipo1, rootA->Item(1), "", "Atletico Sur --> [9] Juan", LangText[8552]},
     };
     for (const Case &c : cases) {
         w->TeamShortNames[c.tree == w->TreeView_Equipo1 ? 0 : 1] = c.shortName;
@@ -657,7 +657,7 @@ TEST(LumoKeys, AHotKeyIsUniqueAcrossMatchesAndStoredWithItsBadge)
     ScriptedMessages boxes;
     QTest::keyClick(w->Edit_TeclaRapidaVar, Qt::Key_P, Qt::NoModifier);
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "La tecla \"P\" ya se encuentra asignada a otra Variable.");
+    EXPECT_EQ(boxes.asked[0].text, LangText[9761].arg("P"));
     EXPECT_EQ(boxes.asked[0].title, LangText[9762]);
     EXPECT_TRUE(w->Edit_TeclaRapidaVar->text().isEmpty());
     EXPECT_EQ(variables.Cell(12, 3), "");

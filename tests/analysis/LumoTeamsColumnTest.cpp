@@ -133,8 +133,8 @@ TEST(LumoPresets, ButtonsAreSetUpForFootball)
     } expected[] = {
         {w->BtnSujetos01, 113, LangText[5422]},  {w->BtnSujetos02, 124, LangText[6516]},
         {w->BtnSujetos03, 168, LangText[6528]},  {w->BtnSujetos04, 158, LangText[6520]},
-        {w->BtnSujetos05, 162, LangText[6521]},  {w->BtnSujetos2_01, 27, "Intervención positiva"},
-        {w->BtnSujetos2_02, 28, "Intervención negativa"},
+        {w->BtnSujetos05, 162, LangText[6521]},  {w->BtnSujetos2_01, 27, LangText[8552]},
+        {w->BtnSujetos2_02, 28, LangText[8553]},
     };
     for (const auto &e : expected) {
         SCOPED_TRACE(e.button->objectName().toStdString());
@@ -165,8 +165,8 @@ TEST(LumoPresets, EachPresetRegistersItsEvent)
     const Case cases[] = {
         {113, 8, "0", "4700", "5100", "114", "113", 5422, {}, 113},
         {124, 8, "0", "4850", "5100", "126", "125", 6516, {}, 124},
-        {27, 8, "2", "5000", "5000", "172", "171", 0, "Intervención positiva", 0},
-        {28, -1, "2", "5000", "5000", "174", "173", 0, "Intervención negativa", 0},
+        {27, 8, "2", "5000", "5000", "172", "171", 0, LangText[8552], 0},
+        {28, -1, "2", "5000", "5000", "174", "173", 0, LangText[8553], 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -284,7 +284,7 @@ TEST(LumoPresets, PressesThatRegisterNothing)
     w->EventSubjectText.clear();
     t.Press(w->BtnSujetos01);
     ASSERT_EQ(t.boxes.asked.size(), 1);
-    EXPECT_EQ(t.boxes.asked[0].text, "Debe seleccionar algún Equipo/Jugador asociado a este Evento.");
+    EXPECT_EQ(t.boxes.asked[0].text, LangText[8555]);
     EXPECT_EQ(t.boxes.asked[0].title, LangText[1004]);
     EXPECT_EQ(w->ModalBoxOpen, 0);
 
@@ -367,7 +367,7 @@ TEST(LumoPitch, ModesHeaderToolbarAndMarkers)
     QTest::mouseClick(w->Btn_DibujoLibre, Qt::LeftButton);
     EXPECT_TRUE(w->Btn_DibujoLibre->isChecked());
     EXPECT_FALSE(w->Btn_SistemaJuego->isChecked());
-    EXPECT_EQ(w->BtnPanelCampo->text(), "Campograma");
+    EXPECT_EQ(w->BtnPanelCampo->text(), LangText[8550]);
     EXPECT_TRUE(w->Btn_InsertarPosicionamiento->isHidden());
     const PitchGeometry p = PitchGeometryAt(w->PitchScale);
     EXPECT_EQ(w->CampoDeJuego->pixmap().toImage().pixel(p.a + p.h / 2, p.R(30)), QColor(Qt::white).rgb());

@@ -690,7 +690,7 @@ TEST(LumoVideo, TimelineSavedAsPicture)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     ASSERT_EQ(dialogs.asked.size(), 4);
-    EXPECT_EQ(dialogs.asked[0].title, "Guardar Cronograma como archivo de imagen...");
+    EXPECT_EQ(dialogs.asked[0].title, LangText[8581]);
     EXPECT_EQ(dialogs.asked[0].filter, "Archivo de imagen (*.jpg)|*.jpg");
     EXPECT_EQ(dialogs.asked[0].defaultExt, "jpg");
     EXPECT_TRUE(dialogs.asked[0].fileName.isEmpty());
@@ -701,7 +701,7 @@ TEST(LumoVideo, TimelineSavedAsPicture)
     // The cancel wrote nothing; the unwritable place gave the box and no file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, "No ha sido posible completar el proceso de exportación de la imagen actual.");
+    EXPECT_EQ(messages.asked[0].text, LangText[8582]);
     EXPECT_EQ(messages.asked[0].title, LangText[1006]);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing/crono.jpg")));
     SetTag(w->Panel_Menu_Lumo, 0);

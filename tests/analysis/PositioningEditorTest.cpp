@@ -149,7 +149,7 @@ TEST(PositioningEditor, DropsFromTheLists)
     EXPECT_EQ(Centre(markers[1]), QPoint(50, 60));
     EXPECT_EQ(markers[1]->Hint(), QStringLiteral("Jugador 3"));
     ASSERT_EQ(e.messages.asked.size(), 1);
-    EXPECT_EQ(e.messages.asked[0].title, QStringLiteral("Jugador ya incluido"));
+    EXPECT_EQ(e.messages.asked[0].title, LangText[8588]);
     EXPECT_TRUE(e.messages.asked[0].text.contains(QStringLiteral("\"[2] Jugador 2\"")));
 }
 

@@ -2,6 +2,7 @@
 // allocates without bound, and leaves the canvas as it was.
 #include "CanvasTestSupport.h"
 #include "canvas/GraphStream.h"
+#include "app/LanguageTable.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -133,6 +134,40 @@ TEST(GraphCorruptStream, DamagedStreamsFailCleanly)
         EXPECT_EQ(e.Message(), QStringLiteral("Class TBallNode not found"));
     }
     EXPECT_THROW(g.g.LoadFromFile(QStringLiteral("/nonexistent/D0001.dps")), EGraphFileError);
+}
+
+// The messages a caller shows come in the chosen language; with no table
+// loaded they read as the canvas's own English.
+TEST(GraphCorruptStream, MessagesSpeakTheChosenLanguage)
+{
+    const QByteArray node = Fixture("node_example.rec");
+    const auto message = [&](const QByteArray &bytes) {
+        Guarded g;
+        try {
+            g.g.LoadFromBytes(bytes);
+        } catch (const EGraphStreamError &e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const QByteArray wrongSignature = QByteArray("0.GX") + Le32(0);
+    const QByteArray unknownClass = Head(1) + Le32(9) + QByteArray("TBallNode\x00", 9) + node.mid(21);
+    for (int language : {kSpanish, kEnglish, kPortuguese}) {
+        SCOPED_TRACE(language);
+        ApplyLanguageTable(BuiltInLanguageTable(language), LangText);
+        EXPECT_EQ(message(wrongSignature), LangText[8800]);
+        EXPECT_EQ(message(unknownClass), LangText[8801].arg("TBallNode"));
+        Guarded g;
+        try {
+            g.g.LoadFromFile(QStringLiteral("/nonexistent/D0001.dps"));
+            ADD_FAILURE() << "opened";
+        } catch (const EGraphFileError &e) {
+            EXPECT_TRUE(e.Message().startsWith(LangText[8814].section(u'"', 0, 0) + u'"')) << e.Message().toStdString();
+        }
+    }
+    EXPECT_NE(LangText[8800], "Invalid stream content") << "the Portuguese table is loaded";
+    LangText.Clear();
+    EXPECT_EQ(message(wrongSignature), "Invalid stream content");
 }
 
 TEST(GraphCorruptStream, EveryTruncationFails)

@@ -446,7 +446,7 @@ TEST_F(OverlayTabs, ImageSourcesSetAndRemoveThePicture)
     const QStringList withFile = options->ExportClip_TXT;
     options->Btn_Cargar_ImageEscudo->click();
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, "No se ha encontrado ninguna imagen vinculada al escudo del Club.");
+    EXPECT_EQ(messages.asked[0].text, LangText[8636]);
     EXPECT_EQ(messages.asked[0].title, LangText[1004]);
     EXPECT_EQ(options->ExportClip_TXT, withFile);
     EXPECT_FALSE(options->Btn_Cargar_ImageEscudo->isChecked());
@@ -513,9 +513,9 @@ TEST_F(OverlayTabs, ImageSizeAlignmentAndTransparency)
     EXPECT_EQ(gauge->value(), 5);
     EXPECT_EQ(Line(ClipLine::Image1Alpha), "243");
     EXPECT_TRUE(Player()->ImageOverlay(11).AlphaBlend);
-    EXPECT_EQ(gauge->toolTip(), "Nivel de transparencia (5%)");
+    EXPECT_EQ(gauge->toolTip(), LangText[8640].arg(5));
     Press(gauge, Qt::LeftButton, QPoint(0, 2));
-    EXPECT_EQ(gauge->toolTip(), "Sin transparencia");
+    EXPECT_EQ(gauge->toolTip(), LangText[8641]);
     EXPECT_EQ(Line(ClipLine::Image1Alpha), "255");
     EXPECT_FALSE(Player()->ImageOverlay(11).AlphaBlend);
 }

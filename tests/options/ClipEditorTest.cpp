@@ -1,6 +1,7 @@
 // The clip editor: its tabs, its zones and keys on a real preview, and its
 // Accept, which saves the clip and hands over to the export panel.
 #include "TestSupport.h"
+#include "LanguageLeftovers.h"
 #include "platform/VideoSamples.h"
 
 #include "app/LanguageTable.h"
@@ -500,7 +501,7 @@ TEST_F(ClipEditor, FijarButtonsActOnlyInsideTheClip)
     EXPECT_TRUE(options->Btn_FinClip->toolTip().isEmpty());
     Preview()->SetPlayerFramePosition(40);
     QApplication::sendEvent(options->Btn_IniClip, &enter);
-    EXPECT_EQ(options->Btn_IniClip->toolTip(), "Fijar inicio de clip...");
+    EXPECT_EQ(options->Btn_IniClip->toolTip(), LangText[8583]);
 }
 
 TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
@@ -622,7 +623,7 @@ TEST_F(ClipEditor, DrawingToolsMakeAtMostFiveElements)
     options->VG_ConfigMarcaAguaMouseUp_Video(220, 220);
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.asked[0].title, LangText[1004]);
-    EXPECT_TRUE(messages.asked[0].text.startsWith("Sólo se permite insertar un máximo de 5"));
+    EXPECT_EQ(messages.asked[0].text, LangText[8635]);
     EXPECT_EQ(grid.Save().rows, before.rows);
 
     // A mask stands alone: choosing the ellipse deletes it.
@@ -799,7 +800,7 @@ TEST_F(ClipEditor, SoundControlsWriteTheRecordAndTheExportPanelSavesThem)
     options->PosVol_Video->setValue(25);
     EXPECT_EQ(Preview()->AudioVolume(), 32767);
     EXPECT_EQ(Line(ClipLine::Volume), 32767);
-    EXPECT_EQ(options->PosVol_Video->toolTip(), "Volumen 49%");
+    EXPECT_EQ(options->PosVol_Video->toolTip(), LangText[8662].arg(49));
     EXPECT_EQ(Line(ClipLine::Audio), 1);
     options->Btn_Audio_Mute->click();
     EXPECT_EQ(Line(ClipLine::Audio), 0);
@@ -822,4 +823,25 @@ TEST_F(ClipEditor, SoundControlsWriteTheRecordAndTheExportPanelSavesThem)
     options->Btn_Audio_Mute->click();
     ASSERT_TRUE(ReadClipJob(job, &record));
     EXPECT_EQ(record.value(ClipLine::Audio), "0");
+}
+
+// Made while English or Portuguese is chosen, the editor's tabs, tools, trim
+// bar and hints read no Spanish text of the tables, hidden tab pages included.
+TEST_F(ClipEditor, TabsToolsAndHintsSpeakTheChosenLanguage)
+{
+    for (int language : {kEnglish, kPortuguese}) {
+        SCOPED_TRACE(language);
+        Form2->LoadLanguage(language);
+        const std::map<QString, int> spanishOnly = SpanishOnlyTexts(language);
+        auto editor = std::make_unique<TForm_Options>(Form2);
+        editor->StartNewClip(video, 30, 20, 60, "Gol de cabeza", dir->path());
+        ASSERT_EQ(editor->OptionsMode(), 10);
+        // The whole editor panel, hidden pages too; elsewhere what shows.
+        const QStringList texts = ControlTexts(editor.get(), [&editor](QWidget *w) {
+            return (w->isVisibleTo(editor.get()) || editor->Panel_Edit_Ovelay->isAncestorOf(w))
+                   && !InVideoOpenProgress(w);
+        });
+        EXPECT_EQ(Leftovers(texts, spanishOnly), QStringList());
+    }
+    Form2->LoadLanguage(kSpanish);
 }

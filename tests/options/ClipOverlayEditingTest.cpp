@@ -1,5 +1,6 @@
 // The window-free rules of the clip editor's cover, text and image tabs.
 #include "options/ClipOverlayEditing.h"
+#include "app/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +41,16 @@ TEST(ClipOverlayEditing, PlacementOfTextAndImages)
 
 TEST(ClipOverlayEditing, TransparencyGauge)
 {
-    const struct { int x, width, progress, alpha; bool blend; const char *hint; QColor bar; } clicks[] = {
-        {0, 86, 0, 255, false, "Sin transparencia", QColor(63, 63, 63)},
-        {3, 86, 0, 255, false, "Sin transparencia", QColor(63, 63, 63)},   // 4 % still counts as none
-        {4, 86, 5, 243, true, "Nivel de transparencia (5%)", QColor(63, 63, 63)},
-        {42, 86, 51, 125, true, "Nivel de transparencia (51%)", QColor(116, 116, 116)},
-        {83, 86, 100, 0, true, "Nivel de transparencia (100%)", QColor(180, 180, 180)},
-        {86, 86, 100, 0, true, "Nivel de transparencia (100%)", QColor(180, 180, 180)},   // past the bar: never below 0
+    // The hint speaks the chosen language: no level below 5 %, else the level.
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    ASSERT_FALSE(LangText[8641].isEmpty());
+    const struct { int x, width, progress, alpha; bool blend; QColor bar; } clicks[] = {
+        {0, 86, 0, 255, false, QColor(63, 63, 63)},
+        {3, 86, 0, 255, false, QColor(63, 63, 63)},   // 4 % still counts as none
+        {4, 86, 5, 243, true, QColor(63, 63, 63)},
+        {42, 86, 51, 125, true, QColor(116, 116, 116)},
+        {83, 86, 100, 0, true, QColor(180, 180, 180)},
+        {86, 86, 100, 0, true, QColor(180, 180, 180)},   // past the bar: never below 0
     };
     for (const auto &c : clicks) {
         SCOPED_TRACE(c.x);
@@ -54,7 +58,7 @@ TEST(ClipOverlayEditing, TransparencyGauge)
         EXPECT_EQ(t.Progress, c.progress);
         EXPECT_EQ(t.Alpha, c.alpha);
         EXPECT_EQ(t.Blend, c.blend);
-        EXPECT_EQ(t.Hint, c.hint);
+        EXPECT_EQ(t.Hint, c.progress ? LangText[8640].arg(c.progress) : LangText[8641]);
         EXPECT_EQ(t.Bar, c.bar);
     }
 }

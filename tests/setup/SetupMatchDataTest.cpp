@@ -564,6 +564,13 @@ TEST_F(MatchData, WizardCaptionsAndHintsFollowTheChosenLanguage)
         {"new playlist", [](TFormConfig *w) { return w->Label_NuevoPlaylist->text(); }, 9783},
         {"load playlist", [](TFormConfig *w) { return w->Label_CargarPL_01->text(); }, 9785},
         {"template hint", [](TFormConfig *w) { return w->SG_CargarPL_01->toolTip(); }, 9784},
+        {"match caption", [](TFormConfig *w) {
+             return w->findChild<QLabel *>(QStringLiteral("Panel2_CargarLumo_Match"))->text(); }, 9046},
+        {"list move-up hint", [](TFormConfig *w) { return w->BtnSubirPLista->toolTip(); }, 8700},
+        {"list clear hint", [](TFormConfig *w) { return w->BtnBorrarTodosPLista->toolTip(); }, 8703},
+        {"multimedia report", [](TFormConfig *w) { return w->Btn_TipoMULTIMEDIA->text(); }, 8406},
+        {"opponent report hint", [](TFormConfig *w) { return w->Btn_Informe_Rival2->toolTip(); }, 8410},
+        {"add opponent hint", [](TFormConfig *w) { return w->Btn_MasEquipo->toolTip(); }, 8414},
     };
     LangTextArray spanish;
     ApplyLanguageTable(BuiltInLanguageTable(kSpanish), spanish);

@@ -180,8 +180,7 @@ TEST_F(VariablesPage, NewNamesAreRefusedInEitherFolderAndAFreeOneIsWrittenAtOnce
         w->Edit_Nuevo_ArchivoVar->setText(name);
         EXPECT_FALSE(w->Edit_Nuevo_ArchivoVarEnter());
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text,
-                  "Ya existe un archivo de Variables denominado \"" + name + "\". Debe seleccionar un nombre diferente.");
+        EXPECT_EQ(boxes.asked[0].text, LangText[8719].arg(name));
         EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
         EXPECT_TRUE(w->Edit_Nuevo_ArchivoVar->isVisible());
     }
@@ -190,7 +189,8 @@ TEST_F(VariablesPage, NewNamesAreRefusedInEitherFolderAndAFreeOneIsWrittenAtOnce
         ScriptedMessages boxes;
         w->Edit_Nuevo_ArchivoVar->setText("..x");
         EXPECT_FALSE(w->Edit_Nuevo_ArchivoVarEnter());
-        EXPECT_EQ(boxes.asked.size(), 1);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[8720].arg("..x"));
     }
     w->Edit_Nuevo_ArchivoVar->setText("Presion");
     EXPECT_TRUE(w->Edit_Nuevo_ArchivoVarEnter());

@@ -2,6 +2,7 @@
 // show no Spanish text of the tables: every visible caption, hint, title and
 // message is walked and compared with the Spanish table.
 #include "TestSupport.h"
+#include "LanguageLeftovers.h"
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
 #include "comments/UnitComenTec.h"
@@ -38,83 +39,12 @@
 #include <vector>
 
 namespace {
-// Texts of the `from` table that the chosen language's own table says
-// otherwise: shown while that language is chosen, they are leftovers.
-std::map<QString, int> TextsLeftFrom(int from, int language)
-{
-    LangTextArray left, other;
-    ApplyLanguageTable(BuiltInLanguageTable(from), left);
-    ApplyLanguageTable(BuiltInLanguageTable(language), other);
-    const QRegularExpression textLine(QStringLiteral("^\\d{4}( |$)"));
-    std::map<QString, int> out;
-    for (const QString &line : BuiltInLanguageTable(from)) {
-        if (!textLine.match(line).hasMatch())
-            continue;
-        const int n = line.left(4).toInt();
-        const QString text = left[n].trimmed();
-        if (!text.isEmpty() && left[n] != other[n])
-            out.emplace(text, n);
-    }
-    return out;
-}
-
-std::map<QString, int> SpanishOnlyTexts(int language)
-{
-    return TextsLeftFrom(kSpanish, language);
-}
-
 // Every caption, hint, title and text a user sees in `window` now; with
 // `hiddenToo`, also those of the hidden panels and menus a long-lived window
 // keeps for later.
 QStringList VisibleTexts(QWidget *window, bool hiddenToo = false)
 {
-    QStringList texts{window->windowTitle(), window->toolTip()};
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!hiddenToo && !w->isVisibleTo(window))
-            continue;
-        texts << w->toolTip();
-        if (auto *menu = qobject_cast<QMenu *>(w))
-            texts << menu->title();
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            texts << l->text();
-        else if (auto *b = qobject_cast<QAbstractButton *>(w))
-            texts << b->text();
-        else if (auto *e = qobject_cast<QLineEdit *>(w))
-            texts << e->text() << e->placeholderText();
-        else if (auto *m = qobject_cast<QTextEdit *>(w))
-            texts << m->toPlainText().split(u'\n');
-        else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-            texts << m->toPlainText().split(u'\n');
-    }
-    return texts;
-}
-
-// The texts of `what` that are Spanish texts of the tables, as "text (number)";
-// a table text with "%1" stands for every text made from it.
-QStringList Leftovers(const QStringList &texts, const std::map<QString, int> &spanishOnly)
-{
-    std::vector<std::pair<QRegularExpression, int>> made;
-    const QRegularExpression slot(QStringLiteral("%\\d"));
-    for (const auto &[text, n] : spanishOnly) {
-        if (!text.contains(slot))
-            continue;
-        QStringList parts = text.split(slot);
-        for (QString &part : parts)
-            part = QRegularExpression::escape(part);
-        made.emplace_back(QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*")))), n);
-    }
-    QStringList found;
-    for (const QString &t : texts) {
-        const auto it = spanishOnly.find(t.trimmed());
-        if (it != spanishOnly.end()) {
-            found << QStringLiteral("%1 (%2)").arg(t).arg(it->second);
-            continue;
-        }
-        for (const auto &[pattern, n] : made)
-            if (pattern.match(t.trimmed()).hasMatch())
-                found << QStringLiteral("%1 (%2)").arg(t).arg(n);
-    }
-    return found;
+    return ControlTexts(window, [window, hiddenToo](QWidget *w) { return hiddenToo || w->isVisibleTo(window); });
 }
 
 // The texts of every menu item of `window`, shown or not.

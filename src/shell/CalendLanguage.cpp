@@ -7,6 +7,7 @@
 #include "reports/UnitInformes.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "platform/video/OpenProgressOverlay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -558,6 +559,7 @@ void TForm2::LoadLanguage(int n)
     if (ApplyLanguageTable(BuiltInLanguageTable(Program().LanguageIndex), LangText) == 0)
         WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(Program().LanguageIndex));
     InstallStandardDialogTranslation(Program().LanguageIndex);
+    OpenProgressOverlay::SetTexts(LangText[9840], LangText[2002]);
     ApplyLanguageTexts();
 }
 

@@ -7,6 +7,7 @@
 #include "app/SettingsFile.h"
 #include "comments/UnitComenTec.h"
 #include "formats/DataFiles.h"
+#include "platform/video/OpenProgressOverlay.h"
 #include "reports/ReportsFixture.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
@@ -342,4 +344,27 @@ TEST(LanguageLeftovers, ReportWindowFollowsEveryLanguageSwitch)
         }
         f.w->hide();
     }
+}
+
+// The video's open-progress overlay (the players' own, below the language
+// tables) takes its caption and button from the chosen language, an overlay
+// already shown as well as a new one.
+TEST(LanguageLeftovers, TheVideoOpenProgressSpeaksTheChosenLanguage)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    Form2->LoadLanguage(kSpanish);
+    OpenProgressOverlay shown;
+    for (int language : {kEnglish, kPortuguese, kSpanish}) {
+        SCOPED_TRACE(language);
+        Form2->LoadLanguage(language);
+        OpenProgressOverlay made;
+        for (OpenProgressOverlay *o : {&shown, &made}) {
+            o->SetPercent(40);
+            EXPECT_EQ(o->Text(), LangText[9840] + " 40 %");
+            EXPECT_EQ(o->CancelButton()->text(), LangText[2002]);
+        }
+    }
+    EXPECT_EQ(shown.Text(), QStringLiteral("Preparando el vídeo... 40 %"));
 }

@@ -9,6 +9,28 @@
 
 #include <algorithm>
 
+namespace {
+QString &PreparingText()
+{
+    static QString text = QStringLiteral("Preparando el vídeo...");
+    return text;
+}
+
+QString &CancelText()
+{
+    static QString text = QStringLiteral("Cancelar");
+    return text;
+}
+} // namespace
+
+void OpenProgressOverlay::SetTexts(const QString &preparing, const QString &cancel)
+{
+    if (!preparing.isEmpty())
+        PreparingText() = preparing;
+    if (!cancel.isEmpty())
+        CancelText() = cancel;
+}
+
 OpenProgressOverlay::OpenProgressOverlay(QWidget *parent)
     : QWidget(parent), text_(new QLabel(this)), bar_(new QProgressBar(this)), cancel_(new QPushButton(this))
 {
@@ -22,7 +44,6 @@ OpenProgressOverlay::OpenProgressOverlay(QWidget *parent)
     bar_->setTextVisible(false);
     bar_->setFixedHeight(6);
     bar_->setRange(0, 100);
-    cancel_->setText(QStringLiteral("Cancelar"));
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
     column->addWidget(text_);
@@ -38,15 +59,16 @@ OpenProgressOverlay::OpenProgressOverlay(QWidget *parent)
 
 void OpenProgressOverlay::SetPercent(int percent)
 {
+    cancel_->setText(CancelText());
     if (percent < 0) {
         bar_->setRange(0, 0);
-        text_->setText(QStringLiteral("Preparando el vídeo..."));
+        text_->setText(PreparingText());
         return;
     }
     percent = std::min(percent, 100);
     bar_->setRange(0, 100);
     bar_->setValue(percent);
-    text_->setText(QStringLiteral("Preparando el vídeo... %1 %").arg(percent));
+    text_->setText(QStringLiteral("%1 %2 %").arg(PreparingText()).arg(percent));
 }
 
 QString OpenProgressOverlay::Text() const

@@ -13,6 +13,11 @@ class OpenProgressOverlay : public QWidget
 public:
     explicit OpenProgressOverlay(QWidget *parent = nullptr);
 
+    // The caption and the button's text in the interface's language, for
+    // every overlay from the next change of its progress on (Spanish until
+    // the program gives them).
+    static void SetTexts(const QString &preparing, const QString &cancel);
+
     // 0 to 100; below 0 while not known (the bar then only shows activity).
     void SetPercent(int percent);
     QString Text() const;

@@ -5,7 +5,7 @@
 // of a category that holds them all. Beside it, the peer: only cutting the
 // same lines into their fields. Each line prints the time, the time per
 // category and the growth over the line before.
-#include "BenchTiming.h"
+#include "LoadGrowth.h"
 
 #include "comments/ComenTecCatalogue.h"
 #include "comments/ComenTecPanelFile.h"
@@ -53,31 +53,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::printf("Comment panel loads (median of 3 runs):\n");
-    double previous = 0, previousPeer = 0;
-    int previousSize = 0;
+    LoadGrowth growth;
     for (int n : {1000, 10000, 100000}) {
         const QStringList lines = Panel(n);
         int shown = 0;
-        const double ms = MedianMs(3, [&] {
+        growth.Run("categories + a category's comments", n, lines, [&] {
             RichTreeModel categories, comments;
             ComenTecCatalogue catalogue(&categories, &comments);
             catalogue.LoadLines(lines);
             shown = categories.Count() + comments.Count();
         });
-        const double peer = MedianMs(3, [&] {
-            qsizetype fields = 0;
-            for (const QString &line : lines)
-                fields += SplitRecord(line).size();
-            if (fields == 0)
-                std::abort();
-        });
         if (shown != 2 * n)
             std::printf("  (%d nodes shown for %d categories and %d entries!)\n", shown, n, n);
-        PrintGrowthLine("categories + a category's comments", n, ms, previous, previousSize);
-        PrintGrowthLine("peer: the lines cut into fields", n, peer, previousPeer, previousSize);
-        previous = ms;
-        previousPeer = peer;
-        previousSize = n;
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 // same lines into their fields, the least any reader of the text does. Each
 // line prints the time, the time per slide and the growth over the line
 // before; a linear load grows about as much as its size.
-#include "BenchTiming.h"
+#include "LoadGrowth.h"
 
 #include "platform/RichTree.h"
 #include "platform/TextTable.h"
@@ -61,12 +61,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::printf("Outline loads (median of 3 runs):\n");
-    double previous = 0, previousPeer = 0;
-    int previousSize = 0;
+    LoadGrowth growth;
     for (int n : {1000, 10000, 100000}) {
         const QStringList lines = Outline(n);
         int nodes = 0;
-        const double ms = MedianMs(3, [&] {
+        growth.Run("check + parse + grid + tree", n, lines, [&] {
             if (!ReportOutlineText::Problem(lines).isEmpty())
                 std::abort();
             const ReportOutlineText t = ReportOutlineText::Parse(lines);
@@ -78,20 +77,8 @@ int main(int argc, char **argv)
             FillOutlineTree(tree, grid, t.header.kind);
             nodes = tree.Count();
         });
-        const double peer = MedianMs(3, [&] {
-            qsizetype fields = 0;
-            for (const QString &line : lines)
-                fields += SplitRecord(line).size();
-            if (fields == 0)
-                std::abort();
-        });
         if (nodes != n)
             std::printf("  (%d nodes for %d rows!)\n", nodes, n);
-        PrintGrowthLine("check + parse + grid + tree", n, ms, previous, previousSize);
-        PrintGrowthLine("peer: the lines cut into fields", n, peer, previousPeer, previousSize);
-        previous = ms;
-        previousPeer = peer;
-        previousSize = n;
     }
     return 0;
 }

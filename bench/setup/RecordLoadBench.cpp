@@ -4,7 +4,7 @@
 // others at a handful). Beside each, the peer: only cutting the same lines
 // into their fields. Each line prints the time, the time per row and the
 // growth over the line before; a linear load grows about as much as its size.
-#include "BenchTiming.h"
+#include "LoadGrowth.h"
 
 #include "analysis/EventRegister.h"
 #include "formats/RecordCodecs.h"
@@ -40,11 +40,10 @@ int main(int argc, char **argv)
     } kinds[] = {{"variables", 1, 0, 0}, {"events", 0, 1, 0}, {"match-sheet rows", 0, 0, 1}};
     for (const auto &kind : kinds) {
         std::printf("A record with N %s (median of 3 runs):\n", kind.what);
-        double previous = 0, previousPeer = 0;
-        int previousSize = 0;
+        LoadGrowth growth;
         for (int n : {1000, 10000, 100000}) {
             const QStringList lines = Body(kind.variables ? n : 5, kind.events ? n : 5, kind.sheet ? n : 5);
-            const double ms = MedianMs(3, [&] {
+            growth.Run("checked and read into the tables", n, lines, [&] {
                 if (const QString why = RecordBodyProblem(lines); !why.isEmpty()) {
                     std::fprintf(stderr, "%s\n", qPrintable(why));
                     std::abort();
@@ -59,18 +58,6 @@ int main(int argc, char **argv)
                 if (EventListEnd(events) < 2 || sheet.RowCount() < 2 || variables.Cell(0, 1).isEmpty())
                     std::abort();
             });
-            const double peer = MedianMs(3, [&] {
-                qsizetype fields = 0;
-                for (const QString &line : lines)
-                    fields += SplitRecord(line).size();
-                if (fields == 0)
-                    std::abort();
-            });
-            PrintGrowthLine("checked and read into the tables", n, ms, previous, previousSize);
-            PrintGrowthLine("peer: the lines cut into fields", n, peer, previousPeer, previousSize);
-            previous = ms;
-            previousPeer = peer;
-            previousSize = n;
         }
     }
     return 0;

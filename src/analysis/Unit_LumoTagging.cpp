@@ -489,7 +489,9 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
     const TextTable &grid = HyperGrid_Eventos;
     const int current = grid.CurrentRow();
     const RichTreeNode *selected = TreeView_Eventos->Selected();
-    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    // The keys held with the press or hot key being handled, not those held
+    // now: on X11 a quick Shift+key is often released before it is handled.
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
     VariablePress press;
     press.frame = frame;
     press.in = CellNumber(grid, Start, current, -1);

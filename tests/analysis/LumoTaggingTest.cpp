@@ -575,7 +575,10 @@ TEST(LumoKeys, EachKeyActsOnlyWhenNothingElseHasTheKeyboard)
     EXPECT_EQ(EventCount(grid), 1);
 }
 
-TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
+namespace {
+// Hot keys shown or not, a key that is no letter or digit, then a hot key
+// and the same key with Shift: a new event, then its sub-event.
+void HotKeysRegisterTheirVariableOnlyWhenShown()
 {
     TwoMatches t;
     ASSERT_TRUE(t.ok);
@@ -611,6 +614,33 @@ TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
     ASSERT_EQ(EventCount(grid), 2);
     EXPECT_EQ(grid.Cell(Parent, row + 1), grid.Cell(Number, row));
     Program().ShowHotKeysOption = 0;
+}
+} // namespace
+
+TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
+{
+    HotKeysRegisterTheirVariableOnlyWhenShown();
+}
+
+// On an X server the keys a person holds are the server's: a quick Shift+P
+// often lets Shift go before the program handles the P, and the keys sent
+// here carry Shift while the server never sees it held. Shift+P must still
+// add the sub-event, not relabel the event.
+TEST(LumoKeys, HotKeysRegisterTheirVariableOnAnXServer)
+{
+    if (!OwnXServer::Available())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    OwnXServer server;
+    ASSERT_FALSE(server.Display().isEmpty());
+    QString output;
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoKeysChild.HotKeysOnX"), server.Environment(), &output))
+        << qPrintable(output);
+}
+
+TEST(DISABLED_LumoKeysChild, HotKeysOnX)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    HotKeysRegisterTheirVariableOnlyWhenShown();
 }
 
 TEST(LumoKeys, CtrlAndAShirtNumberPickThatPlayer)

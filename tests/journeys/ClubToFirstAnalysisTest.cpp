@@ -72,11 +72,11 @@ TEST(Journey, ClubToFirstAnalysis)
     // A sequence from 400 to 450, a shot tagged inside it by Shift and the
     // hot key, a comment on the sequence.
     SeekMatch(a, 400);
+    const int beforeSequence = Events(a).size();
     Click(a->BtnFrIniJug);
     SeekMatch(a, 450);
     Click(a->BtnFrFinJug);
-    const QStringList withSequence = Events(a);
-    ASSERT_EQ(withSequence.size(), Events(a).size());
+    ASSERT_EQ(Events(a).size(), beforeSequence + 1) << "the sequence is an event";
     const QString sequence = a->HyperGrid_Eventos.Cell(EventCol::Label, a->HyperGrid_Eventos.CurrentRow());
     ASSERT_FALSE(sequence.isEmpty());
     PickPlayer(a->TreeView_Equipo2, club.rivalSquad[9]);
@@ -94,6 +94,7 @@ TEST(Journey, ClubToFirstAnalysis)
         if (grid.Cell(EventCol::Label, r).endsWith("Tiro"))
             sub = r;
     ASSERT_GT(sub, 0) << "the shot is tagged";
+    EXPECT_EQ(Events(a).size(), beforeSequence + 2) << "the shot is a new event, the sequence kept";
     EXPECT_EQ(grid.Cell(EventCol::Parent, sub), grid.Cell(EventCol::Number, sequenceRow))
         << "the shot is the sequence's sub-event";
     ClickNode(a->TreeView_Eventos, sequence);

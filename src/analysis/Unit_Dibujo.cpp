@@ -687,8 +687,7 @@ void TForm_Dibujo::ToggleLinks()
 void TForm_Dibujo::ExportPicture()
 {
     FileDialog dialog(DialogKind::SavePicture, QStringLiteral("SavePictureDialog"), this);
-    dialog.Filter = QStringLiteral("BMP - Mapa de bits Windows (*.bmp)|*.bmp|JPG - Mapas de bits JPEG (*.jpg)|*.jpg|"
-                                   "WMF - Windows Metafile (*.wmf)|*.wmf");
+    dialog.Filter = PictureSaveFilter(LangText[8139], LangText[8140]);
     dialog.DefaultExt = QStringLiteral("bmp");
     dialog.FileName = QStringLiteral("Untitled.dgp");
     if (!dialog.Execute(this))

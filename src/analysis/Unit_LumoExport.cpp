@@ -59,7 +59,7 @@ void TForm_Lumo::CreateExportControls()
     HyperGrid_Export.setObjectName(QStringLiteral("HyperGrid_Export"));
     ExportCSVDialog = new FileDialog(DialogKind::SaveFile, QStringLiteral("ExportCSVDialog"), this);
     ExportCSVDialog->Title = LangText[8539];
-    ExportCSVDialog->Filter = QStringLiteral("Archivo de exportación de Registros (*.csv)|*.csv");
+    ExportCSVDialog->Filter = LangText[8146] + QStringLiteral(" (*.csv)|*.csv");
     ExportCSVDialog->DefaultExt = QStringLiteral("csv");
 
     connect(BtnExportarCSV, &QToolButton::pressed, this, &TForm_Lumo::BtnExportarCSVMouseDown);

@@ -307,7 +307,7 @@ void TForm_Lumo::LoadMatchIntoView()
             open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
             QDir().mkpath(open->InitialDir);
             open->Title = LangText[2014];
-            open->Filter = kVideoFileFilter;
+            open->Filter = VideoFileFilter(LangText[8134]);
             open->FilterIndex = 1;
             bool chosen = false;
             {

@@ -294,7 +294,7 @@ void TForm_Lumo::Btn_CapturarCronogramaClick()
         return;
     SaveDialogEventos->Title = LangText[8581];
     SaveDialogEventos->DefaultExt = QStringLiteral("jpg");
-    SaveDialogEventos->Filter = QStringLiteral("Archivo de imagen (*.jpg)|*.jpg");
+    SaveDialogEventos->Filter = LangText[8145] + QStringLiteral(" (*.jpg)|*.jpg");
     SaveDialogEventos->FilterIndex = 1;
     SaveDialogEventos->FileName.clear();
     SaveDialogEventos->InitialDir = CurrentAnalysisFolder();

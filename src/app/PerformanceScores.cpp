@@ -1,5 +1,6 @@
 #include "app/PerformanceScores.h"
 
+#include "app/LanguageTable.h"
 #include "formats/Formats.h"
 
 #include <QFile>
@@ -134,15 +135,14 @@ PerformanceReport RatePerformance(const MachineFacts &f)
     }
     r.Overall = sum / 5;
 
-    r.Texts[0] = FormatThousands(f.TotalMiB) + QStringLiteral(" MB (") + QString::number(100 - f.MemoryLoadPercent)
-                 + QStringLiteral("% libre)");
-    r.Texts[1] = FormatNumber(weighted / 1000, 2) + QStringLiteral(" GHz");
-    if (f.ProcessorCount >= 1)
-        r.Texts[1] += QStringLiteral(" (") + QString::number(f.ProcessorCount) + QStringLiteral(" núcleos)");
+    r.Texts[0] = LangText[8121]
+                     .arg(FormatThousands(f.TotalMiB), QString::number(100 - f.MemoryLoadPercent));
+    const QString clock = FormatNumber(weighted / 1000, 2);
+    r.Texts[1] = f.ProcessorCount >= 1 ? LangText[8122].arg(clock, QString::number(f.ProcessorCount))
+                                       : clock + QStringLiteral(" GHz");
     const qint64 freePercent = f.DiskSizeUnits > 0 ? f.DiskFreeUnits * 100 / f.DiskSizeUnits : 0;
-    r.Texts[2] = QString::number(f.DiskSizeUnits) + QStringLiteral(" Gb (") + QString::number(freePercent)
-                 + QStringLiteral("% libre)");
-    r.Texts[3] = pixels == 0 ? QStringLiteral("No detectado")
+    r.Texts[2] = LangText[8123].arg(QString::number(f.DiskSizeUnits), QString::number(freePercent));
+    r.Texts[3] = pixels == 0 ? LangText[8124]
                              : QString::number(f.ScreenWidth) + QChar(0x00D7) + QString::number(f.ScreenHeight);
     r.Texts[4] = f.SystemName + QStringLiteral(" (") + (f.Is64Bit ? QStringLiteral("64 bits)") : QStringLiteral("32 bits)"));
     return r;

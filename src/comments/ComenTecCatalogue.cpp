@@ -1,5 +1,6 @@
 #include "comments/ComenTecCatalogue.h"
 
+#include "app/LanguageTable.h"
 #include "comments/ComenTecPanelFile.h"
 #include "formats/Colors.h"
 
@@ -11,10 +12,12 @@ using namespace ComenTec;
 
 namespace {
 
-const QString kNewCategory = QStringLiteral("NUEVA CATEGORÍA");
-const QString kNewSubcategory = QStringLiteral("Nueva Subcategoría");
-const QString kNewComment = QStringLiteral("Nuevo Comentario Técnico");
-const QString kNewRating = QStringLiteral("Nueva Valoración de Comentario Técnico");
+// The names a new entry starts with, in the chosen language: the user
+// renames it at once (its label editing starts).
+QString NewCategoryName() { return LangText[8132]; }
+QString NewSubcategoryName() { return LangText[9687]; }
+QString NewCommentName() { return LangText[9690]; }
+QString NewRatingName() { return LangText[8133]; }
 const QString kBlack = QStringLiteral("clBlack");
 
 QColor FontColorOf(const QString &text)
@@ -371,9 +374,9 @@ RichTreeNode *ComenTecCatalogue::AddCategory()
 {
     StoreCommentsOfCategory(CurrentCategoryId);
     const qint64 id = NextCategoryId();
-    AppendRecord(HG_Categorias, {QString::number(id), "0", QString(), kNewCategory, kBlack, kBold,
+    AppendRecord(HG_Categorias, {QString::number(id), "0", QString(), NewCategoryName(), kBlack, kBold,
                                  QString::number(kCategoryImage), QString::number(kCategorySelected), QString()});
-    return AddCategoryNode(nullptr, kNewCategory, id);
+    return AddCategoryNode(nullptr, NewCategoryName(), id);
 }
 
 RichTreeNode *ComenTecCatalogue::AddSubcategory(RichTreeNode *parent)
@@ -385,10 +388,10 @@ RichTreeNode *ComenTecCatalogue::AddSubcategory(RichTreeNode *parent)
     const int level = parent->Level() + 1;
     const bool deep = level > 1;
     AppendRecord(HG_Categorias, {QString::number(id), QString::number(level), QString::number(parent->Data()),
-                                 kNewSubcategory, kBlack, QString(),
+                                 NewSubcategoryName(), kBlack, QString(),
                                  QString::number(deep ? kDeepSubcategoryImage : kSubcategoryImage),
                                  QString::number(deep ? kDeepSubcategorySelected : kSubcategorySelected), QString()});
-    return AddCategoryNode(parent, kNewSubcategory, id);
+    return AddCategoryNode(parent, NewSubcategoryName(), id);
 }
 
 void ComenTecCatalogue::RenameCategory(RichTreeNode *node, QString &text)
@@ -500,7 +503,7 @@ void ComenTecCatalogue::CategorySelected(RichTreeNode *node)
 RichTreeNode *ComenTecCatalogue::AddEntry(RichTreeNode *comment)
 {
     const bool rating = comment != nullptr;
-    const QString text = rating ? kNewRating : kNewComment;
+    const QString text = rating ? NewRatingName() : NewCommentName();
     const int image = rating ? kRatingImage : kCommentImage;
     const qint64 id = NextCommentId();
     AppendRecord(HG_ComenTec, {QString::number(id), rating ? "1" : "0",

@@ -239,7 +239,7 @@ void TForm_ComenTec::BtnRecuperarComenTecClick()
 {
     FileDialog *dialog = OpenDialog_ComenTec;
     dialog->Title = LangText[9677];
-    dialog->Filter = QStringLiteral("Panel de Comentarios Técnicos (*.ctc)|*.ctc");
+    dialog->Filter = LangText[8147] + QStringLiteral(" (*.ctc)|*.ctc");
     dialog->DefaultExt = QStringLiteral("ctc");
     if (dialog->InitialDir.isEmpty())
         dialog->InitialDir = UsersRoot();
@@ -278,7 +278,7 @@ void TForm_ComenTec::Btn_SaveAsComenTClick()
     FileDialog *dialog = SaveDialog_ComenTec;
     dialog->Title = LangText[9678];
     dialog->DefaultExt = QStringLiteral("ctc");
-    dialog->Filter = QStringLiteral("Comentarios Técnicos (*.ctc)|*.ctc|All Files (*.*)|*.*");
+    dialog->Filter = LangText[8148] + QStringLiteral(" (*.ctc)|*.ctc|All Files (*.*)|*.*");
     dialog->InitialDir = QFileInfo(CurrentPanelPath).isFile() ? QFileInfo(CurrentPanelPath).absolutePath() : UserFolder();
     dialog->FileName = PanelName();
     ModalBoxFrame frame;

@@ -1,5 +1,6 @@
 #include "options/ClipExportRun.h"
 
+#include "app/LanguageTable.h"
 #include "options/ClipJobRecord.h"
 #include "options/ClipOverlays.h"
 #include "platform/SafeNames.h"
@@ -119,14 +120,7 @@ int ClipRunProgress(qint64 n, qint64 in, qint64 out, int started, int selected)
 QString ClipRunResultText(int successes, int selected)
 {
     if (successes == selected)
-        return successes == 1 ? QStringLiteral("Proceso de grabación completado con éxito.")
-                              : QStringLiteral("Proceso de grabación completado con éxito (%1 clips de vídeo "
-                                               "correctamente exportados).")
-                                    .arg(successes);
+        return successes == 1 ? LangText[8117] : LangText[8118].arg(successes);
     const int failed = selected - successes;
-    return failed == 1 ? QStringLiteral("Proceso de grabación no completado (1 clip de vídeo no ha podido ser "
-                                        "exportado).")
-                       : QStringLiteral("Proceso de grabación no completado (%1 clips de vídeo no han podido ser "
-                                        "exportados).")
-                             .arg(failed);
+    return failed == 1 ? LangText[8119] : LangText[8120].arg(failed);
 }

@@ -148,7 +148,7 @@ void TForm_Options::LayoutClipMode(int mode)
     const int tabLeft = BtnMenu_Portada->x();
     if (mode == 10) {
         // 4. The clip editor: preview below the tab row and the cover sub-panel.
-        FlatPanelOptions_Actual->setText(QStringLiteral("GRABACIÓN DE CLIPS DE VÍDEO"));
+        FlatPanelOptions_Actual->setText(LangText[8102]);
         Panel_Select_Dir->hide();
         Panel_ExportClips->hide();
         Panel_Info_Clip->hide();
@@ -166,7 +166,7 @@ void TForm_Options::LayoutClipMode(int mode)
     } else {
         // 5. The export panel: the tree at the tab's place, the preview beside it.
         SetTag(Panel_Edit_Ovelay, 1);
-        FlatPanelOptions_Actual->setText(QStringLiteral("PANEL DE GRABACIÓN DE CLIPS DE VÍDEO"));
+        FlatPanelOptions_Actual->setText(LangText[8103]);
         PanelBotonesPlay_VideoPL->hide();
         // The editor's tabs give way to the tree.
         for (QPushButton *tab : TabButtons())

@@ -351,7 +351,7 @@ void TForm_Options::Edit_TextoPortadaSubChange()
 QString TForm_Options::OpenClipPicture(const QString &folder)
 {
     FileDialog dialog(DialogKind::OpenPicture, QStringLiteral("DlgOpen"), this);
-    dialog.Filter = QStringLiteral("Archivos de imagen|*.bmp;*.jpg;*.wmf;*.jpeg");
+    dialog.Filter = LangText[8135] + QStringLiteral("|*.bmp;*.jpg;*.wmf;*.jpeg");
     dialog.InitialDir = folder;
     const int before = Form_Lumo ? TForm_Lumo::ModalBoxOpen : 0;
     if (Form_Lumo)

@@ -186,19 +186,19 @@ void TForm_Options::BuildEditorTabControls()
         QToolButton *&button;
         const char *name;
         int tag;
-        const char *hint;
+        int hint;
         int glyph;
     };
     const ToolDef tools[] = {
-        {Btn_Elipse, "Btn_Elipse", 40, "Insertar círculo/elipse", 27},
-        {Btn_Corchetes, "Btn_Corchetes", 50, "Insertar elemento 2D de señalización", 29},
-        {Btn_Focus60, "Btn_Focus60", 60, "Insertar elemento 3D de focalización", 31},
-        {Btn_Focus61, "Btn_Focus61", 61, "Insertar elemento 3D de señalización", 37},
-        {Btn_Oscurecer, "Btn_Oscurecer", 70, "Insertar máscara de oscurecimiento", 33},
-        {Btn_Texto, "Btn_Texto", 80, "Insertar texto", 35},
+        {Btn_Elipse, "Btn_Elipse", 40, 8108, 27},
+        {Btn_Corchetes, "Btn_Corchetes", 50, 8109, 29},
+        {Btn_Focus60, "Btn_Focus60", 60, 8110, 31},
+        {Btn_Focus61, "Btn_Focus61", 61, 8111, 37},
+        {Btn_Oscurecer, "Btn_Oscurecer", 70, 8112, 33},
+        {Btn_Texto, "Btn_Texto", 80, 8113, 35},
     };
     for (const ToolDef &t : tools) {
-        t.button = MakeTool(Panel_Op_FrameIni, t.name, QString::fromUtf8(t.hint));
+        t.button = MakeTool(Panel_Op_FrameIni, t.name, LangText[t.hint]);
         SetTag(t.button, t.tag);
         t.button->setProperty("UpGlyph", t.glyph);
         t.button->setIcon(ImageList_Btn22.Get(t.glyph));
@@ -299,12 +299,12 @@ void TForm_Options::BuildEditorTabControls()
     Linea_PosVideo_Persistencia = MakeNamed<QFrame>(Panel_Op_Persistencia, "Linea_PosVideo_Persistencia");
     SetLineLook(Linea_PosVideo_Persistencia, Qt::red);
     QCheckBox *boxes[] = {Check_Text_SiempreVisible, Check_Image1_SiempreVisible, Check_Image2_SiempreVisible};
-    const char *boxHints[] = {"Texto siempre visible", "Imagen [1] siempre visible", "Imagen [2] siempre visible"};
+    const int boxHints[] = {8114, 8115, 8116};
     for (int i = 0; i < 3; ++i) {
         QCheckBox *box = boxes[i];
         box->setParent(Panel_Op_Persistencia);
         box->setText(QString());
-        box->setToolTip(QString::fromUtf8(boxHints[i]));
+        box->setToolTip(LangText[boxHints[i]]);
         box->show();
     }
     FlatCheckBox2 = MakeNamed<QCheckBox>(Panel_Op_Persistencia, "FlatCheckBox2");

@@ -186,7 +186,7 @@ void TForm_Options::BuildExportPanel()
     Label_InfoGeneral->setText(LangText[9820]);
     Memo1_InfoGneral = MakeNamed<QPlainTextEdit>(Panel_Info_Clip, "Memo1_InfoGneral");
     Memo1_InfoGneral->setReadOnly(true);
-    Memo1_InfoGneral->setPlainText(QStringLiteral("Duración:\n\nDimensiones:\n\nModificado:"));
+    Memo1_InfoGneral->setPlainText(QStringList{LangText[8105], LangText[8106], LangText[8107]}.join(QStringLiteral("\n\n")));
     for (QPlainTextEdit *memo : {Memo1_InfoGneral, Memo2_InfoGneral}) {
         memo->setFrameShape(QFrame::NoFrame);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -555,7 +555,7 @@ void TForm_Options::TV_ExportClipsDblClick()
         open->FileName.clear();
         open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
         open->Title = LangText[2014];
-        open->Filter = kVideoFileFilter;
+        open->Filter = VideoFileFilter(LangText[8134]);
         open->FilterIndex = 1;
         if (!open->Execute(this) || !QFileInfo(open->FileName).isFile())
             return;
@@ -748,8 +748,7 @@ void TForm_Options::Eliminar1Click()
         }
     } else if (IsFolder(node)) {
         if (ShowOptionsMessage(MsgIcon::Warning,
-                               QStringLiteral("¿Está seguro de desea eliminar el directorio seleccionado y todos los clips "
-                                              "pendientes de exportación?"),
+                               LangText[8104],
                                LangText[1014], QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok) {
             for (int i = node->childCount() - 1; i >= 0; --i) {

@@ -110,6 +110,15 @@ ColorDialog *ColorDialog1();
 // filters ("Description (*.a *.b)", "Description 2 (*.c)"); a description
 // that already ends with its patterns in brackets keeps them once.
 QStringList QtNameFilters(const QString &filter);
+
+// The filter of the dialogs that save a drawing as a picture: a Windows bitmap,
+// a JPEG or a metafile, in that order (the chosen index picks the format), the
+// first two under the descriptions the caller gives in the chosen language.
+inline QString PictureSaveFilter(const QString &bitmap, const QString &jpeg)
+{
+    return bitmap + QStringLiteral(" (*.bmp)|*.bmp|") + jpeg
+           + QStringLiteral(" (*.jpg)|*.jpg|WMF - Windows Metafile (*.wmf)|*.wmf");
+}
 // `path` with "." + extension appended when its file name has no extension
 // (an empty extension leaves it as it is).
 QString WithDefaultExtension(const QString &path, const QString &extension);

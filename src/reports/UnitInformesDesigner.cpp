@@ -579,14 +579,14 @@ void TForm_Informe1::FinishInsertedObject(TGraphObject *object)
         font.Style = style;
         node->SetFont(font);
         node->SetTag(Tag::TextBox);
-        node->SetText(QStringLiteral("TEXTO..."));
+        node->SetText(LangText[8128]);
         if (node->Width() < 200 || node->Height() < 100)
             node->SetBounds(node->Left(), node->Top(), std::max(200, node->Width()), std::max(100, node->Height()));
         node->EndUpdate();
         SetFormatPanelExpanded(1);
         SetFormatSectionExpanded(PFD_Texto, true);
         Edit_TextObjeto->setFocus();
-        Edit_TextObjeto->setPlainText(QStringLiteral("TEXTO..."));
+        Edit_TextObjeto->setPlainText(LangText[8128]);
         QTextCursor cursor = Edit_TextObjeto->textCursor();
         cursor.movePosition(QTextCursor::Start);
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -1121,8 +1121,7 @@ void TForm_Informe1::Formatodeobjeto1Click()
 
 void TForm_Informe1::Btn_GuardarComoDiapoClick()
 {
-    SaveAsDlg_Informe->Filter = QStringLiteral("BMP - Mapa de bits Windows (*.bmp)|*.bmp|JPG - Mapas de bits JPEG "
-                                               "(*.jpg)|*.jpg|WMF - Windows Metafile (*.wmf)|*.wmf");
+    SaveAsDlg_Informe->Filter = PictureSaveFilter(LangText[8139], LangText[8140]);
     SaveAsDlg_Informe->DefaultExt = QStringLiteral("bmp");
     SaveAsDlg_Informe->FileName.clear();
     SaveAsDlg_Informe->InitialDir = CurrentReportFolder;

@@ -284,10 +284,10 @@ void TForm_Informe1::BuildFormatPanel()
     cbxFontSize->setEditText(QStringLiteral("14"));
     cbxFontSize->setProperty("Tag", 14);
     cbxFontSize->setGeometry(144, 20, 54, 22);
-    Btn_Font_Negrita = FormatButton(p, "Btn_Font_Negrita", QRect(4, 46, 22, 22), LangText[8312], QStringLiteral("N"), true);
-    Btn_Font_Cursiva = FormatButton(p, "Btn_Font_Cursiva", QRect(28, 46, 22, 22), LangText[8313], QStringLiteral("K"), true);
-    Btn_Font_Subrayada = FormatButton(p, "Btn_Font_Subrayada", QRect(52, 46, 22, 22), LangText[8314],
-                                      QStringLiteral("S"), true);
+    Btn_Font_Negrita = FormatButton(p, "Btn_Font_Negrita", QRect(4, 46, 22, 22), LangText[8312], LangText[8129], true);
+    Btn_Font_Cursiva = FormatButton(p, "Btn_Font_Cursiva", QRect(28, 46, 22, 22), LangText[8313], LangText[8130], true);
+    Btn_Font_Subrayada = FormatButton(p, "Btn_Font_Subrayada", QRect(52, 46, 22, 22), LangText[8314], LangText[8131],
+                                      true);
     Btn_Font_Left = GlyphButton(p, "Btn_Font_Left", QRect(104, 46, 22, 22), LangText[8315],
                                 "format-justify-left", true);
     Btn_Font_Center = GlyphButton(p, "Btn_Font_Center", QRect(128, 46, 22, 22), LangText[8316],
@@ -1015,8 +1015,10 @@ QString ChoosePicture(QObject *owner, const QString &folder)
 {
     FileDialog dialog(DialogKind::OpenPicture, QStringLiteral("OpenPictureDialog"), owner);
     dialog.Title = LangText[8342];
-    dialog.Filter = QStringLiteral("Archivos de imagen|*.bmp;*.jpg;*.jpeg;*.ico;*.wmf;*.emf|Mapas de bits|*.bmp|"
-                                   "JPEG|*.jpg;*.jpeg|Iconos|*.ico|Metarchivos|*.wmf;*.emf");
+    dialog.Filter = QStringList{LangText[8135], QStringLiteral("*.bmp;*.jpg;*.jpeg;*.ico;*.wmf;*.emf"), LangText[8136],
+                                QStringLiteral("*.bmp"), QStringLiteral("JPEG"), QStringLiteral("*.jpg;*.jpeg"),
+                                LangText[8137], QStringLiteral("*.ico"), LangText[8138], QStringLiteral("*.wmf;*.emf")}
+                        .join(u'|');
     dialog.InitialDir = folder;
     return dialog.Execute() ? dialog.FileName : QString();
 }

@@ -861,7 +861,7 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
             const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
             open->InitialDir = place.IsValid() ? place.Folder() + QStringLiteral("Video_DataBase") : QString();
             open->Title = LangText[2014];
-            open->Filter = kVideoFileFilter;
+            open->Filter = VideoFileFilter(LangText[8134]);
             open->FilterIndex = 1;
             ModalBoxScope box;
             if (open->Execute(this))

@@ -750,7 +750,7 @@ QString ImportFilter()
     for (const QString &p : patterns)
         both << p.toUpper();
     const QString list = both.join(u';');
-    return QStringLiteral("Archivo de vídeo (%1)|%1").arg(list);
+    return LangText[8134] + QStringLiteral(" (%1)|%1").arg(list);
 }
 
 } // namespace

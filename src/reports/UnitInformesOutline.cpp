@@ -255,14 +255,14 @@ void TForm_Informe1::InitReportFromAnalysis(int listMatches, const QString &scor
     TV_Esquema->BeginUpdate();
     TV_Esquema->Items()->Clear();
     TV_Copia_Esquema->Items()->Clear();
-    RichTreeNode *cover = TV_Esquema->Items()->AddChild(nullptr, QStringLiteral("PORTADA"));
+    RichTreeNode *cover = TV_Esquema->Items()->AddChild(nullptr, LangText[8125]);
     cover->SetData(0);
     cover->SetFontColor(HighlightColor);
     cover->SetBold(true);
     cover->SetImageIndex(0);
     cover->SetSelectedIndex(0);
     HG_Diapos.SetCurrentRow(0);
-    HG_Diapos.SetRow(0, {QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("PORTADA"),
+    HG_Diapos.SetRow(0, {QStringLiteral("0"), QStringLiteral("0"), QString(), LangText[8125],
                          QColorToText(HighlightColor), QStringLiteral("fsBold"), QStringLiteral("0"),
                          QStringLiteral("0"), QString(), QString(), QString(), QString(),
                          QStringLiteral("D0001.dps")});
@@ -445,15 +445,15 @@ void TForm_Informe1::BtnAbrirEsquemaClick()
             != QMessageBox::Yes)
             return;
     }
-    static const char *const kNames[] = {"Informe de Equipo Rival", "Presentación de Plan de Juego",
-                                         "Informe de Equipo Propio", "Otros Informes"};
+    const int kNames[] = {8142, 2166, 8143, 8144};
     const int subtype = std::clamp(ReportSubtype, 1, 4);
     const QString ext = playlist ? QStringLiteral("pl") : QStringLiteral("im");
     OpenDialog_Esquema->Title = playlist ? LangText[8362]
                                          : LangText[8363];
-    OpenDialog_Esquema->Filter = QStringLiteral("%1 (*.%2%3)|*.%2%3|Todos los tipos Informes (*.%2*)|*.%2*")
-                                     .arg(QString::fromUtf8(kNames[subtype - 1]), ext)
-                                     .arg(subtype);
+    OpenDialog_Esquema->Filter = QStringLiteral("%1 (*.%2%3)|*.%2%3|%4 (*.%2*)|*.%2*")
+                                     .arg(LangText[kNames[subtype - 1]], ext)
+                                     .arg(subtype)
+                                     .arg(LangText[8141]);
     OpenDialog_Esquema->FilterIndex = 1;
     OpenDialog_Esquema->InitialDir = CurrentReportFolder;
     OpenDialog_Esquema->FileName.clear();

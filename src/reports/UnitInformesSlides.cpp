@@ -385,10 +385,10 @@ void TForm_Informe1::BuildSectionOrSlideTemplate(int kind, int H, int W)
     if (kind == 4) {
         MakePictureBackground();
         AddBox(g, W * 20 / 100, H * 40 / 100, W - W * 20 / 100, H - H * 45 / 100, Tag::SectionTitle, Brush(kSilver),
-               Pen(kGrey), QStringLiteral("NUEVA SECCIÓN"), ArialFont(36, kGrey));
+               Pen(kGrey), LangText[8126], ArialFont(36, kGrey));
     } else {
         AddBox(g, W * 25 / 100, H * 5 / 100, W - W * 25 / 100, H * 15 / 100, Tag::SlideTitle, Brush(kSilver), Pen(kGrey),
-               QStringLiteral("Nueva Diapositiva"), ArialFont(22, kGrey));
+               LangText[8127], ArialFont(22, kGrey));
     }
 }
 

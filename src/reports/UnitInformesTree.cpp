@@ -563,11 +563,11 @@ void TForm_Informe1::BtnNuevaCarpetaClick()
     OutlineChangeSuspended = true;
     if (const std::optional<int> ref = NextOutlineRef(HG_Diapos)) {
         const int row = HG_Diapos.RowCount();
-        HG_Diapos.SetRow(row, {QString::number(*ref), QStringLiteral("0"), QString(), QStringLiteral("NUEVA SECCIÓN"),
+        HG_Diapos.SetRow(row, {QString::number(*ref), QStringLiteral("0"), QString(), LangText[8126],
                                QStringLiteral("clWhite"), QStringLiteral("fsBold"), QStringLiteral("9"),
                                QStringLiteral("9"), QString()});
         HG_Diapos.SetCurrentRow(row);
-        RichTreeNode *node = TV_Esquema->Items()->AddChild(nullptr, QStringLiteral("NUEVA SECCIÓN"));
+        RichTreeNode *node = TV_Esquema->Items()->AddChild(nullptr, LangText[8126]);
         node->SetFontColor(kWhite);
         node->SetBold(true);
         node->SetImageIndex(9);
@@ -632,12 +632,12 @@ void TForm_Informe1::Btn_NuevaDiapoClick()
         const int picture = hidden ? 5 : 6;
         const int row = HG_Diapos.RowCount();
         HG_Diapos.SetRow(row, {QString::number(*ref), QStringLiteral("1"), HG_Diapos.Cell(dcRef, NodeRow(section)),
-                               QStringLiteral("Nueva Diapositiva"), QStringLiteral("clSilver"), QString(),
+                               LangText[8127], QStringLiteral("clSilver"), QString(),
                                QString::number(picture), QString::number(picture), QStringLiteral("3")});
         if (hidden)
             HG_Diapos.SetCell(dcOculta, row, QStringLiteral("SI"));
         HG_Diapos.SetCurrentRow(row);
-        RichTreeNode *node = TV_Esquema->Items()->AddChild(section, QStringLiteral("Nueva Diapositiva"));
+        RichTreeNode *node = TV_Esquema->Items()->AddChild(section, LangText[8127]);
         node->SetFontColor(hidden ? kGrey : kSilver);
         node->SetImageIndex(picture);
         node->SetSelectedIndex(picture);
@@ -1003,7 +1003,7 @@ void TForm_Informe1::TV_EsquemaEdited(RichTreeNode *node, QString &text)
     text.remove(u'\r');
     text.remove(u'\n');
     if (node == TV_Esquema->Items()->GetFirstNode() && text.isEmpty())
-        text = QStringLiteral("PORTADA");
+        text = LangText[8125];
     // A node without a caption would be left out of the outline when it is read again.
     if (text.trimmed().isEmpty())
         text = node->Text();

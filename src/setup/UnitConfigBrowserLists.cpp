@@ -332,7 +332,7 @@ void TFormConfig::AddSelectedMatch()
         dialog->FileName.clear();
         dialog->InitialDir = place.IsValid() ? place.Folder() + QStringLiteral("Video_DataBase/") : QString();
         dialog->Title = LangText[2014];
-        dialog->Filter = kVideoFileFilter;
+        dialog->Filter = VideoFileFilter(LangText[8134]);
         dialog->FilterIndex = 1;
         if (!dialog->Execute(this))
             return;

@@ -445,7 +445,7 @@ void TFormConfig::BtnCargarVideoClick()
     dialog->FileName.clear();
     dialog->InitialDir = folder;
     dialog->Title = LangText[2014];
-    dialog->Filter = kVideoFileFilter;
+    dialog->Filter = VideoFileFilter(LangText[8134]);
     dialog->FilterIndex = 1;
     if (!dialog->Execute(this))
         return;

@@ -691,7 +691,7 @@ TEST(LumoVideo, TimelineSavedAsPicture)
     }
     ASSERT_EQ(dialogs.asked.size(), 4);
     EXPECT_EQ(dialogs.asked[0].title, LangText[8581]);
-    EXPECT_EQ(dialogs.asked[0].filter, "Archivo de imagen (*.jpg)|*.jpg");
+    EXPECT_EQ(dialogs.asked[0].filter, LangText[8145] + " (*.jpg)|*.jpg");
     EXPECT_EQ(dialogs.asked[0].defaultExt, "jpg");
     EXPECT_TRUE(dialogs.asked[0].fileName.isEmpty());
     // A decodable picture of the drawing panel's size.

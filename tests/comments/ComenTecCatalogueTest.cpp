@@ -1,5 +1,6 @@
 #include "DamagedText.h"
 #include "TestSupport.h"
+#include "app/LanguageTable.h"
 #include "comments/ComenTecCatalogue.h"
 #include "comments/ComenTecPanelFile.h"
 #include "formats/AES.h"
@@ -195,6 +196,7 @@ TEST(ComenTecCatalogue, Ids)
 
 TEST(ComenTecCatalogue, DeletingCategories)
 {
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     Panel p;
     ComenTecCatalogue &c = p.catalogue;
     RichTreeNode *top = c.AddCategory();

@@ -224,7 +224,7 @@ TEST(ComenTecWindow, EditingCategoriesAndComments)
     QTest::mouseClick(w->BtnNuevaCategoria, Qt::LeftButton);
     ASSERT_EQ(cats->Items()->Count(), 1);
     RichTreeNode *top = cats->Items()->TopLevel(0);
-    EXPECT_EQ(top->Text(), "NUEVA CATEGORÍA");
+    EXPECT_EQ(top->Text(), LangText[8132]);
     EXPECT_TRUE(cats->IsEditing());
     FinishLabelEdit(w, cats, "defensa; zonal");
     EXPECT_EQ(top->Text(), "DEFENSA ZONAL");
@@ -554,7 +554,7 @@ TEST(ComenTecWindow, OpeningAndDeletingPanels)
     w->BtnRecuperarComenTecClick();
     ASSERT_EQ(f.dialogs.asked.size(), 1);
     EXPECT_EQ(f.dialogs.asked[0].title, LangText[9677]);
-    EXPECT_EQ(f.dialogs.asked[0].filter, "Panel de Comentarios Técnicos (*.ctc)|*.ctc");
+    EXPECT_EQ(f.dialogs.asked[0].filter, LangText[8147] + " (*.ctc)|*.ctc");
     EXPECT_EQ(f.dialogs.asked[0].initialDir, f.Users());
     ASSERT_EQ(f.boxes.asked.size(), 1);
     EXPECT_EQ(f.boxes.asked[0].text, LangText[9674]);

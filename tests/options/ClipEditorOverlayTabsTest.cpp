@@ -143,7 +143,7 @@ TEST_F(OverlayTabs, CancelledDialogsLeaveTheRecordAsItWas)
     const QStringList withDefault = options->ExportClip_TXT;
     Press(options->Btn_PortadaImage, Qt::LeftButton);
     ASSERT_EQ(dialogs.asked.size(), 2);
-    EXPECT_EQ(dialogs.asked[1].filter, "Archivos de imagen|*.bmp;*.jpg;*.wmf;*.jpeg");
+    EXPECT_EQ(dialogs.asked[1].filter, LangText[8135] + "|*.bmp;*.jpg;*.wmf;*.jpeg");
     EXPECT_EQ(options->ExportClip_TXT, withDefault);
     EXPECT_TRUE(options->Btn_PortadaPredet->isChecked());
     EXPECT_FALSE(options->Btn_PortadaImage->isChecked());

@@ -159,6 +159,7 @@ TEST(ClipExportPlan, ProgressTextsAndSwitches)
     EXPECT_EQ(ClipRunProgress(10, 0, 40, 2, 2), 62);
     EXPECT_EQ(ClipRunProgress(40, 0, 40, 2, 2), 100);
     EXPECT_EQ(ClipRunProgress(5, 40, 40, 1, 1), 0);
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     EXPECT_EQ(ClipRunResultText(1, 1), "Proceso de grabación completado con éxito.");
     EXPECT_EQ(ClipRunResultText(2, 2),
               "Proceso de grabación completado con éxito (2 clips de vídeo correctamente exportados).");
@@ -166,6 +167,9 @@ TEST(ClipExportPlan, ProgressTextsAndSwitches)
               "Proceso de grabación no completado (1 clip de vídeo no ha podido ser exportado).");
     EXPECT_EQ(ClipRunResultText(0, 3),
               "Proceso de grabación no completado (3 clips de vídeo no han podido ser exportados).");
+    ApplyLanguageTable(BuiltInLanguageTable(kPortuguese), LangText);
+    EXPECT_EQ(ClipRunResultText(2, 3), "Processo de gravação não concluído (não foi possível exportar 1 clip de vídeo).");
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
 
     // Cover 10 and frozen frame 5 before frame 20: silent until the in frame.
     QStringList r = Record("/v.mkv", "/", "Gol.wmv");
@@ -282,7 +286,13 @@ struct ExportRun : ::testing::Test {
     }
     bool Finished() const
     {
-        return options->Label_GrabandoClip->text().startsWith(QStringLiteral("Proceso de grabación"));
+        // The run's closing line, whatever its counts.
+        const QString shown = options->Label_GrabandoClip->text();
+        for (int selected = 1; selected <= 10; ++selected)
+            for (int successes = 0; successes <= selected; ++successes)
+                if (shown == ClipRunResultText(successes, selected))
+                    return true;
+        return false;
     }
     QList<int> RunImages() const
     {
@@ -327,8 +337,7 @@ TEST_F(ExportRun, TwoClipsBecomeTheirFiles)
     RunAll();
     ASSERT_TRUE(options->Panel_REC_Clip_Tiempo->isVisible());
     ASSERT_EVENTUALLY(Finished(), 120000);
-    EXPECT_EQ(options->Label_GrabandoClip->text(),
-              "Proceso de grabación completado con éxito (2 clips de vídeo correctamente exportados).");
+    EXPECT_EQ(options->Label_GrabandoClip->text(), LangText[8118].arg(2));
     EXPECT_EQ(options->ProgressBar_GrabandoClipVideo->value(), 100);
     EXPECT_EQ(options->Btn_CancelarGrabacion->text(), LangText[2114]);
     EXPECT_EQ(RunImages(), (QList<int>{18, 18}));
@@ -378,8 +387,7 @@ TEST_F(ExportRun, AMissingVideoFailsThatClipOnly)
     RunAll();
     ASSERT_TRUE(QFile::remove(gone));   // after queuing
     ASSERT_EVENTUALLY(Finished(), 120000);
-    EXPECT_EQ(options->Label_GrabandoClip->text(),
-              "Proceso de grabación no completado (1 clip de vídeo no ha podido ser exportado).");
+    EXPECT_EQ(options->Label_GrabandoClip->text(), LangText[8119]);
     EXPECT_EQ(options->ProgressBar_GrabandoClipVideo->value(), 0);
     EXPECT_EQ(RunImages(), (QList<int>{18, 17, 18}));
     EXPECT_TRUE(QFileInfo::exists(out + "A.avi"));
@@ -399,9 +407,8 @@ TEST_F(ExportRun, FramesOutsideTheVideoFailThatClipOnly)
     after[ClipLine::OutFrame] = "500"; // the video has 75 frames
     WriteJob(3, after);
     RunAll();
-    QTRY_VERIFY_WITH_TIMEOUT(Finished(), 120000);
-    EXPECT_EQ(options->Label_GrabandoClip->text(),
-              "Proceso de grabación no completado (2 clips de vídeo no han podido ser exportados).");
+    ASSERT_EVENTUALLY(Finished(), 120000);
+    EXPECT_EQ(options->Label_GrabandoClip->text(), LangText[8120].arg(2));
     EXPECT_EQ(RunImages(), (QList<int>{18, 17, 17}));
     EXPECT_TRUE(QFileInfo::exists(out + "A.avi"));
     EXPECT_FALSE(QFileInfo::exists(out + "B.avi"));

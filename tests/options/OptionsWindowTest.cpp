@@ -114,8 +114,8 @@ TEST(OptionsWindow, ModesLayOutTheirPanelsCaptionAndButtons)
         {6, Report, options, true},    {7, Report, options, true},
         {8, Tools, LangText[2104].toUpper() + " (Analista)", false},
         {9, Default, QString(), true}, {-1, Default, QString(), true}, {12, Default, QString(), true},
-        {10, Editor, "GRABACIÓN DE CLIPS DE VÍDEO", true},
-        {11, Export, "PANEL DE GRABACIÓN DE CLIPS DE VÍDEO", true},
+        {10, Editor, LangText[8102], true},
+        {11, Export, LangText[8103], true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);

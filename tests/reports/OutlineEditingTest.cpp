@@ -41,7 +41,7 @@ QStringList Nodes(const RichTreeModel &tree)
 RichTreeNode *NodeNamed(TForm_Informe1 *w, const QString &text)
 {
     for (RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
-        if (n->Text() == text)
+        if (n->Text() == OutlineCaption(text))
             return n;
     return nullptr;
 }
@@ -117,7 +117,7 @@ TEST(OutlineEditing, SectionsAndSlidesAreNamedInPlace)
     w->NuevaSeccion->trigger();
     RichTreeNode *section = w->TV_Esquema->Selected();
     ASSERT_TRUE(section);
-    EXPECT_EQ(section->Text(), QStringLiteral("NUEVA SECCIÓN"));
+    EXPECT_EQ(section->Text(), LangText[8126]);
     const int sectionRow = int(section->Data());
     EXPECT_EQ(w->HG_Diapos.Cell(dcFile, sectionRow), QStringLiteral("D0002.dps"));
     EXPECT_TRUE(QFileInfo::exists(f.folder + QStringLiteral("D0002.dps")));

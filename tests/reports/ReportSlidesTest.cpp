@@ -79,7 +79,7 @@ TEST(ReportSlides, NewSlidesAreNamedAndSizedFromTheCover)
     const int W = 1364, H = 766;
     TGraphObject *title = ObjectWithTag(g, SlideObjectTag::SectionTitle);
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->Text(), QStringLiteral("NUEVA SECCIÓN"));
+    EXPECT_EQ(title->Text(), LangText[8126]);
     const GraphRect r = title->GetBoundsRect();
     EXPECT_EQ((QList<int>{r.Left, r.Top, r.Right, r.Bottom}),
               (QList<int>{W * 20 / 100, H * 40 / 100, W - W * 20 / 100, H - H * 45 / 100}));
@@ -89,7 +89,7 @@ TEST(ReportSlides, NewSlidesAreNamedAndSizedFromTheCover)
     w->LoadOrCreateSlide(5, QString());
     EXPECT_EQ(w->CurrentSlideFile, QStringLiteral("D0003.dps"));
     ASSERT_TRUE(ObjectWithTag(g, SlideObjectTag::SlideTitle));
-    EXPECT_EQ(ObjectWithTag(g, SlideObjectTag::SlideTitle)->Text(), QStringLiteral("Nueva Diapositiva"));
+    EXPECT_EQ(ObjectWithTag(g, SlideObjectTag::SlideTitle)->Text(), LangText[8127]);
     // Loading a slide other than the cover leaves it unmodified.
     w->LoadOrCreateSlide(5, QStringLiteral("D0003.dps"));
     EXPECT_FALSE(w->SlideModified());

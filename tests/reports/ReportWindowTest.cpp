@@ -272,7 +272,7 @@ TEST(ReportWindow, TemplateFillsTheNewReportSafely)
     QStringList texts;
     for (const RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
         texts << n->Text();
-    EXPECT_EQ(texts, QStringList({"PORTADA", "NUEVA SECCIÓN", "Nueva Diapositiva", "Fuera"}));
+    EXPECT_EQ(texts, QStringList({LangText[8125], "NUEVA SECCIÓN", "Nueva Diapositiva", "Fuera"}));
     for (int r = 0; r < w->HG_Clips_Diapo.RowCount(); ++r) {
         const QString kind = w->HG_Clips_Diapo.Cell(ccTipoObjeto, r);
         EXPECT_TRUE(kind == "P" || kind == "D") << kind.toStdString();

@@ -2,11 +2,19 @@
 // The reports window over a started program: a temporary report folder,
 // scripted message boxes and dialogs, and open matches in the table store.
 #include "TestSupport.h"
+#include "app/LanguageTable.h"
 
 #include "reports/UnitInformes.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QDir>
+
+// A node's caption as a test's cases name it: "PORTADA" stands for the cover,
+// which the program names in the chosen language.
+inline QString OutlineCaption(const QString &name)
+{
+    return name == QLatin1String("PORTADA") ? LangText[8125] : name;
+}
 
 struct ReportsFixture {
     ReportsFixture()

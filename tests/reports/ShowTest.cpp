@@ -40,7 +40,7 @@ namespace {
 RichTreeNode *NodeNamed(TForm_Informe1 *w, const QString &text)
 {
     for (RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
-        if (n->Text() == text)
+        if (n->Text() == OutlineCaption(text))
             return n;
     return nullptr;
 }
@@ -246,7 +246,7 @@ TEST(ReportShow, StartingPrunesTheOutlineAndEscBringsItBack)
         ASSERT_TRUE(w->ShowRunning);
         EXPECT_EQ(w->ClipPlayMode, c.kind == 1 ? 4 : 2);
         ASSERT_TRUE(w->TV_Esquema->Selected());
-        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QLatin1String(c.shownFirst));
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), OutlineCaption(QLatin1String(c.shownFirst)));
         EXPECT_EQ(w->ExposureCounter, c.counterReset ? 0 : 7);
         QStringList shown = full;
         for (const QString &gone : c.left)
@@ -261,7 +261,7 @@ TEST(ReportShow, StartingPrunesTheOutlineAndEscBringsItBack)
         w->ShowKeyPress(Qt::Key_Escape);
         EXPECT_FALSE(w->ShowRunning);
         EXPECT_EQ(Texts(w->TV_Esquema->Items()), full);
-        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QLatin1String(c.shownFirst));
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), OutlineCaption(QLatin1String(c.shownFirst)));
         EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
         EXPECT_EQ(w->size(), size);
         EXPECT_TRUE(w->Panel_EsquemaTV->isVisible());

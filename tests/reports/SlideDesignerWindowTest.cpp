@@ -98,10 +98,10 @@ TEST(SlideDesignerWindow, InsertingTextBoxesAndArrows)
     auto *text = dynamic_cast<TGraphNode *>(f.g->SelectedObjects()[0]);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Tag(), Tag::TextBox);
-    EXPECT_EQ(text->Text(), QStringLiteral("TEXTO..."));
+    EXPECT_EQ(text->Text(), LangText[8128]);
     EXPECT_GE(text->Width(), 200);
     EXPECT_GE(text->Height(), 100);
-    EXPECT_EQ(w->Edit_TextObjeto->textCursor().selectedText(), QStringLiteral("TEXTO..."));
+    EXPECT_EQ(w->Edit_TextObjeto->textCursor().selectedText(), LangText[8128]);
     EXPECT_EQ(w->Btn_FormatoDlg->property("Tag").toInt(), 1);
     EXPECT_TRUE(w->FormatSectionExpanded(w->PFD_Texto));
     EXPECT_EQ(f.g->CommandMode(), 2);

@@ -102,7 +102,7 @@ TEST_F(SetupVideoPage, LoadingShowsTheVideosOwnProperties)
         w->BtnCargarVideo->click();
         ASSERT_EQ(dialogs.asked.size(), 1);
         EXPECT_EQ(dialogs.asked[0].title, LangText[2014]);
-        EXPECT_TRUE(dialogs.asked[0].filter.startsWith("Archivo de vídeo (*.mp*;*.vro;"));
+        EXPECT_TRUE(dialogs.asked[0].filter.startsWith(LangText[8134] + " (*.mp*;*.vro;"));
         EXPECT_EQ(w->VG_ConfigVideo->PlayerState(), ps_Closed);
         EXPECT_TRUE(w->LabelDuracion->text().isEmpty());
         EXPECT_FALSE(w->PanelAjustesImagen->isEnabled());

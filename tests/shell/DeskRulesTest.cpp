@@ -1,5 +1,6 @@
 // Arithmetic rules of the desk, the theme and the performance page.
 #include "app/DeskLayout.h"
+#include "app/LanguageTable.h"
 #include "app/PerformanceScores.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,7 @@ TEST(PerformanceScores, FormulasAndClamping)
 
 TEST(PerformanceScores, ReportTexts)
 {
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     MachineFacts f;
     f.TotalMiB = 16384;
     f.MemoryLoadPercent = 25;
@@ -157,6 +159,14 @@ TEST(PerformanceScores, ReportTexts)
     EXPECT_EQ(empty.Texts[3], QString("No detectado"));
     EXPECT_EQ(empty.Texts[1], QString("0,00 GHz"));
     EXPECT_EQ(empty.Overall, 0);
+
+    // The figures' words follow the chosen language.
+    ApplyLanguageTable(BuiltInLanguageTable(kEnglish), LangText);
+    const PerformanceReport english = RatePerformance(f);
+    EXPECT_EQ(english.Texts[0], QString("16.384 MB (75% free)"));
+    EXPECT_EQ(english.Texts[1], QString("4,20 GHz (4 cores)"));
+    EXPECT_EQ(RatePerformance(none).Texts[3], QString("Not detected"));
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
 }
 
 TEST(PerformanceScores, KernelReportsParsed)

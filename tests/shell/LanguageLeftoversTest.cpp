@@ -5,6 +5,8 @@
 #include "LanguageLeftovers.h"
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
+#include "canvas/DiagramView.h"
+#include "canvas/GraphObject.h"
 #include "comments/UnitComenTec.h"
 #include "formats/DataFiles.h"
 #include "platform/video/OpenProgressOverlay.h"
@@ -343,6 +345,41 @@ TEST(LanguageLeftovers, ReportWindowFollowsEveryLanguageSwitch)
             EXPECT_EQ(Leftovers(EveryText(f.w), TextsLeftFrom(kPortuguese, kSpanish)).join(" | ").toStdString(), "");
         }
         f.w->hide();
+    }
+}
+
+// The names the program gives a new report's cover, sections, slides and text
+// boxes are written in the language chosen when they are made.
+TEST(LanguageLeftovers, ANewReportNamesItsPartsInTheChosenLanguage)
+{
+    for (int language : {kEnglish, kPortuguese}) {
+        SCOPED_TRACE(language);
+        ReportsFixture f;
+        ASSERT_TRUE(f.app.ok);
+        Form2->LoadLanguage(language);
+        f.NewReport(2, 2);
+        TForm_Informe1 *w = f.w;
+        w->show();
+        w->Btn_Informe_Diapo2Click();
+        const auto slideTexts = [w] {
+            QStringList texts;
+            for (TGraphObject *o : w->SG_Diapositiva->Graph().Objects())
+                texts << o->Text();
+            return texts;
+        };
+        EXPECT_EQ(w->TV_Esquema->Items()->GetFirstNode()->Text(), LangText[8125]);
+        EXPECT_EQ(w->HG_Diapos.Cell(dcTexto, 0), LangText[8125]);
+        w->NuevaSeccion->trigger();
+        ASSERT_TRUE(w->TV_Esquema->Selected());
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), LangText[8126]);
+        EXPECT_TRUE(slideTexts().contains(LangText[8126]));
+        w->NuevaDiapositiva->trigger();
+        ASSERT_TRUE(w->TV_Esquema->Selected());
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), LangText[8127]);
+        EXPECT_TRUE(slideTexts().contains(LangText[8127]));
+        EXPECT_EQ(w->Btn_Font_Negrita->text(), LangText[8129]);
+        w->hide();
+        Form2->LoadLanguage(kSpanish);
     }
 }
 

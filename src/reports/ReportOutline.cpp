@@ -392,10 +392,13 @@ std::optional<int> NextOutlineRef(const TextTable &slides)
 
 int NextItemNumber(const TextTable &clips)
 {
-    int largest = 1;
+    // Readers number the items by their rows from the cover's 0: counting the
+    // cover as 1 would leave every new item one above its number after a reopen.
+    std::optional<int> largest;
     for (int r = 0; r < clips.RowCount(); ++r)
-        largest = std::max(largest, WholeNumber(clips.Cell(ccNum, r)).value_or(0));
-    return largest + 1;
+        if (const auto num = WholeNumber(clips.Cell(ccNum, r)))
+            largest = std::max(largest.value_or(*num), *num);
+    return largest.value_or(1) + 1;
 }
 
 QString MatchFrameRate(const TextTable &matches, int row)

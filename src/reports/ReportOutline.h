@@ -133,7 +133,9 @@ void KeepTemplateRows(ReportOutlineText &outline);
 // The "Ref" of a new outline row: the largest whole "Ref" + 1; none while no
 // row holds one (no report is loaded).
 std::optional<int> NextOutlineRef(const TextTable &slides);
-// The "Num" of a new item row: the largest "Num" (counting at least 1) + 1.
+// The "Num" of a new item row: the largest "Num" + 1, so that an item appended
+// to a report numbered from its cover's 0 has the number its place gives it
+// when the report is read again; 2 while no row holds a number at all.
 int NextItemNumber(const TextTable &clips);
 // The frame rate a new item row copies from a match row of the analysed-match
 // table: its column 19, else its column 10 "FrameRate1".

@@ -268,10 +268,10 @@ RichTreeNode *TForm_Informe1::AddClipOutlineRow(RichTreeNode *parent, const QStr
 
 int TForm_Informe1::AppendClipItemRows(QStringList cover, QStringList clip)
 {
-    const qint64 num = std::max<qint64>(1, HighestNumber(HG_Clips_Diapo, ccNum, 1));
-    cover[ccNum] = QString::number(num + 1);
+    const int num = NextItemNumber(HG_Clips_Diapo);
+    cover[ccNum] = QString::number(num);
     cover[ccTipoObjeto] = QStringLiteral("DP");
-    clip[ccNum] = QString::number(num + 2);
+    clip[ccNum] = QString::number(num + 1);
     clip[ccTipoObjeto] = QStringLiteral("V");
     const int coverRow = HG_Clips_Diapo.RowCount();
     HG_Clips_Diapo.SetRow(coverRow, cover);

@@ -217,8 +217,9 @@ TEST(Journey, ReportAndShow)
     ASSERT_EQ(r->CurrentOutlinePath, outline);
     EXPECT_EQ(OutlineTexts(tree), outlineBefore);
     ASSERT_EQ(r->HG_Clips_Diapo.RowCount(), clipRows);
-    // The clip's video, frames, caption and match as they were dropped.
-    for (int column : {ccDiapo, ccPathVideo, ccInicio, ccFin, ccCaption, ccArchivoLumos, ccTipoObjeto})
+    // The clip's number, video, frames, caption and match as they were
+    // dropped: the number is the one its place gives it when read again.
+    for (int column : {ccNum, ccDiapo, ccPathVideo, ccInicio, ccFin, ccCaption, ccArchivoLumos, ccTipoObjeto})
         EXPECT_EQ(r->HG_Clips_Diapo.Cell(column, clipRows - 1), clip.value(column)) << column;
     EXPECT_EQ(r->HG_Clips_Diapo.Cell(ccInicio, clipRows - 1), "400");
     EXPECT_EQ(r->HG_Clips_Diapo.Cell(ccFin, clipRows - 1), "450");

@@ -83,6 +83,8 @@ public:
     QColor HeaderColor = QColor(0x3E, 0x3E, 0x3E);
     int ClipPlayMode = 2;
     bool ShowRunning = false;
+    // The show took the analysis window away; its end gives it back.
+    bool ShowHidAnalysis = false;
     bool TacticalBoardOn = false;
     QString SelectedKeyImageName;
     int ClipGraphScale = 25;

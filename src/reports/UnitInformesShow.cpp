@@ -39,6 +39,7 @@
 #include <QToolButton>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -143,7 +144,13 @@ void TForm_Informe1::Min_DisenyoDiapoExecute()
             Panel_Info_ModoPresentac->hide();
             Paint(Panel_DisenioDiapo, QColor(0x40, 0x40, 0x40), Qt::white);
             LeaveFullScreen();
+            // The analysis the show covered comes back beside the report,
+            // perhaps with unsaved work: nothing else would show it again.
+            // The panels are then laid out for it, as when it shows itself.
+            if (std::exchange(ShowHidAnalysis, false) && Form_Lumo.Existing())
+                Form_Lumo->show();
             ArrangeReportPanels(WindowMode());
+            Panel_Menu_InformeResize();
             ShowRunning = false;
             Panel_DisenioDiapoResize();
             Panel2_DisenioDiapo->show();
@@ -296,8 +303,10 @@ void TForm_Informe1::PlayPresentacionExecute()
         TV_EsquemaChange(items->Selected());
 
         lock.emplace(RedrawLockOwner(), 39, this);
-        if (Form_Lumo.IsVisible())
+        if (Form_Lumo.IsVisible()) {
             Form_Lumo->hide();
+            ShowHidAnalysis = true;
+        }
         RichTreeNode *node = items->Selected();
         if (WindowMode() != 3) {
             Btn_Informe_Diapo2Click();

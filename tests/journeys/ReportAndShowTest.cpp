@@ -199,10 +199,19 @@ TEST(Journey, ReportAndShow)
     ASSERT_EVENTUALLY(!r->ShowRunning, 5000);
     EXPECT_EQ(OutlineTexts(tree), outlineBefore) << "Esc brings the whole outline back";
 
-    // 6. Closed: the show took the analysis away, and the report's own
-    // close button (it has no other save command) writes it and hides it.
+    // 6. The show took the analysis away; its end gives it back beside the
+    // report, which is laid out for it again: no close button of its own,
+    // only the design and play modes.
     const int clipRows = r->HG_Clips_Diapo.RowCount();
     const QStringList clip = r->HG_Clips_Diapo.Row(clipRows - 1);
+    ASSERT_TRUE(a->isVisible()) << "the analysis is back after the show";
+    EXPECT_EQ(a->x(), r->x() + r->width() - 1) << "beside the report";
+    EXPECT_FALSE(r->BtnFormMax->isVisible());
+    EXPECT_FALSE(r->Btn_Informe_Info2->isVisible());
+    EXPECT_TRUE(r->Btn_Informe_Diapo2->isVisible() && r->Btn_Informe_Play2->isVisible());
+    // Closed: the analysis with its own close button, then the report's
+    // (it has no other save command), which writes it and hides it.
+    Click(a->BtnFormMax);
     ASSERT_FALSE(a->isVisible());
     Click(r->BtnFormMax);
     ASSERT_FALSE(r->isVisible());

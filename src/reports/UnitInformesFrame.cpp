@@ -463,8 +463,16 @@ void TForm_Informe1::Btn_Informe_Diapo2Click()
     ShowItemEditor(3);
     FitSlideToPanel();
     DrawPresentationTimeline();
-    if (items->Count() > 0)
+    if (items->Count() > 0) {
+        // A report opened from the desk gave its outline the focus in general
+        // data, where the outline shows no tools: taking it again brings no
+        // focus-in, so the outline is entered here to show its design tools,
+        // as a report just made shows them.
+        const bool focused = focusWidget() == TV_Esquema;
         TV_Esquema->setFocus();
+        if (focused)
+            TV_EsquemaEnter();
+    }
     TV_Esquema->setContextMenuPolicy(Qt::DefaultContextMenu);
     TV_Esquema->setDragEnabled(true);
     QApplication::restoreOverrideCursor();

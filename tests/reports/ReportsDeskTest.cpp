@@ -290,6 +290,66 @@ TEST(ReportsDesk, EditingShowsTheReportsGeneralDataFilled)
     w->hide();
 }
 
+// A report opened for editing from the desk designs as one just made: its
+// slide fitted inside the design panel, the slide and outline tools shown
+// under the pointer; a playlist and a presentation, through the mode bar's
+// design button and through a double click on the outline's cover.
+TEST(ReportsDesk, EditedReportDesignsAsANewOne)
+{
+    struct Case {
+        const char *extension;
+        bool doubleClick;
+    };
+    for (const Case &k : {Case{".pl2", false}, Case{".pl2", true}, Case{".im2", false}, Case{".im2", true}}) {
+        SCOPED_TRACE(std::string(k.extension) + (k.doubleClick ? " double click" : " design button"));
+        DeskFixture f;
+        ASSERT_TRUE(f.app.ok);
+        f.AddReport(QStringLiteral("Ofensiva"), QString::fromLatin1(k.extension), 10);
+        f.Open();
+        TForm_Informe1 *w = Form_Informe1;
+        f.desk->SelectReportTile(1);
+        f.desk->Btn_EditarInformeMouseUp();
+        ASSERT_TRUE(w->isVisible());
+        if (k.doubleClick) {
+            TrcTreeView *tree = w->TV_Esquema;
+            QPoint cover(-1, -1);
+            for (int y = 1; y < tree->viewport()->height() && cover.y() < 0; y += 2)
+                if (tree->GetNodeAt(QPoint(20, y)) == tree->Items()->GetFirstNode())
+                    cover = QPoint(20, y + 2);
+            ASSERT_GE(cover.y(), 0);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cover);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cover);
+            // The second press of a double click ends with its release.
+            QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, cover);
+        } else {
+            QTest::mouseClick(w->Btn_Informe_Diapo2, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->WindowMode(), 3);
+
+        const QRect area = w->Diapo_Disenyo->geometry();
+        const int zoom = w->SG_Diapositiva->Graph().Zoom();
+        EXPECT_TRUE(w->Panel_DisenioDiapo->rect().contains(area)) << "the slide lies inside its panel";
+        w->FitSlideToPanel();
+        EXPECT_EQ(w->SG_Diapositiva->Graph().Zoom(), zoom) << "the slide is already fitted";
+        EXPECT_EQ(w->Diapo_Disenyo->geometry(), area);
+
+        // In design the outline, which holds the focus, shows its tools at
+        // once and while the pointer moves over it; the slide its own under
+        // the pointer.
+        const auto hover = [w](QWidget *over) {
+            QTest::mouseMove(w->windowHandle(), over->mapTo(w, over->rect().center()));
+            QCoreApplication::processEvents();
+        };
+        EXPECT_TRUE(w->PanelBotonesEsquema->isVisible()) << "the outline tools on entering design";
+        hover(w->TV_Esquema->viewport());
+        EXPECT_TRUE(w->PanelBotonesEsquema->isVisible()) << "the outline tools under the pointer";
+        hover(w->SG_Diapositiva);
+        EXPECT_TRUE(w->PanelBotonesDiapo->isVisible()) << "the slide tools";
+        w->hide();
+    }
+}
+
 // The report open in the reports window, deleted from the desk: the window
 // lets go of it first, asking nothing, and later saves write nothing anywhere.
 TEST(ReportsDesk, DeletingTheOpenReportClosesItFirst)

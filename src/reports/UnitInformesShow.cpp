@@ -303,10 +303,9 @@ void TForm_Informe1::PlayPresentacionExecute()
         TV_EsquemaChange(items->Selected());
 
         lock.emplace(RedrawLockOwner(), 39, this);
-        if (Form_Lumo.IsVisible()) {
+        ShowHidAnalysis = Form_Lumo.IsVisible();
+        if (ShowHidAnalysis)
             Form_Lumo->hide();
-            ShowHidAnalysis = true;
-        }
         RichTreeNode *node = items->Selected();
         if (WindowMode() != 3) {
             Btn_Informe_Diapo2Click();

@@ -196,3 +196,12 @@ int LanguageForLocale(const QLocale &locale)
     const std::optional<quint16> langId = LangIdForLocale(locale);
     return langId ? LanguageForLangId(*langId) : kSpanish;
 }
+
+QLocale InterfaceLocale(int languageIndex)
+{
+    switch (languageIndex) {
+    case kEnglish: return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    case kPortuguese: return QLocale(QLocale::Portuguese, QLocale::Portugal);
+    default: return QLocale(QLocale::Spanish, QLocale::Spain);
+    }
+}

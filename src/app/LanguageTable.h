@@ -54,6 +54,10 @@ std::optional<quint16> LangIdForLocale(const QLocale &locale);
 // The same choice made on a QLocale (the user's locale when there is no
 // settings file): the choice of its LANGID, Spanish when it has none.
 int LanguageForLocale(const QLocale &locale);
+// The locale whose month and day names a language's interface shows
+// (whatever the user's own locale): English of the United Kingdom,
+// Portuguese of Portugal, Spanish of Spain for any other index.
+QLocale InterfaceLocale(int languageIndex);
 
 // Country list of a language: item 0 is a tab (Spanish) or empty, then
 // "AFG - Afganistán" and so on, 114 items in all. The items of the three

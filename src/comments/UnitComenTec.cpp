@@ -298,8 +298,8 @@ void TForm_ComenTec::BuildCategoryPanel()
     PanelBotonesCategorias->hide();
     BtnNuevaCategoria = MakeBarButton(PanelBotonesCategorias, "BtnNuevaCategoria", LangText[9686]);
     Btn_NuevaSubCategoria = MakeBarButton(PanelBotonesCategorias, "Btn_NuevaSubCategoria", LangText[9687]);
-    BtnContraer = MakeBarButton(PanelBotonesCategorias, "BtnContraer", QStringLiteral("Contraer"));
-    BtnNoContraer = MakeBarButton(PanelBotonesCategorias, "BtnNoContraer", QStringLiteral("Expandir"));
+    BtnContraer = MakeBarButton(PanelBotonesCategorias, "BtnContraer", LangText[8202]);
+    BtnNoContraer = MakeBarButton(PanelBotonesCategorias, "BtnNoContraer", LangText[8815]);
     Btn_ColorCategorias = MakeBarButton(PanelBotonesCategorias, "Btn_ColorCategorias", LangText[9688]);
     BtnContraer->raise();
     connect(BtnNuevaCategoria, &QToolButton::clicked, this, &TForm_ComenTec::BtnNuevaCategoriaClick);
@@ -349,8 +349,8 @@ void TForm_ComenTec::BuildCommentPanel()
     PanelBotonesComenT->hide();
     BtnNuevoComentarioT = MakeBarButton(PanelBotonesComenT, "BtnNuevoComentarioT", LangText[9690]);
     BtnNuevoSubComentarioT = MakeBarButton(PanelBotonesComenT, "BtnNuevoSubComentarioT", LangText[9691]);
-    Btn_ContraerComenT = MakeBarButton(PanelBotonesComenT, "Btn_ContraerComenT", QStringLiteral("Contraer"));
-    Btn_NoContraerComenT = MakeBarButton(PanelBotonesComenT, "Btn_NoContraerComenT", QStringLiteral("Expandir"));
+    Btn_ContraerComenT = MakeBarButton(PanelBotonesComenT, "Btn_ContraerComenT", LangText[8202]);
+    Btn_NoContraerComenT = MakeBarButton(PanelBotonesComenT, "Btn_NoContraerComenT", LangText[8815]);
     Btn_ColorComenTec = MakeBarButton(PanelBotonesComenT, "Btn_ColorComenTec", LangText[9688]);
     Btn_Font_Negrita = MakeBarButton(PanelBotonesComenT, "Btn_Font_Negrita", LangText[9692]);
     Btn_ContraerComenT->raise();

@@ -35,10 +35,7 @@ void TFormConfig::BuildDateCalendar()
     CalendarFecha_Lumo->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     CalendarFecha_Lumo->setFirstDayOfWeek(Qt::Monday);
     // Month and day names in the language of the interface.
-    const int language = Program().LanguageIndex;
-    CalendarFecha_Lumo->setLocale(language == 2   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                  : language == 3 ? QLocale(QLocale::Portuguese, QLocale::Portugal)
-                                                  : QLocale(QLocale::Spanish, QLocale::Spain));
+    CalendarFecha_Lumo->setLocale(InterfaceLocale(Program().LanguageIndex));
     // A double click on a day (or Enter on it) takes the date.
     connect(CalendarFecha_Lumo, &QCalendarWidget::activated, this, [this] { CalendarFecha_LumoDblClick(); });
     OnFocusExit(Panel_CalendarFecha, [this](QWidget *) { CalendarFecha_LumoExit(); });

@@ -224,8 +224,7 @@ bool TForm2::CreateDataFolders()
             // so and end cleanly rather than half start.
             WriteLog(QStringLiteral("Exception: OFDT1101 No se ha podido crear la carpeta ") + path);
             ShowMessage(MsgIcon::Error,
-                        QStringLiteral("No se ha podido crear la carpeta de datos:\n%1\n\nCompruebe los permisos de la "
-                                       "carpeta del programa. Lumora se cerrará.").arg(QDir::toNativeSeparators(path)),
+                        QStringLiteral("%1\n%2\n\n%3").arg(LangText[8816], QDir::toNativeSeparators(path), LangText[8817]),
                         LangText[1006].isEmpty() ? QStringLiteral("Error") : LangText[1006]);
             return false;
         }

@@ -95,6 +95,7 @@ const LanguageBinding kMainWindowTexts[] = {
     // reports browser
     {"Panel_Titulo_InformesTec", C, 2164},
     {"Btn_EditarInforme", H, 726},
+    {"Btn_EditarInforme", C, 726},
     {"Label_Cargar_IT_00", C, 727},
     {"Btn_Mas", H, 725},
     {"Label_FiltrarPorEquipo", C, 728},
@@ -115,8 +116,9 @@ const LanguageBinding kMainWindowTexts[] = {
     {"FRB_MaxNumIT", C, 735},
     // menu items
     {"Eliminar_IT", C, 737},
+    {"Nuevo1", C, 727},
     {"Eliminarfavorito1", C, 738},
-    {"Modificar1", C, 739},
+    {"Modificar1", C, 739, Compose::Ellipsis},
     {"Color1", C, 740, Compose::Ellipsis},
     {"EliminarNota1", C, 741},
     {"ModificarvnculoaWeb1", C, 742},

@@ -66,7 +66,7 @@ DeskFavourites::DeskFavourites(TForm2 *main)
     AddButton->setToolTip(LangText[2043]);
     PopupMenu4 = new QMenu(main);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    Modificar1 = PopupMenu4->addAction(QStringLiteral("Modificar..."));
+    Modificar1 = PopupMenu4->addAction(LangText[739] + QStringLiteral("..."));
     Modificar1->setObjectName(QStringLiteral("Modificar1"));
     PopupMenu4->addSeparator();
     Eliminarfavorito1 = PopupMenu4->addAction(QStringLiteral("Eliminar favorito"));

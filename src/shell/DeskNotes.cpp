@@ -73,7 +73,7 @@ DeskNotes::DeskNotes(TForm2 *main)
     AddButton->setToolTip(LangText[2041]);
     PopupMenu1 = new QMenu(main);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Color1 = PopupMenu1->addAction(QStringLiteral("Color..."));
+    Color1 = PopupMenu1->addAction(LangText[740] + QStringLiteral("..."));
     Color1->setObjectName(QStringLiteral("Color1"));
     PopupMenu1->addSeparator();
     EliminarNota1 = PopupMenu1->addAction(QStringLiteral("Eliminar Nota"));

@@ -309,7 +309,7 @@ void TFormSujetos::InstallFixtureHandlers()
     Btn_EditCompetic = new QToolButton(MiniPanel_Equipo);
     Btn_EditCompetic->setObjectName(QStringLiteral("Btn_EditCompetic"));
     Btn_EditCompetic->setText(QStringLiteral("..."));
-    Btn_EditCompetic->setToolTip(QStringLiteral("Editar"));
+    Btn_EditCompetic->setToolTip(LangText[2032]);
     Btn_EditCompetic->setGeometry(266, 26, 28, 24);
     Btn_EditCompetic->hide();
     for (QComboBox *side : {FCB_ELocal, FCB_EVisitante}) {

@@ -173,6 +173,7 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
         const int w = qBound(200, deskWidth / 3, data.width());
         Panel_Botones_FormSujetos->setGeometry(data.x() + (data.width() - w) / 2, data.bottom() - buttonsH - 4, w,
                                                buttonsH);
+        m_buttonsCaption->setGeometry(0, 0, w, buttonsH);
         // As the own-team page: the club's address shown, or the editor empty.
         MiniPanel2_EquipoVisitante->setText(LangText[kWebTitle]);
         MiniPanel2_EquipoVisitante->setGeometry(0, 0, MiniPanel_EquipoVisitante->width(), 20);
@@ -228,6 +229,8 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
     Btn_Selec_Link->show();
     Panel_Botones_FormSujetos->setGeometry(data.x(), data.bottom() - buttonsH - 4, data.width(), buttonsH);
     Btn_Equipo->setGeometry(Panel_Botones_FormSujetos->width() - 124, 3, 120, buttonsH - 6);
+    // The kind's caption takes the bar up to the switch, however long in the language chosen.
+    m_buttonsCaption->setGeometry(0, 0, Btn_Equipo->x() - 4, buttonsH);
     Btn_Equipo->show();
     // The kind this page edits, and the switch to the other one.
     SetTag(Panel_Botones_FormSujetos, mode == 5 ? 6 : 5);

@@ -3,6 +3,8 @@
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
+#include "app/LanguageTable.h"
+#include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/PictureControls.h"
@@ -105,6 +107,8 @@ void TFormSujetos::CreateTeamPageControls()
     CalendarIniFin = Make<QCalendarWidget>(this, "CalendarIniFin");
     CalendarIniFin->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     CalendarIniFin->setFirstDayOfWeek(Qt::Monday);
+    // Month and day names in the language of the interface, not the system's.
+    CalendarIniFin->setLocale(InterfaceLocale(Program().LanguageIndex));
     CalendarIniFin->hide();
     connect(CalendarIniFin, &QCalendarWidget::clicked, this, &TFormSujetos::CalendarIniFinClick);
     connect(CalendarIniFin, &QCalendarWidget::activated, this, [this](QDate day) {

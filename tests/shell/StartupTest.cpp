@@ -64,21 +64,38 @@ TEST(Startup, LanguageFromTheSettingsFile)
     }
 }
 
+// The message speaks the language of the settings file; the log line stays
+// as it is in every language.
 TEST(Startup, UncreatableDataFolderEndsCleanlyWithAMessage)
 {
-    TempProgramFolder home;
-    QFile blocker(home.File("DATA"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-    blocker.close();
-    ScriptedMessages boxes;
-    EXPECT_FALSE(CreateLongLivedWindows());
-    EXPECT_EQ(Form2, nullptr);
-    ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Error);
-    const QStringList log = logMessages(home);
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].startsWith("Exception: OFDT1101"));
-    EXPECT_FALSE(log.contains(QStringLiteral("\\/")));
+    const struct { const char *line4; const char *spanishLeft; } cases[] = {
+        {nullptr, nullptr}, {"2", "Compruebe los permisos"}, {"3", "Compruebe los permisos"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line4 ? c.line4 : "no settings file");
+        TempProgramFolder home;
+        if (c.line4) {
+            QFile f(home.File("Lumo_Actual.ver"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("a\r\nb\r\nc\r\nd\r\n") + c.line4 + "\r\n");
+        }
+        QFile blocker(home.File("DATA"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        ScriptedMessages boxes;
+        EXPECT_FALSE(CreateLongLivedWindows());
+        EXPECT_EQ(Form2, nullptr);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.asked[0].text, LangText[8816] + "\n" + QDir::toNativeSeparators(home.File("DATA/")) + "\n\n"
+                                           + LangText[8817]);
+        EXPECT_EQ(boxes.asked[0].title, LangText[1006]);
+        if (c.spanishLeft)
+            EXPECT_FALSE(boxes.asked[0].text.contains(QLatin1String(c.spanishLeft)));
+        const QStringList log = logMessages(home);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].startsWith("Exception: OFDT1101"));
+        EXPECT_FALSE(log.contains(QStringLiteral("\\/")));
+    }
 }
 
 TEST(Startup, ExitCancelWritesNothingAndOkWritesTheEndMarker)

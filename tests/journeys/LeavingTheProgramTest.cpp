@@ -26,9 +26,7 @@ static QStringList LeaveWithAnUnsavedPass(const Club &club, const std::function<
     ClubWithNewAnalysis(club);
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
-    SeekMatch(a, 100);
-    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[8]);
-    Key(a->windowHandle(), Qt::Key_P);
+    TagRivalPass(a, club);
     EXPECT_EQ(Events(a).size(), 1);
     EXPECT_LE(RecordLinesNaming(club.Record(), QStringLiteral("Pase")), 0) << "the pass is not saved yet";
     beforeLeaving();

@@ -326,8 +326,21 @@ void TForm2::BtnFormMaxClick()
 
 void TForm2::EndSession()
 {
-    if (TForm_Lumo *lumo = Form_Lumo.Existing())
+    if (TForm_Lumo *lumo = Form_Lumo.Existing()) {
+        // An analysis still shown closes first, as its own close does: it
+        // asks to keep the events not yet saved before the program goes.
+        if (lumo->isVisible()) {
+            lumo->hide();
+            // Events still unsaved after that could not be written: the
+            // program stays, with the analysis shown again.
+            if (lumo->HasUnsavedMatches()) {
+                lumo->show();
+                lumo->raise();
+                return;
+            }
+        }
         lumo->StopExitTimers();
+    }
     // The desk's notes and favourites go back into the open team-season's
     // text, and the text to its file: edits made since the focus last left
     // their panels would be lost otherwise.

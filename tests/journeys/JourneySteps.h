@@ -420,6 +420,15 @@ inline QStringList VariableIcons(TForm_Lumo *a)
     return rows;
 }
 
+// A pass of the rival's number 9 at frame 100: the player picked, the
+// hot key P.
+inline void TagRivalPass(TForm_Lumo *a, const Club &club)
+{
+    SeekMatch(a, 100);
+    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[8]);
+    Key(a->windowHandle(), Qt::Key_P);
+}
+
 // What the variables show with the hot keys hidden: each its own icon. The
 // hot keys are shown again afterwards.
 inline QStringList OwnVariableIcons(TForm_Lumo *a)

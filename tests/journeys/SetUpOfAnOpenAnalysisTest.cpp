@@ -19,9 +19,7 @@ TEST(Journey, EditingTheSetUpOfAnOpenAnalysis)
     ClubWithNewAnalysis(club);
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
-    SeekMatch(a, 100);
-    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[8]);
-    Key(a->windowHandle(), Qt::Key_P);
+    TagRivalPass(a, club);
     ASSERT_EQ(Events(a).size(), 1);
     const QStringList lineUps = LineUps(a), icons = OwnVariableIcons(a);
 

@@ -326,6 +326,10 @@ void TForm2::BtnFormMaxClick()
 
 void TForm2::EndSession()
 {
+    // A report still shown closes first, as its own close does: it saves its
+    // slide and asks to keep the outline's changes before the program goes.
+    if (TForm_Informe1 *report = Form_Informe1.Existing(); report && report->isVisible())
+        report->hide();
     if (TForm_Lumo *lumo = Form_Lumo.Existing()) {
         // An analysis still shown closes first, as its own close does: it
         // asks to keep the events not yet saved before the program goes.

@@ -555,3 +555,30 @@ TEST(ReportWindow, GoesWithAnObjectSelectedAfterThePointerPassedOverIt)
     Form_Informe1 = nullptr;
     EXPECT_TRUE(gone.isNull());
 }
+
+// Leaving the program from the main window while a report holds outline
+// changes not yet saved: the report asks to keep them, and "Yes" writes them.
+TEST(ReportWindow, LeavingTheProgramKeepsTheOpenReportsChanges)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.NewReport();
+    TForm_Informe1 *w = f.w;
+    w->show();
+    QCoreApplication::processEvents();
+    const QString outline = w->CurrentOutlinePath;
+    w->TV_Esquema->Items()->GetFirstNode()->SetText(QStringLiteral("PORTADA NUEVA"));
+    w->HG_Diapos.SetCell(dcTexto, 0, QStringLiteral("PORTADA NUEVA"));
+    w->SetOutlineModified(true);
+    f.messages.asked.clear();
+    f.messages.answers = {QMessageBox::Ok, QMessageBox::Yes};
+    Form2->close();
+    QStringList asked;
+    for (const auto &box : f.messages.asked)
+        asked << box.text;
+    EXPECT_TRUE(asked.contains(LangText[8359])) << asked.join(u'|').toStdString();
+    QStringList lines;
+    ASSERT_TRUE(ReadOutlineFile(outline, &lines));
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("PORTADA NUEVA")));
+    EXPECT_FALSE(w->isVisible());
+}

@@ -640,6 +640,11 @@ void ReportsDesk::SelectReportTile(int tag)
 
 void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
 {
+    // A running show keeps its report: the second click of a double click on
+    // a tile reaches the desk before the show covers the screen, and reading
+    // the report again under the show left the window half in the show.
+    if (const TForm_Informe1 *shown = Form_Informe1.Existing(); shown && shown->ShowRunning)
+        return;
     BusyCursor busy;
     DeskLock lock(lockOwner);
     if (QWidget *focus = QApplication::focusWidget())

@@ -501,3 +501,39 @@ TEST(ReportsDesk, TilePositionsAndTheWheel)
     d->FormMouseWheelUp();
     EXPECT_EQ(d->Panel2Informes->y(), 25);
 }
+
+// A double click on a report's tile: the first click plays the report, the
+// second reaches the desk before the show covers it and changes nothing; the
+// show left, the report designs as one just made.
+TEST(ReportsDesk, ADoubleClickedTileLeavesNoShowBehind)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.AddReport(QStringLiteral("Ofensiva"), QStringLiteral(".im2"), 10);
+    f.Open();
+    TForm_Informe1 *w = Form_Informe1;
+    f.desk->OpenReportTile(1);
+    ASSERT_TRUE(w->ShowRunning);
+    const QRect shown = w->Diapo_Disenyo->geometry();
+    f.desk->OpenReportTile(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->ShowRunning);
+    EXPECT_EQ(w->Diapo_Disenyo->geometry(), shown) << "the show goes on as it was";
+    w->ShowKeyPress(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w->ShowRunning);
+    f.desk->SelectReportTile(1);
+    f.desk->Btn_EditarInformeMouseUp();
+    ASSERT_TRUE(w->isVisible());
+    QTest::mouseClick(w->Btn_Informe_Diapo2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->WindowMode(), 3);
+    const QRect area = w->Diapo_Disenyo->geometry();
+    const int zoom = w->SG_Diapositiva->Graph().Zoom();
+    EXPECT_TRUE(w->Panel_DisenioDiapo->rect().contains(area)) << "the slide lies inside its panel";
+    w->FitSlideToPanel();
+    EXPECT_EQ(w->SG_Diapositiva->Graph().Zoom(), zoom) << "the slide is already fitted";
+    EXPECT_TRUE(w->Panel2_DisenioDiapo->isVisible()) << "the design header";
+    EXPECT_TRUE(w->PanelBotonesEsquema->isVisible()) << "the outline tools";
+    w->hide();
+}

@@ -643,7 +643,7 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
     // A running show keeps its report: the second click of a double click on
     // a tile reaches the desk before the show covers the screen, and reading
     // the report again under the show left the window half in the show.
-    if (const TForm_Informe1 *shown = Form_Informe1.Existing(); shown && shown->ShowRunning)
+    if (const TForm_Informe1 *shown = Form_Informe1.Existing(); shown && shown->ShowRunning && shown->isVisible())
         return;
     BusyCursor busy;
     DeskLock lock(lockOwner);

@@ -99,6 +99,17 @@ struct DeskFixture : ReportsFixture {
     ReportsDesk *desk = nullptr;
 };
 
+// The slide in design lies inside its panel, already fitted to it.
+void ExpectSlideFitted(TForm_Informe1 *w)
+{
+    const QRect area = w->Diapo_Disenyo->geometry();
+    const int zoom = w->SG_Diapositiva->Graph().Zoom();
+    EXPECT_TRUE(w->Panel_DisenioDiapo->rect().contains(area)) << "the slide lies inside its panel";
+    w->FitSlideToPanel();
+    EXPECT_EQ(w->SG_Diapositiva->Graph().Zoom(), zoom) << "the slide is already fitted";
+    EXPECT_EQ(w->Diapo_Disenyo->geometry(), area);
+}
+
 } // namespace
 
 TEST(ReportsDesk, TilesNewestFirstAndTheFilters)
@@ -326,13 +337,7 @@ TEST(ReportsDesk, EditedReportDesignsAsANewOne)
         }
         QCoreApplication::processEvents();
         ASSERT_EQ(w->WindowMode(), 3);
-
-        const QRect area = w->Diapo_Disenyo->geometry();
-        const int zoom = w->SG_Diapositiva->Graph().Zoom();
-        EXPECT_TRUE(w->Panel_DisenioDiapo->rect().contains(area)) << "the slide lies inside its panel";
-        w->FitSlideToPanel();
-        EXPECT_EQ(w->SG_Diapositiva->Graph().Zoom(), zoom) << "the slide is already fitted";
-        EXPECT_EQ(w->Diapo_Disenyo->geometry(), area);
+        ExpectSlideFitted(w);
 
         // In design the outline, which holds the focus, shows its tools at
         // once and while the pointer moves over it; the slide its own under
@@ -528,11 +533,7 @@ TEST(ReportsDesk, ADoubleClickedTileLeavesNoShowBehind)
     QTest::mouseClick(w->Btn_Informe_Diapo2, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(w->WindowMode(), 3);
-    const QRect area = w->Diapo_Disenyo->geometry();
-    const int zoom = w->SG_Diapositiva->Graph().Zoom();
-    EXPECT_TRUE(w->Panel_DisenioDiapo->rect().contains(area)) << "the slide lies inside its panel";
-    w->FitSlideToPanel();
-    EXPECT_EQ(w->SG_Diapositiva->Graph().Zoom(), zoom) << "the slide is already fitted";
+    ExpectSlideFitted(w);
     EXPECT_TRUE(w->Panel2_DisenioDiapo->isVisible()) << "the design header";
     EXPECT_TRUE(w->PanelBotonesEsquema->isVisible()) << "the outline tools";
     w->hide();

@@ -201,6 +201,18 @@ private:
     QString m_display;
 };
 
+// Runs the disabled case `name` of this program in a child on an X server of
+// its own (a case that needs a real window system); skipped without Xvfb.
+#define RUN_CHILD_ON_OWN_X_SERVER(name)                                                                \
+    do {                                                                                               \
+        if (!OwnXServer::Available())                                                                  \
+            GTEST_SKIP() << "no Xvfb to run an X server";                                              \
+        OwnXServer server;                                                                             \
+        ASSERT_FALSE(server.Display().isEmpty());                                                      \
+        QString output;                                                                                \
+        EXPECT_TRUE(RunChild(QStringLiteral(name), server.Environment(), &output)) << qPrintable(output); \
+    } while (false)
+
 // The offscreen platform on a desk of screens of `sizes`, side by side from
 // x 0, described in a file written into `dir`; empty when it can't be written.
 inline QString OffscreenScreens(const QTemporaryDir &dir, const QList<QSize> &sizes)

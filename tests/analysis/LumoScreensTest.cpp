@@ -64,12 +64,7 @@ struct ModalProbe {
 
 TEST(LumoScreens, BoxesAndDialogsStandAboveTheWindowOnAnXServer)
 {
-    if (!OwnXServer::Available())
-        GTEST_SKIP() << "no Xvfb to run an X server";
-    OwnXServer server;
-    ASSERT_FALSE(server.Display().isEmpty());
-    QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoScreensChild.StackingOnX"), server.Environment(), &output)) << qPrintable(output);
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_LumoScreensChild.StackingOnX");
 }
 
 TEST(LumoScreens, BesideAReportOnTheMainWindowsScreen)

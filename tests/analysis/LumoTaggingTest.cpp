@@ -628,13 +628,7 @@ TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
 // add the sub-event, not relabel the event.
 TEST(LumoKeys, HotKeysRegisterTheirVariableOnAnXServer)
 {
-    if (!OwnXServer::Available())
-        GTEST_SKIP() << "no Xvfb to run an X server";
-    OwnXServer server;
-    ASSERT_FALSE(server.Display().isEmpty());
-    QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_LumoKeysChild.HotKeysOnX"), server.Environment(), &output))
-        << qPrintable(output);
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_LumoKeysChild.HotKeysOnX");
 }
 
 TEST(DISABLED_LumoKeysChild, HotKeysOnX)

@@ -412,12 +412,7 @@ TEST(ClipInsertion, NewSearchOpensTheAnalysedMatchBrowserAndFreesIt)
 // A real drag needs a real window system: the case runs in a child on an X server of its own.
 TEST(ClipInsertion, AnEventDraggedInBetweenTheNodesDropsOnTheSectionItReaches)
 {
-    if (!OwnXServer::Available())
-        GTEST_SKIP() << "no Xvfb to run an X server";
-    OwnXServer server;
-    ASSERT_FALSE(server.Display().isEmpty());
-    QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_ClipInsertionChild.DragComingInBetweenTheNodes"), server.Environment(), &output)) << qPrintable(output);
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_ClipInsertionChild.DragComingInBetweenTheNodes");
 }
 
 TEST(DISABLED_ClipInsertionChild, DragComingInBetweenTheNodes)

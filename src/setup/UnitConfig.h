@@ -331,6 +331,8 @@ public:
     // Reads MemoRecuperarVariables into the editor. A text without variables
     // is reported (text 1050) and changes nothing: false.
     bool LoadVariablesText(int mode = 2);
+    // The message for a text that holds no variable to take.
+    void RefuseTextWithoutVariables();
     // Fills the file box from both folders: one file opens, none starts a
     // new set, two or more open nothing.
     void ListVariablesFiles(const QString &usersFolder, const QString &userFolder);

@@ -627,7 +627,9 @@ void TFormConfig::SaveVariablesFile(const QString &path)
         }
         Btn_GuardarVarAnalisis->setEnabled(false);
     } else {
-        ShowMessage(MsgIcon::Warning, LangText[1996] + QStringLiteral("CD4747632"), LangText[1006]);
+        // The set stays marked: the next save writes it.
+        ShowMessage(MsgIcon::Warning, LangText[1996] + QStringLiteral("CD4747632\n") + QDir::toNativeSeparators(path),
+                    LangText[1006]);
         WriteLog(QStringLiteral("Exception: CD4747632 ") + error);
     }
     VariablesBusy = 0;
@@ -636,14 +638,19 @@ void TFormConfig::SaveVariablesFile(const QString &path)
         TForm_Lumo::ModalBoxOpen = 0;
 }
 
+void TFormConfig::RefuseTextWithoutVariables()
+{
+    ShowMessage(MsgIcon::Information, LangText[1050] + u'\n' + LangText[8721], LangText[1014]);
+    WriteLog(QStringLiteral("Exception: RECV0277 no variables in the text"));
+}
+
 bool TFormConfig::LoadVariablesText(int mode)
 {
     Q_UNUSED(mode);
     // A text without variables (a damaged file, or another file that
     // deciphers) is refused before anything is emptied.
     if (VariableSet probe; !probe.Read(MemoRecuperarVariables, 0)) {
-        ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
-        WriteLog(QStringLiteral("Exception: RECV0277 no variables in the text"));
+        RefuseTextWithoutVariables();
         return false;
     }
     const QStringList text = MemoRecuperarVariables;
@@ -963,6 +970,12 @@ void TFormConfig::BtnRecuperarVariablesClick()
     if (!ReadVariablesFile(path, &lines, &error)) {
         ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
         WriteLog(QStringLiteral("Exception: CARV0344 ") + error);
+        return;
+    }
+    // The variables read replace the open set's under its name: a text of
+    // group headers alone would empty the set and, at the next save, its file.
+    if (VariableSet probe; probe.Read(lines, 0) && !probe.HoldsVariables()) {
+        RefuseTextWithoutVariables();
         return;
     }
     MemoRecuperarVariables = lines;

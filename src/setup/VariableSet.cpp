@@ -188,6 +188,15 @@ bool VariableSet::Read(const QStringList &lines, int matchRef)
     return anyGroup;
 }
 
+bool VariableSet::HoldsVariables() const
+{
+    const std::function<bool(const std::vector<VariableNode> &)> any = [&any](const std::vector<VariableNode> &nodes) {
+        return std::any_of(nodes.begin(), nodes.end(),
+                           [&any](const VariableNode &n) { return n.Ref > 0 || any(n.Children); });
+    };
+    return std::any_of(Groups.begin(), Groups.end(), [&any](const VariableGroup &g) { return any(g.Roots); });
+}
+
 int VariableSet::RowOf(int ref) const
 {
     const QString key = QString::number(ref);

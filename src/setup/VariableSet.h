@@ -67,6 +67,9 @@ public:
     // that group. False when the text has no section to read: no tag, or no
     // group line after it (a text that holds no variables).
     bool Read(const QStringList &lines, int matchRef);
+    // True when a group's tree holds a variable (a node with a grid row): a
+    // text of group headers alone holds none.
+    bool HoldsVariables() const;
 
     // The grid row of variable `ref` (searched from row 1 up to the first
     // row without a Ref); -1 when none.

@@ -146,7 +146,8 @@ TEST_F(VariablesPage, ASaveThatFailsReportsItAndKeepsTheMark)
     Form_Lumo->ModalBoxOpen = 1;
     w->SaveVariablesFile(home.Path() + "missing/folder/x.var");
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1996] + "CD4747632");
+    EXPECT_EQ(boxes.asked[0].text, LangText[1996] + "CD4747632\n" + home.Path() + "missing/folder/x.var")
+        << "the file is named";
     EXPECT_EQ(boxes.asked[0].title, LangText[1006]);
     EXPECT_TRUE(w->VariablesChanged());
     EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0);
@@ -261,6 +262,11 @@ TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
     Write(shared + "Vacio.var", {"#VER#", "13", "#ACTA DIGITAL#", "##"});
     const QString record = home.Path() + "Partido.lumos";
     Write(record, {"#VER#", "13", "#TIPO ANALISIS#", "1", "#EVENTOS REGISTRADOS#", "##"});
+    // The five group headers and not one variable.
+    const QString headers = home.Path() + "Cabeceras.var";
+    Write(headers, {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;", "::GRUPO2::;", "::GRUPO3::;", "::GRUPO4::;",
+                    "::GRUPO5::;"});
+    const QString refused = LangText[1050] + "\n" + LangText[8721];
     const QByteArray open = ReadAll(shared + "Ataque.var"), empty = ReadAll(shared + "Vacio.var");
     auto w = Open();
     w->FCB_File_Var->setEditText("Ataque");
@@ -273,17 +279,20 @@ TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
         EXPECT_EQ(w->CurrentVariablesFile, shared + "Ataque.var") << what;
         EXPECT_EQ(w->Label_ArchivoVAR_Actual->text(), "Ataque") << what;
     };
-    {
-        // "Recuperar variables..." from the record: a message, nothing changed.
+    // "Recuperar variables..." from either: the reason, nothing changed.
+    for (const QString &file : {record, headers}) {
         ScriptedDialogs dialogs;
-        dialogs.answers << ScriptedDialogs::File(record);
+        dialogs.answers << ScriptedDialogs::File(file);
         ScriptedMessages boxes;
         w->BtnRecuperarVariables->click();
-        ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, LangText[1050]);
+        ASSERT_EQ(boxes.asked.size(), 1) << file.toStdString();
+        EXPECT_EQ(boxes.asked[0].text, refused);
         EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
-        unchanged("recovered from a record without variables");
+        unchanged(qPrintable(file));
         EXPECT_TRUE(w->Edit_Nuevo_ArchivoVar->isHidden()) << "no name is asked for";
+        // The save that the next recovery (or the editor's timer) issues writes nothing.
+        w->Btn_SaveVar->click();
+        EXPECT_EQ(ReadAll(shared + "Ataque.var"), open) << file.toStdString();
     }
     {
         // Chosen from the file list: a message; the open set keeps its file.
@@ -291,7 +300,7 @@ TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
         w->FCB_File_Var->setEditText("Vacio");
         w->FCB_File_VarChange();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, LangText[1050]);
+        EXPECT_EQ(boxes.asked[0].text, refused);
         unchanged("chosen from the list");
     }
     // An edit and a save write the open set's own file, never the other one.

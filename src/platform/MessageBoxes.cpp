@@ -20,7 +20,45 @@ QMessageBox::Icon toQt(MsgIcon icon)
     }
     return QMessageBox::NoIcon;
 }
+// A break chance (a zero-width space) every few characters of a run longer
+// than a line can hold, and after each path separator in it; shorter words
+// keep wrapping whole.
+QString BreakableLongWords(const QString &text)
+{
+    constexpr int kLongWord = 40, kPiece = 20;
+    QString out;
+    out.reserve(text.size() + text.size() / kPiece);
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QStringView word = QStringView(text).mid(i, end - i);
+        if (word.size() <= kLongWord) {
+            out += word;
+        } else {
+            int piece = 0;
+            for (const QChar c : word) {
+                out += c;
+                if (c == u'/' || c == u'\\' || ++piece == kPiece) {
+                    out += QChar(0x200B);
+                    piece = 0;
+                }
+            }
+        }
+        for (i = end; i < text.size() && text.at(i).isSpace(); ++i)
+            out += text.at(i);
+    }
+    return out;
+}
 } // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord &record, QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(toQt(record.icon), record.title, BreakableLongWords(record.text),
+                                             record.buttons, parent);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
 
 QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const QString &title,
                                         QMessageBox::StandardButtons buttons)
@@ -28,9 +66,8 @@ QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const
     QApplication::beep();
     if (responder())
         return responder()(MessageRecord{icon, text, title, buttons});
-    QMessageBox box(toQt(icon), title, text, buttons, QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const MessageRecord record{icon, text, title, buttons};
+    return static_cast<QMessageBox::StandardButton>(MakeMessageBox(record, QApplication::activeWindow())->exec());
 }
 
 void SetMessageResponder(MessageResponder r)

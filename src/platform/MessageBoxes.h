@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // The program's one way to tell the user something: a beep, then a modal
 // application message box with the given text and title. Every window goes
@@ -18,6 +19,11 @@ struct MessageRecord {
 
 QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const QString &title,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// The box ShowMessage shows, before it is shown. A word too long for any line
+// (a long name, a path) may break inside, so that the box keeps to the screen
+// and shows the whole text.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord &record, QWidget *parent);
 
 // Tests: every box is handed to the responder and never shown; its answer is
 // the box's result. An empty function restores real boxes.

@@ -84,6 +84,10 @@ bool CopyTeamSeasonFolder(const TeamSeasonPlace &from, const TeamSeasonPlace &to
         if (!QDir().mkpath(made + u'/' + sub))
             return Fail(error, made + u'/' + sub + QStringLiteral(": the folder cannot be made"));
 
+    // The temporary folder is made private; the season takes the permissions
+    // of a folder made the ordinary way, as its subfolders just were.
+    if (!QFile::setPermissions(made, QFileInfo(made + QStringLiteral("/Match_DataBase")).permissions()))
+        return Fail(error, made + QStringLiteral(": the folder's permissions cannot be set"));
     if (!QDir().rename(made, target))
         return Fail(error, target + QStringLiteral(": the copy cannot take the new season's name"));
     work.setAutoRemove(false);

@@ -68,6 +68,10 @@ TEST(TeamSeasonCopy, KeepsTheTeamAndItsRivalsButNotTheSeasonsWork)
     // The latest season is untouched.
     EXPECT_TRUE(QFileInfo(s.ts.place.MatchesFolder() + "Partido 1/Partido 1.lum").isFile());
     EXPECT_TRUE(QFileInfo(s.ts.place.FilePath()).isFile());
+    // The copy is open to whoever may open a season made directly, not private.
+    const QString direct = s.ts.dataRoot + "Teams/Made directly";
+    ASSERT_TRUE(QDir().mkpath(direct));
+    EXPECT_EQ(QFileInfo(f).permissions(), QFileInfo(direct).permissions());
 }
 
 TEST(TeamSeasonCopy, RefusedOrFailedLeavesNoPartialFolder)

@@ -179,6 +179,10 @@ public:
     QFrame *Panel_ElegirIconoEquipo;
     QTreeWidget *TreeView_Banderas;
     void BuildFlagTree();
+    // Shows the chooser at `left`, under the flag `anchor` (in the dialog's
+    // coordinates) or, without room there, over it: never over the dialog's
+    // buttons, shortened when neither side has its full height. Escape closes it.
+    void ShowFlagList(const QRect &anchor, int left);
     // The swatch n (1-3): colour dialog, column 3 + n and Modificado.
     void Equipo_ColorClick(int n);
     void Image_BanderaPaisClick();

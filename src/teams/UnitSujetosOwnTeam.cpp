@@ -324,14 +324,34 @@ void TFormSujetos::Image_BanderaPaisClick()
     if (pick)
         TreeView_Banderas->setCurrentItem(pick);
     Panel_ElegirIconoEquipo->setProperty("Tag", 3);
-    const int top = PanelDatosRegistro->y() + MiniPanel_Pais->y() + Image_BanderaPais->y()
-                    + Image_BanderaPais->height() + 2;
-    int left = mode == 2 ? width() - (PanelDatosRegistro->x() + MiniPanel_Pais->x() + Image_BanderaPais->x())
-                         : width() - Panel_ElegirIconoEquipo->width() - 5;
-    left = qBound(0, left, qMax(0, width() - Panel_ElegirIconoEquipo->width()));
-    Panel_ElegirIconoEquipo->move(left, qMin(top, qMax(0, height() - Panel_ElegirIconoEquipo->height())));
+    const QRect flag(Image_BanderaPais->mapTo(this, QPoint(0, 0)), Image_BanderaPais->size());
+    ShowFlagList(flag, mode == 2 ? width() - flag.x() : width() - Panel_ElegirIconoEquipo->width() - 5);
+}
+
+void TFormSujetos::ShowFlagList(const QRect &anchor, int left)
+{
+    constexpr int kWidth = 260, kFullHeight = 300, kLeast = 80;
+    // The buttons' row stays free: OK must be reachable while the list is open.
+    const int floor = qMin(BitBtnAceptarS->y(), BitBtnAyudaS->y()) - 4;
+    const int below = floor - (anchor.bottom() + 3), above = anchor.top() - 2;
+    int height = kFullHeight, top = anchor.bottom() + 3;
+    if (below < kFullHeight) {
+        if (above >= kFullHeight) {
+            top = anchor.top() - 2 - kFullHeight;
+        } else if (above > below) {
+            height = qMax(above, kLeast);
+            top = qMax(0, anchor.top() - 2 - height);
+        } else {
+            height = qMax(below, kLeast);
+        }
+    }
+    Panel_ElegirIconoEquipo->resize(kWidth, height);
+    TreeView_Banderas->setGeometry(2, 2, kWidth - 4, height - 4);
+    Panel_ElegirIconoEquipo->move(qBound(0, left, qMax(0, width() - kWidth)), top);
     Panel_ElegirIconoEquipo->raise();
     Panel_ElegirIconoEquipo->show();
+    if (QTreeWidgetItem *current = TreeView_Banderas->currentItem())
+        TreeView_Banderas->scrollToItem(current);
     TreeView_Banderas->setFocus();
 }
 
@@ -451,6 +471,11 @@ bool TFormSujetos::TeamDataEvent(QObject *watched, QEvent *e)
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             TreeView_BanderasChoose();
+            return true;
+        }
+        // Escape closes the open list, and only the list.
+        if (key == Qt::Key_Escape) {
+            Panel_ElegirIconoEquipo->hide();
             return true;
         }
     } else if (type == QEvent::KeyRelease && mode == 3 && EditedTeamRow() >= 1) {

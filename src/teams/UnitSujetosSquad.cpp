@@ -923,15 +923,10 @@ void TFormSujetos::Image_IconoEquipoClick()
     if (pick)
         TreeView_Banderas->setCurrentItem(pick);
     Panel_ElegirIconoEquipo->setProperty("Tag", 2);
-    // Under the player's flag (the team's country chooser sits under the
-    // team's flag, which the squad panel covers), kept inside the dialog.
-    const QPoint under = Image_IconoEquipo->mapTo(this, QPoint(0, Image_IconoEquipo->height() + 2));
-    const QSize size = Panel_ElegirIconoEquipo->size();
-    Panel_ElegirIconoEquipo->move(qBound(0, under.x() - TreeView_Banderas->x(), qMax(0, width() - size.width())),
-                                  qBound(0, under.y(), qMax(0, height() - size.height())));
-    Panel_ElegirIconoEquipo->raise();
-    Panel_ElegirIconoEquipo->show();
-    TreeView_Banderas->setFocus();
+    // At the player's flag (the team's country chooser sits under the team's
+    // flag, which the squad panel covers).
+    const QRect flag(Image_IconoEquipo->mapTo(this, QPoint(0, 0)), Image_IconoEquipo->size());
+    ShowFlagList(flag, flag.x() - TreeView_Banderas->x());
 }
 
 void TFormSujetos::ChooseNationality(QTreeWidgetItem *node)

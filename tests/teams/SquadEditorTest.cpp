@@ -440,6 +440,30 @@ TEST_F(SquadEditor, PhotosCopiedUnderFreeNamesAndDeletedOnlyWhenNobodyNamesThem)
     EXPECT_EQ(d->HG_Jug_EquipoActual.Cell(4, pedro), "juan_1.jpg");
 }
 
+// The flag lists open beside their flag and leave the dialog's buttons free,
+// and Escape closes the list alone: the player's and the team's.
+TEST_F(SquadEditor, FlagListsLeaveTheButtonsFreeAndCloseOnEscape)
+{
+    auto d = ownSquadPage();
+    select(*d, "Luis");
+    const auto open = [&](const char *which) {
+        QFrame *list = d->Panel_ElegirIconoEquipo;
+        ASSERT_TRUE(list->isVisible()) << which;
+        for (const QWidget *button : {static_cast<QWidget *>(d->BitBtnAceptarS), static_cast<QWidget *>(d->BitBtnAyudaS)})
+            EXPECT_FALSE(list->geometry().intersects(button->geometry())) << which << ": a button is covered";
+        EXPECT_TRUE(d->rect().contains(list->geometry())) << which;
+        EXPECT_TRUE(d->TreeView_Banderas->hasFocus()) << which;
+        QTest::keyClick(d->TreeView_Banderas, Qt::Key_Escape);
+        EXPECT_FALSE(list->isVisible()) << which;
+        EXPECT_TRUE(d->isVisible()) << which << ": only the list closes";
+    };
+    d->Image_IconoEquipoClick();
+    open("the player's nationality");
+    d->Btn_Menu_Equipo2->click();
+    d->Image_BanderaPaisClick();
+    open("the team's country");
+}
+
 TEST_F(SquadEditor, NationalityChosenFromTheFlagTree)
 {
     auto d = ownSquadPage();

@@ -17,6 +17,7 @@ public:
 
     static QString DefaultPath();
     static QString FileName() { return QStringLiteral("Lumo_Actual.ver"); }
+    QString Path() const { return m_path; }
 
     bool Exists() const;
     // Loads the lines from the file; false (and the reason) when it cannot be read.

@@ -3,6 +3,7 @@
 // the object menu, the export of a slide as a picture and the widening of
 // the design panel. The format panel is UnitInformesFormat.cpp.
 #include "reports/UnitInformes.h"
+#include "widgets/SaveFailures.h"
 
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
@@ -723,8 +724,10 @@ void TForm_Informe1::StoreItemSlide()
         preview = findChild<DiagramView *>(SelectedKeyImageName);
     if (!preview)
         return;
+    bool saved = false;
     try {
         SG_Diapositiva->Graph().SaveToFile(path);
+        saved = true;
         if (preview == SG_DiapoPortadaClip) {
             ShowClipCoverPreview(slide);
         } else {
@@ -733,6 +736,8 @@ void TForm_Informe1::StoreItemSlide()
         }
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
+        if (!saved)
+            TellFileNotSavedOnce(path);
         return;
     }
     if (preview == SG_DiapoPortadaClip)

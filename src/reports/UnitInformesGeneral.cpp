@@ -745,12 +745,13 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
                 != QMessageBox::Ok)
                 return;
         }
-        QString why;
-        if (MakeFolderPath(folder, &why) != FolderFailure::None) {
-            WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + u' ' + why);
-            tell(MsgIcon::Warning, LangText[9514].arg(QDir::toNativeSeparators(folder)));
-            return;
+        bool made = false;
+        {
+            ModalBoxScope box;
+            made = MakeNewRivalFolder(place, club, QLatin1String(code));
         }
+        if (!made)
+            return;
         if (teams.Cell(TableStore::TeamName, row) != club)
             RegisterClubRow(teams, row, club);
     }

@@ -4,6 +4,7 @@
 // drawing editor on a double click), with the pitch palette of the slide
 // tool bar.
 #include "reports/UnitInformes.h"
+#include "widgets/SaveFailures.h"
 
 #include "analysis/PositioningDrawing.h"
 #include "analysis/Unit_Dibujo.h"
@@ -159,6 +160,7 @@ void TForm_Informe1::RemoveUnboundMarker(const QString &slideFile, quint32 marke
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what()) + QStringLiteral(" (") + path
                  + u')');
+        TellFileNotSavedOnce(path);
     }
 }
 

@@ -3,6 +3,7 @@
 // to the design panel, and the autocomplete objects filled from the report's
 // general data.
 #include "reports/UnitInformes.h"
+#include "widgets/SaveFailures.h"
 #include "app/LanguageTable.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -316,10 +317,14 @@ void TForm_Informe1::SaveCurrentSlide(int mode, const QString &name)
         if (path.isEmpty())
             throw std::runtime_error("not a slide of the report: " + CurrentSlideFile.toStdString());
         g.SaveToFile(path);
+        FileSavedAgain(path);
         SG_Diapositiva->update();
         SetSlideModified(false);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: GUAR3394 ") + QString::fromLocal8Bit(e.what()));
+        // The slide stays marked; it is tried again at every save, said once.
+        const QString path = SlidePath(CurrentSlideFile);
+        TellFileNotSavedOnce(path.isEmpty() ? CurrentSlideFile : path);
     }
 }
 

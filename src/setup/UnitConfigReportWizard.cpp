@@ -612,9 +612,12 @@ void TFormConfig::TreeView_Destinatario_ITEdited(QTreeWidgetItem *node, const QS
         EditNewRivalNode(row);
         return;
     }
-    QString detail;
-    if (MakeFolderPath(place.RivalsFolder() + name, &detail) != FolderFailure::None) {
-        WriteLog(QStringLiteral("Exception: IMGI3001 ") + detail);
+    if (!MakeNewRivalFolder(place, name, QStringLiteral("IMGI3001"))) {
+        AddresseeTreeUpdating = 1;
+        delete node;
+        AddresseeTreeUpdating = 0;
+        setFocus();
+        EditNewRivalNode(row);
         return;
     }
     AddresseeTreeUpdating = 1;

@@ -188,8 +188,8 @@ void TFormConfig::CommitTeamName(int side)
             if (row < 0 || Form_Datos->HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty())
                 Form_Datos->LoadRivalTeamFile(name);
         } else if (ShowMessage(MsgIcon::Information, LangText[1203] + QStringLiteral(" \"") + name + QStringLiteral("\"."),
-                               LangText[1004], QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
-            QDir().mkpath(folder);
+                               LangText[1004], QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
+                   && MakeNewRivalFolder(place, name, QStringLiteral("NUEQ3142"))) {
             SetBoxColour(combo, kCommittedBox);
             combo->hide();
             RefillTeamLists();

@@ -21,6 +21,7 @@
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
+#include "widgets/SaveFailures.h"
 #include "widgets/WindowParts.h"
 #include "teams/TeamServices.h"
 
@@ -364,9 +365,12 @@ void TForm2::BtnFormMinClick()
 bool TForm2::WriteSettingsLine(int line, const QString &text)
 {
     QString error;
-    if (Memo_VersionActual.WriteSettingsLine(line, text, &error))
+    if (Memo_VersionActual.WriteSettingsLine(line, text, &error)) {
+        FileSavedAgain(Memo_VersionActual.Path());
         return true;
+    }
     WriteLog(QStringLiteral("Exception: SETT1104 ") + error);
+    TellFileNotSavedOnce(Memo_VersionActual.Path());
     return false;
 }
 

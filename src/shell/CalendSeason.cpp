@@ -1041,9 +1041,7 @@ void SeasonCalendarDesk::Btn_BorrarCompeticClick()
     text.Lines.removeAt(line);
     Redraw();
     MarkSelectedDay();
-    QString why;
-    if (!Form_Datos->SaveTeamSeasonFile(0, &why))
-        WriteLog(QStringLiteral("Exception: BORC1120 ") + why);
+    Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("BORC1120"));
 }
 
 // ---------------------------------------------------------------- keys and buttons

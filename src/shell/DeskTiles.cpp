@@ -301,7 +301,7 @@ void SaveDeskSections()
         return;
     Form2->Desk_Notas->SaveNotesSection();
     Form2->Desk_Favoritos->SaveFavouritesSection();
-    QString why;
-    if (!Form_Datos->SaveTeamSeasonFile(0, &why))
-        WriteLog(QStringLiteral("Exception: DESK1122 ") + why);
+    // Saved after every change of a note or a favourite: a failure is said
+    // once until a save succeeds again.
+    Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("DESK1122"), true);
 }

@@ -22,6 +22,20 @@ void SetError(QString *error, const QString &text)
 }
 } // namespace
 
+FolderFailure MakeRivalFolder(const TeamSeasonPlace &place, const QString &name, QString *detail)
+{
+    const QString folder = place.IsValid() ? place.RivalFolder(name) : QString();
+    if (folder.isEmpty()) {
+        SetError(detail, name + QStringLiteral(": no valid team name"));
+        return FolderFailure::Other;
+    }
+    if (!FitsNameLength(name + QStringLiteral(".tdb"))) {
+        SetError(detail, folder + QStringLiteral(": the name is too long for the rival's file"));
+        return FolderFailure::NameTooLong;
+    }
+    return MakeFolderPath(folder, detail);
+}
+
 int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &ownTeam)
 {
     int added = 0;
@@ -96,6 +110,14 @@ bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &playe
         return false;
     }
     const QStringList &lines = buffer;
+    // Another file that deciphers is no rival: taken, it would leave the row
+    // empty and the next save would write that over the file.
+    if (FindHeaderLine(lines, TDB) < 0 && FindSection(lines, DEPORTISTAS) < 0) {
+        why = path + QStringLiteral(": not a rival's file");
+        WriteLog(QStringLiteral("Exception: CARG3475 ") + why);
+        SetError(error, why);
+        return false;
+    }
     const QString folder = place.RivalFolder(name);
     struct Field { QStringView tag; int column; };
     static const Field kFields[] = {
@@ -167,12 +189,7 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStr
             || teams.Cell(TableStore::TeamModified, row).isEmpty())
             continue;
         QString why;
-        const QString folder = place.IsValid() ? place.RivalFolder(name) : QString();
-        if (folder.isEmpty()) {
-            why = QStringLiteral("invalid team name");
-        } else if (!QDir().mkpath(folder)) {
-            why = folder + QStringLiteral(": the folder cannot be created");
-        } else {
+        if (MakeRivalFolder(place, name, &why) == FolderFailure::None) {
             store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);
             if (WriteEncryptedTextFile(place.RivalFilePath(name), store.MemoDatosEquipoTemp, &why)) {
                 teams.SetCell(TableStore::TeamModified, row, QString());

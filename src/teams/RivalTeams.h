@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SafeNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,12 +21,21 @@ struct TeamSeasonPlace;
 // Returns how many rows were added.
 int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &ownTeam);
 
+// Makes the folder of rival `name` (and the rivals folder above it). The
+// rival's file takes the name too, with ".tdb": a name too long for that file
+// is refused before anything is made, so that no rival is kept whose data
+// could never be written. None when made or there already; otherwise why,
+// with the path and the system's words in *detail.
+FolderFailure MakeRivalFolder(const TeamSeasonPlace &place, const QString &name, QString *detail = nullptr);
+
 // Reads a rival's file into its HG_Equipos row and its players into
 // HG_Jugadores (its earlier players removed first), and marks it loaded. A
 // rival without a file gets the default colours and is marked loaded and
 // changed, so that the next save writes it. False (row not marked loaded,
-// the reason in *error) when the file cannot be read or deciphered, or when
-// the table has no row for the team.
+// the reason in *error) when the file cannot be read or deciphered, when it
+// holds nothing of a rival's file (neither its "#TDB#" line nor its squad
+// section: another file that deciphers), or when the table has no row for
+// the team.
 bool LoadRivalTeamFile(const QString &name, TableStore &store, const TeamSeasonPlace &place,
                        QString *error = nullptr);
 // The same into the tables given (the teams dialog reads rivals into its

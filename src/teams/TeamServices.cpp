@@ -9,11 +9,13 @@
 #include "widgets/SharedPictures.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
+#include "app/FolderMessages.h"
 #include "app/LanguageTable.h"
 #include "pictures/EventIcons.h"
 #include "pictures/ProceduralIcons.h"
 #include "teams/AnalysisTeamBlock.h"
 #include "teams/PendingClipJobs.h"
+#include "teams/RivalTeams.h"
 #include "teams/SquadRules.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamMarkerIcons.h"
@@ -136,6 +138,17 @@ void FillCompetitionList(QTreeWidget *tree, QComboBox *combo)
         tree->setUpdatesEnabled(true);
         tree->show();
     }
+}
+
+bool MakeNewRivalFolder(const TeamSeasonPlace &place, const QString &name, const QString &logCode)
+{
+    QString detail;
+    const FolderFailure failure = MakeRivalFolder(place, name, &detail);
+    if (failure == FolderFailure::None)
+        return true;
+    WriteLog(QStringLiteral("Exception: ") + logCode + u' ' + detail);
+    ShowMessage(MsgIcon::Warning, FolderFailureMessage(failure, name, place.RivalsFolder(), detail), LangText[1014]);
+    return false;
 }
 
 void FillRivalLists(bool competitions, bool rivalFolders, bool calendar, QComboBox *competitionsCombo,

@@ -6,6 +6,7 @@
 class QComboBox;
 class QTreeWidget;
 class TextTable;
+struct TeamSeasonPlace;
 
 // The main window's services over the table store and the data folders for
 // the boxes and trees of the other windows. They keep no state: each reads
@@ -27,6 +28,11 @@ void FillRivalLists(bool competitions, bool rivalFolders, bool calendar, QComboB
                     QComboBox *home, QComboBox *away);
 // The user profiles, sorted.
 void ListUserProfiles(QComboBox *combo);
+// Makes the folder of the new rival `name` of the team-season at `place`
+// (MakeRivalFolder). When it cannot be made the reason goes to the log under
+// `logCode` and the user is told why (a name too long for the rival's file
+// among the reasons); false then, and no rival is to be kept.
+bool MakeNewRivalFolder(const TeamSeasonPlace &place, const QString &name, const QString &logCode);
 
 // One side of the set-up window: its call-up and squad trees, the players
 // table they are filled from, and the busy flag kept while they are filled.

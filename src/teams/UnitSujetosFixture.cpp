@@ -88,9 +88,7 @@ bool TFormSujetos::CommitFixture()
         }
     }
     Form_Datos->SaveModifiedRivalTeams();
-    QString why;
-    if (!Form_Datos->SaveTeamSeasonFile(0, &why))
-        WriteLog(QStringLiteral("Exception: GCAL1144 ") + why);
+    Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GCAL1144"));
     return true;
 }
 

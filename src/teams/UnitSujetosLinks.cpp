@@ -368,9 +368,7 @@ bool TFormSujetos::CommitWeb()
         Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::WEB, url);
         if (MainWindow()->Desk_Calendario)
             MainWindow()->Desk_Calendario->URL_Club->setText(url);
-        QString why;
-        if (!Form_Datos->SaveTeamSeasonFile(0, &why))
-            WriteLog(QStringLiteral("Exception: GWEB3145 ") + why);
+        Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GWEB3145"));
     }
     return true;
 }

@@ -248,10 +248,10 @@ void TFormSujetos::NameRival(QTreeWidgetItem *item)
         return;
     }
     QDir::setCurrent(ProgramFolder());
-    if (!QDir().mkpath(folder)) {
-        WriteLog(QStringLiteral("Exception: NUEQ3141 ") + folder);
+    // A name too long for the rival's file is refused here: kept, its squad
+    // could never be written.
+    if (!MakeNewRivalFolder(place, name, QStringLiteral("NUEQ3141"))) {
         restoreNewEntry();
-        ShowMessage(MsgIcon::Warning, LangText[9514].arg(folder), LangText[1014]);
         return;
     }
     ListsUpdating = true;
@@ -309,9 +309,8 @@ void TFormSujetos::FixtureCrestPress(bool home)
             TForm_Lumo::ModalBoxOpen = 0;
         if (answer != QMessageBox::Ok)
             return;
-        if (!QDir().mkpath(folder)) {
-            WriteLog(QStringLiteral("Exception: ESCU383") + (home ? u'2' : u'3') + u' ' + folder);
-            ShowMessage(MsgIcon::Warning, LangText[9514].arg(folder), LangText[1014]);
+        if (!MakeNewRivalFolder(place, name, home ? QStringLiteral("ESCU3832") : QStringLiteral("ESCU3833"))) {
+            OpenFixtureBox(side);
             return;
         }
         const QString homeText = FCB_ELocal->currentText(), awayText = FCB_EVisitante->currentText();

@@ -10,6 +10,7 @@
 #include "app/LanguageTable.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
+#include "widgets/SaveFailures.h"
 #include "platform/SystemHelpers.h"
 #include "teams/PitchDrawings.h"
 #include "teams/RivalTeams.h"
@@ -266,6 +267,22 @@ bool TForm_Datos::SaveTeamSeasonFile(int skip, QString *error)
     return ok;
 }
 
+bool TForm_Datos::SaveTeamSeasonFileTelling(const QString &logCode, bool once)
+{
+    QString why;
+    const QString path = CurrentPlace().FilePath();
+    if (SaveTeamSeasonFile(0, &why)) {
+        FileSavedAgain(path);
+        return true;
+    }
+    WriteLog(QStringLiteral("Exception: ") + logCode + u' ' + why);
+    if (once)
+        TellFileNotSavedOnce(path);
+    else
+        TellFilesNotSaved({path});
+    return false;
+}
+
 bool TForm_Datos::LoadRivalTeamFile(const QString &name)
 {
     return ::LoadRivalTeamFile(name, *this, CurrentPlace());
@@ -274,8 +291,14 @@ bool TForm_Datos::LoadRivalTeamFile(const QString &name)
 int TForm_Datos::SaveModifiedRivalTeams()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int written = ::SaveModifiedRivalTeams(*this, CurrentPlace());
+    const TeamSeasonPlace place = CurrentPlace();
+    QStringList failures;
+    const int written = ::SaveModifiedRivalTeams(*this, place, &failures);
     QApplication::restoreOverrideCursor();
+    QStringList files;
+    for (const QString &rival : failures)
+        files << (IsValidPathName(rival) ? place.RivalFilePath(rival) : rival);
+    TellFilesNotSaved(files);
     return written;
 }
 
@@ -287,9 +310,16 @@ void TForm_Datos::ResetUserOptions()
 bool TForm_Datos::SaveUserOptions(bool chosenByUser)
 {
     QString why;
-    if (::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName, &why, chosenByUser))
+    const QString path = UserOptionsPath(Program().DataRoot, Program().CurrentUserName);
+    if (::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName, &why, chosenByUser)) {
+        FileSavedAgain(path);
         return true;
+    }
     WriteLog(QStringLiteral("Exception: SELU8472 ") + why);
+    // The options window says so itself; the saves that follow the user's
+    // work (last team, calendar, analysis) name the file once.
+    if (!chosenByUser && !path.isEmpty())
+        TellFileNotSavedOnce(path);
     return false;
 }
 

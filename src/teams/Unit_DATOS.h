@@ -47,7 +47,14 @@ public:
     // Writes Memo_Temporal_Equipo to the open team-season's file (skip 0;
     // any other value does nothing). False, with the reason, on failure.
     bool SaveTeamSeasonFile(int skip = 0, QString *error = nullptr);
-    // Rival files of the open team-season (see RivalTeams.h).
+    // The same for a save the user is waiting on: on failure the reason is
+    // logged under `logCode` and the user told which file could not be
+    // written (the text stays as it is, for the next save); with `once`, told
+    // only until a save succeeds again (saves that follow a timer).
+    bool SaveTeamSeasonFileTelling(const QString &logCode, bool once = false);
+    // Rival files of the open team-season (see RivalTeams.h). The files that
+    // could not be written are named to the user; their rivals keep their
+    // changes and marks, for the next save.
     bool LoadRivalTeamFile(const QString &name);
     int SaveModifiedRivalTeams();
     // The active user's options (see UserOptions.h). chosenByUser: the user

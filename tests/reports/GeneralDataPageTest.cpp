@@ -330,6 +330,19 @@ TEST(GeneralDataPage, CrestOfANewClub)
     EXPECT_EQ(w->Image_EqpoVisit->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_TRUE(QFileInfo::exists(club + "Real Norte.tdb")) << "the table store wrote the club";
 
+    // A club name too long for the club's file: the reason, nothing made.
+    const QString tooLong(252, u'C');
+    w->Label_EqpoLocal->setText(tooLong);
+    f.messages.asked.clear();
+    f.dialogs.asked.clear();
+    f.messages.answers = {QMessageBox::Ok, QMessageBox::Ok};
+    Click(w->Image_EqpoLocal);
+    ASSERT_EQ(f.messages.asked.size(), 2);
+    EXPECT_EQ(f.messages.asked[1].text, LangText[9514].arg(tooLong) + "\n" + LangText[9515]);
+    EXPECT_TRUE(f.dialogs.asked.isEmpty());
+    EXPECT_EQ(teams.FindRow(TableStore::TeamName, tooLong), -1);
+    EXPECT_FALSE(QFileInfo::exists(season + "Team_DataBase/" + tooLong));
+
     // A full table: the message, no row changed, nothing made.
     for (int r = 3; r < teams.RowCount(); ++r) {
         teams.SetCell(TableStore::TeamRef, r, QString::number(r));

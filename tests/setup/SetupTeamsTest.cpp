@@ -189,6 +189,15 @@ TEST_F(MatchTeams, TypedNamesAreMatchedCreatedOrRefused)
         EXPECT_EQ(teams.FindRow(1, bad), -1);
     }
     EXPECT_FALSE(QFileInfo::exists(season + "Team_DataBase/Sur"));
+
+    // A name too long for the rival's file: the reason, no folder, no row, the box open.
+    const QString tooLong(252, u'Z');
+    boxes.asked.clear();
+    Type(w.get(), 2, tooLong);
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked[1].text, LangText[9514].arg(tooLong) + "\n" + LangText[9515]);
+    EXPECT_EQ(teams.FindRow(1, tooLong), -1);
+    EXPECT_FALSE(w->FCB_ConfigEVisitante->isHidden());
     EXPECT_EQ(QDir(season + "Team_DataBase").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"Cruz", "Nueva"}));
 }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,6 +236,29 @@ TEST(SeasonCalendarDesk, DeletingADayTouchesOnlyItsOwnRecord)
     // Nothing dated that day is left: no question, nothing deleted.
     s.desk->Btn_BorrarCompeticClick();
     EXPECT_EQ(ok.asked.size(), 1);
+    EXPECT_EQ(s.SavedFixtures(), QStringList{kMention});
+}
+
+// The team-season file cannot be written when a day is deleted: the user is
+// told which file, the deletion is kept and the next save writes it.
+TEST(SeasonCalendarDesk, ADeletionThatCannotBeSavedIsSaidAndKept)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    const QString file = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason).FilePath();
+    const QString aside = file + ".aside";
+    ASSERT_TRUE(QFile::rename(file, aside));
+    ASSERT_TRUE(QDir().mkpath(file));
+    ScriptedMessages boxes(QMessageBox::Ok);
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    s.desk->Btn_BorrarCompeticClick();
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked[1].text, LangText[8722] + "\n" + QDir::toNativeSeparators(file) + "\n" + LangText[8723]);
+    EXPECT_EQ(Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::CALEND), QStringList{kMention});
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(QFile::rename(aside, file));
+    EXPECT_TRUE(Form_Datos->SaveTeamSeasonFileTelling("TEST0001"));
     EXPECT_EQ(s.SavedFixtures(), QStringList{kMention});
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +106,17 @@ TEST_F(RivalTeamFile, UnwritableOrDamagedRivalsKeepTheirMarks)
     QString error;
     EXPECT_FALSE(LoadRivalTeamFile("Rival Este", store, ts.place, &error));
     EXPECT_TRUE(store.HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty());
+    // Another file that deciphers holds nothing of a rival: refused the same
+    // way, and no save writes over it.
+    const QStringList foreign = {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;", "Pase;0;0;0;31;10;3;$$;PAS;0;;;"};
+    ASSERT_TRUE(WriteEncryptedTextFile(ts.place.RivalFilePath("Rival Este"), foreign));
+    EXPECT_FALSE(LoadRivalTeamFile("Rival Este", store, ts.place, &error));
+    EXPECT_TRUE(store.HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty());
+    store.HG_Equipos.SetCell(TableStore::TeamModified, row, "SI");
+    SaveModifiedRivalTeams(store, ts.place);
+    QStringList kept;
+    ASSERT_TRUE(ReadEncryptedTextFile(ts.place.RivalFilePath("Rival Este"), &kept));
+    EXPECT_EQ(kept, foreign);
 
     // A name that is no valid folder name is never written and keeps its mark.
     const int bad = store.HG_Equipos.FindEmptyRow(0, 1, 2);
@@ -169,4 +181,30 @@ TEST_F(RivalTeamFile, EveryRivalFileItReadsRoundTrips)
     ForEachDamagedVariant(good, 103, 120, {";", "#", "$", "", "0", "x", "#DEPORTISTAS#", "#SKD#"},
                           [&](const QStringList &lines, const std::string &what) { roundTrip(lines, what); });
     EXPECT_GT(loaded, 60);
+}
+
+// A rival's folder is made only for a name its file can take too: a name of
+// 252 characters makes a folder, but "name.tdb" would exceed what a file
+// name may hold, and the rival's squad could never be written.
+TEST_F(RivalTeamFile, ANameTooLongForTheRivalsFileMakesNoFolder)
+{
+    struct Case {
+        int length;
+        FolderFailure expected;
+    };
+    for (const Case &c : {Case{251, FolderFailure::None}, Case{252, FolderFailure::NameTooLong},
+                          Case{255, FolderFailure::NameTooLong}}) {
+        const QString name(c.length, u'R');
+        QString detail;
+        EXPECT_EQ(MakeRivalFolder(ts.place, name, &detail), c.expected) << c.length;
+        EXPECT_EQ(QFileInfo(ts.place.RivalFolder(name)).isDir(), c.expected == FolderFailure::None) << c.length;
+    }
+    // A rival registered under such a name before keeps its changes and mark.
+    const QString tooLong(252, u'R');
+    const int row = store.HG_Equipos.FindEmptyRow(0, 1, kFirstRivalRow);
+    store.HG_Equipos.SetRow(row, {QString::number(row), tooLong, "", "", "", "", "", "", "", "", "SI", "SI"});
+    QStringList failures;
+    EXPECT_EQ(SaveModifiedRivalTeams(store, ts.place, &failures), 0);
+    EXPECT_EQ(failures, QStringList{tooLong});
+    EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamModified, row), "SI");
 }

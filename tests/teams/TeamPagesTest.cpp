@@ -318,18 +318,23 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     ASSERT_EQ(d.TreeView_Competic->currentItem()->text(0), LangText[302]);
     const int fresh = d.TreeView_Competic->currentItem()->data(0, ItemDataRole).toInt();
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), LangText[302]);
-    const struct { const char *name; int title; } refused[] = {
-        {"Rival Norte", 1109}, {"..", 1014}, {"a/b", 1014}, {"x;y", 1014}};
+    // A name of 252 characters would make a folder, but not its file "name.tdb".
+    const QString tooLong(252, u'L');
+    const struct { QString name; int title; } refused[] = {
+        {"Rival Norte", 1109}, {"..", 1014}, {"a/b", 1014}, {tooLong, 1014}, {"x;y", 1014}};
     for (const auto &r : refused) {
         boxes.asked.clear();
-        nameNewEntry(d, QString::fromUtf8(r.name));
-        ASSERT_EQ(boxes.asked.size(), 1) << r.name;
-        EXPECT_EQ(boxes.asked[0].title, LangText[r.title]) << r.name;
-        EXPECT_EQ(entries(d.TreeView_Competic).count(LangText[302]), 1) << r.name;
+        nameNewEntry(d, r.name);
+        ASSERT_EQ(boxes.asked.size(), 1) << r.name.left(20).toStdString();
+        EXPECT_EQ(boxes.asked[0].title, LangText[r.title]) << r.name.left(20).toStdString();
+        EXPECT_EQ(entries(d.TreeView_Competic).count(LangText[302]), 1) << r.name.left(20).toStdString();
         EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), LangText[302]);
+        if (r.name == tooLong)
+            EXPECT_EQ(boxes.asked[0].text, LangText[9514].arg(tooLong) + "\n" + LangText[9515]) << "the reason is given";
     }
     EXPECT_TRUE(boxes.asked[0].text.contains(";")) << "the message names the characters";
     EXPECT_FALSE(QFileInfo::exists(place.RivalsFolder() + "x;y"));
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFolder(tooLong)));
     EXPECT_FALSE(d.Btn_GuardarCambiosEquipos->isEnabled());
     boxes.asked.clear();
     nameNewEntry(d, "Rival Este");
@@ -358,7 +363,16 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     d.MiniPanel_NCortoClick();
     d.Edit_NCorto->setText("EST");
     d.Edit_NCortoExit();
+    // A file that cannot be written is named to the user, and the rival's
+    // changes wait for the next save.
+    const QString file = place.RivalFilePath("Rival Este");
+    ASSERT_TRUE(QDir().mkpath(file));
+    boxes.asked.clear();
     d.BitBtnAceptarSClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[8722] + "\n" + QDir::toNativeSeparators(file) + "\n" + LangText[8723]);
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_EQ(Form_Datos->SaveModifiedRivalTeams(), 1);
     TextTable teams(15, 500), players(15, 1);
     QStringList buffer;
     teams.SetCell(TableStore::TeamRef, 2, "2");

@@ -334,19 +334,19 @@ void TFormSujetos::ShowFlagList(const QRect &anchor, int left)
     // The buttons' row stays free: OK must be reachable while the list is open.
     const int floor = qMin(BitBtnAceptarS->y(), BitBtnAyudaS->y()) - 4;
     const int below = floor - (anchor.bottom() + 3), above = anchor.top() - 2;
-    int height = kFullHeight, top = anchor.bottom() + 3;
+    int listHeight = kFullHeight, top = anchor.bottom() + 3;
     if (below < kFullHeight) {
         if (above >= kFullHeight) {
             top = anchor.top() - 2 - kFullHeight;
         } else if (above > below) {
-            height = qMax(above, kLeast);
-            top = qMax(0, anchor.top() - 2 - height);
+            listHeight = qMax(above, kLeast);
+            top = qMax(0, anchor.top() - 2 - listHeight);
         } else {
-            height = qMax(below, kLeast);
+            listHeight = qMax(below, kLeast);
         }
     }
-    Panel_ElegirIconoEquipo->resize(kWidth, height);
-    TreeView_Banderas->setGeometry(2, 2, kWidth - 4, height - 4);
+    Panel_ElegirIconoEquipo->resize(kWidth, listHeight);
+    TreeView_Banderas->setGeometry(2, 2, kWidth - 4, listHeight - 4);
     Panel_ElegirIconoEquipo->move(qBound(0, left, qMax(0, width() - kWidth)), top);
     Panel_ElegirIconoEquipo->raise();
     Panel_ElegirIconoEquipo->show();

@@ -1090,7 +1090,10 @@ void TFormConfig::FinishGamePlan()
     QString error;
     if (!Form_Datos->SaveTeamSeasonFile(0, &error)) {
         WriteLog(QStringLiteral("Exception: NINF1911 ") + error);
-        ShowMessage(MsgIcon::Warning, LangText[1996] + QStringLiteral(" NINF1911"), LangText[1006]);
+        ShowMessage(MsgIcon::Warning,
+                    LangText[1996] + QStringLiteral(" NINF1911\n")
+                        + QDir::toNativeSeparators(TForm_Datos::CurrentPlace().FilePath()),
+                    LangText[1006]);
     }
     if (MainWindow() && MainWindow()->Desk_Calendario)
         MainWindow()->Desk_Calendario->Redraw();

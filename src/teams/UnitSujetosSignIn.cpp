@@ -460,7 +460,10 @@ void TFormSujetos::CommitSignIn()
         QString why;
         if (!Form_Datos->SaveTeamSeasonFile(0, &why)) {
             WriteLog(QStringLiteral("Exception: SELU8473 ") + why);
-            ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: SELU8473"), QStringLiteral("Error"));
+            ShowMessage(MsgIcon::Warning,
+                        QStringLiteral("Error code: SELU8473\n")
+                            + QDir::toNativeSeparators(TForm_Datos::CurrentPlace().FilePath()),
+                        QStringLiteral("Error"));
             return;
         }
         m_newKey.clear();

@@ -126,7 +126,9 @@ bool TFormSujetos::CommitOwnTeam()
     QString why;
     if (!WriteTeamSeasonHeader(*Form_Datos, header, place, sections, &why)) {
         WriteLog(QStringLiteral("Exception: GEQU3140 ") + why);
-        ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: GEQU3140"), QStringLiteral("Error"));
+        ShowMessage(MsgIcon::Warning,
+                    QStringLiteral("Error code: GEQU3140\n") + QDir::toNativeSeparators(place.FilePath()),
+                    QStringLiteral("Error"));
         return false;
     }
     CopyTable(Form_Datos->HG_Jugadores, HG_Jug_FormSuj);

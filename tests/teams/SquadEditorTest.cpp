@@ -163,6 +163,30 @@ TEST_F(SquadEditor, TreeShowsNamedPlayersAndAcceptWritesTheDraggedOrder)
     EXPECT_EQ(savedSquad(), QStringList({"", "Ana", "Juan", "Pedro"}));
 }
 
+// OK while the team-season file cannot be written: the message names the
+// file, the dialog and the edits stay, and the next OK writes them.
+TEST_F(SquadEditor, AnAcceptThatCannotWriteNamesTheFileAndKeepsTheEdits)
+{
+    ScriptedMessages boxes(QMessageBox::Ok);
+    const QString file = place().FilePath(), aside = file + ".aside";
+    auto d = ownSquadPage();
+    select(*d, "Luis");
+    d->Btn_MenosPlantillaClick();
+    ASSERT_TRUE(QFile::rename(file, aside));
+    ASSERT_TRUE(QDir().mkpath(file));
+    boxes.asked.clear();
+    d->BitBtnAceptarSClick();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(boxes.asked[0].text.contains(QDir::toNativeSeparators(file))) << boxes.asked[0].text.toStdString();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(entries(*d), QStringList({"[9] Juan", "Pedro", "[7] Ana"}));
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(QFile::rename(aside, file));
+    d->BitBtnAceptarSClick();
+    EXPECT_EQ(savedSquad(), QStringList({"", "Juan", "Pedro", "Ana"}));
+}
+
 TEST_F(SquadEditor, OrderMenuEnablingAndMoves)
 {
     auto d = ownSquadPage();

@@ -5,10 +5,18 @@
 #include "formats/AES.h"
 #include "formats/RichText.h"
 #include "platform/ProgramIni.h"
+#include "platform/SafeNames.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +33,45 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes, QString *error)
     return false;
 }
 
+// QSaveFile writes beside the file under its name and seven characters more.
+// For a name within seven bytes of the system's limit that temporary name
+// cannot exist: the file could be made once but never replaced. Such a file is
+// written under a short temporary name in the same folder and renamed over
+// the old one, which replaces it whole or not at all, as QSaveFile does.
+bool WriteThroughShortName(const QString &path, const QByteArray &data, QString *error)
+{
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.lumora-XXXXXX"));
+    QString why;
+    if (!file.open() || file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        why = file.errorString();
+    } else {
+        // The file keeps its permissions, as through QSaveFile; a new one
+        // gets those of a file made the ordinary way.
+        const QFileDevice::Permissions kept =
+            target.exists() ? target.permissions()
+                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        file.setPermissions(kept);
+        std::error_code renamed;
+        std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                                QFile::encodeName(target.absoluteFilePath()).toStdString(), renamed);
+        if (!renamed) {
+            file.setAutoRemove(false);
+            return true;
+        }
+        why = QString::fromLocal8Bit(renamed.message());
+    }
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, why);
+    return false;
+}
+
 bool WriteWholeFile(const QString &path, const QByteArray &data, QString *error)
 {
+    constexpr int kSaveFileSuffix = 7;
+    if (QFile::encodeName(QFileInfo(path).fileName()).size() > kMaxNameBytes - kSaveFileSuffix)
+        return WriteThroughShortName(path, data, error);
     QSaveFile file(path);
     // Unbuffered, a write cut short (a full disk, a size limit) shows in its
     // count; buffered, the rest is lost in the final flush and the commit

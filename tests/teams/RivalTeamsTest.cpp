@@ -208,3 +208,37 @@ TEST_F(RivalTeamFile, ANameTooLongForTheRivalsFileMakesNoFolder)
     EXPECT_EQ(failures, QStringList{tooLong});
     EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamModified, row), "SI");
 }
+
+// A rival whose name leaves its file a name of up to the system's limit is
+// saved again and again, each save replacing the file whole, with no file
+// left beside it: a save through a temporary file named after it would fail
+// from the second save on.
+TEST_F(RivalTeamFile, ANameNearTheLimitIsSavedAgainAndAgain)
+{
+    // The permissions of a file written the ordinary way.
+    ASSERT_TRUE(WriteEncryptedTextFile(ts.place.RivalFilePath("Rival Norte"), {"#TDB#"}));
+    const QFileDevice::Permissions ordinary = QFileInfo(ts.place.RivalFilePath("Rival Norte")).permissions();
+    for (const int length : {244, 245, 251}) {
+        const QString name(length, u'N');
+        ASSERT_EQ(MakeRivalFolder(ts.place, name), FolderFailure::None) << length;
+        const int row = store.HG_Equipos.FindEmptyRow(0, 1, kFirstRivalRow);
+        store.HG_Equipos.SetRow(row, {QString::number(row), name});
+        ASSERT_TRUE(LoadRivalTeamFile(name, store, ts.place)) << length;
+        for (const char *shortName : {"UNO", "DOS", "TRES"}) {
+            store.HG_Equipos.SetCell(TableStore::TeamShortName, row, shortName);
+            store.HG_Equipos.SetCell(TableStore::TeamModified, row, "SI");
+            QStringList failures;
+            EXPECT_EQ(SaveModifiedRivalTeams(store, ts.place, &failures), 1) << length << ' ' << shortName;
+            EXPECT_TRUE(failures.isEmpty()) << length << ' ' << shortName;
+        }
+        TableStore again;
+        RegisterRivalTeams(again.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
+        ASSERT_TRUE(LoadRivalTeamFile(name, again, ts.place)) << length;
+        EXPECT_EQ(again.HG_Equipos.Cell(TableStore::TeamShortName, again.HG_Equipos.FindRow(1, name)), "TRES")
+            << length;
+        EXPECT_EQ(QDir(ts.place.RivalFolder(name)).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{name + ".tdb"})
+            << length;
+        EXPECT_EQ(QFileInfo(ts.place.RivalFilePath(name)).permissions(), ordinary) << length;
+    }
+}

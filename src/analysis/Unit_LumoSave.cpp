@@ -23,6 +23,7 @@
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
+#include "widgets/SaveFailures.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -101,21 +102,34 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
     for (int r = 0; r < matches.RowCount(); ++r) {
         if (matches.Cell(TableStore::MatchUnsaved, r) != QLatin1String("1"))
             continue;
+        // The file being written, for the message when it cannot be.
+        QString file = NormalizeStoredPath(matches.Cell(8, r));
+        bool recordWritten = false;
         try {
             BuildAnalysisFileText(r);
             QString why;
             if (!WriteAnalysisRecord(Form_Datos->MemoEventos, matches.Cell(8, r), &why))
                 throw std::runtime_error(why.toStdString());
             matches.SetCell(TableStore::MatchUnsaved, r, QString());
-            SaveTeamDatabaseFile(0, 1, r);
-            SaveTeamDatabaseFile(0, 2, r);
+            recordWritten = true;
+            for (const int column : {1, 2}) {
+                const QString team = matches.Cell(column, r);
+                file = IsValidPathName(team) ? TForm_Datos::CurrentPlace().RivalFilePath(team) : team;
+                SaveTeamDatabaseFile(0, column, r);
+            }
         } catch (const std::exception &e) {
             // This match alone: it keeps its mark unless its record was
             // written, and the others are still saved.
             {
                 ModalBoxScope modal(this);
                 QApplication::restoreOverrideCursor();
-                ShowMessage(MsgIcon::Warning, LangText[1037], LangText[1014]);
+                if (recordWritten)
+                    TellFilesNotSaved({file});
+                else if (file.isEmpty())
+                    ShowMessage(MsgIcon::Warning, LangText[1037], LangText[1014]);
+                else
+                    ShowMessage(MsgIcon::Warning, LangText[1037] + u'\n' + QDir::toNativeSeparators(file),
+                                LangText[1014]);
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
             WriteLog(QStringLiteral("Exception: GUAR2773 ") + QString::fromLocal8Bit(e.what()));

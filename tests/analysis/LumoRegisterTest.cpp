@@ -375,7 +375,9 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
     }
     QFile::setPermissions(a.MatchFolder("Partido1"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(answers.asked.size(), 2);
-    EXPECT_EQ(answers.asked[0].text, LangText[1037]);
+    // Each message names the file that could not be written.
+    EXPECT_EQ(answers.asked[0].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido1")));
+    EXPECT_EQ(answers.asked[1].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido2")));
     EXPECT_EQ(answers.asked[0].title, LangText[1014]);
     EXPECT_EQ(answers.asked[0].icon, MsgIcon::Warning);
     EXPECT_EQ(a.Matches().Cell(40, 0), "1");

@@ -253,6 +253,16 @@ TEST(LumoPresets, CardsMarkThePlayerOnceAndNeverTwice)
     };
     EXPECT_EQ(callUpImage(1, booked), 158);
     EXPECT_EQ(callUpImage(0, third), 163);
+    // It lists the sent-off player last as well, numbered in the new order,
+    // so the tree refilled from it keeps him at the end.
+    const QVector<QStringList> callUp = TeamCallUpRecords(matches.Cell(27, w->CurrentMatchRow()));
+    ASSERT_EQ(callUp.size(), 17);
+    EXPECT_EQ(callUp[16].mid(0, 4), QStringList({third, "16", "1", "15"}));
+    EXPECT_EQ(callUp[2].mid(0, 4), QStringList({"[2] Jugador 2", "2", "1", "1"}));
+    EXPECT_EQ(callUp[3].mid(0, 4), QStringList({"[4] Jugador 4", "3", "1", "2"}));
+    w->FillTeamTrees();
+    EXPECT_EQ(t.Root(1)->Item(15)->Text(), third);
+    EXPECT_EQ(t.Root(1)->Item(2)->Text(), "[4] Jugador 4");
 
     // Cards are for players only.
     t.Pick(1, -1);

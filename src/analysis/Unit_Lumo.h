@@ -879,6 +879,11 @@ public:
     void BtnOcultarBotonesCampoClick();
     void PanelCampoDblClick();
     void BtnPanelCampoDblClick();
+    // The pitch panel stands at the foot of the teams column: collapsed it
+    // is its header alone, so nothing of it lies below the window's edge;
+    // shown (the header's Tag 1) it is PitchPanelHeight high.
+    void PlacePitchPanel();
+    int PitchPanelHeight = 0;
     void PanelCampoResize();
     void PanelModoCampogramaResize();
     void PanelCamp_2Resize();

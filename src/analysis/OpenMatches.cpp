@@ -52,6 +52,30 @@ QString WithCallUpIcons(const QString &column, const QString &player, int image,
     return records.join(u'$');
 }
 
+QString WithPlayerLast(const QString &column, const QString &player)
+{
+    // Every part but the last ends with "$": those are the records.
+    QStringList records = column.split(u'$');
+    const QString after = records.takeLast();
+    int found = -1;
+    for (int i = 1; i < records.size() && found < 0; ++i)
+        if (records[i].section(u';', 0, 0) == player)
+            found = i;
+    if (found < 0)
+        return column;
+    records.append(records.takeAt(found));
+    for (int i = 1; i < records.size(); ++i) {
+        QStringList fields = records[i].split(u';');
+        if (fields.size() < 7)
+            continue;
+        fields[1] = QString::number(i);
+        fields[3] = QString::number(i - 1);
+        records[i] = fields.join(u';');
+    }
+    records.append(after);
+    return records.join(u'$');
+}
+
 ScorePair SplitScore(const QString &score)
 {
     const int dash = score.indexOf(u'-');

@@ -20,6 +20,11 @@ int CallUpImage(const QStringList &record);
 // The column with the picture and selected picture (fields 4 and 5) of the
 // first player record named `player` replaced; unchanged when none is.
 QString WithCallUpIcons(const QString &column, const QString &player, int image, int selected);
+// The column with the first player record named `player` moved after all
+// the others (a sent-off player is listed last) and the players' positions
+// (absolute index, index among the team's players) numbered in the new
+// order; unchanged when no record is named so.
+QString WithPlayerLast(const QString &column, const QString &player);
 
 // The two numbers of a score cell split at its first "-" (0 where no number).
 struct ScorePair {

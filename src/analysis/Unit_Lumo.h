@@ -19,6 +19,7 @@ class QComboBox;
 class QCheckBox;
 class QLineEdit;
 class QKeyEvent;
+class QMouseEvent;
 class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
@@ -878,6 +879,11 @@ public:
     void BtnOcultarBotonesCampoClick();
     void PanelCampoDblClick();
     void BtnPanelCampoDblClick();
+    // The pitch panel stands at the foot of the teams column: collapsed it
+    // is its header alone, so nothing of it lies below the window's edge;
+    // shown (the header's Tag 1) it is PitchPanelHeight high.
+    void PlacePitchPanel();
+    int PitchPanelHeight = 0;
     void PanelCampoResize();
     void PanelModoCampogramaResize();
     void PanelCamp_2Resize();
@@ -1002,7 +1008,13 @@ private:
     // The team tree under a point of the screen, and the point in its
     // viewport; null when the point is over neither tree.
     TrcTreeView *SubjectDropTree(const QPoint &global, QPoint *at) const;
-    QPoint m_subjectPressAt;
+    // A press that picks the subject (on the subject button or straight on
+    // a node), the moves of the drag it may start and its release, which
+    // drops a substitution; `holder` is the control holding the pointer.
+    void SubjectPress(QMouseEvent *mouse);
+    bool SubjectDragMove(QMouseEvent *mouse, QWidget *holder);
+    void SubjectRelease(QMouseEvent *mouse, QWidget *holder);
+    QPoint m_subjectPressAt; // on the screen
     bool m_subjectPressed = false;
     bool m_subjectDragging = false;
     // Set while ActivateWorkArea runs (its pointer echoes are dropped).

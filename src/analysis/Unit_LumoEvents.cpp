@@ -65,17 +65,15 @@ QString TForm_Lumo::FrameToMatchClockText(qint64 frame, const TVideoEngine *play
 
 QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame) const
 {
-    if (TagOf(Btn_RefTiempoClip) != 1)
+    if (TagOf(Btn_RefTiempoClip) != 1 || !Form_Datos)
         return {};
     const TVideoEngine *player = matchRow == CurrentMatchRow() && CurrentPlayer ? CurrentPlayer : MatchPlayer(matchRow);
     if (!player || player->PlayerState() == ps_Closed)
         return {};
-    // The clock alone, wrapped only when there is one: captions outside the
+    // Each match counts in its own periods, read from its row: the window's
+    // PeriodFrames follow the match shown, and while several matches load
+    // (or another is shown) they are not this match's. Captions outside the
     // periods carry no prefix at all.
-    if (matchRow == CurrentMatchRow())
-        return EventClockPrefix(FrameToMatchClockText(frame, player, 2));
-    // Another match counts in its own periods, read without touching the
-    // current match's.
     const TextTable &m = Form_Datos->HG_ListaMultiPartidos;
     const PeriodFrameArray periods = ::ReadTimeReferences(m.Cell(21, matchRow), m.Cell(10, matchRow),
                                                           player->PlayerFrameRate());

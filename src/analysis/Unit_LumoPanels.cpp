@@ -486,7 +486,7 @@ void TForm_Lumo::Action_MostrarPanelVariablesExecute()
     if (FloatingPanelMode == 2)
         DockEventsPanel();
     else
-        ShowVariablesWindow(PanelEquipos->width(), PanelVariables->y() + PanelVariables->height() + PanelCampo->height());
+        ShowVariablesWindow(PanelEquipos->width(), PanelVariables->y() + PanelVariables->height() + PitchPanelHeight);
 }
 
 void TForm_Lumo::BtnCerrarVentanaEventosClick()

@@ -257,16 +257,28 @@ void TForm_Lumo::BtnPanelCampoDblClick()
     BusyCursor wait;
     std::optional<RedrawLockGuard> lock;
     lock.emplace(RedrawLockOwner(), 80, this);
-    const int container = Panel2Lumo->height();
-    if (TagOf(BtnPanelCampo) == 0) {
-        SetTag(BtnPanelCampo, 1);
-        PanelCampo->move(PanelCampo->x(), container - PanelCampo->height());
+    const bool show = TagOf(BtnPanelCampo) == 0;
+    SetTag(BtnPanelCampo, show ? 1 : 0);
+    PlacePitchPanel();
+    if (show)
         DrawPlayingField(CampoDeJuego, PitchScale);
-    } else {
-        SetTag(BtnPanelCampo, 0);
-        PanelCampo->move(PanelCampo->x(), container - BtnPanelCampo->height());
-    }
     PanelVariables->resize(PanelVariables->width(), PanelCampo->y() - PanelVariables->y() + 1);
+}
+
+void TForm_Lumo::PlacePitchPanel()
+{
+    const bool shown = TagOf(BtnPanelCampo) == 1;
+    // The pitch, its mode column and markers go with the panel's body: while
+    // it is collapsed they would stand below the window's edge.
+    const std::initializer_list<QWidget *> body{PanelModoCampograma, PanelCamp_2, Panel_CampoA, Panel_CampoB};
+    if (!shown)
+        for (QWidget *part : body)
+            part->hide();
+    const int height = shown ? PitchPanelHeight : BtnPanelCampo->height();
+    PanelCampo->setGeometry(PanelCampo->x(), Panel2Lumo->height() - height, PanelCampo->width(), height);
+    if (shown)
+        for (QWidget *part : body)
+            part->show();
 }
 
 // ---------------------------------------------------------------- arrangement
@@ -277,6 +289,10 @@ void TForm_Lumo::PanelCampoResize()
         return;
     const int w = PanelCampo->width();
     BtnPanelCampo->resize(w, BtnPanelCampo->height());
+    // Collapsed, the panel is its header alone: the pitch keeps its last
+    // layout (and scale) until it is shown again.
+    if (TagOf(BtnPanelCampo) != 1)
+        return;
     const int modeLeft = PanelModoCampograma->x();
     PanelCamp_2->resize(qMax(0, w - PanelCamp_2->x() - modeLeft), PanelCamp_2->height());
     PlacePitchArea(this, PanelBotonesCampo->isHidden() ? PanelBotonesCampo->y()

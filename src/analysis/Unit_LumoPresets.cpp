@@ -4,11 +4,13 @@
 // for the events of that kind.
 #include "analysis/Unit_Lumo.h"
 
+#include "analysis/OpenMatches.h"
 #include "analysis/Unit_LumoParts.h"
 #include "app/LanguageTable.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
+#include "teams/Unit_DATOS.h"
 #include "widgets/SharedPictures.h"
 #include "widgets/FeatureUnavailable.h"
 
@@ -208,6 +210,13 @@ void TForm_Lumo::BtnSujetos01Click(QToolButton *Sender)
             last->SetImageIndex(163);
             last->SetSelectedIndex(163);
             tree->SetSelected(last);
+            // The call-up lists him last too, so the tree refilled from it
+            // (the match shown again, the record loaded again) keeps him there.
+            if (Form_Datos) {
+                TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+                const int column = teamA ? 27 : 28, row = CurrentMatchRow();
+                matches.SetCell(column, row, WithPlayerLast(matches.Cell(column, row), text));
+            }
             KeepCallUpMarks(teamA ? 0 : 1, {last});
         }
         BtnMOVIL_Equipos->hide();

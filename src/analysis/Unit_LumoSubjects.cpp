@@ -107,47 +107,17 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
         // takes the drop, without the desktop's drag service (which offers
         // nothing for a move between two controls of one window).
         if (type == QEvent::MouseButtonPress) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            m_subjectPressAt = mouse->position().toPoint();
-            m_subjectPressed = mouse->button() == Qt::LeftButton;
-            m_subjectDragging = false;
-            BtnMOVIL_EquiposMouseDown(mouse->button());
+            SubjectPress(static_cast<QMouseEvent *>(event));
             return true;
         }
         if (type == QEvent::MouseButtonRelease) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool dropped = m_subjectDragging && mouse->button() == Qt::LeftButton;
-            m_subjectPressed = m_subjectDragging = false;
-            BtnMOVIL_Equipos->unsetCursor();
-            if (dropped) {
-                QPoint at;
-                if (TrcTreeView *tree = SubjectDropTree(mouse->globalPosition().toPoint(), &at);
-                    tree && TreeView_Equipo1DragOver(tree, at))
-                    TreeView_Equipo1DragDrop(tree, at);
-            }
+            SubjectRelease(static_cast<QMouseEvent *>(event), BtnMOVIL_Equipos);
             return true;
         }
         if (type == QEvent::MouseMove) {
             if (WorkArea != 1)
                 ActivateWorkArea(1);
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (!(mouse->buttons() & Qt::LeftButton)) {
-                m_subjectPressed = m_subjectDragging = false;
-                return false;
-            }
-            // Pressed and moved past the drag distance: a substitution starts.
-            if (m_subjectPressed && !m_subjectDragging
-                && (mouse->position().toPoint() - m_subjectPressAt).manhattanLength()
-                       >= QApplication::startDragDistance())
-                m_subjectDragging = true;
-            if (m_subjectDragging) {
-                QPoint at;
-                TrcTreeView *tree = SubjectDropTree(mouse->globalPosition().toPoint(), &at);
-                BtnMOVIL_Equipos->setCursor(tree && TreeView_Equipo1DragOver(tree, at) ? Qt::DragMoveCursor
-                                                                                         : Qt::ForbiddenCursor);
-                return true;
-            }
-            return false;
+            return SubjectDragMove(static_cast<QMouseEvent *>(event), BtnMOVIL_Equipos);
         }
         return false;
     }
@@ -169,29 +139,96 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
         }
         if (watched != tree->viewport())
             continue;
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool editMode = TagOf(Panel_Menu_Lumo) == 0;
         switch (type) {
         case QEvent::MouseMove:
-            TreeView_Equipo1MouseMove(tree, static_cast<QMouseEvent *>(event)->position().toPoint());
+            // A press that began on a node: the tree holds the pointer now,
+            // and its own drag-select never runs.
+            if (m_subjectPressed && editMode) {
+                SubjectDragMove(mouse, tree->viewport());
+                return true;
+            }
+            TreeView_Equipo1MouseMove(tree, mouse->position().toPoint());
             return false;
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             if (WorkArea != 1)
                 ActivateWorkArea(1);
+            if (editMode && tree->Items()->Count() > 0) {
+                // The subject button stands over the hovered node only once
+                // the pointer has moved inside the tree; a press that comes
+                // first (the pointer jumped here, the tree scrolled under it)
+                // lands on the tree and picks the node all the same, and a
+                // drag from it substitutes, as from the button. The tree's own
+                // selection and drag-select never run: they would mark a node
+                // that is not the subject.
+                if (tree->GetNodeAt(mouse->position().toPoint())) {
+                    TreeView_Equipo1MouseMove(tree, mouse->position().toPoint());
+                    SubjectPress(mouse);
+                }
+                return true;
+            }
             // A right press selects too.
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
-                if (RichTreeNode *node = tree->GetNodeAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            if (mouse->button() == Qt::RightButton)
+                if (RichTreeNode *node = tree->GetNodeAt(mouse->position().toPoint()))
                     tree->SetSelected(node);
             return false;
-        case QEvent::MouseButtonRelease: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
+        default: {
+            if (m_subjectPressed || m_subjectDragging) {
+                SubjectRelease(mouse, tree->viewport());
+                return true;
+            }
             const QPoint at = mouse->position().toPoint();
             TreeView_Equipo1MouseUp(tree, mouse->button(), mouse->modifiers(), at.x(), at.y());
             return false;
         }
-        default:
-            return false;
         }
     }
     return false;
+}
+
+void TForm_Lumo::SubjectPress(QMouseEvent *mouse)
+{
+    m_subjectPressAt = mouse->globalPosition().toPoint();
+    m_subjectPressed = mouse->button() == Qt::LeftButton;
+    m_subjectDragging = false;
+    BtnMOVIL_EquiposMouseDown(mouse->button());
+}
+
+bool TForm_Lumo::SubjectDragMove(QMouseEvent *mouse, QWidget *holder)
+{
+    if (!(mouse->buttons() & Qt::LeftButton)) {
+        m_subjectPressed = m_subjectDragging = false;
+        return false;
+    }
+    // Pressed and moved past the drag distance: a substitution starts.
+    if (m_subjectPressed && !m_subjectDragging
+        && (mouse->globalPosition().toPoint() - m_subjectPressAt).manhattanLength()
+               >= QApplication::startDragDistance())
+        m_subjectDragging = true;
+    if (!m_subjectDragging)
+        return false;
+    QPoint at;
+    TrcTreeView *tree = SubjectDropTree(mouse->globalPosition().toPoint(), &at);
+    holder->setCursor(tree && TreeView_Equipo1DragOver(tree, at) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    return true;
+}
+
+void TForm_Lumo::SubjectRelease(QMouseEvent *mouse, QWidget *holder)
+{
+    const bool dropped = m_subjectDragging && mouse->button() == Qt::LeftButton;
+    m_subjectPressed = m_subjectDragging = false;
+    holder->unsetCursor();
+    if (!dropped)
+        return;
+    QPoint at;
+    if (TrcTreeView *tree = SubjectDropTree(mouse->globalPosition().toPoint(), &at);
+        tree && TreeView_Equipo1DragOver(tree, at))
+        TreeView_Equipo1DragDrop(tree, at);
 }
 
 TrcTreeView *TForm_Lumo::SubjectDropTree(const QPoint &global, QPoint *at) const

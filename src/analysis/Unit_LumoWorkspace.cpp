@@ -192,7 +192,11 @@ void TForm_Lumo::ArrangeWorkspace(int layout)
         PanelEquipos->resize(PanelEquipos->width(), PanelEquipos_2->y() + PanelEquipos_2->height() + gap);
         PanelActa->setGeometry(0, PanelEquipos->height() - 1, PanelEquipos->width(),
                                PanelBotonesSujetos->y() + PanelBotonesSujetos->height() + PanelBotonesSujetos->x());
-        PanelCampo->setGeometry(0, H - BtnPanelCampo->height(), PanelEquipos->width(), PanelEquipos->width() * 4 / 7);
+        // The pitch collapsed to its header at the bottom.
+        PitchPanelHeight = PanelEquipos->width() * 4 / 7;
+        SetTag(BtnPanelCampo, 0);
+        PanelCampo->setGeometry(0, PanelCampo->y(), PanelEquipos->width(), PanelCampo->height());
+        PlacePitchPanel();
         const int variablesTop = PanelActa->height() > 0 ? PanelActa->y() + PanelActa->height() - 1
                                                          : PanelEquipos->y() + PanelEquipos->height() - 1;
         PanelVariables->setGeometry(0, variablesTop, PanelEquipos->width(),

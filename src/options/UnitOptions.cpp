@@ -86,6 +86,9 @@ TForm_Options::TForm_Options(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form_Options"));
     setMouseTracking(true);
+    // Escape acts only where a page gives it an action (the clip editor's
+    // preview, the export tree); elsewhere the options typed stay.
+    SetEscapeCloses(false);
     // The two hidden record memos hold 200 lines.
     for (HiddenMemo *memo : {&ExportClip_TXT, &ExportClipTXT_Copia})
         *memo = QStringList(200, QString());

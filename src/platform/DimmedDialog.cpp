@@ -1,5 +1,6 @@
 #include "platform/DimmedDialog.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QVector>
 
@@ -51,6 +52,15 @@ void DimmedDialog::ReleaseOverlay()
     else
         // The dialog below the one that closed comes back over the overlay.
         ShowDimmingOverlay(open.last());
+}
+
+void DimmedDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_escapeCloses && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DimmedDialog::showEvent(QShowEvent *event)

@@ -14,14 +14,20 @@ class DimmedDialog : public QDialog
 public:
     using QDialog::QDialog;
     ~DimmedDialog() override;
+    // Whether Escape closes the dialog as its cancel (the default). A window
+    // that gives Escape no action turns it off, so that an Escape meant for
+    // a drop-down never throws away what was typed in it.
+    void SetEscapeCloses(bool closes) { m_escapeCloses = closes; }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void ReleaseOverlay();
     bool m_holdsOverlay = false;
+    bool m_escapeCloses = true;
 };
 
 // Installs the overlay's steps: `show` lays the overlay under the dialog it

@@ -66,6 +66,9 @@ TFormConfig::TFormConfig(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(Program().ProductTitle);
+    // Escape has no action here: the wizard's and the browser's entries
+    // stay; Cancelar leaves.
+    SetEscapeCloses(false);
     setStyleSheet(QStringLiteral("TFormConfig{background:#f0f0f0;}"));
     m_headerColor = Program().AccentColor.isValid() ? Program().AccentColor : kDefaultAccent;
 

@@ -844,6 +844,8 @@ private:
     void ShowSpeedLabel(const QString &text);
     void ShowPauseButton(bool pause);
     void ShowVideoProperties();
+    // The video page with no video: no player shown, no name, no properties.
+    void ShowNoVideo();
     bool HasVideo() const;
     void BuildBrowser();
     void BuildMatchPanel();

@@ -461,17 +461,20 @@ void TFormConfig::BtnCargarVideoClick()
     VG_ConfigVideo->show();
     VG_ConfigVideo->SetPlayerFileName(file);
     if (!VG_ConfigVideo->OpenPlayer()) {
+        // The open closed the video the page had: a cancel opens it again;
+        // when that cannot be (its own open cancelled too, the file gone),
+        // or the chosen file is refused, the page names no video rather
+        // than one that no longer plays.
         if (VG_ConfigVideo->Player()->OpenCancelled()) {
-            // Cancelled: the page goes back to the video it had.
             VG_ConfigVideo->SetPlayerFileName(previous);
             if (!previous.isEmpty() && VG_ConfigVideo->OpenPlayer())
                 VG_ConfigVideo->SetPlayerFramePosition(previousFrame);
             else
-                VG_ConfigVideo->hide();
+                ShowNoVideo();
             return;
         }
         const QString why = VG_ConfigVideo->LastError();
-        VG_ConfigVideo->hide();
+        ShowNoVideo();
         ShowMessage(MsgIcon::Warning, LangText[1021], LangText[1119]);
         WriteLog(QStringLiteral("Exception: CARV9332 ") + why);
         return;
@@ -496,6 +499,18 @@ void TFormConfig::BtnCargarVideoClick()
     PanelAjustesSonido->setEnabled(true);
     if (WizardPage == 3)
         DrawTimeReferenceGraph();
+}
+
+void TFormConfig::ShowNoVideo()
+{
+    VG_ConfigVideo->hide();
+    SetTag(VG_ConfigVideo, 0);
+    Edit_PathVideo->clear();
+    Edit_PathVideo->setToolTip(QString());
+    for (QLabel *label : {LabelDuracion, LabelFrameRate, LabelTamano, LabelNFrames, LabelEntrelazado, LabelVideoCodec})
+        label->clear();
+    PanelAjustesImagen->setEnabled(false);
+    PanelAjustesSonido->setEnabled(false);
 }
 
 void TFormConfig::ShowVideoProperties()

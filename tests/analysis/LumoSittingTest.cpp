@@ -2,9 +2,11 @@
 // tried through the window the way the user went: the pointer coming back
 // over the chosen player, the label editor left for the video, switching
 // between two open matches, the chosen subject's button on a scrolled tree,
-// and the hot-key badges and line-ups after a set-up edit.
+// a press straight onto a player (from afar, or after a scroll), and the
+// hot-key badges and line-ups after a set-up edit.
 #include "TwoMatchesFixture.h"
 
+#include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "pictures/ProceduralIcons.h"
@@ -221,6 +223,92 @@ TEST(LumoSitting, TheChosenSubjectsButtonFollowsItsPlayerWhenTheTreeScrolls)
     bar->setValue(0);
     EXPECT_TRUE(w->BtnMOVIL_Equipos->isVisible());
     EXPECT_EQ(buttonRow(), third);
+}
+
+TEST(LumoSitting, APressStraightOntoAPlayerPicksHimWhereverThePointerCameFrom)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    Program().ShowHotKeysOption = 1;
+    TrcTreeView *home = w->TreeView_Equipo1, *away = w->TreeView_Equipo2;
+    RichTreeNode *luis = home->Items()->GetFirstNode()->Item(0);
+    RichTreeNode *pedro = away->Items()->GetFirstNode()->Item(0);
+    ASSERT_EQ(pedro->Text(), "[4] Pedro");
+
+    // Luis chosen with the subject button, then the pointer on the seek bar.
+    Sitting::PointerTo(home->viewport(), Sitting::Centre(home, luis));
+    QTest::mouseClick(w->BtnMOVIL_Equipos, Qt::LeftButton, {}, w->BtnMOVIL_Equipos->rect().center());
+    ASSERT_EQ(w->EventSubjectText, "ATS --> [1] Luis");
+    Sitting::PointerTo(w->PositionTrackBarPartido, w->PositionTrackBarPartido->rect().center());
+
+    // Straight onto Pedro: the press reaches the tree before any move inside
+    // it has brought the subject button over him. The press picks him, alone.
+    QTest::mouseClick(away->viewport(), Qt::LeftButton, {}, Sitting::Centre(away, pedro));
+    EXPECT_EQ(w->EventSubjectText, "RNO --> [4] Pedro");
+    EXPECT_EQ(away->Selected(), pedro);
+    EXPECT_EQ(home->Selected(), nullptr) << "one tree holds the subject";
+
+    // The hot key tags the player clicked.
+    w->TreeView_Eventos->setFocus();
+    s.Key(Qt::Key_P);
+    ASSERT_EQ(s.Events(), 1);
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(Subject, w->HyperGrid_Eventos.CurrentRow()), "RNO --> [4] Pedro");
+
+    // A right press straight onto a player picks him too, as on the button.
+    QTest::mouseClick(home->viewport(), Qt::RightButton, {}, Sitting::Centre(home, luis));
+    EXPECT_EQ(w->EventSubjectText, "ATS --> [1] Luis");
+    EXPECT_EQ(away->Selected(), nullptr);
+}
+
+TEST(LumoSitting, TheFirstDragAfterATeamTreeScrollsSubstitutes)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    QString callUp = "Atletico Sur;0;0;0;10;1;$";
+    for (int n = 1; n <= 30; ++n)
+        callUp += QStringLiteral("[%1] Jugador %1;%1;1;%2;%3;154;$").arg(n).arg(n - 1).arg(n <= 11 ? 152 : 153);
+    s.Matches().SetCell(27, 0, callUp);
+    TForm_Lumo *w = s.w;
+    w->HG_ListaMultiPartidosClick(0);
+    TrcTreeView *team = w->TreeView_Equipo1;
+    RichTreeNode *root = team->Items()->GetFirstNode();
+    QWidget *window = w->window();
+    const auto toWindow = [&](const QPoint &at) { return team->viewport()->mapTo(window, at); };
+
+    // The pointer rests over the second player; the wheel scrolls the tree
+    // under it until a starter lies there with a bench player in sight.
+    const QPoint at = Sitting::Centre(team, root->Item(1));
+    Sitting::PointerTo(team->viewport(), at);
+    ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+    QScrollBar *bar = team->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    RichTreeNode *leaving = nullptr, *entering = nullptr;
+    for (int v = 1; v <= bar->maximum() && !entering; ++v) {
+        bar->setValue(v);
+        leaving = team->GetNodeAt(at);
+        if (!leaving || leaving->ImageIndex() != 152)
+            continue;
+        for (int i = 0; i < root->Count() && !entering; ++i)
+            if (root->Item(i)->ImageIndex() == 153
+                && team->viewport()->rect().contains(Sitting::Centre(team, root->Item(i))))
+                entering = root->Item(i);
+    }
+    ASSERT_NE(entering, nullptr);
+    const QString out = leaving->Text(), in = entering->Text();
+
+    // Pressed where the pointer stands, dragged onto the bench player: the
+    // substitution is registered and the two change places.
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, toWindow(at));
+    const QPoint target = Sitting::Centre(team, entering);
+    QTest::mouseMove(window->windowHandle(), toWindow((at + target) / 2));
+    QTest::mouseMove(window->windowHandle(), toWindow(target));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, toWindow(target));
+    ASSERT_EQ(s.Events(), 1);
+    const int row = w->HyperGrid_Eventos.CurrentRow();
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(Text, row), LangText[6528] + ": " + out + " --> " + in);
+    EXPECT_EQ(leaving->ImageIndex(), 153);
+    EXPECT_EQ(entering->ImageIndex(), 152);
 }
 
 namespace {

@@ -253,6 +253,16 @@ TEST(LumoPresets, CardsMarkThePlayerOnceAndNeverTwice)
     };
     EXPECT_EQ(callUpImage(1, booked), 158);
     EXPECT_EQ(callUpImage(0, third), 163);
+    // It lists the sent-off player last as well, numbered in the new order,
+    // so the tree refilled from it keeps him at the end.
+    const QVector<QStringList> callUp = TeamCallUpRecords(matches.Cell(27, w->CurrentMatchRow()));
+    ASSERT_EQ(callUp.size(), 17);
+    EXPECT_EQ(callUp[16].mid(0, 4), QStringList({third, "16", "1", "15"}));
+    EXPECT_EQ(callUp[2].mid(0, 4), QStringList({"[2] Jugador 2", "2", "1", "1"}));
+    EXPECT_EQ(callUp[3].mid(0, 4), QStringList({"[4] Jugador 4", "3", "1", "2"}));
+    w->FillTeamTrees();
+    EXPECT_EQ(t.Root(1)->Item(15)->Text(), third);
+    EXPECT_EQ(t.Root(1)->Item(2)->Text(), "[4] Jugador 4");
 
     // Cards are for players only.
     t.Pick(1, -1);
@@ -325,6 +335,9 @@ TEST(LumoPitch, ScaleFollowsTheScreenAndDoubleClicksShrinkIt)
     ASSERT_TRUE(app.ok);
     TForm_Lumo *w = Form_Lumo;
     w->show();
+    // The pitch shown by its header, its free area open to double-clicks.
+    w->ArrangeWorkspace(0);
+    w->BtnPanelCampoDblClick();
     const int screenWidth = w->screen()->geometry().width();
     w->PanelCamp_2->resize(w->PanelCamp_2->width() + 7, w->PanelCamp_2->height());
     const double scale = PitchScaleAfterResize(screenWidth);
@@ -361,6 +374,11 @@ TEST(LumoPitch, ModesHeaderToolbarAndMarkers)
     PresetMatch t;
     ASSERT_TRUE(t.ok);
     TForm_Lumo *w = t.w;
+    // The pitch shown first: collapsed to its header, its buttons are out
+    // of reach.
+    EXPECT_TRUE(w->PanelCamp_2->isHidden());
+    QTest::mouseDClick(w->BtnPanelCampo, Qt::LeftButton);
+    ASSERT_FALSE(w->PanelCamp_2->isHidden());
 
     // Looks: the header caption, the insert button and the picture follow.
     EXPECT_TRUE(w->Btn_SistemaJuego->isChecked());
@@ -380,16 +398,19 @@ TEST(LumoPitch, ModesHeaderToolbarAndMarkers)
     ASSERT_EQ(t.boxes.asked.size(), 1);
     EXPECT_EQ(t.boxes.asked[0].text, LangText[1210]);
 
-    // The header's double-click shows the pitch and collapses it again; the
-    // variables end where it begins.
-    const int collapsedTop = w->PanelCampo->y();
+    // The header's double-click collapses the pitch to its header and shows
+    // it again; the variables end where it begins.
+    const int shownTop = w->PanelCampo->y();
     const int variablesHeight = w->PanelVariables->height();
+    EXPECT_EQ(shownTop, w->Panel2Lumo->height() - w->PanelCampo->height());
     QTest::mouseDClick(w->BtnPanelCampo, Qt::LeftButton);
-    EXPECT_EQ(w->PanelCampo->y(), w->Panel2Lumo->height() - w->PanelCampo->height());
+    EXPECT_EQ(w->PanelCampo->y(), w->Panel2Lumo->height() - w->BtnPanelCampo->height());
     EXPECT_EQ(w->PanelVariables->y() + w->PanelVariables->height() - 1, w->PanelCampo->y());
+    EXPECT_TRUE(w->PanelCamp_2->isHidden());
     QTest::mouseDClick(w->BtnPanelCampo, Qt::LeftButton);
-    EXPECT_EQ(w->PanelCampo->y(), collapsedTop);
+    EXPECT_EQ(w->PanelCampo->y(), shownTop);
     EXPECT_EQ(w->PanelVariables->height(), variablesHeight);
+    EXPECT_FALSE(w->PanelCamp_2->isHidden());
 
     // The toolbar: shown above the pitch area, hidden again.
     const int areaTop = w->PanelCamp_2->y();

@@ -50,6 +50,32 @@ bool HasLook(const QLabel *header, const QColor &background, const QColor &text)
 }
 } // namespace
 
+TEST(LumoWorkspace, NothingOfTheWindowLiesBelowItsBottomEdge)
+{
+    // A full-HD screen's window, laid out as shown: the pitch panel is its
+    // header at the foot of the teams column, its toggles and picture with
+    // it only while it is shown.
+    ShownWindow s(QSize(1920, 1080));
+    ASSERT_TRUE(s.w);
+    TForm_Lumo *w = s.w;
+    const auto below = [w] {
+        QStringList out;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            if (c->isVisibleTo(w) && !c->isWindow()
+                && QRect(c->mapTo(w, QPoint(0, 0)), c->size()).bottom() >= w->height())
+                out << c->objectName();
+        return out;
+    };
+    EXPECT_EQ(below(), QStringList()) << "collapsed";
+    EXPECT_EQ(w->PanelCampo->geometry().bottom(), w->Panel2Lumo->height() - 1);
+    w->BtnPanelCampoDblClick();
+    EXPECT_EQ(below(), QStringList()) << "shown";
+    EXPECT_TRUE(w->Btn_SistemaJuego->isVisibleTo(w));
+    EXPECT_EQ(w->PanelCampo->geometry().bottom(), w->Panel2Lumo->height() - 1);
+    w->BtnPanelCampoDblClick();
+    EXPECT_EQ(below(), QStringList()) << "collapsed again";
+}
+
 TEST(LumoWorkspace, LayoutGeometry)
 {
     for (const QSize size : {QSize(1028, 592), QSize(1500, 900)}) {

@@ -237,10 +237,13 @@ TEST(OptionsWindow, AcceptWaitsForThePickerAndDoesNothingWithoutAMode)
     ASSERT_TRUE(s.started.ok);
     ScriptedMessages boxes;
     {
-        // Mode -1 (no profile): Accept does nothing; only Cancel closes.
+        // Mode -1 (no profile): Accept does nothing; only Cancel closes
+        // (Escape, meant for a drop-down, neither).
         auto o = OpenOptions(-1);
         o->show();
         QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
+        EXPECT_TRUE(o->isVisible());
+        QTest::keyClick(o.get(), Qt::Key_Escape);
         EXPECT_TRUE(o->isVisible());
         EXPECT_FALSE(QFileInfo::exists(s.OptionsFile()));
         Form_Lumo->ModalBoxOpen = 1;

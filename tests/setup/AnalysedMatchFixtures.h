@@ -21,6 +21,7 @@ struct RecordFixture {
     QString venue = "Estadio";
     QString video = "match.mp4";
     QString frameRate = "25";
+    QString timeReferences = "1;0;100;"; // the periods' frames
     QString colourA = "clRed", colourB = "clBlue";
     QString shortA = "AAA", shortB = "BBB";
     QString crestA, crestB;
@@ -33,7 +34,7 @@ struct RecordFixture {
                            "#INFORMACION GENERAL#", fileName, analysisDate, analysisTime, author, organisation,
                            comment, "#COMPETICION#", competition, matchDate, venue, "#CATEGORIA#", "0",
                            "#ARCHIVO DE VIDEO#", video, frameRate, "#FECHA Y HORA#", "01/05/2024", "20:30",
-                           "#REF. TEMPORALES#", "1;0;100;", "0;", "#CONFIGURACION#", "::CAMPO::", "1",
+                           "#REF. TEMPORALES#", timeReferences, "0;", "#CONFIGURACION#", "::CAMPO::", "1",
                            "clSilver", "clWhite", "clWhite", "clWhite", "#ARCHIVO DE FC#", analysisDate, "",
                            "#EQUIPOS/DEPORTISTAS#"};
         out << "::EQUIPO1::" + colourA + ";" + shortA + ";" + crestA + ";";

@@ -15,6 +15,7 @@
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/WindowParts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -85,9 +86,11 @@ protected:
 
     // A record of Alba-Cruz with a sheet entry and an event at frame 100,
     // listed in the browser's selection under `entry`.
-    QString Listed(int entry, const QString &stem, const QString &videoPath, const QString &rate, bool plain = false)
+    QString Listed(int entry, const QString &stem, const QString &videoPath, const QString &rate, bool plain = false,
+                   const QString &timeReferences = "1;0;100;")
     {
         RecordFixture r;
+        r.timeReferences = timeReferences;
         r.video = videoPath;
         r.frameRate = rate;
         r.events = {"1;;0;2;100;150;;;1;Alba;;Pase;;;;;;;;;;;;;;"};
@@ -107,6 +110,7 @@ protected:
                                    videoPath, rate};
         for (int c = 0; c < cells.size(); ++c)
             chosen.SetCell(c, row, cells[c]);
+        chosen.SetCell(21, row, timeReferences); // as the browser reads it from the record
         return path;
     }
 
@@ -232,6 +236,38 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     EXPECT_EQ(matches.RowCount(), 1);
     EXPECT_EQ(Form_Lumo->HyperGrid_Eventos.Cell(EventCol::Start, 1), "100");
     EXPECT_EQ(EventListEnd(Form_Lumo->HyperGrid_Eventos), 2);
+}
+
+TEST_F(Handover, TwoMatchesLoadedTogetherCaptionEachEventWithItsOwnClock)
+{
+    // Both events at frame 100 of a 25 fps video; the first match kicks off
+    // at frame 50, the second at frame 75 (and its first half ends at 90).
+    Listed(0, "[2011-04-03] [Alba] (2-1) [Cruz]", video25, "25,00000000000", false, "50;400;0;0;");
+    Listed(1, "[2011-04-10] [Cruz] (0-0) [Alba]", video25, "25,00000000000", false, "75;90;95;400;");
+    auto w = Open(2);
+    List(w.get(), {0, 1});
+    ScriptedMessages boxes;
+    w->LoadSelectedAnalyses();
+    ASSERT_EQ(Form_Datos->HG_ListaMultiPartidos.RowCount(), 2);
+
+    TForm_Lumo *lumo = Form_Lumo;
+    const auto captions = [&] {
+        QString out;
+        const RichTreeModel *tree = lumo->TreeView_Eventos->Items();
+        for (int m = 0; m < tree->TopLevelCount(); ++m)
+            for (int i = 0; i < tree->TopLevel(m)->Count(); ++i)
+                out += tree->TopLevel(m)->Item(i)->Text() + " | ";
+        return out.toStdString();
+    };
+    // 2 s after the first kick-off; in the second match 1 s (its short first
+    // half) and 0 s into its second half.
+    const std::string expected = "(00:02)  Alba  |||  Pase | (00:01)  Alba  |||  Pase | ";
+    ASSERT_EQ(TagOf(lumo->Panel_Menu_Lumo), 1) << "the load ends in search mode";
+    EXPECT_EQ(captions(), expected) << "the search tree";
+    lumo->Btn_AplicLumo_Editar2->click();
+    EXPECT_EQ(captions(), expected) << "the event tree";
+    lumo->Btn_AplicLumo_Buscar2->click();
+    EXPECT_EQ(captions(), expected) << "the search tree again";
 }
 
 TEST_F(Handover, FinishingANewAnalysisHandsItOver)

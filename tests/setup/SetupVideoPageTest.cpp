@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 // 20 seconds at 25 frames a second, and the interlaced MPEG-2 sample.
@@ -154,6 +156,62 @@ TEST_F(SetupVideoPage, ALongPathIsShortenedAndAnUnreadableFileRefused)
     QFile log(ErrorLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Exception: CARV9332 "));
+}
+
+TEST_F(SetupVideoPage, ACancelledOpenGivesThePreviousVideoBackOrNamesNone)
+{
+    auto w = OpenWizard();
+    ScriptedDialogs dialogs;
+    // The first video is a copy, so that it can go from its folder later.
+    const QString first = home.Path() + "first.mp4";
+    ASSERT_TRUE(QFile::copy(SamplePath(kMatch), first));
+    Load(*w, dialogs, first);
+    TVideoEngine *player = w->VG_ConfigVideo;
+    ASSERT_EQ(player->PlayerState(), ps_Paused);
+    const QString name = w->Edit_PathVideo->text(), duration = w->LabelDuracion->text();
+
+    // Another video chosen, its open cancelled with the progress's button
+    // the first time it shows.
+    auto *cancel = player->findChild<QPushButton *>("OpenProgressCancel");
+    ASSERT_NE(cancel, nullptr);
+    const auto loadCancelled = [&] {
+        bool pressed = false;
+        const auto press = QObject::connect(player, &TVideoEngine::OnOpenProgress, player, [&] {
+            if (!std::exchange(pressed, true))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        Load(*w, dialogs, LongCameraSamplePath());
+        QObject::disconnect(press);
+        return pressed;
+    };
+
+    // Cancelled once: the first video is open again, named, shown, playing.
+    ASSERT_TRUE(loadCancelled());
+    ASSERT_EQ(player->PlayerState(), ps_Paused);
+    EXPECT_EQ(player->PlayerFileName(), first);
+    EXPECT_EQ(w->Edit_PathVideo->text(), name);
+    EXPECT_EQ(w->LabelDuracion->text(), duration);
+    EXPECT_TRUE(player->isVisible());
+    ASSERT_FALSE(player->View()->Picture().isNull());
+    w->BtnPlayConfigVideo->click();
+    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    const qint64 from = player->PlayerFramePosition();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->PlayerFramePosition() > from; }, 5000));
+    w->BtnPauseConfigVideo->click();
+
+    // Cancelled once the first video has gone from its folder: it cannot
+    // open again, and the page names no video rather than one that no
+    // longer plays.
+    ASSERT_TRUE(QFile::remove(first));
+    ASSERT_TRUE(loadCancelled());
+    EXPECT_EQ(player->PlayerState(), ps_Closed);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_TRUE(w->Edit_PathVideo->text().isEmpty());
+    EXPECT_TRUE(w->LabelDuracion->text().isEmpty());
+    EXPECT_TRUE(w->LabelNFrames->text().isEmpty());
+    EXPECT_FALSE(w->PanelAjustesImagen->isEnabled());
+    w->BtnPlayConfigVideo->click();
+    EXPECT_EQ(player->PlayerState(), ps_Closed);
 }
 
 TEST_F(SetupVideoPage, TransportPlaysFromTheStartAndSharesTheFastMotionCounter)

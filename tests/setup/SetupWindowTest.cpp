@@ -245,6 +245,40 @@ TEST_F(SetupWindow, StartMenuOpensTheWizardOrTheBrowser)
     }
 }
 
+TEST_F(SetupWindow, EscapeLeavesTheWizardAndTheBrowserOpenWithWhatWasTyped)
+{
+    // Escape pressed in a control of the window (to close a drop-down, say)
+    // or on the window itself: nothing closes; only Cancelar leaves.
+    const auto escapeIn = [](TFormConfig *w, QWidget *control) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+    };
+    {
+        // The wizard's first page, something typed in its first box.
+        auto w = Open(0);
+        w->BtnMenuNuevoLumo->click();
+        QLineEdit *box = nullptr;
+        for (QLineEdit *e : w->findChildren<QLineEdit *>())
+            if (!box && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+                box = e;
+        ASSERT_NE(box, nullptr);
+        box->setText("Derbi");
+        escapeIn(w.get(), box);
+        EXPECT_EQ(box->text(), "Derbi");
+    }
+    {
+        Program().DataRoot = home.Path() + "DATA/";
+        Program().TeamSeasonName = "Atletico Sur [2026-2027]";
+        QDir().mkpath(Program().DataRoot + "Teams/" + Program().TeamSeasonName);
+        auto w = Open(0);
+        w->BtnMenuCargarLumo->click();
+        escapeIn(w.get(), w->TreeView_FiltroBusqueda);
+    }
+}
+
 TEST_F(SetupWindow, NewAnalysisStartsFromDefaultsAndCancelGivesTheOpenMatchesBack)
 {
     // An analysis is open: its match row must survive a cancelled new one.

@@ -730,6 +730,8 @@ private:
     PersistenceBar BarOf(QObject *o) const;
     bool BarHasContent(const PersistenceBar &b) const;
     qint64 PersistenceFrameAt(int x) const;
+    int PersistenceX(qint64 frame) const;
+    bool BarShowsItsWindow(const PersistenceBar &b) const;
     void ParkBar(const PersistenceBar &b);
     void WholeClipBar(QObject *sender);
     void SeekPersistence(int x);
@@ -746,6 +748,7 @@ private:
     void ShowFijarHover(QToolButton *button, bool entered);
     void SetRecordLine(int line, const QString &value);
     void RetakeInitialFrame();
+    void KeepOverlayWindowsAfterTrim(qint64 oldIn, qint64 oldOut);
     void ScrubStripAt(int x);
     void StartHandleDrag(QLabel *handle, int grabX);
     void StepHandleDrag(int x);

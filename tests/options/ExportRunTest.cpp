@@ -377,6 +377,62 @@ TEST_F(ExportRun, TwoClipsBecomeTheirFiles)
     EXPECT_EQ(closed.count(), 1);
 }
 
+TEST_F(ExportRun, ATrimmedClipsTextStartsRightAfterItsFrozenFrame)
+{
+    // In the editor: a frozen frame of 5 before frame 30 and the text on its
+    // box over the whole clip proper; the out point trimmed by its handle
+    // with the persistence tab open.
+    options = std::make_unique<TForm_Options>(Form2);
+    options->StartNewClip(withSound, 30, 30, 60, "Gol de cabeza", out);
+    QStringList &r = options->ExportClip_TXT;
+    r[ClipLine::InitialFrameOn] = "1";
+    r[ClipLine::InitialFrameLength] = "5";
+    r[ClipLine::TextFrom] = "30";
+    r[ClipLine::TextTo] = "60";
+    ASSERT_EQ(r[ClipLine::TextOpaque], "1");
+    options->show();
+    options->OpenClipInEditor();
+    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
+    ASSERT_TRUE(options->Panel_Op_Persistencia->isVisible());
+    QLabel *handle = options->PositionTrackBar_Fin_J;
+    const QPoint grab(3, 5), to = grab - QPoint(6 * options->TrimBarPixelsPerSecond / 25, 0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+        const QPoint at = type == QEvent::MouseButtonPress ? grab : to;
+        QMouseEvent e(type, QPointF(at), handle->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    }
+    ASSERT_LT(r[ClipLine::OutFrame].toLongLong(), 60);
+    options->BitBtnAceptarOClick();
+    ASSERT_EQ(options->OptionsMode(), 11);
+    options.reset();
+
+    RunAll();
+    ASSERT_EVENTUALLY(Finished(), 120000);
+    ASSERT_EQ(RunImages(), (QList<int>{18}));
+    const QString file = out + "Gol de cabeza.wmv";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    // Pictures 0-4 hold the frozen frame 30, picture 5 plays frame 30: the
+    // text's box darkens the bottom of that one only.
+    const QImage frame30 = Picture(withSound, 29).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(frame30.isNull());
+    const auto changed = [&](int k) {
+        const QImage picture = Picture(file, k).convertToFormat(QImage::Format_RGB32);
+        int pixels = 0;
+        for (int y = frame30.height() * 3 / 4; y < frame30.height(); ++y)
+            for (int x = 0; x < frame30.width(); ++x) {
+                const QRgb a = picture.pixel(x, y), b = frame30.pixel(x, y);
+                pixels += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                              + std::abs(qBlue(a) - qBlue(b))
+                          > 180;
+            }
+        return pixels;
+    };
+    for (int k = 0; k < 5; ++k)
+        EXPECT_LT(changed(k), 100) << "frozen picture " << k;
+    EXPECT_GT(changed(5), 1000);
+}
+
 TEST_F(ExportRun, AMissingVideoFailsThatClipOnly)
 {
     const QString gone = work.filePath("movido.mkv");

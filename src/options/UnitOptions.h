@@ -691,6 +691,8 @@ private:
     QTreeWidgetItem *m_runningNode = nullptr;   // the clip being encoded
     QTimer *m_runPause = nullptr;               // the pause before the next clip
     bool m_runStopped = false;                  // cancelled: nothing more starts
+    QString m_clipFailure;                      // why the clip failed before the re-encoder took it
+    void ShowClipFailure(QTreeWidgetItem *node, const QString &why);
     void LayoutFrameIniTab();
     void LayoutTextTab();
     void ShowCoverStyle(int style);

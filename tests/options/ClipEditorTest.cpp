@@ -91,6 +91,14 @@ struct ClipEditor : ::testing::Test {
         QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, mods);
         QApplication::sendEvent(w, &e);
     }
+    // A trim handle taken 3 pixels into it and dragged `dx` pixels.
+    static void DragHandle(QLabel *handle, int dx)
+    {
+        const QPoint grab(3, 5);
+        Mouse(handle, QEvent::MouseButtonPress, grab);
+        Mouse(handle, QEvent::MouseMove, grab + QPoint(dx, 0));
+        Mouse(handle, QEvent::MouseButtonRelease, grab + QPoint(dx, 0));
+    }
     // The clip back to line 4 = 20 and line 5 = 60 with the preview at `at`.
     void ResetClip(qint64 at)
     {
@@ -513,13 +521,9 @@ TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
     options->HG_TablaXY.SetRow(0, {"", "40", "10", "10", "50", "50", "clLime", "clBlue"});
     ImageOverlaySlot &frozen = Preview()->Player()->ImageOverlay(ClipSlot::InitialFrame);
     frozen.Picture = QImage();
-    QLabel *handle = options->PositionTrackBar_Ini_J;
     const int pps = options->TrimBarPixelsPerSecond, dx = 17;
     ASSERT_GT(pps, 25);
-    const QPoint grab(3, 5);
-    Mouse(handle, QEvent::MouseButtonPress, grab);
-    Mouse(handle, QEvent::MouseMove, grab + QPoint(dx, 0));
-    Mouse(handle, QEvent::MouseButtonRelease, grab + QPoint(dx, 0));
+    DragHandle(options->PositionTrackBar_Ini_J, dx);
     const qint64 moved = 20 + qint64(std::nearbyint(25.0 * dx / pps));
     EXPECT_EQ(Line(ClipLine::InFrame), moved);
     EXPECT_EQ(options->ClipInFrame, moved - 15);
@@ -528,10 +532,7 @@ TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
     ASSERT_EVENTUALLY(!frozen.Picture.isNull(), 10000);
 
     // The out handle writes line 5 at the end.
-    QLabel *out = options->PositionTrackBar_Fin_J;
-    Mouse(out, QEvent::MouseButtonPress, grab);
-    Mouse(out, QEvent::MouseMove, grab - QPoint(dx, 0));
-    Mouse(out, QEvent::MouseButtonRelease, grab - QPoint(dx, 0));
+    DragHandle(options->PositionTrackBar_Fin_J, -dx);
     EXPECT_EQ(Line(ClipLine::OutFrame), 60 - qint64(std::nearbyint(25.0 * dx / pps)));
     EXPECT_EQ(options->ClipOutFrame, Line(ClipLine::OutFrame));
 }
@@ -552,12 +553,6 @@ TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
     // About four frames of the scale.
     const int dx = 4 * options->TrimBarPixelsPerSecond / 25;
     ASSERT_GE(dx, 4);
-    const auto drag = [&](QLabel *handle, int by) {
-        const QPoint grab(3, 5);
-        Mouse(handle, QEvent::MouseButtonPress, grab);
-        Mouse(handle, QEvent::MouseMove, grab + QPoint(by, 0));
-        Mouse(handle, QEvent::MouseButtonRelease, grab + QPoint(by, 0));
-    };
     const auto textAt = [&](qint64 frame) {
         return OverlayVisibilityAt(r, options->CoverFrames, options->InitialFrameFrames, AlwaysVisibleBoxes{}, frame)
             .Text;
@@ -567,8 +562,8 @@ TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
         std::function<void()> act;
     };
     const Trim trims[] = {
-        {"out handle", [&] { drag(options->PositionTrackBar_Fin_J, -dx); }},
-        {"in handle", [&] { drag(options->PositionTrackBar_Ini_J, dx); }},
+        {"out handle", [&] { DragHandle(options->PositionTrackBar_Fin_J, -dx); }},
+        {"in handle", [&] { DragHandle(options->PositionTrackBar_Ini_J, dx); }},
         {"Fijar final",
          [&] {
              Preview()->SetPlayerFramePosition(Line(ClipLine::OutFrame) - 3);

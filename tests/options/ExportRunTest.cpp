@@ -336,6 +336,19 @@ struct ExportRun : ::testing::Test {
                 return *it;
         return nullptr;
     }
+    // The editor's Accept saves its clip and hands over to the panel, which
+    // closes; a run then exports the one pending clip into `file`.
+    void AcceptAndExportTheClip(const QString &name, QString *file)
+    {
+        options->BitBtnAceptarOClick();
+        ASSERT_EQ(options->OptionsMode(), 11);
+        options.reset();
+        RunAll();
+        ASSERT_EVENTUALLY(Finished(), 120000);
+        ASSERT_EQ(RunImages(), (QList<int>{18}));
+        *file = out + name;
+        ASSERT_TRUE(QFileInfo::exists(*file)) << QDir(out).entryList().join(',').toStdString();
+    }
     QList<int> RunImages() const
     {
         QList<int> images;
@@ -484,15 +497,8 @@ TEST_F(ExportRun, ATrimmedClipsTextStartsRightAfterItsFrozenFrame)
         QApplication::sendEvent(handle, &e);
     }
     ASSERT_LT(r[ClipLine::OutFrame].toLongLong(), 60);
-    options->BitBtnAceptarOClick();
-    ASSERT_EQ(options->OptionsMode(), 11);
-    options.reset();
-
-    RunAll();
-    ASSERT_EVENTUALLY(Finished(), 120000);
-    ASSERT_EQ(RunImages(), (QList<int>{18}));
-    const QString file = out + "Gol de cabeza.wmv";
-    ASSERT_TRUE(QFileInfo::exists(file));
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(AcceptAndExportTheClip("Gol de cabeza.wmv", &file));
     // Pictures 0-4 hold the frozen frame 30, picture 5 plays frame 30: the
     // text's box darkens the bottom of that one only.
     const QImage frame30 = Picture(withSound, 29).convertToFormat(QImage::Format_RGB32);
@@ -648,15 +654,8 @@ TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)
         previewed[frame] = options->VG_ConfigMarcaAgua->Player()->CaptureFrame(true).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(previewed[frame].isNull());
     }
-    options->BitBtnAceptarOClick();
-    ASSERT_EQ(options->OptionsMode(), 11);
-    options.reset();
-
-    RunAll();
-    ASSERT_EVENTUALLY(Finished(), 120000);
-    ASSERT_EQ(RunImages(), (QList<int>{18}));
-    const QString file = out + "Gol de cabeza.wmv";
-    ASSERT_TRUE(QFileInfo::exists(file)) << QDir(out).entryList().join(',').toStdString();
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(AcceptAndExportTheClip("Gol de cabeza.wmv", &file));
     // Output picture k is source frame 20 + k; the difference stays within the codec's.
     const auto difference = [](const QImage &x, const QImage &y) {
         qint64 sum = 0;

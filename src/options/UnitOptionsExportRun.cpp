@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QFrame>
+#include <QHeaderView>
 
 #include <cmath>
 
@@ -114,6 +115,10 @@ void TForm_Options::BuildExportRun()
     ProgressBar_GrabandoClipVideo->setTextVisible(false);
     TV2_ExportClips = MakeNamed<QTreeWidget>(Panel_Alinear, "TV2_ExportClips");
     TV2_ExportClips->setHeaderHidden(true);
+    // A row is never cut short: a failed clip's reason is read whole, by
+    // scrolling when the panel is narrower than it.
+    TV2_ExportClips->header()->setStretchLastSection(false);
+    TV2_ExportClips->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TV2_ExportClips->setFocusPolicy(Qt::NoFocus);
     TV2_ExportClips->setSelectionMode(QAbstractItemView::SingleSelection);
     TV2_ExportClips->setEditTriggers(QAbstractItemView::NoEditTriggers);

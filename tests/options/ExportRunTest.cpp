@@ -449,9 +449,11 @@ TEST_F(ExportRun, AFailedClipSaysWhy)
     EXPECT_EQ(RunNode(0)->text(0), "A.avi  (" + LangText[9841] + ")");
     EXPECT_EQ(RunNode(0)->toolTip(0), LangText[9841]);
     EXPECT_EQ(RunNode(1)->text(0), "B.avi");
-    // The reason shows whole.
+    // The reason is never cut short: its row is as wide as its icon and text
+    // (scrolled to when the panel is narrower).
     const QTreeWidget *tree = options->TV2_ExportClips;
-    EXPECT_LE(tree->fontMetrics().horizontalAdvance(RunNode(0)->text(0)), tree->width());
+    EXPECT_GE(tree->visualItemRect(RunNode(0)).width(),
+              tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(RunNode(0)->text(0)));
     EXPECT_TRUE(QFileInfo::exists(JobPath(1)));
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: GRVC7837 Cannot write \""));
 

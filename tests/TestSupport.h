@@ -22,6 +22,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // Waits, processing events, until `condition` holds or `timeoutMs` passes, and
 // fails the test (stopping it, as an ASSERT does) when it never held. Qt's own
 // QTRY_ macros report to QTest's log and return, which a GoogleTest run never
@@ -119,6 +122,28 @@ inline QByteArray ReadAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Makes every file write of this process past `limit` bytes of its file
+// fail (also for the super-user, with EFBIG) while it lives.
+struct WritesFail {
+    explicit WritesFail(rlim_t limit = 16)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old;
+        tiny.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~WritesFail()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    WritesFail(const WritesFail &) = delete;
+    WritesFail &operator=(const WritesFail &) = delete;
+    rlimit old{};
+    void (*previous)(int) = nullptr;
+};
 
 // The long-lived windows of one start, freed again at the end of the scope.
 struct Started {

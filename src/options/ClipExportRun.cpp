@@ -6,6 +6,7 @@
 #include "platform/SafeNames.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,4 +124,32 @@ QString ClipRunResultText(int successes, int selected)
         return successes == 1 ? LangText[8117] : LangText[8118].arg(successes);
     const int failed = selected - successes;
     return failed == 1 ? LangText[8119] : LangText[8120].arg(failed);
+}
+
+QString ClipExportFailureReason(int systemError, const QStringList &record, qint64 videoFrames)
+{
+    if (record.isEmpty())
+        return LangText[9847];
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return LangText[9841];
+    case ENOSPC:
+    case EDQUOT:
+        return LangText[9842];
+    case EFBIG:
+        return LangText[9843];
+    default:
+        break;
+    }
+    const QString source = ClipRecordPath(record, ClipLine::SourceVideo);
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return LangText[9845];
+    const QString folder = ClipRecordPath(record, ClipLine::DestinationFolder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return LangText[9844];
+    if (!ClipFrameRangeError(record, videoFrames).isEmpty())
+        return LangText[9846];
+    return LangText[9848];
 }

@@ -40,3 +40,10 @@ int ClipRunProgress(qint64 n, qint64 in, qint64 out, int started, int selected);
 
 // The result label of a finished run.
 QString ClipRunResultText(int successes, int selected);
+
+// What the user is told of a clip the run could not export, from the
+// system's error number of the write that failed (`systemError`, 0 when no
+// write did) and from what the record asks of the files (an empty record:
+// its job could not be read); `videoFrames` as for ClipFrameRangeError.
+// A read-only folder, a full disk, a missing folder or video each say so.
+QString ClipExportFailureReason(int systemError, const QStringList &record, qint64 videoFrames);

@@ -2,6 +2,7 @@
 
 #include "formats/FrameScale.h"
 #include "formats/Formats.h"
+#include "options/ClipJobRecord.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -157,4 +158,38 @@ QImage PaintClipStrip(const TrimBarScale &s, QSize size, int stripLeft, qint64 f
         DrawTriangle(p, start, h - 1);
     }
     return image;
+}
+
+void KeepOverlayWindowsOnTrim(QStringList &record, qint64 oldIn, qint64 oldOut, qint64 lead)
+{
+    const qint64 in = ClipRecordInt(record, ClipLine::InFrame, 1), out = ClipRecordInt(record, ClipLine::OutFrame, 1);
+    if (out < in)
+        return;
+    const qint64 first = in - qMax<qint64>(0, lead);
+    // Where an end lands before it is kept inside the composed clip.
+    const auto place = [&](qint64 e) {
+        if (e == oldIn)
+            return in;
+        if (e == oldOut)
+            return out;
+        return e < oldIn ? e + (in - oldIn) : e;
+    };
+    for (int fromLine : {int(ClipLine::TextFrom), int(ClipLine::Image1From),
+                         int(ClipLine::Image1From + ClipLine::kImage2Offset)}) {
+        const qint64 from = ClipRecordInt(record, fromLine, 0), to = ClipRecordInt(record, fromLine + 1, 0);
+        if (from == 0 && to == 0)
+            continue;
+        qint64 newFrom = place(from), newTo = place(to);
+        if (newFrom > out || (to >= oldIn && newTo < in)) {
+            newFrom = in;
+            newTo = out;
+        }
+        // An end that lay in the clip proper stays there, off the frozen frame.
+        newFrom = qBound(from >= oldIn ? in : first, newFrom, out);
+        newTo = qBound(to >= oldIn ? in : first, newTo, out);
+        while (record.size() <= fromLine + 1)
+            record << QString();
+        record[fromLine] = QString::number(newFrom);
+        record[fromLine + 1] = QString::number(newTo);
+    }
 }

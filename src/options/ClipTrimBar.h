@@ -5,6 +5,7 @@
 // clip strip with the played part and the cover and frozen-frame zones).
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The scale and the composed clip it shows. Frames are source frames.
@@ -48,3 +49,14 @@ int TrimBarStripLeft(const TrimBarScale &s, int xin);
 QImage PaintTrimScale(const TrimBarScale &s, QSize size, int xin, int xout);
 // The clip strip (left at stripLeft on the scale) with the play position f.
 QImage PaintClipStrip(const TrimBarScale &s, QSize size, int stripLeft, qint64 f);
+
+// The overlay windows of a clip record (the text's lines 28-29 and the two
+// images' 38-39 and 52-53) after a trim moved the in frame (line 4) from
+// `oldIn` or the out frame (line 5) from `oldOut`; `lead` is the cover and
+// frozen frame shown before line 4. Trimming never moves where a window
+// starts or ends in the clip proper: an end on the clip's first or last
+// frame stays on it, an end in the cover or frozen frame keeps its place
+// there, any other keeps its frame, brought inside the clip proper, never
+// into the frozen frame. A window left wholly outside the clip proper spans
+// it. Windows of "0" to "0" (none) stay as they are.
+void KeepOverlayWindowsOnTrim(QStringList &record, qint64 oldIn, qint64 oldOut, qint64 lead);

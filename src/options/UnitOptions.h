@@ -691,6 +691,8 @@ private:
     QTreeWidgetItem *m_runningNode = nullptr;   // the clip being encoded
     QTimer *m_runPause = nullptr;               // the pause before the next clip
     bool m_runStopped = false;                  // cancelled: nothing more starts
+    QString m_clipFailure;                      // why the clip failed before the re-encoder took it
+    void ShowClipFailure(QTreeWidgetItem *node, const QString &why);
     void LayoutFrameIniTab();
     void LayoutTextTab();
     void ShowCoverStyle(int style);
@@ -730,6 +732,8 @@ private:
     PersistenceBar BarOf(QObject *o) const;
     bool BarHasContent(const PersistenceBar &b) const;
     qint64 PersistenceFrameAt(int x) const;
+    int PersistenceX(qint64 frame) const;
+    bool BarShowsItsWindow(const PersistenceBar &b) const;
     void ParkBar(const PersistenceBar &b);
     void WholeClipBar(QObject *sender);
     void SeekPersistence(int x);
@@ -746,6 +750,7 @@ private:
     void ShowFijarHover(QToolButton *button, bool entered);
     void SetRecordLine(int line, const QString &value);
     void RetakeInitialFrame();
+    void KeepOverlayWindowsAfterTrim(qint64 oldIn, qint64 oldOut);
     void ScrubStripAt(int x);
     void StartHandleDrag(QLabel *handle, int grabX);
     void StepHandleDrag(int x);

@@ -696,9 +696,7 @@ void TForm_Options::LoadPersistenceBars()
     QStringList &r = ExportClip_TXT;
     const int left = Image_Persistencia->x(), width = Image_Persistencia->width();
     const qint64 in = ClipInFrame, out = ClipOutFrame;
-    const auto x = [&](qint64 f) {
-        return out > in ? int((f - in) * width / (out - in)) + left : left;
-    };
+    const auto x = [&](qint64 f) { return PersistenceX(f); };
     const auto place = [&](QFrame *bar, QCheckBox *box, int fromLine, bool present) {
         if (!present) {
             bar->setGeometry(left - 15, bar->y(), 10, kBarHeight);

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QFrame>
+#include <QHeaderView>
 
 #include <cmath>
 
@@ -114,6 +115,10 @@ void TForm_Options::BuildExportRun()
     ProgressBar_GrabandoClipVideo->setTextVisible(false);
     TV2_ExportClips = MakeNamed<QTreeWidget>(Panel_Alinear, "TV2_ExportClips");
     TV2_ExportClips->setHeaderHidden(true);
+    // A row is never cut short: a failed clip's reason is read whole, by
+    // scrolling when the panel is narrower than it.
+    TV2_ExportClips->header()->setStretchLastSection(false);
+    TV2_ExportClips->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TV2_ExportClips->setFocusPolicy(Qt::NoFocus);
     TV2_ExportClips->setSelectionMode(QAbstractItemView::SingleSelection);
     TV2_ExportClips->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -270,7 +275,11 @@ void TForm_Options::ExportNextClip()
                                     .arg(ExportSelectedCount));
     SetLabelColour(Label_GrabandoClip, kBarColour);
     QString why;
-    if (!ReadClipRecord(ClipJobPath(next->data(0, ItemDataRole).toInt()), &why) || !StartClipReencoding()) {
+    m_clipFailure.clear();
+    const bool read = ReadClipRecord(ClipJobPath(next->data(0, ItemDataRole).toInt()), &why);
+    if (!read)
+        m_clipFailure = ClipExportFailureReason(0, QStringList(), -1);
+    if (!read || !StartClipReencoding()) {
         if (!why.isEmpty())
             WriteLog(QStringLiteral("Exception: GRVC7837 ") + why);
         // The clip failed before it started: it ends like any failed clip.
@@ -288,6 +297,7 @@ bool TForm_Options::StartClipReencoding()
     const ClipReencodingPlan plan = PlanClipReencoding(ExportClip_TXT);
     if (!plan.Error.isEmpty()) {
         WriteLog(QStringLiteral("Exception: GRVC7837 ") + plan.Error);
+        m_clipFailure = ClipExportFailureReason(0, ExportClip_TXT, -1);
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -300,6 +310,7 @@ bool TForm_Options::StartClipReencoding()
     // Frames the video does not have: the clip fails, nothing is encoded.
     if (const QString outside = ClipFrameRangeError(ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
         !outside.isEmpty()) {
+        m_clipFailure = ClipExportFailureReason(0, ExportClip_TXT, VG_Reencoding->PlayerFrameCount());
         VG_Reencoding->ClosePlayer();
         QApplication::restoreOverrideCursor();
         WriteLog(QStringLiteral("Exception: GRVC7837 ") + outside);
@@ -331,9 +342,9 @@ bool TForm_Options::StartClipReencoding()
         VG_Reencoding->SetAudioCompressor(FCB_ListadoCompresoresAudio->currentIndex());
     VG_Reencoding->SetReencoding_UseFrameGrabber(true);
     VG_Reencoding->SetFrameSwitches(ClipFrameSwitches(ExportClip_TXT));
-    // A start refused by the re-encoder reports its completion (failed) itself.
-    if (!VG_Reencoding->StartReencoding())
-        WriteLog(QStringLiteral("Exception: GRVC7837 ") + VG_Reencoding->LastError());
+    // A start refused by the re-encoder reports its completion (failed)
+    // itself; its reason is logged there.
+    VG_Reencoding->StartReencoding();
     return true;
 }
 
@@ -387,6 +398,17 @@ void TForm_Options::VG_ReencodingReencodingCompleted(const QString &, bool succe
     // A cancelled run only marks the clip.
     if (m_runStopped)
         return;
+    if (!success) {
+        // What the re-encoder met is logged; the user reads why beside the clip.
+        QString why = m_clipFailure;
+        if (why.isEmpty() && VG_Reencoding) {
+            const ClipReencoder *reencoder = VG_Reencoding->Reencoder();
+            WriteLog(QStringLiteral("Exception: GRVC7837 ") + reencoder->LastError());
+            why = ClipExportFailureReason(reencoder->LastSystemError(), ExportClip_TXT, -1);
+        }
+        ShowClipFailure(node, why.isEmpty() ? ClipExportFailureReason(0, ExportClip_TXT, -1) : why);
+    }
+    m_clipFailure.clear();
     bool waiting = false;
     for (QTreeWidgetItemIterator it(TV2_ExportClips); *it && !waiting; ++it)
         waiting = (*it)->parent() && ImageOfNode(*it) == kWaiting;
@@ -396,6 +418,18 @@ void TForm_Options::VG_ReencodingReencodingCompleted(const QString &, bool succe
         return;
     }
     FinishExportRun();
+}
+
+void TForm_Options::ShowClipFailure(QTreeWidgetItem *node, const QString &why)
+{
+    node->setText(0, node->text(0) + QStringLiteral("  (") + why + u')');
+    node->setToolTip(0, why);
+    // The run tree grows to show the reason, within the panel.
+    const int wanted = TV2_ExportClips->fontMetrics().horizontalAdvance(node->text(0)) + 80;
+    const int widest = Panel_REC_Clip_Tiempo->width() - 20;
+    if (wanted > TV2_ExportClips->width())
+        TV2_ExportClips->resize(qMin(wanted, widest), TV2_ExportClips->height());
+    Panel_REC_Clip_TiempoResize();
 }
 
 void TForm_Options::FinishExportRun()

@@ -342,6 +342,7 @@ void TForm_Options::TV_ExportClipsChange()
             ExportClip_TXT.clear();
             const QString file = FolderOf(node->parent()) + node->text(0);
             if (ImageOf(node) == kOtherFileImage) {
+                Panel2_ExportClips->setText(QLatin1Char(' ') + LangText[9811]);
                 Panel_VideoConfigMarcaAgua->hide();
                 Memo2_InfoGneral->hide();
                 highlight = kSilver;
@@ -386,6 +387,8 @@ void TForm_Options::TV_ExportClipsChange()
             VG_ConfigMarcaAgua->setFocus();
     } else {
         // 3. A folder: the picker over the preview, in its export-folder use.
+        // The title names a file only while one is selected.
+        Panel2_ExportClips->setText(QLatin1Char(' ') + LangText[9811]);
         const QString folder = FolderOf(node);
         Panel_Select_Dir->setGeometry(Panel_Edit_Ovelay->x() + Panel_VideoConfigMarcaAgua->x(),
                                       Panel_Edit_Ovelay->y() + Panel_VideoConfigMarcaAgua->y(),
@@ -564,6 +567,9 @@ void TForm_Options::TV_ExportClipsDblClick()
             return;
         SetClipNodeState(node, kSaved);
         OpenPendingClipInPreview();
+        // As on selection: the clip's info values and "Editar..." come back.
+        Memo2_InfoGneral->show();
+        Btn_EditExport->show();
         ShowClipSound();
         ShowClipInfo();
         UpdateExportClipCounters();

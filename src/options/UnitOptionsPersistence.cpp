@@ -60,6 +60,24 @@ qint64 TForm_Options::PersistenceFrameAt(int x) const
     return ClipInFrame + qint64(x - left) * (ClipOutFrame - ClipInFrame) / w;
 }
 
+int TForm_Options::PersistenceX(qint64 frame) const
+{
+    const int left = Image_Persistencia->x();
+    return ClipOutFrame > ClipInFrame
+               ? int((frame - ClipInFrame) * Image_Persistencia->width() / (ClipOutFrame - ClipInFrame)) + left
+               : left;
+}
+
+bool TForm_Options::BarShowsItsWindow(const PersistenceBar &b) const
+{
+    const qint64 from = ClipRecordInt(ExportClip_TXT, b.fromLine, 0);
+    const qint64 to = ClipRecordInt(ExportClip_TXT, b.fromLine + 1, 0);
+    if (from < ClipInFrame || to > ClipOutFrame || to < from)
+        return false;
+    const int left = PersistenceX(from);
+    return b.bar->x() == left && b.bar->width() == PersistenceX(to) - left;
+}
+
 void TForm_Options::ParkBar(const PersistenceBar &b)
 {
     b.bar->setGeometry(Image_Persistencia->x() - 15, b.bar->y(), 10, b.bar->height());
@@ -74,6 +92,13 @@ void TForm_Options::CommitPersistenceBars()
         return;
     const int left = Image_Persistencia->x(), w = Image_Persistencia->width();
     const auto commit = [&](const PersistenceBar &b) {
+        // A bar where its window lays it keeps the window's frames: a pixel
+        // spans several frames, and reading them back from the pixels would
+        // move a window nobody moved.
+        if (BarShowsItsWindow(b)) {
+            b.box->setChecked(b.bar->x() == left && b.bar->width() == w);
+            return;
+        }
         QRect g = b.bar->geometry();
         if (g.left() < left + 2) {
             g.setWidth(g.width() - (left - g.left()));
@@ -94,7 +119,7 @@ void TForm_Options::CommitPersistenceBars()
     const bool hasText = BarHasContent(text);
     if (parked(text)) {
         ParkBar(text);
-    } else if (text.bar->width() > 1) {
+    } else if (text.bar->width() > 1 || BarShowsItsWindow(text)) {
         PaintBar(text.bar, hasText ? kBarText : kBarTextEmpty);
         if (hasText && TagOf(Btn_FondoLetraOverlay) == 1) {
             const TextOverlaySettings &overlay = VG_ConfigMarcaAgua->Player()->TextOverlay();
@@ -116,7 +141,7 @@ void TForm_Options::CommitPersistenceBars()
         const bool second = bar == Panel_Persistencia_Image2;
         if (!BarHasContent(b) || parked(b)) {
             ParkBar(b);
-        } else if (bar->width() > 1) {
+        } else if (bar->width() > 1 || BarShowsItsWindow(b)) {
             PaintBar(bar, second ? kBarImage2 : kBarImage1);
             commit(b);
         } else {

@@ -233,8 +233,10 @@ void TForm_Options::Btn_IniClipClick()
     if (!IniClipActs())
         return;
     const qint64 p = VG_ConfigMarcaAgua->PlayerFramePosition();
+    const qint64 oldIn = ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1);
     ClipInFrame = p - CoverFrames - InitialFrameFrames;
     SetRecordLine(ClipLine::InFrame, QString::number(p));
+    KeepOverlayWindowsAfterTrim(oldIn, ClipOutFrame);
     DrawClipEditorTrimBar(true, ClipInFrame, ClipOutFrame);
     DrawClipEditorPlayPosition(p);
     Btn_BorrarTodosDibujosFIClick();
@@ -245,10 +247,21 @@ void TForm_Options::Btn_FinClipClick()
 {
     if (!FinClipActs())
         return;
+    const qint64 oldOut = ClipOutFrame;
     ClipOutFrame = VG_ConfigMarcaAgua->PlayerFramePosition();
     SetRecordLine(ClipLine::OutFrame, QString::number(ClipOutFrame));
+    KeepOverlayWindowsAfterTrim(ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1), oldOut);
     DrawClipEditorTrimBar(true, ClipInFrame, ClipOutFrame);
     DrawClipEditorPlayPosition(ClipOutFrame);
+}
+
+void TForm_Options::KeepOverlayWindowsAfterTrim(qint64 oldIn, qint64 oldOut)
+{
+    KeepOverlayWindowsOnTrim(ExportClip_TXT, oldIn, oldOut, qint64(CoverFrames) + InitialFrameFrames);
+    // The bars still stand for the old range: they are laid out again from
+    // the record before anything reads them back.
+    if (Panel_Op_Persistencia->isVisible() && ClipInFrame >= 0 && ClipOutFrame > 0)
+        LoadPersistenceBars();
 }
 
 void TForm_Options::SetRecordLine(int line, const QString &value)
@@ -346,9 +359,11 @@ void TForm_Options::EndHandleDrag()
     if (in) {
         SetRecordLine(ClipLine::InFrame, QString::number(VG_ConfigMarcaAgua->PlayerFramePosition()));
         ClipInFrame = ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1) - CoverFrames - InitialFrameFrames;
+        KeepOverlayWindowsAfterTrim(m_handleFrame, ClipOutFrame);
         LoadClipRecordIntoEditor();
     } else {
         SetRecordLine(ClipLine::OutFrame, QString::number(ClipOutFrame));
+        KeepOverlayWindowsAfterTrim(ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1), m_handleFrame);
     }
     DrawClipEditorTrimBar(false, ClipInFrame, ClipOutFrame);
     DrawClipEditorPlayPosition(VG_ConfigMarcaAgua->PlayerFramePosition());

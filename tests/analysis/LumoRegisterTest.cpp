@@ -29,9 +29,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace EventCol;
 
 namespace {
@@ -328,28 +325,6 @@ TEST(LumoSave, MarkedMatchesAreWrittenWithTheirRivalsAndUnmarked)
     EXPECT_EQ(w->Timer_Guardar->interval(), 30000);
     EXPECT_TRUE(w->Timer_Guardar->isActive());
 }
-
-namespace {
-// Makes every file write of this process fail (also for the super-user)
-// while it lives: a file-size limit below what the writers write.
-struct WritesFail {
-    WritesFail()
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = old;
-        tiny.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~WritesFail()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
-    }
-    rlimit old{};
-    void (*previous)(int) = nullptr;
-};
-} // namespace
 
 TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
 {

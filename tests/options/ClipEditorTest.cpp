@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,6 +90,14 @@ struct ClipEditor : ::testing::Test {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, mods);
         QApplication::sendEvent(w, &e);
+    }
+    // A trim handle taken 3 pixels into it and dragged `dx` pixels.
+    static void DragHandle(QLabel *handle, int dx)
+    {
+        const QPoint grab(3, 5);
+        Mouse(handle, QEvent::MouseButtonPress, grab);
+        Mouse(handle, QEvent::MouseMove, grab + QPoint(dx, 0));
+        Mouse(handle, QEvent::MouseButtonRelease, grab + QPoint(dx, 0));
     }
     // The clip back to line 4 = 20 and line 5 = 60 with the preview at `at`.
     void ResetClip(qint64 at)
@@ -512,13 +521,9 @@ TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
     options->HG_TablaXY.SetRow(0, {"", "40", "10", "10", "50", "50", "clLime", "clBlue"});
     ImageOverlaySlot &frozen = Preview()->Player()->ImageOverlay(ClipSlot::InitialFrame);
     frozen.Picture = QImage();
-    QLabel *handle = options->PositionTrackBar_Ini_J;
     const int pps = options->TrimBarPixelsPerSecond, dx = 17;
     ASSERT_GT(pps, 25);
-    const QPoint grab(3, 5);
-    Mouse(handle, QEvent::MouseButtonPress, grab);
-    Mouse(handle, QEvent::MouseMove, grab + QPoint(dx, 0));
-    Mouse(handle, QEvent::MouseButtonRelease, grab + QPoint(dx, 0));
+    DragHandle(options->PositionTrackBar_Ini_J, dx);
     const qint64 moved = 20 + qint64(std::nearbyint(25.0 * dx / pps));
     EXPECT_EQ(Line(ClipLine::InFrame), moved);
     EXPECT_EQ(options->ClipInFrame, moved - 15);
@@ -527,12 +532,62 @@ TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
     ASSERT_EVENTUALLY(!frozen.Picture.isNull(), 10000);
 
     // The out handle writes line 5 at the end.
-    QLabel *out = options->PositionTrackBar_Fin_J;
-    Mouse(out, QEvent::MouseButtonPress, grab);
-    Mouse(out, QEvent::MouseMove, grab - QPoint(dx, 0));
-    Mouse(out, QEvent::MouseButtonRelease, grab - QPoint(dx, 0));
+    DragHandle(options->PositionTrackBar_Fin_J, -dx);
     EXPECT_EQ(Line(ClipLine::OutFrame), 60 - qint64(std::nearbyint(25.0 * dx / pps)));
     EXPECT_EQ(options->ClipOutFrame, Line(ClipLine::OutFrame));
+}
+
+TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
+{
+    options->show();
+    WithZones();   // line 4 = 20, out 60, cover 10, frozen frame 5
+    QStringList &r = options->ExportClip_TXT;
+    ASSERT_FALSE(r.value(ClipLine::Text).isEmpty());
+    r[ClipLine::TextFrom] = "20";
+    r[ClipLine::TextTo] = "60";
+    r[ClipLine::Image1Kind] = "2";
+    r[ClipLine::Image1From] = "33";
+    r[ClipLine::Image1To] = "41";
+    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
+    ASSERT_TRUE(options->Panel_Op_Persistencia->isVisible());
+    // About four frames of the scale.
+    const int dx = 4 * options->TrimBarPixelsPerSecond / 25;
+    ASSERT_GE(dx, 4);
+    const auto textAt = [&](qint64 frame) {
+        return OverlayVisibilityAt(r, options->CoverFrames, options->InitialFrameFrames, AlwaysVisibleBoxes{}, frame)
+            .Text;
+    };
+    struct Trim {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Trim trims[] = {
+        {"out handle", [&] { DragHandle(options->PositionTrackBar_Fin_J, -dx); }},
+        {"in handle", [&] { DragHandle(options->PositionTrackBar_Ini_J, dx); }},
+        {"Fijar final",
+         [&] {
+             Preview()->SetPlayerFramePosition(Line(ClipLine::OutFrame) - 3);
+             options->Btn_FinClip->click();
+         }},
+        {"Fijar inicio",
+         [&] {
+             Preview()->SetPlayerFramePosition(Line(ClipLine::InFrame) + 2);
+             options->Btn_IniClip->click();
+         }},
+    };
+    for (const Trim &t : trims) {
+        const qint64 in = Line(ClipLine::InFrame), out = Line(ClipLine::OutFrame);
+        t.act();
+        ASSERT_TRUE(Line(ClipLine::InFrame) != in || Line(ClipLine::OutFrame) != out) << t.what;
+        // The text still runs from the clip proper's first frame to its last,
+        // never over the frozen frame; the image keeps its frames.
+        EXPECT_EQ(Line(ClipLine::TextFrom), Line(ClipLine::InFrame)) << t.what;
+        EXPECT_EQ(Line(ClipLine::TextTo), Line(ClipLine::OutFrame)) << t.what;
+        EXPECT_FALSE(textAt(Line(ClipLine::InFrame) - 1)) << t.what;
+        EXPECT_TRUE(textAt(Line(ClipLine::InFrame))) << t.what;
+        EXPECT_EQ(Line(ClipLine::Image1From), 33) << t.what;
+        EXPECT_EQ(Line(ClipLine::Image1To), 41) << t.what;
+    }
 }
 
 TEST_F(ClipEditor, ScrubbingAndTheScaleNeverMoveThePointsOutsideTheClip)

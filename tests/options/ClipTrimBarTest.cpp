@@ -1,4 +1,5 @@
 // The trim bar's scale and pictures without a window.
+#include "options/ClipJobRecord.h"
 #include "options/ClipTrimBar.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,45 @@ TEST(TrimBarScale, ClockAndPictures)
     EXPECT_EQ(strip.pixelColor(21, 1), QColor(255, 128, 0));    // played
     EXPECT_EQ(strip.pixelColor(24, 1), QColor(Qt::red));        // frame 120 at 24 pixels
     EXPECT_EQ(strip.pixelColor(40, 1), QColor(Qt::white));
+}
+
+TEST(TrimBarScale, TrimmingKeepsWhereTheOverlaysStartInTheClipProper)
+{
+    // A clip of in frame 20 and out frame 60 with 15 frames of cover and
+    // frozen frame before it (5 to 19), trimmed to `in`..`out`; the same
+    // window on the text and both images.
+    struct Row {
+        const char *what;
+        qint64 in, out;
+        qint64 from, to;
+        qint64 keptFrom, keptTo;
+    };
+    const Row rows[] = {
+        {"out trimmed: the clip proper's window starts on its first frame", 20, 50, 20, 60, 20, 50},
+        {"in trimmed later: on the new first frame, never in the frozen frame", 27, 60, 20, 60, 27, 60},
+        {"in moved earlier: still from the first frame", 12, 60, 20, 60, 12, 60},
+        {"a window inside keeps its frames", 20, 50, 30, 40, 30, 40},
+        {"a window cut by the out point ends on it", 20, 50, 30, 55, 30, 50},
+        {"a window cut by the in point starts on it", 27, 60, 25, 40, 27, 40},
+        {"the whole composed clip stays whole", 27, 50, 5, 60, 12, 50},
+        {"a window on the frozen frame keeps its place there", 27, 60, 15, 19, 22, 26},
+        {"a window left outside spans the clip proper", 20, 40, 45, 55, 20, 40},
+        {"no window stays none", 27, 50, 0, 0, 0, 0},
+    };
+    for (const Row &r : rows) {
+        QStringList record(kEditorRecordLines);
+        record[ClipLine::InFrame] = QString::number(r.in);
+        record[ClipLine::OutFrame] = QString::number(r.out);
+        const int fromLines[] = {ClipLine::TextFrom, ClipLine::Image1From,
+                                 ClipLine::Image1From + ClipLine::kImage2Offset};
+        for (int line : fromLines) {
+            record[line] = QString::number(r.from);
+            record[line + 1] = QString::number(r.to);
+        }
+        KeepOverlayWindowsOnTrim(record, 20, 60, 15);
+        for (int line : fromLines) {
+            EXPECT_EQ(record[line].toLongLong(), r.keptFrom) << r.what << " line " << line;
+            EXPECT_EQ(record[line + 1].toLongLong(), r.keptTo) << r.what << " line " << line;
+        }
+    }
 }

@@ -218,10 +218,14 @@ TEST_F(ExportPanel, SelectingAClipPreviewsItAndFileNodesAreOnlyShown)
     options->TV_ExportClipsDblClick();
     EXPECT_EQ(State(file), 13);
     EXPECT_EQ(options->ExportSelectedCount, 0);
-    // Hiding them again keeps the folder selected.
+    // A video file names itself in the panel's title while it is selected.
+    Select(Node("previo.mkv"));
+    EXPECT_EQ(options->Panel2_ExportClips->text().trimmed(), exported + "previo.mkv");
+    // Hiding them again keeps the folder selected, under the panel's own title.
     options->BtnVerTodosClick();
     EXPECT_EQ(Node("notas.txt"), nullptr);
     EXPECT_EQ(options->TV_ExportClips->currentItem(), Node(exported));
+    EXPECT_EQ(options->Panel2_ExportClips->text().trimmed(), LangText[9811]);
 }
 
 TEST_F(ExportPanel, RenamingAClip)
@@ -368,6 +372,12 @@ TEST_F(ExportPanel, RelinkingAMovedVideo)
     EXPECT_EQ(Image(Clip(2)), 3);
     EXPECT_EQ(options->VG_ConfigMarcaAgua->PlayerFramePosition(), 5);
     EXPECT_EQ(options->SavedPendingCount, 3);
+    // Its info and "Editar..." show at once, as when the clip is selected.
+    EXPECT_TRUE(options->Memo2_InfoGneral->isVisibleTo(options.get()));
+    EXPECT_TRUE(options->Btn_EditExport->isVisibleTo(options.get()));
+    const QStringList values = options->Memo2_InfoGneral->toPlainText().split('\n');
+    EXPECT_EQ(values.value(0), "00:01");
+    EXPECT_EQ(values.value(2), "320 x 240");
 }
 
 TEST_F(ExportPanel, CopyingAClipsFormat)

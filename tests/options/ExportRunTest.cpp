@@ -34,7 +34,10 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 void Touch(const QString &path)
@@ -150,6 +153,37 @@ TEST(ClipExportPlan, ClipsThatCannotBeEncoded)
         if (f.videoFrames < 0 && f.refused)
             EXPECT_EQ(PlanClipReencoding(r).Error, why) << f.in;
     }
+}
+
+TEST(ClipExportPlan, WhatTheUserIsToldOfAFailedClip)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("partido.mkv");
+    Touch(source);
+    const QStringList fine = Record(source, dir.path(), "Gol.wmv");
+    QStringList pastTheEnd = fine;
+    pastTheEnd[ClipLine::OutFrame] = "500";
+    const struct {
+        const char *what;
+        int systemError;
+        QStringList record;
+        int text;
+    } cases[] = {
+        {"a folder without write permission", EACCES, fine, 9841},
+        {"a read-only file system", EROFS, fine, 9841},
+        {"a write the system forbids", EPERM, fine, 9841},
+        {"a full disk", ENOSPC, fine, 9842},
+        {"a full quota", EDQUOT, fine, 9842},
+        {"a file past the size the disk takes", EFBIG, fine, 9843},
+        {"a video moved away", 0, Record(dir.filePath("movido.mkv"), dir.path(), "Gol.wmv"), 9845},
+        {"a folder gone", 0, Record(source, dir.filePath("nada"), "Gol.wmv"), 9844},
+        {"frames past the video's end", 0, pastTheEnd, 9846},
+        {"a job that could not be read", 0, QStringList(), 9847},
+        {"an encoder's own fault", EIO, fine, 9848},
+        {"an output name no file can have", 0, Record(source, dir.path(), "../"), 9848},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClipExportFailureReason(c.systemError, c.record, 75), LangText[c.text]) << c.what;
 }
 
 TEST(ClipExportPlan, ProgressTextsAndSwitches)
@@ -294,6 +328,27 @@ struct ExportRun : ::testing::Test {
                     return true;
         return false;
     }
+    // The k-th clip node of the run tree (from 0).
+    QTreeWidgetItem *RunNode(int k) const
+    {
+        for (QTreeWidgetItemIterator it(options->TV2_ExportClips); *it; ++it)
+            if ((*it)->parent() && k-- == 0)
+                return *it;
+        return nullptr;
+    }
+    // The editor's Accept saves its clip and hands over to the panel, which
+    // closes; a run then exports the one pending clip into `file`.
+    void AcceptAndExportTheClip(const QString &name, QString *file)
+    {
+        options->BitBtnAceptarOClick();
+        ASSERT_EQ(options->OptionsMode(), 11);
+        options.reset();
+        RunAll();
+        ASSERT_EVENTUALLY(Finished(), 120000);
+        ASSERT_EQ(RunImages(), (QList<int>{18}));
+        *file = out + name;
+        ASSERT_TRUE(QFileInfo::exists(*file)) << QDir(out).entryList().join(',').toStdString();
+    }
     QList<int> RunImages() const
     {
         QList<int> images;
@@ -377,6 +432,96 @@ TEST_F(ExportRun, TwoClipsBecomeTheirFiles)
     EXPECT_EQ(closed.count(), 1);
 }
 
+TEST_F(ExportRun, AFailedClipSaysWhy)
+{
+    // A folder that takes no file; permissions bind no super-user, who gets a system folder.
+    QString locked = work.filePath("Bloqueada") + "/";
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (geteuid() == 0)
+        locked = "/sys/";
+    WriteJob(1, Record(withSound, locked, "A.avi"));
+    WriteJob(2, Record(silent, out, "B.avi"));
+    RunAll();
+    ASSERT_EVENTUALLY(Finished(), 120000);
+    EXPECT_EQ(options->Label_GrabandoClip->text(), LangText[8119]);
+    EXPECT_EQ(RunImages(), (QList<int>{17, 18}));
+    EXPECT_EQ(RunNode(0)->text(0), "A.avi  (" + LangText[9841] + ")");
+    EXPECT_EQ(RunNode(0)->toolTip(0), LangText[9841]);
+    EXPECT_EQ(RunNode(1)->text(0), "B.avi");
+    // The reason is never cut short: its row is as wide as its icon and text
+    // (scrolled to when the panel is narrower).
+    const QTreeWidget *tree = options->TV2_ExportClips;
+    EXPECT_GE(tree->visualItemRect(RunNode(0)).width(),
+              tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(RunNode(0)->text(0)));
+    EXPECT_TRUE(QFileInfo::exists(JobPath(1)));
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: GRVC7837 Cannot write \""));
+
+    // A write cut short mid-clip tells that too, and leaves no file behind.
+    options.reset();
+    WriteJob(3, Record(withSound, out, "C.avi"));
+    {
+        WritesFail cut(32 * 1024);
+        RunAll();
+        ASSERT_EVENTUALLY(Finished(), 120000);
+    }
+    EXPECT_EQ(RunImages(), (QList<int>{17, 17}));
+    EXPECT_EQ(RunNode(0)->toolTip(0), LangText[9841]);
+    EXPECT_EQ(RunNode(1)->toolTip(0), LangText[9843]);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"B.avi"});
+    EXPECT_TRUE(QFileInfo::exists(JobPath(3)));
+    QFile::setPermissions(work.filePath("Bloqueada"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(ExportRun, ATrimmedClipsTextStartsRightAfterItsFrozenFrame)
+{
+    // In the editor: a frozen frame of 5 before frame 30 and the text on its
+    // box over the whole clip proper; the out point trimmed by its handle
+    // with the persistence tab open.
+    options = std::make_unique<TForm_Options>(Form2);
+    options->StartNewClip(withSound, 30, 30, 60, "Gol de cabeza", out);
+    QStringList &r = options->ExportClip_TXT;
+    r[ClipLine::InitialFrameOn] = "1";
+    r[ClipLine::InitialFrameLength] = "5";
+    r[ClipLine::TextFrom] = "30";
+    r[ClipLine::TextTo] = "60";
+    ASSERT_EQ(r[ClipLine::TextOpaque], "1");
+    options->show();
+    options->OpenClipInEditor();
+    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
+    ASSERT_TRUE(options->Panel_Op_Persistencia->isVisible());
+    QLabel *handle = options->PositionTrackBar_Fin_J;
+    const QPoint grab(3, 5), to = grab - QPoint(6 * options->TrimBarPixelsPerSecond / 25, 0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+        const QPoint at = type == QEvent::MouseButtonPress ? grab : to;
+        QMouseEvent e(type, QPointF(at), handle->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    }
+    ASSERT_LT(r[ClipLine::OutFrame].toLongLong(), 60);
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(AcceptAndExportTheClip("Gol de cabeza.wmv", &file));
+    // Pictures 0-4 hold the frozen frame 30, picture 5 plays frame 30: the
+    // text's box darkens the bottom of that one only.
+    const QImage frame30 = Picture(withSound, 29).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(frame30.isNull());
+    const auto changed = [&](int k) {
+        const QImage picture = Picture(file, k).convertToFormat(QImage::Format_RGB32);
+        int pixels = 0;
+        for (int y = frame30.height() * 3 / 4; y < frame30.height(); ++y)
+            for (int x = 0; x < frame30.width(); ++x) {
+                const QRgb a = picture.pixel(x, y), b = frame30.pixel(x, y);
+                pixels += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                              + std::abs(qBlue(a) - qBlue(b))
+                          > 180;
+            }
+        return pixels;
+    };
+    for (int k = 0; k < 5; ++k)
+        EXPECT_LT(changed(k), 100) << "frozen picture " << k;
+    EXPECT_GT(changed(5), 1000);
+}
+
 TEST_F(ExportRun, AMissingVideoFailsThatClipOnly)
 {
     const QString gone = work.filePath("movido.mkv");
@@ -390,6 +535,7 @@ TEST_F(ExportRun, AMissingVideoFailsThatClipOnly)
     EXPECT_EQ(options->Label_GrabandoClip->text(), LangText[8119]);
     EXPECT_EQ(options->ProgressBar_GrabandoClipVideo->value(), 0);
     EXPECT_EQ(RunImages(), (QList<int>{18, 17, 18}));
+    EXPECT_EQ(RunNode(1)->text(0), "B.avi  (" + LangText[9845] + ")");
     EXPECT_TRUE(QFileInfo::exists(out + "A.avi"));
     EXPECT_FALSE(QFileInfo::exists(out + "B.avi"));
     EXPECT_TRUE(QFileInfo::exists(out + "C.avi"));
@@ -410,6 +556,8 @@ TEST_F(ExportRun, FramesOutsideTheVideoFailThatClipOnly)
     ASSERT_EVENTUALLY(Finished(), 120000);
     EXPECT_EQ(options->Label_GrabandoClip->text(), LangText[8120].arg(2));
     EXPECT_EQ(RunImages(), (QList<int>{18, 17, 17}));
+    for (int k : {1, 2})
+        EXPECT_EQ(RunNode(k)->toolTip(0), LangText[9846]) << k;
     EXPECT_TRUE(QFileInfo::exists(out + "A.avi"));
     EXPECT_FALSE(QFileInfo::exists(out + "B.avi"));
     EXPECT_FALSE(QFileInfo::exists(out + "C.avi"));
@@ -508,15 +656,8 @@ TEST_F(ExportRun, TheExportShowsWhatTheEditorPreviewed)
         previewed[frame] = options->VG_ConfigMarcaAgua->Player()->CaptureFrame(true).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(previewed[frame].isNull());
     }
-    options->BitBtnAceptarOClick();
-    ASSERT_EQ(options->OptionsMode(), 11);
-    options.reset();
-
-    RunAll();
-    ASSERT_EVENTUALLY(Finished(), 120000);
-    ASSERT_EQ(RunImages(), (QList<int>{18}));
-    const QString file = out + "Gol de cabeza.wmv";
-    ASSERT_TRUE(QFileInfo::exists(file)) << QDir(out).entryList().join(',').toStdString();
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(AcceptAndExportTheClip("Gol de cabeza.wmv", &file));
     // Output picture k is source frame 20 + k; the difference stays within the codec's.
     const auto difference = [](const QImage &x, const QImage &y) {
         qint64 sum = 0;

@@ -135,6 +135,7 @@ struct ClipReencoder::Job {
     int Threads = 0;
     int Quantiser = 3;
     std::atomic<bool> Cancel {false};
+    int SystemError = 0;   // of the write that failed, after Run
     // Set by the owner: hand a call to its thread.
     std::function<void(int64_t position, int64_t frame)> Progress;
     std::function<void()> Started;
@@ -188,6 +189,12 @@ bool ClipReencoder::Job::Run(QString *error)
     }
 
     MediaWriter writer;
+    // However the run ends, the reason a write failed goes with it.
+    struct KeepSystemError {
+        const MediaWriter &Writer;
+        int &Into;
+        ~KeepSystemError() { Into = Writer.SystemError(); }
+    } keepSystemError {writer, SystemError};
     if (!writer.Open(Destination, Method, error))
         return false;
     if (Video) {
@@ -381,6 +388,7 @@ bool ClipReencoder::StartReencoding()
     }
     Join();
     lastError_.clear();
+    lastSystemError_ = 0;
     const QFileInfo source(source_);
     const QFileInfo destination(destination_);
     if (source_.isEmpty() || !source.isFile()) {
@@ -457,19 +465,20 @@ bool ClipReencoder::StartReencoding()
     worker_ = std::thread([this, job, serial] {
         QString why;
         const bool ok = job->Run(&why);
+        const int systemError = job->SystemError;
         finished_ = true;
         QMetaObject::invokeMethod(
             this,
-            [this, serial, ok, why, source = job->Source, destination = job->Destination] {
-                Finished(serial, ok, why, source, destination);
+            [this, serial, ok, why, systemError, source = job->Source, destination = job->Destination] {
+                Finished(serial, ok, why, systemError, source, destination);
             },
             Qt::QueuedConnection);
     });
     return true;
 }
 
-void ClipReencoder::Finished(uint64_t serial, bool success, const QString &error, const QString &source,
-                             const QString &destination)
+void ClipReencoder::Finished(uint64_t serial, bool success, const QString &error, int systemError,
+                             const QString &source, const QString &destination)
 {
     // Every re-encoding started reports its completion once, with its own
     // files, even when a newer one runs by then.
@@ -478,6 +487,7 @@ void ClipReencoder::Finished(uint64_t serial, bool success, const QString &error
         job_.reset();
         reporting_ = 0;
         lastError_ = success ? QString() : error;
+        lastSystemError_ = success ? 0 : systemError;
     }
     emit OnReencodingCompleted(source, success, destination);
 }
@@ -490,4 +500,5 @@ void ClipReencoder::StopReencoding()
     Join();
     reporting_ = 0;   // what it still reported is no news after the stop
     lastError_ = QStringLiteral("The re-encoding of \"%1\" was stopped").arg(QDir::toNativeSeparators(job_->Source));
+    lastSystemError_ = 0;
 }

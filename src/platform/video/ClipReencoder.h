@@ -113,6 +113,9 @@ public:
     void StopReencoding();
     bool IsReencoding() const { return worker_.joinable() && !finished_; }
     QString LastError() const { return lastError_; }
+    // The system's error number of the write that failed the last
+    // re-encoding (MediaWriter::SystemError); 0 when no file write failed.
+    int LastSystemError() const { return lastSystemError_; }
 
 signals:
     void OnReencodingStarted();
@@ -124,7 +127,7 @@ signals:
 private:
     struct Job;
     void Fail(const QString &error);
-    void Finished(uint64_t serial, bool success, const QString &error, const QString &source,
+    void Finished(uint64_t serial, bool success, const QString &error, int systemError, const QString &source,
                   const QString &destination);
     void Join();
 
@@ -149,6 +152,7 @@ private:
     int quantiser_ = 3;
 
     QString lastError_;
+    int lastSystemError_ = 0;
     uint64_t serial_ = 0;
     uint64_t reporting_ = 0;   // the job whose progress is still news (owner's thread)
     std::shared_ptr<Job> job_;

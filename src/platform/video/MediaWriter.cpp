@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -25,16 +26,36 @@ namespace {
 
 constexpr int IoBufferSize = 1 << 16;
 
-// The container writes through the temporary file of a QSaveFile.
+// The temporary file of a QSaveFile, and the error number of its first
+// failed operation.
+struct FileSink {
+    std::unique_ptr<QSaveFile> File;
+    int Error = 0;
+
+    // Keeps the reason of a failure that just happened: errno as the system
+    // left it, else what the file says (Qt reports a full disk as a resource error).
+    int Failed()
+    {
+        const int e = errno != 0 ? errno : File && File->error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+        if (Error == 0)
+            Error = e;
+        return e;
+    }
+};
+
+// The container writes through the temporary file.
 int WriteToFile(void *opaque, uint8_t *data, int size)
 {
-    auto *file = static_cast<QSaveFile *>(opaque);
-    return file->write(reinterpret_cast<const char *>(data), size) == size ? size : AVERROR(EIO);
+    auto *sink = static_cast<FileSink *>(opaque);
+    errno = 0;
+    if (sink->File->write(reinterpret_cast<const char *>(data), size) == size)
+        return size;
+    return AVERROR(sink->Failed());
 }
 
 int64_t SeekInFile(void *opaque, int64_t offset, int whence)
 {
-    auto *file = static_cast<QSaveFile *>(opaque);
+    auto *file = static_cast<FileSink *>(opaque)->File.get();
     whence &= ~AVSEEK_FORCE;
     if (whence == AVSEEK_SIZE)
         return file->size();
@@ -156,7 +177,7 @@ bool SameLayout(const AVChannelLayout &a, const AVChannelLayout &b)
 } // namespace
 
 struct MediaWriter::Private {
-    std::unique_ptr<QSaveFile> File;
+    FileSink Sink;   // the file and the reason its write failed
     AVFormatContext *Format = nullptr;
     AVIOContext *Io = nullptr;
     AVCodecContext *Video = nullptr;
@@ -272,10 +293,14 @@ bool MediaWriter::Open(const QString &path, TRecordingMethod method, QString *er
         *error = QStringLiteral("The folder \"%1\" does not exist").arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
-    d->File = std::make_unique<QSaveFile>(path);
-    if (!d->File->open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), d->File->errorString());
-        d->File.reset();
+    d->Sink.Error = 0;
+    d->Sink.File = std::make_unique<QSaveFile>(path);
+    errno = 0;
+    if (!d->Sink.File->open(QIODevice::WriteOnly)) {
+        d->Sink.Failed();
+        *error = QStringLiteral("Cannot write \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(path), d->Sink.File->errorString());
+        d->Sink.File.reset();
         return false;
     }
     const int r = avformat_alloc_output_context2(&d->Format, nullptr, MethodContainer(method), nullptr);
@@ -285,7 +310,7 @@ bool MediaWriter::Open(const QString &path, TRecordingMethod method, QString *er
         return false;
     }
     auto *buffer = static_cast<unsigned char *>(av_malloc(IoBufferSize));
-    d->Io = avio_alloc_context(buffer, IoBufferSize, 1, d->File.get(), nullptr, &WriteToFile, &SeekInFile);
+    d->Io = avio_alloc_context(buffer, IoBufferSize, 1, &d->Sink, nullptr, &WriteToFile, &SeekInFile);
     d->Format->pb = d->Io;
     d->Format->flags |= AVFMT_FLAG_CUSTOM_IO;
     d->Packet = av_packet_alloc();
@@ -560,22 +585,29 @@ bool MediaWriter::Finish(QString *error)
     }
     d->Begun = false;
     d->Close();
-    if (ok && !d->File->commit()) {
-        *error = QStringLiteral("Cannot put the video file in place: %1").arg(d->File->errorString());
+    errno = 0;
+    if (ok && !d->Sink.File->commit()) {
+        d->Sink.Failed();
+        *error = QStringLiteral("Cannot put the video file in place: %1").arg(d->Sink.File->errorString());
         ok = false;
     }
     if (!ok)
         Abandon();
-    d->File.reset();
+    d->Sink.File.reset();
     return ok;
+}
+
+int MediaWriter::SystemError() const
+{
+    return d->Sink.Error;
 }
 
 void MediaWriter::Abandon()
 {
     d->Close();
-    if (d->File) {
-        d->File->cancelWriting();
-        d->File.reset();   // removes the temporary file
+    if (d->Sink.File) {
+        d->Sink.File->cancelWriting();
+        d->Sink.File.reset();   // removes the temporary file
     }
     d->VideoCount = d->AudioCount = 0;
 }

@@ -76,6 +76,10 @@ public:
     bool Finish(QString *error);
     // Drops the temporary file; an earlier file of the name stays as it was.
     void Abandon();
+    // The system's error number (errno) of the file operation that made the
+    // write fail, such as EACCES or EROFS for a folder that takes no file and
+    // ENOSPC for a full disk; 0 when no file operation failed since Open.
+    int SystemError() const;
 
 private:
     struct Private;

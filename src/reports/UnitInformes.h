@@ -7,7 +7,10 @@
 #include "widgets/LazyWindow.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 #include <QDate>
+#include <QEvent>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -852,7 +855,16 @@ private:
     // The outline values into the document (after the file was read whole).
     void ApplyOutline(const ReportOutlineText &outline, bool header);
     void SelectNodeOfCurrentRow();
+    // The outline nodes the user opened, by "Ref", for each report read in
+    // this session: when the report's outline is built again (read again,
+    // after the show, a sequence dropped), they open again.
+    QHash<QString, QSet<QString>> OpenOutlineRefs;
+    void RememberOpenOutlineNodes();
+    void ReopenOutlineNodes();
     int OutlineWidth() const;
+    // The window over the main window's whole place, laid out again (the
+    // analysis beside it has closed).
+    void TakeWholePlace();
     QFrame *m_headerOwner = nullptr;
     // The general-data page's share of the window's event filter; true when it took the event.
     bool GeneralDataEvent(QObject *watched, QEvent *event);

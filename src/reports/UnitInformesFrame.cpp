@@ -357,6 +357,8 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
         PlaceTitleButtons(true);
         FitSlideToPanel();
     } else if (mode == 1) {
+        // The page's own header, also when the design's header was showing.
+        Panel2_DisenioDiapo->setText(LangText[ReportKind == 1 ? 4304 : 4305]);
         Panel_DisenioDiapo->setGeometry(Panel_DisenioDiapo->x(), top, Panel_DisenioDiapo->width(),
                                         Panel_EsquemaTV->y() + Panel_EsquemaTV->height() - top);
         Paint(Panel_DatosGenerales, Background(Panel_Menu_Informe), Qt::white);

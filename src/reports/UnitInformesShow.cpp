@@ -191,7 +191,8 @@ void TForm_Informe1::RestoreOutlineFromCopy()
     const bool suspended = OutlineChangeSuspended;
     OutlineChangeSuspended = true;
     items->Assign(*copy);
-    TV_Esquema->FullExpand();
+    // The nodes open before the show open again.
+    ReopenOutlineNodes();
     items->SetSelected(items->FindByData(shown));
     OutlineChangeSuspended = suspended;
     // An outline edited after the show must not come back as it was then.
@@ -369,6 +370,7 @@ void TForm_Informe1::PlayPresentacionExecute()
 void TForm_Informe1::PruneOutlineForShow()
 {
     RichTreeModel *items = TV_Esquema->Items();
+    RememberOpenOutlineNodes();
     OutlineChangeSuspended = true;
     TV_Copia_Esquema->Items()->Assign(*items);
     TV_Copia_Esquema->FullExpand();

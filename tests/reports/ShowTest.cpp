@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QSignalSpy>
 #include <QLabel>
 #include <QMenu>
@@ -646,8 +647,9 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     w->Btn_Grabar_ExpoClick();
     ASSERT_EVENTUALLY_EQ(completed.size(), 3, 20000);
     EXPECT_FALSE(completed.last().at(1).toBool());
-    const QString prefix = LangText[9560].section(QStringLiteral("%1"), 0, 0);
-    EXPECT_TRUE(asked.last().text.startsWith(prefix) && asked.last().text.size() > prefix.size()) << qPrintable(asked.last().text);
+    // Said in the chosen language: the screen or the file that failed; the
+    // recorder's own words go to the log.
+    EXPECT_EQ(asked.last().text, LangText[9560].arg(LangText[9579].arg(QDir::toNativeSeparators(file))));
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("GRAB4414"));
     EXPECT_EQ(w->RecorderState(), 0);
     EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4340]);
@@ -777,7 +779,10 @@ TEST(ReportImport, AVideoFileBecomesAClipOfItsSection)
         if (!c.added) {
             EXPECT_EQ(w->HG_Diapos.RowCount(), outline);
             EXPECT_EQ(w->HG_Clips_Diapo.RowCount(), items);
-            EXPECT_EQ(s.f.messages.asked.size(), boxes + 1);
+            ASSERT_EQ(s.f.messages.asked.size(), boxes + 1);
+            // Why, in the chosen language.
+            if (c.file == text)
+                EXPECT_EQ(s.f.messages.asked.last().text, LangText[9561].arg(QStringLiteral("notas.txt"), LangText[9599]));
             continue;
         }
         const QString name = QFileInfo(s.video).completeBaseName();
@@ -803,3 +808,4 @@ TEST(ReportImport, AVideoFileBecomesAClipOfItsSection)
         EXPECT_TRUE(w->OutlineModified());
     }
 }
+

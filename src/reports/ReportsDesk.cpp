@@ -685,11 +685,10 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
                 clips->show();
                 report->raise();
                 if (play) {
-                    // A report just read has no node selected; played from its
-                    // tile it starts at the cover, as the focused tree would.
+                    // Played from its tile a report starts at its cover,
+                    // whatever was selected in it before it was read.
                     RichTreeModel *items = report->TV_Esquema->Items();
-                    if (!items->Selected())
-                        items->SetSelected(items->GetFirstNode());
+                    items->SetSelected(items->GetFirstNode());
                     report->PlayPresentacion->trigger();
                 }
                 report->Tag = play ? 1 : 0;

@@ -418,7 +418,20 @@ public:
     // Plays the current presentation row (a clip cover starts its clip).
     void PlayCurrentItem();
     // The show's keys, seen for every window of the program and never taken.
-    void ShowKeyPress(int key);
+    // A key as the show sees it; true when it is one of the show's own keys
+    // (and no message box or dimming holds the keys).
+    bool ShowKeyPress(int key);
+    void RunShowKey(int key);
+    void FocusShownSlide();
+    // The last key or click the show's share of the event filter saw (it
+    // comes again through the control's own filter).
+    struct {
+        QObject *watched = nullptr;
+        QEvent *event = nullptr;
+        QEvent::Type type = QEvent::None;
+    } ShowInputSeen;
+    // A press on the slide in the show, which its release completes to a click.
+    bool ShowCanvasPressed = false, ShowCanvasClickStarted = false;
     // A clip button (or its picture) pressed: left plays its clip, right shows its cover's quick view.
     void Btn_ClickVideo000MouseDown(QWidget *sender, Qt::MouseButton button);
     QFrame *Panel_VistaRapida_DP = nullptr;

@@ -189,6 +189,9 @@ TEST(Journey, ReportAndShow)
         forward << SelectedText(tree);
     }
     EXPECT_EQ(forward, items) << "Right shows every item once, in order";
+    // Right on the last item stays there; Left still goes back one item at a time.
+    Key(r->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(SelectedText(tree), items.last()) << "the last item stays";
     QStringList backward{SelectedText(tree)};
     for (int step = 1; step < items.size(); ++step) {
         Key(r->windowHandle(), Qt::Key_Left);

@@ -216,6 +216,15 @@ TEST(Journey, ReportAndShow)
     // (it has no other save command), which writes it and hides it.
     Click(a->BtnFormMax);
     ASSERT_FALSE(a->isVisible());
+    // The report has the whole place back, with its own close and minimise
+    // buttons and its slide fitted to the wider design panel.
+    EXPECT_EQ(r->geometry(), Form2->geometry());
+    EXPECT_TRUE(r->BtnFormMin->isVisible());
+    const int zoom = r->SG_Diapositiva->Graph().Zoom();
+    const QRect slideArea = r->Diapo_Disenyo->geometry();
+    r->FitSlideToPanel();
+    EXPECT_EQ(r->SG_Diapositiva->Graph().Zoom(), zoom) << "the slide is fitted to the wider panel";
+    EXPECT_EQ(r->Diapo_Disenyo->geometry(), slideArea);
     Click(r->BtnFormMax);
     ASSERT_FALSE(r->isVisible());
 

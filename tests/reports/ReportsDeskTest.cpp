@@ -270,6 +270,40 @@ TEST(ReportsDesk, OneClickOnTheNewReportTileOpensOneWizard)
     }
 }
 
+// With reports on the desk "+" starts a new one, also after the
+// video-analysis set-up was opened (and closed) over the reports desk.
+TEST(ReportsDesk, PlusStartsANewReportWhileTheDeskShowsTheReports)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.AddReport(QStringLiteral("Rival"), QStringLiteral(".im1"), 10);
+    f.Open();
+    ASSERT_TRUE(Form2->Btn_Mas->isVisible());
+    // The set-up windows that show: in which mode, each closed at once.
+    QList<int> modes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&modes] {
+        if (auto *setup = qobject_cast<TFormConfig *>(QApplication::activeModalWidget())) {
+            modes << Program().ConfigMode;
+            setup->close();
+        }
+    });
+    closer.start(20);
+    QTest::mouseClick(Form2->Btn_Mas, Qt::LeftButton);
+    EXPECT_EQ(modes, QList<int>{13}) << "the new-report wizard";
+    modes.clear();
+    QTest::mousePress(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
+    ASSERT_EQ(modes, QList<int>{0}) << "the video-analysis set-up";
+    ASSERT_TRUE(f.desk->PanelInformes->isVisible()) << "the reports desk stays on screen";
+    modes.clear();
+    QTest::mouseClick(Form2->Btn_Mas, Qt::LeftButton);
+    EXPECT_EQ(modes, QList<int>{13}) << "+ follows the desk on screen";
+    // The filter button too.
+    const bool filters = f.desk->PanelInformes_Buscar->isVisible();
+    QTest::mouseClick(Form2->BtnBuscarForm2, Qt::LeftButton);
+    EXPECT_NE(f.desk->PanelInformes_Buscar->isVisible(), filters);
+}
+
 TEST(ReportsDesk, DeletingTakesExactlyTheReportsFolder)
 {
     DeskFixture f;

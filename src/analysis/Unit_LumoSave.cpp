@@ -169,12 +169,8 @@ void TForm_Lumo::BtnFormMaxClick()
     Panel_MatrizDatos->hide();
     FCB_Bus_MostrarTodos->setChecked(true);
     SetTag(PanelTB2, -1);
-    // A report shown beside the analysis takes the whole place back, with
-    // its own close and minimise buttons (it has none beside the analysis).
-    if (Form_Informe1.IsVisible() && MainWindow()) {
-        Form_Informe1->setGeometry(MainWindowWidget()->geometry());
-        Form_Informe1->ArrangeReportPanels(Form_Informe1->WindowMode());
-    }
+    // A report shown beside the analysis takes the whole place back by
+    // itself, as the analysis hides, however it was closed.
 }
 
 void TForm_Lumo::BtnFormMinClick()

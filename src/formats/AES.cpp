@@ -552,26 +552,29 @@ QByteArray encipher(qsizetype maxBytes, Fill fill, const QString &password)
 
 // Checks the binary and deciphers it in place; the plain bytes are then
 // bin[4 .. 4 + length).
-std::optional<qint32> decipher(std::optional<QByteArray> &bin, const QString &password, QString *error)
+std::optional<qint32> decipher(std::optional<QByteArray> &bin, const QString &password, QString *error,
+                               CipherFault *fault)
 {
-    auto fail = [error](const char *why) -> std::optional<qint32> {
+    auto fail = [error, fault](CipherFault which, const char *why) -> std::optional<qint32> {
         if (error)
             *error = errorText(why);
+        if (fault)
+            *fault = which;
         return std::nullopt;
     };
     if (!bin)
-        return fail("the enciphered text is not valid Base64");
+        return fail(CipherFault::NotBase64, "the enciphered text is not valid Base64");
     if (bin->size() < 4)
-        return fail("the enciphered text is too short to hold its length");
+        return fail(CipherFault::TooShort, "the enciphered text is too short to hold its length");
     u8 *b = reinterpret_cast<u8 *>(bin->data());
     const qint32 length = qint32(u32(b[0]) | (u32(b[1]) << 8) | (u32(b[2]) << 16) | (u32(b[3]) << 24));
     const qsizetype data = bin->size() - 4;
     if (length < 0)
-        return fail("the enciphered text stores a negative length");
+        return fail(CipherFault::NegativeLength, "the enciphered text stores a negative length");
     if (data % 16 != 0)
-        return fail("the enciphered text ends with a partial block");
+        return fail(CipherFault::PartialBlock, "the enciphered text ends with a partial block");
     if (length > data)
-        return fail("the enciphered text stores a length larger than its data");
+        return fail(CipherFault::LengthBeyondData, "the enciphered text stores a length larger than its data");
     // Blocks beyond the stored length would be cut off anyway.
     const qsizetype blocks = (qsizetype(length) + 15) / 16;
     Aes256::FromKeyBuffer(KeyBufferFromPassword(password)).DecryptBlocks(b + 4, std::size_t(blocks));
@@ -607,10 +610,11 @@ QByteArray EncryptBytes(QByteArrayView plain, const QString &password)
     return ToBase64Lines(bin);
 }
 
-std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &password, QString *error)
+std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &password, QString *error,
+                                       CipherFault *fault)
 {
     std::optional<QByteArray> bin = FromBase64Lines(base64);
-    const std::optional<qint32> length = decipher(bin, password, error);
+    const std::optional<qint32> length = decipher(bin, password, error, fault);
     if (!length)
         return std::nullopt;
     return bin->mid(4, *length);
@@ -625,10 +629,11 @@ QString EncryptString(const QString &plain, const QString &password)
     return out;
 }
 
-std::optional<QString> TryDecryptString(const QString &encrypted, const QString &password, QString *error)
+std::optional<QString> TryDecryptString(const QString &encrypted, const QString &password, QString *error,
+                                        CipherFault *fault)
 {
     std::optional<QByteArray> bin = decodeBase64Lines(reinterpret_cast<const char16_t *>(encrypted.utf16()), encrypted.size());
-    const std::optional<qint32> length = decipher(bin, password, error);
+    const std::optional<qint32> length = decipher(bin, password, error, fault);
     if (!length)
         return std::nullopt;
     return FromCp1252(QByteArray::fromRawData(bin->constData() + 4, *length));

@@ -27,22 +27,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What is wrong with a damaged enciphered text, for the user's message
+// (the windows word each one from the language tables).
+enum class CipherFault { None, NotBase64, TooShort, NegativeLength, PartialBlock, LengthBeyondData };
+
 // Plain text -> enciphered Base64 text.
 QString EncryptString(const QString &plain, const QString &password);
 // Enciphered Base64 text -> plain text; throws CipherError for damaged input.
 // A wrong password cannot be told from the right one: the result is then
 // meaningless text of the stored length, and callers check their own tags.
 QString DecryptString(const QString &encrypted, const QString &password);
-// The same without exceptions: no value, and the reason in *error, when the
-// input is damaged.
+// The same without exceptions: no value, and the reason in *error (for the
+// log) and *fault, when the input is damaged.
 std::optional<QString> TryDecryptString(const QString &encrypted, const QString &password,
-                                        QString *error = nullptr);
+                                        QString *error = nullptr, CipherFault *fault = nullptr);
 
 // Byte-level forms (the plain side is already CP1252 bytes; the enciphered side
 // is the Base64 text as ASCII bytes), for files read and written whole.
 QByteArray EncryptBytes(QByteArrayView plain, const QString &password);
 std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &password,
-                                       QString *error = nullptr);
+                                       QString *error = nullptr, CipherFault *fault = nullptr);
 
 // Base64 as the files hold it: 64-character lines, each ended by CR LF.
 QByteArray ToBase64Lines(QByteArrayView data);

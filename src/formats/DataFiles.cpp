@@ -20,7 +20,7 @@
 
 namespace {
 
-bool ReadWholeFile(const QString &path, QByteArray *bytes, QString *error)
+bool ReadWholeFile(const QString &path, QByteArray *bytes, QString *error, ReadFault *fault)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
@@ -30,6 +30,12 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes, QString *error)
     }
     if (error)
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (fault) {
+        const QFileInfo info(path);
+        fault->file = !info.exists()                        ? ReadFault::File::Missing
+                      : info.isFile() && !info.isReadable() ? ReadFault::File::NoPermission
+                                                            : ReadFault::File::Unreadable;
+    }
     return false;
 }
 
@@ -91,17 +97,19 @@ QString DataFilePassword()
     return ini.value(QStringLiteral("Data/FilePassword"), QStringLiteral("315068")).toString();
 }
 
-bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error, const QString &plainTextTag)
+bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error, const QString &plainTextTag,
+                           ReadFault *fault)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes, error))
+    if (!ReadWholeFile(path, &bytes, error, fault))
         return false;
     if (!plainTextTag.isEmpty() && bytes.contains(ToCp1252(plainTextTag))) {
         *lines = SplitLines(FromCp1252(bytes));
         return true;
     }
     QString why;
-    const std::optional<QByteArray> plain = DecryptBytes(bytes, DataFilePassword(), &why);
+    const std::optional<QByteArray> plain =
+        DecryptBytes(bytes, DataFilePassword(), &why, fault ? &fault->cipher : nullptr);
     if (!plain) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, why);
@@ -116,14 +124,15 @@ bool WriteEncryptedTextFile(const QString &path, const QStringList &lines, QStri
     return WriteWholeFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword()), error);
 }
 
-bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error)
+bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes, error))
+    if (!ReadWholeFile(path, &bytes, error, fault))
         return false;
     QString why;
     // Base64 is ASCII: any other character fails as damage, as it should.
-    const std::optional<QByteArray> plain = DecryptBytes(DocumentPlainText(bytes).toLatin1(), DataFilePassword(), &why);
+    const std::optional<QByteArray> plain = DecryptBytes(DocumentPlainText(bytes).toLatin1(), DataFilePassword(), &why,
+                                                         fault ? &fault->cipher : nullptr);
     if (!plain) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, why);

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "formats/AES.h"
 #include "platform/ProgramIni.h"
 
 // The password of the program's text data files. It lives in one setting,
@@ -10,13 +11,23 @@
 // its default. Read here only; never logged or shown.
 QString DataFilePassword();
 
+// Why a data file was not read, as the user is told it (each window words
+// it from the language tables; *error keeps the log's English detail): the
+// file itself could not be read, or its enciphered text is damaged.
+struct ReadFault {
+    enum class File { None, Missing, NoPermission, Unreadable };
+    File file = File::None;
+    CipherFault cipher = CipherFault::None;
+    bool Any() const { return file != File::None || cipher != CipherFault::None; }
+};
+
 // Reads a whole enciphered data file into its lines (CR LF, CR or LF end a
 // line). When plainTextTag is given and the file holds it in clear, the file
 // is a plain-text copy and its lines are taken as they are (enciphered text
 // never holds "#"). False, with the reason in *error, when the file cannot be
 // read or is damaged; *lines is then left alone.
 bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
-                           const QString &plainTextTag = QString());
+                           const QString &plainTextTag = QString(), ReadFault *fault = nullptr);
 
 // Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
 // password, atomically: an existing file is replaced only by a complete one.
@@ -26,5 +37,6 @@ bool WriteEncryptedTextFile(const QString &path, const QStringList &lines, QStri
 // RichText.h), as the report outline and the comment catalogue files are:
 // reading takes the text of an RTF document, or of a plain-text file, and
 // deciphers it; writing puts each Base64 line in a paragraph, atomically.
-bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error = nullptr);
+bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
+                               ReadFault *fault = nullptr);
 bool WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);

@@ -168,36 +168,64 @@ void RichTreeModel::MoveTo(RichTreeNode *node, RichTreeNode *target, Attach mode
 {
     if (!node || node == target || (target && target->IsDescendantOf(node)))
         return;
+    // Where the node goes: its parent there and its row among the siblings
+    // it finds once it has left its own place.
+    RichTreeNode *parent = nullptr;
+    int row = 0;
+    switch (mode) {
+    case Attach::Add:
+    case Attach::AddFirst:
+    case Attach::Insert:
+        parent = target ? target->m_parent : nullptr;
+        break;
+    case Attach::AddChild:
+    case Attach::AddChildFirst:
+        parent = target;
+        break;
+    }
+    const bool sameParent = node->m_parent == parent;
+    const int siblings = int(ChildrenOf(parent).size()) - (sameParent ? 1 : 0);
+    switch (mode) {
+    case Attach::Add:
+    case Attach::AddChild:
+        row = siblings;
+        break;
+    case Attach::AddFirst:
+    case Attach::AddChildFirst:
+        row = 0;
+        break;
+    case Attach::Insert:
+        row = !target ? siblings : target->m_row - (sameParent && node->m_row < target->m_row ? 1 : 0);
+        break;
+    }
+    if (sameParent && row == node->m_row)
+        return; // already there
+    // Told to the views as one move: the branch keeps what they hold of it
+    // (which of its nodes are expanded, the current node).
+    const bool signalling = Signalling();
+    const int from = node->m_row;
+    const int before = row + (sameParent && row > from ? 1 : 0); // the row it goes before, counted now
+    if (signalling && !beginMoveRows(IndexOf(node->m_parent), from, from, IndexOf(parent), before)) {
+        MoveBySignallingRows(node, parent, row);
+        return;
+    }
+    // The two steps tell nothing of their own.
+    m_moving = true;
+    std::unique_ptr<RichTreeNode> moving = DetachNode(node);
+    AttachNode(parent, row, std::move(moving));
+    m_moving = false;
+    if (signalling)
+        endMoveRows();
+}
+
+void RichTreeModel::MoveBySignallingRows(RichTreeNode *node, RichTreeNode *parent, int row)
+{
     // The selection is set aside while its branch is off the tree.
     const bool wasSelected = m_selected && (m_selected == node || m_selected->IsDescendantOf(node));
     RichTreeNode *selected = m_selected;
     if (wasSelected)
         m_selected = nullptr;
     std::unique_ptr<RichTreeNode> moving = DetachNode(node);
-    RichTreeNode *parent = nullptr;
-    int row = 0;
-    switch (mode) {
-    case Attach::Add:
-        parent = target ? target->m_parent : nullptr;
-        row = int(ChildrenOf(parent).size());
-        break;
-    case Attach::AddFirst:
-        parent = target ? target->m_parent : nullptr;
-        row = 0;
-        break;
-    case Attach::AddChild:
-        parent = target;
-        row = int(ChildrenOf(parent).size());
-        break;
-    case Attach::AddChildFirst:
-        parent = target;
-        row = 0;
-        break;
-    case Attach::Insert:
-        parent = target ? target->m_parent : nullptr;
-        row = target ? target->m_row : int(ChildrenOf(parent).size());
-        break;
-    }
     AttachNode(parent, row, std::move(moving));
     if (wasSelected) {
         m_selected = selected;

@@ -172,10 +172,12 @@ private:
     const Children &ChildrenOf(const RichTreeNode *parent) const { return parent ? parent->m_children : m_roots; }
     RichTreeNode *AttachNode(RichTreeNode *parent, int row, std::unique_ptr<RichTreeNode> node);
     std::unique_ptr<RichTreeNode> DetachNode(RichTreeNode *node);
+    // A move told as a removal and an insertion (where a view can't take it as a move).
+    void MoveBySignallingRows(RichTreeNode *node, RichTreeNode *parent, int row);
     void Renumber(RichTreeNode *parent, int from);
     void AddToSubtrees(RichTreeNode *from, int delta);
     void ReportDeleting(RichTreeNode *node);
-    bool Signalling() const { return !m_resetPending; }
+    bool Signalling() const { return !m_resetPending && !m_moving; }
     void NodeChanged(RichTreeNode *node, int role);
 
     Children m_roots;
@@ -183,6 +185,7 @@ private:
     RichTreeNode *m_selected = nullptr;
     int m_updates = 0;
     bool m_resetPending = false;
+    bool m_moving = false;
 };
 
 Q_DECLARE_METATYPE(RichTreeNode *)

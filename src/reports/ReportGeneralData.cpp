@@ -125,3 +125,12 @@ void RegisterClubRow(TextTable &teams, int row, const QString &club)
     teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
     teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
 }
+
+QSize FittedPictureSize(QSize picture, QSize room)
+{
+    if (picture.isEmpty() || room.isEmpty())
+        return {};
+    if (picture.width() <= room.width() && picture.height() <= room.height())
+        return picture;
+    return picture.scaled(room, Qt::KeepAspectRatio);
+}

@@ -4,6 +4,7 @@
 // renaming the outline file, the score steps and the club row a new crest
 // goes to.
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,10 @@ struct ReportClipCounts {
 // is 10 s per root node and 50 s per level-1 node of the outline.
 ReportClipCounts CountReportClips(const TextTable &slides, const TextTable &clips, int kind, int rootNodes,
                                   int levelOneNodes);
+
+// The size a crest or logo of `picture` pixels is drawn at in a control of
+// `room`: made smaller to fit, aspect kept; never larger than it is.
+QSize FittedPictureSize(QSize picture, QSize room);
 
 // "dd/mm/yyyy  (hh:nn)" of a file time.
 QString ReportFileTimeText(const QDateTime &time);

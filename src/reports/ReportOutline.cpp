@@ -1,5 +1,7 @@
 #include "reports/ReportOutline.h"
 
+#include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "platform/RichTree.h"
 #include "platform/TextTable.h"
 #include "formats/Colors.h"
@@ -177,36 +179,58 @@ bool ReportOutlineText::LooksLikeOutline(const QStringList &lines)
 
 QString ReportOutlineText::Problem(const QStringList &lines)
 {
+    return Examine(lines).log;
+}
+
+OutlineProblem ReportOutlineText::Examine(const QStringList &lines)
+{
+    using Kind = OutlineProblem::Kind;
+    const auto problem = [](Kind kind, const QString &log, const QStringList &args = {}) {
+        return OutlineProblem{kind, args, log};
+    };
     if (!LooksLikeOutline(lines))
-        return QStringLiteral("not a report outline (damaged, or written with another password)");
+        return problem(Kind::NotAnOutline, QStringLiteral("not a report outline (damaged, or written with another password)"));
     const QStringList &tags = SectionTags();
     const auto quoted = [](const QString &text) { return u'"' + text.left(60) + u'"'; };
-    if (tags.contains(lines.value(9)))
-        return QStringLiteral("the tag %1 stands in the author's line: the header is short of a line")
-            .arg(quoted(lines.value(9)));
+    if (tags.contains(lines.value(9))) {
+        const QString tag = quoted(lines.value(9));
+        return problem(Kind::AuthorLineTag,
+                       QStringLiteral("the tag %1 stands in the author's line: the header is short of a line").arg(tag),
+                       {tag});
+    }
     QString section;
     QStringList seen;
     for (qsizetype i = 10; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
+        const QString number = QString::number(i + 1);
         if (line.startsWith(u'#')) {
             if (!tags.contains(line))
-                return QStringLiteral("line %1 (%2) is no section of a report").arg(i + 1).arg(quoted(line));
+                return problem(Kind::UnknownSection,
+                               QStringLiteral("line %1 (%2) is no section of a report").arg(number, quoted(line)),
+                               {number, quoted(line)});
             if (seen.contains(line))
-                return QStringLiteral("the section %1 stands twice").arg(line);
+                return problem(Kind::SectionTwice, QStringLiteral("the section %1 stands twice").arg(line), {line});
             seen.append(line);
             section = line;
         } else if (line.isEmpty()) {
             continue;
         } else if (section.isEmpty()) {
-            return QStringLiteral("line %1 (%2) lies between the header and the first section").arg(i + 1).arg(quoted(line));
+            return problem(Kind::TextBeforeSections,
+                           QStringLiteral("line %1 (%2) lies between the header and the first section").arg(number, quoted(line)),
+                           {number, quoted(line)});
         } else if (section == kTagUserOptions) {
-            return QStringLiteral("the section %1 holds lines a report does not keep").arg(kTagUserOptions);
+            return problem(Kind::UserOptionsLines,
+                           QStringLiteral("the section %1 holds lines a report does not keep").arg(kTagUserOptions),
+                           {kTagUserOptions});
         }
     }
     const QStringList slideLines = OutlineSection(lines, kTagSlides);
     for (qsizetype r = 0; r < slideLines.size(); ++r)
-        if (!SplitRecord(slideLines[r]).mid(kOutlineColumns).join(QString()).isEmpty())
-            return QStringLiteral("slide row %1 holds more fields than a row has").arg(r + 1);
+        if (!SplitRecord(slideLines[r]).mid(kOutlineColumns).join(QString()).isEmpty()) {
+            const QString number = QString::number(r + 1);
+            return problem(Kind::SlideRowTooLong,
+                           QStringLiteral("slide row %1 holds more fields than a row has").arg(number), {number});
+        }
     const ReportOutlineText t = Parse(lines);
     const QVector<int> places = OutlinePlaces(t.slides);
     QHash<QPair<QString, QString>, int> sharing; // (Ref, Level) -> rows
@@ -214,44 +238,81 @@ QString ReportOutlineText::Problem(const QStringList &lines)
         ++sharing[{row[dcRef], row[dcLevel]}];
     for (qsizetype r = 0; r < t.slides.size(); ++r) {
         const QStringList &row = t.slides[r];
+        const QString number = QString::number(r + 1);
         if (places[r] == kOutlineNoNode)
-            return QStringLiteral("slide row %1 (%2) has no place in the outline: its reference, level, parent, "
-                                  "name or file is missing or wrong")
-                .arg(r + 1)
-                .arg(quoted(row[dcTexto]));
+            return problem(Kind::SlideRowWithoutPlace,
+                           QStringLiteral("slide row %1 (%2) has no place in the outline: its reference, level, parent, "
+                                          "name or file is missing or wrong")
+                               .arg(number, quoted(row[dcTexto])),
+                           {number, quoted(row[dcTexto])});
         if (places[r] >= 0) {
             const QStringList &parent = t.slides[places[r]];
             if (sharing.value({parent[dcRef], parent[dcLevel]}) > 1)
-                return QStringLiteral("slide row %1 (%2) names a parent whose reference %3 several rows share")
-                    .arg(r + 1)
-                    .arg(quoted(row[dcTexto]), parent[dcRef]);
+                return problem(Kind::SharedParent,
+                               QStringLiteral("slide row %1 (%2) names a parent whose reference %3 several rows share")
+                                   .arg(number, quoted(row[dcTexto]), parent[dcRef]),
+                               {number, quoted(row[dcTexto]), parent[dcRef]});
         }
     }
     const QStringList clipLines = OutlineSection(lines, kTagClips);
     for (qsizetype r = 0; r < clipLines.size(); ++r) {
         const QStringList fields = SplitRecord(clipLines[r]);
+        const QString number = QString::number(r + 1);
         if (fields.value(1).isEmpty())
-            return QStringLiteral("item row %1 names no slide").arg(r + 1);
+            return problem(Kind::ItemWithoutSlide, QStringLiteral("item row %1 names no slide").arg(number), {number});
         if (!fields.mid(kOutlineColumns - 1).join(QString()).isEmpty())
-            return QStringLiteral("item row %1 holds more fields than a row has").arg(r + 1);
+            return problem(Kind::ItemRowTooLong, QStringLiteral("item row %1 holds more fields than a row has").arg(number),
+                           {number});
     }
     return {};
 }
 
-bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error)
+bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error, OutlineReadFault *fault)
 {
     QStringList read;
-    if (!ReadEncryptedRichTextFile(path, &read, error))
+    if (!ReadEncryptedRichTextFile(path, &read, error, fault ? &fault->file : nullptr))
         return false;
     // What a report could not keep is refused whole: opened, it would be
     // saved back with less than it holds.
-    if (const QString why = ReportOutlineText::Problem(read); !why.isEmpty()) {
+    if (OutlineProblem why = ReportOutlineText::Examine(read); why.kind != OutlineProblem::Kind::None) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, why);
+            *error = QStringLiteral("%1: %2").arg(path, why.log);
+        if (fault)
+            fault->outline = std::move(why);
         return false;
     }
     *lines = read;
     return true;
+}
+
+QString OutlineReadFaultText(const OutlineReadFault &fault)
+{
+    using Kind = OutlineProblem::Kind;
+    if (fault.file.Any())
+        return ReadFaultText(fault.file);
+    int number = 0;
+    switch (fault.outline.kind) {
+    case Kind::NotAnOutline: number = 9580; break;
+    case Kind::AuthorLineTag: number = 9581; break;
+    case Kind::UnknownSection: number = 9582; break;
+    case Kind::SectionTwice: number = 9583; break;
+    case Kind::TextBeforeSections: number = 9584; break;
+    case Kind::UserOptionsLines: number = 9585; break;
+    case Kind::SlideRowTooLong: number = 9586; break;
+    case Kind::SlideRowWithoutPlace: number = 9587; break;
+    case Kind::SharedParent: number = 9588; break;
+    case Kind::ItemWithoutSlide: number = 9589; break;
+    case Kind::ItemRowTooLong: number = 9590; break;
+    case Kind::None: return QString();
+    }
+    // All at once: a quoted line of the file may hold "%1" itself.
+    const QStringList &a = fault.outline.args;
+    switch (a.size()) {
+    case 0: return LangText[number];
+    case 1: return LangText[number].arg(a[0]);
+    case 2: return LangText[number].arg(a[0], a[1]);
+    default: return LangText[number].arg(a[0], a[1], a[2]);
+    }
 }
 
 bool WriteOutlineFile(const QString &path, const QStringList &lines, QString *error)

@@ -1,4 +1,6 @@
 #pragma once
+#include "formats/DataFiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -50,6 +52,29 @@ struct ReportHeader {
     QString author;       // 9
 };
 
+// What makes an outline text one a report cannot keep (see
+// ReportOutlineText::Problem): which fault, the values its message names
+// (line or row numbers, a quoted text, a reference) and the log's English.
+struct OutlineProblem {
+    enum class Kind {
+        None,
+        NotAnOutline,
+        AuthorLineTag,
+        UnknownSection,
+        SectionTwice,
+        TextBeforeSections,
+        UserOptionsLines,
+        SlideRowTooLong,
+        SlideRowWithoutPlace,
+        SharedParent,
+        ItemWithoutSlide,
+        ItemRowTooLong,
+    };
+    Kind kind = Kind::None;
+    QStringList args;
+    QString log;
+};
+
 // The whole outline text as values.
 struct ReportOutlineText {
     ReportHeader header;
@@ -82,6 +107,8 @@ struct ReportOutlineText {
     // outline, or its parent's reference is shared by rows of the parent's
     // level; and when an item row names no slide.
     static QString Problem(const QStringList &lines);
+    // The same with what is wrong told apart, for the user's message.
+    static OutlineProblem Examine(const QStringList &lines);
 };
 
 // Where each slide row stands in the outline the loaders build from the
@@ -112,7 +139,15 @@ QString SlidePathInReport(const QString &folder, const QString &name);
 // rich-text document, written atomically. Reading deciphers it (an RTF or a
 // plain-text file) and checks that it is an outline; false with the reason
 // when it cannot be read, is damaged or was written under another password.
-bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error = nullptr);
+// `fault` tells the user why, worded by OutlineReadFaultText.
+struct OutlineReadFault {
+    ReadFault file;
+    OutlineProblem outline;
+};
+bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error = nullptr,
+                     OutlineReadFault *fault = nullptr);
+// Why an outline file was not opened, in the chosen language.
+QString OutlineReadFaultText(const OutlineReadFault &fault);
 bool WriteOutlineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // The outline tree from the slide grid, as the loaders rebuild it: a root

@@ -232,23 +232,31 @@ ReportsDesk::ReportsDesk(MainWindowParts *main, QFrame *panel)
         OnEventDo(main->Btn_Mas, QEvent::Enter, [main] { main->Btn_Mas->setIcon(SmallGlyph(67)); });
         OnEventDo(main->Btn_Mas, QEvent::Leave, [main] { main->Btn_Mas->setIcon(SmallGlyph(66)); });
         main->BtnBuscarForm2->setIcon(SmallGlyph(68));
+        // The filter and "+" buttons act on the desk while it shows the
+        // reports, whatever module was opened last: the video-analysis
+        // set-up, opened over this desk, leaves it on screen.
         OnEventDo(main->BtnBuscarForm2, QEvent::Enter, [this] {
-            if (m_main->ModuleShown() == 3)
+            if (OnScreen())
                 m_main->BtnBuscarForm2->setIcon(SmallGlyph(69));
         });
         OnEventDo(main->BtnBuscarForm2, QEvent::Leave, [this] {
-            if (m_main->ModuleShown() == 3)
+            if (OnScreen())
                 m_main->BtnBuscarForm2->setIcon(SmallGlyph(68));
         });
         connect(main->BtnBuscarForm2, &QToolButton::clicked, this, [this] {
-            if (m_main->ModuleShown() == 3)
+            if (OnScreen())
                 BtnBuscarForm2Click();
         });
         connect(main->Btn_Mas, &QToolButton::clicked, this, [this] {
-            if (m_main->ModuleShown() == 3)
+            if (OnScreen())
                 Panel_Cargar_IT_00Click();
         });
     }
+}
+
+bool ReportsDesk::OnScreen() const
+{
+    return !PanelInformes->isHidden();
 }
 
 void ReportsDesk::BuildFilterPanel()
@@ -685,11 +693,10 @@ void ReportsDesk::OpenReport(int tag, bool play, int lockOwner)
                 clips->show();
                 report->raise();
                 if (play) {
-                    // A report just read has no node selected; played from its
-                    // tile it starts at the cover, as the focused tree would.
+                    // Played from its tile a report starts at its cover,
+                    // whatever was selected in it before it was read.
                     RichTreeModel *items = report->TV_Esquema->Items();
-                    if (!items->Selected())
-                        items->SetSelected(items->GetFirstNode());
+                    items->SetSelected(items->GetFirstNode());
                     report->PlayPresentacion->trigger();
                 }
                 report->Tag = play ? 1 : 0;

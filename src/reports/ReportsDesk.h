@@ -75,6 +75,8 @@ public:
     void PanelInformesResize();
     void PanelInformes_BuscarResize();
     void Panel_Titulo_InformesTecDblClick();
+    // The main window's desk shows the reports (not the season calendar).
+    bool OnScreen() const;
 
     // The tile panel, canvas and label of a Tag (null when there is none).
     QFrame *TilePanel(int tag) const;

@@ -7,7 +7,10 @@
 #include "widgets/LazyWindow.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 #include <QDate>
+#include <QEvent>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -415,7 +418,20 @@ public:
     // Plays the current presentation row (a clip cover starts its clip).
     void PlayCurrentItem();
     // The show's keys, seen for every window of the program and never taken.
-    void ShowKeyPress(int key);
+    // A key as the show sees it; true when it is one of the show's own keys
+    // (and no message box or dimming holds the keys).
+    bool ShowKeyPress(int key);
+    void RunShowKey(int key);
+    void FocusShownSlide();
+    // The last key or click the show's share of the event filter saw (it
+    // comes again through the control's own filter).
+    struct {
+        QObject *watched = nullptr;
+        QEvent *event = nullptr;
+        QEvent::Type type = QEvent::None;
+    } ShowInputSeen;
+    // A press on the slide in the show, which its release completes to a click.
+    bool ShowCanvasPressed = false, ShowCanvasClickStarted = false;
     // A clip button (or its picture) pressed: left plays its clip, right shows its cover's quick view.
     void Btn_ClickVideo000MouseDown(QWidget *sender, Qt::MouseButton button);
     QFrame *Panel_VistaRapida_DP = nullptr;
@@ -852,7 +868,16 @@ private:
     // The outline values into the document (after the file was read whole).
     void ApplyOutline(const ReportOutlineText &outline, bool header);
     void SelectNodeOfCurrentRow();
+    // The outline nodes the user opened, by "Ref", for each report read in
+    // this session: when the report's outline is built again (read again,
+    // after the show, a sequence dropped), they open again.
+    QHash<QString, QSet<QString>> OpenOutlineRefs;
+    void RememberOpenOutlineNodes();
+    void ReopenOutlineNodes();
     int OutlineWidth() const;
+    // The window over the main window's whole place, laid out again (the
+    // analysis beside it has closed).
+    void TakeWholePlace();
     QFrame *m_headerOwner = nullptr;
     // The general-data page's share of the window's event filter; true when it took the event.
     bool GeneralDataEvent(QObject *watched, QEvent *event);

@@ -352,8 +352,14 @@ void TForm_Informe1::OpenClipInPlayer(TVideoEngine *player, const QString &file,
             if (!player->OpenPlayer())
                 WriteLog(QStringLiteral("Exception: OPEN887 ") + player->LastError());
         }
-        if (player->PlayerState() != ps_Closed)
+        if (player->PlayerState() != ps_Closed) {
             player->SetPlayerFramePosition(frame);
+            // Until the clip's frame is decoded the player would go on showing
+            // what it showed last (the end of the clip before, when both come
+            // from one match video): it shows black instead.
+            if (player->Player()->ShownFrameNumber() != player->PlayerFramePosition())
+                player->BlankUntilNextPicture();
+        }
         if (player == VG_Clip_Playlist) {
             const int row = HG_Clips_Diapo.CurrentRow();
             const qint64 span = ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, row), 0)

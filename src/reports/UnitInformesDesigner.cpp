@@ -1149,14 +1149,16 @@ void TForm_Informe1::Btn_GuardarComoDiapoClick()
     case 3:
     case 1:
     default:
-        // A failed write of either keeps no file and says why.
+        // A failed write of either keeps no file; the user is told in the
+        // chosen language, the system's reason goes to the log.
         try {
             if (filter == 3)
                 g.SaveAsMetafile(name);
             else
                 g.SaveAsBitmap(name);
         } catch (const std::exception &e) {
-            ShowMessage(MsgIcon::Error, QString::fromUtf8(e.what()), LangText[1006]);
+            ShowMessage(MsgIcon::Warning, LangText[8285], LangText[1006]);
+            WriteLog(QStringLiteral("Exception: GUAR3636 ") + QString::fromUtf8(e.what()));
         }
         break;
     }
@@ -1192,6 +1194,9 @@ void TForm_Informe1::SetDesignWide(bool wide)
         Btn_MaximizarClip->setToolTip(LangText[8249]);
         if (ReportKind == 1)
             Panel_Videos_Playlist->raise();
+        // The general-data page reaches down over the timeline's place.
+        if (Panel_DatosGenerales->isVisibleTo(Panel_DisenioDiapo))
+            Panel_DisenioDiapo->raise();
         BtnExpandir_Menu->setIcon(QIcon(Glyph(QStringLiteral("go-previous"), QSize(9, 9), Qt::white)));
         BtnExpandir_Menu->setToolTip(LangText[8202]);
     } else {

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -323,8 +324,15 @@ void TForm_Informe1::VG_RecRecordingCompleted(const QString &fileName, bool succ
     }
     if (cancelled)
         return;
-    const QString reason = VG_Rec->Recorder()->LastError();
-    WriteLog(QStringLiteral("Exception: GRAB4414 ") + reason);
+    WriteLog(QStringLiteral("Exception: GRAB4414 ") + VG_Rec->Recorder()->LastError());
+    // The user is told why in the chosen language: a folder the recording
+    // cannot be written to, or else the screen or the file that failed.
+    const QString file = fileName.isEmpty() ? VG_Rec->RecordingFileName() : fileName;
+    const QFileInfo target(file);
+    const QFileInfo folder(target.absolutePath());
+    const QString reason = !file.isEmpty() && !(folder.isDir() && folder.isWritable())
+                               ? LangText[9578].arg(QDir::toNativeSeparators(folder.absoluteFilePath()))
+                               : LangText[9579].arg(QDir::toNativeSeparators(file));
     ModalBoxScope box;
     ShowMessage(MsgIcon::Warning, LangText[9560].arg(reason), LangText[1014], QMessageBox::Ok);
 }

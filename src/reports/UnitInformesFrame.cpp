@@ -218,6 +218,10 @@ void TForm_Informe1::resizeEvent(QResizeEvent *event)
     }
     Panel_INFORMESResize();
     ArrangeReportPanels(WindowMode());
+    // The slide in design fills its panel at the window's new size (the
+    // analysis beside it came or went).
+    if (WindowMode() == 3)
+        FitSlideToPanel();
 }
 
 void TForm_Informe1::FormKeyDown(Qt::KeyboardModifiers shift)
@@ -254,6 +258,11 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         && watched == static_cast<QObject *>(Form_Lumo.Existing())) {
         PlaceTitleButtons(AnalysisWindowShown());
         Panel_Menu_InformeResize();
+        // The analysis beside the report closed: the report takes the whole
+        // place again, laid out anew with its own title buttons and its slide
+        // fitted to the wider panel. (The show hides the analysis itself.)
+        if (event->type() == QEvent::Hide && isVisible() && !ShowRunning && !ShowHidAnalysis)
+            TakeWholePlace();
     }
     if (event->type() == QEvent::Resize) {
         if (watched == Panel_Competic)
@@ -357,6 +366,8 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
         PlaceTitleButtons(true);
         FitSlideToPanel();
     } else if (mode == 1) {
+        // The page's own header, also when the design's header was showing.
+        Panel2_DisenioDiapo->setText(LangText[ReportKind == 1 ? 4304 : 4305]);
         Panel_DisenioDiapo->setGeometry(Panel_DisenioDiapo->x(), top, Panel_DisenioDiapo->width(),
                                         Panel_EsquemaTV->y() + Panel_EsquemaTV->height() - top);
         Paint(Panel_DatosGenerales, Background(Panel_Menu_Informe), Qt::white);
@@ -381,6 +392,15 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
     Panel_Menu_InformeResize();
     Panel_EsquemaTVResize();
     Panel_DisenioDiapoResize();
+}
+
+void TForm_Informe1::TakeWholePlace()
+{
+    if (MainWindow() && isWindow())
+        setGeometry(MainWindowWidget()->geometry());
+    ArrangeReportPanels(WindowMode());
+    if (WindowMode() == 3)
+        FitSlideToPanel();
 }
 
 void TForm_Informe1::PlaceTitleButtons(bool besideAnalysis)

@@ -89,7 +89,9 @@ void OpenEditorOver(QLineEdit *editor, const QWidget *over, const QString &text,
     editor->selectAll();
 }
 
-// A crest or logo drawn whole, centred and as large as its control allows.
+// A crest or logo drawn whole and centred: a picture larger than its
+// control is made smaller to fit it, a smaller one keeps its own size (made
+// larger it would only turn blurred).
 void PaintFitted(QLabel *image)
 {
     const QPixmap picture = image->pixmap();
@@ -97,7 +99,7 @@ void PaintFitted(QLabel *image)
         return;
     QPainter p(image);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize size = picture.size().scaled(image->size(), Qt::KeepAspectRatio);
+    const QSize size = FittedPictureSize(picture.deviceIndependentSize().toSize(), image->size());
     p.drawPixmap(QRect(QPoint((image->width() - size.width()) / 2, (image->height() - size.height()) / 2), size),
                  picture);
 }

@@ -788,10 +788,12 @@ void TForm_Informe1::Btn_ImportarClipClick()
     OpenClipInPlayer(VG_Clip_Playlist, file, 1);
     const qint64 frames = VG_Clip_Playlist->PlayerFileName() == file ? VG_Clip_Playlist->PlayerFrameCount() : 0;
     if (frames <= 0) {
-        const QString reason = VG_Clip_Playlist->LastError();
-        WriteLog(QStringLiteral("Exception: IMPC4416 ") + reason);
-        ShowMessage(MsgIcon::Warning, LangText[9561].arg(QFileInfo(file).fileName(), reason), LangText[1014],
-                    QMessageBox::Ok);
+        WriteLog(QStringLiteral("Exception: IMPC4416 ") + VG_Clip_Playlist->LastError());
+        // An open the user cancelled needs no word; any other failure is a
+        // file without a video the player can read.
+        if (!VG_Clip_Playlist->Player()->OpenCancelled())
+            ShowMessage(MsgIcon::Warning, LangText[9561].arg(QFileInfo(file).fileName(), LangText[9599]),
+                        LangText[1014], QMessageBox::Ok);
         return;
     }
 

@@ -128,14 +128,16 @@ bool TForm_Informe1::LoadReportOutline(int kind, QString path, int subtype)
     const bool exists = QFileInfo::exists(path);
     if (exists) {
         QString error;
-        if (!ReadOutlineFile(path, &lines, &error)) {
+        OutlineReadFault why;
+        if (!ReadOutlineFile(path, &lines, &error, &why)) {
             WriteLog(QStringLiteral("Exception: OFIT3039 ") + error);
             ModalBoxScope box;
-            ShowMessage(MsgIcon::Error, LangText[4350].arg(QDir::toNativeSeparators(path), error),
+            ShowMessage(MsgIcon::Error, LangText[4350].arg(QDir::toNativeSeparators(path), OutlineReadFaultText(why)),
                         LangText[1006]);
             return false;
         }
     }
+    RememberOpenOutlineNodes();
     ReportKind = kind;
     ReportSubtype = subtype;
     CurrentOutlinePath.clear();
@@ -179,12 +181,14 @@ void TForm_Informe1::RebuildOutlineTree()
         TV_Copia_Esquema->Items()->Clear();
         return;
     }
+    RememberOpenOutlineNodes();
     OutlineChangeSuspended = true;
     struct Done {
         TForm_Informe1 *w;
         ~Done()
         {
             w->TV_Esquema->EndUpdate();
+            w->ReopenOutlineNodes();
             w->SelectNodeOfCurrentRow();
             w->OutlineChangeSuspended = false;
         }
@@ -194,6 +198,28 @@ void TForm_Informe1::RebuildOutlineTree()
     TV_Esquema->Items()->Clear();
     TV_Copia_Esquema->Items()->Clear();
     FillOutlineTree(*TV_Esquema->Items(), HG_Diapos, ReportKind);
+}
+
+void TForm_Informe1::RememberOpenOutlineNodes()
+{
+    const RichTreeModel *items = TV_Esquema->Items();
+    if (items->Count() == 0)
+        return;
+    QSet<QString> open;
+    for (const RichTreeNode *n : items->Nodes())
+        if (n->HasChildren() && TV_Esquema->IsExpanded(n))
+            open.insert(HG_Diapos.Cell(dcRef, int(n->Data())));
+    OpenOutlineRefs.insert(CurrentOutlinePath, open);
+}
+
+void TForm_Informe1::ReopenOutlineNodes()
+{
+    const QSet<QString> open = OpenOutlineRefs.value(CurrentOutlinePath);
+    if (open.isEmpty())
+        return;
+    for (RichTreeNode *n : TV_Esquema->Items()->Nodes())
+        if (n->HasChildren() && open.contains(HG_Diapos.Cell(dcRef, int(n->Data()))))
+            TV_Esquema->Expand(n);
 }
 
 void TForm_Informe1::SelectNodeOfCurrentRow()
@@ -287,11 +313,13 @@ void TForm_Informe1::CreateReportFromTemplate(const QString &templatePath, const
         return;
     QStringList lines;
     QString error;
-    if (!ReadOutlineFile(templatePath, &lines, &error)) {
+    OutlineReadFault why;
+    if (!ReadOutlineFile(templatePath, &lines, &error, &why)) {
         // A damaged template fills nothing: the new report keeps its own outline.
         WriteLog(QStringLiteral("Exception: OFIT3040 ") + error);
         ModalBoxScope box;
-        ShowMessage(MsgIcon::Error, LangText[4350].arg(QDir::toNativeSeparators(templatePath), error),
+        ShowMessage(MsgIcon::Error,
+                    LangText[4350].arg(QDir::toNativeSeparators(templatePath), OutlineReadFaultText(why)),
                     LangText[1006]);
         return;
     }

@@ -123,6 +123,7 @@ void TForm_Informe1::SelectShowItem(RichTreeNode *node)
     TV_Esquema->Items()->SetSelected(node);
     Panel_VG_Playlist->hide();
     CreateClipButtons();
+    FocusShownSlide();
 }
 
 // ---- Leaving the full-screen design or the show ----
@@ -191,7 +192,8 @@ void TForm_Informe1::RestoreOutlineFromCopy()
     const bool suspended = OutlineChangeSuspended;
     OutlineChangeSuspended = true;
     items->Assign(*copy);
-    TV_Esquema->FullExpand();
+    // The nodes open before the show open again.
+    ReopenOutlineNodes();
     items->SetSelected(items->FindByData(shown));
     OutlineChangeSuspended = suspended;
     // An outline edited after the show must not come back as it was then.
@@ -324,6 +326,8 @@ void TForm_Informe1::PlayPresentacionExecute()
             Panel_VG_Playlist->hide();
         }
         ShowRunning = true;
+        // A press that came before the show is no click of the show's.
+        ShowCanvasPressed = ShowCanvasClickStarted = false;
         ClipPlayMode = ReportKind == 1 ? 4 : 2;
         Btn_MaxVentana->setProperty("Tag", 1);
 
@@ -369,6 +373,7 @@ void TForm_Informe1::PlayPresentacionExecute()
 void TForm_Informe1::PruneOutlineForShow()
 {
     RichTreeModel *items = TV_Esquema->Items();
+    RememberOpenOutlineNodes();
     OutlineChangeSuspended = true;
     TV_Copia_Esquema->Items()->Assign(*items);
     TV_Copia_Esquema->FullExpand();
@@ -428,6 +433,7 @@ void TForm_Informe1::ShowNextItem()
             Panel_VG_Playlist->hide();
             Panel_VG_Playlist->lower();
             CreateClipButtons();
+            FocusShownSlide();
         }
     }
     // The first "next" starts the exposure timer; "next" on the last item keeps it running.
@@ -453,6 +459,15 @@ void TForm_Informe1::ShowPreviousItem()
     Panel_VG_Playlist->hide();
     Panel_VG_Playlist->lower();
     CreateClipButtons();
+    FocusShownSlide();
+}
+
+// Showing a slide hides the canvas a moment, and the focus would go on to a
+// title-bar button: in the show it comes back to the slide.
+void TForm_Informe1::FocusShownSlide()
+{
+    if (ShowRunning)
+        SG_Diapositiva->setFocus();
 }
 
 void TForm_Informe1::PlayCurrentItem()
@@ -560,10 +575,21 @@ bool IsTextField(const QWidget *w)
 
 } // namespace
 
-void TForm_Informe1::ShowKeyPress(int key)
+bool TForm_Informe1::ShowKeyPress(int key)
 {
     if ((DimmingOverlay() && DimmingOverlay()->isVisible()) || (Form_Lumo && TForm_Lumo::ModalBoxOpen))
-        return;
+        return false;
+    // Typed into a text field, the key is the field's.
+    const bool typing = IsTextField(QApplication::focusWidget()) || TV_Esquema->IsEditing();
+    RunShowKey(key);
+    // The keys the show moves, plays, pauses and leaves with.
+    static const QList<int> kShowKeys = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Left,
+                                         Qt::Key_Right};
+    return !typing && kShowKeys.contains(key);
+}
+
+void TForm_Informe1::RunShowKey(int key)
+{
     QWidget *focus = QApplication::focusWidget();
     const bool typing = IsTextField(focus);
     const bool ownWindowActive = QApplication::activeWindow() == this;
@@ -803,15 +829,44 @@ bool TForm_Informe1::ShowEvent(QObject *watched, QEvent *event)
     if (!Panel_Info_ModoPresentac || !PanelInfo_TiempoPresetacion || !VG_Clip_Playlist)
         return false; // still being built
     const QEvent::Type type = event->type();
+    // The window watches the application and, for some of its controls, the
+    // control too: their events come here twice. The show takes each key
+    // and click once.
+    const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::MouseButtonPress
+                       || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (input && event == ShowInputSeen.event && watched == ShowInputSeen.watched && type == ShowInputSeen.type)
+        return false;
+    struct Seen {
+        TForm_Informe1 *w;
+        QObject *watched;
+        QEvent *event;
+        QEvent::Type type;
+        bool input;
+        ~Seen()
+        {
+            if (input)
+                w->ShowInputSeen = {watched, event, type};
+        }
+    } seen{this, watched, event, type, input};
     if (type == QEvent::KeyPress) {
         // An open menu owns the keys: the Esc that closes it closes nothing else.
         if (QApplication::activePopupWidget())
             return false;
-        // Every window's keys, seen once (by the widget they go to) and never taken.
+        // Every window's keys, seen once (by the widget they go to).
         auto *w = qobject_cast<QWidget *>(watched);
         QWidget *target = QApplication::focusWidget();
-        if (w && (w == target || (!target && w->isWindow())))
-            ShowKeyPress(static_cast<QKeyEvent *>(event)->key());
+        if (!w || !(w == target || (!target && w->isWindow())))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        // In the show its keys are its own: the control that has the focus
+        // (a title-bar button the focus went to while the slide was changed)
+        // neither moves the focus with an arrow nor is pressed by Enter or
+        // Space, and the key is not passed on to be taken once more.
+        const bool inShow = ShowRunning; // Esc leaves it on the way
+        if (ShowKeyPress(key->key()) && inShow) {
+            key->accept();
+            return true;
+        }
         return false;
     }
     if (watched == Diapo_Disenyo && type == QEvent::Resize) {
@@ -819,11 +874,21 @@ bool TForm_Informe1::ShowEvent(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == SG_Diapositiva) {
-        if (type == QEvent::MouseMove)
+        if (type == QEvent::MouseMove) {
             ShowCanvasMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
-        else if (type == QEvent::MouseButtonRelease) {
+        } else if (type == QEvent::MouseButtonPress) {
+            ShowCanvasPressed = ShowCanvasClickStarted = ShowRunning;
+        } else if (type == QEvent::MouseButtonDblClick) {
+            // The second press of a double click counts when its first press
+            // did: the double click that played the report from its desk tile
+            // lands on the show with its second press.
+            ShowCanvasPressed = ShowRunning && ShowCanvasClickStarted;
+        } else if (type == QEvent::MouseButtonRelease) {
             const auto *m = static_cast<QMouseEvent *>(event);
-            ShowCanvasMouseUp(m->button(), m->globalPosition().toPoint());
+            if (std::exchange(ShowCanvasPressed, false))
+                ShowCanvasMouseUp(m->button(), m->globalPosition().toPoint());
+            else
+                Panel_VistaRapida_DP->hide();
         }
         return false;
     }

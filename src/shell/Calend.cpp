@@ -250,7 +250,7 @@ void TForm2::FormActivate()
                 Form_Informe1->raise();
         }
         // Back from another window with the reports browser shown: refresh it.
-        if (ModuleShown() == 3 && PanelInformes->isVisible())
+        if (PanelInformes->isVisible())
             Btn_Aplic_PlanJuego2Click();
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: FACT73822 ") + QString::fromLocal8Bit(e.what()));

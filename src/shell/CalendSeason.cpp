@@ -303,8 +303,10 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     BtnBuscarE_Sig->setGeometry(100, 0, 100, 26);
     connect(BtnBuscarE_Ant, &QPushButton::clicked, this, [this] { StepRivalDate(-1); });
     connect(BtnBuscarE_Sig, &QPushButton::clicked, this, [this] { StepRivalDate(1); });
+    // The rival search while the desk shows the calendar (also after the
+    // video-analysis set-up was opened over it), not the reports.
     connect(main->BtnBuscarForm2, &QToolButton::clicked, this, [this] {
-        if (m_main->Panel_Aplicaciones->property("Tag").toInt() == 0)
+        if (!m_main->PanelInformes || m_main->PanelInformes->isHidden())
             BtnBuscarForm2Click();
     });
 

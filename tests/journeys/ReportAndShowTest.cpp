@@ -189,6 +189,9 @@ TEST(Journey, ReportAndShow)
         forward << SelectedText(tree);
     }
     EXPECT_EQ(forward, items) << "Right shows every item once, in order";
+    // Right on the last item stays there; Left still goes back one item at a time.
+    Key(r->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(SelectedText(tree), items.last()) << "the last item stays";
     QStringList backward{SelectedText(tree)};
     for (int step = 1; step < items.size(); ++step) {
         Key(r->windowHandle(), Qt::Key_Left);
@@ -213,6 +216,15 @@ TEST(Journey, ReportAndShow)
     // (it has no other save command), which writes it and hides it.
     Click(a->BtnFormMax);
     ASSERT_FALSE(a->isVisible());
+    // The report has the whole place back, with its own close and minimise
+    // buttons and its slide fitted to the wider design panel.
+    EXPECT_EQ(r->geometry(), Form2->geometry());
+    EXPECT_TRUE(r->BtnFormMin->isVisible());
+    const int zoom = r->SG_Diapositiva->Graph().Zoom();
+    const QRect slideArea = r->Diapo_Disenyo->geometry();
+    r->FitSlideToPanel();
+    EXPECT_EQ(r->SG_Diapositiva->Graph().Zoom(), zoom) << "the slide is fitted to the wider panel";
+    EXPECT_EQ(r->Diapo_Disenyo->geometry(), slideArea);
     Click(r->BtnFormMax);
     ASSERT_FALSE(r->isVisible());
 

@@ -344,3 +344,43 @@ TEST(TrcTreeView, CollapseVetoKeepsNodesOpen)
     t.view.FullCollapse();
     EXPECT_FALSE(t.view.IsExpanded(t.root));
 }
+
+// A moved branch keeps which of its nodes are open, whether it moves among
+// its siblings (up or down) or to another parent.
+TEST(TrcTreeView, AMovedBranchStaysAsOpenAsItWas)
+{
+    using A = RichTreeModel::Attach;
+    TrcTreeView view;
+    RichTreeModel *m = view.Items();
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    RichTreeNode *a = m->AddChild(nullptr, "a");
+    RichTreeNode *a1 = m->AddChild(a, "a1");
+    m->AddChild(a1, "a11");
+    RichTreeNode *b = m->AddChild(nullptr, "b");
+    m->AddChild(b, "b1");
+    RichTreeNode *c = m->AddChild(nullptr, "c");
+    view.Expand(a);
+    view.Expand(a1);
+    m->SetSelected(a1);
+    const struct {
+        const char *what;
+        RichTreeNode *node, *target;
+        A mode;
+        QStringList outline;
+    } moves[] = {
+        {"down", a, c, A::Insert, {"b", ".b1", "a", ".a1", "..a11", "c"}},
+        {"up", a, b, A::Insert, {"a", ".a1", "..a11", "b", ".b1", "c"}},
+        {"last", a, c, A::Add, {"b", ".b1", "c", "a", ".a1", "..a11"}},
+        {"into another", a1, b, A::AddChild, {"b", ".b1", ".a1", "..a11", "c", "a"}},
+    };
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.what);
+        m->MoveTo(move.node, move.target, move.mode);
+        EXPECT_EQ(Outline(*m), move.outline);
+        EXPECT_TRUE(view.IsExpanded(a) || !a->HasChildren());
+        EXPECT_TRUE(view.IsExpanded(a1));
+        EXPECT_FALSE(view.IsExpanded(b));
+        EXPECT_EQ(m->Selected(), a1);
+        EXPECT_EQ(view.currentIndex(), m->IndexOf(a1));
+    }
+}

@@ -115,6 +115,68 @@ TEST(GeneralDataPage, LayoutBySubtype)
     }
 }
 
+// Back from slide design the page shows as itself: its own header, nothing
+// of the timeline over it while the design panel is widened, and crests
+// never drawn larger than they are (larger they only turn blurred).
+TEST(GeneralDataPage, BackFromDesignThePageShowsWholeWithSharpCrests)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f, 2, 1);
+    w->Btn_Informe_Diapo2Click();
+    ASSERT_EQ(w->WindowMode(), 3);
+    w->Btn_Informe_Info2Click();
+    EXPECT_EQ(w->Panel2_DisenioDiapo->text(), LangText[4305]);
+
+    QWidget *page = w->Panel_DatosGenerales;
+    const auto onThePage = [w, page](int x, int y) {
+        QWidget *under = w->childAt(page->mapTo(w, QPoint(x, y)));
+        return under == page || page->isAncestorOf(under);
+    };
+    for (bool wide : {true, false}) {
+        // The design header's double click widens the design panel, or narrows it back.
+        w->Panel2_DisenioDiapoDblClick();
+        ASSERT_EQ(w->Panel2_DisenioDiapo->property("Tag").toInt() == 1, wide);
+        QCoreApplication::processEvents();
+        for (int y : {page->height() * 2 / 3 + 5, page->height() - 10})
+            EXPECT_TRUE(onThePage(page->width() / 2, y)) << (wide ? "wide " : "narrow ") << y;
+    }
+
+    // A crest smaller than its block keeps its size; a larger one is made
+    // smaller to fit.
+    QLabel *crest = w->Image_EqpoPropioRival;
+    ASSERT_GT(crest->width(), 100);
+    ASSERT_GT(crest->height(), 100);
+    const auto paintedSize = [crest](const QSize &picture) {
+        QPixmap red(picture);
+        red.fill(Qt::red);
+        crest->setPixmap(red);
+        const QImage shown = crest->grab().toImage();
+        QRect box;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixelColor(x, y) == QColor(Qt::red))
+                    box |= QRect(x, y, 1, 1);
+        return box.size();
+    };
+    EXPECT_EQ(paintedSize(QSize(60, 70)), QSize(60, 70));
+    const QSize big = paintedSize(QSize(4000, 2000));
+    EXPECT_EQ(big.width(), crest->width());
+    EXPECT_LE(big.height(), crest->height());
+
+    const struct {
+        QSize picture, room, drawn;
+    } kFits[] = {
+        {{60, 70}, {398, 465}, {60, 70}},    // kept
+        {{398, 465}, {398, 465}, {398, 465}}, // exactly
+        {{800, 400}, {400, 400}, {400, 200}}, // made smaller, aspect kept
+        {{100, 500}, {400, 250}, {50, 250}},
+        {{0, 0}, {400, 250}, {}},
+    };
+    for (const auto &c : kFits)
+        EXPECT_EQ(FittedPictureSize(c.picture, c.room), c.drawn) << c.picture.width() << "x" << c.picture.height();
+}
+
 TEST(GeneralDataPage, FileBlockCountersAndAnalysedMatches)
 {
     ReportsFixture f;

@@ -432,6 +432,47 @@ TEST(OutlineEditing, CollapseClosesSlidesThenSectionsAndExpandReopensThem)
     EXPECT_TRUE(open("s1"));
 }
 
+// The nodes the user opened stay open when a section is moved, when the
+// report is read again and after the show; the closed ones stay closed.
+TEST(OutlineEditing, OpenNodesStayOpen)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 2);
+    FillPresentation(f);
+    TForm_Informe1 *w = f.w;
+    w->BtnContraerClick(); // the sections open, the slide with a clip closed
+    const auto openNodes = [w] {
+        QStringList open;
+        for (RichTreeNode *n : w->TV_Esquema->Items()->Nodes())
+            if (n->HasChildren() && w->TV_Esquema->IsExpanded(n))
+                open << n->Text();
+        open.sort();
+        return open;
+    };
+    const QStringList open = {"H", "S"};
+    ASSERT_EQ(openNodes(), open);
+
+    w->TV_Esquema->SetSelected(NodeNamed(w, "S"));
+    w->Btn_ClipRetrasarClick();
+    ASSERT_EQ(w->TV_Esquema->Items()->TopLevel(2), NodeNamed(w, "S")) << "S moved below H";
+    EXPECT_EQ(openNodes(), open) << "moved down";
+    w->Btn_ClipAdelantarClick();
+    EXPECT_EQ(openNodes(), open) << "moved up";
+
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    ASSERT_TRUE(w->LoadReportOutline(2, w->CurrentOutlinePath, 2));
+    EXPECT_EQ(openNodes(), open) << "read again";
+
+    w->Btn_Informe_Diapo2Click();
+    w->TV_Esquema->SetSelected(NodeNamed(w, "S"));
+    w->PlayPresentacion->trigger();
+    ASSERT_TRUE(w->ShowRunning);
+    w->ShowKeyPress(Qt::Key_Escape);
+    ASSERT_FALSE(w->ShowRunning);
+    EXPECT_EQ(openNodes(), open) << "after the show";
+}
+
 TEST(OutlineEditing, MouseMovesHighlightTheAreaUnderThePointer)
 {
     ReportsFixture f;

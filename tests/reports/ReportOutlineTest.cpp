@@ -2,6 +2,8 @@
 // score rule, section lookup, the file (RTF or plain, damaged) and the tree.
 #include "DamagedText.h"
 #include "TestSupport.h"
+#include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
 #include "formats/RichText.h"
@@ -10,6 +12,8 @@
 #include "reports/ReportOutline.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <functional>
 #include <string>
@@ -201,7 +205,22 @@ TEST(ReportOutline, WhatCannotBeKeptIsRefusedAndEverythingElseRoundTrips)
         else
             EXPECT_TRUE(why.isEmpty()) << c.what << ": " << why.toStdString();
         ExpectKeptWholeOrRefused(c.lines, c.what);
+        // The user is told the same in each language, from its table, with
+        // the lines, rows and texts the log names.
+        const OutlineProblem problem = ReportOutlineText::Examine(c.lines);
+        EXPECT_EQ(problem.log, why) << c.what;
+        if (!c.refusedFor)
+            continue;
+        for (int language : {kSpanish, kEnglish, kPortuguese}) {
+            ApplyLanguageTable(BuiltInLanguageTable(language), LangText);
+            const QString told = OutlineReadFaultText({{}, problem});
+            EXPECT_FALSE(told.isEmpty()) << c.what << " in " << language;
+            EXPECT_FALSE(told.contains(u'%')) << told.toStdString();
+            for (const QString &arg : problem.args)
+                EXPECT_TRUE(told.contains(arg)) << told.toStdString();
+        }
     }
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
 
     // Cut short anywhere, or damaged at random: refused, or kept whole.
     ForEachDamagedVariant(good, 82, 400, {";", "#", "", "0", "1", "2", "x", kTagClips, "D0003.dps"},
@@ -328,6 +347,57 @@ TEST(ReportOutline, FileIsRtfAndReadsPlainToo)
         EXPECT_EQ(read, QStringList{QStringLiteral("kept")}) << b.name;
         EXPECT_TRUE(error.contains(file)) << b.name << error.toStdString();
     }
+}
+
+// A file that cannot be read, or whose cipher text is damaged, is told in
+// the chosen language: a missing file, one that may not be read, the
+// cipher's faults.
+TEST(ReportOutline, AFileThatIsNotReadSaysWhyInTheChosenLanguage)
+{
+    TempProgramFolder home;
+    const QString good = home.File(QStringLiteral("bueno.im2"));
+    ASSERT_TRUE(WriteOutlineFile(good, RichOutline().Lines()));
+    const QString locked = home.File(QStringLiteral("cerrado.im2"));
+    ASSERT_TRUE(QFile::copy(good, locked));
+    QFile(locked).setPermissions(QFileDevice::WriteOwner);
+    const bool unreadable = !QFileInfo(locked).isReadable(); // root reads everything
+    const QString cut = home.File(QStringLiteral("cortado.im2"));
+    {
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(PlainTextToRtf({QStringLiteral("AAAA")}));
+    }
+    const struct {
+        QString path;
+        ReadFault::File file;
+        CipherFault cipher;
+    } cases[] = {
+        {home.File(QStringLiteral("no.im2")), ReadFault::File::Missing, CipherFault::None},
+        {locked, unreadable ? ReadFault::File::NoPermission : ReadFault::File::None, CipherFault::None},
+        {cut, ReadFault::File::None, CipherFault::TooShort},
+    };
+    for (const auto &c : cases) {
+        if (c.file == ReadFault::File::None && c.cipher == CipherFault::None)
+            continue;
+        QStringList lines;
+        OutlineReadFault fault;
+        EXPECT_FALSE(ReadOutlineFile(c.path, &lines, nullptr, &fault)) << c.path.toStdString();
+        EXPECT_EQ(fault.file.file, c.file) << c.path.toStdString();
+        EXPECT_EQ(fault.file.cipher, c.cipher) << c.path.toStdString();
+    }
+    // Every fault has its text in every language.
+    for (int language : {kSpanish, kEnglish, kPortuguese}) {
+        ApplyLanguageTable(BuiltInLanguageTable(language), LangText);
+        QStringList texts;
+        for (ReadFault::File file : {ReadFault::File::Missing, ReadFault::File::NoPermission, ReadFault::File::Unreadable})
+            texts << ReadFaultText({file, CipherFault::None});
+        for (CipherFault cipher : {CipherFault::NotBase64, CipherFault::TooShort, CipherFault::NegativeLength,
+                                   CipherFault::PartialBlock, CipherFault::LengthBeyondData})
+            texts << ReadFaultText({ReadFault::File::None, cipher});
+        EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size()) << language;
+        EXPECT_FALSE(texts.contains(QString())) << language;
+    }
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
 }
 
 TEST(ReportOutline, TreeFromTheSlideGrid)

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEnterEvent>
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -127,14 +128,18 @@ TEST(ReportWindow, DamagedFileChangesNothing)
     ASSERT_TRUE(ReadOutlineFile(openPath, &shortHeader));
     for (int line : {12, 11, 10, 7})
         shortHeader.removeAt(line);
+    // Why, as the user is told it: a text of the language tables (for a
+    // file cut short, whichever damage of its cipher text the cut left).
+    const QList<int> anyCipherFault = {9594, 9595, 9596, 9597, 9598};
     const struct {
         const char *name;
         QByteArray bytes;
         QStringList lines;
-    } cases[] = {{"nobase64.im2", QByteArray("{\\rtf1 esto no es un informe\\par}")},
-                 {"truncated.im2", good.left(good.size() / 3)},
-                 {"otherpassword.im2", QByteArray()},
-                 {"shortheader.im2", QByteArray(), shortHeader}};
+        QList<int> reasons;
+    } cases[] = {{"nobase64.im2", QByteArray("{\\rtf1 esto no es un informe\\par}"), {}, {9594}},
+                 {"truncated.im2", good.left(good.size() / 3), {}, anyCipherFault},
+                 {"otherpassword.im2", QByteArray(), {}, {9580}},
+                 {"shortheader.im2", QByteArray(), shortHeader, {9581}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString bad = f.folder + QLatin1String(c.name);
@@ -157,6 +162,14 @@ TEST(ReportWindow, DamagedFileChangesNothing)
         f.messages.asked.clear();
         EXPECT_FALSE(w->LoadReportOutline(2, bad, 2));
         ASSERT_EQ(f.messages.asked.size(), 1);
+        QStringList told;
+        for (int reason : c.reasons) {
+            QString text = LangText[reason];
+            if (reason == 9581)
+                text = text.arg(u'"' + kTagSlides + u'"');
+            told << LangText[4350].arg(QDir::toNativeSeparators(bad), text);
+        }
+        EXPECT_TRUE(told.contains(f.messages.asked.first().text)) << f.messages.asked.first().text.toStdString();
         EXPECT_EQ(w->CurrentOutlinePath, openPath) << "the open report stays open";
         EXPECT_EQ(Rows(w->HG_Diapos), slides);
         EXPECT_TRUE(w->OutlineModified());
@@ -377,9 +390,13 @@ TEST(ReportWindow, ModeBarFollowsTheAnalysisWindowAsItComesAndGoes)
     EXPECT_TRUE(w->BtnFormMax->isHidden());
     EXPECT_TRUE(w->BtnFormMin->isHidden());
     Form_Lumo->hide();
+    // Gone, however it was closed: the report has the whole place again,
+    // with its own window buttons.
+    EXPECT_EQ(w->geometry(), Form2->geometry());
     EXPECT_FALSE(w->Btn_Informe_Info2->isHidden());
-    EXPECT_EQ(w->Btn_Informe_Play2->width(), bw / 3 - 4);
+    EXPECT_EQ(w->Btn_Informe_Play2->width(), w->Panel_Menu_Informe->width() / 3 - 4);
     EXPECT_FALSE(w->BtnFormMax->isHidden());
+    EXPECT_FALSE(w->BtnFormMin->isHidden());
     w->hide();
 }
 

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -211,6 +212,41 @@ TEST(ReportsDesk, OpeningPlaysOrEditsTheReport)
     w->hide();
 }
 
+// Played from its tile a report starts at its cover, whichever item was
+// selected while it was edited.
+TEST(ReportsDesk, PlayedFromItsTileAReportStartsAtItsCover)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const QString path = f.AddReport(QStringLiteral("Presion"), QStringLiteral(".im2"), 10);
+    QStringList lines;
+    ASSERT_TRUE(ReadOutlineFile(path, &lines));
+    ReportOutlineText text = ReportOutlineText::Parse(lines);
+    text.slides.append({"1", "0", "", "ATAQUE", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps", "", "", "",
+                        "", ""});
+    ASSERT_TRUE(WriteOutlineFile(path, text.Lines()));
+    const QString folder = QFileInfo(path).absolutePath() + u'/';
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("D0001.dps"), folder + QStringLiteral("D0002.dps")));
+    f.Open();
+    TForm_Informe1 *w = Form_Informe1;
+    f.desk->SelectReportTile(1);
+    f.desk->Btn_EditarInformeMouseUp();
+    ASSERT_TRUE(w->isVisible());
+    RichTreeModel *items = w->TV_Esquema->Items();
+    ASSERT_EQ(items->Count(), 2);
+    w->Btn_Informe_Diapo2Click();
+    w->TV_Esquema->SetSelected(items->GetFirstNode()->GetNext());
+    ASSERT_EQ(items->Selected()->Text(), QStringLiteral("ATAQUE"));
+    w->hide();
+
+    f.desk->OpenReportTile(1);
+    ASSERT_TRUE(w->ShowRunning);
+    ASSERT_TRUE(items->Selected());
+    EXPECT_EQ(items->Selected(), items->GetFirstNode());
+    w->ShowKeyPress(Qt::Key_Escape);
+    w->hide();
+}
+
 TEST(ReportsDesk, OneClickOnTheNewReportTileOpensOneWizard)
 {
     DeskFixture f;
@@ -232,6 +268,40 @@ TEST(ReportsDesk, OneClickOnTheNewReportTileOpensOneWizard)
         QTest::mouseClick(target, Qt::LeftButton);
         EXPECT_EQ(opened, 1) << target->objectName().toStdString();
     }
+}
+
+// With reports on the desk "+" starts a new one, also after the
+// video-analysis set-up was opened (and closed) over the reports desk.
+TEST(ReportsDesk, PlusStartsANewReportWhileTheDeskShowsTheReports)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    f.AddReport(QStringLiteral("Rival"), QStringLiteral(".im1"), 10);
+    f.Open();
+    ASSERT_TRUE(Form2->Btn_Mas->isVisible());
+    // The set-up windows that show: in which mode, each closed at once.
+    QList<int> modes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&modes] {
+        if (auto *setup = qobject_cast<TFormConfig *>(QApplication::activeModalWidget())) {
+            modes << Program().ConfigMode;
+            setup->close();
+        }
+    });
+    closer.start(20);
+    QTest::mouseClick(Form2->Btn_Mas, Qt::LeftButton);
+    EXPECT_EQ(modes, QList<int>{13}) << "the new-report wizard";
+    modes.clear();
+    QTest::mousePress(Form2->Btn_Aplic_EditarLumo2, Qt::LeftButton);
+    ASSERT_EQ(modes, QList<int>{0}) << "the video-analysis set-up";
+    ASSERT_TRUE(f.desk->PanelInformes->isVisible()) << "the reports desk stays on screen";
+    modes.clear();
+    QTest::mouseClick(Form2->Btn_Mas, Qt::LeftButton);
+    EXPECT_EQ(modes, QList<int>{13}) << "+ follows the desk on screen";
+    // The filter button too.
+    const bool filters = f.desk->PanelInformes_Buscar->isVisible();
+    QTest::mouseClick(Form2->BtnBuscarForm2, Qt::LeftButton);
+    EXPECT_NE(f.desk->PanelInformes_Buscar->isVisible(), filters);
 }
 
 TEST(ReportsDesk, DeletingTakesExactlyTheReportsFolder)
@@ -524,6 +594,16 @@ TEST(ReportsDesk, ADoubleClickedTileLeavesNoShowBehind)
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->ShowRunning);
     EXPECT_EQ(w->Diapo_Disenyo->geometry(), shown) << "the show goes on as it was";
+    // The second click's press and release come to the show's slide: they
+    // are no click of the show's own, which starts at the cover still.
+    QWidget *slide = w->SG_Diapositiva;
+    const QPoint at = slide->rect().center();
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, slide->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, slide->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(slide, &second);
+    QApplication::sendEvent(slide, &release);
+    ASSERT_TRUE(w->TV_Esquema->Selected());
+    EXPECT_EQ(w->TV_Esquema->Selected(), w->TV_Esquema->Items()->GetFirstNode());
     w->ShowKeyPress(Qt::Key_Escape);
     QCoreApplication::processEvents();
     ASSERT_FALSE(w->ShowRunning);

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QSignalSpy>
 #include <QLabel>
 #include <QMenu>
@@ -478,6 +479,115 @@ TEST(ReportShow, TheShowStartsWithNothingSelectedAndEscClosesOnlyItsMenu)
     }
 }
 
+// Each key of the show moves it exactly one item, whichever control the
+// focus went to when a slide was shown (changing the slide hides its canvas
+// for a moment): Right past the last item stays, Left then goes back one.
+TEST(ReportShow, EachKeyMovesTheShowOneItem)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    s.Start("PORTADA");
+    ASSERT_TRUE(w->ShowRunning);
+    const struct {
+        Qt::Key key;
+        const char *shown;
+    } kSteps[] = {
+        {Qt::Key_Right, "S1"}, {Qt::Key_Right, "S2"}, {Qt::Key_Right, "S2"}, {Qt::Key_Right, "S2"},
+        {Qt::Key_Left, "S1"},  {Qt::Key_Left, "PORTADA"}, {Qt::Key_Left, "PORTADA"}, {Qt::Key_Right, "S1"},
+    };
+    int step = 0;
+    for (const auto &k : kSteps) {
+        QTest::keyClick(w->windowHandle(), k.key);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->TV_Esquema->Selected());
+        EXPECT_EQ(w->TV_Esquema->Selected()->Text(), OutlineCaption(QLatin1String(k.shown))) << "step " << step;
+        EXPECT_EQ(QApplication::focusWidget(), w->SG_Diapositiva) << "step " << step;
+        ++step;
+    }
+    // A left click on the slide moves it on by one item; so does each click
+    // of a double click made on the slide.
+    QWidget *slide = w->SG_Diapositiva;
+    QTest::mouseClick(slide, Qt::LeftButton, {}, slide->rect().center());
+    EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("S2"));
+    w->ShowKeyPress(Qt::Key_Left);
+    w->ShowKeyPress(Qt::Key_Left);
+    ASSERT_EQ(w->TV_Esquema->Selected(), w->TV_Esquema->Items()->GetFirstNode());
+    // A double click as the window system delivers it: press, release,
+    // double-click press, release.
+    const QPoint at = slide->rect().center();
+    QTest::mouseClick(slide, Qt::LeftButton, {}, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, slide->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, slide->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(slide, &second);
+    QApplication::sendEvent(slide, &release);
+    EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("S2"));
+    w->ShowKeyPress(Qt::Key_Left);
+    ASSERT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("S1"));
+    // Space and Enter move the show on, and press no button that has the focus.
+    w->BtnExpandir_Menu->setFocus();
+    const bool wide = w->Panel2_DisenioDiapo->property("Tag").toInt() == 1;
+    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("S2"));
+    EXPECT_EQ(w->Panel2_DisenioDiapo->property("Tag").toInt() == 1, wide) << "the button was not pressed";
+    EXPECT_TRUE(w->ShowRunning);
+    w->ShowKeyPress(Qt::Key_Escape);
+}
+
+// A clip started from its marker shows its own in frame first, never the
+// picture the player showed before (the end of another clip of the same
+// match video), which would stay on screen while a long seek decodes.
+TEST(ReportShow, AClipStartsOnItsOwnPicture)
+{
+    // A match-like video: large pictures, a keyframe every 600 frames, so
+    // that reaching the clip decodes a long stretch.
+    static const VideoSample kMatch{"match_1080.mp4",
+                                    "-t 24 -vf scale=1920:1080 -c:v libx264 -preset ultrafast -g 600 -keyint_min 600 "
+                                    "-sc_threshold 0 -pix_fmt yuv420p",
+                                    false};
+    const QString video = SamplePath(kMatch);
+    ASSERT_FALSE(video.isEmpty());
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    for (int row : {2, 3}) {
+        w->HG_Clips_Diapo.SetCell(ccPathVideo, row, video);
+        w->HG_Clips_Diapo.SetCell(ccInicio, row, QStringLiteral("540"));
+        w->HG_Clips_Diapo.SetCell(ccFin, row, QLatin1String(row == 2 ? "540" : "580"));
+    }
+    s.Start("S1");
+    ASSERT_TRUE(s.ClipButton());
+    TVideoEngine *player = w->VG_Clip_Playlist;
+    // The player showed another clip of the match last, up to its frame 20.
+    w->OpenClipInPlayer(player, video, 20);
+    ASSERT_EVENTUALLY_EQ(player->Player()->ShownFrameNumber(), 20, 10000);
+    const QImage before = player->View()->Picture();
+    ASSERT_FALSE(before.isNull());
+    w->Panel_VG_Playlist->hide();
+
+    // Every picture the player's display paints from the press on.
+    struct Painted : QObject {
+        VideoView *view;
+        QList<QImage> pictures;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                pictures << view->Picture();
+            return false;
+        }
+    } painted;
+    painted.view = player->View();
+    player->View()->installEventFilter(&painted);
+    QTest::mousePress(s.ClipButton(), Qt::LeftButton, {}, QPoint(2, 2));
+    painted.pictures << player->View()->Picture(); // what it holds as the press returns
+    ASSERT_EVENTUALLY(player->Player()->ShownFrameNumber() >= 540, 20000);
+    player->PausePlayer();
+    player->View()->removeEventFilter(&painted);
+    for (const QImage &picture : painted.pictures)
+        EXPECT_FALSE(!picture.isNull() && picture == before) << "the clip before shows again";
+    EXPECT_FALSE(player->View()->Picture().isNull()) << "the clip shows";
+}
+
 TEST(ReportShow, APresentationsFirstEscClosesTheClipAndAPlayOnlyReportCloses)
 {
     ShowFixture s(2);
@@ -646,8 +756,9 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     w->Btn_Grabar_ExpoClick();
     ASSERT_EVENTUALLY_EQ(completed.size(), 3, 20000);
     EXPECT_FALSE(completed.last().at(1).toBool());
-    const QString prefix = LangText[9560].section(QStringLiteral("%1"), 0, 0);
-    EXPECT_TRUE(asked.last().text.startsWith(prefix) && asked.last().text.size() > prefix.size()) << qPrintable(asked.last().text);
+    // Said in the chosen language: the screen or the file that failed; the
+    // recorder's own words go to the log.
+    EXPECT_EQ(asked.last().text, LangText[9560].arg(LangText[9579].arg(QDir::toNativeSeparators(file))));
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("GRAB4414"));
     EXPECT_EQ(w->RecorderState(), 0);
     EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4340]);
@@ -777,7 +888,10 @@ TEST(ReportImport, AVideoFileBecomesAClipOfItsSection)
         if (!c.added) {
             EXPECT_EQ(w->HG_Diapos.RowCount(), outline);
             EXPECT_EQ(w->HG_Clips_Diapo.RowCount(), items);
-            EXPECT_EQ(s.f.messages.asked.size(), boxes + 1);
+            ASSERT_EQ(s.f.messages.asked.size(), boxes + 1);
+            // Why, in the chosen language.
+            if (c.file == text)
+                EXPECT_EQ(s.f.messages.asked.last().text, LangText[9561].arg(QStringLiteral("notas.txt"), LangText[9599]));
             continue;
         }
         const QString name = QFileInfo(s.video).completeBaseName();

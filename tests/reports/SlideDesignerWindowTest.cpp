@@ -442,14 +442,18 @@ TEST(SlideDesignerWindow, ExportAndBackground)
         EXPECT_EQ(added.join(u','), QLatin1String(e.written));
         EXPECT_TRUE(ReadAll(f.folder + QLatin1String(e.written)).startsWith(e.start));
     }
-    // A JPG that can't be written: the Part's message.
-    DialogAnswer bad = ScriptedDialogs::File(f.folder + QStringLiteral("none/y"));
-    bad.filterIndex = 2;
-    f.dialogs.answers = {bad};
-    f.messages.asked.clear();
-    w->Btn_GuardarComoDiapoClick();
-    ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_EQ(f.messages.asked[0].title, LangText[1006]);
+    // A picture that can't be written, in any format: the export's message
+    // from the language table (the system's reason goes to the log).
+    for (int filter : {1, 2, 3}) {
+        DialogAnswer bad = ScriptedDialogs::File(f.folder + QStringLiteral("none/y"));
+        bad.filterIndex = filter;
+        f.dialogs.answers = {bad};
+        f.messages.asked.clear();
+        w->Btn_GuardarComoDiapoClick();
+        ASSERT_EQ(f.messages.asked.size(), 1) << filter;
+        EXPECT_EQ(f.messages.asked[0].text, LangText[8285]) << filter;
+        EXPECT_EQ(f.messages.asked[0].title, LangText[1006]) << filter;
+    }
 
     // The background colour applies to the selected background and the slide is stored.
     TGraphObjectOptions options = bg->Options();

@@ -175,23 +175,26 @@ TEST(Cipher, DamagedInputFailsClearly)
         const char *name;
         QString input;
         const char *reason;
+        CipherFault fault; // what the user's message is worded from
     };
     const Case cases[] = {
-        {"empty", "", "too short"},
-        {"not base64", "esto no es base64!", "not valid Base64"},
-        {"stray character", base64(good).insert(10, '*'), "not valid Base64"},
-        {"data after padding", "AAAAAA==AAAA", "not valid Base64"},
-        {"lone sextet", "AAAAA", "not valid Base64"},
-        {"three bytes", base64(QByteArray(3, '\0')), "too short"},
-        {"negative length", base64(negative), "negative length"},
-        {"length beyond data", base64(tooLong), "larger than its data"},
-        {"partial block", base64(good.left(4 + 20)), "partial block"},
+        {"empty", "", "too short", CipherFault::TooShort},
+        {"not base64", "esto no es base64!", "not valid Base64", CipherFault::NotBase64},
+        {"stray character", base64(good).insert(10, '*'), "not valid Base64", CipherFault::NotBase64},
+        {"data after padding", "AAAAAA==AAAA", "not valid Base64", CipherFault::NotBase64},
+        {"lone sextet", "AAAAA", "not valid Base64", CipherFault::NotBase64},
+        {"three bytes", base64(QByteArray(3, '\0')), "too short", CipherFault::TooShort},
+        {"negative length", base64(negative), "negative length", CipherFault::NegativeLength},
+        {"length beyond data", base64(tooLong), "larger than its data", CipherFault::LengthBeyondData},
+        {"partial block", base64(good.left(4 + 20)), "partial block", CipherFault::PartialBlock},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        EXPECT_FALSE(TryDecryptString(c.input, kPassword, &error).has_value());
+        CipherFault fault = CipherFault::None;
+        EXPECT_FALSE(TryDecryptString(c.input, kPassword, &error, &fault).has_value());
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(fault, c.fault);
         EXPECT_THROW(DecryptString(c.input, kPassword), CipherError);
     }
     // A wrong password is not detectable: text of the stored length comes back.

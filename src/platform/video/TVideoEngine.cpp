@@ -122,11 +122,22 @@ void TVideoEngine::ShowPicture()
     const bool here = !isHidden();
     if (!here && !fullScreen_)
         return;
-    const QImage picture = player_->ComposedPicture();
+    // Any picture other than the one shown when the blank began is the one
+    // the move was for (or a later one): it ends the blank.
+    if (blank_ && (player_->PlayerState() == ps_Closed || player_->ShownFrameNumber() != blankedFrame_))
+        blank_ = false;
+    const QImage picture = blank_ ? QImage() : player_->ComposedPicture();
     if (here)
         view_->SetPicture(picture, player_->VideoDisplayAspect());
     if (fullScreen_)
         fullScreen_->SetPicture(picture, player_->VideoDisplayAspect());
+}
+
+void TVideoEngine::BlankUntilNextPicture()
+{
+    blank_ = true;
+    blankedFrame_ = player_->ShownFrameNumber();
+    ShowPicture();
 }
 
 void TVideoEngine::showEvent(QShowEvent *)

@@ -68,6 +68,11 @@ public:
     int AudioVolume() const { return player_->AudioVolume(); }
     void SetAudioVolume(int volume) { player_->SetAudioVolume(volume); }
     void RefreshPlayerOverlays() { player_->RefreshPlayerOverlays(); }
+    // Shows black, not the picture on screen, until the player shows
+    // another frame: called after a seek, the display shows nothing more of
+    // what it showed before (another clip's picture, when one player shows
+    // clip after clip of one video) and next the frame sought.
+    void BlankUntilNextPicture();
     void CancelOpen() { player_->CancelOpen(); }
     // The error of the last operation that failed, whichever role it was
     // (opening, re-encoding, recording).
@@ -201,4 +206,6 @@ private:
     OpenProgressOverlay *progress_;
     QTimer progressDelay_;
     QPointer<VideoView> fullScreen_;
+    bool blank_ = false;
+    int64_t blankedFrame_ = 0;
 };

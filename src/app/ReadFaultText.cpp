@@ -1,0 +1,22 @@
+#include "app/ReadFaultText.h"
+
+#include "app/LanguageTable.h"
+
+QString ReadFaultText(const ReadFault &fault)
+{
+    switch (fault.file) {
+    case ReadFault::File::Missing: return LangText[9591];
+    case ReadFault::File::NoPermission: return LangText[9592];
+    case ReadFault::File::Unreadable: return LangText[9593];
+    case ReadFault::File::None: break;
+    }
+    switch (fault.cipher) {
+    case CipherFault::NotBase64: return LangText[9594];
+    case CipherFault::TooShort: return LangText[9595];
+    case CipherFault::NegativeLength: return LangText[9596];
+    case CipherFault::PartialBlock: return LangText[9597];
+    case CipherFault::LengthBeyondData: return LangText[9598];
+    case CipherFault::None: break;
+    }
+    return QString();
+}

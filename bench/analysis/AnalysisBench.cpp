@@ -14,14 +14,18 @@
 //      with 40 subject and 200 variable keys, as every pick runs it (target:
 //      under 30 ms), and the event matrix of 300 variable rows over the same
 //      events (target: under 250 ms).
-// Prints the best and the median of 25 runs in milliseconds.
+// Prints the best and the median of 25 runs (11 for the loads) in
+// milliseconds, and the load average.
 #include "analysis/AnalysisRecord.h"
 #include "analysis/ClipTrimBar.h"
 #include "analysis/EventRegister.h"
 #include "analysis/EventSearch.h"
 #include "analysis/PeriodGraph.h"
+#include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
 #include "platform/RichTree.h"
 #include "platform/TextTable.h"
+#include "setup/AnalysisHandover.h"
 #include "teams/TableStore.h"
 
 #include <QCoreApplication>
@@ -32,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -99,6 +104,9 @@ void Report(const char *what, const std::function<void()> &setup, const std::fun
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    double load[3] = {};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     QTemporaryDir dir;
     const QString record = dir.path() + "/Match_DataBase/Partido1/Partido1.lumos";
     QDir().mkpath(dir.path() + "/Match_DataBase/Partido1");
@@ -141,6 +149,62 @@ int main(int argc, char **argv)
                if (!WriteAnalysisRecord(text, record))
                    std::fprintf(stderr, "record not written\n");
            });
+
+    // The records of 3,000 and 30,000 events written so, then read back as the
+    // loader reads one (deciphered, checked that it can be saved back whole,
+    // its body put into the tables), beside the floor of any reader: the
+    // file deciphered and its lines cut into fields.
+    for (const int count : {3000, 30000}) {
+        FillEvents(grid, store, count);
+        if (!WriteAnalysisRecord(BuildAnalysisFileText(store, grid, 0, now), record))
+            std::fprintf(stderr, "record not written\n");
+        const QByteArray what = QStringLiteral("read + check + load a %L1-event record").arg(count).toUtf8();
+        const QByteArray floor = QStringLiteral("  floor: read + cut it into fields (%L1 events)").arg(count).toUtf8();
+        std::vector<double> load, cut;
+        for (int run = 0; run < 11; ++run) {
+            QElapsedTimer t;
+            t.start();
+            {
+                QStringList lines;
+                if (!ReadEncryptedTextFile(record, &lines)) {
+                    std::fprintf(stderr, "record not read\n");
+                    return 1;
+                }
+                if (const QString why = RecordBodyProblem(lines); !why.isEmpty()) {
+                    std::fprintf(stderr, "record refused: %s\n", qPrintable(why));
+                    return 1;
+                }
+                TableStore opened;
+                TextTable events;
+                ResetEventGrid(events);
+                opened.HyperGrid_Lumo_Variables.Clear(1000);
+                LoadBuffers buffers;
+                std::array<QString, 5> groups;
+                ReadRecordBody(lines, 0, buffers, groups, opened.HyperGrid_Lumo_Variables);
+                PutSheetLines(buffers.sheet, 0, opened.HG_ActaDigital);
+                PutEventLines(buffers.events, 0, 1, events);
+                if (EventListEnd(events) != count + 1)
+                    std::fprintf(stderr, "%d events read back\n", EventListEnd(events) - 1);
+            }
+            load.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            {
+                QStringList lines;
+                ReadEncryptedTextFile(record, &lines);
+                qsizetype fields = 0;
+                for (const QString &line : lines)
+                    fields += SplitRecord(line).size();
+                if (fields == 0)
+                    return 1;
+            }
+            cut.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(load.begin(), load.end());
+        std::sort(cut.begin(), cut.end());
+        std::printf("%-58s best %8.2f ms   median %8.2f ms   %.2fx the floor\n", what.constData(), load.front(),
+                    load[load.size() / 2], load[load.size() / 2] / cut[cut.size() / 2]);
+        std::printf("%-58s best %8.2f ms   median %8.2f ms\n", floor.constData(), cut.front(), cut[cut.size() / 2]);
+    }
 
     PeriodGraphInput timeline;
     timeline.mode = 1;

@@ -33,13 +33,22 @@ int groupOfLine(const QString &line)
     return g >= 1 && g <= 5 ? g : 0;
 }
 
+// Texts joined in one allocation (a record's lines are many).
+QString Joined(QStringView a, QStringView b, QStringView c)
+{
+    QString out;
+    out.reserve(a.size() + b.size() + c.size());
+    out.append(a).append(b).append(c);
+    return out;
+}
+
 // `freeRow`: where the search for the first row from 1 whose column 0 is no
 // integer goes on; every row before it is taken, so that a record of any
 // number of variables is read in one pass.
 void addVariableRow(TextTable &variables, const QString &line, int group, int match, const BadgeDrawer &badge,
                     int &freeRow)
 {
-    QStringList f = SplitRecord(line);
+    QStringList f = SplitRecord(line, u';', 12);
     while (f.size() < 12)
         f << QString();
     int r = std::max(1, freeRow);
@@ -51,12 +60,16 @@ void addVariableRow(TextTable &variables, const QString &line, int group, int ma
         const int v = text.toInt(&ok);
         return QString::number(ok ? v : 0);
     };
-    const QStringList row = {QString::number(r), QString::number(group), f[0], f[1], f[2], f[3], f[4],
-                             integer(f[5]), integer(f[6]), f[7], f[8], QString::number(match), f[10],
-                             f[11].isEmpty() ? QStringLiteral("clWhite") : f[11]};
-    variables.SetRow(r, row);
-    if (!row[12].isEmpty() && badge)
-        badge(r, row[12], row[13]);
+    QStringList row = {QString::number(r), QString::number(group), f[0], f[1], f[2], f[3], f[4],
+                       integer(f[5]), integer(f[6]), f[7], f[8], QString::number(match), f[10],
+                       f[11].isEmpty() ? QStringLiteral("clWhite") : f[11]};
+    if (!row[12].isEmpty() && badge) {
+        const QString key = row[12], colour = row[13];
+        variables.SetRow(r, std::move(row));
+        badge(r, key, colour);
+    } else {
+        variables.SetRow(r, std::move(row));
+    }
 }
 } // namespace
 
@@ -200,9 +213,9 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
             if (line.isEmpty())
                 continue;
             if (kind == 1) {
-                buffers.sheet << number + u';' + line;
+                buffers.sheet << Joined(number, u";", line);
             } else if (kind == 2) {
-                buffers.events << line + number + u';';
+                buffers.events << Joined(line, number, u";");
             } else if (const int g = groupOfLine(line)) {
                 group = g;
                 groups[g - 1] = line.mid(10);
@@ -354,14 +367,14 @@ QString RecordBodyProblem(const QStringList &lines)
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)
 {
     for (int j = qMax(0, from); j < lines.size(); ++j)
-        sheet.SetRow(j, SplitRecord(lines.at(j)));
+        sheet.SetRow(j, SplitRecord(lines.at(j), u';', sheet.ColCount()));
     sheet.SetRowCount(qMax(1, int(lines.size())));
 }
 
 void PutEventLines(const QStringList &lines, int from, int matchCount, TextTable &events)
 {
     for (int j = qMax(0, from); j < lines.size(); ++j) {
-        events.SetRow(j + 1, SplitRecord(lines.at(j)));
+        events.SetRow(j + 1, SplitRecord(lines.at(j), u';', events.ColCount()));
         events.SetCell(EventCol::Key, j + 1, QString::number(matchCount + j));
         SetDefaultEventIcons(events, j + 1);
     }

@@ -329,6 +329,43 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
     EXPECT_GT(opened, 100) << "much damage (in texts, in values) leaves a record that opens";
 }
 
+// A record that a save would not write back whole is refused, whichever
+// way it would lose or move what it holds.
+TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
+{
+    RecordFixture fixture;
+    QStringList good = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
+    good = good.mid(0, good.indexOf("#VARIABLES/CATEGORIAS#")) + RecordLines().mid(2) + QStringList{QString()};
+    ASSERT_EQ(RecordBodyProblem(good), QString());
+    const qsizetype event = good.indexOf("1;;0;3;100;200;;;;Alba;;Pase;;;;;;;;;;;;;;");
+    ASSERT_GT(event, 0);
+    const auto edited = [&](const std::function<void(QStringList &)> &edit) {
+        QStringList lines = good;
+        edit(lines);
+        return lines;
+    };
+    const struct {
+        const char *what;
+        QStringList lines;
+    } refused[] = {
+        {"an event with a field more (its match would move)", edited([&](QStringList &l) { l[event] += "x;"; })},
+        {"an event with a field less", edited([&](QStringList &l) { l[event].chop(1); l[event].chop(1); l[event] += ';'; })},
+        {"an event with text after its last field", edited([&](QStringList &l) { l[event] += "x"; })},
+        {"an event without its start frame", edited([&](QStringList &l) { l[event] = "1;;0;3;;200;;;;Alba;;Pase;;;;;;;;;;;;;;"; })},
+        {"a match-sheet line without its frame", edited([](QStringList &l) { l[l.indexOf("#ACTA DIGITAL#") + 1] = "1;;240;260;"; })},
+        {"a variable of group 2 before those of group 1", edited([](QStringList &l) {
+             const qsizetype at = l.indexOf("#VARIABLES/CATEGORIAS#") + 1;
+             l.insert(at, "::GRUPO2::Defensa;$$");
+             l.insert(at + 1, "Tarde;0;0;0;12;;;$$;T;0;;;");
+         })},
+        {"the events twice", edited([](QStringList &l) { l.insert(l.indexOf("##"), "#EVENTOS REGISTRADOS#"); })},
+        {"no match sheet", edited([](QStringList &l) { l.remove(l.indexOf("#ACTA DIGITAL#")); })},
+        {"another sport", edited([](QStringList &l) { l[1] = "7"; })},
+    };
+    for (const auto &r : refused)
+        EXPECT_NE(RecordBodyProblem(r.lines), QString()) << r.what;
+}
+
 namespace {
 // A text of a record field as users type them: accents, the record's own
 // separators inside, tag and group marks at its start, or nothing at all.

@@ -16,6 +16,9 @@
 //      events (target: under 250 ms).
 // Prints the best and the median of 25 runs (11 for the loads) in
 // milliseconds, and the load average.
+#include "BenchEvents.h"
+#include "BenchTiming.h"
+
 #include "analysis/AnalysisRecord.h"
 #include "analysis/ClipTrimBar.h"
 #include "analysis/EventRegister.h"
@@ -62,27 +65,15 @@ void SetMatch(TextTable &matches, const QString &recordPath)
     matches.SetCurrentRow(0);
 }
 
-// `count` events of match 0, every fifth a sequence with one child.
+// `count` events of match 0 under 40 variables. The events' text holds the
+// record's separator, as a variable's name may.
 void FillEvents(TextTable &grid, TableStore &store, int count)
 {
-    ResetEventGrid(grid);
     for (int i = 0; i < 40; ++i)
         store.HyperGrid_Lumo_Variables.SetRow(i + 1, {QString::number(i + 1), QString::number(i % 5 + 1),
                                                       QStringLiteral("Variable %1").arg(i), "0", "0", "0", "40",
                                                       "10", "3", "", "V", "0", "", ""});
-    QString parent;
-    for (int i = 0; i < count; ++i) {
-        const bool child = i % 5 == 1;
-        const qint64 start = qint64(i) * 25;
-        if (!child)
-            parent = QString::number(i + 1);
-        grid.SetRow(i + 1, {QString::number(i + 1), child ? parent : QString(), child ? "1" : "0", "2",
-                            QString::number(start), QString::number(start + (child ? 20 : 75)), "", "0-0", "1//",
-                            "ATS --> [9] Juan", "1", QStringLiteral("Ataque; Pase %1").arg(i), "", "", "",
-                            QString::number(start + 10), "$comentario$", "", "", "", "40", "41", "149", "", "", "0",
-                            QString::number(i + 1)});
-    }
-    KeepFreeRowAfterEvents(grid);
+    FillBenchEvents(grid, count, QStringLiteral("Ataque; Pase %1"));
 }
 
 void Report(const char *what, const std::function<void()> &setup, const std::function<void()> &run)
@@ -104,9 +95,7 @@ void Report(const char *what, const std::function<void()> &setup, const std::fun
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    double load[3] = {};
-    if (getloadavg(load, 3) > 0)
-        std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    PrintLoadAverage();
     QTemporaryDir dir;
     const QString record = dir.path() + "/Match_DataBase/Partido1/Partido1.lumos";
     QDir().mkpath(dir.path() + "/Match_DataBase/Partido1");

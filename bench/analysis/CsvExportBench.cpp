@@ -5,6 +5,7 @@
 // peer: the same rows' texts held in a plain vector, joined into lines and
 // written. Each line prints the time, the time per event and the growth
 // over the line before; a linear export grows about as much as its size.
+#include "BenchEvents.h"
 #include "BenchTiming.h"
 
 #include "analysis/EventExport.h"
@@ -21,32 +22,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-void FillEvents(TextTable &grid, int count)
-{
-    ResetEventGrid(grid);
-    QString parent;
-    for (int i = 0; i < count; ++i) {
-        const bool child = i % 5 == 1;
-        const qint64 start = qint64(i) * 25;
-        if (!child)
-            parent = QString::number(i + 1);
-        grid.SetRow(i + 1, {QString::number(i + 1), child ? parent : QString(), child ? "1" : "0", "2",
-                            QString::number(start), QString::number(start + (child ? 20 : 75)), "", "0-0", "1//",
-                            "ATS --> [9] Juan", "1", QStringLiteral("Ataque --> Pase %1").arg(i), "", "", "",
-                            QString::number(start + 10), "$comentario$", "", "", "", "40", "41", "149", "", "", "0",
-                            QString::number(i + 1)});
-    }
-    KeepFreeRowAfterEvents(grid);
-}
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    double load[3] = {};
-    if (getloadavg(load, 3) > 0)
-        std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    PrintLoadAverage();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/eventos.csv");
     TextTable matches(48, 1);
@@ -56,7 +35,7 @@ int main(int argc, char **argv)
     int previousSize = 0;
     for (const int n : {10000, 30000, 100000}) {
         TextTable events(EventCol::Count, 1);
-        FillEvents(events, n);
+        FillBenchEvents(events, n, QStringLiteral("Ataque --> Pase %1"));
         RichTreeModel tree;
         EventRegister(events, matches).BuildTree(tree);
         TextTable grid(9, 1);

@@ -34,6 +34,7 @@ QStringList Body(int variables, int events, int sheet)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    PrintLoadAverage();
     const struct {
         const char *what;
         int variables, events, sheet;

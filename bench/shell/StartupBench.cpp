@@ -8,8 +8,9 @@
 // team-season, the start button is pressed through the keyboard (Alt+E), the
 // sign-in dialog's accept button is clicked, and the memory is read once the
 // program rests on the desk. The two programs run in turn, `runs` times each;
-// the medians are printed side by side with the budget: first window within
-// 300 ms and within 2x the bare window, under 80 MB at the desk.
+// the medians are printed side by side with the budget: the first window
+// within 1.5x the bare window, the main window within 2x, the resident
+// memory at the desk within 2x the bare window's.
 //
 // Usage: startup_bench [runs]  (default 7; at least 5)
 //        startup_bench --folder DIR  (only the program folder, to try by hand)
@@ -508,10 +509,12 @@ int main(int argc, char **argv)
     std::printf("%-44s %10.1f\n", "resident at the desk after sign-in (MB)", desk);
     if (notSignedIn)
         std::printf("(%d runs did not reach the desk)\n", notSignedIn);
-    const bool timeOk = first <= 300 && ratio <= 2.0;
-    std::printf("\nbudget: first window within 300 ms and 2x bare Qt: %s (%.0f ms, %.2fx)\n",
-                timeOk ? "holds" : "misses", first, ratio);
-    std::printf("budget: under 80 MB at the desk: %s (%.1f MB)\n",
-                !ourDesk.empty() && desk < 80 ? "holds" : "misses", desk);
+    const double deskRatio = desk / std::max(0.1, Median(bareRest));
+    std::printf("%-44s %10.2f\n", "resident at the desk / bare Qt at rest", deskRatio);
+    std::printf("\nbudget: first window within 1.5x bare Qt: %s (%.2fx)\n", ratio <= 1.5 ? "holds" : "misses", ratio);
+    std::printf("budget: main window within 2x bare Qt: %s (%.2fx)\n", main / peer <= 2.0 ? "holds" : "misses",
+                main / peer);
+    std::printf("budget: resident at the desk within 2x bare Qt: %s (%.2fx)\n",
+                !ourDesk.empty() && deskRatio <= 2.0 ? "holds" : "misses", deskRatio);
     return 0;
 }

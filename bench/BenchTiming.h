@@ -2,6 +2,7 @@
 // Timing shared by the small benchmark programs.
 #include <QElapsedTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -30,4 +31,12 @@ inline void PrintGrowthLine(const char *what, int size, double ms, double previo
     if (previousMs > 0 && previousSize > 0)
         std::printf("  x%.1f for x%.0f", ms / previousMs, double(size) / previousSize);
     std::printf("\n");
+}
+
+// The load average, printed with every figure: the machine may be shared.
+inline void PrintLoadAverage()
+{
+    double load[3] = {};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }

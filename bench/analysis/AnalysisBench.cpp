@@ -14,14 +14,21 @@
 //      with 40 subject and 200 variable keys, as every pick runs it (target:
 //      under 30 ms), and the event matrix of 300 variable rows over the same
 //      events (target: under 250 ms).
-// Prints the best and the median of 25 runs in milliseconds.
+// Prints the best and the median of 25 runs (11 for the loads) in
+// milliseconds, and the load average.
+#include "BenchEvents.h"
+#include "BenchTiming.h"
+
 #include "analysis/AnalysisRecord.h"
 #include "analysis/ClipTrimBar.h"
 #include "analysis/EventRegister.h"
 #include "analysis/EventSearch.h"
 #include "analysis/PeriodGraph.h"
+#include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
 #include "platform/RichTree.h"
 #include "platform/TextTable.h"
+#include "setup/AnalysisHandover.h"
 #include "teams/TableStore.h"
 
 #include <QCoreApplication>
@@ -32,7 +39,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace EventCol;
@@ -57,27 +66,15 @@ void SetMatch(TextTable &matches, const QString &recordPath)
     matches.SetCurrentRow(0);
 }
 
-// `count` events of match 0, every fifth a sequence with one child.
+// `count` events of match 0 under 40 variables. The events' text holds the
+// record's separator, as a variable's name may.
 void FillEvents(TextTable &grid, TableStore &store, int count)
 {
-    ResetEventGrid(grid);
     for (int i = 0; i < 40; ++i)
         store.HyperGrid_Lumo_Variables.SetRow(i + 1, {QString::number(i + 1), QString::number(i % 5 + 1),
                                                       QStringLiteral("Variable %1").arg(i), "0", "0", "0", "40",
                                                       "10", "3", "", "V", "0", "", ""});
-    QString parent;
-    for (int i = 0; i < count; ++i) {
-        const bool child = i % 5 == 1;
-        const qint64 start = qint64(i) * 25;
-        if (!child)
-            parent = QString::number(i + 1);
-        grid.SetRow(i + 1, {QString::number(i + 1), child ? parent : QString(), child ? "1" : "0", "2",
-                            QString::number(start), QString::number(start + (child ? 20 : 75)), "", "0-0", "1//",
-                            "ATS --> [9] Juan", "1", QStringLiteral("Ataque; Pase %1").arg(i), "", "", "",
-                            QString::number(start + 10), "$comentario$", "", "", "", "40", "41", "149", "", "", "0",
-                            QString::number(i + 1)});
-    }
-    KeepFreeRowAfterEvents(grid);
+    FillBenchEvents(grid, count, QStringLiteral("Ataque; Pase %1"));
 }
 
 void Report(const char *what, const std::function<void()> &setup, const std::function<void()> &run)
@@ -99,6 +96,7 @@ void Report(const char *what, const std::function<void()> &setup, const std::fun
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    PrintLoadAverage();
     QTemporaryDir dir;
     const QString record = dir.path() + "/Match_DataBase/Partido1/Partido1.lumos";
     QDir().mkpath(dir.path() + "/Match_DataBase/Partido1");
@@ -141,6 +139,71 @@ int main(int argc, char **argv)
                if (!WriteAnalysisRecord(text, record))
                    std::fprintf(stderr, "record not written\n");
            });
+
+    // The records of 3,000 and 30,000 events written so, then read back as the
+    // loader reads one (deciphered, checked that it can be saved back whole,
+    // its body put into the tables), beside the floor of any reader: the
+    // file deciphered and its lines cut into fields.
+    for (const int count : {3000, 30000}) {
+        FillEvents(grid, store, count);
+        if (!WriteAnalysisRecord(BuildAnalysisFileText(store, grid, 0, now), record))
+            std::fprintf(stderr, "record not written\n");
+        const QByteArray what = QStringLiteral("read + check + load a %L1-event record").arg(count).toUtf8();
+        const QByteArray floor = QStringLiteral("  floor: read + cut it into fields (%L1 events)").arg(count).toUtf8();
+        std::vector<double> load, cut, ratios;
+        for (int run = 0; run < 11; ++run) {
+            QElapsedTimer t;
+            t.start();
+            // The loaded tables stay until the clock is read: the load ends
+            // with the record held, releasing it is the next record's cost.
+            auto held = std::make_unique<TableStore>();
+            auto heldEvents = std::make_unique<TextTable>();
+            {
+                TableStore &opened = *held;
+                TextTable &events = *heldEvents;
+                QStringList lines;
+                if (!ReadEncryptedTextFile(record, &lines)) {
+                    std::fprintf(stderr, "record not read\n");
+                    return 1;
+                }
+                if (const QString why = RecordBodyProblem(lines); !why.isEmpty()) {
+                    std::fprintf(stderr, "record refused: %s\n", qPrintable(why));
+                    return 1;
+                }
+                ResetEventGrid(events);
+                opened.HyperGrid_Lumo_Variables.Clear(1000);
+                LoadBuffers buffers;
+                std::array<QString, 5> groups;
+                ReadRecordBody(lines, 0, buffers, groups, opened.HyperGrid_Lumo_Variables);
+                PutSheetLines(buffers.sheet, 0, opened.HG_ActaDigital);
+                PutEventLines(buffers.events, 0, 1, events);
+                if (EventListEnd(events) != count + 1)
+                    std::fprintf(stderr, "%d events read back\n", EventListEnd(events) - 1);
+            }
+            load.push_back(t.nsecsElapsed() / 1e6);
+            held.reset();
+            heldEvents.reset();
+            t.restart();
+            {
+                QStringList lines;
+                ReadEncryptedTextFile(record, &lines);
+                qsizetype fields = 0;
+                for (const QString &line : lines)
+                    fields += SplitRecord(line).size();
+                if (fields == 0)
+                    return 1;
+            }
+            cut.push_back(t.nsecsElapsed() / 1e6);
+            ratios.push_back(load.back() / cut.back());
+        }
+        std::sort(load.begin(), load.end());
+        std::sort(cut.begin(), cut.end());
+        std::sort(ratios.begin(), ratios.end());
+        // The ratio is the median of each run's own: the two ran back to back.
+        std::printf("%-58s best %8.2f ms   median %8.2f ms   %.2fx the floor (goal 3x)\n", what.constData(),
+                    load.front(), load[load.size() / 2], ratios[ratios.size() / 2]);
+        std::printf("%-58s best %8.2f ms   median %8.2f ms\n", floor.constData(), cut.front(), cut[cut.size() / 2]);
+    }
 
     PeriodGraphInput timeline;
     timeline.mode = 1;

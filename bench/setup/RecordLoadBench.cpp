@@ -34,6 +34,7 @@ QStringList Body(int variables, int events, int sheet)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    PrintLoadAverage();
     const struct {
         const char *what;
         int variables, events, sheet;
@@ -43,6 +44,10 @@ int main(int argc, char **argv)
         LoadGrowth growth;
         for (int n : {1000, 10000, 100000}) {
             const QStringList lines = Body(kind.variables ? n : 5, kind.events ? n : 5, kind.sheet ? n : 5);
+            std::printf("  %-36s %6d %11.2f ms\n", "(of which the check)", n, MedianMs(3, [&] {
+                if (!RecordBodyProblem(lines).isEmpty())
+                    std::abort();
+            }));
             growth.Run("checked and read into the tables", n, lines, [&] {
                 if (const QString why = RecordBodyProblem(lines); !why.isEmpty()) {
                     std::fprintf(stderr, "%s\n", qPrintable(why));

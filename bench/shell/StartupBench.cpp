@@ -8,8 +8,9 @@
 // team-season, the start button is pressed through the keyboard (Alt+E), the
 // sign-in dialog's accept button is clicked, and the memory is read once the
 // program rests on the desk. The two programs run in turn, `runs` times each;
-// the medians are printed side by side with the budget: first window within
-// 300 ms and within 2x the bare window, under 80 MB at the desk.
+// the medians are printed side by side with the budget: the first window
+// within 1.5x the bare window, the main window within 2x, the resident
+// memory at the desk within 2x the bare window's.
 //
 // Usage: startup_bench [runs]  (default 7; at least 5)
 //        startup_bench --folder DIR  (only the program folder, to try by hand)
@@ -464,7 +465,7 @@ int main(int argc, char **argv)
     std::printf("start-up on X display %s, %d runs of each, in turn; load average before: %s\n",
                 qPrintable(display), runs, qPrintable(LoadAverage()));
 
-    std::vector<double> ourFirst, ourMain, ourRest, ourDesk, bareFirst, bareRest, ratios;
+    std::vector<double> ourFirst, ourMain, ourRest, ourDesk, bareFirst, bareRest, ratios, mainRatios, deskRatios;
     int notSignedIn = 0;
     for (int i = 0; i < runs; ++i) {
         Sample ours, peer;
@@ -486,8 +487,12 @@ int main(int argc, char **argv)
         bareFirst.push_back(peer.firstMs);
         bareRest.push_back(peer.restMb);
         ratios.push_back(ours.firstMs / peer.firstMs);
-        if (ours.signedIn)
+        if (ours.mainMs > 0)
+            mainRatios.push_back(ours.mainMs / peer.firstMs);
+        if (ours.signedIn) {
             ourDesk.push_back(ours.deskMb);
+            deskRatios.push_back(ours.deskMb / std::max(0.1, peer.restMb));
+        }
         else
             ++notSignedIn;
         std::printf("run %d: first window %6.0f ms, main window %6.0f ms, bare Qt %6.0f ms; "
@@ -499,19 +504,22 @@ int main(int argc, char **argv)
         return 1;
 
     const double first = Median(ourFirst), main = Median(ourMain), peer = Median(bareFirst);
-    const double ratio = Median(ratios), desk = Median(ourDesk);
+    // Each ratio is the median of the runs' own: the two programs ran back to back.
+    const double ratio = Median(ratios), mainRatio = Median(mainRatios), desk = Median(ourDesk);
     std::printf("\nmedians of %zu runs (load average after: %s)\n", ourFirst.size(), qPrintable(LoadAverage()));
     std::printf("%-44s %10s %10s %8s\n", "", "Lumora", "bare Qt", "ratio");
     std::printf("%-44s %10.0f %10.0f %8.2f\n", "start to first window mapped (ms)", first, peer, ratio);
-    std::printf("%-44s %10.0f %10.0f %8.2f\n", "start to main window mapped (ms)", main, peer, main / peer);
+    std::printf("%-44s %10.0f %10.0f %8.2f\n", "start to main window mapped (ms)", main, peer, mainRatio);
     std::printf("%-44s %10.1f %10.1f\n", "resident at rest after start (MB)", Median(ourRest), Median(bareRest));
     std::printf("%-44s %10.1f\n", "resident at the desk after sign-in (MB)", desk);
     if (notSignedIn)
         std::printf("(%d runs did not reach the desk)\n", notSignedIn);
-    const bool timeOk = first <= 300 && ratio <= 2.0;
-    std::printf("\nbudget: first window within 300 ms and 2x bare Qt: %s (%.0f ms, %.2fx)\n",
-                timeOk ? "holds" : "misses", first, ratio);
-    std::printf("budget: under 80 MB at the desk: %s (%.1f MB)\n",
-                !ourDesk.empty() && desk < 80 ? "holds" : "misses", desk);
+    const double deskRatio = Median(deskRatios);
+    std::printf("%-44s %10.2f\n", "resident at the desk / bare Qt at rest", deskRatio);
+    std::printf("\nbudget: first window within 1.5x bare Qt: %s (%.2fx)\n", ratio <= 1.5 ? "holds" : "misses", ratio);
+    std::printf("budget: main window within 2x bare Qt: %s (%.2fx)\n", mainRatio <= 2.0 ? "holds" : "misses",
+                mainRatio);
+    std::printf("budget: resident at the desk within 2x bare Qt: %s (%.2fx)\n",
+                !ourDesk.empty() && deskRatio <= 2.0 ? "holds" : "misses", deskRatio);
     return 0;
 }

@@ -12,12 +12,37 @@
 #include <QDir>
 
 namespace {
-// Fields each followed by ";".
+// A text kept on one line of the record: a line break would cut it in two.
+QString OneLine(QString text)
+{
+    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+// `text` without the leading characters of `marks`.
+QString WithoutLeading(QString text, QStringView marks)
+{
+    qsizetype n = 0;
+    while (n < text.size() && marks.contains(text.at(n)))
+        ++n;
+    return text.remove(0, n);
+}
+
+// A text that is a line of its own: a "#" at its start would read as a
+// section's tag.
+QString LineText(const QString &text)
+{
+    return WithoutLeading(OneLine(text), u"#");
+}
+
+// Fields each followed by ";". A ";" inside a text would cut its field in
+// two and move every later field, so it goes; the line never begins as a
+// tag or a group's line, so the first field drops a leading "#" or ":".
 QString Record(const QStringList &cells, int from, int to)
 {
     QString line;
     for (int c = from; c <= to; ++c) {
-        line += cells.value(c);
+        QString field = OneLine(cells.value(c)).remove(u';');
+        line += c == from ? WithoutLeading(field, u"#:") : field;
         line += u';';
     }
     return line;
@@ -47,9 +72,10 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
     QStringList out;
     out << QStringLiteral("#VER#") << QStringLiteral("13") << QStringLiteral("#TIPO ANALISIS#") << QStringLiteral("1")
         << QStringLiteral("#LUMOS#") + UpgradedAccessKey(m(17)) << QStringLiteral("#INFORMACION GENERAL#")
-        << FileNamePart(m(8)) << m(6) << m(13) << m(7) << m(14) << m(15) << QStringLiteral("#COMPETICION#") << m(5)
-        << m(4) << m(16) << QStringLiteral("#CATEGORIA#") << QString::number(numeric ? category : 0)
-        << QStringLiteral("#ARCHIVO DE VIDEO#") << m(9) << m(10) << QStringLiteral("#FECHA Y HORA#")
+        << FileNamePart(m(8)) << m(6) << m(13) << LineText(m(7)) << LineText(m(14)) << LineText(m(15))
+        << QStringLiteral("#COMPETICION#") << LineText(m(5)) << m(4) << LineText(m(16)) << QStringLiteral("#CATEGORIA#")
+        << QString::number(numeric ? category : 0) << QStringLiteral("#ARCHIVO DE VIDEO#") << LineText(m(9)) << m(10)
+        << QStringLiteral("#FECHA Y HORA#")
         << FormatDate(savedAt.date()) << savedAt.time().toString(QStringLiteral("hh:mm"))
         << QStringLiteral("#REF. TEMPORALES#") << m(21) << m(22) << QStringLiteral("#CONFIGURACION#")
         << QStringLiteral("::CAMPO::") << QStringLiteral("1") << QStringLiteral("clSilver") << QStringLiteral("clWhite")
@@ -63,7 +89,7 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
     out << QStringLiteral("#VARIABLES/CATEGORIAS#");
     const TextTable &variables = store.HyperGrid_Lumo_Variables;
     for (int g = 1; g <= 5; ++g) {
-        out << QStringLiteral("::GRUPO%1::").arg(g) + m(40 + g);
+        out << QStringLiteral("::GRUPO%1::").arg(g) + OneLine(m(40 + g));
         const QString group = QString::number(g);
         for (int r = 1; r < variables.RowCount(); ++r) {
             const QString &owner = variables.Cell(11, r);

@@ -1,5 +1,7 @@
 #include "formats/RecordCodecs.h"
 
+#include <algorithm>
+
 int FindSeparators(QChar sep, QStringView line, SepPosTable &SepPos)
 {
     SepPos.fill(0);
@@ -53,7 +55,13 @@ QString RecordField(QStringView line, int k, QChar sep)
 
 QStringList SplitRecord(QStringView line, QChar sep)
 {
+    return SplitRecord(line, sep, 0);
+}
+
+QStringList SplitRecord(QStringView line, QChar sep, qsizetype room)
+{
     QStringList fields;
+    fields.reserve(std::max(room, line.count(sep)));
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = line.indexOf(sep, start);

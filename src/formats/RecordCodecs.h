@@ -37,6 +37,9 @@ QString RecordField(QStringView line, int k, QChar sep = u';');
 // All terminated fields of a record line, in order (list index 0 = field 1).
 // "a;b;;c;" gives a, b, "", c.
 QStringList SplitRecord(QStringView line, QChar sep = u';');
+// The same in a list with room for at least `room` fields (a table row's
+// width), so that padding it to the row costs no copy.
+QStringList SplitRecord(QStringView line, QChar sep, qsizetype room);
 
 // The record line of the fields: each field followed by the separator.
 QString JoinRecord(const QStringList &fields, QChar sep = u';');

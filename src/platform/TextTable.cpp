@@ -81,6 +81,25 @@ bool TextTable::SetRow(int row, const QStringList &cells)
     return true;
 }
 
+bool TextTable::SetRow(int row, QStringList &&cells)
+{
+    if (row < 0)
+        return false;
+    if (cells.size() > m_cols)
+        cells.resize(m_cols);
+    while (cells.size() < m_cols)
+        cells.append(QString());
+    // A row just past the end is the row itself, not an empty row replaced.
+    GrowTo(row);
+    if (row == m_rows.size()) {
+        m_rows.append(std::move(cells));
+        KeepCurrentInside();
+    } else {
+        m_rows[row] = std::move(cells);
+    }
+    return true;
+}
+
 int TextTable::AppendRow()
 {
     m_rows.append(EmptyRow(m_cols));

@@ -32,6 +32,9 @@ public:
     // Replaces a row's cells: missing cells become empty, extra ones are
     // dropped. Grows the table like SetCell.
     bool SetRow(int row, const QStringList &cells);
+    // The same, taking the cells' list itself (a row read from a file is
+    // kept without a copy).
+    bool SetRow(int row, QStringList &&cells);
 
     // Adds an empty row at the end and returns its index.
     int AppendRow();

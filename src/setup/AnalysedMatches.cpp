@@ -201,6 +201,10 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
             }
             if (Present(lines, j + 3))
                 head[16] = line(j + 3);
+        } else if (tag == QLatin1String("#CATEGORIA#")) {
+            // Read back, so that a save after the load keeps it.
+            if (Present(lines, j + 1))
+                head[18] = line(j + 1);
         } else if (tag == QLatin1String("#ARCHIVO DE VIDEO#")) {
             head[9] = StoredPath(line(j + 1));
             QString rate = Present(lines, j + 2) ? line(j + 2) : QString();
@@ -240,6 +244,10 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
     const QDate played = ParseDate(head[4]);
     if (!played.isValid() || played <= QDate(1900, 9, 1))
         head[4] = today;
+    // The category as a save writes it: a number, 0 when it is none.
+    bool numeric = false;
+    const int category = head[18].trimmed().toInt(&numeric);
+    head[18] = QString::number(numeric ? category : 0);
     row = head;
     return true;
 }

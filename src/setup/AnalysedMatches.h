@@ -26,6 +26,7 @@ std::optional<RecordNameParts> ParseRecordName(const QString &fileName);
 // column 0 and the name columns left alone). False when the record is of
 // another sport (its "#VER#" line is not followed by 13): the row is then
 // unchanged. Dates and times that are missing or no dates become `now`'s;
+// the category (column 18) is a number, 0 when missing or none;
 // stored paths read "\" as "/"; the access key of "#LUMOS#" goes to column 17
 // as it stands (a verifier), so that saving the record again keeps its lock.
 bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime &now);

@@ -33,22 +33,22 @@ int groupOfLine(const QString &line)
     return g >= 1 && g <= 5 ? g : 0;
 }
 
+// Texts joined in one allocation (a record's lines are many).
+QString Joined(QStringView a, QStringView b, QStringView c)
+{
+    QString out;
+    out.reserve(a.size() + b.size() + c.size());
+    out.append(a).append(b).append(c);
+    return out;
+}
+
 // `freeRow`: where the search for the first row from 1 whose column 0 is no
 // integer goes on; every row before it is taken, so that a record of any
 // number of variables is read in one pass.
-// A record opened as the browser and the loader open it (as match 0): what
-// the open match holds of it, and the text a save writes.
-struct OpenedRecord {
-    bool opened = false;
-    QStringList held;
-    QStringList written;
-};
-OpenedRecord OpenAndWrite(const QStringList &lines);
-
 void addVariableRow(TextTable &variables, const QString &line, int group, int match, const BadgeDrawer &badge,
                     int &freeRow)
 {
-    QStringList f = SplitRecord(line);
+    QStringList f = SplitRecord(line, u';', 12);
     while (f.size() < 12)
         f << QString();
     int r = std::max(1, freeRow);
@@ -60,49 +60,16 @@ void addVariableRow(TextTable &variables, const QString &line, int group, int ma
         const int v = text.toInt(&ok);
         return QString::number(ok ? v : 0);
     };
-    const QStringList row = {QString::number(r), QString::number(group), f[0], f[1], f[2], f[3], f[4],
-                             integer(f[5]), integer(f[6]), f[7], f[8], QString::number(match), f[10],
-                             f[11].isEmpty() ? QStringLiteral("clWhite") : f[11]};
-    variables.SetRow(r, row);
-    if (!row[12].isEmpty() && badge)
-        badge(r, row[12], row[13]);
-}
-} // namespace
-
-namespace {
-OpenedRecord OpenAndWrite(const QStringList &lines)
-{
-    OpenedRecord out;
-    QStringList row(48);
-    row[0] = QStringLiteral("0");
-    row[8] = QStringLiteral("record.lumos");
-    // A fixed moment: what is saved of the time is never read back.
-    const QDateTime moment(QDate(2000, 1, 1), QTime(0, 0));
-    if (!ReadRecordHead(lines, row, moment))
-        return out;
-    TableStore store;
-    TextTable events;
-    ResetEventGrid(events);
-    LoadBuffers buffers;
-    std::array<QString, 5> groups;
-    ReadRecordBody(lines, 0, buffers, groups, store.HyperGrid_Lumo_Variables);
-    for (int g = 0; g < 5; ++g)
-        if (!groups[g].isNull())
-            row[41 + g] = groups[g];
-    store.HG_ListaMultiPartidos.SetRow(0, row);
-    PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
-    PutEventLines(buffers.events, 0, 1, events);
-    out.opened = true;
-    out.written = BuildAnalysisFileText(store, events, 0, moment);
-    out.held = QStringList{row.join(u';')};
-    for (int r = 0; r < store.HG_ActaDigital.RowCount(); ++r)
-        out.held << store.HG_ActaDigital.Row(r).join(u';');
-    const TextTable &variables = store.HyperGrid_Lumo_Variables;
-    for (int r = 1; r < variables.RowCount() && !variables.Cell(0, r).isEmpty(); ++r)
-        out.held << variables.Row(r).join(u';');
-    for (int r = 1, end = EventListEnd(events); r < end; ++r)
-        out.held << events.Row(r).mid(0, EventCol::Key).join(u';');
-    return out;
+    QStringList row = {QString::number(r), QString::number(group), f[0], f[1], f[2], f[3], f[4],
+                       integer(f[5]), integer(f[6]), f[7], f[8], QString::number(match), f[10],
+                       f[11].isEmpty() ? QStringLiteral("clWhite") : f[11]};
+    if (!row[12].isEmpty() && badge) {
+        const QString key = row[12], colour = row[13];
+        variables.SetRow(r, std::move(row));
+        badge(r, key, colour);
+    } else {
+        variables.SetRow(r, std::move(row));
+    }
 }
 } // namespace
 
@@ -246,9 +213,9 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
             if (line.isEmpty())
                 continue;
             if (kind == 1) {
-                buffers.sheet << number + u';' + line;
+                buffers.sheet << Joined(number, u";", line);
             } else if (kind == 2) {
-                buffers.events << line + number + u';';
+                buffers.events << Joined(line, number, u";");
             } else if (const int g = groupOfLine(line)) {
                 group = g;
                 groups[g - 1] = line.mid(10);
@@ -261,52 +228,138 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
 }
 
 namespace {
-// The record's own rules: each body section once, the match sheet's
-// frames, the events' start frames.
-QString BodyRulesProblem(const QStringList &lines)
+// The body lines a section gives the loader, as ReadRecordBody takes them:
+// [from, to) of `lines`, empty lines skipped by the caller.
+struct SectionRange {
+    qsizetype from = 0, to = 0;
+};
+
+SectionRange BodyRange(const QStringList &lines, qsizetype tag)
 {
-    for (const QString &tag : {kSheetTag, kEventsTag, kVariablesSectionTag}) {
-        const qsizetype count = lines.count(tag);
-        if (count != 1)
-            return count == 0 ? QStringLiteral("the record has no section %1").arg(tag)
-                              : QStringLiteral("the record has the section %1 %2 times").arg(tag).arg(count);
+    SectionRange range{tag + 1, tag + 1};
+    for (qsizetype m = tag + 1; m < lines.size(); ++m) {
+        if (lines.at(m).startsWith(u'#') || (m + 1 < lines.size() && lines.at(m + 1).startsWith(u'#')))
+            break;
+        range.to = m + 1;
     }
-    // Lines a save would not write back: a match-sheet line without a frame,
-    // an event without its start frame (it would end the event list).
-    const auto bodyLines = [&lines](const QString &tag) {
-        QStringList body;
-        const qsizetype at = lines.indexOf(tag);
-        for (qsizetype m = at + 1; m < lines.size(); ++m) {
-            if (lines.at(m).startsWith(u'#') || (m + 1 < lines.size() && lines.at(m + 1).startsWith(u'#')))
-                break;
-            if (!lines.at(m).isEmpty())
-                body.append(lines.at(m));
-        }
-        return body;
-    };
-    for (const QString &line : bodyLines(kSheetTag)) {
-        bool ok = false;
-        if (SplitRecord(line).value(1).trimmed().toLongLong(&ok) <= 0 || !ok)
-            return QStringLiteral("the match-sheet line \"%1\" has no frame").arg(line.left(60));
+    return range;
+}
+
+// Field `index` (from 0) of a record line, without cutting the others.
+QStringView FieldOf(QStringView line, int index)
+{
+    qsizetype start = 0;
+    for (int i = 0; i < index; ++i) {
+        const qsizetype sep = line.indexOf(u';', start);
+        if (sep < 0)
+            return {};
+        start = sep + 1;
     }
-    for (const QString &line : bodyLines(kEventsTag))
-        if (SplitRecord(line).value(EventCol::Start).isEmpty())
-            return QStringLiteral("the event line \"%1\" has no start frame").arg(line.left(60));
-    return {};
+    const qsizetype end = line.indexOf(u';', start);
+    return end < 0 ? QStringView() : line.mid(start, end - start);
+}
+
+// What the open match holds of a record's head: its match row (as the
+// browser and the loader read it, as match 0) with the groups of its
+// variables section.
+struct OpenedHead {
+    bool opened = false;
+    QStringList row;
+};
+
+OpenedHead ReadHead(const QStringList &lines, qsizetype variablesTag)
+{
+    OpenedHead out;
+    out.row = QStringList(48);
+    out.row[0] = QStringLiteral("0");
+    out.row[8] = QStringLiteral("record.lumos");
+    // A fixed moment: what is saved of the time is never read back.
+    if (!ReadRecordHead(lines, out.row, QDateTime(QDate(2000, 1, 1), QTime(0, 0))))
+        return out;
+    out.opened = true;
+    if (variablesTag < 0)
+        return out;
+    const SectionRange body = BodyRange(lines, variablesTag);
+    for (qsizetype m = body.from; m < body.to; ++m)
+        if (const int g = groupOfLine(lines.at(m)))
+            out.row[40 + g] = lines.at(m).mid(10);
+    return out;
 }
 } // namespace
 
 QString RecordBodyProblem(const QStringList &lines)
 {
-    if (const QString why = BodyRulesProblem(lines); !why.isEmpty())
-        return why;
-    // Whatever else a save would not write back as it was read (lines out of
-    // their places in a damaged record).
-    const OpenedRecord first = OpenAndWrite(lines);
+    // Each body section once.
+    qsizetype tags[3] = {-1, -1, -1};
+    int counts[3] = {0, 0, 0};
+    const QString *names[3] = {&kVariablesSectionTag, &kSheetTag, &kEventsTag};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (!line.startsWith(u'#'))
+            continue;
+        for (int k = 0; k < 3; ++k)
+            if (line == *names[k]) {
+                ++counts[k];
+                tags[k] = i;
+            }
+    }
+    for (int k = 0; k < 3; ++k)
+        if (counts[k] != 1)
+            return counts[k] == 0 ? QStringLiteral("the record has no section %1").arg(*names[k])
+                                  : QStringLiteral("the record has the section %1 %2 times").arg(*names[k]).arg(counts[k]);
+
+    // Each body line as a save writes it back. The variables come back in
+    // group order: a line of a lower group after a higher one would move.
+    const SectionRange variables = BodyRange(lines, tags[0]);
+    int group = 1, highest = 0;
+    for (qsizetype m = variables.from; m < variables.to; ++m) {
+        const QString &line = lines.at(m);
+        if (line.isEmpty())
+            continue;
+        if (const int g = groupOfLine(line)) {
+            group = g;
+        } else if (!line.startsWith(QLatin1String("::"))) {
+            if (group < highest)
+                return QStringLiteral("the variable line \"%1\" stands out of its group's order").arg(line.left(60));
+            highest = group;
+        }
+    }
+    // A match-sheet line without its frame is never written back.
+    const SectionRange sheet = BodyRange(lines, tags[1]);
+    for (qsizetype m = sheet.from; m < sheet.to; ++m) {
+        const QString &line = lines.at(m);
+        if (line.isEmpty())
+            continue;
+        bool ok = false;
+        if (FieldOf(line, 1).trimmed().toLongLong(&ok) <= 0 || !ok)
+            return QStringLiteral("the match-sheet line \"%1\" has no frame").arg(line.left(60));
+    }
+    // An event takes its match from the field after its own: a line of
+    // other than every field, each ended by ";", would move to another
+    // match or be lost; one without its start frame would end the event list.
+    const SectionRange events = BodyRange(lines, tags[2]);
+    for (qsizetype m = events.from; m < events.to; ++m) {
+        const QString &line = lines.at(m);
+        if (line.isEmpty())
+            continue;
+        if (FieldOf(line, EventCol::Start).isEmpty())
+            return QStringLiteral("the event line \"%1\" has no start frame").arg(line.left(60));
+        if (line.count(u';') != EventCol::Match || !line.endsWith(u';'))
+            return QStringLiteral("the event line \"%1\" is not whole").arg(line.left(60));
+    }
+
+    // The head: what the match row holds, saved and read again, the same.
+    const OpenedHead first = ReadHead(lines, tags[0]);
     if (!first.opened)
         return QStringLiteral("the record is of another sport");
-    const OpenedRecord again = OpenAndWrite(first.written);
-    if (!again.opened || again.held != first.held || !BodyRulesProblem(first.written).isEmpty())
+    TableStore store;
+    store.HG_ListaMultiPartidos.SetRow(0, first.row);
+    TextTable noEvents;
+    ResetEventGrid(noEvents);
+    const QStringList written =
+        BuildAnalysisFileText(store, noEvents, 0, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    const OpenedHead again = ReadHead(written, written.indexOf(kVariablesSectionTag));
+    if (!again.opened || again.row != first.row)
         return QStringLiteral("the record would not be saved back as it is: it is damaged");
     return {};
 }
@@ -314,14 +367,14 @@ QString RecordBodyProblem(const QStringList &lines)
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)
 {
     for (int j = qMax(0, from); j < lines.size(); ++j)
-        sheet.SetRow(j, SplitRecord(lines.at(j)));
+        sheet.SetRow(j, SplitRecord(lines.at(j), u';', sheet.ColCount()));
     sheet.SetRowCount(qMax(1, int(lines.size())));
 }
 
 void PutEventLines(const QStringList &lines, int from, int matchCount, TextTable &events)
 {
     for (int j = qMax(0, from); j < lines.size(); ++j) {
-        events.SetRow(j + 1, SplitRecord(lines.at(j)));
+        events.SetRow(j + 1, SplitRecord(lines.at(j), u';', events.ColCount()));
         events.SetCell(EventCol::Key, j + 1, QString::number(matchCount + j));
         SetDefaultEventIcons(events, j + 1);
     }

@@ -76,8 +76,11 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
 
 // Why a deciphered record cannot be opened for analysis, empty when it can:
 // a match opened from it must be saved back with all it holds. So every
-// body section stands once, a match-sheet line has its frame, an event its
-// start frame, and the record opened, saved and opened again holds the same.
+// body section stands once, a match-sheet line has its frame, an event line
+// its start frame and every field each ended by ";" (its match follows
+// them), the variables stand in their groups' order, and the head read,
+// saved and read again holds the same. One pass over the lines, without
+// cutting them into fields: it costs a fraction of the load it guards.
 QString RecordBodyProblem(const QStringList &lines);
 
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet

@@ -12,11 +12,8 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     const QColor white(Qt::white);
     const struct { int index; const char *name; } modules[] = {
         {0, "system-users"}, {2, "view-calendar-month"}, {3, "camera-video"}, {4, "office-chart-bar"}};
-    for (const auto &m : modules) {
+    for (const auto &m : modules)
         l.Btn64.Put(m.index, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
-        l.Btn75.Put(m.index, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
-    }
-    l.Btn21x42.Put(9, Glyph(QStringLiteral("document-open-folder"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
     const QSize startGlyph(40, 40);
     l.Btn64.Put(30, Glyph(QStringLiteral("help-about"), startGlyph, light));
     l.Btn64.Put(31, Glyph(QStringLiteral("help-about"), startGlyph, white));
@@ -45,49 +42,10 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         l.Btn16.Put(p.hot, Glyph(QLatin1String(p.name), l.Btn16.Size(), hover));
     }
 
-    l.Btn21x42.Put(0, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
-    l.Btn21x42.Put(1, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
-    l.Btn21x42.Put(2, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0xC0, 0x39, 0x2B)));
-    l.Btn21x42.Put(3, Glyph(QStringLiteral("dialog-cancel"), l.Btn21x42.Size(), QColor(0x8E, 0x1F, 0x14)));
-    l.Btn21x42.Put(4, Glyph(QStringLiteral("help-contents"), l.Btn21x42.Size(), QColor(0x2A, 0x6F, 0xB0)));
-    l.Btn21x42.Put(5, Glyph(QStringLiteral("help-contents"), l.Btn21x42.Size(), QColor(0x17, 0x45, 0x73)));
-    l.Btn21x42.Put(6, Glyph(QStringLiteral("list-add"), l.Btn21x42.Size(), QColor(0x2E, 0x8B, 0x3E)));
-    l.Btn21x42.Put(7, Glyph(QStringLiteral("list-add"), l.Btn21x42.Size(), QColor(0x1B, 0x5E, 0x27)));
-    // The analysis file lock: 20 locked, 21 open.
-    l.Btn22.Put(20, Glyph(QStringLiteral("object-locked"), l.Btn22.Size(), QColor(0xC0, 0x39, 0x2B)));
-    l.Btn22.Put(21, Glyph(QStringLiteral("object-unlocked"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
-    l.Btn22.Put(23, Glyph(QStringLiteral("dialog-ok-apply"), l.Btn22.Size(), QColor(0x2E, 0x8B, 0x3E)));
-    // The analysis video: sound by volume (0 muted .. 3 loud; 50.. under the
-    // pointer), play and pause; the large layout and event glyphs.
-    const char *const volume[] = {"audio-volume-muted", "audio-volume-low", "audio-volume-medium",
-                                  "audio-volume-high"};
-    for (int i = 0; i < 4; ++i) {
-        l.Btn22.Put(i, Glyph(QLatin1String(volume[i]), l.Btn22.Size(), white));
-        l.Btn22.Put(50 + i, Glyph(QLatin1String(volume[i]), l.Btn22.Size(), light));
-    }
-    l.Btn22.Put(43, Glyph(QStringLiteral("media-playback-start"), l.Btn22.Size(), white));
-    l.Btn22.Put(45, Glyph(QStringLiteral("media-playback-pause"), l.Btn22.Size(), white));
-    // The current event's play and pause buttons, on the light events panel.
-    l.Btn22.Put(54, Glyph(QStringLiteral("media-playback-start"), l.Btn22.Size(), QColor(0x00, 0x74, 0xAC)));
-    l.Btn22.Put(55, Glyph(QStringLiteral("media-playback-pause"), l.Btn22.Size(), QColor(0x00, 0x74, 0xAC)));
     l.Btn64.Put(36, Glyph(QStringLiteral("view-fullscreen"), l.Btn64.Size(), white));
     l.Btn64.Put(37, Glyph(QStringLiteral("flag"), l.Btn64.Size(), QColor(0xFF, 0xD0, 0x40)));
-    // The pitch view's two looks: 31/32 playing system, 33/34 drawing board,
-    // each pressed (the first) and not.
-    l.Btn22.Put(31, Glyph(QStringLiteral("system-users"), l.Btn22.Size(), hover));
-    l.Btn22.Put(32, Glyph(QStringLiteral("system-users"), l.Btn22.Size(), rest));
-    l.Btn22.Put(33, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), hover));
-    l.Btn22.Put(34, Glyph(QStringLiteral("draw-line"), l.Btn22.Size(), rest));
-    // The analysis window's button looks: each picture at rest and under the
-    // pointer (the transport dimmed at rest, the events bar grey at rest).
-    const QColor dim(0xB4, 0xB4, 0xB4);
-    const struct { int rest; int hot; const char *name; } transport[] = {
-        {42, 43, "media-playback-start"}, {44, 45, "media-playback-pause"},
-        {46, 47, "media-seek-backward"},  {48, 49, "media-seek-forward"}};
-    for (const auto &t : transport) {
-        l.Btn22.Put(t.rest, Glyph(QLatin1String(t.name), l.Btn22.Size(), dim));
-        l.Btn22.Put(t.hot, Glyph(QLatin1String(t.name), l.Btn22.Size(), white));
-    }
+    // The analysis window's events bar: each glyph grey at rest and blue
+    // under the pointer.
     const struct { int rest; int hot; const char *name; } events[] = {
         {54, 55, "list-add"},     {60, 61, "collapse-all"}, {62, 63, "expand-all"}, {58, 59, "chronometer"},
         {90, 91, "document-open"}, {56, 57, "document-save-as"}, {44, 45, "document-edit"}};
@@ -108,16 +66,72 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     for (const auto &m : modes) {
         l.Btn64.Put(m.plain, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
         l.Btn64.Put(m.hot, Glyph(QLatin1String(m.name), l.Btn64.Size(), hover));
-        l.Btn75.Put(m.plain, Glyph(QLatin1String(m.name), l.Btn75.Size(), hover));
     }
-    // The access-key button's lock: 0 at rest (grey), 1 under the pointer (navy).
-    const QColor lockColours[] = {QColor(0x80, 0x80, 0x80), QColor(0x00, 0x00, 0x80)};
-    for (int i = 0; i < 2; ++i) {
-        QPixmap wide(l.Btn16x32.Size());
-        wide.fill(Qt::transparent);
-        QPainter p(&wide);
-        p.drawPixmap((wide.width() - 16) / 2, 0, Glyph(QStringLiteral("object-locked"), QSize(16, 16), lockColours[i]));
-        p.end();
-        l.Btn16x32.Put(i, wide);
-    }
+
+    // The lists no window of the start panel shows are drawn on their first
+    // use (the menu buttons' hover looks, the dialogs' accept and cancel, the
+    // analysis window's glyphs): a start draws only what it shows.
+    l.Btn75.Defer([hover](ImageList &list) {
+        const struct { int index; const char *name; } looks[] = {{0, "system-users"}, {2, "view-calendar-month"},
+            {3, "camera-video"}, {4, "office-chart-bar"}, {9, "document-edit"}, {10, "edit-find"}};
+        for (const auto &g : looks)
+            list.Put(g.index, Glyph(QLatin1String(g.name), list.Size(), hover));
+    });
+    l.Btn21x42.Defer([](ImageList &list) {
+        list.Put(9, Glyph(QStringLiteral("document-open-folder"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
+        list.Put(0, Glyph(QStringLiteral("dialog-ok-apply"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
+        list.Put(1, Glyph(QStringLiteral("dialog-ok-apply"), list.Size(), QColor(0x1B, 0x5E, 0x27)));
+        list.Put(2, Glyph(QStringLiteral("dialog-cancel"), list.Size(), QColor(0xC0, 0x39, 0x2B)));
+        list.Put(3, Glyph(QStringLiteral("dialog-cancel"), list.Size(), QColor(0x8E, 0x1F, 0x14)));
+        list.Put(4, Glyph(QStringLiteral("help-contents"), list.Size(), QColor(0x2A, 0x6F, 0xB0)));
+        list.Put(5, Glyph(QStringLiteral("help-contents"), list.Size(), QColor(0x17, 0x45, 0x73)));
+        list.Put(6, Glyph(QStringLiteral("list-add"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
+        list.Put(7, Glyph(QStringLiteral("list-add"), list.Size(), QColor(0x1B, 0x5E, 0x27)));
+    });
+    l.Btn22.Defer([rest, hover, light, white](ImageList &list) {
+        // The analysis file lock: 20 locked, 21 open.
+        list.Put(20, Glyph(QStringLiteral("object-locked"), list.Size(), QColor(0xC0, 0x39, 0x2B)));
+        list.Put(21, Glyph(QStringLiteral("object-unlocked"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
+        list.Put(23, Glyph(QStringLiteral("dialog-ok-apply"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
+        // The analysis video: sound by volume (0 muted .. 3 loud; 50.. under the
+        // pointer), play and pause; the large layout and event glyphs.
+        const char *const volume[] = {"audio-volume-muted", "audio-volume-low", "audio-volume-medium",
+                                      "audio-volume-high"};
+        for (int i = 0; i < 4; ++i) {
+            list.Put(i, Glyph(QLatin1String(volume[i]), list.Size(), white));
+            list.Put(50 + i, Glyph(QLatin1String(volume[i]), list.Size(), light));
+        }
+        list.Put(43, Glyph(QStringLiteral("media-playback-start"), list.Size(), white));
+        list.Put(45, Glyph(QStringLiteral("media-playback-pause"), list.Size(), white));
+        // The current event's play and pause buttons, on the light events panel.
+        list.Put(54, Glyph(QStringLiteral("media-playback-start"), list.Size(), QColor(0x00, 0x74, 0xAC)));
+        list.Put(55, Glyph(QStringLiteral("media-playback-pause"), list.Size(), QColor(0x00, 0x74, 0xAC)));
+        // The pitch view's two looks: 31/32 playing system, 33/34 drawing board,
+        // each pressed (the first) and not.
+        list.Put(31, Glyph(QStringLiteral("system-users"), list.Size(), hover));
+        list.Put(32, Glyph(QStringLiteral("system-users"), list.Size(), rest));
+        list.Put(33, Glyph(QStringLiteral("draw-line"), list.Size(), hover));
+        list.Put(34, Glyph(QStringLiteral("draw-line"), list.Size(), rest));
+        // The analysis window's transport: dimmed at rest, white under the pointer.
+        const QColor dim(0xB4, 0xB4, 0xB4);
+        const struct { int rest; int hot; const char *name; } transport[] = {
+            {42, 43, "media-playback-start"}, {44, 45, "media-playback-pause"},
+            {46, 47, "media-seek-backward"},  {48, 49, "media-seek-forward"}};
+        for (const auto &t : transport) {
+            list.Put(t.rest, Glyph(QLatin1String(t.name), list.Size(), dim));
+            list.Put(t.hot, Glyph(QLatin1String(t.name), list.Size(), white));
+        }
+    });
+    l.Btn16x32.Defer([](ImageList &list) {
+        // The access-key button's lock: 0 at rest (grey), 1 under the pointer (navy).
+        const QColor lockColours[] = {QColor(0x80, 0x80, 0x80), QColor(0x00, 0x00, 0x80)};
+        for (int i = 0; i < 2; ++i) {
+            QPixmap wide(list.Size());
+            wide.fill(Qt::transparent);
+            QPainter p(&wide);
+            p.drawPixmap((wide.width() - 16) / 2, 0, Glyph(QStringLiteral("object-locked"), QSize(16, 16), lockColours[i]));
+            p.end();
+            list.Put(i, wide);
+        }
+    });
 }

@@ -72,7 +72,7 @@ TFormSplash::TFormSplash(QWidget *parent)
 
     Image_Lumo_Splash = new QLabel(FlatPanel_ImageSplash);
     Image_Lumo_Splash->setObjectName(QStringLiteral("Image_Lumo_Splash"));
-    Image_Lumo_Splash->setPixmap(DrawSplashPicture(QSize(560, 320)));
+    Image_Lumo_Splash->setPixmap(Picture());
     Image_Lumo_Splash->resize(560, 320);
     Image_Lumo_Splash->installEventFilter(this);
     FlatPanel_ImageSplash->installEventFilter(this);
@@ -124,8 +124,12 @@ void TFormSplash::PlaceOnScreen()
 
 QPixmap TFormSplash::Picture() const
 {
-    // Drawn afresh: its tagline follows the language chosen since the splash.
-    return DrawSplashPicture(QSize(560, 320));
+    // Drawn afresh when its tagline follows a language chosen since.
+    if (m_picture.isNull() || m_pictureTagline != LangText[9703]) {
+        m_pictureTagline = LangText[9703];
+        m_picture = DrawSplashPicture(QSize(560, 320));
+    }
+    return m_picture;
 }
 
 void TFormSplash::FlatPanel_ImageSplashDblClick()

@@ -28,6 +28,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The picture last drawn and the tagline it was drawn with.
+    mutable QPixmap m_picture;
+    mutable QString m_pictureTagline;
 };
 
 extern TFormSplash *FormSplash;

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
+#include "formats/DataFiles.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
 #include "setup/AnalysisHandover.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -323,4 +327,220 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
                                   opened += opens;
                           });
     EXPECT_GT(opened, 100) << "much damage (in texts, in values) leaves a record that opens";
+}
+
+// A record that a save would not write back whole is refused, whichever
+// way it would lose or move what it holds.
+TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
+{
+    RecordFixture fixture;
+    QStringList good = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
+    good = good.mid(0, good.indexOf("#VARIABLES/CATEGORIAS#")) + RecordLines().mid(2) + QStringList{QString()};
+    ASSERT_EQ(RecordBodyProblem(good), QString());
+    const qsizetype event = good.indexOf("1;;0;3;100;200;;;;Alba;;Pase;;;;;;;;;;;;;;");
+    ASSERT_GT(event, 0);
+    const auto edited = [&](const std::function<void(QStringList &)> &edit) {
+        QStringList lines = good;
+        edit(lines);
+        return lines;
+    };
+    const struct {
+        const char *what;
+        QStringList lines;
+    } refused[] = {
+        {"an event with a field more (its match would move)", edited([&](QStringList &l) { l[event] += "x;"; })},
+        {"an event with a field less", edited([&](QStringList &l) { l[event].chop(1); l[event].chop(1); l[event] += ';'; })},
+        {"an event with text after its last field", edited([&](QStringList &l) { l[event] += "x"; })},
+        {"an event without its start frame", edited([&](QStringList &l) { l[event] = "1;;0;3;;200;;;;Alba;;Pase;;;;;;;;;;;;;;"; })},
+        {"a match-sheet line without its frame", edited([](QStringList &l) { l[l.indexOf("#ACTA DIGITAL#") + 1] = "1;;240;260;"; })},
+        {"a variable of group 2 before those of group 1", edited([](QStringList &l) {
+             const qsizetype at = l.indexOf("#VARIABLES/CATEGORIAS#") + 1;
+             l.insert(at, "::GRUPO2::Defensa;$$");
+             l.insert(at + 1, "Tarde;0;0;0;12;;;$$;T;0;;;");
+         })},
+        {"the events twice", edited([](QStringList &l) { l.insert(l.indexOf("##"), "#EVENTOS REGISTRADOS#"); })},
+        {"no match sheet", edited([](QStringList &l) { l.remove(l.indexOf("#ACTA DIGITAL#")); })},
+        {"another sport", edited([](QStringList &l) { l[1] = "7"; })},
+    };
+    for (const auto &r : refused)
+        EXPECT_NE(RecordBodyProblem(r.lines), QString()) << r.what;
+}
+
+namespace {
+// A text of a record field as users type them: accents, the record's own
+// separators inside, tag and group marks at its start, or nothing at all.
+QString TypedText(std::mt19937 &random)
+{
+    static const QStringList pieces = {"Pase", "Ñandú", "José Ángel", "çà€ü", "; ", ";", "$", " --> ", "|||", "#",
+                                       "::", "::GRUPO2::", "#ACTA DIGITAL#", "¿Qué?", "1", "", " "};
+    QString text;
+    for (int n = int(random() % 4); n > 0; --n)
+        text += pieces.at(int(random() % pieces.size()));
+    return text;
+}
+
+QString Number(std::mt19937 &random, int below)
+{
+    return QString::number(1 + int(random() % below));
+}
+
+// A match with every table of a record filled: head, teams and players,
+// variables of every group, match-sheet rows and events.
+struct GeneratedMatch {
+    TableStore store;
+    TextTable events;
+
+    explicit GeneratedMatch(std::mt19937 &random)
+    {
+        const auto text = [&random] { return TypedText(random); };
+        QStringList row(48);
+        row[0] = "0";
+        row[4] = "12/09/2026";
+        row[5] = text();
+        row[6] = "01/10/2026";
+        row[7] = text();
+        row[8] = "/partidos/record.lumos";
+        row[9] = "/videos/" + text() + ".mp4";
+        row[10] = "25,00000000000";
+        row[13] = "18:30";
+        row[14] = text();
+        row[15] = "$" + text() + "$" + text() + "$";
+        row[16] = text();
+        row[18] = Number(random, 9);
+        row[21] = QString("100;70000;").repeated(9);
+        row[22] = QString("0;").repeated(18);
+        row[23] = "clRed";
+        row[24] = "$00FF0000";
+        row[25] = "ATS";
+        row[26] = "RNO";
+        for (int side : {27, 28})
+            for (int p = 0; p < 3; ++p)
+                row[side] += QStringLiteral("[%1] Jugador %1;%1;1;%2;152;%3;$").arg(p + 1).arg(p).arg(side + 127);
+        row[36] = "/escudos/a.png";
+        row[37] = "/escudos/b.png";
+        for (int g = 41; g <= 45; ++g)
+            row[g] = text() + ";$" + text() + "$";
+        store.HG_ListaMultiPartidos.SetRow(0, row);
+
+        TextTable &variables = store.HyperGrid_Lumo_Variables;
+        variables.Clear(1000);
+        for (int r = 1; r <= 12; ++r)
+            variables.SetRow(r, {QString::number(r), QString::number((r - 1) / 3 + 1), text(), Number(random, 5),
+                                 Number(random, 3), Number(random, 9), Number(random, 200), Number(random, 60),
+                                 Number(random, 60), "$" + text() + "$", text(), "0", text(), "clYellow"});
+
+        TextTable &sheet = store.HG_ActaDigital;
+        sheet.Clear(1);
+        sheet.SetRow(0, {"0", "0", "0", "0", "0", "", "", "0", "7"});
+        for (int r = 1; r <= 4; ++r) {
+            QStringList cells = {"0", QString::number(r), QString::number(r * 250), QString::number(r * 250 - 10),
+                                 QString::number(r * 250 + 10)};
+            for (int c = 5; c < 14; ++c)
+                cells << text();
+            sheet.SetRow(r, cells);
+        }
+
+        ResetEventGrid(events);
+        for (int r = 1; r <= 8; ++r) {
+            QStringList cells;
+            for (int c = 0; c < EventCol::Count; ++c)
+                cells << text();
+            cells[EventCol::Number] = QString::number(r);
+            cells[EventCol::Start] = QString::number(r * 100);
+            cells[EventCol::End] = QString::number(r * 100 + 50);
+            cells[EventCol::Image] = cells[EventCol::SelectedImage] = Number(random, 150);
+            cells[EventCol::Match] = "0";
+            cells[EventCol::Key] = QString::number(r);
+            events.SetRow(r, cells);
+        }
+        KeepFreeRowAfterEvents(events);
+    }
+};
+
+// The record opened as the loader opens it, as match 0.
+void Load(const QStringList &lines, TableStore &store, TextTable &events)
+{
+    QStringList row(48);
+    row[0] = "0";
+    row[8] = "/partidos/record.lumos";
+    ASSERT_TRUE(ReadRecordHead(lines, row, kSavedAt));
+    ResetEventGrid(events);
+    store.HyperGrid_Lumo_Variables.Clear(1000);
+    LoadBuffers buffers;
+    std::array<QString, 5> groups;
+    ReadRecordBody(lines, 0, buffers, groups, store.HyperGrid_Lumo_Variables);
+    for (int g = 0; g < 5; ++g)
+        if (!groups[g].isNull())
+            row[41 + g] = groups[g];
+    store.HG_ListaMultiPartidos.SetRow(0, row);
+    PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
+    PutEventLines(buffers.events, 0, 1, events);
+}
+
+// What an open match holds of its record: the match row's columns the
+// record keeps, and every row of its match sheet, variables and events.
+// With `asWritten`, each text as a save writes it: no ";" inside a field,
+// no tag or group mark at a line's start.
+QStringList Held(const TableStore &store, const TextTable &events, bool asWritten)
+{
+    const auto field = [asWritten](QString text, bool first) {
+        if (asWritten) {
+            text.remove(u';');
+            while (first && (text.startsWith(u'#') || text.startsWith(u':')))
+                text.remove(0, 1);
+        }
+        return text;
+    };
+    const auto fields = [&](QStringList row, int from, int to) {
+        for (int c = from; c <= to; ++c)
+            row[c] = field(row[c], c == from);
+        return row.join(u'|');
+    };
+    QStringList held;
+    const QStringList row = store.HG_ListaMultiPartidos.Row(0);
+    for (int c : {4, 5, 6, 7, 9, 10, 13, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 36, 37, 41, 42, 43, 44, 45}) {
+        QString cell = row[c];
+        while (asWritten && cell.startsWith(u'#') && c < 41)
+            cell.remove(0, 1);
+        held << cell;
+    }
+    for (int r = 0; r < store.HG_ActaDigital.RowCount(); ++r)
+        held << fields(store.HG_ActaDigital.Row(r), 1, 13);
+    const TextTable &variables = store.HyperGrid_Lumo_Variables;
+    for (int r = 1; r < variables.RowCount() && !variables.Cell(0, r).isEmpty(); ++r)
+        held << fields(variables.Row(r), 2, 13);
+    for (int r = 1, end = EventListEnd(events); r < end; ++r)
+        held << fields(events.Row(r), 0, 24);
+    return held;
+}
+} // namespace
+
+// Whatever the analysis window writes, the loader opens and holds again as it
+// was: texts keep everything but the characters that would cut their field
+// (";" inside a field, a tag's or group line's mark at a line's start).
+TEST(AnalysisHandover, EveryRecordTheWriterMakesLoadsWhole)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/record.lumos";
+    std::mt19937 random(94);
+    for (int i = 0; i < 200; ++i) {
+        GeneratedMatch match(random);
+        const QStringList text = BuildAnalysisFileText(match.store, match.events, 0, kSavedAt);
+        ASSERT_TRUE(WriteAnalysisRecord(text, path));
+        QStringList lines;
+        ASSERT_TRUE(ReadEncryptedTextFile(path, &lines));
+        ASSERT_EQ(RecordBodyProblem(lines).toStdString(), "") << "record " << i;
+        TableStore store;
+        TextTable events;
+        Load(lines, store, events);
+        const QStringList loaded = Held(store, events, false), expected = Held(match.store, match.events, true);
+        ASSERT_EQ(loaded.size(), expected.size()) << "record " << i;
+        for (int k = 0; k < loaded.size(); ++k)
+            EXPECT_EQ(loaded[k].toStdString(), expected[k].toStdString()) << "record " << i << ", line " << k;
+        // Saved again, the same record.
+        const QStringList again = BuildAnalysisFileText(store, events, 0, kSavedAt);
+        ASSERT_EQ(again.size(), text.size()) << "record " << i;
+        for (int k = 7; k < text.size(); ++k)
+            EXPECT_EQ(again[k].toStdString(), text[k].toStdString()) << "record " << i << ", line " << k;
+    }
 }

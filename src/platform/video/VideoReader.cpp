@@ -651,6 +651,36 @@ bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<b
     }
 }
 
+bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled)
+{
+    if (!IsOpen() || mode_ != CachingMode::Gop)
+        return true;
+    const int64_t last = std::min(info_.FrameCount, n + std::min(count, KeptAfter()));
+    int64_t first = n + 1;
+    while (first <= last && cache_.Contains(first))
+        ++first;
+    if (first > last)
+        return true;
+    if (cancelled && cancelled())
+        return false;
+    struct Background {
+        VideoReader *Reader;
+        ~Background()
+        {
+            Reader->growCache_ = false;
+            Reader->skipBelow_ = 0;
+        }
+    } background{this};
+    growCache_ = true;
+    skipBelow_ = first;
+    if (!ReadsOnTo(first) && !SeekTo(first))
+        return false;
+    const int64_t anchor = KeepAnchor(n);
+    DecodeUntil(last, first, anchor, cancelled);
+    cache_.Trim(anchor);
+    return cache_.Contains(last);
+}
+
 QByteArray VideoReader::PictureMd5(const AVFrame *picture)
 {
     const AVPixelFormat format = AVPixelFormat(picture->format);

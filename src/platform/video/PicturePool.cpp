@@ -150,31 +150,23 @@ int64_t PicturePool::Made() const
     return made_;
 }
 
-int PicturePool::Mappings() const
+void PicturePool::Unmap(Mapping *mapping)
 {
-    std::lock_guard lock(mutex_);
-    return mappings_;
+    munmap(mapping->Base, mapping->Length);
+    delete mapping;
 }
 
-int64_t PicturePool::MappedBytes() const
+void PicturePool::StopCutting()
 {
-    std::lock_guard lock(mutex_);
-    return mappedBytes_;
+    Mapping *m = cutting_;
+    cutting_ = nullptr;
+    if (m && m->Live == 0)
+        Unmap(m);
 }
 
 void PicturePool::DropIdle()
 {
-    // No more buffers are cut from the mapping in use: it goes with its
-    // last buffer.
-    if (Mapping *m = cutting_) {
-        cutting_ = nullptr;
-        if (m->Live == 0) {
-            munmap(m->Base, m->Length);
-            --mappings_;
-            mappedBytes_ -= int64_t(m->Length);
-            delete m;
-        }
-    }
+    StopCutting();
     for (uint8_t *data : idle_)
         Drop(data);
     idle_.clear();
@@ -183,36 +175,20 @@ void PicturePool::DropIdle()
 void PicturePool::Drop(uint8_t *data)
 {
     auto *m = static_cast<Mapping *>(HeaderOf(data).Mapping);
-    if (!m) {
+    if (!m)
         std::free(data - Header);
-        return;
-    }
-    if (--m->Live == 0 && m != cutting_) {
-        munmap(m->Base, m->Length);
-        --mappings_;
-        mappedBytes_ -= int64_t(m->Length);
-        delete m;
-    }
+    else if (--m->Live == 0 && m != cutting_)
+        Unmap(m);
 }
 
 uint8_t *PicturePool::Cut(size_t size)
 {
     const size_t span = Header + AlignUp(size);
     if (!cutting_ || cutting_->Used + span > cutting_->Length) {
-        Mapping *full = cutting_;
-        cutting_ = nullptr;
-        if (full && full->Live == 0) {
-            munmap(full->Base, full->Length);
-            --mappings_;
-            mappedBytes_ -= int64_t(full->Length);
-            delete full;
-        }
+        StopCutting();
         const size_t length = MappingLength(span);
-        if (uint8_t *base = MapForHugePages(length)) {
+        if (uint8_t *base = MapForHugePages(length))
             cutting_ = new Mapping{base, length};
-            ++mappings_;
-            mappedBytes_ += int64_t(length);
-        }
     }
     uint8_t *raw;
     if (cutting_) {

@@ -29,10 +29,6 @@ public:
     // Buffers made since the pool began (idle ones handed out again do not count).
     int64_t Made() const;
 
-    // Mappings buffers are cut from, and their bytes.
-    int Mappings() const;
-    int64_t MappedBytes() const;
-
 private:
     struct Mapping;
     PicturePool() = default;
@@ -45,6 +41,8 @@ private:
     uint8_t *Cut(size_t size);
     void Drop(uint8_t *data);
     void DropIdle();
+    void StopCutting();
+    static void Unmap(Mapping *mapping);
 
     mutable std::mutex mutex_;
     size_t size_ = 0;                 // of the buffers kept for reuse
@@ -53,6 +51,4 @@ private:
     int64_t made_ = 0;
     bool attached_ = true;
     Mapping *cutting_ = nullptr;      // the mapping new buffers are cut from
-    int mappings_ = 0;
-    int64_t mappedBytes_ = 0;
 };

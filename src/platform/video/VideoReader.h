@@ -141,6 +141,7 @@ public:
     static QByteArray PictureMd5(const AVFrame *picture);
 
 private:
+    struct BackgroundDecoding;
     static int InterruptRead(void *reader);
     bool CancelRequested() const;
     bool ScanPackets();

@@ -6,8 +6,9 @@
 //          length, each round in a fresh process; beside them a bare libav
 //          decode of the same GOP stretches (also a fresh process), the peer.
 //          Each seek's minor page faults and decoder buffers made show where
-//          a first seek's extra time goes. Budget: the first seek within 1.5
-//          times a later one.
+//          a first seek's extra time goes. Beside them the player's jumps,
+//          each once its look-ahead is done, as a user makes them. Budget:
+//          the first seek within 1.5 times a later one.
 //   steps  steps back and forward in the player, paced as a held key
 //          repeats (40 ms), in blocks taken in turn by two players on the
 //          file (one stepping back from near its end, one forward from near
@@ -156,7 +157,6 @@ std::vector<SeekTarget> Decode(const QString &text)
 }
 
 // In a fresh process: the reader's seeks, first then the later ones; one
-// line per seek, "wall cpu".
 // line per seek, "wall cpu faults buffers pictures": its minor page faults,
 // the decoder buffers it made and the pictures it decoded. The open comes
 // first, as a line of its own.
@@ -287,6 +287,8 @@ struct SeekFigures {
     }
 };
 
+int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads);
+
 bool Seeks(const QString &file, int rounds, int threads)
 {
     VideoReader reader;
@@ -307,9 +309,10 @@ bool Seeks(const QString &file, int rounds, int threads)
     std::rotate(targets.begin(), targets.begin() + 1, targets.end());   // not the file's start first
     const QString self = QCoreApplication::applicationFilePath();
     const QString threadText = QString::number(threads);
-    SeekFigures ours, bare;
+    SeekFigures ours, bare, player;
     for (int r = 0; r < rounds; ++r) {
-        // A different GOP first each round, ours and libav's in turn.
+        // A different GOP first each round, ours, libav's and the player's
+        // in turn.
         std::rotate(targets.begin(), targets.begin() + 1, targets.end());
         QByteArray out;
         if (!Run(self, {"seek-child", file, Encode(targets), threadText}, &out))
@@ -318,11 +321,15 @@ bool Seeks(const QString &file, int rounds, int threads)
         if (!Run(self, {"bare-child", file, Encode(targets), threadText}, &out))
             return false;
         bare.Add(out);
+        if (!Run(self, {"player-child", file, Encode(targets), threadText}, &out))
+            return false;
+        player.Add(out);
         std::printf("round %d: ours first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
-                    "libav first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); %s\n",
+                    "libav first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
+                    "player first %7.1f ms, later %7.1f ms; %s\n",
                     r + 1, ours.FirstMs.back(), ours.FirstCpu.back(), ours.LaterMs.back(), ours.LaterCpu.back(),
                     bare.FirstMs.back(), bare.FirstCpu.back(), bare.LaterMs.back(), bare.LaterCpu.back(),
-                    Load().constData());
+                    player.FirstMs.back(), player.LaterMs.back(), Load().constData());
         std::fflush(stdout);
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -338,6 +345,14 @@ bool Seeks(const QString &file, int rounds, int threads)
                 bfc, bl, blc, ratio(bf, bl), ratio(bfc, blc));
     std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f)\n", ratio(of, bf), ratio(ofc, bfc),
                 ratio(ol, bl), ratio(olc, blc));
+    // What a user waits for: a jump in the player, the first once the
+    // look-ahead after opening is done (it decodes the next frames, which
+    // readies the decoder's memory as later seeks find it).
+    const double pf = Median(player.FirstMs), pl = Median(player.LaterMs);
+    std::printf("  player jumps, each after the look-ahead from the move before: first %8.1f ms (cpu %8.1f)  "
+                "later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); open %.1f ms\n",
+                pf, Median(player.FirstCpu), pl, Median(player.LaterCpu), ratio(pf, pl),
+                ratio(Median(player.FirstCpu), Median(player.LaterCpu)), Median(player.OpenMs));
     // Fresh memory is what a first seek pays for and a later one does not:
     // each page's first touch costs a fault and a clearing.
     std::printf("  where it goes: open %.1f ms, %.0f page faults, %.0f decoder buffers; first seek %.0f faults, "
@@ -721,6 +736,42 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     return b.Wrong == 0 && f.Wrong == 0;
 }
 
+// In a fresh process: the player's jumps, as a user makes them, each once
+// the look-ahead from the move before is done (from opening, for the
+// first); one line per jump as SeekChild's (without the reader's counts: the
+// player's reader is its own), the open first.
+int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
+{
+    VideoPlayer player;
+    player.SetDecoderThreads(threads);
+    bool idle = false;
+    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+    player.SetPlayerFileName(file);
+    auto measure = [&](const std::function<bool()> &work) {
+        QElapsedTimer wall;
+        const double cpu = CpuMs();
+        const long faults = MinorFaults();
+        wall.start();
+        if (!work())
+            return false;
+        std::printf("%.3f %.3f %ld 0 0\n", wall.nsecsElapsed() / 1e6, CpuMs() - cpu, MinorFaults() - faults);
+        return true;
+    };
+    if (!measure([&] { return player.OpenPlayer(); }))
+        return 1;
+    for (const SeekTarget &t : targets) {
+        if (!WaitLookAhead(player, idle))
+            return 1;
+        idle = false;
+        if (!measure([&] {
+                player.SetPlayerFramePosition(t.Frame);
+                return WaitShown(player, t.Frame);
+            }))
+            return 1;
+    }
+    return 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] "
@@ -740,6 +791,8 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "player-child")
+        return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]));
     QString file;
     int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60;
     QByteArray what;

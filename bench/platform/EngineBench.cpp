@@ -1,36 +1,54 @@
-// engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] seeks|steps|all
+// engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] [-peer-back N] seeks|steps|all
 // The video engine on a 1080p H.264 file with GOPs of 250 frames (made with
 // the ffmpeg tool when no file is given), each figure beside its peer's,
 // measured in the same run:
 //   seeks  the first seek after opening against later seeks of the same
 //          length, each round in a fresh process; beside them a bare libav
 //          decode of the same GOP stretches (also a fresh process), the peer.
-//          Budget: the first seek within 1.5 times a later one.
-//   steps  steps back against steps forward in the player, paced as a held
-//          key repeats (40 ms), in blocks taken in turn by two players on
-//          the file (one stepping back from near its end, one forward from
-//          near its start). Every frame shown is checked against ffmpeg's
-//          own md5 of it. Budget: no step back over 2 times a forward step,
-//          taken percentile by percentile (median to slowest), and none over
-//          half a second.
+//          Each seek's minor page faults and decoder buffers made show where
+//          a first seek's extra time goes. Beside them the player's jumps,
+//          each once its look-ahead is done, as a user makes them. Budget:
+//          the first seek within 1.5 times a later one.
+//   steps  steps back and forward in the player, paced as a held key
+//          repeats (40 ms), in blocks taken in turn by two players on the
+//          file (one stepping back from near its end, one forward from near
+//          its start), and, when mpv is installed, by mpv doing the same
+//          through its IPC socket (`frame-back-step`, `frame-step`, paused,
+//          untimed, no video output: timed until its position has moved to
+//          the frame). Every frame we show is checked against ffmpeg's own
+//          md5 of it, every frame mpv shows by its position. Budgets:
+//          forward steps' median and p99 within 1.5 times mpv's and within
+//          2 times our steps back, none over 100 ms; no step back over 2
+//          times a forward step, percentile by percentile, none over half a
+//          second.
 // Times are wall clock (what a user waits) with the process's CPU time
-// beside them (steadier on a busy machine).
+// beside them (steadier on a busy machine), and the load average with each.
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -44,6 +62,20 @@ double CpuMs()
     timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+long MinorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// "load 3.21": the one-minute load average, printed with every figure.
+QByteArray Load()
+{
+    double load[3] = {};
+    return getloadavg(load, 3) > 0 ? QByteArray("load ") + QByteArray::number(load[0], 'f', 2) : "load ?";
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -125,28 +157,38 @@ std::vector<SeekTarget> Decode(const QString &text)
 }
 
 // In a fresh process: the reader's seeks, first then the later ones; one
-// line per seek, "wall cpu".
-int SeekChild(const QString &file, const std::vector<SeekTarget> &targets)
+// line per seek, "wall cpu faults buffers pictures": its minor page faults,
+// the decoder buffers it made and the pictures it decoded. The open comes
+// first, as a line of its own.
+int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
 {
     VideoReader reader;
-    if (!reader.Open(file))
-        return 1;
-    for (const SeekTarget &t : targets) {
+    reader.SetDecoderThreads(threads);
+    auto measure = [&](const std::function<bool()> &work) {
         QElapsedTimer wall;
         const double cpu = CpuMs();
+        const long faults = MinorFaults();
+        const int64_t buffers = reader.BuffersMade(), pictures = reader.PicturesDecoded();
         wall.start();
-        const DecodedFrame f = reader.ReadFrame(t.Frame);
+        if (!work())
+            return false;
         const double ms = wall.nsecsElapsed() / 1e6;
-        if (f.Number != t.Frame)
+        std::printf("%.3f %.3f %ld %lld %lld\n", ms, CpuMs() - cpu, MinorFaults() - faults,
+                    static_cast<long long>(reader.BuffersMade() - buffers),
+                    static_cast<long long>(reader.PicturesDecoded() - pictures));
+        return true;
+    };
+    if (!measure([&] { return reader.Open(file); }))
+        return 1;
+    for (const SeekTarget &t : targets)
+        if (!measure([&] { return reader.ReadFrame(t.Frame).Number == t.Frame; }))
             return 1;
-        std::printf("%.3f %.3f\n", ms, CpuMs() - cpu);
-    }
     return 0;
 }
 
 // In a fresh process: libav alone, seeking to each keyframe and decoding the
 // same stretch, as the reader's decoder is set up.
-int BareChild(const QString &file, const std::vector<SeekTarget> &targets)
+int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
 {
     AVFormatContext *format = nullptr;
     if (avformat_open_input(&format, file.toUtf8().constData(), nullptr, nullptr) < 0
@@ -158,7 +200,7 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets)
     const AVCodec *codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
     AVCodecContext *decoder = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar);
-    decoder->thread_count = 0;
+    decoder->thread_count = threads;
     decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (avcodec_open2(decoder, codec, nullptr) < 0)
         return 1;
@@ -191,15 +233,17 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets)
         return got;
     };
     decodeFrom(INT64_MIN / 2, 1);
+    std::printf("0 0 0 0 0\n");   // the open, not compared
     for (const SeekTarget &t : targets) {
         QElapsedTimer wall;
         const double cpu = CpuMs();
+        const long faults = MinorFaults();
         wall.start();
         const int got = decodeFrom(t.Dts, t.Length + 1);
         const double ms = wall.nsecsElapsed() / 1e6;
         if (got != t.Length + 1)
             return 1;
-        std::printf("%.3f %.3f\n", ms, CpuMs() - cpu);
+        std::printf("%.3f %.3f %ld 0 %d\n", ms, CpuMs() - cpu, MinorFaults() - faults, got);
     }
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -209,26 +253,43 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets)
 }
 
 struct SeekFigures {
-    std::vector<double> FirstMs, FirstCpu, LaterMs, LaterCpu;
+    std::vector<double> OpenMs, FirstMs, FirstCpu, LaterMs, LaterCpu, FirstFaults, LaterFaults, FirstBuffers,
+        LaterBuffers, OpenFaults, OpenBuffers;
     void Add(const QByteArray &lines)
     {
-        const QList<QByteArray> rows = lines.trimmed().split('\n');
-        std::vector<double> ms, cpu;
-        for (const QByteArray &row : rows) {
-            const QList<QByteArray> f = row.split(' ');
-            ms.push_back(f.value(0).toDouble());
-            cpu.push_back(f.value(1).toDouble());
+        std::vector<std::vector<double>> rows;
+        for (const QByteArray &row : lines.trimmed().split('\n')) {
+            std::vector<double> fields;
+            for (const QByteArray &f : row.split(' '))
+                fields.push_back(f.toDouble());
+            fields.resize(5);
+            rows.push_back(fields);
         }
-        if (ms.size() < 2)
+        if (rows.size() < 3)
             return;
-        FirstMs.push_back(ms.front());
-        FirstCpu.push_back(cpu.front());
-        LaterMs.push_back(Median(std::vector<double>(ms.begin() + 1, ms.end())));
-        LaterCpu.push_back(Median(std::vector<double>(cpu.begin() + 1, cpu.end())));
+        auto later = [&](int field) {
+            std::vector<double> v;
+            for (size_t i = 2; i < rows.size(); ++i)
+                v.push_back(rows[i][field]);
+            return Median(v);
+        };
+        OpenMs.push_back(rows[0][0]);
+        OpenFaults.push_back(rows[0][2]);
+        OpenBuffers.push_back(rows[0][3]);
+        FirstMs.push_back(rows[1][0]);
+        FirstCpu.push_back(rows[1][1]);
+        FirstFaults.push_back(rows[1][2]);
+        FirstBuffers.push_back(rows[1][3]);
+        LaterMs.push_back(later(0));
+        LaterCpu.push_back(later(1));
+        LaterFaults.push_back(later(2));
+        LaterBuffers.push_back(later(3));
     }
 };
 
-bool Seeks(const QString &file, int rounds)
+int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads);
+
+bool Seeks(const QString &file, int rounds, int threads)
 {
     VideoReader reader;
     if (!reader.Open(file))
@@ -247,21 +308,28 @@ bool Seeks(const QString &file, int rounds)
     }
     std::rotate(targets.begin(), targets.begin() + 1, targets.end());   // not the file's start first
     const QString self = QCoreApplication::applicationFilePath();
-    SeekFigures ours, bare;
+    const QString threadText = QString::number(threads);
+    SeekFigures ours, bare, player;
     for (int r = 0; r < rounds; ++r) {
-        // A different GOP first each round, ours and libav's in turn.
+        // A different GOP first each round, ours, libav's and the player's
+        // in turn.
         std::rotate(targets.begin(), targets.begin() + 1, targets.end());
         QByteArray out;
-        if (!Run(self, {"seek-child", file, Encode(targets)}, &out))
+        if (!Run(self, {"seek-child", file, Encode(targets), threadText}, &out))
             return false;
         ours.Add(out);
-        if (!Run(self, {"bare-child", file, Encode(targets)}, &out))
+        if (!Run(self, {"bare-child", file, Encode(targets), threadText}, &out))
             return false;
         bare.Add(out);
+        if (!Run(self, {"player-child", file, Encode(targets), threadText}, &out))
+            return false;
+        player.Add(out);
         std::printf("round %d: ours first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
-                    "libav first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f)\n",
+                    "libav first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
+                    "player first %7.1f ms, later %7.1f ms; %s\n",
                     r + 1, ours.FirstMs.back(), ours.FirstCpu.back(), ours.LaterMs.back(), ours.LaterCpu.back(),
-                    bare.FirstMs.back(), bare.FirstCpu.back(), bare.LaterMs.back(), bare.LaterCpu.back());
+                    bare.FirstMs.back(), bare.FirstCpu.back(), bare.LaterMs.back(), bare.LaterCpu.back(),
+                    player.FirstMs.back(), player.LaterMs.back(), Load().constData());
         std::fflush(stdout);
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -269,13 +337,29 @@ bool Seeks(const QString &file, int rounds)
                  bl = Median(bare.LaterMs);
     const double ofc = Median(ours.FirstCpu), olc = Median(ours.LaterCpu), bfc = Median(bare.FirstCpu),
                  blc = Median(bare.LaterCpu);
-    std::printf("seek %d frames into a GOP, medians of %d rounds:\n", length, rounds);
+    std::printf("seek %d frames into a GOP, medians of %d rounds, decoder threads %d (0: every core), %s:\n",
+                length, rounds, threads, Load().constData());
     std::printf("  ours   first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n", of,
                 ofc, ol, olc, ratio(of, ol), ratio(ofc, olc));
     std::printf("  libav  first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n", bf,
                 bfc, bl, blc, ratio(bf, bl), ratio(bfc, blc));
     std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f)\n", ratio(of, bf), ratio(ofc, bfc),
                 ratio(ol, bl), ratio(olc, blc));
+    // What a user waits for: a jump in the player, the first once the
+    // look-ahead after opening is done (it decodes the next frames, which
+    // readies the decoder's memory as later seeks find it).
+    const double pf = Median(player.FirstMs), pl = Median(player.LaterMs);
+    std::printf("  player jumps, each after the look-ahead from the move before: first %8.1f ms (cpu %8.1f)  "
+                "later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); open %.1f ms\n",
+                pf, Median(player.FirstCpu), pl, Median(player.LaterCpu), ratio(pf, pl),
+                ratio(Median(player.FirstCpu), Median(player.LaterCpu)), Median(player.OpenMs));
+    // Fresh memory is what a first seek pays for and a later one does not:
+    // each page's first touch costs a fault and a clearing.
+    std::printf("  where it goes: open %.1f ms, %.0f page faults, %.0f decoder buffers; first seek %.0f faults, "
+                "%.0f buffers; later seeks %.0f faults, %.0f buffers; libav first %.0f faults, later %.0f\n",
+                Median(ours.OpenMs), Median(ours.OpenFaults), Median(ours.OpenBuffers), Median(ours.FirstFaults),
+                Median(ours.FirstBuffers), Median(ours.LaterFaults), Median(ours.LaterBuffers),
+                Median(bare.FirstFaults), Median(bare.LaterFaults));
     std::printf("  budget: first seek within 1.5x a later one: %s (wall %.2f, cpu %.2f)\n",
                 ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 ? "met" : "MISSED", ratio(of, ol), ratio(ofc, olc));
     return true;
@@ -283,13 +367,19 @@ bool Seeks(const QString &file, int rounds)
 
 // ---------------------------------------------------------------- steps
 
+// One side's paced steps: how long each took, and which frame it showed.
+struct StepFigures {
+    std::vector<double> Ms, Cpu;
+    std::vector<int64_t> Frames;
+    std::vector<long> Faults;   // ours: this process's minor page faults meanwhile
+    int Wrong = 0;
+};
+
 struct Stepper {
     VideoPlayer Player;
     int64_t Next = 0;   // the frame the next step shows
     int Direction = 0;
-    std::vector<double> Ms, Cpu;
-    std::vector<int64_t> Frames;
-    int Wrong = 0;
+    StepFigures Figures;
     bool Idle = false;   // the look-ahead is done since the last move
 };
 
@@ -305,11 +395,18 @@ bool WaitShown(VideoPlayer &player, int64_t frame)
     return true;
 }
 
+void Pace(const QElapsedTimer &wall, int paceMs)
+{
+    while (wall.elapsed() < paceMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(paceMs - wall.elapsed()));
+}
+
 // One paced step: asked for, waited for, checked; then the rest of the pace.
 bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
 {
     QElapsedTimer wall;
     const double cpu = CpuMs();
+    const long faults = MinorFaults();
     wall.start();
     s.Idle = false;
     if (s.Direction < 0)
@@ -318,14 +415,14 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
         s.Player.NextFrame();
     if (!WaitShown(s.Player, s.Next))
         return false;
-    s.Ms.push_back(wall.nsecsElapsed() / 1e6);
-    s.Cpu.push_back(CpuMs() - cpu);
-    s.Frames.push_back(s.Next);
+    s.Figures.Ms.push_back(wall.nsecsElapsed() / 1e6);
+    s.Figures.Cpu.push_back(CpuMs() - cpu);
+    s.Figures.Faults.push_back(MinorFaults() - faults);
+    s.Figures.Frames.push_back(s.Next);
     if (s.Player.CurrentFrameMd5() != md5.value(int(s.Next - 1)))
-        ++s.Wrong;
+        ++s.Figures.Wrong;
     s.Next += s.Direction;
-    while (wall.elapsed() < paceMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(paceMs - wall.elapsed()));
+    Pace(wall, paceMs);
     return true;
 }
 
@@ -343,7 +440,170 @@ bool WaitLookAhead(VideoPlayer &player, const bool &done)
     return true;
 }
 
-bool Steps(const QString &file, int steps, int paceMs)
+// mpv, paused on a frame, stepped through its JSON IPC socket. A step is
+// timed from the command's sending until mpv reports its position on the
+// frame stepped to: with no video output and untimed, that is when the
+// frame has been decoded and handed to the output, not a frame period later.
+class MpvPeer
+{
+public:
+    ~MpvPeer()
+    {
+        if (socket_.state() == QLocalSocket::ConnectedState) {
+            Send(R"({"command":["quit"]})");
+            socket_.waitForBytesWritten(1000);
+        }
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    static QString Program() { return QStandardPaths::findExecutable("mpv"); }
+
+    // Paused on `frame` of the file.
+    bool Start(const QString &file, int64_t frame, double rate, const QString &socketPath)
+    {
+        rate_ = rate;
+        QFile::remove(socketPath);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.start(Program(), {"--no-config", "--no-terminal", "--pause", "--untimed", "--vo=null", "--ao=null",
+                                   "--keep-open=always", "--hr-seek=yes", "--input-ipc-server=" + socketPath,
+                                   QStringLiteral("--start=%1").arg((frame - 1) / rate, 0, 'f', 6), file});
+        if (!process_.waitForStarted(10000))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (socket_.state() != QLocalSocket::ConnectedState) {
+            if (t.elapsed() > 20000)
+                return false;
+            socket_.connectToServer(socketPath);
+            if (!socket_.waitForConnected(200))
+                QThread::msleep(50);
+        }
+        Send(R"({"command":["observe_property",1,"time-pos"]})");
+        return WaitFor(frame, 20000);
+    }
+
+    // One step: the frame mpv moved to and how long it took (false when it
+    // never got there).
+    bool Step(int direction, int64_t expected, double *ms, double *cpu)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        timespec before {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+        const qint64 mpvBefore = ChildCpuNs();
+        Send(direction < 0 ? R"({"command":["frame-back-step"]})" : R"({"command":["frame-step"]})");
+        const bool ok = WaitFor(expected, 20000);
+        *ms = wall.nsecsElapsed() / 1e6;
+        *cpu = (ChildCpuNs() - mpvBefore) / 1e6;
+        return ok;
+    }
+
+    int64_t Shown() const { return shown_; }
+
+private:
+    void Send(const char *line)
+    {
+        socket_.write(line);
+        socket_.write("\n");
+        socket_.flush();
+    }
+
+    // mpv's own CPU time (user and system), from /proc.
+    qint64 ChildCpuNs() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process_.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        const long tick = sysconf(_SC_CLK_TCK);
+        return f.size() > 12 ? (f[11].toLongLong() + f[12].toLongLong()) * 1000000000ll / tick : 0;
+    }
+
+    // Reads mpv's reports until its position is on `frame`.
+    bool WaitFor(int64_t frame, int timeoutMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            while (socket_.canReadLine()) {
+                const QJsonObject o = QJsonDocument::fromJson(socket_.readLine()).object();
+                if (o.value("event").toString() == "property-change" && o.value("name").toString() == "time-pos"
+                    && o.value("data").isDouble())
+                    shown_ = int64_t(std::floor(o.value("data").toDouble() * rate_ + 0.5)) + 1;
+            }
+            if (shown_ == frame)
+                return true;
+            const qint64 left = timeoutMs - t.elapsed();
+            if (left <= 0 || !socket_.waitForReadyRead(int(left)))
+                return false;
+        }
+    }
+
+    QProcess process_;
+    QLocalSocket socket_;
+    double rate_ = 25;
+    int64_t shown_ = 0;
+};
+
+// mpv's side of the steps: the frame it should reach, the figures.
+struct MpvStepper {
+    MpvPeer Peer;
+    int64_t Next = 0;
+    int Direction = 0;
+    StepFigures Figures;
+    bool Running = false;
+};
+
+bool MpvStep(MpvStepper &s, int paceMs)
+{
+    QElapsedTimer wall;
+    wall.start();
+    double ms = 0, cpu = 0;
+    const bool ok = s.Peer.Step(s.Direction, s.Next, &ms, &cpu);
+    s.Figures.Ms.push_back(ms);
+    s.Figures.Cpu.push_back(cpu);
+    s.Figures.Frames.push_back(s.Peer.Shown());
+    if (!ok) {
+        // Counted as wrong; the next step goes on from where mpv stands.
+        ++s.Figures.Wrong;
+        s.Next = s.Peer.Shown();
+    }
+    s.Next += s.Direction;
+    Pace(wall, paceMs);
+    return true;
+}
+
+void PrintSteps(const char *name, const StepFigures &s, const char *cpuOf = "cpu")
+{
+    std::printf("  %-12s %5zu steps  median %7.2f ms  p90 %7.2f  p99 %7.2f  max %7.2f  (%s median %7.2f, max %7.2f)\n",
+                name, s.Ms.size(), Median(s.Ms), Percentile(s.Ms, 0.9), Percentile(s.Ms, 0.99),
+                Percentile(s.Ms, 1.0), cpuOf, Median(s.Cpu), Percentile(s.Cpu, 1.0));
+}
+
+void PrintSlowest(const char *name, const StepFigures &s)
+{
+    std::vector<size_t> slowest(s.Ms.size());
+    for (size_t i = 0; i < slowest.size(); ++i)
+        slowest[i] = i;
+    std::sort(slowest.begin(), slowest.end(), [&](size_t a, size_t b) { return s.Ms[a] > s.Ms[b]; });
+    std::printf("  slowest %s (frame: ms, page faults):", name);
+    for (size_t i = 0; i < std::min<size_t>(8, slowest.size()); ++i)
+        std::printf(" %lld: %.0f, %ld", static_cast<long long>(s.Frames[slowest[i]]), s.Ms[slowest[i]],
+                    s.Faults.empty() ? 0l : s.Faults[slowest[i]]);
+    std::printf("\n");
+}
+
+double Ratio(double a, double b)
+{
+    return a / std::max(1e-3, b);
+}
+
+bool Steps(const QString &file, int steps, int paceMs, int peerBack)
 {
     std::printf("ffmpeg's md5 of every frame...\n");
     std::fflush(stdout);
@@ -362,6 +622,7 @@ bool Steps(const QString &file, int steps, int paceMs)
         }
     }
     const int64_t count = back.Player.PlayerFrameCount();
+    const double rate = back.Player.PlayerFrameRate();
     back.Direction = -1;
     back.Next = count - 30;
     for (Stepper *s : {&back, &forward})
@@ -376,10 +637,32 @@ bool Steps(const QString &file, int steps, int paceMs)
         std::printf("a jump never showed its frame or the look-ahead never finished\n");
         return false;
     }
+    const int64_t backFromCache = back.Player.MovesFromCache(), forwardFromCache = forward.Player.MovesFromCache();
+
+    // mpv in two processes, paused where ours stand.
+    QTemporaryDir sockets;
+    MpvStepper mpvBack, mpvForward;
+    const bool peer = !MpvPeer::Program().isEmpty();
+    if (peer) {
+        mpvBack.Direction = -1;
+        mpvBack.Next = back.Next;
+        mpvForward.Direction = 1;
+        mpvForward.Next = forward.Next;
+        mpvBack.Running = mpvBack.Peer.Start(file, back.Next + 1, rate, sockets.filePath("back"));
+        mpvForward.Running = mpvForward.Peer.Start(file, forward.Next - 1, rate, sockets.filePath("forward"));
+        if (!mpvBack.Running || !mpvForward.Running)
+            std::printf("mpv did not start or never showed its first frame: its figures are left out\n");
+    } else {
+        std::printf("mpv is not installed: its figures are left out\n");
+    }
+    // mpv decodes a GOP again for each step back: it takes fewer of them.
+    const int mpvBackSteps = std::min(steps, peerBack);
+
     const int block = 100;
     for (int done = 0; done < steps; done += block) {
+        const int now = std::min(block, steps - done);
         for (Stepper *s : {&back, &forward}) {
-            for (int i = 0; i < block && done + i < steps; ++i)
+            for (int i = 0; i < now; ++i)
                 if (!Step(*s, md5, paceMs)) {
                     std::printf("a step never showed its frame\n");
                     return false;
@@ -390,51 +673,109 @@ bool Steps(const QString &file, int steps, int paceMs)
                 return false;
             }
         }
-        std::printf("%d steps each way\n", std::min(steps, done + block));
+        if (mpvForward.Running)
+            for (int i = 0; i < now; ++i)
+                MpvStep(mpvForward, paceMs);
+        if (mpvBack.Running) {
+            const int target = int(int64_t(mpvBackSteps) * (done + now) / steps);
+            while (int(mpvBack.Figures.Ms.size()) < target)
+                MpvStep(mpvBack, paceMs);
+        }
+        std::printf("%d steps each way (%s)\n", done + now, Load().constData());
         std::fflush(stdout);
     }
-    auto line = [](const char *name, const Stepper &s) {
-        std::printf("  %-8s median %7.2f ms  p90 %7.2f  p99 %7.2f  max %7.2f  (cpu median %7.2f, max %7.2f)\n", name,
-                    Median(s.Ms), Percentile(s.Ms, 0.9), Percentile(s.Ms, 0.99), Percentile(s.Ms, 1.0),
-                    Median(s.Cpu), Percentile(s.Cpu, 1.0));
-    };
-    std::printf("%d paced steps (%d ms) each way on a GOP-250 1080p video:\n", steps, paceMs);
-    line("back", back);
-    line("forward", forward);
+
+    std::printf("%d paced steps (%d ms) each way on a GOP-250 1080p video, %s:\n", steps, paceMs,
+                Load().constData());
+    PrintSteps("ours back", back.Figures);
+    PrintSteps("ours forward", forward.Figures);
+    if (mpvBack.Running)
+        PrintSteps("mpv back", mpvBack.Figures, "mpv cpu");
+    if (mpvForward.Running)
+        PrintSteps("mpv forward", mpvForward.Figures, "mpv cpu");
+    const StepFigures &b = back.Figures, &f = forward.Figures;
+    const double fm = Median(f.Ms), f99 = Percentile(f.Ms, 0.99);
+    const long forwardOver = std::count_if(f.Ms.begin(), f.Ms.end(), [](double ms) { return ms > 100; });
+    // Forward: beside mpv's and beside our own steps back.
+    bool forwardMet = forwardOver == 0 && Ratio(fm, Median(b.Ms)) <= 2 && Ratio(f99, Percentile(b.Ms, 0.99)) <= 2;
+    std::printf("  forward: ours/back median %.2f  p99 %.2f", Ratio(fm, Median(b.Ms)), Ratio(f99, Percentile(b.Ms, 0.99)));
+    if (mpvForward.Running) {
+        const StepFigures &m = mpvForward.Figures;
+        forwardMet = forwardMet && Ratio(fm, Median(m.Ms)) <= 1.5 && Ratio(f99, Percentile(m.Ms, 0.99)) <= 1.5;
+        std::printf(";  ours/mpv median %.2f  p99 %.2f", Ratio(fm, Median(m.Ms)), Ratio(f99, Percentile(m.Ms, 0.99)));
+    }
+    std::printf(";  over 100 ms: %ld\n", forwardOver);
+    if (mpvBack.Running)
+        std::printf("  back: ours/mpv median %.2f  p99 %.2f\n", Ratio(Median(b.Ms), Median(mpvBack.Figures.Ms)),
+                    Ratio(Percentile(b.Ms, 0.99), Percentile(mpvBack.Figures.Ms, 0.99)));
     // Step for step, the slowest steps back beside the slowest forward (a
     // busy machine delays both now and then).
-    bool within = true;
+    bool backWithin = true;
     std::printf("  back/forward ");
     for (const double p : {0.5, 0.9, 0.99, 1.0}) {
-        const double ratio = Percentile(back.Ms, p) / std::max(1e-3, Percentile(forward.Ms, p));
-        within = within && ratio <= 2;
+        const double ratio = Ratio(Percentile(b.Ms, p), Percentile(f.Ms, p));
+        backWithin = backWithin && ratio <= 2;
         std::printf(" %s %.2f", p == 0.5 ? "median" : p == 0.9 ? "p90" : p == 0.99 ? "p99" : "max", ratio);
     }
     std::printf("\n");
-    const double limit = 2 * Median(forward.Ms);
-    const long over = std::count_if(back.Ms.begin(), back.Ms.end(), [&](double ms) { return ms > limit; });
-    const long overHalfSecond = std::count_if(back.Ms.begin(), back.Ms.end(), [](double ms) { return ms > 500; });
-    std::printf("  steps back over 2x the forward median (%.1f ms): %ld; over 0.5 s: %ld\n", limit, over,
-                overHalfSecond);
-    std::vector<size_t> slowest(back.Ms.size());
-    for (size_t i = 0; i < slowest.size(); ++i)
-        slowest[i] = i;
-    std::sort(slowest.begin(), slowest.end(), [&](size_t a, size_t b) { return back.Ms[a] > back.Ms[b]; });
-    std::printf("  slowest steps back (frame: ms):");
-    for (size_t i = 0; i < std::min<size_t>(8, slowest.size()); ++i)
-        std::printf(" %lld: %.0f", static_cast<long long>(back.Frames[slowest[i]]), back.Ms[slowest[i]]);
-    std::printf("\n  steps shown from the look-ahead's cache: back %lld, forward %lld\n",
-                static_cast<long long>(back.Player.MovesFromCache()),
-                static_cast<long long>(forward.Player.MovesFromCache()));
-    std::printf("  frames not the one asked for: back %d, forward %d\n", back.Wrong, forward.Wrong);
+    const long overHalfSecond = std::count_if(b.Ms.begin(), b.Ms.end(), [](double ms) { return ms > 500; });
+    std::printf("  steps back over 0.5 s: %ld\n", overHalfSecond);
+    PrintSlowest("steps back", b);
+    PrintSlowest("steps forward", f);
+    std::printf("  steps shown from the look-ahead's cache: back %lld of %zu, forward %lld of %zu\n",
+                static_cast<long long>(back.Player.MovesFromCache() - backFromCache), b.Ms.size(),
+                static_cast<long long>(forward.Player.MovesFromCache() - forwardFromCache), f.Ms.size());
+    std::printf("  frames not the one asked for: ours back %d, forward %d", b.Wrong, f.Wrong);
+    if (peer)
+        std::printf("; mpv back %d, forward %d", mpvBack.Figures.Wrong, mpvForward.Figures.Wrong);
+    std::printf("\n");
+    std::printf("  budget: forward median and p99 within 1.5x mpv's and 2x our steps back, none over 100 ms: %s\n",
+                forwardMet ? "met" : "MISSED");
     std::printf("  budget: every percentile of the steps back within 2x the forward one, none over 0.5 s: %s\n",
-                within && overHalfSecond == 0 ? "met" : "MISSED");
-    return back.Wrong == 0 && forward.Wrong == 0;
+                backWithin && overHalfSecond == 0 ? "met" : "MISSED");
+    return b.Wrong == 0 && f.Wrong == 0;
+}
+
+// In a fresh process: the player's jumps, as a user makes them, each once
+// the look-ahead from the move before is done (from opening, for the
+// first); one line per jump as SeekChild's (without the reader's counts: the
+// player's reader is its own), the open first.
+int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
+{
+    VideoPlayer player;
+    player.SetDecoderThreads(threads);
+    bool idle = false;
+    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+    player.SetPlayerFileName(file);
+    auto measure = [&](const std::function<bool()> &work) {
+        QElapsedTimer wall;
+        const double cpu = CpuMs();
+        const long faults = MinorFaults();
+        wall.start();
+        if (!work())
+            return false;
+        std::printf("%.3f %.3f %ld 0 0\n", wall.nsecsElapsed() / 1e6, CpuMs() - cpu, MinorFaults() - faults);
+        return true;
+    };
+    if (!measure([&] { return player.OpenPlayer(); }))
+        return 1;
+    for (const SeekTarget &t : targets) {
+        if (!WaitLookAhead(player, idle))
+            return 1;
+        idle = false;
+        if (!measure([&] {
+                player.SetPlayerFramePosition(t.Frame);
+                return WaitShown(player, t.Frame);
+            }))
+            return 1;
+    }
+    return 0;
 }
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] seeks|steps|all\n");
+    std::fprintf(stderr, "usage: engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] "
+                         "[-peer-back N] seeks|steps|all\n");
     return 2;
 }
 
@@ -442,15 +783,18 @@ int Usage()
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && (QByteArray(argv[1]) == "seek-child" || QByteArray(argv[1]) == "bare-child")) {
+    if (argc == 5 && (QByteArray(argv[1]) == "seek-child" || QByteArray(argv[1]) == "bare-child")) {
         const std::vector<SeekTarget> targets = Decode(QString::fromLatin1(argv[3]));
-        return QByteArray(argv[1]) == "seek-child" ? SeekChild(QString::fromLocal8Bit(argv[2]), targets)
-                                                   : BareChild(QString::fromLocal8Bit(argv[2]), targets);
+        const int threads = std::atoi(argv[4]);
+        return QByteArray(argv[1]) == "seek-child" ? SeekChild(QString::fromLocal8Bit(argv[2]), targets, threads)
+                                                   : BareChild(QString::fromLocal8Bit(argv[2]), targets, threads);
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "player-child")
+        return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]));
     QString file;
-    int rounds = 5, steps = 1000, pace = 40;
+    int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60;
     QByteArray what;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -462,6 +806,10 @@ int main(int argc, char **argv)
             steps = std::max(1, std::atoi(argv[++i]));
         else if (a == "-pace" && i + 1 < argc)
             pace = std::max(0, std::atoi(argv[++i]));
+        else if (a == "-threads" && i + 1 < argc)
+            threads = std::max(0, std::atoi(argv[++i]));
+        else if (a == "-peer-back" && i + 1 < argc)
+            peerBack = std::max(0, std::atoi(argv[++i]));
         else if (what.isEmpty() && (a == "seeks" || a == "steps" || a == "all"))
             what = a;
         else
@@ -481,8 +829,8 @@ int main(int argc, char **argv)
                     QThread::idealThreadCount());
     bool ok = true;
     if (what == "seeks" || what == "all")
-        ok = Seeks(file, rounds) && ok;
+        ok = Seeks(file, rounds, threads) && ok;
     if (what == "steps" || what == "all")
-        ok = Steps(file, steps, pace) && ok;
+        ok = Steps(file, steps, pace, peerBack) && ok;
     return ok ? 0 : 1;
 }

@@ -235,6 +235,48 @@ TEST(VideoPlayer, StepsBackAfterTheLookAheadAreShownFromItsCache)
     }
 }
 
+TEST(VideoPlayer, StepsForwardAfterTheLookAheadAreShownFromItsCache)
+{
+    // An analyst stepping forward, paused, each step once the look-ahead has
+    // gone idle: from the first frame after opening, then from a jump on,
+    // across the bound of 100-frame GOPs with a cache of a few dozen
+    // pictures, every step is a frame already decoded ahead, shown without
+    // waiting for the decoding thread, exactly, reported once. A burst of
+    // steps without waiting still ends on the exact frame.
+    VideoPlayer player;
+    bool idle = false;
+    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    ASSERT_EVENTUALLY(idle, 20000);
+    EventLog log(player);
+    QList<qint64> expected;
+    auto stepForward = [&](qint64 from, qint64 to) {
+        const int64_t before = player.MovesFromCache();
+        for (qint64 n = from; n <= to; ++n) {
+            idle = false;
+            player.NextFrame();
+            expected << n;
+            ASSERT_EVENTUALLY(player.ShownFrameNumber() == n && idle, 20000) << n;
+            ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+        }
+        EXPECT_EQ(player.MovesFromCache() - before, to - from + 1) << from << " to " << to;
+    };
+    stepForward(2, 12);
+    idle = false;
+    player.SetPlayerFramePosition(70);
+    expected << 70;
+    ASSERT_EVENTUALLY(player.ShownFrameNumber() == 70 && idle, 20000);
+    stepForward(71, 160);
+    EXPECT_EQ(log.frames, expected);
+
+    for (int i = 0; i < 40; ++i)
+        player.NextFrame();
+    EXPECT_EQ(player.PlayerFramePosition(), 200);
+    ASSERT_EVENTUALLY(player.ShownFrameNumber() == 200, 20000);
+    EXPECT_EQ(player.CurrentFrameMd5(), reference[199].toLatin1());
+}
+
 TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
 {
     VideoPlayer player;

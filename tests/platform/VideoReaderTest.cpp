@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "VideoSamples.h"
 
+#include "platform/video/FrameConverter.h"
 #include "platform/video/VideoReader.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,39 @@ std::vector<int64_t> FramesToCheck(const VideoReader &reader)
         frames.push_back(1 + int64_t(random() % count));
     std::shuffle(frames.begin(), frames.end(), random);
     return frames;
+}
+
+// The mapping of this process holding `address`, as /proc/self/smaps tells
+// it: where it starts, and its flags ("hg": advised to be backed by huge
+// pages). Start 0 when none holds it.
+struct MappingInfo {
+    uintptr_t Start = 0;
+    QList<QByteArray> Flags;
+};
+
+MappingInfo MappingOf(const void *address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    MappingInfo found;
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        bool startOk = false, endOk = false;
+        const uintptr_t start = dash > 0 && space > dash ? line.left(dash).toULongLong(&startOk, 16) : 0;
+        const uintptr_t end = startOk ? line.mid(dash + 1, space - dash - 1).toULongLong(&endOk, 16) : 0;
+        if (startOk && endOk) {
+            inside = start <= at && at < end;
+            if (inside)
+                found.Start = start;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            found.Flags = line.mid(8).simplified().split(' ');
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -295,6 +329,56 @@ TEST(VideoReader, PicturesStayIntactWhileHeldAndOutliveTheReader)
         EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[f.Number - 1].toLatin1()) << f.Number;
 }
 
+TEST(VideoReader, PicturesAreCutSeveralToAMappingLaidOutForHugePages)
+{
+    // Fresh memory costs the kernel a fault for each page on its first
+    // write: decoded pictures are cut, several to a mapping, from memory
+    // that starts on a huge page and is advised to be backed by them, so
+    // that where the system grants huge pages a first seek after opening
+    // pays a few faults for its pictures rather than hundreds for each.
+    if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        GTEST_SKIP() << "this system has no huge pages";
+    const QString path = SamplePath("h264_bframes.mp4");
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    reader.SetCachingMode(CachingMode::None);
+    std::vector<DecodedFrame> held;
+    for (int64_t n = 1; n <= 40; ++n)
+        held.push_back(reader.ReadFrame(n));
+    std::set<uintptr_t> mappings;
+    for (const DecodedFrame &f : held) {
+        const MappingInfo mapping = MappingOf(f.Picture->data[0]);
+        ASSERT_NE(mapping.Start, 0u) << f.Number;
+        EXPECT_EQ(mapping.Start % (2u << 20), 0u) << f.Number;
+        EXPECT_TRUE(mapping.Flags.contains("hg")) << f.Number << ' ' << mapping.Flags.join(' ').toStdString();
+        mappings.insert(mapping.Start);
+    }
+    EXPECT_LE(mappings.size(), held.size() / 4);
+}
+
+TEST(VideoReader, AConverterKeepingItsImagesWritesOnlyIntoOnesLetGo)
+{
+    // A player's converter writes each picture into an image it made before
+    // and no one holds any more, not into fresh memory; an image still held
+    // (on screen, captured) is never written into and keeps its picture.
+    VideoReader reader;
+    ASSERT_TRUE(reader.Open(SamplePath("h264_bframes.mp4")));
+    FrameConverter converter;
+    converter.KeepImages(2);
+    const QImage first = converter.ToImage(reader.ReadFrame(10).Picture.get(), {});
+    const QImage firstCopy = first.copy();
+    const uchar *firstBits = first.constBits();
+    QImage second = converter.ToImage(reader.ReadFrame(50).Picture.get(), {});
+    const uchar *secondBits = second.constBits();
+    EXPECT_NE(secondBits, firstBits);
+    second = QImage();   // let go
+    const QImage third = converter.ToImage(reader.ReadFrame(90).Picture.get(), {});
+    EXPECT_EQ(third.constBits(), secondBits);
+    EXPECT_EQ(third, converter.ToImage(reader.ReadFrame(90).Picture.get(), {}).copy());
+    EXPECT_EQ(first, firstCopy);
+    EXPECT_EQ(first.constBits(), firstBits);
+}
+
 TEST(VideoReader, AJumpTakesNoFreshMemoryForWhatItKeeps)
 {
     // The pictures a jump keeps for stepping back come from idle buffers:
@@ -324,4 +408,78 @@ TEST(VideoReader, AJumpTakesNoFreshMemoryForWhatItKeeps)
     // Each later jump keeps 25 pictures and more; a buffer or two may come
     // for the decoder's own pictures in flight.
     EXPECT_LE(made.back() - made.front(), 4);
+}
+
+TEST(VideoReader, PrefetchAfterReadiesTheNextFramesWhereverTheDecoderStands)
+{
+    // The few frames after the position are decoded into the cache without
+    // moving the position: after a jump (the decoder right there), across a
+    // keyframe, with the decoder left in another GOP, at the end; a
+    // cancelled one leaves the reader exact. Each frame then read is the
+    // one asked for and costs no decoding.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    const int64_t kept = 8;   // after the position, with room for 100 frames
+    struct Case {
+        const char *What;
+        std::vector<int64_t> Moves;   // each followed by its look-ahead but the last
+    };
+    for (const Case &c : {Case{"after a jump", {150}}, Case{"across a keyframe", {97}},
+                          Case{"the decoder in another GOP", {150, 40, 155}}, Case{"at the end", {296}}}) {
+        VideoReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        reader.SetCacheCap(100 * 320 * 240 * 3 / 2);
+        for (size_t i = 0; i < c.Moves.size(); ++i) {
+            ASSERT_EQ(reader.ReadFrame(c.Moves[i]).Number, c.Moves[i]) << c.What;
+            if (i + 1 < c.Moves.size())
+                ASSERT_TRUE(reader.PrefetchAfter(c.Moves[i], INT64_MAX)) << c.What;
+        }
+        const int64_t at = c.Moves.back();
+        const int64_t last = std::min<int64_t>(300, at + kept);
+        ASSERT_FALSE(reader.Cache().Contains(last)) << c.What;
+        EXPECT_FALSE(reader.PrefetchAfter(at, INT64_MAX, [] { return true; })) << c.What;
+        EXPECT_TRUE(reader.PrefetchAfter(at, INT64_MAX)) << c.What;
+        EXPECT_EQ(reader.Position(), at) << c.What;
+        for (int64_t n = at + 1; n <= last; ++n)
+            EXPECT_TRUE(reader.Cache().Contains(n)) << c.What << ' ' << n;
+        const int64_t decoded = reader.PicturesDecoded();
+        for (int64_t n = at + 1; n <= last; ++n) {
+            const DecodedFrame f = reader.ReadNext();
+            ASSERT_EQ(f.Number, n) << c.What;
+            ASSERT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << c.What << ' ' << n;
+        }
+        EXPECT_EQ(reader.PicturesDecoded(), decoded) << c.What;
+        EXPECT_LE(reader.Cache().Bytes(), reader.Cache().Cap()) << c.What;
+    }
+}
+
+TEST(VideoReader, SteppingForwardTheLookAheadKeepsUpWithinItsMemory)
+{
+    // A user stepping forward, the look-ahead topping up between steps:
+    // through two GOP bounds every step is a frame already decoded, exact,
+    // the cache stays within its cap and, once it is full, the decoder makes
+    // no new buffers.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader reader;
+    reader.SetDecoderThreads(2);
+    ASSERT_TRUE(reader.Open(path));
+    reader.SetCacheCap(24 * 320 * 240 * 3 / 2);
+    ASSERT_TRUE(reader.ReadFrame(30));
+    ASSERT_TRUE(reader.PrefetchAfter(30, INT64_MAX));
+    int misses = 0;
+    int64_t buffers = 0;
+    for (int64_t n = 31; n <= 280; ++n) {
+        if (!reader.Cache().Contains(n))
+            ++misses;
+        const DecodedFrame f = reader.ReadFrame(n);
+        ASSERT_EQ(f.Number, n);
+        ASSERT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+        ASSERT_TRUE(reader.PrefetchAfter(n, INT64_MAX)) << n;
+        ASSERT_LE(reader.Cache().Bytes(), reader.Cache().Cap()) << n;
+        if (n == 80)
+            buffers = reader.BuffersMade();
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(reader.BuffersMade(), buffers);
 }

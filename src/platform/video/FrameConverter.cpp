@@ -24,6 +24,21 @@ int PlainPixelFormat(int format, bool *fullRange)
     }
 }
 
+QImage FrameConverter::Target(int width, int height)
+{
+    // Handed out, a kept image is shared until let go.
+    for (const QImage &kept : kept_)
+        if (kept.isDetached() && kept.width() == width && kept.height() == height)
+            return kept;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!image.isNull() && keep_ > 0) {
+        if (int(kept_.size()) >= keep_)
+            kept_.erase(kept_.begin());
+        kept_.push_back(image);
+    }
+    return image;
+}
+
 QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &settings)
 {
     if (!picture || picture->width <= 0 || picture->height <= 0)
@@ -59,10 +74,12 @@ QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &se
         applied_ = settings;
         fresh_ = false;
     }
-    QImage image(picture->width, picture->height, QImage::Format_RGB32);
+    QImage image = Target(picture->width, picture->height);
     if (image.isNull())
         return {};
-    uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+    // Written in place: the only other holder of a kept image is kept_
+    // (bits() would copy it first).
+    uint8_t *dst[4] = {const_cast<uchar *>(image.constBits()), nullptr, nullptr, nullptr};
     int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
     sws_scale(sws_, picture->data, picture->linesize, 0, picture->height, dst, dstStride);
     return image;

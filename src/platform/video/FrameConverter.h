@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 struct SwsContext;
 
 // The JPEG formats are the plain ones at full range: naming them so keeps
@@ -29,8 +31,19 @@ public:
     FrameConverter &operator=(const FrameConverter &) = delete;
 
     QImage ToImage(const AVFrame *picture, const PictureSettings &settings);
+    // Keeps up to `count` of the images it makes, and writes a picture into
+    // one of them that no one else holds any more rather than into a new
+    // one: a fresh 1080p image costs some two thousand page faults on its
+    // first write, more than the conversion. For a caller that lets its
+    // images go (a player showing one after another), not one that draws
+    // on them (which would copy a kept one first).
+    void KeepImages(int count) { keep_ = count; }
 
 private:
+    QImage Target(int width, int height);
+
+    std::vector<QImage> kept_;
+    int keep_ = 0;
     SwsContext *sws_ = nullptr;
     int width_ = 0, height_ = 0, format_ = -1;
     PictureSettings applied_;

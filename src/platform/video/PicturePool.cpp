@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
@@ -15,12 +17,58 @@ namespace {
 // leaves (they may read a little past a plane's end).
 constexpr size_t Alignment = 64;
 constexpr size_t PlaneSlack = 16 + Alignment - 1;
-// The buffer's size is kept just before it.
+// Just before each buffer: its size and the mapping it was cut from.
 constexpr size_t Header = Alignment;
+constexpr size_t HugePage = size_t(2) << 20;
 
-size_t AlignUp(size_t v)
+size_t AlignUp(size_t v, size_t to = Alignment)
 {
-    return (v + Alignment - 1) / Alignment * Alignment;
+    return (v + to - 1) / to * to;
+}
+
+struct BufferHeader {
+    size_t Size;
+    void *Mapping;   // nullptr: from the heap
+};
+static_assert(sizeof(BufferHeader) <= Header);
+
+BufferHeader &HeaderOf(uint8_t *data)
+{
+    return *reinterpret_cast<BufferHeader *>(data - Header);
+}
+
+// Whole huge pages holding a few buffers of `span` bytes with little left
+// over (an eighth at most): three 1080p pictures to 10 MB, sixteen of
+// 320 x 240 to 2 MB.
+size_t MappingLength(size_t span)
+{
+    for (size_t pages = 1; pages <= 64; ++pages) {
+        const size_t length = pages * HugePage;
+        if (length >= span && (length % span) * 8 <= length)
+            return length;
+    }
+    return AlignUp(span, HugePage);
+}
+
+// `length` bytes starting on a huge page, advised to be backed by huge
+// pages; nullptr when the system has no memory to map.
+uint8_t *MapForHugePages(size_t length)
+{
+    void *raw = mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = AlignUp(start, HugePage);
+    const uintptr_t end = start + length + HugePage;
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    if (end > aligned + length)
+        munmap(reinterpret_cast<void *>(aligned + length), end - (aligned + length));
+#ifdef MADV_HUGEPAGE
+    // Only advice: without huge pages the mapping works as any other.
+    madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<uint8_t *>(aligned);
 }
 
 struct Layout {
@@ -71,10 +119,16 @@ PicturePool *PicturePool::AttachTo(AVCodecContext *decoder)
     return pool;
 }
 
+struct PicturePool::Mapping {
+    uint8_t *Base = nullptr;
+    size_t Length = 0;
+    size_t Used = 0;   // bytes cut so far
+    int Live = 0;      // buffers cut and not yet let go
+};
+
 PicturePool::~PicturePool()
 {
-    for (uint8_t *data : idle_)
-        std::free(data - Header);
+    DropIdle();
 }
 
 void PicturePool::Detach()
@@ -83,9 +137,7 @@ void PicturePool::Detach()
     {
         std::lock_guard lock(mutex_);
         attached_ = false;
-        for (uint8_t *data : idle_)
-            std::free(data - Header);
-        idle_.clear();
+        DropIdle();
         done = out_ == 0;
     }
     if (done)
@@ -98,51 +150,100 @@ int64_t PicturePool::Made() const
     return made_;
 }
 
+void PicturePool::Unmap(Mapping *mapping)
+{
+    munmap(mapping->Base, mapping->Length);
+    delete mapping;
+}
+
+void PicturePool::StopCutting()
+{
+    Mapping *m = cutting_;
+    cutting_ = nullptr;
+    if (m && m->Live == 0)
+        Unmap(m);
+}
+
+void PicturePool::DropIdle()
+{
+    StopCutting();
+    for (uint8_t *data : idle_)
+        Drop(data);
+    idle_.clear();
+}
+
+void PicturePool::Drop(uint8_t *data)
+{
+    auto *m = static_cast<Mapping *>(HeaderOf(data).Mapping);
+    if (!m)
+        std::free(data - Header);
+    else if (--m->Live == 0 && m != cutting_)
+        Unmap(m);
+}
+
+uint8_t *PicturePool::Cut(size_t size)
+{
+    const size_t span = Header + AlignUp(size);
+    if (!cutting_ || cutting_->Used + span > cutting_->Length) {
+        StopCutting();
+        const size_t length = MappingLength(span);
+        if (uint8_t *base = MapForHugePages(length))
+            cutting_ = new Mapping{base, length};
+    }
+    uint8_t *raw;
+    if (cutting_) {
+        raw = cutting_->Base + cutting_->Used;
+        cutting_->Used += span;
+        ++cutting_->Live;
+    } else {
+        // No mapping to be had: the heap, as a last resort.
+        raw = static_cast<uint8_t *>(std::aligned_alloc(Alignment, span));
+        if (!raw)
+            return nullptr;
+    }
+    uint8_t *data = raw + Header;
+    HeaderOf(data) = {size, cutting_};
+    return data;
+}
+
 uint8_t *PicturePool::Take(size_t size)
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (size != size_) {
-            // Pictures of another size from now on: the idle buffers go.
-            for (uint8_t *data : idle_)
-                std::free(data - Header);
-            idle_.clear();
-            size_ = size;
-        }
-        if (!idle_.empty()) {
-            uint8_t *data = idle_.back();
-            idle_.pop_back();
-            ++out_;
-            return data;
-        }
-    }
-    // Not cleared: a decoder writes a picture before anything reads it.
-    auto *raw = static_cast<uint8_t *>(std::aligned_alloc(Alignment, Header + size));
-    if (!raw)
-        return nullptr;
-    *reinterpret_cast<size_t *>(raw) = size;
     std::lock_guard lock(mutex_);
+    if (size != size_) {
+        // Pictures of another size from now on: the idle buffers go.
+        DropIdle();
+        size_ = size;
+    }
+    uint8_t *data;
+    if (!idle_.empty()) {
+        data = idle_.back();
+        idle_.pop_back();
+    } else {
+        // Not cleared: a decoder writes a picture before anything reads it.
+        data = Cut(size);
+        if (!data)
+            return nullptr;
+        ++made_;
+    }
     ++out_;
-    ++made_;
-    return raw + Header;
+    return data;
 }
 
 void PicturePool::GiveBack(void *opaque, uint8_t *data)
 {
     auto *pool = static_cast<PicturePool *>(opaque);
-    const size_t size = *reinterpret_cast<const size_t *>(data - Header);
     bool done;
     {
         std::lock_guard lock(pool->mutex_);
         --pool->out_;
-        if (pool->attached_ && size == pool->size_) {
+        if (pool->attached_ && HeaderOf(data).Size == pool->size_) {
             pool->idle_.push_back(data);
             return;
         }
-        // The last buffer of a pool whose decoder has gone.
+        // A buffer of an earlier size, or of a pool whose decoder has gone.
+        pool->Drop(data);
         done = !pool->attached_ && pool->out_ == 0;
     }
-    std::free(data - Header);
     if (done)
         delete pool;
 }

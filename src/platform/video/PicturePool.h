@@ -3,7 +3,11 @@
 // dear: the first write to each new page costs the kernel a fault and a
 // clearing, which for a 1080p picture costs more than decoding it. So a
 // buffer given back (the last reference to its picture went) is handed out
-// again, never cleared (a decoder writes every byte it reads).
+// again, never cleared (a decoder writes every byte it reads). New buffers
+// are cut, a few at a time, from mappings laid out for huge pages: where
+// the system grants them, a 1080p picture's first write costs two faults
+// rather than some 800, which is most of what a first seek after opening,
+// and the filling of the frame cache, pay for fresh memory.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -26,11 +30,19 @@ public:
     int64_t Made() const;
 
 private:
+    struct Mapping;
     PicturePool() = default;
     ~PicturePool();
     static int GetBuffer(AVCodecContext *decoder, AVFrame *frame, int flags);
     static void GiveBack(void *pool, uint8_t *data);
     uint8_t *Take(size_t size);
+    // Under mutex_: cuts a new buffer; lets one go for good (its mapping
+    // goes with its last buffer, once no more are cut from it).
+    uint8_t *Cut(size_t size);
+    void Drop(uint8_t *data);
+    void DropIdle();
+    void StopCutting();
+    static void Unmap(Mapping *mapping);
 
     mutable std::mutex mutex_;
     size_t size_ = 0;                 // of the buffers kept for reuse
@@ -38,4 +50,5 @@ private:
     size_t out_ = 0;                  // handed out, not yet given back
     int64_t made_ = 0;
     bool attached_ = true;
+    Mapping *cutting_ = nullptr;      // the mapping new buffers are cut from
 };

@@ -26,8 +26,9 @@ constexpr double FastPicturesPerSecond = 25.0;
 // From this ratio on only keyframe pictures are shown: they cost one
 // picture's decoding each, where any other frame costs its whole GOP.
 constexpr double KeyFramesOnlyFrom = 8.0;
-// A move forward by at most this many frames is a step: the decoder stays
-// where it is for the next one, rather than readying the frames before.
+// A move forward by at most this many frames is a step: the look-ahead
+// readies the frames after it, and leaves the decoder where the next steps
+// need it rather than readying the frames before.
 constexpr int64_t ForwardStepSpan = 12;
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
@@ -110,7 +111,11 @@ struct VideoPlayer::OpenJob {
     DecodedFrame First;
 };
 
-VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent) {}
+VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent)
+{
+    // The picture on screen, one on its way to it and one being converted.
+    converter_.KeepImages(4);
+}
 
 VideoPlayer::~VideoPlayer()
 {
@@ -218,10 +223,17 @@ bool VideoPlayer::OpenPlayer()
     position_ = shownNumber_ = first.Number;
     {
         std::lock_guard lock(mutex_);
-        quit_ = seekPending_ = workerPlaying_ = false;
+        quit_ = workerPlaying_ = false;
         workerPicture_ = picture_;
         delivery_ = {};
         audioClock_ = nullptr;
+        // Paused on the first frame, already shown: the look-ahead readies
+        // the frames after it.
+        seekPending_ = true;
+        seekTo_ = position_;
+        seekQuiet_ = seekShown_ = true;
+        seekStandIn_ = StandIn::After;
+        workerGeneration_ = generation_;
     }
     worker_ = std::thread(&VideoPlayer::WorkerLoop, this);
     SetState(ps_Paused);
@@ -745,19 +757,27 @@ void VideoPlayer::WorkerLoop()
                 last = frame.Number;
             if (deliver && generation == workerGeneration_)
                 Deliver(frame, image, generation, quiet, false, reader_.Info().FrameCount);
-            // While paused the frames before the one shown are decoded ahead
-            // (as many as the cache holds), so that stepping back never waits
-            // for a GOP to be decoded again; stepping back, the decoding runs
-            // on ahead of the steps. Stepping forward, the decoder already
-            // stands where the next step needs it.
+            // While paused the frames around the one shown are decoded ahead,
+            // so that a step either way is a picture already decoded. First
+            // the few after it: after a jump or a step forward the decoder
+            // stands right there, and each costs one picture. Then (but after
+            // a step forward) the frames before it, as many as the cache
+            // holds, so that stepping back never waits for a GOP to be
+            // decoded again; stepping back, that decoding runs on ahead of
+            // the steps, and the frames after the position are those just
+            // stepped through.
             const bool back = standIn == StandIn::Before;
             const bool forward = !back && frame && frame.Number > previous && frame.Number - previous <= ForwardStepSpan;
-            if (!workerPlaying_ && !seekPending_ && frame && prefetching_ && !forward) {
+            if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
                 lock.unlock();
-                reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), [this] {
+                const auto cancelled = [this] {
                     std::lock_guard guard(mutex_);
                     return quit_ || seekPending_ || workerPlaying_;
-                }, back);
+                };
+                if (!back)
+                    reader_.PrefetchAfter(frame.Number, std::numeric_limits<int64_t>::max(), cancelled);
+                if (!forward)
+                    reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, back);
                 lock.lock();
             }
             if (!quit_ && !seekPending_ && !workerPlaying_ && generation == workerGeneration_) {

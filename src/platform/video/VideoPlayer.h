@@ -66,14 +66,14 @@ public:
     void SetAudioSinkFactory(AudioSinkFactory factory) { sinkFactory_ = std::move(factory); }
     // Decoder threads for the next open (0 = every core).
     void SetDecoderThreads(int threads) { decoderThreads_ = threads; }
-    // After a seek the frames before the one shown are decoded ahead, so
-    // that stepping back is quick; a player only asked for single pictures
-    // turns that off.
+    // After a move while paused the frames around the one shown are decoded
+    // ahead, so that stepping either way is quick; a player only asked for
+    // single pictures turns that off.
     void SetPrefetching(bool on) { prefetching_ = on; }
     void SetFrameCacheBytes(int64_t bytes) { cacheBytes_ = bytes; }
-    // Moves (steps, jumps) onto a frame already decoded ahead, shown without
-    // waiting for the decoding thread, which may be busy decoding further
-    // back meanwhile.
+    // Moves (steps either way, jumps) onto a frame already decoded ahead,
+    // shown without waiting for the decoding thread, which may be busy
+    // decoding further ahead meanwhile.
     int64_t MovesFromCache() const { return movesFromCache_; }
 
     // --- Description (valid while open) -------------------------------------
@@ -202,9 +202,10 @@ signals:
     // A new picture to paint (frame, settings or overlays changed).
     void PictureChanged();
     // Paused after a move, the decoding thread has done the decoding ahead
-    // it does from there (filling the frame cache for stepping back, as far
-    // as it holds; none after a step forward) and is idle. Not sent when a
-    // newer move came meanwhile.
+    // it does from there (filling the frame cache with the few frames after
+    // the position, but after a step back, and with the frames before it, as
+    // far as the cache holds, but after a step forward) and is idle. Not sent
+    // when a newer move came meanwhile.
     void LookAheadDone();
 
 private:

@@ -599,6 +599,19 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     return got;
 }
 
+// The look-ahead's decoding: in the background, taking fresh memory costs no
+// one a wait, so every picture decoded may be kept; reads the user waits for
+// keep and skip as before once it is over.
+struct VideoReader::BackgroundDecoding {
+    explicit BackgroundDecoding(VideoReader *reader) : Reader(reader) { Reader->growCache_ = true; }
+    ~BackgroundDecoding()
+    {
+        Reader->growCache_ = false;
+        Reader->skipBelow_ = 0;
+    }
+    VideoReader *Reader;
+};
+
 bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled, bool onward)
 {
     if (!IsOpen() || mode_ != CachingMode::Gop)
@@ -612,16 +625,7 @@ bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<b
     // through while a stretch is decoded.
     const int64_t stretch = onward ? std::max<int64_t>(1, window * 3 / 4) : window;
     const int64_t anchor = KeepAnchor(n);
-    // In the background, taking fresh memory costs no one a wait.
-    struct Background {
-        VideoReader *Reader;
-        ~Background()
-        {
-            Reader->growCache_ = false;
-            Reader->skipBelow_ = 0;
-        }
-    } background{this};
-    growCache_ = true;
+    const BackgroundDecoding background(this);
     for (;;) {
         int64_t top = n - 1;
         while (top >= 1 && cache_.Contains(top))
@@ -649,6 +653,28 @@ bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<b
         if (!cache_.Contains(top))
             return false;   // cancelled, undecodable, or no room left in the cache
     }
+}
+
+bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled)
+{
+    if (!IsOpen() || mode_ != CachingMode::Gop)
+        return true;
+    const int64_t last = std::min(info_.FrameCount, n + std::min(count, KeptAfter()));
+    int64_t first = n + 1;
+    while (first <= last && cache_.Contains(first))
+        ++first;
+    if (first > last)
+        return true;
+    if (cancelled && cancelled())
+        return false;
+    const BackgroundDecoding background(this);
+    skipBelow_ = first;
+    if (!ReadsOnTo(first) && !SeekTo(first))
+        return false;
+    const int64_t anchor = KeepAnchor(n);
+    DecodeUntil(last, first, anchor, cancelled);
+    cache_.Trim(anchor);
+    return cache_.Contains(last);
 }
 
 QByteArray VideoReader::PictureMd5(const AVFrame *picture)

@@ -122,6 +122,14 @@ public:
     // pictures, or waiting for room, is taken up where it stopped by the
     // next, as long as no read in between needed the decoder.
     bool PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled = {}, bool onward = false);
+    // While idle: decodes into the cache the frames after n that it lacks, up
+    // to `count` of them and no more than it keeps after a position, so that
+    // stepping forward from n is a cache hit. Decoding goes on from where the
+    // decoder stands when that leads there without passing a keyframe, else
+    // from the keyframe before the first frame lacking. Stops early
+    // (returning false) when cancelled() turns true between two pictures, or
+    // when the frames cannot be had (a damaged stretch, the end).
+    bool PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
     // Pictures the decoder has put out since the file was opened, and
     // buffers made for it (not counting ones used again).
     int64_t PicturesDecoded() const { return decoded_; }
@@ -133,6 +141,7 @@ public:
     static QByteArray PictureMd5(const AVFrame *picture);
 
 private:
+    struct BackgroundDecoding;
     static int InterruptRead(void *reader);
     bool CancelRequested() const;
     bool ScanPackets();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -154,6 +156,57 @@ TEST(TVideoEngine, FullScreenOnAChosenScreenShowsTheSamePicture)
     EXPECT_EQ(engine.FullScreenView()->Picture(), engine.Player()->ComposedPicture());
     engine.SetDisplayFullScreen(0, false);
     EXPECT_FALSE(engine.DisplayFullScreen());
+}
+
+// A window's application-wide event filter asks the engine for its full-
+// screen view on every event. While the view goes (switched off, closed by
+// its own window) the engine never hands out a view that is no longer
+// whole.
+TEST(TVideoEngine, AFullScreenViewGoingIsNoLongerHandedOut)
+{
+    class Asker : public QObject
+    {
+    public:
+        TVideoEngine *engine = nullptr;
+        int seen = 0, broken = 0;
+        bool eventFilter(QObject *watched, QEvent *) override
+        {
+            if (engine && engine->DisplayFullScreen() && watched == static_cast<QObject *>(engine->FullScreenView())) {
+                ++seen;
+                broken += qobject_cast<VideoView *>(watched) == nullptr;
+            }
+            return false;
+        }
+    };
+    Asker asker;
+    qApp->installEventFilter(&asker);
+    const struct {
+        const char *how;
+        std::function<void(std::unique_ptr<TVideoEngine> &)> end;
+    } cases[] = {
+        {"switched off", [](auto &engine) { engine->SetDisplayFullScreen(0, false); }},
+        {"closed by its window",
+         [](auto &engine) {
+             engine->FullScreenView()->close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        auto engine = std::make_unique<TVideoEngine>();
+        engine->resize(320, 240);
+        engine->SetPlayerFileName(SamplePath("wmv2.asf"));
+        ASSERT_TRUE(engine->OpenPlayer());
+        engine->SetDisplayFullScreen(0, true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(engine->FullScreenView()));
+        asker.engine = engine.get();
+        asker.seen = asker.broken = 0;
+        c.end(engine);
+        EXPECT_FALSE(engine->DisplayFullScreen());
+        asker.engine = nullptr;
+        EXPECT_EQ(asker.broken, 0) << "of " << asker.seen << " events seen while the view went";
+    }
+    qApp->removeEventFilter(&asker);
 }
 
 TEST(TVideoEngine, ALongOpenShowsProgressAndOnlyItsCancelButtonTakesInput)

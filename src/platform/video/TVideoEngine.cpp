@@ -180,6 +180,9 @@ void TVideoEngine::SetDisplayFullScreen(int screen, bool on)
         fullScreen_->setAttribute(Qt::WA_DeleteOnClose);
         fullScreen_->setWindowFlag(Qt::FramelessWindowHint);
         WireView(fullScreen_, 1);
+        // Dropped before the view's destruction starts: the events it still
+        // sends while going reach filters that ask for it.
+        connect(fullScreen_, &VideoView::Destroying, this, [this] { fullScreen_ = nullptr; });
     }
     fullScreen_->setScreen(target);
     fullScreen_->setGeometry(target->geometry());

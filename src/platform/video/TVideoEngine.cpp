@@ -19,6 +19,8 @@ TVideoEngine::TVideoEngine(QWidget *parent)
     view_->setGeometry(rect());
     WireView(view_, 0);
     progress_->hide();
+    progressDelay_.setParent(this);
+    progressDelay_.setObjectName(QStringLiteral("OpenProgressDelay"));
     progressDelay_.setSingleShot(true);
     progressDelay_.setInterval(ProgressDelayMs);
     connect(&progressDelay_, &QTimer::timeout, this, [this] {

@@ -157,7 +157,7 @@ TEST(SlideDesignerWindow, SelectAllOrderAndDelete)
     EXPECT_EQ(f.g->Objects()[0], bg);
     EXPECT_EQ(f.g->Objects()[1], b);
 
-    // Delete: the Part's rules as a table.
+    // Delete: what goes and what is asked, by what is selected.
     w->SG_Diapositiva->setFocus();
     const struct {
         const char *what;
@@ -442,7 +442,7 @@ TEST(SlideDesignerWindow, ExportAndBackground)
         EXPECT_EQ(added.join(u','), QLatin1String(e.written));
         EXPECT_TRUE(ReadAll(f.folder + QLatin1String(e.written)).startsWith(e.start));
     }
-    // A JPG that can't be written: the Part's message.
+    // A JPG that can't be written: the user is told, under the error title.
     DialogAnswer bad = ScriptedDialogs::File(f.folder + QStringLiteral("none/y"));
     bad.filterIndex = 2;
     f.dialogs.answers = {bad};

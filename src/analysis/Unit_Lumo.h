@@ -50,7 +50,6 @@ class TForm_Options;
 //   Unit_LumoPitch.cpp    the pitch view
 //   Unit_LumoTimeline.cpp the timeline panel and saving it as a picture
 //   Unit_LumoWorkspace.cpp layouts, work areas, tree marks, the search panel's place
-//   Unit_LumoStandIns.cpp calls into the parts of the window built elsewhere
 //   Unit_LumoReports.cpp  the report bridge: template page and new report
 class TForm_Lumo : public QWidget
 {
@@ -298,6 +297,11 @@ public:
     void PanelFramesCapturadosMouseMove(const QPoint &globalAt);
     void PanelFramesCapturadosMouseUp();
     void Timer_ScrollTimer();
+    // A captured frame's thumbnail made for its photo event (hidden until
+    // the column is laid out), and the column laid out in the order of the
+    // photo events' rows.
+    void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
+    void RestackPhotoThumbnails();
 
     // ---- Tagging: point events, sequences, variables (Unit_LumoTagging.cpp) -------
     QToolButton *ButtonRepeticion = nullptr;     // replay toggle, enabled in edit mode
@@ -349,6 +353,8 @@ public:
     void KeepCallUpMarks(int side, std::initializer_list<const RichTreeNode *> players);
     void PanelColorJ1_PClick();
     void PanelColorJ2_PClick();
+    // The subject button beside the selected team or player, or hidden.
+    void Destacar_EquipoJugador_Seleccionado();
 
     // ---- Clip trim bar (Unit_LumoTrimBar.cpp) ------------------------------------
     // The bar under the event tree: the current event between two red
@@ -440,15 +446,6 @@ public:
     void Image_Escudo_EBMouseDown();
     void Image_InfoRap_LogoClick();
     void Panel_TipoCompeticClick();
-
-    // ---- Parts of the window built elsewhere (Unit_LumoStandIns.cpp) -------------
-    // Each does only what the callers here rely on until its part is built.
-    void ShowEventsWindow();
-    void Destacar_EquipoJugador_Seleccionado();
-    void DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player);
-    void AddPhotoThumbnail(const QString &file, qint64 eventKey, int width, int height);
-    void RestackPhotoThumbnails();
-    void RunEventSearch(int kind);
 
     // ---- Report bridge (Unit_LumoReports.cpp) ------------------------------------
     // The set-up window's template page filled with the templates of a kind
@@ -562,6 +559,9 @@ public:
     void ImageCronograma1MouseDown(int x);
     void Timer_TiempoCompeticionTimer();
     void ConnectClockHandlers();
+    // The period bar of an open video: mode 0 the strip under the video,
+    // 1 the timeline picture.
+    void DrawPeriodGraph(int mode, QLabel *image, TVideoEngine *player);
     // The timeline's position line: mode 1 at the player's position, 2 at
     // the seek marker under the video, others at the right end (search mode
     // with an open video only).
@@ -683,6 +683,7 @@ public:
     // The events column floating at the right over the video (mode 4), the
     // teams-and-variables column at its left (mode 2).
     void ShowEventsWindow(int topOffset, int width, int height);
+    void ShowEventsWindow();   // at the events panel's own place and size
     void ShowVariablesWindow(int width, int height);
     void Action_MostrarPanelEventosExecute();
     void Action_MostrarPanelVariablesExecute();
@@ -919,6 +920,10 @@ public:
     void PanelTituloPartidoClick();
     // A release in a variable tree (search-mode filter picks).
     void TreeViewVariables_G1MouseUp(TrcTreeView *tree, Qt::KeyboardModifiers Shift);
+    // A search of the open matches, its result in the event tree: 0 by the
+    // players and variables picked in the trees, 1 by text, 2 by the one
+    // variable of a preset button, 4 by the matches of a matrix cell.
+    void RunEventSearch(int kind);
     void BuildEventMatrix();
     // A click on a cell of the matrix view (view row r is grid row r + 1).
     void Grid_MatrizDatosClick(int row, int column);

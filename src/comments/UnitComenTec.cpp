@@ -11,6 +11,7 @@
 #include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
+#include "widgets/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,8 @@ TForm_ComenTec::TForm_ComenTec(QWidget *parent)
 TForm_ComenTec::~TForm_ComenTec()
 {
     m_filtering = false;
+    // The controls go after this destructor: none may still call the window.
+    DetachWindowHooks(this);
     if (Form_ComenTec == this)
         Form_ComenTec = nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,6 +117,22 @@ int ClipRunProgress(qint64 n, qint64 in, qint64 out, int started, int selected)
         return 0;
     const qint64 share = n * 100 / (out - in) / selected;
     return int(started == 1 ? share : share + qint64(started - 1) * 100 / selected);
+}
+
+// Worked in 128 bits: the differences of two 64-bit frames, and their
+// hundredfold, need them.
+int ClipFramePercent(qint64 frame, qint64 in, qint64 out)
+{
+    if (out <= in)
+        return 0;
+    const __int128 percent = (__int128(frame) - in) * 100 / (__int128(out) - in);
+    return int(std::clamp<__int128>(percent, 0, 100));
+}
+
+qint64 ClipFrameAtPercent(qint64 in, qint64 out, int percent)
+{
+    const __int128 frame = in + (__int128(out) - in) * percent / 100;
+    return qint64(std::clamp<__int128>(frame, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
 }
 
 QString ClipRunResultText(int successes, int selected)

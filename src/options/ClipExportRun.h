@@ -38,6 +38,12 @@ FrameSwitchesFunction ClipFrameSwitches(const QStringList &record);
 // (started - 1) x 100 / selected after the first; 0 when out <= in.
 int ClipRunProgress(qint64 n, qint64 in, qint64 out, int started, int selected);
 
+// The place of `frame` in the clip from `in` to `out` in percent (0-100; 0
+// when out <= in), and the frame `percent` of the way from `in` to `out`:
+// exact for any 64-bit frames, a damaged record's included.
+int ClipFramePercent(qint64 frame, qint64 in, qint64 out);
+qint64 ClipFrameAtPercent(qint64 in, qint64 out, int percent);
+
 // The result label of a finished run.
 QString ClipRunResultText(int successes, int selected);
 

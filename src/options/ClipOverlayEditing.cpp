@@ -4,6 +4,7 @@
 #include "formats/Formats.h"
 
 #include <algorithm>
+#include <limits>
 
 int StepUniformCoverStyle(int style, int step)
 {
@@ -38,7 +39,9 @@ int OverlayLeft(int alignment, int videoWidth, int width, int current)
 
 int OverlayTextTop(int videoHeight, int size)
 {
-    return videoHeight - size - int(RoundHalfEven(size * 1.2));
+    // In 64 bits: an edited size of any int has a top, held to the int range.
+    const qint64 top = qint64(videoHeight) - size - RoundHalfEven(size * 1.2);
+    return int(std::clamp<qint64>(top, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QColor TransparencyBarColour(int progress)

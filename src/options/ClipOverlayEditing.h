@@ -25,7 +25,7 @@ QString FontStyleCode(bool bold, bool italic, bool underline, bool strikeOut);
 int OverlayLeft(int alignment, int videoWidth, int width, int current);
 
 // The text overlay's top for a font size in points: it stands
-// nearest(1.2 x size) above the lower edge.
+// nearest(1.2 x size) above the lower edge (held to the int range).
 int OverlayTextTop(int videoHeight, int size);
 
 // A click at x on the transparency gauge (`gaugeWidth` wide): progress

@@ -27,10 +27,12 @@ bool ZeroOrEmpty(const QString &text)
     return text.isEmpty() || text == QLatin1String("0");
 }
 
+// Never taller than the frame: a larger size (a damaged record's, say)
+// shows nothing more, and its top would leave the int range.
 int TextSize(const QStringList &record, int height)
 {
     const qint64 size = ClipRecordInt(record, ClipLine::TextSize, 0);
-    return std::max<qint64>(size < 1 ? height / 25 : size, kMinTextSize);
+    return int(std::clamp<qint64>(size < 1 ? height / 25 : size, kMinTextSize, std::max(kMinTextSize, height)));
 }
 } // namespace
 

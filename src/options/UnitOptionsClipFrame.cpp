@@ -5,6 +5,7 @@
 #include "options/UnitOptions.h"
 #include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"
+#include "options/ClipExportRun.h"
 
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
@@ -251,6 +252,6 @@ void TForm_Options::UpdatePositionGauge()
     // The preview's place inside the clip in percent; 0 while no video is open.
     int percent = 0;
     if (VG_ConfigMarcaAgua->Player()->PlayerDuration() >= 2 && ClipOutFrame > ClipInFrame)
-        percent = int((VG_ConfigMarcaAgua->PlayerFramePosition() - ClipInFrame) * 100 / (ClipOutFrame - ClipInFrame));
+        percent = ClipFramePercent(VG_ConfigMarcaAgua->PlayerFramePosition(), ClipInFrame, ClipOutFrame);
     Gauge_ClipVideo_Posicion->setValue(qBound(0, percent, 100));
 }

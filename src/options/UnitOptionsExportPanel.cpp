@@ -9,6 +9,7 @@
 #include "app/LanguageTable.h"
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
+#include "options/ClipExportRun.h"
 #include "options/ClipFormatCopy.h"
 #include "options/ClipJobRecord.h"
 #include "platform/ClickLabel.h"
@@ -473,7 +474,7 @@ void TForm_Options::Gauge_ClipVideo_PosicionMouseDown(int x)
     }
     const int width = qMax(1, Gauge_ClipVideo_Posicion->width() - 3);
     const int progress = int(std::lround(x * 100.0 / width));
-    const qint64 frame = ClipInFrame + (ClipOutFrame - ClipInFrame) * (progress + 1) / 100;
+    const qint64 frame = ClipFrameAtPercent(ClipInFrame, ClipOutFrame, progress + 1);
     VG_ConfigMarcaAgua->SetPlayerFramePosition(frame);
     UpdateOverlayVisibility(VG_ConfigMarcaAgua, frame);
     VG_ConfigMarcaAgua->RefreshPlayerOverlays();

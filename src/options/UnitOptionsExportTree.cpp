@@ -10,6 +10,7 @@
 #include "app/LanguageTable.h"
 #include "options/ClipFormatCopy.h"
 #include "options/ClipJobRecord.h"
+#include "options/ClipExportRun.h"
 #include "options/ClipOverlays.h"
 #include "platform/FileDialogs.h"
 #include "platform/RedrawLock.h"
@@ -34,6 +35,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 using namespace OptionsParts;
 
@@ -274,8 +277,11 @@ void TForm_Options::SetClipFrameBounds()
     InitialFrameFrames = ClipRecordInt(ExportClip_TXT, ClipLine::InitialFrameOn, 0) >= 1
                              ? int(ClipRecordInt(ExportClip_TXT, ClipLine::InitialFrameLength, 0))
                              : 0;
-    ClipInFrame = ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1) - CoverFrames - InitialFrameFrames;
-    ClipOutFrame = ClipRecordInt(ExportClip_TXT, ClipLine::OutFrame, 1);
+    // A damaged record's frames before the first are taken at the first, as
+    // the export takes them.
+    ClipInFrame = std::max<qint64>(1, ClipRecordInt(ExportClip_TXT, ClipLine::InFrame, 1)) - CoverFrames
+                  - InitialFrameFrames;
+    ClipOutFrame = std::max<qint64>(1, ClipRecordInt(ExportClip_TXT, ClipLine::OutFrame, 1));
 }
 
 void TForm_Options::OpenPendingClipInPreview()

@@ -34,8 +34,8 @@ inline QMessageBox::StandardButton ShowOptionsMessage(MsgIcon icon, const QStrin
     return answer;
 }
 
-// Designed geometry of the options pages (the Parts fix only the relations
-// between them).
+// Designed geometry of the options pages: the sizes are a design choice;
+// what the layout keeps is how the pages stand to one another.
 inline constexpr int kHeaderHeight = 40;
 inline constexpr int kMenuLeft = 10, kMenuTop = 50, kMenuWidth = 160;
 inline constexpr int kGeneralLeft = kMenuLeft + kMenuWidth + 10, kGeneralTop = kMenuTop;

@@ -171,7 +171,7 @@ void DrawText(QPainter &painter, QPointF at, const QString &text, const TextStyl
     painter.save();
     painter.translate(pos);
     if (f.escapement)
-        painter.rotate(-f.escapement / 10.0);
+        painter.rotate(-double(f.escapement) / 10.0);   // INT_MIN has no negative int
     if (scale != 1)
         painter.scale(scale, scale);
     if (style.opaque)

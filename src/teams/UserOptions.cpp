@@ -64,7 +64,9 @@ bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const 
         if (!replaceUnreadable) {
             if (kept)
                 *kept = true;
-            return true;
+            if (error)
+                *error = path + QStringLiteral(": kept as it was, since it could not be read");
+            return false;
         }
         const QString backup = path + QStringLiteral(".bak");
         QFile::remove(backup);
@@ -76,6 +78,13 @@ bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const 
         UnreadableFiles().remove(path);
     }
     return WriteEncryptedTextFile(folderThere ? path : dataRoot + QStringLiteral("Users/Config.usr"), options, error);
+}
+
+void ForgetUserOptionsFile(const QString &dataRoot, const QString &user)
+{
+    const QString path = UserOptionsPath(dataRoot, user);
+    UnreadableFiles().remove(path);
+    ReportedFiles().remove(path);
 }
 
 namespace {
@@ -124,11 +133,15 @@ UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, c
     ResetUserOptions(defaults, languageIndex);
     if (path.isEmpty()) {
         result.error = QStringLiteral("invalid user name");
-    } else if (QFile::exists(path)) {
+    } else if (!QFile::exists(path)) {
+        ForgetUserOptionsFile(dataRoot, user);   // nothing left to keep
+    } else {
         if (!ReadOptionLines(path, &lines, &result.error)) {
             result.unreadable = true;
         } else if (lines.isEmpty() || (lines.size() == 1 && lines[0].isEmpty())) {
-            // A new profile's file holds an empty text: defaults, quietly.
+            // A new profile's file holds an empty text: defaults, quietly,
+            // and nothing in it for a save to keep.
+            ForgetUserOptionsFile(dataRoot, user);
         } else if (lines[UserOptionLine::ValidMark] != u"0") {
             result.error = path + QStringLiteral(": not an options text");
             result.unreadable = true;
@@ -143,7 +156,7 @@ UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, c
             result.fromFile = true;
             result.lastTeam = NameLine(options, UserOptionLine::LastTeam);
             result.lastSeason = NameLine(options, UserOptionLine::LastSeason);
-            UnreadableFiles().remove(path);
+            ForgetUserOptionsFile(dataRoot, user);
             return result;
         }
     }

@@ -38,11 +38,15 @@ QString UserOptionsPath(const QString &dataRoot, const QString &user);
 // or a failed write gives false and the reason.
 // A user's file that could not be read in this run (see ReadUserOptions)
 // holds options the defaults in memory would wipe out: it is left untouched
-// (true returned, *kept set) unless `replaceUnreadable` says the user chose
-// new options; then it is first copied beside itself as ".bak" (no write
-// when that copy fails).
+// (false returned with the reason, *kept set) unless `replaceUnreadable` says
+// the user chose new options; then it is first copied beside itself as
+// ".bak" (no write when that copy fails).
 bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user,
                      QString *error = nullptr, bool replaceUnreadable = false, bool *kept = nullptr);
+
+// The user's options file was made anew or deleted: whatever was held of an
+// unreadable file under that name no longer holds, and saves write again.
+void ForgetUserOptionsFile(const QString &dataRoot, const QString &user);
 
 // Result of reading a profile's options at sign-in.
 struct UserOptionsRead {
@@ -61,8 +65,9 @@ struct UserOptionsRead {
 // 0 "0"): lines past 500 are ignored and missing trailing lines take their
 // defaults. Anything else gives the defaults, never the options of the
 // profile signed in before: quietly for a missing file or a new profile's
-// empty text; an unreadable, undecipherable or foreign file is logged and
-// marked unreadable, and kept.
+// empty text (either ends the file's being held as unreadable); an
+// unreadable, undecipherable or foreign file is logged and marked
+// unreadable, and kept.
 UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, const QString &user,
                                 int languageIndex);
 

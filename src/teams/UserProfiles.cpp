@@ -42,6 +42,7 @@ ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &
         DeleteFolderTreeInside(folder, dataRoot + QStringLiteral("Users"));
         return fail(FolderFailure::Other);
     }
+    ForgetUserOptionsFile(dataRoot, name);
     return ProfileCreation::Created;
 }
 
@@ -77,7 +78,10 @@ bool DeleteUserProfileFolder(const QString &dataRoot, const QString &name, QStri
         return false;
     }
     const QString users = dataRoot + QStringLiteral("Users");
-    return DeleteFolderTreeInside(users + u'/' + name, users, error);
+    if (!DeleteFolderTreeInside(users + u'/' + name, users, error))
+        return false;
+    ForgetUserOptionsFile(dataRoot, name);
+    return true;
 }
 
 bool MakeTeamSeasonSubfolders(const TeamSeasonPlace &place, QString *error)

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <string>
@@ -37,14 +38,15 @@ void Pen(EmfBuilder &emf, QColor c, int width)
     emf.Add(selectobject_set(pen, emf.Handles()));
 }
 
-// A font of the given height (logical units) selected, then the text at the
-// point in black on a transparent background.
-void Text(EmfBuilder &emf, int height, const char16_t *text, QPoint at)
+// A font of the given height (logical units) and escapement (tenths of a
+// degree, counter-clockwise) selected, then the text at the point in black on
+// a transparent background.
+void Text(EmfBuilder &emf, int height, const char16_t *text, QPoint at, int escapement = 0)
 {
     uint16_t face[U_LF_FACESIZE] = {};
     const char16_t name[] = u"DejaVu Sans";
     std::copy(std::begin(name), std::end(name), face);
-    U_LOGFONT font = logfont_set(height, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, 0, 0, 0, 0, face);
+    U_LOGFONT font = logfont_set(height, 0, escapement, escapement, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, 0, 0, 0, 0, face);
     uint32_t ih = 0;
     emf.Add(extcreatefontindirectw_set(&ih, emf.Handles(), reinterpret_cast<const char *>(&font), nullptr));
     emf.Add(selectobject_set(ih, emf.Handles()));
@@ -178,6 +180,39 @@ TEST(EmfReader, TextTooLargeForThePictureIsSkipped)
             for (int x = 0; x < 70; ++x)
                 dark += Near(image.pixel(x, y), kBlack, 90);
         EXPECT_EQ(dark > 0, c.drawn) << dark;
+    }
+}
+
+// The font's escapement turns the text about its starting point, also at
+// the ends of its range (a damaged file's INT_MIN has no negative int).
+TEST(EmfReader, TextTurnedByItsEscapement)
+{
+    enum Quarter { UpLeft, UpRight, DownLeft, DownRight };
+    const struct {
+        int escapement;
+        Quarter quarter; // where the letters fall around the starting point
+    } cases[] = {
+        {0, DownRight},
+        {900, UpRight},                                  // a quarter turn counter-clockwise: upwards
+        {-900, DownLeft},                                // clockwise: downwards
+        {std::numeric_limits<int>::min(), DownLeft},     // 214748364.8 degrees clockwise: 84.8
+        {std::numeric_limits<int>::max(), UpRight},      // 214748364.7 counter-clockwise: 84.7
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.escapement);
+        EmfBuilder emf(120, 120);
+        Text(emf, -16, u"MMMM", {60, 60}, c.escapement);
+        emf.FillRect({100, 0, 20, 10}, kGreen); // the record after the text
+        const QImage image = Render(emf.Finish(), {120, 120});
+        EXPECT_TRUE(Near(image.pixel(110, 5), kGreen));
+        int dark[4] = {};
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (Near(image.pixel(x, y), kBlack, 90))
+                    ++dark[(y >= 60 ? 2 : 0) + (x >= 60 ? 1 : 0)];
+        EXPECT_EQ(std::max_element(std::begin(dark), std::end(dark)) - std::begin(dark), c.quarter)
+            << dark[0] << " " << dark[1] << " " << dark[2] << " " << dark[3];
+        EXPECT_GT(dark[c.quarter], 40);
     }
 }
 

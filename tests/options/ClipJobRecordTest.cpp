@@ -287,6 +287,12 @@ TEST(ClipOverlays, TextFromTheRecord)
         {{352, 288}, "0", "clBlue", "1", "0", 14, 257, Qt::white, true},
         {{1280, 720}, "abc", "", "3", "7", 28, 658, Qt::black, true},   // unreadable size; "" white; 7 keeps the box
         {{1280, 720}, "20", "0", "9", "1", 20, 676, Qt::black, false},
+        // A damaged record's sizes past an int (or past the frame): held to the frame's height.
+        {{1280, 720}, "99999999999", "0", "1", "0", 720, 720 - 720 - 864, Qt::black, true},
+        {{1280, 720}, "2147483647", "0", "1", "0", 720, -864, Qt::black, true},
+        {{352, 288}, "4611686018427387904", "0", "1", "0", 288, 288 - 288 - 346, Qt::black, true},
+        {{1280, 720}, "721", "0", "1", "0", 720, -864, Qt::black, true},
+        {{1280, 720}, "720", "0", "1", "0", 720, -864, Qt::black, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size.toStdString() + " " + c.colour.toStdString());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(ClipOverlayEditing, UniformStylesWrapAndTheFirstCoverLength)
 {
     const struct { int style, step, next; } steps[] = {
@@ -37,6 +39,10 @@ TEST(ClipOverlayEditing, PlacementOfTextAndImages)
         EXPECT_EQ(OverlayLeft(3, 720, w, 0) + w, 715);
     EXPECT_EQ(OverlayTextTop(576, 20), 532);
     EXPECT_EQ(OverlayTextTop(720, 28), 720 - 28 - 34);
+    // Sizes no frame shows give a top that is still a number.
+    EXPECT_EQ(OverlayTextTop(720, 900000000), 720 - 900000000 - 1080000000);
+    EXPECT_EQ(OverlayTextTop(720, std::numeric_limits<int>::max()), std::numeric_limits<int>::min());
+    EXPECT_EQ(OverlayTextTop(720, std::numeric_limits<int>::min()), std::numeric_limits<int>::max());
 }
 
 TEST(ClipOverlayEditing, TransparencyGauge)

@@ -428,6 +428,40 @@ TEST_F(ExportPanel, GaugeWithAnEmptyClipShowsZero)
     EXPECT_EQ(options->Gauge_ClipVideo_Posicion->value(), 0);
 }
 
+// A damaged job's frames at the ends of the 64-bit numbers: selected, its
+// preview and gauge stay within the video, and a click on the gauge goes to
+// the frame it points at.
+TEST_F(ExportPanel, ADamagedJobsFramesKeepThePreviewWithinTheVideo)
+{
+    const auto damage = [&](const char *in, const char *out) {
+        QStringList record = Job(4);
+        record[ClipLine::InFrame] = in;
+        record[ClipLine::OutFrame] = out;
+        QString why;
+        ASSERT_TRUE(WriteClipJob(jobs, QFileInfo(JobPath(4)).fileName(), record, &why)) << why.toStdString();
+        Select(Clip(1));
+        Select(Clip(4));
+    };
+    damage("-9223372036854775808", "45");
+    EXPECT_EQ(options->ClipInFrame, 1 - options->CoverFrames - options->InitialFrameFrames)
+        << "no frame lies before the first";
+    EXPECT_EQ(options->ClipOutFrame, 45);
+    EXPECT_EQ(options->VG_ConfigMarcaAgua->PlayerFramePosition(), 1);
+    const qint64 lead = options->CoverFrames + options->InitialFrameFrames;
+    EXPECT_EQ(options->Gauge_ClipVideo_Posicion->value(), int(lead * 100 / (45 - options->ClipInFrame)));
+
+    damage("20", "9223372036854775807");
+    EXPECT_EQ(options->ClipOutFrame, qint64(1) << 62);
+    options->Gauge_ClipVideo_PosicionMouseDown(options->Gauge_ClipVideo_Posicion->width() / 2);
+    EXPECT_EQ(options->VG_ConfigMarcaAgua->PlayerFramePosition(), options->VG_ConfigMarcaAgua->PlayerFrameCount())
+        << "half way through the longest clip lies past the video's end";
+    EXPECT_EQ(options->Gauge_ClipVideo_Posicion->value(), 0);
+
+    damage("-9223372036854775808", "-9223372036854775808");
+    EXPECT_EQ(options->ClipOutFrame, 1);
+    EXPECT_EQ(options->Gauge_ClipVideo_Posicion->value(), 0);
+}
+
 TEST_F(ExportPanel, TheFourToolButtonsActWhenClicked)
 {
     ScriptedMessages messages;

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -193,6 +194,17 @@ TEST(ClipExportPlan, ProgressTextsAndSwitches)
     EXPECT_EQ(ClipRunProgress(10, 0, 40, 2, 2), 62);
     EXPECT_EQ(ClipRunProgress(40, 0, 40, 2, 2), 100);
     EXPECT_EQ(ClipRunProgress(5, 40, 40, 1, 1), 0);
+    // The preview's gauge and its clicks, for any frames a record may hold.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min(), highest = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(ClipFramePercent(30, 20, 60), 25);
+    EXPECT_EQ(ClipFramePercent(1, lowest, highest), 50);
+    EXPECT_EQ(ClipFramePercent(lowest, 1, 2), 0);
+    EXPECT_EQ(ClipFramePercent(highest, 1, 2), 100);
+    EXPECT_EQ(ClipFramePercent(5, 60, 20), 0);
+    EXPECT_EQ(ClipFrameAtPercent(20, 60, 25), 30);
+    EXPECT_EQ(ClipFrameAtPercent(20, 60, 101), 60);
+    EXPECT_EQ(ClipFrameAtPercent(lowest, highest, 50), -1);
+    EXPECT_EQ(ClipFrameAtPercent(0, highest, 101), highest);
     ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     EXPECT_EQ(ClipRunResultText(1, 1), "Proceso de grabación completado con éxito.");
     EXPECT_EQ(ClipRunResultText(2, 2),

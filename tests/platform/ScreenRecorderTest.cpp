@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <chrono>
+
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,10 +20,14 @@
 
 namespace {
 
-// A window over the whole screen that changes colour every 500 ms.
+// A window over the whole screen that shows its colours one after another,
+// about every 500 ms, and notes on the steady clock when it put each on the
+// screen; after the last colour its timer goes on ticking.
 class ColourWindow : public QWidget
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit ColourWindow(const std::vector<QColor> &colours) : colours_(colours)
     {
         setWindowFlag(Qt::FramelessWindowHint);
@@ -29,24 +35,48 @@ public:
         setAutoFillBackground(true);
         Show(0);
         timer_.setInterval(500);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Show(shown_ + 1); });
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            ++ticks_;
+            if (shown_ + 1 < colours_.size())
+                Show(shown_ + 1);
+        });
     }
     void Start() { timer_.start(); }
+    int Ticks() const { return ticks_; }
+    // When colour k came on the screen (colour 0: when the window was made).
+    Clock::time_point ShownAt(size_t k) const { return shownAt_.at(k); }
 
 private:
     void Show(size_t k)
     {
-        shown_ = std::min(k, colours_.size() - 1);
+        shown_ = k;
         QPalette p = palette();
         p.setColor(QPalette::Window, colours_[shown_]);
         setPalette(p);
         repaint();
+        shownAt_.push_back(Clock::now());
     }
 
     std::vector<QColor> colours_;
+    std::vector<Clock::time_point> shownAt_;
     size_t shown_ = 0;
+    int ticks_ = 0;
     QTimer timer_;
 };
+
+// The presentation times of a file's pictures, in seconds, as ffprobe reads them.
+std::vector<double> PictureTimes(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts_time", "-of",
+                        "csv=p=0", file});
+    p.waitForFinished(60000);
+    std::vector<double> times;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            times.push_back(line.trimmed().toDouble());
+    return times;
+}
 
 // The colour of a picture's centre, as the index of the nearest colour.
 size_t Nearest(const QColor &c, const std::vector<QColor> &colours)
@@ -72,8 +102,7 @@ TEST(ScreenRecorder, RecordsTheScreenWithItsSoundInRealTimeAfterATwoStepStart)
     const std::vector<QColor> colours = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta, Qt::cyan};
     ColourWindow window(colours);
     window.show();
-    ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }));
-    QTest::qWait(300);   // mapped and painted
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QTemporaryDir dir;
     const QString file = dir.filePath("Rival 3-1_REC.wmv");
@@ -101,9 +130,8 @@ TEST(ScreenRecorder, RecordsTheScreenWithItsSoundInRealTimeAfterATwoStepStart)
     EXPECT_FALSE(QFile::exists(file));
     ASSERT_TRUE(recorder.StartPreparedRecording());
     ASSERT_TRUE(WaitFor([&] { return events.contains("started"); }));
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(WaitFor([&] { return clock.elapsed() >= 3000; }, 10000));
+    // Every colour shown, the last one for a whole tick too.
+    ASSERT_TRUE(WaitFor([&] { return window.Ticks() >= int(colours.size()); }, 60000));
     recorder.StopRecording();
     ASSERT_TRUE(WaitFor([&] { return events.contains("completed"); }, 20000));
     EXPECT_EQ(events, (QStringList{"ready", "started", "completed"}));
@@ -114,8 +142,13 @@ TEST(ScreenRecorder, RecordsTheScreenWithItsSoundInRealTimeAfterATwoStepStart)
     const std::vector<QImage> pictures = AllPictures(file, &info);
     EXPECT_EQ(StreamCodecs(file), (QStringList{"wmv2", "wmav2"}));
     EXPECT_NEAR(info.FrameRate, 25.0, 1e-6);
-    EXPECT_NEAR(pictures.size() / 25.0, 3.0, 0.3);
-    // The colours in the order shown, each for about half a second.
+    // Each picture takes its own time in the file: one every 1/25 s, none
+    // left out and none twice.
+    const std::vector<double> times = PictureTimes(file);
+    ASSERT_EQ(times.size(), pictures.size());
+    for (size_t i = 1; i < times.size(); ++i)
+        ASSERT_NEAR(times[i] - times[i - 1], 0.04, 0.0015) << "picture " << i;
+    // The colours in the order shown, each as long as it was on the screen.
     std::vector<size_t> order;
     std::vector<int> lengths;
     for (const QImage &picture : pictures) {
@@ -127,12 +160,15 @@ TEST(ScreenRecorder, RecordsTheScreenWithItsSoundInRealTimeAfterATwoStepStart)
         }
         ++lengths.back();
     }
-    ASSERT_GE(order.size(), 5u);
+    ASSERT_EQ(order.size(), colours.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(order[i], i) << "colour run " << i;
-    // Half a second each, give or take a loaded machine's late repaints.
-    for (size_t i = 1; i + 1 < lengths.size(); ++i)
-        EXPECT_NEAR(lengths[i], 12.5, 6) << "colour run " << i;
+    // Between two changes the file holds as many pictures as the screen had
+    // time for, within a picture or two of the screen's own capture.
+    for (size_t i = 1; i + 1 < lengths.size(); ++i) {
+        const std::chrono::duration<double> shown = window.ShownAt(i + 1) - window.ShownAt(i);
+        EXPECT_NEAR(lengths[i], shown.count() * 25, 2.5) << "colour run " << i;
+    }
 
     int rate = 0, channels = 0;
     const std::vector<int16_t> heard = AllSamples(file, &rate, &channels);

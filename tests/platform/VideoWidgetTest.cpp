@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -156,6 +157,57 @@ TEST(TVideoEngine, FullScreenOnAChosenScreenShowsTheSamePicture)
     EXPECT_FALSE(engine.DisplayFullScreen());
 }
 
+// A window's application-wide event filter asks the engine for its full-
+// screen view on every event. While the view goes (switched off, closed by
+// its own window) the engine never hands out a view that is no longer
+// whole.
+TEST(TVideoEngine, AFullScreenViewGoingIsNoLongerHandedOut)
+{
+    class Asker : public QObject
+    {
+    public:
+        TVideoEngine *engine = nullptr;
+        int seen = 0, broken = 0;
+        bool eventFilter(QObject *watched, QEvent *) override
+        {
+            if (engine && engine->DisplayFullScreen() && watched == static_cast<QObject *>(engine->FullScreenView())) {
+                ++seen;
+                broken += qobject_cast<VideoView *>(watched) == nullptr;
+            }
+            return false;
+        }
+    };
+    Asker asker;
+    qApp->installEventFilter(&asker);
+    const struct {
+        const char *how;
+        std::function<void(std::unique_ptr<TVideoEngine> &)> end;
+    } cases[] = {
+        {"switched off", [](auto &engine) { engine->SetDisplayFullScreen(0, false); }},
+        {"closed by its window",
+         [](auto &engine) {
+             engine->FullScreenView()->close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        auto engine = std::make_unique<TVideoEngine>();
+        engine->resize(320, 240);
+        engine->SetPlayerFileName(SamplePath("wmv2.asf"));
+        ASSERT_TRUE(engine->OpenPlayer());
+        engine->SetDisplayFullScreen(0, true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(engine->FullScreenView()));
+        asker.engine = engine.get();
+        asker.seen = asker.broken = 0;
+        c.end(engine);
+        EXPECT_FALSE(engine->DisplayFullScreen());
+        asker.engine = nullptr;
+        EXPECT_EQ(asker.broken, 0) << "of " << asker.seen << " events seen while the view went";
+    }
+    qApp->removeEventFilter(&asker);
+}
+
 TEST(TVideoEngine, ALongOpenShowsProgressAndOnlyItsCancelButtonTakesInput)
 {
     TVideoEngine engine;
@@ -165,31 +217,33 @@ TEST(TVideoEngine, ALongOpenShowsProgressAndOnlyItsCancelButtonTakesInput)
     OpenProgressOverlay *progress = engine.OpenProgress();
     QSignalSpy down(&engine, &TVideoEngine::OnMouseDown);
 
-    // A quick open shows nothing.
-    QList<bool> shownDuringOpen;
+    // An open shows nothing until its delay runs out (a quick one, never):
+    // each progress notice is seen with whether the delay ran out before it.
+    auto *delay = engine.findChild<QTimer *>("OpenProgressDelay");
+    ASSERT_NE(delay, nullptr);
+    QSignalSpy ranOut(delay, &QTimer::timeout);
+    QList<std::pair<bool, bool>> duringOpen;   // shown, the delay ran out
     const auto watch = QObject::connect(&engine, &TVideoEngine::OnOpenProgress, &engine,
-                                        [&] { shownDuringOpen << progress->isVisible(); });
+                                        [&] { duringOpen.append({progress->isVisible(), !ranOut.isEmpty()}); });
     engine.SetPlayerFileName(SamplePath("camera.ts"));
-    QElapsedTimer took;
-    took.start();
     ASSERT_TRUE(engine.OpenPlayer());
-    const bool quick = took.elapsed() < 250;   // a busy machine can make it slow
     QObject::disconnect(watch);
-    EXPECT_FALSE(shownDuringOpen.isEmpty());
-    if (quick)
-        EXPECT_FALSE(shownDuringOpen.contains(true));
+    EXPECT_FALSE(duringOpen.isEmpty());
+    for (const auto &[shown, late] : duringOpen)
+        EXPECT_TRUE(!shown || late) << "shown before its delay ran out";
     EXPECT_FALSE(progress->isVisible());
 
-    // A slow one (the handler keeps this thread busy past the delay) shows
-    // the progress over the picture; a click elsewhere is dropped, the
-    // cancel button ends the open.
+    // A slow one (the handler keeps this thread busy until the delay ran
+    // out) shows the progress over the picture; a click elsewhere is
+    // dropped, the cancel button ends the open.
     bool handled = false;
     QString text;
     bool visible = false;
+    const qsizetype ranOutBefore = ranOut.size();
     QObject::connect(&engine, &TVideoEngine::OnOpenProgress, &engine, [&] {
         if (std::exchange(handled, true))
             return;
-        QTest::qWait(450);
+        WaitFor([&] { return ranOut.size() > ranOutBefore; }, 60000);
         visible = progress->isVisible();
         text = progress->Text();
         QTest::mouseClick(engine.View(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));

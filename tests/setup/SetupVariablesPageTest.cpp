@@ -397,7 +397,8 @@ TEST_F(VariablesPage, HotKeysAreUniqueAmongAllRowsAndDrawTheirBadgesInTheVariabl
     TypeHotKey(w.get(), "");
     EXPECT_EQ(pase->StateIndex(), -1) << "cleared: no badge";
     EXPECT_TRUE(w->HyperGrid_Variables.Cell(VariableColumn::HotKey, 1).isEmpty());
-    // The hot-key box refuses the separators and the Part's characters.
+    // The hot-key box refuses the record separators and the punctuation a
+    // key's badge cannot show; one character, in capitals.
     w->Edit_TeclaRapidaVar->clear();
     w->Edit_TeclaRapidaVar->setFocus();
     QTest::keyClicks(w->Edit_TeclaRapidaVar, ";-(b");

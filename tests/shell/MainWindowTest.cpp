@@ -349,8 +349,9 @@ TEST(MainWindow, UnbuiltStartButtonsSayTheyAreNotAvailable)
 // The pointer over every control of the main window and of the windows it
 // opens, then each going: their filters never take an Enter, a hover or a
 // Leave for a mouse event, and nothing of a window being destroyed is
-// reached by its helpers or its controls going after it (the sanitizer build
-// reports either).
+// reached by its helpers or its controls going after it. A filter reading a
+// half-destroyed window shows only in the sanitizer build; that no control
+// is still connected to its window when the controls go shows in any build.
 TEST(MainWindow, WindowsTakeThePointerOverEveryControlAndGoCleanly)
 {
     TempProgramFolder home;
@@ -373,8 +374,23 @@ TEST(MainWindow, WindowsTakeThePointerOverEveryControlAndGoCleanly)
         w->show();
         QCoreApplication::processEvents();
         PassPointerOver(w);
+        // When the first control goes, the window's own destructor has run:
+        // every control still there has been cut from the window.
+        QList<QPointer<QObject>> parts;
+        for (QObject *part : w->findChildren<QObject *>())
+            parts << part;
+        QStringList stillConnected;
+        bool looked = false;
+        QObject::connect(w->children().constFirst(), &QObject::destroyed, [&, window = w.data()] {
+            if (std::exchange(looked, true))
+                return;
+            for (const QPointer<QObject> &part : parts)
+                if (part && QObject::disconnect(part, nullptr, window, nullptr))
+                    stillConnected << part->objectName() + " (" + part->metaObject()->className() + ")";
+        });
         delete w.data();
-        EXPECT_TRUE(w.isNull());
+        EXPECT_TRUE(looked);
+        EXPECT_TRUE(stillConnected.isEmpty()) << stillConnected.join(", ").toStdString();
     }
     // The main window goes last, with its desks.
     PassPointerOver(Form2);

@@ -9,7 +9,6 @@
 #include "shell/UnitPerform.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
@@ -297,14 +296,19 @@ TEST(UpdateCheck, SilentServerTimesOut)
     TempProgramFolder home;
     TinyHttpServer server;
     server.silent = true;
-    UpdateChecker checker;
+    // Two checks of the silent server, started together: the one with the
+    // short timeout gives up while the other, whose timeout is the default,
+    // is still waiting. Their order shows the timeout is the one given,
+    // whatever the machine's pace.
+    UpdateChecker checker, patient;
     QSignalSpy done(&checker, &UpdateChecker::finished);
-    QElapsedTimer clock;
-    clock.start();
+    QSignalSpy patientDone(&patient, &UpdateChecker::finished);
+    patient.Start(server.Url());
     checker.Start(server.Url(), 300);
     EXPECT_TRUE(checker.Running());
-    ASSERT_TRUE(done.wait(5000));
-    EXPECT_LT(clock.elapsed(), 4000);
+    ASSERT_TRUE(done.wait(UpdateChecker::kDefaultTimeoutMs * 4));
+    EXPECT_TRUE(patientDone.isEmpty()) << "gave up only on its own timeout";
+    EXPECT_TRUE(patient.Running());
     EXPECT_EQ(done.at(0).at(0).value<UpdateCheckResult>().Status, UpdateCheckStatus::Unreachable);
     EXPECT_FALSE(checker.Running());
     EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Upgrade.ver")));

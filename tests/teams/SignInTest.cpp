@@ -336,6 +336,52 @@ TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
     EXPECT_EQ(boxes.asked.size(), 1) << "told once";
 }
 
+// The same profile deleted and made again under its name: the new profile's
+// options are its own, and what its sign-in sets is written (the old file's
+// being unreadable no longer holds the saves back).
+TEST(SignIn, AProfileMadeAgainAfterUnreadableOptionsKeepsWhatItSets)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    const QString usr = UserOptionsPath(Program().DataRoot, "Analista");
+    {
+        QFile f(usr);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not deciphered with this password");
+    }
+    makeTeamSeason(QString());
+
+    ScriptedMessages boxes;
+    OptionsCloser closer;
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    ASSERT_EQ(boxes.asked.size(), 1) << "the unreadable options are told";
+    d->FCB_Select_UsuarioEquipo->setCurrentIndex(d->FCB_Select_UsuarioEquipo->findText("Analista"));
+    d->Btn_MenosUsuarioClick();
+    ASSERT_FALSE(QFileInfo::exists(usr));
+    d->Btn_NuevoUsuario->click();
+    d->Edit_Nuevo_UsuarioEquipo->setText("Analista");
+    d->CreateUserProfile();
+    ASSERT_TRUE(QFileInfo(usr).isFile());
+    ASSERT_EQ(Program().CurrentUserName, "Analista");
+
+    d->FCB_Equipo->setCurrentIndex(d->FCB_Equipo->findText(kTeam));
+    d->FCB_EquipoChange();
+    d->FCB_Temporada->setCurrentIndex(d->FCB_Temporada->findText(kSeason));
+    d->FCB_TemporadaChange();
+    d->BitBtnAceptarS->click();
+    ASSERT_EQ(Program().TeamSeasonName, kTS);
+
+    QStringList options;
+    const UserOptionsRead read = ReadUserOptions(options, Program().DataRoot, "Analista", 1);
+    EXPECT_TRUE(read.fromFile);
+    EXPECT_EQ(read.lastTeam, kTeam);
+    EXPECT_EQ(read.lastSeason, kSeason);
+    EXPECT_EQ(boxes.asked.size(), 2) << "only the delete was asked besides";
+}
+
 TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
 {
     TempProgramFolder home;

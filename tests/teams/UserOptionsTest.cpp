@@ -3,12 +3,15 @@
 #include "platform/ProgramFolder.h"
 #include "formats/DataFiles.h"
 #include "teams/UserOptions.h"
+#include "teams/UserProfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 class UserOptionsFile : public ::testing::Test
@@ -139,11 +142,14 @@ TEST_F(UserOptionsFile, UnreadableFileKeptUntilTheUserChoosesNewOptions)
     EXPECT_TRUE(r.unreadable);
     EXPECT_FALSE(r.firstReport) << "said once";
 
-    // Sign-in records the last team-season: the file stays as it was.
+    // Sign-in records the last team-season: the file stays as it was, and
+    // the save that wrote nothing says so.
     options[UserOptionLine::LastTeam] = "Atletico Sur";
     bool kept = false;
-    EXPECT_TRUE(SaveUserOptions(options, root, "ana", nullptr, false, &kept));
+    QString why;
+    EXPECT_FALSE(SaveUserOptions(options, root, "ana", &why, false, &kept));
     EXPECT_TRUE(kept);
+    EXPECT_TRUE(why.contains(File())) << why.toStdString();
     EXPECT_EQ(ReadAll(File()), original);
     EXPECT_FALSE(QFile::exists(File() + ".bak"));
 
@@ -161,6 +167,61 @@ TEST_F(UserOptionsFile, UnreadableFileKeptUntilTheUserChoosesNewOptions)
     ReadUserOptions(read, root, "ana", 1);
     EXPECT_EQ(read[27], "1");
     EXPECT_EQ(ReadAll(File() + ".bak"), original);
+}
+
+// Once the unreadable file is gone (the profile deleted and made again, the
+// file emptied or removed by hand) or reads again, automatic saves write it:
+// nothing the new profile sets is dropped.
+TEST_F(UserOptionsFile, AFileNoLongerUnreadableIsSavedAgain)
+{
+    const struct {
+        const char *how;
+        std::function<void(const QString &root)> renew;
+    } cases[] = {
+        {"profile deleted and made again",
+         [](const QString &root) {
+             ASSERT_TRUE(DeleteUserProfileFolder(root, "ana"));
+             ASSERT_EQ(CreateUserProfileFolder(root, "ana"), ProfileCreation::Created);
+         }},
+        {"emptied by hand, then read",
+         [](const QString &root) {
+             ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(root, "ana"), QStringList()));
+             QStringList options;
+             EXPECT_FALSE(ReadUserOptions(options, root, "ana", 1).unreadable);
+         }},
+        {"removed, read, then written by another program",
+         [](const QString &root) {
+             ASSERT_TRUE(QFile::remove(UserOptionsPath(root, "ana")));
+             QStringList options;
+             EXPECT_FALSE(ReadUserOptions(options, root, "ana", 1).unreadable);
+             ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(root, "ana"), QStringList()));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QDir().mkpath(root + "Users/ana");
+        QFile f(File());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("!!!! deciphered with another password");
+        f.close();
+        QStringList options;
+        ASSERT_TRUE(ReadUserOptions(options, root, "ana", 1).unreadable);
+
+        c.renew(root);
+        ResetUserOptions(options, 1);
+        options[UserOptionLine::LastTeam] = "Atletico Sur";
+        options[UserOptionLine::CalendarEnlarged] = "1";
+        bool kept = true;
+        ASSERT_TRUE(SaveUserOptions(options, root, "ana", nullptr, false, &kept));
+        EXPECT_FALSE(kept);
+        QStringList read;
+        const UserOptionsRead r = ReadUserOptions(read, root, "ana", 1);
+        EXPECT_TRUE(r.fromFile);
+        EXPECT_EQ(r.lastTeam, "Atletico Sur");
+        EXPECT_EQ(read, options);
+        EXPECT_FALSE(QFile::exists(File() + ".bak")) << "nothing of the old file was left to keep";
+        ASSERT_TRUE(QDir(root + "Users/ana").removeRecursively());
+    }
 }
 
 // Without a copy nothing is replaced.

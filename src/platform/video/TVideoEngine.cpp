@@ -19,6 +19,8 @@ TVideoEngine::TVideoEngine(QWidget *parent)
     view_->setGeometry(rect());
     WireView(view_, 0);
     progress_->hide();
+    progressDelay_.setParent(this);
+    progressDelay_.setObjectName(QStringLiteral("OpenProgressDelay"));
     progressDelay_.setSingleShot(true);
     progressDelay_.setInterval(ProgressDelayMs);
     connect(&progressDelay_, &QTimer::timeout, this, [this] {
@@ -191,6 +193,9 @@ void TVideoEngine::SetDisplayFullScreen(int screen, bool on)
         fullScreen_->setAttribute(Qt::WA_DeleteOnClose);
         fullScreen_->setWindowFlag(Qt::FramelessWindowHint);
         WireView(fullScreen_, 1);
+        // Dropped before the view's destruction starts: the events it still
+        // sends while going reach filters that ask for it.
+        connect(fullScreen_, &VideoView::Destroying, this, [this] { fullScreen_ = nullptr; });
     }
     fullScreen_->setScreen(target);
     fullScreen_->setGeometry(target->geometry());

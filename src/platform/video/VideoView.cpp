@@ -10,6 +10,11 @@ VideoView::VideoView(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
+VideoView::~VideoView()
+{
+    emit Destroying();
+}
+
 void VideoView::SetPicture(const QImage &picture, double displayAspect)
 {
     picture_ = picture;

@@ -9,6 +9,7 @@ class VideoView : public QWidget
     Q_OBJECT
 public:
     explicit VideoView(QWidget *parent = nullptr);
+    ~VideoView() override;
 
     // Keeps only this picture: an older one waiting to be painted is dropped.
     void SetPicture(const QImage &picture, double displayAspect);
@@ -25,6 +26,10 @@ signals:
     void MouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint widgetPoint);
     void Clicked();
     void Wheeled(bool directionUp, QPoint widgetPoint);
+    // Sent first thing in the destructor, while the view is still whole: a
+    // holder drops it here, since the events a going widget still sends
+    // reach application-wide event filters that would ask for it.
+    void Destroying();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

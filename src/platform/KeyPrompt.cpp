@@ -50,9 +50,15 @@ std::optional<QString> AskForKey(QWidget *parent, const KeyPromptRecord &questio
     layout->addWidget(field);
     layout->addLayout(buttons);
     field->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QString key = field->text();
+    dialog.hide();
+    // The window under the prompt comes back on top now, before whatever
+    // the caller shows next (a box would otherwise end up beneath it).
+    QCoreApplication::processEvents();
+    if (!accepted)
         return std::nullopt;
-    return field->text();
+    return key;
 }
 
 void SetKeyPromptResponder(KeyPromptResponder r)

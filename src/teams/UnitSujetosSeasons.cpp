@@ -100,10 +100,14 @@ void TFormSujetos::DropUnsavedCopy()
     QString why;
     if (!DeleteTeamSeasonFolder(copy, &why))
         WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
-    // Nothing may write into the season that is gone.
+    // Nothing may write into the season that is gone, nor name it.
     if (Program().TeamSeasonName == copy.teamSeason) {
         Program().TeamSeasonName.clear();
         Program().TeamSeasonAccessKey.clear();
+        if (MainWindow()) {
+            MainWindow()->Label_EQUIPO1->clear();
+            MainWindow()->Label_EQUIPO2->clear();
+        }
     }
 }
 

@@ -1136,6 +1136,7 @@ TEST(TeamSeasons, ACopiedSeasonIsAcceptedAsItComesOrLeftWithoutATrace)
             EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked[0].text.toStdString();
             EXPECT_FALSE(QFileInfo::exists(page.next.Folder())) << "no half-made season is left";
             EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
+            EXPECT_TRUE(Form2->Label_EQUIPO1->text().isEmpty()) << "the main window names no team of the copy";
             continue;
         }
         d->Btn_EquipoPropio->click();

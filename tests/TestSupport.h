@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests.
 #include "platform/FileDialogs.h"
+#include "platform/KeyPrompt.h"
 #include "platform/MessageBoxes.h"
 #include "shell/Startup.h"
 
@@ -90,6 +91,24 @@ public:
 
     QVector<DialogRecord> asked;
     QVector<DialogAnswer> answers; // used in order
+};
+
+// Answers every access-key prompt from a queue (nothing: cancelled) and
+// records what was asked.
+class ScriptedKeys
+{
+public:
+    ScriptedKeys()
+    {
+        SetKeyPromptResponder([this](const KeyPromptRecord &r) -> std::optional<QString> {
+            asked.append(r);
+            return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        });
+    }
+    ~ScriptedKeys() { SetKeyPromptResponder({}); }
+
+    QVector<KeyPromptRecord> asked;
+    QVector<std::optional<QString>> answers; // used in order
 };
 
 // The pointer passing over the window and each of its controls, shown or

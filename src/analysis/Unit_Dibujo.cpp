@@ -646,8 +646,7 @@ void TForm_Dibujo::LinkSelectedPlayers()
         return;
     }
     LinkSelectedObjects(g);
-    SetTag(Btn_VerLinksJugs, 1);
-    ToggleLinks();
+    ShowLinks(true);
 }
 
 void TForm_Dibujo::EditPlayer()
@@ -663,25 +662,40 @@ void TForm_Dibujo::RotateHalfTurn(int angle)
     ::RotateHalfTurn(SG_PosInicial_MAX->Graph(), angle, CanvasSize());
 }
 
+// The buttons' tags: 2 names (links) shown, 1 hidden; the hint offers the other.
 void TForm_Dibujo::ToggleNames()
 {
-    const int tag = TagOf(Btn_OcultarNombreJug) == 1 ? 2 : 1;
-    SetTag(Btn_OcultarNombreJug, tag);
-    Btn_OcultarNombreJug->setToolTip(tag == 2 ? LangText[8594] : LangText[8595]);
-    SetPlayerNodeStyle(SG_PosInicial_MAX->Graph(), tag);
+    ShowNames(TagOf(Btn_OcultarNombreJug) == 1);
 }
 
 void TForm_Dibujo::ToggleLinks()
 {
-    const int tag = TagOf(Btn_VerLinksJugs) == 1 ? 2 : 1;
-    SetTag(Btn_VerLinksJugs, tag);
-    Btn_VerLinksJugs->setToolTip(tag == 2 ? LangText[8591] : LangText[8592]);
+    ShowLinks(TagOf(Btn_VerLinksJugs) == 1);
+}
+
+void TForm_Dibujo::ShowNames(bool shown)
+{
+    SetTag(Btn_OcultarNombreJug, shown ? 2 : 1);
+    Btn_OcultarNombreJug->setToolTip(shown ? LangText[8594] : LangText[8595]);
+    SetPlayerNodeStyle(SG_PosInicial_MAX->Graph(), shown ? 2 : 1);
+}
+
+void TForm_Dibujo::ShowLinks(bool shown)
+{
+    SetTag(Btn_VerLinksJugs, shown ? 2 : 1);
+    Btn_VerLinksJugs->setToolTip(shown ? LangText[8591] : LangText[8592]);
     TDiagramGraph &g = SG_PosInicial_MAX->Graph();
     g.BeginUpdate();
     for (TGraphObject *o : g.Objects())
         if (o->IsLink())
-            o->SetVisible(tag == 2);
+            o->SetVisible(shown);
     g.EndUpdate();
+}
+
+void TForm_Dibujo::ShowDrawingLook(const DrawingLook &look)
+{
+    ShowNames(look.namesShown);
+    ShowLinks(look.linksShown);
 }
 
 void TForm_Dibujo::ExportPicture()

@@ -20,6 +20,7 @@
 #include <QSize>
 
 class DiagramView;
+struct DrawingLook;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,9 @@ public:
     void EditPlayer();
     void ToggleNames();
     void ToggleLinks();
+    // The names and links buttons (and the markers' style) follow what the
+    // drawing being edited shows.
+    void ShowDrawingLook(const DrawingLook &look);
     void ExportPicture();
     void Accept();
 
@@ -109,6 +113,8 @@ private:
     void ListChanged(TrcTreeView *list);
     void PlayerEditKeyUp();
     void LayOutButtonBar();
+    void ShowNames(bool shown);
+    void ShowLinks(bool shown);
     void KeepSiblingSelection(TrcTreeView *list, const QItemSelection &added);
     bool AlreadyPlaced(RichTreeNode *item);
 

@@ -911,6 +911,8 @@ private:
     QFrame *AddKeyImageThumb(qint64 frame);
     bool LoadSlidePreview(DiagramView *canvas, const QString &path);
     void FrameKeyImage(QWidget *panel);
+    // The cover thumbnail and every key image's sized to the strip's height.
+    void FitKeyImageThumbs();
     // The File of the current outline row: the selected clip's cover slide.
     QString CurrentClipSlide() const;
     void OpenClipInformePopup(const QPoint &globalAt);

@@ -922,7 +922,10 @@ void TForm_Informe1::Panel_Videos_PlaylistResize()
     const int header = Panel2_Videos_Playlist->height();
     Panel2_Videos_Playlist->setGeometry(0, 0, W, header);
     const int screenH = SlideScreenSize().height();
-    const int strip = std::max(0, H - screenH * 12 / 100);
+    // The controls under the strip keep 12 % of the screen's height while the
+    // strip keeps at least half of the panel: in a low window (beside the
+    // analysis window, on a small screen) thumbnails would shrink to nothing.
+    const int strip = std::max({0, H - screenH * 12 / 100, (H - header) / 2});
     const int top = std::clamp(header + strip, header, std::max(header, H - 48));
     SB0_VideoPlaylist->setGeometry(20, header, std::max(0, W - 40), top - header);
     // The strip's scroll buttons on both sides of its window.
@@ -930,7 +933,11 @@ void TForm_Informe1::Panel_Videos_PlaylistResize()
         Btn_MoverIzda_ImagClave->setGeometry(0, header, 20, top - header);
         Btn_MoverDcha_ImagClave->setGeometry(std::max(0, W - 20), header, 20, top - header);
     }
+    // Thumbnails made while the strip was lower (or higher) take its new height.
+    const int stripHeight = SB_VideoPlaylist->height();
     SB_VideoPlaylist->resize(SB_VideoPlaylist->width(), SB0_VideoPlaylist->height());
+    if (SB_VideoPlaylist->height() != stripHeight && Panel_ImageClave_Selected)
+        FitKeyImageThumbs();
     ArrangeKeyImageStrip();
     PanelBotonesPlay_VideoPL->setGeometry(0, top, W, H - top);
     const int inner = PanelBotonesPlay_VideoPL->height();

@@ -177,19 +177,8 @@ void TForm_Informe1::ShowClipCoverPreview(const QString &slide)
         SG_DiapoPortadaClip->Graph().Clear();
         return;
     }
-    TDiagramGraph &g = SG_DiapoPortadaClip->Graph();
     SG_DiapoPortadaClip->setToolTip(path);
-    const int height = std::max(1, SB_VideoPlaylist->height() - 4);
-    Panel_DiapoPortadaClip_00->setGeometry(Panel_DiapoPortadaClip_00->x(), 3, ((height - 1) * 16) / 9 - 1, height);
-    const QSize page = SlidePageExtent(g);
-    if (page.width() > 0 && page.height() > 0) {
-        const int zoom = std::max(1, (Panel_DiapoPortadaClip_00->height() - 2) * 100 / page.height());
-        g.SetZoom(zoom);
-        const int h = int(RoundHalfEven(zoom * page.height() / 100.0));
-        const int w = int(RoundHalfEven(zoom * page.width() / 100.0));
-        SG_DiapoPortadaClip->setGeometry(1, 1, w, h);
-        Panel_DiapoPortadaClip_00->resize(w + 2, h + 2);
-    }
+    FitKeyImageThumbs();
     Panel_DiapoPortadaClip_00->show();
 }
 

@@ -284,6 +284,7 @@ void TForm_Informe1::BuildKeyImageStrip()
 {
     SB_VideoPlaylist->move(0, SB_VideoPlaylist->y());
     SelectedKeyImageName.clear();
+    Panel_ImageClave_Selected->hide();
     for (QFrame *thumb : KeyImageThumbs())
         delete thumb;
     const QString clip = CurrentClipSlide();
@@ -320,11 +321,43 @@ void TForm_Informe1::ArrangeKeyImageStrip()
     // The strip is as wide as its thumbnails.
     SB_VideoPlaylist->resize(std::max(right + 5, 1), SB0_VideoPlaylist->height());
     SB_VideoPlaylist->move(KeyImageStripRest(SB_VideoPlaylist->width(), SB0_VideoPlaylist->width(), coverWidth), 0);
+    // The frame goes with the chosen thumbnail (the cover's too); with none
+    // chosen any more it would stand over whatever now lies in its place.
     if (Panel_ImageClave_Selected->isVisible()) {
-        const QString chosen = SelectedKeyImageName;
-        for (QFrame *t : thumbs)
-            if (CanvasOf(t) && CanvasOf(t)->objectName() == chosen)
-                FrameKeyImage(t);
+        QFrame *chosen = nullptr;
+        for (QFrame *t : QList<QFrame *>{Panel_DiapoPortadaClip_00} + thumbs)
+            if (!SelectedKeyImageName.isEmpty() && CanvasOf(t) && CanvasOf(t)->objectName() == SelectedKeyImageName)
+                chosen = t;
+        if (chosen)
+            FrameKeyImage(chosen);
+        else
+            Panel_ImageClave_Selected->hide();
+    }
+}
+
+void TForm_Informe1::FitKeyImageThumbs()
+{
+    // The cover: a 16:9 box as high as the strip, its canvas zoomed to the slide's page.
+    const int height = std::max(1, SB_VideoPlaylist->height() - 4);
+    Panel_DiapoPortadaClip_00->setGeometry(Panel_DiapoPortadaClip_00->x(), 3, ((height - 1) * 16) / 9 - 1, height);
+    TDiagramGraph &g = SG_DiapoPortadaClip->Graph();
+    const QSize page = SlidePageExtent(g);
+    if (page.width() > 0 && page.height() > 0) {
+        const int zoom = std::max(1, (Panel_DiapoPortadaClip_00->height() - 2) * 100 / page.height());
+        g.SetZoom(zoom);
+        const int h = int(RoundHalfEven(zoom * page.height() / 100.0));
+        const int w = int(RoundHalfEven(zoom * page.width() / 100.0));
+        SG_DiapoPortadaClip->setGeometry(1, 1, w, h);
+        Panel_DiapoPortadaClip_00->resize(w + 2, h + 2);
+    }
+    // A key image's slide has the cover's page: its thumbnail the cover's size and zoom.
+    for (QFrame *thumb : KeyImageThumbs()) {
+        thumb->setGeometry(thumb->x(), Panel_DiapoPortadaClip_00->y(), Panel_DiapoPortadaClip_00->width(),
+                           Panel_DiapoPortadaClip_00->height());
+        if (DiagramView *canvas = CanvasOf(thumb)) {
+            canvas->setGeometry(SG_DiapoPortadaClip->geometry());
+            canvas->Graph().SetZoom(g.Zoom());
+        }
     }
 }
 

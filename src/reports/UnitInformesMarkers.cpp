@@ -306,6 +306,7 @@ void TForm_Informe1::EditPitchDrawing(TGraphNode *picture)
     }
     if (!loaded)
         LoadDrawingFile(canvas->Graph(), QString(), picture->Tag(), size);
+    editor->ShowDrawingLook(LookOfDrawing(canvas->Graph()));
     editor->SetDrawingMode(2);
     editor->exec();
     editor.reset();

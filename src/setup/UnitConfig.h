@@ -954,6 +954,9 @@ private:
     };
     SideParts Side(int side) const;
     int CurrentSide() const; // teams page: 0 home, 1 away
+    // The warning of match data that cannot name the analysis yet, naming
+    // the fields still missing (teams, date).
+    QString MissingMatchDataText() const;
     void ChooseSideColour(int side, bool teamsPage);
     void ChooseCrest(int side, bool teamsPage);
     // A picture chosen for a team: shown in `shown` and copied into the

@@ -120,7 +120,7 @@ void TFormConfig::BtnFinalizarClick()
     const QString fileName = EditNombreArchivo->text();
     if (!fileName.endsWith(QLatin1String(".lumos"))) {
         busy.Restore();
-        ShowMessage(MsgIcon::Warning, LangText[1108], LangText[1014]);
+        ShowMessage(MsgIcon::Warning, MissingMatchDataText(), LangText[1014]);
         BtnConfig_InfoClick();
         return;
     }

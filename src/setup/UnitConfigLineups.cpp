@@ -357,9 +357,13 @@ void TFormConfig::BuildSideTrees(int side)
             }
             return false;
         });
-        // Entering a tree makes its side the current one.
-        OnFocusEnter(tree, [this, side, other] {
-            SetTag(Panel_Equipo_No, side);
+        // Entering a tree makes its side the one on show: its name heads
+        // the page, and what is drawn or saved for "the side" is its own.
+        OnFocusEnter(tree, [this, side, tree, other] {
+            if (CurrentSide() != side) {
+                ShowSideOnTeamsPage(side);
+                tree->setFocus();
+            }
             other->clearSelection();
         });
         connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] {

@@ -119,6 +119,13 @@ void TFormConfig::Btn_PosicionamClick()
         w->hide();
     Panel_PosicInicial->show();
     Panel_PosicInicial->raise();
+    // The pitch keeps its proportions in the view's room, centred: an
+    // upright pitch is never stretched into the wide box.
+    const QRect room(1, kCaption + 2, Panel_PosicInicial->width() - 2, Panel_PosicInicial->height() - kCaption - 3);
+    const QSize pitch = PitchPictureSize(PitchCodeOfSide()).scaled(room.size(), Qt::KeepAspectRatio);
+    SG_PosInicial_MIN->setGeometry(QRect(room.topLeft() + QPoint((room.width() - pitch.width()) / 2,
+                                                                 (room.height() - pitch.height()) / 2),
+                                         pitch));
     // Without an analysis name there is no match folder: the empty pitch,
     // and nothing read.
     LoadDrawingFile(SG_PosInicial_MIN->Graph(), PositioningFileOfSide(), PitchCodeOfSide(), SG_PosInicial_MIN->size());
@@ -137,7 +144,8 @@ void TFormConfig::Btn_EditPosicClick()
     editor->SetDrawingMode(1);
     if (!Image_Escudo_EAB->pixmap().isNull())
         editor->ImageMax_PanelPosInic_EA->setPixmap(Image_Escudo_EAB->pixmap());
-    LoadDrawingFile(editor->SG_PosInicial_MAX->Graph(), file, PitchCodeOfSide(), editor->SG_PosInicial_MAX->size());
+    const DrawingLook look =
+        LoadDrawingFile(editor->SG_PosInicial_MAX->Graph(), file, PitchCodeOfSide(), editor->SG_PosInicial_MAX->size());
     // The editor's list: a copy of the side's call-up.
     RichTreeModel *list = editor->TreeView_Max_EquipoA->Items();
     list->Clear();
@@ -153,7 +161,8 @@ void TFormConfig::Btn_EditPosicClick()
     QTreeWidget *callUp = CurrentSide() == 0 ? TreeView_EquipoA : TreeView_EquipoB;
     for (int i = 0; i < callUp->topLevelItemCount(); ++i)
         copy(callUp->topLevelItem(i), nullptr);
-    SetPlayerNodeStyle(editor->SG_PosInicial_MAX->Graph(), 2);
+    // A new drawing shows names and links; a saved one as it was left.
+    editor->ShowDrawingLook(look);
     editor->MarkPlacedPlayers();
     if (RichTreeNode *root = list->GetFirstNode())
         root->SetBold(true);

@@ -334,11 +334,26 @@ void TFormConfig::ShowWizardPage()
 
 // ---------------------------------------------------------------- step buttons
 
+QString TFormConfig::MissingMatchDataText() const
+{
+    // The analysis is named after both teams and the date: say which is missing.
+    QStringList missing;
+    if (Label_EquipoLocal->text().isEmpty())
+        missing << LangText[2510];
+    if (Label_EquipoVisitante->text().isEmpty())
+        missing << LangText[2511];
+    if (EditFechaComp->text().size() < 10 || !MatchDateOf(EditFechaComp->text()))
+        missing << LangText[2515];
+    if (missing.isEmpty())
+        return LangText[1108];
+    return LangText[1108] + QStringLiteral("\n\n") + LangText[9906].arg(missing.join(QStringLiteral(", ")));
+}
+
 void TFormConfig::BtnSiguienteClick()
 {
     const QString name = EditNombreArchivo->text();
     if (!name.endsWith(QStringLiteral(".lumos"))) {
-        ShowMessage(MsgIcon::Warning, LangText[1108], LangText[1014]);
+        ShowMessage(MsgIcon::Warning, MissingMatchDataText(), LangText[1014]);
         return;
     }
     // The match's folder under the team-season's "Match_DataBase" (its

@@ -12,6 +12,7 @@
 #include "formats/RecordCodecs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ExternalOpen.h"
+#include "widgets/OpenOutside.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RedrawLock.h"
 #include "platform/SafeNames.h"
@@ -1318,7 +1319,7 @@ void SeasonCalendarDesk::ImageEscudoEquipoClick()
         OpenWebAddressPage();
         return;
     }
-    OpenExternally(TypedWebAddressUrl(address));
+    OpenAndTell(TypedWebAddressUrl(address));
 }
 
 void SeasonCalendarDesk::OpenWebAddressPage()

@@ -6,6 +6,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/ExternalOpen.h"
+#include "widgets/OpenOutside.h"
 #include "platform/SystemHelpers.h"
 #include "shell/Calend.h"
 #include "teams/DeskRecords.h"
@@ -242,10 +243,12 @@ void DeskFavourites::Image_Favorito00000DblClick(QFrame *tile)
 {
     const int kind = tile->property("Tag").toInt();
     const QString target = tile->property("Target").toString();
-    if (kind == 5 && target != u"" && target != u" " && target != u"  ")
-        OpenExternally(TypedWebAddressUrl(target));
-    else if (kind == 6 && QFileInfo(target).isFile())
-        OpenExternally(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    // Whatever keeps it from opening is said: an empty address, a document
+    // no longer there, nothing on the desktop that opens it.
+    if (kind == 5)
+        OpenAndTell(TypedWebAddressUrl(target));
+    else if (kind == 6)
+        OpenAndTell(target.trimmed().isEmpty() ? QUrl() : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
 }
 
 void DeskFavourites::DragEnded(QFrame *tile)
@@ -296,8 +299,13 @@ void TForm2::PutFavourite(bool editCurrent, int kind, const QString &caption, co
     DeskFavourites *desk = Desk_Favoritos;
     QFrame *edited = editCurrent ? desk->Tile(desk->CurrentFavouriteName) : nullptr;
     try {
-        desk->CreateFavouritePanel(edited, 10, 10, QString::number(kind), caption, description, target,
-                                   QStringLiteral("kk.bmp"));
+        // A new tile takes a free place of the box, never over another one.
+        const int scrolled = desk->ScrollPosition();
+        const QPoint at = edited ? QPoint(10, 10) : desk->FreePlace(QPoint(10, 10 + scrolled)) - QPoint(0, scrolled);
+        QFrame *tile = desk->CreateFavouritePanel(edited, at.x(), at.y(), QString::number(kind), caption, description,
+                                                  target, QStringLiteral("kk.bmp"));
+        if (!edited && tile)
+            desk->ScrollBox->ensureWidgetVisible(tile);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: DIBU7627 ") + QString::fromLocal8Bit(e.what()));
     }

@@ -126,6 +126,19 @@ int DeskTileBox::MaxTileLeft() const
     return ScrollBox->width() - m_tileSize.width() - (bar ? 22 : 2);
 }
 
+QPoint DeskTileBox::FreePlace(QPoint from) const
+{
+    constexpr int kGap = 10;
+    const int right = std::max(from.x(), MaxTileLeft());
+    const QList<QFrame *> tiles = Tiles();
+    for (int y = from.y();; y += m_tileSize.height() + kGap)
+        for (int x = from.x(); x <= right; x += m_tileSize.width() + kGap) {
+            const QRect place(QPoint(x, y), m_tileSize);
+            if (std::none_of(tiles.begin(), tiles.end(), [&place](const QFrame *t) { return t->geometry().intersects(place); }))
+                return {x, y};
+        }
+}
+
 void DeskTileBox::PutInside(QFrame *tile)
 {
     const int left = std::max(2, std::min(tile->x(), MaxTileLeft()));

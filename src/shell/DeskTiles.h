@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -53,6 +54,9 @@ public:
     void PutInside(QFrame *tile);
     // The scrolled area reaches every tile and the marker.
     void UpdateRange();
+    // The first place from `from` (content coordinates), row by row in
+    // steps of a tile and a gap, where a new tile covers no other.
+    QPoint FreePlace(QPoint from) const;
     // Panel_NotasResize / Panel_InternetResize; `code` marks a failure in the log.
     void PanelResize(const QString &code);
     // A save asked for by typing and not yet done (SaveDeskSections does it

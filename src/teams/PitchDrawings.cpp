@@ -83,16 +83,25 @@ QImage PitchPicture(int pitchNumber)
     QImage img;
     switch (pitchNumber) {
     case 201: case 202:
-        img = QImage(QSize(340, 520), QImage::Format_RGB32);
+        img = QImage(PitchPictureSize(pitchNumber), QImage::Format_RGB32);
         PaintPitch(img, pitchNumber == 202);
         break;
     case 211: case 212: case 213: case 214:
-        img = QImage(QSize(340, 340), QImage::Format_RGB32);
+        img = QImage(PitchPictureSize(pitchNumber), QImage::Format_RGB32);
         PaintPartialPitch(img, pitchNumber <= 212, pitchNumber % 2 == 0);
         break;
     default: return {};
     }
     return img;
+}
+
+QSize PitchPictureSize(int pitchNumber)
+{
+    switch (pitchNumber) {
+    case 201: case 202: return {340, 520};
+    case 211: case 212: case 213: case 214: return {340, 340};
+    default: return {};
+    }
 }
 
 QByteArray PitchPictureBytes(int pitchNumber)
@@ -107,18 +116,25 @@ QByteArray PitchPictureBytes(int pitchNumber)
     return bytes;
 }
 
+DrawingLook LookOfDrawing(const TDiagramGraph &graph)
+{
+    DrawingLook look;
+    for (const TGraphObject *o : graph.Objects()) {
+        if (IsMarker(o) && o->Pen().Color == clWhite)
+            look.namesShown = false;
+        else if (o->IsLink() && !o->Visible())
+            look.linksShown = false;
+    }
+    return look;
+}
+
 DrawingLook LoadDrawingFile(TDiagramGraph &graph, const QString &file, int pitchNumber, QSize graphSize)
 {
     DrawingLook look;
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
         graph.LoadFromFile(file);
+        look = LookOfDrawing(graph);
         look.loaded = true;
-        for (TGraphObject *o : graph.Objects()) {
-            if (IsMarker(o) && o->Pen().Color == clWhite)
-                look.namesShown = false;
-            else if (o->IsLink() && !o->Visible())
-                look.linksShown = false;
-        }
         SetPlayerNodeStyle(graph, 1);
         AdjustGraphNodes(graph, graphSize);
         return look;

@@ -20,8 +20,13 @@ struct DrawingLook {
 // The pitch picture of a number (201, 202 the whole pitch, 2:3; 211 to 214
 // a square part of it); null for any other number.
 QImage PitchPicture(int pitchNumber);
+// Its size (its proportions); empty for any other number.
+QSize PitchPictureSize(int pitchNumber);
 // The same as picture-file bytes; empty for any other number.
 QByteArray PitchPictureBytes(int pitchNumber);
+
+// What the drawing in the graph shows, as it was drawn (`loaded` false).
+DrawingLook LookOfDrawing(const TDiagramGraph &graph);
 
 // Loads the drawing file into the graph, or, when the file is missing, clears
 // the graph and lays a new pitch of the given number over `graphSize`. A

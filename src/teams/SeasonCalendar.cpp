@@ -89,6 +89,23 @@ QString SeasonTitle(const QString &word, QDate start, QDate end)
     return word + u' ' + QString::number(start.year()) + u'-' + QString::number(end.year());
 }
 
+SeasonSpan SeasonSpanOfName(const QString &season, QDate today)
+{
+    QList<int> years;
+    for (const QString &part : season.split(u'-')) {
+        bool ok = false;
+        const int year = part.toInt(&ok);
+        if (!ok || (part.size() != 2 && part.size() != 4))
+            return {today, today.addYears(1).addDays(-1)};
+        years.append(part.size() == 2 ? 2000 + year : year);
+    }
+    if (years.size() == 1 || (years.size() == 2 && years[1] == years[0]))
+        return {QDate(years[0], 1, 1), QDate(years[0], 12, 31)};
+    if (years.size() == 2 && years[1] == years[0] + 1)
+        return {QDate(years[0], 7, 1), QDate(years[1], 6, 30)};
+    return {today, today.addYears(1).addDays(-1)};
+}
+
 qint64 StripX(QDate date, QDate start, QDate end, int left, int right)
 {
     const qint64 days = start.daysTo(end);

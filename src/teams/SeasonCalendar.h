@@ -55,6 +55,15 @@ int HitDayCell(const Cells &cells, int x, int y, QDate seasonStart, QDate season
 // The title: "<word> 2011" within one year, "<word> 2010-2011" across two.
 QString SeasonTitle(const QString &word, QDate start, QDate end);
 
+// The dates a season runs between by its name: "2027-2028" (or "27-28")
+// from 1 July of its first year to 30 June of its second, "2027" (or
+// "2027-2027") the calendar year. A name of no such years: a year from
+// `today`.
+struct SeasonSpan {
+    QDate start, end;
+};
+SeasonSpan SeasonSpanOfName(const QString &season, QDate today);
+
 // x of a date on the strip relative to its left edge, in 64-bit: the days
 // since the season start scaled to the strip's width over the season's
 // length. A season of no length (or a reversed one) and a strip of no width

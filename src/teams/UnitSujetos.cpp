@@ -163,7 +163,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Label_CA->setText(LangText[9600]);
     Edit_Password = Make<QLineEdit>(MiniPanel_EquipoLocal, "Edit_Password");
     Edit_Password->setEchoMode(QLineEdit::Password);
-    Edit_Password->setMaxLength(10);
+    Edit_Password->setMaxLength(kAccessKeyLength);
     Btn_Password = Make<QPushButton>(PanelDatosRegistro, "Btn_Password");
     Btn_Password->setText(LangText[2186]);
     Btn_Password->setStyleSheet(QStringLiteral("QPushButton{background:white; color:grey; border:1px solid #c8c8c8;}"
@@ -805,6 +805,8 @@ void TFormSujetos::done(int result)
     // active profile as it was.
     if (result == QDialog::Rejected && MainWindow() && (SujetosMode == 8 || SujetosMode == 9))
         Program().CurrentUserName = m_userAtOpen;
+    if (result == QDialog::Rejected)
+        DropUnsavedCopy();
     DimmedDialog::done(result);
 }
 
@@ -882,11 +884,18 @@ void TFormSujetos::BitBtnAceptarSClick()
         CommitSignIn();
         return; // ends the commit itself (or stops at a key)
     case 2:
+        // The chooser's button reads "Cancelar": it leaves without saving.
+        if (BitBtnAceptarS->property("Tag").toInt() == 0) {
+            reject();
+            return;
+        }
         if (!CommitOwnTeam())
             return;
+        m_unsavedCopy.reset();
         break;
     case 3:
         CommitRivals();
+        m_unsavedCopy.reset();
         break;
     case 4:
         if (!CommitWeb())

@@ -386,6 +386,12 @@ private:
     // "Nuevo" for a listed team: the latest season copied, or false when it
     // could not be (said and logged; the page stays on the sign-in).
     bool CopyLatestSeason(const QString &team, const QString &latest, const QString &season);
+    // The latest season's own key, asked when it has one before anything of
+    // it is copied: false (said on a wrong key) when it was not given.
+    bool LatestSeasonKeyGiven(const QString &team, const QString &latest);
+    // A copy made by this dialog and not yet accepted on its own-team page
+    // holds nothing of the user's: leaving without saving takes it away.
+    void DropUnsavedCopy();
     // The profile a new team-season is made for becomes the current user.
     void TakeProfileForNewTeamSeason();
     // Team menu, competition panel and date picker (UnitSujetosMenu.cpp).
@@ -466,6 +472,7 @@ private:
     std::optional<TeamSeasonText> m_keyText; // the chosen team-season's stored key
     QString m_newKey;      // first entry of a new key waiting to be repeated
     std::optional<TeamSeasonData> m_data; // the open team-season's values (modes 1 and 2)
+    std::optional<TeamSeasonPlace> m_unsavedCopy; // the latest season copied, its own-team page not accepted yet
     bool m_fromSignIn = false;
     QString m_userAtOpen;  // modes 8 and 9: the active profile a cancel gives back
     int m_busyTag = 1;

@@ -102,6 +102,27 @@ void TFormSujetos::DeleteCompetitionType()
         TreeView_Competic->setFocus();
 }
 
+namespace {
+// A deleted rival's players leave `players` and its row leaves `teams`, the
+// rows below keeping their numbers as their places. The row it had, or -1.
+int ForgetTeam(TextTable &players, TextTable &teams, const QString &team)
+{
+    for (int r = players.RowCount() - 1; r >= 0; --r)
+        if (players.Cell(TableStore::PlayerTeam, r) == team)
+            players.DeleteRow(r);
+    if (players.RowCount() == 0)
+        players.SetRowCount(1); // the table keeps its one empty row
+    // Row 1 is the own team's, never a rival's.
+    const int row = teams.FindRow(TableStore::TeamName, team, 2);
+    if (row < 0)
+        return -1;
+    teams.DeleteRow(row);
+    for (int below = row; below < teams.RowCount() && !teams.Cell(TableStore::TeamRef, below).isEmpty(); ++below)
+        teams.SetCell(TableStore::TeamRef, below, QString::number(below));
+    return row;
+}
+} // namespace
+
 void TFormSujetos::DeleteRival()
 {
     QTreeWidgetItem *node = TreeView_Competic->currentItem();
@@ -123,17 +144,17 @@ void TFormSujetos::DeleteRival()
         ShowMessage(MsgIcon::Warning, LangText[9636].arg(rival), LangText[1006]);
         return;
     }
-    // Nothing of it may come back at the accept: the row no longer counts
-    // as loaded or changed, and its players go.
-    const int row = node->data(0, ItemDataRole).toInt();
-    if (row > 1 && HG_Equipos.Cell(TableStore::TeamName, row) == rival) {
-        HG_Equipos.SetCell(TableStore::TeamLoaded, row, QString());
-        HG_Equipos.SetCell(TableStore::TeamModified, row, QString());
+    // The folder is gone for good, whatever the page's accept: its row and
+    // its players leave the page's tables and the program's at once, so no
+    // list offers the rival again.
+    if (const int row = ForgetTeam(HG_Jug_FormSuj, HG_Equipos, rival); row > 1) {
+        // The entries below it name the rows that moved up.
+        for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *entry = TreeView_Competic->topLevelItem(i);
+            if (const int at = entry->data(0, ItemDataRole).toInt(); at > row)
+                entry->setData(0, ItemDataRole, at - 1);
+        }
     }
-    for (int r = HG_Jug_FormSuj.RowCount() - 1; r >= 0; --r)
-        if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == rival)
-            HG_Jug_FormSuj.DeleteRow(r);
-    if (HG_Jug_FormSuj.RowCount() == 0)
-        HG_Jug_FormSuj.SetRowCount(1); // the table keeps its one empty row
+    ForgetTeam(Form_Datos->HG_Jugadores, Form_Datos->HG_Equipos, rival);
     delete node;
 }

@@ -9,6 +9,7 @@
 #include "app/LanguageTable.h"
 #include "platform/ClickLabel.h"
 #include "platform/ExternalOpen.h"
+#include "widgets/OpenOutside.h"
 #include "platform/MessageBoxes.h"
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
@@ -31,7 +32,7 @@ using namespace SujetosParts;
 
 namespace {
 // Language texts: the address panel's titles and the refusals of an address.
-constexpr int kWebTitle = 9622, kDocumentTitle = 9623, kBadAddress = 9632, kBadDocument = 9633;
+constexpr int kWebTitle = 9622, kDocumentTitle = 9623, kBadAddress = 9632, kBadDocument = 9633, kPickDocument = 9905;
 
 // Characters refused in the address: of a web address (modes 2 to 5) and of
 // a document's path, which only the picker sets (mode 6). ";" would split
@@ -241,6 +242,7 @@ QRect TFormSujetos::LayoutLinkPage(int mode)
     Btn_Equipo->setToolTip(LangText[mode == 5 ? 9628 : 9629]);
     MiniPanel2_EquipoVisitante->setText(LangText[mode == 5 ? kWebTitle : kDocumentTitle]);
     Btn_Selec_Link->setToolTip(LangText[mode == 5 ? 9610 : 9630]);
+    Edit_URL->setPlaceholderText(mode == 6 ? LangText[9630] : QString());
     Btn_Selec_Link->setText(mode == 5 ? QStringLiteral("↗") : QStringLiteral("…"));
     // The picture is the favourite's icon here.
     SetPanelCaption(MiniPanel_LogoEquipo, LangText[9506]);
@@ -304,7 +306,7 @@ void TFormSujetos::SelectLinkClick()
         const QString typed = Edit_URL->text();
         const QString address = IsWebAddress(typed) ? typed : ClubAddress();
         if (!address.isEmpty())
-            OpenExternally(TypedWebAddressUrl(address));
+            OpenAndTell(TypedWebAddressUrl(address));
         return;
     }
     if (mode != 6)
@@ -319,7 +321,9 @@ void TFormSujetos::SelectLinkClick()
         return;
     }
     Edit_URL->setText(path);
-    Edit_Resultado->setText(QFileInfo(path).fileName().left(14));
+    // An identifier already typed stays; none yet: the file's name.
+    if (Edit_Resultado->text().trimmed().isEmpty())
+        Edit_Resultado->setText(QFileInfo(path).fileName().left(14));
     if (!QFileInfo(path).exists())
         return;
     const QPixmap icon = QFileIconProvider().icon(QFileInfo(path)).pixmap(32, 32);
@@ -381,7 +385,8 @@ bool TFormSujetos::CommitLink()
         if (!CommitWeb())
             return false;
     } else if (!QFileInfo(target).isFile() || target.contains(u';')) {
-        ShowMessage(MsgIcon::Warning, LangText[kBadDocument], LangText[1014]);
+        // The field takes no path separators: the document is picked.
+        ShowMessage(MsgIcon::Warning, LangText[kBadDocument] + u' ' + LangText[kPickDocument], LangText[1014]);
         Edit_URL->setFocus();
         return false;
     }

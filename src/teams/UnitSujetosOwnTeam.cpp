@@ -7,6 +7,7 @@
 
 #include "formats/Colors.h"
 #include "platform/ExternalOpen.h"
+#include "widgets/OpenOutside.h"
 #include "platform/FileDialogs.h"
 #include "platform/SystemHelpers.h"
 #include "shell/MainWindowParts.h"
@@ -434,7 +435,7 @@ void TFormSujetos::Btn_Selec_LinkClick()
     const int mode = Mode();
     const QUrl url = TeamWebAddressUrl(Label_Edit_URL->text());
     if (mode == 2 || mode == 3)
-        OpenExternally(url);
+        OpenAndTell(url);
 }
 
 // ---------------------------------------------------------------- events

@@ -20,6 +20,8 @@
 namespace SujetosParts {
 inline constexpr int kHeaderHeight = 40;
 inline constexpr int kMargin = 10;
+// An access key is typed with at most this many characters.
+inline constexpr int kAccessKeyLength = 10;
 
 // What a new profile or team name may hold: never a leading dot (a hidden
 // folder) nor any of # $ % & / \ ( ) ! * ç ^ : ; ¡ ? ¿ < > " |; a key that

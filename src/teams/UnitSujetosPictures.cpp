@@ -3,6 +3,7 @@
 #include "teams/UnitSujetosParts.h"
 
 #include "platform/ExternalOpen.h"
+#include "widgets/OpenOutside.h"
 #include "platform/SystemHelpers.h"
 #include "platform/FileDialogs.h"
 #include "teams/TeamServices.h"
@@ -29,7 +30,7 @@ void TFormSujetos::PickPicture(bool logo)
     const int mode = Mode();
     if (mode == 4 && !logo) {
         // The team's web page: the crest opens the address typed.
-        OpenExternally(TypedWebAddressUrl(Edit_URL->text()));
+        OpenAndTell(TypedWebAddressUrl(Edit_URL->text()));
         return;
     }
     if (!Form_Datos || (mode != 0 && mode != 2 && mode != 3))

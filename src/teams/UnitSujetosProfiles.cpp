@@ -103,25 +103,28 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
             ShowMessage(MsgIcon::Warning, LangText[1240].arg(name), LangText[1014]);
         if (!read.fromFile)
             return;
-        if (mode == 1) {
-            if (!read.lastTeam.isEmpty()) {
-                LabelMiniPanel_Equipo->setText(read.lastTeam);
-                FCB_Equipo->setCurrentIndex(FCB_Equipo->findText(read.lastTeam));
-                FCB_Equipo->hide();
-                Edit_Nuevo_EquipoTemp->hide();
-                Btn_MasCompetic->setEnabled(true);
-                Btn_MenosCompetic->setEnabled(true);
-                ListTeamSeasons(Program().DataRoot, read.lastTeam, FCB_Temporada);
-                FCB_Temporada->setEnabled(true);
-            }
-            if (!read.lastSeason.isEmpty()) {
-                LabelMiniPanel_Temporada->setText(read.lastSeason);
-                FCB_Temporada->setCurrentIndex(FCB_Temporada->findText(read.lastSeason));
+        // The last team and season signed in are offered only while they
+        // are still there: a deleted one is never offered to be made again.
+        // A team whose last season went offers its latest one.
+        const bool teamListed = FCB_Equipo->findText(read.lastTeam, Qt::MatchExactly) >= 0;
+        if (mode == 1 && !read.lastTeam.isEmpty() && teamListed) {
+            LabelMiniPanel_Equipo->setText(read.lastTeam);
+            FCB_Equipo->setCurrentIndex(FCB_Equipo->findText(read.lastTeam, Qt::MatchExactly));
+            FCB_Equipo->hide();
+            Edit_Nuevo_EquipoTemp->hide();
+            Btn_MasCompetic->setEnabled(true);
+            Btn_MenosCompetic->setEnabled(true);
+            ListTeamSeasons(Program().DataRoot, read.lastTeam, FCB_Temporada);
+            FCB_Temporada->setEnabled(true);
+            const int season = FCB_Temporada->findText(read.lastSeason, Qt::MatchExactly);
+            if (season >= 0)
+                FCB_Temporada->setCurrentIndex(season);
+            LabelMiniPanel_Temporada->setText(FCB_Temporada->currentText());
+            if (!FCB_Temporada->currentText().isEmpty()) {
                 FCB_Temporada->hide();
                 Edit_Nuevo_TempEquipo->hide();
             }
-            if (!read.lastTeam.isEmpty() && !read.lastSeason.isEmpty())
-                ExaminePair();
+            ExaminePair();
         }
         const int pending = ScanPendingClipExports();
         if (pending > 0) {

@@ -3,11 +3,15 @@
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
+#include "app/ErrorLog.h"
 #include "formats/Formats.h"
+#include "platform/KeyPrompt.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
+#include "teams/SeasonCalendar.h"
 #include "teams/TeamSeasonFolders.h"
 #include "teams/Unit_DATOS.h"
 
@@ -41,14 +45,23 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
             DeleteTeamSeasonFolder(to);
             return false;
         }
+        // The season's dates fit its name, so that its own-team page can be
+        // accepted as it comes (a season of one day never could).
+        const SeasonCalendar::SeasonSpan span = SeasonCalendar::SeasonSpanOfName(season, QDate::currentDate());
+        m_data->start = span.start;
+        m_data->end = span.end;
+        Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::INI, FormatDate(span.start));
+        Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::FIN, FormatDate(span.end));
+        m_unsavedCopy = to;
         // The chooser's pages edit copies of what the copy brought (rivals, squads).
         CopyTable(HG_Jug_FormSuj, Form_Datos->HG_Jugadores);
         CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
         Edit_Nuevo_EquipoTemp->hide();
         Edit_Nuevo_TempEquipo->hide();
-        const QString today = FormatDate(QDate::currentDate());
-        for (QLabel *date : {MainWindow()->Label_INI, MainWindow()->Label_FIN, Label_Inicio1, Label_Final1})
-            date->setText(today);
+        MainWindow()->Label_INI->setText(FormatDate(span.start));
+        Label_Inicio1->setText(FormatDate(span.start));
+        MainWindow()->Label_FIN->setText(FormatDate(span.end));
+        Label_Final1->setText(FormatDate(span.end));
         MainWindow()->Label_EQUIPO1->setText(team);
         MainWindow()->Label_EQUIPO2->setText(team);
         m_newKey.clear();
@@ -59,6 +72,43 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
         WarnTeamSeasonChoice(QStringLiteral("NUEQ8443"), e);
     }
     return false;
+}
+
+bool TFormSujetos::LatestSeasonKeyGiven(const QString &team, const QString &latest)
+{
+    const std::optional<TeamSeasonText> stored = TForm_Datos::ReadTeamSeasonForKeyCheck(team, latest);
+    if (!stored || !HasAccessKey(*stored))
+        return true;
+    const std::optional<QString> typed = AskForKey(this, {LangText[9900].arg(Quoted(team), latest), LangText[9600]},
+                                                   LangText[2000], LangText[2002], kAccessKeyLength);
+    if (!typed)
+        return false;
+    if (!CheckAccessKey(*stored, *typed)) {
+        ShowMessage(MsgIcon::Warning, LangText[9511], LangText[1014]);
+        return false;
+    }
+    return true;
+}
+
+void TFormSujetos::DropUnsavedCopy()
+{
+    if (!m_unsavedCopy)
+        return;
+    const TeamSeasonPlace copy = *m_unsavedCopy;
+    m_unsavedCopy.reset();
+    QDir::setCurrent(ProgramFolder());
+    QString why;
+    if (!DeleteTeamSeasonFolder(copy, &why))
+        WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
+    // Nothing may write into the season that is gone, nor name it.
+    if (Program().TeamSeasonName == copy.teamSeason) {
+        Program().TeamSeasonName.clear();
+        Program().TeamSeasonAccessKey.clear();
+        if (MainWindow()) {
+            MainWindow()->Label_EQUIPO1->clear();
+            MainWindow()->Label_EQUIPO2->clear();
+        }
+    }
 }
 
 void TFormSujetos::TakeProfileForNewTeamSeason()

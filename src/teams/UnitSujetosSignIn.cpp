@@ -289,6 +289,9 @@ void TFormSujetos::BtnNuevoEquipoTempClick()
         const QString question = LangText[9649].arg(Quoted(team), latest);
         if (ShowMessage(MsgIcon::Question, question, LangText[1004], QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
+            // A protected season's data is read into another only with its key.
+            if (!LatestSeasonKeyGiven(team, latest))
+                return;
             FCB_Temporada->setProperty("Tag", 1);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             CopyLatestSeason(team, latest, season);

@@ -407,8 +407,10 @@ void TFormSujetos::LayoutSquadPanel()
         caption->setGeometry(at);
         editor->setGeometry(at);
     };
-    place(Panel_Identificacion, Edit_Jug_Seleccionado, QRect(x1, 24, w1 - 36, 26));
-    place(Panel_Dorsal, EditDorsal, QRect(x1 + w1 - 32, 24, 32, 26));
+    // The number's box shows its whole hint ("Dorsal") while it is empty.
+    const int dorsalW = qMax(32, QFontMetrics(EditDorsal->font()).horizontalAdvance(EditDorsal->placeholderText()) + 14);
+    place(Panel_Identificacion, Edit_Jug_Seleccionado, QRect(x1, 24, w1 - dorsalW - 4, 26));
+    place(Panel_Dorsal, EditDorsal, QRect(x1 + w1 - dorsalW, 24, dorsalW, 26));
     place(Panel_Nombre, EditNombre, QRect(x1, 56, w1, 22));
     place(Panel_Apellidos, EditApellidos, QRect(x1, 82, w1, 22));
     // Height and weight at least as wide as their hints (and their values).

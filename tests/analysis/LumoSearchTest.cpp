@@ -8,6 +8,7 @@
 #include "platform/RedrawLock.h"
 #include "widgets/WindowParts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace EventCol;
 
@@ -465,4 +468,30 @@ TEST(LumoSearch, TheMatrixShowsWholeLabelsTitlesAndRows)
         EXPECT_LE(last.bottom(), grid->viewport()->height()) << size->objectName().toStdString();
         EXPECT_TRUE(grid->geometry().intersects(w->Panel_MatrizDatos->rect()));
     }
+}
+
+// Switching between editing and searching builds nothing that stays: after
+// many switches the window, the program's widgets and its other objects are
+// as many as after the first switch.
+TEST(LumoSearch, SwitchingModesLeavesNothingBehind)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto counts = [w] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return std::array<qsizetype, 3>{w->findChildren<QObject *>().size(), QApplication::allWidgets().size(),
+                                        QCoreApplication::instance()->findChildren<QObject *>().size()};
+    };
+    w->Btn_AplicLumo_Buscar2->click();
+    w->Btn_AplicLumo_Editar2->click();
+    const std::array<qsizetype, 3> first = counts();
+    for (int i = 0; i < 10; ++i) {
+        w->Btn_AplicLumo_Buscar2->click();
+        w->Btn_AplicLumo_Editar2->click();
+    }
+    const std::array<qsizetype, 3> last = counts();
+    EXPECT_EQ(last[0], first[0]) << "objects of the window";
+    EXPECT_EQ(last[1], first[1]) << "widgets of the program";
+    EXPECT_EQ(last[2], first[2]) << "objects of the application";
 }

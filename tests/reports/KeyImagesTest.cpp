@@ -317,6 +317,57 @@ TEST(KeyImages, ChoosingDeletingAndReopening)
     EXPECT_NE(Placeholder(thumb->Graph()), nullptr) << "the thumbnail shows the key image's slide";
 }
 
+// Key images taken while the window was low, then the window made higher
+// and the clip chosen again: every thumbnail takes the strip's new height,
+// and the red frame is around the chosen thumbnail or nowhere, never left
+// at its old place inside the cover.
+TEST(KeyImages, ThumbnailsAndTheirFrameFollowTheStripsHeight)
+{
+    KeyImageFixture k;
+    ASSERT_TRUE(k.f.app.ok);
+    TForm_Informe1 *w = k.w;
+    w->resize(1000, 560);
+    k.SelectClip();
+    k.Capture(30);
+    k.Capture(45);
+    const int low = w->Panel_DiapoPortadaClip_00->height();
+    QFrame *chosen = k.Thumb(45);
+    ASSERT_NE(chosen, nullptr);
+
+    const auto fits = [w, &k](const char *when) {
+        SCOPED_TRACE(when);
+        const QRect cover = w->Panel_DiapoPortadaClip_00->geometry();
+        EXPECT_LE(cover.height(), w->SB_VideoPlaylist->height() - 4);
+        EXPECT_GE(cover.height(), w->SB_VideoPlaylist->height() - 8) << "as high as the strip allows";
+        for (QFrame *t : w->KeyImageThumbs()) {
+            EXPECT_EQ(t->size(), cover.size()) << t->objectName().toStdString();
+            EXPECT_EQ(t->findChild<DiagramView *>()->geometry(), w->SG_DiapoPortadaClip->geometry());
+        }
+        if (w->Panel_ImageClave_Selected->isVisible()) {
+            bool around = false;
+            for (QFrame *t : w->KeyImageThumbs())
+                around = around || w->Panel_ImageClave_Selected->geometry() == t->geometry().adjusted(-2, -2, 2, 2);
+            EXPECT_TRUE(around) << "the frame is around a thumbnail";
+        }
+    };
+    fits("captured low");
+    EXPECT_GE(low, 40) << "a thumbnail one can see, also in a low window";
+
+    w->resize(1360, 900);
+    QApplication::processEvents();
+    ASSERT_GT(w->SB_VideoPlaylist->height() - 4, low + 10) << "the strip is higher now";
+    fits("the window made higher");
+    EXPECT_TRUE(w->Panel_ImageClave_Selected->isVisible());
+    EXPECT_EQ(w->Panel_ImageClave_Selected->geometry(), chosen->geometry().adjusted(-2, -2, 2, 2));
+
+    // The clip chosen again: the strip is built anew, nothing chosen on it.
+    w->TV_Esquema->SetSelected(NodeNamed(w, QStringLiteral("A")));
+    QApplication::processEvents();
+    k.SelectClip();
+    fits("the clip chosen again");
+    EXPECT_EQ(k.StripFrames(), (QList<qint64>{30, 45}));
+}
+
 TEST(KeyImages, ScrollingTheStripAndZoomingTheGraphWithTheWheel)
 {
     KeyImageFixture k;

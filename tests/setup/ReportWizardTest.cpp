@@ -15,6 +15,7 @@
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "teams/TeamSeasonText.h"
+#include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QComboBox>
@@ -207,6 +208,42 @@ TEST_F(ReportWizard, WithoutTemplatesTheDetailsFollowAndBackReturnsToTheAddresse
     EXPECT_TRUE(Shown(w.get(), w->Panel02_NuevoInformeTecnico));
     EXPECT_FALSE(Shown(w.get(), w->Panel04_NuevoInformeTecnico));
     EXPECT_EQ(TagOf(w->BitBtnAnteriorNuevoIT), 1);
+}
+
+// A rival deleted on the teams dialog's rival page is no report's
+// addressee any more, even when that page is left without its accept; the
+// rivals after it keep rows that name them.
+TEST_F(ReportWizard, ADeletedRivalIsOfferedNoMore)
+{
+    ASSERT_TRUE(QDir().mkpath(place.RivalsFolder() + "Rival Este"));
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.SetCell(TableStore::TeamRef, 4, "4");
+    teams.SetCell(TableStore::TeamName, 4, "Rival Sur");
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        Program().SujetosMode = 3;
+        TFormSujetos d(Form2);
+        d.Btn_EquiposRivalesClick();
+        const auto found = d.TreeView_Competic->findItems("Rival Norte", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        d.TreeView_Competic->setCurrentItem(found[0]);
+        d.Btn_MenosCompeticClick();
+        ASSERT_FALSE(QFileInfo::exists(place.RivalsFolder() + "Rival Norte"));
+        const auto este = d.TreeView_Competic->findItems("Rival Este", Qt::MatchExactly);
+        ASSERT_EQ(este.size(), 1);
+        EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, este[0]->data(0, ItemDataRole).toInt()), "Rival Este");
+        d.reject();
+    }
+    auto w = Open();
+    w->Btn_TipoMULTIMEDIA->click();
+    w->Btn_Informe_Rival2->click();
+    QStringList rivals;
+    for (int i = 0; i < w->TreeView_Destinatario_IT->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *node = w->TreeView_Destinatario_IT->topLevelItem(i);
+        rivals << node->text(0);
+        EXPECT_EQ(teams.Cell(TableStore::TeamName, node->data(0, ItemDataRole).toInt()), node->text(0));
+    }
+    EXPECT_EQ(rivals, QStringList({"Rival Este", "Rival Sur"}));
 }
 
 TEST_F(ReportWizard, APresetSubtypeSkipsTheAddresseePage)

@@ -280,12 +280,20 @@ TEST_F(Handover, FinishingANewAnalysisHandsItOver)
         ScriptedMessages boxes;
         w->BtnFinalizarClick();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, LangText[1108]);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1108] + "\n\n"
+                                           + LangText[9906].arg(LangText[2510] + ", " + LangText[2511] + ", " + LangText[2515]));
         EXPECT_FALSE(Form_Lumo->isVisible());
         EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(40, 0), "");
     }
     w->SelectMatchTeam("Alba", 1);
     w->SelectMatchTeam("Cruz", 2);
+    {
+        // The first page names what is still missing: the date alone now.
+        ScriptedMessages boxes;
+        w->BtnSiguienteClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1108] + "\n\n" + LangText[9906].arg(LangText[2515]));
+    }
     w->Edit_Marcador->setPlainText("2-1");
     w->EditFechaComp->setText("03/04/2011");
     const QString name = "[2011-04-03] [Alba] (2-1) [Cruz].lumos";

@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "setup/AnalysedMatchFixtures.h"
 
+#include "analysis/PositioningDrawing.h"
+#include "analysis/Unit_Dibujo.h"
 #include "analysis/Unit_Lumo.h"
 #include "canvas/DiagramGraph.h"
 #include "canvas/DiagramView.h"
@@ -15,6 +17,7 @@
 #include "shell/Calend.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -419,6 +423,73 @@ TEST_F(MatchTeams, ThePositioningPreviewReadsOnlyTheSidesFileOfANamedMatch)
     EXPECT_TRUE(w->Panel_PosicInicial->isHidden());
     EXPECT_TRUE(w->Btn_Observaciones->isChecked());
     EXPECT_FALSE(w->MemoObsEquipoB->isHidden());
+}
+
+// Entering the away lists makes the away side the one the page names and
+// the editor draws (its file, its pitch); a drawing left with its links and
+// names hidden opens with both buttons offering to show them, so the first
+// click on "Vínculos" shows the links.
+TEST_F(MatchTeams, ThePositioningEditorDrawsTheSideEnteredAsItWasLeft)
+{
+    Form2->Label_EQUIPO1->setText("Alba");
+    auto w = Open();
+    ScriptedMessages boxes;
+    Type(w.get(), 1, "Alba");
+    Type(w.get(), 2, "Cruz");
+    w->EditNombreArchivo->setText("[2025-05-04] [Alba] (0-0) [Cruz].lumos");
+    const QSize canvas(276, 413);
+    TDiagramGraph drawing;
+    LoadDrawingFile(drawing, QString(), 201, canvas);
+    TGraphNode *one = AddPlayerNode(drawing, NamedMarker, 60, 60, "[1] Cruz01", {}, canvas);
+    TGraphNode *two = AddPlayerNode(drawing, NamedMarker, 160, 160, "[2] Cruz02", {}, canvas);
+    ASSERT_TRUE(one && two);
+    one->SetSelected(true);
+    two->SetSelected(true);
+    ASSERT_EQ(LinkSelectedObjects(drawing), 1);
+    for (TGraphObject *o : drawing.Objects())
+        if (o->IsLink())
+            o->SetVisible(false);
+    SetPlayerNodeStyle(drawing, CompactMarker);
+    const QString away = season + "Match_DataBase/" + StemOf(w.get()) + "/PosB_0000.pos";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(away).path()));
+    drawing.SaveToFile(away);
+
+    w->BtnConfig_EquiposClick();
+    w->Btn_EquipoAClick();
+    ASSERT_EQ(w->Label_Nombre_EquipoAB->text(), "Alba");
+    w->TreeView_EB_Plantilla->setFocus();
+    ASSERT_EVENTUALLY(w->TreeView_EB_Plantilla->hasFocus(), 2000);
+    EXPECT_EQ(TagOf(w->Panel_Equipo_No), 1);
+    EXPECT_EQ(w->Label_Nombre_EquipoAB->text(), "Cruz") << "the page names the side entered";
+    EXPECT_EQ(w->PitchCodeOfSide(), 201);
+    EXPECT_TRUE(w->TreeView_EB_Plantilla->hasFocus()) << "the list entered keeps the focus";
+
+    struct {
+        int links = -1, names = -1;
+        QString linksHint;
+        bool linkShownAfterClick = false;
+    } seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *editor = qobject_cast<TForm_Dibujo *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        poll.stop();
+        seen.links = TagOf(editor->Btn_VerLinksJugs);
+        seen.names = TagOf(editor->Btn_OcultarNombreJug);
+        seen.linksHint = editor->Btn_VerLinksJugs->toolTip();
+        editor->Btn_VerLinksJugs->click();
+        for (TGraphObject *o : editor->SG_PosInicial_MAX->Graph().Objects())
+            if (o->IsLink())
+                seen.linkShownAfterClick = o->Visible();
+        editor->reject();
+    });
+    poll.start(5);
+    w->Btn_EditPosicClick();
+    EXPECT_EQ(seen.links, 1) << "links hidden in the file";
+    EXPECT_EQ(seen.linksHint, LangText[8592]);
+    EXPECT_EQ(seen.names, 1) << "names hidden in the file";
+    EXPECT_TRUE(seen.linkShownAfterClick) << "the first click shows the links";
 }
 
 TEST_F(MatchTeams, TheLineupRecoveryListsTheTeamsMatchesByCompetition)

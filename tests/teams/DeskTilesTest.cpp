@@ -345,10 +345,12 @@ TEST(DeskTiles, FavouritesOpenTheirTargetOnDoubleClick)
     OpenDesk desk;
     ASSERT_TRUE(desk.ok);
     QList<QUrl> opened;
+    // Nothing on this desktop opens the second club's address.
     SetExternalOpenResponder([&opened](const QUrl &url) {
         opened.append(url);
-        return true;
+        return url.host() != "www.nadie.es";
     });
+    ScriptedMessages boxes;
     QTemporaryDir dir;
     const QString document = dir.filePath("acta.txt");
     QFile f(document);
@@ -359,15 +361,23 @@ TEST(DeskTiles, FavouritesOpenTheirTargetOnDoubleClick)
         "Favorito_00002;5;Club;x;www.club.es;100;10;Icono;;;",
         "Favorito_00003;6;Acta;x;" + document + ";200;10;Icono;;;",
         "Favorito_00004;6;Perdido;x;" + dir.filePath("no.txt") + ";300;10;Icono;;;",
+        "Favorito_00005;5;Nadie;x;www.nadie.es;400;10;Icono;;;",
     });
     for (QFrame *tile : desk.favourites->Tiles())
         QTest::mouseDClick(OpenDesk::Image(tile), Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl("http://www.club.es"), QUrl::fromLocalFile(document)}))
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("http://www.club.es"), QUrl::fromLocalFile(document), QUrl("http://www.nadie.es")}))
         << "a blank target and a missing document open nothing";
+    // Each favourite that did not open says which and why.
+    QStringList said;
+    for (const MessageRecord &box : boxes.asked)
+        said << box.text;
+    EXPECT_EQ(said, (QStringList{LangText[9904], LangText[9903].arg('"' + dir.filePath("no.txt") + '"'),
+                                 LangText[9901].arg("\"http://www.nadie.es\"")}));
+    boxes.asked.clear();
 
     desk.favourites->CurrentFavouriteName = "Favorito_00002";
     desk.favourites->Eliminarfavorito1Click();
-    EXPECT_EQ(desk.Saved().Records(TeamTags::LINKS).size(), 3);
+    EXPECT_EQ(desk.Saved().Records(TeamTags::LINKS).size(), 4);
 }
 
 // ---------------------------------------------------------------- the teams dialog's address pages
@@ -418,6 +428,18 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
     QTest::keyClicks(d.Edit_URL, "C:\\docs/a;b.pdf");
     EXPECT_EQ(d.Edit_URL->text(), "Cdocsab.pdf") << "a path is picked, not typed";
 
+    // A typed path is refused with the way to pick it.
+    {
+        ScriptedMessages refused;
+        d.Edit_LinkDescripcion->setText("Acta");
+        d.BitBtnAceptarSClick();
+        ASSERT_EQ(refused.asked.size(), 1);
+        EXPECT_EQ(refused.asked[0].text, LangText[9633] + ' ' + LangText[9905]);
+        EXPECT_EQ(d.Edit_URL->placeholderText(), LangText[9630]);
+    }
+    d.Edit_URL->clear();
+    d.Edit_LinkDescripcion->clear();
+
     // The picker: a 14-character identifier from a long name; a ";" path refused.
     QTemporaryDir dir;
     const QString longName = dir.filePath("informe_del_partido.pdf");
@@ -439,6 +461,11 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[9633]);
     EXPECT_EQ(d.Edit_URL->text(), longName) << "the refused path is not taken";
+    // An identifier typed before the document is picked stays.
+    d.Edit_Resultado->setText("Mi acta");
+    dialogs.answers = {ScriptedDialogs::File(longName)};
+    d.SelectLinkClick();
+    EXPECT_EQ(d.Edit_Resultado->text(), "Mi acta");
 
     // Mode 5 opens the typed address, else the club's.
     d.Btn_EquipoClick();
@@ -482,7 +509,12 @@ TEST(LinkPages, FavouritesAndTheWebAddressAreInTheFileAtOnce)
     EXPECT_EQ(added.identifier, "Liga");
     EXPECT_EQ(added.description, "La liga");
     EXPECT_EQ(added.target, "https://liga.es");
-    EXPECT_EQ(QPoint(added.left, added.top), QPoint(10, 10));
+    // A new tile takes a free place: the first one stays whole in sight.
+    const FavouriteRecord first = ReadFavouriteRecord(links[0]);
+    const QSize tile = desk.favourites->TileSize();
+    EXPECT_FALSE(QRect(QPoint(added.left, added.top), tile).intersects(QRect(QPoint(first.left, first.top), tile)))
+        << added.left << "," << added.top;
+    EXPECT_EQ(added.top, 10);
 
     // Editing the first one as a document: the same tile changes.
     QTemporaryDir dir;

@@ -85,6 +85,29 @@ TEST(SeasonCalendar, CellRectanglesAndHitTest)
     EXPECT_EQ(HitDayCell(cells, (before.Left + before.Right) / 2, cy, start, end), 0);
 }
 
+// A new season's dates come from its name, and its title from them again.
+TEST(SeasonCalendar, ASeasonsNameGivesItsDates)
+{
+    const QDate today(2026, 12, 14);
+    const struct {
+        const char *name;
+        QDate start, end;
+    } cases[] = {
+        {"2027-2028", {2027, 7, 1}, {2028, 6, 30}}, {"27-28", {2027, 7, 1}, {2028, 6, 30}},
+        {"2027", {2027, 1, 1}, {2027, 12, 31}},     {"2027-2027", {2027, 1, 1}, {2027, 12, 31}},
+        {"2027-2030", today, {2027, 12, 13}},      {"2027-", today, {2027, 12, 13}},
+        {"", today, {2027, 12, 13}},               {"202-203", today, {2027, 12, 13}},
+    };
+    for (const auto &c : cases) {
+        const SeasonSpan span = SeasonSpanOfName(c.name, today);
+        EXPECT_EQ(span.start, c.start) << c.name;
+        EXPECT_EQ(span.end, c.end) << c.name;
+        EXPECT_LT(span.start, span.end) << c.name;
+    }
+    const SeasonSpan span = SeasonSpanOfName("2027-2028", today);
+    EXPECT_EQ(SeasonTitle("Temporada", span.start, span.end), "Temporada 2027-2028");
+}
+
 TEST(SeasonCalendar, TitleStripPositionsAndCalendarMoves)
 {
     EXPECT_EQ(SeasonTitle("Temporada", QDate(2011, 1, 10), QDate(2011, 12, 1)), QStringLiteral("Temporada 2011"));

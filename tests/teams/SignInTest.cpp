@@ -303,6 +303,39 @@ TEST(SignIn, TeamAndSeasonChosenFromTheLists)
     EXPECT_FALSE(QFileInfo::exists(Program().DataRoot + "Teams/Atletico Sur [2026]/Video_DataBase"));
 }
 
+// A profile's last team and season are offered only while they exist: a
+// deleted season gives way to the team's latest one, a deleted team to no
+// choice at all, and "Nuevo" never offers to make them again.
+TEST(SignIn, TheLastTeamSeasonIsOfferedOnlyWhileItExists)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    QDir().mkpath(Program().DataRoot + "Teams/Atletico Sur [2025]");
+    QDir().mkpath(Program().DataRoot + "Teams/Atletico Sur [2026]");
+    const struct {
+        const char *team, *season, *shownTeam, *shownSeason;
+    } cases[] = {
+        {"Atletico Sur", "2027-2028", "Atletico Sur", "2026"}, // its season deleted
+        {"CD Norte", "2027-2028", "", ""},                     // the whole team deleted
+        {"Atletico Sur", "2025", "Atletico Sur", "2025"},      // still there
+    };
+    for (const auto &c : cases) {
+        QStringList options;
+        ResetUserOptions(options, 1);
+        options[UserOptionLine::LastTeam] = c.team;
+        options[UserOptionLine::LastSeason] = c.season;
+        makeProfile("Analista", options);
+        SignInDialog s;
+        TFormSujetos *d = s.d;
+        const std::string at = std::string(c.team) + " / " + c.season;
+        EXPECT_EQ(d->LabelMiniPanel_Equipo->text(), c.shownTeam) << at;
+        EXPECT_EQ(d->LabelMiniPanel_Temporada->text(), c.shownSeason) << at;
+        EXPECT_FALSE(d->BtnNuevoEquipoTemp->isVisible()) << at;
+        EXPECT_EQ(d->BitBtnAceptarS->isEnabled(), QString(c.shownSeason) != "") << at;
+    }
+}
+
 // A profile whose options can't be read (another data-file password, say):
 // the user is told once, signs in with the defaults, and the file stays.
 TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
@@ -1035,9 +1068,9 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     EXPECT_TRUE(d->Panel_EPropio_Rivales->isVisible()) << "the chooser follows a copy";
     EXPECT_EQ(Program().TeamSeasonName, page.next.teamSeason);
     EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2027-2028");
-    const QString today = FormatDate(QDate::currentDate());
-    EXPECT_EQ(Form2->Label_INI->text(), today);
-    EXPECT_EQ(Form2->Label_FIN->text(), today);
+    // Dates that fit the season's name, not a season of one day.
+    EXPECT_EQ(Form2->Label_INI->text(), "01/07/2027");
+    EXPECT_EQ(Form2->Label_FIN->text(), "30/06/2028");
     EXPECT_TRUE(QFileInfo(page.next.FilePath()).isFile());
     EXPECT_TRUE(QFileInfo(page.next.Folder() + "crest.jpg").isFile());
     EXPECT_TRUE(QFileInfo(page.next.RivalFolder("Rival Norte")).isDir());
@@ -1050,11 +1083,12 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
 
     // The own-team page: both dates picked in the calendar.
     d->Btn_EquipoPropio->click();
-    EXPECT_EQ(d->Label_Inicio1->text(), today);
-    const QDate start = QDate::currentDate().addDays(3), end = start.addDays(300);
+    EXPECT_EQ(d->Label_Inicio1->text(), "01/07/2027");
+    EXPECT_EQ(d->Label_Final1->text(), "30/06/2028");
+    const QDate start = QDate(2027, 8, 3), end = start.addDays(300);
     QTest::mouseClick(d->Label_Final1, Qt::LeftButton);
     ASSERT_TRUE(d->CalendarIniFin->isVisible());
-    EXPECT_EQ(d->CalendarIniFin->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(d->CalendarIniFin->selectedDate(), QDate(2028, 6, 30));
     EXPECT_LE(d->CalendarIniFin->geometry().bottom(), d->BitBtnAceptarS->y() - 5);
     emit d->CalendarIniFin->clicked(end);
     QTest::mouseClick(d->Label_Inicio0, Qt::LeftButton);
@@ -1085,6 +1119,82 @@ TEST(TeamSeasons, NewSeasonCopiedFromTheLatestAndDatedOnTheOwnTeamPage)
     TeamSeasonText latest;
     ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &latest));
     EXPECT_EQ(latest.Records(TeamTags::CALEND).size(), 1) << "the latest season is untouched";
+}
+
+// The latest season is protected: its squad, rivals and favourites come
+// into the new season only when its own key is given; a cancel or a wrong
+// key copies nothing and the question is asked again.
+TEST(TeamSeasons, AProtectedSeasonIsCopiedOnlyWithItsKey)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    NewSeasonPage page;
+    makeTeamSeason("clave");
+    TFormSujetos *d = page.d;
+    ScriptedMessages boxes(QMessageBox::Yes);
+    ScriptedKeys keys;
+    keys.answers = {std::nullopt, QString("otra")};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        boxes.asked.clear();
+        d->BtnNuevoEquipoTemp->click();
+        ASSERT_EQ(keys.asked.size(), attempt + 1);
+        EXPECT_TRUE(keys.asked.last().text.contains("\"Atletico Sur\"")) << keys.asked.last().text.toStdString();
+        EXPECT_TRUE(keys.asked.last().text.contains(kSeason));
+        EXPECT_FALSE(QFileInfo::exists(page.next.Folder())) << "nothing copied on attempt " << attempt;
+        EXPECT_EQ(Program().SujetosMode, 1);
+        EXPECT_TRUE(d->BtnNuevoEquipoTemp->isVisible());
+    }
+    ASSERT_EQ(boxes.asked.size(), 2) << "the question, then the wrong key said";
+    EXPECT_EQ(boxes.asked[1].text, LangText[9511]);
+
+    keys.answers = {QString("clave")};
+    boxes.asked.clear();
+    d->BtnNuevoEquipoTemp->click();
+    ASSERT_EQ(boxes.asked.size(), 1) << "asked again after the refusals";
+    EXPECT_EQ(Program().SujetosMode, 2);
+    TeamSeasonText copied;
+    ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &copied));
+    EXPECT_TRUE(CheckAccessKey(copied, "clave")) << "the copy stays protected by the same key";
+    EXPECT_TRUE(QFileInfo(page.next.RivalFolder("Rival Norte")).isDir());
+}
+
+// A copied season can be accepted as it comes (its dates fit its name and
+// title it), and left without saving from the chooser's "Cancelar": the
+// copy, which holds nothing of the user's, goes again.
+TEST(TeamSeasons, ACopiedSeasonIsAcceptedAsItComesOrLeftWithoutATrace)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    for (const bool leave : {true, false}) {
+        NewSeasonPage page;
+        TFormSujetos *d = page.d;
+        ScriptedMessages boxes(QMessageBox::Yes);
+        d->BtnNuevoEquipoTemp->click();
+        ASSERT_EQ(Program().SujetosMode, 2);
+        ASSERT_TRUE(QFileInfo(page.next.FilePath()).isFile());
+        boxes.asked.clear();
+        if (leave) {
+            EXPECT_EQ(d->BitBtnAceptarS->text(), LangText[2002]);
+            d->BitBtnAceptarS->click();
+            EXPECT_EQ(d->result(), QDialog::Rejected);
+            EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked[0].text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(page.next.Folder())) << "no half-made season is left";
+            EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
+            EXPECT_TRUE(Form2->Label_EQUIPO1->text().isEmpty()) << "the main window names no team of the copy";
+            continue;
+        }
+        d->Btn_EquipoPropio->click();
+        d->BitBtnAceptarS->click();
+        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked[0].text.toStdString();
+        EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2027-2028");
+        TeamSeasonText saved;
+        ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
+        EXPECT_EQ(saved.Header(TeamTags::INI), "01/07/2027");
+        EXPECT_EQ(saved.Header(TeamTags::FIN), "30/06/2028");
+        EXPECT_EQ(saved.Header(TeamTags::ET), page.next.teamSeason);
+    }
 }
 
 TEST(TeamSeasons, NoCopyCreatesAnEmptySeasonOnceItsKeyIsRepeated)

@@ -157,7 +157,7 @@ TEST(SlideDesignerWindow, SelectAllOrderAndDelete)
     EXPECT_EQ(f.g->Objects()[0], bg);
     EXPECT_EQ(f.g->Objects()[1], b);
 
-    // Delete: the Part's rules as a table.
+    // Delete: what goes and what is asked, by what is selected.
     w->SG_Diapositiva->setFocus();
     const struct {
         const char *what;

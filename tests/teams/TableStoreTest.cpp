@@ -121,7 +121,12 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
         f.write(damaged);
     }
     EXPECT_FALSE(Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027").has_value());
-    ASSERT_EQ(boxes.asked.size(), 1);
+    // The desk of the team-season open so far is saved first: without a
+    // folder its file cannot be written, and the user is told which.
+    ASSERT_EQ(boxes.asked.size(), 2);
+    const QString unsaved = TeamSeasonPlace::For(Program().DataRoot, "Atletico Sur", "2030-2031").FilePath();
+    EXPECT_EQ(boxes.asked[0].text, LangText[8722] + "\n" + QDir::toNativeSeparators(unsaved) + "\n" + LangText[8723]);
+    boxes.asked.removeFirst();
     EXPECT_EQ(boxes.asked[0].text, LangText[9517].arg("Atletico Sur", "2026-2027"));
     EXPECT_TRUE(LangText[9517].arg("Atletico Sur", "2026-2027").contains(" Atletico Sur ")) << "the names stand apart";
     EXPECT_FALSE(Form_Datos->SaveTeamSeasonFile(0));

@@ -74,6 +74,19 @@ struct DeskFixture : ReportsFixture {
         Age(outline, minutesAgo);
         return outline;
     }
+    // A section after the cover of the report at `outline`, with a slide
+    // like the cover's.
+    static void AddSection(const QString &outline, const QString &name)
+    {
+        QStringList lines;
+        ASSERT_TRUE(ReadOutlineFile(outline, &lines));
+        ReportOutlineText text = ReportOutlineText::Parse(lines);
+        text.slides.append({"1", "0", "", name, "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps", "", "", "",
+                            "", ""});
+        ASSERT_TRUE(WriteOutlineFile(outline, text.Lines()));
+        const QString folder = QFileInfo(outline).absolutePath() + u'/';
+        ASSERT_TRUE(QFile::copy(folder + QStringLiteral("D0001.dps"), folder + QStringLiteral("D0002.dps")));
+    }
     static void Age(const QString &path, int minutesAgo)
     {
         QFile f(path);
@@ -218,15 +231,7 @@ TEST(ReportsDesk, PlayedFromItsTileAReportStartsAtItsCover)
 {
     DeskFixture f;
     ASSERT_TRUE(f.app.ok);
-    const QString path = f.AddReport(QStringLiteral("Presion"), QStringLiteral(".im2"), 10);
-    QStringList lines;
-    ASSERT_TRUE(ReadOutlineFile(path, &lines));
-    ReportOutlineText text = ReportOutlineText::Parse(lines);
-    text.slides.append({"1", "0", "", "ATAQUE", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps", "", "", "",
-                        "", ""});
-    ASSERT_TRUE(WriteOutlineFile(path, text.Lines()));
-    const QString folder = QFileInfo(path).absolutePath() + u'/';
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("D0001.dps"), folder + QStringLiteral("D0002.dps")));
+    f.AddSection(f.AddReport(QStringLiteral("Presion"), QStringLiteral(".im2"), 10), QStringLiteral("ATAQUE"));
     f.Open();
     TForm_Informe1 *w = Form_Informe1;
     f.desk->SelectReportTile(1);
@@ -584,7 +589,8 @@ TEST(ReportsDesk, ADoubleClickedTileLeavesNoShowBehind)
 {
     DeskFixture f;
     ASSERT_TRUE(f.app.ok);
-    f.AddReport(QStringLiteral("Ofensiva"), QStringLiteral(".im2"), 10);
+    // A second item, which a click of the show's own would move to.
+    f.AddSection(f.AddReport(QStringLiteral("Ofensiva"), QStringLiteral(".im2"), 10), QStringLiteral("ATAQUE"));
     f.Open();
     TForm_Informe1 *w = Form_Informe1;
     f.desk->OpenReportTile(1);

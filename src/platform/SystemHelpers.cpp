@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmapCache>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -13,6 +15,12 @@
 
 void TrimWorkingSet()
 {
+    // The style keeps its small pictures (arrows, frames) under each palette
+    // they were drawn with; a window that changes its colours (a mode switch,
+    // a highlight) leaves pictures under palettes that are gone and would
+    // never be drawn again. They go here, before the heap is given back.
+    if (QCoreApplication::instance() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QPixmapCache::clear();
     malloc_trim(0);
 }
 

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Returns freed heap memory to the system after a dialog closes (the Linux
-// counterpart of trimming the process working set).
+// counterpart of trimming the process working set), and drops the pictures
+// the style cached for the colours windows had before.
 void TrimWorkingSet();
 
 // Waits the given milliseconds while pending events keep being processed, so

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPixmapCache>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -494,4 +495,14 @@ TEST(LumoSearch, SwitchingModesLeavesNothingBehind)
     EXPECT_EQ(last[0], first[0]) << "objects of the window";
     EXPECT_EQ(last[1], first[1]) << "widgets of the program";
     EXPECT_EQ(last[2], first[2]) << "objects of the application";
+
+    // Each switch recolours the window: the pictures the style cached under
+    // the colours before are never drawn again and go at the switch.
+    QPixmap drawn(16, 16);
+    drawn.fill(Qt::red);
+    QPixmapCache::insert(QStringLiteral("picture under colours gone"), drawn);
+    w->Btn_AplicLumo_Buscar2->click();
+    QPixmap kept;
+    EXPECT_FALSE(QPixmapCache::find(QStringLiteral("picture under colours gone"), &kept));
 }
+

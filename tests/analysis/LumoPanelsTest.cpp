@@ -32,7 +32,7 @@ struct LaidOutWindow {
         w = Form_Lumo;
         w->resize(1028, 592);
         w->show();
-        QTest::qWaitForWindowExposed(w);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         w->ArrangeWorkspace(0);
     }
     ~LaidOutWindow()

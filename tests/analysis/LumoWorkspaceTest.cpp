@@ -26,7 +26,7 @@ struct ShownWindow {
         w = Form_Lumo;
         w->resize(size);
         w->show();
-        QTest::qWaitForWindowExposed(w);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     }
     ~ShownWindow()
     {

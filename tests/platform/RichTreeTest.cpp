@@ -221,7 +221,7 @@ struct ShownTree {
         }
         view.FullExpand();
         view.show();
-        QTest::qWaitForWindowExposed(&view);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
     QPoint LabelPoint(RichTreeNode *n) const
     {

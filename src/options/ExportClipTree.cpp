@@ -71,6 +71,8 @@ ExportClipTree::ExportClipTree(QWidget *parent) : QTreeWidget(parent)
 
 bool ExportClipTree::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    if (LabelEditsHeld)
+        return false;
     if (trigger != QAbstractItemView::AllEditTriggers && trigger != QAbstractItemView::NoEditTriggers
         && index.isValid() && OnEditing) {
         QTreeWidgetItem *node = itemFromIndex(index);

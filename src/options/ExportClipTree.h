@@ -27,6 +27,8 @@ public:
     std::function<bool(QKeyEvent *key)> OnKey;
 
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+    // While set, no label edit opens, not even one a click armed earlier.
+    bool LabelEditsHeld = false;
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDir>
@@ -551,6 +552,9 @@ void TForm_Options::BtnVerTodosClick()
 
 void TForm_Options::TV_ExportClipsDblClick()
 {
+    // The first click of a double click on the selected clip armed a label
+    // edit: it must not open under the relink's message and file dialog.
+    const QScopedValueRollback<bool> noLabelEdit(TV_ExportClips->LabelEditsHeld, true);
     QTreeWidgetItem *node = TV_ExportClips->currentItem();
     if (!node || DataOf(node) == -1 || StateOf(node) == kExistingFile)
         return;

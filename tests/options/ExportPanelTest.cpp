@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -378,6 +379,46 @@ TEST_F(ExportPanel, RelinkingAMovedVideo)
     const QStringList values = options->Memo2_InfoGneral->toPlainText().split('\n');
     EXPECT_EQ(values.value(0), "00:01");
     EXPECT_EQ(values.value(2), "320 x 240");
+}
+
+TEST_F(ExportPanel, ADoubleClickThatRelinksLeavesNoLabelEditOpen)
+{
+    // The first click of the double click lands on the selected clip and arms
+    // a label edit; the edit's time comes while the relink's message is up.
+    options->show();
+    QTreeWidget *tree = options->TV_ExportClips;
+    Select(Clip(2));
+    tree->setFocus();
+    struct TimerSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            seen = seen || e->type() == QEvent::Timer;
+            return false;
+        }
+    } timers;
+    tree->installEventFilter(&timers);
+    ScriptedDialogs dialogs;
+    dialogs.answers << ScriptedDialogs::File(video);
+    bool armedEditCame = false;
+    SetMessageResponder([&](const MessageRecord &) {
+        timers.seen = false;
+        QDeadlineTimer bound(30000);   // only a bound: the armed edit's timer ends the wait
+        while (!timers.seen && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        armedEditCame = timers.seen;
+        return QMessageBox::Ok;
+    });
+    const QPoint at = tree->visualItemRect(Clip(2)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    SetMessageResponder({});
+    ASSERT_TRUE(armedEditCame);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(State(Clip(2)), 8);
+    EXPECT_FALSE(options->TV_ExportClips->IsEditing());
+    EXPECT_EQ(tree->viewport()->findChildren<QLineEdit *>().size(), 0);
+    EXPECT_EQ(Clip(2)->text(0), "Falta.wmv");
 }
 
 TEST_F(ExportPanel, CopyingAClipsFormat)

@@ -231,19 +231,16 @@ TEST(AnalysisHandover, FinishWritesTeamsPlayersAndTheMatchsVariables)
 namespace {
 const QDateTime kSavedAt(QDate(2026, 12, 10), QTime(18, 45));
 
-// A record opened as the browser and the loader open it (as match 0), then
-// written as the analysis window writes it. False when the loader refuses it.
-bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *held)
+// The record opened as the loader opens it, as match 0 of the window's
+// tables: its match row in `row`. False when its head can't be read.
+bool OpenAsMatchZero(const QStringList &lines, const QString &path, TableStore &store,
+                     TextTable &events, QStringList &row)
 {
-    if (!RecordBodyProblem(lines).isEmpty())
-        return false;
-    QStringList row(48);
+    row = QStringList(48);
     row[0] = "0";
-    row[8] = "/partidos/[2024-03-10] [A] (2-1) [B].lumos";
+    row[8] = path;
     if (!ReadRecordHead(lines, row, kSavedAt))
         return false;
-    TableStore store;
-    TextTable events;
     ResetEventGrid(events);
     store.HyperGrid_Lumo_Variables.Clear(1000);
     LoadBuffers buffers;
@@ -255,6 +252,20 @@ bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *h
     store.HG_ListaMultiPartidos.SetRow(0, row);
     PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
     PutEventLines(buffers.events, 0, 1, events);
+    return true;
+}
+
+// A record opened as the browser and the loader open it (as match 0), then
+// written as the analysis window writes it. False when the loader refuses it.
+bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *held)
+{
+    if (!RecordBodyProblem(lines).isEmpty())
+        return false;
+    TableStore store;
+    TextTable events;
+    QStringList row;
+    if (!OpenAsMatchZero(lines, "/partidos/[2024-03-10] [A] (2-1) [B].lumos", store, events, row))
+        return false;
     *written = BuildAnalysisFileText(store, events, 0, kSavedAt);
     // What the window holds: the match row, and every row of the three tables.
     *held = QStringList{row.join(u'|')};
@@ -460,21 +471,8 @@ struct GeneratedMatch {
 // The record opened as the loader opens it, as match 0.
 void Load(const QStringList &lines, TableStore &store, TextTable &events)
 {
-    QStringList row(48);
-    row[0] = "0";
-    row[8] = "/partidos/record.lumos";
-    ASSERT_TRUE(ReadRecordHead(lines, row, kSavedAt));
-    ResetEventGrid(events);
-    store.HyperGrid_Lumo_Variables.Clear(1000);
-    LoadBuffers buffers;
-    std::array<QString, 5> groups;
-    ReadRecordBody(lines, 0, buffers, groups, store.HyperGrid_Lumo_Variables);
-    for (int g = 0; g < 5; ++g)
-        if (!groups[g].isNull())
-            row[41 + g] = groups[g];
-    store.HG_ListaMultiPartidos.SetRow(0, row);
-    PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
-    PutEventLines(buffers.events, 0, 1, events);
+    QStringList row;
+    ASSERT_TRUE(OpenAsMatchZero(lines, "/partidos/record.lumos", store, events, row));
 }
 
 // What an open match holds of its record: the match row's columns the

@@ -231,19 +231,15 @@ TEST(AnalysisHandover, FinishWritesTeamsPlayersAndTheMatchsVariables)
 namespace {
 const QDateTime kSavedAt(QDate(2026, 12, 10), QTime(18, 45));
 
-// A record opened as the browser and the loader open it (as match 0), then
-// written as the analysis window writes it. False when the loader refuses it.
-bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *held)
+// A record opened as the browser and the loader open it, as match 0 of the
+// record file `path`. False when its head cannot be read.
+bool LoadAsFirstMatch(const QStringList &lines, const QString &path, TableStore &store, TextTable &events)
 {
-    if (!RecordBodyProblem(lines).isEmpty())
-        return false;
     QStringList row(48);
     row[0] = "0";
-    row[8] = "/partidos/[2024-03-10] [A] (2-1) [B].lumos";
+    row[8] = path;
     if (!ReadRecordHead(lines, row, kSavedAt))
         return false;
-    TableStore store;
-    TextTable events;
     ResetEventGrid(events);
     store.HyperGrid_Lumo_Variables.Clear(1000);
     LoadBuffers buffers;
@@ -255,6 +251,19 @@ bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *h
     store.HG_ListaMultiPartidos.SetRow(0, row);
     PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
     PutEventLines(buffers.events, 0, 1, events);
+    return true;
+}
+
+// A record opened as the loader opens it, then written as the analysis
+// window writes it. False when the loader refuses it.
+bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *held)
+{
+    TableStore store;
+    TextTable events;
+    if (!RecordBodyProblem(lines).isEmpty()
+        || !LoadAsFirstMatch(lines, "/partidos/[2024-03-10] [A] (2-1) [B].lumos", store, events))
+        return false;
+    const QStringList row = store.HG_ListaMultiPartidos.Row(0);
     *written = BuildAnalysisFileText(store, events, 0, kSavedAt);
     // What the window holds: the match row, and every row of the three tables.
     *held = QStringList{row.join(u'|')};
@@ -457,26 +466,6 @@ struct GeneratedMatch {
     }
 };
 
-// The record opened as the loader opens it, as match 0.
-void Load(const QStringList &lines, TableStore &store, TextTable &events)
-{
-    QStringList row(48);
-    row[0] = "0";
-    row[8] = "/partidos/record.lumos";
-    ASSERT_TRUE(ReadRecordHead(lines, row, kSavedAt));
-    ResetEventGrid(events);
-    store.HyperGrid_Lumo_Variables.Clear(1000);
-    LoadBuffers buffers;
-    std::array<QString, 5> groups;
-    ReadRecordBody(lines, 0, buffers, groups, store.HyperGrid_Lumo_Variables);
-    for (int g = 0; g < 5; ++g)
-        if (!groups[g].isNull())
-            row[41 + g] = groups[g];
-    store.HG_ListaMultiPartidos.SetRow(0, row);
-    PutSheetLines(buffers.sheet, 0, store.HG_ActaDigital);
-    PutEventLines(buffers.events, 0, 1, events);
-}
-
 // What an open match holds of its record: the match row's columns the
 // record keeps, and every row of its match sheet, variables and events.
 // With `asWritten`, each text as a save writes it: no ";" inside a field,
@@ -532,7 +521,7 @@ TEST(AnalysisHandover, EveryRecordTheWriterMakesLoadsWhole)
         ASSERT_EQ(RecordBodyProblem(lines).toStdString(), "") << "record " << i;
         TableStore store;
         TextTable events;
-        Load(lines, store, events);
+        ASSERT_TRUE(LoadAsFirstMatch(lines, "/partidos/record.lumos", store, events)) << "record " << i;
         const QStringList loaded = Held(store, events, false), expected = Held(match.store, match.events, true);
         ASSERT_EQ(loaded.size(), expected.size()) << "record " << i;
         for (int k = 0; k < loaded.size(); ++k)

@@ -54,7 +54,7 @@ void TForm_Options::RenderCoverOverlay(TVideoEngine *grabber, int style)
                                                        Edit_TextoPortadaSub})
         SetCaptionColour(w, Qt::black);
 
-    const CoverStockPictures stock{PictureOf(Form_Datos ? Form_Datos->Fondo_Diapo1 : nullptr),
+    const CoverStockPictures stock{Form_Datos ? Form_Datos->SlideBackgroundPicture().toImage() : QImage(),
                                    PictureOf(MainWindow() ? MainWindow()->Image_Portada1 : nullptr)};
     const QImage cover = RenderCoverPicture(ExportClip_TXT, style, VideoSize(grabber), stock, std::ref(m_coverRandom));
     if (cover.isNull())

@@ -359,9 +359,9 @@ void TForm_Informe1::Btn_InsertCampoMouseEnter()
         const struct {
             QLabel *thumbnail;
             const QLabel *picture;
-        } pictures[] = {{Image_Campo1a, Form_Datos->Image_Camp1a},
-                        {Image_Campo3a, Form_Datos->Image_Camp3a},
-                        {Image_Campo4a, Form_Datos->Image_Camp4a}};
+        } pictures[] = {{Image_Campo1a, Form_Datos->PitchPicture(201)},
+                        {Image_Campo3a, Form_Datos->PitchPicture(211)},
+                        {Image_Campo4a, Form_Datos->PitchPicture(213)}};
         for (const auto &p : pictures)
             p.thumbnail->setPixmap(p.picture->pixmap());
     }

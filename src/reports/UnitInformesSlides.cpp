@@ -379,7 +379,7 @@ void TForm_Informe1::MakePictureBackground()
     page->SetBrush(Brush(clWhite));
     page->SetPen(Pen(kBlue, 1, true));
     page->SetNodeOptions(TGraphNodeOptions{TGraphNodeOption::gnoShowBackground});
-    page->SetBackground(GraphPictureOf(Form_Datos ? PictureOf(Form_Datos->Fondo_Diapo1) : QPixmap()));
+    page->SetBackground(GraphPictureOf(Form_Datos ? Form_Datos->SlideBackgroundPicture() : QPixmap()));
     page->EndUpdate();
     page->SendToBack();
 }

@@ -20,6 +20,7 @@ bool CreateLongLivedWindows()
     QApplication::setApplicationName(ProductTitle());
     FormSplash->PlaceOnScreen();
     FormSplash->show();
+    FormSplash->FormCreate();
     FormSplash->raise();
     FormSplash->repaint();
     QCoreApplication::processEvents();

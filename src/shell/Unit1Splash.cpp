@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,15 +24,27 @@ QPixmap DrawSplashPicture(QSize size)
     g.setColorAt(1, QColor(3, 22, 48));
     p.fillRect(pm.rect(), g);
 
-    // A pitch seen from above, faint, under the title.
-    const QRectF pitch(size.width() * 0.08, size.height() * 0.18, size.width() * 0.84, size.height() * 0.64);
-    p.setPen(QPen(QColor(255, 255, 255, 60), 2));
-    p.drawRect(pitch);
-    p.drawLine(QPointF(pitch.center().x(), pitch.top()), QPointF(pitch.center().x(), pitch.bottom()));
-    p.drawEllipse(pitch.center(), pitch.height() * 0.18, pitch.height() * 0.18);
-    const qreal boxH = pitch.height() * 0.5, boxW = pitch.width() * 0.12;
-    p.drawRect(QRectF(pitch.left(), pitch.center().y() - boxH / 2, boxW, boxH));
-    p.drawRect(QRectF(pitch.right() - boxW, pitch.center().y() - boxH / 2, boxW, boxH));
+    // A pitch seen from above, faint, under the title. Its lines are drawn
+    // solid on a layer of their own that is laid on faint: lines drawn faint
+    // straight onto the field would start Qt's painting threads for a start
+    // that needs none.
+    QImage lines(size, QImage::Format_ARGB32_Premultiplied);
+    lines.fill(Qt::transparent);
+    {
+        QPainter l(&lines);
+        l.setRenderHint(QPainter::Antialiasing);
+        l.setPen(QPen(Qt::white, 2));
+        const QRectF pitch(size.width() * 0.08, size.height() * 0.18, size.width() * 0.84, size.height() * 0.64);
+        l.drawRect(pitch);
+        l.drawLine(QPointF(pitch.center().x(), pitch.top()), QPointF(pitch.center().x(), pitch.bottom()));
+        l.drawEllipse(pitch.center(), pitch.height() * 0.18, pitch.height() * 0.18);
+        const qreal boxH = pitch.height() * 0.5, boxW = pitch.width() * 0.12;
+        l.drawRect(QRectF(pitch.left(), pitch.center().y() - boxH / 2, boxW, boxH));
+        l.drawRect(QRectF(pitch.right() - boxW, pitch.center().y() - boxH / 2, boxW, boxH));
+    }
+    p.setOpacity(60.0 / 255.0);
+    p.drawImage(0, 0, lines);
+    p.setOpacity(1.0);
 
     // The light of the name: an orange arc over the title.
     QPainterPath arc;
@@ -77,17 +90,15 @@ TFormSplash::TFormSplash(QWidget *parent)
     Image_Lumo_Splash->installEventFilter(this);
     FlatPanel_ImageSplash->installEventFilter(this);
 
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, FlatPanel_ImageSplash);
+    auto label = [this](const char *name) {
+        auto *l = new QLabel(FlatPanel_ImageSplash);
         l->setObjectName(QLatin1String(name));
         l->setStyleSheet(QStringLiteral("color:#c8dcf0; background:transparent;"));
-        l->adjustSize();
         return l;
     };
-    LabelVer = label("LabelVer", QStringLiteral("Ver.: "));
-    LabelVersion = label("LabelVersion", QString());
-    LabelFechaVersion = label("LabelFechaVersion", QString());
-    FormCreate();
+    LabelVer = label("LabelVer");
+    LabelVersion = label("LabelVersion");
+    LabelFechaVersion = label("LabelFechaVersion");
 }
 
 void TFormSplash::FormCreate()
@@ -97,6 +108,7 @@ void TFormSplash::FormCreate()
         const QSize panel = FlatPanel_ImageSplash->size();
         Image_Lumo_Splash->move(panel.width() / 2 - Image_Lumo_Splash->width() / 2,
                                 panel.height() / 2 - Image_Lumo_Splash->height() / 2);
+        LabelVer->setText(QStringLiteral("Ver.: "));
         LabelFechaVersion->setText(QLatin1Char('[') + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
                                    + QLatin1Char(']'));
         LabelVersion->setText(QStringLiteral(LUMORA_SHORT_VERSION));

@@ -23,6 +23,9 @@ public:
     void PlaceOnScreen();
     QPixmap Picture() const;
 
+    // Gives the labels their texts and places them. Called once the splash
+    // is shown: a label's first text starts the accessibility bridge, which
+    // would otherwise hold back the first window.
     void FormCreate();
     void FlatPanel_ImageSplashDblClick();
 

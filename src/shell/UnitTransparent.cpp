@@ -169,6 +169,15 @@ void TFormTransparent::hideEvent(QHideEvent *event)
     // keeps none (the next showing takes it anew).
     m_background = QPixmap();
     QWidget::hideEvent(event);
+    // Hidden, the overlay also gives back its window and the screen-sized
+    // buffer it is painted in; the next showing makes them anew.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                destroy();
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormTransparent::resizeEvent(QResizeEvent *event)

@@ -135,8 +135,10 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     Image_Negativo = HiddenLabel(this, "Image_Negativo");
     Image_Negativo->setPixmap(ActionMark(false));
     Image_Negativo->resize(64, 64);
+    // The slide background and the pitch pictures are drawn when first
+    // asked for (SlideBackgroundPicture, PitchPicture): a start that never
+    // opens a slide or a drawing does not hold them.
     Fondo_Diapo1 = HiddenLabel(this, "Fondo_Diapo1");
-    Fondo_Diapo1->setPixmap(DefaultSlideBackground());
     const struct {
         QLabel **label;
         const char *name;
@@ -149,7 +151,6 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     for (const auto &pitch : pitches) {
         *pitch.label = HiddenLabel(this, pitch.name);
         (*pitch.label)->setProperty("Tag", pitch.tag);
-        (*pitch.label)->setPixmap(QPixmap::fromImage(::PitchPicture(pitch.tag)));
     }
     Image_Btn_10 = HiddenLabel(this, "Image_Btn_10");
     Image_Btn_10->setPixmap(Glyph(QStringLiteral("globe"), QSize(40, 40), QColor(0x1E, 0x6F, 0xC8)));
@@ -452,7 +453,17 @@ QString FormatKilobytes(double kilobytes)
 QLabel *TForm_Datos::PitchPicture(int tag) const
 {
     for (QLabel *picture : {Image_Camp1a, Image_Camp1b, Image_Camp3a, Image_Camp3b, Image_Camp4a, Image_Camp4b})
-        if (picture->property("Tag").toInt() == tag)
+        if (picture->property("Tag").toInt() == tag) {
+            if (picture->pixmap().isNull())
+                picture->setPixmap(QPixmap::fromImage(::PitchPicture(tag)));
             return picture;
+        }
     return nullptr;
+}
+
+QPixmap TForm_Datos::SlideBackgroundPicture() const
+{
+    if (Fondo_Diapo1->pixmap().isNull())
+        Fondo_Diapo1->setPixmap(DefaultSlideBackground());
+    return Fondo_Diapo1->pixmap();
 }

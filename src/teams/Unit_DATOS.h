@@ -1,6 +1,7 @@
 #pragma once
 #include "teams/TableStore.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -85,11 +86,15 @@ public:
     QLabel *ImageLumo_p;               // the product logo (set at start-up)
     QLabel *Image_Positivo, *Image_Negativo; // action marks; the control size is a clip image's default size
     QLabel *Fondo_Diapo1;              // background of cover and section slides, stock clip cover
+    // Fondo_Diapo1's picture, drawn on the first call; read it only through here.
+    QPixmap SlideBackgroundPicture() const;
     // The pitch pictures of the slides: the whole pitch and two parts of it,
     // each in two orientations; a control's "Tag" is its slide-object Tag
     // (201, 202, 211 to 214).
     QLabel *Image_Camp1a, *Image_Camp1b, *Image_Camp3a, *Image_Camp3b, *Image_Camp4a, *Image_Camp4b;
-    // The pitch picture control of a slide-object Tag; none for another Tag.
+    // The pitch picture control of a slide-object Tag, its picture drawn on
+    // the first call (read the pictures only through here); none for
+    // another Tag.
     QLabel *PitchPicture(int tag) const;
     QLabel *Image_Btn_10, *Image_Btn_11; // 40 x 40 pictures of a web and of a document favourite
     QLabel *Label7;

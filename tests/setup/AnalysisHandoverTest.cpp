@@ -231,12 +231,11 @@ TEST(AnalysisHandover, FinishWritesTeamsPlayersAndTheMatchsVariables)
 namespace {
 const QDateTime kSavedAt(QDate(2026, 12, 10), QTime(18, 45));
 
-// The record opened as the loader opens it, as match 0 of the window's
-// tables: its match row in `row`. False when its head can't be read.
-bool OpenAsMatchZero(const QStringList &lines, const QString &path, TableStore &store,
-                     TextTable &events, QStringList &row)
+// A record opened as the browser and the loader open it, as match 0 of the
+// record file `path`. False when its head cannot be read.
+bool LoadAsFirstMatch(const QStringList &lines, const QString &path, TableStore &store, TextTable &events)
 {
-    row = QStringList(48);
+    QStringList row(48);
     row[0] = "0";
     row[8] = path;
     if (!ReadRecordHead(lines, row, kSavedAt))
@@ -255,17 +254,16 @@ bool OpenAsMatchZero(const QStringList &lines, const QString &path, TableStore &
     return true;
 }
 
-// A record opened as the browser and the loader open it (as match 0), then
-// written as the analysis window writes it. False when the loader refuses it.
+// A record opened as the loader opens it, then written as the analysis
+// window writes it. False when the loader refuses it.
 bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *held)
 {
-    if (!RecordBodyProblem(lines).isEmpty())
-        return false;
     TableStore store;
     TextTable events;
-    QStringList row;
-    if (!OpenAsMatchZero(lines, "/partidos/[2024-03-10] [A] (2-1) [B].lumos", store, events, row))
+    if (!RecordBodyProblem(lines).isEmpty()
+        || !LoadAsFirstMatch(lines, "/partidos/[2024-03-10] [A] (2-1) [B].lumos", store, events))
         return false;
+    const QStringList row = store.HG_ListaMultiPartidos.Row(0);
     *written = BuildAnalysisFileText(store, events, 0, kSavedAt);
     // What the window holds: the match row, and every row of the three tables.
     *held = QStringList{row.join(u'|')};
@@ -468,13 +466,6 @@ struct GeneratedMatch {
     }
 };
 
-// The record opened as the loader opens it, as match 0.
-void Load(const QStringList &lines, TableStore &store, TextTable &events)
-{
-    QStringList row;
-    ASSERT_TRUE(OpenAsMatchZero(lines, "/partidos/record.lumos", store, events, row));
-}
-
 // What an open match holds of its record: the match row's columns the
 // record keeps, and every row of its match sheet, variables and events.
 // With `asWritten`, each text as a save writes it: no ";" inside a field,
@@ -530,7 +521,7 @@ TEST(AnalysisHandover, EveryRecordTheWriterMakesLoadsWhole)
         ASSERT_EQ(RecordBodyProblem(lines).toStdString(), "") << "record " << i;
         TableStore store;
         TextTable events;
-        Load(lines, store, events);
+        ASSERT_TRUE(LoadAsFirstMatch(lines, "/partidos/record.lumos", store, events)) << "record " << i;
         const QStringList loaded = Held(store, events, false), expected = Held(match.store, match.events, true);
         ASSERT_EQ(loaded.size(), expected.size()) << "record " << i;
         for (int k = 0; k < loaded.size(); ++k)

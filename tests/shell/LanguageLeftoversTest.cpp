@@ -589,6 +589,7 @@ TEST(LanguageWalk, OpenTeamSeasonWindowsSpeakTheChosenLanguage)
         {"splash",
          [] {
              TFormSplash splash;
+             splash.FormCreate();
              return WalkTexts(&splash);
          }},
     };

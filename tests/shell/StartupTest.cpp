@@ -187,6 +187,12 @@ TEST(Startup, OverlayStaysUntilTheLastDialogCloses)
     EXPECT_TRUE(modalFlagWhileOuterOpen);
     EXPECT_FALSE(FormTransparent->isVisible());
     EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0) << "hiding the overlay clears the flag";
+    // Hidden, it keeps no screen-sized window buffer; shown again, it has one.
+    ASSERT_EVENTUALLY(!FormTransparent->testAttribute(Qt::WA_WState_Created), 5000);
+    FormTransparent->ShowMaximised();
+    EXPECT_TRUE(FormTransparent->isVisible());
+    EXPECT_TRUE(FormTransparent->testAttribute(Qt::WA_WState_Created));
+    FormTransparent->hide();
 }
 
 TEST(Startup, OverlayGoesBackUnderTheDialogStillOpen)

@@ -311,15 +311,18 @@ void TForm_Datos::ResetUserOptions()
 bool TForm_Datos::SaveUserOptions(bool chosenByUser)
 {
     QString why;
+    bool kept = false;
     const QString path = UserOptionsPath(Program().DataRoot, Program().CurrentUserName);
-    if (::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName, &why, chosenByUser)) {
+    if (::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName, &why, chosenByUser,
+                          &kept)) {
         FileSavedAgain(path);
         return true;
     }
     WriteLog(QStringLiteral("Exception: SELU8472 ") + why);
     // The options window says so itself; the saves that follow the user's
-    // work (last team, calendar, analysis) name the file once.
-    if (!chosenByUser && !path.isEmpty())
+    // work (last team, calendar, analysis) name the file once. A file kept
+    // because it could not be read was already told of at sign-in.
+    if (!chosenByUser && !kept && !path.isEmpty())
         TellFileNotSavedOnce(path);
     return false;
 }

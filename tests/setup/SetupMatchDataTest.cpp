@@ -121,14 +121,6 @@ QString StepCaption(int step)
 {
     return QString("%1  %2  %3 5").arg(LangText[2110]).arg(step).arg(LangText[2111]);
 }
-
-int BoxesOf(const ScriptedMessages &boxes, int text)
-{
-    int n = 0;
-    for (const MessageRecord &r : boxes.asked)
-        n += r.text == LangText[text];
-    return n;
-}
 } // namespace
 
 TEST_F(MatchData, NextNeedsTheFileNameAndCreatesTheMatchFolder)
@@ -140,7 +132,8 @@ TEST_F(MatchData, NextNeedsTheFileNameAndCreatesTheMatchFolder)
 
     // No name yet: the box, no page change, no folder.
     w->BtnSiguiente->click();
-    EXPECT_EQ(BoxesOf(boxes, 1108), 1);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1108])) << "and then names what is missing";
     EXPECT_EQ(w->WizardPage, 1);
     EXPECT_FALSE(QFileInfo::exists(matches));
 

@@ -551,14 +551,19 @@ TEST(TeamWebPage, CrestOpensTheTypedAddress)
     };
     Program().SujetosMode = 4;
     TFormSujetos d(Form2);
+    ScriptedMessages boxes;
     for (const auto &c : cases) {
         opened.clear();
+        boxes.asked.clear();
         d.Edit_URL->setText(c.typed);
         d.ImageEscudoGrupoClick();
         if (!c.opens) {
             EXPECT_TRUE(opened.isEmpty()) << '"' << c.typed << '"';
+            ASSERT_EQ(boxes.asked.size(), 1) << "nothing to open is said: \"" << c.typed << '"';
+            EXPECT_EQ(boxes.asked[0].text, LangText[9904]);
             continue;
         }
+        EXPECT_TRUE(boxes.asked.isEmpty()) << c.typed;
         ASSERT_EQ(opened.size(), 1) << c.typed;
         EXPECT_EQ(opened[0], QUrl(c.opens)) << c.typed;
     }

@@ -221,7 +221,8 @@ TEST(OwnTeamPage, EditedValuesReachTheHeaderAtTheAccept)
     EXPECT_EQ(d.Label_NCorto->text(), "RSU");
     EXPECT_TRUE(d.Edit_NCorto->isHidden());
 
-    // Web address: stored as typed; with no known prefix the button opens nothing.
+    // Web address: stored as typed; with no known prefix the button opens
+    // nothing and says so.
     d.WebAddressClick();
     ASSERT_TRUE(d.Edit_URL->isVisible());
     d.Edit_URL->clear();
@@ -232,6 +233,9 @@ TEST(OwnTeamPage, EditedValuesReachTheHeaderAtTheAccept)
     OpenedAddresses opened;
     d.Btn_Selec_LinkClick();
     EXPECT_TRUE(opened.urls.isEmpty());
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9904]);
+    boxes.asked.clear();
     d.WebAddressClick();
     d.Edit_URL->setText("www.sur.example");
     focusTo(d.Memo_CampoJuego);

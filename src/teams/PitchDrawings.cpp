@@ -204,10 +204,12 @@ void AdjustGraphNodes(TDiagramGraph &graph, QSize graphSize)
         if (!IsMarker(o))
             continue;
         auto *node = static_cast<TGraphNode *>(o);
-        const int xp = (node->Width() / 2 + node->Left()) * 100 / W;
-        const int yp = (node->Height() / 2 + node->Top()) * 100 / H + 1;
-        node->SetBounds(graphSize.width() * xp / 100 - node->Width() / 2,
-                        graphSize.height() * yp / 100 - node->Height() / 2 + 2, node->Width(), node->Height());
+        // The centre keeps its exact share of the pitch. Whole percentages
+        // and a nudge down would move every marker a little at each open
+        // and save of the drawing, until it sat on the goal line.
+        const double cx = node->Left() + node->Width() / 2.0, cy = node->Top() + node->Height() / 2.0;
+        node->SetBounds(qRound(cx * graphSize.width() / W - node->Width() / 2.0),
+                        qRound(cy * graphSize.height() / H - node->Height() / 2.0), node->Width(), node->Height());
     }
     if (auto *bg = static_cast<TGraphNode *>(graph.FindObjectByID(id))) {
         bg->BeginUpdate();

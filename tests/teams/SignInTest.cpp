@@ -1017,6 +1017,17 @@ TEST(PitchDrawing, FitKeepsMarkersWhereTheyWere)
     AdjustGraphNodes(graph, QSize(800, 600));
     EXPECT_EQ(pitch->Width(), 800);
     EXPECT_EQ((marker->Width() / 2 + marker->Left()) * 100 / 800, xp);
+
+    // Opened and saved again and again at one size, or shown at another and
+    // back: the marker stays where it was put.
+    const GraphRect placed = marker->GetBoundsRect();
+    for (int round = 0; round < 5; ++round)
+        AdjustGraphNodes(graph, QSize(800, 600));
+    EXPECT_EQ(marker->GetBoundsRect(), placed) << "no drift at one size";
+    AdjustGraphNodes(graph, QSize(400, 300));
+    AdjustGraphNodes(graph, QSize(800, 600));
+    EXPECT_NEAR(marker->Left(), placed.Left, 1);
+    EXPECT_NEAR(marker->Top(), placed.Top, 1);
 }
 
 namespace {

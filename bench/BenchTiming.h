@@ -29,7 +29,7 @@ inline void PrintGrowthLine(const char *what, int size, double ms, double previo
 {
     std::printf("  %-34s %8d  %10.2f ms  %8.3f us/item", what, size, ms, ms * 1000.0 / std::max(1, size));
     if (previousMs > 0 && previousSize > 0)
-        std::printf("  x%.1f for x%.0f", ms / previousMs, double(size) / previousSize);
+        std::printf("  x%.1f for x%.3g", ms / previousMs, double(size) / previousSize);
     std::printf("\n");
 }
 

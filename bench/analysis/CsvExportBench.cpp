@@ -1,10 +1,13 @@
-// csv_export_bench: the analysis window's event export over 10,000, 30,000
-// and 100,000 events of one match (every fifth a sequence with one child), as
+// csv_export_bench: the analysis window's event export over 10,000, 30,000,
+// 100,000 and 300,000 events of one match (every fifth a sequence with one child), as
 // the export button runs it: the tree's nodes visited in order, the export
 // grid built and its lines made, then written to a file. Beside it, the
 // peer: the same rows' texts held in a plain vector, joined into lines and
 // written. Each line prints the time, the time per event and the growth
-// over the line before; a linear export grows about as much as its size.
+// over the line before; a linear export grows about as much as its size. The
+// largest size is there because the step to 100,000 can look super-linear
+// for both export and peer once the rows outgrow the processor's caches; the
+// step after it shows whether the growth goes on.
 #include "BenchEvents.h"
 #include "BenchTiming.h"
 
@@ -33,7 +36,7 @@ int main(int argc, char **argv)
     std::printf("CSV export of N events (median of 3 runs):\n");
     double previous = 0, previousPeer = 0;
     int previousSize = 0;
-    for (const int n : {10000, 30000, 100000}) {
+    for (const int n : {10000, 30000, 100000, 300000}) {
         TextTable events(EventCol::Count, 1);
         FillBenchEvents(events, n, QStringLiteral("Ataque --> Pase %1"));
         RichTreeModel tree;

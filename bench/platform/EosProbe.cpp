@@ -95,6 +95,24 @@ QStringList H264(int gop)
             "-sc_threshold", "0", "-pix_fmt", "yuv420p"};
 }
 
+// A GOP-250 video with sound, made whole and then cut off: only the first
+// kept(size) bytes reach `out`.
+bool CutOff(const QStringList &format, const QString &out, const Options &o, qint64 (*kept)(qint64 size))
+{
+    const QString whole = out + ".whole" + out.mid(out.lastIndexOf(u'.'));
+    QStringList a = Source(o, 25, o.Seconds);
+    a << Sound(o.Seconds) << H264(250) << "-c:a" << "aac" << format << whole;
+    bool ok = RunFfmpeg(a);
+    if (ok) {
+        QFile in(whole), cut(out);
+        ok = in.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly);
+        const QByteArray bytes = ok ? in.read(kept(in.size())) : QByteArray();
+        ok = ok && cut.write(bytes) == bytes.size();
+    }
+    QFile::remove(whole);
+    return ok;
+}
+
 std::vector<Video> Videos()
 {
     auto plain = [](int gop, double rate, bool audio, QString container) {
@@ -144,37 +162,11 @@ std::vector<Video> Videos()
     // The sample table up front names every frame, but the last 15 % of the
     // file is gone: the container promises frames that are not there.
     v.push_back({"cut_faststart.mp4", 25, true, [](const QString &out, const Options &o) {
-                     const QString whole = out + ".whole.mp4";
-                     QStringList a = Source(o, 25, o.Seconds);
-                     a << Sound(o.Seconds) << H264(250) << "-c:a" << "aac" << "-movflags" << "+faststart" << whole;
-                     if (!RunFfmpeg(a))
-                         return false;
-                     QFile in(whole);
-                     const bool ok = in.open(QIODevice::ReadOnly) && [&] {
-                         const QByteArray bytes = in.read(in.size() * 85 / 100);
-                         QFile f(out);
-                         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-                     }();
-                     in.close();
-                     QFile::remove(whole);
-                     return ok;
+                     return CutOff({"-movflags", "+faststart"}, out, o, [](qint64 size) { return size * 85 / 100; });
                  }});
     // A camera stream cut off mid-packet.
     v.push_back({"cut_camera.ts", 25, true, [](const QString &out, const Options &o) {
-                     const QString whole = out + ".whole.ts";
-                     QStringList a = Source(o, 25, o.Seconds);
-                     a << Sound(o.Seconds) << H264(250) << "-c:a" << "aac" << "-f" << "mpegts" << whole;
-                     if (!RunFfmpeg(a))
-                         return false;
-                     QFile in(whole);
-                     const bool ok = in.open(QIODevice::ReadOnly) && [&] {
-                         const QByteArray bytes = in.read(in.size() * 9 / 10 + 77);
-                         QFile f(out);
-                         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-                     }();
-                     in.close();
-                     QFile::remove(whole);
-                     return ok;
+                     return CutOff({"-f", "mpegts"}, out, o, [](qint64 size) { return size * 9 / 10 + 77; });
                  }});
     return v;
 }

@@ -65,8 +65,14 @@ QPixmap DrawSplashPicture(QSize size)
     p.setFont(f);
     p.setPen(QColor(200, 220, 240));
     p.drawText(QRectF(0, size.height() * 0.66, size.width(), size.height() * 0.1), Qt::AlignCenter,
-               LangText[9703].isEmpty() ? QStringLiteral("Vídeo-Análisis de fútbol") : LangText[9703]);
+               SplashTagline());
     return pm;
+}
+
+QString SplashTagline()
+{
+    // Before a table is loaded, the Spanish table's own words.
+    return LangText[9703].isEmpty() ? QStringLiteral("Vídeo-Análisis de fútbol") : LangText[9703];
 }
 
 TFormSplash::TFormSplash(QWidget *parent)
@@ -136,9 +142,12 @@ void TFormSplash::PlaceOnScreen()
 
 QPixmap TFormSplash::Picture() const
 {
-    // Drawn afresh when its tagline follows a language chosen since.
-    if (m_picture.isNull() || m_pictureTagline != LangText[9703]) {
-        m_pictureTagline = LangText[9703];
+    // Drawn afresh only when the language chosen since words its tagline
+    // otherwise: the Spanish table, loaded at start, words it as the splash
+    // already shows it.
+    const QString tagline = SplashTagline();
+    if (m_picture.isNull() || m_pictureTagline != tagline) {
+        m_pictureTagline = tagline;
         m_picture = DrawSplashPicture(QSize(560, 320));
     }
     return m_picture;

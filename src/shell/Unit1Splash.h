@@ -42,3 +42,5 @@ extern TFormSplash *FormSplash;
 
 // The program's splash artwork, drawn rather than shipped.
 QPixmap DrawSplashPicture(QSize size);
+// The line under the name in the splash artwork, in the language loaded.
+QString SplashTagline();

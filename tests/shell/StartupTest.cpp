@@ -6,6 +6,7 @@
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
 #include "shell/Startup.h"
+#include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 #include "teams/UnitSujetos.h"
 
@@ -62,6 +63,29 @@ TEST(Startup, LanguageFromTheSettingsFile)
         ASSERT_TRUE(s.ok);
         EXPECT_EQ(Program().LanguageIndex, c.language) << "line 4 = " << c.line4;
     }
+}
+
+// A fresh start in Spanish draws the program's picture once: the splash, the
+// start panel's cover and the window logos share it; another language's
+// tagline draws it anew.
+TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
+{
+    TempProgramFolder home;
+    QFile f(home.File("Lumo_Actual.ver"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a\r\nb\r\nc\r\nd\r\n1\r\n");
+    f.close();
+    LangText[9703] = QString(); // no table loaded yet, as in a new process
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(Program().LanguageIndex, kSpanish);
+    const qint64 drawn = FormSplash->Image_Lumo_Splash->pixmap().cacheKey();
+    EXPECT_EQ(FormSplash->Picture().cacheKey(), drawn);
+    EXPECT_EQ(Form2->Image_Portada2->pixmap().cacheKey(), drawn);
+
+    Form2->LoadLanguage(kEnglish);
+    EXPECT_NE(FormSplash->Picture().cacheKey(), drawn);
+    EXPECT_EQ(SplashTagline(), QStringLiteral("Football video analysis"));
 }
 
 // The message speaks the language of the settings file; the log line stays

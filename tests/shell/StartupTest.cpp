@@ -88,6 +88,29 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
     EXPECT_EQ(SplashTagline(), QStringLiteral("Football video analysis"));
 }
 
+// The start panel reads its pictures without loading the installed picture
+// plugins (JPEG, GIF, SVG...): none of them is in the process once it stands.
+// Runs in a child, whose process has loaded nothing before.
+TEST(Startup, StartPanelLoadsNoPicturePlugin)
+{
+    QString output;
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_StartupChild.NoPicturePlugin"), ChildEnvironment(QStringLiteral("offscreen")),
+                         &output))
+        << qPrintable(output);
+}
+
+TEST(DISABLED_StartupChild, NoPicturePlugin)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    ASSERT_FALSE(Form2->ImageESP1->pixmap().isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+}
+
 // The message speaks the language of the settings file; the log line stays
 // as it is in every language.
 TEST(Startup, UncreatableDataFolderEndsCleanlyWithAMessage)

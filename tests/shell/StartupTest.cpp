@@ -9,6 +9,7 @@
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 #include "teams/UnitSujetos.h"
+#include "teams/Unit_DATOS.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +87,20 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
     Form2->LoadLanguage(kEnglish);
     EXPECT_NE(FormSplash->Picture().cacheKey(), drawn);
     EXPECT_EQ(SplashTagline(), QStringLiteral("Football video analysis"));
+}
+
+// The product logo of the loading panels is scaled from the program's
+// picture when a window first asks for it, not at start.
+TEST(Startup, ProductLogoIsMadeWhenFirstAskedFor)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(Form_Datos->ImageLumo_p->pixmap().isNull());
+    const QPixmap logo = Form_Datos->ProductLogo();
+    EXPECT_EQ(logo.width(), 220);
+    EXPECT_EQ(logo.toImage(), FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation).toImage());
+    EXPECT_EQ(Form_Datos->ImageLumo_p->pixmap().cacheKey(), logo.cacheKey());
 }
 
 // The start panel reads its pictures without loading the installed picture

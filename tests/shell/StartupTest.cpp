@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,14 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
     const qint64 drawn = FormSplash->Image_Lumo_Splash->pixmap().cacheKey();
     EXPECT_EQ(FormSplash->Picture().cacheKey(), drawn);
     EXPECT_EQ(Form2->Image_Portada2->pixmap().cacheKey(), drawn);
+    // The start panel's cover is the picture dimmed, as one fill over it would.
+    ShowMainWindow();
+    QPixmap dimmed = FormSplash->Picture();
+    {
+        QPainter p(&dimmed);
+        p.fillRect(dimmed.rect(), QColor(3, 22, 47, 110));
+    }
+    EXPECT_EQ(Form2->Image_Portada1->pixmap().toImage(), dimmed.toImage());
 
     Form2->LoadLanguage(kEnglish);
     EXPECT_NE(FormSplash->Picture().cacheKey(), drawn);
@@ -104,17 +113,18 @@ TEST(Startup, ProductLogoIsMadeWhenFirstAskedFor)
 }
 
 // The start panel reads its pictures without loading the installed picture
-// plugins (JPEG, GIF, SVG...): none of them is in the process once it stands.
-// Runs in a child, whose process has loaded nothing before.
-TEST(Startup, StartPanelLoadsNoPicturePlugin)
+// plugins (JPEG, GIF, SVG...), and draws them without Qt's painting threads:
+// none of either is in the process once it stands. Runs in a child, whose
+// process has loaded and started nothing before.
+TEST(Startup, StartPanelLoadsNoPicturePluginAndStartsNoPaintingThread)
 {
     QString output;
-    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_StartupChild.NoPicturePlugin"), ChildEnvironment(QStringLiteral("offscreen")),
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_StartupChild.StartPanel"), ChildEnvironment(QStringLiteral("offscreen")),
                          &output))
         << qPrintable(output);
 }
 
-TEST(DISABLED_StartupChild, NoPicturePlugin)
+TEST(DISABLED_StartupChild, StartPanel)
 {
     TempProgramFolder home;
     Started s;
@@ -124,6 +134,12 @@ TEST(DISABLED_StartupChild, NoPicturePlugin)
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+    QCoreApplication::processEvents();
+    for (const QFileInfo &task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(task.filePath() + QStringLiteral("/comm"));
+        ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(name.readAll().startsWith("Thread (pooled)")) << "a painting thread";
+    }
 }
 
 // The message speaks the language of the settings file; the log line stays

@@ -161,6 +161,21 @@ void TFormSplash::FlatPanel_ImageSplashDblClick()
     PanelSplash_Idiomas->raise();
 }
 
+void TFormSplash::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Once the main window is up the splash stays hidden for good, as the
+    // holder of the program's picture: it gives back its window and the
+    // buffer it was painted in (a later showing makes them anew).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                destroy();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TFormSplash::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick

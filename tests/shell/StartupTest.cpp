@@ -92,6 +92,12 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
         p.fillRect(dimmed.rect(), QColor(3, 22, 47, 110));
     }
     EXPECT_EQ(Form2->Image_Portada1->pixmap().toImage(), dimmed.toImage());
+    // Hidden once the main window is up, the splash keeps no window buffer;
+    // its picture stays.
+    FormSplash->show();
+    FormSplash->hide();
+    ASSERT_EVENTUALLY(!FormSplash->testAttribute(Qt::WA_WState_Created), 5000);
+    EXPECT_EQ(FormSplash->Picture().cacheKey(), drawn);
 
     Form2->LoadLanguage(kEnglish);
     EXPECT_NE(FormSplash->Picture().cacheKey(), drawn);

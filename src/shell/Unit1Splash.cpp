@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "app/Version.h"
+#include "widgets/WindowParts.h"
 
 #include <QDate>
 #include <QEvent>
@@ -167,13 +168,7 @@ void TFormSplash::hideEvent(QHideEvent *event)
     // Once the main window is up the splash stays hidden for good, as the
     // holder of the program's picture: it gives back its window and the
     // buffer it was painted in (a later showing makes them anew).
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!isVisible())
-                destroy();
-        },
-        Qt::QueuedConnection);
+    WhenStillHidden(this, [this] { destroy(); });
 }
 
 bool TFormSplash::eventFilter(QObject *watched, QEvent *event)

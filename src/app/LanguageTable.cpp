@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 
 LangTextArray LangText;
@@ -124,7 +125,15 @@ QStringList CountryList(int languageIndex)
 
 QImage CountryFlag(const QString &code)
 {
-    const QImage picture = code.isEmpty() ? QImage() : QImage(QStringLiteral(":/flags/%1.png").arg(code));
+    QImage picture;
+    if (!code.isEmpty()) {
+        // The flags are PNG files of our own: read as such, without asking
+        // every installed picture plugin whether it reads them first (which
+        // loads them all, a cost the start panel's flags would pay).
+        QImageReader reader(QStringLiteral(":/flags/%1.png").arg(code), "png");
+        reader.setAutoDetectImageFormat(false);
+        picture = reader.read();
+    }
     if (picture.isNull() || picture.size() == kFlagSize)
         return picture;
     // A few flags keep their own proportions (Switzerland is square): they

@@ -44,7 +44,6 @@ QString UpdaterPath()
 
 UpdateChecker::UpdateChecker(QObject *parent)
     : QObject(parent)
-    , m_net(new QNetworkAccessManager(this))
 {
     qRegisterMetaType<UpdateCheckResult>();
 }
@@ -74,14 +73,21 @@ void UpdateChecker::Start(const QUrl &url, int timeoutMs)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_tooLarge = false;
+    // Without an address to check (the usual start) the network library is
+    // never needed: the program loads it on this first call into it.
+    if (!m_net)
+        m_net = new QNetworkAccessManager(this);
     m_reply = m_net->get(request);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > kMaxManifestBytes && m_reply) {
-            m_tooLarge = true;
-            m_reply->abort();
-        }
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateChecker::ReplyFinished);
+    connect(m_reply, SIGNAL(downloadProgress(qint64,qint64)), this, SLOT(ReplyProgress(qint64,qint64)));
+    connect(m_reply, SIGNAL(finished()), this, SLOT(ReplyFinished()));
+}
+
+void UpdateChecker::ReplyProgress(qint64 received, qint64)
+{
+    if (received > kMaxManifestBytes && m_reply) {
+        m_tooLarge = true;
+        m_reply->abort();
+    }
 }
 
 void UpdateChecker::ReplyFinished()

@@ -65,11 +65,16 @@ public:
 signals:
     void finished(const UpdateCheckResult &result);
 
-private:
+private slots:
+    // Connected by name: the network library loads on the first check that
+    // goes out (see Start), so nothing here names its classes' tables.
+    void ReplyProgress(qint64 received, qint64 total);
     void ReplyFinished();
+
+private:
     void Finish(const UpdateCheckResult &result);
 
-    QNetworkAccessManager *m_net;
+    QNetworkAccessManager *m_net = nullptr; // made by the first check that goes out
     QPointer<QNetworkReply> m_reply;
     bool m_tooLarge = false;
     bool m_running = false;

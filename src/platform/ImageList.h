@@ -29,6 +29,8 @@ public:
     // now. `work` takes whatever it reads from elsewhere as it stands now.
     // So a start draws no picture that no window has asked for yet.
     void Defer(std::function<void(ImageList &)> work);
+    // True while deferred work waits for the list's next use.
+    bool HasDeferredWork() const { return !m_deferred.empty(); }
 
 private:
     void RunDeferred() const;

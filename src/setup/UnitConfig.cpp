@@ -486,8 +486,8 @@ void TFormConfig::LayoutLoadingPanel()
 {
     // Inner panel: full width less its margins, at half the panel's height;
     // the logo centred 20 pixels above it.
-    if (Form_Datos && Form_Datos->ImageLumo_p && !Form_Datos->ImageLumo_p->pixmap().isNull()) {
-        ImageLogo3->setPixmap(Form_Datos->ImageLumo_p->pixmap());
+    if (const QPixmap logo = Form_Datos ? Form_Datos->ProductLogo() : QPixmap(); !logo.isNull()) {
+        ImageLogo3->setPixmap(logo);
         ImageLogo3->resize(ImageLogo3->pixmap().size());
     }
     const int margin = FlatPanel_CargandoPlaylist->x();

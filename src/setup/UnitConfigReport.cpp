@@ -106,7 +106,7 @@ void TFormConfig::ShowCreationLayout()
     Panel_HourGlassIT->show();
     ImageLogoIT->show();
     if (Form_Datos)
-        ImageLogoIT->setPixmap(Form_Datos->ImageLumo_p->pixmap());
+        ImageLogoIT->setPixmap(Form_Datos->ProductLogo());
     for (QWidget *w : {static_cast<QWidget *>(Panel_Nuevo_Cargar_Playlist), static_cast<QWidget *>(Btn_MoverIzda_CargarPL),
                        static_cast<QWidget *>(Btn_MoverDcha_CargarPL), static_cast<QWidget *>(Btn_CancelarNuevoPlaylist)})
         w->hide();

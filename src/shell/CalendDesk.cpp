@@ -115,7 +115,11 @@ QPixmap dimmed(const QPixmap &picture)
 {
     QPixmap pm = picture;
     QPainter p(&pm);
-    p.fillRect(pm.rect(), QColor(3, 22, 47, 110));
+    // Laid on in bands of fewer rows than Qt hands to its painting threads:
+    // the same pixels, and a start that needs no such threads starts none.
+    constexpr int kBand = 64;
+    for (int y = 0; y < pm.height(); y += kBand)
+        p.fillRect(QRect(0, y, pm.width(), qMin(kBand, pm.height() - y)), QColor(3, 22, 47, 110));
     return pm;
 }
 

@@ -28,7 +28,8 @@ bool CreateLongLivedWindows()
     Form2 = new TForm2();
     Form_Datos = new TForm_Datos();
     // The product logo every window shows while it loads.
-    Form_Datos->ImageLumo_p->setPixmap(FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation));
+    Form_Datos->SetProductLogoMaker(
+        [] { return FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation); });
     FormTransparent = new TFormTransparent();
     // The analysis and report windows come into being on their first use and
     // then live until the end, as if made here: each takes the texts of the

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "app/Version.h"
+#include "widgets/WindowParts.h"
 
 #include <QDate>
 #include <QEvent>
@@ -65,8 +66,14 @@ QPixmap DrawSplashPicture(QSize size)
     p.setFont(f);
     p.setPen(QColor(200, 220, 240));
     p.drawText(QRectF(0, size.height() * 0.66, size.width(), size.height() * 0.1), Qt::AlignCenter,
-               LangText[9703].isEmpty() ? QStringLiteral("Vídeo-Análisis de fútbol") : LangText[9703]);
+               SplashTagline());
     return pm;
+}
+
+QString SplashTagline()
+{
+    // Before a table is loaded, the Spanish table's own words.
+    return LangText[9703].isEmpty() ? QStringLiteral("Vídeo-Análisis de fútbol") : LangText[9703];
 }
 
 TFormSplash::TFormSplash(QWidget *parent)
@@ -136,9 +143,12 @@ void TFormSplash::PlaceOnScreen()
 
 QPixmap TFormSplash::Picture() const
 {
-    // Drawn afresh when its tagline follows a language chosen since.
-    if (m_picture.isNull() || m_pictureTagline != LangText[9703]) {
-        m_pictureTagline = LangText[9703];
+    // Drawn afresh only when the language chosen since words its tagline
+    // otherwise: the Spanish table, loaded at start, words it as the splash
+    // already shows it.
+    const QString tagline = SplashTagline();
+    if (m_picture.isNull() || m_pictureTagline != tagline) {
+        m_pictureTagline = tagline;
         m_picture = DrawSplashPicture(QSize(560, 320));
     }
     return m_picture;
@@ -150,6 +160,15 @@ void TFormSplash::FlatPanel_ImageSplashDblClick()
     // developer's look at the loaded tables).
     PanelSplash_Idiomas->show();
     PanelSplash_Idiomas->raise();
+}
+
+void TFormSplash::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Once the main window is up the splash stays hidden for good, as the
+    // holder of the program's picture: it gives back its window and the
+    // buffer it was painted in (a later showing makes them anew).
+    WhenStillHidden(this, [this] { destroy(); });
 }
 
 bool TFormSplash::eventFilter(QObject *watched, QEvent *event)

@@ -31,6 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // The picture last drawn and the tagline it was drawn with.
@@ -42,3 +43,5 @@ extern TFormSplash *FormSplash;
 
 // The program's splash artwork, drawn rather than shipped.
 QPixmap DrawSplashPicture(QSize size);
+// The line under the name in the splash artwork, in the language loaded.
+QString SplashTagline();

@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/SystemHelpers.h"
+#include "widgets/WindowParts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -171,13 +172,7 @@ void TFormTransparent::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // Hidden, the overlay also gives back its window and the screen-sized
     // buffer it is painted in; the next showing makes them anew.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!isVisible())
-                destroy();
-        },
-        Qt::QueuedConnection);
+    WhenStillHidden(this, [this] { destroy(); });
 }
 
 void TFormTransparent::resizeEvent(QResizeEvent *event)

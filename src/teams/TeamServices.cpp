@@ -255,18 +255,21 @@ void ConfigureScoreboardForSport()
     Program().StartersTeamB = 11;
     if (!Form_Lumo)
         return;
+    // The glyphs are event icons no team colour or option changes: taken
+    // when the window is made, so that a sign-in draws no icon list that no
+    // window shows yet.
     struct SubjectButton {
         QToolButton *TForm_Lumo::*button;
-        QPixmap glyph;
+        int glyph;
         int tag;
         QString hint;
     };
     const std::array<SubjectButton, 5> buttons = {{
-        {&TForm_Lumo::BtnSujetos01, Pictures().ImageList_Eventos.Get(113), 113, LangText[5422]},
-        {&TForm_Lumo::BtnSujetos02, Pictures().ImageList_Eventos.Get(125), 124, LangText[6516]},
-        {&TForm_Lumo::BtnSujetos03, Pictures().ImageList_Eventos.Get(168), 168, LangText[6528]},
-        {&TForm_Lumo::BtnSujetos04, Pictures().ImageList_Eventos.Get(158), 158, LangText[6520]},
-        {&TForm_Lumo::BtnSujetos05, Pictures().ImageList_Eventos.Get(162), 162, LangText[6521]},
+        {&TForm_Lumo::BtnSujetos01, 113, 113, LangText[5422]},
+        {&TForm_Lumo::BtnSujetos02, 125, 124, LangText[6516]},
+        {&TForm_Lumo::BtnSujetos03, 168, 168, LangText[6528]},
+        {&TForm_Lumo::BtnSujetos04, 158, 158, LangText[6520]},
+        {&TForm_Lumo::BtnSujetos05, 162, 162, LangText[6521]},
     }};
     const QString possessionHint = LangText[9080];
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -277,7 +280,7 @@ void ConfigureScoreboardForSport()
         for (const SubjectButton &b : buttons) {
             QToolButton *button = lumo->*b.button;
             button->setIcon(QIcon());
-            button->setIcon(b.glyph);
+            button->setIcon(Pictures().ImageList_Eventos.Get(b.glyph));
             button->setProperty("Tag", b.tag);
             button->setToolTip(b.hint);
         }

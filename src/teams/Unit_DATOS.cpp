@@ -171,6 +171,19 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     FCBFechasEquipo->setObjectName(QStringLiteral("FCBFechasEquipo"));
 }
 
+void TForm_Datos::SetProductLogoMaker(std::function<QPixmap()> make)
+{
+    m_makeProductLogo = std::move(make);
+    ImageLumo_p->setPixmap(QPixmap());
+}
+
+QPixmap TForm_Datos::ProductLogo()
+{
+    if (ImageLumo_p->pixmap().isNull() && m_makeProductLogo)
+        ImageLumo_p->setPixmap(m_makeProductLogo());
+    return ImageLumo_p->pixmap();
+}
+
 void TForm_Datos::FormCreate()
 {
     try {

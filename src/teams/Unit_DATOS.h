@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -83,7 +84,12 @@ public:
     QLabel *ImageEscudo_X_Defecto;
     QLabel *ImageJugador_X_Defecto;
     QLabel *ImageCompetic_X_Defecto;
-    QLabel *ImageLumo_p;               // the product logo (set at start-up)
+    QLabel *ImageLumo_p;               // the product logo; read it only through ProductLogo()
+    // The product logo every window shows while it loads: made by `make`
+    // when a window first asks for it (none does on the start panel), then
+    // kept in ImageLumo_p.
+    void SetProductLogoMaker(std::function<QPixmap()> make);
+    QPixmap ProductLogo();
     QLabel *Image_Positivo, *Image_Negativo; // action marks; the control size is a clip image's default size
     QLabel *Fondo_Diapo1;              // background of cover and section slides, stock clip cover
     // Fondo_Diapo1's picture, drawn on the first call; read it only through here.
@@ -102,6 +108,9 @@ public:
     QTimer *Timer_GetVirtualMemory;
     QComboBox *FCB_ListadoPerfilesUsuario;
     QComboBox *FCBFechasEquipo;
+
+private:
+    std::function<QPixmap()> m_makeProductLogo;
 };
 
 // Resident memory of this process in bytes (from /proc/self/status); throws

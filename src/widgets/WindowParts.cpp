@@ -102,3 +102,14 @@ void SetComboItemsKeepingText(QComboBox *combo, const QStringList &items)
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
 }
+
+void WhenStillHidden(QWidget *window, std::function<void()> release)
+{
+    QMetaObject::invokeMethod(
+        window,
+        [window, release = std::move(release)] {
+            if (!window->isVisible())
+                release();
+        },
+        Qt::QueuedConnection);
+}

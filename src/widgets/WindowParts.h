@@ -81,6 +81,11 @@ void SetComboItemsKeepingText(QComboBox *combo, const QStringList &items);
 // control is cut.
 void DetachWindowHooks(QWidget *window);
 
+// For a top-level window's hide handler: once the event loop comes back and
+// `window` is still hidden, `release` runs (a window that gives back its
+// native window and the buffer it is painted in, made anew on its next showing).
+void WhenStillHidden(QWidget *window, std::function<void()> release);
+
 // The hourglass while a command runs; the default cursor comes back on every
 // way out (or earlier, through Restore).
 class BusyCursor

@@ -6,11 +6,14 @@
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
 #include "shell/Startup.h"
+#include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 #include "teams/UnitSujetos.h"
+#include "teams/Unit_DATOS.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -61,6 +64,87 @@ TEST(Startup, LanguageFromTheSettingsFile)
         Started s;
         ASSERT_TRUE(s.ok);
         EXPECT_EQ(Program().LanguageIndex, c.language) << "line 4 = " << c.line4;
+    }
+}
+
+// A fresh start in Spanish draws the program's picture once: the splash, the
+// start panel's cover and the window logos share it; another language's
+// tagline draws it anew.
+TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
+{
+    TempProgramFolder home;
+    QFile f(home.File("Lumo_Actual.ver"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a\r\nb\r\nc\r\nd\r\n1\r\n");
+    f.close();
+    LangText[9703] = QString(); // no table loaded yet, as in a new process
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(Program().LanguageIndex, kSpanish);
+    const qint64 drawn = FormSplash->Image_Lumo_Splash->pixmap().cacheKey();
+    EXPECT_EQ(FormSplash->Picture().cacheKey(), drawn);
+    EXPECT_EQ(Form2->Image_Portada2->pixmap().cacheKey(), drawn);
+    // The start panel's cover is the picture dimmed, as one fill over it would.
+    ShowMainWindow();
+    QPixmap dimmed = FormSplash->Picture();
+    {
+        QPainter p(&dimmed);
+        p.fillRect(dimmed.rect(), QColor(3, 22, 47, 110));
+    }
+    EXPECT_EQ(Form2->Image_Portada1->pixmap().toImage(), dimmed.toImage());
+    // Hidden once the main window is up, the splash keeps no window buffer;
+    // its picture stays.
+    FormSplash->show();
+    FormSplash->hide();
+    ASSERT_EVENTUALLY(!FormSplash->testAttribute(Qt::WA_WState_Created), 5000);
+    EXPECT_EQ(FormSplash->Picture().cacheKey(), drawn);
+
+    Form2->LoadLanguage(kEnglish);
+    EXPECT_NE(FormSplash->Picture().cacheKey(), drawn);
+    EXPECT_EQ(SplashTagline(), QStringLiteral("Football video analysis"));
+}
+
+// The product logo of the loading panels is scaled from the program's
+// picture when a window first asks for it, not at start.
+TEST(Startup, ProductLogoIsMadeWhenFirstAskedFor)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(Form_Datos->ImageLumo_p->pixmap().isNull());
+    const QPixmap logo = Form_Datos->ProductLogo();
+    EXPECT_EQ(logo.width(), 220);
+    EXPECT_EQ(logo.toImage(), FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation).toImage());
+    EXPECT_EQ(Form_Datos->ImageLumo_p->pixmap().cacheKey(), logo.cacheKey());
+}
+
+// The start panel reads its pictures without loading the installed picture
+// plugins (JPEG, GIF, SVG...), and draws them without Qt's painting threads:
+// none of either is in the process once it stands. Runs in a child, whose
+// process has loaded and started nothing before.
+TEST(Startup, StartPanelLoadsNoPicturePluginAndStartsNoPaintingThread)
+{
+    QString output;
+    EXPECT_TRUE(RunChild(QStringLiteral("DISABLED_StartupChild.StartPanel"), ChildEnvironment(QStringLiteral("offscreen")),
+                         &output))
+        << qPrintable(output);
+}
+
+TEST(DISABLED_StartupChild, StartPanel)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    ASSERT_FALSE(Form2->ImageESP1->pixmap().isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+    QCoreApplication::processEvents();
+    for (const QFileInfo &task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(task.filePath() + QStringLiteral("/comm"));
+        ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(name.readAll().startsWith("Thread (pooled)")) << "a painting thread";
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -174,6 +175,18 @@ TEST(UpdateCheck, UnreachableOrUnsetNeverTakesAStaleManifestForNews)
         EXPECT_EQ(log.contains("UPDT4471"), configured) << "a failed check is logged, an unset address is not";
         EXPECT_TRUE(log.contains("\\/")) << "start-up went on";
     }
+}
+
+// Without an address the check never touches the network library, so a
+// start that checks nothing never loads it.
+TEST(UpdateCheck, UnsetAddressMakesNoNetworkAccess)
+{
+    UpdateChecker checker;
+    QSignalSpy done(&checker, &UpdateChecker::finished);
+    checker.Start(QUrl());
+    ASSERT_TRUE(done.wait());
+    EXPECT_EQ(done.at(0).at(0).value<UpdateCheckResult>().Status, UpdateCheckStatus::NotConfigured);
+    EXPECT_TRUE(checker.findChildren<QNetworkAccessManager *>().isEmpty());
 }
 
 TEST(UpdateCheck, AddressMustBeWeb)

@@ -971,6 +971,12 @@ TEST(TeamServices, ScoreboardAndTeamIcons)
     ConfigureScoreboardForSport();
     EXPECT_EQ(Program().CallUpLimit, 18);
     EXPECT_EQ(Program().StartersTeamA, 11);
+    // Nothing drawn for an analysis window not made yet; it takes its
+    // subject glyphs once made.
+    EXPECT_EQ(Form_Lumo.Existing(), nullptr);
+    EXPECT_TRUE(Pictures().ImageList_Eventos.HasDeferredWork());
+    const QImage subject = Form_Lumo->BtnSujetos01->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(subject, Pictures().ImageList_Eventos.Get(113).toImage().convertToFormat(subject.format()));
     EXPECT_EQ(Form_Lumo->BtnSujetos02->property("Tag").toInt(), 124);
     EXPECT_EQ(Form_Lumo->BtnSujetos05->toolTip(), LangText[6521]);
     EXPECT_EQ(Form_Lumo->PanelBotonesSujetos->property("Tag").toInt(), 5);

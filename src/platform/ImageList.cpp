@@ -28,6 +28,7 @@ void ImageList::Clear()
 {
     RunDeferred();
     m_images.clear();
+    m_pending.clear();
 }
 
 int ImageList::Add(const QPixmap &pixmap)
@@ -40,13 +41,20 @@ int ImageList::Add(const QPixmap &pixmap)
 void ImageList::Replace(int index, const QPixmap &pixmap)
 {
     RunDeferred();
-    if (index >= 0 && index < m_images.size())
+    if (index >= 0 && index < m_images.size()) {
         m_images[index] = pixmap;
+        m_pending.remove(index);
+    }
 }
 
 QPixmap ImageList::Get(int index) const
 {
     RunDeferred();
+    if (const auto drawing = m_pending.find(index); drawing != m_pending.end()) {
+        const auto draw = std::move(drawing.value());
+        m_pending.erase(drawing);
+        m_images[index] = draw();
+    }
     return index >= 0 && index < m_images.size() ? m_images.at(index) : QPixmap();
 }
 
@@ -60,4 +68,12 @@ void ImageList::Put(int index, const QPixmap &pixmap)
     while (m_images.size() <= index)
         m_images.append(blank);
     m_images[index] = pixmap;
+    m_pending.remove(index);
+}
+
+void ImageList::PutLater(int index, std::function<QPixmap()> draw)
+{
+    Put(index, QPixmap());
+    if (index >= 0)
+        m_pending.insert(index, std::move(draw));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QPixmap>
 #include <QSize>
 #include <QVector>
@@ -31,11 +32,17 @@ public:
     void Defer(std::function<void(ImageList &)> work);
     // True while deferred work waits for the list's next use.
     bool HasDeferredWork() const { return !m_deferred.empty(); }
+    // Sets image `index` as Put does, but draws it with `draw` only when that
+    // index is first read: a list of many glyphs draws those a window shows.
+    void PutLater(int index, std::function<QPixmap()> draw);
+    // True while image `index` waits to be drawn.
+    bool IsPending(int index) const { return m_pending.contains(index); }
 
 private:
     void RunDeferred() const;
 
     QSize m_size;
-    QVector<QPixmap> m_images;
+    mutable QVector<QPixmap> m_images;
+    mutable QHash<int, std::function<QPixmap()>> m_pending;
     mutable std::vector<std::function<void(ImageList &)>> m_deferred;
 };

@@ -112,8 +112,9 @@ TForm2::TForm2(QWidget *parent)
     m_filtering = true;
 }
 
-SeasonCalendarDesk *TForm2::SeasonCalendar() const
+SeasonCalendarDesk *TForm2::SeasonCalendar()
 {
+    EnsureDesk();
     return static_cast<SeasonCalendarDesk *>(Desk_Calendario);
 }
 
@@ -265,6 +266,7 @@ void TForm2::BitBtnIniClick()
     }
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
+    EnsureDesk();
     Program().SujetosMode = 1;
     Form_Datos->ClearTablesForSignIn();
     Form_Datos->RefillUserProfiles();

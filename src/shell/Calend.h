@@ -38,8 +38,13 @@ public:
     ~TForm2() override;
 
     QWidget *Window() override { return this; }
-    // The season calendar with all its controls (Desk_Calendario).
-    SeasonCalendarDesk *SeasonCalendar() const;
+    // The season calendar with all its controls (Desk_Calendario); builds the
+    // desk when it is not built yet.
+    SeasonCalendarDesk *SeasonCalendar();
+    // Builds the desk's calendar, reports browser, notes and favourites once:
+    // the sign-in and the desk's openers call it, and so may whatever needs
+    // the desk before the sign-in.
+    void EnsureDesk() override;
 
     SepPosTable SepPos{};      // separator positions of the last FindSeparators, slots 1 to 500
 
@@ -63,8 +68,10 @@ public:
     QToolButton *Btn_Config_INI;
     QPushButton *Btn_ActualizacionPpal;
     ClickLabel *ImageESP1, *ImageESP2, *ImageING1, *ImageING2, *ImagePOR1, *ImagePOR2;
-    // Hidden country lists, one per language.
-    QComboBox *ComboBox_BanderaPais_ESP, *ComboBox_BanderaPais_ING, *ComboBox_BanderaPais_POR;
+    // The hidden country list of a language (kSpanish, kEnglish,
+    // kPortuguese; another number gives the Spanish one), made and filled
+    // on its first use.
+    QComboBox *CountryCombo(int languageIndex);
 
     // ---- Desk (CalendDesk.cpp) ----
     QFrame *Panel_IconoLumo;
@@ -172,9 +179,13 @@ private:
     void RestackFlags(int languageIndex);
     void SelectLanguageByFlag(int languageIndex);
     void ApplyLanguageTexts();
+    void ApplyMainWindowTexts();
     bool CreateDataFolders();
     void OpenPendingExportPanel();
 
+    QComboBox *ComboBox_BanderaPais_ESP = nullptr;
+    QComboBox *ComboBox_BanderaPais_ING = nullptr;
+    QComboBox *ComboBox_BanderaPais_POR = nullptr;
     bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
     bool m_exitConfirmed = false;
     UpdateChecker *m_updateChecker = nullptr;

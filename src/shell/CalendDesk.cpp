@@ -34,7 +34,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -281,14 +283,46 @@ void TForm2::BuildDesk()
     BtnBuscarForm2->hide(); // the season calendar's rival search shows it
     Btn_Mas = makeButton(PanelEscritorio, "Btn_Mas");
     Btn_Mas->hide();
-    Desk_Informes = new ReportsDesk(this, PanelInformes);
     Panel_InfoRapida_Competic = makePanel(PanelEscritorio, "Panel_InfoRapida_Competic", deskPanel);
     Panel_InfoRapida_Competic->hide();
+
+    Panel_Inicio->raise();
+    PanelTop->raise();
+}
+
+void TForm2::EnsureDesk()
+{
+    if (Desk_Calendario)
+        return;
+    // The calendar, reports browser, notes and favourites lie behind the
+    // start panel until the sign-in: made on their first need rather than at
+    // start, so the start panel shows without waiting on them.
+    QSet<QWidget *> before;
+    for (QWidget *w : findChildren<QWidget *>())
+        before.insert(w);
+    Desk_Informes = new ReportsDesk(this, PanelInformes);
     Desk_Calendario = new SeasonCalendarDesk(this);
     Desk_Notas = new DeskNotes(this);
     Desk_Favoritos = new DeskFavourites(this);
-
-    Panel_Inicio->raise();
+    // A child made in a parent already shown stays hidden until shown: the
+    // desk's parts show as they would have had they been there at start,
+    // and those they hide stay hidden.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (!before.contains(w) && !w->isWindow() && w->testAttribute(Qt::WA_WState_Hidden)
+            && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+    }
+    // Their texts in the language chosen by now, and their layout in panels
+    // already laid out (a window not shown yet lays them out when shown).
+    ApplyMainWindowTexts();
+    for (QWidget *panel : {PanelCalendario, PanelInformes, Panel_Notas, Panel_Internet, Panel_InfoRapida_Competic}) {
+        if (panel->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resized(panel->size(), panel->size());
+        QCoreApplication::sendEvent(panel, &resized);
+    }
+    if (!Panel_Inicio->isHidden())
+        Panel_Inicio->raise();
     PanelTop->raise();
 }
 
@@ -593,6 +627,7 @@ int TForm2::ModuleShown() const
 
 void TForm2::ShowDesk()
 {
+    EnsureDesk();
     Panel_Inicio->hide();
     Btn_Config_Form2->show();
     PanelTopResize();
@@ -618,6 +653,7 @@ void TForm2::Btn_Aplic_Competic2Click()
 void TForm2::Btn_Aplic_PlanJuego2Click()
 {
     // The reports browser takes the calendar's place.
+    EnsureDesk();
     Panel_Aplicaciones->setProperty("Tag", 3);
     SetMenuButtonLook(Btn_Aplic_PlanJuego2, Pictures().ImageList_Btn75.Get(4), Btn_Aplic_PlanJuego2->underMouse());
     MenuButtonLeave(Btn_Aplic_Competic2);

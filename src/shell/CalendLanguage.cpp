@@ -512,17 +512,32 @@ void TForm2::CreateLanguageControls()
     connect(ImageING1, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
     connect(ImagePOR1, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);
 
-    ComboBox_BanderaPais_ESP = makeHiddenCombo(this, "ComboBox_BanderaPais_ESP", CountryList(kSpanish));
-    ComboBox_BanderaPais_ING = makeHiddenCombo(this, "ComboBox_BanderaPais_ING", CountryList(kEnglish));
-    ComboBox_BanderaPais_POR = makeHiddenCombo(this, "ComboBox_BanderaPais_POR", CountryList(kPortuguese));
     ComboBox_BanderaPais = makeHiddenCombo(this, "ComboBox_BanderaPais", {});
 
     Pictures().ImageList_Banderas = ImageList(QSize(16, 11));
     // Drawn when a window first takes a flag from the list.
-    Pictures().ImageList_Banderas.Defer([count = ComboBox_BanderaPais_ESP->count()](ImageList &flags) {
+    Pictures().ImageList_Banderas.Defer([](ImageList &flags) {
+        const qsizetype count = CountryList(kSpanish).size();
         for (int k = 0; k < count; ++k)
             flags.Add(QPixmap::fromImage(CountryFlag(k)));
     });
+}
+
+QComboBox *TForm2::CountryCombo(int languageIndex)
+{
+    const int language = languageIndex == kEnglish || languageIndex == kPortuguese ? languageIndex : kSpanish;
+    QComboBox *&combo = language == kEnglish      ? ComboBox_BanderaPais_ING
+                        : language == kPortuguese ? ComboBox_BanderaPais_POR
+                                                  : ComboBox_BanderaPais_ESP;
+    // Made and filled when first asked for: the start reads only the list of
+    // the language chosen.
+    if (!combo) {
+        const char *name = language == kEnglish      ? "ComboBox_BanderaPais_ING"
+                           : language == kPortuguese ? "ComboBox_BanderaPais_POR"
+                                                     : "ComboBox_BanderaPais_ESP";
+        combo = makeHiddenCombo(this, name, CountryList(language));
+    }
+    return combo;
 }
 
 void TForm2::RestackFlags(int languageIndex)
@@ -552,12 +567,14 @@ void TForm2::LoadLanguage(int n)
 {
     // The default locale is the user's unless the program set another.
     Program().LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale());
-    QComboBox *countries = Program().LanguageIndex == kEnglish      ? ComboBox_BanderaPais_ING
-                           : Program().LanguageIndex == kPortuguese ? ComboBox_BanderaPais_POR
-                                                          : ComboBox_BanderaPais_ESP;
+    // The chosen language's country names, read from its list (its hidden
+    // list, when made, holds the same).
+    const int language = Program().LanguageIndex == kEnglish || Program().LanguageIndex == kPortuguese
+                             ? Program().LanguageIndex
+                             : kSpanish;
+    const QStringList countries = CountryList(language);
     ComboBox_BanderaPais->clear();
-    for (int i = 0; i < countries->count(); ++i)
-        ComboBox_BanderaPais->addItem(countries->itemText(i));
+    ComboBox_BanderaPais->addItems(countries);
     RestackFlags(Program().LanguageIndex);
     // A table that cannot be read leaves the texts loaded before; the
     // captions are applied from them all the same.
@@ -595,7 +612,7 @@ void TForm2::ApplyLanguageTexts()
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(Program().ProductTitle);
     LabelTitulo01->setText(Program().ProductTitle);
-    applyTexts(this, kMainWindowTexts, Program().ProductTitle);
+    ApplyMainWindowTexts();
     OpenPictureDialogSuj()->Title = LangText[9659];
     // The update button's caption follows the last check's outcome.
     RefreshUpdateButton();
@@ -603,6 +620,11 @@ void TForm2::ApplyLanguageTexts()
     ApplyAnalysisWindowTexts(Form_Lumo.Existing());
     ApplyReportWindowTexts(Form_Informe1.Existing());
     LayoutStartPanel();
+}
+
+void TForm2::ApplyMainWindowTexts()
+{
+    applyTexts(this, kMainWindowTexts, Program().ProductTitle);
 }
 
 void TForm2::ApplyAnalysisWindowTexts(TForm_Lumo *window)

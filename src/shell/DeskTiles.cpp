@@ -279,6 +279,9 @@ bool DeskTileBox::eventFilter(QObject *watched, QEvent *event)
 
 void PutDeskRecords(TeamSeasonSections &sections)
 {
+    // The tiles of a team-season read or written go on the desk: it is built for them.
+    if (Form2)
+        Form2->EnsureDesk();
     if (!Form2 || !Form2->Desk_Notas || !Form2->Desk_Favoritos)
         return;
     sections.notes = Form2->Desk_Notas->NoteRecords();
@@ -287,6 +290,9 @@ void PutDeskRecords(TeamSeasonSections &sections)
 
 void ShowDeskTiles(const QStringList *notes, const QStringList *links)
 {
+    // The tiles of a team-season read or written go on the desk: it is built for them.
+    if (Form2)
+        Form2->EnsureDesk();
     if (!Form2 || !Form2->Desk_Notas || !Form2->Desk_Favoritos)
         return;
     if (notes)

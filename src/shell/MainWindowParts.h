@@ -68,6 +68,9 @@ public:
     virtual QWidget *Window() = 0;
     // Shows the desk instead of the start panel (the sign-in calls it).
     virtual void ShowDesk() = 0;
+    // Builds the desk (Desk_Calendario, Desk_Informes and the tiles) if it is
+    // not built yet; the sign-in calls it before it opens a team-season.
+    virtual void EnsureDesk() = 0;
     // Themes the window with the own team's three colours.
     virtual void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3) = 0;
     virtual void OpenOptionsPage(int page, int hook) = 0;

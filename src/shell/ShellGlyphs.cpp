@@ -10,6 +10,11 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     const QColor hover(0x00, 0x74, 0xAC);
     const QColor light(0xC8, 0xDC, 0xF0);
     const QColor white(Qt::white);
+    // The glyphs the start panel and the desk do not show are drawn when a
+    // window first takes them.
+    auto later = [](ImageList &list, int index, const char *name, QColor colour) {
+        list.PutLater(index, [name, size = list.Size(), colour] { return Glyph(QLatin1String(name), size, colour); });
+    };
     const struct { int index; const char *name; } modules[] = {
         {0, "system-users"}, {2, "view-calendar-month"}, {3, "camera-video"}, {4, "office-chart-bar"}};
     for (const auto &m : modules)
@@ -24,10 +29,11 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {34, "configure", white},         {35, "configure", light},
         {36, "window-minimize", white},   {37, "window-minimize", light},
         {38, "window-close", white},      {39, "window-close", QColor(0xFF, 0xD0, 0xD0)},
-        {80, "tools-report-bug", white},  {81, "tools-report-bug", light},
-        {65, "media-record", QColor(0xD0, 0x20, 0x20)}, {76, "cursor-arrow", QColor(0xD0, 0x20, 0x20)}};
+        {80, "tools-report-bug", white},  {81, "tools-report-bug", light}};
     for (const auto &t : top)
         l.Btn16.Put(t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
+    later(l.Btn16, 65, "media-record", QColor(0xD0, 0x20, 0x20));
+    later(l.Btn16, 76, "cursor-arrow", QColor(0xD0, 0x20, 0x20));
 
     // The comments window's panel buttons: each glyph at rest and under the pointer.
     const QColor panelRest(0x5A, 0x5F, 0x66);
@@ -38,34 +44,34 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {20, 21, "edit-delete"},     {22, 23, "format-text-bold"}, {26, 27, "go-up"},
         {28, 29, "go-down"},         {32, 33, "document-open"}, {67, 68, "document-open"}};
     for (const auto &p : panel) {
-        l.Btn16.Put(p.rest, Glyph(QLatin1String(p.name), l.Btn16.Size(), panelRest));
-        l.Btn16.Put(p.hot, Glyph(QLatin1String(p.name), l.Btn16.Size(), hover));
+        later(l.Btn16, p.rest, p.name, panelRest);
+        later(l.Btn16, p.hot, p.name, hover);
     }
 
-    l.Btn64.Put(36, Glyph(QStringLiteral("view-fullscreen"), l.Btn64.Size(), white));
-    l.Btn64.Put(37, Glyph(QStringLiteral("flag"), l.Btn64.Size(), QColor(0xFF, 0xD0, 0x40)));
+    later(l.Btn64, 36, "view-fullscreen", white);
+    later(l.Btn64, 37, "flag", QColor(0xFF, 0xD0, 0x40));
     // The analysis window's events bar: each glyph grey at rest and blue
     // under the pointer.
     const struct { int rest; int hot; const char *name; } events[] = {
         {54, 55, "list-add"},     {60, 61, "collapse-all"}, {62, 63, "expand-all"}, {58, 59, "chronometer"},
         {90, 91, "document-open"}, {56, 57, "document-save-as"}, {44, 45, "document-edit"}};
     for (const auto &e : events) {
-        l.Btn16.Put(e.rest, Glyph(QLatin1String(e.name), l.Btn16.Size(), panelRest));
-        l.Btn16.Put(e.hot, Glyph(QLatin1String(e.name), l.Btn16.Size(), hover));
+        later(l.Btn16, e.rest, e.name, panelRest);
+        later(l.Btn16, e.hot, e.name, hover);
     }
-    l.Btn16.Put(92, Glyph(QStringLiteral("media-record"), l.Btn16.Size(), panelRest));
+    later(l.Btn16, 92, "media-record", panelRest);
     // Close and minimise: 40 and 41 close on a dark bar (41 under the
     // pointer); 42 and 43 minimise and close on a light bar.
-    l.Btn16.Put(40, Glyph(QStringLiteral("window-close"), l.Btn16.Size(), white));
-    l.Btn16.Put(41, Glyph(QStringLiteral("window-close"), l.Btn16.Size(), QColor(0xFF, 0xD0, 0xD0)));
-    l.Btn16.Put(42, Glyph(QStringLiteral("window-minimize"), l.Btn16.Size(), QColor(0x30, 0x30, 0x30)));
-    l.Btn16.Put(43, Glyph(QStringLiteral("window-close"), l.Btn16.Size(), QColor(0x30, 0x30, 0x30)));
+    later(l.Btn16, 40, "window-close", white);
+    later(l.Btn16, 41, "window-close", QColor(0xFF, 0xD0, 0xD0));
+    later(l.Btn16, 42, "window-minimize", QColor(0x30, 0x30, 0x30));
+    later(l.Btn16, 43, "window-close", QColor(0x30, 0x30, 0x30));
     // The analysis modes: 9 editing, 10 search (64 plain, 75 big), 22 and 23
     // the same under the pointer at the small size.
     const struct { int plain; int hot; const char *name; } modes[] = {{9, 22, "document-edit"}, {10, 23, "edit-find"}};
     for (const auto &m : modes) {
-        l.Btn64.Put(m.plain, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
-        l.Btn64.Put(m.hot, Glyph(QLatin1String(m.name), l.Btn64.Size(), hover));
+        later(l.Btn64, m.plain, m.name, rest);
+        later(l.Btn64, m.hot, m.name, hover);
     }
 
     // The lists no window of the start panel shows are drawn on their first

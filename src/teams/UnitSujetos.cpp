@@ -98,6 +98,9 @@ TFormSujetos::TFormSujetos(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormSujetos"));
     FormSujetos = this;
+    // The team-season this dialog opens goes onto the desk's calendar and tiles.
+    if (MainWindow())
+        MainWindow()->EnsureDesk();
     setWindowTitle(QString());
     SujetosMode = Program().SujetosMode;
     m_fromSignIn = SujetosMode == 1;

@@ -75,3 +75,44 @@ TEST(ImageList, EveryUseRunsTheWorkFirst)
         EXPECT_EQ(list.Count(), u.count) << u.use;
     }
 }
+
+TEST(ImageList, AGlyphPutLaterIsDrawnWhenItsIndexIsFirstRead)
+{
+    int drawn = 0;
+    auto red = [&] {
+        ++drawn;
+        return Filled(Qt::red);
+    };
+    ImageList list(QSize(4, 4));
+    list.Put(0, Filled(Qt::green));
+    list.PutLater(3, red);
+    EXPECT_EQ(list.Count(), 4) << "the list keeps the index";
+    EXPECT_EQ(Colour(list, 0), QColor(Qt::green).rgb());
+    EXPECT_EQ(Colour(list, 2), qRgba(0, 0, 0, 0)) << "a blank between";
+    EXPECT_EQ(drawn, 0) << "reading other indexes draws nothing";
+    const ImageList copy = list;
+    EXPECT_EQ(Colour(list, 3), QColor(Qt::red).rgb());
+    EXPECT_EQ(Colour(list, 3), QColor(Qt::red).rgb());
+    EXPECT_EQ(drawn, 1) << "drawn once";
+    EXPECT_EQ(Colour(copy, 3), QColor(Qt::red).rgb()) << "a copy made before draws its own";
+    EXPECT_EQ(drawn, 2);
+
+    // What is set over a picture not drawn yet stands; it is never drawn.
+    const struct {
+        const char *use;
+        std::function<void(ImageList &)> act;
+        QRgb colour; // at index 1 afterwards
+    } overrides[] = {
+        {"Put", [](ImageList &l) { l.Put(1, Filled(Qt::blue)); }, QColor(Qt::blue).rgb()},
+        {"Replace", [](ImageList &l) { l.Replace(1, Filled(Qt::blue)); }, QColor(Qt::blue).rgb()},
+        {"Clear", [](ImageList &l) { l.Clear(); l.Put(1, Filled(Qt::blue)); }, QColor(Qt::blue).rgb()},
+    };
+    for (const auto &o : overrides) {
+        ImageList l(QSize(4, 4));
+        drawn = 0;
+        l.PutLater(1, red);
+        o.act(l);
+        EXPECT_EQ(Colour(l, 1), o.colour) << o.use;
+        EXPECT_EQ(drawn, 0) << o.use;
+    }
+}

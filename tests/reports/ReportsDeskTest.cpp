@@ -41,6 +41,7 @@ struct DeskFixture : ReportsFixture {
         season = Program().DataRoot + QStringLiteral("Teams/") + Program().TeamSeasonName + u'/';
         base = season + QStringLiteral("Report_DataBase/");
         QDir().mkpath(base);
+        Form2->EnsureDesk();
         desk = Form2->Desk_Informes;
         Form2->resize(1280, 800);
         Form2->show();

@@ -12,6 +12,7 @@
 #include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
+#include "shell/DeskTiles.h"
 #include "shell/Startup.h"
 #include "teams/TeamsFixture.h"
 #include "teams/UnitSujetos.h"
@@ -85,6 +86,38 @@ TEST(LazyWindows, StartAndSignInMakeNeitherWindow)
     EXPECT_EQ(Form_Lumo.Existing(), lumo);
     TForm_Lumo *again = Form_Lumo;
     EXPECT_EQ(again, lumo) << "made once";
+}
+
+TEST(LazyWindows, TheDeskIsBuiltAtTheSignInOnceInTheLanguageChosenSince)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    Form2->FormActivate();
+    EXPECT_EQ(Form2->Desk_Calendario, nullptr) << "the start panel shows without the desk behind it";
+    EXPECT_EQ(Form2->Desk_Informes, nullptr);
+    EXPECT_EQ(Form2->Desk_Notas, nullptr);
+    EXPECT_EQ(Form2->Desk_Favoritos, nullptr);
+    Form2->ImageING2Click();
+    ASSERT_EQ(Program().LanguageIndex, kEnglish);
+
+    MakeSignInData();
+    ASSERT_TRUE(SignIn());
+    ASSERT_NE(Form2->Desk_Calendario, nullptr);
+    ASSERT_NE(Form2->Desk_Notas, nullptr);
+    SeasonCalendarDesk *calendar = Form2->SeasonCalendar();
+    Form2->EnsureDesk();
+    EXPECT_EQ(Form2->SeasonCalendar(), calendar) << "built once";
+    EXPECT_EQ(Form2->findChildren<SeasonCalendarDesk *>().size(), 1);
+
+    // Made in a window already shown, its parts show as if made at start,
+    // in the language chosen on the start panel.
+    EXPECT_TRUE(Form2->Desk_Notas->Title->isVisible());
+    EXPECT_EQ(Form2->Desk_Notas->Title->text(), LangText[2040]);
+    EXPECT_TRUE(calendar->Btn_PanelCalendarioMas->isVisible());
+    EXPECT_EQ(calendar->Btn_PanelCalendarioMas->toolTip(), LangText[2045]);
+    EXPECT_FALSE(Form2->Panel_InfoRapida_Competic->isVisible()) << "what the desk hides stays hidden";
 }
 
 TEST(LazyWindows, MadeLateTheyTakeTheLanguageChosenSince)

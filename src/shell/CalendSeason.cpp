@@ -728,24 +728,24 @@ void SeasonCalendarDesk::PaintStrip(QPainter &p) const
     }
 }
 
-QImage SeasonCalendarDesk::CalendarPicture() const
+QImage SeasonCalendarDesk::Picture(QSize size, void (SeasonCalendarDesk::*paint)(QPainter &) const) const
 {
-    QImage image(m_pictures.calendar, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     QPainter p(&image);
-    PaintCalendar(p);
+    (this->*paint)(p);
     return image;
+}
+
+QImage SeasonCalendarDesk::CalendarPicture() const
+{
+    return Picture(m_pictures.calendar, &SeasonCalendarDesk::PaintCalendar);
 }
 
 QImage SeasonCalendarDesk::StripPicture() const
 {
-    QImage image(m_pictures.strip, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    QPainter p(&image);
-    PaintStrip(p);
-    return image;
+    return Picture(m_pictures.strip, &SeasonCalendarDesk::PaintStrip);
 }
 
 void SeasonCalendarDesk::DrawCalendarLegend()

@@ -142,6 +142,7 @@ private:
     };
     void PaintCalendar(QPainter &p) const;
     void PaintStrip(QPainter &p) const;
+    QImage Picture(QSize size, void (SeasonCalendarDesk::*paint)(QPainter &) const) const;
     PictureInputs m_pictures;
     bool m_trimmedAfterFirstPaint = false;
 

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -420,114 +421,39 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
         return LangText[500 + month] + QStringLiteral(" - ") + QString::number(year);
     }, {LangText[9661], LangText[9662], LangText[9663], LangText[9664], LangText[9665], LangText[9666], LangText[9667]});
 
-    // The calendar picture.
-    QImage calendar(width, imageH, QImage::Format_RGB32);
-    calendar.fill(Qt::white);
-    QImage strip(width, stripH, QImage::Format_RGB32);
-    strip.fill(Qt::white);
-    {
-        QPainter p(&calendar);
-        QFont font = m_main->Panel_Titulo_Temp->font();
-        const int screenW = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().width() : 1280;
-        int size = font.pointSize() > 0 ? font.pointSize() : 9;
-        if (screenW <= 800)
-            size -= 2;
-        else if (screenW <= 1024)
-            size -= 1;
-        else if (screenW <= 1680)
-            ;
-        else if (screenW <= 1920)
-            size += 1;
-        else if (screenW <= 9999)
-            size += 2;
-        font.setPointSize(qMax(5, size));
-        font.setBold(false);
-        p.setFont(font);
-        const QFontMetrics fm(font);
-        const QDate today = QDate::currentDate();
-
-        for (int i = 1; i <= kCells; ++i) {
-            const CellRect &c = Cells.Rect[i];
-            if (c.Left <= 1)
-                continue;
-            const int column = (i - 1) % kColumns + 1;
-            QColor fill(0xF8, 0xF8, 0xF8);
-            if (column <= 35 && column % 7 == 0)
-                fill = QColor(0xEF, 0xEF, 0xEF); // Saturdays
-            else if (column >= 8 && column <= 36 && column % 7 == 1)
-                fill = QColor(0xE2, 0xE2, 0xE2); // Sundays
-            p.setPen(QColor(Qt::lightGray));
-            p.setBrush(fill);
-            p.drawRect(Box(c));
-        }
-        p.setBrush(Qt::NoBrush);
-        const auto isLabel = [](const QString &text) {
-            return text.size() < 2 || !text.at(0).isDigit() || !text.at(1).isDigit();
-        };
-        // The months' labels in a size at which every one fits its cell: the
-        // cells narrow when the legend takes the calendar's width.
-        const auto isMonth = [](int cell) { return (cell - 1) % kColumns == 0; };
-        QFont monthFont = font;
-        for (int size = monthFont.pointSize(); size > 5; --size) {
-            monthFont.setPointSize(size);
-            const QFontMetrics mfm(monthFont);
-            bool fits = true;
-            for (int i = 1; i <= kCells && fits; ++i)
-                if (isMonth(i) && isLabel(Cells.Text[i]))
-                    fits = mfm.horizontalAdvance(Cells.Text[i]) <= Cells.Rect[i].Right - Cells.Rect[i].Left - 6;
-            if (fits)
+    // What the pictures are drawn from, kept as it is now: the labels draw
+    // them each time they paint, holding no picture of their size.
+    PictureInputs &in = m_pictures;
+    in.calendar = QSize(width, imageH);
+    in.strip = QSize(width, stripH);
+    in.titleFont = m_main->Panel_Titulo_Temp->font();
+    in.screenW = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().width() : 1280;
+    in.today = QDate::currentDate();
+    in.cells = Cells;
+    in.baseY = StripBaseY;
+    in.wonY = StripWonY;
+    in.drawnY = StripDrawnY;
+    in.lostY = StripLostY;
+    in.months.clear();
+    for (int month = 1; month <= 12; ++month)
+        in.months.append(LangText[500 + month].left(3).toUpper());
+    in.laneWords = QStringList{LangText[2533], LangText[2534], LangText[2535]};
+    in.legend = Panel_Nomenclatura->isVisible();
+    in.fixtures = Form_Datos ? Fixtures(Form_Datos->Memo_Temporal_Equipo) : QList<Fixture>();
+    in.fixtureColours.clear();
+    for (const Fixture &f : in.fixtures)
+        in.fixtureColours.append(CompetitionColour(f.competition));
+    in.results = ResultList(in.fixtures, m_main->Label_EQUIPO1->text());
+    FlatMemo1->setPlainText(in.results.join(u'\n'));
+    in.lanes.clear();
+    if (Form_Datos) {
+        const TextTable &competitions = Form_Datos->HG_Competiciones;
+        for (int row = 0; row < qMin(51, competitions.RowCount()); ++row) {
+            const QString name = competitions.Cell(1, row);
+            if (name.isEmpty())
                 break;
+            in.lanes.append({name, TextToQColor(competitions.Cell(2, row), QColor(0x80, 0x80, 0x80))});
         }
-        const QFontMetrics monthMetrics(monthFont);
-        for (int i = 1; i <= kCells; ++i) {
-            const CellRect &c = Cells.Rect[i];
-            const QString &text = Cells.Text[i];
-            if (isLabel(text)) {
-                p.setPen(Qt::gray);
-                p.drawRect(Box(c));
-                p.setPen(Qt::black);
-                p.setFont(isMonth(i) ? monthFont : font);
-                p.drawText(CentredText(isMonth(i) ? monthMetrics : fm, c, text), text);
-                p.setFont(font);
-                continue;
-            }
-            const QDate day = CellDate(text);
-            if (!day.isValid())
-                continue;
-            const QString number = QString::number(day.day());
-            const bool inside = day >= seasonStart && day <= seasonEnd;
-            p.setPen(inside ? Qt::black : QColor(Qt::lightGray));
-            if (inside)
-                p.drawRect(Box(c));
-            p.drawText(CentredText(fm, c, number), number);
-        }
-        for (int i = 1; i <= kCells; ++i) {
-            const CellRect &c = Cells.Rect[i];
-            const QString &text = Cells.Text[i];
-            if (text.startsWith(QStringLiteral("00/"))) {
-                p.setPen(QColor(0xF0, 0xF0, 0xF0));
-                p.setBrush(Qt::white);
-                p.drawRect(Box(c));
-                continue;
-            }
-            if (CellDate(text) != today)
-                continue;
-            QFont bold = font;
-            bold.setBold(true);
-            p.setFont(bold);
-            p.setBrush(Qt::NoBrush);
-            const QColor colour = today >= seasonStart && today <= seasonEnd ? QColor(0, 0, 128) : QColor(Qt::gray);
-            p.setPen(colour);
-            const QString number = QString::number(today.day());
-            p.drawText(CentredText(QFontMetrics(bold), c, number), number);
-            const int column = (i - 1) % kColumns + 1, row = (i - 1) / kColumns;
-            for (int cell : {i, column, row * kColumns + 1})
-                p.drawRect(Box(Cells.Rect[cell]).adjusted(1, 1, -1, -1));
-            p.setFont(font);
-        }
-        p.setPen(Qt::white);
-        p.setBrush(Qt::white);
-        p.drawRect(Box(Cells.Rect[1]));
     }
 
     m_main->Panel_Titulo_Temp->setText(SeasonTitle(LangText[9086], seasonStart, seasonEnd));
@@ -545,89 +471,205 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
     BtnMasMes->raise();
     BtnMenosMes->raise();
 
-    // Month band of the strip.
-    {
-        QPainter p(&strip);
-        const int L = StripLeft(), R = StripRight(), h = stripH;
-        p.setPen(QColor(Qt::lightGray));
-        p.drawLine(L, StripBaseY, R, StripBaseY);
-        p.drawLine(L - 1, StripBaseY - 3, L - 1, StripBaseY + 4);
-        p.drawLine(R - 1, StripBaseY - 3, R - 1, StripBaseY + 4);
-        const auto x = [&](QDate d) { return int(StripX(d, seasonStart, seasonEnd, L, R)) + L; };
-        const auto block = [&](QDate monthStart, int x0, int x1) {
-            p.setPen(QColor(Qt::lightGray));
-            p.setBrush(QColor(0xF8, 0xF8, 0xF8));
-            const int top = StripBaseY + h / 8;
-            p.drawRect(QRect(QPoint(x0, top), QPoint(x1 - 1, h - 3)));
-            const QString text = LangText[500 + monthStart.month()].left(3).toUpper();
-            p.setPen(Qt::gray);
-            p.setBrush(Qt::NoBrush);
-            p.drawText(x0 + (x1 - x0) / 2 - p.fontMetrics().horizontalAdvance(text) / 2,
-                       top + 3 + p.fontMetrics().ascent(), text);
-        };
-        const qint64 days = seasonStart.daysTo(seasonEnd);
-        QDate monthStart(seasonStart.year(), seasonStart.month(), 1);
-        for (qint64 k = 1; k <= days; ++k) {
-            const QDate d = seasonStart.addDays(k);
-            if (d.month() != d.addDays(-1).month()) {
-                block(monthStart, x(monthStart) - 3, x(d) - 2);
-                monthStart = d;
-            }
-        }
-        const QDate lastEnd(monthStart.year(), monthStart.month(), monthStart.month() == 2 ? 28 : 30);
-        block(monthStart, x(monthStart) - 3, x(lastEnd));
-        p.setPen(Qt::white);
-        p.setBrush(Qt::white);
-        p.drawRect(QRect(0, 0, L - 1, h));
-        p.drawRect(QRect(R + 1, 0, strip.width() - R, h));
-        p.setPen(QColor(Qt::lightGray));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(QPoint(L - 1, 0), QPoint(R, h - 1)));
-    }
-    DrawResultsStrip(calendar, strip);
-    Image_Calendario_Temp->setPixmap(QPixmap::fromImage(calendar));
-    Image_Calendario_Result->setPixmap(QPixmap::fromImage(strip));
+    Image_Calendario_Temp->update();
+    Image_Calendario_Result->update();
     DrawCalendarLegend();
     Image_Calendario_Temp->show();
     Image_Calendario_Result->show();
     TrimWorkingSet();
 }
 
-void SeasonCalendarDesk::DrawResultsStrip(QImage &calendar, QImage &strip)
+namespace {
+// A painter in the state a fresh one has on a picture, whatever it paints:
+// a widget's painter starts with the widget's font and colours.
+void StartAsOnAPicture(QPainter &p, QSize size)
 {
-    const QString own = m_main->Label_EQUIPO1->text();
-    const QList<Fixture> fixtures = Form_Datos ? Fixtures(Form_Datos->Memo_Temporal_Equipo) : QList<Fixture>();
-    const int L = StripLeft(), R = StripRight();
-    {
-        QPainter p(&calendar);
-        const int a = (Cells.Rect[30].Right - Cells.Rect[30].Left) / 2;
-        for (const Fixture &f : fixtures) {
-            const QDate day = ParseDate(f.date);
-            if (!day.isValid())
+    p.setFont(QFont());
+    p.setPen(QPen());
+    p.setBrush(QBrush());
+    p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+}
+} // namespace
+
+void SeasonCalendarDesk::PaintCalendar(QPainter &p) const
+{
+    const PictureInputs &in = m_pictures;
+    StartAsOnAPicture(p, in.calendar);
+    p.save();
+    QFont font = in.titleFont;
+    const int screenW = in.screenW;
+    int size = font.pointSize() > 0 ? font.pointSize() : 9;
+    if (screenW <= 800)
+        size -= 2;
+    else if (screenW <= 1024)
+        size -= 1;
+    else if (screenW <= 1680)
+        ;
+    else if (screenW <= 1920)
+        size += 1;
+    else if (screenW <= 9999)
+        size += 2;
+    font.setPointSize(qMax(5, size));
+    font.setBold(false);
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    const QDate today = in.today;
+    const QDate seasonStart = m_start, seasonEnd = m_end;
+    const SeasonCalendar::Cells &Cells = in.cells;
+
+    for (int i = 1; i <= kCells; ++i) {
+        const CellRect &c = Cells.Rect[i];
+        if (c.Left <= 1)
+            continue;
+        const int column = (i - 1) % kColumns + 1;
+        QColor fill(0xF8, 0xF8, 0xF8);
+        if (column <= 35 && column % 7 == 0)
+            fill = QColor(0xEF, 0xEF, 0xEF); // Saturdays
+        else if (column >= 8 && column <= 36 && column % 7 == 1)
+            fill = QColor(0xE2, 0xE2, 0xE2); // Sundays
+        p.setPen(QColor(Qt::lightGray));
+        p.setBrush(fill);
+        p.drawRect(Box(c));
+    }
+    p.setBrush(Qt::NoBrush);
+    const auto isLabel = [](const QString &text) {
+        return text.size() < 2 || !text.at(0).isDigit() || !text.at(1).isDigit();
+    };
+    // The months' labels in a size at which every one fits its cell: the
+    // cells narrow when the legend takes the calendar's width.
+    const auto isMonth = [](int cell) { return (cell - 1) % kColumns == 0; };
+    QFont monthFont = font;
+    for (int size = monthFont.pointSize(); size > 5; --size) {
+        monthFont.setPointSize(size);
+        const QFontMetrics mfm(monthFont);
+        bool fits = true;
+        for (int i = 1; i <= kCells && fits; ++i)
+            if (isMonth(i) && isLabel(Cells.Text[i]))
+                fits = mfm.horizontalAdvance(Cells.Text[i]) <= Cells.Rect[i].Right - Cells.Rect[i].Left - 6;
+        if (fits)
+            break;
+    }
+    const QFontMetrics monthMetrics(monthFont);
+    for (int i = 1; i <= kCells; ++i) {
+        const CellRect &c = Cells.Rect[i];
+        const QString &text = Cells.Text[i];
+        if (isLabel(text)) {
+            p.setPen(Qt::gray);
+            p.drawRect(Box(c));
+            p.setPen(Qt::black);
+            p.setFont(isMonth(i) ? monthFont : font);
+            p.drawText(CentredText(isMonth(i) ? monthMetrics : fm, c, text), text);
+            p.setFont(font);
+            continue;
+        }
+        const QDate day = CellDate(text);
+        if (!day.isValid())
+            continue;
+        const QString number = QString::number(day.day());
+        const bool inside = day >= seasonStart && day <= seasonEnd;
+        p.setPen(inside ? Qt::black : QColor(Qt::lightGray));
+        if (inside)
+            p.drawRect(Box(c));
+        p.drawText(CentredText(fm, c, number), number);
+    }
+    for (int i = 1; i <= kCells; ++i) {
+        const CellRect &c = Cells.Rect[i];
+        const QString &text = Cells.Text[i];
+        if (text.startsWith(QStringLiteral("00/"))) {
+            p.setPen(QColor(0xF0, 0xF0, 0xF0));
+            p.setBrush(Qt::white);
+            p.drawRect(Box(c));
+            continue;
+        }
+        if (CellDate(text) != today)
+            continue;
+        QFont bold = font;
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setBrush(Qt::NoBrush);
+        const QColor colour = today >= seasonStart && today <= seasonEnd ? QColor(0, 0, 128) : QColor(Qt::gray);
+        p.setPen(colour);
+        const QString number = QString::number(today.day());
+        p.drawText(CentredText(QFontMetrics(bold), c, number), number);
+        const int column = (i - 1) % kColumns + 1, row = (i - 1) / kColumns;
+        for (int cell : {i, column, row * kColumns + 1})
+            p.drawRect(Box(Cells.Rect[cell]).adjusted(1, 1, -1, -1));
+        p.setFont(font);
+    }
+    p.setPen(Qt::white);
+    p.setBrush(Qt::white);
+    p.drawRect(Box(Cells.Rect[1]));
+    p.restore();
+    // The fixture days' corners in their competition's colour.
+    const int a = (Cells.Rect[30].Right - Cells.Rect[30].Left) / 2;
+    for (qsizetype k = 0; k < in.fixtures.size(); ++k) {
+        const Fixture &f = in.fixtures.at(k);
+        const QDate day = ParseDate(f.date);
+        if (!day.isValid())
+            continue;
+        const QColor &colour = in.fixtureColours.at(k);
+        const QString text = FormatDate(day);
+        for (int i = 1; i <= kCells; ++i) {
+            if (Cells.Text[i] != text)
                 continue;
-            const QColor colour = CompetitionColour(f.competition);
-            const QString text = FormatDate(day);
-            for (int i = 1; i <= kCells; ++i) {
-                if (Cells.Text[i] != text)
-                    continue;
-                const CellRect &c = Cells.Rect[i];
-                p.setPen(Qt::black);
-                p.setBrush(colour);
-                const QPoint corners[3] = {{c.Right - a, c.Top}, {c.Right - 1, c.Top}, {c.Right - 1, c.Top + a - 1}};
-                p.drawPolygon(corners, 3);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(Qt::lightGray));
-                const int cx = c.Left + (c.Right - c.Left) / 2 + 1;
-                for (int dx : {-8, -3, 2})
-                    p.drawRect(cx + dx, c.Bottom - 7, 5, 5);
-            }
+            const CellRect &c = Cells.Rect[i];
+            p.setPen(Qt::black);
+            p.setBrush(colour);
+            const QPoint corners[3] = {{c.Right - a, c.Top}, {c.Right - 1, c.Top}, {c.Right - 1, c.Top + a - 1}};
+            p.drawPolygon(corners, 3);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(Qt::lightGray));
+            const int cx = c.Left + (c.Right - c.Left) / 2 + 1;
+            for (int dx : {-8, -3, 2})
+                p.drawRect(cx + dx, c.Bottom - 7, 5, 5);
         }
     }
-    const QStringList results = ResultList(fixtures, own);
-    FlatMemo1->setPlainText(results.join(u'\n'));
+}
 
-    QPainter p(&strip);
-    const int h = strip.height();
+void SeasonCalendarDesk::PaintStrip(QPainter &p) const
+{
+    const PictureInputs &in = m_pictures;
+    StartAsOnAPicture(p, in.strip);
+    const int L = in.cells.Rect[2].Left, R = in.cells.Rect[kColumns].Right, h = in.strip.height();
+    const int StripWonY = in.wonY, StripDrawnY = in.drawnY, StripLostY = in.lostY, StripBaseY = in.baseY;
+    // Month band.
+    p.save();
+    p.setPen(QColor(Qt::lightGray));
+    p.drawLine(L, StripBaseY, R, StripBaseY);
+    p.drawLine(L - 1, StripBaseY - 3, L - 1, StripBaseY + 4);
+    p.drawLine(R - 1, StripBaseY - 3, R - 1, StripBaseY + 4);
+    const auto x = [&](QDate d) { return int(StripX(d, m_start, m_end, L, R)) + L; };
+    const auto block = [&](QDate monthStart, int x0, int x1) {
+        p.setPen(QColor(Qt::lightGray));
+        p.setBrush(QColor(0xF8, 0xF8, 0xF8));
+        const int top = StripBaseY + h / 8;
+        p.drawRect(QRect(QPoint(x0, top), QPoint(x1 - 1, h - 3)));
+        const QString text = in.months.at(monthStart.month() - 1);
+        p.setPen(Qt::gray);
+        p.setBrush(Qt::NoBrush);
+        p.drawText(x0 + (x1 - x0) / 2 - p.fontMetrics().horizontalAdvance(text) / 2,
+                   top + 3 + p.fontMetrics().ascent(), text);
+    };
+    const qint64 days = m_start.daysTo(m_end);
+    QDate monthStart(m_start.year(), m_start.month(), 1);
+    for (qint64 k = 1; k <= days; ++k) {
+        const QDate d = m_start.addDays(k);
+        if (d.month() != d.addDays(-1).month()) {
+            block(monthStart, x(monthStart) - 3, x(d) - 2);
+            monthStart = d;
+        }
+    }
+    const QDate lastEnd(monthStart.year(), monthStart.month(), monthStart.month() == 2 ? 28 : 30);
+    block(monthStart, x(monthStart) - 3, x(lastEnd));
+    p.setPen(Qt::white);
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(0, 0, L - 1, h));
+    p.drawRect(QRect(R + 1, 0, in.strip.width() - R, h));
+    p.setPen(QColor(Qt::lightGray));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(QPoint(L - 1, 0), QPoint(R, h - 1)));
+    p.restore();
+    // The results' lanes and marks.
     p.setPen(QColor(0xF0, 0xF0, 0xF0));
     p.setBrush(Qt::white);
     p.drawRect(QRect(QPoint(L, StripWonY), QPoint(R, StripLostY)));
@@ -636,7 +678,7 @@ void SeasonCalendarDesk::DrawResultsStrip(QImage &calendar, QImage &strip)
     p.drawRect(QRect(QPoint(L, StripWonY), QPoint(R, StripWonY + 6)));
     p.drawRect(QRect(QPoint(L, StripLostY - 5), QPoint(R, StripLostY + 1)));
     p.drawRect(QRect(QPoint(L, StripDrawnY - 3), QPoint(R, StripDrawnY + 3)));
-    if (Panel_Nomenclatura->isVisible()) {
+    if (in.legend) {
         // Each lane's name beside it, in a size at which the three keep apart.
         QFont font = p.font();
         int g = 0, tops[3] = {};
@@ -652,12 +694,11 @@ void SeasonCalendarDesk::DrawResultsStrip(QImage &calendar, QImage &strip)
         p.setFont(font);
         p.setPen(QColor(Qt::lightGray));
         const QFontMetrics fm(font);
-        const int words[3] = {2533, 2534, 2535};
         for (int i = 0; i < 3; ++i)
-            p.drawText(L - fm.horizontalAdvance(LangText[words[i]] + QStringLiteral("  ")), tops[i] + fm.ascent(),
-                       LangText[words[i]]);
+            p.drawText(L - fm.horizontalAdvance(in.laneWords.at(i) + QStringLiteral("  ")), tops[i] + fm.ascent(),
+                       in.laneWords.at(i));
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = in.today;
     if (today >= m_start && today <= m_end) {
         p.setPen(QColor(0, 0, 128));
         p.setBrush(QColor(0, 0, 128));
@@ -666,15 +707,8 @@ void SeasonCalendarDesk::DrawResultsStrip(QImage &calendar, QImage &strip)
         p.drawLine(x - 1, y - 2, x - 1, y - 2 + h / 10);
         p.drawRect(QRect(QPoint(x - 3, y - 3), QPoint(x + 1, y + 3)));
     }
-    if (!Form_Datos)
-        return;
-    const TextTable &competitions = Form_Datos->HG_Competiciones;
-    for (int row = 0; row < qMin(51, competitions.RowCount()); ++row) {
-        const QString name = competitions.Cell(1, row);
-        if (name.isEmpty())
-            break;
-        const QColor colour = TextToQColor(competitions.Cell(2, row), QColor(0x80, 0x80, 0x80));
-        for (const QString &line : results) {
+    for (const auto &[name, colour] : in.lanes) {
+        for (const QString &line : in.results) {
             if (RecordField(line, 1) != name)
                 continue;
             const QDate day = QDate::fromString(RecordField(line, 2), QStringLiteral("yyyy/MM/dd"));
@@ -692,6 +726,26 @@ void SeasonCalendarDesk::DrawResultsStrip(QImage &calendar, QImage &strip)
                 p.drawEllipse(mark);
         }
     }
+}
+
+QImage SeasonCalendarDesk::Picture(QSize size, void (SeasonCalendarDesk::*paint)(QPainter &) const) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    QPainter p(&image);
+    (this->*paint)(p);
+    return image;
+}
+
+QImage SeasonCalendarDesk::CalendarPicture() const
+{
+    return Picture(m_pictures.calendar, &SeasonCalendarDesk::PaintCalendar);
+}
+
+QImage SeasonCalendarDesk::StripPicture() const
+{
+    return Picture(m_pictures.strip, &SeasonCalendarDesk::PaintStrip);
 }
 
 void SeasonCalendarDesk::DrawCalendarLegend()
@@ -1381,9 +1435,26 @@ void SeasonCalendarDesk::ShowHoverGlyph(QToolButton *button, bool hot)
 
 bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Paint && (watched == Image_Calendario_Temp || watched == Image_Calendario_Result)) {
+        if (m_pictures.calendar.isEmpty())
+            return true; // not drawn yet: the panel's white shows
+        QPainter p(static_cast<QWidget *>(watched));
+        if (watched == Image_Calendario_Temp)
+            PaintCalendar(p);
+        else
+            PaintStrip(p);
+        return true;
+    }
+    if (type == QEvent::Paint && watched == m_main->PanelEscritorio && !m_trimmedAfterFirstPaint) {
+        // The start and sign-in leave freed heap behind that nothing asks
+        // for again; once the desk is on screen it goes back, from the event
+        // loop after this paint.
+        m_trimmedAfterFirstPaint = true;
+        QTimer::singleShot(0, this, [] { TrimWorkingSet(); });
+    }
     if (!m_ready)
         return false;
-    const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == m_main && QApplication::activeModalWidget() == nullptr

@@ -7,7 +7,9 @@
 #include "shell/MainWindowParts.h"
 #include "teams/SeasonCalendar.h"
 
+#include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QImage>
 #include <QObject>
 
@@ -15,6 +17,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -64,7 +67,10 @@ public:
     void DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, QDate calendarStart);
     // With the dates of Label_FIN, Label_INI and Label_CalStart.
     void Redraw() override;
-    void DrawResultsStrip(QImage &calendar, QImage &strip);
+    // The calendar and the results strip as their labels show them, drawn
+    // on request (the labels draw them each time they paint).
+    QImage CalendarPicture() const;
+    QImage StripPicture() const;
     void DrawCalendarLegend();
     bool MarkSelectedDay() override;
 
@@ -119,6 +125,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the calendar and the strip were last drawn from.
+    struct PictureInputs {
+        QSize calendar, strip;
+        QFont titleFont;
+        int screenW = 1280;
+        QDate today;
+        SeasonCalendar::Cells cells;
+        int baseY = 40, wonY = 0, drawnY = 0, lostY = 0;
+        QStringList months, laneWords; // month abbreviations; won, drawn, lost
+        bool legend = false;
+        QList<SeasonCalendar::Fixture> fixtures;
+        QList<QColor> fixtureColours;
+        QStringList results;
+        QList<QPair<QString, QColor>> lanes; // competition name and colour
+    };
+    void PaintCalendar(QPainter &p) const;
+    void PaintStrip(QPainter &p) const;
+    QImage Picture(QSize size, void (SeasonCalendarDesk::*paint)(QPainter &) const) const;
+    PictureInputs m_pictures;
+    bool m_trimmedAfterFirstPaint = false;
+
     int StripLeft() const;
     int StripRight() const;
     void PlaceQuickInfo(int tag, int xInDesk, int topInDesk, int bottomTest);

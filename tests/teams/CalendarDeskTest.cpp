@@ -105,8 +105,8 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     OpenSeason s;
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2026-2027");
-    const QImage calendar = s.desk->Image_Calendario_Temp->pixmap().toImage();
-    const QImage strip = s.desk->Image_Calendario_Result->pixmap().toImage();
+    const QImage calendar = s.desk->CalendarPicture();
+    const QImage strip = s.desk->StripPicture();
     ASSERT_FALSE(calendar.isNull());
     // The competition colour fills the triangle of each fixture day.
     struct Day { QString date; QColor colour; } days[] = {{"12/09/2026", Qt::red}, {"20/09/2026", Qt::blue}};
@@ -139,6 +139,34 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     competitions.SetRowCount(competitions.FindRow(1, "Liga") + 1);
     s.desk->Redraw();
     EXPECT_EQ(s.desk->Image_Calendario_Result->height(), stripHeight);
+}
+
+// The labels hold no picture: each paints its picture when it paints, pixel
+// for pixel what the pictures drawn on request show, with and without the
+// legend, and after the months move.
+TEST(SeasonCalendarDesk, LabelsPaintTheirPicturesWithoutHoldingThem)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    const auto painted = [](QLabel *label) {
+        return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) {
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(s.desk->BtnNomenclatura, &enter);
+            ASSERT_TRUE(s.desk->Panel_Nomenclatura->isVisible());
+        } else if (step == 2) {
+            s.desk->BtnMenosMesClick();
+        }
+        EXPECT_TRUE(s.desk->Image_Calendario_Temp->pixmap().isNull()) << step;
+        EXPECT_TRUE(s.desk->Image_Calendario_Result->pixmap().isNull()) << step;
+        const QImage calendar = s.desk->CalendarPicture(), strip = s.desk->StripPicture();
+        ASSERT_EQ(calendar.size(), s.desk->Image_Calendario_Temp->size()) << step;
+        ASSERT_EQ(strip.size(), s.desk->Image_Calendario_Result->size()) << step;
+        EXPECT_EQ(painted(s.desk->Image_Calendario_Temp), calendar) << step;
+        EXPECT_EQ(painted(s.desk->Image_Calendario_Result), strip) << step;
+    }
 }
 
 TEST(SeasonCalendarDesk, MouseSelectsDaysInsideTheSeasonAndTheStripMovesTheMonths)

@@ -65,8 +65,10 @@ QString FirstSlideOf(const QString &outlinePath)
 
 void TForm_Lumo::ListReportTemplates(int kind, int subtype)
 {
-    if (!FormConfig || !MainWindow() || !MainWindow()->Desk_Informes)
+    if (!FormConfig || !MainWindow())
         return;
+    // The template list is kept by the reports desk: built here if no sign-in has built it yet.
+    MainWindow()->EnsureDesk();
     TFormConfig *setup = FormConfig;
     QStringList &lines = MainWindow()->Desk_Informes->Memo_Files_Playlist;
     lines.clear();

@@ -483,6 +483,14 @@ QComboBox *makeHiddenCombo(QWidget *parent, const char *name, const QStringList 
     combo->hide();
     return combo;
 }
+
+// The language whose country names a list holds: Spanish for any but English
+// and Portuguese.
+int CountryLanguage(int languageIndex)
+{
+    return languageIndex == kEnglish || languageIndex == kPortuguese ? languageIndex : kSpanish;
+}
+
 } // namespace
 
 void TForm2::CreateLanguageControls()
@@ -525,7 +533,7 @@ void TForm2::CreateLanguageControls()
 
 QComboBox *TForm2::CountryCombo(int languageIndex)
 {
-    const int language = languageIndex == kEnglish || languageIndex == kPortuguese ? languageIndex : kSpanish;
+    const int language = CountryLanguage(languageIndex);
     QComboBox *&combo = language == kEnglish      ? ComboBox_BanderaPais_ING
                         : language == kPortuguese ? ComboBox_BanderaPais_POR
                                                   : ComboBox_BanderaPais_ESP;
@@ -569,12 +577,8 @@ void TForm2::LoadLanguage(int n)
     Program().LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale());
     // The chosen language's country names, read from its list (its hidden
     // list, when made, holds the same).
-    const int language = Program().LanguageIndex == kEnglish || Program().LanguageIndex == kPortuguese
-                             ? Program().LanguageIndex
-                             : kSpanish;
-    const QStringList countries = CountryList(language);
     ComboBox_BanderaPais->clear();
-    ComboBox_BanderaPais->addItems(countries);
+    ComboBox_BanderaPais->addItems(CountryList(CountryLanguage(Program().LanguageIndex)));
     RestackFlags(Program().LanguageIndex);
     // A table that cannot be read leaves the texts loaded before; the
     // captions are applied from them all the same.

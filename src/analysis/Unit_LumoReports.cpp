@@ -67,8 +67,8 @@ void TForm_Lumo::ListReportTemplates(int kind, int subtype)
 {
     if (!FormConfig || !MainWindow())
         return;
-    // The template list is kept by the reports desk: built here if no sign-in has built it yet.
-    MainWindow()->EnsureDesk();
+    // The template list is kept by the reports desk: built here if not shown yet.
+    MainWindow()->EnsureReportsDesk();
     TFormConfig *setup = FormConfig;
     QStringList &lines = MainWindow()->Desk_Informes->Memo_Files_Playlist;
     lines.clear();

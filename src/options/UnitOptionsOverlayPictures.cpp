@@ -11,6 +11,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "shell/MainWindowParts.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/PictureControls.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -23,11 +24,6 @@ using namespace OptionsParts;
 
 namespace {
 constexpr int kCoverSlot = 10, kDrawingSlot = 6;
-
-QImage PictureOf(const QLabel *label)
-{
-    return label ? label->pixmap().toImage() : QImage();
-}
 
 QSize VideoSize(const TVideoEngine *grabber)
 {
@@ -55,7 +51,7 @@ void TForm_Options::RenderCoverOverlay(TVideoEngine *grabber, int style)
         SetCaptionColour(w, Qt::black);
 
     const CoverStockPictures stock{Form_Datos ? Form_Datos->SlideBackgroundPicture().toImage() : QImage(),
-                                   PictureOf(MainWindow() ? MainWindow()->Image_Portada1 : nullptr)};
+                                   MainWindow() ? MainWindow()->StartCoverPicture() : QImage()};
     const QImage cover = RenderCoverPicture(ExportClip_TXT, style, VideoSize(grabber), stock, std::ref(m_coverRandom));
     if (cover.isNull())
         return;   // no video in the grabber

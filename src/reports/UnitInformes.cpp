@@ -88,8 +88,12 @@ const ImageList &ReportButtonGlyphs()
             {62, "arrow-down", hover},          {63, "arrow-down", rest},
             {64, "arrow-up", hover},            {65, "arrow-up", rest},
         };
+        // Each drawn when first read: the season calendar shows two of them
+        // long before any report window wants the rest.
         for (const auto &g : table)
-            list.Put(g.index, Glyph(QLatin1String(g.name), list.Size(), g.color));
+            list.PutLater(g.index, [name = g.name, size = list.Size(), color = g.color] {
+                return Glyph(QLatin1String(name), size, color);
+            });
         return list;
     }();
     return glyphs;

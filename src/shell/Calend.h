@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 class QPlainTextEdit;
 class QTextEdit;
@@ -45,6 +46,8 @@ public:
     // the sign-in and the desk's openers call it, and so may whatever needs
     // the desk before the sign-in.
     void EnsureDesk() override;
+    void EnsureReportsDesk() override;
+    QImage StartCoverPicture() override;
 
     SepPosTable SepPos{};      // separator positions of the last FindSeparators, slots 1 to 500
 
@@ -164,6 +167,8 @@ private:
     void LayoutStartPanel();
     void CreateLanguageControls();
     void BuildDesk();
+    // Runs `make`, which builds parts of the desk in the window already made.
+    void MakeDeskParts(const std::function<void()> &make);
     void PanelEscritorioResize();
     void PanelTopResize();
     void Panel_AplicacionesResize();
@@ -192,6 +197,10 @@ private:
     UpdateCheckResult m_updateResult;
     bool m_updateChecked = false;
     QPixmap m_customCover;
+    // Set once the desk has replaced the start panel, which does not come
+    // back in a session (leaving the desk ends it): its pictures are given
+    // back and no longer laid out.
+    bool m_startPanelGone = false;
     QDateTime m_customCoverTime;
 };
 

@@ -15,6 +15,7 @@
 #include "shell/ShellGlyphs.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
+#include "widgets/PictureControls.h"
 #include "widgets/WindowParts.h"
 #include "platform/SystemHelpers.h"
 #include "shell/Unit1Splash.h"
@@ -109,19 +110,6 @@ QPixmap drawModeMarker(const QColor &color)
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawPolygon(QPolygonF({QPointF(9, 0), QPointF(0, 9), QPointF(9, 18)}));
-    return pm;
-}
-
-// The default cover: the program's picture, dimmed; the start button lights it.
-QPixmap dimmed(const QPixmap &picture)
-{
-    QPixmap pm = picture;
-    QPainter p(&pm);
-    // Laid on in bands of fewer rows than Qt hands to its painting threads:
-    // the same pixels, and a start that needs no such threads starts none.
-    constexpr int kBand = 64;
-    for (int y = 0; y < pm.height(); y += kBand)
-        p.fillRect(QRect(0, y, pm.width(), qMin(kBand, pm.height() - y)), QColor(3, 22, 47, 110));
     return pm;
 }
 
@@ -294,16 +282,30 @@ void TForm2::EnsureDesk()
 {
     if (Desk_Calendario)
         return;
-    // The calendar, reports browser, notes and favourites lie behind the
-    // start panel until the sign-in: made on their first need rather than at
-    // start, so the start panel shows without waiting on them.
+    // The calendar, notes and favourites lie behind the start panel until the
+    // sign-in: made on their first need rather than at start, so the start
+    // panel shows without waiting on them.
+    MakeDeskParts([this] {
+        Desk_Calendario = new SeasonCalendarDesk(this);
+        Desk_Notas = new DeskNotes(this);
+        Desk_Favoritos = new DeskFavourites(this);
+    });
+}
+
+void TForm2::EnsureReportsDesk()
+{
+    if (Desk_Informes)
+        return;
+    // The reports browser, shown in the calendar's place only when asked for.
+    MakeDeskParts([this] { Desk_Informes = new ReportsDesk(this, PanelInformes); });
+}
+
+void TForm2::MakeDeskParts(const std::function<void()> &make)
+{
     QSet<QWidget *> before;
     for (QWidget *w : findChildren<QWidget *>())
         before.insert(w);
-    Desk_Informes = new ReportsDesk(this, PanelInformes);
-    Desk_Calendario = new SeasonCalendarDesk(this);
-    Desk_Notas = new DeskNotes(this);
-    Desk_Favoritos = new DeskFavourites(this);
+    make();
     // A child made in a parent already shown stays hidden until shown: the
     // desk's parts show as they would have had they been there at start,
     // and those they hide stay hidden.
@@ -411,6 +413,8 @@ void TForm2::LayoutStartPanel()
     Btn_ActualizacionPpal->setGeometry(AcercaDe->x(), BitBtnIni->y() + BitBtnIni->height() - 1,
                                        updateRight - AcercaDe->x(), 34);
 
+    if (m_startPanelGone)
+        return;
     // The custom cover "Image.jpg" beside the program, read again only when it changes.
     const QFileInfo cover(ProgramFolder() + QStringLiteral("Image.jpg"));
     if (cover.isFile()) {
@@ -429,6 +433,7 @@ void TForm2::LayoutStartPanel()
     const QPixmap splash = FormSplash ? FormSplash->Picture() : DrawSplashPicture(QSize(560, 320));
     if (!m_customCover.isNull()) {
         Image_Portada1->setProperty("Tag", 1);
+        SetPictureVeil(Image_Portada1, false);
         const QPixmap logo = splash.scaledToWidth(200, Qt::SmoothTransformation);
         Image_Portada1->setPixmap(logo);
         Image_Portada1->setGeometry(w - logo.width() - 15, PanelTop->height() + 15, logo.width(), logo.height());
@@ -439,8 +444,11 @@ void TForm2::LayoutStartPanel()
                                     shown.height());
         Image_Portada2->show();
     } else {
+        // The default cover: the program's picture, dimmed; the start button
+        // lights it.
         Image_Portada1->setProperty("Tag", 0);
-        Image_Portada1->setPixmap(dimmed(splash));
+        Image_Portada1->setPixmap(splash);
+        SetPictureVeil(Image_Portada1, true);
         const QSize size = splash.size();
         const QRect place(w / 2 - size.width() / 2, (h / 2 - size.height() / 2) - screenSize.height() * 5 / 100,
                           size.width(), size.height());
@@ -449,6 +457,16 @@ void TForm2::LayoutStartPanel()
         Image_Portada2->setGeometry(place);
         Image_Portada2->setVisible(BitBtnIni->underMouse());
     }
+}
+
+QImage TForm2::StartCoverPicture()
+{
+    if (!m_startPanelGone)
+        return PictureAsShown(Image_Portada1);
+    const QPixmap splash = FormSplash ? FormSplash->Picture() : DrawSplashPicture(QSize(560, 320));
+    if (TagOf(Image_Portada1) == 1)
+        return splash.scaledToWidth(200, Qt::SmoothTransformation).toImage();
+    return VeiledPicture(splash.toImage());
 }
 
 void TForm2::Panel_AplicacionesResize()
@@ -629,6 +647,14 @@ void TForm2::ShowDesk()
 {
     EnsureDesk();
     Panel_Inicio->hide();
+    if (!m_startPanelGone) {
+        m_startPanelGone = true;
+        Image_Portada1->clear();
+        Image_Portada2->clear();
+        m_customCover = QPixmap();
+        if (FormSplash)
+            FormSplash->ReleasePicture();
+    }
     Btn_Config_Form2->show();
     PanelTopResize();
     Btn_Aplic_Competic2Click();
@@ -654,6 +680,7 @@ void TForm2::Btn_Aplic_PlanJuego2Click()
 {
     // The reports browser takes the calendar's place.
     EnsureDesk();
+    EnsureReportsDesk();
     Panel_Aplicaciones->setProperty("Tag", 3);
     SetMenuButtonLook(Btn_Aplic_PlanJuego2, Pictures().ImageList_Btn75.Get(4), Btn_Aplic_PlanJuego2->underMouse());
     MenuButtonLeave(Btn_Aplic_Competic2);

@@ -3,6 +3,7 @@
 // and the desk and overlay they reach through it. The one header of the shell
 // that the windows below it include: what they only read (the program's state,
 // the shared pictures and dialogs, the redraw lock) lies below the shell.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -68,9 +69,17 @@ public:
     virtual QWidget *Window() = 0;
     // Shows the desk instead of the start panel (the sign-in calls it).
     virtual void ShowDesk() = 0;
-    // Builds the desk (Desk_Calendario, Desk_Informes and the tiles) if it is
-    // not built yet; the sign-in calls it before it opens a team-season.
+    // Builds the desk (Desk_Calendario and the tiles) if it is not built yet;
+    // the sign-in calls it before it opens a team-season.
     virtual void EnsureDesk() = 0;
+    // Builds the reports browser (Desk_Informes) if it is not built yet: on
+    // the first showing of the reports module, or when a window first asks
+    // for the template list it keeps.
+    virtual void EnsureReportsDesk() = 0;
+    // The start panel's cover as it shows (the program's picture dimmed, or
+    // its logo beside a custom cover); made anew once the desk has replaced
+    // the start panel.
+    virtual QImage StartCoverPicture() = 0;
     // Themes the window with the own team's three colours.
     virtual void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3) = 0;
     virtual void OpenOptionsPage(int page, int hook) = 0;

@@ -74,15 +74,14 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         later(l.Btn64, m.hot, m.name, hover);
     }
 
-    // The lists no window of the start panel shows are drawn on their first
-    // use (the menu buttons' hover looks, the dialogs' accept and cancel, the
-    // analysis window's glyphs): a start draws only what it shows.
-    l.Btn75.Defer([hover](ImageList &list) {
-        const struct { int index; const char *name; } looks[] = {{0, "system-users"}, {2, "view-calendar-month"},
-            {3, "camera-video"}, {4, "office-chart-bar"}, {9, "document-edit"}, {10, "edit-find"}};
-        for (const auto &g : looks)
-            list.Put(g.index, Glyph(QLatin1String(g.name), list.Size(), hover));
-    });
+    // The menu buttons' hover looks are drawn when a button first shows one.
+    const struct { int index; const char *name; } looks[] = {{0, "system-users"}, {2, "view-calendar-month"},
+        {3, "camera-video"}, {4, "office-chart-bar"}, {9, "document-edit"}, {10, "edit-find"}};
+    for (const auto &g : looks)
+        later(l.Btn75, g.index, g.name, hover);
+    // The analysis window's glyphs are drawn when it first shows each; the
+    // lists no window of the start panel shows (the dialogs' accept and
+    // cancel, the lock of the access key) on their first use.
     l.Btn21x42.Defer([](ImageList &list) {
         list.Put(9, Glyph(QStringLiteral("document-open-folder"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
         list.Put(0, Glyph(QStringLiteral("dialog-ok-apply"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
@@ -94,40 +93,40 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         list.Put(6, Glyph(QStringLiteral("list-add"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
         list.Put(7, Glyph(QStringLiteral("list-add"), list.Size(), QColor(0x1B, 0x5E, 0x27)));
     });
-    l.Btn22.Defer([rest, hover, light, white](ImageList &list) {
+    {
+        ImageList &list = l.Btn22;
         // The analysis file lock: 20 locked, 21 open.
-        list.Put(20, Glyph(QStringLiteral("object-locked"), list.Size(), QColor(0xC0, 0x39, 0x2B)));
-        list.Put(21, Glyph(QStringLiteral("object-unlocked"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
-        list.Put(23, Glyph(QStringLiteral("dialog-ok-apply"), list.Size(), QColor(0x2E, 0x8B, 0x3E)));
+        later(list, 20, "object-locked", QColor(0xC0, 0x39, 0x2B));
+        later(list, 21, "object-unlocked", QColor(0x2E, 0x8B, 0x3E));
+        later(list, 23, "dialog-ok-apply", QColor(0x2E, 0x8B, 0x3E));
         // The analysis video: sound by volume (0 muted .. 3 loud; 50.. under the
         // pointer), play and pause; the large layout and event glyphs.
         const char *const volume[] = {"audio-volume-muted", "audio-volume-low", "audio-volume-medium",
                                       "audio-volume-high"};
         for (int i = 0; i < 4; ++i) {
-            list.Put(i, Glyph(QLatin1String(volume[i]), list.Size(), white));
-            list.Put(50 + i, Glyph(QLatin1String(volume[i]), list.Size(), light));
+            later(list, i, volume[i], white);
+            later(list, 50 + i, volume[i], light);
         }
-        list.Put(43, Glyph(QStringLiteral("media-playback-start"), list.Size(), white));
-        list.Put(45, Glyph(QStringLiteral("media-playback-pause"), list.Size(), white));
         // The current event's play and pause buttons, on the light events panel.
-        list.Put(54, Glyph(QStringLiteral("media-playback-start"), list.Size(), QColor(0x00, 0x74, 0xAC)));
-        list.Put(55, Glyph(QStringLiteral("media-playback-pause"), list.Size(), QColor(0x00, 0x74, 0xAC)));
+        later(list, 54, "media-playback-start", QColor(0x00, 0x74, 0xAC));
+        later(list, 55, "media-playback-pause", QColor(0x00, 0x74, 0xAC));
         // The pitch view's two looks: 31/32 playing system, 33/34 drawing board,
         // each pressed (the first) and not.
-        list.Put(31, Glyph(QStringLiteral("system-users"), list.Size(), hover));
-        list.Put(32, Glyph(QStringLiteral("system-users"), list.Size(), rest));
-        list.Put(33, Glyph(QStringLiteral("draw-line"), list.Size(), hover));
-        list.Put(34, Glyph(QStringLiteral("draw-line"), list.Size(), rest));
-        // The analysis window's transport: dimmed at rest, white under the pointer.
+        later(list, 31, "system-users", hover);
+        later(list, 32, "system-users", rest);
+        later(list, 33, "draw-line", hover);
+        later(list, 34, "draw-line", rest);
+        // The analysis window's transport: dimmed at rest, white under the
+        // pointer (43 and 45 are also the video's own play and pause).
         const QColor dim(0xB4, 0xB4, 0xB4);
         const struct { int rest; int hot; const char *name; } transport[] = {
             {42, 43, "media-playback-start"}, {44, 45, "media-playback-pause"},
             {46, 47, "media-seek-backward"},  {48, 49, "media-seek-forward"}};
         for (const auto &t : transport) {
-            list.Put(t.rest, Glyph(QLatin1String(t.name), list.Size(), dim));
-            list.Put(t.hot, Glyph(QLatin1String(t.name), list.Size(), white));
+            later(list, t.rest, t.name, dim);
+            later(list, t.hot, t.name, white);
         }
-    });
+    }
     l.Btn16x32.Defer([](ImageList &list) {
         // The access-key button's lock: 0 at rest (grey), 1 under the pointer (navy).
         const QColor lockColours[] = {QColor(0x80, 0x80, 0x80), QColor(0x00, 0x00, 0x80)};

@@ -146,12 +146,22 @@ QPixmap TFormSplash::Picture() const
     // Drawn afresh only when the language chosen since words its tagline
     // otherwise: the Spanish table, loaded at start, words it as the splash
     // already shows it.
+    if (m_pictureReleased)
+        return DrawSplashPicture(QSize(560, 320));
     const QString tagline = SplashTagline();
     if (m_picture.isNull() || m_pictureTagline != tagline) {
         m_pictureTagline = tagline;
         m_picture = DrawSplashPicture(QSize(560, 320));
     }
     return m_picture;
+}
+
+void TFormSplash::ReleasePicture()
+{
+    m_pictureReleased = true;
+    m_picture = QPixmap();
+    m_pictureTagline.clear();
+    Image_Lumo_Splash->clear();
 }
 
 void TFormSplash::FlatPanel_ImageSplashDblClick()

@@ -22,6 +22,10 @@ public:
     // centre of the screen.
     void PlaceOnScreen();
     QPixmap Picture() const;
+    // The picture is kept while the start shows it. Once the desk has
+    // replaced the start panel for the session it is given back, and drawn
+    // anew on each later ask (a window's logo, a clip's cover), which are few.
+    void ReleasePicture();
 
     // Gives the labels their texts and places them. Called once the splash
     // is shown: a label's first text starts the accessibility bridge, which
@@ -37,6 +41,7 @@ private:
     // The picture last drawn and the tagline it was drawn with.
     mutable QPixmap m_picture;
     mutable QString m_pictureTagline;
+    bool m_pictureReleased = false;
 };
 
 extern TFormSplash *FormSplash;

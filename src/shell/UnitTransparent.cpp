@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/SystemHelpers.h"
+#include "widgets/PictureControls.h"
 #include "widgets/WindowParts.h"
 
 #include <QPainter>
@@ -153,7 +154,7 @@ void TFormTransparent::paintEvent(QPaintEvent *)
     if (!m_spotlight.isEmpty())
         dimmed -= QRegion(m_spotlight);
     p.setClipRegion(dimmed);
-    p.fillRect(rect(), QColor(0, 0, 0, 180));
+    FillWithoutPaintingThreads(p, rect(), QColor(0, 0, 0, 180));
 }
 
 void TFormTransparent::showEvent(QShowEvent *event)

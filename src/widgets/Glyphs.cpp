@@ -1,17 +1,24 @@
 #include "widgets/Glyphs.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
 
 namespace {
 // The shape of an icon at a size, drawn once: the windows ask for most
-// shapes in two or more colours (at rest, under the pointer). Null when the
-// theme has no such icon.
+// shapes in two or more colours (at rest, under the pointer), as they build
+// their buttons. Null when the theme has no such icon. The shapes are kept
+// until the event loop next runs: a window built asks again only when a
+// look changes, and the program would otherwise hold every shape it ever
+// drew beside the glyphs made from them.
 const QImage &GlyphShape(const QString &name, QSize size)
 {
     static QHash<QString, QImage> shapes;
+    if (shapes.isEmpty() && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { shapes.clear(); });
     const QString key = name + u'@' + QString::number(size.width()) + u'x' + QString::number(size.height());
     auto it = shapes.find(key);
     if (it == shapes.end()) {

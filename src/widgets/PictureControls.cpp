@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -95,4 +96,82 @@ void PutHotKeyBadge(ImageList &badges, int row, const QString &key, const QColor
     while (badges.Count() < qMax(501, row + 1))
         badges.Add(blank);
     badges.Replace(row, QPixmap::fromImage(HotKeyBadge(key, fill)));
+}
+
+void FillWithoutPaintingThreads(QPainter &p, const QRect &area, const QColor &colour)
+{
+    constexpr int kBand = 64;
+    for (int y = area.top(); y <= area.bottom(); y += kBand)
+        p.fillRect(QRect(area.left(), y, area.width(), qMin(kBand, area.bottom() + 1 - y)), colour);
+}
+
+namespace {
+const QColor kVeil(3, 22, 47, 110);
+const QString kVeilName = QStringLiteral("PictureVeil");
+
+void PaintVeil(QPainter &p, const QRect &area)
+{
+    FillWithoutPaintingThreads(p, area, kVeil);
+}
+
+class PictureVeil : public QWidget
+{
+public:
+    explicit PictureVeil(QLabel *image)
+        : QWidget(image)
+    {
+        setObjectName(kVeilName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(image->rect());
+        image->installEventFilter(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        PaintVeil(p, event->rect());
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+};
+
+// Found by its name: the veil is a plain widget to Qt's type lookup.
+QWidget *VeilOf(const QLabel *image)
+{
+    return image ? image->findChild<QWidget *>(kVeilName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+} // namespace
+
+void SetPictureVeil(QLabel *image, bool veiled)
+{
+    if (!image)
+        return;
+    QWidget *veil = VeilOf(image);
+    if (veiled && !veil)
+        veil = new PictureVeil(image);
+    if (veil)
+        veil->setVisible(veiled);
+}
+
+QImage PictureAsShown(const QLabel *image)
+{
+    if (!image)
+        return {};
+    const QImage picture = image->pixmap().toImage();
+    const QWidget *veil = VeilOf(image);
+    return veil && !veil->isHidden() ? VeiledPicture(picture) : picture;
+}
+
+QImage VeiledPicture(QImage picture)
+{
+    if (!picture.isNull()) {
+        QPainter p(&picture);
+        PaintVeil(p, picture.rect());
+    }
+    return picture;
 }

@@ -3,7 +3,10 @@
 #include <QString>
 
 class ImageList;
+class QImage;
 class QLabel;
+class QPainter;
+class QRect;
 class QWidget;
 
 // Stores a variable's hot-key badge as image `row` of the hot-key list, which
@@ -30,3 +33,18 @@ void FitImageInPanel(QWidget *panel, QLabel *image);
 // Paints the next frame of the busy animation over the whole control; the
 // control's "Tag" property keeps the animation's step between calls.
 void StepBusyIndicator(QLabel *image, const QColor &base);
+
+// Fills `area` with `colour` as one fillRect would, in bands of fewer rows
+// than Qt hands to its painting threads: a translucent fill of a large area
+// would otherwise start a pool of threads that then idle, each with its
+// stack and heap, long after the one fill.
+void FillWithoutPaintingThreads(QPainter &p, const QRect &area, const QColor &colour);
+
+// A picture shown under a dark veil (the start panel's cover): the veil is a
+// child laid over the control and painted with it, so the control shows the
+// picture itself and no dimmed copy of it is kept. `veiled` false lifts it.
+void SetPictureVeil(QLabel *image, bool veiled);
+// The control's picture as it shows: under the veil when veiled.
+QImage PictureAsShown(const QLabel *image);
+// A picture under the veil, as a veiled control shows it.
+QImage VeiledPicture(QImage picture);

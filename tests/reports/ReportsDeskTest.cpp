@@ -42,6 +42,7 @@ struct DeskFixture : ReportsFixture {
         base = season + QStringLiteral("Report_DataBase/");
         QDir().mkpath(base);
         Form2->EnsureDesk();
+        Form2->EnsureReportsDesk();
         desk = Form2->Desk_Informes;
         Form2->resize(1280, 800);
         Form2->show();

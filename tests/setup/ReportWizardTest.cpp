@@ -115,7 +115,7 @@ protected:
             teams.SetCell(TableStore::TeamName, i + 1, names[i]);
             teams.SetCell(TableStore::TeamLoaded, i + 1, "SI");
         }
-        Form2->EnsureDesk();
+        Form2->EnsureReportsDesk();
         Form2->Desk_Informes->Memo_Files_Playlist.clear();
         for (QString &p : Form_Informe1->NewReportPresets)
             p.clear();

@@ -9,6 +9,7 @@
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
 #include "formats/DataFiles.h"
+#include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
@@ -118,6 +119,16 @@ TEST(LazyWindows, TheDeskIsBuiltAtTheSignInOnceInTheLanguageChosenSince)
     EXPECT_TRUE(calendar->Btn_PanelCalendarioMas->isVisible());
     EXPECT_EQ(calendar->Btn_PanelCalendarioMas->toolTip(), LangText[2045]);
     EXPECT_FALSE(Form2->Panel_InfoRapida_Competic->isVisible()) << "what the desk hides stays hidden";
+
+    // The reports browser waits for the reports module, then shows as the
+    // rest of the desk did.
+    EXPECT_EQ(Form2->Desk_Informes, nullptr);
+    Form2->Btn_Aplic_PlanJuego2Click();
+    ASSERT_NE(Form2->Desk_Informes, nullptr);
+    EXPECT_TRUE(Form2->PanelInformes->isVisible());
+    EXPECT_TRUE(Form2->Desk_Informes->Panel_Cargar_IT_00->isVisible());
+    Form2->EnsureReportsDesk();
+    EXPECT_EQ(Form2->findChildren<ReportsDesk *>().size(), 1) << "built once";
 }
 
 TEST(LazyWindows, MadeLateTheyTakeTheLanguageChosenSince)

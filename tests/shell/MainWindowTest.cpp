@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "comments/UnitComenTec.h"
 #include "options/UnitOptions.h"
+#include "widgets/SharedPictures.h"
+#include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "app/DeskLayout.h"
 #include "formats/Colors.h"
@@ -10,6 +12,7 @@
 #include "shell/UnitPerform.h"
 #include "setup/UnitConfig.h"
 #include "teams/UnitSujetos.h"
+#include "widgets/Glyphs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,6 +108,31 @@ TEST(MainWindow, DeskLaidOutByItsRules)
     EXPECT_EQ(Form2->Btn_ActualizacionPpal->y(), ini.y() + ini.height() - 1);
     EXPECT_EQ(Form2->Btn_ActualizacionPpal->x(), Form2->AcercaDe->x());
     EXPECT_EQ(Form2->ImageESP2->y(), Form2->PanelTop->height() + 10);
+}
+
+// The desk draws the glyphs it shows; those of the windows not opened yet
+// (the analysis window's, the report window's) wait until first read, and
+// are then what they would have been.
+TEST(MainWindow, TheDeskDrawsOnlyTheGlyphsItShows)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+    EXPECT_FALSE(Pictures().ImageList_Btn75.IsPending(2)) << "the calendar's menu button";
+    EXPECT_FALSE(ReportButtonGlyphs().IsPending(63)) << "the calendar's month button";
+    for (int index : {0, 9, 10})
+        EXPECT_TRUE(Pictures().ImageList_Btn75.IsPending(index)) << index;
+    for (int index : {0, 20, 43, 54})
+        EXPECT_TRUE(Pictures().ImageList_Btn22.IsPending(index)) << index;
+    EXPECT_TRUE(ReportButtonGlyphs().IsPending(6));
+
+    const QColor hover(0x00, 0x74, 0xAC), white(Qt::white), rest(0x5A, 0x5A, 0x5A);
+    EXPECT_EQ(Pictures().ImageList_Btn75.Get(9).toImage(), Glyph(QStringLiteral("document-edit"), QSize(75, 75), hover).toImage());
+    EXPECT_EQ(Pictures().ImageList_Btn22.Get(43).toImage(),
+              Glyph(QStringLiteral("media-playback-start"), QSize(22, 22), white).toImage());
+    EXPECT_EQ(ReportButtonGlyphs().Get(6).toImage(), Glyph(QStringLiteral("document-open"), QSize(22, 22), rest).toImage());
+    EXPECT_EQ(Pictures().ImageList_Btn75.Count(), 11);
 }
 
 TEST(MainWindow, MenuButtonsShowTheirCaptionUnderThePointer)

@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
+#include "widgets/PictureControls.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 
@@ -84,14 +85,18 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
     const qint64 drawn = FormSplash->Image_Lumo_Splash->pixmap().cacheKey();
     EXPECT_EQ(FormSplash->Picture().cacheKey(), drawn);
     EXPECT_EQ(Form2->Image_Portada2->pixmap().cacheKey(), drawn);
-    // The start panel's cover is the picture dimmed, as one fill over it would.
+    // The start panel's cover shows the picture dimmed, as one fill over it
+    // would, and holds no dimmed copy of it: the veil is laid on as it paints.
     ShowMainWindow();
     QPixmap dimmed = FormSplash->Picture();
     {
         QPainter p(&dimmed);
         p.fillRect(dimmed.rect(), QColor(3, 22, 47, 110));
     }
-    EXPECT_EQ(Form2->Image_Portada1->pixmap().toImage(), dimmed.toImage());
+    EXPECT_EQ(Form2->Image_Portada1->pixmap().cacheKey(), drawn);
+    EXPECT_EQ(Form2->Image_Portada1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              dimmed.toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(PictureAsShown(Form2->Image_Portada1), dimmed.toImage());
     // Hidden once the main window is up, the splash keeps no window buffer;
     // its picture stays.
     FormSplash->show();
@@ -102,6 +107,32 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
     Form2->LoadLanguage(kEnglish);
     EXPECT_NE(FormSplash->Picture().cacheKey(), drawn);
     EXPECT_EQ(SplashTagline(), QStringLiteral("Football video analysis"));
+}
+
+// The start panel does not come back once the desk replaces it: its
+// pictures are given back, and the cover a clip takes from it is made anew
+// as it showed, in the language chosen since.
+TEST(Startup, TheDeskGivesBackTheStartPanelsPictures)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    const QImage cover = Form2->StartCoverPicture();
+    ASSERT_FALSE(cover.isNull());
+    Form2->ShowDesk();
+    EXPECT_TRUE(Form2->Image_Portada1->pixmap().isNull());
+    EXPECT_TRUE(Form2->Image_Portada2->pixmap().isNull());
+    EXPECT_TRUE(FormSplash->Image_Lumo_Splash->pixmap().isNull());
+    EXPECT_EQ(Form2->StartCoverPicture(), cover);
+    EXPECT_EQ(Form_Datos->ProductLogo().toImage(),
+              DrawSplashPicture(QSize(560, 320)).scaledToWidth(220, Qt::SmoothTransformation).toImage());
+
+    Form2->LoadLanguage(Program().LanguageIndex == kPortuguese ? kSpanish : kPortuguese);
+    EXPECT_TRUE(Form2->Image_Portada1->pixmap().isNull()) << "not laid out again";
+    EXPECT_TRUE(FormSplash->Image_Lumo_Splash->pixmap().isNull());
+    EXPECT_NE(Form2->StartCoverPicture(), cover) << "the tagline in the new language";
+    EXPECT_EQ(Form2->StartCoverPicture(), VeiledPicture(DrawSplashPicture(QSize(560, 320)).toImage()));
 }
 
 // The product logo of the loading panels is scaled from the program's

@@ -841,7 +841,7 @@ void ReportsDesk::PanelInformesResize()
 void ReportsDesk::PanelInformes_BuscarResize()
 {
     const int w = PanelInformes_Buscar->width();
-    const int v = PanelInformes_Buscar->height() / 18;
+    const int resultTop = PanelInformes_Buscar->height() - 24;
     const struct {
         QLabel *label;
         QList<QRadioButton *> radios;
@@ -851,6 +851,20 @@ void ReportsDesk::PanelInformes_BuscarResize()
                   {Label_FiltrarXIT, {FRB_TipoIT_Todos, FRB_TipoIT_Playlist, FRB_TipoIT_Multimedia}, nullptr},
                   {FCB_OrdenarPorFecha, {FRB_CreacionIT, FRB_ModificacionIT}, nullptr},
                   {Label_NumITmostrados, {FRB_TodosNumIT, FRB_MaxNumIT}, FSE_MaximoNumIT}};
+    // Each group a gap of an eighteenth of the panel below the last; on a
+    // panel too short for those gaps (a low screen) they close up as far as
+    // needed, so that no option lies under the count of reports found.
+    int content = 0;
+    for (const auto &g : groups) {
+        content += g.label->sizeHint().height() + 2;
+        for (QRadioButton *r : g.radios)
+            content += r->sizeHint().height() + 5;
+    }
+    // The last field stands 2 pixels above its radio button and may reach below it.
+    const auto &last = groups[std::size(groups) - 1];
+    content += std::max(0, last.field->sizeHint().height() - 2 - last.radios.last()->sizeHint().height());
+    const int groupCount = int(std::size(groups));
+    const int v = std::max(0, std::min(PanelInformes_Buscar->height() / 18, (resultTop - content) / groupCount));
     int y = 0;
     for (const auto &g : groups) {
         g.label->setGeometry(8, y + v, w - 16, g.label->sizeHint().height());
@@ -865,7 +879,7 @@ void ReportsDesk::PanelInformes_BuscarResize()
             g.field->setGeometry(left, last->y() - 2, std::max(40, w - 10 - left), g.field->sizeHint().height());
         }
     }
-    PanelResultadoBusquedaIT->setGeometry(0, PanelInformes_Buscar->height() - 24, w, 24);
+    PanelResultadoBusquedaIT->setGeometry(0, resultTop, w, 24);
 }
 
 void ReportsDesk::Panel_Titulo_InformesTecDblClick()

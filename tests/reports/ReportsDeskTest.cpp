@@ -311,6 +311,31 @@ TEST(ReportsDesk, PlusStartsANewReportWhileTheDeskShowsTheReports)
     EXPECT_NE(f.desk->PanelInformes_Buscar->isVisible(), filters);
 }
 
+// The filter panel keeps its groups an eighteenth of its height apart where
+// they fit; on a low screen the gaps close up and no option, nor the
+// maximum's box, lies under the count of reports found.
+TEST(ReportsDesk, FilterOptionsStayClearOfTheCountOnALowScreen)
+{
+    DeskFixture f;
+    ASSERT_TRUE(f.app.ok);
+    ReportsDesk *d = f.desk;
+    f.Open();
+    QFrame *panel = d->PanelInformes_Buscar;
+    if (!panel->isVisible())
+        QTest::mouseClick(Form2->BtnBuscarForm2, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    for (int height : {900, 505, 420}) {
+        panel->resize(240, height);
+        QCoreApplication::processEvents();
+        const int countTop = d->PanelResultadoBusquedaIT->geometry().top();
+        EXPECT_EQ(d->PanelResultadoBusquedaIT->geometry().bottom(), height - 1) << height;
+        EXPECT_LE(d->FRB_MaxNumIT->geometry().bottom(), countTop) << height;
+        EXPECT_LE(d->FSE_MaximoNumIT->geometry().bottom(), countTop) << height;
+        if (height == 900)
+            EXPECT_EQ(d->Label_FiltrarPorEquipo->y(), 900 / 18) << "the gaps as wide as the panel allows";
+    }
+}
+
 TEST(ReportsDesk, DeletingTakesExactlyTheReportsFolder)
 {
     DeskFixture f;

@@ -171,12 +171,23 @@ TEST(DISABLED_StartupChild, StartPanel)
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+    auto noPaintingThread = [](const char *when) {
+        QCoreApplication::processEvents();
+        for (const QFileInfo &task :
+             QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(task.filePath() + QStringLiteral("/comm"));
+            ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(name.readAll().startsWith("Thread (pooled)")) << "a painting thread: " << when;
+        }
+    };
+    noPaintingThread("the start panel");
+    // Nor does the dimming overlay a dialog lays over the whole screen.
+    DimmedDialog box(Form2);
+    box.show();
     QCoreApplication::processEvents();
-    for (const QFileInfo &task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(task.filePath() + QStringLiteral("/comm"));
-        ASSERT_TRUE(name.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(name.readAll().startsWith("Thread (pooled)")) << "a painting thread";
-    }
+    ASSERT_TRUE(FormTransparent->isVisible());
+    EXPECT_FALSE(FormTransparent->grab().isNull());
+    noPaintingThread("the dimming overlay");
 }
 
 // The message speaks the language of the settings file; the log line stays

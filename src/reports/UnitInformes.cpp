@@ -91,9 +91,7 @@ const ImageList &ReportButtonGlyphs()
         // Each drawn when first read: the season calendar shows two of them
         // long before any report window wants the rest.
         for (const auto &g : table)
-            list.PutLater(g.index, [name = g.name, size = list.Size(), color = g.color] {
-                return Glyph(QLatin1String(name), size, color);
-            });
+            PutGlyphLater(list, g.index, g.name, g.color);
         return list;
     }();
     return glyphs;

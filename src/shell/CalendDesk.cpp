@@ -113,6 +113,12 @@ QPixmap drawModeMarker(const QColor &color)
     return pm;
 }
 
+// The program's logo in the start panel's corner, beside a custom cover.
+QPixmap StartLogo(const QPixmap &picture)
+{
+    return picture.scaledToWidth(200, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- building
@@ -434,7 +440,7 @@ void TForm2::LayoutStartPanel()
     if (!m_customCover.isNull()) {
         Image_Portada1->setProperty("Tag", 1);
         SetPictureVeil(Image_Portada1, false);
-        const QPixmap logo = splash.scaledToWidth(200, Qt::SmoothTransformation);
+        const QPixmap logo = StartLogo(splash);
         Image_Portada1->setPixmap(logo);
         Image_Portada1->setGeometry(w - logo.width() - 15, PanelTop->height() + 15, logo.width(), logo.height());
         const QSize shown = ScaleCustomCover(m_customCover.size(), screenSize);
@@ -465,7 +471,7 @@ QImage TForm2::StartCoverPicture()
         return PictureAsShown(Image_Portada1);
     const QPixmap splash = FormSplash ? FormSplash->Picture() : DrawSplashPicture(QSize(560, 320));
     if (TagOf(Image_Portada1) == 1)
-        return splash.scaledToWidth(200, Qt::SmoothTransformation).toImage();
+        return StartLogo(splash).toImage();
     return VeiledPicture(splash.toImage());
 }
 

@@ -12,9 +12,6 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     const QColor white(Qt::white);
     // The glyphs the start panel and the desk do not show are drawn when a
     // window first takes them.
-    auto later = [](ImageList &list, int index, const char *name, QColor colour) {
-        list.PutLater(index, [name, size = list.Size(), colour] { return Glyph(QLatin1String(name), size, colour); });
-    };
     const struct { int index; const char *name; } modules[] = {
         {0, "system-users"}, {2, "view-calendar-month"}, {3, "camera-video"}, {4, "office-chart-bar"}};
     for (const auto &m : modules)
@@ -32,8 +29,8 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {80, "tools-report-bug", white},  {81, "tools-report-bug", light}};
     for (const auto &t : top)
         l.Btn16.Put(t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
-    later(l.Btn16, 65, "media-record", QColor(0xD0, 0x20, 0x20));
-    later(l.Btn16, 76, "cursor-arrow", QColor(0xD0, 0x20, 0x20));
+    PutGlyphLater(l.Btn16, 65, "media-record", QColor(0xD0, 0x20, 0x20));
+    PutGlyphLater(l.Btn16, 76, "cursor-arrow", QColor(0xD0, 0x20, 0x20));
 
     // The comments window's panel buttons: each glyph at rest and under the pointer.
     const QColor panelRest(0x5A, 0x5F, 0x66);
@@ -44,41 +41,41 @@ void FillShellGlyphLists(ShellGlyphLists &l)
         {20, 21, "edit-delete"},     {22, 23, "format-text-bold"}, {26, 27, "go-up"},
         {28, 29, "go-down"},         {32, 33, "document-open"}, {67, 68, "document-open"}};
     for (const auto &p : panel) {
-        later(l.Btn16, p.rest, p.name, panelRest);
-        later(l.Btn16, p.hot, p.name, hover);
+        PutGlyphLater(l.Btn16, p.rest, p.name, panelRest);
+        PutGlyphLater(l.Btn16, p.hot, p.name, hover);
     }
 
-    later(l.Btn64, 36, "view-fullscreen", white);
-    later(l.Btn64, 37, "flag", QColor(0xFF, 0xD0, 0x40));
+    PutGlyphLater(l.Btn64, 36, "view-fullscreen", white);
+    PutGlyphLater(l.Btn64, 37, "flag", QColor(0xFF, 0xD0, 0x40));
     // The analysis window's events bar: each glyph grey at rest and blue
     // under the pointer.
     const struct { int rest; int hot; const char *name; } events[] = {
         {54, 55, "list-add"},     {60, 61, "collapse-all"}, {62, 63, "expand-all"}, {58, 59, "chronometer"},
         {90, 91, "document-open"}, {56, 57, "document-save-as"}, {44, 45, "document-edit"}};
     for (const auto &e : events) {
-        later(l.Btn16, e.rest, e.name, panelRest);
-        later(l.Btn16, e.hot, e.name, hover);
+        PutGlyphLater(l.Btn16, e.rest, e.name, panelRest);
+        PutGlyphLater(l.Btn16, e.hot, e.name, hover);
     }
-    later(l.Btn16, 92, "media-record", panelRest);
+    PutGlyphLater(l.Btn16, 92, "media-record", panelRest);
     // Close and minimise: 40 and 41 close on a dark bar (41 under the
     // pointer); 42 and 43 minimise and close on a light bar.
-    later(l.Btn16, 40, "window-close", white);
-    later(l.Btn16, 41, "window-close", QColor(0xFF, 0xD0, 0xD0));
-    later(l.Btn16, 42, "window-minimize", QColor(0x30, 0x30, 0x30));
-    later(l.Btn16, 43, "window-close", QColor(0x30, 0x30, 0x30));
+    PutGlyphLater(l.Btn16, 40, "window-close", white);
+    PutGlyphLater(l.Btn16, 41, "window-close", QColor(0xFF, 0xD0, 0xD0));
+    PutGlyphLater(l.Btn16, 42, "window-minimize", QColor(0x30, 0x30, 0x30));
+    PutGlyphLater(l.Btn16, 43, "window-close", QColor(0x30, 0x30, 0x30));
     // The analysis modes: 9 editing, 10 search (64 plain, 75 big), 22 and 23
     // the same under the pointer at the small size.
     const struct { int plain; int hot; const char *name; } modes[] = {{9, 22, "document-edit"}, {10, 23, "edit-find"}};
     for (const auto &m : modes) {
-        later(l.Btn64, m.plain, m.name, rest);
-        later(l.Btn64, m.hot, m.name, hover);
+        PutGlyphLater(l.Btn64, m.plain, m.name, rest);
+        PutGlyphLater(l.Btn64, m.hot, m.name, hover);
     }
 
     // The menu buttons' hover looks are drawn when a button first shows one.
     const struct { int index; const char *name; } looks[] = {{0, "system-users"}, {2, "view-calendar-month"},
         {3, "camera-video"}, {4, "office-chart-bar"}, {9, "document-edit"}, {10, "edit-find"}};
     for (const auto &g : looks)
-        later(l.Btn75, g.index, g.name, hover);
+        PutGlyphLater(l.Btn75, g.index, g.name, hover);
     // The analysis window's glyphs are drawn when it first shows each; the
     // lists no window of the start panel shows (the dialogs' accept and
     // cancel, the lock of the access key) on their first use.
@@ -96,26 +93,26 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     {
         ImageList &list = l.Btn22;
         // The analysis file lock: 20 locked, 21 open.
-        later(list, 20, "object-locked", QColor(0xC0, 0x39, 0x2B));
-        later(list, 21, "object-unlocked", QColor(0x2E, 0x8B, 0x3E));
-        later(list, 23, "dialog-ok-apply", QColor(0x2E, 0x8B, 0x3E));
+        PutGlyphLater(list, 20, "object-locked", QColor(0xC0, 0x39, 0x2B));
+        PutGlyphLater(list, 21, "object-unlocked", QColor(0x2E, 0x8B, 0x3E));
+        PutGlyphLater(list, 23, "dialog-ok-apply", QColor(0x2E, 0x8B, 0x3E));
         // The analysis video: sound by volume (0 muted .. 3 loud; 50.. under the
         // pointer), play and pause; the large layout and event glyphs.
         const char *const volume[] = {"audio-volume-muted", "audio-volume-low", "audio-volume-medium",
                                       "audio-volume-high"};
         for (int i = 0; i < 4; ++i) {
-            later(list, i, volume[i], white);
-            later(list, 50 + i, volume[i], light);
+            PutGlyphLater(list, i, volume[i], white);
+            PutGlyphLater(list, 50 + i, volume[i], light);
         }
         // The current event's play and pause buttons, on the light events panel.
-        later(list, 54, "media-playback-start", QColor(0x00, 0x74, 0xAC));
-        later(list, 55, "media-playback-pause", QColor(0x00, 0x74, 0xAC));
+        PutGlyphLater(list, 54, "media-playback-start", QColor(0x00, 0x74, 0xAC));
+        PutGlyphLater(list, 55, "media-playback-pause", QColor(0x00, 0x74, 0xAC));
         // The pitch view's two looks: 31/32 playing system, 33/34 drawing board,
         // each pressed (the first) and not.
-        later(list, 31, "system-users", hover);
-        later(list, 32, "system-users", rest);
-        later(list, 33, "draw-line", hover);
-        later(list, 34, "draw-line", rest);
+        PutGlyphLater(list, 31, "system-users", hover);
+        PutGlyphLater(list, 32, "system-users", rest);
+        PutGlyphLater(list, 33, "draw-line", hover);
+        PutGlyphLater(list, 34, "draw-line", rest);
         // The analysis window's transport: dimmed at rest, white under the
         // pointer (43 and 45 are also the video's own play and pause).
         const QColor dim(0xB4, 0xB4, 0xB4);
@@ -123,8 +120,8 @@ void FillShellGlyphLists(ShellGlyphLists &l)
             {42, 43, "media-playback-start"}, {44, 45, "media-playback-pause"},
             {46, 47, "media-seek-backward"},  {48, 49, "media-seek-forward"}};
         for (const auto &t : transport) {
-            later(list, t.rest, t.name, dim);
-            later(list, t.hot, t.name, white);
+            PutGlyphLater(list, t.rest, t.name, dim);
+            PutGlyphLater(list, t.hot, t.name, white);
         }
     }
     l.Btn16x32.Defer([](ImageList &list) {

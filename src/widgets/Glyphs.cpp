@@ -1,5 +1,7 @@
 #include "widgets/Glyphs.h"
 
+#include "platform/ImageList.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
@@ -35,6 +37,11 @@ const QImage &GlyphShape(const QString &name, QSize size)
     return *it;
 }
 } // namespace
+
+void PutGlyphLater(ImageList &list, int index, const char *name, const QColor &color)
+{
+    list.PutLater(index, [name, size = list.Size(), color] { return Glyph(QLatin1String(name), size, color); });
+}
 
 QPixmap Glyph(const QString &name, QSize size, const QColor &color)
 {

@@ -11,3 +11,9 @@
 // The icon `name` at `size`, painted in `color`; blank when the theme has no
 // such icon among those copied.
 QPixmap Glyph(const QString &name, QSize size, const QColor &color);
+
+class ImageList;
+// Image `index` of `list` as the glyph `name` (a string that lives as long as
+// the program, such as a literal) in `color`, at the list's size, drawn when
+// the index is first read.
+void PutGlyphLater(ImageList &list, int index, const char *name, const QColor &color);

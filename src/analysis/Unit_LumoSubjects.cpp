@@ -276,9 +276,10 @@ void TForm_Lumo::PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node)
         BtnMOVIL_Equipos->hide();
         return;
     }
+    // The node's rectangle starts at its icon: the button's icon lies over
+    // it and its caption over the node's.
     const QPoint topLeft = tree->viewport()->mapTo(PanelEquipos, r.topLeft());
-    BtnMOVIL_Equipos->setGeometry(topLeft.x() - 24, topLeft.y(), int(node->Text().size()) + r.width() + 24,
-                                  r.height() + 2);
+    BtnMOVIL_Equipos->setGeometry(topLeft.x(), topLeft.y(), int(node->Text().size()) + r.width(), r.height() + 2);
     BtnMOVIL_Equipos->show();
     BtnMOVIL_Equipos->raise();
 }

@@ -460,3 +460,27 @@ TEST(LumoSitting, ASetUpEditKeepsWhoIsOnThePitchAndWhoOnTheBench)
     team->SetSelected(root->Item(12));
     EXPECT_TRUE(w->TreeView_Equipo1DragOver(team, Sitting::Centre(team, root->Item(4))));
 }
+
+// The subject button stands over the node it stands for, its icon over the
+// node's icon: not shifted to the left, across the gap between the trees.
+TEST(LumoSitting, TheSubjectButtonStandsOverItsNode)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    for (TrcTreeView *tree : {w->TreeView_Equipo1, w->TreeView_Equipo2}) {
+        RichTreeNode *root = tree->Items()->GetFirstNode();
+        for (RichTreeNode *node : {root, root->Item(0)}) {
+            SCOPED_TRACE(node->Text().toStdString());
+            Sitting::PointerTo(tree->viewport(), Sitting::Centre(tree, node));
+            ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+            const QRect item = tree->visualRect(tree->Items()->IndexOf(node));
+            const QRect button(tree->viewport()->mapFromGlobal(w->BtnMOVIL_Equipos->mapToGlobal(QPoint(0, 0))),
+                               w->BtnMOVIL_Equipos->size());
+            EXPECT_GE(button.left(), item.left() - 3);
+            EXPECT_LE(button.left(), item.left());
+            EXPECT_GE(button.left(), 0) << "inside its tree";
+            EXPECT_EQ(tree->GetNodeAt(QPoint(item.left() + 8, button.center().y())), node);
+        }
+    }
+}

@@ -461,8 +461,8 @@ TEST(LumoSitting, ASetUpEditKeepsWhoIsOnThePitchAndWhoOnTheBench)
     EXPECT_TRUE(w->TreeView_Equipo1DragOver(team, Sitting::Centre(team, root->Item(4))));
 }
 
-// The subject button stands over the node it stands for, its icon over the
-// node's icon: not shifted to the left, across the gap between the trees.
+// The subject button stands over the node it stands for: its glyph over the
+// node's image, not shifted to the left across the gap between the trees.
 TEST(LumoSitting, TheSubjectButtonStandsOverItsNode)
 {
     Sitting s;
@@ -474,13 +474,19 @@ TEST(LumoSitting, TheSubjectButtonStandsOverItsNode)
             SCOPED_TRACE(node->Text().toStdString());
             Sitting::PointerTo(tree->viewport(), Sitting::Centre(tree, node));
             ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
-            const QRect item = tree->visualRect(tree->Items()->IndexOf(node));
+            // Where the tree has the node's caption: its first point on the label.
+            const QRect row = tree->visualRect(tree->Items()->IndexOf(node));
+            int caption = row.left();
+            while (caption < row.right()
+                   && !tree->GetHitTestInfoAt(QPoint(caption, row.center().y())).testFlag(TrcTreeView::htOnLabel))
+                ++caption;
+            ASSERT_LT(caption, row.right());
+            // The button's glyph over the node's image, its caption over the node's.
             const QRect button(tree->viewport()->mapFromGlobal(w->BtnMOVIL_Equipos->mapToGlobal(QPoint(0, 0))),
                                w->BtnMOVIL_Equipos->size());
-            EXPECT_GE(button.left(), item.left() - 3);
-            EXPECT_LE(button.left(), item.left());
-            EXPECT_GE(button.left(), 0) << "inside its tree";
-            EXPECT_EQ(tree->GetNodeAt(QPoint(item.left() + 8, button.center().y())), node);
+            EXPECT_EQ(button.left(), caption - 24);
+            EXPECT_GE(button.left(), row.left()) << "inside its node's row, not across the gap";
+            EXPECT_EQ(tree->GetNodeAt(QPoint(caption, button.center().y())), node);
         }
     }
 }

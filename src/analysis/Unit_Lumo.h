@@ -332,6 +332,11 @@ public:
     // The variable row of a variable node in the current match (made the
     // table's current row); -1 when none.
     int FindVariableRow(const RichTreeNode *node);
+    // The window's status line, over the top of the match video: why a
+    // press changed nothing. It goes at the next press or after a while.
+    QLabel *Label_EstadoLumo = nullptr;
+    QTimer *Timer_EstadoLumo = nullptr;
+    void ShowStatusNote(const QString &text);
     void Label_SegAntesMouseDown(Qt::MouseButton button);
     void Label_SegDespuesMouseDown(Qt::MouseButton button);
     void Memo_Observac_VariableKeyUp();

@@ -5,6 +5,7 @@
 #include "setup/VariableSet.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -328,11 +329,15 @@ public:
     void MarkVariablesChanged();
     // Writes the editor's variables to `path` (enciphered, atomically).
     void SaveVariablesFile(const QString &path);
-    // Reads MemoRecuperarVariables into the editor. A text without variables
-    // is reported (text 1050) and changes nothing: false.
-    bool LoadVariablesText(int mode = 2);
-    // The message for a text that holds no variable to take.
-    void RefuseTextWithoutVariables();
+    // Reads MemoRecuperarVariables, the text of `file`, into the editor. A
+    // text without variables is refused (RefuseVariablesFile) and changes
+    // nothing: false.
+    bool LoadVariablesText(const QString &file);
+    // The one message for a variables file that is not taken, naming it and
+    // why (`detail` goes to the log); a file of the listed folders leaves the
+    // file list for the rest of the set-up.
+    void RefuseVariablesFile(const QString &path, const QString &reason, const QString &detail);
+    QSet<QString> RefusedVariablesFiles;   // names left out of the file list
     // Fills the file box from both folders: one file opens, none starts a
     // new set, two or more open nothing.
     void ListVariablesFiles(const QString &usersFolder, const QString &userFolder);
@@ -416,6 +421,7 @@ public:
     void UpdateMatchListButtons();
     void UpdateSelectedListButtons() { UpdateMatchListButtons(); }
     int FoundRecordCount = 0;    // records found by the scans since the last reset
+    QSet<QString> ReportedUnreadableRecords;   // named to the user in this visit of the browser
     // The team box: the own team, a separator line and the other teams with
     // analysed matches under `folder`.
     void ListAnalysedTeams(const QString &folder);

@@ -537,7 +537,11 @@ TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
     EXPECT_EQ(options->ClipOutFrame, Line(ClipLine::OutFrame));
 }
 
-TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
+// After every trim the text still keeps off the frozen frame, and the
+// persistence track's marks of the cover's and the frozen frame's ends stand
+// where the bars put those frames: the text bar, from the clip proper's first
+// frame, starts right at the frozen frame's mark.
+TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrameAndTheMarksOnTheBars)
 {
     options->show();
     WithZones();   // line 4 = 20, out 60, cover 10, frozen frame 5
@@ -557,6 +561,18 @@ TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
         return OverlayVisibilityAt(r, options->CoverFrames, options->InitialFrameFrames, AlwaysVisibleBoxes{}, frame)
             .Text;
     };
+    const auto marksOnTheBars = [&](const char *after) {
+        const QWidget *track = options->Image_Persistencia;
+        const QFrame *text = options->Panel_Persistencia_Texto;
+        const qint64 span = options->ClipOutFrame - options->ClipInFrame;
+        ASSERT_GT(span, 0) << after;
+        // Both marks stand on the last pixel before the frame they end at.
+        EXPECT_EQ(options->LineFrameIniPersistencia->x() + 1 + track->x(), text->x()) << after;
+        EXPECT_EQ(options->LinePortadaPersistencia->x() + 1, int(options->CoverFrames * track->width() / span))
+            << after;
+        EXPECT_EQ(text->x() + text->width(), track->x() + track->width()) << after;
+    };
+    marksOnTheBars("opening the tab");
     struct Trim {
         const char *what;
         std::function<void()> act;
@@ -587,57 +603,7 @@ TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
         EXPECT_TRUE(textAt(Line(ClipLine::InFrame))) << t.what;
         EXPECT_EQ(Line(ClipLine::Image1From), 33) << t.what;
         EXPECT_EQ(Line(ClipLine::Image1To), 41) << t.what;
-    }
-}
-
-// The persistence track's marks of the cover's end and of the frozen frame's
-// end stand where the bars put those frames, at the start and after every
-// trim: the text bar, from the clip proper's first frame, starts right at the
-// frozen frame's mark.
-TEST_F(ClipEditor, PersistenceMarksLineUpWithTheBarsAtEveryTrim)
-{
-    options->show();
-    WithZones();   // line 4 = 20, out 60, cover 10, frozen frame 5
-    QStringList &r = options->ExportClip_TXT;
-    ASSERT_FALSE(r.value(ClipLine::Text).isEmpty());
-    r[ClipLine::TextFrom] = "20";
-    r[ClipLine::TextTo] = "60";
-    QTest::mouseClick(options->BtnMenu_Persistencia, Qt::LeftButton);
-    ASSERT_TRUE(options->Panel_Op_Persistencia->isVisible());
-    const int dx = 4 * options->TrimBarPixelsPerSecond / 25;
-    ASSERT_GE(dx, 4);
-    const auto lined = [&](const char *after) {
-        const QWidget *track = options->Image_Persistencia;
-        const QFrame *text = options->Panel_Persistencia_Texto;
-        const qint64 span = options->ClipOutFrame - options->ClipInFrame;
-        ASSERT_GT(span, 0) << after;
-        // Both marks stand on the last pixel before the frame they end at.
-        EXPECT_EQ(options->LineFrameIniPersistencia->x() + 1 + track->x(), text->x()) << after;
-        EXPECT_EQ(options->LinePortadaPersistencia->x() + 1, int(options->CoverFrames * track->width() / span))
-            << after;
-        EXPECT_EQ(text->x() + text->width(), track->x() + track->width()) << after;
-    };
-    lined("opening the tab");
-    const struct {
-        const char *what;
-        std::function<void()> act;
-    } trims[] = {
-        {"out handle", [&] { DragHandle(options->PositionTrackBar_Fin_J, -dx); }},
-        {"in handle", [&] { DragHandle(options->PositionTrackBar_Ini_J, dx); }},
-        {"Fijar final",
-         [&] {
-             Preview()->SetPlayerFramePosition(Line(ClipLine::OutFrame) - 3);
-             options->Btn_FinClip->click();
-         }},
-        {"Fijar inicio",
-         [&] {
-             Preview()->SetPlayerFramePosition(Line(ClipLine::InFrame) + 6);
-             options->Btn_IniClip->click();
-         }},
-    };
-    for (const auto &t : trims) {
-        t.act();
-        lined(t.what);
+        marksOnTheBars(t.what);
     }
 }
 

@@ -733,6 +733,7 @@ private:
     bool BarHasContent(const PersistenceBar &b) const;
     qint64 PersistenceFrameAt(int x) const;
     int PersistenceX(qint64 frame) const;
+    void PlacePersistenceMarks();
     bool BarShowsItsWindow(const PersistenceBar &b) const;
     void ParkBar(const PersistenceBar &b);
     void WholeClipBar(QObject *sender);

@@ -143,8 +143,9 @@ const LanguageBinding kAnalysisWindowTexts[] = {
     {"BtnMaxVideo_VG_Objetivo", H, 722},
     {"PositionTrackBar_IniJ", H, 723},
     {"PositionTrackBar_FinJ", H, 724},
-    {"BtnFormMax", H, 164, Compose::WithTitle},
-    {"BtnFormMin", H, 165, Compose::WithTitle},
+    // The module's own buttons: they close and minimise the module, not the program.
+    {"BtnFormMax", H, 8501},
+    {"BtnFormMin", H, 165},
     {"Panel_Variables_GX", C, 705},
     {"FCB_Bus_MostrarTodos", C, 706},
     {"FCB_Bus_Variables", C, 709},
@@ -236,8 +237,8 @@ const LanguageBinding kAnalysisWindowTexts[] = {
 
 // The technical-reports window.
 const LanguageBinding kReportWindowTexts[] = {
-    {"BtnFormMax", H, 164, Compose::WithTitle},
-    {"BtnFormMin", H, 165, Compose::WithTitle},
+    {"BtnFormMax", H, 4330},
+    {"BtnFormMin", H, 165},
     {"Btn_Config_FormInformes", H, 166},
     {"Btn_Ayudanos", H, 167},
     {"Btn_Informe_Info2", H, 4312},

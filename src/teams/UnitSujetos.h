@@ -347,6 +347,7 @@ private:
     void SetHeader(const QString &text);
     void PlaceBusyImage();
     void ShowProfileButtons(bool profileActive);
+    void ShowPendingClipsButton(int pending);
     void RefillProfiles();
     void ChooseOnlyProfile();
     QString ChosenTeam() const;

@@ -101,6 +101,23 @@ TEST(ClipPlayer, MarkerDragsTrimTheClipWithinItsLimits)
     EXPECT_EQ(thumbnail->Background().FileBytes(), cover->Background().FileBytes());
 }
 
+// Letting go of the mouse on a clip's outline node puts the position mark
+// back on the clip's in frame (the player stays where it is).
+TEST(ClipPlayer, MouseUpOnAClipNodeMarksItsInFrame)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    c.SelectClip();
+    TForm_Informe1 *w = c.w;
+    w->VG_Clip_Playlist->SetPlayerFramePosition(50);
+    w->DrawReportClipPlayPosition(50);
+    ASSERT_EQ(w->Label_Duracion->text(), QStringLiteral("00:01"));
+    const QRect row = w->TV_Esquema->visualRect(w->TV_Esquema->Items()->IndexOf(NodeNamed(w, "a1")));
+    QTest::mouseClick(w->TV_Esquema->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(w->Label_Duracion->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(w->VG_Clip_Playlist->PlayerFramePosition(), 50);
+}
+
 TEST(ClipPlayer, SetButtonsActOnlyInsideTheClip)
 {
     const struct {

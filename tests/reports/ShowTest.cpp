@@ -537,6 +537,57 @@ TEST(ReportShow, EachKeyMovesTheShowOneItem)
 // A clip started from its marker shows its own in frame first, never the
 // picture the player showed before (the end of another clip of the same
 // match video), which would stay on screen while a long seek decodes.
+// A slide with several clips: each one's button goes when the show moves on
+// and when it ends, and every marker shows again, so that no button is left
+// over the slides being designed.
+TEST(ReportShow, EveryClipButtonGoesWhenTheShowMovesOnOrEnds)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    {
+        TDiagramGraph g;
+        g.LoadFromFile(s.f.folder + QStringLiteral("D0002.dps"));
+        for (int i = 1; i <= 3; ++i)
+            g.InsertNode({201 + 360 * i, 101, 201 + 360 * i + 321, 101 + 181})->SetTag(SlideObjectTag::ClipMarker);
+        g.SaveToFile(s.f.folder + QStringLiteral("D0002.dps"));
+    }
+    const auto buttons = [w] {
+        int n = 0;
+        for (const QObject *o : w->Diapo_Disenyo->children())
+            n += o->objectName().startsWith(QLatin1String("BtnClip_"));
+        return n;
+    };
+    const auto markersShown = [w] {
+        int n = 0;
+        for (const TGraphObject *o : w->SG_Diapositiva->Graph().Objects())
+            n += o->Tag() == SlideObjectTag::ClipMarker && o->Visible();
+        return n;
+    };
+    for (const bool playOnly : {false, true}) {
+        SCOPED_TRACE(playOnly ? "opened only to play" : "opened to edit");
+        s.Start("S1");
+        ASSERT_TRUE(w->ShowRunning);
+        EXPECT_EQ(buttons(), 4);
+        w->ShowKeyPress(Qt::Key_Right);
+        EXPECT_EQ(buttons(), 0) << "none over the next slide";
+        w->ShowKeyPress(Qt::Key_Left);
+        EXPECT_EQ(buttons(), 4);
+        w->Tag = playOnly ? 1 : 0;
+        w->ShowKeyPress(Qt::Key_Escape);
+        w->Tag = 0;
+        QApplication::processEvents();
+        EXPECT_FALSE(w->ShowRunning);
+        EXPECT_EQ(buttons(), 0);
+        EXPECT_EQ(markersShown(), 4);
+        w->show();
+        s.Select("S2");
+        s.Select("S1");
+        EXPECT_EQ(buttons(), 0) << "none over the slides designed afterwards";
+        EXPECT_EQ(markersShown(), 4);
+    }
+}
+
 TEST(ReportShow, AClipStartsOnItsOwnPicture)
 {
     // A match-like video: large pictures, a keyframe every 600 frames, so

@@ -352,7 +352,10 @@ TEST(LanguageTable, CaptionsReachTheHiddenLongLivedWindows)
     EXPECT_EQ(variables->text(), LangText[120]);
     EXPECT_EQ(photo->toolTip(), QStringLiteral("Capture current frame (Photo)"));
     EXPECT_EQ(menu->text(), QStringLiteral("Menu"));
-    EXPECT_EQ(close->toolTip(), QStringLiteral("Close Lumora"));
+    // The modules' title-bar buttons close and minimise the module, not the program.
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close the module: Technical Reports"));
+    EXPECT_EQ(Form_Lumo->BtnFormMax->toolTip(), QStringLiteral("Close the module: Video Analysis"));
+    EXPECT_EQ(Form_Lumo->BtnFormMin->toolTip(), QStringLiteral("Minimise"));
     EXPECT_EQ(deleteReport->text(), QStringLiteral("Delete"));
     EXPECT_EQ(colour->text(), QStringLiteral("Colour..."));
 
@@ -361,4 +364,6 @@ TEST(LanguageTable, CaptionsReachTheHiddenLongLivedWindows)
     EXPECT_EQ(equipos->text(), QStringLiteral("Equipos / Jugadores"));
     EXPECT_EQ(variables->text(), QStringLiteral("Variables de análisis"));
     EXPECT_EQ(menu->text(), QStringLiteral("Menú"));
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Cerrar el Módulo: Informes Técnicos"));
+    EXPECT_EQ(Form_Lumo->BtnFormMax->toolTip(), QStringLiteral("Cerrar el Módulo: Vídeo-Análisis"));
 }

@@ -694,6 +694,69 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     EXPECT_FALSE(Form2->ExitConfirmed());
 }
 
+// The pending clips offered at the sign-in: listed sorted by text, folders
+// and clips, however the jobs were numbered; and the button's count follows
+// what the list left (a clip exported from it is no longer counted, the
+// last one gone hides the button).
+TEST(PendingClips, SignInListIsSortedAndItsButtonFollowsTheCount)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    Program().CurrentUserName = "Analista";
+    const QString jobs = Program().DataRoot + "Users/Analista/Tmp_REC/";
+    QDir().mkpath(jobs);
+    const QString video = home.File("match.mp4");
+    QFile(video).open(QIODevice::WriteOnly);
+    const struct {
+        const char *file, *folder, *name;
+    } queued[] = {{"Clip_0001.tmp_rec", "Partidos", "Zeta.wmv"},
+                  {"Clip_0002.tmp_rec", "Partidos", "Alfa.wmv"},
+                  {"Clip_0003.tmp_rec", "Entrenos", "Beta.wmv"}};
+    for (const auto &q : queued)
+        ASSERT_TRUE(WriteEncryptedTextFile(jobs + q.file, {video, q.folder, q.name}));
+    makeProfile("Analista", optionsWithLastTeamSeason());
+    makeTeamSeason("clave1");
+    SignInDialog signIn;
+    QToolButton *button = signIn.d->Btn_PanelGrabacion;
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_EQ(button->toolTip(), LangText[9645].arg(3));
+
+    const struct {
+        const char *gone; // the job the export takes from the list
+        QString hint;
+        bool shown;
+    } rounds[] = {{"Clip_0001.tmp_rec", LangText[9645].arg(2), true}, {"Clip_0002.tmp_rec", QString(), false}};
+    QStringList firstListing;
+    bool first = true;
+    for (const auto &r : rounds) {
+        bool opened = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *o = qobject_cast<TForm_Options *>(QApplication::activeModalWidget());
+            if (!o || opened)
+                return;
+            opened = true;
+            if (std::exchange(first, false))
+                for (QTreeWidgetItemIterator it(o->TV_ExportClips); *it; ++it)
+                    firstListing << (*it)->text(0);
+            QFile::remove(jobs + r.gone);
+            o->reject();
+        });
+        answer.start(5);
+        // The exported clip leaves one job, then none (the third went meanwhile).
+        if (!first)
+            QFile::remove(jobs + "Clip_0003.tmp_rec");
+        signIn.d->Btn_PanelGrabacionClick();
+        answer.stop();
+        ASSERT_TRUE(opened) << r.gone;
+        EXPECT_EQ(button->isVisible(), r.shown) << r.gone;
+        if (r.shown)
+            EXPECT_EQ(button->toolTip(), r.hint) << r.gone;
+    }
+    EXPECT_EQ(firstListing, (QStringList{"Entrenos", "Beta.wmv", "Partidos", "Alfa.wmv", "Zeta.wmv"}));
+}
+
 TEST(TeamsDialog, EachModeShowsItsPages)
 {
     TempProgramFolder home;

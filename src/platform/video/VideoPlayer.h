@@ -311,6 +311,7 @@ private:
     double workerSpeed_ = 1.0;
     bool clockRestart_ = false;
     int64_t startFrom_ = 0;     // frame playing starts from (0: where the thread stands)
+    bool startShown_ = true;    // that frame is on screen already (else playing shows it first)
     uint64_t workerGeneration_ = 0;
     PictureSettings workerPicture_;
     PlaybackClock::Source audioClock_;

@@ -46,6 +46,21 @@ void DeleteTheOpenSeason(TFormSujetos *d, const Club &club, ScriptedMessages &bo
     ASSERT_FALSE(QFileInfo::exists(club.Folder())) << "deleted";
 }
 
+// The club signed in, its season open on the desk.
+class DeletedSeason : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.ok);
+        StartUp();
+        SignInAsANewClub(club);
+    }
+    TempProgramFolder home;
+    Started program;
+    const Club club;
+};
+
 // What was said besides the deletion's question.
 QStringList SaidBesides(const ScriptedMessages &boxes, const Club &club)
 {
@@ -59,14 +74,8 @@ QStringList SaidBesides(const ScriptedMessages &boxes, const Club &club)
 
 // Deleted, then an options window accepted and another season signed in:
 // no folder, no file, nothing said of a save.
-TEST(Journey, ADeletedOpenSeasonStaysDeletedWhenAnotherIsSignedIn)
+TEST_F(DeletedSeason, StaysDeletedWhenAnotherIsSignedIn)
 {
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
-    const Club club;
-    SignInAsANewClub(club);
     AnotherTeamSeason("Otro Club", "2026");
     ScriptedMessages boxes(QMessageBox::Ok);
     const bool opened = InModal<TFormSujetos>(AskForTheSignInAgain,
@@ -94,14 +103,8 @@ TEST(Journey, ADeletedOpenSeasonStaysDeletedWhenAnotherIsSignedIn)
 // Deleted, then the sign-in left: the main window is back at its start, and
 // neither the next sign-in nor an options window accepted there brings the
 // season back.
-TEST(Journey, ADeletedOpenSeasonStaysDeletedWhenTheSignInIsLeft)
+TEST_F(DeletedSeason, StaysDeletedWhenTheSignInIsLeft)
 {
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
-    const Club club;
-    SignInAsANewClub(club);
     ScriptedMessages boxes(QMessageBox::Ok);
     const bool opened = InModal<TFormSujetos>(AskForTheSignInAgain,
                                               [&](TFormSujetos *d) {

@@ -83,6 +83,16 @@ protected:
         return w;
     }
 
+    // The match of Alba (the own team) and Cruz, both sides typed.
+    std::unique_ptr<TFormConfig> OpenAlbaAgainstCruz()
+    {
+        Form2->Label_EQUIPO1->setText("Alba");
+        auto w = Open();
+        Type(w.get(), 1, "Alba");
+        Type(w.get(), 2, "Cruz");
+        return w;
+    }
+
     static void Type(TFormConfig *w, int side, const QString &name)
     {
         QComboBox *combo = side == 1 ? w->FCB_ConfigELocal : w->FCB_ConfigEVisitante;
@@ -380,11 +390,8 @@ QString StemOf(TFormConfig *w)
 
 TEST_F(MatchTeams, ThePositioningPreviewReadsOnlyTheSidesFileOfANamedMatch)
 {
-    Form2->Label_EQUIPO1->setText("Alba");
-    auto w = Open();
     ScriptedMessages boxes;
-    Type(w.get(), 1, "Alba");
-    Type(w.get(), 2, "Cruz");
+    auto w = OpenAlbaAgainstCruz();
     w->Btn_EquipoBClick();
     EXPECT_EQ(w->PitchCodeOfSide(), 201);
     w->Btn_EquipoAClick();
@@ -431,11 +438,8 @@ TEST_F(MatchTeams, ThePositioningPreviewReadsOnlyTheSidesFileOfANamedMatch)
 // click on "Vínculos" shows the links.
 TEST_F(MatchTeams, ThePositioningEditorDrawsTheSideEnteredAsItWasLeft)
 {
-    Form2->Label_EQUIPO1->setText("Alba");
-    auto w = Open();
     ScriptedMessages boxes;
-    Type(w.get(), 1, "Alba");
-    Type(w.get(), 2, "Cruz");
+    auto w = OpenAlbaAgainstCruz();
     w->EditNombreArchivo->setText("[2025-05-04] [Alba] (0-0) [Cruz].lumos");
     const QSize canvas(276, 413);
     TDiagramGraph drawing;
@@ -510,11 +514,8 @@ QList<QRect> MarkerPlaces(const QString &file)
 // every player stays on his pixel, near the goal lines and corners too.
 TEST_F(MatchTeams, TenSavesAndReopensLeaveEveryPlayerOnHisPixel)
 {
-    Form2->Label_EQUIPO1->setText("Alba");
-    auto w = Open();
     ScriptedMessages boxes;
-    Type(w.get(), 1, "Alba");
-    Type(w.get(), 2, "Cruz");
+    auto w = OpenAlbaAgainstCruz();
     w->EditNombreArchivo->setText("[2025-05-04] [Alba] (0-0) [Cruz].lumos");
     w->Btn_EquipoAClick();
     const QString file = w->PositioningFileOfSide();
@@ -760,10 +761,7 @@ TEST_F(MatchTeams, NewPlayersJoinTheTreeTheMenuWasOpenedOn)
 
 TEST_F(MatchTeams, PlayerPhotosGoToTheirTeamsFolder)
 {
-    Form2->Label_EQUIPO1->setText("Alba");
-    auto w = Open();
-    Type(w.get(), 1, "Alba");
-    Type(w.get(), 2, "Cruz");
+    auto w = OpenAlbaAgainstCruz();
     w->BtnConfig_EquiposClick();
     const QString pictures = home.Path() + "pictures/";
     ASSERT_TRUE(QDir().mkpath(pictures));

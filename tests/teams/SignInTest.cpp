@@ -1685,54 +1685,6 @@ TEST(TeamsDialog, FixtureMovedWithItsOwnRecordAndCompetitionShown)
     EXPECT_EQ(ReadAll(tamPath()), onDisk) << "saved only by the accept";
 }
 
-TEST(TeamsDialog, FieldsDropSeparatorsTypedOrPasted)
-{
-    TempProgramFolder home;
-    Started started;
-    ASSERT_TRUE(started.ok);
-    struct Case {
-        int mode;
-        const char *field;
-        const char *entered;
-        bool pasted;
-        const char *kept;
-    } cases[] = {
-        {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB"},
-        {0, "FCB_EVisitante", "Club \"Este\"?", true, "Club Este"},
-        {0, "MemoGrupoSujetos", "uno;dos$tres", false, "unodostres"},
-        {0, "MemoGrupoSujetos", "uno;dos$tres", true, "unodostres"},
-        {2, "Memo_CampoJuego", "uno;dos$tres", false, "uno;dostres"},
-        {2, "Memo_CampoJuego", "uno;dos$tres", true, "uno;dostres"},
-        {1, "FCB_ELocal", "Club", false, ""},
-    };
-    for (const Case &c : cases) {
-        Program().SujetosMode = c.mode;
-        TFormSujetos d(Form2);
-        d.show();
-        QWidget *field = d.findChild<QWidget *>(c.field);
-        ASSERT_TRUE(field) << c.field;
-        auto *combo = qobject_cast<QComboBox *>(field);
-        auto *memo = qobject_cast<QPlainTextEdit *>(field);
-        QWidget *input = combo ? static_cast<QWidget *>(combo->lineEdit()) : field;
-        if (combo)
-            combo->setEditText(QString());
-        else
-            memo->clear();
-        input->setFocus();
-        if (c.pasted) {
-            QApplication::clipboard()->setText(QString::fromUtf8(c.entered));
-            if (combo)
-                combo->lineEdit()->paste();
-            else
-                memo->paste();
-        } else {
-            QTest::keyClicks(input, QString::fromUtf8(c.entered));
-        }
-        const QString text = combo ? combo->currentText() : memo->toPlainText();
-        EXPECT_EQ(text, QString::fromUtf8(c.kept)) << c.mode << " " << c.field << (c.pasted ? " pasted" : " typed");
-    }
-}
-
 namespace {
 // Typed as a keyboard that has them would type them, one character at a time.
 void typeAnyText(QWidget *field, const QString &text)
@@ -1742,10 +1694,10 @@ void typeAnyText(QWidget *field, const QString &text)
 }
 } // namespace
 
-// A name the data files (CP1252) cannot hold as typed is never stored
-// changed: wherever names are typed, the characters they cannot hold are
-// refused, and the user is told which, typed or pasted.
-TEST(TeamsDialog, CharactersTheDataFilesCannotHoldAreRefusedWithTheReason)
+// What a field's record cannot hold (its separators) is dropped quietly;
+// what the data files (CP1252) cannot hold is refused with the reason,
+// wherever names are typed, so that none is ever stored changed.
+TEST(TeamsDialog, FieldsDropSeparatorsAndRefuseWhatTheFilesCannotHold)
 {
     TempProgramFolder home;
     Started started;
@@ -1758,6 +1710,13 @@ TEST(TeamsDialog, CharactersTheDataFilesCannotHoldAreRefusedWithTheReason)
         const char *kept;
         QStringList told; // each message's characters: one message a key, one a paste
     } cases[] = {
+        {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB", {}},
+        {0, "FCB_EVisitante", "Club \"Este\"?", true, "Club Este", {}},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", false, "unodostres", {}},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", true, "unodostres", {}},
+        {2, "Memo_CampoJuego", "uno;dos$tres", false, "uno;dostres", {}},
+        {2, "Memo_CampoJuego", "uno;dos$tres", true, "uno;dostres", {}},
+        {1, "FCB_ELocal", "Club", false, "", {}},
         {1, "Edit_Nuevo_EquipoTemp", "Çağlar FC", false, "Çalar FC", {"ğ"}},
         {1, "Edit_Nuevo_UsuarioEquipo", "Łukasz Ödegaard", true, "ukasz Ödegaard", {"Ł"}},
         {2, "Edit_NCorto", "ğüş", false, "Ü", {"ğ", "ş"}},
@@ -1767,7 +1726,7 @@ TEST(TeamsDialog, CharactersTheDataFilesCannotHoldAreRefusedWithTheReason)
         {0, "MemoGrupoSujetos", "nota ğ €", true, "nota  €", {"ğ"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.field) + (c.pasted ? " pasted" : " typed"));
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.field + (c.pasted ? " pasted" : " typed"));
         Program().SujetosMode = c.mode;
         TFormSujetos d(Form2);
         d.show();
@@ -1779,6 +1738,7 @@ TEST(TeamsDialog, CharactersTheDataFilesCannotHoldAreRefusedWithTheReason)
         auto *memo = qobject_cast<QPlainTextEdit *>(field);
         auto *line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
         QWidget *input = line ? static_cast<QWidget *>(line) : field;
+        line ? line->clear() : memo->clear();
         input->setFocus();
         ScriptedMessages boxes;
         if (c.pasted) {
@@ -1796,24 +1756,6 @@ TEST(TeamsDialog, CharactersTheDataFilesCannotHoldAreRefusedWithTheReason)
             expected << LangText[9953].arg(chars);
         EXPECT_EQ(told, expected);
     }
-
-    // A rival named in place on its page.
-    Program().SujetosMode = 3;
-    TFormSujetos d(Form2);
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    d.Btn_EquiposRivalesClick();
-    d.Btn_MasCompeticClick();
-    auto *name = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_TRUE(name) << "the new rival's name is open for typing";
-    name->selectAll();
-    ScriptedMessages boxes;
-    QApplication::clipboard()->setText(QString::fromUtf8("Kasımpaşa;"));
-    name->paste();
-    EXPECT_EQ(name->text(), "Kasmpaa");
-    ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[9953].arg(QString::fromUtf8("ı ş")));
 }
 
 // A team-season file that cannot be read: the sign-in names the file and

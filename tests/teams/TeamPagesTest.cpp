@@ -19,6 +19,7 @@
 #include "shell/CalendSeason.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -448,7 +449,7 @@ TEST(RivalPage, AnUnreadableRivalSaysSoAndTakesNoEdit)
 }
 
 // After a refused name, "Nuevo Equipo" is named again by a double click on
-// it, as by a slow second click.
+// it, as by a slow second click; its name keeps to what the files hold.
 TEST(RivalPage, ADoubleClickOpensTheNewEntryAgainAfterARefusedName)
 {
     TempProgramFolder home;
@@ -482,6 +483,13 @@ TEST(RivalPage, ADoubleClickOpensTheNewEntryAgainAfterARefusedName)
     QTest::mouseDClick(d.windowHandle(), Qt::LeftButton, {},
                        list->mapTo(&d, d.TreeView_Competic->visualItemRect(entry).center()));
     ASSERT_EVENTUALLY(editor() != nullptr, 2000);
+    boxes.asked.clear();
+    editor()->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("Kasımpaşa;"));
+    editor()->paste();
+    EXPECT_EQ(editor()->text(), "Kasmpaa");
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9953].arg(QString::fromUtf8("ı ş")));
 }
 
 TEST(RivalPage, FullTeamsTableGrowsForANewRival)

@@ -336,10 +336,22 @@ TEST(SignIn, TheLastTeamSeasonIsOfferedOnlyWhileItExists)
     }
 }
 
-// A profile whose options can't be read (another data-file password, say):
-// the user is told once, signs in with the defaults, and the file stays.
-// Options that cannot be read, garbled or cut to nothing (the program never
-// writes an empty options file), are told once and kept.
+namespace {
+// The profile "Analista" whose options file holds `bytes`; the file's path.
+QString profileWithOptionsFile(const QByteArray &bytes)
+{
+    makeProfile("Analista");
+    const QString usr = UserOptionsPath(Program().DataRoot, "Analista");
+    QFile f(usr);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return usr;
+}
+} // namespace
+
+// A profile whose options can't be read (another data-file password, say,
+// or a file cut to nothing, which the program never writes): the user is
+// told once, signs in with the defaults, and the file stays.
 TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
 {
     for (const QByteArray &damaged : {QByteArray("not deciphered with this password"), QByteArray()}) {
@@ -347,13 +359,7 @@ TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
         TempProgramFolder home;
         Started started;
         ASSERT_TRUE(started.ok);
-        makeProfile("Analista");
-        const QString usr = UserOptionsPath(Program().DataRoot, "Analista");
-        {
-            QFile f(usr);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(damaged);
-        }
+        const QString usr = profileWithOptionsFile(damaged);
         QDir().mkpath(Program().DataRoot + "Teams/" + kTS);
 
         ScriptedMessages boxes;
@@ -381,13 +387,7 @@ TEST(SignIn, AProfileMadeAgainAfterUnreadableOptionsKeepsWhatItSets)
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
-    makeProfile("Analista");
-    const QString usr = UserOptionsPath(Program().DataRoot, "Analista");
-    {
-        QFile f(usr);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not deciphered with this password");
-    }
+    const QString usr = profileWithOptionsFile("not deciphered with this password");
     makeTeamSeason(QString());
 
     ScriptedMessages boxes;

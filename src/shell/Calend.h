@@ -119,6 +119,7 @@ public:
     // ---- Desk, module menu and openers (CalendDesk.cpp) ----
     // Shows the desk instead of the start panel (the sign-in calls it).
     void ShowDesk() override;
+    void ShowStartPanel() override;
     void Btn_Aplic_Competic2Click();
     void Btn_Aplic_PlanJuego2Click() override;
     // The teams button released with the given button and keys.

@@ -619,6 +619,8 @@ void TForm2::ApplyLanguageTexts()
     LabelTitulo01->setText(Program().ProductTitle);
     ApplyMainWindowTexts();
     OpenPictureDialogSuj()->Title = LangText[9659];
+    OpenPictureDialogSuj()->Filter =
+        PictureOpenFilter(LangText[8135], LangText[9954], LangText[8136], LangText[8137], LangText[8138]);
     // The update button's caption follows the last check's outcome.
     RefreshUpdateButton();
 

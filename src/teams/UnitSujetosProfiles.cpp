@@ -266,8 +266,12 @@ void TFormSujetos::Btn_MenosUsuarioClick()
     Form_Datos->RefillUserProfiles();
     Edit_Nuevo_UsuarioEquipo->hide();
     FCB_Select_UsuarioEquipo->setVisible(FCB_Select_UsuarioEquipo->count() >= 2);
-    if (Mode() == 1)
+    if (Mode() == 1) {
+        // A team-season is chosen only after a profile: the one the deleted
+        // profile had chosen is chosen no more.
+        ForgetTeamSeasonChoice();
         ShowTeamChoice(false);
+    }
 }
 
 void TFormSujetos::Btn_PanelGrabacionClick()

@@ -278,7 +278,7 @@ bool InModal(const std::function<void()> &open, const std::function<void(Dialog 
     });
     poll.start();
     open();
-    QTest::qWaitFor([&] { return done; }, waitMs);
+    (void)QTest::qWaitFor([&] { return done; }, waitMs);
     return came;
 }
 

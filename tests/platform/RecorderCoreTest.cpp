@@ -110,7 +110,7 @@ TEST(ScreenRecorder, NamesItsFileFromTheAutomaticNameSettings)
         c.Set(recorder);
         EXPECT_EQ(recorder.FileNameFor(start), c.Expected);
     }
-    EXPECT_EQ(FormatDelphiDateTime("d/m/yy h:mm:ss \"at\" zzz", start), "7/3/25 9:05:04 at 007");
+    EXPECT_EQ(FormatAutoFileNameDateTime("d/m/yy h:mm:ss \"at\" zzz", start), "7/3/25 9:05:04 at 007");
 }
 
 TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice)

@@ -635,7 +635,9 @@ public:
     void Action_FullScreamExecute();
     void BtnMaxVideo_VG_ObjetivoMouseDown();
     void PanelVideoPartidoResize();
-    // Stand-ins for the parts of the video built elsewhere.
+    // What the video area asks of the rest of the window: the events panel
+    // docked back on the right, a panel's drag ended (the cursor and the
+    // mouse given back), and whether the report window shows.
     void DockEventsPanel();
     void FinishPanelDrag();
     bool ReportWindowVisible() const;

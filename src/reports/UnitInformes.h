@@ -588,7 +588,7 @@ public:
     void Panel_Info_ClipsVideo_InformeResize();
     // Hovering the window's close button writes the open report first.
     void BtnFormMaxMouseEnter();
-    // "Insertar campo de juego..." (hidden): not available yet.
+    // "Insertar campo de juego..." (hidden): says it is not available.
     QToolButton *Btn_CampoClip = nullptr;
     void Btn_CampoClipClick();
 

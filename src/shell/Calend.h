@@ -112,7 +112,7 @@ public:
     void ApplyReportWindowTexts(TForm_Informe1 *window);
     // Sets one settings line and saves the file; a failure is logged.
     bool WriteSettingsLine(int line, const QString &text);
-    // The "not available yet" box (widgets/FeatureUnavailable.h), for the
+    // The "not available" box (widgets/FeatureUnavailable.h), for the
     // windows that reach it through the main window.
     void ShowFeatureUnavailable() override;
 

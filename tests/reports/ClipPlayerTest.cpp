@@ -69,6 +69,23 @@ TEST(ClipPlayer, SelectingAClipOpensItAtItsInFrameAndDrawsTheGraph)
     }
 }
 
+// A click on the outline's selected clip shows the clip's position at its
+// in frame again.
+TEST(ClipPlayer, AClickOnTheOutlinesClipShowsItFromItsInFrame)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    c.SelectClip();
+    TForm_Informe1 *w = c.w;
+    w->DrawReportClipPlayPosition(45);
+    ASSERT_EQ(w->Label_Duracion->text(), QStringLiteral("00:01"));
+    const QRect clip = w->TV_Esquema->visualRect(w->TV_Esquema->Items()->IndexOf(NodeNamed(w, QStringLiteral("a1"))));
+    ASSERT_TRUE(clip.isValid());
+    QTest::mouseClick(w->TV_Esquema->viewport(), Qt::LeftButton, {}, clip.center());
+    EXPECT_EQ(w->TV_Esquema->Selected(), NodeNamed(w, QStringLiteral("a1")));
+    EXPECT_EQ(w->Label_Duracion->text(), QStringLiteral("00:00"));
+}
+
 TEST(ClipPlayer, MarkerDragsTrimTheClipWithinItsLimits)
 {
     ClipFixture c;

@@ -1,7 +1,6 @@
 #include "formats/DataFiles.h"
 
 #include "platform/Cp1252.h"
-#include "platform/ProgramFolder.h"
 #include "formats/AES.h"
 #include "formats/RichText.h"
 #include "platform/ProgramIni.h"

@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "formats/AES.h"
-#include "platform/ProgramIni.h"
 
 // The password of the program's text data files. It lives in one setting,
 // "Data/FilePassword" of "Lumora.ini" in the program folder (beside the

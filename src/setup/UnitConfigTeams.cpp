@@ -12,14 +12,12 @@
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "app/ProgramState.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
-#include "widgets/TextFilters.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -90,7 +90,7 @@ struct ClipFixture {
         f.NewReport(1, 1);
         w->show();
         QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->Btn_Informe_Diapo2Click();
         auto slide = [this](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
         slide({"1", "0", "", "A", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps"});

@@ -201,7 +201,7 @@ TEST(ClipPlayer, CapturedFrameFillsTheCoversPlaceholder)
     const double psnr = Psnr(stored_frame, shown);
     EXPECT_NEAR(psnr, Psnr(QImage::fromData(EncodeJpeg(shown, 90), "JPG"), shown), 0.5);
     player->SetPlayerFramePosition(50);
-    QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 50; });
+    ASSERT_TRUE(QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 50; }));
     EXPECT_LT(Psnr(stored_frame, player->Player()->CaptureFrame(false)), psnr - 3);
 
     // A slide file that cannot be read is logged and left as it was.
@@ -309,7 +309,7 @@ TEST(ClipInsertion, CoverHoldsTheInFrameAndTwoDropsMakeTwoClips)
     const QImage cover = QImage::fromData(placeholder->Background().FileBytes(), "JPG");
     TVideoEngine *player = w->VG_Clip_Playlist;
     player->SetPlayerFramePosition(30);
-    QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 30; });
+    ASSERT_TRUE(QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 30; }));
     const QImage frame = player->Player()->CaptureFrame(false);
     ASSERT_EQ(cover.size(), frame.size());
     EXPECT_NEAR(Psnr(cover, frame), Psnr(QImage::fromData(EncodeJpeg(frame, 90), "JPG"), frame), 0.5);

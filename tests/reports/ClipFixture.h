@@ -89,6 +89,9 @@ struct ClipFixture {
         w = f.w;
         f.NewReport(1, 1);
         w->show();
+        // Asked of the window system too: on an X server of its own, Qt alone
+        // cannot make it active.
+        w->activateWindow();
         QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->Btn_Informe_Diapo2Click();

@@ -128,7 +128,6 @@ public:
     // Shows the highlighted twin of page 1..5 on the page bar; other values
     // change nothing.
     void SetPageBarButton(int page);
-    void HighlightPageButton(int page) { SetPageBarButton(page); }
     // Page handlers (a bar button and its twin share one).
     void BtnConfig_InfoClick();
     void BtnConfig_VideoClick();
@@ -419,7 +418,6 @@ public:
     // ---- Browser (UnitConfigBrowser.cpp, UnitConfigBrowserLists.cpp) ---------------------
     // Enable states of the selected list's buttons and of Accept.
     void UpdateMatchListButtons();
-    void UpdateSelectedListButtons() { UpdateMatchListButtons(); }
     int FoundRecordCount = 0;    // records found by the scans since the last reset
     QSet<QString> ReportedUnreadableRecords;   // named to the user in this visit of the browser
     // The team box: the own team, a separator line and the other teams with
@@ -998,7 +996,6 @@ private:
     int Mode() const;
 
     QColor m_headerColor;
-    QColor m_menuFocused, m_menuPressed;
     std::optional<TextTable::Contents> m_openMatchesAtOpen;
     bool m_openMatchesCommitted = false;
     bool m_closed = false;

@@ -532,23 +532,6 @@ void TForm2::CreateLanguageControls()
     });
 }
 
-QComboBox *TForm2::CountryCombo(int languageIndex)
-{
-    const int language = CountryLanguage(languageIndex);
-    QComboBox *&combo = language == kEnglish      ? ComboBox_BanderaPais_ING
-                        : language == kPortuguese ? ComboBox_BanderaPais_POR
-                                                  : ComboBox_BanderaPais_ESP;
-    // Made and filled when first asked for: the start reads only the list of
-    // the language chosen.
-    if (!combo) {
-        const char *name = language == kEnglish      ? "ComboBox_BanderaPais_ING"
-                           : language == kPortuguese ? "ComboBox_BanderaPais_POR"
-                                                     : "ComboBox_BanderaPais_ESP";
-        combo = makeHiddenCombo(this, name, CountryList(language));
-    }
-    return combo;
-}
-
 void TForm2::RestackFlags(int languageIndex)
 {
     const struct { ClickLabel *chosen, *clickable; int index; } flags[] = {

@@ -88,7 +88,7 @@ public:
     virtual void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3) = 0;
     virtual void OpenOptionsPage(int page, int hook) = 0;
     virtual void OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *richEdit) = 0;
-    // The "not available yet" box.
+    // The "not available" box.
     virtual void ShowFeatureUnavailable() = 0;
     virtual void OpenAboutBox() = 0;
     virtual void Btn_Aplic_PlanJuego2Click() = 0;

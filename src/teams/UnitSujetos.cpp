@@ -313,7 +313,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(Btn_EquipoPropio, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoPropioClick);
     connect(Btn_EquiposRivales, &QPushButton::clicked, this, &TFormSujetos::Btn_EquiposRivalesClick);
     connect(Btn_CrearLumo_desdeCompetic, &QPushButton::clicked, this, [] { ShowFeatureUnavailable(); });
-    // What later work builds says so until then: help.
+    // There is no help: the button says it is not available.
     SayUnavailableWhenUsed(BitBtnAyudaS);
     connect(Btn_MenosCompetic, &QToolButton::clicked, this, &TFormSujetos::Btn_MenosCompeticClick);
 

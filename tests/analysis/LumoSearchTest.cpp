@@ -41,7 +41,7 @@ struct SearchWindow : TwoMatches {
         w->resize(1400, 900);
         w->show();
         w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->HG_ListaMultiPartidosClick(0);
         w->BuildEventTree(w->TreeView_Eventos);
         fullTree = DumpTree(*w->TreeView_Eventos->Items());

@@ -82,7 +82,7 @@ struct ShowFixture {
         f.NewReport(kind, kind == 1 ? 1 : 2);
         w->show();
         QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->Btn_Informe_Diapo2Click();
         auto slide = [this](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
         slide({"1", "0", "", "S1", "clWhite", "", "6", "6", "", "", "", "", "D0002.dps"});
@@ -405,8 +405,7 @@ TEST(ReportShow, KeysActOnlyWhereTheyBelong)
         } else if (r.where == Where::ModalBox) {
             Form_Lumo->ModalBoxOpen = 1;
         }
-        w->ShowKeyPress(Qt::Key_R);
-        QTest::qWait(50);
+        w->ShowKeyPress(Qt::Key_R);   // a replay moves the player at once
         EXPECT_EQ(player->PlayerFramePosition(), r.replays ? 20 : 50) << int(r.where);
         Form_Lumo->ModalBoxOpen = 0;
         Form_Lumo->hide();
@@ -748,9 +747,11 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     ScreenRecorder *recorder = w->VG_Rec->Recorder();
     recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
     double failAt = -1;
-    recorder->SetScreenSourceFactory([&failAt] {
+    const auto given = std::make_shared<std::atomic<int64_t>>(0);
+    recorder->SetScreenSourceFactory([&failAt, given] {
         auto screen = std::make_unique<FakeScreen>();
         screen->FailAt = failAt;
+        screen->Given = given;
         return screen;
     });
     recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
@@ -773,7 +774,8 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
     EXPECT_EQ(asked.last().text, LangText[1501]);
     EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4341]);
-    QTest::qWait(300);
+    // A few pictures of the screen beyond the two read as it starts.
+    ASSERT_EVENTUALLY(*given >= 6, 15000);
     w->ShowKeyPress(Qt::Key_Escape); // stops the recording before leaving
     EXPECT_FALSE(w->ShowRunning);
     ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);

@@ -309,7 +309,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     {
         ScriptedDialogs dialogs;
         dialogs.answers = {ScriptedDialogs::File(pictures + "a.png")};
-        w->Image_Escud_EAMouseDown();
+        QTest::mouseClick(w->Image_Escud_EA, Qt::LeftButton);
         ASSERT_EQ(dialogs.asked.size(), 1);
     }
     const QString copy = season + "Team_DataBase/Cruz/a.png";
@@ -323,7 +323,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     {
         ScriptedDialogs dialogs;
         dialogs.answers = {ScriptedDialogs::File(pictures + "b.png")};
-        w->Image_Escudo_EABMouseDown();
+        QTest::mouseClick(w->Image_Escudo_EAB, Qt::LeftButton);
     }
     EXPECT_EQ(w->Image_Escud_EA->toolTip(), season + "Team_DataBase/Cruz/b.png");
     EXPECT_EQ(teams.Cell(TableStore::TeamCrest, 2), copy);
@@ -335,7 +335,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     {
         ScriptedDialogs dialogs;
         dialogs.answers = {ScriptedDialogs::File(pictures + "c.png")};
-        w->Image_Escud_EAMouseDown();
+        QTest::mouseClick(w->Image_Escud_EA, Qt::LeftButton);
     }
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
@@ -343,12 +343,41 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     EXPECT_EQ(teams.Row(2), before);
 }
 
+// A click on a side's colour asks for the colour once the side has a team;
+// without one it opens the side's team box first.
+TEST_F(MatchTeams, AClickOnASidesColourChoosesItOnceTheSideHasATeam)
+{
+    auto w = Open();
+    Type(w.get(), 1, "Cruz");
+    const struct {
+        const char *what;
+        QFrame *swatch;
+        bool asked;
+    } cases[] = {{"a side with its team", w->Color_EA, true}, {"a side without a team", w->Color_EB, false}};
+    QComboBox *visitors = w->FCB_ConfigEVisitante;
+    const auto visitorsBoxFocused = [visitors] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == visitors || focus == visitors->lineEdit());
+    };
+    ASSERT_FALSE(visitorsBoxFocused());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QColor before = c.swatch->property("Color").value<QColor>();
+        ScriptedDialogs dialogs;
+        dialogs.answers = {ScriptedDialogs::Colour(QColor(0x12, 0x34, 0x56))};
+        QTest::mouseClick(c.swatch, Qt::LeftButton);
+        EXPECT_EQ(dialogs.asked.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(c.swatch->property("Color").value<QColor>(), c.asked ? QColor(0x12, 0x34, 0x56) : before);
+    }
+    EXPECT_TRUE(visitorsBoxFocused()) << "the team box of the side without a team";
+}
+
 TEST_F(MatchTeams, CountryChooserAndSplitter)
 {
     auto w = Open();
     Type(w.get(), 1, "Cruz");
     w->Image_Bandera_EA->show();
-    w->Image_Bandera_EAClick();
+    QTest::mouseClick(w->Image_Bandera_EA, Qt::LeftButton);
     ASSERT_TRUE(w->Panel_ElegirIconoEquipo->isVisible());
     QTreeWidget *tree = w->TreeView_Banderas;
     ASSERT_GE(tree->topLevelItemCount(), 20);

@@ -227,7 +227,7 @@ TEST(LanguageLeftovers, BuiltWindowsAndMessagesSpeakTheChosenLanguage)
             d->CreateUserProfile();                    // hidden-folder name
             d->Edit_Nuevo_UsuarioEquipo->setText(QString(300, u'n'));
             d->CreateUserProfile();                    // too long
-            d->BitBtnAyudaS->click();                  // not built yet
+            d->BitBtnAyudaS->click();                  // no help: the not-available box
             EXPECT_GE(boxes.asked.size(), 5);
             EXPECT_EQ(Leftovers(MessageTexts(boxes), spanishOnly), QStringList());
             EXPECT_EQ(Leftovers(VisibleTexts(d), spanishOnly), QStringList());

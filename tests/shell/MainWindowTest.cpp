@@ -164,7 +164,7 @@ TEST(MainWindow, MenuButtonsShowTheirCaptionUnderThePointer)
     hover(competic, false);
     EXPECT_TRUE(competic->property("CaptionShown").toBool());
     {
-        ScriptedMessages notBuilt; // the reports browser says it is not built yet
+        ScriptedMessages boxes; // any box the reports browser shows is answered
         Form2->Btn_Aplic_PlanJuego2->click();
     }
     hover(competic, true);

@@ -216,7 +216,6 @@ private:
         int64_t Number = 0;
         std::vector<int64_t> Numbers;   // frames shown since the last hand-over
         uint64_t Generation = 0;
-        bool Quiet = false;             // a repaint, not a new frame
         bool EndOfStream = false;
         bool Posted = false;
         int64_t FrameCount = 0;

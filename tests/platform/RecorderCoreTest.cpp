@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -223,17 +224,23 @@ TEST(ScreenRecorder, DestroyedWhileRecordingKeepsTheFileComplete)
     QTemporaryDir dir;
     const QString file = dir.filePath("show.avi");
     constexpr int64_t kGiven = 15;
+    qint64 recorded = 0;   // milliseconds
     {
         ScreenRecorder recorder;
         const auto given = UseFakeScreen(
             recorder, file, [](FakeScreen &) {}, [] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
         recorder.SetRecordingMethod(rm_AVI);
         ASSERT_TRUE(recorder.StartRecording());
+        QElapsedTimer seen;
+        seen.start();
         ASSERT_TRUE(WaitFor([&] { return *given >= kGiven; }, 60000));
+        recorded = seen.elapsed();
     }
     EXPECT_EQ(FolderFiles(dir.path()), QStringList{"show.avi"});
     EXPECT_EQ(StreamCodecs(file), (QStringList{"mpeg4", "pcm_s16le"}));
-    // What the screen gave up to the end is in the file (the first two
-    // pictures, read as the recording starts, come before its start).
-    EXPECT_GE(int64_t(AllPictures(file).size()), kGiven - 2);
+    // The file runs in real time up to the end: at least as long as the
+    // recording was seen running. (Not the count of pictures the screen gave:
+    // those due before a slow start belong to no time of the recording.)
+    EXPECT_GE(int64_t(AllPictures(file).size()),
+              std::llround(recorded / 1000.0 * ScreenRecorder::PicturesPerSecond) - 1);
 }

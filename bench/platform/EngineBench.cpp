@@ -1,14 +1,18 @@
-// engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] [-peer-back N] seeks|steps|all
-// The video engine on a 1080p H.264 file with GOPs of 250 frames (made with
-// the ffmpeg tool when no file is given), each figure beside its peer's,
+// engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] [-peer-back N]
+//              [-pattern RRL,...] seeks|steps|rocking|all
+// The video engine on a video file (by default a 1080p H.264 file with GOPs
+// of 250 frames, made with the ffmpeg tool), each figure beside its peer's,
 // measured in the same run:
 //   seeks  the first seek after opening against later seeks of the same
-//          length, each round in a fresh process; beside them a bare libav
-//          decode of the same GOP stretches (also a fresh process), the peer.
+//          depth into a GOP (157 frames, or two thirds of the file's usual
+//          GOP when that is shorter), each round in a fresh process; beside
+//          them a bare libav decode of the same GOP stretches (also a fresh
+//          process), the peer.
 //          Each seek's minor page faults and decoder buffers made show where
 //          a first seek's extra time goes. Beside them the player's jumps,
-//          each once its look-ahead is done, as a user makes them. Budget:
-//          the first seek within 1.5 times a later one.
+//          each once its look-ahead is done, as a user makes them. The GOPs
+//          sought are spread over the file. Budget: the reader's first seek
+//          and the player's first jump each within 1.5 times a later one.
 //   steps  steps back and forward in the player, paced as a held key
 //          repeats (40 ms), in blocks taken in turn by two players on the
 //          file (one stepping back from near its end, one forward from near
@@ -21,6 +25,17 @@
 //          2 times our steps back, none over 100 ms; no step back over 2
 //          times a forward step, percentile by percentile, none over half a
 //          second.
+//   rocking  steps back and forth as an analyst rocks around a moment, each
+//          pattern ('R' forward, 'L' back; by default RRL, LLR and RL, 300
+//          steps or -steps) by a player of its own, paced as above, beside
+//          players stepping one way forward and one way back in the same
+//          run, in blocks taken in turn (each ending once its look-ahead is
+//          quiet, so that the CPU time of a block is its player's). Every
+//          frame shown is checked against ffmpeg's md5. Budgets: the rocking
+//          players' forward and back steps each within 2 times the one-way
+//          steps of their direction at the median and p99, none over 100
+//          ms; their CPU time within 1.5 times the one-way player's in the
+//          direction they drift.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 #include "platform/video/VideoPlayer.h"
@@ -30,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +61,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sys/resource.h>
@@ -294,18 +311,33 @@ bool Seeks(const QString &file, int rounds, int threads)
     VideoReader reader;
     if (!reader.Open(file))
         return false;
-    // Seeks 157 frames into GOPs long enough, as the slow first seek was
-    // found: the first into one GOP, the later ones into others.
-    const int length = 157;
-    std::vector<SeekTarget> targets;
+    // Seeks the same depth into several GOPs: the first into one GOP, the
+    // later ones into others. The depth is 157 frames where GOPs are long
+    // (as the slow first seek was found), else two thirds of the file's
+    // usual GOP, so that files of every GOP length are measured.
     const auto &keys = reader.Index().KeyFrames();
-    for (size_t i = 0; i + 1 < keys.size() && targets.size() < 5; ++i)
-        if (keys[i + 1].Number - keys[i].Number > length)
-            targets.push_back({keys[i].Number + length, keys[i].Dts, length});
+    std::vector<int64_t> gops;
+    for (size_t i = 0; i < keys.size(); ++i)
+        gops.push_back((i + 1 < keys.size() ? keys[i + 1].Number : reader.Info().FrameCount + 1) - keys[i].Number);
+    const int64_t usualGop = int64_t(Median(std::vector<double>(gops.begin(), gops.end())));
+    const int length = int(std::min<int64_t>(157, usualGop * 2 / 3));
+    // Five GOPs spread over the file, so that no jump of the player lands
+    // on a frame its look-ahead has readied after the jump before.
+    std::vector<size_t> deep;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (gops[i] > length)
+            deep.push_back(i);
+    std::vector<SeekTarget> targets;
+    for (size_t k = 0; k < 5 && !deep.empty(); ++k) {
+        const KeyFrameEntry &key = keys[deep[k * (deep.size() - 1) / 4]];
+        if (targets.empty() || targets.back().Frame != key.Number + length)
+            targets.push_back({key.Number + length, key.Dts, length});
+    }
     if (targets.size() < 3) {
-        std::printf("the video has too few long GOPs\n");
+        std::printf("the video has too few GOPs for three seeks %d frames deep\n", length);
         return false;
     }
+    std::printf("GOPs of %lld frames at the median: seeks %d frames deep\n", static_cast<long long>(usualGop), length);
     std::rotate(targets.begin(), targets.begin() + 1, targets.end());   // not the file's start first
     const QString self = QCoreApplication::applicationFilePath();
     const QString threadText = QString::number(threads);
@@ -360,8 +392,9 @@ bool Seeks(const QString &file, int rounds, int threads)
                 Median(ours.OpenMs), Median(ours.OpenFaults), Median(ours.OpenBuffers), Median(ours.FirstFaults),
                 Median(ours.FirstBuffers), Median(ours.LaterFaults), Median(ours.LaterBuffers),
                 Median(bare.FirstFaults), Median(bare.LaterFaults));
-    std::printf("  budget: first seek within 1.5x a later one: %s (wall %.2f, cpu %.2f)\n",
-                ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 ? "met" : "MISSED", ratio(of, ol), ratio(ofc, olc));
+    std::printf("  budget: first seek within 1.5x a later one: %s (reader wall %.2f, cpu %.2f; player wall %.2f)\n",
+                ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 && ratio(pf, pl) <= 1.5 ? "met" : "misses",
+                ratio(of, ol), ratio(ofc, olc), ratio(pf, pl));
     return true;
 }
 
@@ -372,15 +405,41 @@ struct StepFigures {
     std::vector<double> Ms, Cpu;
     std::vector<int64_t> Frames;
     std::vector<long> Faults;   // ours: this process's minor page faults meanwhile
+    std::vector<int> Directions;
     int Wrong = 0;
+    // The steps of one direction only.
+    StepFigures Only(int direction) const
+    {
+        StepFigures part;
+        for (size_t i = 0; i < Ms.size(); ++i)
+            if (Directions.empty() || Directions[i] == direction) {
+                part.Ms.push_back(Ms[i]);
+                part.Cpu.push_back(Cpu[i]);
+                part.Frames.push_back(Frames[i]);
+                part.Faults.push_back(Faults.empty() ? 0 : Faults[i]);
+            }
+        return part;
+    }
 };
 
 struct Stepper {
     VideoPlayer Player;
     int64_t Next = 0;   // the frame the next step shows
-    int Direction = 0;
+    int Direction = 0;  // of the next step
+    // Rocking: the steps' directions in turn, 'R' forward and 'L' back
+    // (empty: every step in Direction).
+    QByteArray Pattern;
     StepFigures Figures;
     bool Idle = false;   // the look-ahead is done since the last move
+    double BlockCpu = 0; // the process's CPU time over this player's blocks of steps, look-ahead included
+
+    // Paused on `frame` after a jump, the first step to come from the pattern.
+    void Begin(int64_t frame)
+    {
+        if (!Pattern.isEmpty())
+            Direction = Pattern.front() == 'L' ? -1 : 1;
+        Next = frame + Direction;
+    }
 };
 
 bool WaitShown(VideoPlayer &player, int64_t frame)
@@ -419,8 +478,11 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
     s.Figures.Cpu.push_back(CpuMs() - cpu);
     s.Figures.Faults.push_back(MinorFaults() - faults);
     s.Figures.Frames.push_back(s.Next);
+    s.Figures.Directions.push_back(s.Direction);
     if (s.Player.CurrentFrameMd5() != md5.value(int(s.Next - 1)))
         ++s.Figures.Wrong;
+    if (!s.Pattern.isEmpty())
+        s.Direction = s.Pattern.at(qsizetype(s.Figures.Ms.size() % size_t(s.Pattern.size()))) == 'L' ? -1 : 1;
     s.Next += s.Direction;
     Pace(wall, paceMs);
     return true;
@@ -685,7 +747,7 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
         std::fflush(stdout);
     }
 
-    std::printf("%d paced steps (%d ms) each way on a GOP-250 1080p video, %s:\n", steps, paceMs,
+    std::printf("%d paced steps (%d ms) each way on %s, %s:\n", steps, paceMs, qPrintable(QFileInfo(file).fileName()),
                 Load().constData());
     PrintSteps("ours back", back.Figures);
     PrintSteps("ours forward", forward.Figures);
@@ -736,6 +798,130 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     return b.Wrong == 0 && f.Wrong == 0;
 }
 
+// ---------------------------------------------------------------- rocking
+
+// The net move of one round of a pattern: above 0 it drifts forward.
+int Drift(const QByteArray &pattern)
+{
+    return int(pattern.count('R')) - int(pattern.count('L'));
+}
+
+bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray> &patterns)
+{
+    std::printf("ffmpeg's md5 of every frame...\n");
+    std::fflush(stdout);
+    const QList<QByteArray> md5 = ReferenceMd5(file);
+    if (md5.size() < steps + 60) {
+        std::printf("the video has too few frames for %d steps\n", steps);
+        return false;
+    }
+    // One player per way of stepping: one way forward from near the start,
+    // one way back from near the end, and one per rocking pattern, from the
+    // end it drifts away from.
+    std::vector<std::unique_ptr<Stepper>> steppers;
+    auto add = [&](const QByteArray &pattern) {
+        auto s = std::make_unique<Stepper>();
+        s->Pattern = pattern;
+        QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
+        s->Player.SetPlayerFileName(file);
+        if (!s->Player.OpenPlayer()) {
+            std::printf("%s\n", qPrintable(s->Player.LastError()));
+            return false;
+        }
+        steppers.push_back(std::move(s));
+        return true;
+    };
+    if (!add("R") || !add("L"))
+        return false;
+    for (const QByteArray &p : patterns)
+        if (!add(p))
+            return false;
+    const int64_t count = steppers.front()->Player.PlayerFrameCount();
+    for (auto &s : steppers) {
+        const int64_t start = Drift(s->Pattern) >= 0 ? 30 : count - 30;
+        s->Begin(start);
+        s->Idle = false;
+        s->Player.SetPlayerFramePosition(start);
+        // Paused after a jump: the look-ahead fills the cache.
+        if (!WaitShown(s->Player, start) || !WaitLookAhead(s->Player, s->Idle)) {
+            std::printf("a jump never showed its frame or the look-ahead never finished\n");
+            return false;
+        }
+    }
+    std::vector<int64_t> fromCache;
+    for (auto &s : steppers)
+        fromCache.push_back(s->Player.MovesFromCache());
+
+    // In blocks, each player in turn: its steps, then its look-ahead until it
+    // goes quiet, all on the process's CPU clock, so that no player's
+    // decoding runs in another's turn.
+    const int block = 50;
+    for (int done = 0; done < steps; done += block) {
+        const int now = std::min(block, steps - done);
+        for (auto &s : steppers) {
+            const double cpu = CpuMs();
+            for (int i = 0; i < now; ++i)
+                if (!Step(*s, md5, paceMs)) {
+                    std::printf("a step never showed its frame\n");
+                    return false;
+                }
+            if (!WaitLookAhead(s->Player, s->Idle)) {
+                std::printf("the look-ahead never finished\n");
+                return false;
+            }
+            s->BlockCpu += CpuMs() - cpu;
+        }
+        std::printf("%d steps each (%s)\n", done + now, Load().constData());
+        std::fflush(stdout);
+    }
+
+    const Stepper &forward = *steppers[0], &back = *steppers[1];
+    std::printf("%d paced steps (%d ms) each on %s, %s:\n", steps, paceMs, qPrintable(QFileInfo(file).fileName()),
+                Load().constData());
+    PrintSteps("one way R", forward.Figures);
+    PrintSteps("one way L", back.Figures);
+    bool met = true, cpuMet = true;
+    int wrong = forward.Figures.Wrong + back.Figures.Wrong;
+    for (size_t i = 2; i < steppers.size(); ++i) {
+        const Stepper &r = *steppers[i];
+        wrong += r.Figures.Wrong;
+        const QByteArray name = "rocking " + r.Pattern;
+        std::printf("  %s:\n", name.constData());
+        long over = 0;
+        for (const int direction : {1, -1}) {
+            const StepFigures mine = r.Figures.Only(direction);
+            const StepFigures &oneWay = (direction > 0 ? forward : back).Figures;
+            if (mine.Ms.empty())
+                continue;
+            PrintSteps(direction > 0 ? "  its R" : "  its L", mine);
+            const double median = Ratio(Median(mine.Ms), Median(oneWay.Ms));
+            const double p99 = Ratio(Percentile(mine.Ms, 0.99), Percentile(oneWay.Ms, 0.99));
+            over += std::count_if(mine.Ms.begin(), mine.Ms.end(), [](double ms) { return ms > 100; });
+            std::printf("    its %s / one way %s: median %.2f  p99 %.2f\n", direction > 0 ? "R" : "L",
+                        direction > 0 ? "R" : "L", median, p99);
+            met = met && median <= 2 && p99 <= 2;
+        }
+        met = met && over == 0;
+        // Beside the same number of steps one way, in the way it drifts (forward when it does not).
+        const Stepper &peer = Drift(r.Pattern) >= 0 ? forward : back;
+        const double cpu = Ratio(r.BlockCpu, peer.BlockCpu);
+        cpuMet = cpuMet && cpu <= 1.5;
+        std::printf("    over 100 ms: %ld;  CPU %.1f s beside %.1f s one way %s: %.2f;  from the look-ahead's cache "
+                    "%lld of %zu\n",
+                    over, r.BlockCpu / 1e3, peer.BlockCpu / 1e3, peer.Pattern.constData(), cpu,
+                    static_cast<long long>(r.Player.MovesFromCache() - fromCache[i]), r.Figures.Ms.size());
+        PrintSlowest("rocking steps", r.Figures);
+    }
+    std::printf("  one way: CPU R %.1f s, L %.1f s; from the look-ahead's cache R %lld, L %lld of %d\n",
+                forward.BlockCpu / 1e3, back.BlockCpu / 1e3,
+                static_cast<long long>(forward.Player.MovesFromCache() - fromCache[0]),
+                static_cast<long long>(back.Player.MovesFromCache() - fromCache[1]), steps);
+    std::printf("  frames not the one asked for: %d\n", wrong);
+    std::printf("  budget: rocking CPU within 1.5x the same number of steps one way: %s\n", cpuMet ? "met" : "misses");
+    std::printf("  budget: rocking steps within 2x one-way steps, none over 100 ms: %s\n", met ? "met" : "misses");
+    return wrong == 0;
+}
+
 // In a fresh process: the player's jumps, as a user makes them, each once
 // the look-ahead from the move before is done (from opening, for the
 // first); one line per jump as SeekChild's (without the reader's counts: the
@@ -775,7 +961,7 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
 int Usage()
 {
     std::fprintf(stderr, "usage: engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] "
-                         "[-peer-back N] seeks|steps|all\n");
+                         "[-peer-back N] [-pattern RRL,...] seeks|steps|rocking|all\n");
     return 2;
 }
 
@@ -795,6 +981,8 @@ int main(int argc, char **argv)
         return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]));
     QString file;
     int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60;
+    int rockingSteps = 0;
+    QList<QByteArray> patterns = {"RRL", "LLR", "RL"};
     QByteArray what;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -803,20 +991,25 @@ int main(int argc, char **argv)
         else if (a == "-rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "-steps" && i + 1 < argc)
-            steps = std::max(1, std::atoi(argv[++i]));
+            steps = rockingSteps = std::max(1, std::atoi(argv[++i]));
+        else if (a == "-pattern" && i + 1 < argc)
+            patterns = QByteArray(argv[++i]).toUpper().split(',');
         else if (a == "-pace" && i + 1 < argc)
             pace = std::max(0, std::atoi(argv[++i]));
         else if (a == "-threads" && i + 1 < argc)
             threads = std::max(0, std::atoi(argv[++i]));
         else if (a == "-peer-back" && i + 1 < argc)
             peerBack = std::max(0, std::atoi(argv[++i]));
-        else if (what.isEmpty() && (a == "seeks" || a == "steps" || a == "all"))
+        else if (what.isEmpty() && (a == "seeks" || a == "steps" || a == "rocking" || a == "all"))
             what = a;
         else
             return Usage();
     }
     if (what.isEmpty())
         return Usage();
+    for (const QByteArray &p : patterns)
+        if (p.isEmpty() || p.count('R') + p.count('L') != p.size())
+            return Usage();
     QTemporaryDir dir;
     if (file.isEmpty()) {
         file = dir.filePath("gop250.mp4");
@@ -832,5 +1025,7 @@ int main(int argc, char **argv)
         ok = Seeks(file, rounds, threads) && ok;
     if (what == "steps" || what == "all")
         ok = Steps(file, steps, pace, peerBack) && ok;
+    if (what == "rocking" || what == "all")
+        ok = Rocking(file, rockingSteps > 0 ? rockingSteps : 300, pace, patterns) && ok;
     return ok ? 0 : 1;
 }

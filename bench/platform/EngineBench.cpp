@@ -55,6 +55,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -176,8 +177,10 @@ std::vector<SeekTarget> Decode(const QString &text)
 // In a fresh process: the reader's seeks, first then the later ones; one
 // line per seek, "wall cpu faults buffers pictures": its minor page faults,
 // the decoder buffers it made and the pictures it decoded. The open comes
-// first, as a line of its own.
-int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
+// first, as a line of its own, then the warm-up the player runs while idle
+// after opening (warm), or nothing, the seeks coming right after the open
+// (a line of zeros).
+int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int threads, bool warm)
 {
     VideoReader reader;
     reader.SetDecoderThreads(threads);
@@ -196,6 +199,8 @@ int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int t
         return true;
     };
     if (!measure([&] { return reader.Open(file); }))
+        return 1;
+    if (warm ? !measure([&] { return reader.WarmUp(1); }) : std::printf("0 0 0 0 0\n") < 0)
         return 1;
     for (const SeekTarget &t : targets)
         if (!measure([&] { return reader.ReadFrame(t.Frame).Number == t.Frame; }))
@@ -250,7 +255,7 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int t
         return got;
     };
     decodeFrom(INT64_MIN / 2, 1);
-    std::printf("0 0 0 0 0\n");   // the open, not compared
+    std::printf("0 0 0 0 0\n0 0 0 0 0\n");   // the open and a warm-up, not compared
     for (const SeekTarget &t : targets) {
         QElapsedTimer wall;
         const double cpu = CpuMs();
@@ -270,8 +275,9 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int t
 }
 
 struct SeekFigures {
-    std::vector<double> OpenMs, FirstMs, FirstCpu, LaterMs, LaterCpu, FirstFaults, LaterFaults, FirstBuffers,
-        LaterBuffers, OpenFaults, OpenBuffers;
+    std::vector<double> OpenMs, WarmMs, WarmCpu, FirstMs, FirstCpu, LaterMs, LaterCpu, FirstFaults, LaterFaults,
+        FirstBuffers, LaterBuffers, OpenFaults, OpenBuffers;
+    // A child's lines: the open, the warm-up, the first seek, the later ones.
     void Add(const QByteArray &lines)
     {
         std::vector<std::vector<double>> rows;
@@ -282,21 +288,23 @@ struct SeekFigures {
             fields.resize(5);
             rows.push_back(fields);
         }
-        if (rows.size() < 3)
+        if (rows.size() < 4)
             return;
         auto later = [&](int field) {
             std::vector<double> v;
-            for (size_t i = 2; i < rows.size(); ++i)
+            for (size_t i = 3; i < rows.size(); ++i)
                 v.push_back(rows[i][field]);
             return Median(v);
         };
         OpenMs.push_back(rows[0][0]);
         OpenFaults.push_back(rows[0][2]);
         OpenBuffers.push_back(rows[0][3]);
-        FirstMs.push_back(rows[1][0]);
-        FirstCpu.push_back(rows[1][1]);
-        FirstFaults.push_back(rows[1][2]);
-        FirstBuffers.push_back(rows[1][3]);
+        WarmMs.push_back(rows[1][0]);
+        WarmCpu.push_back(rows[1][1]);
+        FirstMs.push_back(rows[2][0]);
+        FirstCpu.push_back(rows[2][1]);
+        FirstFaults.push_back(rows[2][2]);
+        FirstBuffers.push_back(rows[2][3]);
         LaterMs.push_back(later(0));
         LaterCpu.push_back(later(1));
         LaterFaults.push_back(later(2));
@@ -341,57 +349,66 @@ bool Seeks(const QString &file, int rounds, int threads)
     std::rotate(targets.begin(), targets.begin() + 1, targets.end());   // not the file's start first
     const QString self = QCoreApplication::applicationFilePath();
     const QString threadText = QString::number(threads);
-    SeekFigures ours, bare, player;
+    SeekFigures ours, cold, bare, player;
     for (int r = 0; r < rounds; ++r) {
-        // A different GOP first each round, ours, libav's and the player's
-        // in turn.
+        // A different GOP first each round, each way in turn.
         std::rotate(targets.begin(), targets.begin() + 1, targets.end());
-        QByteArray out;
-        if (!Run(self, {"seek-child", file, Encode(targets), threadText}, &out))
-            return false;
-        ours.Add(out);
-        if (!Run(self, {"bare-child", file, Encode(targets), threadText}, &out))
-            return false;
-        bare.Add(out);
-        if (!Run(self, {"player-child", file, Encode(targets), threadText}, &out))
-            return false;
-        player.Add(out);
+        for (auto [child, figures] : {std::pair{"seek-child", &ours}, std::pair{"cold-child", &cold},
+                                      std::pair{"bare-child", &bare}, std::pair{"player-child", &player}}) {
+            QByteArray out;
+            if (!Run(self, {child, file, Encode(targets), threadText}, &out))
+                return false;
+            figures->Add(out);
+        }
         std::printf("round %d: ours first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
+                    "right after opening first %7.1f ms, later %7.1f ms; "
                     "libav first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
                     "player first %7.1f ms, later %7.1f ms; %s\n",
                     r + 1, ours.FirstMs.back(), ours.FirstCpu.back(), ours.LaterMs.back(), ours.LaterCpu.back(),
-                    bare.FirstMs.back(), bare.FirstCpu.back(), bare.LaterMs.back(), bare.LaterCpu.back(),
-                    player.FirstMs.back(), player.LaterMs.back(), Load().constData());
+                    cold.FirstMs.back(), cold.LaterMs.back(), bare.FirstMs.back(), bare.FirstCpu.back(),
+                    bare.LaterMs.back(), bare.LaterCpu.back(), player.FirstMs.back(), player.LaterMs.back(),
+                    Load().constData());
         std::fflush(stdout);
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    const double of = Median(ours.FirstMs), ol = Median(ours.LaterMs), bf = Median(bare.FirstMs),
-                 bl = Median(bare.LaterMs);
-    const double ofc = Median(ours.FirstCpu), olc = Median(ours.LaterCpu), bfc = Median(bare.FirstCpu),
-                 blc = Median(bare.LaterCpu);
+    auto line = [&](const char *name, const SeekFigures &f) {
+        const double first = Median(f.FirstMs), later = Median(f.LaterMs);
+        const double firstCpu = Median(f.FirstCpu), laterCpu = Median(f.LaterCpu);
+        std::printf("  %-7s first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n",
+                    name, first, firstCpu, later, laterCpu, ratio(first, later), ratio(firstCpu, laterCpu));
+    };
     std::printf("seek %d frames into a GOP, medians of %d rounds, decoder threads %d (0: every core), %s:\n",
                 length, rounds, threads, Load().constData());
-    std::printf("  ours   first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n", of,
-                ofc, ol, olc, ratio(of, ol), ratio(ofc, olc));
-    std::printf("  libav  first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n", bf,
-                bfc, bl, blc, ratio(bf, bl), ratio(bfc, blc));
-    std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f)\n", ratio(of, bf), ratio(ofc, bfc),
-                ratio(ol, bl), ratio(olc, blc));
+    // The reader as the player uses it: warmed up while idle after opening.
+    line("ours", ours);
+    line("libav", bare);
+    const double of = Median(ours.FirstMs), ol = Median(ours.LaterMs), bf = Median(bare.FirstMs),
+                 bl = Median(bare.LaterMs);
+    const double ofc = Median(ours.FirstCpu), olc = Median(ours.LaterCpu);
+    std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f)\n", ratio(of, bf),
+                ratio(ofc, Median(bare.FirstCpu)), ratio(ol, bl), ratio(olc, Median(bare.LaterCpu)));
+    std::printf("  the warm-up after opening, done while idle: %.1f ms (cpu %.1f), beside the open's %.1f ms\n",
+                Median(ours.WarmMs), Median(ours.WarmCpu), Median(ours.OpenMs));
+    // The same reader sought right after opening, without the warm-up.
+    line("unwarmed", cold);
     // What a user waits for: a jump in the player, the first once the
-    // look-ahead after opening is done (it decodes the next frames, which
-    // readies the decoder's memory as later seeks find it).
+    // look-ahead after opening is done, each later one once the look-ahead
+    // from the jump before is.
     const double pf = Median(player.FirstMs), pl = Median(player.LaterMs);
     std::printf("  player jumps, each after the look-ahead from the move before: first %8.1f ms (cpu %8.1f)  "
-                "later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); open %.1f ms\n",
+                "later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); open %.1f ms, its look-ahead %.1f ms "
+                "(cpu %.1f)\n",
                 pf, Median(player.FirstCpu), pl, Median(player.LaterCpu), ratio(pf, pl),
-                ratio(Median(player.FirstCpu), Median(player.LaterCpu)), Median(player.OpenMs));
+                ratio(Median(player.FirstCpu), Median(player.LaterCpu)), Median(player.OpenMs),
+                Median(player.WarmMs), Median(player.WarmCpu));
     // Fresh memory is what a first seek pays for and a later one does not:
     // each page's first touch costs a fault and a clearing.
-    std::printf("  where it goes: open %.1f ms, %.0f page faults, %.0f decoder buffers; first seek %.0f faults, "
-                "%.0f buffers; later seeks %.0f faults, %.0f buffers; libav first %.0f faults, later %.0f\n",
-                Median(ours.OpenMs), Median(ours.OpenFaults), Median(ours.OpenBuffers), Median(ours.FirstFaults),
-                Median(ours.FirstBuffers), Median(ours.LaterFaults), Median(ours.LaterBuffers),
-                Median(bare.FirstFaults), Median(bare.LaterFaults));
+    std::printf("  where it goes: open %.0f page faults, %.0f decoder buffers; first seek %.0f faults, %.0f buffers "
+                "(unwarmed %.0f, %.0f); later seeks %.0f faults, %.0f buffers; libav first %.0f faults, later %.0f\n",
+                Median(ours.OpenFaults), Median(ours.OpenBuffers), Median(ours.FirstFaults),
+                Median(ours.FirstBuffers), Median(cold.FirstFaults), Median(cold.FirstBuffers),
+                Median(ours.LaterFaults), Median(ours.LaterBuffers), Median(bare.FirstFaults),
+                Median(bare.LaterFaults));
     std::printf("  budget: first seek within 1.5x a later one: %s (reader wall %.2f, cpu %.2f; player wall %.2f)\n",
                 ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 && ratio(pf, pl) <= 1.5 ? "met" : "misses",
                 ratio(of, ol), ratio(ofc, olc), ratio(pf, pl));
@@ -442,22 +459,37 @@ struct Stepper {
     }
 };
 
-bool WaitShown(VideoPlayer &player, int64_t frame)
+// Handles events until `done`, asleep in between (a wait that polled would
+// count its own CPU time as the players'); false after `limitMs`.
+bool WaitUntil(const std::function<bool()> &done, qint64 limitMs)
 {
     QElapsedTimer t;
     t.start();
-    while (player.ShownFrameNumber() != frame) {
-        if (t.elapsed() > 60000)
+    QTimer tick;   // wakes the wait now and then to look at the clock
+    tick.start(50);
+    while (!done()) {
+        if (t.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
     return true;
 }
 
+bool WaitShown(VideoPlayer &player, int64_t frame)
+{
+    return WaitUntil([&] { return player.ShownFrameNumber() == frame; }, 60000);
+}
+
+// The rest of the pace, handling events meanwhile and otherwise asleep (the
+// process's CPU time is the players').
 void Pace(const QElapsedTimer &wall, int paceMs)
 {
-    while (wall.elapsed() < paceMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(paceMs - wall.elapsed()));
+    const qint64 left = paceMs - wall.elapsed();
+    if (left <= 0)
+        return;
+    QEventLoop wait;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 // One paced step: asked for, waited for, checked; then the rest of the pace.
@@ -490,16 +522,9 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
 
 // Until the player's decoding thread has decoded ahead what it does after
 // its last move and gone idle.
-bool WaitLookAhead(VideoPlayer &player, const bool &done)
+bool WaitLookAhead(const bool &done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done) {
-        if (t.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
-    }
-    return true;
+    return WaitUntil([&] { return done; }, 120000);
 }
 
 // mpv, paused on a frame, stepped through its JSON IPC socket. A step is
@@ -695,7 +720,7 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     forward.Player.SetPlayerFramePosition(forward.Next - 1);
     // Paused after a jump: the look-ahead fills the cache.
     if (!WaitShown(back.Player, back.Next + 1) || !WaitShown(forward.Player, forward.Next - 1)
-        || !WaitLookAhead(back.Player, back.Idle) || !WaitLookAhead(forward.Player, forward.Idle)) {
+        || !WaitLookAhead(back.Idle) || !WaitLookAhead(forward.Idle)) {
         std::printf("a jump never showed its frame or the look-ahead never finished\n");
         return false;
     }
@@ -730,7 +755,7 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
                     return false;
                 }
             // The other player's look-ahead goes quiet before its turn.
-            if (!WaitLookAhead(s->Player, s->Idle)) {
+            if (!WaitLookAhead(s->Idle)) {
                 std::printf("the look-ahead never finished\n");
                 return false;
             }
@@ -843,7 +868,7 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
         s->Idle = false;
         s->Player.SetPlayerFramePosition(start);
         // Paused after a jump: the look-ahead fills the cache.
-        if (!WaitShown(s->Player, start) || !WaitLookAhead(s->Player, s->Idle)) {
+        if (!WaitShown(s->Player, start) || !WaitLookAhead(s->Idle)) {
             std::printf("a jump never showed its frame or the look-ahead never finished\n");
             return false;
         }
@@ -865,7 +890,7 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
                     std::printf("a step never showed its frame\n");
                     return false;
                 }
-            if (!WaitLookAhead(s->Player, s->Idle)) {
+            if (!WaitLookAhead(s->Idle)) {
                 std::printf("the look-ahead never finished\n");
                 return false;
             }
@@ -925,7 +950,7 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
 // In a fresh process: the player's jumps, as a user makes them, each once
 // the look-ahead from the move before is done (from opening, for the
 // first); one line per jump as SeekChild's (without the reader's counts: the
-// player's reader is its own), the open first.
+// player's reader is its own), the open and the look-ahead after it first.
 int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
 {
     VideoPlayer player;
@@ -945,8 +970,11 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
     };
     if (!measure([&] { return player.OpenPlayer(); }))
         return 1;
+    // The look-ahead after opening, as a line of its own.
+    if (!measure([&] { return WaitLookAhead(idle); }))
+        return 1;
     for (const SeekTarget &t : targets) {
-        if (!WaitLookAhead(player, idle))
+        if (!WaitLookAhead(idle))
             return 1;
         idle = false;
         if (!measure([&] {
@@ -969,11 +997,13 @@ int Usage()
 
 int main(int argc, char **argv)
 {
-    if (argc == 5 && (QByteArray(argv[1]) == "seek-child" || QByteArray(argv[1]) == "bare-child")) {
+    const QByteArray child = argc == 5 ? QByteArray(argv[1]) : QByteArray();
+    if (child == "seek-child" || child == "cold-child" || child == "bare-child") {
         const std::vector<SeekTarget> targets = Decode(QString::fromLatin1(argv[3]));
         const int threads = std::atoi(argv[4]);
-        return QByteArray(argv[1]) == "seek-child" ? SeekChild(QString::fromLocal8Bit(argv[2]), targets, threads)
-                                                   : BareChild(QString::fromLocal8Bit(argv[2]), targets, threads);
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        return child == "bare-child" ? BareChild(file, targets, threads)
+                                     : SeekChild(file, targets, threads, child == "seek-child");
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);

@@ -35,14 +35,22 @@ QString LineText(const QString &text)
 }
 
 // Fields each followed by ";". A ";" inside a text would cut its field in
-// two and move every later field, so it goes; the line never begins as a
-// tag or a group's line, so the first field drops a leading "#" or ":".
-QString Record(const QStringList &cells, int from, int to)
+// two and move every later field, so it goes. The first field changes only
+// where the loader would read the line otherwise: a leading "#" would make it
+// a tag, so it goes; among the variables a line beginning with "::" is a
+// group's line, so there the first field keeps one leading ":" of several.
+// A single ":" (":Pase") stays: the loader reads it back as it was.
+QString Record(const QStringList &cells, int from, int to, bool variable = false)
 {
     QString line;
     for (int c = from; c <= to; ++c) {
         QString field = OneLine(cells.value(c)).remove(u';');
-        line += c == from ? WithoutLeading(field, u"#:") : field;
+        if (c == from) {
+            field = WithoutLeading(field, u"#");
+            while (variable && field.startsWith(QLatin1String("::")))
+                field.remove(0, 1);
+        }
+        line += field;
         line += u';';
     }
     return line;
@@ -96,7 +104,7 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
             if (owner.isEmpty())
                 break;
             if (owner == match && variables.Cell(1, r) == group)
-                out << Record(variables.Row(r), 2, 13);
+                out << Record(variables.Row(r), 2, 13, true);
         }
     }
     out << QString();

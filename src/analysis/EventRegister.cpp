@@ -442,6 +442,31 @@ VariableAction ChooseVariableAction(const VariablePress &p)
     return action;
 }
 
+EventTagging EventSubjectAndPath(const TextTable &grid, int row)
+{
+    const QString subject = grid.Cell(Subject, row), text = grid.Cell(Text, row);
+    if (!subject.isEmpty() && !text.isEmpty())
+        return {subject, text};
+    const QString label = grid.Cell(Label, row);
+    const qsizetype at = label.indexOf(kCaptionSeparator);
+    if (at <= 0)
+        return {};
+    return {label.left(at), label.mid(at + kCaptionSeparator.size())};
+}
+
+QString VariableNodePath(const RichTreeNode *node)
+{
+    QStringList captions;
+    for (const RichTreeNode *n = node; n; n = n->Parent())
+        captions.prepend(n->Text());
+    return captions.join(QStringLiteral(" --> "));
+}
+
+bool IsMatchSheetEvent(const TextTable &grid, int row)
+{
+    return grid.Cell(Type, row).trimmed() == QString::number(PresetEvent) || IsSubstitutionRow(grid, row);
+}
+
 QString LabelEditText(const QString &caption)
 {
     static const QRegularExpression clockPrefix(QStringLiteral("^\\(\\d{2,3}:\\d{2}\\) "));

@@ -129,6 +129,24 @@ QString LabelEditText(const QString &caption);
 // column 0).
 QStringList LabelChoices(const TextTable &grid, const TextTable &variables);
 
+// The subject and the variable path an event is shown with: its own
+// "Equipo/Jugador" and "Evento02" when both are filled, else the "subject
+// |||  path" that a relabel, a sub-event or a label wrote into "Tiempo01"
+// (the caption a rebuilt tree shows). Empty parts when it has neither.
+struct EventTagging {
+    QString subject, path;
+};
+EventTagging EventSubjectAndPath(const TextTable &grid, int row);
+
+// The event text of a variable node: the captions from its group's root
+// down to it, joined by " --> ".
+QString VariableNodePath(const RichTreeNode *node);
+
+// A goal, missed penalty or card (Tipo 0) or a substitution: the match sheet,
+// the score or the players' marks hold what it says, so it keeps its subject
+// and event text.
+bool IsMatchSheetEvent(const TextTable &grid, int row);
+
 // A caption without the clock prefix the window writes ("(" clock ")" and
 // two blanks).
 QString StripClockPrefix(const QString &caption);

@@ -189,10 +189,14 @@ SearchResult FindEvents(const TextTable &grid, const TextTable &matches, const S
         bool hit = false;
         switch (query.kind) {
         case 0:
-        case 2:
-            hit = !query.subjectKeys.isEmpty() && !query.variableKeys.isEmpty() &&
-                  subjects.Matches(grid.Cell(Subject, row)) && variables.Matches(grid.Cell(Text, row));
+        case 2: {
+            // However the event got its caption: a relabel or a sub-event
+            // keeps subject and path in "Tiempo01".
+            const EventTagging tag = EventSubjectAndPath(grid, row);
+            hit = !query.subjectKeys.isEmpty() && !query.variableKeys.isEmpty() && subjects.Matches(tag.subject) &&
+                  variables.Matches(tag.path);
             break;
+        }
         case 1:
             if (!text.isEmpty())
                 hit = query.commentsOnly ? grid.Cell(Comment, row).toUpper().contains(text)
@@ -286,7 +290,7 @@ QString EventMatrixLine(const TextTable &grid, int row, const TextTable &matches
 int MatrixRowCount(const QString &key, const TextTable &grid, int row, const TextTable &matches)
 {
     if (key.startsWith(kBars)) {
-        const QString path = key.mid(kBars.size()), event = grid.Cell(Text, row);
+        const QString path = key.mid(kBars.size()), event = EventSubjectAndPath(grid, row).path;
         if (path.isEmpty() || event.isEmpty())
             return 0;
         return QString::compare(event, path, Qt::CaseInsensitive) == 0 ||
@@ -337,7 +341,7 @@ void BuildEventMatrixTable(TextTable &out, const QVector<MatrixRow> &rows, const
         if (column == 0)
             continue;
         // The event's path and every path above it.
-        const QString path = grid.Cell(Text, row).toCaseFolded();
+        const QString path = EventSubjectAndPath(grid, row).path.toCaseFolded();
         for (qsizetype from = 0; !path.isEmpty();) {
             const qsizetype arrow = path.indexOf(kArrow, from);
             for (int k : variableRows.value(arrow < 0 ? path : path.left(arrow)))

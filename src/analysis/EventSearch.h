@@ -90,8 +90,9 @@ QVector<MatrixRow> MatrixCaptionRows(const QStringList &captions);
 QString EventMatrixLine(const TextTable &grid, int row, const TextTable &matches);
 
 // Whether an event falls under a matrix row. A variable row takes the events
-// whose variable path is the row's path or lies below it (" --> " follows);
-// a caption row the events whose line holds the caption. Case is ignored.
+// whose variable path (EventSubjectAndPath) is the row's path or lies below
+// it (" --> " follows); a caption row the events whose line holds the
+// caption. Case is ignored.
 // Returns the count the event adds (a caption may occur more than once).
 int MatrixRowCount(const QString &key, const TextTable &grid, int row, const TextTable &matches);
 

@@ -49,6 +49,9 @@ public:
     QWidget *ReportWindow = nullptr;
 
     void SetDrawingMode(int mode);
+    // The drawing's room: the canvas within its drawing area's limits. A
+    // drawing opened in the editor is fitted to it, the size it is saved at.
+    QSize CanvasSize() const;
     // The lists' state icons from the markers on the pitch.
     void MarkPlacedPlayers();
     // A marker of the kind (1 compact, 2 named) centred on (x, y), for the
@@ -105,7 +108,6 @@ private:
     void BuildControls();
     void BuildMenus();
     void FillListsFromReport();
-    QSize CanvasSize() const;
     bool SaveGraph(const QString &file);
     bool AcceptPositioning();
     void AcceptSlideDrawing();

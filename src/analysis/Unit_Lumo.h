@@ -166,10 +166,6 @@ public:
     void UpdateSetScores();
     // Adds the match-sheet entry of the current event row (Row is not used).
     void AddMatchSheetEntry(int Code, qint64 Frame, int Row);
-    // The team of a match-sheet entry or event subject of the current match:
-    // 1 team A, 2 team B, 0 none (the team part must equal a team's name or
-    // short name; used by the sheet, the timeline and the search marks).
-    int MatchSheetTeamOf(const QString &subject) const;
     // The names the team of an entry is told by: the team trees' roots and
     // the current match's short names.
     SheetTeams CurrentSheetTeams() const;
@@ -199,13 +195,9 @@ public:
     void Btn_AplicLumo_Nuevo2Click();
 
     // ---- Open matches (Unit_LumoMatches.cpp) ------------------------------------
-    // Screen width / 1680 to one decimal (the pitch view's scale).
-    double ScreenScale = 1.0;
     // Makes a match row the current match and shows it (ignored while a save
     // runs): the match list's click, run wherever the window changes match.
     void HG_ListaMultiPartidosClick(int matchRow);
-    // A match-sheet row was chosen: the score and line-ups up to it.
-    void HG_ActaDigitalClick(int sheetRow);
     // Shows the current match: rate, periods, names, colours, crests, score,
     // trees, competition, the video (relocating a missing one) and comment.
     void LoadMatchIntoView();
@@ -332,6 +324,11 @@ public:
     // The variable row of a variable node in the current match (made the
     // table's current row); -1 when none.
     int FindVariableRow(const RichTreeNode *node);
+    // The window's status line, over the top of the match video: why a
+    // press changed nothing. It goes at the next press or after a while.
+    QLabel *Label_EstadoLumo = nullptr;
+    QTimer *Timer_EstadoLumo = nullptr;
+    void ShowStatusNote(const QString &text);
     void Label_SegAntesMouseDown(Qt::MouseButton button);
     void Label_SegDespuesMouseDown(Qt::MouseButton button);
     void Memo_Observac_VariableKeyUp();
@@ -635,7 +632,9 @@ public:
     void Action_FullScreamExecute();
     void BtnMaxVideo_VG_ObjetivoMouseDown();
     void PanelVideoPartidoResize();
-    // Stand-ins for the parts of the video built elsewhere.
+    // What the video area asks of the rest of the window: the events panel
+    // docked back on the right, a panel's drag ended (the cursor and the
+    // mouse given back), and whether the report window shows.
     void DockEventsPanel();
     void FinishPanelDrag();
     bool ReportWindowVisible() const;

@@ -705,15 +705,34 @@ void TForm_Lumo::ApplyAutocompleteLabel()
     // A variable's name counts as that variable while a subject is chosen.
     const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     int variable = -1;
+    const QString match = CurrentMatchRef();
     if (!EventSubjectText.isEmpty())
-        for (int r = 1; r < variables.RowCount() && variable < 0; ++r)
-            if (!variables.Cell(2, r).isEmpty() && variables.Cell(2, r) == typed)
-                variable = r;
+        for (int r = 1; r < variables.RowCount(); ++r)
+            if (!variables.Cell(2, r).isEmpty() && variables.Cell(2, r) == typed) {
+                // The current match's own variable first: its trees give its path.
+                if (variable < 0 || variables.Cell(11, r) == match)
+                    variable = r;
+                if (variables.Cell(11, r) == match)
+                    break;
+            }
+    // The event is tagged with the variable as a press tags it: its path,
+    // so that search and matrix find it under the variable.
+    QString path;
+    if (variable > 0) {
+        path = typed.trimmed();
+        const RichTreeNode *own = variables.Cell(11, variable) == match
+                                      ? VariableTree(int(CellNumber(variables, 1, variable, 1)) - 1)
+                                            ->Items()
+                                            ->FindByData(CellNumber(variables, 0, variable, -1))
+                                      : nullptr;
+        if (own && own->Text() == typed)
+            path = VariableNodePath(own);
+    }
     const int level = node->Level();
     TreeView_Eventos->BeginUpdate();
     const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });
     if (variable > 0) {
-        label = EventSubjectText + kCaptionSeparator + typed.trimmed();
+        label = EventSubjectText + kCaptionSeparator + path;
         if (level == 1 || level == 2) {
             const QString image = variables.Cell(6, variable);
             grid.SetCell(Image, row, image);
@@ -727,7 +746,7 @@ void TForm_Lumo::ApplyAutocompleteLabel()
     if (variable > 0 && level == 1) {
         grid.SetCell(Label, row, QString());
         grid.SetCell(Subject, row, EventSubjectText);
-        grid.SetCell(Text, row, variables.Cell(2, variable));
+        grid.SetCell(Text, row, path);
     } else {
         if (variable > 0)
             grid.SetCell(Type, row, QStringLiteral("2"));

@@ -34,13 +34,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QShowEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
 
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -135,8 +133,6 @@ void TForm_Lumo::CreateMatchViewControls()
     // The event tree scrolls with the wheel and the keys; it shows no bars.
     TreeView_Eventos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TreeView_Eventos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        ScreenScale = std::round(screen->geometry().width() / 1680.0 * 10) / 10;
 }
 
 void TForm_Lumo::LayoutMatchViewControls()
@@ -538,14 +534,6 @@ void TForm_Lumo::SelectMatchSheetRowAtFrame(qint64 frame)
         PanelJ1_Puntos_P->setText(QString::number(tally.goalsA));
         PanelJ2_Puntos_P->setText(QString::number(tally.goalsB));
     }
-}
-
-void TForm_Lumo::HG_ActaDigitalClick(int sheetRow)
-{
-    if (!Form_Datos)
-        return;
-    Form_Datos->HG_ActaDigital.SetCurrentRow(sheetRow);
-    ShowScoreAndLineups(0);
 }
 
 void TForm_Lumo::ShowScoreAndLineups(int /*ignored*/)

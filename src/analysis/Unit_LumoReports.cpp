@@ -176,7 +176,10 @@ void TForm_Lumo::ListReportTemplates(int kind, int subtype)
 
 void TForm_Lumo::PlaceReportHeaderButtons()
 {
-    if (!Form_Informe1)
+    // Only a report beside a shown analysis gives its window buttons up: once
+    // this window is gone (a layout or a resize it still gets on its way),
+    // the report keeps them.
+    if (!Form_Informe1 || !isVisible())
         return;
     Form_Informe1->BtnFormMin->hide();
     Form_Informe1->BtnFormMax->hide();

@@ -499,10 +499,7 @@ QStringList TForm_Lumo::SearchVariableKeys(int kind)
         EachNode(VariableTree(g), [&](RichTreeNode *node) {
             if (!every && node->ImageIndex() == 29)
                 return;
-            QStringList captions;
-            for (const RichTreeNode *n = node; n; n = n->Parent())
-                captions.prepend(n->Text());
-            const QString path = captions.join(QStringLiteral(" --> "));
+            const QString path = VariableNodePath(node);
             SearchVariablePaths << path;
             picks.append({path, node->HasChildren()});
         });
@@ -655,7 +652,7 @@ void TForm_Lumo::DrawSearchMarks(const QVector<int> &rows)
             iconIndex = 17;
         const QPixmap icon = Pictures().ImageList_Eventos.Get(iconIndex);
         // The team by the team part of the subject, named exactly.
-        const int team = SheetEntryTeam(grid.Cell(Subject, row), teams);
+        const int team = SheetEntryTeam(EventSubjectAndPath(grid, row).subject, teams);
         const QColor colour = team == 2 ? TeamColors[1] : team == 1 ? TeamColors[0] : QColor(Qt::black);
         const int iconTop = team == 1   ? icon.height() + 2
                             : team == 2 ? height - 2 * icon.height() - 2
@@ -821,10 +818,7 @@ void TForm_Lumo::BuildEventMatrix()
         QVector<MatrixNode> nodes;
         for (int g = 0; g < 5; ++g)
             EachNode(VariableTree(g), [&](RichTreeNode *node) {
-                QStringList captions;
-                for (const RichTreeNode *n = node; n; n = n->Parent())
-                    captions.prepend(n->Text());
-                nodes.append({captions.join(QStringLiteral(" --> ")), node->Text(), node->Level()});
+                nodes.append({VariableNodePath(node), node->Text(), node->Level()});
             });
         rows = MatrixVariableRows(nodes);
     }

@@ -29,11 +29,6 @@ SheetTeams TForm_Lumo::CurrentSheetTeams() const
     return teams;
 }
 
-int TForm_Lumo::MatchSheetTeamOf(const QString &subject) const
-{
-    return SheetEntryTeam(subject, CurrentSheetTeams());
-}
-
 void TForm_Lumo::AddMatchSheetEntry(int Code, qint64 Frame, int /*Row: not used*/)
 {
     if (!Form_Datos)

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QToolButton>
 
@@ -276,8 +277,13 @@ void TForm_Lumo::PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node)
         BtnMOVIL_Equipos->hide();
         return;
     }
-    const QPoint topLeft = tree->viewport()->mapTo(PanelEquipos, r.topLeft());
-    BtnMOVIL_Equipos->setGeometry(topLeft.x() - 24, topLeft.y(), int(node->Text().size()) + r.width() + 24,
+    // Measured from the caption, after the state image and the image the
+    // tree paints before it (16 pixels and a gap of 2 each), so the button's
+    // glyph and caption lie over the node's.
+    const int lead = (tree->StateImages() ? 18 : 0) + (tree->Images() ? 18 : 0);
+    const QPoint topLeft = tree->viewport()->mapTo(PanelEquipos, r.topLeft() + QPoint(lead, 0));
+    const int textWidth = QFontMetrics(tree->font()).horizontalAdvance(node->Text()) + 6;
+    BtnMOVIL_Equipos->setGeometry(topLeft.x() - 24, topLeft.y(), int(node->Text().size()) + textWidth + 24,
                                   r.height() + 2);
     BtnMOVIL_Equipos->show();
     BtnMOVIL_Equipos->raise();

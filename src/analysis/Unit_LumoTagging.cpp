@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 #include <optional>
@@ -89,6 +90,17 @@ void TForm_Lumo::CreateTaggingControls()
     BtnMOVIL_Variables->setText(QStringLiteral("Botón MOVIL"));
     SetTag(BtnMOVIL_Variables, -1);
     BtnMOVIL_Variables->installEventFilter(this);
+
+    Label_EstadoLumo = Make<QLabel>(PanelVideoPartido, "Label_EstadoLumo");
+    Label_EstadoLumo->setWordWrap(true);
+    Label_EstadoLumo->setAlignment(Qt::AlignCenter);
+    Label_EstadoLumo->setStyleSheet(QStringLiteral(
+        "QLabel#Label_EstadoLumo{background:#FFFFE1; color:black; border:1px solid gray; padding:4px;}"));
+    Label_EstadoLumo->hide();
+    Timer_EstadoLumo = new QTimer(this);
+    Timer_EstadoLumo->setSingleShot(true);
+    Timer_EstadoLumo->setInterval(8000);
+    connect(Timer_EstadoLumo, &QTimer::timeout, Label_EstadoLumo, &QWidget::hide);
 
     Panel_InfoVariable = MakePanel(PanelVariables, "Panel_InfoVariable", QColor(0xFF, 0xFF, 0xE1), Qt::gray);
     Panel_InfoVariable->hide();
@@ -425,10 +437,22 @@ int TForm_Lumo::FindVariableRow(const RichTreeNode *node)
 
 // ---------------------------------------------------------------- pressing a variable
 
+void TForm_Lumo::ShowStatusNote(const QString &text)
+{
+    Label_EstadoLumo->setText(text);
+    const int width = qMax(120, qMin(560, PanelVideoPartido->width() - 16));
+    Label_EstadoLumo->resize(width, Label_EstadoLumo->heightForWidth(width));
+    Label_EstadoLumo->move((PanelVideoPartido->width() - width) / 2, 8);
+    Label_EstadoLumo->show();
+    Label_EstadoLumo->raise();
+    Timer_EstadoLumo->start();
+}
+
 void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
 {
     if (!Form_Datos)
         return;
+    Label_EstadoLumo->hide();
     SetTag(PanelActa, 0);
     const bool picked = TreeView_Equipo1->Selected() || TreeView_Equipo2->Selected();
     if (button == Qt::LeftButton && !picked) {
@@ -505,10 +529,7 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
 
     // The event text is the variable's path; the icons its ImageIndex cell,
     // whatever picture its node shows.
-    QStringList path;
-    for (const RichTreeNode *n = variable; n; n = n->Parent())
-        path.prepend(n->Text());
-    EventDescriptionText = path.join(QStringLiteral(" --> "));
+    EventDescriptionText = VariableNodePath(variable);
     bool ok = false;
     int image = cell(6).toInt(&ok);
     if (!ok)
@@ -526,6 +547,13 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
         break;
     }
     case VariableAction::Relabel:
+        // A goal, card or substitution keeps what the match sheet, the score
+        // and the players' marks say of it.
+        if (IsMatchSheetEvent(grid, current)) {
+            QApplication::beep();
+            ShowStatusNote(LangText[8608]);
+            break;
+        }
         RelabelCurrentEvent(image, selectedImage);
         break;
     case VariableAction::SubEvent:

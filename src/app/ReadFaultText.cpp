@@ -20,3 +20,8 @@ QString ReadFaultText(const ReadFault &fault)
     }
     return QString();
 }
+
+QString RefusedFileText(const ReadFault &fault)
+{
+    return fault.Any() ? ReadFaultText(fault) : LangText[9952];
+}

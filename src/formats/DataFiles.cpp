@@ -1,7 +1,6 @@
 #include "formats/DataFiles.h"
 
 #include "platform/Cp1252.h"
-#include "platform/ProgramFolder.h"
 #include "formats/AES.h"
 #include "formats/RichText.h"
 #include "platform/ProgramIni.h"
@@ -75,6 +74,15 @@ bool WriteThroughShortName(const QString &path, const QByteArray &data, QString 
 
 bool WriteWholeFile(const QString &path, const QByteArray &data, QString *error)
 {
+    // A data file that is a symbolic link is refused, whichever way it would
+    // be written: QSaveFile would replace the file the link points to,
+    // wherever that lies, and the short-name rename would put a file in the
+    // link's place. Nothing is written through a link, nor is one lost.
+    if (QFileInfo(path).isSymLink()) {
+        if (error)
+            *error = QStringLiteral("%1: is a symbolic link; the file is not written through it").arg(path);
+        return false;
+    }
     constexpr int kSaveFileSuffix = 7;
     if (QFile::encodeName(QFileInfo(path).fileName()).size() > kMaxNameBytes - kSaveFileSuffix)
         return WriteThroughShortName(path, data, error);

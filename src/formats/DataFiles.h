@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "formats/AES.h"
-#include "platform/ProgramIni.h"
 
 // The password of the program's text data files. It lives in one setting,
 // "Data/FilePassword" of "Lumora.ini" in the program folder (beside the
@@ -31,6 +30,8 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
 
 // Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
 // password, atomically: an existing file is replaced only by a complete one.
+// A path that is a symbolic link is refused with the reason (both writers):
+// nothing is written through a link.
 bool WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // The same cipher text saved as the plain text of a rich-text document (see

@@ -134,7 +134,7 @@ void TForm_Options::BuildFrame()
     }
     connect(BitBtnAceptarO, &QPushButton::clicked, this, &TForm_Options::BitBtnAceptarOClick);
     connect(BitBtnCancelarO, &QPushButton::clicked, this, &TForm_Options::BitBtnCancelarOClick);
-    // Help is not written yet: it says so.
+    // There is no help: the button says it is not available.
     SayUnavailableWhenUsed(BitBtnAyudaO);
 
     Timer4 = MakeNamed<QTimer>(this, "Timer4");

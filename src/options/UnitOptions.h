@@ -277,9 +277,6 @@ public:
     // Opens a video in a grabber (the preview or the re-encoder) at a frame,
     // overlays off; the preview is re-fitted to the video's shape.
     void OpenClipSource(TVideoEngine *grabber, const QString &file, qint64 frame);
-    // Selects the pending clip made from a match's event (lines 10 and 11);
-    // false when there is none.
-    bool SelectPendingClip(const QString &match, const QString &event);
     // The job file of a clip number.
     QString ClipJobPath(int number) const;
     // Handlers of the tree.
@@ -733,6 +730,7 @@ private:
     bool BarHasContent(const PersistenceBar &b) const;
     qint64 PersistenceFrameAt(int x) const;
     int PersistenceX(qint64 frame) const;
+    void PlacePersistenceMarks();
     bool BarShowsItsWindow(const PersistenceBar &b) const;
     void ParkBar(const PersistenceBar &b);
     void WholeClipBar(QObject *sender);

@@ -473,6 +473,7 @@ void TForm_Options::LayoutPersistenceBar()
         bars[i]->raise();
         boxes[i]->setGeometry(Image_Persistencia->x() + Image_Persistencia->width() + 5, y - 8, 18, 17);
     }
+    PlacePersistenceMarks();
     const qint64 count = VG_ConfigMarcaAgua->Player()->PlayerDuration();
     Linea_PosVideo_Persistencia->resize(2, Image_Persistencia->height());
     if (count > 0 && ClipInFrame > 0 && ClipOutFrame > ClipInFrame) {

@@ -140,6 +140,7 @@ void TForm_Options::BuildExportRun()
     OnEventDo(Panel_REC_Clip_Tiempo, QEvent::Resize, [this] { Panel_REC_Clip_TiempoResize(); });
 
     m_runPause = new QTimer(this);
+    m_runPause->setObjectName(QStringLiteral("PauseBetweenClips"));
     m_runPause->setSingleShot(true);
     m_runPause->setInterval(kPauseBetweenClips);
     connect(m_runPause, &QTimer::timeout, Timer_NuevaGrabacion, qOverload<>(&QTimer::start));

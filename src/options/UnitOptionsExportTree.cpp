@@ -212,23 +212,6 @@ void TForm_Options::UpdateExportClipCounters()
     TV_ExportClips->setUpdatesEnabled(true);
 }
 
-bool TForm_Options::SelectPendingClip(const QString &match, const QString &event)
-{
-    for (QTreeWidgetItemIterator it(TV_ExportClips); *it; ++it) {
-        QTreeWidgetItem *node = *it;
-        if (!IsPendingClip(node))
-            continue;
-        QStringList record;
-        if (!ReadClipJob(ClipJobPath(DataOf(node)), &record))
-            continue;
-        if (record.value(ClipLine::Match) == match && record.value(ClipLine::Event) == event) {
-            TV_ExportClips->setCurrentItem(node);
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---------------------------------------------------------------- preview
 
 void TForm_Options::OpenClipSource(TVideoEngine *grabber, const QString &file, qint64 frame)

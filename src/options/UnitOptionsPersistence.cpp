@@ -68,6 +68,17 @@ int TForm_Options::PersistenceX(qint64 frame) const
                : left;
 }
 
+void TForm_Options::PlacePersistenceMarks()
+{
+    // The ends of the cover and of the frozen frame on the track's own scale,
+    // the one its bars are laid on: each mark on the last pixel before the
+    // frame it ends at.
+    const int left = Image_Persistencia->x(), h = Image_Persistencia->height();
+    LinePortadaPersistencia->setGeometry(PersistenceX(ClipInFrame + CoverFrames) - left - 1, 0, 1, h);
+    LineFrameIniPersistencia->setGeometry(PersistenceX(ClipInFrame + CoverFrames + InitialFrameFrames) - left - 1, 0,
+                                          1, h);
+}
+
 bool TForm_Options::BarShowsItsWindow(const PersistenceBar &b) const
 {
     const qint64 from = ClipRecordInt(ExportClip_TXT, b.fromLine, 0);

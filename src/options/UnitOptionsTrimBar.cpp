@@ -186,9 +186,7 @@ void TForm_Options::DrawClipEditorTrimBar(bool keepScale, qint64 inFrame, qint64
     // 7. The play position.
     DrawClipEditorPlayPosition(VG_ConfigMarcaAgua->PlayerFramePosition());
     // 8. The zones' ends on the persistence track.
-    LinePortadaPersistencia->setGeometry(TrimBarPixels(s, CoverFrames) - 1, 0, 1, Image_Persistencia->height());
-    LineFrameIniPersistencia->setGeometry(TrimBarPixels(s, qint64(CoverFrames) + InitialFrameFrames) - 1, 0, 1,
-                                          Image_Persistencia->height());
+    PlacePersistenceMarks();
 }
 
 void TForm_Options::DrawClipEditorPlayPosition(qint64 frame)

@@ -180,7 +180,10 @@ bool ShouldSmoothPicture(int pictureWidth, int controlWidth)
 
 QImage BoxBlur3x3(const QImage &source)
 {
-    const QImage src = source.convertToFormat(QImage::Format_RGB32);
+    // Premultiplied, the average of the channels is the average of what
+    // shows: a transparent pixel adds no colour to its neighbours.
+    const bool alpha = source.hasAlphaChannel();
+    const QImage src = source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     QImage target = src.copy();
     const int w = src.width(), h = src.height();
     for (int y = 1; y <= h - 2; ++y) {
@@ -189,13 +192,13 @@ QImage BoxBlur3x3(const QImage &source)
                                reinterpret_cast<const QRgb *>(src.constScanLine(y + 1))};
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y));
         for (int x = 1; x <= w - 2; ++x) {
-            int r = 0, g = 0, b = 0;
+            int r = 0, g = 0, b = 0, a = 0;
             for (const QRgb *row : rows)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const QRgb p = row[x + dx];
-                    r += qRed(p), g += qGreen(p), b += qBlue(p);
+                    r += qRed(p), g += qGreen(p), b += qBlue(p), a += qAlpha(p);
                 }
-            out[x] = qRgb(r / 9, g / 9, b / 9);
+            out[x] = alpha ? qRgba(r / 9, g / 9, b / 9, a / 9) : qRgb(r / 9, g / 9, b / 9);
         }
     }
     return target;

@@ -23,7 +23,9 @@ bool ShouldSmoothPicture(int pictureWidth, int controlWidth);
 
 // The 3 x 3 box average of each channel (sum of the nine pixels divided by
 // 9, truncated) for every pixel that has all eight neighbours; the outermost
-// rows and columns keep the source's pixels. A 32-bit RGB image.
+// rows and columns keep the source's pixels. A 32-bit RGB image, or, for a
+// picture with transparency, a premultiplied ARGB one whose transparency is
+// averaged with its colours (a transparent crest stays transparent).
 QImage BoxBlur3x3(const QImage &source);
 
 // Where a picture of the given size is shown in a panel: scaled down to fit

@@ -26,6 +26,12 @@ char encodeOne(char16_t c)
 }
 } // namespace
 
+bool IsCp1252Character(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'?' || (!c.isSurrogate() && encodeOne(u) != '?');
+}
+
 QByteArray ToCp1252(const QString &text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);

@@ -11,6 +11,9 @@ QByteArray ToCp1252(const QString &text);
 // of bytes written (fewer when the text holds surrogate pairs).
 qsizetype ToCp1252(QStringView text, char *out);
 QString FromCp1252(const QByteArray &bytes);
+// Whether the code page holds the character, so that it is written as it
+// stands and not as '?' (half of a surrogate pair never is).
+bool IsCp1252Character(QChar c);
 
 // Whole-file helpers for the line-based texts: CR LF line ends on write; on
 // read, CR LF, LF and CR all end a line. A final line break does not add an

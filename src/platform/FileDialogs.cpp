@@ -228,10 +228,11 @@ FileDialog *OpenPictureDialogSuj()
     static QPointer<FileDialog> dialog;
     return SharedDialog(dialog, [] {
         auto *d = new FileDialog(DialogKind::OpenPicture, QStringLiteral("OpenPictureDialogSuj"));
+        // The program names the file types in its language when it loads one.
         d->Title = QStringLiteral("Cargar imagen...");
-        d->Filter = QStringLiteral(
-            "All (*.jpg;*.jpeg;*.bmp;*.ico;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.wmf|JPEG Image File (*.jpg)|*.jpg|"
-            "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Metafiles (*.wmf)|*.wmf");
+        d->Filter = PictureOpenFilter(QStringLiteral("Archivos de imagen"), QStringLiteral("Imagen JPEG"),
+                                      QStringLiteral("Mapas de bits"), QStringLiteral("Iconos"),
+                                      QStringLiteral("Metarchivos"));
         return d;
     });
 }

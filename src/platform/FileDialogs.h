@@ -103,7 +103,7 @@ public:
 // The common dialogs the whole program shares, made on first use under their
 // own names; every user sets what it needs before showing one.
 FileDialog *DlgOpen();              // default extension "avi"
-FileDialog *OpenPictureDialogSuj(); // "Cargar imagen...", JPEG, bitmap, icon and metafile pictures
+FileDialog *OpenPictureDialogSuj(); // JPEG, bitmap, icon and metafile pictures (see PictureOpenFilter)
 ColorDialog *ColorDialog1();
 
 // The filter text "Description|*.a;*.b|Description 2|*.c" as Qt's name
@@ -118,6 +118,17 @@ inline QString PictureSaveFilter(const QString &bitmap, const QString &jpeg)
 {
     return bitmap + QStringLiteral(" (*.bmp)|*.bmp|") + jpeg
            + QStringLiteral(" (*.jpg)|*.jpg|WMF - Windows Metafile (*.wmf)|*.wmf");
+}
+// The filter of the picture picker: every picture it opens, then JPEG
+// (".jpg" and ".jpeg" each), bitmaps, icons and metafiles, under the
+// descriptions the caller gives in the chosen language.
+inline QString PictureOpenFilter(const QString &all, const QString &jpeg, const QString &bitmaps,
+                                 const QString &icons, const QString &metafiles)
+{
+    return all + QStringLiteral(" (*.jpg;*.jpeg;*.bmp;*.ico;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.wmf|") + jpeg
+           + QStringLiteral(" (*.jpg)|*.jpg|") + jpeg + QStringLiteral(" (*.jpeg)|*.jpeg|") + bitmaps
+           + QStringLiteral(" (*.bmp)|*.bmp|") + icons + QStringLiteral(" (*.ico)|*.ico|") + metafiles
+           + QStringLiteral(" (*.wmf)|*.wmf");
 }
 // `path` with "." + extension appended when its file name has no extension
 // (an empty extension leaves it as it is).

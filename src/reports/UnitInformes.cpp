@@ -174,7 +174,7 @@ void TForm_Informe1::BuildAreas()
     Btn_Config_FormInformes = Button(FlatPanel_Informes_Tecnicos, "Btn_Config_FormInformes",
                                      LangText[166]);
     BtnFormMin = Button(FlatPanel_Informes_Tecnicos, "BtnFormMin", LangText[165]);
-    BtnFormMax = Button(FlatPanel_Informes_Tecnicos, "BtnFormMax", LangText[164]);
+    BtnFormMax = Button(FlatPanel_Informes_Tecnicos, "BtnFormMax", LangText[4330]);
     Btn_Ayudanos->setIcon(QIcon(Glyph(QStringLiteral("help-contents"), QSize(16, 16), Qt::white)));
     Btn_Config_FormInformes->setIcon(QIcon(Glyph(QStringLiteral("configure"), QSize(16, 16), Qt::white)));
 

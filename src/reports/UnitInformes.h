@@ -588,7 +588,7 @@ public:
     void Panel_Info_ClipsVideo_InformeResize();
     // Hovering the window's close button writes the open report first.
     void BtnFormMaxMouseEnter();
-    // "Insertar campo de juego..." (hidden): not available yet.
+    // "Insertar campo de juego..." (hidden): says it is not available.
     QToolButton *Btn_CampoClip = nullptr;
     void Btn_CampoClipClick();
 
@@ -649,8 +649,8 @@ public:
             *EditSelectAll = nullptr, *EditBringToFront = nullptr, *EditSendToBack = nullptr;
     // The object menu's own items (the autocomplete submenu is the slide files').
     QAction *Cortar1 = nullptr, *Copiar1 = nullptr, *Pegar1 = nullptr, *Borrar1 = nullptr, *Bloquear1 = nullptr,
-            *Formatodeobjeto1 = nullptr, *ColordeFondo1 = nullptr, *ImagendeFondo1 = nullptr, *AnadirPunto1 = nullptr,
-            *EliminarPunto1 = nullptr, *InvertirDireccion1 = nullptr, *DistribuirH1 = nullptr, *DistribuirV1 = nullptr;
+            *Formatodeobjeto1 = nullptr, *ColordeFondo1 = nullptr, *ImagendeFondo1 = nullptr,
+            *InvertirDireccion1 = nullptr, *DistribuirH1 = nullptr, *DistribuirV1 = nullptr;
     QMenu *Ordenar1 = nullptr, *Alineacion1 = nullptr, *GirarVoltear1 = nullptr;
     void Btn_InsertarTextoClick();
     void Btn_InsertFormaBasicaClick();
@@ -878,7 +878,6 @@ private:
     // The window over the main window's whole place, laid out again (the
     // analysis beside it has closed).
     void TakeWholePlace();
-    QFrame *m_headerOwner = nullptr;
     // The general-data page's share of the window's event filter; true when it took the event.
     bool GeneralDataEvent(QObject *watched, QEvent *event);
     void BuildGeneralDataPage();

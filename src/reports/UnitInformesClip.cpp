@@ -1012,9 +1012,16 @@ void TForm_Informe1::CaptureFrameIntoSlide(int source, DiagramView *canvas, cons
         if (player->PlayerState() == ps_Playing)
             player->PausePlayer();
         const QString path = SlidePath(slideFile);
-        canvas->Graph().Clear();
+        // A clip dropped on a slide has its cover made while the slide stays
+        // on the canvas: the cover is changed in its file alone, and the
+        // slide the canvas shows (and saves, and takes the next drop on)
+        // stays the slide.
+        std::optional<TDiagramGraph> detached;
+        const bool elsewhere = canvas == SG_Diapositiva && slideFile != CurrentSlideFile;
+        TDiagramGraph &g = elsewhere ? detached.emplace() : canvas->Graph();
+        g.Clear();
         if (!path.isEmpty() && QFileInfo::exists(path))
-            canvas->Graph().LoadFromFile(path);
+            g.LoadFromFile(path);
         // The clip player shows the wanted frame (the callers positioned it):
         // its capture waits until that frame is decoded.
         QImage frame;
@@ -1040,25 +1047,27 @@ void TForm_Informe1::CaptureFrameIntoSlide(int source, DiagramView *canvas, cons
         const QByteArray jpeg = frame.isNull() ? QByteArray() : EncodeJpeg(frame, 90, &error);
         if (jpeg.isEmpty())
             throw std::runtime_error(error.isEmpty() ? "no frame captured" : error.toStdString());
-        for (TGraphObject *o : canvas->Graph().Objects()) {
+        for (TGraphObject *o : g.Objects()) {
             auto *node = dynamic_cast<TGraphNode *>(o);
             if (!node || o->Tag() != SlideObjectTag::VideoPlaceholder)
                 continue;
-            canvas->Graph().BeginUpdate();
+            g.BeginUpdate();
             node->BeginUpdate();
             TGraphNodeOptions options = node->NodeOptions();
             options.Include(TGraphNodeOption::gnoShowBackground);
             node->SetNodeOptions(options);
             node->SetBackground(TGraphPicture(TGraphPicture::Kind::JPEG, jpeg));
             node->EndUpdate();
-            canvas->Graph().EndUpdate();
+            g.EndUpdate();
             break;
         }
         if (QFileInfo::exists(path)) {
-            canvas->Graph().SaveToFile(path);
-            canvas->Graph().Clear();
-            canvas->Graph().LoadFromFile(path);
-            SetSlideModified(false);
+            g.SaveToFile(path);
+            if (!elsewhere) {
+                g.Clear();
+                g.LoadFromFile(path);
+                SetSlideModified(false);
+            }
             // The strip's cover thumbnail shows this slide too: it takes the new frame.
             if (canvas != SG_DiapoPortadaClip && SG_DiapoPortadaClip->toolTip() == path)
                 ShowClipCoverPreview(slideFile);

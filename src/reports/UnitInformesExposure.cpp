@@ -345,7 +345,7 @@ void TForm_Informe1::Btn_Audio_GrabarExpoClick()
     MainWindow()->OpenOptionsPage(7, -1);
 }
 
-// ---- Buttons of features still to come, and the feedback page ----
+// ---- Buttons of features the program does not have, and the feedback page ----
 
 void TForm_Informe1::Btn_PunteroLaserClick()
 {

@@ -1072,7 +1072,7 @@ void TForm_Informe1::Relleno_TrasparenteClick()
             n->SetBackground({});
             options.Exclude(TGraphNodeOption::gnoShowBackground);
         } else {
-            n->SetBrush({QColorToColorValue(SwatchColor(Color_Relleno)), TBrushStyle::bsSolid});
+            n->SetBrush({TColor(QColorToColorValue(SwatchColor(Color_Relleno))), TBrushStyle::bsSolid});
             options.Include(TGraphNodeOption::gnoShowBackground);
         }
         n->SetNodeOptions(options);
@@ -1251,7 +1251,7 @@ void TForm_Informe1::Btn_ColorFondoClick()
     if (!chosen)
         return;
     ChangeSlideBackground(33, [&](TGraphNode *n) {
-        n->SetBrush({QColorToColorValue(*chosen), TBrushStyle::bsSolid});
+        n->SetBrush({TColor(QColorToColorValue(*chosen)), TBrushStyle::bsSolid});
         n->SetBackground({});
     });
 }

@@ -363,7 +363,8 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
 
     const int top = Panel_Menu_Informe->y();
     if (mode == 0) {
-        PlaceTitleButtons(true);
+        // The title buttons stay as placed above: hidden while the analysis
+        // stands beside the report, and the report's own once it has gone.
         FitSlideToPanel();
     } else if (mode == 1) {
         // The page's own header, also when the design's header was showing.

@@ -215,11 +215,11 @@ void TForm_Informe1::LeaveFullScreen()
 
 void TForm_Informe1::RemoveClipButtons()
 {
-    if (ReportKind == 1)
-        return;
-    for (QObject *child : Diapo_Disenyo->children()) {
-        auto *w = qobject_cast<QWidget *>(child);
-        if (w && TagOf(w) >= -1) {
+    // A copy of the list: each button taken off the slide area leaves it.
+    // (A playlist has none; a report of another kind may have left some.)
+    const QList<QWidget *> children = Diapo_Disenyo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *w : children) {
+        if (TagOf(w) >= -1) {
             w->hide();
             w->deleteLater();
             w->setParent(nullptr);

@@ -261,6 +261,9 @@ bool TForm_Informe1::OutlineToolsEvent(QObject *watched, QEvent *event)
     case QEvent::ChildPolished:
         GuardOutlineEditor();
         return false;
+    case QEvent::MouseButtonRelease:
+        TV_EsquemaMouseUp();
+        return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);

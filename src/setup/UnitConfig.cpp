@@ -118,8 +118,8 @@ void TFormConfig::BuildFrame()
     BitBtnAceptarS->setEnabled(false);
     connect(BitBtnAceptarS, &QPushButton::clicked, this, &TFormConfig::BitBtnAceptarSClick);
     connect(BitBtnCancelar, &QPushButton::clicked, this, &TFormConfig::BitBtnCancelarClick);
-    // Help is not written yet: it says so. Each button shows its hover
-    // picture and takes the focus under the pointer.
+    // There is no help: the button says it is not available. Each button
+    // shows its hover picture and takes the focus under the pointer.
     SayUnavailableWhenUsed(BitBtnAyuda);
     const struct {
         QPushButton *button;

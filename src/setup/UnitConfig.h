@@ -5,6 +5,7 @@
 #include "setup/VariableSet.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -127,7 +128,6 @@ public:
     // Shows the highlighted twin of page 1..5 on the page bar; other values
     // change nothing.
     void SetPageBarButton(int page);
-    void HighlightPageButton(int page) { SetPageBarButton(page); }
     // Page handlers (a bar button and its twin share one).
     void BtnConfig_InfoClick();
     void BtnConfig_VideoClick();
@@ -328,11 +328,15 @@ public:
     void MarkVariablesChanged();
     // Writes the editor's variables to `path` (enciphered, atomically).
     void SaveVariablesFile(const QString &path);
-    // Reads MemoRecuperarVariables into the editor. A text without variables
-    // is reported (text 1050) and changes nothing: false.
-    bool LoadVariablesText(int mode = 2);
-    // The message for a text that holds no variable to take.
-    void RefuseTextWithoutVariables();
+    // Reads MemoRecuperarVariables, the text of `file`, into the editor. A
+    // text without variables is refused (RefuseVariablesFile) and changes
+    // nothing: false.
+    bool LoadVariablesText(const QString &file);
+    // The one message for a variables file that is not taken, naming it and
+    // why (`detail` goes to the log); a file of the listed folders leaves the
+    // file list for the rest of the set-up.
+    void RefuseVariablesFile(const QString &path, const QString &reason, const QString &detail);
+    QSet<QString> RefusedVariablesFiles;   // names left out of the file list
     // Fills the file box from both folders: one file opens, none starts a
     // new set, two or more open nothing.
     void ListVariablesFiles(const QString &usersFolder, const QString &userFolder);
@@ -414,8 +418,8 @@ public:
     // ---- Browser (UnitConfigBrowser.cpp, UnitConfigBrowserLists.cpp) ---------------------
     // Enable states of the selected list's buttons and of Accept.
     void UpdateMatchListButtons();
-    void UpdateSelectedListButtons() { UpdateMatchListButtons(); }
     int FoundRecordCount = 0;    // records found by the scans since the last reset
+    QSet<QString> ReportedUnreadableRecords;   // named to the user in this visit of the browser
     // The team box: the own team, a separator line and the other teams with
     // analysed matches under `folder`.
     void ListAnalysedTeams(const QString &folder);
@@ -992,7 +996,6 @@ private:
     int Mode() const;
 
     QColor m_headerColor;
-    QColor m_menuFocused, m_menuPressed;
     std::optional<TextTable::Contents> m_openMatchesAtOpen;
     bool m_openMatchesCommitted = false;
     bool m_closed = false;

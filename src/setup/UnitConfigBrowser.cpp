@@ -212,6 +212,7 @@ void TFormConfig::BuildMatchPanel()
 void TFormConfig::ShowBrowserLayout(int mode)
 {
     BusyCursor busy;
+    ReportedUnreadableRecords.clear();
     if (mode == 2)
         SetHeader(LangText[9000].toUpper() + QStringLiteral(" (") + LangText[2163].toUpper() + u')');
     else if (ReportKind == 1)
@@ -482,10 +483,15 @@ void TFormConfig::ScanAnalysisRecords(const QString &folder, const QString &team
         return;
     BusyCursor busy;
     const RecordScan scan = ::ScanAnalysisRecords(folder, team, Form_Datos->HyperGrid_BuscarPartidos, FoundRecordCount);
-    if (!scan.skipped.isEmpty()) {
-        QStringList names;
-        for (const QString &path : scan.skipped)
+    // An unreadable record is named once per visit of the browser, however
+    // many scans (one per team chosen) meet it.
+    QStringList names;
+    for (const QString &path : scan.skipped)
+        if (!ReportedUnreadableRecords.contains(path)) {
+            ReportedUnreadableRecords.insert(path);
             names.append(QFileInfo(path).fileName());
+        }
+    if (!names.isEmpty()) {
         busy.Restore();
         ShowMessage(MsgIcon::Warning, LangText[1053] + u'\n' + names.join(u'\n'), LangText[1119]);
     }

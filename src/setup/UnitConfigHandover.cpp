@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -132,6 +133,17 @@ void TFormConfig::BtnFinalizarClick()
         return;
     }
     const bool newAnalysis = Mode() < 3;
+    // A new analysis whose set holds no variable has nothing to tag: it is
+    // finished so only when the user says it is meant.
+    if (newAnalysis && std::none_of(TreeViewVariables.begin(), TreeViewVariables.end(),
+                                    [](const TrcTreeView *tree) { return tree->Items()->Count() > 0; })) {
+        busy.Restore();
+        if (ShowMessage(MsgIcon::Question, LangText[8611], LangText[1014], QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes) {
+            BtnConfig_VariablesClick();
+            return;
+        }
+    }
     // The variables defined under a file name reach that file with the
     // analysis, so the next wizard offers them (the edit of an open
     // analysis works on "Temp", which names no file).

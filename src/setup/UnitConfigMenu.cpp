@@ -66,8 +66,6 @@ void TFormConfig::ShowMenuLayout()
 // colour (its palette).
 void TFormConfig::SetMenuButtonColors(const QColor &focused, const QColor &pressed)
 {
-    m_menuFocused = focused;
-    m_menuPressed = pressed;
     for (QToolButton *b : {BtnMenuNuevoLumo, BtnMenuCargarLumo}) {
         b->setStyleSheet(QStringLiteral("QToolButton{background:white; border:1px solid #c8c8c8;}"
                                         "QToolButton:hover,QToolButton:focus{background:%1; border-color:%1;}"

@@ -144,8 +144,10 @@ void TFormConfig::Btn_EditPosicClick()
     editor->SetDrawingMode(1);
     if (!Image_Escudo_EAB->pixmap().isNull())
         editor->ImageMax_PanelPosInic_EA->setPixmap(Image_Escudo_EAB->pixmap());
+    // Fitted to the room the editor draws and saves it in: fitted to the
+    // whole control, every save and reopen would move the players outwards.
     const DrawingLook look =
-        LoadDrawingFile(editor->SG_PosInicial_MAX->Graph(), file, PitchCodeOfSide(), editor->SG_PosInicial_MAX->size());
+        LoadDrawingFile(editor->SG_PosInicial_MAX->Graph(), file, PitchCodeOfSide(), editor->CanvasSize());
     // The editor's list: a copy of the side's call-up.
     RichTreeModel *list = editor->TreeView_Max_EquipoA->Items();
     list->Clear();

@@ -73,7 +73,7 @@ void TFormConfig::BuildReportLauncher()
     // chosen language like the wizard's step buttons do.
     BitBtnAnteriorNuevoIT = button("BitBtnAnteriorNuevoIT", LangText[2112], 10);
     Btn_AyudaNuevoPlaylist = button("Btn_AyudaNuevoPlaylist", LangText[2004], kLauncherWidth - 10 - kButtonWidth);
-    SayUnavailableWhenUsed(Btn_AyudaNuevoPlaylist); // help is not written yet
+    SayUnavailableWhenUsed(Btn_AyudaNuevoPlaylist); // there is no help
     Btn_CancelarNuevoPlaylist = button("Btn_CancelarNuevoPlaylist", LangText[2002],
                                        Btn_AyudaNuevoPlaylist->x() - 8 - kButtonWidth);
     BitBtnFinalizarNuevoIT = button("BitBtnFinalizarNuevoIT", LangText[2114],

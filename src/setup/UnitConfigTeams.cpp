@@ -12,14 +12,12 @@
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "app/ProgramState.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
-#include "widgets/TextFilters.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -663,9 +661,11 @@ void TFormConfig::TeamBlockConnections()
 {
     for (int side : {1, 2}) {
         const SideParts s = Side(side);
-        OnEventDo(s.colour, QEvent::MouseButtonRelease, [this, side] { ChooseSideColour(side, false); });
-        OnEvent(s.crest, QEvent::MouseButtonPress, [this, side](QEvent *) {
-            ChooseCrest(side, false);
+        const auto colourClick = side == 1 ? &TFormConfig::Color_EAClick : &TFormConfig::Color_EBClick;
+        OnEventDo(s.colour, QEvent::MouseButtonRelease, [this, colourClick] { (this->*colourClick)(); });
+        const auto crestDown = side == 1 ? &TFormConfig::Image_Escud_EAMouseDown : &TFormConfig::Image_Escud_EBMouseDown;
+        OnEvent(s.crest, QEvent::MouseButtonPress, [this, crestDown](QEvent *) {
+            (this->*crestDown)();
             return true;
         });
         // The crest's panel takes the keys under the pointer.
@@ -674,7 +674,8 @@ void TFormConfig::TeamBlockConnections()
                 s.crestPanel->setFocus();
         });
         s.crest->setMouseTracking(true);
-        connect(static_cast<ClickLabel *>(s.flag), &ClickLabel::clicked, this, [this, side] { OpenCountryChooser(side); });
+        connect(static_cast<ClickLabel *>(s.flag), &ClickLabel::clicked, this,
+                side == 1 ? &TFormConfig::Image_Bandera_EAClick : &TFormConfig::Image_Bandera_EBClick);
         connect(s.shortLabel, &ClickLabel::clicked, this,
                 side == 1 ? &TFormConfig::Label_NombreCorto_EAClick : &TFormConfig::Label_NombreCorto_EBClick);
         // A short name needs its team first.

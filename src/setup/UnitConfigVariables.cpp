@@ -7,7 +7,9 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/Colors.h"
+#include "formats/DataFiles.h"
 #include "formats/RecordCodecs.h"
 #include "pictures/ProceduralIcons.h"
 #include "widgets/PictureControls.h"
@@ -638,19 +640,36 @@ void TFormConfig::SaveVariablesFile(const QString &path)
         TForm_Lumo::ModalBoxOpen = 0;
 }
 
-void TFormConfig::RefuseTextWithoutVariables()
+namespace {
+// Why a variables file was not read, in the user's words.
+QString ReadFaultWords(const ReadFault &fault)
 {
-    ShowMessage(MsgIcon::Information, LangText[1050] + u'\n' + LangText[8721], LangText[1014]);
-    WriteLog(QStringLiteral("Exception: RECV0277 no variables in the text"));
+    const QString words = ReadFaultText(fault);
+    return words.isEmpty() ? LangText[9593] : words;
+}
+} // namespace
+
+void TFormConfig::RefuseVariablesFile(const QString &path, const QString &reason, const QString &detail)
+{
+    ShowMessage(MsgIcon::Information, LangText[8609].arg(QDir::toNativeSeparators(path), reason), LangText[1014]);
+    WriteLog(QStringLiteral("Exception: CARV0344 ") + detail);
+    // Left out of the file list, it is not offered, nor refused, again.
+    const QFileInfo file(path);
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    if (folder == QDir::cleanPath(QFileInfo(SharedVariablesFolder()).absoluteFilePath())
+        || folder == QDir::cleanPath(QFileInfo(UserVariablesFolder()).absoluteFilePath())) {
+        RefusedVariablesFiles.insert(file.completeBaseName());
+        if (const int at = FCB_File_Var->findText(file.completeBaseName()); at >= 0)
+            FCB_File_Var->removeItem(at);
+    }
 }
 
-bool TFormConfig::LoadVariablesText(int mode)
+bool TFormConfig::LoadVariablesText(const QString &file)
 {
-    Q_UNUSED(mode);
     // A text without variables (a damaged file, or another file that
     // deciphers) is refused before anything is emptied.
     if (VariableSet probe; !probe.Read(MemoRecuperarVariables, 0)) {
-        RefuseTextWithoutVariables();
+        RefuseVariablesFile(file, LangText[8610], file + QStringLiteral(": no variables in the text"));
         return false;
     }
     const QStringList text = MemoRecuperarVariables;
@@ -730,7 +749,7 @@ void TFormConfig::ListVariablesFiles(const QString &usersFolder, const QString &
         const QFileInfoList entries =
             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
         for (const QFileInfo &entry : entries)
-            if (entry.suffix() == QLatin1String("var"))
+            if (entry.suffix() == QLatin1String("var") && !RefusedVariablesFiles.contains(entry.completeBaseName()))
                 add(entry.completeBaseName());
     }
     FCB_File_Var->addItems(names);
@@ -806,15 +825,18 @@ void TFormConfig::FCB_File_VarChange()
     FoldFileBox();
     QStringList lines;
     QString error;
-    if (path.isEmpty() || !ReadVariablesFile(path, &lines, &error)) {
-        ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
-        WriteLog(QStringLiteral("Exception: CARV0344 ") + (path.isEmpty() ? name : error));
+    ReadFault fault;
+    if (path.isEmpty() || !ReadVariablesFile(path, &lines, &error, &fault)) {
+        if (path.isEmpty())
+            fault.file = ReadFault::File::Missing;
+        RefuseVariablesFile(path.isEmpty() ? UserVariablesFolder() + name + QStringLiteral(".var") : path,
+                            ReadFaultWords(fault), path.isEmpty() ? name : error);
         keepOpenSet();
         return;
     }
     CurrentVariablesFile = path;
     MemoRecuperarVariables = lines;
-    if (!LoadVariablesText(2)) {
+    if (!LoadVariablesText(path)) {
         keepOpenSet();
         return;
     }
@@ -967,19 +989,19 @@ void TFormConfig::BtnRecuperarVariablesClick()
     ModalBoxFlag modal;
     QStringList lines;
     QString error;
-    if (!ReadVariablesFile(path, &lines, &error)) {
-        ShowMessage(MsgIcon::Information, LangText[1050], LangText[1014]);
-        WriteLog(QStringLiteral("Exception: CARV0344 ") + error);
+    ReadFault fault;
+    if (!ReadVariablesFile(path, &lines, &error, &fault)) {
+        RefuseVariablesFile(path, ReadFaultWords(fault), error);
         return;
     }
     // The variables read replace the open set's under its name: a text of
     // group headers alone would empty the set and, at the next save, its file.
     if (VariableSet probe; probe.Read(lines, 0) && !probe.HoldsVariables()) {
-        RefuseTextWithoutVariables();
+        RefuseVariablesFile(path, LangText[8610], path + QStringLiteral(": group headers and no variable"));
         return;
     }
     MemoRecuperarVariables = lines;
-    if (!LoadVariablesText(2))
+    if (!LoadVariablesText(path))
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("lumos"), Qt::CaseInsensitive) == 0) {
         // A record's variables get a file only once the user names one.

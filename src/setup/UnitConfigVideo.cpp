@@ -186,9 +186,11 @@ void TFormConfig::BuildVideoPanel()
 void TFormConfig::MakeKnobDraggable(QFrame *knob, QFrame *track, std::function<void(int)> moved,
                                     std::function<bool()> pressed, std::function<void()> released)
 {
-    // The knob lets its presses through to its track, which follows the
-    // mouse while the button is held (the drag loop of the original is the
-    // event loop here: everything else goes on meanwhile).
+    // The knob lets its presses through to its track. A press on the knob
+    // starts a drag: while the button is held, each move within the track
+    // puts the knob's centre under the pointer (kept inside the track's
+    // ends) and tells `moved`; the release ends it and tells `released`. The
+    // drag runs in the event loop, so the video and the timers go on meanwhile.
     knob->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto dragging = std::make_shared<bool>(false);
     OnEvent(track, QEvent::MouseButtonPress, [=, this](QEvent *e) {

@@ -238,14 +238,12 @@ int VariableSet::HotKeyOwner(const QString &key, int exceptRow) const
     return -1;
 }
 
-bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error)
+bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
+    // The enciphered reader words why a file cannot be opened.
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadEncryptedTextFile(path, lines, error, QString(), fault);
     const QByteArray bytes = file.readAll();
     for (const char *tag : {"#VER#", "#TIPO ANALISIS#", "#VARIABLES/CATEGORIAS#"})
         if (bytes.contains(tag)) {
@@ -254,7 +252,7 @@ bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error)
                 lines->removeLast();
             return true;
         }
-    return ReadEncryptedTextFile(path, lines, error);
+    return ReadEncryptedTextFile(path, lines, error, QString(), fault);
 }
 
 bool WriteVariablesFile(const QString &path, const VariableSet &set, QString *error)

@@ -10,9 +10,10 @@
 #include <QString>
 #include <QStringList>
 
-
 #include <array>
 #include <vector>
+
+struct ReadFault;
 
 // Grid columns.
 namespace VariableColumn {
@@ -87,6 +88,7 @@ public:
 
 // Reads a variables file: plain lines when any line holds "#VER#",
 // "#TIPO ANALISIS#" or "#VARIABLES/CATEGORIAS#", else the deciphered text.
-bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error);
+// When it cannot, *fault says why as the user is told it.
+bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault = nullptr);
 // Writes the set's text enciphered, atomically.
 bool WriteVariablesFile(const QString &path, const VariableSet &set, QString *error);

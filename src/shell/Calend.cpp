@@ -58,7 +58,7 @@ TForm2::TForm2(QWidget *parent)
     // A new main window starts the program afresh: no one signed in, no
     // options read, no pictures made yet.
     Program() = ProgramState{};
-    Pictures() = SharedPictures{};
+    Pictures() = SharedPictures();
     setMinimumSize(800, 600);
 
     // The desk is the client area; the top bar lies over it.

@@ -71,10 +71,6 @@ public:
     QToolButton *Btn_Config_INI;
     QPushButton *Btn_ActualizacionPpal;
     ClickLabel *ImageESP1, *ImageESP2, *ImageING1, *ImageING2, *ImagePOR1, *ImagePOR2;
-    // The hidden country list of a language (kSpanish, kEnglish,
-    // kPortuguese; another number gives the Spanish one), made and filled
-    // on its first use.
-    QComboBox *CountryCombo(int languageIndex);
 
     // ---- Desk (CalendDesk.cpp) ----
     QFrame *Panel_IconoLumo;
@@ -112,13 +108,14 @@ public:
     void ApplyReportWindowTexts(TForm_Informe1 *window);
     // Sets one settings line and saves the file; a failure is logged.
     bool WriteSettingsLine(int line, const QString &text);
-    // The "not available yet" box (widgets/FeatureUnavailable.h), for the
+    // The "not available" box (widgets/FeatureUnavailable.h), for the
     // windows that reach it through the main window.
     void ShowFeatureUnavailable() override;
 
     // ---- Desk, module menu and openers (CalendDesk.cpp) ----
     // Shows the desk instead of the start panel (the sign-in calls it).
     void ShowDesk() override;
+    void ShowStartPanel() override;
     void Btn_Aplic_Competic2Click();
     void Btn_Aplic_PlanJuego2Click() override;
     // The teams button released with the given button and keys.
@@ -188,9 +185,6 @@ private:
     bool CreateDataFolders();
     void OpenPendingExportPanel();
 
-    QComboBox *ComboBox_BanderaPais_ESP = nullptr;
-    QComboBox *ComboBox_BanderaPais_ING = nullptr;
-    QComboBox *ComboBox_BanderaPais_POR = nullptr;
     bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
     bool m_exitConfirmed = false;
     UpdateChecker *m_updateChecker = nullptr;

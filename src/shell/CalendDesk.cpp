@@ -666,6 +666,23 @@ void TForm2::ShowDesk()
     Btn_Aplic_Competic2Click();
 }
 
+void TForm2::ShowStartPanel()
+{
+    // Nothing of the team-season that was open is left to save or to show.
+    ShowDeskTiles(nullptr, nullptr);
+    for (QLabel *name : {Label_EQUIPO1, Label_EQUIPO2}) {
+        name->clear();
+        name->hide();
+    }
+    Btn_Config_Form2->hide();
+    BtnBuscarForm2->hide();
+    // The cover is drawn anew: it was given back when the desk came.
+    m_startPanelGone = false;
+    Panel_Inicio->show();
+    Panel_Inicio->raise();
+    LayoutStartPanel();
+}
+
 void TForm2::Btn_Aplic_Competic2Click()
 {
     Panel_Aplicaciones->setProperty("Tag", 0);

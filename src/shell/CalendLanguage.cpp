@@ -143,8 +143,9 @@ const LanguageBinding kAnalysisWindowTexts[] = {
     {"BtnMaxVideo_VG_Objetivo", H, 722},
     {"PositionTrackBar_IniJ", H, 723},
     {"PositionTrackBar_FinJ", H, 724},
-    {"BtnFormMax", H, 164, Compose::WithTitle},
-    {"BtnFormMin", H, 165, Compose::WithTitle},
+    // The module's own buttons: they close and minimise the module, not the program.
+    {"BtnFormMax", H, 8501},
+    {"BtnFormMin", H, 165},
     {"Panel_Variables_GX", C, 705},
     {"FCB_Bus_MostrarTodos", C, 706},
     {"FCB_Bus_Variables", C, 709},
@@ -236,8 +237,8 @@ const LanguageBinding kAnalysisWindowTexts[] = {
 
 // The technical-reports window.
 const LanguageBinding kReportWindowTexts[] = {
-    {"BtnFormMax", H, 164, Compose::WithTitle},
-    {"BtnFormMin", H, 165, Compose::WithTitle},
+    {"BtnFormMax", H, 4330},
+    {"BtnFormMin", H, 165},
     {"Btn_Config_FormInformes", H, 166},
     {"Btn_Ayudanos", H, 167},
     {"Btn_Informe_Info2", H, 4312},
@@ -531,23 +532,6 @@ void TForm2::CreateLanguageControls()
     });
 }
 
-QComboBox *TForm2::CountryCombo(int languageIndex)
-{
-    const int language = CountryLanguage(languageIndex);
-    QComboBox *&combo = language == kEnglish      ? ComboBox_BanderaPais_ING
-                        : language == kPortuguese ? ComboBox_BanderaPais_POR
-                                                  : ComboBox_BanderaPais_ESP;
-    // Made and filled when first asked for: the start reads only the list of
-    // the language chosen.
-    if (!combo) {
-        const char *name = language == kEnglish      ? "ComboBox_BanderaPais_ING"
-                           : language == kPortuguese ? "ComboBox_BanderaPais_POR"
-                                                     : "ComboBox_BanderaPais_ESP";
-        combo = makeHiddenCombo(this, name, CountryList(language));
-    }
-    return combo;
-}
-
 void TForm2::RestackFlags(int languageIndex)
 {
     const struct { ClickLabel *chosen, *clickable; int index; } flags[] = {
@@ -618,6 +602,8 @@ void TForm2::ApplyLanguageTexts()
     LabelTitulo01->setText(Program().ProductTitle);
     ApplyMainWindowTexts();
     OpenPictureDialogSuj()->Title = LangText[9659];
+    OpenPictureDialogSuj()->Filter =
+        PictureOpenFilter(LangText[8135], LangText[9954], LangText[8136], LangText[8137], LangText[8138]);
     // The update button's caption follows the last check's outcome.
     RefreshUpdateButton();
 

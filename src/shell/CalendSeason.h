@@ -82,7 +82,6 @@ public:
     // The day's fixture line (0 when none); see the modes in the .cpp.
     int ShowCalendarEntry(int mode, const QString &date) override;
     void Panel_InfoRapida_CompeticResize();
-    int QuickInfoTag() const { return m_quickTag; }
 
     // ---- Input ----
     void CalendarMouseDown(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);

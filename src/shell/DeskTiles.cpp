@@ -80,11 +80,6 @@ void DeskTileBox::SaveSoon()
         m_saveTimer->start();
 }
 
-bool DeskTileBox::SavePending() const
-{
-    return m_saveTimer->isActive();
-}
-
 void DeskTileBox::ForgetPendingSave()
 {
     m_saveTimer->stop();

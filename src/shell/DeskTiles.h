@@ -59,9 +59,8 @@ public:
     QPoint FreePlace(QPoint from) const;
     // Panel_NotasResize / Panel_InternetResize; `code` marks a failure in the log.
     void PanelResize(const QString &code);
-    // A save asked for by typing and not yet done (SaveDeskSections does it
-    // and forgets it).
-    bool SavePending() const;
+    // Forgets a save asked for by typing and not yet done (SaveDeskSections
+    // does it).
     void ForgetPendingSave();
 
 protected:

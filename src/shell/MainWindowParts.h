@@ -69,6 +69,10 @@ public:
     virtual QWidget *Window() = 0;
     // Shows the desk instead of the start panel (the sign-in calls it).
     virtual void ShowDesk() = 0;
+    // The start panel again instead of the desk, when no team-season is open
+    // any more (the one open was deleted): the desk's tiles emptied without
+    // a save, the team's name gone.
+    virtual void ShowStartPanel() = 0;
     // Builds the desk (Desk_Calendario and the tiles) if it is not built yet;
     // the sign-in calls it before it opens a team-season.
     virtual void EnsureDesk() = 0;
@@ -84,7 +88,7 @@ public:
     virtual void ApplyTeamColors(const QColor &c1, const QColor &c2, const QColor &c3) = 0;
     virtual void OpenOptionsPage(int page, int hook) = 0;
     virtual void OpenTechCommentsEditor(int mode, QPlainTextEdit *memo, QTextEdit *richEdit) = 0;
-    // The "not available yet" box.
+    // The "not available" box.
     virtual void ShowFeatureUnavailable() = 0;
     virtual void OpenAboutBox() = 0;
     virtual void Btn_Aplic_PlanJuego2Click() = 0;

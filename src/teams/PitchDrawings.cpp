@@ -200,6 +200,21 @@ void AdjustGraphNodes(TDiagramGraph &graph, QSize graphSize)
     const int W = background->Width(), H = background->Height();
     const quint32 id = background->ID();
     graph.BeginUpdate();
+    // The background first: the drawing's limits may keep it smaller than
+    // asked, and the markers follow the size it took. Scaled to the size
+    // asked for, they would move outwards at every open and save of a
+    // drawing its limits keep the same.
+    int w = W, h = H;
+    if (auto *bg = static_cast<TGraphNode *>(graph.FindObjectByID(id))) {
+        bg->BeginUpdate();
+        TGraphNodeOptions options = bg->NodeOptions();
+        options.Include(TGraphNodeOption::gnoResizable);
+        bg->SetNodeOptions(options);
+        bg->SetBounds(bg->Left(), bg->Top(), graphSize.width(), graphSize.height());
+        bg->EndUpdate();
+        w = bg->Width();
+        h = bg->Height();
+    }
     for (TGraphObject *o : graph.Objects()) {
         if (!IsMarker(o))
             continue;
@@ -208,16 +223,8 @@ void AdjustGraphNodes(TDiagramGraph &graph, QSize graphSize)
         // and a nudge down would move every marker a little at each open
         // and save of the drawing, until it sat on the goal line.
         const double cx = node->Left() + node->Width() / 2.0, cy = node->Top() + node->Height() / 2.0;
-        node->SetBounds(qRound(cx * graphSize.width() / W - node->Width() / 2.0),
-                        qRound(cy * graphSize.height() / H - node->Height() / 2.0), node->Width(), node->Height());
-    }
-    if (auto *bg = static_cast<TGraphNode *>(graph.FindObjectByID(id))) {
-        bg->BeginUpdate();
-        TGraphNodeOptions options = bg->NodeOptions();
-        options.Include(TGraphNodeOption::gnoResizable);
-        bg->SetNodeOptions(options);
-        bg->SetBounds(bg->Left(), bg->Top(), graphSize.width(), graphSize.height());
-        bg->EndUpdate();
+        node->SetBounds(qRound(cx * w / W - node->Width() / 2.0), qRound(cy * h / H - node->Height() / 2.0),
+                        node->Width(), node->Height());
     }
     graph.EndUpdate();
 }

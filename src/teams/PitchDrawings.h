@@ -38,7 +38,7 @@ DrawingLook LoadDrawingFile(TDiagramGraph &graph, const QString &file, int pitch
 // number, 64 x 43); each marker keeps its top and its horizontal centre.
 void SetPlayerNodeStyle(TDiagramGraph &graph, int mode);
 
-// Keeps every marker's centre at the same percentage of the background and
-// stretches the background to `graphSize`. Nothing without a background of
-// non-zero size.
+// Stretches the background to `graphSize` (as far as the drawing's limits
+// let it) and keeps every marker's centre at the same share of it. Nothing
+// without a background of non-zero size.
 void AdjustGraphNodes(TDiagramGraph &graph, QSize graphSize);

@@ -60,13 +60,15 @@ int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &o
     return added;
 }
 
-bool LoadRivalTeamFile(const QString &wanted, TableStore &store, const TeamSeasonPlace &place, QString *error)
+bool LoadRivalTeamFile(const QString &wanted, TableStore &store, const TeamSeasonPlace &place, QString *error,
+                       ReadFault *fault)
 {
-    return LoadRivalTeamFile(wanted, store.HG_Equipos, store.HG_Jugadores, store.MemoDatosEquipoTemp, place, error);
+    return LoadRivalTeamFile(wanted, store.HG_Equipos, store.HG_Jugadores, store.MemoDatosEquipoTemp, place, error,
+                             fault);
 }
 
 bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &players, QStringList &buffer,
-                       const TeamSeasonPlace &place, QString *error)
+                       const TeamSeasonPlace &place, QString *error, ReadFault *fault)
 {
     if (!place.IsValid()) {
         SetError(error, QStringLiteral("invalid team or season name"));
@@ -104,7 +106,7 @@ bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &playe
 
     QString why;
     buffer.clear();
-    if (!ReadEncryptedTextFile(path, &buffer, &why)) {
+    if (!ReadEncryptedTextFile(path, &buffer, &why, QString(), fault)) {
         WriteLog(QStringLiteral("Exception: CARG3475 ") + why);
         SetError(error, why);
         return false;
@@ -177,7 +179,22 @@ QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlac
     return lines;
 }
 
-int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures)
+namespace {
+// Whether the rival's file is there but cannot be read as a rival's, and why.
+bool RivalFileUnreadable(const QString &name, const TeamSeasonPlace &place, ReadFault *fault)
+{
+    if (!QFileInfo(place.RivalFilePath(name)).isFile())
+        return false;
+    TextTable teams(15, kFirstRivalRow + 1), players(15, 1);
+    teams.SetCell(TableStore::TeamRef, kFirstRivalRow, QString::number(kFirstRivalRow));
+    teams.SetCell(TableStore::TeamName, kFirstRivalRow, name);
+    QStringList buffer;
+    return !LoadRivalTeamFile(name, teams, players, buffer, place, nullptr, fault);
+}
+} // namespace
+
+int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures,
+                           QList<UnreadableRival> *unreadable)
 {
     TextTable &teams = store.HG_Equipos;
     int written = 0;
@@ -185,9 +202,16 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStr
         // Every row is visited: a gap left by a removed rival must not hide
         // the changes of the rivals below it.
         const QString name = teams.Cell(TableStore::TeamName, row);
-        if (name.isEmpty() || teams.Cell(TableStore::TeamLoaded, row).isEmpty()
-            || teams.Cell(TableStore::TeamModified, row).isEmpty())
+        if (name.isEmpty() || teams.Cell(TableStore::TeamModified, row).isEmpty())
             continue;
+        if (teams.Cell(TableStore::TeamLoaded, row).isEmpty()) {
+            // Changed but never read: written, it would replace a file that
+            // could not be read with what little the row holds.
+            ReadFault fault;
+            if (unreadable && RivalFileUnreadable(name, place, &fault))
+                unreadable->append({name, fault});
+            continue;
+        }
         QString why;
         if (MakeRivalFolder(place, name, &why) == FolderFailure::None) {
             store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);

@@ -1,6 +1,8 @@
 #pragma once
+#include "formats/DataFiles.h"
 #include "platform/SafeNames.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,22 +37,33 @@ FolderFailure MakeRivalFolder(const TeamSeasonPlace &place, const QString &name,
 // the reason in *error) when the file cannot be read or deciphered, when it
 // holds nothing of a rival's file (neither its "#TDB#" line nor its squad
 // section: another file that deciphers), or when the table has no row for
-// the team.
+// the team. *fault tells what kept a file from being read (none for one of
+// another kind).
 bool LoadRivalTeamFile(const QString &name, TableStore &store, const TeamSeasonPlace &place,
-                       QString *error = nullptr);
+                       QString *error = nullptr, ReadFault *fault = nullptr);
 // The same into the tables given (the teams dialog reads rivals into its
 // own copies): the teams table, the players table and the text buffer.
 bool LoadRivalTeamFile(const QString &name, TextTable &teams, TextTable &players, QStringList &buffer,
-                       const TeamSeasonPlace &place, QString *error = nullptr);
+                       const TeamSeasonPlace &place, QString *error = nullptr, ReadFault *fault = nullptr);
 
 // The text of a rival's file from its HG_Equipos row and its players.
 QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlace &place);
 
+// A rival changed whose file could not be read: its changes are not
+// written (the file is kept as it is). Its name and what kept the file from
+// being read (none for a file of another kind).
+struct UnreadableRival {
+    QString name;
+    ReadFault fault;
+};
+
 // Writes the file of every row that is named, loaded and changed, creating
 // its folder when missing, and empties its Modificado mark. A rival that
 // cannot be written keeps its mark; its failure is logged and listed in
-// *failures. Returns how many files were written.
-int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures = nullptr);
+// *failures. A rival changed but never read, because its file cannot be,
+// is listed in *unreadable. Returns how many files were written.
+int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures = nullptr,
+                           QList<UnreadableRival> *unreadable = nullptr);
 
 // Colour of a rival that has no file yet.
 inline constexpr QStringView kRivalDefaultColor = u"$00F7F7F7";

@@ -55,7 +55,6 @@ public:
     QStringList MemoTemporal_ED;      // enciphered lines on their way to or from a file
     QStringList MemoDatosEquipoTemp;  // one rival-team text while it is built or read
     QStringList Memo1;                // raw lines of a rival-team file
-    QStringList MemoTemporal_Usuario; // raw lines of a user-options file
     QStringList UserOptions_TXT;      // the active user's options, 500 lines
     QStringList MemoEventos;          // the analysis-record text being built or read
     QStringList MemoVariablesLumo;    // a deciphered analysis record read for line-ups

@@ -238,10 +238,10 @@ bool UpgradeAccessKey(TeamSeasonText &text)
 
 // ---- File ----
 
-bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *error)
+bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *error, ReadFault *fault)
 {
     QStringList lines;
-    if (!ReadEncryptedTextFile(path, &lines, error, LUMOS.toString()))
+    if (!ReadEncryptedTextFile(path, &lines, error, LUMOS.toString(), fault))
         return false;
     TeamSeasonText read;
     read.Lines = std::move(lines);

@@ -9,6 +9,7 @@
 
 class TableStore;
 class TextTable;
+struct ReadFault;
 
 // Tags of the team-season text (and of the rival-team text, which shares its
 // layout with "#TDB#" in place of "#TAM#").
@@ -115,8 +116,10 @@ bool UpgradeAccessKey(TeamSeasonText &text);
 // ---- File ----
 // Reads a team-season file: enciphered, or plain when "#LUMOS#" stands in it
 // in clear. False with the reason when the file cannot be read, cannot be
-// deciphered, or is no team-season text; *text is then left alone.
-bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *error = nullptr);
+// deciphered, or is no team-season text; *text is then left alone. *fault
+// tells what kept the file from being read (none for a text of another kind).
+bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *error = nullptr,
+                        ReadFault *fault = nullptr);
 // Writes the whole text enciphered, atomically (the folder must exist). An old
 // key in clear is replaced by its verifier first. A text without the header
 // (for instance one whose reading failed) is refused, so the file stays.

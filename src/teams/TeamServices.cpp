@@ -345,6 +345,9 @@ int ScanPendingClipExports()
                 }
                 tree->setCurrentItem(clip);
             }
+            // The list reads by text (folders, and the clips in each), in
+            // whatever order the jobs were numbered.
+            tree->sortItems(0, Qt::AscendingOrder);
             tree->setUpdatesEnabled(true);
             options->ClipTreeUpdating = false;
         }

@@ -19,6 +19,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
 #include "pictures/ProceduralIcons.h"
 #include "platform/SystemHelpers.h"
 #include "teams/TeamLists.h"
@@ -268,6 +269,9 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Edit_Nuevo_UsuarioEquipo->setValidator(new QRegularExpressionValidator(names, this));
     Edit_Nuevo_EquipoTemp->setValidator(new QRegularExpressionValidator(names, this));
     Edit_Nuevo_TempEquipo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), this));
+    // A name the data files cannot hold as typed is refused with the reason.
+    for (QLineEdit *name : {Edit_Nuevo_UsuarioEquipo, Edit_Nuevo_EquipoTemp})
+        FilterTyping(name, AnyCharacter);
 
     for (QWidget *w : {static_cast<QWidget *>(Edit_Nuevo_UsuarioEquipo), static_cast<QWidget *>(Edit_Password),
                        static_cast<QWidget *>(Edit_Nuevo_TempEquipo), static_cast<QWidget *>(Edit_Nuevo_EquipoTemp)})
@@ -309,7 +313,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(Btn_EquipoPropio, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoPropioClick);
     connect(Btn_EquiposRivales, &QPushButton::clicked, this, &TFormSujetos::Btn_EquiposRivalesClick);
     connect(Btn_CrearLumo_desdeCompetic, &QPushButton::clicked, this, [] { ShowFeatureUnavailable(); });
-    // What later work builds says so until then: help.
+    // There is no help: the button says it is not available.
     SayUnavailableWhenUsed(BitBtnAyudaS);
     connect(Btn_MenosCompetic, &QToolButton::clicked, this, &TFormSujetos::Btn_MenosCompeticClick);
 
@@ -733,6 +737,11 @@ void TFormSujetos::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        // The sign-in has no cancel button: Escape leaves it, whatever it
+        // holds (no profile left, a key not known), so that the program can
+        // always be left. The pages that edit keep their edits.
+        if (Mode() == 1)
+            reject();
         return;
     }
     DimmedDialog::keyPressEvent(event);

@@ -195,7 +195,9 @@ public:
     void Edit_URLExit();
     void Btn_Selec_LinkClick();
     // Shows the team of HG_Equipos' row (the own team 1, a rival's row) in
-    // the page's fields; reset values for a row < 1.
+    // the page's fields; reset values for a row < 1. A rival whose file
+    // could not be read is shown unchangeable: nothing typed for it could be
+    // saved.
     void ShowTeamRow(int row);
     // The row the page's editors write: 1 on the own-team page, the selected
     // rival's on the rival page, -1 otherwise.
@@ -240,7 +242,8 @@ public:
     // An entry named in place: a new rival, or a competition type renamed.
     void TreeView_CompeticEdited(QTreeWidgetItem *item);
     // Shows the current row of HG_Equipos, reading the rival's file first
-    // when it is not loaded yet.
+    // when it is not loaded yet; a file that cannot be read is named, with
+    // why, and kept.
     void HG_EquiposClick();
     // Fixture page: a press on a crest makes the typed opponent a rival (its
     // folder and row, after asking) and sets its crest.
@@ -347,6 +350,7 @@ private:
     void SetHeader(const QString &text);
     void PlaceBusyImage();
     void ShowProfileButtons(bool profileActive);
+    void ShowPendingClipsButton(int pending);
     void RefillProfiles();
     void ChooseOnlyProfile();
     QString ChosenTeam() const;
@@ -392,6 +396,11 @@ private:
     // A copy made by this dialog and not yet accepted on its own-team page
     // holds nothing of the user's: leaving without saving takes it away.
     void DropUnsavedCopy();
+    // The open team-season, when it is `gone` (deleted), is open no more:
+    // its name, key and text forgotten, the main window back at its start.
+    void CloseGoneTeamSeason(const TeamSeasonPlace &gone);
+    // Sign-in: no team-season chosen (boxes, labels, key and crest emptied).
+    void ForgetTeamSeasonChoice();
     // The profile a new team-season is made for becomes the current user.
     void TakeProfileForNewTeamSeason();
     // Team menu, competition panel and date picker (UnitSujetosMenu.cpp).
@@ -478,6 +487,7 @@ private:
     int m_busyTag = 1;
     bool m_showingPlayer = false; // the player's values are being put into the fields
     QString m_squadTeam;          // the team whose squad the tree holds
+    QString m_unreadableTold;     // the rival shown last, when its file could not be read (and it was said)
 };
 
 // The address a team's web button opens: "www." (as http), "http://" and

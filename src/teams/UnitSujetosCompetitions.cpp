@@ -14,6 +14,7 @@
 #include "widgets/SharedPictures.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ using namespace SujetosParts;
 namespace {
 const QColor kDefaultShade(0xE4, 0xE4, 0xE4);
 
-// Names edited in place never hold ";" (it would split their record).
+// Names edited in place never hold ";" (it would split their record), nor
+// what the data files cannot hold.
 class NameDelegate : public QStyledItemDelegate
 {
 public:
@@ -43,13 +45,7 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString &text) {
-                if (!text.contains(u';'))
-                    return;
-                const int at = line->cursorPosition() - int(text.left(line->cursorPosition()).count(u';'));
-                line->setText(QString(text).remove(u';'));
-                line->setCursorPosition(at);
-            });
+            FilterTyping(line, [](QChar c) { return c != u';'; });
         return editor;
     }
 };
@@ -58,7 +54,11 @@ public:
 void TFormSujetos::CreateCompetitionControls()
 {
     TreeView_Competic->setItemDelegate(new NameDelegate(TreeView_Competic));
-    TreeView_Competic->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // A double click opens the editor too: after a refused name, the entry
+    // is already selected, and a quick second click would only cancel the
+    // slow one's editing.
+    TreeView_Competic->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                       | QAbstractItemView::DoubleClicked);
     TreeView_Competic->viewport()->installEventFilter(this);
     Competicion_Color->setCursor(Qt::PointingHandCursor);
     Competicion_Color->installEventFilter(this);

@@ -64,20 +64,13 @@ void TFormSujetos::DeleteTeamSeason()
         ShowMessage(MsgIcon::Warning, LangText[9636].arg(place.teamSeason), LangText[1006]);
         return;
     }
+    if (m_unsavedCopy && m_unsavedCopy->teamSeason == place.teamSeason)
+        m_unsavedCopy.reset();
+    CloseGoneTeamSeason(place);
     QCoreApplication::processEvents();
     ListTeamFolders(1, Program().DataRoot, FCB_Equipo);
-    FCB_Equipo->setCurrentIndex(-1);
-    FCB_Temporada->clear();
-    LabelMiniPanel_Equipo->clear();
-    LabelMiniPanel_Temporada->clear();
-    FCB_Temporada->setEnabled(false);
-    m_keyText.reset();
-    m_newKey.clear();
-    Edit_Password->clear();
-    SetKeyLabel(LangText[9600]);
-    ExaminePair(); // nothing chosen: accept and key button disabled
+    ForgetTeamSeasonChoice();
     ShowTeamChoice(!Program().CurrentUserName.isEmpty());
-    ShowCrestThumbnail(QString());
 }
 
 void TFormSujetos::DeleteCompetitionType()

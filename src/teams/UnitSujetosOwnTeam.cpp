@@ -13,6 +13,7 @@
 #include "shell/MainWindowParts.h"
 #include "platform/ClickLabel.h"
 #include "widgets/SharedPictures.h"
+#include "teams/RivalTeams.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
@@ -105,9 +106,11 @@ void TFormSujetos::CreateTeamDataControls()
     Edit_NCorto = Make<QLineEdit>(MiniPanel_NCorto, "Edit_NCorto");
     Edit_NCorto->setMaxLength(3);
     Edit_NCorto->setAlignment(Qt::AlignCenter);
-    connect(Edit_NCorto, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // Upper case, after the filter has taken out what no file can hold.
+    FilterTyping(Edit_NCorto, AnyCharacter, 3);
+    connect(Edit_NCorto, &QLineEdit::textEdited, this, [this] {
         const int at = Edit_NCorto->cursorPosition();
-        Edit_NCorto->setText(text.toUpper());
+        Edit_NCorto->setText(Edit_NCorto->text().toUpper());
         Edit_NCorto->setCursorPosition(at);
     });
     for (QWidget *w : {static_cast<QWidget *>(MiniPanel_NCorto), static_cast<QWidget *>(Label_NCorto)})
@@ -263,6 +266,16 @@ void TFormSujetos::ShowTeamRow(int row)
     Edit_NCorto->setText(shortName);
     Label_NCorto->setText(shortName);
     Edit_NCorto->setVisible(shortName.isEmpty());
+    // A rival shown but not read (its file could not be) takes no edit: the
+    // save never writes over a file it could not read.
+    const bool unreadRival = Mode() == 3 && row >= kFirstRivalRow && cell(TableStore::TeamLoaded).isEmpty();
+    for (QWidget *values : {static_cast<QWidget *>(MiniPanel_LogoEquipo), static_cast<QWidget *>(MiniPanel_TempColor),
+                            static_cast<QWidget *>(MiniPanel_NCorto), static_cast<QWidget *>(MiniPanel_Pais),
+                            static_cast<QWidget *>(Panel_CampoJuego), static_cast<QWidget *>(PanelObservaciones),
+                            static_cast<QWidget *>(Panel_Web), static_cast<QWidget *>(PanelDatosSujeto),
+                            static_cast<QWidget *>(Btn_Menu_Plantilla), static_cast<QWidget *>(Btn_Menu_Plantilla2)})
+        if (values)
+            values->setEnabled(!unreadRival);
 }
 
 // ---------------------------------------------------------------- colours

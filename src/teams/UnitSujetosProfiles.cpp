@@ -126,12 +126,8 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
             }
             ExaminePair();
         }
-        const int pending = ScanPendingClipExports();
-        if (pending > 0) {
-            Btn_PanelGrabacion->setIcon(Pictures().ImageList_Btn16.Get(65));
-            Btn_PanelGrabacion->setToolTip(pending == 1 ? LangText[9644] : LangText[9645].arg(pending));
-            Btn_PanelGrabacion->show();
-        }
+        if (const int pending = ScanPendingClipExports(); pending > 0)
+            ShowPendingClipsButton(pending);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: SELU8472 ") + QString::fromLocal8Bit(e.what()));
     }
@@ -270,8 +266,12 @@ void TFormSujetos::Btn_MenosUsuarioClick()
     Form_Datos->RefillUserProfiles();
     Edit_Nuevo_UsuarioEquipo->hide();
     FCB_Select_UsuarioEquipo->setVisible(FCB_Select_UsuarioEquipo->count() >= 2);
-    if (Mode() == 1)
+    if (Mode() == 1) {
+        // A team-season is chosen only after a profile: the one the deleted
+        // profile had chosen is chosen no more.
+        ForgetTeamSeasonChoice();
         ShowTeamChoice(false);
+    }
 }
 
 void TFormSujetos::Btn_PanelGrabacionClick()
@@ -295,8 +295,21 @@ void TFormSujetos::Btn_PanelGrabacionClick()
     options->UpdateExportClipCounters();
     options->exec();
     options.reset();
+    // The list may have exported or deleted clips: the button counts what is left.
+    ShowPendingClipsButton(ScanPendingClipExports());
     TrimWorkingSet();
     RestoreOverlay();
+}
+
+void TFormSujetos::ShowPendingClipsButton(int pending)
+{
+    if (pending <= 0) {
+        Btn_PanelGrabacion->hide();
+        return;
+    }
+    Btn_PanelGrabacion->setIcon(Pictures().ImageList_Btn16.Get(65));
+    Btn_PanelGrabacion->setToolTip(pending == 1 ? LangText[9644] : LangText[9645].arg(pending));
+    Btn_PanelGrabacion->show();
 }
 
 

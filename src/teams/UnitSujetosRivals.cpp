@@ -11,6 +11,7 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "app/ProgramState.h"
+#include "app/ReadFaultText.h"
 #include "platform/ClickLabel.h"
 #include "widgets/SharedPictures.h"
 #include "teams/RivalTeams.h"
@@ -138,15 +139,29 @@ void TFormSujetos::HG_EquiposClick()
     int row = HG_Equipos.CurrentRow();
     if (row < 1)
         return;
+    QString unreadable;
     if (HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty()) {
         QString why;
+        ReadFault fault;
         const QString name = HG_Equipos.Cell(TableStore::TeamName, row);
-        if (!LoadRivalTeamFile(name, HG_Equipos, HG_Jug_FormSuj, MemoDatosEquipoTemp, TForm_Datos::CurrentPlace(),
-                               &why))
+        const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+        if (!LoadRivalTeamFile(name, HG_Equipos, HG_Jug_FormSuj, MemoDatosEquipoTemp, place, &why, &fault)) {
             WriteLog(QStringLiteral("Exception: CARG3476 ") + why);
+            // The file is there but cannot be read: it stays as it is, and
+            // the user learns why nothing of the rival can be changed.
+            if (QFileInfo(place.RivalFilePath(name)).isFile())
+                unreadable = LangText[9950].arg(QDir::toNativeSeparators(place.RivalFilePath(name)),
+                                                RefusedFileText(fault))
+                             + QStringLiteral("\n\n") + LangText[9951].arg(Quoted(name));
+        }
         row = HG_Equipos.CurrentRow();
     }
     ShowTeamRow(row);
+    // Told once each time the rival is chosen (the page may show it twice).
+    const QString shown = HG_Equipos.Cell(TableStore::TeamName, row);
+    if (!unreadable.isEmpty() && shown != m_unreadableTold)
+        ShowMessage(MsgIcon::Warning, unreadable, LangText[1014]);
+    m_unreadableTold = unreadable.isEmpty() ? QString() : shown;
 }
 
 void TFormSujetos::TreeView_CompeticChange()

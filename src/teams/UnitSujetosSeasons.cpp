@@ -100,15 +100,24 @@ void TFormSujetos::DropUnsavedCopy()
     QString why;
     if (!DeleteTeamSeasonFolder(copy, &why))
         WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
-    // Nothing may write into the season that is gone, nor name it.
-    if (Program().TeamSeasonName == copy.teamSeason) {
-        Program().TeamSeasonName.clear();
-        Program().TeamSeasonAccessKey.clear();
-        if (MainWindow()) {
-            MainWindow()->Label_EQUIPO1->clear();
-            MainWindow()->Label_EQUIPO2->clear();
-        }
+    CloseGoneTeamSeason(copy);
+}
+
+void TFormSujetos::CloseGoneTeamSeason(const TeamSeasonPlace &gone)
+{
+    // Nothing may write into a team-season that is gone, nor show or name
+    // it: no save brings its folder back, no sign-in offers it again.
+    if (Program().TeamSeasonName != gone.teamSeason)
+        return;
+    Program().TeamSeasonName.clear();
+    Program().TeamSeasonAccessKey.clear();
+    m_data.reset();
+    if (Form_Datos) {
+        Form_Datos->Memo_Temporal_Equipo.Clear();
+        Form_Datos->MemoTemporal_ED.clear();
     }
+    if (MainWindow())
+        MainWindow()->ShowStartPanel();
 }
 
 void TFormSujetos::TakeProfileForNewTeamSeason()

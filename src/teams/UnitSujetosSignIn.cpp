@@ -18,6 +18,7 @@
 #include "widgets/PictureControls.h"
 #include "pictures/ProceduralIcons.h"
 #include "platform/SystemHelpers.h"
+#include "teams/SeasonCalendar.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -144,6 +145,21 @@ void TFormSujetos::FCB_TemporadaChange()
     }
 }
 
+void TFormSujetos::ForgetTeamSeasonChoice()
+{
+    FCB_Equipo->setCurrentIndex(-1);
+    FCB_Temporada->clear();
+    LabelMiniPanel_Equipo->clear();
+    LabelMiniPanel_Temporada->clear();
+    FCB_Temporada->setEnabled(false);
+    m_keyText.reset();
+    m_newKey.clear();
+    Edit_Password->clear();
+    SetKeyLabel(LangText[9600]);
+    ExaminePair(); // nothing chosen: accept and key button disabled
+    ShowCrestThumbnail(QString());
+}
+
 void TFormSujetos::ShowCrestThumbnail(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -201,9 +217,11 @@ void TFormSujetos::EditPasswordKey(int key)
 {
     if (key == Qt::Key_Escape) {
         // A protected team-season keeps asking for its key: Escape never
-        // makes it look unprotected.
-        if (m_keyText && HasAccessKey(*m_keyText))
+        // makes it look unprotected, it leaves the sign-in.
+        if (m_keyText && HasAccessKey(*m_keyText)) {
+            reject();
             return;
+        }
         m_newKey.clear();
         SetKeyLabel(LangText[9600]);
         Edit_Password->clear();
@@ -346,9 +364,13 @@ void TFormSujetos::CreateEmptyTeamSeason()
     Edit_Nuevo_EquipoTemp->hide();
     Edit_Nuevo_TempEquipo->hide();
     TakeProfileForNewTeamSeason();
-    const std::optional<TeamSeasonData> data = Form_Datos->LoadTeamSeasonFile(0, team, season);
+    std::optional<TeamSeasonData> data = Form_Datos->LoadTeamSeasonFile(0, team, season);
     if (!data)
         return;
+    // Dated from its name, as a copy is: its title never names another season.
+    const SeasonCalendar::SeasonSpan span = SeasonCalendar::SeasonSpanOfName(season, QDate::currentDate());
+    data->start = span.start;
+    data->end = span.end;
     TeamSeasonHeader header = HeaderFromData(*data);
     header.accessKey = m_newKey;
     QString why;

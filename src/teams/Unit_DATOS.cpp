@@ -8,6 +8,7 @@
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "widgets/SaveFailures.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -216,25 +218,33 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
 {
     const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     QString why;
+    ReadFault fault;
+    bool unreadable = false;
     // The desk about to be rebuilt goes into the team-season it shows first.
     SaveDeskSections();
     try {
-        Memo_Temporal_Equipo.Clear();
-        MemoTemporal_ED.clear();
         if (!place.IsValid())
             throw std::runtime_error("invalid team or season name");
-        Program().TeamSeasonName = place.teamSeason;
+        // Read before anything changes: a file that cannot be read leaves the
+        // team-season that is open as it was, and nothing is offered to be
+        // saved under the name of one that was never read.
+        TeamSeasonText read;
         int parseMode = 0;
         if (mode != 0 && QFileInfo(place.FilePath()).isFile()) {
-            if (!ReadTeamSeasonFile(place.FilePath(), &Memo_Temporal_Equipo, &why))
+            if (!ReadTeamSeasonFile(place.FilePath(), &read, &why, &fault)) {
+                unreadable = true;
                 throw std::runtime_error(why.toStdString());
+            }
             if (mode == 2) {
                 const QString today = FormatDate(QDate::currentDate());
-                ApplySeasonCopy(Memo_Temporal_Equipo, place, today, today);
+                ApplySeasonCopy(read, place, today, today);
             }
-            UpgradeAccessKey(Memo_Temporal_Equipo);
+            UpgradeAccessKey(read);
             parseMode = 1;
         }
+        Memo_Temporal_Equipo = std::move(read);
+        MemoTemporal_ED.clear();
+        Program().TeamSeasonName = place.teamSeason;
         const TeamSeasonData data = ParseTeamSeasonData(Memo_Temporal_Equipo, parseMode, *this, place);
         // The desk's tiles follow the text: its records, or none for a new one.
         if (parseMode == 1)
@@ -247,7 +257,11 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
         why = QString::fromLocal8Bit(e.what());
     }
     WriteLog(QStringLiteral("Exception: RECU3328 ") + why);
-    ShowMessage(MsgIcon::Warning, LangText[9517].arg(team, season), LangText[1006]);
+    QString text = LangText[9517].arg(team, season);
+    if (unreadable)
+        text += QStringLiteral("\n\n")
+                + LangText[9950].arg(QDir::toNativeSeparators(place.FilePath()), RefusedFileText(fault));
+    ShowMessage(MsgIcon::Warning, text, LangText[1006]);
     return std::nullopt;
 }
 
@@ -304,15 +318,26 @@ bool TForm_Datos::LoadRivalTeamFile(const QString &name)
 
 int TForm_Datos::SaveModifiedRivalTeams()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const TeamSeasonPlace place = CurrentPlace();
+    // With no team-season open the rows belong to none: nowhere to write them.
+    if (!place.IsValid())
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList failures;
-    const int written = ::SaveModifiedRivalTeams(*this, place, &failures);
+    QList<UnreadableRival> unreadable;
+    const int written = ::SaveModifiedRivalTeams(*this, place, &failures, &unreadable);
     QApplication::restoreOverrideCursor();
     QStringList files;
     for (const QString &rival : failures)
         files << (IsValidPathName(rival) ? place.RivalFilePath(rival) : rival);
     TellFilesNotSaved(files);
+    // Changes that no later save will write either: said for what they are.
+    for (const UnreadableRival &rival : unreadable)
+        ShowMessage(MsgIcon::Warning,
+                    LangText[9950].arg(QDir::toNativeSeparators(place.RivalFilePath(rival.name)),
+                                       RefusedFileText(rival.fault))
+                        + QStringLiteral("\n\n") + LangText[9955].arg(u'"' + rival.name + u'"'),
+                    LangText[1014]);
     return written;
 }
 

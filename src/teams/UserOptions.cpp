@@ -98,8 +98,10 @@ bool ReadOptionLines(const QString &path, QStringList *lines, QString *error)
     }
     const QByteArray bytes = file.readAll();
     if (bytes.trimmed().isEmpty()) {
-        lines->clear();   // holds no options at all, as a new profile's file
-        return true;
+        // Never written so (a new profile's file holds an enciphered empty
+        // text): the file was cut to nothing, and its options are lost.
+        *error = path + QStringLiteral(": the file is empty");
+        return false;
     }
     const qsizetype eol = bytes.indexOf('\n');
     if (bytes.left(eol < 0 ? bytes.size() : eol).trimmed() == "0") {

@@ -66,8 +66,8 @@ struct UserOptionsRead {
 // defaults. Anything else gives the defaults, never the options of the
 // profile signed in before: quietly for a missing file or a new profile's
 // empty text (either ends the file's being held as unreadable); an
-// unreadable, undecipherable or foreign file is logged and marked
-// unreadable, and kept.
+// unreadable, undecipherable, foreign or empty file (0 bytes: never
+// written so) is logged and marked unreadable, and kept.
 UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, const QString &user,
                                 int languageIndex);
 

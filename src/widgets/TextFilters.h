@@ -11,7 +11,14 @@ class QPlainTextEdit;
 // drops is kept only for the characters `allowed` accepts (the others are
 // dropped, the caret staying where the kept text puts it), so a separator of
 // the record a field is written into never reaches it by either way.
+// Every filter also keeps out what the data files cannot hold (their code
+// page, CP1252, would store '?' instead): such a character is refused with
+// the reason, a message that names it, so that no name is ever stored other
+// than as it was typed. The field's own refusals stay quiet.
 using CharacterRule = std::function<bool(QChar)>;
+
+// Any character the data files can hold (a field with no refusals of its own).
+bool AnyCharacter(QChar c);
 
 // A line edit: only the user's edits are filtered (a text the program sets,
 // such as an item picked from a list, stays whole). `maxLength` > 0 cuts a
@@ -20,5 +27,6 @@ void FilterTyping(QLineEdit *edit, CharacterRule allowed, int maxLength = 0);
 // An editable combo box: its line edit, as above.
 void FilterTyping(QComboBox *combo, CharacterRule allowed, int maxLength = 0);
 // A memo: every text that enters it, typed, pasted or set (line breaks are
-// characters too: QChar::ParagraphSeparator).
+// characters too: QChar::ParagraphSeparator); the reason is given only for
+// what the user typed or pasted into it.
 void FilterTyping(QPlainTextEdit *memo, CharacterRule allowed);

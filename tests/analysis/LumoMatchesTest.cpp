@@ -139,9 +139,15 @@ TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
     sheet.SetRow(kick + 3, {"0", "3", "30", "30", "40", "", "", "162", "162", "ATS --> [1] Luis", "", "",
                             "[1] Luis"});
 
-    w->HG_ActaDigitalClick(kick);
+    // The score and line-ups up to the sheet's current row, as an entry or a
+    // frame moved to leaves it.
+    const auto upTo = [&](int row) {
+        sheet.SetCurrentRow(row);
+        w->ShowScoreAndLineups(0);
+    };
+    upTo(kick);
     EXPECT_EQ(w->PanelJ1_Puntos_P->text(), "0");
-    w->HG_ActaDigitalClick(kick + 2);
+    upTo(kick + 2);
     EXPECT_EQ(w->PanelJ1_Puntos_P->text(), "1");
     const RichTreeNode *pedro = w->TreeView_Equipo2->Items()->GetFirstNode()->Item(0);
     EXPECT_EQ(pedro->Text(), "[4] Pedro");
@@ -149,7 +155,7 @@ TEST(LumoMatches, TreesScoreAndCardsUpToTheCurrentSheetRow)
     EXPECT_EQ(pedro->SelectedIndex(), 161);
     EXPECT_EQ(w->TreeView_Equipo1->Items()->GetFirstNode()->Item(0)->Text(), "[1] Luis");   // not yet sent off
 
-    w->HG_ActaDigitalClick(kick + 3);
+    upTo(kick + 3);
     const RichTreeNode *a = w->TreeView_Equipo1->Items()->GetFirstNode();
     EXPECT_EQ(a->Item(0)->Text(), "[9] Juan");
     EXPECT_EQ(a->Item(1)->Text(), "[1] Luis");

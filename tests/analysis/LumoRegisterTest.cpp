@@ -456,13 +456,13 @@ TEST(LumoWindowFront, OnlyTheActiveWindowWithoutBoxesOrPopupsIsInFront)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_TRUE(w->AnalysisWindowInFront());
     w->PopupMenu_Eventos->popup(w->mapToGlobal(QPoint(50, 50)));
-    QTest::qWait(10);
+    ASSERT_EVENTUALLY(QApplication::activePopupWidget() == w->PopupMenu_Eventos, 10000);
     EXPECT_FALSE(w->AnalysisWindowInFront());
     w->PopupMenu_Eventos->close();
     QMessageBox box(w);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    QTest::qWait(10);
+    ASSERT_EVENTUALLY(QApplication::activeModalWidget() == &box, 10000);
     EXPECT_FALSE(w->AnalysisWindowInFront());
     box.close();
     ScriptedMessages answers(QMessageBox::No);

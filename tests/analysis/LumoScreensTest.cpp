@@ -92,13 +92,14 @@ TEST(DISABLED_LumoScreensChild, StackingOnX)
     w->setGeometry(Form2->geometry());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QTest::qWait(200);
     const QPoint corner(40, 40);   // inside both windows, outside any box
-    EXPECT_EQ(QApplication::topLevelAt(corner), w);
+    ASSERT_EVENTUALLY(QApplication::topLevelAt(corner) == w, 10000);
     // The main window taking the focus (as a click on it does) leaves the
-    // analysis window above it.
+    // analysis window above it: once the main window is active, and what its
+    // activation set going has run.
     Form2->activateWindow();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::topLevelAt(corner), w);
 
     ModalProbe box;
@@ -122,8 +123,8 @@ TEST(DISABLED_LumoScreensChild, StackingOnX)
         EXPECT_NE(probe.atElsewhere, w);
         EXPECT_NE(probe.atElsewhere, nullptr);
     }
-    QTest::qWait(200);
-    EXPECT_EQ(QApplication::topLevelAt(corner), w);
+    // The overlay goes with the dialog: the analysis window shows again.
+    ASSERT_EVENTUALLY(QApplication::topLevelAt(corner) == w, 10000);
     w->hide();
     Form2->hide();
 }
@@ -151,10 +152,10 @@ TEST(DISABLED_LumoScreensChild, TwoScreens)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     w->Btn_AplicLumo_Buscar2->click();
     w->FCB_Bus_Texto->click();
-    QTest::qWait(50);
     EXPECT_EQ(w->WorkspaceLayout, 8);
+    // Once the window system has moved it.
+    ASSERT_EVENTUALLY_EQ(w->geometry().left(), Form_Informe1->geometry().right(), 10000);
     EXPECT_EQ(w->screen(), screens[1]);
-    EXPECT_EQ(w->geometry().left(), Form_Informe1->geometry().right());
     EXPECT_EQ(w->geometry().right(), desk.right());
     EXPECT_EQ(w->geometry().top(), desk.top());
     EXPECT_EQ(w->height(), desk.height());

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 using namespace EventCol;
 
@@ -40,7 +41,7 @@ struct SearchWindow : TwoMatches {
         w->resize(1400, 900);
         w->show();
         w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->HG_ListaMultiPartidosClick(0);
         w->BuildEventTree(w->TreeView_Eventos);
         fullTree = DumpTree(*w->TreeView_Eventos->Items());
@@ -506,3 +507,118 @@ TEST(LumoSearch, SwitchingModesLeavesNothingBehind)
     EXPECT_FALSE(QPixmapCache::find(QStringLiteral("picture under colours gone"), &kept));
 }
 
+
+namespace {
+// Luis of team A chosen with the subject button, as the user chooses him.
+void ChooseLuis(TForm_Lumo *w)
+{
+    TrcTreeView *team = w->TreeView_Equipo1;
+    w->ActiveTree = team;
+    SetTag(w->BtnMOVIL_Equipos, team->Items()->GetFirstNode()->Item(0)->AbsoluteIndex());
+    w->BtnMOVIL_EquiposMouseDown(Qt::LeftButton);
+}
+} // namespace
+
+// However "Ataque --> Pase" reached Luis's event (a hot key, the variable's
+// button, Shift and the hot key under an event, the hot key on a paused
+// event, the label editor), the search for Luis and "Pase" finds it, and the
+// matrix counts it in both rows, as does the list of the matrix cell.
+TEST(LumoSearch, EveryWayATagIsGivenIsFoundAndCounted)
+{
+    // Tagging marks the match for saving: leaving asks, and is told No.
+    ScriptedMessages unsaved(QMessageBox::No);
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TVideoEngine *p = w->VG_Partido0;
+    Program().ShowHotKeysOption = 1;
+    Program().PauseAfterEventOption = 1;
+    const auto key = [w](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        w->TreeView_Eventos->setFocus();
+        QTest::keyClick(w->windowHandle(), k, mods);
+    };
+    // A point event first ("Evento" is then the subject), then Luis again.
+    const auto pointEvent = [&] {
+        key(Qt::Key_Insert);
+        ASSERT_EQ(EventListEnd(w->HyperGrid_Eventos), 2);
+        ChooseLuis(w);
+    };
+    struct Way {
+        const char *name;
+        std::function<void()> tag;
+    };
+    const Way ways[] = {
+        {"hot key", [&] { key(Qt::Key_P); }},
+        {"variable button",
+         [&] {
+             TrcTreeView *variables = w->TreeViewVariables_G1;
+             RichTreeNode *pase = NodeNamed(variables, "Pase");
+             SetTag(w->BtnMOVIL_Variables, pase->AbsoluteIndex());
+             w->BtnMOVIL_VariablesMouseDown(Qt::LeftButton);
+         }},
+        {"Shift and hot key: a sub-event",
+         [&] {
+             pointEvent();
+             w->TreeView_Eventos->setFocus();
+             QTest::keyPress(w->windowHandle(), Qt::Key_Shift);
+             QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::ShiftModifier);
+             QTest::keyRelease(w->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+         }},
+        {"hot key on the paused event: a relabel",
+         [&] {
+             pointEvent();
+             key(Qt::Key_P);
+         }},
+        {"label editor",
+         [&] {
+             pointEvent();
+             w->TreeView_Eventos->EditText(w->TreeView_Eventos->Selected());
+             ASSERT_TRUE(w->FCB_Autocompletar->isVisible());
+             w->FCB_Autocompletar->setEditText("Pase");
+             QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Return);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        w->Btn_AplicLumo_Editar2->click();
+        w->DeleteAllEvents();
+        p->PausePlayer();
+        p->SetPlayerFramePosition(50);
+        ChooseLuis(w);
+        ASSERT_EQ(w->EventSubjectText, "ATS --> [1] Luis");
+        way.tag();
+        // The event the variable went to, and its caption as the tree shows it.
+        TextTable &grid = w->HyperGrid_Eventos;
+        int tagged = -1;
+        for (int row = 1; row < EventListEnd(grid); ++row)
+            if ((grid.Cell(Text, row) + grid.Cell(Label, row)).contains("Pase"))
+                tagged = row;
+        ASSERT_GT(tagged, 0);
+        const qint64 taggedKey = grid.Cell(Key, tagged).toLongLong();
+        const RichTreeNode *node = w->TreeView_Eventos->Items()->FindByData(taggedKey, 1);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->Text().endsWith("ATS --> [1] Luis  |||  Ataque --> Pase")) << node->Text().toStdString();
+        const QString found = "0: " + QString::number(taggedKey);
+
+        w->Btn_AplicLumo_Buscar2->click();
+        w->FCB_Bus_Variables->click();
+        TrcTreeView *team = w->TreeView_Equipo1;
+        team->SetSelected(NodeNamed(team, "[1] Luis"));
+        w->TreeView_Equipo1MouseUp(team, Qt::LeftButton, Qt::NoModifier, 0, 0);
+        TrcTreeView *variables = w->TreeViewVariables_G1;
+        variables->SetSelected(NodeNamed(variables, "Pase"));
+        w->TreeViewVariables_G1MouseUp(variables, Qt::NoModifier);
+        EXPECT_TRUE(t.Found().contains(found)) << t.Found().join(", ").toStdString();
+
+        w->FCB_Bus_MatrizDatos->click();
+        QTableWidget *matrix = w->Grid_MatrizDatos;
+        ASSERT_EQ(matrix->rowCount(), 2);
+        EXPECT_EQ(matrix->item(0, 1)->text(), "1") << "Ataque";
+        EXPECT_EQ(matrix->item(1, 1)->text(), "1") << "Pase";
+        w->Grid_MatrizDatosClick(1, 1);
+        EXPECT_TRUE(t.Found().contains(found)) << t.Found().join(", ").toStdString();
+        w->BtnCerrarVentanaMatriz->click();
+    }
+    Program().ShowHotKeysOption = 0;
+}

@@ -460,3 +460,33 @@ TEST(LumoSitting, ASetUpEditKeepsWhoIsOnThePitchAndWhoOnTheBench)
     team->SetSelected(root->Item(12));
     EXPECT_TRUE(w->TreeView_Equipo1DragOver(team, Sitting::Centre(team, root->Item(4))));
 }
+
+// The subject button stands over the node it stands for: its glyph over the
+// node's image, not shifted to the left across the gap between the trees.
+TEST(LumoSitting, TheSubjectButtonStandsOverItsNode)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    for (TrcTreeView *tree : {w->TreeView_Equipo1, w->TreeView_Equipo2}) {
+        RichTreeNode *root = tree->Items()->GetFirstNode();
+        for (RichTreeNode *node : {root, root->Item(0)}) {
+            SCOPED_TRACE(node->Text().toStdString());
+            Sitting::PointerTo(tree->viewport(), Sitting::Centre(tree, node));
+            ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+            // Where the tree has the node's caption: its first point on the label.
+            const QRect row = tree->visualRect(tree->Items()->IndexOf(node));
+            int caption = row.left();
+            while (caption < row.right()
+                   && !tree->GetHitTestInfoAt(QPoint(caption, row.center().y())).testFlag(TrcTreeView::htOnLabel))
+                ++caption;
+            ASSERT_LT(caption, row.right());
+            // The button's glyph over the node's image, its caption over the node's.
+            const QRect button(tree->viewport()->mapFromGlobal(w->BtnMOVIL_Equipos->mapToGlobal(QPoint(0, 0))),
+                               w->BtnMOVIL_Equipos->size());
+            EXPECT_EQ(button.left(), caption - 24);
+            EXPECT_GE(button.left(), row.left()) << "inside its node's row, not across the gap";
+            EXPECT_EQ(tree->GetNodeAt(QPoint(caption, button.center().y())), node);
+        }
+    }
+}

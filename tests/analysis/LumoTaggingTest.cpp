@@ -12,6 +12,7 @@
 #include "platform/MessageBoxes.h"
 #include "TestSupport.h"
 #include "platform/TrcTreeView.h"
+#include "teams/TeamServices.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -700,4 +701,86 @@ TEST(LumoKeys, AHotKeyIsUniqueAcrossMatchesAndStoredWithItsBadge)
               HotKeyBadge("R", colour).convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(t.Matches().Cell(40, 1), "1");
     w->Panel_InfoVariable->hide();
+}
+
+// A hot key pressed while a goal, a card or a substitution is the current
+// event and the video stands paused inside it would relabel it: the match
+// sheet, the score and the players' marks would say one thing and the event
+// another. The event stays as the sheet has it, and the status line says why.
+TEST(LumoKeys, AHotKeyLeavesAGoalACardAndASubstitutionAsTheSheetHasThem)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    // Juan starts on the bench.
+    t.Matches().SetCell(27, 0, "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;152;154;$[9] Juan;2;1;1;153;153;$");
+    ConfigureScoreboardForSport();
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    TextTable &grid = w->HyperGrid_Eventos;
+    const TextTable &sheet = Form_Datos->HG_ActaDigital;
+    TrcTreeView *team = w->TreeView_Equipo1, *rival = w->TreeView_Equipo2;
+    Program().ShowHotKeysOption = 1;
+    const auto player = [](TrcTreeView *tree, int i) { return tree->Items()->GetFirstNode()->Item(i); };
+    struct Preset {
+        const char *name;
+        std::function<void()> make;
+    };
+    const Preset presets[] = {
+        {"goal", [&] { PressSubject(w, team, player(team, 0)); w->BtnSujetos01->click(); }},
+        {"yellow card", [&] { PressSubject(w, team, player(team, 0)); w->BtnSujetos04->click(); }},
+        {"substitution",
+         [&] {
+             PressSubject(w, team, player(team, 1));
+             w->TreeView_Equipo1DragDrop(team, At(team, player(team, 0)));
+         }},
+    };
+    const auto sheetText = [&] {
+        QStringList rows;
+        for (int r = 0; r < sheet.RowCount(); ++r)
+            rows << sheet.Row(r).join(u'|');
+        return rows;
+    };
+    for (const Preset &preset : presets) {
+        SCOPED_TRACE(preset.name);
+        w->DeleteAllEvents();
+        w->VG_Partido0->SetPlayerFramePosition(50);
+        preset.make();
+        ASSERT_EQ(EventCount(grid), 1);
+        const int row = grid.CurrentRow();
+        const QStringList cells = grid.Row(row), rows = sheetText();
+        const QString scoreA = w->PanelJ1_Puntos_P->text(), scoreB = w->PanelJ2_Puntos_P->text();
+        const RichTreeNode *node = w->TreeView_Eventos->Selected();
+        ASSERT_NE(node, nullptr);
+        const QString caption = node->Text();
+        const int icon = node->ImageIndex();
+        const QStringList players = DumpTree(*team->Items());
+
+        // Another player chosen, and his hot key on the paused event.
+        PressSubject(w, rival, player(rival, 0));
+        ASSERT_EQ(w->VG_Partido0->PlayerState(), ps_Paused);
+        w->TreeView_Eventos->setFocus();
+        a.Key(Qt::Key_P);
+        EXPECT_EQ(EventCount(grid), 1);
+        EXPECT_EQ(grid.Row(row), cells);
+        EXPECT_EQ(sheetText(), rows);
+        EXPECT_EQ(w->PanelJ1_Puntos_P->text(), scoreA);
+        EXPECT_EQ(w->PanelJ2_Puntos_P->text(), scoreB);
+        EXPECT_EQ(node->Text(), caption);
+        EXPECT_EQ(node->ImageIndex(), icon);
+        EXPECT_EQ(DumpTree(*team->Items()), players);
+        EXPECT_TRUE(w->Label_EstadoLumo->isVisible());
+        EXPECT_EQ(w->Label_EstadoLumo->text(), LangText[8608]);
+    }
+    // Any other event the same key relabels, as ever.
+    w->DeleteAllEvents();
+    w->VG_Partido0->SetPlayerFramePosition(50);
+    w->TreeView_Eventos->setFocus();
+    a.Key(Qt::Key_Insert);
+    PressSubject(w, rival, player(rival, 0));
+    w->TreeView_Eventos->setFocus();
+    a.Key(Qt::Key_P);
+    EXPECT_FALSE(w->Label_EstadoLumo->isVisible());
+    EXPECT_EQ(grid.Cell(Label, grid.CurrentRow()), "RNO --> [4] Pedro  |||  Ataque --> Pase");
+    Program().ShowHotKeysOption = 0;
 }

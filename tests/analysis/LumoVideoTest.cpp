@@ -97,7 +97,7 @@ struct OpenVideo {
         w->resize(1200, 800);
         w->show();
         w->activateWindow();
-        QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->CurrentPlayer = w->VG_Partido0;
         w->VG_Partido0->SetPlayerFileName(SamplePath("h264_bframes.mp4"));
         ok = w->VG_Partido0->OpenPlayer();

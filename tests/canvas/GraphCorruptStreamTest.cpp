@@ -229,7 +229,7 @@ TEST(GraphCorruptStream, RandomDamageNeverCrashes)
     EXPECT_GT(loaded, 0); // some damage (in picture bytes, say) is harmless
 }
 
-TEST(GraphCorruptStream, HugeCoordinatesAreHeldWithinTheDocumentedRange)
+TEST(GraphCorruptStream, HugeCoordinatesAreHeldWithinTheCoordinateLimit)
 {
     // A node and a link whose stored numbers lie near the int limits.
     auto entry = [](const char *name, qint32 v) {

@@ -1,4 +1,4 @@
-// The diagram stream byte for byte: the documented examples, round trips of
+// The diagram stream byte for byte: example records and files, round trips of
 // every object kind, string and colour encodings, and the legacy entries.
 #include "CanvasTestSupport.h"
 #include "formats/ColorNames.h"
@@ -39,7 +39,7 @@ int TypeAfter(const QByteArray &bytes, const QByteArray &name)
 }
 } // namespace
 
-TEST(GraphStream, DocumentedNodeRecordIsWrittenExactly)
+TEST(GraphStream, ANewNodeIsWrittenByteForByte)
 {
     TDiagramGraph g;
     TGraphNode *n = g.InsertNode({10, 20, 110, 70});
@@ -48,7 +48,7 @@ TEST(GraphStream, DocumentedNodeRecordIsWrittenExactly)
     EXPECT_EQ(g.WriteObjects(g.Objects()).mid(4), Fixture("node_example.rec"));
 }
 
-TEST(GraphStream, DocumentedFileReadsAsDescribed)
+TEST(GraphStream, AFileOfANodeAndALinkReadsWithTheLinksEndsBound)
 {
     TDiagramGraph g;
     g.InsertNode({0, 0, 40, 40}); // replaced by the load
@@ -76,7 +76,7 @@ TEST(GraphStream, DocumentedFileReadsAsDescribed)
     EXPECT_EQ(g.SaveToBytes(), expected);
 }
 
-TEST(GraphStream, DocumentedLinkRecordRoundTripsWhenBothEndsExist)
+TEST(GraphStream, ALinkRecordRoundTripsWhenBothEndsExist)
 {
     TDiagramGraph g;
     g.InsertNode({10, 20, 110, 70});
@@ -226,7 +226,7 @@ TEST(GraphStream, BackgroundPicturesKeepTheirBytes)
     EXPECT_EQ(ico.Serialize(), QByteArray("\x05TIcon\x00\x00\x01\x00", 10));
 }
 
-TEST(GraphStream, StringsTakeTheirDocumentedTypes)
+TEST(GraphStream, StringsTakeTheValueTypeOfTheirLengthAndCharacters)
 {
     struct Case
     {

@@ -278,8 +278,7 @@ bool InModal(const std::function<void()> &open, const std::function<void(Dialog 
     });
     poll.start();
     open();
-    QTest::qWaitFor([&] { return done; }, waitMs);
-    return came;
+    return QTest::qWaitFor([&] { return done; }, waitMs) && came;
 }
 
 } // namespace journey

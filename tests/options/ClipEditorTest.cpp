@@ -537,7 +537,11 @@ TEST_F(ClipEditor, DraggingTheInHandleMovesLineFourAndRetakesTheFrozenFrame)
     EXPECT_EQ(options->ClipOutFrame, Line(ClipLine::OutFrame));
 }
 
-TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
+// After every trim the text still keeps off the frozen frame, and the
+// persistence track's marks of the cover's and the frozen frame's ends stand
+// where the bars put those frames: the text bar, from the clip proper's first
+// frame, starts right at the frozen frame's mark.
+TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrameAndTheMarksOnTheBars)
 {
     options->show();
     WithZones();   // line 4 = 20, out 60, cover 10, frozen frame 5
@@ -557,6 +561,18 @@ TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
         return OverlayVisibilityAt(r, options->CoverFrames, options->InitialFrameFrames, AlwaysVisibleBoxes{}, frame)
             .Text;
     };
+    const auto marksOnTheBars = [&](const char *after) {
+        const QWidget *track = options->Image_Persistencia;
+        const QFrame *text = options->Panel_Persistencia_Texto;
+        const qint64 span = options->ClipOutFrame - options->ClipInFrame;
+        ASSERT_GT(span, 0) << after;
+        // Both marks stand on the last pixel before the frame they end at.
+        EXPECT_EQ(options->LineFrameIniPersistencia->x() + 1 + track->x(), text->x()) << after;
+        EXPECT_EQ(options->LinePortadaPersistencia->x() + 1, int(options->CoverFrames * track->width() / span))
+            << after;
+        EXPECT_EQ(text->x() + text->width(), track->x() + track->width()) << after;
+    };
+    marksOnTheBars("opening the tab");
     struct Trim {
         const char *what;
         std::function<void()> act;
@@ -587,6 +603,7 @@ TEST_F(ClipEditor, TrimmingEitherEndKeepsTheTextOffTheFrozenFrame)
         EXPECT_TRUE(textAt(Line(ClipLine::InFrame))) << t.what;
         EXPECT_EQ(Line(ClipLine::Image1From), 33) << t.what;
         EXPECT_EQ(Line(ClipLine::Image1To), 41) << t.what;
+        marksOnTheBars(t.what);
     }
 }
 

@@ -197,12 +197,6 @@ TEST_F(ExportPanel, SelectingAClipPreviewsItAndFileNodesAreOnlyShown)
     EXPECT_EQ(options->Memo2_InfoGneral->toPlainText().split('\n').value(2), "320 x 240");
     EXPECT_TRUE(options->FRB_WMV->isChecked());
 
-    // The analysis window's "open in the panel" finds the clip of its event.
-    Select(Clip(1));
-    EXPECT_TRUE(options->SelectPendingClip("Partido 7", "Evento 3"));
-    EXPECT_EQ(options->TV_ExportClips->currentItem(), Clip(4));
-    EXPECT_FALSE(options->SelectPendingClip("Partido 7", "Evento 9"));
-
     // Existing files of the folders: listed, a double click does nothing.
     QFile other(exported + "notas.txt");
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -616,12 +617,17 @@ TEST_F(ExportRun, CancelLeavesTheRestPending)
     EXPECT_FALSE(options->Panel_REC_Clip_Tiempo->isVisible());
     EXPECT_EQ(options->OptionsMode(), 11);
 
-    // During the pause after the first clip: the second is never started.
+    // During the pause after the first clip: the second is never started,
+    // for nothing is left that would start it.
     options.reset();
     RunAll();
     ASSERT_EVENTUALLY(!QFileInfo::exists(JobPath(1)), 120000);
+    auto *pause = options->findChild<QTimer *>("PauseBetweenClips");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->isActive()) << "the run waits before the second clip";
     options->Btn_CancelarGrabacion->click();
-    QTest::qWait(4000);
+    EXPECT_FALSE(pause->isActive());
+    EXPECT_FALSE(options->Timer_NuevaGrabacion->isActive());
     EXPECT_TRUE(QFileInfo::exists(JobPath(2)));
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"A.avi"});
 }

@@ -1,22 +1,79 @@
 // The font configuration read on a thread of its own while the program
-// connects to the display: done once waited for, and waited for when gone.
+// connects to the display: the warm-up reads it before anything else asks
+// for it, the configuration it read is the one in place once it is waited
+// for, and it is waited for when gone.
 #include "platform/FontWarmUp.h"
 
-#include <QFontDatabase>
-#include <QStringList>
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
-TEST(FontWarmUp, ReadsTheFontConfigurationAndJoinsItsThread)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Run in a process of its own, whose font configuration nobody has read: the
+// configuration file is a pipe, so the warm-up's reading of it is what gives
+// the pipe a reader, and only then can the test open it to write the
+// configuration (the system's own, included). Once the warm-up is waited for,
+// the pipe goes: a configuration read again would find no file and no fonts.
+// The exit code says what failed (0: nothing).
+int WarmUpReadsThroughAPipe()
+{
+    const QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("fonts.conf")));
+    if (!dir.isValid() || ::mkfifo(pipe.constData(), 0600) != 0)
+        return 2;
+    qputenv("FONTCONFIG_FILE", pipe);
+    FontWarmUp fonts;
+    int writer = -1;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (writer < 0) {
+        std::fputs("the warm-up never read the font configuration\n", stderr);
+        return 3;
+    }
+    const QByteArray config = "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                              "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n";
+    ::fcntl(writer, F_SETFL, ::fcntl(writer, F_GETFL) & ~O_NONBLOCK);
+    const bool written = ::write(writer, config.constData(), size_t(config.size())) == config.size();
+    ::close(writer);
+    fonts.Wait();
+    ::unlink(pipe.constData());
+    if (!written)
+        return 4;
+    const FcFontSet *installed = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
+    if (!installed || installed->nfont <= 0) {
+        std::fputs("no fonts in the configuration the warm-up read\n", stderr);
+        return 5;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(FontWarmUp, ReadsTheFontConfigurationBeforeAnythingElseAsks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(WarmUpReadsThroughAPipe()), testing::ExitedWithCode(0), "");
+}
+
+TEST(FontWarmUp, IsWaitedForWhenGoneAndAtOnceTheSecondTime)
 {
     {
         FontWarmUp unwaited; // gone without a wait: its thread is joined
     }
     FontWarmUp fonts;
     fonts.Wait();
-    fonts.Wait(); // at once the second time
-    const FcFontSet *installed = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
-    ASSERT_NE(installed, nullptr);
-    EXPECT_GT(installed->nfont, 0);
-    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+    fonts.Wait();
 }

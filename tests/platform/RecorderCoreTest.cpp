@@ -10,39 +10,45 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
 
-// Records `ms` milliseconds from a fake screen; the completion's success.
-bool RecordFor(ScreenRecorder &recorder, int ms)
+// Records until `enough` holds, or until the recording ends by itself; the
+// completion's success. False too when neither comes within a generous limit.
+bool RecordUntil(ScreenRecorder &recorder, const std::function<bool()> &enough)
 {
     QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
     if (!recorder.StartRecording())
         return false;
-    QElapsedTimer clock;
-    clock.start();
-    WaitFor([&] { return clock.elapsed() >= ms || !done.isEmpty(); }, ms + 5000);
+    const bool came = WaitFor([&] { return enough() || !done.isEmpty(); }, 60000);
     recorder.StopRecording();
-    return WaitFor([&] { return !done.isEmpty(); }, 20000) && done.first().at(1).toBool();
+    return came && WaitFor([&] { return !done.isEmpty(); }, 20000) && done.first().at(1).toBool();
 }
 
-// A recorder of a small fake screen, set up by `screen`, into `file`.
-void UseFakeScreen(ScreenRecorder &recorder, const QString &file, std::function<void(FakeScreen &)> screen,
-                   SoundSourceFactory sound)
+// A recorder of a small fake screen, set up by `screen`, into `file`. The
+// count of pictures the screen has given since it was last opened (the
+// recorder opens it afresh as the recording starts).
+std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(ScreenRecorder &recorder, const QString &file,
+                                                    std::function<void(FakeScreen &)> screen, SoundSourceFactory sound)
 {
     recorder.SetRecordingFileName(file);
     recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
-    recorder.SetScreenSourceFactory([screen] {
+    auto given = std::make_shared<std::atomic<int64_t>>(0);
+    recorder.SetScreenSourceFactory([screen, given] {
         auto fake = std::make_unique<FakeScreen>();
+        fake->Given = given;
         screen(*fake);
         return fake;
     });
     recorder.SetSoundSourceFactory(std::move(sound));
+    return given;
 }
 
 } // namespace
@@ -110,7 +116,7 @@ TEST(ScreenRecorder, NamesItsFileFromTheAutomaticNameSettings)
         c.Set(recorder);
         EXPECT_EQ(recorder.FileNameFor(start), c.Expected);
     }
-    EXPECT_EQ(FormatDelphiDateTime("d/m/yy h:mm:ss \"at\" zzz", start), "7/3/25 9:05:04 at 007");
+    EXPECT_EQ(FormatAutoFileNameDateTime("d/m/yy h:mm:ss \"at\" zzz", start), "7/3/25 9:05:04 at 007");
 }
 
 TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice)
@@ -135,7 +141,7 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         QTemporaryDir dir;
         const QString file = dir.filePath("show.wmv");
         ScreenRecorder recorder;
-        UseFakeScreen(
+        const auto given = UseFakeScreen(
             recorder, file,
             [c](FakeScreen &screen) {
                 screen.StallAt = c.StallAt;
@@ -143,23 +149,34 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
                 screen.CatchesUp = c.CatchesUp;
             },
             [] { return std::make_unique<MissingSound>(); });
-        ASSERT_TRUE(RecordFor(recorder, int(c.Seconds * 1000))) << qPrintable(recorder.LastError());
+        // Until the screen has given its pictures of those seconds.
+        const int64_t shown = std::llround(c.Seconds * ScreenRecorder::PicturesPerSecond);
+        ASSERT_TRUE(RecordUntil(recorder, [&] { return *given >= shown; })) << qPrintable(recorder.LastError());
         SetEngineLogWriter({});
         EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
         ASSERT_EQ(log.size(), 1);
         EXPECT_TRUE(log.first().contains("no capture device"));
 
+        // The file runs in real time up to the stop, by the recorder's own
+        // measure of how long it recorded; a picture taken just before the
+        // stop keeps its place, the picture period nearest its time, which
+        // may begin just after the stop.
+        const RecordingStatistics stats = recorder.LastStatistics();
         const std::vector<QImage> pictures = AllPictures(file);
-        EXPECT_NEAR(double(pictures.size()), c.Seconds * 25, 2);
-        EXPECT_EQ(recorder.LastStatistics().Pictures, int64_t(pictures.size()));
+        EXPECT_EQ(stats.Pictures, int64_t(pictures.size()));
+        const int64_t upToTheStop = std::llround(stats.Seconds * ScreenRecorder::PicturesPerSecond);
+        EXPECT_GE(stats.Pictures, upToTheStop);
+        EXPECT_LE(stats.Pictures, upToTheStop + 1);
+        EXPECT_GE(stats.Pictures, shown - 2) << "the screen's pictures up to the stop";
         size_t longest = 0, run = 0;
         for (size_t k = 1; k < pictures.size(); ++k) {
             run = Psnr(pictures[k], pictures[k - 1]) > 60 ? run + 1 : 0;
             longest = std::max(longest, run);
         }
         if (c.CatchesUp) {
-            // Each second of the screen's count in its own second of the file.
-            for (size_t k = 0; k + 2 < pictures.size(); k += 5) {
+            // Each second of the screen's count in its own second of the file
+            // (up to the last picture the wait saw given).
+            for (size_t k = 0; k + 2 < std::min(pictures.size(), size_t(shown)); k += 5) {
                 const QColor colour = MeanColour(pictures[k], QRect(40, 30, 80, 60));
                 const QColor expected = k < 25 ? Qt::red : Qt::green;
                 EXPECT_NEAR(colour.red(), expected.red(), 40) << "picture " << k;
@@ -181,7 +198,7 @@ TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
     UseFakeScreen(
         recorder, file, [](FakeScreen &screen) { screen.FailAt = 1.0; },
         [] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
-    EXPECT_FALSE(RecordFor(recorder, 5000));
+    EXPECT_FALSE(RecordUntil(recorder, [] { return false; }));
     EXPECT_EQ(recorder.LastError(), "The display went away");
     EXPECT_EQ(FolderFiles(dir.path()), QStringList{"show.wmv"});
     // The file runs in real time up to the moment the failure was seen,
@@ -205,17 +222,18 @@ TEST(ScreenRecorder, DestroyedWhileRecordingKeepsTheFileComplete)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("show.avi");
+    constexpr int64_t kGiven = 15;
     {
         ScreenRecorder recorder;
-        UseFakeScreen(
+        const auto given = UseFakeScreen(
             recorder, file, [](FakeScreen &) {}, [] { return std::make_unique<ToneSource>(440.0, 48000, 2); });
         recorder.SetRecordingMethod(rm_AVI);
         ASSERT_TRUE(recorder.StartRecording());
-        QElapsedTimer clock;
-        clock.start();
-        WaitFor([&] { return clock.elapsed() >= 600; });
+        ASSERT_TRUE(WaitFor([&] { return *given >= kGiven; }, 60000));
     }
     EXPECT_EQ(FolderFiles(dir.path()), QStringList{"show.avi"});
     EXPECT_EQ(StreamCodecs(file), (QStringList{"mpeg4", "pcm_s16le"}));
-    EXPECT_NEAR(AllPictures(file).size(), 15, 3);
+    // What the screen gave up to the end is in the file (the first two
+    // pictures, read as the recording starts, come before its start).
+    EXPECT_GE(int64_t(AllPictures(file).size()), kGiven - 2);
 }

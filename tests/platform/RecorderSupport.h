@@ -3,8 +3,10 @@
 // time, 20 ms at a time, as a capture device delivers.
 #include "platform/video/CaptureSources.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -73,12 +75,16 @@ public:
     double StallAt = -1, StallFor = 0;   // seconds
     bool CatchesUp = true;
     double FailAt = -1;
+    // When set: how many pictures the screen gave since it was last opened.
+    std::shared_ptr<std::atomic<int64_t>> Given;
 
     bool Open(const QRect &region, int rate, bool, QString *) override
     {
         size_ = region.size();
         rate_ = rate;
         count_ = 0;
+        if (Given)
+            *Given = 0;
         return true;
     }
 
@@ -114,6 +120,8 @@ public:
             }
         }
         ++count_;
+        if (Given)
+            *Given = count_;
         return WrapFrame(frame);
     }
 

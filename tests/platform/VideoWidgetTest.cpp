@@ -288,3 +288,56 @@ TEST(TVideoEngine, ADialogRaisedDuringAnOpenCanBeAnswered)
     EXPECT_TRUE(engine.OpenPlayer());
     EXPECT_EQ(answer, QDialog::Accepted);
 }
+
+// A clip started at once after its seek (the show opens a clip at its in
+// frame and runs it): the first picture it shows is the in frame itself,
+// never black and then the frame after it; a clip whose in frame is already
+// on screen goes on from the next one.
+TEST(TVideoEngine, AClipRunRightAfterItsSeekStartsOnItsInFrame)
+{
+    const struct {
+        const char *how;
+        qint64 in;
+        bool waitShown;
+    } cases[] = {
+        {"in frame decoded ahead", 13, false}, // the look-ahead from frame 10 holds it: no decoding waited for
+        {"in frame to be decoded", 70, false},
+        {"in frame on screen first", 40, true},
+    };
+    for (const char *sample : {"h264_bframes.mp4", "mjpeg.avi"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(sample) + ", " + c.how);
+            TVideoEngine engine;
+            engine.resize(320, 240);
+            engine.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+            bool idle = false;
+            QObject::connect(engine.Player(), &VideoPlayer::LookAheadDone, &engine, [&] { idle = true; });
+            engine.SetPlayerFileName(SamplePath(sample));
+            ASSERT_TRUE(engine.OpenPlayer());
+            idle = false;
+            engine.SetPlayerFramePosition(10);
+            ASSERT_TRUE(WaitFor([&] { return engine.Player()->ShownFrameNumber() == 10 && idle; }, 20000));
+            QList<qint64> shown;   // 0: black
+            QObject::connect(engine.Player(), &VideoPlayer::PictureChanged, &engine, [&] {
+                shown << (engine.View()->Picture().isNull() ? 0 : engine.Player()->ShownFrameNumber());
+            });
+            engine.SetPlayerFramePosition(c.in);
+            engine.BlankUntilNextPicture();
+            if (c.waitShown)
+                ASSERT_TRUE(WaitFor([&] { return engine.Player()->ShownFrameNumber() == c.in; }));
+            const qsizetype before = shown.size();
+            engine.RunPlayer();
+            ASSERT_TRUE(WaitFor([&] { return engine.Player()->ShownFrameNumber() >= c.in + 3; }));
+            engine.PausePlayer();
+            QStringList seen;
+            for (qint64 n : shown.mid(before))
+                seen << QString::number(n);
+            const QList<qint64> run = shown.mid(before);
+            const auto first = std::find_if(run.begin(), run.end(), [](qint64 n) { return n > 0; });
+            ASSERT_NE(first, run.end()) << seen.join(u',').toStdString();
+            EXPECT_EQ(*first, c.waitShown ? c.in + 1 : c.in) << seen.join(u',').toStdString();
+            EXPECT_TRUE(std::is_sorted(first, run.end())) << seen.join(u',').toStdString();
+        }
+    }
+}

@@ -89,8 +89,11 @@ struct ClipFixture {
         w = f.w;
         f.NewReport(1, 1);
         w->show();
+        // Asked of the window system too: on an X server of its own, Qt alone
+        // cannot make it active.
+        w->activateWindow();
         QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->Btn_Informe_Diapo2Click();
         auto slide = [this](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
         slide({"1", "0", "", "A", "clWhite", "fsBold", "9", "9", "", "", "", "", "D0002.dps"});

@@ -167,6 +167,68 @@ TEST(ClipMarkersWindow, SequenceDroppedOnTheSlideSitsUnderItsMarker)
     EXPECT_TRUE(QFileInfo::exists(w->CurrentOutlinePath));
 }
 
+// Sequences dropped one after another onto the same slide, clicking it in
+// the outline between the drops as a user does: each lands on the slide (not
+// on a clip picture left over it), gets its marker there, and plays from a
+// button in the show; the slide file keeps the slide and gains the markers.
+TEST(ClipMarkersWindow, SequencesDroppedInTurnOnOneSlideEachGetAMarker)
+{
+    Slide s;
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    const QString slide = w->CurrentSlideFile;
+    ASSERT_EQ(slide, QStringLiteral("D0003.dps"));
+    SelectedEvent event(s.f, SamplePath(VideoSamples()[0]));
+    const QList<quint32> before = MarkersInFile(s.SlidePath());
+    const QRect area = w->Diapo_Disenyo->rect();
+    QList<quint32> ids;
+    for (int drop = 0; drop < 3; ++drop) {
+        SCOPED_TRACE(drop);
+        if (drop > 0) {
+            // The slide clicked again in the outline.
+            const QRect row = w->TV_Esquema->visualRect(w->TV_Esquema->Items()->IndexOf(s.Node("s1")));
+            QTest::mouseClick(w->TV_Esquema->viewport(), Qt::LeftButton, {}, row.center());
+            QApplication::processEvents();
+        }
+        // The drop goes to the control under the pointer that takes drops.
+        const QPoint at(area.width() / 4 + drop * 40, area.height() / 2);
+        QWidget *under = w->Diapo_Disenyo->childAt(at);
+        while (under && !under->acceptDrops())
+            under = under->parentWidget();
+        ASSERT_EQ(under, w->SG_Diapositiva) << "the drop lands on the slide";
+        ASSERT_TRUE(w->SG_DiapositivaDragOver(Form_Lumo->TreeView_Eventos));
+        const int rows = w->HG_Clips_Diapo.RowCount();
+        w->SG_DiapositivaDragDrop(Form_Lumo->TreeView_Eventos, w->SG_Diapositiva->mapFrom(w->Diapo_Disenyo, at));
+        ASSERT_EQ(w->HG_Clips_Diapo.RowCount(), rows + 2);
+        EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccInsertada, rows + 1), QStringLiteral("SI"));
+        ids << w->HG_Clips_Diapo.Cell(ccObjectID, rows + 1).toUInt();
+        EXPECT_EQ(w->CurrentSlideFile, slide) << "the slide stays selected";
+        EXPECT_FALSE(w->Panel_VG_Playlist->isVisible()) << "no clip picture over the slide";
+    }
+    EXPECT_EQ(MarkersInFile(s.SlidePath()), before + ids);
+    {
+        TDiagramGraph stored;
+        stored.LoadFromFile(s.SlidePath());
+        EXPECT_EQ(VideoPlaceholderOf(stored), nullptr) << "the slide is not a clip cover";
+    }
+    QList<quint32> shown;
+    for (const TGraphNode *m : s.Markers())
+        shown << m->ID();
+    EXPECT_EQ(shown, before + ids) << "the canvas shows the slide with its markers";
+
+    // In the show the slide has a button for each of them.
+    w->PlayPresentacionExecute();
+    ASSERT_TRUE(w->ShowRunning);
+    QStringList buttons;
+    for (QFrame *b : w->Diapo_Disenyo->findChildren<QFrame *>(Qt::FindDirectChildrenOnly))
+        if (b->objectName().startsWith(QLatin1String("BtnClip_")))
+            buttons << b->objectName();
+    for (quint32 id : ids)
+        EXPECT_TRUE(buttons.contains(QStringLiteral("BtnClip_%1").arg(id))) << id;
+    w->RunShowKey(Qt::Key_Escape);
+    EXPECT_FALSE(w->ShowRunning);
+}
+
 TEST(ClipMarkersWindow, DropThatAddsNoClipLeavesNoMarker)
 {
     const struct {

@@ -69,6 +69,23 @@ TEST(ClipPlayer, SelectingAClipOpensItAtItsInFrameAndDrawsTheGraph)
     }
 }
 
+// A click on the outline's selected clip shows the clip's position at its
+// in frame again.
+TEST(ClipPlayer, AClickOnTheOutlinesClipShowsItFromItsInFrame)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    c.SelectClip();
+    TForm_Informe1 *w = c.w;
+    w->DrawReportClipPlayPosition(45);
+    ASSERT_EQ(w->Label_Duracion->text(), QStringLiteral("00:01"));
+    const QRect clip = w->TV_Esquema->visualRect(w->TV_Esquema->Items()->IndexOf(NodeNamed(w, QStringLiteral("a1"))));
+    ASSERT_TRUE(clip.isValid());
+    QTest::mouseClick(w->TV_Esquema->viewport(), Qt::LeftButton, {}, clip.center());
+    EXPECT_EQ(w->TV_Esquema->Selected(), NodeNamed(w, QStringLiteral("a1")));
+    EXPECT_EQ(w->Label_Duracion->text(), QStringLiteral("00:00"));
+}
+
 TEST(ClipPlayer, MarkerDragsTrimTheClipWithinItsLimits)
 {
     ClipFixture c;
@@ -99,6 +116,23 @@ TEST(ClipPlayer, MarkerDragsTrimTheClipWithinItsLimits)
     ASSERT_TRUE(cover && thumbnail);
     EXPECT_FALSE(cover->Background().FileBytes().isEmpty());
     EXPECT_EQ(thumbnail->Background().FileBytes(), cover->Background().FileBytes());
+}
+
+// Letting go of the mouse on a clip's outline node puts the position mark
+// back on the clip's in frame (the player stays where it is).
+TEST(ClipPlayer, MouseUpOnAClipNodeMarksItsInFrame)
+{
+    ClipFixture c;
+    ASSERT_TRUE(c.f.app.ok);
+    c.SelectClip();
+    TForm_Informe1 *w = c.w;
+    w->VG_Clip_Playlist->SetPlayerFramePosition(50);
+    w->DrawReportClipPlayPosition(50);
+    ASSERT_EQ(w->Label_Duracion->text(), QStringLiteral("00:01"));
+    const QRect row = w->TV_Esquema->visualRect(w->TV_Esquema->Items()->IndexOf(NodeNamed(w, "a1")));
+    QTest::mouseClick(w->TV_Esquema->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(w->Label_Duracion->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(w->VG_Clip_Playlist->PlayerFramePosition(), 50);
 }
 
 TEST(ClipPlayer, SetButtonsActOnlyInsideTheClip)
@@ -184,7 +218,7 @@ TEST(ClipPlayer, CapturedFrameFillsTheCoversPlaceholder)
     const double psnr = Psnr(stored_frame, shown);
     EXPECT_NEAR(psnr, Psnr(QImage::fromData(EncodeJpeg(shown, 90), "JPG"), shown), 0.5);
     player->SetPlayerFramePosition(50);
-    QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 50; });
+    ASSERT_TRUE(QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 50; }));
     EXPECT_LT(Psnr(stored_frame, player->Player()->CaptureFrame(false)), psnr - 3);
 
     // A slide file that cannot be read is logged and left as it was.
@@ -292,7 +326,7 @@ TEST(ClipInsertion, CoverHoldsTheInFrameAndTwoDropsMakeTwoClips)
     const QImage cover = QImage::fromData(placeholder->Background().FileBytes(), "JPG");
     TVideoEngine *player = w->VG_Clip_Playlist;
     player->SetPlayerFramePosition(30);
-    QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 30; });
+    ASSERT_TRUE(QTest::qWaitFor([player] { return player->Player()->ShownFrameNumber() == 30; }));
     const QImage frame = player->Player()->CaptureFrame(false);
     ASSERT_EQ(cover.size(), frame.size());
     EXPECT_NEAR(Psnr(cover, frame), Psnr(QImage::fromData(EncodeJpeg(frame, 90), "JPG"), frame), 0.5);

@@ -143,7 +143,8 @@ struct KeyImageFixture : ClipFixture {
     void Capture(qint64 frame)
     {
         player->SetPlayerFramePosition(frame);
-        QTest::qWaitFor([this, frame] { return player->Player()->ShownFrameNumber() == frame; });
+        EXPECT_TRUE(QTest::qWaitFor([this, frame] { return player->Player()->ShownFrameNumber() == frame; }))
+            << "frame " << frame << " never shown";
         w->Btn_FotoClip->click();
     }
     QList<qint64> StripFrames() const
@@ -433,7 +434,7 @@ TEST(KeyImages, TheShowLooksForTheNextKeyImageWhenThePreviewStarts)
     k.Capture(45);
     w->HG_Clips_Diapo.SetCurrentRow(3);
     k.player->SetPlayerFramePosition(20);
-    QTest::qWaitFor([&k] { return k.player->Player()->ShownFrameNumber() == 20; });
+    ASSERT_TRUE(QTest::qWaitFor([&k] { return k.player->Player()->ShownFrameNumber() == 20; }));
     w->ShowRunning = true;
     w->ClipPlayMode = 4;
     w->VG_Clip_PlaylistPreviewStarted();

@@ -52,7 +52,7 @@ void OpenInDesign(ReportsFixture &f, int kind)
     f.NewReport(kind, kind == 1 ? 1 : 2);
     f.w->show();
     QApplication::setActiveWindow(f.w);
-    QTest::qWaitForWindowActive(f.w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f.w)) << "the window never became active";
     f.w->Btn_Informe_Diapo2Click();
 }
 

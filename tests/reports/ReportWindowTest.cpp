@@ -400,6 +400,72 @@ TEST(ReportWindow, ModeBarFollowsTheAnalysisWindowAsItComesAndGoes)
     w->hide();
 }
 
+// However the analysis window beside the report goes, and whatever it lays
+// out on its way (the window system may still hand the hidden window a
+// resize; its search and edit layouts arrange the report's title bar), the
+// report is left with its own close and minimise buttons, named as the
+// module's.
+TEST(ReportWindow, TheAnalysisGoingLeavesTheReportItsWindowButtons)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = f.w;
+    f.NewReport();
+    EXPECT_EQ(w->BtnFormMax->toolTip(), LangText[4330]);
+    EXPECT_EQ(w->BtnFormMin->toolTip(), LangText[165]);
+    TForm_Lumo *a = Form_Lumo;
+    const struct {
+        const char *how;
+        std::function<void()> go;
+    } ways[] = {
+        {"its close button", [a] { a->BtnFormMaxClick(); }},
+        {"hidden", [a] { a->hide(); }},
+        {"closed", [a] { a->close(); }},
+    };
+    const struct {
+        const char *what;
+        std::function<void()> after;
+    } afterwards[] = {
+        {"nothing", [] {}},
+        {"a resize of the hidden window",
+         [a] {
+             QResizeEvent resize(a->size() + QSize(1, 1), a->size());
+             QApplication::sendEvent(a, &resize);
+         }},
+        {"its search mode laid out", [a] { a->Btn_AplicLumo_Buscar2Click(); }},
+    };
+    for (const int mode : {0, 1, 3}) {
+        for (const auto &way : ways) {
+            for (const auto &after : afterwards) {
+                SCOPED_TRACE(std::string("mode ") + std::to_string(mode) + ", " + way.how + ", then " + after.what);
+                if (mode == 1)
+                    w->Btn_Informe_Info2Click();
+                else if (mode == 3)
+                    w->Btn_Informe_Diapo2Click();
+                else
+                    w->Panel_Menu_Informe->setProperty("Tag", 0);
+                w->show();
+                w->setGeometry(Form2->geometry().adjusted(0, 0, -Form2->width() / 4, 0));
+                a->show();
+                a->Btn_AplicLumo_Buscar2Click();
+                a->FCB_Bus_MostrarTodosMouseUp(); // the search beside the report
+                ASSERT_EQ(a->WorkspaceLayout, 8);
+                w->ArrangeReportPanels(mode);
+                ASSERT_TRUE(w->BtnFormMax->isHidden());
+                way.go();
+                ASSERT_FALSE(a->isVisible());
+                after.after();
+                QApplication::processEvents();
+                EXPECT_EQ(w->geometry(), Form2->geometry());
+                EXPECT_FALSE(w->BtnFormMax->isHidden());
+                EXPECT_FALSE(w->BtnFormMin->isHidden());
+                EXPECT_GT(w->BtnFormMax->x(), w->BtnFormMin->x());
+            }
+        }
+    }
+    w->hide();
+}
+
 // "Maximizar" then "Contraer" of the design panel, in either mode and by
 // either control: the background goes back behind every area, so the mode
 // bar shows again, and in general data the page lies over the timeline.

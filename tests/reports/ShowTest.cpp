@@ -82,7 +82,7 @@ struct ShowFixture {
         f.NewReport(kind, kind == 1 ? 1 : 2);
         w->show();
         QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->Btn_Informe_Diapo2Click();
         auto slide = [this](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
         slide({"1", "0", "", "S1", "clWhite", "", "6", "6", "", "", "", "", "D0002.dps"});
@@ -405,8 +405,7 @@ TEST(ReportShow, KeysActOnlyWhereTheyBelong)
         } else if (r.where == Where::ModalBox) {
             Form_Lumo->ModalBoxOpen = 1;
         }
-        w->ShowKeyPress(Qt::Key_R);
-        QTest::qWait(50);
+        w->ShowKeyPress(Qt::Key_R);   // a replay moves the player at once
         EXPECT_EQ(player->PlayerFramePosition(), r.replays ? 20 : 50) << int(r.where);
         Form_Lumo->ModalBoxOpen = 0;
         Form_Lumo->hide();
@@ -537,6 +536,57 @@ TEST(ReportShow, EachKeyMovesTheShowOneItem)
 // A clip started from its marker shows its own in frame first, never the
 // picture the player showed before (the end of another clip of the same
 // match video), which would stay on screen while a long seek decodes.
+// A slide with several clips: each one's button goes when the show moves on
+// and when it ends, and every marker shows again, so that no button is left
+// over the slides being designed.
+TEST(ReportShow, EveryClipButtonGoesWhenTheShowMovesOnOrEnds)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    {
+        TDiagramGraph g;
+        g.LoadFromFile(s.f.folder + QStringLiteral("D0002.dps"));
+        for (int i = 1; i <= 3; ++i)
+            g.InsertNode({201 + 360 * i, 101, 201 + 360 * i + 321, 101 + 181})->SetTag(SlideObjectTag::ClipMarker);
+        g.SaveToFile(s.f.folder + QStringLiteral("D0002.dps"));
+    }
+    const auto buttons = [w] {
+        int n = 0;
+        for (const QObject *o : w->Diapo_Disenyo->children())
+            n += o->objectName().startsWith(QLatin1String("BtnClip_"));
+        return n;
+    };
+    const auto markersShown = [w] {
+        int n = 0;
+        for (const TGraphObject *o : w->SG_Diapositiva->Graph().Objects())
+            n += o->Tag() == SlideObjectTag::ClipMarker && o->Visible();
+        return n;
+    };
+    for (const bool playOnly : {false, true}) {
+        SCOPED_TRACE(playOnly ? "opened only to play" : "opened to edit");
+        s.Start("S1");
+        ASSERT_TRUE(w->ShowRunning);
+        EXPECT_EQ(buttons(), 4);
+        w->ShowKeyPress(Qt::Key_Right);
+        EXPECT_EQ(buttons(), 0) << "none over the next slide";
+        w->ShowKeyPress(Qt::Key_Left);
+        EXPECT_EQ(buttons(), 4);
+        w->Tag = playOnly ? 1 : 0;
+        w->ShowKeyPress(Qt::Key_Escape);
+        w->Tag = 0;
+        QApplication::processEvents();
+        EXPECT_FALSE(w->ShowRunning);
+        EXPECT_EQ(buttons(), 0);
+        EXPECT_EQ(markersShown(), 4);
+        w->show();
+        s.Select("S2");
+        s.Select("S1");
+        EXPECT_EQ(buttons(), 0) << "none over the slides designed afterwards";
+        EXPECT_EQ(markersShown(), 4);
+    }
+}
+
 TEST(ReportShow, AClipStartsOnItsOwnPicture)
 {
     // A match-like video: large pictures, a keyframe every 600 frames, so
@@ -697,9 +747,11 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     ScreenRecorder *recorder = w->VG_Rec->Recorder();
     recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
     double failAt = -1;
-    recorder->SetScreenSourceFactory([&failAt] {
+    const auto given = std::make_shared<std::atomic<int64_t>>(0);
+    recorder->SetScreenSourceFactory([&failAt, given] {
         auto screen = std::make_unique<FakeScreen>();
         screen->FailAt = failAt;
+        screen->Given = given;
         return screen;
     });
     recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
@@ -722,7 +774,8 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
     EXPECT_EQ(asked.last().text, LangText[1501]);
     EXPECT_EQ(w->Btn_Grabar_Expo->toolTip(), LangText[4341]);
-    QTest::qWait(300);
+    // A few pictures of the screen beyond the two read as it starts.
+    ASSERT_EVENTUALLY(*given >= 6, 15000);
     w->ShowKeyPress(Qt::Key_Escape); // stops the recording before leaving
     EXPECT_FALSE(w->ShowRunning);
     ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);

@@ -42,7 +42,7 @@ struct Designer : ReportsFixture {
         NewReport();
         w->show();
         QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->Btn_Informe_Diapo2Click();
         g = &w->SG_Diapositiva->Graph();
     }

@@ -26,7 +26,7 @@ struct TimelineFixture {
         f.NewReport(kind, kind);
         w->show();
         QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "the window never became active";
         w->Btn_Informe_Diapo2Click();
         auto slide = [this](const QStringList &cells) { w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(), cells); };
         auto item = [this](const QStringList &cells) { w->HG_Clips_Diapo.SetRow(w->HG_Clips_Diapo.RowCount(), cells); };

@@ -322,6 +322,13 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
         {"no competition section", edited([](QStringList &l) { l.remove(l.indexOf("#COMPETICION#"), 4); })},
         {"no comment", edited([](QStringList &l) { l[l.indexOf("#INFORMACION GENERAL#") + 6] = "sin dólar"; })},
         {"an empty body", fixture.Lines("x.lumos")},
+        // Marks the loader reads as part of a first field stay in it.
+        {"a variable whose name begins with \":\"",
+         edited([](QStringList &l) { l[l.indexOf("Pase;0;0;0;12;;;$$;PAS;0;P;;")] = ":Pase;0;0;0;12;;;$$;PAS;0;P;;"; })},
+        {"a match-sheet line whose number begins with \"::\"",
+         edited([](QStringList &l) { l[l.indexOf("#ACTA DIGITAL#") + 1] = "::1;250;240;260;1;0;3;30;;;;;;"; })},
+        {"an event whose number begins with \":\"",
+         edited([](QStringList &l) { l[l.indexOf("#EVENTOS REGISTRADOS#") + 1] = ":1;;0;3;100;200;;;;Alba;;Pase;;;;;;;;;;;;;;"; })},
     };
     for (const auto &o : opening) {
         EXPECT_EQ(RecordBodyProblem(o.lines), QString()) << o.what;
@@ -381,7 +388,7 @@ namespace {
 QString TypedText(std::mt19937 &random)
 {
     static const QStringList pieces = {"Pase", "Ñandú", "José Ángel", "çà€ü", "; ", ";", "$", " --> ", "|||", "#",
-                                       "::", "::GRUPO2::", "#ACTA DIGITAL#", "¿Qué?", "1", "", " "};
+                                       ":", "::", "::GRUPO2::", "#ACTA DIGITAL#", "¿Qué?", "1", "", " "};
     QString text;
     for (int n = int(random() % 4); n > 0; --n)
         text += pieces.at(int(random() % pieces.size()));
@@ -469,20 +476,23 @@ struct GeneratedMatch {
 // What an open match holds of its record: the match row's columns the
 // record keeps, and every row of its match sheet, variables and events.
 // With `asWritten`, each text as a save writes it: no ";" inside a field,
-// no tag or group mark at a line's start.
+// no tag mark at a line's start, and no group mark ("::") at the start of a
+// variable's line; a single ":" stays.
 QStringList Held(const TableStore &store, const TextTable &events, bool asWritten)
 {
-    const auto field = [asWritten](QString text, bool first) {
+    const auto field = [asWritten](QString text, bool first, bool variable) {
         if (asWritten) {
             text.remove(u';');
-            while (first && (text.startsWith(u'#') || text.startsWith(u':')))
+            while (first && text.startsWith(u'#'))
+                text.remove(0, 1);
+            while (first && variable && text.startsWith(QLatin1String("::")))
                 text.remove(0, 1);
         }
         return text;
     };
-    const auto fields = [&](QStringList row, int from, int to) {
+    const auto fields = [&](QStringList row, int from, int to, bool variable = false) {
         for (int c = from; c <= to; ++c)
-            row[c] = field(row[c], c == from);
+            row[c] = field(row[c], c == from, variable);
         return row.join(u'|');
     };
     QStringList held;
@@ -497,7 +507,7 @@ QStringList Held(const TableStore &store, const TextTable &events, bool asWritte
         held << fields(store.HG_ActaDigital.Row(r), 1, 13);
     const TextTable &variables = store.HyperGrid_Lumo_Variables;
     for (int r = 1; r < variables.RowCount() && !variables.Cell(0, r).isEmpty(); ++r)
-        held << fields(variables.Row(r), 2, 13);
+        held << fields(variables.Row(r), 2, 13, true);
     for (int r = 1, end = EventListEnd(events); r < end; ++r)
         held << fields(events.Row(r), 0, 24);
     return held;

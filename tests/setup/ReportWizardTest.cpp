@@ -429,7 +429,7 @@ TEST_F(ReportWizard, ANewRivalNamedLikeAnExistingTeamIsRefused)
     w->Btn_TipoPLAYLIST->click();
     w->Btn_Informe_Rival2->click();
     w->activateWindow();
-    QTest::qWaitForWindowActive(w.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get())) << "the window never became active";
     const auto rename = [&](const QString &name) {
         QCoreApplication::processEvents();
         auto *editor = w->TreeView_Destinatario_IT->findChild<QLineEdit *>();

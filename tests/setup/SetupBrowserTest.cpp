@@ -143,7 +143,9 @@ TEST_F(Browser, TheTeamBoxScansTheChosenTeam)
     EXPECT_EQ(Entries(w->TreeView_BuscarEquipo), QStringList({"[10/03/2024] [Club Sur] (0-0) [Alba]"}));
 }
 
-TEST_F(Browser, UnreadableRecordsAreNamedInOneBoxAndAnotherSportStopsTheScan)
+// An unreadable record is named once in a visit of the browser, however
+// many teams' scans meet it; the next visit names it again.
+TEST_F(Browser, UnreadableRecordsAreNamedOncePerVisitAndAnotherSportStopsTheScan)
 {
     FourRecords();
     WriteDamagedRecord(matches, "[2024-09-15] [Sur] (0-0) [Oeste]");
@@ -154,15 +156,24 @@ TEST_F(Browser, UnreadableRecordsAreNamedInOneBoxAndAnotherSportStopsTheScan)
     EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1053]));
     EXPECT_TRUE(boxes.asked[0].text.contains("[2024-09-15] [Sur] (0-0) [Oeste].lumos"));
     EXPECT_EQ(w->TreeView_BuscarEquipo->topLevelItemCount(), 3);
+    Choose(w.get(), "Oeste");
+    Choose(w.get(), "Sur");
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(w->TreeView_BuscarEquipo->topLevelItemCount(), 3);
+
+    w = Open();
+    Choose(w.get(), "Sur");
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_TRUE(boxes.asked[1].text.contains("[2024-09-15] [Sur] (0-0) [Oeste].lumos"));
 
     RecordFixture tennis;
     tennis.sport = "4";
     WriteRecord(matches, "[2024-09-20] [Sur] (6-4) [Oeste]", tennis);
     boxes.asked.clear();
     Choose(w.get(), "Sur");
-    ASSERT_EQ(boxes.asked.size(), 2);
-    EXPECT_EQ(boxes.asked[1].text, LangText[1027] + " Lumora.");
-    EXPECT_EQ(boxes.asked[1].title, LangText[1119]);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1027] + " Lumora.");
+    EXPECT_EQ(boxes.asked[0].title, LangText[1119]);
     // The records met before it stay.
     EXPECT_EQ(w->TreeView_BuscarEquipo->topLevelItemCount(), 1);
 }

@@ -308,10 +308,22 @@ TEST_F(Handover, FinishingANewAnalysisHandsItOver)
     w->PlayerMenuTree = w->TreeView_EB_Plantilla;
     w->NuevoJugador1Click();
 
-    ScriptedMessages boxes;
+    // The set holds no variable: the finish asks first; "No" leads to the
+    // variables page and hands nothing over.
+    {
+        ScriptedMessages boxes(QMessageBox::No);
+        w->BtnFinalizarClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[8611]);
+        EXPECT_EQ(w->WizardPage, 5);
+        EXPECT_FALSE(Form_Lumo->isVisible());
+        EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(40, 0), "");
+    }
+    ScriptedMessages boxes(QMessageBox::Yes);
     ScriptedDialogs dialogs;
     w->BtnFinalizarClick();
-    EXPECT_TRUE(boxes.asked.isEmpty());
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[8611]);
     EXPECT_TRUE(dialogs.asked.isEmpty());
     const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
     EXPECT_EQ(matches.Cell(0, 0), "0");

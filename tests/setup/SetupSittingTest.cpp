@@ -103,12 +103,19 @@ protected:
         EXPECT_TRUE(w->VG_ConfigVideo->OpenPlayer());
         return w;
     }
-    void Finish(TFormConfig *w)
+    // The finish; a set without variables is finished when the question
+    // about it is answered Yes.
+    void Finish(TFormConfig *w, bool withoutVariables = false)
     {
-        ScriptedMessages boxes;
+        ScriptedMessages boxes(QMessageBox::Yes);
         ScriptedDialogs dialogs;
         w->BtnFinalizarClick();
-        EXPECT_TRUE(boxes.asked.isEmpty());
+        if (withoutVariables) {
+            ASSERT_EQ(boxes.asked.size(), 1);
+            EXPECT_EQ(boxes.asked[0].text, LangText[8611]);
+        } else {
+            EXPECT_TRUE(boxes.asked.isEmpty());
+        }
         ASSERT_TRUE(Form_Lumo->isVisible());
     }
     // The variables file "Set" of the user, opened on the wizard's page.
@@ -151,7 +158,7 @@ TEST_F(Sitting, AGoalRaisesTheScoreAndTheScoreSurvivesASaveAndAReload)
     EXPECT_EQ(TagOf(lumo->PanelBotonesSujetos), 5);
 
     auto w = Wizard();
-    Finish(w.get());
+    Finish(w.get(), true);
     TextTable &sheet = Form_Datos->HG_ActaDigital;
     ASSERT_EQ(lumo->PanelJ1_Puntos_P->text(), "0");
 

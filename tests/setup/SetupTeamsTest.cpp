@@ -83,6 +83,16 @@ protected:
         return w;
     }
 
+    // The match of Alba (the own team) and Cruz, both sides typed.
+    std::unique_ptr<TFormConfig> OpenAlbaAgainstCruz()
+    {
+        Form2->Label_EQUIPO1->setText("Alba");
+        auto w = Open();
+        Type(w.get(), 1, "Alba");
+        Type(w.get(), 2, "Cruz");
+        return w;
+    }
+
     static void Type(TFormConfig *w, int side, const QString &name)
     {
         QComboBox *combo = side == 1 ? w->FCB_ConfigELocal : w->FCB_ConfigEVisitante;
@@ -299,7 +309,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     {
         ScriptedDialogs dialogs;
         dialogs.answers = {ScriptedDialogs::File(pictures + "a.png")};
-        w->Image_Escud_EAMouseDown();
+        QTest::mouseClick(w->Image_Escud_EA, Qt::LeftButton);
         ASSERT_EQ(dialogs.asked.size(), 1);
     }
     const QString copy = season + "Team_DataBase/Cruz/a.png";
@@ -313,7 +323,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     {
         ScriptedDialogs dialogs;
         dialogs.answers = {ScriptedDialogs::File(pictures + "b.png")};
-        w->Image_Escudo_EABMouseDown();
+        QTest::mouseClick(w->Image_Escudo_EAB, Qt::LeftButton);
     }
     EXPECT_EQ(w->Image_Escud_EA->toolTip(), season + "Team_DataBase/Cruz/b.png");
     EXPECT_EQ(teams.Cell(TableStore::TeamCrest, 2), copy);
@@ -325,7 +335,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     {
         ScriptedDialogs dialogs;
         dialogs.answers = {ScriptedDialogs::File(pictures + "c.png")};
-        w->Image_Escud_EAMouseDown();
+        QTest::mouseClick(w->Image_Escud_EA, Qt::LeftButton);
     }
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
@@ -333,12 +343,41 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     EXPECT_EQ(teams.Row(2), before);
 }
 
+// A click on a side's colour asks for the colour once the side has a team;
+// without one it opens the side's team box first.
+TEST_F(MatchTeams, AClickOnASidesColourChoosesItOnceTheSideHasATeam)
+{
+    auto w = Open();
+    Type(w.get(), 1, "Cruz");
+    const struct {
+        const char *what;
+        QFrame *swatch;
+        bool asked;
+    } cases[] = {{"a side with its team", w->Color_EA, true}, {"a side without a team", w->Color_EB, false}};
+    QComboBox *visitors = w->FCB_ConfigEVisitante;
+    const auto visitorsBoxFocused = [visitors] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == visitors || focus == visitors->lineEdit());
+    };
+    ASSERT_FALSE(visitorsBoxFocused());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QColor before = c.swatch->property("Color").value<QColor>();
+        ScriptedDialogs dialogs;
+        dialogs.answers = {ScriptedDialogs::Colour(QColor(0x12, 0x34, 0x56))};
+        QTest::mouseClick(c.swatch, Qt::LeftButton);
+        EXPECT_EQ(dialogs.asked.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(c.swatch->property("Color").value<QColor>(), c.asked ? QColor(0x12, 0x34, 0x56) : before);
+    }
+    EXPECT_TRUE(visitorsBoxFocused()) << "the team box of the side without a team";
+}
+
 TEST_F(MatchTeams, CountryChooserAndSplitter)
 {
     auto w = Open();
     Type(w.get(), 1, "Cruz");
     w->Image_Bandera_EA->show();
-    w->Image_Bandera_EAClick();
+    QTest::mouseClick(w->Image_Bandera_EA, Qt::LeftButton);
     ASSERT_TRUE(w->Panel_ElegirIconoEquipo->isVisible());
     QTreeWidget *tree = w->TreeView_Banderas;
     ASSERT_GE(tree->topLevelItemCount(), 20);
@@ -380,11 +419,8 @@ QString StemOf(TFormConfig *w)
 
 TEST_F(MatchTeams, ThePositioningPreviewReadsOnlyTheSidesFileOfANamedMatch)
 {
-    Form2->Label_EQUIPO1->setText("Alba");
-    auto w = Open();
     ScriptedMessages boxes;
-    Type(w.get(), 1, "Alba");
-    Type(w.get(), 2, "Cruz");
+    auto w = OpenAlbaAgainstCruz();
     w->Btn_EquipoBClick();
     EXPECT_EQ(w->PitchCodeOfSide(), 201);
     w->Btn_EquipoAClick();
@@ -431,11 +467,8 @@ TEST_F(MatchTeams, ThePositioningPreviewReadsOnlyTheSidesFileOfANamedMatch)
 // click on "Vínculos" shows the links.
 TEST_F(MatchTeams, ThePositioningEditorDrawsTheSideEnteredAsItWasLeft)
 {
-    Form2->Label_EQUIPO1->setText("Alba");
-    auto w = Open();
     ScriptedMessages boxes;
-    Type(w.get(), 1, "Alba");
-    Type(w.get(), 2, "Cruz");
+    auto w = OpenAlbaAgainstCruz();
     w->EditNombreArchivo->setText("[2025-05-04] [Alba] (0-0) [Cruz].lumos");
     const QSize canvas(276, 413);
     TDiagramGraph drawing;
@@ -490,6 +523,60 @@ TEST_F(MatchTeams, ThePositioningEditorDrawsTheSideEnteredAsItWasLeft)
     EXPECT_EQ(seen.linksHint, LangText[8592]);
     EXPECT_EQ(seen.names, 1) << "names hidden in the file";
     EXPECT_TRUE(seen.linkShownAfterClick) << "the first click shows the links";
+}
+
+namespace {
+// Where each player marker of a drawing file stands.
+QList<QRect> MarkerPlaces(const QString &file)
+{
+    TDiagramGraph graph;
+    graph.LoadFromFile(file);
+    QList<QRect> places;
+    for (const TGraphObject *o : graph.Objects())
+        if (o->IsNode() && o->Options().Has(TGraphObjectOption::goSelectable))
+            places << static_cast<const TGraphNode *>(o)->GetBoundsRect().ToQRect();
+    return places;
+}
+} // namespace
+
+// The side's drawing opened in the editor and accepted again and again:
+// every player stays on his pixel, near the goal lines and corners too.
+TEST_F(MatchTeams, TenSavesAndReopensLeaveEveryPlayerOnHisPixel)
+{
+    ScriptedMessages boxes;
+    auto w = OpenAlbaAgainstCruz();
+    w->EditNombreArchivo->setText("[2025-05-04] [Alba] (0-0) [Cruz].lumos");
+    w->Btn_EquipoAClick();
+    const QString file = w->PositioningFileOfSide();
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    const QSize canvas(276, 413);
+    TDiagramGraph drawing;
+    LoadDrawingFile(drawing, QString(), 202, canvas);
+    const struct { int x, y; const char *player; } placed[] = {
+        {94, 324, "[1] Alba01"}, {20, 20, "[2] Alba02"}, {138, 206, "[3] Alba03"}, {250, 390, "[4] Alba04"}};
+    for (const auto &p : placed)
+        ASSERT_TRUE(AddPlayerNode(drawing, CompactMarker, p.x, p.y, p.player, {}, canvas));
+    drawing.SaveToFile(file);
+    const QList<QRect> first = MarkerPlaces(file);
+    ASSERT_EQ(first.size(), 4);
+
+    int accepted = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *editor = qobject_cast<TForm_Dibujo *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            editor->BitBtnAceptarD->click();
+            ++accepted;
+        }
+    });
+    for (int round = 1; round <= 10; ++round) {
+        poll.start(5);
+        w->Btn_EditPosicClick();
+        ASSERT_EQ(accepted, round);
+        EXPECT_EQ(MarkerPlaces(file), first) << "after save " << round;
+    }
+    EXPECT_TRUE(boxes.asked.isEmpty());
 }
 
 TEST_F(MatchTeams, TheLineupRecoveryListsTheTeamsMatchesByCompetition)
@@ -703,10 +790,7 @@ TEST_F(MatchTeams, NewPlayersJoinTheTreeTheMenuWasOpenedOn)
 
 TEST_F(MatchTeams, PlayerPhotosGoToTheirTeamsFolder)
 {
-    Form2->Label_EQUIPO1->setText("Alba");
-    auto w = Open();
-    Type(w.get(), 1, "Alba");
-    Type(w.get(), 2, "Cruz");
+    auto w = OpenAlbaAgainstCruz();
     w->BtnConfig_EquiposClick();
     const QString pictures = home.Path() + "pictures/";
     ASSERT_TRUE(QDir().mkpath(pictures));

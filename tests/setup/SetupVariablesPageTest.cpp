@@ -5,6 +5,7 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/DataFiles.h"
 #include "pictures/ProceduralIcons.h"
 #include "platform/ClickLabel.h"
@@ -154,18 +155,29 @@ TEST_F(VariablesPage, ASaveThatFailsReportsItAndKeepsTheMark)
     EXPECT_EQ(w->VariablesBusy, 0);
 }
 
-TEST_F(VariablesPage, ADamagedFileIsReportedAndChangesNothingElse)
+// The only file, damaged: opened on reaching the page, it is refused once,
+// naming the file and why, and is not offered again to be refused again.
+TEST_F(VariablesPage, ADamagedFileIsReportedOnceWithItsNameAndReason)
 {
-    QFile damaged(shared + "Roto.var");
+    const QString path = shared + "Roto.var";
+    QFile damaged(path);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("no es un archivo cifrado\r\n");
     damaged.close();
+    ReadFault fault;
+    QStringList lines;
+    QString error;
+    ASSERT_FALSE(ReadVariablesFile(path, &lines, &error, &fault));
+    ASSERT_FALSE(ReadFaultText(fault).isEmpty());
     ScriptedMessages boxes;
     auto w = Open();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1050]);
+    EXPECT_EQ(boxes.asked[0].text, LangText[8609].arg(QDir::toNativeSeparators(path), ReadFaultText(fault)));
     EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
-    EXPECT_EQ(ReadAll(shared + "Roto.var"), "no es un archivo cifrado\r\n");
+    EXPECT_EQ(w->FCB_File_Var->findText("Roto"), -1) << "not offered to be chosen and refused again";
+    w->BtnConfig_VariablesClick();
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(ReadAll(path), "no es un archivo cifrado\r\n");
 }
 
 TEST_F(VariablesPage, NewNamesAreRefusedInEitherFolderAndAFreeOneIsWrittenAtOnce)
@@ -266,7 +278,9 @@ TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
     const QString headers = home.Path() + "Cabeceras.var";
     Write(headers, {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;", "::GRUPO2::;", "::GRUPO3::;", "::GRUPO4::;",
                     "::GRUPO5::;"});
-    const QString refused = LangText[1050] + "\n" + LangText[8721];
+    const auto refused = [](const QString &file) {
+        return LangText[8609].arg(QDir::toNativeSeparators(file), LangText[8610]);
+    };
     const QByteArray open = ReadAll(shared + "Ataque.var"), empty = ReadAll(shared + "Vacio.var");
     auto w = Open();
     w->FCB_File_Var->setEditText("Ataque");
@@ -286,7 +300,7 @@ TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
         ScriptedMessages boxes;
         w->BtnRecuperarVariables->click();
         ASSERT_EQ(boxes.asked.size(), 1) << file.toStdString();
-        EXPECT_EQ(boxes.asked[0].text, refused);
+        EXPECT_EQ(boxes.asked[0].text, refused(file));
         EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
         unchanged(qPrintable(file));
         EXPECT_TRUE(w->Edit_Nuevo_ArchivoVar->isHidden()) << "no name is asked for";
@@ -300,8 +314,9 @@ TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
         w->FCB_File_Var->setEditText("Vacio");
         w->FCB_File_VarChange();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_EQ(boxes.asked[0].text, refused);
+        EXPECT_EQ(boxes.asked[0].text, refused(shared + "Vacio.var"));
         unchanged("chosen from the list");
+        EXPECT_EQ(w->FCB_File_Var->findText("Vacio"), -1);
     }
     // An edit and a save write the open set's own file, never the other one.
     Select(w.get(), 0, "Pase");

@@ -2,8 +2,11 @@
 #include "platform/Cp1252.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
+#include "platform/ProgramIni.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -316,4 +319,46 @@ TEST(DataFiles, PasswordSettingAndFiles)
     EXPECT_NE(DecryptString(QString::fromLatin1(ReadAll(path)), "315068"), FromCp1252(JoinCrLf(lines)));
     ASSERT_TRUE(ReadEncryptedTextFile(path, &read, &error));
     EXPECT_EQ(read.first(), lines.first());
+}
+
+// A data file planted as a symbolic link is never written through: on the
+// ordinary path and on the short-name path of a name near the system's
+// limit, for a link to a file outside the folder and for a dangling one,
+// the save is refused with the reason and the link and its target stay.
+TEST(DataFiles, NoSaveWritesThroughALink)
+{
+    TempProgramFolder home;
+    QTemporaryDir outside;
+    const QString target = outside.filePath("ajeno.txt");
+    const QStringList lines = {"#LUMOS#", "Pase"};
+    using Writer = bool (*)(const QString &, const QStringList &, QString *);
+    const struct {
+        const char *what;
+        Writer write;
+    } writers[] = {{"text", &WriteEncryptedTextFile}, {"rich text", &WriteEncryptedRichTextFile}};
+    for (const auto &w : writers)
+        for (const QString &name : {QString("equipo.tam"), QString(250, u'n') + ".tam"})
+            for (const bool dangling : {false, true}) {
+                SCOPED_TRACE(std::string(w.what) + ", name of " + std::to_string(name.size()) + " characters, "
+                             + (dangling ? "dangling link" : "link to a file outside"));
+                QFile::remove(target);
+                if (!dangling) {
+                    QFile file(target);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write("fuera");
+                }
+                const QString link = home.File(name);
+                QFile::remove(link);
+                ASSERT_TRUE(QFile::link(target, link));
+                QString error;
+                EXPECT_FALSE(w.write(link, lines, &error));
+                EXPECT_TRUE(error.contains(name) && error.contains("link")) << error.toStdString();
+                EXPECT_EQ(QFileInfo(link).symLinkTarget(), target) << "the link stays";
+                if (dangling)
+                    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made outside";
+                else
+                    EXPECT_EQ(ReadAll(target), "fuera") << "the file outside is untouched";
+                EXPECT_EQ(QDir(home.Path()).entryList({".lumora-*"}, QDir::Files | QDir::Hidden), QStringList());
+                QFile::remove(link);
+            }
 }

@@ -155,6 +155,16 @@ TEST(Pictures, BoxBlur)
     // Two pixels high: nothing to average.
     const QImage thin = src.copy(0, 0, 4, 2);
     EXPECT_EQ(BoxBlur3x3(thin), thin.convertToFormat(QImage::Format_RGB32));
+
+    // A crest on a transparent ground stays on it: never a black square.
+    QImage crest(6, 6, QImage::Format_ARGB32);
+    crest.fill(Qt::transparent);
+    crest.setPixelColor(3, 3, Qt::red);
+    const QImage blurred = BoxBlur3x3(crest).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(blurred.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(blurred.pixel(3, 3)), 255 / 9);
+    EXPECT_EQ(QColor(blurred.pixel(3, 3)).red(), 255) << "what shows keeps its colour";
+    EXPECT_EQ(qGreen(blurred.pixel(3, 3)), 0);
 }
 
 namespace {
@@ -437,6 +447,24 @@ TEST(PictureControls, LoadSmoothAndFit)
 
     FitImageInPanel(&panel, &image);
     EXPECT_EQ(image.geometry(), QRect(1, 87, 198, 26));   // 300 x 40 -> 198 x 26.4
+
+    // A PNG crest on a transparent ground, smoothed for a small control,
+    // keeps its ground transparent.
+    QImage crest(120, 120, QImage::Format_ARGB32);
+    crest.fill(Qt::transparent);
+    {
+        QPainter p(&crest);
+        p.setBrush(Qt::blue);
+        p.drawEllipse(30, 30, 60, 60);
+    }
+    ASSERT_TRUE(crest.save(home.File("crest.png"), "PNG"));
+    QLabel small;
+    small.resize(48, 48);
+    ASSERT_TRUE(LoadImageFile(home.File("crest.png"), &small));
+    const QImage shown = small.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(shown.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(shown.pixel(5, 5)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(60, 60)), 255);
 
     const QString log = ErrorLogPath();
     QFile::remove(log);

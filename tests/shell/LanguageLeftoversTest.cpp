@@ -10,6 +10,7 @@
 #include "comments/UnitComenTec.h"
 #include "formats/DataFiles.h"
 #include "options/UnitOptions.h"
+#include "platform/FileDialogs.h"
 #include "platform/video/OpenProgressOverlay.h"
 #include "reports/ReportsFixture.h"
 #include "shell/Calend.h"
@@ -226,7 +227,7 @@ TEST(LanguageLeftovers, BuiltWindowsAndMessagesSpeakTheChosenLanguage)
             d->CreateUserProfile();                    // hidden-folder name
             d->Edit_Nuevo_UsuarioEquipo->setText(QString(300, u'n'));
             d->CreateUserProfile();                    // too long
-            d->BitBtnAyudaS->click();                  // not built yet
+            d->BitBtnAyudaS->click();                  // no help: the not-available box
             EXPECT_GE(boxes.asked.size(), 5);
             EXPECT_EQ(Leftovers(MessageTexts(boxes), spanishOnly), QStringList());
             EXPECT_EQ(Leftovers(VisibleTexts(d), spanishOnly), QStringList());
@@ -470,6 +471,32 @@ TEST(LanguageLeftovers, TheVideoOpenProgressSpeaksTheChosenLanguage)
         }
     }
     EXPECT_EQ(shown.Text(), QStringLiteral("Preparando el vídeo... 40 %"));
+}
+
+// The picture picker names its title and its file types in the chosen
+// language, whichever was chosen before.
+TEST(LanguageLeftovers, ThePicturePickerNamesItsFileTypesInTheChosenLanguage)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const struct { int language; QStringList types; } cases[] = {
+        {kEnglish, {"Image files", "JPEG image", "Bitmaps", "Icons", "Metafiles"}},
+        {kPortuguese, {"Ficheiros de imagem", "Imagem JPEG", "Mapas de bits", "Ícones", "Metaficheiros"}},
+        {kSpanish, {"Archivos de imagen", "Imagen JPEG", "Mapas de bits", "Iconos", "Metarchivos"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Form2->LoadLanguage(c.language);
+        const QStringList filters = QtNameFilters(OpenPictureDialogSuj()->Filter);
+        QStringList types;
+        for (const QString &f : filters)
+            types << f.section(QStringLiteral(" ("), 0, 0);
+        types.removeDuplicates();
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(filters.size(), 6) << "every picture, .jpg, .jpeg, bitmaps, icons, metafiles";
+        EXPECT_EQ(OpenPictureDialogSuj()->Title, LangText[9659]);
+    }
 }
 
 // The user's own locale is Spanish here, as on a Spanish system: what the

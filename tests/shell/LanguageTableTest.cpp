@@ -237,36 +237,6 @@ TEST(LanguageTable, CountryListsAndFlags)
     EXPECT_NE(CountryFlag(QStringLiteral("GER")), CountryFlag(QStringLiteral("NED")));
 }
 
-TEST(LanguageTable, EachLanguagesHiddenCountryListIsFilledOnItsFirstUse)
-{
-    TempProgramFolder home;
-    Started s;
-    ASSERT_TRUE(s.ok);
-    ShowMainWindow();
-    Form2->ImageING2Click();
-    for (const char *name : {"ComboBox_BanderaPais_ESP", "ComboBox_BanderaPais_ING", "ComboBox_BanderaPais_POR"})
-        EXPECT_EQ(Form2->findChild<QComboBox *>(QLatin1String(name)), nullptr)
-            << name << ": the start and a language switch read only the chosen language's names";
-    EXPECT_EQ(Form2->ComboBox_BanderaPais->count(), 114);
-
-    const struct { int language; const char *name; int item; const char *text; } lists[] = {
-        {kSpanish, "ComboBox_BanderaPais_ESP", 109, "USA - Estados Unidos"},
-        {kEnglish, "ComboBox_BanderaPais_ING", 34, "ESP - Spain"},
-        {kPortuguese, "ComboBox_BanderaPais_POR", 109, "EUA - Estados Unidos"},
-        {0, "ComboBox_BanderaPais_ESP", 109, "USA - Estados Unidos"},
-    };
-    for (const auto &l : lists) {
-        QComboBox *combo = Form2->CountryCombo(l.language);
-        ASSERT_NE(combo, nullptr);
-        EXPECT_EQ(combo->objectName(), QLatin1String(l.name));
-        EXPECT_EQ(combo->count(), 114) << l.name;
-        EXPECT_EQ(combo->itemText(l.item), QString::fromUtf8(l.text)) << l.name;
-        EXPECT_TRUE(combo->isHidden());
-        EXPECT_EQ(Form2->CountryCombo(l.language), combo) << "made once";
-    }
-    EXPECT_EQ(Form2->findChildren<QComboBox *>(QStringLiteral("ComboBox_BanderaPais_ESP")).size(), 1);
-}
-
 TEST(LanguageTable, FlagsSwitchTheLanguageAtOnceAndARestartKeepsIt)
 {
     TempProgramFolder home;
@@ -352,7 +322,10 @@ TEST(LanguageTable, CaptionsReachTheHiddenLongLivedWindows)
     EXPECT_EQ(variables->text(), LangText[120]);
     EXPECT_EQ(photo->toolTip(), QStringLiteral("Capture current frame (Photo)"));
     EXPECT_EQ(menu->text(), QStringLiteral("Menu"));
-    EXPECT_EQ(close->toolTip(), QStringLiteral("Close Lumora"));
+    // The modules' title-bar buttons close and minimise the module, not the program.
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close the module: Technical Reports"));
+    EXPECT_EQ(Form_Lumo->BtnFormMax->toolTip(), QStringLiteral("Close the module: Video Analysis"));
+    EXPECT_EQ(Form_Lumo->BtnFormMin->toolTip(), QStringLiteral("Minimise"));
     EXPECT_EQ(deleteReport->text(), QStringLiteral("Delete"));
     EXPECT_EQ(colour->text(), QStringLiteral("Colour..."));
 
@@ -361,4 +334,6 @@ TEST(LanguageTable, CaptionsReachTheHiddenLongLivedWindows)
     EXPECT_EQ(equipos->text(), QStringLiteral("Equipos / Jugadores"));
     EXPECT_EQ(variables->text(), QStringLiteral("Variables de análisis"));
     EXPECT_EQ(menu->text(), QStringLiteral("Menú"));
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Cerrar el Módulo: Informes Técnicos"));
+    EXPECT_EQ(Form_Lumo->BtnFormMax->toolTip(), QStringLiteral("Cerrar el Módulo: Vídeo-Análisis"));
 }

@@ -7,11 +7,13 @@
 #include "shell/Calend.h"
 #include "app/DeskLayout.h"
 #include "formats/Colors.h"
+#include "formats/DataFiles.h"
 #include "app/LanguageTable.h"
 #include "shell/Startup.h"
 #include "shell/UnitPerform.h"
 #include "setup/UnitConfig.h"
 #include "teams/UnitSujetos.h"
+#include "teams/UserOptions.h"
 #include "widgets/Glyphs.h"
 
 #include <QApplication>
@@ -64,12 +66,12 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
     return seen;
 }
 
-// A profile is a folder under "Users" holding its options file.
+// A profile is a folder under "Users" holding its options file, as a new
+// profile's is: an enciphered empty text (an empty file is a damaged one).
 void makeProfile(const QString &name)
 {
     QDir().mkpath(Program().DataRoot + "Users/" + name);
-    QFile options(Program().DataRoot + "Users/" + name + "/" + name + ".usr");
-    options.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), {}));
 }
 } // namespace
 
@@ -162,7 +164,7 @@ TEST(MainWindow, MenuButtonsShowTheirCaptionUnderThePointer)
     hover(competic, false);
     EXPECT_TRUE(competic->property("CaptionShown").toBool());
     {
-        ScriptedMessages notBuilt; // the reports browser says it is not built yet
+        ScriptedMessages boxes; // any box the reports browser shows is answered
         Form2->Btn_Aplic_PlanJuego2->click();
     }
     hover(competic, true);

@@ -336,37 +336,47 @@ TEST(SignIn, TheLastTeamSeasonIsOfferedOnlyWhileItExists)
     }
 }
 
-// A profile whose options can't be read (another data-file password, say):
-// the user is told once, signs in with the defaults, and the file stays.
-TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
+namespace {
+// The profile "Analista" whose options file holds `bytes`; the file's path.
+QString profileWithOptionsFile(const QByteArray &bytes)
 {
-    TempProgramFolder home;
-    Started started;
-    ASSERT_TRUE(started.ok);
     makeProfile("Analista");
     const QString usr = UserOptionsPath(Program().DataRoot, "Analista");
-    {
-        QFile f(usr);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not deciphered with this password");
-    }
-    const QByteArray before = ReadAll(usr);
-    QDir().mkpath(Program().DataRoot + "Teams/" + kTS);
+    QFile f(usr);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return usr;
+}
+} // namespace
 
-    ScriptedMessages boxes;
-    {
-        SignInDialog s;
-        ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_TRUE(boxes.asked[0].text.contains("\"Analista\"")) << boxes.asked[0].text.toStdString();
-        EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
-        s.d->FCB_Equipo->setCurrentIndex(0);
-        s.d->FCB_EquipoChange();
-        s.d->BitBtnAceptarS->click();
-        EXPECT_EQ(Program().TeamSeasonName, kTS);
+// A profile whose options can't be read (another data-file password, say,
+// or a file cut to nothing, which the program never writes): the user is
+// told once, signs in with the defaults, and the file stays.
+TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
+{
+    for (const QByteArray &damaged : {QByteArray("not deciphered with this password"), QByteArray()}) {
+        SCOPED_TRACE(damaged.isEmpty() ? "empty" : "garbled");
+        TempProgramFolder home;
+        Started started;
+        ASSERT_TRUE(started.ok);
+        const QString usr = profileWithOptionsFile(damaged);
+        QDir().mkpath(Program().DataRoot + "Teams/" + kTS);
+
+        ScriptedMessages boxes;
+        {
+            SignInDialog s;
+            ASSERT_EQ(boxes.asked.size(), 1);
+            EXPECT_EQ(boxes.asked[0].text, LangText[1240].arg("Analista"));
+            EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
+            s.d->FCB_Equipo->setCurrentIndex(0);
+            s.d->FCB_EquipoChange();
+            s.d->BitBtnAceptarS->click();
+            EXPECT_EQ(Program().TeamSeasonName, kTS);
+        }
+        EXPECT_EQ(ReadAll(usr), damaged);
+        SignInDialog again;
+        EXPECT_EQ(boxes.asked.size(), 1) << "told once";
     }
-    EXPECT_EQ(ReadAll(usr), before);
-    SignInDialog again;
-    EXPECT_EQ(boxes.asked.size(), 1) << "told once";
 }
 
 // The same profile deleted and made again under its name: the new profile's
@@ -377,13 +387,7 @@ TEST(SignIn, AProfileMadeAgainAfterUnreadableOptionsKeepsWhatItSets)
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
-    makeProfile("Analista");
-    const QString usr = UserOptionsPath(Program().DataRoot, "Analista");
-    {
-        QFile f(usr);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not deciphered with this password");
-    }
+    const QString usr = profileWithOptionsFile("not deciphered with this password");
     makeTeamSeason(QString());
 
     ScriptedMessages boxes;
@@ -478,23 +482,29 @@ TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
     EXPECT_TRUE(Program().CurrentUserName.isEmpty());
 }
 
-TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
+TEST(SignIn, KeysThatDifferAreSaidAndEscapeNeverUnprotects)
 {
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
     makeProfile("Analista", optionsWithLastTeamSeason());
     makeTeamSeason("clave1");
-    SignInDialog s;
-    TFormSujetos *d = s.d;
     ScriptedMessages boxes;
 
-    // A protected team-season: Escape in its key field changes nothing.
+    // A protected team-season: Escape in its key field never shows it
+    // unprotected; it leaves the sign-in, nothing opened.
+    {
+        SignInDialog left;
+        ASSERT_TRUE(left.d->Edit_Password->isVisible());
+        left.d->Edit_Password->setText("cla");
+        QTest::keyClick(left.d->Edit_Password, Qt::Key_Escape);
+        EXPECT_FALSE(left.d->isVisible());
+        EXPECT_EQ(left.d->result(), QDialog::Rejected);
+        EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
+    }
+    SignInDialog s;
+    TFormSujetos *d = s.d;
     ASSERT_TRUE(d->Edit_Password->isVisible());
-    d->Edit_Password->setText("cla");
-    QTest::keyClick(d->Edit_Password, Qt::Key_Escape);
-    EXPECT_TRUE(d->Edit_Password->isVisible());
-    EXPECT_TRUE(d->Label_CA->isVisible());
     EXPECT_FALSE(d->Btn_Password->isVisible()) << "still protected";
     d->Edit_Password->setText("clave2");
     QTest::keyClick(d->Edit_Password, Qt::Key_Return);
@@ -539,6 +549,39 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeKeepsTheKeyAsked)
     typeInto(again.d->Edit_Nuevo_TempEquipo, "9");
     EXPECT_EQ(again.d->Label_CA->text(), LangText[9600]);
     EXPECT_GE(again.d->Label_CA->width(), again.d->Label_CA->sizeHint().width()) << "not cut";
+}
+
+// Whatever the sign-in holds, Escape leaves it: with no profile at all, and
+// with the last profile deleted while a protected season's key was asked.
+TEST(SignIn, TheSignInCanAlwaysBeLeft)
+{
+    for (const bool profile : {false, true}) {
+        SCOPED_TRACE(profile ? "last profile deleted" : "no profile");
+        TempProgramFolder home;
+        Started started;
+        ASSERT_TRUE(started.ok);
+        if (profile) {
+            makeProfile("Analista", optionsWithLastTeamSeason());
+            makeTeamSeason("clave1");
+        }
+        SignInDialog s;
+        TFormSujetos *d = s.d;
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        if (profile) {
+            ASSERT_EQ(QApplication::focusWidget(), d->Edit_Password) << "the key is asked";
+            ScriptedMessages boxes(QMessageBox::Ok);
+            d->Btn_MenosUsuario->click();
+            ASSERT_EQ(boxes.asked.size(), 1);
+            ASSERT_FALSE(QFileInfo::exists(Program().DataRoot + "Users/Analista"));
+        }
+        EXPECT_FALSE(d->BitBtnAceptarS->isEnabled()) << "nothing to accept";
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : d;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible()) << "left with " << focus->objectName().toStdString();
+        EXPECT_EQ(d->result(), QDialog::Rejected);
+        EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
+    }
 }
 
 // A users folder the program may not write into: a read-only folder, or for
@@ -692,6 +735,69 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     ASSERT_EQ(boxes.asked.size(), 2);
     EXPECT_EQ(boxes.asked[0].text, LangText[9653].arg(2));
     EXPECT_FALSE(Form2->ExitConfirmed());
+}
+
+// The pending clips offered at the sign-in: listed sorted by text, folders
+// and clips, however the jobs were numbered; and the button's count follows
+// what the list left (a clip exported from it is no longer counted, the
+// last one gone hides the button).
+TEST(PendingClips, SignInListIsSortedAndItsButtonFollowsTheCount)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    Program().CurrentUserName = "Analista";
+    const QString jobs = Program().DataRoot + "Users/Analista/Tmp_REC/";
+    QDir().mkpath(jobs);
+    const QString video = home.File("match.mp4");
+    QFile(video).open(QIODevice::WriteOnly);
+    const struct {
+        const char *file, *folder, *name;
+    } queued[] = {{"Clip_0001.tmp_rec", "Partidos", "Zeta.wmv"},
+                  {"Clip_0002.tmp_rec", "Partidos", "Alfa.wmv"},
+                  {"Clip_0003.tmp_rec", "Entrenos", "Beta.wmv"}};
+    for (const auto &q : queued)
+        ASSERT_TRUE(WriteEncryptedTextFile(jobs + q.file, {video, q.folder, q.name}));
+    makeProfile("Analista", optionsWithLastTeamSeason());
+    makeTeamSeason("clave1");
+    SignInDialog signIn;
+    QToolButton *button = signIn.d->Btn_PanelGrabacion;
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_EQ(button->toolTip(), LangText[9645].arg(3));
+
+    const struct {
+        const char *gone; // the job the export takes from the list
+        QString hint;
+        bool shown;
+    } rounds[] = {{"Clip_0001.tmp_rec", LangText[9645].arg(2), true}, {"Clip_0002.tmp_rec", QString(), false}};
+    QStringList firstListing;
+    bool first = true;
+    for (const auto &r : rounds) {
+        bool opened = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *o = qobject_cast<TForm_Options *>(QApplication::activeModalWidget());
+            if (!o || opened)
+                return;
+            opened = true;
+            if (std::exchange(first, false))
+                for (QTreeWidgetItemIterator it(o->TV_ExportClips); *it; ++it)
+                    firstListing << (*it)->text(0);
+            QFile::remove(jobs + r.gone);
+            o->reject();
+        });
+        answer.start(5);
+        // The exported clip leaves one job, then none (the third went meanwhile).
+        if (!first)
+            QFile::remove(jobs + "Clip_0003.tmp_rec");
+        signIn.d->Btn_PanelGrabacionClick();
+        answer.stop();
+        ASSERT_TRUE(opened) << r.gone;
+        EXPECT_EQ(button->isVisible(), r.shown) << r.gone;
+        if (r.shown)
+            EXPECT_EQ(button->toolTip(), r.hint) << r.gone;
+    }
+    EXPECT_EQ(firstListing, (QStringList{"Entrenos", "Beta.wmv", "Partidos", "Alfa.wmv", "Zeta.wmv"}));
 }
 
 TEST(TeamsDialog, EachModeShowsItsPages)
@@ -1240,6 +1346,41 @@ TEST(TeamSeasons, NoCopyCreatesAnEmptySeasonOnceItsKeyIsRepeated)
     EXPECT_FALSE(QFileInfo::exists(page.next.RivalFolder("Rival Norte")));
 }
 
+// A season made anew, not copied, is dated from its name as a copy is: its
+// title is its own season, and so is the season the rival question names.
+TEST(TeamSeasons, ANewSeasonIsDatedFromItsName)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    const struct { const char *team, *season, *start, *end, *title; } seasons[] = {
+        {"Club Nuevo", "2025-26", "01/07/2025", "30/06/2026", "2025-2026"},
+        {"Club Otro", "2024", "01/01/2024", "31/12/2024", "2024"}};
+    for (const auto &c : seasons) {
+        SCOPED_TRACE(c.season);
+        ScriptedMessages boxes;
+        SignInDialog s;
+        TFormSujetos *d = s.d;
+        d->Btn_MasCompetic->click();
+        typeInto(d->Edit_Nuevo_EquipoTemp, c.team);
+        typeInto(d->Edit_Nuevo_TempEquipo, c.season);
+        d->BtnNuevoEquipoTemp->click();
+        ASSERT_EQ(Program().SujetosMode, 2);
+        EXPECT_EQ(d->Label_Inicio1->text(), c.start);
+        EXPECT_EQ(d->Label_Final1->text(), c.end);
+        const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, c.team, c.season);
+        TeamSeasonText saved;
+        ASSERT_TRUE(ReadTeamSeasonFile(place.FilePath(), &saved));
+        EXPECT_EQ(saved.Header(TeamTags::INI), c.start);
+        EXPECT_EQ(saved.Header(TeamTags::FIN), c.end);
+        d->BitBtnAceptarS->click();
+        ASSERT_FALSE(d->isVisible());
+        EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " " + c.title);
+        EXPECT_TRUE(boxes.asked.isEmpty());
+    }
+}
+
 namespace {
 QString pictureFile(const QTemporaryDir &dir, const QString &name, Qt::GlobalColor colour)
 {
@@ -1607,7 +1748,19 @@ TEST(TeamsDialog, FixtureMovedWithItsOwnRecordAndCompetitionShown)
     EXPECT_EQ(ReadAll(tamPath()), onDisk) << "saved only by the accept";
 }
 
-TEST(TeamsDialog, FieldsDropSeparatorsTypedOrPasted)
+namespace {
+// Typed as a keyboard that has them would type them, one character at a time.
+void typeAnyText(QWidget *field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+} // namespace
+
+// What a field's record cannot hold (its separators) is dropped quietly;
+// what the data files (CP1252) cannot hold is refused with the reason,
+// wherever names are typed, so that none is ever stored changed.
+TEST(TeamsDialog, FieldsDropSeparatorsAndRefuseWhatTheFilesCannotHold)
 {
     TempProgramFolder home;
     Started started;
@@ -1618,39 +1771,101 @@ TEST(TeamsDialog, FieldsDropSeparatorsTypedOrPasted)
         const char *entered;
         bool pasted;
         const char *kept;
+        QStringList told; // each message's characters: one message a key, one a paste
     } cases[] = {
-        {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB"},
-        {0, "FCB_EVisitante", "Club \"Este\"?", true, "Club Este"},
-        {0, "MemoGrupoSujetos", "uno;dos$tres", false, "unodostres"},
-        {0, "MemoGrupoSujetos", "uno;dos$tres", true, "unodostres"},
-        {2, "Memo_CampoJuego", "uno;dos$tres", false, "uno;dostres"},
-        {2, "Memo_CampoJuego", "uno;dos$tres", true, "uno;dostres"},
-        {1, "FCB_ELocal", "Club", false, ""},
+        {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB", {}},
+        {0, "FCB_EVisitante", "Club \"Este\"?", true, "Club Este", {}},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", false, "unodostres", {}},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", true, "unodostres", {}},
+        {2, "Memo_CampoJuego", "uno;dos$tres", false, "uno;dostres", {}},
+        {2, "Memo_CampoJuego", "uno;dos$tres", true, "uno;dostres", {}},
+        {1, "FCB_ELocal", "Club", false, "", {}},
+        {1, "Edit_Nuevo_EquipoTemp", "Çağlar FC", false, "Çalar FC", {"ğ"}},
+        {1, "Edit_Nuevo_UsuarioEquipo", "Łukasz Ödegaard", true, "ukasz Ödegaard", {"Ł"}},
+        {2, "Edit_NCorto", "ğüş", false, "Ü", {"ğ", "ş"}},
+        {2, "EditNombre", "Çağlar", true, "Çalar", {"ğ"}},
+        {2, "EditApellidos", "Kasımpaşa🙂", true, "Kasmpaa", {"ı ş 🙂"}},
+        {0, "FCB_ELocal", "Çağlar;", false, "Çalar", {"ğ"}},
+        {0, "MemoGrupoSujetos", "nota ğ €", true, "nota  €", {"ğ"}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.field + (c.pasted ? " pasted" : " typed"));
         Program().SujetosMode = c.mode;
         TFormSujetos d(Form2);
         d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         QWidget *field = d.findChild<QWidget *>(c.field);
-        ASSERT_TRUE(field) << c.field;
+        ASSERT_TRUE(field);
         auto *combo = qobject_cast<QComboBox *>(field);
         auto *memo = qobject_cast<QPlainTextEdit *>(field);
-        QWidget *input = combo ? static_cast<QWidget *>(combo->lineEdit()) : field;
-        if (combo)
-            combo->setEditText(QString());
-        else
-            memo->clear();
+        auto *line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+        QWidget *input = line ? static_cast<QWidget *>(line) : field;
+        line ? line->clear() : memo->clear();
         input->setFocus();
+        ScriptedMessages boxes;
         if (c.pasted) {
             QApplication::clipboard()->setText(QString::fromUtf8(c.entered));
-            if (combo)
-                combo->lineEdit()->paste();
-            else
-                memo->paste();
+            line ? line->paste() : memo->paste();
         } else {
-            QTest::keyClicks(input, QString::fromUtf8(c.entered));
+            typeAnyText(input, QString::fromUtf8(c.entered));
         }
-        const QString text = combo ? combo->currentText() : memo->toPlainText();
-        EXPECT_EQ(text, QString::fromUtf8(c.kept)) << c.mode << " " << c.field << (c.pasted ? " pasted" : " typed");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(line ? line->text() : memo->toPlainText(), QString::fromUtf8(c.kept));
+        QStringList told, expected;
+        for (const MessageRecord &r : boxes.asked)
+            told << r.text;
+        for (const QString &chars : c.told)
+            expected << LangText[9953].arg(chars);
+        EXPECT_EQ(told, expected);
     }
+}
+
+// A team-season file that cannot be read: the sign-in names the file and
+// why, says it is kept, and changes nothing: the season open before stays
+// open, and nothing is offered to be saved under the one never read.
+TEST(SignIn, AnUnreadableTeamSeasonIsNamedWithWhyAndNothingIsSaved)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista", optionsWithLastTeamSeason());
+    makeTeamSeason(QString());
+    const TeamSeasonPlace other = TeamSeasonPlace::For(Program().DataRoot, "Otro", "2026");
+    QDir().mkpath(other.Folder());
+    {
+        QFile f(other.FilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%%% cortado");
+    }
+    const QByteArray damaged = ReadAll(other.FilePath());
+    ScriptedMessages boxes;
+    {
+        SignInDialog s;
+        s.d->BitBtnAceptarS->click();
+        ASSERT_EQ(Program().TeamSeasonName, kTS);
+    }
+    SaveDeskSections(); // the desk's tiles as the text keeps them
+    const TeamSeasonText open = Form_Datos->Memo_Temporal_Equipo;
+    ASSERT_TRUE(boxes.asked.isEmpty());
+
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    d->FCB_Equipo->setCurrentIndex(d->FCB_Equipo->findText("Otro"));
+    d->FCB_EquipoChange();
+    ASSERT_EQ(d->LabelMiniPanel_Temporada->text(), "2026");
+    d->BitBtnAceptarS->click();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    const QString said = boxes.asked[0].text;
+    EXPECT_TRUE(said.startsWith(LangText[9517].arg("Otro", "2026"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(other.FilePath()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(LangText[9594])) << "why: " << said.toStdString();
+    EXPECT_TRUE(d->isVisible()) << "the sign-in stays";
+    EXPECT_EQ(Program().TeamSeasonName, kTS) << "the season open before stays open";
+    EXPECT_EQ(Form_Datos->Memo_Temporal_Equipo.Lines, open.Lines);
+    // Leaving: the open season's desk goes to its own file; no failure to tell.
+    SaveDeskSections();
+    EXPECT_EQ(boxes.asked.size(), 1) << boxes.asked.last().text.toStdString();
+    EXPECT_EQ(ReadAll(other.FilePath()), damaged) << "the file is kept";
+    EXPECT_FALSE(QFileInfo::exists(other.Folder() + "Match_DataBase"));
 }

@@ -127,7 +127,10 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
     const QString unsaved = TeamSeasonPlace::For(Program().DataRoot, "Atletico Sur", "2030-2031").FilePath();
     EXPECT_EQ(boxes.asked[0].text, LangText[8722] + "\n" + QDir::toNativeSeparators(unsaved) + "\n" + LangText[8723]);
     boxes.asked.removeFirst();
-    EXPECT_EQ(boxes.asked[0].text, LangText[9517].arg("Atletico Sur", "2026-2027"));
+    // The file is named, with why it cannot be read, and kept.
+    EXPECT_EQ(boxes.asked[0].text, LangText[9517].arg("Atletico Sur", "2026-2027") + "\n\n"
+                                       + LangText[9950].arg(QDir::toNativeSeparators(ts.place.FilePath()), LangText[9594]));
+    EXPECT_EQ(Program().TeamSeasonName, "Atletico Sur [2030-2031]") << "what was open stays open";
     EXPECT_TRUE(LangText[9517].arg("Atletico Sur", "2026-2027").contains(" Atletico Sur ")) << "the names stand apart";
     EXPECT_FALSE(Form_Datos->SaveTeamSeasonFile(0));
     EXPECT_EQ(ReadAll(ts.place.FilePath()), damaged);

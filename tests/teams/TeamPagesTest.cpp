@@ -19,6 +19,7 @@
 #include "shell/CalendSeason.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -384,6 +385,111 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     ASSERT_TRUE(LoadRivalTeamFile("Rival Este", teams, players, buffer, place));
     EXPECT_EQ(teams.Cell(TableStore::TeamColor2, 2), QColorToText(green));
     EXPECT_EQ(teams.Cell(TableStore::TeamShortName, 2), "EST");
+}
+
+// A rival whose file is cut short, emptied or garbled: chosen, the page
+// names the file and why it cannot be read; nothing of the rival takes an
+// edit, the accept writes nothing over the file, and a change made to it
+// elsewhere is said not to be saved.
+TEST(RivalPage, AnUnreadableRivalSaysSoAndTakesNoEdit)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    const QString file = place.RivalFilePath("Rival Norte");
+    QDir().mkpath(place.RivalFolder("Rival Norte"));
+    QDir().mkpath(place.RivalFolder("Rival Sur"));
+    ASSERT_TRUE(WriteEncryptedTextFile(file, {"#TDB#", "#COR#NOR", "#DEPORTISTAS#", "Uno;1;;;;;;;;;;;;;;"}));
+    const QByteArray whole = ReadAll(file);
+    const struct { const char *what; QByteArray bytes; } damages[] = {
+        {"cut short", whole.left(whole.size() / 2)}, {"emptied", QByteArray()}, {"garbled", "%%% no es un archivo"}};
+    for (const auto &damage : damages) {
+        SCOPED_TRACE(damage.what);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(damage.bytes);
+        }
+        Form_Datos->ClearTablesForSignIn();
+        ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+        ScriptedMessages boxes;
+        Program().SujetosMode = 3;
+        TFormSujetos d(Form2);
+        d.show();
+        d.Btn_EquiposRivalesClick();
+        ASSERT_EQ(d.TreeView_Competic->currentItem()->text(0), "Rival Norte");
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.contains(QDir::toNativeSeparators(file))) << boxes.asked[0].text.toStdString();
+        EXPECT_TRUE(boxes.asked[0].text.endsWith(LangText[9951].arg("\"Rival Norte\""))) << boxes.asked[0].text.toStdString();
+        for (QWidget *values : {static_cast<QWidget *>(d.MiniPanel_TempColor), static_cast<QWidget *>(d.MiniPanel_NCorto),
+                                static_cast<QWidget *>(d.PanelObservaciones), static_cast<QWidget *>(d.Btn_Menu_Plantilla2)})
+            EXPECT_FALSE(values->isEnabled()) << values->objectName().toStdString();
+        // A rival that reads takes edits again.
+        d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->topLevelItem(1));
+        EXPECT_TRUE(d.MiniPanel_TempColor->isEnabled());
+        EXPECT_TRUE(d.Btn_Menu_Plantilla2->isEnabled());
+        d.TreeView_Competic->setCurrentItem(d.TreeView_Competic->topLevelItem(0));
+        EXPECT_EQ(boxes.asked.size(), 2) << "said again when chosen again";
+        d.BitBtnAceptarSClick();
+        EXPECT_EQ(boxes.asked.size(), 2) << "nothing else to say";
+        EXPECT_EQ(ReadAll(file), damage.bytes) << "the file is kept";
+
+        // Changed by another window all the same: said not to be saved.
+        TextTable &teams = Form_Datos->HG_Equipos;
+        const int row = teams.FindRow(TableStore::TeamName, "Rival Norte");
+        ASSERT_GE(row, 2);
+        teams.SetCell(TableStore::TeamShortName, row, "RNO");
+        teams.SetCell(TableStore::TeamModified, row, "SI");
+        Form_Datos->SaveModifiedRivalTeams();
+        ASSERT_EQ(boxes.asked.size(), 3);
+        EXPECT_TRUE(boxes.asked[2].text.endsWith(LangText[9955].arg("\"Rival Norte\""))) << boxes.asked[2].text.toStdString();
+        EXPECT_EQ(ReadAll(file), damage.bytes);
+    }
+}
+
+// After a refused name, "Nuevo Equipo" is named again by a double click on
+// it, as by a slow second click; its name keeps to what the files hold.
+TEST(RivalPage, ADoubleClickOpensTheNewEntryAgainAfterARefusedName)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    QDir().mkpath(place.RivalFolder("Rival Norte"));
+    Program().SujetosMode = 3;
+    TFormSujetos d(Form2);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Btn_EquiposRivalesClick();
+    d.Btn_MasCompeticClick();
+    const auto editor = [&d] {
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return line && d.TreeView_Competic->isAncestorOf(line) ? line : nullptr;
+    };
+    QLineEdit *name = editor();
+    ASSERT_TRUE(name) << "the new rival's name is open for typing";
+    ScriptedMessages boxes;
+    name->selectAll();
+    QTest::keyClicks(name, "Rival Norte");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EVENTUALLY(!boxes.asked.isEmpty(), 2000);
+    QTreeWidgetItem *entry = d.TreeView_Competic->currentItem();
+    ASSERT_EQ(entry->text(0), LangText[302]);
+    ASSERT_EVENTUALLY(!editor(), 2000);
+    // As the pointer gives it: pressed, released, pressed again and released.
+    QWidget *list = d.TreeView_Competic->viewport();
+    QTest::mouseDClick(d.windowHandle(), Qt::LeftButton, {},
+                       list->mapTo(&d, d.TreeView_Competic->visualItemRect(entry).center()));
+    ASSERT_EVENTUALLY(editor() != nullptr, 2000);
+    boxes.asked.clear();
+    editor()->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("Kasımpaşa;"));
+    editor()->paste();
+    EXPECT_EQ(editor()->text(), "Kasmpaa");
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[9953].arg(QString::fromUtf8("ı ş")));
 }
 
 TEST(RivalPage, FullTeamsTableGrowsForANewRival)

@@ -71,10 +71,11 @@ TEST_F(UserOptionsFile, MissingForeignOrDamagedFilesGiveDefaults)
     struct Case { const char *what; std::function<void()> make; bool unreadable; } cases[] = {
         {"missing", [&] { QFile::remove(File()); }, false},
         {"new profile (empty text)", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), {})); }, false},
+        // The program never writes an empty file: one was cut to nothing.
         {"empty file", [&] {
              QFile f(File());
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         }, false},
+         }, true},
         {"foreign text", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), foreign)); }, true},
         {"damaged", [&] {
              QFile f(File());

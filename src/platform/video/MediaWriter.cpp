@@ -188,8 +188,6 @@ struct MediaWriter::Private {
     SwrContext *Swr = nullptr;
     AVAudioFifo *Fifo = nullptr;
     AVFrame *AudioFrame = nullptr;
-    int SourceRate = 0;
-    int SourceChannels = 0;
     int64_t VideoCount = 0;
     int64_t AudioCount = 0;     // samples given to the encoder
     bool Begun = false;
@@ -466,8 +464,6 @@ bool MediaWriter::AddAudio(const AudioEncoding &a, QString *error)
     }
     d->Fifo = av_audio_fifo_alloc(d->Audio->sample_fmt, d->Audio->ch_layout.nb_channels, 4096);
     d->AudioFrame = av_frame_alloc();
-    d->SourceRate = a.SampleRate;
-    d->SourceChannels = a.Channels;
     d->AudioStream = avformat_new_stream(d->Format, nullptr);
     avcodec_parameters_from_context(d->AudioStream->codecpar, d->Audio);
     d->AudioStream->time_base = d->Audio->time_base;
@@ -494,16 +490,10 @@ bool MediaWriter::HasAudio() const { return d->Audio != nullptr; }
 int MediaWriter::PictureFormat() const { return d->Video ? d->Video->pix_fmt : -1; }
 int MediaWriter::PictureWidth() const { return d->Video ? d->Video->width : 0; }
 int MediaWriter::PictureHeight() const { return d->Video ? d->Video->height : 0; }
-int64_t MediaWriter::VideoPicturesWritten() const { return d->VideoCount; }
 
 QString MediaWriter::VideoCodecName() const
 {
     return d->Video ? QString::fromUtf8(d->Video->codec->name) : QString();
-}
-
-QString MediaWriter::AudioCodecName() const
-{
-    return d->Audio ? QString::fromUtf8(d->Audio->codec->name) : QString();
 }
 
 bool MediaWriter::WriteVideo(AVFrame *picture, QString *error)

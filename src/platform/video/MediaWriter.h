@@ -62,14 +62,12 @@ public:
     int PictureWidth() const;      // the encoded size, at least the source's
     int PictureHeight() const;
     QString VideoCodecName() const;
-    QString AudioCodecName() const;
 
     // The next picture, in PictureFormat at the encoded size. Pictures are
     // timed one frame period apart from 0.
     bool WriteVideo(AVFrame *picture, QString *error);
     // Interleaved 16-bit samples at the source rate and channel count.
     bool WriteAudio(const int16_t *samples, int frames, QString *error);
-    int64_t VideoPicturesWritten() const;
 
     // Drains the encoders, ends the container and puts the file in place
     // of any earlier one.

@@ -352,7 +352,7 @@ QString ScreenRecorder::FileNameFor(const QDateTime &start) const
     const QDir dir(folder);
     const QString extension = method_ == rm_AVI ? QStringLiteral(".avi") : QStringLiteral(".wmv");
     if (!dateFormat_.isEmpty()) {
-        const QString name = prefix_ + FormatDelphiDateTime(dateFormat_, start) + suffix_ + extension;
+        const QString name = prefix_ + FormatAutoFileNameDateTime(dateFormat_, start) + suffix_ + extension;
         return IsValidPathName(name) ? dir.filePath(name) : QString();
     }
     for (int k = 1;; ++k) {
@@ -526,7 +526,7 @@ void ScreenRecorder::EndSession()
     session_.reset();
 }
 
-QString FormatDelphiDateTime(const QString &format, const QDateTime &when)
+QString FormatAutoFileNameDateTime(const QString &format, const QDateTime &when)
 {
     const QDate date = when.date();
     const QTime time = when.time();

@@ -72,8 +72,11 @@ public:
     void SetAutoFilePrefix(const QString &prefix) { prefix_ = prefix; }
     QString AutoFileSuffix() const { return suffix_; }
     void SetAutoFileSuffix(const QString &suffix) { suffix_ = suffix; }
-    // In the letters of the original program: yy/yyyy year, mm month (minutes
-    // right after hh), dd day, hh hour, nn minutes, ss seconds, zzz ms.
+    // The format's letters (either case): y or yy the year in two digits,
+    // yyy or yyyy in four; m the month, or the minutes right after an hour's
+    // letter; d the day, h the hour, n the minutes, s the seconds (each
+    // doubled: two digits); z the milliseconds (zzz: three digits). Text in
+    // double or single quotes, and any other character, stands as it is.
     QString AutoFileNameDateTimeFormat() const { return dateFormat_; }
     void SetAutoFileNameDateTimeFormat(const QString &format) { dateFormat_ = format; }
     int AutoFileNameMinDigits() const { return minDigits_; }
@@ -151,5 +154,6 @@ private:
     std::unique_ptr<Session> session_;
 };
 
-// A date and time in the format letters of the original program.
-QString FormatDelphiDateTime(const QString &format, const QDateTime &when);
+// The date and time of an automatic file name, in the format letters of
+// AutoFileNameDateTimeFormat.
+QString FormatAutoFileNameDateTime(const QString &format, const QDateTime &when);

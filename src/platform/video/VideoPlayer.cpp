@@ -343,6 +343,9 @@ void VideoPlayer::StartPlaying(double signedSpeed)
         workerSpeed_ = signedSpeed;
         workerGeneration_ = generation_;
         startFrom_ = position_;
+        // Run at once after a move, the frame moved to is not on screen yet
+        // (its picture, asked for before the run, is dropped): playing shows it first.
+        startShown_ = state_ == ps_Playing || shownNumber_ == position_;
         clockRestart_ = true;
     }
     wake_.notify_all();
@@ -850,8 +853,10 @@ void VideoPlayer::WorkerLoop()
             drift.Clear();   // steps after playing start afresh
             if (startFrom_ > 0)
                 last = startFrom_;
-            startFrom_ = 0;
             clock.Start((last - 1) / rate, speed);
+            if (startFrom_ > 0 && !startShown_)
+                last -= speed > 0 ? 1 : -1;
+            startFrom_ = 0;
             clock.SetSource(speed == 1.0 ? audioClock_ : nullptr);
             clockRestart_ = false;
         }

@@ -220,7 +220,6 @@ private:
         int64_t Number = 0;
         std::vector<int64_t> Numbers;   // frames shown since the last hand-over
         uint64_t Generation = 0;
-        bool Quiet = false;             // a repaint, not a new frame
         bool EndOfStream = false;
         bool Posted = false;
         int64_t FrameCount = 0;
@@ -316,6 +315,7 @@ private:
     double workerSpeed_ = 1.0;
     bool clockRestart_ = false;
     int64_t startFrom_ = 0;     // frame playing starts from (0: where the thread stands)
+    bool startShown_ = true;    // that frame is on screen already (else playing shows it first)
     uint64_t workerGeneration_ = 0;
     PictureSettings workerPicture_;
     PlaybackClock::Source audioClock_;

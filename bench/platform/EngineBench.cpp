@@ -527,6 +527,22 @@ bool WaitLookAhead(const bool &done)
     return WaitUntil([&] { return done; }, 120000);
 }
 
+// A block of `count` paced steps, then until the look-ahead has gone quiet
+// (so that the next block, another player's, runs alone).
+bool StepBlock(Stepper &s, const QList<QByteArray> &md5, int count, int paceMs)
+{
+    for (int i = 0; i < count; ++i)
+        if (!Step(s, md5, paceMs)) {
+            std::printf("a step never showed its frame\n");
+            return false;
+        }
+    if (!WaitLookAhead(s.Idle)) {
+        std::printf("the look-ahead never finished\n");
+        return false;
+    }
+    return true;
+}
+
 // mpv, paused on a frame, stepped through its JSON IPC socket. A step is
 // timed from the command's sending until mpv reports its position on the
 // frame stepped to: with no video output and untimed, that is when the
@@ -690,15 +706,25 @@ double Ratio(double a, double b)
     return a / std::max(1e-3, b);
 }
 
-bool Steps(const QString &file, int steps, int paceMs, int peerBack)
+// ffmpeg's md5 of every frame, or none (said) when the file is too short for
+// `steps` steps.
+QList<QByteArray> StepReference(const QString &file, int steps)
 {
     std::printf("ffmpeg's md5 of every frame...\n");
     std::fflush(stdout);
     const QList<QByteArray> md5 = ReferenceMd5(file);
     if (md5.size() < steps + 60) {
         std::printf("the video has too few frames for %d steps\n", steps);
-        return false;
+        return {};
     }
+    return md5;
+}
+
+bool Steps(const QString &file, int steps, int paceMs, int peerBack)
+{
+    const QList<QByteArray> md5 = StepReference(file, steps);
+    if (md5.isEmpty())
+        return false;
     Stepper back, forward;
     for (Stepper *s : {&back, &forward}) {
         QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [s] { s->Idle = true; });
@@ -748,18 +774,9 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     const int block = 100;
     for (int done = 0; done < steps; done += block) {
         const int now = std::min(block, steps - done);
-        for (Stepper *s : {&back, &forward}) {
-            for (int i = 0; i < now; ++i)
-                if (!Step(*s, md5, paceMs)) {
-                    std::printf("a step never showed its frame\n");
-                    return false;
-                }
-            // The other player's look-ahead goes quiet before its turn.
-            if (!WaitLookAhead(s->Idle)) {
-                std::printf("the look-ahead never finished\n");
+        for (Stepper *s : {&back, &forward})
+            if (!StepBlock(*s, md5, now, paceMs))
                 return false;
-            }
-        }
         if (mpvForward.Running)
             for (int i = 0; i < now; ++i)
                 MpvStep(mpvForward, paceMs);
@@ -833,13 +850,9 @@ int Drift(const QByteArray &pattern)
 
 bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray> &patterns)
 {
-    std::printf("ffmpeg's md5 of every frame...\n");
-    std::fflush(stdout);
-    const QList<QByteArray> md5 = ReferenceMd5(file);
-    if (md5.size() < steps + 60) {
-        std::printf("the video has too few frames for %d steps\n", steps);
+    const QList<QByteArray> md5 = StepReference(file, steps);
+    if (md5.isEmpty())
         return false;
-    }
     // One player per way of stepping: one way forward from near the start,
     // one way back from near the end, and one per rocking pattern, from the
     // end it drifts away from.
@@ -885,15 +898,8 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
         const int now = std::min(block, steps - done);
         for (auto &s : steppers) {
             const double cpu = CpuMs();
-            for (int i = 0; i < now; ++i)
-                if (!Step(*s, md5, paceMs)) {
-                    std::printf("a step never showed its frame\n");
-                    return false;
-                }
-            if (!WaitLookAhead(s->Idle)) {
-                std::printf("the look-ahead never finished\n");
+            if (!StepBlock(*s, md5, now, paceMs))
                 return false;
-            }
             s->BlockCpu += CpuMs() - cpu;
         }
         std::printf("%d steps each (%s)\n", done + now, Load().constData());

@@ -314,6 +314,17 @@ private:
     int m_screenWidth = 0;
 };
 
+// Ends a helper process the bench started.
+void End(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
 // An X server of the bench's own when none is given.
 class OwnServer
 {
@@ -331,15 +342,7 @@ public:
         const int number = text.trimmed().toInt(&ok);
         return ok ? QStringLiteral(":%1").arg(number) : QString();
     }
-    ~OwnServer()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    ~OwnServer() { End(m_server); }
 
 private:
     QProcess m_server;
@@ -360,15 +363,7 @@ public:
             text += m_daemon.readAllStandardOutput();
         return text.trimmed().toStdString();
     }
-    ~OwnBus()
-    {
-        if (m_daemon.state() == QProcess::NotRunning)
-            return;
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
+    ~OwnBus() { End(m_daemon); }
 
 private:
     QProcess m_daemon;

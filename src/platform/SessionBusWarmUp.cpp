@@ -12,16 +12,5 @@ SessionBusWarmUp::SessionBusWarmUp()
     // Qt takes the first thread that meets it for the main thread: this one,
     // not the thread below, whatever comes first.
     QThread::currentThread();
-    m_thread = std::thread([] { QDBusConnection::sessionBus(); });
-}
-
-SessionBusWarmUp::~SessionBusWarmUp()
-{
-    Wait();
-}
-
-void SessionBusWarmUp::Wait()
-{
-    if (m_thread.joinable())
-        m_thread.join();
+    Begin([] { QDBusConnection::sessionBus(); });
 }

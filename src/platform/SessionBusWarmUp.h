@@ -1,5 +1,5 @@
 #pragma once
-#include <thread>
+#include "platform/WarmUpThread.h"
 
 // Looks for the desktop's session bus, when none is named in the
 // environment, on a thread of its own begun as the program starts. Qt's
@@ -10,17 +10,8 @@
 // launcher's fork then copies the least), the connection is made by the time
 // a window shows, and the bridge takes it as it is. Made on the thread that
 // goes on to make the application.
-class SessionBusWarmUp
+class SessionBusWarmUp : public WarmUpThread
 {
 public:
     SessionBusWarmUp();
-    ~SessionBusWarmUp();
-    SessionBusWarmUp(const SessionBusWarmUp &) = delete;
-    SessionBusWarmUp &operator=(const SessionBusWarmUp &) = delete;
-
-    // Returns once the connection is made (or failed); at once on later calls.
-    void Wait();
-
-private:
-    std::thread m_thread;
 };

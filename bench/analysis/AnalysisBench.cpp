@@ -14,8 +14,9 @@
 //      with 40 subject and 200 variable keys, as every pick runs it (target:
 //      under 30 ms), and the event matrix of 300 variable rows over the same
 //      events (target: under 250 ms).
-// Prints the best and the median of 25 runs (11 for the loads) in
-// milliseconds, and the load average.
+// Prints the best and the median of 25 runs (21 for the loads, with the
+// median and p90 of each run's load beside its floor) in milliseconds, and
+// the load average.
 #include "BenchEvents.h"
 #include "BenchTiming.h"
 
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
         const QByteArray what = QStringLiteral("read + check + load a %L1-event record").arg(count).toUtf8();
         const QByteArray floor = QStringLiteral("  floor: read + cut it into fields (%L1 events)").arg(count).toUtf8();
         std::vector<double> load, cut, ratios;
-        for (int run = 0; run < 11; ++run) {
+        for (int run = 0; run < 21; ++run) {
             QElapsedTimer t;
             t.start();
             // The loaded tables stay until the clock is read: the load ends
@@ -199,9 +200,10 @@ int main(int argc, char **argv)
         std::sort(load.begin(), load.end());
         std::sort(cut.begin(), cut.end());
         std::sort(ratios.begin(), ratios.end());
-        // The ratio is the median of each run's own: the two ran back to back.
-        std::printf("%-58s best %8.2f ms   median %8.2f ms   %.2fx the floor (goal 3x)\n", what.constData(),
-                    load.front(), load[load.size() / 2], ratios[ratios.size() / 2]);
+        // The ratios are of each run's own: the two ran back to back.
+        const double p90 = ratios[std::min(ratios.size() - 1, size_t(0.9 * double(ratios.size() - 1) + 0.5))];
+        std::printf("%-58s best %8.2f ms   median %8.2f ms   the floor's: median %.2fx, p90 %.2fx (goal 3x)\n",
+                    what.constData(), load.front(), load[load.size() / 2], ratios[ratios.size() / 2], p90);
         std::printf("%-58s best %8.2f ms   median %8.2f ms\n", floor.constData(), cut.front(), cut[cut.size() / 2]);
     }
 

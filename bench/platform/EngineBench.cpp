@@ -1,14 +1,18 @@
-// engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] [-peer-back N] seeks|steps|all
-// The video engine on a 1080p H.264 file with GOPs of 250 frames (made with
-// the ffmpeg tool when no file is given), each figure beside its peer's,
+// engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] [-peer-back N]
+//              [-pattern RRL,...] seeks|steps|rocking|all
+// The video engine on a video file (by default a 1080p H.264 file with GOPs
+// of 250 frames, made with the ffmpeg tool), each figure beside its peer's,
 // measured in the same run:
 //   seeks  the first seek after opening against later seeks of the same
-//          length, each round in a fresh process; beside them a bare libav
-//          decode of the same GOP stretches (also a fresh process), the peer.
+//          depth into a GOP (157 frames, or two thirds of the file's usual
+//          GOP when that is shorter), each round in a fresh process; beside
+//          them a bare libav decode of the same GOP stretches (also a fresh
+//          process), the peer.
 //          Each seek's minor page faults and decoder buffers made show where
 //          a first seek's extra time goes. Beside them the player's jumps,
-//          each once its look-ahead is done, as a user makes them. Budget:
-//          the first seek within 1.5 times a later one.
+//          each once its look-ahead is done, as a user makes them. The GOPs
+//          sought are spread over the file. Budget: the reader's first seek
+//          and the player's first jump each within 1.5 times a later one.
 //   steps  steps back and forward in the player, paced as a held key
 //          repeats (40 ms), in blocks taken in turn by two players on the
 //          file (one stepping back from near its end, one forward from near
@@ -21,6 +25,17 @@
 //          2 times our steps back, none over 100 ms; no step back over 2
 //          times a forward step, percentile by percentile, none over half a
 //          second.
+//   rocking  steps back and forth as an analyst rocks around a moment, each
+//          pattern ('R' forward, 'L' back; by default RRL, LLR and RL, 300
+//          steps or -steps) by a player of its own, paced as above, beside
+//          players stepping one way forward and one way back in the same
+//          run, in blocks taken in turn (each ending once its look-ahead is
+//          quiet, so that the CPU time of a block is its player's). Every
+//          frame shown is checked against ffmpeg's md5. Budgets: the rocking
+//          players' forward and back steps each within 2 times the one-way
+//          steps of their direction at the median and p99, none over 100
+//          ms; their CPU time within 1.5 times the one-way player's in the
+//          direction they drift.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 #include "platform/video/VideoPlayer.h"
@@ -30,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,12 +55,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sys/resource.h>
@@ -159,8 +177,10 @@ std::vector<SeekTarget> Decode(const QString &text)
 // In a fresh process: the reader's seeks, first then the later ones; one
 // line per seek, "wall cpu faults buffers pictures": its minor page faults,
 // the decoder buffers it made and the pictures it decoded. The open comes
-// first, as a line of its own.
-int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
+// first, as a line of its own, then the warm-up the player runs while idle
+// after opening (warm), or nothing, the seeks coming right after the open
+// (a line of zeros).
+int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int threads, bool warm)
 {
     VideoReader reader;
     reader.SetDecoderThreads(threads);
@@ -179,6 +199,8 @@ int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int t
         return true;
     };
     if (!measure([&] { return reader.Open(file); }))
+        return 1;
+    if (warm ? !measure([&] { return reader.WarmUp(1); }) : std::printf("0 0 0 0 0\n") < 0)
         return 1;
     for (const SeekTarget &t : targets)
         if (!measure([&] { return reader.ReadFrame(t.Frame).Number == t.Frame; }))
@@ -233,7 +255,7 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int t
         return got;
     };
     decodeFrom(INT64_MIN / 2, 1);
-    std::printf("0 0 0 0 0\n");   // the open, not compared
+    std::printf("0 0 0 0 0\n0 0 0 0 0\n");   // the open and a warm-up, not compared
     for (const SeekTarget &t : targets) {
         QElapsedTimer wall;
         const double cpu = CpuMs();
@@ -253,8 +275,9 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int t
 }
 
 struct SeekFigures {
-    std::vector<double> OpenMs, FirstMs, FirstCpu, LaterMs, LaterCpu, FirstFaults, LaterFaults, FirstBuffers,
-        LaterBuffers, OpenFaults, OpenBuffers;
+    std::vector<double> OpenMs, WarmMs, WarmCpu, FirstMs, FirstCpu, LaterMs, LaterCpu, FirstFaults, LaterFaults,
+        FirstBuffers, LaterBuffers, OpenFaults, OpenBuffers;
+    // A child's lines: the open, the warm-up, the first seek, the later ones.
     void Add(const QByteArray &lines)
     {
         std::vector<std::vector<double>> rows;
@@ -265,21 +288,23 @@ struct SeekFigures {
             fields.resize(5);
             rows.push_back(fields);
         }
-        if (rows.size() < 3)
+        if (rows.size() < 4)
             return;
         auto later = [&](int field) {
             std::vector<double> v;
-            for (size_t i = 2; i < rows.size(); ++i)
+            for (size_t i = 3; i < rows.size(); ++i)
                 v.push_back(rows[i][field]);
             return Median(v);
         };
         OpenMs.push_back(rows[0][0]);
         OpenFaults.push_back(rows[0][2]);
         OpenBuffers.push_back(rows[0][3]);
-        FirstMs.push_back(rows[1][0]);
-        FirstCpu.push_back(rows[1][1]);
-        FirstFaults.push_back(rows[1][2]);
-        FirstBuffers.push_back(rows[1][3]);
+        WarmMs.push_back(rows[1][0]);
+        WarmCpu.push_back(rows[1][1]);
+        FirstMs.push_back(rows[2][0]);
+        FirstCpu.push_back(rows[2][1]);
+        FirstFaults.push_back(rows[2][2]);
+        FirstBuffers.push_back(rows[2][3]);
         LaterMs.push_back(later(0));
         LaterCpu.push_back(later(1));
         LaterFaults.push_back(later(2));
@@ -294,74 +319,99 @@ bool Seeks(const QString &file, int rounds, int threads)
     VideoReader reader;
     if (!reader.Open(file))
         return false;
-    // Seeks 157 frames into GOPs long enough, as the slow first seek was
-    // found: the first into one GOP, the later ones into others.
-    const int length = 157;
-    std::vector<SeekTarget> targets;
+    // Seeks the same depth into several GOPs: the first into one GOP, the
+    // later ones into others. The depth is 157 frames where GOPs are long
+    // (as the slow first seek was found), else two thirds of the file's
+    // usual GOP, so that files of every GOP length are measured.
     const auto &keys = reader.Index().KeyFrames();
-    for (size_t i = 0; i + 1 < keys.size() && targets.size() < 5; ++i)
-        if (keys[i + 1].Number - keys[i].Number > length)
-            targets.push_back({keys[i].Number + length, keys[i].Dts, length});
+    std::vector<int64_t> gops;
+    for (size_t i = 0; i < keys.size(); ++i)
+        gops.push_back((i + 1 < keys.size() ? keys[i + 1].Number : reader.Info().FrameCount + 1) - keys[i].Number);
+    const int64_t usualGop = int64_t(Median(std::vector<double>(gops.begin(), gops.end())));
+    const int length = int(std::min<int64_t>(157, usualGop * 2 / 3));
+    // Five GOPs spread over the file, so that no jump of the player lands
+    // on a frame its look-ahead has readied after the jump before.
+    std::vector<size_t> deep;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (gops[i] > length)
+            deep.push_back(i);
+    std::vector<SeekTarget> targets;
+    for (size_t k = 0; k < 5 && !deep.empty(); ++k) {
+        const KeyFrameEntry &key = keys[deep[k * (deep.size() - 1) / 4]];
+        if (targets.empty() || targets.back().Frame != key.Number + length)
+            targets.push_back({key.Number + length, key.Dts, length});
+    }
     if (targets.size() < 3) {
-        std::printf("the video has too few long GOPs\n");
+        std::printf("the video has too few GOPs for three seeks %d frames deep\n", length);
         return false;
     }
+    std::printf("GOPs of %lld frames at the median: seeks %d frames deep\n", static_cast<long long>(usualGop), length);
     std::rotate(targets.begin(), targets.begin() + 1, targets.end());   // not the file's start first
     const QString self = QCoreApplication::applicationFilePath();
     const QString threadText = QString::number(threads);
-    SeekFigures ours, bare, player;
+    SeekFigures ours, cold, bare, player;
     for (int r = 0; r < rounds; ++r) {
-        // A different GOP first each round, ours, libav's and the player's
-        // in turn.
+        // A different GOP first each round, each way in turn.
         std::rotate(targets.begin(), targets.begin() + 1, targets.end());
-        QByteArray out;
-        if (!Run(self, {"seek-child", file, Encode(targets), threadText}, &out))
-            return false;
-        ours.Add(out);
-        if (!Run(self, {"bare-child", file, Encode(targets), threadText}, &out))
-            return false;
-        bare.Add(out);
-        if (!Run(self, {"player-child", file, Encode(targets), threadText}, &out))
-            return false;
-        player.Add(out);
+        for (auto [child, figures] : {std::pair{"seek-child", &ours}, std::pair{"cold-child", &cold},
+                                      std::pair{"bare-child", &bare}, std::pair{"player-child", &player}}) {
+            QByteArray out;
+            if (!Run(self, {child, file, Encode(targets), threadText}, &out))
+                return false;
+            figures->Add(out);
+        }
         std::printf("round %d: ours first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
+                    "right after opening first %7.1f ms, later %7.1f ms; "
                     "libav first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
                     "player first %7.1f ms, later %7.1f ms; %s\n",
                     r + 1, ours.FirstMs.back(), ours.FirstCpu.back(), ours.LaterMs.back(), ours.LaterCpu.back(),
-                    bare.FirstMs.back(), bare.FirstCpu.back(), bare.LaterMs.back(), bare.LaterCpu.back(),
-                    player.FirstMs.back(), player.LaterMs.back(), Load().constData());
+                    cold.FirstMs.back(), cold.LaterMs.back(), bare.FirstMs.back(), bare.FirstCpu.back(),
+                    bare.LaterMs.back(), bare.LaterCpu.back(), player.FirstMs.back(), player.LaterMs.back(),
+                    Load().constData());
         std::fflush(stdout);
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    const double of = Median(ours.FirstMs), ol = Median(ours.LaterMs), bf = Median(bare.FirstMs),
-                 bl = Median(bare.LaterMs);
-    const double ofc = Median(ours.FirstCpu), olc = Median(ours.LaterCpu), bfc = Median(bare.FirstCpu),
-                 blc = Median(bare.LaterCpu);
+    auto line = [&](const char *name, const SeekFigures &f) {
+        const double first = Median(f.FirstMs), later = Median(f.LaterMs);
+        const double firstCpu = Median(f.FirstCpu), laterCpu = Median(f.LaterCpu);
+        std::printf("  %-7s first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n",
+                    name, first, firstCpu, later, laterCpu, ratio(first, later), ratio(firstCpu, laterCpu));
+    };
     std::printf("seek %d frames into a GOP, medians of %d rounds, decoder threads %d (0: every core), %s:\n",
                 length, rounds, threads, Load().constData());
-    std::printf("  ours   first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n", of,
-                ofc, ol, olc, ratio(of, ol), ratio(ofc, olc));
-    std::printf("  libav  first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n", bf,
-                bfc, bl, blc, ratio(bf, bl), ratio(bfc, blc));
-    std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f)\n", ratio(of, bf), ratio(ofc, bfc),
-                ratio(ol, bl), ratio(olc, blc));
+    // The reader as the player uses it: warmed up while idle after opening.
+    line("ours", ours);
+    line("libav", bare);
+    const double of = Median(ours.FirstMs), ol = Median(ours.LaterMs), bf = Median(bare.FirstMs),
+                 bl = Median(bare.LaterMs);
+    const double ofc = Median(ours.FirstCpu), olc = Median(ours.LaterCpu);
+    std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f)\n", ratio(of, bf),
+                ratio(ofc, Median(bare.FirstCpu)), ratio(ol, bl), ratio(olc, Median(bare.LaterCpu)));
+    std::printf("  the warm-up after opening, done while idle: %.1f ms (cpu %.1f), beside the open's %.1f ms\n",
+                Median(ours.WarmMs), Median(ours.WarmCpu), Median(ours.OpenMs));
+    // The same reader sought right after opening, without the warm-up.
+    line("unwarmed", cold);
     // What a user waits for: a jump in the player, the first once the
-    // look-ahead after opening is done (it decodes the next frames, which
-    // readies the decoder's memory as later seeks find it).
+    // look-ahead after opening is done, each later one once the look-ahead
+    // from the jump before is.
     const double pf = Median(player.FirstMs), pl = Median(player.LaterMs);
     std::printf("  player jumps, each after the look-ahead from the move before: first %8.1f ms (cpu %8.1f)  "
-                "later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); open %.1f ms\n",
+                "later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); open %.1f ms, its look-ahead %.1f ms "
+                "(cpu %.1f)\n",
                 pf, Median(player.FirstCpu), pl, Median(player.LaterCpu), ratio(pf, pl),
-                ratio(Median(player.FirstCpu), Median(player.LaterCpu)), Median(player.OpenMs));
+                ratio(Median(player.FirstCpu), Median(player.LaterCpu)), Median(player.OpenMs),
+                Median(player.WarmMs), Median(player.WarmCpu));
     // Fresh memory is what a first seek pays for and a later one does not:
     // each page's first touch costs a fault and a clearing.
-    std::printf("  where it goes: open %.1f ms, %.0f page faults, %.0f decoder buffers; first seek %.0f faults, "
-                "%.0f buffers; later seeks %.0f faults, %.0f buffers; libav first %.0f faults, later %.0f\n",
-                Median(ours.OpenMs), Median(ours.OpenFaults), Median(ours.OpenBuffers), Median(ours.FirstFaults),
-                Median(ours.FirstBuffers), Median(ours.LaterFaults), Median(ours.LaterBuffers),
-                Median(bare.FirstFaults), Median(bare.LaterFaults));
-    std::printf("  budget: first seek within 1.5x a later one: %s (wall %.2f, cpu %.2f)\n",
-                ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 ? "met" : "MISSED", ratio(of, ol), ratio(ofc, olc));
+    std::printf("  where it goes: open %.0f page faults, %.0f decoder buffers; first seek %.0f faults, %.0f buffers "
+                "(unwarmed %.0f, %.0f); later seeks %.0f faults, %.0f buffers; libav first %.0f faults, later %.0f\n",
+                Median(ours.OpenFaults), Median(ours.OpenBuffers), Median(ours.FirstFaults),
+                Median(ours.FirstBuffers), Median(cold.FirstFaults), Median(cold.FirstBuffers),
+                Median(ours.LaterFaults), Median(ours.LaterBuffers), Median(bare.FirstFaults),
+                Median(bare.LaterFaults));
+    std::printf("  budget: first seek within 1.5x a later one: %s (reader wall %.2f, cpu %.2f; player wall %.2f)\n",
+                ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 && ratio(pf, pl) <= 1.5 ? "met" : "misses",
+                ratio(of, ol), ratio(ofc, olc), ratio(pf, pl));
     return true;
 }
 
@@ -372,33 +422,74 @@ struct StepFigures {
     std::vector<double> Ms, Cpu;
     std::vector<int64_t> Frames;
     std::vector<long> Faults;   // ours: this process's minor page faults meanwhile
+    std::vector<int> Directions;
     int Wrong = 0;
+    // The steps of one direction only.
+    StepFigures Only(int direction) const
+    {
+        StepFigures part;
+        for (size_t i = 0; i < Ms.size(); ++i)
+            if (Directions.empty() || Directions[i] == direction) {
+                part.Ms.push_back(Ms[i]);
+                part.Cpu.push_back(Cpu[i]);
+                part.Frames.push_back(Frames[i]);
+                part.Faults.push_back(Faults.empty() ? 0 : Faults[i]);
+            }
+        return part;
+    }
 };
 
 struct Stepper {
     VideoPlayer Player;
     int64_t Next = 0;   // the frame the next step shows
-    int Direction = 0;
+    int Direction = 0;  // of the next step
+    // Rocking: the steps' directions in turn, 'R' forward and 'L' back
+    // (empty: every step in Direction).
+    QByteArray Pattern;
     StepFigures Figures;
     bool Idle = false;   // the look-ahead is done since the last move
+    double BlockCpu = 0; // the process's CPU time over this player's blocks of steps, look-ahead included
+
+    // Paused on `frame` after a jump, the first step to come from the pattern.
+    void Begin(int64_t frame)
+    {
+        if (!Pattern.isEmpty())
+            Direction = Pattern.front() == 'L' ? -1 : 1;
+        Next = frame + Direction;
+    }
 };
 
-bool WaitShown(VideoPlayer &player, int64_t frame)
+// Handles events until `done`, asleep in between (a wait that polled would
+// count its own CPU time as the players'); false after `limitMs`.
+bool WaitUntil(const std::function<bool()> &done, qint64 limitMs)
 {
     QElapsedTimer t;
     t.start();
-    while (player.ShownFrameNumber() != frame) {
-        if (t.elapsed() > 60000)
+    QTimer tick;   // wakes the wait now and then to look at the clock
+    tick.start(50);
+    while (!done()) {
+        if (t.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
     return true;
 }
 
+bool WaitShown(VideoPlayer &player, int64_t frame)
+{
+    return WaitUntil([&] { return player.ShownFrameNumber() == frame; }, 60000);
+}
+
+// The rest of the pace, handling events meanwhile and otherwise asleep (the
+// process's CPU time is the players').
 void Pace(const QElapsedTimer &wall, int paceMs)
 {
-    while (wall.elapsed() < paceMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(paceMs - wall.elapsed()));
+    const qint64 left = paceMs - wall.elapsed();
+    if (left <= 0)
+        return;
+    QEventLoop wait;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 // One paced step: asked for, waited for, checked; then the rest of the pace.
@@ -419,8 +510,11 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
     s.Figures.Cpu.push_back(CpuMs() - cpu);
     s.Figures.Faults.push_back(MinorFaults() - faults);
     s.Figures.Frames.push_back(s.Next);
+    s.Figures.Directions.push_back(s.Direction);
     if (s.Player.CurrentFrameMd5() != md5.value(int(s.Next - 1)))
         ++s.Figures.Wrong;
+    if (!s.Pattern.isEmpty())
+        s.Direction = s.Pattern.at(qsizetype(s.Figures.Ms.size() % size_t(s.Pattern.size()))) == 'L' ? -1 : 1;
     s.Next += s.Direction;
     Pace(wall, paceMs);
     return true;
@@ -428,14 +522,23 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
 
 // Until the player's decoding thread has decoded ahead what it does after
 // its last move and gone idle.
-bool WaitLookAhead(VideoPlayer &player, const bool &done)
+bool WaitLookAhead(const bool &done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done) {
-        if (t.elapsed() > 120000)
+    return WaitUntil([&] { return done; }, 120000);
+}
+
+// A block of `count` paced steps, then until the look-ahead has gone quiet
+// (so that the next block, another player's, runs alone).
+bool StepBlock(Stepper &s, const QList<QByteArray> &md5, int count, int paceMs)
+{
+    for (int i = 0; i < count; ++i)
+        if (!Step(s, md5, paceMs)) {
+            std::printf("a step never showed its frame\n");
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+        }
+    if (!WaitLookAhead(s.Idle)) {
+        std::printf("the look-ahead never finished\n");
+        return false;
     }
     return true;
 }
@@ -603,15 +706,25 @@ double Ratio(double a, double b)
     return a / std::max(1e-3, b);
 }
 
-bool Steps(const QString &file, int steps, int paceMs, int peerBack)
+// ffmpeg's md5 of every frame, or none (said) when the file is too short for
+// `steps` steps.
+QList<QByteArray> StepReference(const QString &file, int steps)
 {
     std::printf("ffmpeg's md5 of every frame...\n");
     std::fflush(stdout);
     const QList<QByteArray> md5 = ReferenceMd5(file);
     if (md5.size() < steps + 60) {
         std::printf("the video has too few frames for %d steps\n", steps);
-        return false;
+        return {};
     }
+    return md5;
+}
+
+bool Steps(const QString &file, int steps, int paceMs, int peerBack)
+{
+    const QList<QByteArray> md5 = StepReference(file, steps);
+    if (md5.isEmpty())
+        return false;
     Stepper back, forward;
     for (Stepper *s : {&back, &forward}) {
         QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [s] { s->Idle = true; });
@@ -633,7 +746,7 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     forward.Player.SetPlayerFramePosition(forward.Next - 1);
     // Paused after a jump: the look-ahead fills the cache.
     if (!WaitShown(back.Player, back.Next + 1) || !WaitShown(forward.Player, forward.Next - 1)
-        || !WaitLookAhead(back.Player, back.Idle) || !WaitLookAhead(forward.Player, forward.Idle)) {
+        || !WaitLookAhead(back.Idle) || !WaitLookAhead(forward.Idle)) {
         std::printf("a jump never showed its frame or the look-ahead never finished\n");
         return false;
     }
@@ -661,18 +774,9 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     const int block = 100;
     for (int done = 0; done < steps; done += block) {
         const int now = std::min(block, steps - done);
-        for (Stepper *s : {&back, &forward}) {
-            for (int i = 0; i < now; ++i)
-                if (!Step(*s, md5, paceMs)) {
-                    std::printf("a step never showed its frame\n");
-                    return false;
-                }
-            // The other player's look-ahead goes quiet before its turn.
-            if (!WaitLookAhead(s->Player, s->Idle)) {
-                std::printf("the look-ahead never finished\n");
+        for (Stepper *s : {&back, &forward})
+            if (!StepBlock(*s, md5, now, paceMs))
                 return false;
-            }
-        }
         if (mpvForward.Running)
             for (int i = 0; i < now; ++i)
                 MpvStep(mpvForward, paceMs);
@@ -685,7 +789,7 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
         std::fflush(stdout);
     }
 
-    std::printf("%d paced steps (%d ms) each way on a GOP-250 1080p video, %s:\n", steps, paceMs,
+    std::printf("%d paced steps (%d ms) each way on %s, %s:\n", steps, paceMs, qPrintable(QFileInfo(file).fileName()),
                 Load().constData());
     PrintSteps("ours back", back.Figures);
     PrintSteps("ours forward", forward.Figures);
@@ -736,10 +840,123 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     return b.Wrong == 0 && f.Wrong == 0;
 }
 
+// ---------------------------------------------------------------- rocking
+
+// The net move of one round of a pattern: above 0 it drifts forward.
+int Drift(const QByteArray &pattern)
+{
+    return int(pattern.count('R')) - int(pattern.count('L'));
+}
+
+bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray> &patterns)
+{
+    const QList<QByteArray> md5 = StepReference(file, steps);
+    if (md5.isEmpty())
+        return false;
+    // One player per way of stepping: one way forward from near the start,
+    // one way back from near the end, and one per rocking pattern, from the
+    // end it drifts away from.
+    std::vector<std::unique_ptr<Stepper>> steppers;
+    auto add = [&](const QByteArray &pattern) {
+        auto s = std::make_unique<Stepper>();
+        s->Pattern = pattern;
+        QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
+        s->Player.SetPlayerFileName(file);
+        if (!s->Player.OpenPlayer()) {
+            std::printf("%s\n", qPrintable(s->Player.LastError()));
+            return false;
+        }
+        steppers.push_back(std::move(s));
+        return true;
+    };
+    if (!add("R") || !add("L"))
+        return false;
+    for (const QByteArray &p : patterns)
+        if (!add(p))
+            return false;
+    const int64_t count = steppers.front()->Player.PlayerFrameCount();
+    for (auto &s : steppers) {
+        const int64_t start = Drift(s->Pattern) >= 0 ? 30 : count - 30;
+        s->Begin(start);
+        s->Idle = false;
+        s->Player.SetPlayerFramePosition(start);
+        // Paused after a jump: the look-ahead fills the cache.
+        if (!WaitShown(s->Player, start) || !WaitLookAhead(s->Idle)) {
+            std::printf("a jump never showed its frame or the look-ahead never finished\n");
+            return false;
+        }
+    }
+    std::vector<int64_t> fromCache;
+    for (auto &s : steppers)
+        fromCache.push_back(s->Player.MovesFromCache());
+
+    // In blocks, each player in turn: its steps, then its look-ahead until it
+    // goes quiet, all on the process's CPU clock, so that no player's
+    // decoding runs in another's turn.
+    const int block = 50;
+    for (int done = 0; done < steps; done += block) {
+        const int now = std::min(block, steps - done);
+        for (auto &s : steppers) {
+            const double cpu = CpuMs();
+            if (!StepBlock(*s, md5, now, paceMs))
+                return false;
+            s->BlockCpu += CpuMs() - cpu;
+        }
+        std::printf("%d steps each (%s)\n", done + now, Load().constData());
+        std::fflush(stdout);
+    }
+
+    const Stepper &forward = *steppers[0], &back = *steppers[1];
+    std::printf("%d paced steps (%d ms) each on %s, %s:\n", steps, paceMs, qPrintable(QFileInfo(file).fileName()),
+                Load().constData());
+    PrintSteps("one way R", forward.Figures);
+    PrintSteps("one way L", back.Figures);
+    bool met = true, cpuMet = true;
+    int wrong = forward.Figures.Wrong + back.Figures.Wrong;
+    for (size_t i = 2; i < steppers.size(); ++i) {
+        const Stepper &r = *steppers[i];
+        wrong += r.Figures.Wrong;
+        const QByteArray name = "rocking " + r.Pattern;
+        std::printf("  %s:\n", name.constData());
+        long over = 0;
+        for (const int direction : {1, -1}) {
+            const StepFigures mine = r.Figures.Only(direction);
+            const StepFigures &oneWay = (direction > 0 ? forward : back).Figures;
+            if (mine.Ms.empty())
+                continue;
+            PrintSteps(direction > 0 ? "  its R" : "  its L", mine);
+            const double median = Ratio(Median(mine.Ms), Median(oneWay.Ms));
+            const double p99 = Ratio(Percentile(mine.Ms, 0.99), Percentile(oneWay.Ms, 0.99));
+            over += std::count_if(mine.Ms.begin(), mine.Ms.end(), [](double ms) { return ms > 100; });
+            std::printf("    its %s / one way %s: median %.2f  p99 %.2f\n", direction > 0 ? "R" : "L",
+                        direction > 0 ? "R" : "L", median, p99);
+            met = met && median <= 2 && p99 <= 2;
+        }
+        met = met && over == 0;
+        // Beside the same number of steps one way, in the way it drifts (forward when it does not).
+        const Stepper &peer = Drift(r.Pattern) >= 0 ? forward : back;
+        const double cpu = Ratio(r.BlockCpu, peer.BlockCpu);
+        cpuMet = cpuMet && cpu <= 1.5;
+        std::printf("    over 100 ms: %ld;  CPU %.1f s beside %.1f s one way %s: %.2f;  from the look-ahead's cache "
+                    "%lld of %zu\n",
+                    over, r.BlockCpu / 1e3, peer.BlockCpu / 1e3, peer.Pattern.constData(), cpu,
+                    static_cast<long long>(r.Player.MovesFromCache() - fromCache[i]), r.Figures.Ms.size());
+        PrintSlowest("rocking steps", r.Figures);
+    }
+    std::printf("  one way: CPU R %.1f s, L %.1f s; from the look-ahead's cache R %lld, L %lld of %d\n",
+                forward.BlockCpu / 1e3, back.BlockCpu / 1e3,
+                static_cast<long long>(forward.Player.MovesFromCache() - fromCache[0]),
+                static_cast<long long>(back.Player.MovesFromCache() - fromCache[1]), steps);
+    std::printf("  frames not the one asked for: %d\n", wrong);
+    std::printf("  budget: rocking CPU within 1.5x the same number of steps one way: %s\n", cpuMet ? "met" : "misses");
+    std::printf("  budget: rocking steps within 2x one-way steps, none over 100 ms: %s\n", met ? "met" : "misses");
+    return wrong == 0;
+}
+
 // In a fresh process: the player's jumps, as a user makes them, each once
 // the look-ahead from the move before is done (from opening, for the
 // first); one line per jump as SeekChild's (without the reader's counts: the
-// player's reader is its own), the open first.
+// player's reader is its own), the open and the look-ahead after it first.
 int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
 {
     VideoPlayer player;
@@ -759,8 +976,11 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
     };
     if (!measure([&] { return player.OpenPlayer(); }))
         return 1;
+    // The look-ahead after opening, as a line of its own.
+    if (!measure([&] { return WaitLookAhead(idle); }))
+        return 1;
     for (const SeekTarget &t : targets) {
-        if (!WaitLookAhead(player, idle))
+        if (!WaitLookAhead(idle))
             return 1;
         idle = false;
         if (!measure([&] {
@@ -775,7 +995,7 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
 int Usage()
 {
     std::fprintf(stderr, "usage: engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] "
-                         "[-peer-back N] seeks|steps|all\n");
+                         "[-peer-back N] [-pattern RRL,...] seeks|steps|rocking|all\n");
     return 2;
 }
 
@@ -783,11 +1003,13 @@ int Usage()
 
 int main(int argc, char **argv)
 {
-    if (argc == 5 && (QByteArray(argv[1]) == "seek-child" || QByteArray(argv[1]) == "bare-child")) {
+    const QByteArray child = argc == 5 ? QByteArray(argv[1]) : QByteArray();
+    if (child == "seek-child" || child == "cold-child" || child == "bare-child") {
         const std::vector<SeekTarget> targets = Decode(QString::fromLatin1(argv[3]));
         const int threads = std::atoi(argv[4]);
-        return QByteArray(argv[1]) == "seek-child" ? SeekChild(QString::fromLocal8Bit(argv[2]), targets, threads)
-                                                   : BareChild(QString::fromLocal8Bit(argv[2]), targets, threads);
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        return child == "bare-child" ? BareChild(file, targets, threads)
+                                     : SeekChild(file, targets, threads, child == "seek-child");
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
@@ -795,6 +1017,8 @@ int main(int argc, char **argv)
         return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]));
     QString file;
     int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60;
+    int rockingSteps = 0;
+    QList<QByteArray> patterns = {"RRL", "LLR", "RL"};
     QByteArray what;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -803,20 +1027,25 @@ int main(int argc, char **argv)
         else if (a == "-rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "-steps" && i + 1 < argc)
-            steps = std::max(1, std::atoi(argv[++i]));
+            steps = rockingSteps = std::max(1, std::atoi(argv[++i]));
+        else if (a == "-pattern" && i + 1 < argc)
+            patterns = QByteArray(argv[++i]).toUpper().split(',');
         else if (a == "-pace" && i + 1 < argc)
             pace = std::max(0, std::atoi(argv[++i]));
         else if (a == "-threads" && i + 1 < argc)
             threads = std::max(0, std::atoi(argv[++i]));
         else if (a == "-peer-back" && i + 1 < argc)
             peerBack = std::max(0, std::atoi(argv[++i]));
-        else if (what.isEmpty() && (a == "seeks" || a == "steps" || a == "all"))
+        else if (what.isEmpty() && (a == "seeks" || a == "steps" || a == "rocking" || a == "all"))
             what = a;
         else
             return Usage();
     }
     if (what.isEmpty())
         return Usage();
+    for (const QByteArray &p : patterns)
+        if (p.isEmpty() || p.count('R') + p.count('L') != p.size())
+            return Usage();
     QTemporaryDir dir;
     if (file.isEmpty()) {
         file = dir.filePath("gop250.mp4");
@@ -832,5 +1061,7 @@ int main(int argc, char **argv)
         ok = Seeks(file, rounds, threads) && ok;
     if (what == "steps" || what == "all")
         ok = Steps(file, steps, pace, peerBack) && ok;
+    if (what == "rocking" || what == "all")
+        ok = Rocking(file, rockingSteps > 0 ? rockingSteps : 300, pace, patterns) && ok;
     return ok ? 0 : 1;
 }

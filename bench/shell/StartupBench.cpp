@@ -7,12 +7,15 @@
 // program folder holds a user profile whose options name the last
 // team-season, the start button is pressed through the keyboard (Alt+E), the
 // sign-in dialog's accept button is clicked, and the memory is read once the
-// program rests on the desk. The two programs run in turn, `runs` times each;
-// the medians are printed side by side with the budget: the first window
-// within 1.5x the bare window, the main window within 2x, the resident
-// memory at the desk within 2x the bare window's.
+// program rests on the desk. The programs run in turn, `runs` times each,
+// first with a session bus of the bench's own (as on a desktop), then
+// without one; for each, the medians are printed side by side with the
+// budget: the first window within 1.5x the bare window, the main window
+// within 2x, the resident memory at the desk within 2x the bare window's.
+// Given an earlier build of the program, it runs in turn with them, its
+// figures beside this one's.
 //
-// Usage: startup_bench [runs]  (default 7; at least 5)
+// Usage: startup_bench [--before PATH] [runs]  (default 7; at least 5)
 //        startup_bench --folder DIR  (only the program folder, to try by hand)
 // Uses $DISPLAY when it names a server, else starts Xvfb of its own. The
 // sign-in is driven with xdotool.
@@ -125,15 +128,19 @@ bool MakeProgramFolder(const QString &home)
 
 pid_t Spawn(const std::string &program, const std::vector<std::string> &extraEnv)
 {
+    // An entry of extraEnv without '=' takes the variable out.
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string entry(*e);
         const std::string name = entry.substr(0, entry.find('='));
-        if (std::none_of(extraEnv.begin(), extraEnv.end(),
-                         [&](const std::string &x) { return x.compare(0, name.size() + 1, name + "=") == 0; }))
+        if (std::none_of(extraEnv.begin(), extraEnv.end(), [&](const std::string &x) {
+                return x == name || x.compare(0, name.size() + 1, name + "=") == 0;
+            }))
             env.push_back(entry);
     }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    for (const std::string &x : extraEnv)
+        if (x.find('=') != std::string::npos)
+            env.push_back(x);
     std::vector<char *> envp;
     for (std::string &e : env)
         envp.push_back(e.data());
@@ -307,6 +314,17 @@ private:
     int m_screenWidth = 0;
 };
 
+// Ends a helper process the bench started.
+void End(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
 // An X server of the bench's own when none is given.
 class OwnServer
 {
@@ -324,18 +342,31 @@ public:
         const int number = text.trimmed().toInt(&ok);
         return ok ? QStringLiteral(":%1").arg(number) : QString();
     }
-    ~OwnServer()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    ~OwnServer() { End(m_server); }
 
 private:
     QProcess m_server;
+};
+
+// A session bus of the bench's own, as a desktop provides one.
+class OwnBus
+{
+public:
+    // The address to give the programs, or empty when dbus-daemon is missing.
+    std::string Start()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        if (!m_daemon.waitForStarted(10000))
+            return {};
+        QByteArray text;
+        while (!text.contains('\n') && m_daemon.waitForReadyRead(15000))
+            text += m_daemon.readAllStandardOutput();
+        return text.trimmed().toStdString();
+    }
+    ~OwnBus() { End(m_daemon); }
+
+private:
+    QProcess m_daemon;
 };
 
 // ------------------------------------------------------------ one start
@@ -348,12 +379,13 @@ struct Sample {
 
 constexpr double kTimeoutMs = 60000;
 
-Sample StartBare(XWatch &x, const QString &display, const std::string &program)
+Sample StartBare(XWatch &x, const QString &display, const std::string &program, std::vector<std::string> env)
 {
     Sample s;
     x.Drain();
     const double t0 = NowMs();
-    const pid_t pid = Spawn(program, {"DISPLAY=" + display.toStdString(), "QT_QPA_PLATFORM=xcb"});
+    env.insert(env.end(), {"DISPLAY=" + display.toStdString(), "QT_QPA_PLATFORM=xcb"});
+    const pid_t pid = Spawn(program, env);
     // (Unmaps of the program before are no business of this one.)
     for (auto e = x.Next(pid, t0 + kTimeoutMs); e; e = x.Next(pid, t0 + kTimeoutMs)) {
         if (e->mapped) {
@@ -366,7 +398,7 @@ Sample StartBare(XWatch &x, const QString &display, const std::string &program)
     return s;
 }
 
-Sample StartLumora(XWatch &x, const QString &display, const std::string &program)
+Sample StartLumora(XWatch &x, const QString &display, const std::string &program, std::vector<std::string> env)
 {
     Sample s;
     QTemporaryDir home;
@@ -376,8 +408,9 @@ Sample StartLumora(XWatch &x, const QString &display, const std::string &program
     const QDateTime optionsWritten = QFileInfo(options).lastModified();
     x.Drain();
     const double t0 = NowMs();
-    const pid_t pid = Spawn(program, {"DISPLAY=" + display.toStdString(), "QT_QPA_PLATFORM=xcb",
-                                      "LUMORA_HOME=" + home.path().toStdString()});
+    env.insert(env.end(), {"DISPLAY=" + display.toStdString(), "QT_QPA_PLATFORM=xcb",
+                           "LUMORA_HOME=" + home.path().toStdString()});
+    const pid_t pid = Spawn(program, env);
     xcb_window_t mainWindow = 0;
     while (s.mainMs < 0) {
         const auto e = x.Next(pid, t0 + kTimeoutMs);
@@ -432,6 +465,98 @@ QString LoadAverage()
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QString();
 }
 
+// The runs of one build of the program and their ratios to the bare window's
+// of the same round.
+struct Figures {
+    std::vector<double> first, main, rest, desk, ratios, mainRatios, deskRatios;
+    int notSignedIn = 0;
+    void Add(const Sample &s, const Sample &bare)
+    {
+        first.push_back(s.firstMs);
+        main.push_back(s.mainMs);
+        rest.push_back(s.restMb);
+        ratios.push_back(s.firstMs / bare.firstMs);
+        if (s.mainMs > 0)
+            mainRatios.push_back(s.mainMs / bare.firstMs);
+        if (s.signedIn) {
+            desk.push_back(s.deskMb);
+            deskRatios.push_back(s.deskMb / std::max(0.1, bare.restMb));
+        } else
+            ++notSignedIn;
+    }
+};
+
+// `runs` rounds, each starting every program once, in an order that turns
+// round by round so that none always meets a warmer cache.
+void Measure(XWatch &x, const QString &display, const std::vector<std::string> &env, int runs,
+             const std::string &lumora, const std::string &before, const std::string &bare)
+{
+    std::printf("load average before: %s\n", qPrintable(LoadAverage()));
+    Figures ours, earlier;
+    std::vector<double> bareFirst, bareRest;
+    const int programs = before.empty() ? 2 : 3;
+    for (int i = 0; i < runs; ++i) {
+        Sample s[3];
+        for (int k = 0; k < programs; ++k) {
+            const int which = (i + k) % programs;
+            if (which == 0)
+                s[0] = StartLumora(x, display, lumora, env);
+            else if (which == programs - 1)
+                s[2] = StartBare(x, display, bare, env);
+            else
+                s[1] = StartLumora(x, display, before, env);
+        }
+        if (s[0].firstMs < 0 || s[2].firstMs < 0 || (programs == 3 && s[1].firstMs < 0)) {
+            std::printf("run %d: a window never showed\n", i + 1);
+            continue;
+        }
+        ours.Add(s[0], s[2]);
+        bareFirst.push_back(s[2].firstMs);
+        bareRest.push_back(s[2].restMb);
+        std::printf("run %d: first window %6.0f ms, main window %6.0f ms, bare Qt %6.0f ms; "
+                    "%5.1f MB at the start panel, %5.1f MB at the desk%s, bare Qt %5.1f MB\n",
+                    i + 1, s[0].firstMs, s[0].mainMs, s[2].firstMs, s[0].restMb, s[0].deskMb,
+                    s[0].signedIn ? "" : " (sign-in failed)", s[2].restMb);
+        if (programs == 3) {
+            earlier.Add(s[1], s[2]);
+            std::printf("       the build before: first window %6.0f ms, main window %6.0f ms, %5.1f MB at the desk\n",
+                        s[1].firstMs, s[1].mainMs, s[1].deskMb);
+        }
+    }
+    if (bareFirst.empty())
+        return;
+
+    std::printf("\nmedians of %zu runs (load average after: %s)\n", bareFirst.size(), qPrintable(LoadAverage()));
+    std::printf("%-44s %10s %10s %8s", "", "Lumora", "bare Qt", "ratio");
+    if (programs == 3)
+        std::printf(" %10s %8s", "before", "ratio");
+    std::printf("\n");
+    // Each ratio is the median of the runs' own: the programs ran back to back.
+    auto row = [&](const char *what, const std::vector<double> &a, const std::vector<double> &ar,
+                   const std::vector<double> &b, const std::vector<double> &br) {
+        std::printf("%-44s %10.0f %10.0f %8.2f", what, Median(a), Median(bareFirst), Median(ar));
+        if (programs == 3)
+            std::printf(" %10.0f %8.2f", Median(b), Median(br));
+        std::printf("\n");
+    };
+    row("start to first window mapped (ms)", ours.first, ours.ratios, earlier.first, earlier.ratios);
+    row("start to main window mapped (ms)", ours.main, ours.mainRatios, earlier.main, earlier.mainRatios);
+    std::printf("%-44s %10.1f %10.1f\n", "resident at rest after start (MB)", Median(ours.rest), Median(bareRest));
+    std::printf("%-44s %10.1f %10s %8.2f", "resident at the desk after sign-in (MB)", Median(ours.desk), "",
+                Median(ours.deskRatios));
+    if (programs == 3)
+        std::printf(" %10.1f %8.2f", Median(earlier.desk), Median(earlier.deskRatios));
+    std::printf("\n");
+    if (ours.notSignedIn)
+        std::printf("(%d runs did not reach the desk)\n", ours.notSignedIn);
+    const double ratio = Median(ours.ratios), mainRatio = Median(ours.mainRatios), deskRatio = Median(ours.deskRatios);
+    std::printf("\nbudget: first window within 1.5x bare Qt: %s (%.2fx)\n", ratio <= 1.5 ? "holds" : "misses", ratio);
+    std::printf("budget: main window within 2x bare Qt: %s (%.2fx)\n", mainRatio <= 2.0 ? "holds" : "misses",
+                mainRatio);
+    std::printf("budget: resident at the desk within 2x bare Qt: %s (%.2fx)\n",
+                !ours.desk.empty() && deskRatio <= 2.0 ? "holds" : "misses", deskRatio);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -440,11 +565,19 @@ int main(int argc, char **argv)
     // "--folder DIR": only prepare such a program folder, to try by hand.
     if (argc > 2 && std::strcmp(argv[1], "--folder") == 0)
         return MakeProgramFolder(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    // "--before PATH": an earlier build of the program, measured in turn with
+    // this one and the bare window.
+    std::string before;
+    if (argc > 2 && std::strcmp(argv[1], "--before") == 0) {
+        before = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     const int runs = std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
     const std::string lumora = LUMORA_BINARY_DIR "/lumora";
     const std::string bare = LUMORA_BINARY_DIR "/bench/bare_qt_window";
-    for (const std::string &p : {lumora, bare})
-        if (access(p.c_str(), X_OK) != 0) {
+    for (const std::string &p : {lumora, bare, before})
+        if (!p.empty() && access(p.c_str(), X_OK) != 0) {
             std::printf("%s is missing: build it first\n", p.c_str());
             return 1;
         }
@@ -462,64 +595,19 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("start-up on X display %s, %d runs of each, in turn; load average before: %s\n",
-                qPrintable(display), runs, qPrintable(LoadAverage()));
+    std::printf("start-up on X display %s, %d runs of each, in turn\n", qPrintable(display), runs);
 
-    std::vector<double> ourFirst, ourMain, ourRest, ourDesk, bareFirst, bareRest, ratios, mainRatios, deskRatios;
-    int notSignedIn = 0;
-    for (int i = 0; i < runs; ++i) {
-        Sample ours, peer;
-        // Alternate which goes first, so that neither always meets a warmer cache.
-        if (i % 2 == 0) {
-            ours = StartLumora(x, display, lumora);
-            peer = StartBare(x, display, bare);
-        } else {
-            peer = StartBare(x, display, bare);
-            ours = StartLumora(x, display, lumora);
-        }
-        if (ours.firstMs < 0 || peer.firstMs < 0) {
-            std::printf("run %d: a window never showed\n", i + 1);
-            continue;
-        }
-        ourFirst.push_back(ours.firstMs);
-        ourMain.push_back(ours.mainMs);
-        ourRest.push_back(ours.restMb);
-        bareFirst.push_back(peer.firstMs);
-        bareRest.push_back(peer.restMb);
-        ratios.push_back(ours.firstMs / peer.firstMs);
-        if (ours.mainMs > 0)
-            mainRatios.push_back(ours.mainMs / peer.firstMs);
-        if (ours.signedIn) {
-            ourDesk.push_back(ours.deskMb);
-            deskRatios.push_back(ours.deskMb / std::max(0.1, peer.restMb));
-        }
-        else
-            ++notSignedIn;
-        std::printf("run %d: first window %6.0f ms, main window %6.0f ms, bare Qt %6.0f ms; "
-                    "%5.1f MB at the start panel, %5.1f MB at the desk%s, bare Qt %5.1f MB\n",
-                    i + 1, ours.firstMs, ours.mainMs, peer.firstMs, ours.restMb, ours.deskMb,
-                    ours.signedIn ? "" : " (sign-in failed)", peer.restMb);
+    // With a session bus, as on a desktop, and without one, where a program
+    // that asks for it is left to look for one.
+    OwnBus bus;
+    const std::string address = bus.Start();
+    if (address.empty())
+        std::printf("\n(dbus-daemon is missing: no runs with a session bus)\n");
+    else {
+        std::printf("\n--- with a session bus\n");
+        Measure(x, display, {"DBUS_SESSION_BUS_ADDRESS=" + address}, runs, lumora, before, bare);
     }
-    if (ourFirst.empty())
-        return 1;
-
-    const double first = Median(ourFirst), main = Median(ourMain), peer = Median(bareFirst);
-    // Each ratio is the median of the runs' own: the two programs ran back to back.
-    const double ratio = Median(ratios), mainRatio = Median(mainRatios), desk = Median(ourDesk);
-    std::printf("\nmedians of %zu runs (load average after: %s)\n", ourFirst.size(), qPrintable(LoadAverage()));
-    std::printf("%-44s %10s %10s %8s\n", "", "Lumora", "bare Qt", "ratio");
-    std::printf("%-44s %10.0f %10.0f %8.2f\n", "start to first window mapped (ms)", first, peer, ratio);
-    std::printf("%-44s %10.0f %10.0f %8.2f\n", "start to main window mapped (ms)", main, peer, mainRatio);
-    std::printf("%-44s %10.1f %10.1f\n", "resident at rest after start (MB)", Median(ourRest), Median(bareRest));
-    std::printf("%-44s %10.1f\n", "resident at the desk after sign-in (MB)", desk);
-    if (notSignedIn)
-        std::printf("(%d runs did not reach the desk)\n", notSignedIn);
-    const double deskRatio = Median(deskRatios);
-    std::printf("%-44s %10.2f\n", "resident at the desk / bare Qt at rest", deskRatio);
-    std::printf("\nbudget: first window within 1.5x bare Qt: %s (%.2fx)\n", ratio <= 1.5 ? "holds" : "misses", ratio);
-    std::printf("budget: main window within 2x bare Qt: %s (%.2fx)\n", mainRatio <= 2.0 ? "holds" : "misses",
-                mainRatio);
-    std::printf("budget: resident at the desk within 2x bare Qt: %s (%.2fx)\n",
-                !ourDesk.empty() && deskRatio <= 2.0 ? "holds" : "misses", deskRatio);
+    std::printf("\n--- without a session bus\n");
+    Measure(x, display, {"DBUS_SESSION_BUS_ADDRESS"}, runs, lumora, before, bare);
     return 0;
 }

@@ -8,6 +8,12 @@
 // before the next line. Several running copies share the file under a lock
 // file beside it. WriteLog never throws and never reports its own failures.
 void WriteLog(const QString &message);
+// The same on a thread of its own, so that the caller does not wait for the
+// disk: the lock file is synced to it, which can take tens of milliseconds
+// (the start mark, on the way to the main window). A line written after it
+// waits for it, so that the log keeps their order, and so does the
+// program's end.
+void WriteLogInBackground(const QString &message);
 
 // The nine-character version text that starts every line ("v." + the file
 // version, cut to nine characters).

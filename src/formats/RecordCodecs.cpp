@@ -60,6 +60,11 @@ QStringList SplitRecord(QStringView line, QChar sep)
 
 QStringList SplitRecord(QStringView line, QChar sep, qsizetype room)
 {
+    return SplitRecord(line, sep, room, {});
+}
+
+QStringList SplitRecord(QStringView line, QChar sep, qsizetype room, const QStringList &above)
+{
     QStringList fields;
     fields.reserve(std::max(room, line.count(sep)));
     qsizetype start = 0;
@@ -67,7 +72,12 @@ QStringList SplitRecord(QStringView line, QChar sep, qsizetype room)
         const qsizetype end = line.indexOf(sep, start);
         if (end < 0)
             break;
-        fields.append(line.mid(start, end - start).toString());
+        const QStringView field = line.mid(start, end - start);
+        const qsizetype i = fields.size();
+        if (i < above.size() && !field.isEmpty() && above.at(i) == field)
+            fields.append(above.at(i));
+        else
+            fields.append(field.toString());
         start = end + 1;
     }
     return fields;

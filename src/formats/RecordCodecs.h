@@ -40,6 +40,10 @@ QStringList SplitRecord(QStringView line, QChar sep = u';');
 // The same in a list with room for at least `room` fields (a table row's
 // width), so that padding it to the row costs no copy.
 QStringList SplitRecord(QStringView line, QChar sep, qsizetype room);
+// The same, a field equal to the same field of `above` (the line before,
+// cut already) sharing its text rather than taking memory of its own: the
+// rows of a long table repeat most of their columns from row to row.
+QStringList SplitRecord(QStringView line, QChar sep, qsizetype room, const QStringList &above);
 
 // The record line of the fields: each field followed by the separator.
 QString JoinRecord(const QStringList &fields, QChar sep = u';');

@@ -1,5 +1,5 @@
 #pragma once
-#include <thread>
+#include "platform/WarmUpThread.h"
 
 // Reads the system's font configuration (its files and caches) on a thread of
 // its own. Begun before the application connects to the display, it is done
@@ -7,17 +7,8 @@
 // then, on the way to the first window. Reading it twice is harmless, only
 // slower: Wait() before the first text keeps the drawing from reading it
 // again meanwhile.
-class FontWarmUp
+class FontWarmUp : public WarmUpThread
 {
 public:
     FontWarmUp();
-    ~FontWarmUp();
-    FontWarmUp(const FontWarmUp &) = delete;
-    FontWarmUp &operator=(const FontWarmUp &) = delete;
-
-    // Returns once the configuration is read; at once on later calls.
-    void Wait();
-
-private:
-    std::thread m_thread;
 };

@@ -373,10 +373,16 @@ void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)
 
 void PutEventLines(const QStringList &lines, int from, int matchCount, TextTable &events)
 {
+    // Most cells repeat the event's above (its match, type, subject,
+    // pictures...): they share its text, so that a long record takes far
+    // less fresh memory (whose first writes cost a page fault each) than a
+    // heap string per cell.
+    QStringList above;
     for (int j = qMax(0, from); j < lines.size(); ++j) {
-        events.SetRow(j + 1, SplitRecord(lines.at(j), u';', events.ColCount()));
+        events.SetRow(j + 1, SplitRecord(lines.at(j), u';', events.ColCount(), above));
         events.SetCell(EventCol::Key, j + 1, QString::number(matchCount + j));
         SetDefaultEventIcons(events, j + 1);
+        above = events.Row(j + 1);
     }
     KeepFreeRowAfterEvents(events);
 }

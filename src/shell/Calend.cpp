@@ -207,7 +207,7 @@ bool TForm2::FormCreate()
 
     LabelVersionPpal->setText(QStringLiteral("  v.") + QStringLiteral(LUMORA_FILE_VERSION) + QStringLiteral("  "));
     LayoutStartPanel();
-    WriteLog(QStringLiteral("\\/"));
+    WriteLogInBackground(QStringLiteral("\\/"));
     return true;
 }
 

@@ -20,6 +20,8 @@ bool CreateLongLivedWindows()
     QApplication::setApplicationName(ProductTitle());
     FormSplash->PlaceOnScreen();
     FormSplash->show();
+    // The window goes to the screen now, before its picture is drawn.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     FormSplash->FormCreate();
     FormSplash->raise();
     FormSplash->repaint();

@@ -92,7 +92,6 @@ TFormSplash::TFormSplash(QWidget *parent)
 
     Image_Lumo_Splash = new QLabel(FlatPanel_ImageSplash);
     Image_Lumo_Splash->setObjectName(QStringLiteral("Image_Lumo_Splash"));
-    Image_Lumo_Splash->setPixmap(Picture());
     Image_Lumo_Splash->resize(560, 320);
     Image_Lumo_Splash->installEventFilter(this);
     FlatPanel_ImageSplash->installEventFilter(this);
@@ -111,6 +110,9 @@ TFormSplash::TFormSplash(QWidget *parent)
 void TFormSplash::FormCreate()
 {
     try {
+        // Drawn once the window is on its way to the screen, before its first
+        // paint: drawing it takes longer than putting up the window.
+        Image_Lumo_Splash->setPixmap(Picture());
         PanelSplash_Idiomas->lower();
         const QSize panel = FlatPanel_ImageSplash->size();
         Image_Lumo_Splash->move(panel.width() / 2 - Image_Lumo_Splash->width() / 2,

@@ -277,6 +277,50 @@ TEST(VideoPlayer, StepsForwardAfterTheLookAheadAreShownFromItsCache)
     EXPECT_EQ(player.CurrentFrameMd5(), reference[199].toLatin1());
 }
 
+TEST(VideoPlayer, RockingAroundAMomentDecodesOnlyWhatItReachesAnew)
+{
+    // An analyst rocks around a moment, paused, each step once the
+    // look-ahead has gone idle: right, right, left, over and over (drifting
+    // forward), left, left, right (drifting back), or right, left. Across
+    // the bounds of 100-frame GOPs with a cache of a few dozen pictures,
+    // every step is a frame already decoded ahead, exact, the jump's own
+    // frame too when a step comes back to it; drifting forward or not at
+    // all, the look-ahead decodes a picture or two for each frame reached
+    // anew, not a GOP again after each step back.
+    VideoPlayer player;
+    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    bool idle = false;
+    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+    struct Case {
+        QByteArray Pattern;
+        qint64 From;
+    };
+    for (const Case &c : {Case{"RRL", 190}, Case{"LLR", 210}, Case{"RL", 150}}) {
+        idle = false;
+        player.SetPlayerFramePosition(c.From);
+        ASSERT_EVENTUALLY(player.ShownFrameNumber() == c.From && idle, 20000) << c.Pattern.constData();
+        const int64_t fromCache = player.MovesFromCache(), decoded = player.PicturesDecoded();
+        qint64 at = c.From, highest = c.From;
+        const int steps = 45;
+        for (int i = 0; i < steps; ++i) {
+            const bool back = c.Pattern.at(i % c.Pattern.size()) == 'L';
+            at += back ? -1 : 1;
+            highest = std::max(highest, at);
+            idle = false;
+            if (back)
+                player.PreviousFrame();
+            else
+                player.NextFrame();
+            ASSERT_EVENTUALLY(player.ShownFrameNumber() == at && idle, 20000) << c.Pattern.constData() << ' ' << i;
+            ASSERT_EQ(player.CurrentFrameMd5(), reference[at - 1].toLatin1()) << c.Pattern.constData() << ' ' << at;
+        }
+        EXPECT_EQ(player.MovesFromCache() - fromCache, steps) << c.Pattern.constData();
+        if (c.Pattern != "LLR")
+            EXPECT_LE(player.PicturesDecoded() - decoded, 2 * (highest - c.From) + 10) << c.Pattern.constData();
+    }
+}
+
 TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
 {
     VideoPlayer player;

@@ -14,6 +14,8 @@ extern "C" {
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <random>
 #include <set>
@@ -379,6 +381,88 @@ TEST(VideoReader, AConverterKeepingItsImagesWritesOnlyIntoOnesLetGo)
     EXPECT_EQ(first.constBits(), firstBits);
 }
 
+TEST(VideoReader, AWarmUpWhileIdleMakesTheMemoryTheFirstSeekWouldMake)
+{
+    // A decoder makes much of its memory on the first seek after its first
+    // pictures, which made the first seek in a process cost up to three
+    // times a later one. Warmed up while idle after opening, a reader's
+    // first seek deep into a GOP makes no more buffers than a later one, and
+    // the frames after the position are ready meanwhile; a warm-up is done
+    // once, taken up again when cancelled, and not needed by a reader whose
+    // own seeks have done as much.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader unwarmed, warmed;
+    for (VideoReader *r : {&unwarmed, &warmed}) {
+        r->SetDecoderThreads(4);
+        ASSERT_TRUE(r->Open(path));
+    }
+    const int64_t opened = unwarmed.BuffersMade();
+    ASSERT_EQ(unwarmed.ReadFrame(180).Number, 180);
+    const int64_t unwarmedFirst = unwarmed.BuffersMade() - opened;
+
+    EXPECT_FALSE(warmed.WarmUp(1, [] { return true; }));
+    EXPECT_TRUE(warmed.WarmUp(1));
+    EXPECT_EQ(warmed.Position(), 1);
+    for (int64_t n = 2; n <= 9; ++n)
+        EXPECT_TRUE(warmed.Cache().Contains(n)) << n;
+    std::vector<int64_t> made{warmed.BuffersMade()};
+    for (int64_t n : {180, 80, 280, 120}) {
+        const DecodedFrame f = warmed.ReadFrame(n);
+        ASSERT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+        made.push_back(warmed.BuffersMade());
+    }
+    int64_t later = 0;
+    for (size_t i = 2; i < made.size(); ++i)
+        later = std::max(later, made[i] - made[i - 1]);
+    EXPECT_LE(made[1] - made[0], later);
+    EXPECT_GT(unwarmedFirst, later + 2);
+
+    for (VideoReader *r : {&warmed, &unwarmed}) {
+        const int64_t decoded = r->PicturesDecoded();
+        EXPECT_TRUE(r->WarmUp(r->Position()));
+        EXPECT_EQ(r->PicturesDecoded(), decoded);
+    }
+}
+
+TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
+{
+    // A fresh 1080p image costs thousands of page faults on its first
+    // write, more than the conversion into it (the first jump in a player
+    // cost several times a later one): a player's converter makes its
+    // images while idle, but for the one on screen, in memory laid out for
+    // huge pages, and the conversions that follow write into them without
+    // a page fault.
+    AVFrame *raw = av_frame_alloc();
+    raw->format = AV_PIX_FMT_YUV420P;
+    raw->width = 1920;
+    raw->height = 1080;
+    ASSERT_EQ(av_frame_get_buffer(raw, 0), 0);
+    const FramePtr picture = WrapFrame(raw);
+    for (int plane = 0; plane < 3; ++plane)
+        std::fill_n(raw->data[plane], size_t(raw->linesize[plane]) * (plane ? 540 : 1080), uint8_t(100 + plane));
+    FrameConverter converter;
+    converter.KeepImages(3);
+    const QImage onScreen = converter.ToImage(raw, {});
+    converter.PrepareImages(1920, 1080);
+    rusage before {}, after {};
+    getrusage(RUSAGE_THREAD, &before);
+    const QImage next = converter.ToImage(raw, {}), afterNext = converter.ToImage(raw, {});
+    getrusage(RUSAGE_THREAD, &after);
+    EXPECT_LE(after.ru_minflt - before.ru_minflt, 2);
+    EXPECT_EQ(next, onScreen);
+    EXPECT_EQ(afterNext, onScreen);
+    std::set<const uchar *> images{onScreen.constBits(), next.constBits(), afterNext.constBits()};
+    EXPECT_EQ(images.size(), 3u);
+    for (const QImage &image : {next, afterNext}) {
+        const MappingInfo mapping = MappingOf(image.constBits());
+        EXPECT_EQ(mapping.Start % (2u << 20), 0u);
+        if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+            EXPECT_TRUE(mapping.Flags.contains("hg")) << mapping.Flags.join(' ').toStdString();
+    }
+}
+
 TEST(VideoReader, AJumpTakesNoFreshMemoryForWhatItKeeps)
 {
     // The pictures a jump keeps for stepping back come from idle buffers:
@@ -412,11 +496,11 @@ TEST(VideoReader, AJumpTakesNoFreshMemoryForWhatItKeeps)
 
 TEST(VideoReader, PrefetchAfterReadiesTheNextFramesWhereverTheDecoderStands)
 {
-    // The few frames after the position are decoded into the cache without
-    // moving the position: after a jump (the decoder right there), across a
-    // keyframe, with the decoder left in another GOP, at the end; a
-    // cancelled one leaves the reader exact. Each frame then read is the
-    // one asked for and costs no decoding.
+    // The few frames after the position (and the position's own) are in
+    // the cache without moving the position: after a jump (the decoder
+    // right there), across a keyframe, with the decoder left in another
+    // GOP, at the end; a cancelled one leaves the reader exact. Each frame
+    // then read is the one asked for and costs no decoding.
     const QString path = LongGopSamplePath();
     const QStringList reference = ReferenceMd5(path);
     const int64_t kept = 8;   // after the position, with room for 100 frames
@@ -440,6 +524,9 @@ TEST(VideoReader, PrefetchAfterReadiesTheNextFramesWhereverTheDecoderStands)
         EXPECT_FALSE(reader.PrefetchAfter(at, INT64_MAX, [] { return true; })) << c.What;
         EXPECT_TRUE(reader.PrefetchAfter(at, INT64_MAX)) << c.What;
         EXPECT_EQ(reader.Position(), at) << c.What;
+        // The position's own picture too, which the read that jumped there
+        // did not keep: a step back to it after a step on is no decoding.
+        EXPECT_TRUE(reader.Cache().Contains(at)) << c.What;
         for (int64_t n = at + 1; n <= last; ++n)
             EXPECT_TRUE(reader.Cache().Contains(n)) << c.What << ' ' << n;
         const int64_t decoded = reader.PicturesDecoded();

@@ -18,7 +18,8 @@ QStringList logLines(const QString &path)
 TEST(ErrorLog, LineLayoutAndMessagesUnchanged)
 {
     TempProgramFolder home;
-    WriteLog(QStringLiteral("\\/"));
+    // A line handed to the background keeps its place before the next.
+    WriteLogInBackground(QStringLiteral("\\/"));
     WriteLog(QStringLiteral("Exception: IDIO1175 ends with a blank "));
     WriteLog(QStringLiteral("/\\"));
     const QByteArray raw = ReadAll(home.File("Lumora.log"));

@@ -1,4 +1,6 @@
-// Appends N numbered lines to the log of LUMORA_HOME: "<tag> <i>".
+// Appends N numbered lines to the log of LUMORA_HOME: "<tag> <i>", every
+// other one written in the background, the last of them just before the
+// program ends.
 #include "app/ErrorLog.h"
 
 #include <QCoreApplication>
@@ -10,7 +12,12 @@ int main(int argc, char **argv)
         return 2;
     const QString tag = QString::fromLocal8Bit(argv[1]);
     const int n = QString::fromLocal8Bit(argv[2]).toInt();
-    for (int i = 0; i < n; ++i)
-        WriteLog(tag + QLatin1Char(' ') + QString::number(i));
+    for (int i = 0; i < n; ++i) {
+        const QString line = tag + QLatin1Char(' ') + QString::number(i);
+        if (i % 2)
+            WriteLogInBackground(line);
+        else
+            WriteLog(line);
+    }
     return 0;
 }

@@ -71,7 +71,17 @@ TEST(RecordCodecs, FieldTable)
         EXPECT_EQ(RecordField(c.line, 0, c.sep), QString());
         if (c.line.isEmpty() || c.line.endsWith(c.sep))
             EXPECT_EQ(JoinRecord(c.fields, c.sep), c.line);
+        // Cut after a line with other fields (a longer, a shorter one, one
+        // with some the same), the fields are the same.
+        for (const QStringList &above : {QStringList{"x", "b", "", "c", "y", "z"}, QStringList{"a"}, c.fields})
+            EXPECT_EQ(SplitRecord(c.line, c.sep, 0, above), c.fields);
     }
+    // The fields equal to the line above's share its text.
+    const QStringList above = SplitRecord(u"12;Liga;ATS --> [9] Juan;;");
+    const QStringList below = SplitRecord(u"13;Liga;RNO;;", u';', 27, above);
+    EXPECT_EQ(below, QStringList({"13", "Liga", "RNO", ""}));
+    EXPECT_TRUE(below[1].isSharedWith(above[1]));
+    EXPECT_FALSE(below[2].isSharedWith(above[2]));
     EXPECT_EQ(JoinRecord({}), QString());
     EXPECT_EQ(JoinRecord({"01/08/2026", "0", "", "$"}), "01/08/2026;0;;$;");
 }

@@ -47,7 +47,8 @@ TEST(Startup, CreatesMissingDataFoldersAndWritesTheStartMarker)
     EXPECT_EQ(Program().SportCode, 13u);
     EXPECT_EQ(Pictures().ImageList_TeclasRapidas.Count(), 501);
     EXPECT_EQ(Form2->LabelVersionPpal->text(), QStringLiteral("  v.1.3.8.10  "));
-    EXPECT_EQ(logMessages(home), QStringList{QStringLiteral("\\/")});
+    // The start line is written in the background.
+    ASSERT_EVENTUALLY_EQ(logMessages(home), QStringList{QStringLiteral("\\/")}, 5000);
     EXPECT_FALSE(QFileInfo::exists(home.File("Lumo_Actual.ver"))) << "start-up alone writes no settings file";
 }
 
@@ -240,7 +241,7 @@ TEST(Startup, ExitCancelWritesNothingAndOkWritesTheEndMarker)
     }
     EXPECT_FALSE(Form2->ExitConfirmed());
     EXPECT_TRUE(Form_Lumo->Timer_Scroll->isActive()) << "Cancel leaves the program as it was";
-    EXPECT_EQ(logMessages(home), QStringList{QStringLiteral("\\/")});
+    ASSERT_EVENTUALLY_EQ(logMessages(home), QStringList{QStringLiteral("\\/")}, 5000);
     {
         ScriptedMessages boxes(QMessageBox::Ok);
         Form2->BtnFormMaxClick();

@@ -171,9 +171,10 @@ TEST(UpdateCheck, UnreachableOrUnsetNeverTakesAStaleManifestForNews)
         EXPECT_EQ(Form2->Btn_ActualizacionPpal->text(), LangText[configured ? 94 : 9521]);
         EXPECT_EQ(Form2->Btn_ActualizacionPpal->toolTip(), configured ? QString() : LangText[9522]);
         EXPECT_EQ(ReadAll(home.File("Lumo_Upgrade.ver")), stale) << "the old copy is left alone";
+        // Start-up's line is written in the background.
+        ASSERT_EVENTUALLY(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("\\/"), 5000) << "start-up went on";
         const QString log = FromCp1252(ReadAll(home.File("Lumora.log")));
         EXPECT_EQ(log.contains("UPDT4471"), configured) << "a failed check is logged, an unset address is not";
-        EXPECT_TRUE(log.contains("\\/")) << "start-up went on";
     }
 }
 
@@ -338,7 +339,7 @@ TEST(UpdateCheck, StartUpNeverWaitsForTheServer)
     ASSERT_TRUE(CreateLongLivedWindows());
     EXPECT_TRUE(Form2->UpdateCheckRunning());
     EXPECT_FALSE(Form2->Btn_ActualizacionPpal->isEnabled()) << "no answer yet";
-    EXPECT_TRUE(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("\\/")) << "start-up finished";
+    ASSERT_EVENTUALLY(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("\\/"), 5000) << "start-up finished";
     // Ending while the check is still out is clean.
     FreeLongLivedWindows();
 }

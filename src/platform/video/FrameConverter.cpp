@@ -1,5 +1,7 @@
 #include "FrameConverter.h"
 
+#include "HugePages.h"
+
 #include <algorithm>
 
 extern "C" {
@@ -24,19 +26,69 @@ int PlainPixelFormat(int format, bool *fullRange)
     }
 }
 
+namespace {
+
+struct ImageMapping {
+    uint8_t *Base;
+    size_t Length;
+};
+
+// An image of the size in memory laid out for huge pages, when it fills one
+// at least: its first write, the conversion of a picture, then costs a few
+// page faults rather than thousands (a fresh 1080p image made the first
+// jump in a player cost several times a later one).
+QImage NewImage(int width, int height)
+{
+    const size_t line = size_t(width) * 4;
+    const size_t bytes = line * size_t(height);
+    if (bytes < HugePageBytes)
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t length = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    uint8_t *base = MapForHugePages(length);
+    if (!base)
+        return QImage(width, height, QImage::Format_RGB32);
+    auto *mapping = new ImageMapping{base, length};
+    return QImage(
+        base, width, height, qsizetype(line), QImage::Format_RGB32,
+        [](void *info) {
+            auto *m = static_cast<ImageMapping *>(info);
+            UnmapPages(m->Base, m->Length);
+            delete m;
+        },
+        mapping);
+}
+
+} // namespace
+
 QImage FrameConverter::Target(int width, int height)
 {
     // Handed out, a kept image is shared until let go.
     for (const QImage &kept : kept_)
         if (kept.isDetached() && kept.width() == width && kept.height() == height)
             return kept;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = NewImage(width, height);
     if (!image.isNull() && keep_ > 0) {
         if (int(kept_.size()) >= keep_)
             kept_.erase(kept_.begin());
         kept_.push_back(image);
     }
     return image;
+}
+
+void FrameConverter::PrepareImages(int width, int height)
+{
+    // Each taken while the others are held, as if in use; one kept image is
+    // left for the picture on screen.
+    std::vector<QImage> taken;
+    for (int i = 1; i < keep_; ++i) {
+        const QImage image = Target(width, height);
+        if (image.isNull())
+            break;
+        taken.push_back(image);
+    }
+    // Written in place, as a conversion writes (bits() would copy a kept image).
+    for (const QImage &image : taken)
+        std::fill_n(const_cast<uchar *>(image.constBits()), image.sizeInBytes(), uchar(0));
 }
 
 QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &settings)

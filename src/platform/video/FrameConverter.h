@@ -38,6 +38,11 @@ public:
     // images go (a player showing one after another), not one that draws
     // on them (which would copy a kept one first).
     void KeepImages(int count) { keep_ = count; }
+    // Makes the images kept for pictures of this size (but one, for the
+    // picture on screen) and writes them once, so that no picture converted
+    // later waits for fresh memory: done while idle, where the first
+    // conversions after opening cost several times a later one.
+    void PrepareImages(int width, int height);
 
 private:
     QImage Target(int width, int height);

@@ -1,8 +1,8 @@
 #include "PicturePool.h"
 
-#include <cstdlib>
+#include "HugePages.h"
 
-#include <sys/mman.h>
+#include <cstdlib>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -19,7 +19,6 @@ constexpr size_t Alignment = 64;
 constexpr size_t PlaneSlack = 16 + Alignment - 1;
 // Just before each buffer: its size and the mapping it was cut from.
 constexpr size_t Header = Alignment;
-constexpr size_t HugePage = size_t(2) << 20;
 
 size_t AlignUp(size_t v, size_t to = Alignment)
 {
@@ -43,32 +42,11 @@ BufferHeader &HeaderOf(uint8_t *data)
 size_t MappingLength(size_t span)
 {
     for (size_t pages = 1; pages <= 64; ++pages) {
-        const size_t length = pages * HugePage;
+        const size_t length = pages * HugePageBytes;
         if (length >= span && (length % span) * 8 <= length)
             return length;
     }
-    return AlignUp(span, HugePage);
-}
-
-// `length` bytes starting on a huge page, advised to be backed by huge
-// pages; nullptr when the system has no memory to map.
-uint8_t *MapForHugePages(size_t length)
-{
-    void *raw = mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = AlignUp(start, HugePage);
-    const uintptr_t end = start + length + HugePage;
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    if (end > aligned + length)
-        munmap(reinterpret_cast<void *>(aligned + length), end - (aligned + length));
-#ifdef MADV_HUGEPAGE
-    // Only advice: without huge pages the mapping works as any other.
-    madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<uint8_t *>(aligned);
+    return AlignUp(span, HugePageBytes);
 }
 
 struct Layout {
@@ -152,7 +130,7 @@ int64_t PicturePool::Made() const
 
 void PicturePool::Unmap(Mapping *mapping)
 {
-    munmap(mapping->Base, mapping->Length);
+    UnmapPages(mapping->Base, mapping->Length);
     delete mapping;
 }
 

@@ -11,10 +11,12 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -30,6 +32,33 @@ constexpr double KeyFramesOnlyFrom = 8.0;
 // readies the frames after it, and leaves the decoder where the next steps
 // need it rather than readying the frames before.
 constexpr int64_t ForwardStepSpan = 12;
+// The way the user has been stepping, from the last few steps. An analyst
+// rocks around a moment (right, right, left, right, ...): the look-ahead
+// follows the way the steps drift, not the last step alone, since a step
+// against the drift lands on a frame just passed, still kept, and readying
+// the frames the other way would move the decoder away from where the next
+// steps need it.
+class StepDrift
+{
+public:
+    void Step(int direction)
+    {
+        recent_[next_] = direction;
+        next_ = (next_ + 1) % recent_.size();
+    }
+    void Clear() { recent_ = {}; }
+    // 1 forward, -1 back, 0 neither (as after a jump).
+    int Way() const
+    {
+        const int sum = std::accumulate(recent_.begin(), recent_.end(), 0);
+        return (sum > 0) - (sum < 0);
+    }
+
+private:
+    std::array<int, 3> recent_ {};
+    size_t next_ = 0;
+};
+
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
 // What the opener thread ends OpenPlayer's wait with.
@@ -217,6 +246,7 @@ bool VideoPlayer::OpenPlayer()
     }
     const DecodedFrame &first = job.First;
     info_ = reader_.Info();
+    picturesDecoded_ = reader_.PicturesDecoded();
     openFile_ = path;
     pictureRaw_ = first.Picture;
     picture_image_ = converter_.ToImage(first.Picture.get(), picture_);
@@ -261,6 +291,7 @@ void VideoPlayer::ClosePlayer()
     audio_.reset();
     noSoundOutput_ = false;
     reader_.Close();
+    picturesDecoded_ = 0;
     ++generation_;
     playingSpeed_ = 0;
     info_ = {};
@@ -733,6 +764,8 @@ void VideoPlayer::WorkerLoop()
     Clock::time_point lastShown = Clock::now() - std::chrono::hours(1);
     const double rate = reader_.Info().FrameRate;
     auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
+    StepDrift drift;
+    bool imagesReady = false;   // see FrameConverter::PrepareImages
 
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -763,26 +796,44 @@ void VideoPlayer::WorkerLoop()
             // While paused the frames around the one shown are decoded ahead,
             // so that a step either way is a picture already decoded. First
             // the few after it: after a jump or a step forward the decoder
-            // stands right there, and each costs one picture. Then (but after
-            // a step forward) the frames before it, as many as the cache
-            // holds, so that stepping back never waits for a GOP to be
-            // decoded again; stepping back, that decoding runs on ahead of
-            // the steps, and the frames after the position are those just
-            // stepped through.
-            const bool back = standIn == StandIn::Before;
-            const bool forward = !back && frame && frame.Number > previous && frame.Number - previous <= ForwardStepSpan;
+            // stands right there, and each costs one picture. Then (but while
+            // the steps drift forward) the frames before it, as many as the
+            // cache holds, so that stepping back never waits for a GOP to be
+            // decoded again; while they drift back, that decoding runs on
+            // ahead of the steps, and the frames after the position are those
+            // just stepped through.
+            if (frame && frame.Number != previous) {
+                const int64_t moved = frame.Number - previous;
+                if (standIn == StandIn::Before && moved < 0 && -moved <= ForwardStepSpan)
+                    drift.Step(-1);
+                else if (standIn == StandIn::After && moved > 0 && moved <= ForwardStepSpan)
+                    drift.Step(1);
+                else
+                    drift.Clear();
+            }
+            const bool back = drift.Way() < 0;
+            const bool forward = drift.Way() > 0;
             if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
                 lock.unlock();
                 const auto cancelled = [this] {
                     std::lock_guard guard(mutex_);
                     return quit_ || seekPending_ || workerPlaying_;
                 };
+                // First (and from then on at once) the decoder and the
+                // converter are made ready, so that the user's first jump
+                // costs no more than a later one.
+                if (reader_.WarmUp(frame.Number, cancelled) && !imagesReady) {
+                    std::lock_guard guard(converterMutex_);
+                    converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
+                    imagesReady = true;
+                }
                 if (!back)
                     reader_.PrefetchAfter(frame.Number, std::numeric_limits<int64_t>::max(), cancelled);
                 if (!forward)
                     reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, back);
                 lock.lock();
             }
+            picturesDecoded_.store(reader_.PicturesDecoded(), std::memory_order_relaxed);
             if (!quit_ && !seekPending_ && !workerPlaying_ && generation == workerGeneration_) {
                 QMetaObject::invokeMethod(
                     this,
@@ -799,6 +850,7 @@ void VideoPlayer::WorkerLoop()
         const uint64_t generation = workerGeneration_;
         const double speed = workerSpeed_;
         if (clockRestart_) {
+            drift.Clear();   // steps after playing start afresh
             if (startFrom_ > 0)
                 last = startFrom_;
             clock.Start((last - 1) / rate, speed);

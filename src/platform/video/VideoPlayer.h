@@ -75,6 +75,10 @@ public:
     // shown without waiting for the decoding thread, which may be busy
     // decoding further ahead meanwhile.
     int64_t MovesFromCache() const { return movesFromCache_; }
+    // Pictures the decoding thread has decoded since the file was opened
+    // (current once LookAheadDone has come): what moves and their
+    // look-ahead cost.
+    int64_t PicturesDecoded() const { return picturesDecoded_.load(std::memory_order_relaxed); }
 
     // --- Description (valid while open) -------------------------------------
     int64_t PlayerFrameCount() const { return info_.FrameCount; }
@@ -296,6 +300,7 @@ private:
     QPointer<QObject> openInput_;
     int64_t cacheBytes_ = 256ll << 20;
     int64_t movesFromCache_ = 0;
+    std::atomic<int64_t> picturesDecoded_ {0};
 
     // Shared with the decoding thread, under mutex_
     std::mutex mutex_;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,6 +23,10 @@ constexpr int64_t ForwardReadLimit = 12;
 constexpr int ReorderSlack = 16;
 // Decoding errors in a row after which a picture is given up for lost.
 constexpr int MaxDecodeFailures = 64;
+// Pictures decoded to warm a decoder up, besides one per decoder thread, to
+// make the memory a seek needs (see WarmUp): as many as an H.264 stream's
+// references and pictures held back for reordering may come to.
+constexpr int64_t WarmUpPictures = 16;
 
 // The next picture in decoder order: one held back first, else a new one
 // from the decoder (empty at the end or on failure).
@@ -68,7 +73,8 @@ void VideoReader::Close()
     index_.Clear();
     fromSampleTable_ = false;
     position_ = decoderPos_ = 0;
-    decoded_ = 0;
+    decoded_ = decodedAtFlush_ = 0;
+    warm_ = flushedAfterUse_ = false;
 }
 
 int VideoReader::InterruptRead(void *reader)
@@ -291,6 +297,10 @@ bool VideoReader::SeekDemuxer(const KeyFrameEntry *key, bool byBytes)
         r = av_seek_frame(format_, stream_, std::min(key->Dts, key->Pts), AVSEEK_FLAG_BACKWARD);
     }
     avcodec_flush_buffers(decoder_);
+    // From the second flush on (the first comes before any picture), the
+    // pictures decoded next make the decoder's memory for seeking.
+    flushedAfterUse_ = flushedAfterUse_ || decoded_ > 0;
+    decodedAtFlush_ = decoded_;
     waitingForKey_ = true;
     // Demuxers often land a keyframe or more early: reading on to the
     // keyframe asked for costs no decoding.
@@ -359,6 +369,8 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             decoderPos_ = n;
             *number = n;
             ++decoded_;
+            if (flushedAfterUse_ && decoded_ - decodedAtFlush_ >= WarmUpDepth())
+                warm_ = true;   // any read may warm the decoder up (see WarmUp)
             return WrapFrame(frame);
         }
         av_frame_free(&frame);
@@ -499,14 +511,19 @@ int64_t VideoReader::KeptAfter() const
 
 int64_t VideoReader::KeptBefore() const
 {
-    return std::max<int64_t>(0, CacheFrames() - KeptAfter());
+    // Besides the position's own picture, a spare frame each way: moving
+    // back and forth by a frame then finds what the look-ahead readied from
+    // either frame still kept, rather than each look-ahead letting go what
+    // the other decoded.
+    return std::max<int64_t>(0, CacheFrames() - KeptAfter() - 3);
 }
 
 int64_t VideoReader::KeepAnchor(int64_t n) const
 {
-    // The cache trims farthest from the anchor first: from here it keeps
-    // KeptBefore frames before n and KeptAfter after it.
-    return n - (KeptBefore() - KeptAfter()) / 2;
+    // The cache trims farthest from the anchor first, the lower of two as
+    // far: from here it keeps KeptBefore frames before n and KeptAfter after
+    // it, and the spare beyond each.
+    return n - (KeptBefore() - KeptAfter() + 1) / 2;
 }
 
 bool VideoReader::MayKeep(const AVFrame *picture) const
@@ -612,10 +629,21 @@ struct VideoReader::BackgroundDecoding {
     VideoReader *Reader;
 };
 
+void VideoReader::KeepPosition(int64_t n)
+{
+    // Read while the user waited, the position's own picture may have been
+    // left out of the cache (such a read takes no fresh memory to keep
+    // pictures): in the background it is kept, so that a step back to it
+    // after a step away is no decoding.
+    if (current_ && current_.Number == n && !cache_.Contains(n))
+        cache_.Put(n, current_.Picture, KeepAnchor(n));
+}
+
 bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled, bool onward)
 {
     if (!IsOpen() || mode_ != CachingMode::Gop)
         return true;
+    KeepPosition(n);
     const int64_t window = std::min(count, KeptBefore());
     if (window < 1)
         return true;
@@ -659,6 +687,7 @@ bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bo
 {
     if (!IsOpen() || mode_ != CachingMode::Gop)
         return true;
+    KeepPosition(n);
     const int64_t last = std::min(info_.FrameCount, n + std::min(count, KeptAfter()));
     int64_t first = n + 1;
     while (first <= last && cache_.Contains(first))
@@ -667,14 +696,53 @@ bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bo
         return true;
     if (cancelled && cancelled())
         return false;
+    const int64_t anchor = KeepAnchor(n);
     const BackgroundDecoding background(this);
     skipBelow_ = first;
     if (!ReadsOnTo(first) && !SeekTo(first))
         return false;
-    const int64_t anchor = KeepAnchor(n);
     DecodeUntil(last, first, anchor, cancelled);
     cache_.Trim(anchor);
     return cache_.Contains(last);
+}
+
+bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
+{
+    if (!IsOpen() || warm_)
+        return true;
+    // A decoder makes much of its working memory on the first seek after
+    // its first pictures: it lets tables go when flushed and makes them
+    // again, and deep into a GOP it holds more pictures at once than for its
+    // first picture. Fresh memory costs a page fault on each first write,
+    // which made the first seek in a process cost up to three times a later
+    // one. Put through a seek here, and decoding on for more pictures than
+    // it holds at once, the decoder makes that memory while the user waits
+    // for nothing; the few pictures after n are kept, as PrefetchAfter
+    // keeps them, the others let go.
+    n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
+    if (cancelled && cancelled())
+        return false;
+    if (!SeekTo(n)) {
+        warm_ = true;   // undecodable here: nothing to warm up
+        return true;
+    }
+    if (mode_ == CachingMode::Gop) {
+        const BackgroundDecoding background(this);
+        const int64_t anchor = KeepAnchor(n);
+        KeepPosition(n);
+        DecodeUntil(std::min(info_.FrameCount, n + KeptAfter()), n + 1, anchor, cancelled);
+        cache_.Trim(anchor);
+    }
+    DecodeUntil(std::min(info_.FrameCount, n + WarmUpDepth()), std::numeric_limits<int64_t>::max(), 0, cancelled);
+    if (cancelled && cancelled())
+        return false;
+    warm_ = true;   // also when the video ends before that depth
+    return true;
+}
+
+int64_t VideoReader::WarmUpDepth() const
+{
+    return std::max(1, decoder_ ? decoder_->thread_count : 1) + WarmUpPictures;
 }
 
 QByteArray VideoReader::PictureMd5(const AVFrame *picture)

@@ -130,6 +130,13 @@ public:
     // (returning false) when cancelled() turns true between two pictures, or
     // when the frames cannot be had (a damaged stretch, the end).
     bool PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
+    // While idle after opening: makes the memory the decoder takes for a seek
+    // (some of it only on the first seek after its first pictures, which
+    // then cost several times a later one) by putting it through a seek to n
+    // and decoding on; the frames after n are kept as PrefetchAfter keeps
+    // them. Once done (true), or once reads have done as much, later calls
+    // do nothing; false when cancelled() turned true between two pictures.
+    bool WarmUp(int64_t n, const std::function<bool()> &cancelled = {});
     // Pictures the decoder has put out since the file was opened, and
     // buffers made for it (not counting ones used again).
     int64_t PicturesDecoded() const { return decoded_; }
@@ -167,10 +174,16 @@ private:
     int64_t KeptAfter() const;
     int64_t KeptBefore() const;
     int64_t KeepAnchor(int64_t n) const;
+    // Pictures decoded after a flush by which the decoder has made its
+    // memory for seeking (see WarmUp).
+    int64_t WarmUpDepth() const;
     // Whether a decoded picture may stay in the cache. A read the user waits
     // for takes no fresh memory to keep pictures: that is done in the
     // background (or when stepping back) instead.
     bool MayKeep(const AVFrame *picture) const;
+    // Puts the picture of position n, when it is the one last returned, into
+    // the cache (from the look-ahead, which may take fresh memory).
+    void KeepPosition(int64_t n);
     // The decoder leaves out the pictures nothing refers to below this frame
     // (0: none): they only lead up to the frames asked for.
     bool SkipsPicture(const AVPacket *packet) const;
@@ -207,6 +220,12 @@ private:
     int64_t decoded_ = 0;
     int64_t skipBelow_ = 0;     // see SkipsPicture
     bool growCache_ = false;    // see MayKeep
+    // See WarmUp: whether the decoder has been flushed after its first
+    // pictures, the pictures decoded by then, and whether as many as it
+    // holds at once have been decoded since such a flush.
+    bool flushedAfterUse_ = false;
+    int64_t decodedAtFlush_ = 0;
+    bool warm_ = false;
     // Decoded but not yet handed out: the first picture after a seek, and
     // pictures read past a frame that never came out, in decoder order.
     std::deque<DecodedFrame> pending_;

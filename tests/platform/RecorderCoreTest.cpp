@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -23,11 +24,15 @@ namespace {
 
 // Records until `enough` holds, or until the recording ends by itself; the
 // completion's success. False too when neither comes within a generous limit.
-bool RecordUntil(ScreenRecorder &recorder, const std::function<bool()> &enough)
+// `started`, when given, is a moment after the recording began.
+bool RecordUntil(ScreenRecorder &recorder, const std::function<bool()> &enough,
+                 std::chrono::steady_clock::time_point *started = nullptr)
 {
     QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
     if (!recorder.StartRecording())
         return false;
+    if (started)
+        *started = std::chrono::steady_clock::now();
     const bool came = WaitFor([&] { return enough() || !done.isEmpty(); }, 60000);
     recorder.StopRecording();
     return came && WaitFor([&] { return !done.isEmpty(); }, 20000) && done.first().at(1).toBool();
@@ -36,8 +41,10 @@ bool RecordUntil(ScreenRecorder &recorder, const std::function<bool()> &enough)
 // A recorder of a small fake screen, set up by `screen`, into `file`. The
 // count of pictures the screen has given since it was last opened (the
 // recorder opens it afresh as the recording starts).
-std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(ScreenRecorder &recorder, const QString &file,
-                                                    std::function<void(FakeScreen &)> screen, SoundSourceFactory sound)
+// `paceStart`, when given, is set to when the screen's pace began.
+std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(
+    ScreenRecorder &recorder, const QString &file, std::function<void(FakeScreen &)> screen, SoundSourceFactory sound,
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> paceStart = nullptr)
 {
     recorder.SetRecordingFileName(file);
     recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
@@ -45,6 +52,7 @@ std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(ScreenRecorder &recorder, co
     recorder.SetScreenSourceFactory([screen, given] {
         auto fake = std::make_unique<FakeScreen>();
         fake->Given = given;
+        fake->PaceStart = paceStart;
         screen(*fake);
         return fake;
     });
@@ -142,6 +150,7 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         QTemporaryDir dir;
         const QString file = dir.filePath("show.wmv");
         ScreenRecorder recorder;
+        auto paceStart = std::make_shared<std::atomic<std::chrono::steady_clock::time_point>>();
         const auto given = UseFakeScreen(
             recorder, file,
             [c](FakeScreen &screen) {
@@ -149,10 +158,17 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
                 screen.StallFor = c.StallFor;
                 screen.CatchesUp = c.CatchesUp;
             },
-            [] { return std::make_unique<MissingSound>(); });
+            [] { return std::make_unique<MissingSound>(); }, paceStart);
         // Until the screen has given its pictures of those seconds.
         const int64_t shown = std::llround(c.Seconds * ScreenRecorder::PicturesPerSecond);
-        ASSERT_TRUE(RecordUntil(recorder, [&] { return *given >= shown; })) << qPrintable(recorder.LastError());
+        std::chrono::steady_clock::time_point started;
+        ASSERT_TRUE(RecordUntil(recorder, [&] { return *given >= shown; }, &started))
+            << qPrintable(recorder.LastError());
+        // The screen paces itself from its opening, a little before the
+        // recording begins (more on a loaded machine): the pictures due before
+        // the start belong to no time of the recording. At most this many.
+        const int64_t late = 1 + std::chrono::duration_cast<std::chrono::milliseconds>(started - paceStart->load()).count()
+                                     * ScreenRecorder::PicturesPerSecond / 1000;
         SetEngineLogWriter({});
         EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
         ASSERT_EQ(log.size(), 1);
@@ -168,7 +184,7 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         const int64_t upToTheStop = std::llround(stats.Seconds * ScreenRecorder::PicturesPerSecond);
         EXPECT_GE(stats.Pictures, upToTheStop);
         EXPECT_LE(stats.Pictures, upToTheStop + 1);
-        EXPECT_GE(stats.Pictures, shown - 2) << "the screen's pictures up to the stop";
+        EXPECT_GE(stats.Pictures, shown - late) << "the screen's pictures up to the stop";
         size_t longest = 0, run = 0;
         for (size_t k = 1; k < pictures.size(); ++k) {
             run = Psnr(pictures[k], pictures[k - 1]) > 60 ? run + 1 : 0;
@@ -176,9 +192,12 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         }
         if (c.CatchesUp) {
             // Each second of the screen's count in its own second of the file
-            // (up to the last picture the wait saw given).
-            for (size_t k = 0; k + 2 < std::min(pictures.size(), size_t(shown)); k += 5) {
-                const QColor colour = MeanColour(pictures[k], QRect(40, 30, 80, 60));
+            // (up to the last picture the wait saw given), but for the few
+            // the screen was due before the start.
+            for (int64_t k = 0; k + 2 < std::min(int64_t(pictures.size()), shown - late); k += 5) {
+                if (k < 25 && k + late >= 25)
+                    continue;   // either second's, by when the recording began
+                const QColor colour = MeanColour(pictures[size_t(k)], QRect(40, 30, 80, 60));
                 const QColor expected = k < 25 ? Qt::red : Qt::green;
                 EXPECT_NEAR(colour.red(), expected.red(), 40) << "picture " << k;
                 EXPECT_NEAR(colour.green(), expected.green(), 40) << "picture " << k;

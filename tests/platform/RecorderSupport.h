@@ -75,8 +75,10 @@ public:
     double StallAt = -1, StallFor = 0;   // seconds
     bool CatchesUp = true;
     double FailAt = -1;
-    // When set: how many pictures the screen gave since it was last opened.
+    // When set: how many pictures the screen gave since it was last opened,
+    // and when its pace began (its first picture after the last opening).
     std::shared_ptr<std::atomic<int64_t>> Given;
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> PaceStart;
 
     bool Open(const QRect &region, int rate, bool, QString *) override
     {
@@ -91,8 +93,11 @@ public:
     FramePtr Read(QString *error) override
     {
         using Clock = std::chrono::steady_clock;
-        if (count_ == 0)
+        if (count_ == 0) {
             start_ = Clock::now();
+            if (PaceStart)
+                *PaceStart = start_;
+        }
         auto due = start_ + std::chrono::microseconds(count_ * 1000000 / rate_);
         const double at = double(count_) / rate_;
         const bool stalled = StallAt >= 0 && at >= StallAt;

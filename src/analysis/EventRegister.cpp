@@ -464,7 +464,9 @@ QString VariableNodePath(const RichTreeNode *node)
 
 bool IsMatchSheetEvent(const TextTable &grid, int row)
 {
-    return grid.Cell(Type, row).trimmed() == QString::number(PresetEvent) || IsSubstitutionRow(grid, row);
+    // A sub-event copies its parent's Tipo but no sheet entry points at it.
+    return (grid.Cell(Type, row).trimmed() == QString::number(PresetEvent) && CellNumber(grid, Level, row, 0) <= 0)
+           || IsSubstitutionRow(grid, row);
 }
 
 QString LabelEditText(const QString &caption)

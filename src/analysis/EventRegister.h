@@ -142,9 +142,9 @@ EventTagging EventSubjectAndPath(const TextTable &grid, int row);
 // down to it, joined by " --> ".
 QString VariableNodePath(const RichTreeNode *node);
 
-// A goal, missed penalty or card (Tipo 0) or a substitution: the match sheet,
-// the score or the players' marks hold what it says, so it keeps its subject
-// and event text.
+// A goal, missed penalty or card (Tipo 0, top level) or a substitution: the
+// match sheet, the score or the players' marks hold what it says, so it keeps
+// its subject and event text. Its sub-events are free to change.
 bool IsMatchSheetEvent(const TextTable &grid, int row);
 
 // A caption without the clock prefix the window writes ("(" clock ")" and

@@ -246,9 +246,11 @@ public:
     // its caption edited at once.
     void MultiEtiquetar1Click();
     // The event tree's edit request: never its own editor; an event node's
-    // label is edited in FCB_Autocompletar over the node (false always).
+    // label is edited in FCB_Autocompletar over the node (false always). A
+    // goal, card or substitution is not relabelled (KeepSheetEvent).
     bool TreeView_EventosEditing(RichTreeNode *node);
-    // The label combo's choice (or typed text) becomes the selected event's label.
+    // The label combo's choice (or typed text) becomes the selected event's
+    // label; the text it opened with, unchanged, leaves the event as it was.
     void ApplyAutocompleteLabel();
     // A photo event's picture takes its new label as file name (".jpg") in
     // the match folder; a taken or invalid name keeps the old one.
@@ -329,6 +331,9 @@ public:
     QLabel *Label_EstadoLumo = nullptr;
     QTimer *Timer_EstadoLumo = nullptr;
     void ShowStatusNote(const QString &text);
+    // True for a goal, card or substitution, which no relabel may touch:
+    // beeps and says why in the status line.
+    bool KeepSheetEvent(int row);
     void Label_SegAntesMouseDown(Qt::MouseButton button);
     void Label_SegDespuesMouseDown(Qt::MouseButton button);
     void Memo_Observac_VariableKeyUp();
@@ -1009,6 +1014,11 @@ private:
     void PickTeamColour(int side);
     // Places the subject button over a team node in its team's look.
     void PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node);
+    // Lays a floating button over a node of a tree: its glyph in the `lead`
+    // pixels before the node's caption, its caption over the node's, its top
+    // `rise` pixels above the caption's. A node scrolled out of its tree has
+    // no button over it (hidden).
+    void PlaceFloatingButton(QToolButton *button, TrcTreeView *tree, const RichTreeNode *node, int lead, int rise);
     // The team tree under a point of the screen, and the point in its
     // viewport; null when the point is over neither tree.
     TrcTreeView *SubjectDropTree(const QPoint &global, QPoint *at) const;

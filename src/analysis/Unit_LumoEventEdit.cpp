@@ -666,7 +666,7 @@ void TForm_Lumo::MultiEtiquetar1Click()
 
 bool TForm_Lumo::TreeView_EventosEditing(RichTreeNode *node)
 {
-    if (!node || node->Level() == 0 || !Form_Datos)
+    if (!node || node->Level() == 0 || !Form_Datos || KeepSheetEvent(FindEventRow(HyperGrid_Eventos, node->Data())))
         return false;
     BusyCursor busy;
     FCB_Autocompletar->clear();
@@ -696,11 +696,16 @@ void TForm_Lumo::ApplyAutocompleteLabel()
         return;
     TextTable &grid = HyperGrid_Eventos;
     const int row = FindEventRow(grid, node->Data());
-    if (row <= 0)
+    if (row <= 0 || KeepSheetEvent(row))
         return;
     // Field separators of the record files never reach a label, typed or pasted.
     QString typed = FCB_Autocompletar->currentText();
     typed.remove(QRegularExpression(QStringLiteral("[;#$&]")));
+    // The text the combo opened with, confirmed as it was, changes nothing:
+    // an event tagged with a subject and a variable shows only the variable
+    // there, and would lose its subject as a free label.
+    if (typed.trimmed() == LabelEditText(node->Text()).trimmed())
+        return;
     QString label = typed;
     // A variable's name counts as that variable while a subject is chosen.
     const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;

@@ -24,7 +24,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QToolButton>
 
@@ -270,23 +269,25 @@ void TForm_Lumo::PlaceSubjectButton(TrcTreeView *tree, RichTreeNode *node)
     BtnMOVIL_Equipos->setIcon(QIcon(Pictures().ImageList_Eventos.Get(node->SelectedIndex())));
     BtnMOVIL_Equipos->setText(node->Text());
     BtnMOVIL_Equipos->setFont(tree->font());
-    const QRect r = tree->visualRect(tree->Items()->IndexOf(node));
-    // A node scrolled out of its tree has no button over it (the tree's
-    // scrolling places it again).
+    PlaceFloatingButton(BtnMOVIL_Equipos, tree, node, 24, 0);
+}
+
+void TForm_Lumo::PlaceFloatingButton(QToolButton *button, TrcTreeView *tree, const RichTreeNode *node, int lead,
+                                     int rise)
+{
+    // Measured from the caption as the tree paints it, after the state image
+    // and the image: the button's glyph lies over the node's image, not a
+    // picture or two further left.
+    const QRect r = tree->TextRect(node);
     if (!tree->viewport()->rect().intersects(r)) {
-        BtnMOVIL_Equipos->hide();
+        button->hide();
         return;
     }
-    // Measured from the caption, after the state image and the image the
-    // tree paints before it (16 pixels and a gap of 2 each), so the button's
-    // glyph and caption lie over the node's.
-    const int lead = (tree->StateImages() ? 18 : 0) + (tree->Images() ? 18 : 0);
-    const QPoint topLeft = tree->viewport()->mapTo(PanelEquipos, r.topLeft() + QPoint(lead, 0));
-    const int textWidth = QFontMetrics(tree->font()).horizontalAdvance(node->Text()) + 6;
-    BtnMOVIL_Equipos->setGeometry(topLeft.x() - 24, topLeft.y(), int(node->Text().size()) + textWidth + 24,
-                                  r.height() + 2);
-    BtnMOVIL_Equipos->show();
-    BtnMOVIL_Equipos->raise();
+    const QPoint topLeft = tree->viewport()->mapTo(button->parentWidget(), r.topLeft());
+    button->setGeometry(topLeft.x() - lead, topLeft.y() - rise, int(node->Text().size()) + r.width() + lead,
+                        r.height() + 2);
+    button->show();
+    button->raise();
 }
 
 void TForm_Lumo::TreeView_Equipo1MouseMove(TrcTreeView *tree, const QPoint &at)

@@ -402,13 +402,7 @@ void TForm_Lumo::TreeViewVariables_G1MouseMove(TrcTreeView *tree, const QPoint &
     SetTag(TreeViewVariables_G1, ok ? image : 0);
     BtnMOVIL_Variables->setText(node->Text());
     BtnMOVIL_Variables->setFont(tree->font());
-    const QRect r = tree->visualRect(tree->Items()->IndexOf(node));
-    const int d = node->Level() == 0 ? 20 : 24;
-    const QPoint topLeft = tree->viewport()->mapTo(PanelVariables, r.topLeft());
-    BtnMOVIL_Variables->setGeometry(topLeft.x() - d, topLeft.y() - 1, int(node->Text().size()) + r.width() + d,
-                                    r.height() + 2);
-    BtnMOVIL_Variables->show();
-    BtnMOVIL_Variables->raise();
+    PlaceFloatingButton(BtnMOVIL_Variables, tree, node, node->Level() == 0 ? 20 : 24, 1);
 }
 
 void TForm_Lumo::TreeViewVariables_G1Exit()
@@ -446,6 +440,17 @@ void TForm_Lumo::ShowStatusNote(const QString &text)
     Label_EstadoLumo->show();
     Label_EstadoLumo->raise();
     Timer_EstadoLumo->start();
+}
+
+bool TForm_Lumo::KeepSheetEvent(int row)
+{
+    // A goal, card or substitution keeps what the match sheet, the score and
+    // the players' marks say of it.
+    if (!IsMatchSheetEvent(HyperGrid_Eventos, row))
+        return false;
+    QApplication::beep();
+    ShowStatusNote(LangText[8608]);
+    return true;
 }
 
 void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
@@ -549,12 +554,8 @@ void TForm_Lumo::BtnMOVIL_VariablesMouseDown(Qt::MouseButton button)
     case VariableAction::Relabel:
         // A goal, card or substitution keeps what the match sheet, the score
         // and the players' marks say of it.
-        if (IsMatchSheetEvent(grid, current)) {
-            QApplication::beep();
-            ShowStatusNote(LangText[8608]);
-            break;
-        }
-        RelabelCurrentEvent(image, selectedImage);
+        if (!KeepSheetEvent(current))
+            RelabelCurrentEvent(image, selectedImage);
         break;
     case VariableAction::SubEvent:
         RegisterSubEvent(frame, image, selectedImage);

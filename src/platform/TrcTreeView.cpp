@@ -254,10 +254,18 @@ TrcTreeView::HitTests TrcTreeView::GetHitTestInfoAt(const QPoint &point) const
             return htOnIcon;
         x += kPicture + kGap;
     }
+    return TextRect(node).contains(point) ? htOnLabel : htOnRight;
+}
+
+QRect TrcTreeView::TextRect(const RichTreeNode *node) const
+{
+    const QRect row = node ? visualRect(m_items->IndexOf(node)) : QRect();
+    if (!row.isValid())
+        return {};
     QStyleOptionViewItem option;
     option.font = font();
     option.rect = row;
-    return m_painter->LabelRect(option, node).contains(point) ? htOnLabel : htOnRight;
+    return m_painter->LabelRect(option, node);
 }
 
 void TrcTreeView::SetReadOnly(bool readOnly)

@@ -60,6 +60,9 @@ public:
     };
     Q_DECLARE_FLAGS(HitTests, HitTest)
     HitTests GetHitTestInfoAt(const QPoint &point) const;
+    // The rectangle of the node's caption, as painted after its state image
+    // and image, in the viewport; empty when the node has no row shown.
+    QRect TextRect(const RichTreeNode *node) const;
 
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return m_items->ReadOnly; }

@@ -76,6 +76,21 @@ struct Sitting : TwoMatches {
     {
         return tree->visualRect(tree->Items()->IndexOf(node)).center();
     }
+    // Where the tree has the node's caption: its first point on the label;
+    // -1 when the row has none.
+    static int CaptionLeft(TrcTreeView *tree, RichTreeNode *node)
+    {
+        const QRect row = tree->visualRect(tree->Items()->IndexOf(node));
+        for (int x = row.left(); x < row.right(); ++x)
+            if (tree->GetHitTestInfoAt(QPoint(x, row.center().y())).testFlag(TrcTreeView::htOnLabel))
+                return x;
+        return -1;
+    }
+    // A floating button's rectangle in the viewport of the tree it stands over.
+    static QRect Over(TrcTreeView *tree, QWidget *button)
+    {
+        return {tree->viewport()->mapFromGlobal(button->mapToGlobal(QPoint(0, 0))), button->size()};
+    }
     int Events() const { return EventListEnd(w->HyperGrid_Eventos) - 1; }
     bool active = false;
 };
@@ -474,19 +489,44 @@ TEST(LumoSitting, TheSubjectButtonStandsOverItsNode)
             SCOPED_TRACE(node->Text().toStdString());
             Sitting::PointerTo(tree->viewport(), Sitting::Centre(tree, node));
             ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
-            // Where the tree has the node's caption: its first point on the label.
-            const QRect row = tree->visualRect(tree->Items()->IndexOf(node));
-            int caption = row.left();
-            while (caption < row.right()
-                   && !tree->GetHitTestInfoAt(QPoint(caption, row.center().y())).testFlag(TrcTreeView::htOnLabel))
-                ++caption;
-            ASSERT_LT(caption, row.right());
+            const int caption = Sitting::CaptionLeft(tree, node);
+            ASSERT_GE(caption, 0);
             // The button's glyph over the node's image, its caption over the node's.
-            const QRect button(tree->viewport()->mapFromGlobal(w->BtnMOVIL_Equipos->mapToGlobal(QPoint(0, 0))),
-                               w->BtnMOVIL_Equipos->size());
+            const QRect button = Sitting::Over(tree, w->BtnMOVIL_Equipos);
+            const QRect row = tree->visualRect(tree->Items()->IndexOf(node));
             EXPECT_EQ(button.left(), caption - 24);
             EXPECT_GE(button.left(), row.left()) << "inside its node's row, not across the gap";
             EXPECT_EQ(tree->GetNodeAt(QPoint(caption, button.center().y())), node);
+        }
+    }
+}
+
+// The variable button stands over its node the same way, with or without the
+// hot-key badges before the nodes' images: its glyph just before the node's
+// caption (a little further for a nested variable), not a badge and an image
+// to the left of it.
+TEST(LumoSitting, TheVariableButtonStandsOverItsNode)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    TForm_Lumo *w = s.w;
+    TrcTreeView *tree = w->TreeViewVariables_G1;
+    for (int badges : {0, 1}) {
+        Program().ShowHotKeysOption = badges;
+        w->LoadVariableTrees(s.Matches().Cell(0, 0).toInt());
+        ASSERT_EQ(tree->StateImages() != nullptr, badges == 1);
+        RichTreeNode *attack = tree->Items()->GetFirstNode();
+        ASSERT_EQ(attack->Text(), "Ataque");
+        for (RichTreeNode *node : {attack, attack->Item(0)}) {
+            SCOPED_TRACE(node->Text().toStdString() + (badges ? " with badges" : ""));
+            Sitting::PointerTo(tree->viewport(), Sitting::Centre(tree, node));
+            ASSERT_TRUE(w->BtnMOVIL_Variables->isVisible());
+            const int caption = Sitting::CaptionLeft(tree, node);
+            ASSERT_GE(caption, 0);
+            const QRect button = Sitting::Over(tree, w->BtnMOVIL_Variables);
+            EXPECT_EQ(button.left(), caption - (node->Level() == 0 ? 20 : 24));
+            EXPECT_EQ(tree->GetNodeAt(QPoint(caption, button.center().y())), node);
+            EXPECT_EQ(w->BtnMOVIL_Variables->text(), node->Text());
         }
     }
 }

@@ -703,16 +703,125 @@ TEST(LumoKeys, AHotKeyIsUniqueAcrossMatchesAndStoredWithItsBadge)
     w->Panel_InfoVariable->hide();
 }
 
+// The label editor opened on an event and left with Enter, its text as it
+// opened, changes nothing: however the event got its caption, it keeps its
+// subject, variable, label, icon and colour, and the saved record its bytes.
+// (An event tagged with a player and a variable shows only the variable in
+// the editor: taken as typed, it lost its player and became a free label.)
+TEST(LumoEventLabels, TheLabelEditorConfirmedUnchangedLeavesTheEventAsItWas)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    TrcTreeView *tree = w->TreeView_Eventos, *team = w->TreeView_Equipo1;
+    QComboBox *combo = w->FCB_Autocompletar;
+    Program().ShowHotKeysOption = 1;
+    RichTreeNode *luis = team->Items()->GetFirstNode()->Item(0);
+    const auto key = [&](Qt::Key k) {
+        tree->setFocus();
+        a.Key(k);
+    };
+    const auto labelEditor = [&](const QString &text) {
+        tree->EditText(tree->Selected());
+        ASSERT_TRUE(combo->isVisible());
+        combo->setEditText(text);
+        QTest::keyClick(combo, Qt::Key_Return);
+        ASSERT_FALSE(combo->isVisible());
+    };
+    struct Way {
+        const char *name;
+        std::function<void()> tag;
+    };
+    const Way ways[] = {
+        {"hot key", [&] { PressSubject(w, team, luis); key(Qt::Key_P); }},
+        {"point event", [&] { key(Qt::Key_Insert); }},
+        {"hot key on the paused event: a relabel",
+         [&] {
+             key(Qt::Key_Insert);
+             PressSubject(w, team, luis);
+             key(Qt::Key_P);
+         }},
+        {"Shift and hot key: a sub-event",
+         [&] {
+             key(Qt::Key_Insert);
+             PressSubject(w, team, luis);
+             tree->setFocus();
+             HeldKey shift(w, Qt::Key_Shift, Qt::ShiftModifier);
+             a.Key(Qt::Key_P, Qt::ShiftModifier);
+         }},
+        {"label editor: a variable",
+         [&] {
+             key(Qt::Key_Insert);
+             PressSubject(w, team, luis);
+             labelEditor("Pase");
+         }},
+        {"label editor: a free label",
+         [&] {
+             key(Qt::Key_Insert);
+             w->MultiEtiquetar1Click();
+             ASSERT_TRUE(combo->isVisible());
+             combo->setEditText("Presión alta");
+             QTest::keyClick(combo, Qt::Key_Return);
+         }},
+    };
+    const auto eventRows = [&] {
+        QStringList rows;
+        for (int r = 1; r < EventListEnd(w->HyperGrid_Eventos); ++r)
+            rows << w->HyperGrid_Eventos.Row(r).join(u';');
+        return rows;
+    };
+    const QString record = t.Record("Partido1");
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        w->DeleteAllEvents();
+        w->VG_Partido0->PausePlayer();
+        w->VG_Partido0->SetPlayerFramePosition(50);
+        way.tag();
+        RichTreeNode *node = tree->Selected();
+        ASSERT_NE(node, nullptr);
+        ASSERT_GT(node->Level(), 0);
+        w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+        ASSERT_EQ(t.Matches().Cell(40, 0), "");
+        const QByteArray saved = ReadAll(record);
+        ASSERT_FALSE(saved.isEmpty());
+        const QStringList rows = eventRows(), shown = DumpTree(*tree->Items());
+        const QString caption = node->Text();
+        const QColor colour = node->FontColor();
+
+        // The selected event clicked again opens the editor; Enter leaves it.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, At(tree, node));
+        ASSERT_EVENTUALLY(combo->isVisible(), 5000);
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_FALSE(combo->isVisible());
+        EXPECT_EQ(eventRows(), rows);
+        EXPECT_EQ(DumpTree(*tree->Items()), shown);
+        EXPECT_EQ(node->Text(), caption);
+        EXPECT_EQ(node->FontColor(), colour);
+        EXPECT_EQ(t.Matches().Cell(40, 0), "");
+        w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+        EXPECT_EQ(ReadAll(record), saved);
+    }
+    // A text changed in the editor still relabels.
+    labelEditor("Otra etiqueta");
+    EXPECT_TRUE(tree->Selected()->Text().endsWith("Otra etiqueta"));
+    EXPECT_EQ(t.Matches().Cell(40, 0), "1");
+    Program().ShowHotKeysOption = 0;
+}
+
 // A hot key pressed while a goal, a card or a substitution is the current
-// event and the video stands paused inside it would relabel it: the match
-// sheet, the score and the players' marks would say one thing and the event
-// another. The event stays as the sheet has it, and the status line says why.
-TEST(LumoKeys, AHotKeyLeavesAGoalACardAndASubstitutionAsTheSheetHasThem)
+// event and the video stands paused inside it would relabel it, and so would
+// the label editor: the match sheet, the score and the players' marks would
+// say one thing and the event another. The event stays as the sheet has it,
+// and the status line says why.
+TEST(LumoKeys, NeitherAHotKeyNorTheLabelEditorRelabelsAGoalACardOrASubstitution)
 {
     TwoMatches t;
     ASSERT_TRUE(t.ok);
     // Juan starts on the bench.
-    t.Matches().SetCell(27, 0, "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;152;154;$[9] Juan;2;1;1;153;153;$");
+    const QString squad = "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;152;154;$[9] Juan;2;1;1;153;153;$";
+    t.Matches().SetCell(27, 0, squad);
     ConfigureScoreboardForSport();
     ActiveWindow a(t);
     ASSERT_TRUE(a.ok);
@@ -735,43 +844,97 @@ TEST(LumoKeys, AHotKeyLeavesAGoalACardAndASubstitutionAsTheSheetHasThem)
              w->TreeView_Equipo1DragDrop(team, At(team, player(team, 0)));
          }},
     };
+    // Each way to relabel the selected event with the rival's player and "Pase".
+    struct Relabel {
+        const char *name;
+        std::function<void(RichTreeNode *)> run;
+    };
+    const Relabel relabels[] = {
+        {"hot key",
+         [&](RichTreeNode *) {
+             w->TreeView_Eventos->setFocus();
+             a.Key(Qt::Key_P);
+         }},
+        {"label editor",
+         [&](RichTreeNode *node) {
+             // The editor asked for on the selected event, as a second click
+             // on it asks (the click itself would also play the event, and
+             // the scoreboard follow the picture back before the goal).
+             w->TreeView_Eventos->EditText(node);
+             if (w->FCB_Autocompletar->isVisible()) {
+                 w->FCB_Autocompletar->setEditText("Pase");
+                 QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Return);
+             }
+         }},
+    };
     const auto sheetText = [&] {
         QStringList rows;
         for (int r = 0; r < sheet.RowCount(); ++r)
             rows << sheet.Row(r).join(u'|');
         return rows;
     };
-    for (const Preset &preset : presets) {
-        SCOPED_TRACE(preset.name);
-        w->DeleteAllEvents();
-        w->VG_Partido0->SetPlayerFramePosition(50);
-        preset.make();
-        ASSERT_EQ(EventCount(grid), 1);
-        const int row = grid.CurrentRow();
-        const QStringList cells = grid.Row(row), rows = sheetText();
-        const QString scoreA = w->PanelJ1_Puntos_P->text(), scoreB = w->PanelJ2_Puntos_P->text();
-        const RichTreeNode *node = w->TreeView_Eventos->Selected();
-        ASSERT_NE(node, nullptr);
-        const QString caption = node->Text();
-        const int icon = node->ImageIndex();
-        const QStringList players = DumpTree(*team->Items());
+    for (const Preset &preset : presets)
+        for (const Relabel &relabel : relabels) {
+            SCOPED_TRACE(std::string(preset.name) + " met by the " + relabel.name);
+            w->DeleteAllEvents();
+            // The call-up as it started: no card yet, Juan on the bench.
+            t.Matches().SetCell(27, 0, squad);
+            w->FillTeamTrees();
+            w->VG_Partido0->SetPlayerFramePosition(50);
+            preset.make();
+            ASSERT_EQ(EventCount(grid), 1);
+            const int row = grid.CurrentRow();
+            const QStringList cells = grid.Row(row), rows = sheetText();
+            const QString scoreA = w->PanelJ1_Puntos_P->text(), scoreB = w->PanelJ2_Puntos_P->text();
+            RichTreeNode *node = w->TreeView_Eventos->Selected();
+            ASSERT_NE(node, nullptr);
+            const QString caption = node->Text();
+            const int icon = node->ImageIndex();
+            const QStringList players = DumpTree(*team->Items());
 
-        // Another player chosen, and his hot key on the paused event.
-        PressSubject(w, rival, player(rival, 0));
-        ASSERT_EQ(w->VG_Partido0->PlayerState(), ps_Paused);
-        w->TreeView_Eventos->setFocus();
-        a.Key(Qt::Key_P);
-        EXPECT_EQ(EventCount(grid), 1);
-        EXPECT_EQ(grid.Row(row), cells);
-        EXPECT_EQ(sheetText(), rows);
-        EXPECT_EQ(w->PanelJ1_Puntos_P->text(), scoreA);
-        EXPECT_EQ(w->PanelJ2_Puntos_P->text(), scoreB);
-        EXPECT_EQ(node->Text(), caption);
-        EXPECT_EQ(node->ImageIndex(), icon);
-        EXPECT_EQ(DumpTree(*team->Items()), players);
-        EXPECT_TRUE(w->Label_EstadoLumo->isVisible());
-        EXPECT_EQ(w->Label_EstadoLumo->text(), LangText[8608]);
+            // Another player chosen, and the relabel on the paused event.
+            PressSubject(w, rival, player(rival, 0));
+            ASSERT_EQ(w->VG_Partido0->PlayerState(), ps_Paused);
+            w->Label_EstadoLumo->hide();
+            relabel.run(node);
+            EXPECT_FALSE(w->FCB_Autocompletar->isVisible());
+            EXPECT_EQ(EventCount(grid), 1);
+            EXPECT_EQ(grid.Row(row), cells);
+            EXPECT_EQ(sheetText(), rows);
+            EXPECT_EQ(w->PanelJ1_Puntos_P->text(), scoreA);
+            EXPECT_EQ(w->PanelJ2_Puntos_P->text(), scoreB);
+            EXPECT_EQ(node->Text(), caption);
+            EXPECT_EQ(node->ImageIndex(), icon);
+            EXPECT_EQ(DumpTree(*team->Items()), players);
+            EXPECT_TRUE(w->Label_EstadoLumo->isVisible());
+            EXPECT_EQ(w->Label_EstadoLumo->text(), LangText[8608]);
+        }
+    // A sub-event under a goal takes the goal's Tipo, but no sheet entry
+    // stands for it: the label editor relabels it and the goal stays.
+    w->DeleteAllEvents();
+    w->VG_Partido0->SetPlayerFramePosition(50);
+    presets[0].make();
+    const int goal = grid.CurrentRow();
+    const QStringList goalCells = grid.Row(goal), goalSheet = sheetText();
+    w->TreeView_Eventos->setFocus();
+    {
+        HeldKey shift(w, Qt::Key_Shift, Qt::ShiftModifier);
+        a.Key(Qt::Key_P, Qt::ShiftModifier);
     }
+    const RichTreeNode *goalNode = w->TreeView_Eventos->Items()->GetFirstNode()->Item(0);
+    ASSERT_NE(goalNode, nullptr);
+    RichTreeNode *sub = goalNode->Item(0);
+    ASSERT_NE(sub, nullptr);
+    w->Label_EstadoLumo->hide();
+    w->TreeView_Eventos->EditText(sub);
+    ASSERT_TRUE(w->FCB_Autocompletar->isVisible());
+    w->FCB_Autocompletar->setEditText("Presión alta");
+    QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Return);
+    EXPECT_EQ(sub->Text(), "Presión alta");
+    EXPECT_EQ(grid.Row(goal), goalCells);
+    EXPECT_EQ(sheetText(), goalSheet);
+    EXPECT_FALSE(w->Label_EstadoLumo->isVisible());
+
     // Any other event the same key relabels, as ever.
     w->DeleteAllEvents();
     w->VG_Partido0->SetPlayerFramePosition(50);

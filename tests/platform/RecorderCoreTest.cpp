@@ -49,7 +49,7 @@ std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(
     recorder.SetRecordingFileName(file);
     recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
     auto given = std::make_shared<std::atomic<int64_t>>(0);
-    recorder.SetScreenSourceFactory([screen, given] {
+    recorder.SetScreenSourceFactory([screen, given, paceStart] {
         auto fake = std::make_unique<FakeScreen>();
         fake->Given = given;
         fake->PaceStart = paceStart;

@@ -126,12 +126,18 @@ QPixmap TFormTransparent::PictureUnder(const QWidget *dialog) const
     QPainter p(&picture);
     if (!m_screen.isNull())
         p.drawPixmap(picture.rect(), m_screen);
+    // The dialog dimmed for and the windows it owns lie over the overlay.
+    const auto over = [dialog](const QWidget *w) {
+        for (const QWidget *owner = w; dialog && owner; owner = owner->parentWidget())
+            if (owner == dialog)
+                return true;
+        return false;
+    };
     QList<QWidget *> under;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = w->windowType();
-        if (w == this || w == dialog || !w->isVisible() || !w->windowHandle()
-            || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)
-            || (dialog && dialog->isAncestorOf(w)))
+        if (w == this || over(w) || !w->isVisible() || !w->windowHandle()
+            || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
             continue;
         under << w;
     }

@@ -36,6 +36,10 @@ void HideDimmingOverlay()
 
 DimmedDialog::~DimmedDialog()
 {
+    // Hidden first: a dialog going away is never drawn under the overlay as
+    // the dialog below it comes back over it.
+    if (isVisible())
+        hide();
     ReleaseOverlay();
 }
 

@@ -341,6 +341,9 @@ void SeasonCalendarDesk::SeasonOpened(const QString &start, const QString &end, 
     m_main->Label_INI->setText(FormatDate(first));
     m_main->Label_FIN->setText(FormatDate(last));
     m_main->Label_CalStart->setText(FormatDate(first));
+    // The season opens on its own first day, selected: a day selected in the
+    // season open before never carries over to this one's calendar.
+    m_main->Panel_Titulo_Temp->setToolTip(FormatDate(first));
     ImageEscudoEquipo->setPixmap(QPixmap());
     if (!crestPath.isEmpty() && QFileInfo(crestPath).isFile())
         LoadImageFile(crestPath, ImageEscudoEquipo);

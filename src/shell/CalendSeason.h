@@ -75,7 +75,8 @@ public:
     bool MarkSelectedDay() override;
 
     // The open team-season's state: season labels (today for a date that
-    // does not read), calendar start, crest and web address; then drawn.
+    // does not read), calendar start, crest and web address; then drawn,
+    // the season's first day selected.
     void SeasonOpened(const QString &start, const QString &end, const QString &crestPath, const QString &web) override;
 
     // ---- Quick info ----

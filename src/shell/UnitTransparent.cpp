@@ -1,5 +1,6 @@
 #include "shell/UnitTransparent.h"
 #include "shell/MainWindowParts.h"
+#include "shell/Calend.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
@@ -8,11 +9,16 @@
 #include "widgets/PictureControls.h"
 #include "widgets/WindowParts.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QWindow>
 #include <QPainterPath>
 #include <QTextCursor>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
+#include <tuple>
 
 TFormTransparent *FormTransparent = nullptr;
 
@@ -92,17 +98,66 @@ int TFormTransparent::NewsNumber() const
     return Panel_InfoNovedades->property("Tag").toInt();
 }
 
-void TFormTransparent::ShowMaximised()
+void TFormTransparent::ShowMaximised(QWidget *dialog)
 {
     QScreen *s = screen();
     if (s)
         setGeometry(s->geometry());
     // Without a compositing window manager a translucent window shows black:
-    // the screen as it was is kept and painted under the dimming instead.
+    // a picture of what lies under it is painted under the dimming instead.
+    // The screen itself can be taken only while the overlay is not on it.
     if (!isVisible())
-        m_background = s ? s->grabWindow(0) : QPixmap();
+        m_screen = s ? s->grabWindow(0) : QPixmap();
+    m_background = PictureUnder(dialog);
+    update();
     raise();
     show();
+}
+
+QPixmap TFormTransparent::PictureUnder(const QWidget *dialog) const
+{
+    // The program's own windows under the overlay are drawn as they are now,
+    // over the screen taken when the overlay came up: whatever changed under
+    // it since (another season signed in, a dialog opened below the one it
+    // now dims for) and whatever was not yet painted on the screen shows as
+    // it is. Only what lies outside the program's windows is the screen's.
+    QPixmap picture(size());
+    picture.fill(Qt::black);
+    QPainter p(&picture);
+    if (!m_screen.isNull())
+        p.drawPixmap(picture.rect(), m_screen);
+    // The dialog dimmed for and the windows it owns lie over the overlay.
+    const auto over = [dialog](const QWidget *w) {
+        for (const QWidget *owner = w; dialog && owner; owner = owner->parentWidget())
+            if (owner == dialog)
+                return true;
+        return false;
+    };
+    QList<QWidget *> under;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == this || over(w) || !w->isVisible() || !w->windowHandle()
+            || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+            continue;
+        under << w;
+    }
+    // The main window lies lowest, the program's other windows over it, the
+    // dialogs over those, each over the ones made before it.
+    const QWindowList made = QGuiApplication::topLevelWindows();
+    const auto layer = [&](const QWidget *w) {
+        return std::tuple(w != Form2, w->windowType() != Qt::Window, made.indexOf(w->windowHandle()));
+    };
+    std::sort(under.begin(), under.end(), [&](const QWidget *a, const QWidget *b) { return layer(a) < layer(b); });
+    for (QWidget *w : std::as_const(under)) {
+        const QRect at = w->geometry().translated(-geometry().topLeft());
+        if (w->updatesEnabled())
+            p.drawPixmap(at.topLeft(), w->grab());
+        else if (!m_background.isNull())
+            // A window whose drawing is held still shows what it showed:
+            // here, what the overlay showed of it last.
+            p.drawPixmap(at, m_background, at);
+    }
+    return picture;
 }
 
 void TFormTransparent::SetNewsText()
@@ -167,8 +222,9 @@ void TFormTransparent::hideEvent(QHideEvent *event)
 {
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
-    // The picture of the screen is as big as the screen: hidden, the overlay
-    // keeps none (the next showing takes it anew).
+    // The pictures are as big as the screen: hidden, the overlay keeps none
+    // (the next showing takes them anew).
+    m_screen = QPixmap();
     m_background = QPixmap();
     QWidget::hideEvent(event);
     // Hidden, the overlay also gives back its window and the screen-sized
@@ -198,7 +254,7 @@ void InstallDimmingOverlay()
         [](QWidget *dialog) {
             if (!FormTransparent)
                 return;
-            FormTransparent->ShowMaximised();
+            FormTransparent->ShowMaximised(dialog);
             // The overlay is mapped after the dialog that asked for it; put the
             // dialog back on top once both are on screen, or it would sit under
             // the overlay.

@@ -22,7 +22,11 @@ public:
 
     int NewsNumber() const;
 
-    void ShowMaximised();
+    // Over the whole screen, under `dialog` (the dialog it dims for, if any),
+    // showing what lies under it now.
+    void ShowMaximised(QWidget *dialog = nullptr);
+    // What the overlay shows under its dimming.
+    const QPixmap &Picture() const { return m_background; }
     // Shows the news pointing at `button` (its place on the screen), under it.
     void ShowNews(const QRect &button);
     void BitBtnAceptarNovedadesClick();
@@ -41,7 +45,10 @@ private:
     void Panel_InfoNovedadesResize();
     void SetNewsText();
 
-    QPixmap m_background;   // the screen under the overlay when it was shown
+    QPixmap PictureUnder(const QWidget *dialog) const;
+
+    QPixmap m_screen;       // the screen as it was when the overlay last came up
+    QPixmap m_background;   // what lies under the overlay, as it was last shown
     QRect m_spotlight;      // left undimmed: the button the news points at
 };
 

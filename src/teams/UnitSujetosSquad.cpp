@@ -71,9 +71,12 @@ QTreeWidgetItem *NewSquadEntry(const QString &text, int row)
     return item;
 }
 
+// A field that takes nothing (no player to edit) is greyed: it never looks
+// as if it took typing.
 void SetFieldLook(QWidget *w, const char *type, const QColor &fill, const QColor &frame)
 {
-    w->setStyleSheet(QStringLiteral("%1#%2{background:%3; border:1px solid %4; padding-left:3px;}")
+    w->setStyleSheet(QStringLiteral("%1#%2{background:%3; border:1px solid %4; padding-left:3px;}"
+                                    "%1#%2:disabled{background:#ececec; border-color:#dcdcdc;}")
                          .arg(QLatin1String(type), w->objectName(), fill.name(), frame.name()));
 }
 

@@ -158,10 +158,9 @@ bool TFormSujetos::CommitOwnTeam()
     MainWindow()->ShowDesk();
     // The calendar follows the accepted season: dates, crest and web address;
     // its first month moves only when nothing was shown yet; the season's
-    // first day is the selected day, marked.
+    // first day is the selected day, marked (the opening selects it).
     const bool unset = MainWindow()->Label_CalStart->text() == u"01/09/1900" || MainWindow()->Label_CalStart->text().isEmpty();
     const QString calStart = MainWindow()->Label_CalStart->text();
-    MainWindow()->Panel_Titulo_Temp->setToolTip(header.start);
     MainWindow()->Desk_Calendario->SeasonOpened(header.start, header.end, Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1),
                                          header.web);
     if (!unset) {

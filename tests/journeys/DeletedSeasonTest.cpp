@@ -11,16 +11,6 @@
 using namespace journey;
 
 namespace {
-// Another club's team-season on disk, without a key.
-void AnotherTeamSeason(const QString &team, const QString &season)
-{
-    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
-    ASSERT_TRUE(QDir().mkpath(place.Folder()));
-    TeamSeasonText text;
-    text.Lines = {"#DTA#", "#TAM#", "#E-T#" + place.teamSeason, "#LUMOS#"};
-    ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
-}
-
 // The sign-in asked for again from the desk: the teams button's right
 // click, which opens it as the button goes down.
 void AskForTheSignInAgain()

@@ -4,6 +4,7 @@
 #include "JourneySupport.h"
 
 #include "formats/DataFiles.h"
+#include "formats/Formats.h"
 #include "options/UnitOptions.h"
 #include "setup/UnitConfig.h"
 #include "analysis/Unit_Lumo.h"
@@ -117,6 +118,19 @@ inline void SignInAsANewClub(const Club &club)
     ASSERT_EQ(Program().TeamSeasonName, club.TeamSeason());
     EXPECT_EQ(Form2->Label_EQUIPO1->text(), club.team);
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+}
+
+// Another club's team-season on disk, without a key; from `start` to `end`
+// when they are given.
+inline void AnotherTeamSeason(const QString &team, const QString &season, QDate start = {}, QDate end = {})
+{
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
+    ASSERT_TRUE(QDir().mkpath(place.Folder()));
+    TeamSeasonText text;
+    text.Lines = {"#DTA#", "#TAM#", "#E-T#" + place.teamSeason, "#LUMOS#"};
+    if (start.isValid() && end.isValid())
+        text.Lines << "#INI#" + FormatDate(start) << "#FIN#" + FormatDate(end);
+    ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
 }
 
 // The sporting names of the players a team-season file holds.

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QPainter>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -320,6 +321,54 @@ TEST(Startup, OverlayStaysUntilTheLastDialogCloses)
     EXPECT_TRUE(FormTransparent->isVisible());
     EXPECT_TRUE(FormTransparent->testAttribute(Qt::WA_WState_Created));
     FormTransparent->hide();
+}
+
+// The overlay shows what lies under it each time it comes up: the main
+// window as it is now (painted on the screen or not yet, changed while the
+// overlay was up; as it showed while its drawing is held still), and a
+// dialog opened below the one it now dims for.
+TEST(Startup, OverlayShowsWhatLiesUnderItWhenItComesUp)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    auto *patch = new QFrame(Form2);
+    patch->setGeometry(10, 10, 40, 40);
+    patch->show();
+    patch->raise();
+    const auto paint = [](QWidget *w, const char *colour) {
+        w->setStyleSheet(QStringLiteral("%1{background:%2;}").arg(w->metaObject()->className(), colour));
+    };
+    const auto shownAt = [](const QWidget *w) {
+        const QPoint at = w->mapToGlobal(w->rect().center()) - FormTransparent->geometry().topLeft();
+        return FormTransparent->Picture().toImage().pixelColor(at).name();
+    };
+    paint(patch, "#ff0000");
+    DimmedDialog outer(Form2), inner(Form2);
+    outer.setGeometry(Form2->geometry().center().x(), Form2->geometry().center().y(), 120, 80);
+    auto *blue = new QFrame(&outer);
+    blue->setGeometry(0, 0, 120, 80);
+    paint(blue, "#0000ff");
+    outer.show(); // before the main window painted its red
+    EXPECT_EQ(shownAt(patch), "#ff0000");
+    paint(patch, "#00ff00");
+    inner.setGeometry(outer.geometry().translated(0, 100));
+    inner.show();
+    EXPECT_EQ(shownAt(patch), "#00ff00") << "changed while the overlay was up";
+    EXPECT_EQ(shownAt(blue), "#0000ff") << "the dialog below the one dimmed for";
+    inner.hide();
+    EXPECT_TRUE(FormTransparent->isVisible());
+    EXPECT_NE(shownAt(blue), "#0000ff") << "the dialog dimmed for lies over the overlay, not in its picture";
+    // The main window held still (its drawing locked) shows as it showed.
+    Form2->setUpdatesEnabled(false);
+    paint(patch, "#ffff00");
+    inner.show();
+    EXPECT_EQ(shownAt(patch), "#00ff00") << "held still";
+    Form2->setUpdatesEnabled(true);
+    inner.hide();
+    outer.hide();
+    delete patch;
 }
 
 TEST(Startup, OverlayGoesBackUnderTheDialogStillOpen)

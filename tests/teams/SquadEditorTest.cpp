@@ -383,6 +383,42 @@ TEST_F(SquadEditor, NewPlayersAndRepeatedNames)
     EXPECT_EQ(savedSquad(), QStringList({"", "Juan", "Luis", "Pedro", "Ana", "Luis", "Juan"}));
 }
 
+// An empty squad has no player to edit: its fields take nothing and look
+// it (greyed, not the white of a field that takes typing); the first player
+// added opens them, white, and what is typed lands in his row.
+TEST(SquadEditorEmpty, FieldsWithoutAPlayerLookAsTheyAre)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    writeTeamSeason({});
+    auto d = ownSquadPage();
+    ASSERT_EQ(d->TreeView_Plantilla->topLevelItemCount(), 0);
+    const auto fillOf = [&](QWidget *field) {
+        // Inside the frame, right of any text.
+        const QPoint at = field->mapTo(d.get(), QPoint(field->width() - 4, field->height() / 2));
+        return d->grab().toImage().pixelColor(at).name();
+    };
+    QWidget *const fields[] = {d->Panel_Identificacion, d->Panel_Dorsal,   d->Panel_Nombre, d->Panel_Apellidos,
+                               d->Panel_Nacimiento,     d->Panel_Talla,    d->Panel_Peso,   d->Panel_Demarcacion,
+                               d->Panel_Nacionalidad,   d->MemoObservaciones};
+    for (QWidget *field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_FALSE(field->isEnabled());
+        EXPECT_NE(fillOf(field), "#ffffff") << "looks as if it took typing";
+    }
+    d->Btn_MasPlantillaClick();
+    for (QWidget *field : {static_cast<QWidget *>(d->EditNombre), static_cast<QWidget *>(d->EditApellidos),
+                           static_cast<QWidget *>(d->MemoObservaciones)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_TRUE(field->isVisible() && field->isEnabled());
+        EXPECT_EQ(fillOf(field), "#ffffff");
+    }
+    QTest::mouseClick(d->EditNombre, Qt::LeftButton);
+    QTest::keyClicks(d->EditNombre, "Jorge");
+    EXPECT_EQ(d->HG_Jug_EquipoActual.Cell(5, d->HG_Jug_EquipoActual.CurrentRow()), "Jorge");
+}
+
 TEST_F(SquadEditor, PhotosCopiedUnderFreeNamesAndDeletedOnlyWhenNobodyNamesThem)
 {
     // The rival's folder made, the team-season read again to register it.

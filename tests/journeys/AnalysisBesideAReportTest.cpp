@@ -72,10 +72,7 @@ TEST(Journey, AnalysisBesideAReportAndOnItsOwn)
     ScriptedMessages boxes(QMessageBox::Ok);
 
     // A sequence of the match, saved; the analysis closed.
-    SeekMatch(a, 400);
-    Click(a->BtnFrIniJug);
-    SeekMatch(a, 450);
-    Click(a->BtnFrFinJug);
+    CutSequence(a, 400, 450);
     Click(a->Btn_AplicLumo_Guardar2);
     ASSERT_TRUE(QFileInfo::exists(club.Record()));
     Click(a->BtnFormMax);

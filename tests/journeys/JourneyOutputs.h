@@ -32,6 +32,16 @@ inline void StartWithNewAnalysis(const Sitting &sitting, const Club &club)
     ClubWithNewAnalysis(club);
 }
 
+// A sequence of the match cut from frame `from` to frame `to` with the
+// start and end buttons.
+inline void CutSequence(TForm_Lumo *a, int from, int to)
+{
+    SeekMatch(a, from);
+    Click(a->BtnFrIniJug);
+    SeekMatch(a, to);
+    Click(a->BtnFrFinJug);
+}
+
 // An item of a context menu on show picked by a click on its row.
 inline void ChooseFromMenu(QMenu *menu, QAction *item)
 {

@@ -71,10 +71,7 @@ TEST(Journey, ReportAndShow)
     ScriptedMessages boxes(QMessageBox::Ok);
 
     // 1. The analysis holds a sequence from 400 to 450; saved.
-    SeekMatch(a, 400);
-    Click(a->BtnFrIniJug);
-    SeekMatch(a, 450);
-    Click(a->BtnFrFinJug);
+    CutSequence(a, 400, 450);
     const QString sequence = a->HyperGrid_Eventos.Cell(EventCol::Label, a->HyperGrid_Eventos.CurrentRow());
     ASSERT_FALSE(sequence.isEmpty());
     Click(a->Btn_AplicLumo_Guardar2);

@@ -461,6 +461,10 @@ public:
     // Beside the analysis window the report window has no window buttons and
     // its options and feedback buttons stand at its header's right end.
     void PlaceReportHeaderButtons();
+    // The report this window stood beside has gone: the window takes the
+    // main window's place and its own layout (nothing when it stood alone
+    // or is closed).
+    void StandAlone();
 
     // ---- Events out: CSV export and clip jobs (Unit_LumoExport.cpp) -------------
     void CreateExportControls();

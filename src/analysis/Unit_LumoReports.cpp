@@ -176,17 +176,26 @@ void TForm_Lumo::ListReportTemplates(int kind, int subtype)
 
 void TForm_Lumo::PlaceReportHeaderButtons()
 {
-    // Only a report beside a shown analysis gives its window buttons up: once
-    // this window is gone (a layout or a resize it still gets on its way),
+    // Only a report beside a shown analysis gives its window buttons and its
+    // general-data mode up: once this window is gone (a layout or a resize it
+    // still gets on its way), or while it is not laid out beside the report,
     // the report keeps them.
-    if (!Form_Informe1 || !isVisible())
+    if (TForm_Informe1 *report = Form_Informe1.Existing())
+        report->FollowAnalysisWindow();
+}
+
+void TForm_Lumo::StandAlone()
+{
+    // A closed analysis is laid out when it is loaded again.
+    if (!isVisible() || (WorkspaceLayout != 8 && WorkspaceLayout != 9))
         return;
-    Form_Informe1->BtnFormMin->hide();
-    Form_Informe1->BtnFormMax->hide();
-    const QWidget *header = Form_Informe1->FlatPanel_Informes_Tecnicos;
-    QToolButton *options = Form_Informe1->Btn_Config_FormInformes;
-    options->move(header->width() - options->width() - 2, options->y());
-    Form_Informe1->Btn_Ayudanos->move(options->x() - Form_Informe1->Btn_Ayudanos->width(), Form_Informe1->Btn_Ayudanos->y());
+    if (MainWindow())
+        setGeometry(QRect(MainWindowWidget()->geometry().topLeft(), MainWindowWidget()->size()));
+    ArrangeWorkspace(0);
+    // Beside the report the window only searches: its search layout again,
+    // now with the timeline the report's place held.
+    if (TagOf(Panel_Menu_Lumo) == 1)
+        Btn_AplicLumo_Buscar2Click();
 }
 
 bool TForm_Lumo::CreateTechnicalReport(const QString &folder, const QString &name, int kind, int subtype,

@@ -244,7 +244,9 @@ void TForm_Lumo::Btn_AplicLumo_Buscar2Click()
         if (auto *b = findChild<QWidget *>(QLatin1String(name)))
             b->setEnabled(false);
 
-    ArrangeWorkspace(WorkspaceLayout == 8 || WorkspaceLayout == 9 ? WorkspaceLayout : 0);
+    // The layouts beside a report only while one is shown.
+    const bool beside = ReportWindowVisible() && (WorkspaceLayout == 8 || WorkspaceLayout == 9);
+    ArrangeWorkspace(beside ? WorkspaceLayout : 0);
     if (!ReportWindowVisible()) {
         PanelCronograma->show();
         PanelCronograma->raise();

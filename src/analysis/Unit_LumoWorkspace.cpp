@@ -229,6 +229,10 @@ void TForm_Lumo::ArrangeWorkspace(int layout)
         const int insertTop = BtnPanelInsertEvent->height() + gap;
         Btn_InsertarEvent->setGeometry(gap, insertTop, PanelInsertEvent->width() / 2 - 3 * gap / 2,
                                        qMax(0, PanelInsertEvent->height() - insertTop - gap));
+        // What the layouts beside a report hid or covered comes back: the
+        // variables and the menu (the video below).
+        PanelVariables->show();
+        Panel_Menu_Lumo->raise();
     } else if (layout == 8 || layout == 9) {
         PlaceReportHeaderButtons();
         Panel_IconoLumo->hide();
@@ -279,6 +283,10 @@ void TForm_Lumo::ArrangeWorkspace(int layout)
         LayoutVideoArea(2, TagOf(PanelMarcador_Ppal));
     }
     LayoutPanelInsides();
+    // The video beside a report filled its panel's width under the title:
+    // alone it goes back in its panel, under the scoreboard.
+    if (layout == 0 && VideoLayoutMode == 2)
+        PlaceVideoArea(0, TagOf(PanelMarcador_Ppal));
 }
 
 void TForm_Lumo::LayoutSearchPanel(int kind)

@@ -245,6 +245,9 @@ public:
     void Panel_Menu_InformeResize();
     // The title bar's window buttons: hidden beside the analysis window.
     void PlaceTitleButtons(bool besideAnalysis);
+    // The title bar's window buttons and the mode bar laid out for the
+    // analysis window as it now stands: beside the report or not.
+    void FollowAnalysisWindow();
     void Btn_Informe_Info2Click();
     void Btn_Informe_Diapo2Click();
     void ResetAreaHeaders();

@@ -50,9 +50,13 @@ QSize CurrentScreenSize(const QWidget *w)
     return s ? s->size() : QSize(1920, 1080);
 }
 
-bool AnalysisWindowShown()
+// The analysis window stands beside the report: shown, and laid out for
+// the place the report leaves it (a report opened over an analysis on its
+// own covers it, and stands alone itself).
+bool AnalysisBeside()
 {
-    return Form_Lumo.IsVisible();
+    const TForm_Lumo *lumo = Form_Lumo.Existing();
+    return lumo && lumo->isVisible() && (lumo->WorkspaceLayout == 8 || lumo->WorkspaceLayout == 9);
 }
 
 // A picture of the main window's lists; until that list holds the index, the
@@ -199,8 +203,13 @@ void TForm_Informe1::showEvent(QShowEvent *event)
 void TForm_Informe1::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        FormHide();
+    if (event->spontaneous())
+        return;
+    FormHide();
+    // However the report closed, an analysis beside it takes the whole place
+    // and its own layout back.
+    if (TForm_Lumo *lumo = Form_Lumo.Existing())
+        lumo->StandAlone();
 }
 
 void TForm_Informe1::resizeEvent(QResizeEvent *event)
@@ -256,8 +265,7 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
     // (An analysis window not made yet neither shows nor hides.)
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && Form_Lumo.Existing()
         && watched == static_cast<QObject *>(Form_Lumo.Existing())) {
-        PlaceTitleButtons(AnalysisWindowShown());
-        Panel_Menu_InformeResize();
+        FollowAnalysisWindow();
         // The analysis beside the report closed: the report takes the whole
         // place again, laid out anew with its own title buttons and its slide
         // fitted to the wider panel. (The show hides the analysis itself.)
@@ -353,7 +361,7 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
     Panel2_VideosInforme->setGeometry(0, 0, Panel_TimeLine->width(), kHeaderHeight);
     Panel2_Videos_Playlist->setGeometry(0, 0, Panel_Videos_Playlist->width(), kHeaderHeight);
 
-    PlaceTitleButtons(AnalysisWindowShown());
+    PlaceTitleButtons(AnalysisBeside());
     Label_INFORME1->setGeometry(240, 0, std::max(0, Btn_Ayudanos->x() - 250), kTitleHeight);
     Label_INFORME2->setGeometry(241, 1, std::max(0, Btn_Ayudanos->x() - 250), kTitleHeight);
     Label_INFORME2->lower();
@@ -404,6 +412,12 @@ void TForm_Informe1::TakeWholePlace()
         FitSlideToPanel();
 }
 
+void TForm_Informe1::FollowAnalysisWindow()
+{
+    PlaceTitleButtons(AnalysisBeside());
+    Panel_Menu_InformeResize();
+}
+
 void TForm_Informe1::PlaceTitleButtons(bool besideAnalysis)
 {
     const int w = FlatPanel_Informes_Tecnicos->width(), h = kTitleHeight - 4;
@@ -421,7 +435,7 @@ void TForm_Informe1::Panel_Menu_InformeResize()
     Panel2_Menu_Informe->setGeometry(0, 0, w, kHeaderHeight);
     Btn_Informe_Guardar2->hide();
     const int buttonTop = kHeaderHeight + 2, buttonH = h - 8 - buttonTop;
-    if (AnalysisWindowShown()) {
+    if (AnalysisBeside()) {
         Btn_Informe_Info2->hide();
         const int bw = w / 2 - 4;
         Btn_Informe_Diapo2->setGeometry(w / 2 - 2 - bw, buttonTop, bw, buttonH);

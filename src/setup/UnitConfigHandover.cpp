@@ -294,8 +294,11 @@ void TFormConfig::PlaceAnalysisWindow(TForm_Lumo *lumo)
 {
     const QRect main(MainWindowWidget()->geometry().topLeft(), MainWindowWidget()->size());
     TForm_Informe1 *report = Form_Informe1;
+    // The layout is chosen by what is shown now, never kept from an earlier
+    // report: alone, the window's own layout.
     if (!report || !report->isVisible()) {
         lumo->setGeometry(main);
+        lumo->ArrangeWorkspace(0);
         return;
     }
     // Beside an open report: the report takes three quarters of the main
@@ -307,6 +310,7 @@ void TFormConfig::PlaceAnalysisWindow(TForm_Lumo *lumo)
     lumo->Panel_HourGlass->raise();
     lumo->Panel_HourGlass->show();
     lumo->Panel_HourGlass->repaint();
+    lumo->ArrangeWorkspace(8);
     report->Btn_Informe_Diapo2Click();
 }
 

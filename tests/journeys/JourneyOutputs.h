@@ -6,6 +6,8 @@
 #include "analysis/EventRegister.h"
 #include "options/ClipJobRecord.h"
 #include "platform/RichTree.h"
+#include "reports/ReportsDesk.h"
+#include "reports/UnitInformes.h"
 
 #include <QCryptographicHash>
 #include <QMenu>
@@ -28,6 +30,16 @@ inline void StartWithNewAnalysis(const Sitting &sitting, const Club &club)
     ASSERT_TRUE(sitting.program.ok);
     StartUp();
     ClubWithNewAnalysis(club);
+}
+
+// A sequence of the match cut from frame `from` to frame `to` with the
+// start and end buttons.
+inline void CutSequence(TForm_Lumo *a, int from, int to)
+{
+    SeekMatch(a, from);
+    Click(a->BtnFrIniJug);
+    SeekMatch(a, to);
+    Click(a->BtnFrFinJug);
 }
 
 // An item of a context menu on show picked by a click on its row.
@@ -114,6 +126,57 @@ inline QImage PictureOf(const QString &file, int k)
                "image2pipe", "-c:v", "png", "-"},
               &png);
     return QImage::fromData(png, "PNG");
+}
+
+// The reports desk's new-report tile (its "+" once reports are listed): a
+// multimedia report for the own team on the analysed match, named `name`;
+// the report window in front.
+inline void NewReportOnTheMatch(const QString &name)
+{
+    Click(Form2->Btn_Aplic_PlanJuego2);
+    ReportsDesk *desk = Form2->Desk_Informes;
+    QWidget *newReport = desk->Panel_Cargar_IT_00->isVisible() ? static_cast<QWidget *>(desk->Image_Cargar_IT_00)
+                                                               : static_cast<QWidget *>(Form2->Btn_Mas);
+    ASSERT_TRUE(newReport->isVisible());
+    const bool wizard = InModal<TFormConfig>([&] { Click(newReport); }, [&](TFormConfig *w) {
+        Snapshot(w, "r1");
+        Click(w->Btn_TipoMULTIMEDIA);
+        Snapshot(w, "r2");
+        Click(w->Btn_Informe_Equipo2);
+        Snapshot(w, "r3");
+        Click(w->Btn_Select_Partido_IT);
+        Snapshot(w, "r4");
+        ASSERT_EVENTUALLY(w->TreeView_BuscarEquipo->topLevelItemCount() > 0, 5000);
+        QTreeWidgetItem *match = w->TreeView_BuscarEquipo->topLevelItem(0);
+        DoubleClick(w->TreeView_BuscarEquipo->viewport(), w->TreeView_BuscarEquipo->visualItemRect(match).center());
+        ASSERT_EQ(w->TreeView_ListadoP->topLevelItemCount(), 1);
+        Click(w->BitBtnAceptarS);
+        Snapshot(w, "r5");
+        ASSERT_TRUE(w->Edit_Name_Informe->isVisible());
+        Type(w->Edit_Name_Informe, name);
+        Hover(w->BitBtnFinalizarNuevoIT);
+        Click(w->BitBtnFinalizarNuevoIT);
+    });
+    ASSERT_TRUE(wizard) << "the new-report wizard opens";
+    ASSERT_EVENTUALLY(Form_Informe1->isVisible(), 10000);
+    Snapshot(Form_Informe1, "r6");
+    ASSERT_TRUE(QFileInfo::exists(Form_Informe1->CurrentOutlinePath)) << Form_Informe1->CurrentOutlinePath.toStdString();
+    ASSERT_TRUE(WaitInFront(Form_Informe1));
+}
+
+// The report named `name` opened for editing from its tile on the reports
+// desk: the pointer over its name, the edit button.
+inline void OpenReportFromDesk(const QString &name)
+{
+    Click(Form2->Btn_Aplic_PlanJuego2);
+    ReportsDesk *desk = Form2->Desk_Informes;
+    int tile = 1;
+    while (desk->TileLabel(tile) && desk->TileLabel(tile)->text() != name)
+        ++tile;
+    ASSERT_NE(desk->TileLabel(tile), nullptr) << "no tile for " << name.toStdString();
+    Hover(desk->TileLabel(tile));
+    Click(desk->Btn_EditarInforme);
+    ASSERT_EVENTUALLY(Form_Informe1->isVisible(), 10000);
 }
 
 } // namespace journey

@@ -71,10 +71,7 @@ TEST(Journey, ReportAndShow)
     ScriptedMessages boxes(QMessageBox::Ok);
 
     // 1. The analysis holds a sequence from 400 to 450; saved.
-    SeekMatch(a, 400);
-    Click(a->BtnFrIniJug);
-    SeekMatch(a, 450);
-    Click(a->BtnFrFinJug);
+    CutSequence(a, 400, 450);
     const QString sequence = a->HyperGrid_Eventos.Cell(EventCol::Label, a->HyperGrid_Eventos.CurrentRow());
     ASSERT_FALSE(sequence.isEmpty());
     Click(a->Btn_AplicLumo_Guardar2);
@@ -83,36 +80,10 @@ TEST(Journey, ReportAndShow)
 
     // 2. The reports desk, the new-report tile: a multimedia report for the
     // own team on the analysed match.
-    Click(Form2->Btn_Aplic_PlanJuego2);
-    ReportsDesk *desk = Form2->Desk_Informes;
-    ASSERT_TRUE(desk->Panel_Cargar_IT_00->isVisible());
     const QString name = QStringLiteral("Presion alta");
-    const bool wizard = InModal<TFormConfig>([&] { Click(desk->Image_Cargar_IT_00); }, [&](TFormConfig *w) {
-        Snapshot(w, "r1");
-        Click(w->Btn_TipoMULTIMEDIA);
-        Snapshot(w, "r2");
-        Click(w->Btn_Informe_Equipo2);
-        Snapshot(w, "r3");
-        Click(w->Btn_Select_Partido_IT);
-        Snapshot(w, "r4");
-        ASSERT_EVENTUALLY(w->TreeView_BuscarEquipo->topLevelItemCount() > 0, 5000);
-        QTreeWidgetItem *match = w->TreeView_BuscarEquipo->topLevelItem(0);
-        DoubleClick(w->TreeView_BuscarEquipo->viewport(), w->TreeView_BuscarEquipo->visualItemRect(match).center());
-        ASSERT_EQ(w->TreeView_ListadoP->topLevelItemCount(), 1);
-        Click(w->BitBtnAceptarS);
-        Snapshot(w, "r5");
-        ASSERT_TRUE(w->Edit_Name_Informe->isVisible());
-        Type(w->Edit_Name_Informe, name);
-        Hover(w->BitBtnFinalizarNuevoIT);
-        Click(w->BitBtnFinalizarNuevoIT);
-    });
-    ASSERT_TRUE(wizard) << "the new-report wizard opens";
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(name));
     TForm_Informe1 *r = Form_Informe1;
-    ASSERT_EVENTUALLY(r->isVisible(), 10000);
-    Snapshot(r, "r6");
     const QString outline = r->CurrentOutlinePath, folder = r->CurrentReportFolder;
-    ASSERT_TRUE(QFileInfo::exists(outline)) << outline.toStdString();
-    ASSERT_TRUE(WaitInFront(r));
     TrcTreeView *tree = r->TV_Esquema;
     DiagramView *canvas = r->SG_Diapositiva;
 
@@ -229,12 +200,7 @@ TEST(Journey, ReportAndShow)
     ASSERT_FALSE(r->isVisible());
 
     // 7. Reopened from the desk: the outline, the slides and the clip back.
-    Click(Form2->Btn_Aplic_PlanJuego2);
-    ASSERT_NE(desk->TileLabel(1), nullptr);
-    ASSERT_EQ(desk->TileLabel(1)->text(), name);
-    Hover(desk->TileLabel(1));
-    Click(desk->Btn_EditarInforme);
-    ASSERT_EVENTUALLY(r->isVisible(), 10000);
+    ASSERT_NO_FATAL_FAILURE(OpenReportFromDesk(name));
     ASSERT_EQ(r->CurrentOutlinePath, outline);
     EXPECT_EQ(OutlineTexts(tree), outlineBefore);
     ASSERT_EQ(r->HG_Clips_Diapo.RowCount(), clipRows);
@@ -254,6 +220,7 @@ TEST(Journey, ReportAndShow)
 
     // 8. Deleted from the desk: its tile's menu, "Eliminar", confirmed.
     Click(Form2->Btn_Aplic_PlanJuego2);
+    ReportsDesk *desk = Form2->Desk_Informes;
     DiagramView *tile = desk->TileCanvas(1);
     ASSERT_NE(tile, nullptr);
     const int asked = boxes.asked.size();

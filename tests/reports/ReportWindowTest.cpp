@@ -332,6 +332,8 @@ TEST(ReportWindow, LayoutByScreenModeAndAnalysisWindow)
     const int bw = w->Panel_Menu_Informe->width();
     EXPECT_EQ(w->Btn_Informe_Diapo2->width(), bw / 3 - 4);
     EXPECT_EQ(w->Modo_Selecc->geometry().center().x(), w->Btn_Informe_Info2->geometry().center().x());
+    // Beside the report: laid out for the place the report leaves it, shown.
+    Form_Lumo->ArrangeWorkspace(8);
     Form_Lumo->show();
     w->Panel_Menu_InformeResize();
     EXPECT_TRUE(w->Btn_Informe_Info2->isHidden());
@@ -384,6 +386,7 @@ TEST(ReportWindow, ModeBarFollowsTheAnalysisWindowAsItComesAndGoes)
     w->show();
     ASSERT_FALSE(w->Btn_Informe_Info2->isHidden());
     const int bw = w->Panel_Menu_Informe->width();
+    Form_Lumo->ArrangeWorkspace(8);
     Form_Lumo->show();
     EXPECT_TRUE(w->Btn_Informe_Info2->isHidden());
     EXPECT_EQ(w->Btn_Informe_Play2->width(), bw / 2 - 4);

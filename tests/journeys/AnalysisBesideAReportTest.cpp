@@ -1,0 +1,124 @@
+// The analysis window beside a report and on its own again: however the
+// report closes, the analysis is left in its own layout; an analysis loaded
+// from the desk after a report comes in that layout; a report opened over
+// the analysis keeps its own window buttons.
+#include "JourneyOutputs.h"
+
+#include <QRadioButton>
+
+using namespace journey;
+
+namespace {
+
+// Shown, and what the pointer finds at its middle is the control itself (or
+// part of it), not a panel lying over it.
+bool Reachable(QWidget *w)
+{
+    if (!w || !w->isVisible())
+        return false;
+    QWidget *window = w->window();
+    QWidget *under = window->childAt(w->mapTo(window, w->rect().center()));
+    return under && (under == w || w->isAncestorOf(under));
+}
+
+// The analysis window on its own: the main window's place, its mode bar,
+// variables, event tree and timeline within reach, the video in its own
+// panel, and its two modes working.
+void ExpectStandingAlone(TForm_Lumo *a)
+{
+    ASSERT_TRUE(a->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->geometry(), Form2->geometry());
+    EXPECT_EQ(a->WorkspaceLayout, 0);
+    const struct {
+        const char *what;
+        QWidget *control;
+    } reachable[] = {
+        {"edit mode", a->Btn_AplicLumo_Editar2},   {"search mode", a->Btn_AplicLumo_Buscar2},
+        {"event tree", a->TreeView_Eventos},       {"variables", a->BtnPanelVariables},
+        {"timeline", a->ImageCronograma1},         {"teams", a->BtnPanelEquipos},
+    };
+    for (const auto &r : reachable)
+        EXPECT_TRUE(Reachable(r.control)) << r.what;
+    const QRect match(a->PanelPartido->mapTo(a->PanelLumo, QPoint(0, 0)), a->PanelPartido->size());
+    EXPECT_TRUE(match.contains(a->PanelVideoPartido->geometry())) << "the video stays in its panel";
+    Click(a->Btn_AplicLumo_Editar2);
+    EXPECT_TRUE(Reachable(a->BtnFrIniJug)) << "edit mode tags";
+    Click(a->Btn_AplicLumo_Buscar2);
+    EXPECT_TRUE(Reachable(a->FCB_Bus_Texto)) << "search mode searches";
+    EXPECT_TRUE(Reachable(a->TreeView_Eventos)) << "search mode lists";
+}
+
+// The analysis window stands beside the report, in its search layout, and the
+// report gives it its window buttons and its general-data mode.
+void ExpectBeside(TForm_Lumo *a, TForm_Informe1 *r)
+{
+    ASSERT_TRUE(a->isVisible()) << "the analysis shows beside its report";
+    EXPECT_EQ(a->x(), r->x() + r->width() - 1);
+    EXPECT_NE(a->WorkspaceLayout, 0);
+    EXPECT_FALSE(r->BtnFormMax->isVisible());
+    EXPECT_FALSE(r->BtnFormMin->isVisible());
+    EXPECT_FALSE(r->Btn_Informe_Info2->isVisible());
+}
+
+} // namespace
+
+TEST(Journey, AnalysisBesideAReportAndOnItsOwn)
+{
+    const Sitting sitting;
+    const Club club;
+    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
+    TForm_Lumo *a = Form_Lumo;
+    ScriptedMessages boxes(QMessageBox::Ok);
+
+    // A sequence of the match, saved; the analysis closed.
+    CutSequence(a, 400, 450);
+    Click(a->Btn_AplicLumo_Guardar2);
+    ASSERT_TRUE(QFileInfo::exists(club.Record()));
+    Click(a->BtnFormMax);
+    ASSERT_FALSE(a->isVisible());
+
+    // 1. A report on the match from the desk: the analysis beside it.
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Primero")));
+    TForm_Informe1 *r = Form_Informe1;
+    ExpectBeside(a, r);
+
+    // 2. The analysis closed, then the report: an analysis loaded from the
+    // desk afterwards comes in its own layout.
+    Click(a->BtnFormMax);
+    ASSERT_FALSE(a->isVisible());
+    Click(r->BtnFormMax);
+    ASSERT_FALSE(r->isVisible());
+    ASSERT_NO_FATAL_FAILURE(LoadAnalysis(club));
+    ASSERT_EVENTUALLY(a->isVisible(), 10000);
+    Snapshot(a, "alone1");
+    ExpectStandingAlone(a);
+
+    // 3. A second report beside the analysis, closed by the window system
+    // (Alt+F4) while the analysis stands beside it: the analysis is on its
+    // own again.
+    Click(a->BtnFormMax);
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Segundo")));
+    ExpectBeside(a, r);
+    ASSERT_TRUE(r->close());
+    ASSERT_FALSE(r->isVisible());
+    Snapshot(a, "alone2");
+    ExpectStandingAlone(a);
+
+    // 4. A report opened from the desk over the analysis on its own: its
+    // own window buttons and all three modes. Closed, the analysis stays as
+    // it was.
+    ASSERT_NO_FATAL_FAILURE(OpenReportFromDesk(QStringLiteral("Primero")));
+    Snapshot(r, "over");
+    EXPECT_TRUE(r->BtnFormMax->isVisible());
+    EXPECT_TRUE(r->BtnFormMin->isVisible());
+    EXPECT_TRUE(r->Btn_Informe_Info2->isVisible());
+    EXPECT_GT(r->BtnFormMax->x(), r->BtnFormMin->x());
+    Click(r->BtnFormMax);
+    ASSERT_FALSE(r->isVisible());
+    ExpectStandingAlone(a);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+
+    ScriptedMessages unsaved(QMessageBox::No);
+    a->hide();
+}

@@ -39,8 +39,8 @@ public:
     ~TForm2() override;
 
     QWidget *Window() override { return this; }
-    // The season calendar with all its controls (Desk_Calendario); builds the
-    // desk when it is not built yet.
+    // The season calendar with all its controls (Desk_Calendario); the first
+    // call makes the desk.
     SeasonCalendarDesk *SeasonCalendar();
     // Builds the desk's calendar, reports browser, notes and favourites once:
     // the sign-in and the desk's openers call it, and so may whatever needs

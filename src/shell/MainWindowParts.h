@@ -73,10 +73,10 @@ public:
     // any more (the one open was deleted): the desk's tiles emptied without
     // a save, the team's name gone.
     virtual void ShowStartPanel() = 0;
-    // Builds the desk (Desk_Calendario and the tiles) if it is not built yet;
-    // the sign-in calls it before it opens a team-season.
+    // Makes the desk (Desk_Calendario and the tiles) on its first call, and
+    // does nothing after; the sign-in calls it before it opens a team-season.
     virtual void EnsureDesk() = 0;
-    // Builds the reports browser (Desk_Informes) if it is not built yet: on
+    // Makes the reports browser (Desk_Informes) on its first call: on
     // the first showing of the reports module, or when a window first asks
     // for the template list it keeps.
     virtual void EnsureReportsDesk() = 0;

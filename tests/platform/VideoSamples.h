@@ -36,6 +36,9 @@ inline const std::vector<VideoSample> &VideoSamples()
         {"mjpeg.avi", "-t 3 -c:v mjpeg -q:v 6", false},
         {"wmv2.asf", "-t 3 -c:v wmv2 -g 10", false},
         {"mpeg4.mov", "-t 3 -c:v mpeg4 -g 12 -bf 2", false},
+        // AVI keeps a pts only on B-frames, and none at all for H.264.
+        {"xvid_bframes.avi", "-t 3 -c:v mpeg4 -vtag XVID -g 12 -bf 2", false},
+        {"h264_bframes.avi", "-t 4 -c:v libx264 -g 12 -bf 3 -pix_fmt yuv420p", false},
         // DVD-style program stream: open GOPs, many pictures without a pts.
         {"interlaced_mpeg2.vob", "-t 3 -c:v mpeg2video -flags +ildct+ilme -top 1 -g 12 -bf 2 -f vob", false},
         {"vfr.mkv", "-t 4 -vf setpts=PTS+if(gt(N\\,30)\\,0.02*(N-30)/TB\\,0) -fps_mode vfr -c:v libx264 -g 10 -bf 2",

@@ -22,7 +22,7 @@ void FrameIndex::AddPacket(int64_t pts, int64_t dts, int64_t bytePos, bool keyFr
     packets_.push_back({pts, dts, bytePos, keyFrame});
 }
 
-void FrameIndex::FillMissingPts()
+void FrameIndex::FillMissingPts(int reorderFrames)
 {
     int64_t firstDts = NoTimestamp, firstPts = NoTimestamp;
     std::vector<int64_t> known;
@@ -48,12 +48,30 @@ void FrameIndex::FillMissingPts()
     everyPts_ = false;
     // At a constant rate the presentation times are the decode times moved
     // by the reordering delay; the free ones go to the pictures without pts.
-    const int64_t delay = (firstPts == NoTimestamp || firstDts == NoTimestamp) ? 0 : firstPts - firstDts;
-    std::vector<int64_t> candidates;
-    for (const Packet &p : packets_)
-        candidates.push_back((p.Dts != NoTimestamp ? p.Dts : p.Pts) + delay);
-    std::sort(candidates.begin(), candidates.end());
+    // When the first picture carries its pts, the delay is read off it. An
+    // AVI gives only its B-frames a pts (their decode time), so the first
+    // pts seen is a B-frame's: the delay is then the decoder's own
+    // reordering delay, as long as it leaves a place for every pts given.
     std::sort(known.begin(), known.end());
+    auto candidatesFor = [&](int64_t delay) {
+        std::vector<int64_t> candidates;
+        for (const Packet &p : packets_)
+            candidates.push_back((p.Dts != NoTimestamp ? p.Dts : p.Pts) + delay);
+        std::sort(candidates.begin(), candidates.end());
+        return candidates;
+    };
+    int64_t delay = (firstPts == NoTimestamp || firstDts == NoTimestamp) ? 0 : firstPts - firstDts;
+    std::vector<int64_t> candidates = candidatesFor(delay);
+    const Packet &first = packets_.front();
+    if (first.Pts == NoTimestamp && first.Dts != NoTimestamp && reorderFrames > 0) {
+        const int64_t byDecoder = reorderFrames * DecodeStep();
+        std::vector<int64_t> byDecoderCandidates = candidatesFor(byDecoder);
+        if (byDecoder != delay
+            && std::includes(byDecoderCandidates.begin(), byDecoderCandidates.end(), known.begin(), known.end())) {
+            delay = byDecoder;
+            candidates = std::move(byDecoderCandidates);
+        }
+    }
     std::vector<int64_t> free;
     std::set_difference(candidates.begin(), candidates.end(), known.begin(), known.end(), std::back_inserter(free));
     size_t next = 0;
@@ -65,9 +83,20 @@ void FrameIndex::FillMissingPts()
     }
 }
 
-void FrameIndex::Finish()
+int64_t FrameIndex::DecodeStep() const
 {
-    FillMissingPts();
+    int64_t step = 0;
+    for (size_t i = 1; i < packets_.size(); ++i) {
+        const int64_t a = packets_[i - 1].Dts, b = packets_[i].Dts;
+        if (a != NoTimestamp && b != NoTimestamp && b > a && (step == 0 || b - a < step))
+            step = b - a;
+    }
+    return step;
+}
+
+void FrameIndex::Finish(int reorderFrames)
+{
+    FillMissingPts(reorderFrames);
     pts_.reserve(packets_.size());
     for (const Packet &p : packets_) {
         pts_.push_back(p.Pts);

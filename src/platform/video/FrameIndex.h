@@ -24,8 +24,9 @@ public:
     // Sorts the pictures into presentation order. Program streams (VOB)
     // leave the pts off many reference pictures: those get the presentation
     // times the others leave free, in decode order, which is the order
-    // reference pictures are shown in.
-    void Finish();
+    // reference pictures are shown in. `reorderFrames` is how many pictures
+    // the decoder holds back to reorder them (the stream's video delay).
+    void Finish(int reorderFrames = 0);
     // A stream at a constant rate whose container lists every picture's
     // decode time (increasing): presentation times are those moved by the
     // reordering delay. Keys carry Dts and BytePos.
@@ -56,7 +57,9 @@ private:
         int64_t Pts, Dts, BytePos;
         bool Key;
     };
-    void FillMissingPts();
+    void FillMissingPts(int reorderFrames);
+    // The shortest step between decode times, one picture's duration.
+    int64_t DecodeStep() const;
 
     std::vector<Packet> packets_;       // until Finish
     std::vector<int64_t> pts_;          // sorted: pts_[n - 1] is frame n

@@ -269,7 +269,7 @@ bool VideoReader::ScanPackets()
         return false;
     if (report)
         monitor_->Progress(100);
-    index_.Finish();
+    index_.Finish(format_->streams[stream_]->codecpar->video_delay);
     return index_.FrameCount() > 0 && !index_.KeyFrames().empty();
 }
 

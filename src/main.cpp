@@ -12,5 +12,6 @@ int main(int argc, char *argv[])
     FontWarmUp fonts;
     QApplication app(argc, argv);
     fonts.Wait();
+    bus.Finish();
     return RunLumora(app);
 }

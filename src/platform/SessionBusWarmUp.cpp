@@ -55,15 +55,17 @@ QByteArray LaunchedBusAddress(const QByteArray &answer)
 }
 
 SessionBusWarmUp::SessionBusWarmUp()
+    // Where the bus library itself runs it from, never a program found on
+    // the search path.
     : SessionBusWarmUp(QFileInfo::exists(QStringLiteral("/usr/bin/dbus-launch")) ? QByteArrayLiteral("/usr/bin/dbus-launch")
-                                                                                  : QByteArrayLiteral("dbus-launch"))
+                                                                                  : QByteArray())
 {
 }
 
 SessionBusWarmUp::SessionBusWarmUp(const QByteArray &launcher)
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsEmpty("DISPLAY")
-        || UserBusSocketExists())
+    if (!launcher.startsWith('/') || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        || qEnvironmentVariableIsEmpty("DISPLAY") || UserBusSocketExists())
         return;
     const QByteArray id = MachineId();
     if (id.isEmpty())
@@ -83,8 +85,7 @@ SessionBusWarmUp::SessionBusWarmUp(const QByteArray &launcher)
     QByteArray binary = "--binary-syntax", closeStderr = "--close-stderr";
     char *argv[] = {program.data(), autolaunch.data(), binary.data(), closeStderr.data(), nullptr};
     pid_t pid = -1;
-    const int failed = launcher.contains('/') ? posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ)
-                                              : posix_spawnp(&pid, program.constData(), &actions, nullptr, argv, environ);
+    const int failed = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(answer[1]);
     if (failed) {

@@ -15,7 +15,7 @@
 
 TFormSplash *FormSplash = nullptr;
 
-QPixmap DrawSplashPicture(QSize size)
+QPixmap DrawSplashArtwork(QSize size)
 {
     QPixmap pm(size);
     QPainter p(&pm);
@@ -61,13 +61,26 @@ QPixmap DrawSplashPicture(QSize size)
     p.setPen(Qt::white);
     p.drawText(QRectF(0, size.height() * 0.42, size.width(), size.height() * 0.25), Qt::AlignCenter,
                QStringLiteral("Lumora"));
+    return pm;
+}
+
+QPixmap WithSplashTagline(const QPixmap &artwork, const QString &tagline)
+{
+    QPixmap pm = artwork.copy();
+    const QSize size = pm.size();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f(QStringLiteral("Sans Serif"));
     f.setPixelSize(size.height() / 16);
-    f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(200, 220, 240));
-    p.drawText(QRectF(0, size.height() * 0.66, size.width(), size.height() * 0.1), Qt::AlignCenter,
-               SplashTagline());
+    p.drawText(QRectF(0, size.height() * 0.66, size.width(), size.height() * 0.1), Qt::AlignCenter, tagline);
     return pm;
+}
+
+QPixmap DrawSplashPicture(QSize size)
+{
+    return WithSplashTagline(DrawSplashArtwork(size), SplashTagline());
 }
 
 QString SplashTagline()
@@ -152,8 +165,12 @@ QPixmap TFormSplash::Picture() const
         return DrawSplashPicture(QSize(560, 320));
     const QString tagline = SplashTagline();
     if (m_picture.isNull() || m_pictureTagline != tagline) {
+        // Only the tagline is drawn again when the language changes it: the
+        // rest of the artwork is kept as first drawn.
+        if (m_artwork.isNull())
+            m_artwork = DrawSplashArtwork(QSize(560, 320));
         m_pictureTagline = tagline;
-        m_picture = DrawSplashPicture(QSize(560, 320));
+        m_picture = WithSplashTagline(m_artwork, tagline);
     }
     return m_picture;
 }
@@ -162,6 +179,7 @@ void TFormSplash::ReleasePicture()
 {
     m_pictureReleased = true;
     m_picture = QPixmap();
+    m_artwork = QPixmap();
     m_pictureTagline.clear();
     Image_Lumo_Splash->clear();
 }

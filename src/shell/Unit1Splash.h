@@ -38,15 +38,20 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // The picture last drawn and the tagline it was drawn with.
+    // The picture last drawn and the tagline it was drawn with, and the
+    // artwork under the tagline.
     mutable QPixmap m_picture;
+    mutable QPixmap m_artwork;
     mutable QString m_pictureTagline;
     bool m_pictureReleased = false;
 };
 
 extern TFormSplash *FormSplash;
 
-// The program's splash artwork, drawn rather than shipped.
+// The program's splash artwork, drawn rather than shipped: the picture is
+// the artwork with the tagline of the language loaded under the name.
 QPixmap DrawSplashPicture(QSize size);
+QPixmap DrawSplashArtwork(QSize size);
+QPixmap WithSplashTagline(const QPixmap &artwork, const QString &tagline);
 // The line under the name in the splash artwork, in the language loaded.
 QString SplashTagline();

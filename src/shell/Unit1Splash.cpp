@@ -26,26 +26,28 @@ QPixmap DrawSplashArtwork(QSize size)
     p.fillRect(pm.rect(), g);
 
     // A pitch seen from above, faint, under the title. Its lines are drawn
-    // solid on a layer of their own that is laid on faint: lines drawn faint
-    // straight onto the field would start Qt's painting threads for a start
-    // that needs none.
-    QImage lines(size, QImage::Format_ARGB32_Premultiplied);
-    lines.fill(Qt::transparent);
+    // solid in the colour that white laid faintly on the field gives, row by
+    // row as the field changes: faint strokes would start Qt's painting
+    // threads, and a layer of their own to lay on faint costs a picture's
+    // worth of fresh memory, both on the way to the first windows.
     {
-        QPainter l(&lines);
-        l.setRenderHint(QPainter::Antialiasing);
-        l.setPen(QPen(Qt::white, 2));
+        const qreal faint = 60.0 / 255.0;
+        const auto onField = [faint](const QColor &field) {
+            return QColor::fromRgbF(field.redF() * (1 - faint) + faint, field.greenF() * (1 - faint) + faint,
+                                    field.blueF() * (1 - faint) + faint);
+        };
+        QLinearGradient lineColour(0, 0, 0, size.height());
+        lineColour.setColorAt(0, onField(QColor(8, 54, 110)));
+        lineColour.setColorAt(1, onField(QColor(3, 22, 48)));
+        p.setPen(QPen(QBrush(lineColour), 2));
         const QRectF pitch(size.width() * 0.08, size.height() * 0.18, size.width() * 0.84, size.height() * 0.64);
-        l.drawRect(pitch);
-        l.drawLine(QPointF(pitch.center().x(), pitch.top()), QPointF(pitch.center().x(), pitch.bottom()));
-        l.drawEllipse(pitch.center(), pitch.height() * 0.18, pitch.height() * 0.18);
+        p.drawRect(pitch);
+        p.drawLine(QPointF(pitch.center().x(), pitch.top()), QPointF(pitch.center().x(), pitch.bottom()));
+        p.drawEllipse(pitch.center(), pitch.height() * 0.18, pitch.height() * 0.18);
         const qreal boxH = pitch.height() * 0.5, boxW = pitch.width() * 0.12;
-        l.drawRect(QRectF(pitch.left(), pitch.center().y() - boxH / 2, boxW, boxH));
-        l.drawRect(QRectF(pitch.right() - boxW, pitch.center().y() - boxH / 2, boxW, boxH));
+        p.drawRect(QRectF(pitch.left(), pitch.center().y() - boxH / 2, boxW, boxH));
+        p.drawRect(QRectF(pitch.right() - boxW, pitch.center().y() - boxH / 2, boxW, boxH));
     }
-    p.setOpacity(60.0 / 255.0);
-    p.drawImage(0, 0, lines);
-    p.setOpacity(1.0);
 
     // The light of the name: an orange arc over the title.
     QPainterPath arc;

@@ -66,23 +66,31 @@ QPixmap DrawSplashArtwork(QSize size)
     return pm;
 }
 
-QPixmap WithSplashTagline(const QPixmap &artwork, const QString &tagline)
+static QRect SplashTaglineArea(QSize size)
 {
-    QPixmap pm = artwork.copy();
-    const QSize size = pm.size();
-    QPainter p(&pm);
+    // The band the tagline is drawn in, with room for its ascenders and
+    // descenders.
+    const int top = int(size.height() * 0.62), bottom = int(size.height() * 0.80);
+    return QRect(0, top, size.width(), bottom - top);
+}
+
+void DrawSplashTagline(QPixmap &picture, const QString &tagline)
+{
+    const QSize size = picture.size();
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QFont f(QStringLiteral("Sans Serif"));
     f.setPixelSize(size.height() / 16);
     p.setFont(f);
     p.setPen(QColor(200, 220, 240));
     p.drawText(QRectF(0, size.height() * 0.66, size.width(), size.height() * 0.1), Qt::AlignCenter, tagline);
-    return pm;
 }
 
 QPixmap DrawSplashPicture(QSize size)
 {
-    return WithSplashTagline(DrawSplashArtwork(size), SplashTagline());
+    QPixmap picture = DrawSplashArtwork(size);
+    DrawSplashTagline(picture, SplashTagline());
+    return picture;
 }
 
 QString SplashTagline()
@@ -166,13 +174,20 @@ QPixmap TFormSplash::Picture() const
     if (m_pictureReleased)
         return DrawSplashPicture(QSize(560, 320));
     const QString tagline = SplashTagline();
-    if (m_picture.isNull() || m_pictureTagline != tagline) {
-        // Only the tagline is drawn again when the language changes it: the
-        // rest of the artwork is kept as first drawn.
-        if (m_artwork.isNull())
-            m_artwork = DrawSplashArtwork(QSize(560, 320));
+    if (m_picture.isNull()) {
+        m_picture = DrawSplashArtwork(QSize(560, 320));
+        m_taglineGround = m_picture.copy(SplashTaglineArea(m_picture.size()));
         m_pictureTagline = tagline;
-        m_picture = WithSplashTagline(m_artwork, tagline);
+        DrawSplashTagline(m_picture, tagline);
+    } else if (m_pictureTagline != tagline) {
+        // Only the tagline is drawn again when the language changes it, on
+        // the artwork that lay under the old one.
+        {
+            QPainter p(&m_picture);
+            p.drawPixmap(SplashTaglineArea(m_picture.size()).topLeft(), m_taglineGround);
+        }
+        m_pictureTagline = tagline;
+        DrawSplashTagline(m_picture, tagline);
     }
     return m_picture;
 }
@@ -181,7 +196,7 @@ void TFormSplash::ReleasePicture()
 {
     m_pictureReleased = true;
     m_picture = QPixmap();
-    m_artwork = QPixmap();
+    m_taglineGround = QPixmap();
     m_pictureTagline.clear();
     Image_Lumo_Splash->clear();
 }

@@ -41,7 +41,7 @@ private:
     // The picture last drawn and the tagline it was drawn with, and the
     // artwork under the tagline.
     mutable QPixmap m_picture;
-    mutable QPixmap m_artwork;
+    mutable QPixmap m_taglineGround;
     mutable QString m_pictureTagline;
     bool m_pictureReleased = false;
 };
@@ -52,6 +52,6 @@ extern TFormSplash *FormSplash;
 // the artwork with the tagline of the language loaded under the name.
 QPixmap DrawSplashPicture(QSize size);
 QPixmap DrawSplashArtwork(QSize size);
-QPixmap WithSplashTagline(const QPixmap &artwork, const QString &tagline);
+void DrawSplashTagline(QPixmap &picture, const QString &tagline);
 // The line under the name in the splash artwork, in the language loaded.
 QString SplashTagline();

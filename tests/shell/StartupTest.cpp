@@ -109,6 +109,8 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
     Form2->LoadLanguage(kEnglish);
     EXPECT_NE(FormSplash->Picture().cacheKey(), drawn);
     EXPECT_EQ(SplashTagline(), QStringLiteral("Football video analysis"));
+    EXPECT_EQ(FormSplash->Picture().toImage(), DrawSplashPicture(QSize(560, 320)).toImage())
+        << "the new tagline on the artwork alone";
 }
 
 // The start panel does not come back once the desk replaces it: its

@@ -1,7 +1,10 @@
 // The session bus looked for as the program starts, when none is named: the
-// bus launcher is asked as the bus library would ask it, and only when the
-// library would; its answer names the bus in the environment, and a launcher
-// that fails names none.
+// bus a launcher keeps on the display is taken without asking it again;
+// otherwise the bus launcher is asked as the bus library would ask it, and
+// only when the library would; its answer names the bus in the environment,
+// and a launcher that fails names none.
+#include "TestSupport.h"
+
 #include "platform/SessionBusWarmUp.h"
 
 #include <QByteArray>
@@ -9,7 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -81,7 +88,86 @@ QByteArray WriteLauncher(const QTemporaryDir &dir, const QByteArray &address, in
     return QFile::encodeName(path);
 }
 
+// A launcher's bus kept on an X display as dbus-launch keeps it: a window of
+// its own owns the user's selection and holds the address.
+class KeptBus
+{
+public:
+    KeptBus(const QString &display, const QByteArray &user, const QByteArray &machineId, const QByteArray &address)
+        : m_c(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_c))
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_window = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, Atom("_DBUS_SESSION_BUS_ADDRESS"), XCB_ATOM_STRING, 8,
+                            uint32_t(address.size()), address.constData());
+        xcb_set_selection_owner(m_c, m_window, Atom("_DBUS_SESSION_BUS_SELECTION_" + user + '_' + machineId),
+                                XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+    ~KeptBus() { xcb_disconnect(m_c); }
+    bool Kept() const { return !xcb_connection_has_error(m_c) && m_window != 0; }
+    // The launcher gone, and its window with it.
+    void Drop()
+    {
+        xcb_destroy_window(m_c, m_window);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+
+private:
+    xcb_atom_t Atom(const QByteArray &name)
+    {
+        xcb_intern_atom_reply_t *r =
+            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr);
+        const xcb_atom_t atom = r ? r->atom : XCB_ATOM_NONE;
+        std::free(r);
+        return atom;
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_window = 0;
+};
+
 } // namespace
+
+TEST(SessionBusWarmUp, TakesTheBusALauncherKeepsOnTheDisplayWithoutAskingIt)
+{
+    const QByteArray id = MachineIdForTest();
+    if (id.isEmpty())
+        GTEST_SKIP() << "this machine has no machine id";
+    if (!OwnXServer::Available())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    OwnXServer server;
+    ASSERT_FALSE(server.Display().isEmpty());
+    const QByteArray user = ::getpwuid(::getuid())->pw_name;
+    const QByteArray display = server.Display().toLocal8Bit();
+    EXPECT_TRUE(BusKeptOnDisplay(display, user, id).isEmpty()) << "no launcher has been at work";
+    KeptBus kept(server.Display(), user, id, "unix:path=/tmp/lumora-kept-bus,guid=42");
+    ASSERT_TRUE(kept.Kept());
+    EXPECT_EQ(BusKeptOnDisplay(display, user, id), "unix:path=/tmp/lumora-kept-bus,guid=42");
+    EXPECT_TRUE(BusKeptOnDisplay(display, "someone-else", id).isEmpty());
+    EXPECT_TRUE(BusKeptOnDisplay(display, user, "0123456789abcdef").isEmpty());
+
+    // Kept: taken, and the launcher is not asked. Gone: the launcher is asked.
+    for (const bool gone : {false, true}) {
+        if (gone)
+            kept.Drop();
+        const Environment environment;
+        Environment::Set("DBUS_SESSION_BUS_ADDRESS", QByteArray());
+        Environment::Set("DISPLAY", display);
+        Environment::Set("XDG_RUNTIME_DIR", QByteArray());
+        const QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        SessionBusWarmUp bus(WriteLauncher(dir, "unix:path=/tmp/lumora-launched-bus", 0));
+        bus.Finish();
+        EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"),
+                  gone ? "unix:path=/tmp/lumora-launched-bus" : "unix:path=/tmp/lumora-kept-bus,guid=42");
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("asked"))), gone);
+    }
+}
 
 TEST(SessionBusWarmUp, TakesTheAddressUpToTheFirstNul)
 {

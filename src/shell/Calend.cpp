@@ -1,4 +1,5 @@
 #include "shell/Calend.h"
+#include "shell/Startup.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "pictures/EventIcons.h"
@@ -267,6 +268,7 @@ void TForm2::BitBtnIniClick()
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
     EnsureDesk();
+    EnsureTableStore();
     Program().SujetosMode = 1;
     Form_Datos->ClearTablesForSignIn();
     Form_Datos->RefillUserProfiles();

@@ -21,12 +21,11 @@ constexpr QSize kStartFlagSize(32, 22);
 const QColor kChosenFrame(0xF4, 0xA5, 0x00);
 
 // The start panel's look of a language flag; the chosen one is framed.
-QPixmap startPanelFlag(const QString &code, bool chosen)
+QPixmap startPanelFlag(const QImage &flag, bool chosen)
 {
     QPixmap pm(kStartFlagSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    const QImage flag = CountryFlag(code);
     if (chosen) {
         p.drawImage(QRect(QPoint(2, 2), kStartFlagSize - QSize(4, 4)), flag);
         p.setPen(QPen(kChosenFrame, 2));
@@ -496,10 +495,13 @@ int CountryLanguage(int languageIndex)
 
 void TForm2::CreateLanguageControls()
 {
-    auto flag = [this](const char *name, const QString &code, bool chosen, const QString &hint) {
+    // Each flag read once for its two looks.
+    const QImage spanish = CountryFlag(QStringLiteral("ESP")), english = CountryFlag(QStringLiteral("GBR")),
+                 portuguese = CountryFlag(QStringLiteral("POR"));
+    auto flag = [this](const char *name, const QImage &picture, bool chosen, const QString &hint) {
         auto *l = new ClickLabel(Panel_Inicio);
         l->setObjectName(QLatin1String(name));
-        l->setPixmap(startPanelFlag(code, chosen));
+        l->setPixmap(startPanelFlag(picture, chosen));
         l->resize(kStartFlagSize);
         if (!hint.isEmpty()) {
             l->setToolTip(hint);
@@ -507,12 +509,12 @@ void TForm2::CreateLanguageControls()
         }
         return l;
     };
-    ImageESP1 = flag("ImageESP1", QStringLiteral("ESP"), true, QString());
-    ImageING1 = flag("ImageING1", QStringLiteral("GBR"), true, QString());
-    ImagePOR1 = flag("ImagePOR1", QStringLiteral("POR"), true, QString());
-    ImageESP2 = flag("ImageESP2", QStringLiteral("ESP"), false, QStringLiteral("Idioma Español"));
-    ImageING2 = flag("ImageING2", QStringLiteral("GBR"), false, QStringLiteral("English language"));
-    ImagePOR2 = flag("ImagePOR2", QStringLiteral("POR"), false, QStringLiteral("Idioma Portugués"));
+    ImageESP1 = flag("ImageESP1", spanish, true, QString());
+    ImageING1 = flag("ImageING1", english, true, QString());
+    ImagePOR1 = flag("ImagePOR1", portuguese, true, QString());
+    ImageESP2 = flag("ImageESP2", spanish, false, QStringLiteral("Idioma Español"));
+    ImageING2 = flag("ImageING2", english, false, QStringLiteral("English language"));
+    ImagePOR2 = flag("ImagePOR2", portuguese, false, QStringLiteral("Idioma Portugués"));
     connect(ImageESP2, &ClickLabel::clicked, this, &TForm2::ImageESP2Click);
     connect(ImageING2, &ClickLabel::clicked, this, &TForm2::ImageING2Click);
     connect(ImagePOR2, &ClickLabel::clicked, this, &TForm2::ImagePOR2Click);

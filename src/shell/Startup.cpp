@@ -12,8 +12,44 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
-bool CreateLongLivedWindows()
+#include <functional>
+
+namespace {
+
+// Runs `then` once, on the turn of the message loop after `window` is first
+// exposed: the window handles the exposure, and paints, after the filter.
+class AfterFirstExposure : public QObject
+{
+public:
+    AfterFirstExposure(QWindow *window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_done && event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            m_done = true;
+            QTimer::singleShot(0, this, [this] {
+                m_then();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+    bool m_done = false;
+};
+
+} // namespace
+
+bool CreateStartWindows()
 {
     SetEngineLogWriter([](const QString &line) { WriteLog(line); });
     FormSplash = new TFormSplash();
@@ -28,10 +64,6 @@ bool CreateLongLivedWindows()
     QCoreApplication::processEvents();
 
     Form2 = new TForm2();
-    Form_Datos = new TForm_Datos();
-    // The product logo every window shows while it loads.
-    Form_Datos->SetProductLogoMaker(
-        [] { return FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation); });
     FormTransparent = new TFormTransparent();
     // The analysis and report windows come into being on their first use and
     // then live until the end, as if made here: each takes the texts of the
@@ -48,8 +80,38 @@ bool CreateLongLivedWindows()
         FreeLongLivedWindows();
         return false;
     }
-    // The default user options name the language the main window has just chosen.
+    return true;
+}
+
+void EnsureTableStore()
+{
+    if (Form_Datos || !Form2)
+        return;
+    Form_Datos = new TForm_Datos();
+    // The product logo every window shows while it loads.
+    Form_Datos->SetProductLogoMaker(
+        [] { return FormSplash->Picture().scaledToWidth(220, Qt::SmoothTransformation); });
+    // The default user options name the language the main window has chosen.
     Form_Datos->FormCreate();
+}
+
+void MakeTableStoreOnceShown()
+{
+    // Nothing the start panel shows needs the table store: it is made once
+    // the panel is on the screen, after its first painting.
+    QWindow *window = Form2 ? Form2->windowHandle() : nullptr;
+    if (!window) {
+        EnsureTableStore();
+        return;
+    }
+    new AfterFirstExposure(window, [] { EnsureTableStore(); });
+}
+
+bool CreateLongLivedWindows()
+{
+    if (!CreateStartWindows())
+        return false;
+    EnsureTableStore();
     return true;
 }
 
@@ -79,9 +141,10 @@ void FreeLongLivedWindows()
 int RunLumora(QApplication &app)
 {
     app.setQuitOnLastWindowClosed(false);
-    if (!CreateLongLivedWindows())
+    if (!CreateStartWindows())
         return 1;
     ShowMainWindow();
+    MakeTableStoreOnceShown();
     const int rc = app.exec();
     FreeLongLivedWindows();
     return rc;

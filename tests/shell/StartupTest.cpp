@@ -11,6 +11,7 @@
 #include "widgets/PictureControls.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
+#include "teams/UserOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -290,6 +291,40 @@ TEST(Startup, StartButtonShowsTheNewsOnceThenOpensSignIn)
     ASSERT_TRUE(saved.Load());
     EXPECT_EQ(saved.Number(SettingsFile::LanguageLine), Program().LanguageIndex);
     EXPECT_EQ(saved.Count(), 21);
+}
+
+// Nothing the start panel shows needs the table store: it is made once the
+// shown start panel has been painted, or at once when the start button needs
+// it sooner, and its create handler runs either way.
+TEST(Startup, TheTableStoreIsMadeOnceTheStartPanelShowsOrWhenTheStartButtonNeedsIt)
+{
+    {
+        TempProgramFolder home;
+        ASSERT_TRUE(CreateStartWindows());
+        EXPECT_EQ(Form_Datos, nullptr);
+        ShowMainWindow();
+        MakeTableStoreOnceShown();
+        ASSERT_EVENTUALLY(Form_Datos != nullptr, 5000);
+        EXPECT_EQ(Form_Datos->UserOptions_TXT.value(UserOptionLine::CreatedMark), QStringLiteral("kk"));
+        FreeLongLivedWindows();
+    }
+    TempProgramFolder home;
+    ASSERT_TRUE(CreateStartWindows());
+    Form2->BitBtnIniClick();
+    FormTransparent->BitBtnAceptarNovedades->click();
+    EXPECT_EQ(Form_Datos, nullptr) << "the news needs no table store";
+    bool dialogSeen = false, storeMade = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<TFormSujetos *>(QApplication::activeModalWidget())) {
+            dialogSeen = true;
+            storeMade = Form_Datos && Form_Datos->UserOptions_TXT.value(UserOptionLine::CreatedMark) == QStringLiteral("kk");
+            d->reject();
+        }
+    });
+    Form2->BitBtnIniClick();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(storeMade);
+    FreeLongLivedWindows();
 }
 
 TEST(Startup, OverlayStaysUntilTheLastDialogCloses)

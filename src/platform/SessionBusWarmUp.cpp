@@ -131,43 +131,38 @@ QByteArray LaunchedBusAddress(const QByteArray &answer)
     return end > 0 ? answer.left(end) : QByteArray();
 }
 
-QByteArray BusKeptOnDisplay(const QByteArray &display, const QByteArray &user, const QByteArray &machineId)
+QByteArray BusKeptOnDisplay(xcb_connection_t *c, const QByteArray &user, const QByteArray &machineId)
 {
-    if (display.isEmpty() || user.isEmpty() || machineId.isEmpty())
+    if (!c || xcb_connection_has_error(c) || user.isEmpty() || machineId.isEmpty())
         return {};
-    xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
+    const QByteArray selectionName = "_DBUS_SESSION_BUS_SELECTION_" + user + '_' + machineId;
+    const QByteArray addressName = "_DBUS_SESSION_BUS_ADDRESS";
+    // Atoms that were never made mean no launcher has been at work here.
+    const xcb_intern_atom_cookie_t selectionCookie =
+        xcb_intern_atom(c, 1, uint16_t(selectionName.size()), selectionName.constData());
+    const xcb_intern_atom_cookie_t addressCookie = xcb_intern_atom(c, 1, uint16_t(addressName.size()), addressName.constData());
+    xcb_intern_atom_reply_t *selection = xcb_intern_atom_reply(c, selectionCookie, nullptr);
+    xcb_intern_atom_reply_t *property = xcb_intern_atom_reply(c, addressCookie, nullptr);
     QByteArray address;
-    if (!xcb_connection_has_error(c)) {
-        const QByteArray selectionName = "_DBUS_SESSION_BUS_SELECTION_" + user + '_' + machineId;
-        const QByteArray addressName = "_DBUS_SESSION_BUS_ADDRESS";
-        // Atoms that were never made mean no launcher has been at work here.
-        const xcb_intern_atom_cookie_t selectionCookie =
-            xcb_intern_atom(c, 1, uint16_t(selectionName.size()), selectionName.constData());
-        const xcb_intern_atom_cookie_t addressCookie =
-            xcb_intern_atom(c, 1, uint16_t(addressName.size()), addressName.constData());
-        xcb_intern_atom_reply_t *selection = xcb_intern_atom_reply(c, selectionCookie, nullptr);
-        xcb_intern_atom_reply_t *property = xcb_intern_atom_reply(c, addressCookie, nullptr);
-        if (selection && property && selection->atom != XCB_ATOM_NONE && property->atom != XCB_ATOM_NONE) {
-            xcb_get_selection_owner_reply_t *owner =
-                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection->atom), nullptr);
-            if (owner && owner->owner != XCB_WINDOW_NONE) {
-                // As the launcher reads it: a string of at most 4 KB, whole.
-                xcb_get_property_reply_t *value = xcb_get_property_reply(
-                    c, xcb_get_property(c, 0, owner->owner, property->atom, XCB_ATOM_STRING, 0, 1024), nullptr);
-                if (value && value->type == XCB_ATOM_STRING && value->format == 8 && value->bytes_after == 0) {
-                    const QByteArray text(static_cast<const char *>(xcb_get_property_value(value)),
-                                          xcb_get_property_value_length(value));
-                    // Up to a NUL, should the property hold one.
-                    address = text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
-                }
-                std::free(value);
+    if (selection && property && selection->atom != XCB_ATOM_NONE && property->atom != XCB_ATOM_NONE) {
+        xcb_get_selection_owner_reply_t *owner =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection->atom), nullptr);
+        if (owner && owner->owner != XCB_WINDOW_NONE) {
+            // As the launcher reads it: a string of at most 4 KB, whole.
+            xcb_get_property_reply_t *value = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, owner->owner, property->atom, XCB_ATOM_STRING, 0, 1024), nullptr);
+            if (value && value->type == XCB_ATOM_STRING && value->format == 8 && value->bytes_after == 0) {
+                const QByteArray text(static_cast<const char *>(xcb_get_property_value(value)),
+                                      xcb_get_property_value_length(value));
+                // Up to a NUL, should the property hold one.
+                address = text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
             }
-            std::free(owner);
+            std::free(value);
         }
-        std::free(selection);
-        std::free(property);
+        std::free(owner);
     }
-    xcb_disconnect(c);
+    std::free(selection);
+    std::free(property);
     return address;
 }
 
@@ -192,7 +187,8 @@ SessionBusWarmUp::SessionBusWarmUp(const QByteArray &launcher)
         environment.emplace_back(*e);
     m_thread = std::thread([this, launcher, id, environment = std::move(environment), display = qgetenv("DISPLAY"),
                             user = UserName()]() mutable {
-        m_address = BusKeptOnDisplay(display, user, id);
+        m_display = xcb_connect(display.constData(), nullptr);
+        m_address = BusKeptOnDisplay(m_display, user, id);
         if (m_address.isEmpty())
             m_address = AskLauncher(launcher, id, std::move(environment));
     });
@@ -202,6 +198,8 @@ SessionBusWarmUp::~SessionBusWarmUp()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (m_display)
+        xcb_disconnect(m_display);
 }
 
 void SessionBusWarmUp::Finish()
@@ -211,4 +209,8 @@ void SessionBusWarmUp::Finish()
     m_thread.join();
     if (!m_address.isEmpty())
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+    // The application is connected by now: leaving the display no longer
+    // makes it start afresh under it.
+    xcb_disconnect(m_display);
+    m_display = nullptr;
 }

@@ -3,6 +3,8 @@
 
 #include <thread>
 
+struct xcb_connection_t;
+
 // Finds the desktop's session bus, when none is named in the environment,
 // while Qt connects to the display. Qt's accessibility bridge connects to the
 // bus when the first widget shows, and waits for it; without a bus named, the
@@ -35,6 +37,10 @@ public:
 private:
     std::thread m_thread;
     QByteArray m_address;
+    // The look-up's connection to the display, kept until Finish(): the X
+    // server starts afresh when its last client leaves, and a connection the
+    // application makes meanwhile fails.
+    xcb_connection_t *m_display = nullptr;
 };
 
 // The bus address in dbus-launch's answer given --binary-syntax: the text up
@@ -42,9 +48,9 @@ private:
 // answer holds none.
 QByteArray LaunchedBusAddress(const QByteArray &answer);
 
-// The bus a launcher has already started on the X display `display` for
+// The bus a launcher has already started on the X display of `display` for
 // `user` on the machine `machineId`, found as the launcher itself finds it:
 // the owner of the selection _DBUS_SESSION_BUS_SELECTION_<user>_<machine id>
 // keeps the address in its _DBUS_SESSION_BUS_ADDRESS property. Empty when
-// none is kept there or the display can't be reached.
-QByteArray BusKeptOnDisplay(const QByteArray &display, const QByteArray &user, const QByteArray &machineId);
+// none is kept there or the connection has failed.
+QByteArray BusKeptOnDisplay(xcb_connection_t *display, const QByteArray &user, const QByteArray &machineId);

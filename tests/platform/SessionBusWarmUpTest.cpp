@@ -144,12 +144,16 @@ TEST(SessionBusWarmUp, TakesTheBusALauncherKeepsOnTheDisplayWithoutAskingIt)
     ASSERT_FALSE(server.Display().isEmpty());
     const QByteArray user = ::getpwuid(::getuid())->pw_name;
     const QByteArray display = server.Display().toLocal8Bit();
-    EXPECT_TRUE(BusKeptOnDisplay(display, user, id).isEmpty()) << "no launcher has been at work";
+    // A client of the test's own for the whole case, as the application's
+    // is: an X server starts afresh when its last client leaves.
+    xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    EXPECT_TRUE(BusKeptOnDisplay(c, user, id).isEmpty()) << "no launcher has been at work";
     KeptBus kept(server.Display(), user, id, "unix:path=/tmp/lumora-kept-bus,guid=42");
     ASSERT_TRUE(kept.Kept());
-    EXPECT_EQ(BusKeptOnDisplay(display, user, id), "unix:path=/tmp/lumora-kept-bus,guid=42");
-    EXPECT_TRUE(BusKeptOnDisplay(display, "someone-else", id).isEmpty());
-    EXPECT_TRUE(BusKeptOnDisplay(display, user, "0123456789abcdef").isEmpty());
+    EXPECT_EQ(BusKeptOnDisplay(c, user, id), "unix:path=/tmp/lumora-kept-bus,guid=42");
+    EXPECT_TRUE(BusKeptOnDisplay(c, "someone-else", id).isEmpty());
+    EXPECT_TRUE(BusKeptOnDisplay(c, user, "0123456789abcdef").isEmpty());
 
     // Kept: taken, and the launcher is not asked. Gone: the launcher is asked.
     for (const bool gone : {false, true}) {
@@ -167,6 +171,7 @@ TEST(SessionBusWarmUp, TakesTheBusALauncherKeepsOnTheDisplayWithoutAskingIt)
                   gone ? "unix:path=/tmp/lumora-launched-bus" : "unix:path=/tmp/lumora-kept-bus,guid=42");
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("asked"))), gone);
     }
+    xcb_disconnect(c);
 }
 
 TEST(SessionBusWarmUp, TakesTheAddressUpToTheFirstNul)

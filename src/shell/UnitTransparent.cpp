@@ -109,6 +109,14 @@ void TFormTransparent::ShowMaximised(QWidget *dialog)
     if (!isVisible())
         m_screen = s ? s->grabWindow(0) : QPixmap();
     m_background = PictureUnder(dialog);
+    // A window manager stacks a dialog's owner and the windows that belong
+    // to it together, raising the owner with the dialog: the overlay belongs
+    // to the dialog's owner too, or the owner would come up over it.
+    const QWidget *owner = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (owner && owner != this)
+        winId();
+    if (QWindow *window = windowHandle())
+        window->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
     update();
     raise();
     show();

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -336,11 +337,19 @@ TEST(Startup, OverlayStaysUntilTheLastDialogCloses)
     Form_Lumo->ModalBoxOpen = 1;
     bool overlayWhileOuterOpen = false;
     bool modalFlagWhileOuterOpen = false;
+    // The overlay belongs to the dialog's owner, as the dialog does, so that
+    // a window manager raising the owner with the dialog keeps it under the
+    // overlay.
+    const QWindow *overlayOwner = nullptr, *overlayOwnerForInner = nullptr;
     DimmedDialog outer(Form2);
     QTimer::singleShot(0, &outer, [&] {
+        overlayOwner = FormTransparent->windowHandle() ? FormTransparent->windowHandle()->transientParent() : nullptr;
         {
             DimmedDialog inner(&outer);
-            QTimer::singleShot(0, &inner, &QDialog::reject);
+            QTimer::singleShot(0, &inner, [&] {
+                overlayOwnerForInner = FormTransparent->windowHandle()->transientParent();
+                inner.reject();
+            });
             inner.exec();
         }
         overlayWhileOuterOpen = FormTransparent->isVisible();
@@ -348,6 +357,8 @@ TEST(Startup, OverlayStaysUntilTheLastDialogCloses)
         outer.reject();
     });
     outer.exec();
+    EXPECT_EQ(overlayOwner, Form2->windowHandle());
+    EXPECT_EQ(overlayOwnerForInner, outer.windowHandle());
     EXPECT_TRUE(overlayWhileOuterOpen) << "closing the inner dialog left the outer one dimmed";
     EXPECT_TRUE(modalFlagWhileOuterOpen);
     EXPECT_FALSE(FormTransparent->isVisible());

@@ -13,7 +13,8 @@
 // budget: the first window within 1.5x the bare window, the main window
 // within 2x, the resident memory at the desk within 2x the bare window's.
 // Given an earlier build of the program, it runs in turn with them, its
-// figures beside this one's.
+// figures beside this one's. Each program's file is read as from the disk,
+// not from what a build left in the page cache (see ReadAfresh).
 //
 // Usage: startup_bench [--before PATH] [runs]  (default 7; at least 5)
 //        startup_bench --folder DIR  (only the program folder, to try by hand)
@@ -41,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
@@ -205,6 +207,21 @@ double MemoryAtRest(pid_t pid, double limitMs = 20000)
         rss = r;
     }
     return rss;
+}
+
+// A program just built lies in the page cache in the large pieces it was
+// written in, and each page of it the program touches then maps its whole
+// piece: its resident memory would count a megabyte more than the same file
+// read from the disk, as an installed program is read. The file is written
+// out and dropped from the cache, so that the runs read it as from the disk.
+void ReadAfresh(const std::string &path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
 }
 
 // ------------------------------------------------------------ the X server
@@ -596,6 +613,9 @@ int main(int argc, char **argv)
         }
     }
     std::printf("start-up on X display %s, %d runs of each, in turn\n", qPrintable(display), runs);
+    for (const std::string &p : {lumora, bare, before})
+        if (!p.empty())
+            ReadAfresh(p);
 
     // With a session bus, as on a desktop, and without one, where a program
     // that asks for it is left to look for one.

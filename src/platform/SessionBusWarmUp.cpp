@@ -152,10 +152,9 @@ QByteArray BusKeptOnDisplay(xcb_connection_t *c, const QByteArray &user, const Q
             xcb_get_property_reply_t *value = xcb_get_property_reply(
                 c, xcb_get_property(c, 0, owner->owner, property->atom, XCB_ATOM_STRING, 0, 1024), nullptr);
             if (value && value->type == XCB_ATOM_STRING && value->format == 8 && value->bytes_after == 0) {
-                const QByteArray text(static_cast<const char *>(xcb_get_property_value(value)),
-                                      xcb_get_property_value_length(value));
                 // Up to a NUL, should the property hold one.
-                address = text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
+                const char *text = static_cast<const char *>(xcb_get_property_value(value));
+                address = QByteArray(text, qstrnlen(text, uint(xcb_get_property_value_length(value))));
             }
             std::free(value);
         }

@@ -113,10 +113,12 @@ void TFormTransparent::ShowMaximised(QWidget *dialog)
     // to it together, raising the owner with the dialog: the overlay belongs
     // to the dialog's owner too, or the owner would come up over it.
     const QWidget *owner = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    if (owner && owner != this)
+    if (owner == this)
+        owner = nullptr;
+    if (owner)
         winId();
     if (QWindow *window = windowHandle())
-        window->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
+        window->setTransientParent(owner ? owner->windowHandle() : nullptr);
     update();
     raise();
     show();

@@ -84,6 +84,14 @@ void TagUnsavedPass(TForm_Lumo *a, const Club &club, int frame)
     ASSERT_TRUE(a->HasUnsavedMatches()) << Events(a).join(u'|').toStdString();
 }
 
+// A sitting's start up to the club's new analysis with a pass not saved.
+void StartWithAnUnsavedPass(const Sitting &sitting, const Club &club)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ASSERT_NO_FATAL_FAILURE(TagUnsavedPass(Form_Lumo, club, 100));
+}
+
 } // namespace
 
 // The child: a club's analysis with a pass saved and a second one not, a
@@ -210,12 +218,7 @@ TEST(Journey, ASessionEndingWhileTheAnalysisAsksKeepsItsPassOnceAndEnds)
 {
     const Sitting sitting;
     const Club club;
-    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
-    TForm_Lumo *a = Form_Lumo;
-    {
-        ScriptedMessages boxes(QMessageBox::Ok);
-        ASSERT_NO_FATAL_FAILURE(TagUnsavedPass(a, club, 100));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartWithAnUnsavedPass(sitting, club));
     SessionEndWatch watch;
     // Real boxes on screen: the user confirms the exit, then leaves.
     QStringList shown;
@@ -250,10 +253,9 @@ TEST(Journey, TheSessionManagersEndAsksNothingAndLogsASaveThatFails)
 {
     const Sitting sitting;
     const Club club;
-    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
+    ASSERT_NO_FATAL_FAILURE(StartWithAnUnsavedPass(sitting, club));
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
-    ASSERT_NO_FATAL_FAILURE(TagUnsavedPass(a, club, 100));
     {
         SessionEndWatch watch;
         QTimer::singleShot(0, [] {

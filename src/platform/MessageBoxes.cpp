@@ -1,4 +1,5 @@
 #include "platform/MessageBoxes.h"
+#include "platform/UnattendedMessages.h"
 
 #include <QApplication>
 
@@ -7,6 +8,12 @@ MessageResponder &responder()
 {
     static MessageResponder r;
     return r;
+}
+
+UnattendedNote &unattended()
+{
+    static UnattendedNote n;
+    return n;
 }
 
 QMessageBox::Icon toQt(MsgIcon icon)
@@ -63,14 +70,38 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord &record, QWidget
 QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const QString &title,
                                         QMessageBox::StandardButtons buttons)
 {
+    const MessageRecord record{icon, text, title, buttons};
+    if (unattended()) {
+        unattended()(record);
+        return UnattendedAnswer(buttons);
+    }
     QApplication::beep();
     if (responder())
-        return responder()(MessageRecord{icon, text, title, buttons});
-    const MessageRecord record{icon, text, title, buttons};
-    return static_cast<QMessageBox::StandardButton>(MakeMessageBox(record, QApplication::activeWindow())->exec());
+        return responder()(record);
+    const auto answer =
+        static_cast<QMessageBox::StandardButton>(MakeMessageBox(record, QApplication::activeWindow())->exec());
+    // The session ended while the box was up: its loop ended with no choice.
+    return unattended() ? UnattendedAnswer(buttons) : answer;
 }
 
 void SetMessageResponder(MessageResponder r)
 {
     responder() = std::move(r);
+}
+
+void SetUnattendedMessages(UnattendedNote note)
+{
+    unattended() = std::move(note);
+}
+
+QMessageBox::StandardButton UnattendedAnswer(QMessageBox::StandardButtons buttons)
+{
+    for (const QMessageBox::StandardButton b :
+         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Close, QMessageBox::Abort, QMessageBox::Ignore})
+        if (buttons.testFlag(b))
+            return b;
+    for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1)
+        if (buttons.testFlag(QMessageBox::StandardButton(b)))
+            return QMessageBox::StandardButton(b);
+    return QMessageBox::NoButton;
 }

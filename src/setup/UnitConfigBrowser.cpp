@@ -215,6 +215,9 @@ void TFormConfig::ShowBrowserLayout(int mode)
     ReportedUnreadableRecords.clear();
     if (mode == 2)
         SetHeader(LangText[9000].toUpper() + QStringLiteral(" (") + LangText[2163].toUpper() + u')');
+    // The matches are picked for the addressee chosen before.
+    else if ((ReportKind == 1 || ReportKind == 2) && ReportSubtype == 3)
+        SetReportTitle(LangText[9616]);
     else if (ReportKind == 1)
         SetHeader(LangText[9799]);
     else if (ReportKind == 2)

@@ -15,6 +15,7 @@
 #include "app/LanguageTable.h"
 #include "platform/SystemHelpers.h"
 #include "shell/CalendSeason.h"
+#include "shell/SessionEnd.h"
 #include "shell/DeskTiles.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
@@ -350,6 +351,10 @@ void TForm2::EndSession()
         }
         lumo->StopExitTimers();
     }
+    // The session ended while a question was up: its end has saved and
+    // written the end marker already.
+    if (SessionEndWatch::Ended())
+        return;
     // The desk's notes and favourites go back into the open team-season's
     // text, and the text to its file: edits made since the focus last left
     // their panels would be lost otherwise.

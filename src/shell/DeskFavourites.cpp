@@ -300,8 +300,7 @@ void TForm2::PutFavourite(bool editCurrent, int kind, const QString &caption, co
     QFrame *edited = editCurrent ? desk->Tile(desk->CurrentFavouriteName) : nullptr;
     try {
         // A new tile takes a free place of the box, never over another one.
-        const int scrolled = desk->ScrollPosition();
-        const QPoint at = edited ? QPoint(10, 10) : desk->FreePlace(QPoint(10, 10 + scrolled)) - QPoint(0, scrolled);
+        const QPoint at = edited ? QPoint(10, 10) : desk->FreePlaceInView(QPoint(10, 10));
         QFrame *tile = desk->CreateFavouritePanel(edited, at.x(), at.y(), QString::number(kind), caption, description,
                                                   target, QStringLiteral("kk.bmp"));
         if (!edited && tile)

@@ -218,8 +218,12 @@ void DeskNotes::ReadNotes(const QStringList &records)
 void DeskNotes::Btn_AddNotaClick()
 {
     try {
-        CreateNotePanel(nullptr, TextToQColor(u"$009FFFFF"), Qt::black, 8, Title->height() + 8,
-                        FormatDate(QDate::currentDate()), QString());
+        // A new note takes a free place of the box, never over another one.
+        const QPoint at = FreePlaceInView(QPoint(8, Title->height() + 8));
+        QFrame *tile = CreateNotePanel(nullptr, TextToQColor(u"$009FFFFF"), Qt::black, at.x(), at.y(),
+                                       FormatDate(QDate::currentDate()), QString());
+        if (tile)
+            ScrollBox->ensureWidgetVisible(tile);
         SaveDeskSections();
         // What the user types next belongs in the new note.
         if (CurrentNoteMemo)

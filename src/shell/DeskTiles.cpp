@@ -134,6 +134,12 @@ QPoint DeskTileBox::FreePlace(QPoint from) const
         }
 }
 
+QPoint DeskTileBox::FreePlaceInView(QPoint from) const
+{
+    const QPoint scrolled(0, ScrollPosition());
+    return FreePlace(from + scrolled) - scrolled;
+}
+
 void DeskTileBox::PutInside(QFrame *tile)
 {
     const int left = std::max(2, std::min(tile->x(), MaxTileLeft()));

@@ -57,6 +57,9 @@ public:
     // The first place from `from` (content coordinates), row by row in
     // steps of a tile and a gap, where a new tile covers no other.
     QPoint FreePlace(QPoint from) const;
+    // The same from a place in the box as scrolled now, given back that way:
+    // where a new tile goes.
+    QPoint FreePlaceInView(QPoint from) const;
     // Panel_NotasResize / Panel_InternetResize; `code` marks a failure in the log.
     void PanelResize(const QString &code);
     // Forgets a save asked for by typing and not yet done (SaveDeskSections

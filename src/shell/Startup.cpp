@@ -6,6 +6,7 @@
 #include "app/ErrorLog.h"
 #include "platform/video/EngineLog.h"
 #include "shell/Calend.h"
+#include "shell/SessionEnd.h"
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 #include "teams/Unit_DATOS.h"
@@ -143,6 +144,9 @@ int RunLumora(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
     if (!CreateStartWindows())
         return 1;
+    // Watched until the windows are freed: a window freed after the
+    // session's end asks nobody anything.
+    SessionEndWatch sessionEnd;
     ShowMainWindow();
     MakeTableStoreOnceShown();
     const int rc = app.exec();

@@ -1,10 +1,14 @@
 // The message box keeps to the screen and shows its whole text, also when
 // the text holds a word longer than any line (a long name, a long path).
 #include "platform/MessageBoxes.h"
+#include "platform/UnattendedMessages.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QVector>
 #include <gtest/gtest.h>
 
 TEST(MessageBox, LongWordsWrapInsideTheBox)
@@ -31,4 +35,62 @@ TEST(MessageBox, LongWordsWrapInsideTheBox)
         shown.remove(QChar(0x200B));
         EXPECT_EQ(shown, c.text) << c.what << ": only break chances are added";
     }
+}
+
+// While nobody is there to answer, no box shows and none reaches the
+// responder: each is noted and answered as a box closed without a choice.
+TEST(MessageBox, UnattendedBoxesAreNotedAndAnsweredAsClosedWithoutAChoice)
+{
+    using B = QMessageBox;
+    const struct {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {B::Ok, B::Ok},
+        {B::Ok | B::Cancel, B::Cancel},
+        {B::Yes | B::No, B::No},
+        {B::Yes | B::No | B::Cancel, B::Cancel},
+        {B::Save | B::Discard | B::Cancel, B::Cancel},
+        {B::Retry | B::Abort, B::Abort},
+        {B::Yes, B::Yes},
+        {B::Close, B::Close},
+    };
+    int responded = 0;
+    SetMessageResponder([&](const MessageRecord &) {
+        ++responded;
+        return QMessageBox::Yes;
+    });
+    QVector<MessageRecord> noted;
+    SetUnattendedMessages([&](const MessageRecord &r) { noted.append(r); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.buttons));
+        EXPECT_EQ(ShowMessage(MsgIcon::Question, "¿Guardar?", "Salir", c.buttons), c.answer);
+        ASSERT_FALSE(noted.isEmpty());
+        EXPECT_EQ(noted.last().text, "¿Guardar?");
+        EXPECT_EQ(noted.last().buttons, c.buttons);
+    }
+    EXPECT_EQ(noted.size(), int(std::size(cases)));
+    EXPECT_EQ(responded, 0);
+
+    // Answered again once somebody is there.
+    SetUnattendedMessages({});
+    EXPECT_EQ(ShowMessage(MsgIcon::Question, "¿Guardar?", "Salir", B::Yes | B::No), B::Yes);
+    EXPECT_EQ(responded, 1);
+    SetMessageResponder({});
+}
+
+// A box on screen when nobody is there any more: once its loop ends without a
+// choice, its answer is the unattended one, not whatever the loop returned.
+TEST(MessageBox, ABoxOnScreenWhenTheSessionEndsGetsTheUnattendedAnswer)
+{
+    QTimer::singleShot(0, [] {
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        SetUnattendedMessages([](const MessageRecord &) {});
+        // The session's end stops every loop, the box's among them.
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Yes);
+    });
+    EXPECT_EQ(ShowMessage(MsgIcon::Question, "¿Guardar?", "Salir", QMessageBox::Yes | QMessageBox::No),
+              QMessageBox::No);
+    SetUnattendedMessages({});
 }

@@ -211,6 +211,37 @@ TEST_F(ReportWizard, WithoutTemplatesTheDetailsFollowAndBackReturnsToTheAddresse
     EXPECT_EQ(TagOf(w->BitBtnAnteriorNuevoIT), 1);
 }
 
+// The title names the addressee chosen while its matches are picked and
+// after they are taken, for both kinds of report.
+TEST_F(ReportWizard, PickingTheMatchesKeepsTheChosenAddresseeInTheTitle)
+{
+    const struct {
+        const char *what;
+        QToolButton *TFormConfig::*kind;
+        QToolButton *TFormConfig::*addressee;
+        int kindTitle, addresseeText;
+    } cases[] = {
+        {"playlist, own team", &TFormConfig::Btn_TipoPLAYLIST, &TFormConfig::Btn_Informe_Equipo2, 9808, 9616},
+        {"multimedia, own team", &TFormConfig::Btn_TipoMULTIMEDIA, &TFormConfig::Btn_Informe_Equipo2, 9809, 9616},
+        {"playlist, rival", &TFormConfig::Btn_TipoPLAYLIST, &TFormConfig::Btn_Informe_Rival2, 9808, 9614},
+        {"multimedia, rival", &TFormConfig::Btn_TipoMULTIMEDIA, &TFormConfig::Btn_Informe_Rival2, 9809, 9614},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = Open();
+        (w.get()->*c.kind)->click();
+        (w.get()->*c.addressee)->click();
+        const QString title = LangText[c.kindTitle] + ": " + LangText[c.addresseeText];
+        EXPECT_EQ(w->FlatPanelConfig_Actual->text(), title);
+        w->Btn_Select_Partido_IT->click();
+        ASSERT_EQ(Program().ConfigMode, 5);
+        EXPECT_EQ(w->FlatPanelConfig_Actual->text(), title) << "while the matches are picked";
+        w->BitBtnAceptarSClick();
+        EXPECT_TRUE(Shown(w.get(), w->Panel04_NuevoInformeTecnico));
+        EXPECT_EQ(w->FlatPanelConfig_Actual->text(), title) << "once they are taken";
+    }
+}
+
 // A rival deleted on the teams dialog's rival page is no report's
 // addressee any more, even when that page is left without its accept; the
 // rivals after it keep rows that name them.

@@ -159,13 +159,19 @@ TEST(DeskTiles, PlacesAreClampedCascadedAndKeptInTheScrolledArea)
     EXPECT_EQ(read[0]->pos(), QPoint(2, 2)) << "left 1 reads as 2";
     EXPECT_EQ(read[1]->pos(), QPoint(panelWidth - 143, 3)) << "pulled back inside; a top that is no number is 3";
 
-    // Two notes added in a row: one at (8, 25), the other 20 pixels right and down.
+    // Notes added in a row: the first at (8, 25), each next one at a free
+    // place, covering none of the others.
     desk.notes->ClearNotes();
-    QTest::mouseClick(desk.notes->AddButton, Qt::LeftButton);
-    QTest::mouseClick(desk.notes->AddButton, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(desk.notes->AddButton, Qt::LeftButton);
     const QList<QFrame *> added = desk.notes->Tiles();
-    ASSERT_EQ(added.size(), 2);
-    EXPECT_EQ(Places(added), (QSet<QPair<int, int>>{{8, 25}, {28, 45}}));
+    ASSERT_EQ(added.size(), 4);
+    EXPECT_EQ(added[0]->pos(), QPoint(8, 25));
+    for (int i = 0; i < added.size(); ++i)
+        for (int j = i + 1; j < added.size(); ++j)
+            EXPECT_FALSE(added[i]->geometry().intersects(added[j]->geometry()))
+                << "note " << i + 1 << " at " << added[i]->x() << "," << added[i]->y() << " is under note " << j + 1
+                << " at " << added[j]->x() << "," << added[j]->y();
     EXPECT_EQ(added[1]->toolTip(), FormatDate(QDate::currentDate()));
     EXPECT_EQ(desk.notes->NoteColour(added[1]), QColor(0xFF, 0xFF, 0x9F));
 

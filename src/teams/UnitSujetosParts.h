@@ -58,7 +58,19 @@ inline QToolButton *MakeSmallButton(QWidget *parent, const char *name, const QSt
     b->setText(text);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
+    // Pressed, it takes the focus before it acts: a field being typed in is
+    // left first, and what was typed is stored where it belongs ("+" and
+    // "-" change the entry the page shows).
+    b->setFocusPolicy(Qt::ClickFocus);
     return b;
+}
+
+// A field's background, given to the field alone: a box's list keeps its
+// own look, where a background would hide the chosen row's text.
+inline void PaintField(QWidget *field, const QString &colour)
+{
+    field->setStyleSheet(
+        QStringLiteral("%1{background:%2;}").arg(QLatin1String(field->metaObject()->className()), colour));
 }
 
 // The label-and-box parts of a choice panel: its title "MiniPanel2_" + what,

@@ -6,18 +6,6 @@
 
 using namespace journey;
 
-// The events a stored analysis record lists: its lines that name `label`.
-static int RecordLinesNaming(const QString &record, const QString &label)
-{
-    QStringList lines;
-    if (!ReadEncryptedTextFile(record, &lines))
-        return -1;
-    int count = 0;
-    for (const QString &line : lines)
-        count += line.contains(label) ? 1 : 0;
-    return count;
-}
-
 // The analysis with a pass tagged and not saved, reached from sign-in; the
 // main window's close from the window system then confirmed, and "Yes"
 // given to keeping the analysis's changes. What was asked is returned.

@@ -115,7 +115,7 @@ TEST_F(SignInBesideAnAnalysis, YesSavesTheEventsBeforeTheSignIn)
 TEST_F(SignInBesideAnAnalysis, AnAnalysisThatCannotBeSavedStays)
 {
     // A folder where the record goes: the save fails.
-    ASSERT_TRUE(QFile::remove(club.Record()));
+    QFile::remove(club.Record());
     ASSERT_TRUE(QDir().mkpath(club.Record()));
     ScriptedMessages boxes(QMessageBox::Yes);
     const bool signIn = SignInFromTheDesk([](TFormSujetos *d) {

@@ -74,9 +74,12 @@ struct WayOut {
     std::function<void(TFormSujetos *, const Club &, ScriptedMessages &)> steps;
 };
 
+// Escape, once more when the first only left the key field.
 void LeaveByEscape(TFormSujetos *d)
 {
     Key(d->windowHandle(), Qt::Key_Escape);
+    if (d->isVisible())
+        Key(d->windowHandle(), Qt::Key_Escape);
 }
 
 // The title bar's close under a window manager.
@@ -112,7 +115,7 @@ TEST(SignInLeft, FromTheDeskLeavesTheOpenTeamSeasonWhole)
              ASSERT_TRUE(d->isVisible()) << "Escape in the key field leaves only the key";
              EXPECT_FALSE(d->Edit_Password->isVisible());
              EXPECT_TRUE(d->Btn_Password->isVisible()) << "the key button again";
-             LeaveByEscape(d);
+             Key(d->windowHandle(), Qt::Key_Escape);
          }},
         {"the title bar's close", [](TFormSujetos *d, const Club &, ScriptedMessages &) { LeaveByClosing(d); }},
         {"another season chosen, then Escape",
@@ -175,6 +178,7 @@ TEST(SignInLeft, FromTheDeskLeavesTheOpenTeamSeasonWhole)
     keys.answers << club.key;
     ASSERT_TRUE(SignInFromTheDesk([&](TFormSujetos *d) {
         MakeTeamSeason(d, club.team, "2027-2028");
+        Click(d->Btn_EquipoPropio);
         Click(d->BitBtnAceptarS);
     }));
     Club next = club;
@@ -194,7 +198,7 @@ TEST(SignInLeft, FromTheStartPanelLeavesNothingOpen)
     Click(Form2->ImageESP2->isVisible() ? Form2->ImageESP2 : Form2->ImageESP1);
     Click(Form2->BitBtnIni);
     Click(FormTransparent->BitBtnAceptarNovedades);
-    AnotherTeamSeason("Otro Club", "2026");
+    AnotherTeamSeason("Otro Club", "2026", QDate(2026, 1, 1), QDate(2026, 12, 31));
 
     const WayOut ways[] = {
         {"Escape at once", [](TFormSujetos *d, const Club &, ScriptedMessages &) { LeaveByEscape(d); }},

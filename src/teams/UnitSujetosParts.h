@@ -8,6 +8,7 @@
 #include "platform/TextTable.h"
 
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
@@ -65,10 +66,13 @@ inline QToolButton *MakeSmallButton(QWidget *parent, const char *name, const QSt
     return b;
 }
 
-// A field's background, given to the field alone: a box's list keeps its
-// own look, where a background would hide the chosen row's text.
+// A field's background, given to the field alone. A box's list draws its
+// rows as a list does, the chosen one in the selection's colours: drawn as
+// menu entries of a styled box, it would show white on white.
 inline void PaintField(QWidget *field, const QString &colour)
 {
+    if (auto *box = qobject_cast<QComboBox *>(field); box && !qobject_cast<QStyledItemDelegate *>(box->itemDelegate()))
+        box->setItemDelegate(new QStyledItemDelegate(box));
     field->setStyleSheet(
         QStringLiteral("%1{background:%2;}").arg(QLatin1String(field->metaObject()->className()), colour));
 }

@@ -460,6 +460,15 @@ bool TForm_Lumo::HasUnsavedMatches() const
     return m.FindRow(TableStore::MatchUnsaved, QStringLiteral("1")) >= 0;
 }
 
+void TForm_Lumo::ForgetUnsavedMatches()
+{
+    if (!Form_Datos)
+        return;
+    TextTable &m = Form_Datos->HG_ListaMultiPartidos;
+    for (int row = 0; row < m.RowCount(); ++row)
+        m.SetCell(TableStore::MatchUnsaved, row, QString());
+}
+
 // ---------------------------------------------------------------- modal boxes
 
 ModalBoxScope::ModalBoxScope(TForm_Lumo *window)

@@ -120,6 +120,9 @@ public:
     // Marks a match row (the current one by default) as needing a save.
     void MarkMatchChanged(int matchRow = -1);
     bool HasUnsavedMatches() const;
+    // The user chose not to keep the changes: no match needs a save any
+    // longer (the analysis's close then empties the register).
+    void ForgetUnsavedMatches();
 
     // ---- Match clock ----------------------------------------------------------
     // The clock of a frame for a player (style 0 empty, 1 "(" clock ")  ",

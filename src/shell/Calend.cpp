@@ -266,12 +266,18 @@ void TForm2::BitBtnIniClick()
         FormTransparent->ShowNews(QRect(Btn_Ayudanos->mapToGlobal(QPoint(0, 0)), Btn_Ayudanos->size()));
         return;
     }
+    // The analysis and the report shown belong to the team-season open now:
+    // they close first, asking about their work not saved yet, as when
+    // leaving the program. The user may still go back to them.
+    if (!CloseShownWork(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel))
+        return;
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
     EnsureDesk();
     EnsureTableStore();
     Program().SujetosMode = 1;
-    Form_Datos->ClearTablesForSignIn();
+    // The shared tables keep the open team-season until the sign-in loads
+    // another in its place: a sign-in left without one leaves it whole.
     Form_Datos->RefillUserProfiles();
     WriteSettingsLine(SettingsFile::LanguageLine, QString::number(Program().LanguageIndex));
 
@@ -330,31 +336,55 @@ void TForm2::BtnFormMaxClick()
     QApplication::restoreOverrideCursor();
 }
 
-void TForm2::EndSession()
+bool TForm2::CloseShownWork(QMessageBox::StandardButtons answers)
 {
-    // A report still shown closes first, as its own close does: it saves its
-    // slide and asks to keep the outline's changes before the program goes.
+    TForm_Lumo *lumo = Form_Lumo.Existing();
+    if (lumo && lumo->HasUnsavedMatches()) {
+        QMessageBox::StandardButton answer;
+        {
+            ModalBoxScope modal(lumo);
+            answer = ShowMessage(MsgIcon::Information, LangText[1026], LangText[1025], answers);
+        }
+        // The session ended while the question was up: its end has saved
+        // every match already, and nobody gave this answer.
+        if (SessionEndWatch::Ended())
+            return false;
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return false;
+        if (answer == QMessageBox::Yes)
+            lumo->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+        else
+            lumo->ForgetUnsavedMatches();
+        // Events that could not be written stay, with the analysis shown.
+        if (lumo->HasUnsavedMatches()) {
+            lumo->show();
+            lumo->raise();
+            return false;
+        }
+    }
+    // A report still shown closes as its own close does: it saves its slide
+    // and asks to keep the outline's changes.
     if (TForm_Informe1 *report = Form_Informe1.Existing(); report && report->isVisible())
         report->hide();
-    if (TForm_Lumo *lumo = Form_Lumo.Existing()) {
-        // An analysis still shown closes first, as its own close does: it
-        // asks to keep the events not yet saved before the program goes.
-        if (lumo->isVisible()) {
+    // The analysis closes through its own close, which empties it: nothing
+    // of it is left to show or to save afterwards.
+    if (lumo) {
+        if (lumo->isVisible())
             lumo->hide();
-            // Events still unsaved after that could not be written: the
-            // program stays, with the analysis shown again.
-            if (lumo->HasUnsavedMatches()) {
-                lumo->show();
-                lumo->raise();
-                return;
-            }
-        }
-        lumo->StopExitTimers();
+        else
+            lumo->FormHide();
     }
     // The session ended while a question was up: its end has saved and
-    // written the end marker already.
-    if (SessionEndWatch::Ended())
+    // written the end marker already, and nothing else may close or ask.
+    return !SessionEndWatch::Ended();
+}
+
+void TForm2::EndSession()
+{
+    if (!CloseShownWork(QMessageBox::Yes | QMessageBox::No))
         return;
+    if (TForm_Lumo *lumo = Form_Lumo.Existing())
+        lumo->StopExitTimers();
     // The desk's notes and favourites go back into the open team-season's
     // text, and the text to its file: edits made since the focus last left
     // their panels would be lost otherwise.

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -178,6 +179,12 @@ private:
     int ModuleShown() const override;
     void UpdateCheckFinished(const UpdateCheckResult &result);
     void EndSession();
+    // The analysis and the report shown close through their own closes, the
+    // analysis first asking about its events not saved yet with `answers`
+    // (Yes saves them, No lets them go, Cancel goes back). False when the
+    // user went back or the events could not be saved: the analysis is then
+    // shown with them and nothing has closed.
+    bool CloseShownWork(QMessageBox::StandardButtons answers);
     void RestackFlags(int languageIndex);
     void SelectLanguageByFlag(int languageIndex);
     void ApplyLanguageTexts();

@@ -59,8 +59,9 @@ public:
     QStringList MemoEventos;          // the analysis-record text being built or read
     QStringList MemoVariablesLumo;    // a deciphered analysis record read for line-ups
 
-    // Empties the shared tables before a sign-in, back to their start sizes,
-    // in this order: players, variables, searches, selection, open matches,
-    // match sheet, teams, competitions.
+    // Empties the shared tables, back to their start sizes, when a
+    // team-season is loaded in place of the open one or none is open any
+    // longer, in this order: players, variables, searches, selection, open
+    // matches, match sheet, teams, competitions.
     void ClearTablesForSignIn();
 };

@@ -102,6 +102,14 @@ QString TeamSeasonPlace::TeamOf(const QString &teamSeason)
     return cut < 0 ? teamSeason : teamSeason.left(cut);
 }
 
+QString TeamSeasonPlace::SeasonOf(const QString &teamSeason)
+{
+    const qsizetype cut = teamSeason.lastIndexOf(QStringLiteral(" ["));
+    if (cut < 0 || !teamSeason.endsWith(u']'))
+        return QString();
+    return teamSeason.mid(cut + 2).chopped(1);
+}
+
 bool TeamSeasonPlace::IsValid() const
 {
     return !dataRoot.isEmpty() && IsValidPathName(teamSeason) && IsValidPathName(ownTeam);

@@ -52,6 +52,8 @@ struct TeamSeasonPlace {
     static TeamSeasonPlace For(const QString &dataRoot, const QString &team, const QString &season);
     // The own team of a TS: the text before its last " [".
     static QString TeamOf(const QString &teamSeason);
+    // Its season: the text inside those brackets.
+    static QString SeasonOf(const QString &teamSeason);
 
     // Team and season names pass the path-name check (and the data root is set).
     bool IsValid() const;

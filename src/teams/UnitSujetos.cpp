@@ -106,6 +106,11 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     SujetosMode = Program().SujetosMode;
     m_fromSignIn = SujetosMode == 1;
     m_userAtOpen = Program().CurrentUserName;
+    if (m_fromSignIn) {
+        m_openAtSignIn = Program().TeamSeasonName;
+        if (Form_Datos)
+            m_optionsAtOpen = Form_Datos->UserOptions_TXT;
+    }
     setStyleSheet(QStringLiteral("TFormSujetos{background:#f0f0f0;}"));
 
     FlatPanelSujetos = Make<QLabel>(this, "FlatPanelSujetos");
@@ -819,6 +824,8 @@ void TFormSujetos::done(int result)
         Program().CurrentUserName = m_userAtOpen;
     if (result == QDialog::Rejected)
         DropUnsavedCopy();
+    if (result == QDialog::Rejected && m_fromSignIn)
+        ReturnToWhatWasOpen();
     DimmedDialog::done(result);
 }
 

@@ -332,8 +332,9 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    // Escape means something only in the key field (its own handler);
-    // elsewhere it neither closes the dialog nor drops what was edited.
+    // Escape in the key field leaves the key (its own handler); on the
+    // sign-in page elsewhere it leaves the sign-in; on the other pages it
+    // neither closes the dialog nor drops what was edited.
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void done(int result) override;
@@ -372,6 +373,16 @@ private:
     void CommitSignIn();
     bool LoadChosenTeamSeason();
     void OpenTeamSeason();
+    // The main window shows the team-season just loaded: its team, colours,
+    // desk and calendar.
+    void ShowTeamSeasonOnDesk(const QString &team, const TeamSeasonData &data);
+    // The sign-in left without opening a team-season: the profile of before
+    // again, and, when one made here was loaded in its place, the
+    // team-season open before read again from its file (or none open).
+    void ReturnToWhatWasOpen();
+    // A new team-season's name on the desk's calendar title, its first
+    // month not chosen yet.
+    void NameNewSeasonOnDesk(const QString &season);
     void EndCommit();
     bool CommitFixture();
     bool CommitOwnTeam();
@@ -399,6 +410,9 @@ private:
     // The open team-season, when it is `gone` (deleted), is open no more:
     // its name, key and text forgotten, the main window back at its start.
     void CloseGoneTeamSeason(const TeamSeasonPlace &gone);
+    // No team-season open any longer: its name, key, text and tables
+    // forgotten, the main window back at its start.
+    void CloseOpenTeamSeason();
     // Sign-in: no team-season chosen (boxes, labels, key and crest emptied).
     void ForgetTeamSeasonChoice();
     // The profile a new team-season is made for becomes the current user.
@@ -483,7 +497,10 @@ private:
     std::optional<TeamSeasonData> m_data; // the open team-season's values (modes 1 and 2)
     std::optional<TeamSeasonPlace> m_unsavedCopy; // the latest season copied, its own-team page not accepted yet
     bool m_fromSignIn = false;
-    QString m_userAtOpen;  // modes 8 and 9: the active profile a cancel gives back
+    QString m_userAtOpen;  // modes 1, 8 and 9: the active profile a cancel gives back
+    // Sign-in: the team-season open when it came, and the profile's options then.
+    QString m_openAtSignIn;
+    QStringList m_optionsAtOpen;
     int m_busyTag = 1;
     bool m_showingPlayer = false; // the player's values are being put into the fields
     QString m_squadTeam;          // the team whose squad the tree holds

@@ -321,14 +321,14 @@ void TFormSujetos::InstallFixtureHandlers()
                 side->setCurrentIndex(0);
         });
         connect(side, &QComboBox::activated, this, [this, side] {
-            side->setStyleSheet(QStringLiteral("background:white;"));
+            PaintField(side, QStringLiteral("white"));
             ShowFixtureCrest(side);
         });
         OnFocusEnter(side, [this, side] {
             if (Mode() != 0)
                 return;
             ResetFieldColors();
-            side->setStyleSheet(QStringLiteral("background:white;"));
+            PaintField(side, QStringLiteral("white"));
         });
         OnFocusExit(side, [this, side](QWidget *) { SettleTeamName(side); });
     }
@@ -475,7 +475,7 @@ void TFormSujetos::SettleTeamName(QComboBox *side)
         }
     if (text != side->currentText())
         side->setCurrentText(text);
-    side->setStyleSheet(QStringLiteral("background:#E4E4E4;"));
+    PaintField(side, QStringLiteral("#E4E4E4"));
     SettleFixtureBox(side);
     ShowFixtureCrest(side);
     UpdateReportButtons();

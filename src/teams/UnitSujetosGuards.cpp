@@ -20,8 +20,8 @@ const QColor kGrey(0x80, 0x80, 0x80);
 // A field at rest takes its panel's colour; the field being typed in is
 // white. The panels are white too; the two stay apart for a panel colour
 // that is not.
-const QString kPanelField = QStringLiteral("background:white;");
-const QString kFocusedField = QStringLiteral("background:white;");
+const QString kPanelField = QStringLiteral("white");
+const QString kFocusedField = QStringLiteral("white");
 } // namespace
 
 void TFormSujetos::InstallFieldGuards()
@@ -41,8 +41,9 @@ void TFormSujetos::InstallFieldGuards()
                        static_cast<QWidget *>(Btn_InformesTecnicos), static_cast<QWidget *>(Btn_Informe_Rival0),
                        static_cast<QWidget *>(Btn_Informe_PlanJuego0), static_cast<QWidget *>(Btn_Informe_Equipo0)})
         w->installEventFilter(this);
+    // A new-report button looks disabled (silver) only while it is.
     for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0})
-        report->setStyleSheet(QStringLiteral("QPushButton{color:silver;}"));
+        report->setStyleSheet(QStringLiteral("QPushButton:disabled{color:silver;}"));
     Btn_Password->setIcon(Pictures().ImageList_Btn16x32.Get(0));
     Btn_Password->setIconSize(Pictures().ImageList_Btn16x32.Size());
     UpdateActionGlyphs();
@@ -54,11 +55,11 @@ void TFormSujetos::ResetFieldColors()
         return;
     HideDatePicker();
     if (!FCB_Equipo->hasFocus())
-        FCB_Equipo->setStyleSheet(kPanelField);
+        PaintField(FCB_Equipo, kPanelField);
     for (QWidget *w : {static_cast<QWidget *>(FCB_Temporada), static_cast<QWidget *>(FCB_ELocal),
                        static_cast<QWidget *>(FCB_EVisitante), static_cast<QWidget *>(MemoGrupoSujetos)})
-        w->setStyleSheet(kPanelField);
-    Edit_Password->setStyleSheet(QStringLiteral("background:#E4E4E4;"));
+        PaintField(w, kPanelField);
+    PaintField(Edit_Password, QStringLiteral("#E4E4E4"));
 }
 
 void TFormSujetos::UpdateActionGlyphs()
@@ -84,11 +85,11 @@ bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
     if (type == QEvent::FocusIn
         && (watched == FCB_Equipo || watched == FCB_Temporada || watched == Edit_Password)) {
         ResetFieldColors();
-        static_cast<QWidget *>(watched)->setStyleSheet(kFocusedField);
+        PaintField(static_cast<QWidget *>(watched), kFocusedField);
         return false;
     }
     if (type == QEvent::FocusOut && (watched == FCB_Equipo || watched == FCB_Temporada)) {
-        static_cast<QWidget *>(watched)->setStyleSheet(kPanelField);
+        PaintField(static_cast<QWidget *>(watched), kPanelField);
         return false;
     }
     if (type != QEvent::Enter && type != QEvent::Leave)
@@ -115,9 +116,6 @@ bool TFormSujetos::GuardEvent(QObject *watched, QEvent *e)
                                         .arg(colour.name()));
     } else if (watched == Btn_CrearLumo_desdeCompetic || watched == Btn_InformesTecnicos) {
         UpdateActionGlyphs();
-    } else if (watched == Btn_Informe_Rival0 || watched == Btn_Informe_PlanJuego0 || watched == Btn_Informe_Equipo0) {
-        static_cast<QWidget *>(watched)->setStyleSheet(enter ? QStringLiteral("QPushButton{color:black;}")
-                                                             : QStringLiteral("QPushButton{color:silver;}"));
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "platform/TextTable.h"
 
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
@@ -58,7 +59,22 @@ inline QToolButton *MakeSmallButton(QWidget *parent, const char *name, const QSt
     b->setText(text);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
+    // Pressed, it takes the focus before it acts: a field being typed in is
+    // left first, and what was typed is stored where it belongs ("+" and
+    // "-" change the entry the page shows).
+    b->setFocusPolicy(Qt::ClickFocus);
     return b;
+}
+
+// A field's background, given to the field alone. A box's list draws its
+// rows as a list does, the chosen one in the selection's colours: drawn as
+// menu entries of a styled box, it would show white on white.
+inline void PaintField(QWidget *field, const QString &colour)
+{
+    if (auto *box = qobject_cast<QComboBox *>(field); box && !qobject_cast<QStyledItemDelegate *>(box->itemDelegate()))
+        box->setItemDelegate(new QStyledItemDelegate(box));
+    field->setStyleSheet(
+        QStringLiteral("%1{background:%2;}").arg(QLatin1String(field->metaObject()->className()), colour));
 }
 
 // The label-and-box parts of a choice panel: its title "MiniPanel2_" + what,

@@ -45,6 +45,7 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
             DeleteTeamSeasonFolder(to);
             return false;
         }
+        NameNewSeasonOnDesk(season);
         // The season's dates fit its name, so that its own-team page can be
         // accepted as it comes (a season of one day never could).
         const SeasonCalendar::SeasonSpan span = SeasonCalendar::SeasonSpanOfName(season, QDate::currentDate());
@@ -107,14 +108,19 @@ void TFormSujetos::CloseGoneTeamSeason(const TeamSeasonPlace &gone)
 {
     // Nothing may write into a team-season that is gone, nor show or name
     // it: no save brings its folder back, no sign-in offers it again.
-    if (Program().TeamSeasonName != gone.teamSeason)
-        return;
+    if (Program().TeamSeasonName == gone.teamSeason)
+        CloseOpenTeamSeason();
+}
+
+void TFormSujetos::CloseOpenTeamSeason()
+{
     Program().TeamSeasonName.clear();
     Program().TeamSeasonAccessKey.clear();
     m_data.reset();
     if (Form_Datos) {
         Form_Datos->Memo_Temporal_Equipo.Clear();
         Form_Datos->MemoTemporal_ED.clear();
+        Form_Datos->ClearTablesForSignIn();
     }
     if (MainWindow())
         MainWindow()->ShowStartPanel();

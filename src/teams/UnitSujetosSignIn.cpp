@@ -180,7 +180,17 @@ void TFormSujetos::AccessKeyPrompt()
 {
     if (!MainWindow() || !Form_Datos)
         return;
-    m_keyText = TForm_Datos::ReadTeamSeasonForKeyCheck(ChosenTeam(), ChosenSeason());
+    QString unreadable;
+    m_keyText = TForm_Datos::ReadTeamSeasonForKeyCheck(ChosenTeam(), ChosenSeason(), &unreadable);
+    if (!unreadable.isEmpty()) {
+        // Whether it has a key is not known, nor can it be opened: said
+        // when it is chosen, with nothing offered to accept or protect.
+        BitBtnAceptarS->setEnabled(false);
+        ShowKeyButton(false);
+        ShowCrestThumbnail(QString());
+        ShowMessage(MsgIcon::Warning, unreadable, LangText[1006]);
+        return;
+    }
     if (m_keyText && HasAccessKey(*m_keyText)) {
         Btn_Password->hide();
         MiniPanel_EquipoLocal->show();
@@ -192,11 +202,11 @@ void TFormSujetos::AccessKeyPrompt()
     } else {
         ShowKeyButton(true);
     }
+    // Only the thumbnail shows the chosen crest: the tables hold the open
+    // team-season until the chosen one is loaded, which takes its crest.
     const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, ChosenTeam(), ChosenSeason());
     const QString crest = m_keyText ? FileInFolder(place.Folder(), m_keyText->Header(TeamTags::SKD)) : QString();
-    const bool present = !crest.isEmpty() && QFileInfo(crest).isFile();
-    Form_Datos->HG_Equipos.SetCell(TableStore::TeamCrest, 1, present ? crest : QString());
-    ShowCrestThumbnail(present ? crest : QString());
+    ShowCrestThumbnail(crest);
 }
 
 void TFormSujetos::Btn_PasswordClick()
@@ -216,12 +226,8 @@ void TFormSujetos::Btn_PasswordClick()
 void TFormSujetos::EditPasswordKey(int key)
 {
     if (key == Qt::Key_Escape) {
-        // A protected team-season keeps asking for its key: Escape never
-        // makes it look unprotected, it leaves the sign-in.
-        if (m_keyText && HasAccessKey(*m_keyText)) {
-            reject();
-            return;
-        }
+        // The key panel goes and the key button comes back; a protected
+        // team-season still opens only with its key, typed after that button.
         m_newKey.clear();
         SetKeyLabel(LangText[9600]);
         Edit_Password->clear();
@@ -295,8 +301,6 @@ void TFormSujetos::BtnNuevoEquipoTempClick()
     if (Mode() != 1 || !MainWindow() || !Form_Datos)
         return;
     const QString team = ChosenTeam(), season = ChosenSeason();
-    MainWindow()->Label_CalStart->setText(QStringLiteral("01/09/1900"));
-    MainWindow()->Panel_Titulo_Temp->setText(LangText[9086] + u' ' + season);
     // A listed team (picked or typed alike) may start from its latest
     // season; the question waits while a new key is being repeated, since
     // that follows a No.
@@ -367,6 +371,7 @@ void TFormSujetos::CreateEmptyTeamSeason()
     std::optional<TeamSeasonData> data = Form_Datos->LoadTeamSeasonFile(0, team, season);
     if (!data)
         return;
+    NameNewSeasonOnDesk(season);
     // Dated from its name, as a copy is: its title never names another season.
     const SeasonCalendar::SeasonSpan span = SeasonCalendar::SeasonSpanOfName(season, QDate::currentDate());
     data->start = span.start;
@@ -510,8 +515,6 @@ void TFormSujetos::OpenTeamSeason()
     const QString team = ChosenTeam(), season = ChosenSeason();
     const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     Program().TeamSeasonName = place.teamSeason;
-    MainWindow()->Label_EQUIPO1->setText(team);
-    MainWindow()->Label_EQUIPO2->setText(team);
     Program().CurrentUserName = IsValidPathName(FCB_Select_UsuarioEquipo->currentText())
                                  ? FCB_Select_UsuarioEquipo->currentText()
                                  : LabelMiniPanel_Usuario->text();
@@ -519,14 +522,7 @@ void TFormSujetos::OpenTeamSeason()
     QString why;
     if (!MakeTeamSeasonSubfolders(place, &why))
         WriteLog(QStringLiteral("Exception: SELU8474 ") + why);
-    if (m_data)
-        MainWindow()->ApplyTeamColors(TextToQColor(m_data->colors[0]), TextToQColor(m_data->colors[1]),
-                               TextToQColor(m_data->colors[2]));
-    MainWindow()->ShowDesk();
-    MainWindow()->Label_EQUIPO1->show();
-    MainWindow()->Label_EQUIPO2->show();
-    const TeamSeasonData data = m_data.value_or(TeamSeasonData{});
-    MainWindow()->Desk_Calendario->SeasonOpened(FormatDate(data.start), FormatDate(data.end), data.crestPath, data.web);
+    ShowTeamSeasonOnDesk(team, m_data.value_or(TeamSeasonData{}));
     QStringList &options = Form_Datos->UserOptions_TXT;
     if (options.size() == kUserOptionLines && options[UserOptionLine::CalendarEnlarged].toInt() > 0)
         MainWindow()->Desk_Calendario->Btn_PanelCalendarioMasClick();
@@ -536,4 +532,54 @@ void TFormSujetos::OpenTeamSeason()
         Form_Datos->SaveUserOptions();
     }
     EndCommit();
+}
+
+void TFormSujetos::ShowTeamSeasonOnDesk(const QString &team, const TeamSeasonData &data)
+{
+    MainWindow()->Label_EQUIPO1->setText(team);
+    MainWindow()->Label_EQUIPO2->setText(team);
+    MainWindow()->ApplyTeamColors(TextToQColor(data.colors[0]), TextToQColor(data.colors[1]),
+                                  TextToQColor(data.colors[2]));
+    MainWindow()->ShowDesk();
+    MainWindow()->Label_EQUIPO1->show();
+    MainWindow()->Label_EQUIPO2->show();
+    MainWindow()->Desk_Calendario->SeasonOpened(FormatDate(data.start), FormatDate(data.end), data.crestPath, data.web);
+}
+
+void TFormSujetos::NameNewSeasonOnDesk(const QString &season)
+{
+    MainWindow()->Label_CalStart->setText(QStringLiteral("01/09/1900"));
+    MainWindow()->Panel_Titulo_Temp->setText(LangText[9086] + u' ' + season);
+}
+
+void TFormSujetos::ReturnToWhatWasOpen()
+{
+    if (!MainWindow() || !Form_Datos)
+        return;
+    // The profile of before, while it is there; its options with it.
+    if (Program().CurrentUserName != m_userAtOpen) {
+        const bool there = !m_userAtOpen.isEmpty() && IsValidPathName(m_userAtOpen)
+                           && QFileInfo(Program().DataRoot + QStringLiteral("Users/") + m_userAtOpen).isDir();
+        Program().CurrentUserName = there ? m_userAtOpen : QString();
+        if (there && m_optionsAtOpen.size() == kUserOptionLines)
+            Form_Datos->UserOptions_TXT = m_optionsAtOpen;
+        else
+            Form_Datos->ResetUserOptions();
+    }
+    // Nothing was loaded in place of the open team-season: it is whole.
+    if (Program().TeamSeasonName == m_openAtSignIn)
+        return;
+    // A team-season made here was loaded and its own-team page left: the one
+    // open before is read again from its file, as it was last saved.
+    const TeamSeasonPlace before{Program().DataRoot, m_openAtSignIn, TeamSeasonPlace::TeamOf(m_openAtSignIn)};
+    if (!m_openAtSignIn.isEmpty() && before.IsValid() && QFileInfo(before.Folder()).isDir()) {
+        if (const std::optional<TeamSeasonData> data =
+                Form_Datos->LoadTeamSeasonFile(1, before.ownTeam, TeamSeasonPlace::SeasonOf(m_openAtSignIn))) {
+            m_data = data;
+            QDir::setCurrent(ProgramFolder());
+            ShowTeamSeasonOnDesk(before.ownTeam, *data);
+            return;
+        }
+    }
+    CloseOpenTeamSeason();
 }

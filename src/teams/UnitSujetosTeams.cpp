@@ -151,7 +151,7 @@ bool TFormSujetos::CommitOwnTeam()
         QStringList &options = Form_Datos->UserOptions_TXT;
         if (options.size() == kUserOptionLines) {
             options[UserOptionLine::LastTeam] = place.ownTeam;
-            options[UserOptionLine::LastSeason] = place.teamSeason.mid(place.ownTeam.size() + 2).chopped(1);
+            options[UserOptionLine::LastSeason] = TeamSeasonPlace::SeasonOf(place.teamSeason);
             Form_Datos->SaveUserOptions();
         }
     }

@@ -242,6 +242,9 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
             UpgradeAccessKey(read);
             parseMode = 1;
         }
+        // Only now, with the new one read, do the tables let the open
+        // team-season go.
+        ClearTablesForSignIn();
         Memo_Temporal_Equipo = std::move(read);
         MemoTemporal_ED.clear();
         Program().TeamSeasonName = place.teamSeason;
@@ -257,23 +260,35 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
         why = QString::fromLocal8Bit(e.what());
     }
     WriteLog(QStringLiteral("Exception: RECU3328 ") + why);
-    QString text = LangText[9517].arg(team, season);
-    if (unreadable)
-        text += QStringLiteral("\n\n")
-                + LangText[9950].arg(QDir::toNativeSeparators(place.FilePath()), RefusedFileText(fault));
-    ShowMessage(MsgIcon::Warning, text, LangText[1006]);
+    ShowMessage(MsgIcon::Warning, TeamSeasonNotLoadedText(team, season, unreadable ? &fault : nullptr),
+                LangText[1006]);
     return std::nullopt;
 }
 
-std::optional<TeamSeasonText> TForm_Datos::ReadTeamSeasonForKeyCheck(const QString &team, const QString &season)
+QString TForm_Datos::TeamSeasonNotLoadedText(const QString &team, const QString &season, const ReadFault *fault)
+{
+    QString text = LangText[9517].arg(team, season);
+    if (fault) {
+        const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
+        text += QStringLiteral("\n\n")
+                + LangText[9950].arg(QDir::toNativeSeparators(place.FilePath()), RefusedFileText(*fault));
+    }
+    return text;
+}
+
+std::optional<TeamSeasonText> TForm_Datos::ReadTeamSeasonForKeyCheck(const QString &team, const QString &season,
+                                                                     QString *unreadable)
 {
     const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, team, season);
     TeamSeasonText text;
     if (!place.IsValid() || !QFileInfo(place.FilePath()).isFile())
         return std::nullopt;
     QString why;
-    if (!ReadTeamSeasonFile(place.FilePath(), &text, &why)) {
+    ReadFault fault;
+    if (!ReadTeamSeasonFile(place.FilePath(), &text, &why, &fault)) {
         WriteLog(QStringLiteral("Exception: RECU3328 ") + why);
+        if (unreadable)
+            *unreadable = TeamSeasonNotLoadedText(team, season, &fault);
         return std::nullopt;
     }
     return text;

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QTimer;
 struct TeamSeasonPlace;
+struct ReadFault;
 
 // The hidden table store window: it owns the shared in-memory tables and
 // text buffers for the whole run (TableStore), the default pictures every
@@ -38,13 +39,21 @@ public:
     // memory and reaches the file with the next save). Mode 0: no file, the
     // defaults; 1: open; 2: open a copy just made of the latest season (new
     // header paths, today's dates, season records removed). A missing file
-    // gives the defaults. On failure: the warning box, the log line, and no
-    // value; the tables keep what was filled.
+    // gives the defaults. The tables are emptied for it once its file has
+    // been read. On failure: the warning box, the log line, and no value;
+    // the team-season open before stays open, its tables whole.
     std::optional<TeamSeasonData> LoadTeamSeasonFile(int mode, const QString &team, const QString &season);
     // The key prompt before opening: the team-season's text read on its own
     // (the tables and Memo_Temporal_Equipo untouched), for HasAccessKey and
-    // CheckAccessKey. No value when there is no readable file.
-    static std::optional<TeamSeasonText> ReadTeamSeasonForKeyCheck(const QString &team, const QString &season);
+    // CheckAccessKey. No value when there is no readable file; for a file
+    // that is there but cannot be read, `unreadable` takes what to tell the
+    // user (the file and why).
+    static std::optional<TeamSeasonText> ReadTeamSeasonForKeyCheck(const QString &team, const QString &season,
+                                                                    QString *unreadable = nullptr);
+    // What the user is told of a team-season that could not be loaded: with
+    // `fault`, the file that could not be read and why.
+    static QString TeamSeasonNotLoadedText(const QString &team, const QString &season,
+                                           const ReadFault *fault = nullptr);
 
     // Writes Memo_Temporal_Equipo to the open team-season's file (skip 0;
     // any other value does nothing). False, with the reason, on failure.

@@ -120,6 +120,22 @@ inline void SignInAsANewClub(const Club &club)
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
 }
 
+// The sign-in asked for again from the desk: the teams button's right click,
+// which opens it as the button goes down; `steps` work in it. False when no
+// sign-in came.
+inline bool SignInFromTheDesk(const std::function<void(TFormSujetos *)> &steps, int waitMs = 10000)
+{
+    return InModal<TFormSujetos>(
+        [] { Click(Form2->Btn_Aplic_Equipo2, Qt::RightButton); },
+        [&](TFormSujetos *d) {
+            // The right button comes up over the desk, before the pointer moves on.
+            QTest::mouseRelease(Form2->windowHandle(), Qt::RightButton, {},
+                                InWindow(Form2->Btn_Aplic_Equipo2, Form2->Btn_Aplic_Equipo2->rect().center()));
+            steps(d);
+        },
+        waitMs);
+}
+
 // Another club's team-season on disk, without a key; from `start` to `end`
 // when they are given.
 inline void AnotherTeamSeason(const QString &team, const QString &season, QDate start = {}, QDate end = {})
@@ -441,6 +457,19 @@ inline void TagRivalPass(TForm_Lumo *a, const Club &club)
     SeekMatch(a, 100);
     PickPlayer(a->TreeView_Equipo2, club.rivalSquad[8]);
     Key(a->windowHandle(), Qt::Key_P);
+}
+
+// The events a stored analysis record lists: its lines that name `label`
+// (-1 when the record cannot be read).
+inline int RecordLinesNaming(const QString &record, const QString &label)
+{
+    QStringList lines;
+    if (!ReadEncryptedTextFile(record, &lines))
+        return -1;
+    int count = 0;
+    for (const QString &line : lines)
+        count += line.contains(label) ? 1 : 0;
+    return count;
 }
 
 // What the variables show with the hot keys hidden: each its own icon. The

@@ -27,6 +27,7 @@
 #include "platform/SafeNames.h"
 #include "pictures/ProceduralIcons.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -491,16 +493,22 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeNeverUnprotects)
     makeTeamSeason("clave1");
     ScriptedMessages boxes;
 
-    // A protected team-season: Escape in its key field never shows it
-    // unprotected; it leaves the sign-in, nothing opened.
+    // A protected team-season: Escape in its key field leaves only the key
+    // (the key button comes back, the sign-in stays), and the team-season
+    // still opens only with its key.
     {
         SignInDialog left;
         ASSERT_TRUE(left.d->Edit_Password->isVisible());
         left.d->Edit_Password->setText("cla");
         QTest::keyClick(left.d->Edit_Password, Qt::Key_Escape);
-        EXPECT_FALSE(left.d->isVisible());
-        EXPECT_EQ(left.d->result(), QDialog::Rejected);
+        EXPECT_TRUE(left.d->isVisible()) << "the sign-in stays";
+        EXPECT_FALSE(left.d->Edit_Password->isVisible());
+        EXPECT_TRUE(left.d->Btn_Password->isVisible());
+        left.d->BitBtnAceptarS->click();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[9511]) << "still protected";
         EXPECT_TRUE(Program().TeamSeasonName.isEmpty());
+        boxes.asked.clear();
     }
     SignInDialog s;
     TFormSujetos *d = s.d;
@@ -549,6 +557,17 @@ TEST(SignIn, KeysThatDifferAreSaidAndEscapeNeverUnprotects)
     typeInto(again.d->Edit_Nuevo_TempEquipo, "9");
     EXPECT_EQ(again.d->Label_CA->text(), LangText[9600]);
     EXPECT_GE(again.d->Label_CA->width(), again.d->Label_CA->sizeHint().width()) << "not cut";
+
+    // The protected team-season's key typed after Escape and the key button: it opens.
+    boxes.asked.clear();
+    SignInDialog last;
+    ASSERT_TRUE(last.d->Edit_Password->isVisible());
+    QTest::keyClick(last.d->Edit_Password, Qt::Key_Escape);
+    last.d->Btn_Password->click();
+    typeInto(last.d->Edit_Password, "clave1");
+    QTest::keyClick(last.d->Edit_Password, Qt::Key_Return);
+    EXPECT_EQ(Program().TeamSeasonName, kTS);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
 }
 
 // Whatever the sign-in holds, Escape leaves it: with no profile at all, and
@@ -1854,6 +1873,10 @@ TEST(SignIn, AnUnreadableTeamSeasonIsNamedWithWhyAndNothingIsSaved)
     d->FCB_Equipo->setCurrentIndex(d->FCB_Equipo->findText("Otro"));
     d->FCB_EquipoChange();
     ASSERT_EQ(d->LabelMiniPanel_Temporada->text(), "2026");
+    // Said when it is chosen: nothing to accept, nor to protect.
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_FALSE(d->BitBtnAceptarS->isEnabled());
+    EXPECT_FALSE(d->Btn_Password->isVisible() && d->Btn_Password->isEnabled());
     d->BitBtnAceptarS->click();
     ASSERT_EQ(boxes.asked.size(), 1);
     const QString said = boxes.asked[0].text;
@@ -1868,4 +1891,108 @@ TEST(SignIn, AnUnreadableTeamSeasonIsNamedWithWhyAndNothingIsSaved)
     EXPECT_EQ(boxes.asked.size(), 1) << boxes.asked.last().text.toStdString();
     EXPECT_EQ(ReadAll(other.FilePath()), damaged) << "the file is kept";
     EXPECT_FALSE(QFileInfo::exists(other.Folder() + "Match_DataBase"));
+}
+
+namespace {
+// Pixels of a picture clearly darker than the light face of a button: the
+// strokes of a caption drawn in black, none of one drawn in silver.
+int DarkPixels(const QImage &picture)
+{
+    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            dark += qGray(p.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+}
+
+// Pixels of a part of a picture that stand out from its most common colour.
+int PixelsApartFromTheGround(const QImage &picture, const QRect &part)
+{
+    const QImage p = picture.copy(part).convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            ++counts[p.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    int apart = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            apart += qAbs(qGray(p.pixel(x, y)) - qGray(ground)) > 60 ? 1 : 0;
+    return apart;
+}
+} // namespace
+
+// The fixture's new-report buttons look disabled only while they are: once
+// the fixture is complete their captions are drawn in black, at rest and
+// after the pointer has passed over them.
+TEST(TeamsDialog, NewReportButtonsLookDisabledOnlyWhileTheyAre)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    Form2->Label_EQUIPO1->setText(kTeam);
+    Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
+    Program().SujetosMode = 0;
+    TFormSujetos d(Form2);
+    d.show();
+    QCoreApplication::processEvents();
+    QPushButton *const buttons[] = {d.Btn_Informe_Rival0, d.Btn_Informe_PlanJuego0, d.Btn_Informe_Equipo0};
+    d.FCB_Equipo->setCurrentIndex(-1);
+    d.FCB_ELocal->setCurrentText(QString());
+    d.CompetitionBoxChange();
+    for (QPushButton *b : buttons) {
+        ASSERT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_EQ(DarkPixels(b->grab().toImage()), 0) << b->objectName().toStdString() << " looks disabled";
+    }
+    d.FCB_Equipo->setCurrentIndex(d.FCB_Equipo->findText("Copa"));
+    d.FCB_ELocal->setCurrentText(kTeam);
+    d.FCB_EVisitante->setCurrentText("Club Este");
+    d.CompetitionBoxChange();
+    PassPointerOver(&d);
+    for (QPushButton *b : buttons) {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_GT(DarkPixels(b->grab().toImage()), 0) << b->objectName().toStdString() << " looks enabled";
+    }
+}
+
+// The sign-in's season list shows the chosen season's name on its row, as
+// it shows the others.
+TEST(SignIn, TheChosenSeasonShowsInTheSeasonList)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeProfile("Analista");
+    QDir().mkpath(Program().DataRoot + "Teams/Atletico Sur [2025]");
+    QDir().mkpath(Program().DataRoot + "Teams/Atletico Sur [2026]");
+    SignInDialog s;
+    TFormSujetos *d = s.d;
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->FCB_Equipo->setCurrentIndex(0);
+    d->FCB_EquipoChange();
+    ASSERT_EQ(d->FCB_Temporada->currentText(), "2026");
+    d->FCB_Temporada->show();
+    d->FCB_Temporada->setFocus(Qt::MouseFocusReason);
+    d->FCB_Temporada->showPopup();
+    QAbstractItemView *list = d->FCB_Temporada->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QImage shown = list->viewport()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    for (int row = 0; row < d->FCB_Temporada->count(); ++row) {
+        const QRect at = list->visualRect(list->model()->index(row, 0));
+        const QRect part(at.topLeft() * ratio, at.size() * ratio);
+        EXPECT_GT(PixelsApartFromTheGround(shown, part), 10) << d->FCB_Temporada->itemText(row).toStdString()
+                                                             << (row == d->FCB_Temporada->currentIndex() ? " (chosen)" : "");
+    }
+    d->FCB_Temporada->hidePopup();
 }

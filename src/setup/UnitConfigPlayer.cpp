@@ -199,6 +199,9 @@ void TFormConfig::PlayerEditConnections()
     for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
         FilterTyping(combo, IsTeamNoteCharacter);
     FilterTyping(Comentario_Jug, IsTeamNoteCharacter);
+    // Digits and "," (one "," is kept below).
+    for (QLineEdit *e : {EditAltura, EditPeso})
+        FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });
     for (QLineEdit *e : {EditAltura, EditPeso})
         connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
             const QString kept = KeepMeasureText(text);

@@ -213,6 +213,9 @@ void TFormSujetos::CreateSquadControls()
     for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
         FilterTyping(combo, IsNotSemicolon);
     FilterTyping(MemoObservaciones, IsObservationsCharacter);
+    // Digits and "," (one "," is kept below).
+    for (QLineEdit *e : {EditAltura, EditPeso})
+        FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });
     for (QLineEdit *e : {EditAltura, EditPeso})
         connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
             // Digits and one "," as the decimal separator.

@@ -203,7 +203,8 @@ void TFormConfig::PlayerEditConnections()
     for (QLineEdit *e : {EditAltura, EditPeso})
         FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });
     for (QLineEdit *e : {EditAltura, EditPeso})
-        connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
+        connect(e, &QLineEdit::textEdited, this, [e] {
+            const QString text = e->text(); // as the filter above left it
             const QString kept = KeepMeasureText(text);
             if (kept != text) {
                 const int cursor = e->cursorPosition() - int(text.size() - kept.size());

@@ -217,7 +217,8 @@ void TFormSujetos::CreateSquadControls()
     for (QLineEdit *e : {EditAltura, EditPeso})
         FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });
     for (QLineEdit *e : {EditAltura, EditPeso})
-        connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
+        connect(e, &QLineEdit::textEdited, this, [e] {
+            const QString text = e->text(); // as the filter above left it
             // Digits and one "," as the decimal separator.
             const QString kept = KeepMeasureText(text).left(e->maxLength());
             if (kept != text) {

@@ -19,6 +19,7 @@
 #include "teams/PitchDrawings.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
 
 #include <QAction>
@@ -274,6 +275,8 @@ void TForm_Dibujo::BuildControls()
     EditNombreCortoJug->setGeometry(10, 38, 170, 22);
     EditDorsal = MakeNamed<QLineEdit>(PanelJugSeleccDibujo, "EditDorsal");
     EditDorsal->setGeometry(190, 38, 60, 22);
+    FilterTyping(EditNombreCortoJug);
+    FilterTyping(EditDorsal);
     FlatButton1 = MakeButton(PanelJugSeleccDibujo, "FlatButton1", LangText[8598]);
     FlatButton1->setGeometry(10, 80, 240, 26);
     connect(FlatButton1, &QPushButton::clicked, PanelJugSeleccDibujo, &QWidget::hide);

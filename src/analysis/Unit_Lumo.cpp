@@ -288,6 +288,7 @@ void TForm_Lumo::CreateEventsPanel()
     Memo_ComentarioEvento = Make<QPlainTextEdit>(PanelEventos, "Memo_ComentarioEvento");
     FlatMemo_DATOS_Eventos = Make<QPlainTextEdit>(PanelEventos, "FlatMemo_DATOS_Eventos");
     FlatMemo_DATOS_Eventos->hide();
+    FlatMemo_DATOS_Eventos->setReadOnly(true); // filled by the program only
     CreatePhotosPanel();
     PanelNGolpes_P = Make<QFrame>(PanelEventos, "PanelNGolpes_P");
     PanelNGolpes_P->hide();

@@ -21,6 +21,7 @@
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -106,6 +107,8 @@ void TForm_Lumo::ConnectEventEditing()
     Btn_RefTiempoClip->setToolTip(LangText[8532]);
     Memo_ComentarioEvento->installEventFilter(this);
     TreeView_Eventos->installEventFilter(this);
+    FilterTyping(Memo_ComentarioEvento);
+    FilterTyping(TreeView_Eventos);
 
     // Labels: the tree's own editor gives way to the label combo.
     connect(MultiEtiquetar1, &QAction::triggered, this, &TForm_Lumo::MultiEtiquetar1Click);
@@ -117,6 +120,7 @@ void TForm_Lumo::ConnectEventEditing()
     FCB_Autocompletar->hide();
     FCB_Autocompletar->installEventFilter(this);
     FCB_Autocompletar->lineEdit()->installEventFilter(this);
+    FilterTyping(FCB_Autocompletar);
     connect(FCB_Autocompletar, &QComboBox::activated, this, [this] {
         // A choice from the dropped-down list.
         if (FCB_Autocompletar->view()->isVisible() || !FCB_Autocompletar->lineEdit()->hasFocus())

@@ -8,6 +8,7 @@
 #include "app/LanguageTable.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -89,6 +90,7 @@ EventGridPanel::EventGridPanel(TForm_Lumo *window) : QObject(window), w(window)
     HyperGrid_Eventos = Make<QTableView>(PanelMostrarDATOS, "HyperGrid_Eventos");
     HyperGrid_Eventos->setModel(model);
     HyperGrid_Eventos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FilterTyping(HyperGrid_Eventos);
     HyperGrid_Eventos->setSelectionBehavior(QAbstractItemView::SelectRows);
     HyperGrid_Eventos->setSelectionMode(QAbstractItemView::SingleSelection);
     HyperGrid_Eventos->verticalHeader()->setDefaultSectionSize(18);

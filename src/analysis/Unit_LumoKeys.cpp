@@ -18,6 +18,7 @@
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
+#include "widgets/TextFilters.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
 
@@ -105,6 +106,7 @@ void TForm_Lumo::CreateKeyboardControls()
     Capturar_Num = Make<QLineEdit>(PanelEquipos, "Capturar_Num");
     Capturar_Num->setMaxLength(2);
     Capturar_Num->hide();
+    TakesAnyText(Capturar_Num); // a shirt number picked by keys, never stored
     qApp->installEventFilter(new ShortcutFilter(this));
 
     struct Shortcut {

@@ -15,6 +15,7 @@
 #include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
+#include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
@@ -129,6 +130,8 @@ void TForm_Lumo::CreateTaggingControls()
     Memo_Observac_Variable->setGeometry(4, 26, 172, 66);
     Memo_Observac_Variable->setAcceptDrops(false);
     Memo_Observac_Variable->installEventFilter(this);
+    FilterTyping(Memo_Observac_Variable);
+    FilterTyping(Edit_TeclaRapidaVar);
 }
 
 TrcTreeView *TForm_Lumo::VariableTree(int g) const

@@ -17,6 +17,7 @@
 #include "reports/UnitInformes.h"
 #include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/TextFilters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,6 +133,7 @@ void TForm_Lumo::CreateSearchPanelControls()
     FCB_Bus_MatrizDatos->setText(LangText[8507]);
     Edit_BuscarTexto = Make<QComboBox>(PanelTB2, "Edit_BuscarTexto");
     Edit_BuscarTexto->setEditable(true);
+    TakesAnyText(Edit_BuscarTexto); // a search, never stored
     BitBtnInicioBusqueda = MakeButton(PanelTB2, "BitBtnInicioBusqueda", LangText[8526]);
     FCB_FiltrosChecks = Make<QCheckBox>(PanelTB2, "FCB_FiltrosChecks");
     Btn_FiltroRojo = MakeButton(PanelTB2, "Btn_FiltroRojo", QString());

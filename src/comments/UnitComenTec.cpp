@@ -11,6 +11,7 @@
 #include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
 
 #include <QAction>
@@ -260,18 +261,10 @@ void TForm_ComenTec::BuildFileStrip()
     Edit_NuevaFile_ComenTec->setStyleSheet(
         QStringLiteral("QLineEdit{border:1px solid %1;} QLineEdit:focus{border:1px solid white;}").arg(Rgb(kFieldIdle)));
     Edit_NuevaFile_ComenTec->hide();
-    connect(Edit_NuevaFile_ComenTec, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // The characters a file name cannot hold are refused as they are typed or pasted.
+    // The characters a file name cannot hold are refused as they are typed or pasted.
+    FilterTyping(Edit_NuevaFile_ComenTec, [](QChar c) {
         static const QString refused = QStringLiteral("/\\:*?\u00bf\"<>|");
-        QString clean;
-        for (const QChar c : text)
-            if (!refused.contains(c) && c.category() != QChar::Other_Control)
-                clean += c;
-        if (clean != text) {
-            const int cursor = Edit_NuevaFile_ComenTec->cursorPosition() - int(text.size() - clean.size());
-            Edit_NuevaFile_ComenTec->setText(clean);
-            Edit_NuevaFile_ComenTec->setCursorPosition(std::max(0, cursor));
-        }
+        return !refused.contains(c) && c.category() != QChar::Other_Control;
     });
     connect(Edit_NuevaFile_ComenTec, &QLineEdit::returnPressed, this, &TForm_ComenTec::Edit_NuevaFile_ComenTecKeyPress);
 
@@ -325,6 +318,7 @@ TrcTreeView *TForm_ComenTec::MakeTree(QWidget *panel, const char *name, QMenu **
     auto *tree = MakeNamed<TrcTreeView>(panel, name);
     tree->setFrameShape(QFrame::NoFrame);
     tree->SetReadOnly(false);
+    FilterTyping(tree);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     *menu = new QMenu(this);
     (*menu)->setObjectName(QLatin1String(menuName));
@@ -397,6 +391,7 @@ void TForm_ComenTec::BuildInsertPanel()
     Memo_ComentariosTecnicos->setFrameShape(QFrame::NoFrame);
     Memo_ComentariosTecnicos->setPlaceholderText(LangText[9696]);
     Memo_ComentariosTecnicos->setToolTip(LangText[9696]);
+    FilterTyping(Memo_ComentariosTecnicos);
     Panel_TextoInsertar->hide();
     BuildInsertCommands();
 }

@@ -10,6 +10,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "shell/MainWindowParts.h"
+#include "widgets/TextFilters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +54,8 @@ void TForm_Options::BuildClipPanels()
     Edit_TextoPortadaSub = MakeNamed<QPlainTextEdit>(Panel_Op_Portada, "Edit_TextoPortadaSub");
     Edit_TextoPortada->setGeometry(10, 10, 300, 24);
     Edit_TextoPortadaSub->setGeometry(10, 40, 300, 24);
+    FilterTyping(Edit_TextoPortada);
+    FilterTyping(Edit_TextoPortadaSub);
     // The cover's length in seconds; disabled until a cover is chosen.
     FlatSpinEdit_SegPortada = MakeNamed<QDoubleSpinBox>(Panel_Op_Portada, "FlatSpinEdit_SegPortada");
     FlatSpinEdit_SegPortada->setDecimals(1);
@@ -95,12 +98,14 @@ void TForm_Options::BuildClipPanels()
     Btn_SelectorImagen->hide();
     Edit_TextoOverlay = MakeNamed<QPlainTextEdit>(Panel_Edit_Ovelay, "Edit_TextoOverlay");
     Edit_TextoOverlay->hide();
+    FilterTyping(Edit_TextoOverlay);
 
     // The export panel: the pending-clip tree, the clip info and the progress of a run.
     Panel_ExportClips = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_ExportClips", Qt::white);
     Panel_ExportClips->hide();
     TV_ExportClips = MakeNamed<ExportClipTree>(Panel_ExportClips, "TV_ExportClips");
     TV_ExportClips->setHeaderHidden(true);
+    FilterTyping(TV_ExportClips);
     Panel_Info_Clip = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Info_Clip", Qt::white);
     Panel_Info_Clip->hide();
     Panel_REC_Clip_Tiempo = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_REC_Clip_Tiempo", Qt::white);

@@ -12,6 +12,7 @@
 #include "platform/SafeNames.h"
 #include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +74,8 @@ void TForm_Options::BuildFolderPicker()
     for (int column = 1; column < m_folderModel->columnCount(); ++column)
         ShellTreeView1->hideColumn(column);
     ShellTreeView1->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // A folder's name becomes part of the paths the options file keeps.
+    FilterTyping(ShellTreeView1);
     SetTag(ShellTreeView1, 0);
 
     connect(Btn_CerrarSelectDir, &QToolButton::clicked, this, &TForm_Options::Btn_CerrarSelectDirClick);

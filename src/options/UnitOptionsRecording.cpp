@@ -14,6 +14,7 @@
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,6 +163,7 @@ void TForm_Options::BuildRecordingPage()
     Edit_NameArchivoRecExposicion->setGeometry(Panel_FileNameRecExposicion->geometry());
     Edit_NameArchivoRecExposicion->hide();
     Edit_NameArchivoRecExposicion->installEventFilter(this);
+    FilterTyping(Edit_NameArchivoRecExposicion);
     connect(Edit_NameArchivoRecExposicion, &QLineEdit::textEdited, this,
             &TForm_Options::Edit_NameArchivoRecExposicionChange);
 

@@ -1,6 +1,7 @@
 #include "platform/KeyPrompt.h"
 
 #include "platform/DimmedDialog.h"
+#include "platform/TextGuard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@ std::optional<QString> AskForKey(QWidget *parent, const KeyPromptRecord &questio
     field->setObjectName(QStringLiteral("Edit_Clave"));
     field->setEchoMode(QLineEdit::Password);
     field->setMaxLength(maxLength);
+    TakesAnyText(field); // kept as its hash
     auto *accept = new QPushButton(acceptText, &dialog);
     accept->setObjectName(QStringLiteral("Btn_AceptarClave"));
     accept->setDefault(true);

@@ -20,6 +20,7 @@
 #include "widgets/WindowParts.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
+#include "widgets/TextFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -280,12 +281,14 @@ void ReportsDesk::BuildFilterPanel()
     FRB_FiltrarEquipo = radio("FRB_FiltrarEquipo", LangText[9030] + QStringLiteral("..."));
     FCB_FiltrarPorEquipo = MakeNamed<QComboBox>(PanelInformes_Buscar, "FCB_FiltrarPorEquipo");
     FCB_FiltrarPorEquipo->setEditable(true);
+    TakesAnyText(FCB_FiltrarPorEquipo); // a filter, never stored
     FCB_FiltrarPorEquipo->hide();
     Label_FiltrarXArchivo = label("Label_FiltrarXArchivo", LangText[729]);
     FRB_FiltrarTexto_Todos = radio("FRB_FiltrarTexto_Todos", LangText[731]);
     FRB_FiltrarTexto_Texto = radio("FRB_FiltrarTexto_Texto", LangText[732] + QStringLiteral("..."));
     Edit_BuscarTexto = MakeNamed<QComboBox>(PanelInformes_Buscar, "Edit_BuscarTexto");
     Edit_BuscarTexto->setEditable(true);
+    TakesAnyText(Edit_BuscarTexto); // a search, never stored
     Edit_BuscarTexto->setInsertPolicy(QComboBox::InsertAlphabetically);
     Edit_BuscarTexto->hide();
     Label_FiltrarXIT = label("Label_FiltrarXIT", LangText[730]);

@@ -7,6 +7,7 @@
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 #include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -231,6 +232,7 @@ void TForm_Informe1::BuildAreas()
     Edit_TextObjeto = new QTextEdit(Panel_DisenioDiapo);
     Edit_TextObjeto->setObjectName(QStringLiteral("Edit_TextObjeto"));
     Edit_TextObjeto->hide();
+    TakesAnyText(Edit_TextObjeto); // a slide's text, kept as UTF-8
     Btn_MaxVentana = Button(Panel_DisenioDiapo, "Btn_MaxVentana");
     Btn_MaxVentana->setProperty("Tag", 0);
     Btn_MaxVentana->hide();

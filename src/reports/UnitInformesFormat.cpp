@@ -22,6 +22,7 @@
 #include "reports/SlideFormatOps.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -280,6 +281,7 @@ void TForm_Informe1::BuildFormatPanel()
     cbxFontSize = new QComboBox(p);
     cbxFontSize->setObjectName(QStringLiteral("cbxFontSize"));
     cbxFontSize->setEditable(true);
+    TakesAnyText(cbxFontSize); // a size of a slide's text, kept as a number
     cbxFontSize->addItems({"8", "10", "12", "14", "16", "18", "20", "24", "28", "32", "36", "40", "44", "48", "54", "60"});
     cbxFontSize->setEditText(QStringLiteral("14"));
     cbxFontSize->setProperty("Tag", 14);

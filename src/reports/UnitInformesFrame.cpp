@@ -16,6 +16,7 @@
 #include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -153,6 +154,7 @@ void TForm_Informe1::FormCreate()
                 fonts.removeAt(i);
         cbxFontName->addItems(fonts);
         cbxFontName->setEditable(true);
+        TakesAnyText(cbxFontName); // kept in the slides, as UTF-8
         cbxFontName->setEditText(QStringLiteral("Arial"));
 
         Paint(this, QColor(0x2B, 0x2B, 0x2B), Qt::white);

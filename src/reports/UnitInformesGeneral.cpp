@@ -23,6 +23,7 @@
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,6 +65,7 @@ QLineEdit *Editor(QWidget *parent, const char *name, int maxLength = 32767)
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(maxLength);
     e->hide();
+    FilterTyping(e);
     return e;
 }
 
@@ -187,6 +189,7 @@ void TForm_Informe1::BuildGeneralDataPage()
     // The clicks, keys and focus changes of the page reach GeneralDataEvent
     // through the window's application-wide filter.
     // Typing, pasting or cutting in the comments changes the report.
+    FilterTyping(Memo_InformeComentarios);
     connect(Memo_InformeComentarios, &QPlainTextEdit::textChanged, this, [this] {
         if (Memo_InformeComentarios->hasFocus())
             SetOutlineModified(true);

@@ -18,6 +18,7 @@
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MouseEvents.h"
+#include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
 
 #include <QGuiApplication>
@@ -167,6 +168,7 @@ void TForm_Informe1::BuildOutlineTools()
     });
     connect(&HG_Diapos, &TextTable::CurrentRowChanged, this, [this] { HG_DiaposClick(); });
     TV_Esquema->SetReadOnly(false);
+    FilterTyping(TV_Esquema);
     TV_Esquema->OnEditing = [this](RichTreeNode *node) { return TV_EsquemaEditing(node); };
     TV_Esquema->OnEdited = [this](RichTreeNode *node, QString &text) { TV_EsquemaEdited(node, text); };
     TV_Esquema->viewport()->installEventFilter(this);

@@ -225,11 +225,12 @@ void TFormConfig::BuildInfoPage()
     Image_IconCompetic->setCursor(Qt::PointingHandCursor);
     connect(Label_Competicion, &ClickLabel::clicked, this, &TFormConfig::Label_CompeticionClick);
     connect(EditCompeticion, &QComboBox::activated, this, [this] { EditCompeticionChange(); });
+    // Filtered before the change is taken.
+    FilterTyping(EditCompeticion, IsTeamNameCharacter);
     connect(EditCompeticion->lineEdit(), &QLineEdit::textEdited, this, [this] { EditCompeticionChange(); });
     OnFocusEnter(EditCompeticion, [this] { EditCompeticionEnter(); });
     OnFocusExit(EditCompeticion, [this](QWidget *) { EditCompeticionExit(); });
     OnEvent(EditCompeticion, QEvent::KeyPress, [this](QEvent *e) { return RefuseComboKey(e); });
-    FilterTyping(EditCompeticion, IsTeamNameCharacter);
     OnEvent(Image_IconCompetic, QEvent::MouseButtonPress, [this](QEvent *) {
         Image_IconCompeticMouseDown();
         return true;
@@ -330,7 +331,8 @@ void TFormConfig::BuildTeamBlock(int side)
     shortEdit->setToolTip(LangText[9790]);
     FilterTyping(shortEdit, IsShortNameCharacter, 3);
     // Upper case as typed.
-    connect(shortEdit, &QLineEdit::textEdited, shortEdit, [shortEdit](const QString &text) {
+    connect(shortEdit, &QLineEdit::textEdited, shortEdit, [shortEdit] {
+        const QString text = shortEdit->text();
         if (text != text.toUpper()) {
             const int at = shortEdit->cursorPosition();
             shortEdit->setText(text.toUpper());

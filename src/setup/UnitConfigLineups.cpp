@@ -216,7 +216,8 @@ void TFormConfig::BuildTeamsPage()
     FilterTyping(EditNombreCortoEquipoAB, IsShortNameCharacter, 3);
     connect(Lab_NCorto_EquipoAB, &ClickLabel::clicked, this, &TFormConfig::Lab_NCorto_EquipoABClick);
     // Every key: the short name goes to the side's own fields too.
-    connect(EditNombreCortoEquipoAB, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(EditNombreCortoEquipoAB, &QLineEdit::textEdited, this, [this] {
+        const QString text = EditNombreCortoEquipoAB->text();
         const QString upper = text.toUpper();
         if (upper != text)
             EditNombreCortoEquipoAB->setText(upper);

@@ -199,8 +199,12 @@ void TFormConfig::PlayerEditConnections()
     for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
         FilterTyping(combo, IsTeamNoteCharacter);
     FilterTyping(Comentario_Jug, IsTeamNoteCharacter);
+    // Digits and "," (one "," is kept below).
     for (QLineEdit *e : {EditAltura, EditPeso})
-        connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
+        FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });
+    for (QLineEdit *e : {EditAltura, EditPeso})
+        connect(e, &QLineEdit::textEdited, this, [e] {
+            const QString text = e->text(); // as the filter above left it
             const QString kept = KeepMeasureText(text);
             if (kept != text) {
                 const int cursor = e->cursorPosition() - int(text.size() - kept.size());

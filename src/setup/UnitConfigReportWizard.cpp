@@ -171,6 +171,8 @@ void TFormConfig::BuildReportWizardPages()
     TreeView_Destinatario_IT->setHeaderHidden(true);
     TreeView_Destinatario_IT->setRootIsDecorated(false);
     TreeView_Destinatario_IT->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A new rival's name: a folder, and a field of ";"-separated records.
+    FilterTyping(TreeView_Destinatario_IT, [](QChar c) { return c != u';'; });
     connect(TreeView_Destinatario_IT, &QTreeWidget::currentItemChanged, this,
             [this] { TreeView_Destinatario_ITChange(); });
     connect(TreeView_Destinatario_IT, &QTreeWidget::itemChanged, this,

@@ -59,7 +59,9 @@ CharacterRule Refusing(const QString &refused)
 // Upper case as typed, the caret kept.
 void KeepUpperCase(QLineEdit *edit)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] {
+        // As the filter before left it.
+        const QString text = edit->text();
         if (text == text.toUpper())
             return;
         const int caret = edit->cursorPosition();
@@ -173,8 +175,8 @@ void TFormConfig::BuildVariablesPage()
                                      LangText[121] + QStringLiteral(" (") + LangText[2118] + QStringLiteral(" 1)"));
     EditNombreGrupoN_Variables = MakeNamed<QLineEdit>(Panel_GrupoVariables_No, "EditNombreGrupoN_Variables");
     FilterTyping(EditNombreGrupoN_Variables, Refusing(QStringLiteral("/\\:*?¿|<>$;#\"")));
-    connect(EditNombreGrupoN_Variables, &QLineEdit::textEdited, this, [this](const QString &text) {
-        SetGroupName(CurrentGroup(), text);
+    connect(EditNombreGrupoN_Variables, &QLineEdit::textEdited, this, [this] {
+        SetGroupName(CurrentGroup(), EditNombreGrupoN_Variables->text());
         MarkVariablesChanged();
     });
     MemoVariablesGrupo = MakeNamed<QPlainTextEdit>(Panel_GrupoVariables_No, "MemoVariablesGrupo");
@@ -212,7 +214,8 @@ void TFormConfig::BuildVariablesPage()
     EditVariableSeleccionada = MakeNamed<QLineEdit>(PanelVarSelecc, "EditVariableSeleccionada");
     EditVariableSeleccionada->setGeometry(44, 28, kSideWidth - 52, 24);
     FilterTyping(EditVariableSeleccionada, Refusing(QStringLiteral(";:/\\*#|^$?¿!¡\"")), 30);
-    connect(EditVariableSeleccionada, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(EditVariableSeleccionada, &QLineEdit::textEdited, this, [this] {
+        const QString text = EditVariableSeleccionada->text();
         RichTreeNode *node = CurrentGroupTree ? CurrentGroupTree->Selected() : nullptr;
         const int row = VariableRow(node);
         if (row < 0)
@@ -234,7 +237,8 @@ void TFormConfig::BuildVariablesPage()
     EditNombreCortoVariable->setToolTip(LangText[9745]);
     FilterTyping(EditNombreCortoVariable, Refusing(QStringLiteral(".:/\\*<>#|^?¿!¡;\"")), 4);
     KeepUpperCase(EditNombreCortoVariable);
-    connect(EditNombreCortoVariable, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(EditNombreCortoVariable, &QLineEdit::textEdited, this, [this] {
+        const QString text = EditNombreCortoVariable->text();
         const int row = VariableRow(CurrentGroupTree ? CurrentGroupTree->Selected() : nullptr);
         if (row < 0 || text != text.toUpper())
             return;

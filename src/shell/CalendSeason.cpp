@@ -17,6 +17,7 @@
 #include "platform/RedrawLock.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
+#include "platform/TextGuard.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
@@ -219,6 +220,7 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     FlatMemo1 = new QPlainTextEdit(desk);
     FlatMemo1->setObjectName(QStringLiteral("FlatMemo1"));
     FlatMemo1->hide();
+    FlatMemo1->setReadOnly(true); // filled by the program only
 
     // Quick info.
     QFrame *info = main->Panel_InfoRapida_Competic;
@@ -286,6 +288,7 @@ SeasonCalendarDesk::SeasonCalendarDesk(TForm2 *main) : QObject(main), m_main(mai
     FCB_BuscarRival = new QComboBox(desk);
     FCB_BuscarRival->setObjectName(QStringLiteral("FCB_BuscarRival"));
     FCB_BuscarRival->setEditable(true);
+    TakesAnyText(FCB_BuscarRival); // a search, never stored
     FCB_BuscarRival->setInsertPolicy(QComboBox::NoInsert);
     FCB_BuscarRival->resize(240, 24);
     FCB_BuscarRival->hide();

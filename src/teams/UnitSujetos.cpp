@@ -275,8 +275,10 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     Edit_Nuevo_EquipoTemp->setValidator(new QRegularExpressionValidator(names, this));
     Edit_Nuevo_TempEquipo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), this));
     // A name the data files cannot hold as typed is refused with the reason.
-    for (QLineEdit *name : {Edit_Nuevo_UsuarioEquipo, Edit_Nuevo_EquipoTemp})
-        FilterTyping(name, AnyCharacter);
+    for (QLineEdit *name : {Edit_Nuevo_UsuarioEquipo, Edit_Nuevo_EquipoTemp, Edit_Nuevo_TempEquipo})
+        FilterTyping(name);
+    // The access key is kept as its hash, of any character.
+    TakesAnyText(Edit_Password);
 
     for (QWidget *w : {static_cast<QWidget *>(Edit_Nuevo_UsuarioEquipo), static_cast<QWidget *>(Edit_Password),
                        static_cast<QWidget *>(Edit_Nuevo_TempEquipo), static_cast<QWidget *>(Edit_Nuevo_EquipoTemp)})
@@ -311,9 +313,9 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(Btn_MasCompetic, &QToolButton::clicked, this, &TFormSujetos::Btn_MasCompeticClick);
     connect(Edit_Nuevo_EquipoTemp, &QLineEdit::textEdited, this, &TFormSujetos::Edit_Nuevo_EquipoTempChange);
     connect(Edit_Nuevo_TempEquipo, &QLineEdit::textEdited, this, &TFormSujetos::Edit_Nuevo_TempEquipoChange);
-    connect(Edit_Nuevo_UsuarioEquipo, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(Edit_Nuevo_UsuarioEquipo, &QLineEdit::textEdited, this, [this] {
         const int m = Mode();
-        BitBtnAceptarS->setEnabled((m == 8 || m == 9) && !text.isEmpty());
+        BitBtnAceptarS->setEnabled((m == 8 || m == 9) && !Edit_Nuevo_UsuarioEquipo->text().isEmpty());
     });
     connect(Btn_EquipoPropio, &QPushButton::clicked, this, &TFormSujetos::Btn_EquipoPropioClick);
     connect(Btn_EquiposRivales, &QPushButton::clicked, this, &TFormSujetos::Btn_EquiposRivalesClick);

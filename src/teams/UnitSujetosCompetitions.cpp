@@ -19,12 +19,10 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QFrame>
@@ -34,26 +32,12 @@ using namespace SujetosParts;
 
 namespace {
 const QColor kDefaultShade(0xE4, 0xE4, 0xE4);
-
-// Names edited in place never hold ";" (it would split their record), nor
-// what the data files cannot hold.
-class NameDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            FilterTyping(line, [](QChar c) { return c != u';'; });
-        return editor;
-    }
-};
 } // namespace
 
 void TFormSujetos::CreateCompetitionControls()
 {
-    TreeView_Competic->setItemDelegate(new NameDelegate(TreeView_Competic));
+    // Names edited in place never hold ";" (it would split their record).
+    FilterTyping(TreeView_Competic, [](QChar c) { return c != u';'; });
     // A double click opens the editor too: after a refused name, the entry
     // is already selected, and a quick second click would only cancel the
     // slow one's editing.

@@ -213,8 +213,12 @@ void TFormSujetos::CreateSquadControls()
     for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
         FilterTyping(combo, IsNotSemicolon);
     FilterTyping(MemoObservaciones, IsObservationsCharacter);
+    // Digits and "," (one "," is kept below).
     for (QLineEdit *e : {EditAltura, EditPeso})
-        connect(e, &QLineEdit::textEdited, this, [e](const QString &text) {
+        FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });
+    for (QLineEdit *e : {EditAltura, EditPeso})
+        connect(e, &QLineEdit::textEdited, this, [e] {
+            const QString text = e->text(); // as the filter above left it
             // Digits and one "," as the decimal separator.
             const QString kept = KeepMeasureText(text).left(e->maxLength());
             if (kept != text) {

@@ -1790,7 +1790,7 @@ TEST(TeamsDialog, FieldsDropSeparatorsAndRefuseWhatTheFilesCannotHold)
         const char *entered;
         bool pasted;
         const char *kept;
-        QStringList told; // each message's characters: one message a key, one a paste
+        QStringList told; // each message's characters: keys typed at once are told together
     } cases[] = {
         {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB", {}},
         {0, "FCB_EVisitante", "Club \"Este\"?", true, "Club Este", {}},
@@ -1801,7 +1801,7 @@ TEST(TeamsDialog, FieldsDropSeparatorsAndRefuseWhatTheFilesCannotHold)
         {1, "FCB_ELocal", "Club", false, "", {}},
         {1, "Edit_Nuevo_EquipoTemp", "Çağlar FC", false, "Çalar FC", {"ğ"}},
         {1, "Edit_Nuevo_UsuarioEquipo", "Łukasz Ödegaard", true, "ukasz Ödegaard", {"Ł"}},
-        {2, "Edit_NCorto", "ğüş", false, "Ü", {"ğ", "ş"}},
+        {2, "Edit_NCorto", "ğüş", false, "Ü", {"ğ ş"}},
         {2, "EditNombre", "Çağlar", true, "Çalar", {"ğ"}},
         {2, "EditApellidos", "Kasımpaşa🙂", true, "Kasmpaa", {"ı ş 🙂"}},
         {0, "FCB_ELocal", "Çağlar;", false, "Çalar", {"ğ"}},

@@ -488,7 +488,7 @@ TEST(RivalPage, ADoubleClickOpensTheNewEntryAgainAfterARefusedName)
     QApplication::clipboard()->setText(QString::fromUtf8("Kasımpaşa;"));
     editor()->paste();
     EXPECT_EQ(editor()->text(), "Kasmpaa");
-    ASSERT_EQ(boxes.asked.size(), 1);
+    ASSERT_EVENTUALLY(boxes.asked.size() == 1, 2000);
     EXPECT_EQ(boxes.asked[0].text, LangText[9953].arg(QString::fromUtf8("ı ş")));
 }
 

@@ -526,19 +526,6 @@ inline int SheetRows()
     return Form_Datos->HG_ActaDigital.RowCount() - 1;
 }
 
-// The events a stored analysis record lists: its lines that name `label`
-// (-1 when it cannot be read).
-inline int RecordLinesNaming(const QString &record, const QString &label)
-{
-    QStringList lines;
-    if (!ReadEncryptedTextFile(record, &lines))
-        return -1;
-    int count = 0;
-    for (const QString &line : lines)
-        count += line.contains(label) ? 1 : 0;
-    return count;
-}
-
 // The set-up button, "Cargar": the team's matches listed, each of the
 // first `count` taken to the selection by a double click; OK.
 inline void LoadAnalysis(const Club &club, int count = 1)

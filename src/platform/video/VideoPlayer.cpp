@@ -1,6 +1,7 @@
 #include "VideoPlayer.h"
 
 #include "JpegWriter.h"
+#include "StepPolicy.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,12 +12,10 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <optional>
 
 namespace {
@@ -28,37 +27,6 @@ constexpr double FastPicturesPerSecond = 25.0;
 // From this ratio on only keyframe pictures are shown: they cost one
 // picture's decoding each, where any other frame costs its whole GOP.
 constexpr double KeyFramesOnlyFrom = 8.0;
-// A move forward by at most this many frames is a step: the look-ahead
-// readies the frames after it, and leaves the decoder where the next steps
-// need it rather than readying the frames before.
-constexpr int64_t ForwardStepSpan = 12;
-// The way the user has been stepping, from the last few steps. An analyst
-// rocks around a moment (right, right, left, right, ...): the look-ahead
-// follows the way the steps drift, not the last step alone, since a step
-// against the drift lands on a frame just passed, still kept, and readying
-// the frames the other way would move the decoder away from where the next
-// steps need it.
-class StepDrift
-{
-public:
-    void Step(int direction)
-    {
-        recent_[next_] = direction;
-        next_ = (next_ + 1) % recent_.size();
-    }
-    void Clear() { recent_ = {}; }
-    // 1 forward, -1 back, 0 neither (as after a jump).
-    int Way() const
-    {
-        const int sum = std::accumulate(recent_.begin(), recent_.end(), 0);
-        return (sum > 0) - (sum < 0);
-    }
-
-private:
-    std::array<int, 3> recent_ {};
-    size_t next_ = 0;
-};
-
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
 // What the opener thread ends OpenPlayer's wait with.
@@ -764,7 +732,7 @@ void VideoPlayer::WorkerLoop()
     Clock::time_point lastShown = Clock::now() - std::chrono::hours(1);
     const double rate = reader_.Info().FrameRate;
     auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
-    StepDrift drift;
+    StepPolicy steps;
     bool imagesReady = false;   // see FrameConverter::PrepareImages
 
     std::unique_lock lock(mutex_);
@@ -781,10 +749,10 @@ void VideoPlayer::WorkerLoop()
             const PictureSettings settings = workerPicture_;
             seekPending_ = false;
             lock.unlock();
-            // A step back that misses keeps what it decodes for the next ones.
-            // A frame shown from the cache is read again (from the cache) to
-            // move the reader there.
-            const DecodedFrame frame = reader_.ReadFrame(target, standIn == StandIn::Before, standIn);
+            // A step back that misses keeps what it decodes for the next ones,
+            // however it was asked for. A frame shown from the cache is read
+            // again (from the cache) to move the reader there.
+            const DecodedFrame frame = reader_.ReadFrame(target, StepPolicy::IsStepBack(last, target), standIn);
             const bool deliver = !shown || frame.Number != target;
             const QImage image = deliver ? Convert(frame.Picture.get(), settings) : QImage();
             lock.lock();
@@ -794,25 +762,15 @@ void VideoPlayer::WorkerLoop()
             if (deliver && generation == workerGeneration_)
                 Deliver(frame, image, generation, quiet, false, reader_.Info().FrameCount);
             // While paused the frames around the one shown are decoded ahead,
-            // so that a step either way is a picture already decoded. First
-            // the few after it: after a jump or a step forward the decoder
-            // stands right there, and each costs one picture. Then (but while
-            // the steps drift forward) the frames before it, as many as the
-            // cache holds, so that stepping back never waits for a GOP to be
-            // decoded again; while they drift back, that decoding runs on
-            // ahead of the steps, and the frames after the position are those
-            // just stepped through.
-            if (frame && frame.Number != previous) {
-                const int64_t moved = frame.Number - previous;
-                if (standIn == StandIn::Before && moved < 0 && -moved <= ForwardStepSpan)
-                    drift.Step(-1);
-                else if (standIn == StandIn::After && moved > 0 && moved <= ForwardStepSpan)
-                    drift.Step(1);
-                else
-                    drift.Clear();
-            }
-            const bool back = drift.Way() < 0;
-            const bool forward = drift.Way() > 0;
+            // so that a step either way is a picture already decoded: which
+            // ones, the moves tell (see StepPolicy). After a jump or a step
+            // forward the decoder stands right there, and each frame after it
+            // costs one picture; the frames before it, as many as the cache
+            // holds, spare stepping back a GOP's decoding again; stepping back,
+            // that decoding runs on ahead of the steps.
+            if (frame)
+                steps.Moved(previous, frame.Number);
+            const LookAheadPlan plan = steps.Plan();
             if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
                 lock.unlock();
                 const auto cancelled = [this] {
@@ -827,10 +785,10 @@ void VideoPlayer::WorkerLoop()
                     converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
                     imagesReady = true;
                 }
-                if (!back)
+                if (plan.After)
                     reader_.PrefetchAfter(frame.Number, std::numeric_limits<int64_t>::max(), cancelled);
-                if (!forward)
-                    reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, back);
+                if (plan.Before)
+                    reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward);
                 lock.lock();
             }
             picturesDecoded_.store(reader_.PicturesDecoded(), std::memory_order_relaxed);
@@ -850,7 +808,7 @@ void VideoPlayer::WorkerLoop()
         const uint64_t generation = workerGeneration_;
         const double speed = workerSpeed_;
         if (clockRestart_) {
-            drift.Clear();   // steps after playing start afresh
+            steps.Clear();   // steps after playing start afresh
             if (startFrom_ > 0)
                 last = startFrom_;
             clock.Start((last - 1) / rate, speed);

@@ -426,6 +426,41 @@ TEST(VideoReader, AWarmUpWhileIdleMakesTheMemoryTheFirstSeekWouldMake)
     }
 }
 
+TEST(VideoReader, BuffersReadiedAheadOnOpeningServeAFirstJumpMadeAtOnce)
+{
+    // Loading an analysis opens the video and jumps at once, before any
+    // warm-up while idle could run. A reader readying its buffers ahead has
+    // made, by the end of its first read after opening, the buffers that a
+    // first jump deep into a GOP would make: that jump makes no more than a
+    // later one. Closing (or opening again) meanwhile stops the readying.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader reader;
+    reader.SetDecoderThreads(4);
+    reader.SetBuffersReadiedAhead(true);
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_EQ(reader.ReadFrame(1).Number, 1);
+    reader.WaitBuffersReady();
+    std::vector<int64_t> made{reader.BuffersMade()};
+    for (int64_t n : {180, 80, 280, 120}) {
+        const DecodedFrame f = reader.ReadFrame(n);
+        ASSERT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+        made.push_back(reader.BuffersMade());
+    }
+    int64_t later = 0;
+    for (size_t i = 2; i < made.size(); ++i)
+        later = std::max(later, made[i] - made[i - 1]);
+    EXPECT_LE(made[1] - made[0], later);
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(reader.Open(path));
+        ASSERT_EQ(reader.ReadFrame(1).Number, 1);
+    }
+    reader.Close();
+    EXPECT_EQ(reader.BuffersMade(), 0);
+}
+
 TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
 {
     // A fresh 1080p image costs thousands of page faults on its first

@@ -106,6 +106,7 @@ struct VideoPlayer::OpenJob {
     bool Opened = false;
     QString Error;
     DecodedFrame First;
+    QImage FirstImage;
 };
 
 VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent)
@@ -154,11 +155,13 @@ bool VideoPlayer::OpenPlayer()
     reader_.SetDecoderThreads(decoderThreads_);
     reader_.SetCacheCap(cacheBytes_);
     reader_.SetCachingMode(CachingMode::Gop);
+    reader_.SetBuffersReadiedAhead(true);
     // Opening may read every packet of the file once (the frame index): done
     // on a helper thread while this one keeps painting.
     OpenJob job;
     const uint64_t serial = ++openSerial_;
-    job.Opener = std::thread([this, &job, path, serial] {
+    const PictureSettings settings = picture_;
+    job.Opener = std::thread([this, &job, path, serial, settings] {
         std::chrono::steady_clock::time_point lastReport {};
         OpenMonitor monitor;
         monitor.Cancelled = [&job] { return job.Cancel.load(std::memory_order_relaxed); };
@@ -177,8 +180,18 @@ bool VideoPlayer::OpenPlayer()
                 Qt::QueuedConnection);
         };
         job.Opened = reader_.Open(path, &job.Error, monitor);
-        if (job.Opened)
+        if (job.Opened) {
             job.First = reader_.ReadFrame(1);
+            // The memory a first jump would make while the user waits is
+            // made now, as loading an analysis jumps at once after opening:
+            // the converter's images here (the first picture's, then the
+            // others), the decoder's buffers meanwhile on a thread of the
+            // reader's own.
+            std::lock_guard guard(converterMutex_);
+            job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
+            converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
+        }
+        reader_.WaitBuffersReady();
         QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);
     });
     open_ = &job;
@@ -217,7 +230,8 @@ bool VideoPlayer::OpenPlayer()
     picturesDecoded_ = reader_.PicturesDecoded();
     openFile_ = path;
     pictureRaw_ = first.Picture;
-    picture_image_ = converter_.ToImage(first.Picture.get(), picture_);
+    // Settings changed meanwhile apply to the first picture too.
+    picture_image_ = picture_ == settings ? job.FirstImage : converter_.ToImage(first.Picture.get(), picture_);
     position_ = shownNumber_ = first.Number;
     {
         std::lock_guard lock(mutex_);
@@ -733,7 +747,6 @@ void VideoPlayer::WorkerLoop()
     const double rate = reader_.Info().FrameRate;
     auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
     StepPolicy steps;
-    bool imagesReady = false;   // see FrameConverter::PrepareImages
 
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -777,14 +790,10 @@ void VideoPlayer::WorkerLoop()
                     std::lock_guard guard(mutex_);
                     return quit_ || seekPending_ || workerPlaying_;
                 };
-                // First (and from then on at once) the decoder and the
-                // converter are made ready, so that the user's first jump
-                // costs no more than a later one.
-                if (reader_.WarmUp(frame.Number, cancelled) && !imagesReady) {
-                    std::lock_guard guard(converterMutex_);
-                    converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
-                    imagesReady = true;
-                }
+                // First (and from then on at once) the decoder is made ready,
+                // so that the user's first jump costs no more than a later
+                // one.
+                reader_.WarmUp(frame.Number, cancelled);
                 if (plan.After)
                     reader_.PrefetchAfter(frame.Number, std::numeric_limits<int64_t>::max(), cancelled);
                 if (plan.Before)

@@ -35,7 +35,9 @@
 //          above, beside players stepping one way forward and one way back
 //          in the same run, in blocks taken in turn (each ending once its
 //          look-ahead is quiet, so that the CPU time and pictures decoded of
-//          a block are its player's). Each entry point in turn (-entry):
+//          a block are its player's). The players start deep into a GOP,
+//          forward ones a quarter into the file, back ones three quarters
+//          in. Each entry point in turn (-entry):
 //          StepFrames, as the set-up window's wheel and Ctrl+click step, and
 //          the frame position moved by one, as the analysis window steps.
 //          Every frame shown is checked against ffmpeg's md5. Budgets, for
@@ -881,6 +883,32 @@ int Drift(const QByteArray &pattern)
     return int(pattern.count('R')) - int(pattern.count('L'));
 }
 
+// Where the players start: deep into a GOP (two thirds of the file's usual
+// GOP after its keyframe), where going back to the keyframe costs most,
+// forward from a quarter of the file and back from three quarters, with
+// room for the steps either way.
+bool RockingStarts(const QString &file, int steps, int64_t *forward, int64_t *back)
+{
+    VideoReader reader;
+    if (!reader.Open(file))
+        return false;
+    const auto &keys = reader.Index().KeyFrames();
+    const int64_t count = reader.Info().FrameCount;
+    std::vector<double> gops;
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+        gops.push_back(double(keys[i + 1].Number - keys[i].Number));
+    const int64_t depth = gops.empty() ? 0 : int64_t(Median(gops)) * 2 / 3;
+    auto deepAfter = [&](int64_t frame) {
+        const KeyFrameEntry *key = reader.Index().KeyFrameAtOrBefore(frame);
+        return (key ? key->Number : 1) + depth;
+    };
+    *forward = std::clamp<int64_t>(deepAfter(count / 4), 30, count - steps - 30);
+    *back = std::clamp<int64_t>(deepAfter(count * 3 / 4), steps + 30, count - 30);
+    std::printf("forward from frame %lld, back from frame %lld (%lld frames into a GOP)\n",
+                static_cast<long long>(*forward), static_cast<long long>(*back), static_cast<long long>(depth));
+    return true;
+}
+
 // The steps of one entry point: one player stepping one way forward, one
 // one way back, and one per rocking pattern.
 bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int paceMs,
@@ -906,9 +934,11 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
     for (const QByteArray &p : patterns)
         if (!add(p))
             return false;
-    const int64_t count = steppers.front()->Player.PlayerFrameCount();
+    int64_t forwardStart = 0, backStart = 0;
+    if (!RockingStarts(file, steps, &forwardStart, &backStart))
+        return false;
     for (auto &s : steppers) {
-        const int64_t start = Drift(s->Pattern) >= 0 ? 30 : count - 30;
+        const int64_t start = Drift(s->Pattern) >= 0 ? forwardStart : backStart;
         s->Begin(start);
         s->Idle = false;
         s->Player.SetPlayerFramePosition(start);

@@ -1,18 +1,22 @@
 // engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] [-peer-back N]
-//              [-pattern RRL,...] seeks|steps|rocking|all
+//              [-pattern RRL,...] [-entry step,position] seeks|steps|rocking|all
 // The video engine on a video file (by default a 1080p H.264 file with GOPs
 // of 250 frames, made with the ffmpeg tool), each figure beside its peer's,
-// measured in the same run:
+// measured in the same run, the two sides taken in turn:
 //   seeks  the first seek after opening against later seeks of the same
 //          depth into a GOP (157 frames, or two thirds of the file's usual
 //          GOP when that is shorter), each round in a fresh process; beside
 //          them a bare libav decode of the same GOP stretches (also a fresh
 //          process), the peer.
 //          Each seek's minor page faults and decoder buffers made show where
-//          a first seek's extra time goes. Beside them the player's jumps,
-//          each once its look-ahead is done, as a user makes them. The GOPs
-//          sought are spread over the file. Budget: the reader's first seek
-//          and the player's first jump each within 1.5 times a later one.
+//          a first seek's extra time goes. Beside them the player's jumps as
+//          a user makes them: the first once the look-ahead after opening is
+//          done, and the first at once after opening (as loading an analysis
+//          opens the video and jumps to the first half's start), each later
+//          one once its look-ahead is done. The GOPs sought are spread over
+//          the file; the processes of a round run in a different order each
+//          round. Budget: the reader's first seek and the player's first
+//          jump, either way, each within 1.5 times a later one.
 //   steps  steps back and forward in the player, paced as a held key
 //          repeats (40 ms), in blocks taken in turn by two players on the
 //          file (one stepping back from near its end, one forward from near
@@ -26,16 +30,22 @@
 //          times a forward step, percentile by percentile, none over half a
 //          second.
 //   rocking  steps back and forth as an analyst rocks around a moment, each
-//          pattern ('R' forward, 'L' back; by default RRL, LLR and RL, 300
-//          steps or -steps) by a player of its own, paced as above, beside
-//          players stepping one way forward and one way back in the same
-//          run, in blocks taken in turn (each ending once its look-ahead is
-//          quiet, so that the CPU time of a block is its player's). Every
-//          frame shown is checked against ffmpeg's md5. Budgets: the rocking
-//          players' forward and back steps each within 2 times the one-way
-//          steps of their direction at the median and p99, none over 100
-//          ms; their CPU time within 1.5 times the one-way player's in the
-//          direction they drift.
+//          pattern ('R' forward, 'L' back; by default RRL, LLR, RL, RRLRLLR
+//          and RRLR, 300 steps or -steps) by a player of its own, paced as
+//          above, beside players stepping one way forward and one way back
+//          in the same run, in blocks taken in turn (each ending once its
+//          look-ahead is quiet, so that the CPU time and pictures decoded of
+//          a block are its player's). The players start deep into a GOP,
+//          forward ones a quarter into the file, back ones three quarters
+//          in. Each entry point in turn (-entry):
+//          StepFrames, as the set-up window's wheel and Ctrl+click step, and
+//          the frame position moved by one, as the analysis window steps.
+//          Every frame shown is checked against ffmpeg's md5. Budgets, for
+//          each entry point: the rocking players' forward and back steps
+//          each within 2 times the one-way steps of their direction at the
+//          median and p99, none over 100 ms; their CPU time within 1.5 times
+//          the one-way player's in the direction they drift; the one-way
+//          steps back's CPU time within 2 times the steps forward's.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 #include "platform/video/VideoPlayer.h"
@@ -312,7 +322,7 @@ struct SeekFigures {
     }
 };
 
-int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads);
+int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads, bool atOnce);
 
 bool Seeks(const QString &file, int rounds, int threads)
 {
@@ -349,33 +359,39 @@ bool Seeks(const QString &file, int rounds, int threads)
     std::rotate(targets.begin(), targets.begin() + 1, targets.end());   // not the file's start first
     const QString self = QCoreApplication::applicationFilePath();
     const QString threadText = QString::number(threads);
-    SeekFigures ours, cold, bare, player;
+    SeekFigures ours, cold, bare, player, atOnce;
+    std::vector<std::pair<const char *, SeekFigures *>> children = {
+        {"seek-child", &ours}, {"cold-child", &cold}, {"bare-child", &bare}, {"player-child", &player},
+        {"player-now-child", &atOnce}};
     for (int r = 0; r < rounds; ++r) {
-        // A different GOP first each round, each way in turn.
+        // A different GOP first each round, each way in turn, and the ways
+        // in a different order, so that a changing load falls on each alike.
         std::rotate(targets.begin(), targets.begin() + 1, targets.end());
-        for (auto [child, figures] : {std::pair{"seek-child", &ours}, std::pair{"cold-child", &cold},
-                                      std::pair{"bare-child", &bare}, std::pair{"player-child", &player}}) {
+        for (const auto &[child, figures] : children) {
             QByteArray out;
             if (!Run(self, {child, file, Encode(targets), threadText}, &out))
                 return false;
             figures->Add(out);
         }
+        std::rotate(children.begin(), children.begin() + 1, children.end());
         std::printf("round %d: ours first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
                     "right after opening first %7.1f ms, later %7.1f ms; "
                     "libav first %7.1f ms (cpu %7.1f), later %7.1f ms (cpu %7.1f); "
-                    "player first %7.1f ms, later %7.1f ms; %s\n",
+                    "player first %7.1f ms, later %7.1f ms; at once after opening first %7.1f ms, later %7.1f ms; "
+                    "%s\n",
                     r + 1, ours.FirstMs.back(), ours.FirstCpu.back(), ours.LaterMs.back(), ours.LaterCpu.back(),
                     cold.FirstMs.back(), cold.LaterMs.back(), bare.FirstMs.back(), bare.FirstCpu.back(),
                     bare.LaterMs.back(), bare.LaterCpu.back(), player.FirstMs.back(), player.LaterMs.back(),
-                    Load().constData());
+                    atOnce.FirstMs.back(), atOnce.LaterMs.back(), Load().constData());
         std::fflush(stdout);
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     auto line = [&](const char *name, const SeekFigures &f) {
         const double first = Median(f.FirstMs), later = Median(f.LaterMs);
         const double firstCpu = Median(f.FirstCpu), laterCpu = Median(f.LaterCpu);
-        std::printf("  %-7s first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f)\n",
-                    name, first, firstCpu, later, laterCpu, ratio(first, later), ratio(firstCpu, laterCpu));
+        std::printf("  %-7s first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); %s\n",
+                    name, first, firstCpu, later, laterCpu, ratio(first, later), ratio(firstCpu, laterCpu),
+                    Load().constData());
     };
     std::printf("seek %d frames into a GOP, medians of %d rounds, decoder threads %d (0: every core), %s:\n",
                 length, rounds, threads, Load().constData());
@@ -385,33 +401,42 @@ bool Seeks(const QString &file, int rounds, int threads)
     const double of = Median(ours.FirstMs), ol = Median(ours.LaterMs), bf = Median(bare.FirstMs),
                  bl = Median(bare.LaterMs);
     const double ofc = Median(ours.FirstCpu), olc = Median(ours.LaterCpu);
-    std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f)\n", ratio(of, bf),
-                ratio(ofc, Median(bare.FirstCpu)), ratio(ol, bl), ratio(olc, Median(bare.LaterCpu)));
-    std::printf("  the warm-up after opening, done while idle: %.1f ms (cpu %.1f), beside the open's %.1f ms\n",
-                Median(ours.WarmMs), Median(ours.WarmCpu), Median(ours.OpenMs));
+    std::printf("  ours/libav  first %.2f (cpu %.2f)  later %.2f (cpu %.2f); %s\n", ratio(of, bf),
+                ratio(ofc, Median(bare.FirstCpu)), ratio(ol, bl), ratio(olc, Median(bare.LaterCpu)),
+                Load().constData());
+    std::printf("  the warm-up after opening, done while idle: %.1f ms (cpu %.1f), beside the open's %.1f ms; %s\n",
+                Median(ours.WarmMs), Median(ours.WarmCpu), Median(ours.OpenMs), Load().constData());
     // The same reader sought right after opening, without the warm-up.
     line("unwarmed", cold);
     // What a user waits for: a jump in the player, the first once the
     // look-ahead after opening is done, each later one once the look-ahead
     // from the jump before is.
-    const double pf = Median(player.FirstMs), pl = Median(player.LaterMs);
-    std::printf("  player jumps, each after the look-ahead from the move before: first %8.1f ms (cpu %8.1f)  "
-                "later %8.1f ms (cpu %8.1f)  first/later %.2f (cpu %.2f); open %.1f ms, its look-ahead %.1f ms "
-                "(cpu %.1f)\n",
-                pf, Median(player.FirstCpu), pl, Median(player.LaterCpu), ratio(pf, pl),
-                ratio(Median(player.FirstCpu), Median(player.LaterCpu)), Median(player.OpenMs),
-                Median(player.WarmMs), Median(player.WarmCpu));
+    auto playerLine = [&](const char *name, const SeekFigures &f) {
+        const double first = Median(f.FirstMs), later = Median(f.LaterMs);
+        std::printf("  player jumps, %s: first %8.1f ms (cpu %8.1f)  later %8.1f ms (cpu %8.1f)  first/later %.2f "
+                    "(cpu %.2f); open %.1f ms, its look-ahead %.1f ms (cpu %.1f); %s\n",
+                    name, first, Median(f.FirstCpu), later, Median(f.LaterCpu), ratio(first, later),
+                    ratio(Median(f.FirstCpu), Median(f.LaterCpu)), Median(f.OpenMs), Median(f.WarmMs),
+                    Median(f.WarmCpu), Load().constData());
+        return ratio(first, later);
+    };
+    const double pr = playerLine("the first once the look-ahead after opening is done", player);
+    // As loading an analysis jumps: at once, while the look-ahead after
+    // opening would still be running.
+    const double nr = playerLine("the first at once after opening", atOnce);
     // Fresh memory is what a first seek pays for and a later one does not:
     // each page's first touch costs a fault and a clearing.
     std::printf("  where it goes: open %.0f page faults, %.0f decoder buffers; first seek %.0f faults, %.0f buffers "
-                "(unwarmed %.0f, %.0f); later seeks %.0f faults, %.0f buffers; libav first %.0f faults, later %.0f\n",
+                "(unwarmed %.0f, %.0f); later seeks %.0f faults, %.0f buffers; libav first %.0f faults, later %.0f; "
+                "%s\n",
                 Median(ours.OpenFaults), Median(ours.OpenBuffers), Median(ours.FirstFaults),
                 Median(ours.FirstBuffers), Median(cold.FirstFaults), Median(cold.FirstBuffers),
                 Median(ours.LaterFaults), Median(ours.LaterBuffers), Median(bare.FirstFaults),
-                Median(bare.LaterFaults));
-    std::printf("  budget: first seek within 1.5x a later one: %s (reader wall %.2f, cpu %.2f; player wall %.2f)\n",
-                ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 && ratio(pf, pl) <= 1.5 ? "met" : "misses",
-                ratio(of, ol), ratio(ofc, olc), ratio(pf, pl));
+                Median(bare.LaterFaults), Load().constData());
+    std::printf("  budget: first seek within 1.5x a later one: %s (reader wall %.2f, cpu %.2f; player wall %.2f, "
+                "at once after opening %.2f); %s\n",
+                ratio(of, ol) <= 1.5 && ratio(ofc, olc) <= 1.5 && pr <= 1.5 && nr <= 1.5 ? "met" : "misses",
+                ratio(of, ol), ratio(ofc, olc), pr, nr, Load().constData());
     return true;
 }
 
@@ -446,9 +471,14 @@ struct Stepper {
     // Rocking: the steps' directions in turn, 'R' forward and 'L' back
     // (empty: every step in Direction).
     QByteArray Pattern;
+    // How a step is asked for: StepFrames (the set-up window's wheel and
+    // Ctrl+click), or the frame position moved by one (the analysis
+    // window's keys, wheel and clicks).
+    bool ByPosition = false;
     StepFigures Figures;
     bool Idle = false;   // the look-ahead is done since the last move
     double BlockCpu = 0; // the process's CPU time over this player's blocks of steps, look-ahead included
+    int64_t BlockPictures = 0;   // pictures decoded over those blocks
 
     // Paused on `frame` after a jump, the first step to come from the pattern.
     void Begin(int64_t frame)
@@ -500,10 +530,10 @@ bool Step(Stepper &s, const QList<QByteArray> &md5, int paceMs)
     const long faults = MinorFaults();
     wall.start();
     s.Idle = false;
-    if (s.Direction < 0)
-        s.Player.PreviousFrame();
+    if (s.ByPosition)
+        s.Player.SetPlayerFramePosition(s.Player.PlayerFramePosition() + s.Direction);
     else
-        s.Player.NextFrame();
+        s.Player.StepFrames(s.Direction);
     if (!WaitShown(s.Player, s.Next))
         return false;
     s.Figures.Ms.push_back(wall.nsecsElapsed() / 1e6);
@@ -683,9 +713,10 @@ bool MpvStep(MpvStepper &s, int paceMs)
 
 void PrintSteps(const char *name, const StepFigures &s, const char *cpuOf = "cpu")
 {
-    std::printf("  %-12s %5zu steps  median %7.2f ms  p90 %7.2f  p99 %7.2f  max %7.2f  (%s median %7.2f, max %7.2f)\n",
+    std::printf("  %-12s %5zu steps  median %7.2f ms  p90 %7.2f  p99 %7.2f  max %7.2f  (%s median %7.2f, max %7.2f); "
+                "%s\n",
                 name, s.Ms.size(), Median(s.Ms), Percentile(s.Ms, 0.9), Percentile(s.Ms, 0.99),
-                Percentile(s.Ms, 1.0), cpuOf, Median(s.Cpu), Percentile(s.Cpu, 1.0));
+                Percentile(s.Ms, 1.0), cpuOf, Median(s.Cpu), Percentile(s.Cpu, 1.0), Load().constData());
 }
 
 void PrintSlowest(const char *name, const StepFigures &s)
@@ -774,9 +805,12 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     const int block = 100;
     for (int done = 0; done < steps; done += block) {
         const int now = std::min(block, steps - done);
-        for (Stepper *s : {&back, &forward})
+        for (Stepper *s : {&back, &forward}) {
+            const double cpu = CpuMs();
             if (!StepBlock(*s, md5, now, paceMs))
                 return false;
+            s->BlockCpu += CpuMs() - cpu;
+        }
         if (mpvForward.Running)
             for (int i = 0; i < now; ++i)
                 MpvStep(mpvForward, paceMs);
@@ -808,10 +842,10 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
         forwardMet = forwardMet && Ratio(fm, Median(m.Ms)) <= 1.5 && Ratio(f99, Percentile(m.Ms, 0.99)) <= 1.5;
         std::printf(";  ours/mpv median %.2f  p99 %.2f", Ratio(fm, Median(m.Ms)), Ratio(f99, Percentile(m.Ms, 0.99)));
     }
-    std::printf(";  over 100 ms: %ld\n", forwardOver);
+    std::printf(";  over 100 ms: %ld; %s\n", forwardOver, Load().constData());
     if (mpvBack.Running)
-        std::printf("  back: ours/mpv median %.2f  p99 %.2f\n", Ratio(Median(b.Ms), Median(mpvBack.Figures.Ms)),
-                    Ratio(Percentile(b.Ms, 0.99), Percentile(mpvBack.Figures.Ms, 0.99)));
+        std::printf("  back: ours/mpv median %.2f  p99 %.2f; %s\n", Ratio(Median(b.Ms), Median(mpvBack.Figures.Ms)),
+                    Ratio(Percentile(b.Ms, 0.99), Percentile(mpvBack.Figures.Ms, 0.99)), Load().constData());
     // Step for step, the slowest steps back beside the slowest forward (a
     // busy machine delays both now and then).
     bool backWithin = true;
@@ -821,9 +855,10 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
         backWithin = backWithin && ratio <= 2;
         std::printf(" %s %.2f", p == 0.5 ? "median" : p == 0.9 ? "p90" : p == 0.99 ? "p99" : "max", ratio);
     }
-    std::printf("\n");
+    std::printf("; CPU of the blocks back/forward %.2f; %s\n", Ratio(back.BlockCpu, forward.BlockCpu),
+                Load().constData());
     const long overHalfSecond = std::count_if(b.Ms.begin(), b.Ms.end(), [](double ms) { return ms > 500; });
-    std::printf("  steps back over 0.5 s: %ld\n", overHalfSecond);
+    std::printf("  steps back over 0.5 s: %ld; %s\n", overHalfSecond, Load().constData());
     PrintSlowest("steps back", b);
     PrintSlowest("steps forward", f);
     std::printf("  steps shown from the look-ahead's cache: back %lld of %zu, forward %lld of %zu\n",
@@ -833,10 +868,10 @@ bool Steps(const QString &file, int steps, int paceMs, int peerBack)
     if (peer)
         std::printf("; mpv back %d, forward %d", mpvBack.Figures.Wrong, mpvForward.Figures.Wrong);
     std::printf("\n");
-    std::printf("  budget: forward median and p99 within 1.5x mpv's and 2x our steps back, none over 100 ms: %s\n",
-                forwardMet ? "met" : "MISSED");
-    std::printf("  budget: every percentile of the steps back within 2x the forward one, none over 0.5 s: %s\n",
-                backWithin && overHalfSecond == 0 ? "met" : "MISSED");
+    std::printf("  budget: forward median and p99 within 1.5x mpv's and 2x our steps back, none over 100 ms: %s; %s\n",
+                forwardMet ? "met" : "MISSED", Load().constData());
+    std::printf("  budget: every percentile of the steps back within 2x the forward one, none over 0.5 s: %s; %s\n",
+                backWithin && overHalfSecond == 0 ? "met" : "MISSED", Load().constData());
     return b.Wrong == 0 && f.Wrong == 0;
 }
 
@@ -848,18 +883,43 @@ int Drift(const QByteArray &pattern)
     return int(pattern.count('R')) - int(pattern.count('L'));
 }
 
-bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray> &patterns)
+// Where the players start: deep into a GOP (two thirds of the file's usual
+// GOP after its keyframe), where going back to the keyframe costs most,
+// forward from a quarter of the file and back from three quarters, with
+// room for the steps either way.
+bool RockingStarts(const QString &file, int steps, int64_t *forward, int64_t *back)
 {
-    const QList<QByteArray> md5 = StepReference(file, steps);
-    if (md5.isEmpty())
+    VideoReader reader;
+    if (!reader.Open(file))
         return false;
-    // One player per way of stepping: one way forward from near the start,
-    // one way back from near the end, and one per rocking pattern, from the
-    // end it drifts away from.
+    const auto &keys = reader.Index().KeyFrames();
+    const int64_t count = reader.Info().FrameCount;
+    std::vector<double> gops;
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+        gops.push_back(double(keys[i + 1].Number - keys[i].Number));
+    const int64_t depth = gops.empty() ? 0 : int64_t(Median(gops)) * 2 / 3;
+    auto deepAfter = [&](int64_t frame) {
+        const KeyFrameEntry *key = reader.Index().KeyFrameAtOrBefore(frame);
+        return (key ? key->Number : 1) + depth;
+    };
+    *forward = std::clamp<int64_t>(deepAfter(count / 4), 30, count - steps - 30);
+    *back = std::clamp<int64_t>(deepAfter(count * 3 / 4), steps + 30, count - 30);
+    std::printf("forward from frame %lld, back from frame %lld (%lld frames into a GOP)\n",
+                static_cast<long long>(*forward), static_cast<long long>(*back), static_cast<long long>(depth));
+    return true;
+}
+
+// The steps of one entry point: one player stepping one way forward, one
+// one way back, and one per rocking pattern.
+bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int paceMs,
+               const QList<QByteArray> &patterns, bool byPosition, bool *budgetsMet)
+{
+    const char *entry = byPosition ? "the frame position moved by one" : "StepFrames";
     std::vector<std::unique_ptr<Stepper>> steppers;
     auto add = [&](const QByteArray &pattern) {
         auto s = std::make_unique<Stepper>();
         s->Pattern = pattern;
+        s->ByPosition = byPosition;
         QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
         s->Player.SetPlayerFileName(file);
         if (!s->Player.OpenPlayer()) {
@@ -874,9 +934,11 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
     for (const QByteArray &p : patterns)
         if (!add(p))
             return false;
-    const int64_t count = steppers.front()->Player.PlayerFrameCount();
+    int64_t forwardStart = 0, backStart = 0;
+    if (!RockingStarts(file, steps, &forwardStart, &backStart))
+        return false;
     for (auto &s : steppers) {
-        const int64_t start = Drift(s->Pattern) >= 0 ? 30 : count - 30;
+        const int64_t start = Drift(s->Pattern) >= 0 ? forwardStart : backStart;
         s->Begin(start);
         s->Idle = false;
         s->Player.SetPlayerFramePosition(start);
@@ -890,29 +952,37 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
     for (auto &s : steppers)
         fromCache.push_back(s->Player.MovesFromCache());
 
-    // In blocks, each player in turn: its steps, then its look-ahead until it
-    // goes quiet, all on the process's CPU clock, so that no player's
-    // decoding runs in another's turn.
+    // In blocks, each player in turn (starting with another each round, so
+    // that a changing load falls on every player alike): its steps, then its
+    // look-ahead until it goes quiet, all on the process's CPU clock, so
+    // that no player's decoding runs in another's turn.
     const int block = 50;
+    std::vector<Stepper *> order;
+    for (auto &s : steppers)
+        order.push_back(s.get());
     for (int done = 0; done < steps; done += block) {
         const int now = std::min(block, steps - done);
-        for (auto &s : steppers) {
+        for (Stepper *s : order) {
             const double cpu = CpuMs();
+            const int64_t pictures = s->Player.PicturesDecoded();
             if (!StepBlock(*s, md5, now, paceMs))
                 return false;
             s->BlockCpu += CpuMs() - cpu;
+            s->BlockPictures += s->Player.PicturesDecoded() - pictures;
         }
-        std::printf("%d steps each (%s)\n", done + now, Load().constData());
+        std::rotate(order.begin(), order.begin() + 1, order.end());
+        std::printf("%d steps each through %s (%s)\n", done + now, entry, Load().constData());
         std::fflush(stdout);
     }
 
     const Stepper &forward = *steppers[0], &back = *steppers[1];
-    std::printf("%d paced steps (%d ms) each on %s, %s:\n", steps, paceMs, qPrintable(QFileInfo(file).fileName()),
-                Load().constData());
+    std::printf("%d paced steps (%d ms) each through %s on %s, %s:\n", steps, paceMs, entry,
+                qPrintable(QFileInfo(file).fileName()), Load().constData());
     PrintSteps("one way R", forward.Figures);
     PrintSteps("one way L", back.Figures);
     bool met = true, cpuMet = true;
     int wrong = forward.Figures.Wrong + back.Figures.Wrong;
+    auto perStep = [](const Stepper &s) { return double(s.BlockPictures) / std::max<size_t>(1, s.Figures.Ms.size()); };
     for (size_t i = 2; i < steppers.size(); ++i) {
         const Stepper &r = *steppers[i];
         wrong += r.Figures.Wrong;
@@ -928,8 +998,8 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
             const double median = Ratio(Median(mine.Ms), Median(oneWay.Ms));
             const double p99 = Ratio(Percentile(mine.Ms, 0.99), Percentile(oneWay.Ms, 0.99));
             over += std::count_if(mine.Ms.begin(), mine.Ms.end(), [](double ms) { return ms > 100; });
-            std::printf("    its %s / one way %s: median %.2f  p99 %.2f\n", direction > 0 ? "R" : "L",
-                        direction > 0 ? "R" : "L", median, p99);
+            std::printf("    its %s / one way %s: median %.2f  p99 %.2f; %s\n", direction > 0 ? "R" : "L",
+                        direction > 0 ? "R" : "L", median, p99, Load().constData());
             met = met && median <= 2 && p99 <= 2;
         }
         met = met && over == 0;
@@ -937,27 +1007,52 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
         const Stepper &peer = Drift(r.Pattern) >= 0 ? forward : back;
         const double cpu = Ratio(r.BlockCpu, peer.BlockCpu);
         cpuMet = cpuMet && cpu <= 1.5;
-        std::printf("    over 100 ms: %ld;  CPU %.1f s beside %.1f s one way %s: %.2f;  from the look-ahead's cache "
-                    "%lld of %zu\n",
+        std::printf("    over 100 ms: %ld;  CPU %.1f s beside %.1f s one way %s: %.2f;  pictures decoded %lld "
+                    "(%.2f a step) beside %lld;  from the look-ahead's cache %lld of %zu; %s\n",
                     over, r.BlockCpu / 1e3, peer.BlockCpu / 1e3, peer.Pattern.constData(), cpu,
-                    static_cast<long long>(r.Player.MovesFromCache() - fromCache[i]), r.Figures.Ms.size());
+                    static_cast<long long>(r.BlockPictures), perStep(r), static_cast<long long>(peer.BlockPictures),
+                    static_cast<long long>(r.Player.MovesFromCache() - fromCache[i]), r.Figures.Ms.size(),
+                    Load().constData());
         PrintSlowest("rocking steps", r.Figures);
     }
-    std::printf("  one way: CPU R %.1f s, L %.1f s; from the look-ahead's cache R %lld, L %lld of %d\n",
-                forward.BlockCpu / 1e3, back.BlockCpu / 1e3,
+    // A step back costs what a step forward costs: the look-ahead's CPU
+    // time and pictures included.
+    const double backCpu = Ratio(back.BlockCpu, forward.BlockCpu);
+    std::printf("  one way: CPU R %.1f s, L %.1f s, L/R %.2f; pictures a step R %.2f, L %.2f; from the look-ahead's "
+                "cache R %lld, L %lld of %d; %s\n",
+                forward.BlockCpu / 1e3, back.BlockCpu / 1e3, backCpu, perStep(forward), perStep(back),
                 static_cast<long long>(forward.Player.MovesFromCache() - fromCache[0]),
-                static_cast<long long>(back.Player.MovesFromCache() - fromCache[1]), steps);
+                static_cast<long long>(back.Player.MovesFromCache() - fromCache[1]), steps, Load().constData());
     std::printf("  frames not the one asked for: %d\n", wrong);
-    std::printf("  budget: rocking CPU within 1.5x the same number of steps one way: %s\n", cpuMet ? "met" : "misses");
-    std::printf("  budget: rocking steps within 2x one-way steps, none over 100 ms: %s\n", met ? "met" : "misses");
+    std::printf("  budget (%s): steps back's CPU within 2x steps forward's: %s; %s\n", entry,
+                backCpu <= 2 ? "met" : "misses", Load().constData());
+    std::printf("  budget (%s): rocking CPU within 1.5x the same number of steps one way: %s; %s\n", entry,
+                cpuMet ? "met" : "misses", Load().constData());
+    std::printf("  budget (%s): rocking steps within 2x one-way steps, none over 100 ms: %s; %s\n", entry,
+                met ? "met" : "misses", Load().constData());
+    *budgetsMet = *budgetsMet && backCpu <= 2 && cpuMet && met;
     return wrong == 0;
+}
+
+bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray> &patterns,
+             const QList<QByteArray> &entries)
+{
+    const QList<QByteArray> md5 = StepReference(file, steps);
+    if (md5.isEmpty())
+        return false;
+    bool ok = true, met = true;
+    for (const QByteArray &entry : entries)
+        ok = RockingBy(file, md5, steps, paceMs, patterns, entry == "position", &met) && ok;
+    std::printf("rocking on %s: every budget %s; %s\n", qPrintable(QFileInfo(file).fileName()),
+                met ? "met" : "misses", Load().constData());
+    return ok;
 }
 
 // In a fresh process: the player's jumps, as a user makes them, each once
 // the look-ahead from the move before is done (from opening, for the
 // first); one line per jump as SeekChild's (without the reader's counts: the
 // player's reader is its own), the open and the look-ahead after it first.
-int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
+int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads, bool atOnce)
 {
     VideoPlayer player;
     player.SetDecoderThreads(threads);
@@ -976,11 +1071,12 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
     };
     if (!measure([&] { return player.OpenPlayer(); }))
         return 1;
-    // The look-ahead after opening, as a line of its own.
-    if (!measure([&] { return WaitLookAhead(idle); }))
+    // The look-ahead after opening, as a line of its own; none when the
+    // first jump comes at once, as loading an analysis makes it.
+    if (atOnce ? std::printf("0 0 0 0 0\n") < 0 : !measure([&] { return WaitLookAhead(idle); }))
         return 1;
     for (const SeekTarget &t : targets) {
-        if (!WaitLookAhead(idle))
+        if (!(atOnce && &t == &targets.front()) && !WaitLookAhead(idle))
             return 1;
         idle = false;
         if (!measure([&] {
@@ -995,7 +1091,7 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
 int Usage()
 {
     std::fprintf(stderr, "usage: engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] "
-                         "[-peer-back N] [-pattern RRL,...] seeks|steps|rocking|all\n");
+                         "[-peer-back N] [-pattern RRL,...] [-entry step,position] seeks|steps|rocking|all\n");
     return 2;
 }
 
@@ -1013,12 +1109,14 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
-    if (argc == 5 && QByteArray(argv[1]) == "player-child")
-        return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]));
+    if (child == "player-child" || child == "player-now-child")
+        return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]),
+                           child == "player-now-child");
     QString file;
     int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60;
     int rockingSteps = 0;
-    QList<QByteArray> patterns = {"RRL", "LLR", "RL"};
+    QList<QByteArray> patterns = {"RRL", "LLR", "RL", "RRLRLLR", "RRLR"};
+    QList<QByteArray> entries = {"step", "position"};
     QByteArray what;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -1030,6 +1128,8 @@ int main(int argc, char **argv)
             steps = rockingSteps = std::max(1, std::atoi(argv[++i]));
         else if (a == "-pattern" && i + 1 < argc)
             patterns = QByteArray(argv[++i]).toUpper().split(',');
+        else if (a == "-entry" && i + 1 < argc)
+            entries = QByteArray(argv[++i]).toLower().split(',');
         else if (a == "-pace" && i + 1 < argc)
             pace = std::max(0, std::atoi(argv[++i]));
         else if (a == "-threads" && i + 1 < argc)
@@ -1045,6 +1145,9 @@ int main(int argc, char **argv)
         return Usage();
     for (const QByteArray &p : patterns)
         if (p.isEmpty() || p.count('R') + p.count('L') != p.size())
+            return Usage();
+    for (const QByteArray &e : entries)
+        if (e != "step" && e != "position")
             return Usage();
     QTemporaryDir dir;
     if (file.isEmpty()) {
@@ -1062,6 +1165,6 @@ int main(int argc, char **argv)
     if (what == "steps" || what == "all")
         ok = Steps(file, steps, pace, peerBack) && ok;
     if (what == "rocking" || what == "all")
-        ok = Rocking(file, rockingSteps > 0 ? rockingSteps : 300, pace, patterns) && ok;
+        ok = Rocking(file, rockingSteps > 0 ? rockingSteps : 300, pace, patterns, entries) && ok;
     return ok ? 0 : 1;
 }

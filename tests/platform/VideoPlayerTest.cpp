@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -207,32 +208,42 @@ TEST(VideoPlayer, StepsBackAfterTheLookAheadAreShownFromItsCache)
     // An analyst stepping back, paused, each step once the look-ahead has
     // gone idle: across the bounds of 100-frame GOPs with a cache of a few
     // dozen pictures, every step is a frame already decoded ahead, shown
-    // without waiting for the decoding thread, exactly, reported once.
-    VideoPlayer player;
-    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+    // without waiting for the decoding thread, exactly, reported once. A
+    // step asked for as a step or as the frame position a frame back is the
+    // same step: the look-ahead decodes the same pictures for either.
     const QStringList reference = ReferenceMd5(LongGopSamplePath());
-    bool idle = false;
-    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
-    player.SetPlayerFramePosition(240);
-    ASSERT_EVENTUALLY(player.ShownFrameNumber() == 240 && idle, 20000);
-    EventLog log(player);
-    const int64_t before = player.MovesFromCache();
-    QList<qint64> expected;
-    for (qint64 n = 239; n >= 150; --n) {
-        idle = false;
-        player.PreviousFrame();
-        expected << n;
-        ASSERT_EVENTUALLY(player.ShownFrameNumber() == n && idle, 20000) << n;
-        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+    std::vector<int64_t> decoded;
+    for (const bool byPosition : {false, true}) {
+        VideoPlayer player;
+        ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+        bool idle = false;
+        QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+        player.SetPlayerFramePosition(240);
+        ASSERT_EVENTUALLY(player.ShownFrameNumber() == 240 && idle, 20000);
+        EventLog log(player);
+        const int64_t before = player.MovesFromCache(), decodedBefore = player.PicturesDecoded();
+        QList<qint64> expected;
+        for (qint64 n = 239; n >= 150; --n) {
+            idle = false;
+            if (byPosition)
+                player.SetPlayerFramePosition(player.PlayerFramePosition() - 1);
+            else
+                player.PreviousFrame();
+            expected << n;
+            ASSERT_EVENTUALLY(player.ShownFrameNumber() == n && idle, 20000) << n;
+            ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+        }
+        EXPECT_EQ(player.MovesFromCache() - before, 90) << byPosition;
+        EXPECT_EQ(log.frames, expected);
+        decoded.push_back(player.PicturesDecoded() - decodedBefore);
+        // Forward again over frames still cached, then on past them: exact.
+        for (qint64 n = 151; n <= 175; ++n) {
+            player.NextFrame();
+            ASSERT_EVENTUALLY(player.ShownFrameNumber() == n, 20000) << n;
+            ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+        }
     }
-    EXPECT_EQ(player.MovesFromCache() - before, 90);
-    EXPECT_EQ(log.frames, expected);
-    // Forward again over frames still cached, then on past them: exact.
-    for (qint64 n = 151; n <= 175; ++n) {
-        player.NextFrame();
-        ASSERT_EVENTUALLY(player.ShownFrameNumber() == n, 20000) << n;
-        ASSERT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
-    }
+    EXPECT_EQ(decoded[1], decoded[0]) << "pictures decoded stepping back by the frame position, and by steps";
 }
 
 TEST(VideoPlayer, StepsForwardAfterTheLookAheadAreShownFromItsCache)
@@ -281,43 +292,50 @@ TEST(VideoPlayer, RockingAroundAMomentDecodesOnlyWhatItReachesAnew)
 {
     // An analyst rocks around a moment, paused, each step once the
     // look-ahead has gone idle: right, right, left, over and over (drifting
-    // forward), left, left, right (drifting back), or right, left. Across
-    // the bounds of 100-frame GOPs with a cache of a few dozen pictures,
-    // every step is a frame already decoded ahead, exact, the jump's own
-    // frame too when a step comes back to it; drifting forward or not at
-    // all, the look-ahead decodes a picture or two for each frame reached
-    // anew, not a GOP again after each step back.
-    VideoPlayer player;
-    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+    // forward), left, left, right (drifting back), right, left, or longer
+    // rounds (right, right, left, right, left, left, right; right, right,
+    // left, right), each step asked for as a step (the set-up window's wheel
+    // and Ctrl+click) or as the frame position a frame away (the analysis
+    // window). Across the bounds of 100-frame GOPs with a cache of a few
+    // dozen pictures, every step is a frame already decoded ahead, exact,
+    // the jump's own frame too when a step comes back to it; drifting
+    // forward or not at all, the look-ahead decodes a picture or two for
+    // each frame reached anew, not a GOP again after a step back.
     const QStringList reference = ReferenceMd5(LongGopSamplePath());
-    bool idle = false;
-    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
     struct Case {
         QByteArray Pattern;
         qint64 From;
     };
-    for (const Case &c : {Case{"RRL", 190}, Case{"LLR", 210}, Case{"RL", 150}}) {
-        idle = false;
-        player.SetPlayerFramePosition(c.From);
-        ASSERT_EVENTUALLY(player.ShownFrameNumber() == c.From && idle, 20000) << c.Pattern.constData();
-        const int64_t fromCache = player.MovesFromCache(), decoded = player.PicturesDecoded();
-        qint64 at = c.From, highest = c.From;
-        const int steps = 45;
-        for (int i = 0; i < steps; ++i) {
-            const bool back = c.Pattern.at(i % c.Pattern.size()) == 'L';
-            at += back ? -1 : 1;
-            highest = std::max(highest, at);
+    for (const bool byPosition : {false, true}) {
+        VideoPlayer player;
+        ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+        bool idle = false;
+        QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+        for (const Case &c : {Case{"RRL", 190}, Case{"LLR", 110}, Case{"RL", 150}, Case{"RRLRLLR", 95},
+                              Case{"RRLR", 185}}) {
+            const std::string name = c.Pattern.toStdString() + (byPosition ? " by position" : " by steps");
             idle = false;
-            if (back)
-                player.PreviousFrame();
-            else
-                player.NextFrame();
-            ASSERT_EVENTUALLY(player.ShownFrameNumber() == at && idle, 20000) << c.Pattern.constData() << ' ' << i;
-            ASSERT_EQ(player.CurrentFrameMd5(), reference[at - 1].toLatin1()) << c.Pattern.constData() << ' ' << at;
+            player.SetPlayerFramePosition(c.From);
+            ASSERT_EVENTUALLY(player.ShownFrameNumber() == c.From && idle, 20000) << name;
+            const int64_t fromCache = player.MovesFromCache(), decoded = player.PicturesDecoded();
+            qint64 at = c.From, highest = c.From;
+            const int steps = 45;
+            for (int i = 0; i < steps; ++i) {
+                const int step = c.Pattern.at(i % c.Pattern.size()) == 'L' ? -1 : 1;
+                at += step;
+                highest = std::max(highest, at);
+                idle = false;
+                if (byPosition)
+                    player.SetPlayerFramePosition(player.PlayerFramePosition() + step);
+                else
+                    player.StepFrames(step);
+                ASSERT_EVENTUALLY(player.ShownFrameNumber() == at && idle, 20000) << name << ' ' << i;
+                ASSERT_EQ(player.CurrentFrameMd5(), reference[at - 1].toLatin1()) << name << ' ' << at;
+            }
+            EXPECT_EQ(player.MovesFromCache() - fromCache, steps) << name;
+            if (c.Pattern != "LLR")
+                EXPECT_LE(player.PicturesDecoded() - decoded, 2 * (highest - c.From) + 10) << name;
         }
-        EXPECT_EQ(player.MovesFromCache() - fromCache, steps) << c.Pattern.constData();
-        if (c.Pattern != "LLR")
-            EXPECT_LE(player.PicturesDecoded() - decoded, 2 * (highest - c.From) + 10) << c.Pattern.constData();
     }
 }
 

@@ -76,6 +76,29 @@ MappingInfo MappingOf(const void *address)
     return found;
 }
 
+// The decoder buffers jumps deep into GOPs make, each jump checked against
+// ffmpeg's picture: the first jump's, and the most a later one made.
+struct JumpBuffers {
+    int64_t First = 0;
+    int64_t Later = 0;
+};
+
+JumpBuffers MakeJumps(VideoReader &reader, const QStringList &reference)
+{
+    std::vector<int64_t> made{reader.BuffersMade()};
+    for (int64_t n : {180, 80, 280, 120}) {
+        const DecodedFrame f = reader.ReadFrame(n);
+        EXPECT_EQ(f.Number, n);
+        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
+        made.push_back(reader.BuffersMade());
+    }
+    JumpBuffers jumps;
+    jumps.First = made[1] - made[0];
+    for (size_t i = 2; i < made.size(); ++i)
+        jumps.Later = std::max(jumps.Later, made[i] - made[i - 1]);
+    return jumps;
+}
+
 } // namespace
 
 TEST_P(ReaderFormats, SeeksAndStepsGiveFfmpegsPictures)
@@ -406,24 +429,41 @@ TEST(VideoReader, AWarmUpWhileIdleMakesTheMemoryTheFirstSeekWouldMake)
     EXPECT_EQ(warmed.Position(), 1);
     for (int64_t n = 2; n <= 9; ++n)
         EXPECT_TRUE(warmed.Cache().Contains(n)) << n;
-    std::vector<int64_t> made{warmed.BuffersMade()};
-    for (int64_t n : {180, 80, 280, 120}) {
-        const DecodedFrame f = warmed.ReadFrame(n);
-        ASSERT_EQ(f.Number, n);
-        EXPECT_EQ(VideoReader::PictureMd5(f.Picture.get()), reference[n - 1].toLatin1()) << n;
-        made.push_back(warmed.BuffersMade());
-    }
-    int64_t later = 0;
-    for (size_t i = 2; i < made.size(); ++i)
-        later = std::max(later, made[i] - made[i - 1]);
-    EXPECT_LE(made[1] - made[0], later);
-    EXPECT_GT(unwarmedFirst, later + 2);
+    const JumpBuffers jumps = MakeJumps(warmed, reference);
+    EXPECT_LE(jumps.First, jumps.Later);
+    EXPECT_GT(unwarmedFirst, jumps.Later + 2);
 
     for (VideoReader *r : {&warmed, &unwarmed}) {
         const int64_t decoded = r->PicturesDecoded();
         EXPECT_TRUE(r->WarmUp(r->Position()));
         EXPECT_EQ(r->PicturesDecoded(), decoded);
     }
+}
+
+TEST(VideoReader, BuffersReadiedAheadOnOpeningServeAFirstJumpMadeAtOnce)
+{
+    // Loading an analysis opens the video and jumps at once, before any
+    // warm-up while idle could run. A reader readying its buffers ahead has
+    // made, by the end of its first read after opening, the buffers that a
+    // first jump deep into a GOP would make: that jump makes no more than a
+    // later one. Closing (or opening again) meanwhile stops the readying.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    VideoReader reader;
+    reader.SetDecoderThreads(4);
+    reader.SetBuffersReadiedAhead(true);
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_EQ(reader.ReadFrame(1).Number, 1);
+    reader.WaitBuffersReady();
+    const JumpBuffers jumps = MakeJumps(reader, reference);
+    EXPECT_LE(jumps.First, jumps.Later);
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(reader.Open(path));
+        ASSERT_EQ(reader.ReadFrame(1).Number, 1);
+    }
+    reader.Close();
+    EXPECT_EQ(reader.BuffersMade(), 0);
 }
 
 TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)

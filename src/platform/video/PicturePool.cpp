@@ -128,6 +128,36 @@ int64_t PicturePool::Made() const
     return made_;
 }
 
+void PicturePool::Reserve(int64_t count)
+{
+    for (;;) {
+        uint8_t *data;
+        size_t size;
+        {
+            std::lock_guard lock(mutex_);
+            if (size_ == 0 || made_ >= count || !attached_ || !reserving_)
+                return;
+            size = size_;
+            data = Cut(size);
+            if (!data)
+                return;
+            ++made_;
+            ++out_;
+        }
+        // Written outside the lock: the decoder takes and gives back buffers
+        // meanwhile.
+        for (size_t i = 0; i < size; i += 4096)
+            data[i] = 0;
+        GiveBack(this, data);
+    }
+}
+
+void PicturePool::StopReserving()
+{
+    std::lock_guard lock(mutex_);
+    reserving_ = false;
+}
+
 void PicturePool::Unmap(Mapping *mapping)
 {
     UnmapPages(mapping->Base, mapping->Length);

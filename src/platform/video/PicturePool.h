@@ -28,6 +28,12 @@ public:
 
     // Buffers made since the pool began (idle ones handed out again do not count).
     int64_t Made() const;
+    // Makes idle buffers of the size last taken, each page written once,
+    // until `count` buffers have been made in all (a decoder takes them
+    // without a page fault then); stops early when StopReserving is called
+    // or the pool is detached.
+    void Reserve(int64_t count);
+    void StopReserving();
 
 private:
     struct Mapping;
@@ -50,5 +56,6 @@ private:
     size_t out_ = 0;                  // handed out, not yet given back
     int64_t made_ = 0;
     bool attached_ = true;
+    bool reserving_ = true;
     Mapping *cutting_ = nullptr;      // the mapping new buffers are cut from
 };

@@ -1,6 +1,7 @@
 #include "VideoPlayer.h"
 
 #include "JpegWriter.h"
+#include "StepPolicy.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,12 +12,10 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <optional>
 
 namespace {
@@ -28,37 +27,6 @@ constexpr double FastPicturesPerSecond = 25.0;
 // From this ratio on only keyframe pictures are shown: they cost one
 // picture's decoding each, where any other frame costs its whole GOP.
 constexpr double KeyFramesOnlyFrom = 8.0;
-// A move forward by at most this many frames is a step: the look-ahead
-// readies the frames after it, and leaves the decoder where the next steps
-// need it rather than readying the frames before.
-constexpr int64_t ForwardStepSpan = 12;
-// The way the user has been stepping, from the last few steps. An analyst
-// rocks around a moment (right, right, left, right, ...): the look-ahead
-// follows the way the steps drift, not the last step alone, since a step
-// against the drift lands on a frame just passed, still kept, and readying
-// the frames the other way would move the decoder away from where the next
-// steps need it.
-class StepDrift
-{
-public:
-    void Step(int direction)
-    {
-        recent_[next_] = direction;
-        next_ = (next_ + 1) % recent_.size();
-    }
-    void Clear() { recent_ = {}; }
-    // 1 forward, -1 back, 0 neither (as after a jump).
-    int Way() const
-    {
-        const int sum = std::accumulate(recent_.begin(), recent_.end(), 0);
-        return (sum > 0) - (sum < 0);
-    }
-
-private:
-    std::array<int, 3> recent_ {};
-    size_t next_ = 0;
-};
-
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
 // What the opener thread ends OpenPlayer's wait with.
@@ -138,6 +106,7 @@ struct VideoPlayer::OpenJob {
     bool Opened = false;
     QString Error;
     DecodedFrame First;
+    QImage FirstImage;
 };
 
 VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent)
@@ -186,11 +155,13 @@ bool VideoPlayer::OpenPlayer()
     reader_.SetDecoderThreads(decoderThreads_);
     reader_.SetCacheCap(cacheBytes_);
     reader_.SetCachingMode(CachingMode::Gop);
+    reader_.SetBuffersReadiedAhead(true);
     // Opening may read every packet of the file once (the frame index): done
     // on a helper thread while this one keeps painting.
     OpenJob job;
     const uint64_t serial = ++openSerial_;
-    job.Opener = std::thread([this, &job, path, serial] {
+    const PictureSettings settings = picture_;
+    job.Opener = std::thread([this, &job, path, serial, settings] {
         std::chrono::steady_clock::time_point lastReport {};
         OpenMonitor monitor;
         monitor.Cancelled = [&job] { return job.Cancel.load(std::memory_order_relaxed); };
@@ -209,8 +180,18 @@ bool VideoPlayer::OpenPlayer()
                 Qt::QueuedConnection);
         };
         job.Opened = reader_.Open(path, &job.Error, monitor);
-        if (job.Opened)
+        if (job.Opened) {
             job.First = reader_.ReadFrame(1);
+            // The memory a first jump would make while the user waits is
+            // made now, as loading an analysis jumps at once after opening:
+            // the converter's images here (the first picture's, then the
+            // others), the decoder's buffers meanwhile on a thread of the
+            // reader's own.
+            std::lock_guard guard(converterMutex_);
+            job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
+            converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
+        }
+        reader_.WaitBuffersReady();
         QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);
     });
     open_ = &job;
@@ -249,7 +230,8 @@ bool VideoPlayer::OpenPlayer()
     picturesDecoded_ = reader_.PicturesDecoded();
     openFile_ = path;
     pictureRaw_ = first.Picture;
-    picture_image_ = converter_.ToImage(first.Picture.get(), picture_);
+    // Settings changed meanwhile apply to the first picture too.
+    picture_image_ = picture_ == settings ? job.FirstImage : converter_.ToImage(first.Picture.get(), picture_);
     position_ = shownNumber_ = first.Number;
     {
         std::lock_guard lock(mutex_);
@@ -764,8 +746,7 @@ void VideoPlayer::WorkerLoop()
     Clock::time_point lastShown = Clock::now() - std::chrono::hours(1);
     const double rate = reader_.Info().FrameRate;
     auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
-    StepDrift drift;
-    bool imagesReady = false;   // see FrameConverter::PrepareImages
+    StepPolicy steps;
 
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -781,10 +762,10 @@ void VideoPlayer::WorkerLoop()
             const PictureSettings settings = workerPicture_;
             seekPending_ = false;
             lock.unlock();
-            // A step back that misses keeps what it decodes for the next ones.
-            // A frame shown from the cache is read again (from the cache) to
-            // move the reader there.
-            const DecodedFrame frame = reader_.ReadFrame(target, standIn == StandIn::Before, standIn);
+            // A step back that misses keeps what it decodes for the next ones,
+            // however it was asked for. A frame shown from the cache is read
+            // again (from the cache) to move the reader there.
+            const DecodedFrame frame = reader_.ReadFrame(target, StepPolicy::IsStepBack(last, target), standIn);
             const bool deliver = !shown || frame.Number != target;
             const QImage image = deliver ? Convert(frame.Picture.get(), settings) : QImage();
             lock.lock();
@@ -794,43 +775,29 @@ void VideoPlayer::WorkerLoop()
             if (deliver && generation == workerGeneration_)
                 Deliver(frame, image, generation, quiet, false, reader_.Info().FrameCount);
             // While paused the frames around the one shown are decoded ahead,
-            // so that a step either way is a picture already decoded. First
-            // the few after it: after a jump or a step forward the decoder
-            // stands right there, and each costs one picture. Then (but while
-            // the steps drift forward) the frames before it, as many as the
-            // cache holds, so that stepping back never waits for a GOP to be
-            // decoded again; while they drift back, that decoding runs on
-            // ahead of the steps, and the frames after the position are those
-            // just stepped through.
-            if (frame && frame.Number != previous) {
-                const int64_t moved = frame.Number - previous;
-                if (standIn == StandIn::Before && moved < 0 && -moved <= ForwardStepSpan)
-                    drift.Step(-1);
-                else if (standIn == StandIn::After && moved > 0 && moved <= ForwardStepSpan)
-                    drift.Step(1);
-                else
-                    drift.Clear();
-            }
-            const bool back = drift.Way() < 0;
-            const bool forward = drift.Way() > 0;
+            // so that a step either way is a picture already decoded: which
+            // ones, the moves tell (see StepPolicy). After a jump or a step
+            // forward the decoder stands right there, and each frame after it
+            // costs one picture; the frames before it, as many as the cache
+            // holds, spare stepping back a GOP's decoding again; stepping back,
+            // that decoding runs on ahead of the steps.
+            if (frame)
+                steps.Moved(previous, frame.Number);
+            const LookAheadPlan plan = steps.Plan();
             if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
                 lock.unlock();
                 const auto cancelled = [this] {
                     std::lock_guard guard(mutex_);
                     return quit_ || seekPending_ || workerPlaying_;
                 };
-                // First (and from then on at once) the decoder and the
-                // converter are made ready, so that the user's first jump
-                // costs no more than a later one.
-                if (reader_.WarmUp(frame.Number, cancelled) && !imagesReady) {
-                    std::lock_guard guard(converterMutex_);
-                    converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
-                    imagesReady = true;
-                }
-                if (!back)
+                // First (and from then on at once) the decoder is made ready,
+                // so that the user's first jump costs no more than a later
+                // one.
+                reader_.WarmUp(frame.Number, cancelled);
+                if (plan.After)
                     reader_.PrefetchAfter(frame.Number, std::numeric_limits<int64_t>::max(), cancelled);
-                if (!forward)
-                    reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, back);
+                if (plan.Before)
+                    reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward);
                 lock.lock();
             }
             picturesDecoded_.store(reader_.PicturesDecoded(), std::memory_order_relaxed);
@@ -850,7 +817,7 @@ void VideoPlayer::WorkerLoop()
         const uint64_t generation = workerGeneration_;
         const double speed = workerSpeed_;
         if (clockRestart_) {
-            drift.Clear();   // steps after playing start afresh
+            steps.Clear();   // steps after playing start afresh
             if (startFrom_ > 0)
                 last = startFrom_;
             clock.Start((last - 1) / rate, speed);

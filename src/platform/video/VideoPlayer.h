@@ -207,8 +207,8 @@ signals:
     void PictureChanged();
     // Paused after a move, the decoding thread has done the decoding ahead
     // it does from there (filling the frame cache with the few frames after
-    // the position, but after a step back, and with the frames before it, as
-    // far as the cache holds, but after a step forward) and is idle. Not sent
+    // the position, and with the frames before it, as far as the cache holds,
+    // as the way the steps drift asks: see StepPolicy) and is idle. Not sent
     // when a newer move came meanwhile.
     void LookAheadDone();
 

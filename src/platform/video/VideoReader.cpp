@@ -54,6 +54,9 @@ VideoReader::~VideoReader()
 
 void VideoReader::Close()
 {
+    if (pool_)
+        pool_->StopReserving();
+    WaitBuffersReady();
     cache_.Clear();
     current_ = {};
     pending_.clear();
@@ -369,6 +372,8 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             decoderPos_ = n;
             *number = n;
             ++decoded_;
+            if (readyAhead_ && !buffersAhead_.joinable() && pool_ && decoded_ == 1)
+                buffersAhead_ = std::thread([pool = pool_, count = WarmUpDepth()] { pool->Reserve(count); });
             if (flushedAfterUse_ && decoded_ - decodedAtFlush_ >= WarmUpDepth())
                 warm_ = true;   // any read may warm the decoder up (see WarmUp)
             return WrapFrame(frame);
@@ -738,6 +743,12 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
         return false;
     warm_ = true;   // also when the video ends before that depth
     return true;
+}
+
+void VideoReader::WaitBuffersReady()
+{
+    if (buffersAhead_.joinable())
+        buffersAhead_.join();
 }
 
 int64_t VideoReader::WarmUpDepth() const

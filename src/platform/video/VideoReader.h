@@ -26,6 +26,7 @@
 
 #include <deque>
 #include <functional>
+#include <thread>
 
 struct AVFormatContext;
 struct AVCodecContext;
@@ -137,10 +138,20 @@ public:
     // them. Once done (true), or once reads have done as much, later calls
     // do nothing; false when cancelled() turned true between two pictures.
     bool WarmUp(int64_t n, const std::function<bool()> &cancelled = {});
+    // On: after each open, as soon as the first picture is decoded (its
+    // buffers' size then known), a thread of its own makes the buffers the
+    // decoder holds at once deep into a GOP, each page written once, while
+    // that read goes on. A first jump made at once after opening otherwise
+    // makes them while the user waits (a warm-up while idle comes too late
+    // for it), at up to twice or three times a later jump's cost.
+    void SetBuffersReadiedAhead(bool on) { readyAhead_ = on; }
+    // Until they are made (at once when none are being made).
+    void WaitBuffersReady();
     // Pictures the decoder has put out since the file was opened, and
     // buffers made for it (not counting ones used again).
     int64_t PicturesDecoded() const { return decoded_; }
     int64_t BuffersMade() const { return pool_ ? pool_->Made() : 0; }
+
     // Frame number of the picture last returned (0 before the first).
     int64_t Position() const { return position_; }
 
@@ -226,6 +237,9 @@ private:
     bool flushedAfterUse_ = false;
     int64_t decodedAtFlush_ = 0;
     bool warm_ = false;
+    // See SetBuffersReadiedAhead.
+    bool readyAhead_ = false;
+    std::thread buffersAhead_;
     // Decoded but not yet handed out: the first picture after a seek, and
     // pictures read past a frame that never came out, in decoder order.
     std::deque<DecodedFrame> pending_;

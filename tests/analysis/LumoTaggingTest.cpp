@@ -336,21 +336,6 @@ TEST(LumoTagging, APhotoTakesItsLabelAsFileNameUnlessTakenOrInvalid)
     w->hide();
 }
 
-namespace {
-// Presses the subject button over a node of a team tree.
-void PressSubject(TForm_Lumo *w, TrcTreeView *tree, RichTreeNode *node)
-{
-    w->ActiveTree = tree;
-    SetTag(w->BtnMOVIL_Equipos, node->AbsoluteIndex());
-    w->BtnMOVIL_EquiposMouseDown(Qt::LeftButton);
-}
-
-QPoint At(TrcTreeView *tree, RichTreeNode *node)
-{
-    return tree->visualRect(tree->Items()->IndexOf(node)).center();
-}
-} // namespace
-
 TEST(LumoSubjects, TheSubjectIsTheTeamOrTheTeamAndPlayer)
 {
     TwoMatches t;

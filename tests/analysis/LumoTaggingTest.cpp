@@ -603,6 +603,36 @@ void HotKeysRegisterTheirVariableOnlyWhenShown()
 }
 } // namespace
 
+// Capturing a frame is not available: Ctrl+F says so in either mode (a
+// loaded analysis opens for searching), and so does the capture button, which
+// the screen reader names by its hint.
+TEST(LumoKeys, CtrlFAndTheCaptureButtonSayACaptureIsNotAvailable)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    EXPECT_EQ(w->BtnFotoPartido->accessibleName(), LangText[141]);
+    for (QToolButton *mode : {w->Btn_AplicLumo_Editar2, w->Btn_AplicLumo_Buscar2}) {
+        SCOPED_TRACE(mode->objectName().toStdString());
+        mode->click();
+        ScriptedMessages boxes;
+        w->TreeView_Eventos->setFocus();
+        a.Key(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+        EXPECT_EQ(EventCount(w->HyperGrid_Eventos), 0);
+    }
+    w->Btn_AplicLumo_Editar2->click();
+    ScriptedMessages boxes;
+    w->ActivateWorkArea(4);
+    ASSERT_TRUE(w->BtnFotoPartido->isVisible() && w->BtnFotoPartido->isEnabled());
+    QTest::mouseClick(w->BtnFotoPartido, Qt::LeftButton);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+}
+
 TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
 {
     HotKeysRegisterTheirVariableOnlyWhenShown();

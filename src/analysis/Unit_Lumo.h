@@ -240,6 +240,8 @@ public:
     void Btn_RefTiempoClipClick();
     void Memo_ComentarioEventoEnter();
     void Btn_EditorComenTecClick();
+    // The top bar's settings button: the user options on the analysis page.
+    void Btn_Config_FormLumoClick();
     QFrame *Panel_TipoClip;
     QLabel *Image_TipoClip;
     // A free label under the selected top-level event at the player's frame,

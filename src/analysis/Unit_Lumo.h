@@ -556,10 +556,11 @@ public:
 
     // ---- Window wheel (Unit_LumoWheel.cpp) -----------------------------------
     void InstallWindowWheel();
-    // One notch (down increases); true when a step took it.
-    bool FormMouseWheelDown(Qt::KeyboardModifiers shift);
-    bool FormMouseWheelUp(Qt::KeyboardModifiers shift);
-    bool FormMouseWheel(bool down, Qt::KeyboardModifiers shift);
+    // One notch (down increases), aimed at a control of the window when
+    // known; true when a step took it.
+    bool FormMouseWheelDown(Qt::KeyboardModifiers shift, QWidget *aimedAt = nullptr);
+    bool FormMouseWheelUp(Qt::KeyboardModifiers shift, QWidget *aimedAt = nullptr);
+    bool FormMouseWheel(bool down, Qt::KeyboardModifiers shift, QWidget *aimedAt = nullptr);
 
     // ---- Period bar and timeline (Unit_LumoClock.cpp) --------------------------
     // Clicks that seek: on the bar under the video, on the timeline picture.

@@ -19,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -717,6 +719,93 @@ TEST(LumoSearch, EveryPlayerATreeShowsIsPickedAloneAndThroughHisTeam)
         EXPECT_EQ(FoundEvents(w).size(), counted);
         w->FCB_Bus_MostrarTodos->click();
     }
+    w->Btn_AplicLumo_Editar2->click();
+    w->DeleteAllEvents();
+    w->hide();
+}
+
+namespace {
+// A squad of 18, the first 11 on the pitch, as the call-up column keeps it.
+QString SquadColumn(const QString &team, int side)
+{
+    QString column = team + ";0;0;0;10;" + QString::number(side) + ";$";
+    for (int i = 1; i <= 18; ++i)
+        column += QStringLiteral("[%1] J%1;%1;%1;%2;%3;%4;$")
+                      .arg(i)
+                      .arg(i > 11 ? 1 : 0)
+                      .arg(i > 11 ? 153 : 152)
+                      .arg(side == 1 ? 154 : 155);
+    return column;
+}
+
+// One wheel notch aimed at a control, as the window system sends it.
+void Notch(QWidget *target, bool up)
+{
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+bool NodeShown(TrcTreeView *tree, RichTreeNode *node)
+{
+    return tree->viewport()->rect().contains(tree->visualRect(tree->Items()->IndexOf(node)));
+}
+} // namespace
+
+// A red card sends the player to the end of his team and the tree down to
+// him; a substitution in the other team leaves that one the tree acted on.
+// In search mode the wheel over the first tree still scrolls that tree, back
+// up to its root, which a click then picks; over the other, the other.
+TEST(LumoSearch, TheWheelScrollsTheTeamTreeUnderThePointerAfterASubstitutionAndARedCard)
+{
+    ScriptedMessages unsaved(QMessageBox::No);
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    t.Matches().SetCell(27, 0, SquadColumn("Atletico Sur", 1));
+    t.Matches().SetCell(28, 0, SquadColumn("Rival Norte", 2));
+    ConfigureScoreboardForSport();
+    w->resize(1366, 768);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->HG_ListaMultiPartidosClick(0);
+    w->FillTeamTrees();
+    w->VG_Partido0->PausePlayer();
+    w->VG_Partido0->SetPlayerFramePosition(40);
+    TrcTreeView *teamA = w->TreeView_Equipo1, *teamB = w->TreeView_Equipo2;
+
+    PressSubject(w, teamA, NodeNamed(teamA, "[3] J3"));
+    QTest::mouseClick(w->BtnSujetos05, Qt::LeftButton);
+    PressSubject(w, teamB, NodeNamed(teamB, "[14] J14"));
+    w->TreeView_Equipo1DragDrop(teamB, At(teamB, NodeNamed(teamB, "[5] J5")));
+    RichTreeNode *rootA = teamA->Items()->GetFirstNode(), *rootB = teamB->Items()->GetFirstNode();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(NodeShown(teamA, rootA)) << "the red card took the tree down to its last player";
+
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Variables->click();
+    QTest::mouseMove(teamA->viewport(), QPoint(20, 20));
+    ASSERT_EQ(w->WorkArea, 1);
+    const int bottomB = teamB->verticalScrollBar()->value();
+    for (int i = 0; i < 20 && !NodeShown(teamA, rootA); ++i)
+        Notch(teamA->viewport(), true);
+    EXPECT_TRUE(NodeShown(teamA, rootA));
+    EXPECT_EQ(teamB->verticalScrollBar()->value(), bottomB) << "the other tree stays";
+
+    // The root, back in sight, picks the whole team.
+    QTest::mouseClick(teamA->viewport(), Qt::LeftButton, Qt::NoModifier, At(teamA, rootA));
+    EXPECT_EQ(rootA->ImageIndex(), rootA->SelectedIndex());
+
+    // Over the other tree, the other tree scrolls.
+    const int topA = teamA->verticalScrollBar()->value();
+    teamB->scrollToBottom();
+    QTest::mouseMove(teamB->viewport(), QPoint(20, 20));
+    for (int i = 0; i < 20 && !NodeShown(teamB, rootB); ++i)
+        Notch(teamB->viewport(), true);
+    EXPECT_TRUE(NodeShown(teamB, rootB));
+    EXPECT_EQ(teamA->verticalScrollBar()->value(), topA);
     w->Btn_AplicLumo_Editar2->click();
     w->DeleteAllEvents();
     w->hide();

@@ -603,6 +603,33 @@ void HotKeysRegisterTheirVariableOnlyWhenShown()
 }
 } // namespace
 
+// The line over the video names the current sequence by its caption: a hot
+// key pressed on the paused event relabels it, and the line says the new
+// caption at once.
+TEST(LumoKeys, TheLineOverTheVideoFollowsAHotKeyRelabel)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    Program().ShowHotKeysOption = 1;
+    a.Key(Qt::Key_Insert);
+    ASSERT_EQ(EventCount(w->HyperGrid_Eventos), 1);
+    RichTreeNode *node = w->TreeView_Eventos->Selected();
+    ASSERT_NE(node, nullptr);
+    ASSERT_GE(w->PanelTituloPartido->width(), 350);
+    EXPECT_EQ(w->PanelTituloPartido->text(), LangText[9023] + ":  " + node->Text());
+
+    PickPlayer(w, 0);
+    w->TreeView_Eventos->setFocus();
+    a.Key(Qt::Key_P);
+    ASSERT_EQ(EventCount(w->HyperGrid_Eventos), 1) << "the event relabelled, none added";
+    ASSERT_TRUE(node->Text().endsWith("Pase")) << node->Text().toStdString();
+    EXPECT_EQ(w->PanelTituloPartido->text(), LangText[9023] + ":  " + node->Text());
+    Program().ShowHotKeysOption = 0;
+}
+
 // Capturing a frame is not available: Ctrl+F says so in either mode (a
 // loaded analysis opens for searching), and so does the capture button, which
 // the screen reader names by its hint.

@@ -243,6 +243,8 @@ public:
     void Btn_RefTiempoClipClick();
     void Memo_ComentarioEventoEnter();
     void Btn_EditorComenTecClick();
+    // The top bar's settings button: the user options on the analysis page.
+    void Btn_Config_FormLumoClick();
     QFrame *Panel_TipoClip;
     QLabel *Image_TipoClip;
     // A free label under the selected top-level event at the player's frame,
@@ -557,10 +559,11 @@ public:
 
     // ---- Window wheel (Unit_LumoWheel.cpp) -----------------------------------
     void InstallWindowWheel();
-    // One notch (down increases); true when a step took it.
-    bool FormMouseWheelDown(Qt::KeyboardModifiers shift);
-    bool FormMouseWheelUp(Qt::KeyboardModifiers shift);
-    bool FormMouseWheel(bool down, Qt::KeyboardModifiers shift);
+    // One notch (down increases), aimed at a control of the window when
+    // known; true when a step took it.
+    bool FormMouseWheelDown(Qt::KeyboardModifiers shift, QWidget *aimedAt = nullptr);
+    bool FormMouseWheelUp(Qt::KeyboardModifiers shift, QWidget *aimedAt = nullptr);
+    bool FormMouseWheel(bool down, Qt::KeyboardModifiers shift, QWidget *aimedAt = nullptr);
 
     // ---- Period bar and timeline (Unit_LumoClock.cpp) --------------------------
     // Clicks that seek: on the bar under the video, on the timeline picture.

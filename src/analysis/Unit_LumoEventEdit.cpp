@@ -85,6 +85,20 @@ void TForm_Lumo::ConnectEventEditing()
     connect(TreeView_Eventos, &QTreeView::collapsed, this, [this] { ShowCurrentEventPanel(); });
     // A node that goes takes its event off the current-event panel.
     connect(TreeView_Eventos->Items(), &QAbstractItemModel::rowsRemoved, this, [this] { RefreshEventPanel(); });
+    // The title over the video names the current sequence by its caption, and
+    // follows it however it changes (a hot key or the label editor relabelling
+    // it, the replay mark taking its clock away); the whole match played
+    // keeps its own title.
+    connect(TreeView_Eventos->Items(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &changed, const QModelIndex &, const QList<int> &roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+                    return;
+                const RichTreeNode *node = TreeView_Eventos->Items()->NodeOf(changed);
+                const RichTreeNode *selected = TreeView_Eventos->Selected();
+                if (node && selected && (node == selected || node == selected->Parent())
+                    && PanelTituloPartido->text() != LangText[9025])
+                    UpdateMatchTitle();
+            });
     connect(SecuenciaAjustada1, &QAction::triggered, this, &TForm_Lumo::SecuenciaAjustada1Click);
     connect(SecuenciaNoAjustada2, &QAction::triggered, this, &TForm_Lumo::SecuenciaNoAjustada2Click);
     connect(CambiarColorTexto1, &QAction::triggered, this, &TForm_Lumo::CambiarColorTexto1Click);

@@ -417,7 +417,9 @@ void TForm_Lumo::Action_RepeticionExecute()
 
 void TForm_Lumo::Action_FotoExecute()
 {
-    if (AnalysisWindowInFront() && TagOf(Panel_Menu_Lumo) == 0 && ModalBoxOpen == 0)
+    // No frame is ever captured here: the key says so in either mode, rather
+    // than doing nothing in the search mode a loaded analysis opens in.
+    if (AnalysisWindowInFront() && ModalBoxOpen == 0)
         BtnFotoPartidoClick();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/RichTree.h"
 #include "platform/TrcTreeView.h"
 #include "reports/UnitInformes.h"
+#include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
 #include "widgets/WindowParts.h"
 
@@ -102,6 +103,7 @@ void TForm_Lumo::CreatePanelDragHandlers()
     // The top bar's window buttons and its double-click.
     connect(BtnFormMin, &QToolButton::clicked, this, &TForm_Lumo::BtnFormMinClick);
     connect(Btn_Ayudanos, &QToolButton::clicked, this, &TForm_Lumo::Btn_AyudanosClick);
+    connect(Btn_Config_FormLumo, &QToolButton::clicked, this, &TForm_Lumo::Btn_Config_FormLumoClick);
     for (QWidget *bar : {static_cast<QWidget *>(PanelTop_Lumo), static_cast<QWidget *>(Panel_IconoLumo),
                          static_cast<QWidget *>(LabelTitulo01FormLumo)})
         OnEvent(bar, QEvent::MouseButtonDblClick, [this](QEvent *) {
@@ -131,6 +133,17 @@ void TForm_Lumo::CreatePanelDragHandlers()
 }
 
 // ---------------------------------------------------------------- press
+
+void TForm_Lumo::Btn_Config_FormLumoClick()
+{
+    if (!MainWindow())
+        return;
+    // The analysis's own options: its editing page, as the reports window
+    // opens the report options.
+    ModalBoxScope modal(this);
+    Program().OptionsPage = 1;
+    MainWindow()->OpenOptionsPage(1, 0);
+}
 
 void TForm_Lumo::PanelHeaderMouseDown(int kind, QWidget *panel, const QPoint &global)
 {

@@ -78,7 +78,9 @@ void TForm_Lumo::CreatePhotosPanel()
     BtnVerFramesCapturados->hide();
     BtnOcultarFramesCapturados->hide();
     // Beside the clock-prefix button at the head of the events panel.
-    BtnFotoPartido->setIcon(QIcon(Glyph(QStringLiteral("camera-video"), {16, 16}, QColor(0x60, 0x60, 0x60))));
+    BtnFotoPartido->setIcon(QIcon(Glyph(QStringLiteral("camera-photo"), {16, 16}, QColor(0x60, 0x60, 0x60))));
+    // A picture alone: its hint names it to whoever reads the screen.
+    BtnFotoPartido->setAccessibleName(LangText[141]);
     BtnFotoPartido->setGeometry(72, 0, 24, 22);
 
     connect(BtnFotoPartido, &QToolButton::clicked, this, &TForm_Lumo::BtnFotoPartidoClick);

@@ -735,7 +735,15 @@ void TForm_Lumo::TreeView_Equipo1MouseUp(TrcTreeView *Sender, Qt::MouseButton, Q
                 t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
         RichTreeNode *root = node->Level() == 0 ? node : node->Parent();
-        const auto toggle = [](RichTreeNode *n, bool pick) { n->SetImageIndex(pick ? n->SelectedIndex() : 153); };
+        // A picked player shows his selected image. A player substituted off
+        // or sent off from the bench has the unpicked mark itself for one, so
+        // he shows the team's own selected image instead: picked like any
+        // other, and counted so by the search.
+        const int teamImage = Sender == TreeView_Equipo1 ? 154 : 155;
+        const auto toggle = [teamImage](RichTreeNode *n, bool pick) {
+            const int selected = n->SelectedIndex();
+            n->SetImageIndex(!pick ? 153 : selected == 153 || selected < 0 ? teamImage : selected);
+        };
         if (node->Level() == 0 && node->HasChildren()) {
             // The whole team: every player takes the change.
             bool allPicked = true;

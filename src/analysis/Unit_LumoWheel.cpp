@@ -42,8 +42,8 @@ protected:
         const int notch = delta.y() != 0 ? delta.y() : delta.x();
         if (notch == 0)
             return false;
-        const bool taken =
-            notch < 0 ? m_w->FormMouseWheelDown(wheel->modifiers()) : m_w->FormMouseWheelUp(wheel->modifiers());
+        const bool taken = notch < 0 ? m_w->FormMouseWheelDown(wheel->modifiers(), target)
+                                     : m_w->FormMouseWheelUp(wheel->modifiers(), target);
         if (taken)
             wheel->accept();
         return taken;
@@ -77,17 +77,17 @@ void TForm_Lumo::InstallWindowWheel()
     qApp->installEventFilter(new WindowWheel(this));
 }
 
-bool TForm_Lumo::FormMouseWheelDown(Qt::KeyboardModifiers shift)
+bool TForm_Lumo::FormMouseWheelDown(Qt::KeyboardModifiers shift, QWidget *aimedAt)
 {
-    return FormMouseWheel(true, shift);
+    return FormMouseWheel(true, shift, aimedAt);
 }
 
-bool TForm_Lumo::FormMouseWheelUp(Qt::KeyboardModifiers shift)
+bool TForm_Lumo::FormMouseWheelUp(Qt::KeyboardModifiers shift, QWidget *aimedAt)
 {
-    return FormMouseWheel(false, shift);
+    return FormMouseWheel(false, shift, aimedAt);
 }
 
-bool TForm_Lumo::FormMouseWheel(bool down, Qt::KeyboardModifiers shift)
+bool TForm_Lumo::FormMouseWheel(bool down, Qt::KeyboardModifiers shift, QWidget *aimedAt)
 {
     bool taken = false;
 
@@ -123,8 +123,18 @@ bool TForm_Lumo::FormMouseWheel(bool down, Qt::KeyboardModifiers shift)
             }
             return true;
         }
-        if (ActiveTree == TreeView_Equipo1 || ActiveTree == TreeView_Equipo2) {
-            ScrollTreeOneNode(ActiveTree, down);
+        // The team tree under the pointer scrolls: the search mode leaves
+        // the tree last acted on as the active one, and a notch over the
+        // other tree would scroll that one instead. Elsewhere on the teams
+        // (the subject button over a node) the active tree scrolls.
+        TrcTreeView *tree = nullptr;
+        for (TrcTreeView *team : {TreeView_Equipo1, TreeView_Equipo2})
+            if (aimedAt && (aimedAt == team || team->isAncestorOf(aimedAt)))
+                tree = team;
+        if (!tree && (ActiveTree == TreeView_Equipo1 || ActiveTree == TreeView_Equipo2))
+            tree = ActiveTree;
+        if (tree) {
+            ScrollTreeOneNode(tree, down);
             return true;
         }
     } else if (WorkArea == 2) {

@@ -803,11 +803,19 @@ void TForm_Informe1::TV_PartidosAnalizadosDblClick()
     QLabel *notFound = Image_Video_NoEncontrado, *title = PanelVideoAsociado;
     QWidget *close = Btn_CerrarVentanaClipInforme, *resize = Btn_RedimensionarVisorClip;
 
-    // 1. A free viewer over the page: from the title's top to the away team's bottom, as wide as the timeline.
+    // 1. A free viewer over the page: from the title's top to the bottom of
+    // the team blocks (the away team's, or the club's where a report shows
+    // that one alone), as wide as the timeline.
     PanelVideoClipInforme->setProperty("Tag", 0);
     const QPoint pageOrigin = Panel_DatosGenerales->mapTo(this, QPoint(0, 0));
     const int top = Panel_DisenioDiapo->y() + Panel_Titulo_Informe->y();
-    const int bottom = pageOrigin.y() + Panel_EqpoVisit->y() + Panel_EqpoVisit->height();
+    int blocksBottom = Panel_InformeComentarios->y();
+    for (const QWidget *block : {Panel_EqpoVisit, Panel_EqpoLocal, Panel_EqpoPropioRival})
+        if (!block->isHidden()) {
+            blocksBottom = block->y() + block->height();
+            break;
+        }
+    const int bottom = pageOrigin.y() + blocksBottom;
     PanelVideoClipInforme->setGeometry(Panel_TimeLine->x(), top, Panel_TimeLine->width(), std::max(0, bottom - top));
 
     const auto play = [&](const QString &file, qint64 from) {

@@ -614,6 +614,11 @@ void TFormConfig::ShowSideOnTeamsPage(int side)
     if (s.callUp->isVisible())
         s.callUp->setFocus();
     other.callUp->clearSelection();
+    // The focused call-up shows its team node as the chosen one: it is, so
+    // that "+" adds to this side at once.
+    if (s.callUp->selectedItems().isEmpty())
+        if (QTreeWidgetItem *root = s.callUp->topLevelItem(0))
+            s.callUp->setCurrentItem(root);
     PanelJugSelecc->hide();
     // The view on show, for the new side.
     QPushButton *down = Btn_Observaciones;

@@ -453,8 +453,12 @@ void setHint(QObject *control, const QString &text)
 {
     if (auto *action = qobject_cast<QAction *>(control))
         action->setToolTip(text);
-    else if (auto *widget = qobject_cast<QWidget *>(control))
+    else if (auto *widget = qobject_cast<QWidget *>(control)) {
         widget->setToolTip(text);
+        // A picture-only button is named by its hint, in the language on show.
+        if (!widget->accessibleName().isEmpty())
+            widget->setAccessibleName(text);
+    }
 }
 
 // Applies a window's bindings; controls the window does not have are skipped.

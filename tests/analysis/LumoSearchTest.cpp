@@ -6,6 +6,7 @@
 #include "app/LanguageTable.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
+#include "teams/TeamServices.h"
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,6 +30,17 @@
 using namespace EventCol;
 
 namespace {
+// The result of a search: "match row: event key" per node under a root.
+QStringList FoundEvents(const TForm_Lumo *w)
+{
+    QStringList out;
+    const RichTreeModel *tree = w->TreeView_Eventos->Items();
+    for (int r = 0; r < tree->TopLevelCount(); ++r)
+        for (const RichTreeNode *n = tree->TopLevel(r)->GetNext(); n && n->Level() > 0; n = n->GetNext())
+            out << QString::number(r) + ": " + QString::number(n->Data());
+    return out;
+}
+
 // The two matches with a register: match 0 an ATS sequence "Ataque" with a
 // "Pase" sub-event, a "Pase" of Rival Norte's Pedro; match 1 a "Pase" of Norte.
 struct SearchWindow : TwoMatches {
@@ -61,16 +75,7 @@ struct SearchWindow : TwoMatches {
         const QStringList cells = SearchEventCells(match, number, parent, subject, path, start, key, {}, comment);
         w->HyperGrid_Eventos.SetRow(key, cells);
     }
-    // Captions of the result: "match row: caption" per node under a root.
-    QStringList Found() const
-    {
-        QStringList out;
-        const RichTreeModel *tree = w->TreeView_Eventos->Items();
-        for (int r = 0; r < tree->TopLevelCount(); ++r)
-            for (const RichTreeNode *n = tree->TopLevel(r)->GetNext(); n && n->Level() > 0; n = n->GetNext())
-                out << QString::number(r) + ": " + QString::number(n->Data());
-        return out;
-    }
+    QStringList Found() const { return FoundEvents(w); }
     int key = 0;
     QStringList fullTree;
 };
@@ -621,4 +626,187 @@ TEST(LumoSearch, EveryWayATagIsGivenIsFoundAndCounted)
         w->BtnCerrarVentanaMatriz->click();
     }
     Program().ShowHotKeysOption = 0;
+}
+
+// Every player a team tree shows can be picked as a search filter, whatever
+// became of him in the match: picked alone he finds his own event, and his
+// team picked whole finds every event of the team and its players, as many as
+// the matrix counts. So also once the trees are filled again from the call-up,
+// as reloading the analysis fills them.
+TEST(LumoSearch, EveryPlayerATreeShowsIsPickedAloneAndThroughHisTeam)
+{
+    ScriptedMessages unsaved(QMessageBox::No);
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    t.Matches().SetCell(27, 0,
+                        "Atletico Sur;0;0;0;10;1;$[1] Luis;1;1;0;152;154;$[9] Juan;2;2;1;153;154;$"
+                        "[5] Pepe;3;3;0;152;154;$[7] Ana;4;4;1;153;154;$[3] Raul;5;5;0;152;154;$");
+    ConfigureScoreboardForSport();
+    w->resize(1400, 900);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->HG_ListaMultiPartidosClick(0);
+    w->FillTeamTrees();
+    w->VG_Partido0->PausePlayer();
+    w->VG_Partido0->SetPlayerFramePosition(40);
+    TrcTreeView *team = w->TreeView_Equipo1;
+    const auto player = [team](const QString &name) { return NodeNamed(team, name); };
+
+    // Ana comes on for Pepe; Raul is sent off.
+    PressSubject(w, team, player("[7] Ana"));
+    w->TreeView_Equipo1DragDrop(team, At(team, player("[5] Pepe")));
+    PressSubject(w, team, player("[3] Raul"));
+    QTest::mouseClick(w->BtnSujetos05, Qt::LeftButton);
+    const struct {
+        const char *state, *name;
+        QList<int> images;   // as the tree shows him in edit mode
+    } players[] = {
+        {"starter", "[1] Luis", {152}},
+        {"bench", "[9] Juan", {153}},
+        {"substituted on", "[7] Ana", {152}},
+        {"substituted off", "[5] Pepe", {153}},
+        {"sent off", "[3] Raul", {162, 163}},
+    };
+    for (const auto &p : players) {
+        ASSERT_NE(player(p.name), nullptr) << p.state;
+        EXPECT_TRUE(p.images.contains(player(p.name)->ImageIndex())) << p.state;
+    }
+
+    // One "Pase" for each player and one for the team itself.
+    TextTable &grid = w->HyperGrid_Eventos;
+    QStringList all;
+    int row = EventListEnd(grid);
+    for (int i = 0; i <= 5; ++i) {
+        const QString subject = i < 5 ? QStringLiteral("ATS --> ") + players[i].name : QStringLiteral("ATS");
+        grid.SetRow(row++, SearchEventCells(0, 100 + i, "", subject, "Ataque --> Pase", 200 + 20 * i, 1000 + i));
+        all << "0: " + QString::number(1000 + i);
+    }
+    w->BuildEventTree(w->TreeView_Eventos);
+
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_MatrizDatos->click();
+    ASSERT_GE(w->Grid_MatrizDatos->rowCount(), 2);
+    ASSERT_EQ(w->Grid_MatrizDatos->item(1, 0)->text(), "    - Pase");
+    const int counted = w->Grid_MatrizDatos->item(1, 1)->text().toInt();
+    EXPECT_EQ(counted, 6);
+    w->BtnCerrarVentanaMatriz->click();
+
+    const auto pick = [w](TrcTreeView *tree, RichTreeNode *node) {
+        tree->SetSelected(node);
+        w->TreeView_Equipo1MouseUp(tree, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    };
+    for (const char *round : {"as the match left the trees", "filled again from the call-up"}) {
+        SCOPED_TRACE(round);
+        if (round[0] == 'f')
+            w->FillTeamTrees();
+        w->FCB_Bus_Variables->click();
+        TrcTreeView *variables = w->TreeViewVariables_G1;
+        variables->SetSelected(NodeNamed(variables, "Pase"));
+        w->TreeViewVariables_G1MouseUp(variables, Qt::NoModifier);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(players[i].state);
+            RichTreeNode *node = player(players[i].name);
+            pick(team, node);
+            EXPECT_NE(node->ImageIndex(), 153) << "the pick shows";
+            EXPECT_EQ(FoundEvents(w), QStringList{all[i]});
+        }
+        RichTreeNode *root = team->Items()->GetFirstNode();
+        pick(team, root);
+        EXPECT_EQ(root->ImageIndex(), root->SelectedIndex()) << "the whole team picked";
+        EXPECT_EQ(FoundEvents(w), all);
+        EXPECT_EQ(FoundEvents(w).size(), counted);
+        w->FCB_Bus_MostrarTodos->click();
+    }
+    w->Btn_AplicLumo_Editar2->click();
+    w->DeleteAllEvents();
+    w->hide();
+}
+
+namespace {
+// A squad of 18, the first 11 on the pitch, as the call-up column keeps it.
+QString SquadColumn(const QString &team, int side)
+{
+    QString column = team + ";0;0;0;10;" + QString::number(side) + ";$";
+    for (int i = 1; i <= 18; ++i)
+        column += QStringLiteral("[%1] J%1;%1;%1;%2;%3;%4;$")
+                      .arg(i)
+                      .arg(i > 11 ? 1 : 0)
+                      .arg(i > 11 ? 153 : 152)
+                      .arg(side == 1 ? 154 : 155);
+    return column;
+}
+
+// One wheel notch aimed at a control, as the window system sends it.
+void Notch(QWidget *target, bool up)
+{
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+bool NodeShown(TrcTreeView *tree, RichTreeNode *node)
+{
+    return tree->viewport()->rect().contains(tree->visualRect(tree->Items()->IndexOf(node)));
+}
+} // namespace
+
+// A red card sends the player to the end of his team and the tree down to
+// him; a substitution in the other team leaves that one the tree acted on.
+// In search mode the wheel over the first tree still scrolls that tree, back
+// up to its root, which a click then picks; over the other, the other.
+TEST(LumoSearch, TheWheelScrollsTheTeamTreeUnderThePointerAfterASubstitutionAndARedCard)
+{
+    ScriptedMessages unsaved(QMessageBox::No);
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    t.Matches().SetCell(27, 0, SquadColumn("Atletico Sur", 1));
+    t.Matches().SetCell(28, 0, SquadColumn("Rival Norte", 2));
+    ConfigureScoreboardForSport();
+    w->resize(1366, 768);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->HG_ListaMultiPartidosClick(0);
+    w->FillTeamTrees();
+    w->VG_Partido0->PausePlayer();
+    w->VG_Partido0->SetPlayerFramePosition(40);
+    TrcTreeView *teamA = w->TreeView_Equipo1, *teamB = w->TreeView_Equipo2;
+
+    PressSubject(w, teamA, NodeNamed(teamA, "[3] J3"));
+    QTest::mouseClick(w->BtnSujetos05, Qt::LeftButton);
+    PressSubject(w, teamB, NodeNamed(teamB, "[14] J14"));
+    w->TreeView_Equipo1DragDrop(teamB, At(teamB, NodeNamed(teamB, "[5] J5")));
+    RichTreeNode *rootA = teamA->Items()->GetFirstNode(), *rootB = teamB->Items()->GetFirstNode();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(NodeShown(teamA, rootA)) << "the red card took the tree down to its last player";
+
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Variables->click();
+    QTest::mouseMove(teamA->viewport(), QPoint(20, 20));
+    ASSERT_EQ(w->WorkArea, 1);
+    const int bottomB = teamB->verticalScrollBar()->value();
+    for (int i = 0; i < 20 && !NodeShown(teamA, rootA); ++i)
+        Notch(teamA->viewport(), true);
+    EXPECT_TRUE(NodeShown(teamA, rootA));
+    EXPECT_EQ(teamB->verticalScrollBar()->value(), bottomB) << "the other tree stays";
+
+    // The root, back in sight, picks the whole team.
+    QTest::mouseClick(teamA->viewport(), Qt::LeftButton, Qt::NoModifier, At(teamA, rootA));
+    EXPECT_EQ(rootA->ImageIndex(), rootA->SelectedIndex());
+
+    // Over the other tree, the other tree scrolls.
+    const int topA = teamA->verticalScrollBar()->value();
+    teamB->scrollToBottom();
+    QTest::mouseMove(teamB->viewport(), QPoint(20, 20));
+    for (int i = 0; i < 20 && !NodeShown(teamB, rootB); ++i)
+        Notch(teamB->viewport(), true);
+    EXPECT_TRUE(NodeShown(teamB, rootB));
+    EXPECT_EQ(teamA->verticalScrollBar()->value(), topA);
+    w->Btn_AplicLumo_Editar2->click();
+    w->DeleteAllEvents();
+    w->hide();
 }

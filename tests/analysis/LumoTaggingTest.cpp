@@ -336,21 +336,6 @@ TEST(LumoTagging, APhotoTakesItsLabelAsFileNameUnlessTakenOrInvalid)
     w->hide();
 }
 
-namespace {
-// Presses the subject button over a node of a team tree.
-void PressSubject(TForm_Lumo *w, TrcTreeView *tree, RichTreeNode *node)
-{
-    w->ActiveTree = tree;
-    SetTag(w->BtnMOVIL_Equipos, node->AbsoluteIndex());
-    w->BtnMOVIL_EquiposMouseDown(Qt::LeftButton);
-}
-
-QPoint At(TrcTreeView *tree, RichTreeNode *node)
-{
-    return tree->visualRect(tree->Items()->IndexOf(node)).center();
-}
-} // namespace
-
 TEST(LumoSubjects, TheSubjectIsTheTeamOrTheTeamAndPlayer)
 {
     TwoMatches t;
@@ -617,6 +602,63 @@ void HotKeysRegisterTheirVariableOnlyWhenShown()
     Program().ShowHotKeysOption = 0;
 }
 } // namespace
+
+// The line over the video names the current sequence by its caption: a hot
+// key pressed on the paused event relabels it, and the line says the new
+// caption at once.
+TEST(LumoKeys, TheLineOverTheVideoFollowsAHotKeyRelabel)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    Program().ShowHotKeysOption = 1;
+    a.Key(Qt::Key_Insert);
+    ASSERT_EQ(EventCount(w->HyperGrid_Eventos), 1);
+    RichTreeNode *node = w->TreeView_Eventos->Selected();
+    ASSERT_NE(node, nullptr);
+    ASSERT_GE(w->PanelTituloPartido->width(), 350);
+    EXPECT_EQ(w->PanelTituloPartido->text(), LangText[9023] + ":  " + node->Text());
+
+    PickPlayer(w, 0);
+    w->TreeView_Eventos->setFocus();
+    a.Key(Qt::Key_P);
+    ASSERT_EQ(EventCount(w->HyperGrid_Eventos), 1) << "the event relabelled, none added";
+    ASSERT_TRUE(node->Text().endsWith("Pase")) << node->Text().toStdString();
+    EXPECT_EQ(w->PanelTituloPartido->text(), LangText[9023] + ":  " + node->Text());
+    Program().ShowHotKeysOption = 0;
+}
+
+// Capturing a frame is not available: Ctrl+F says so in either mode (a
+// loaded analysis opens for searching), and so does the capture button, which
+// the screen reader names by its hint.
+TEST(LumoKeys, CtrlFAndTheCaptureButtonSayACaptureIsNotAvailable)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    EXPECT_EQ(w->BtnFotoPartido->accessibleName(), LangText[141]);
+    for (QToolButton *mode : {w->Btn_AplicLumo_Editar2, w->Btn_AplicLumo_Buscar2}) {
+        SCOPED_TRACE(mode->objectName().toStdString());
+        mode->click();
+        ScriptedMessages boxes;
+        w->TreeView_Eventos->setFocus();
+        a.Key(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+        EXPECT_EQ(EventCount(w->HyperGrid_Eventos), 0);
+    }
+    w->Btn_AplicLumo_Editar2->click();
+    ScriptedMessages boxes;
+    w->ActivateWorkArea(4);
+    ASSERT_TRUE(w->BtnFotoPartido->isVisible() && w->BtnFotoPartido->isEnabled());
+    QTest::mouseClick(w->BtnFotoPartido, Qt::LeftButton);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].text, LangText[1210]);
+}
 
 TEST(LumoKeys, HotKeysRegisterTheirVariableOnlyWhenShown)
 {

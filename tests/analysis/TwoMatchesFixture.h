@@ -12,6 +12,7 @@
 #include "shell/Calend.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
+#include "widgets/WindowParts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +111,22 @@ struct TwoMatches {
     TForm_Lumo *w = nullptr;
     TVideoEngine *second_ = nullptr;
 };
+// Presses the subject button over a node of a team tree.
+inline void PressSubject(TForm_Lumo *w, TrcTreeView *tree, RichTreeNode *node)
+{
+    w->ActiveTree = tree;
+    SetTag(w->BtnMOVIL_Equipos, node->AbsoluteIndex());
+    w->BtnMOVIL_EquiposMouseDown(Qt::LeftButton);
+}
+
+// The middle of a node as the tree shows it.
+inline QPoint At(TrcTreeView *tree, RichTreeNode *node)
+{
+    return tree->visualRect(tree->Items()->IndexOf(node)).center();
+}
 } // namespace lumo_fixture
+using lumo_fixture::At;
+using lumo_fixture::PressSubject;
 using lumo_fixture::TwoMatches;
 using lumo_fixture::kTeamSeason;
 using lumo_fixture::Video50;

@@ -515,6 +515,38 @@ TEST(GeneralDataPage, AnalysedMatchWhoseVideoMovedIsRelinked)
     w->Btn_CerrarVentanaClipInformeClick();
 }
 
+// An analysed match's video opens over the page down to the bottom of the
+// team blocks the report shows: the away team's, or the club's in a rival or
+// player report, which hide the away team.
+TEST(GeneralDataPage, AnAnalysedMatchsViewerReachesTheTeamBlocksOnShow)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    const QString video = SamplePath(VideoSamples()[0]);
+    const struct {
+        int subtype;
+        const char *lowest;
+    } cases[] = {{1, "Panel_EqpoPropioRival"}, {2, "Panel_EqpoVisit"}, {3, "Panel_EqpoVisit"},
+                 {4, "Panel_EqpoPropioRival"}, {1, "Panel_EqpoPropioRival"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.subtype);
+        TForm_Informe1 *w = OpenPage(f, 2, c.subtype);
+        AddItem(w, {"1", "1", "D0002.dps", video, "25", "100", "25", "", "", "", "", "", "Partido.lumos", "V"});
+        w->ShowReportFileInfo();
+        ASSERT_EQ(w->TV_PartidosAnalizados->Items()->Count(), 1);
+        w->TV_PartidosAnalizados->SetSelected(w->TV_PartidosAnalizados->Items()->GetFirstNode());
+        w->TV_PartidosAnalizadosDblClick();
+        const QWidget *block = w->findChild<QWidget *>(QLatin1String(c.lowest));
+        ASSERT_TRUE(block->isVisible());
+        const QWidget *viewer = w->PanelVideoClipInforme;
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->mapTo(w, QPoint(0, viewer->height())).y(), block->mapTo(w, QPoint(0, block->height())).y());
+        EXPECT_GT(viewer->height(), w->Panel_DatosGenerales->height() / 3);
+        w->Btn_CerrarVentanaClipInformeClick();
+        w->HG_Clips_Diapo.SetRowCount(1);
+    }
+}
+
 TEST(GeneralDataPage, AReportWithoutAMatchDateShowsNoDateButKeepsTheStoredOne)
 {
     ReportsFixture f;

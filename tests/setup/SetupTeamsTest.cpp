@@ -788,6 +788,30 @@ TEST_F(MatchTeams, NewPlayersJoinTheTreeTheMenuWasOpenedOn)
     EXPECT_EQ(root->child(11)->data(0, ItemSelectedImageRole).toInt(), 154);
 }
 
+// Either side shown by its button has its team node chosen, as its tree
+// shows it: "+" adds a player to that side at once.
+TEST_F(MatchTeams, PlusAddsAPlayerToTheSideShownByItsButton)
+{
+    auto w = OpenAlbaAgainstCruz();
+    w->BtnConfig_EquiposClick();
+    const struct {
+        QPushButton *button;
+        QTreeWidget *callUp;
+    } sides[] = {{w->Btn_EquipoB, w->TreeView_EquipoB}, {w->Btn_EquipoA, w->TreeView_EquipoA},
+                 {w->Btn_EquipoB, w->TreeView_EquipoB}};
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.callUp->objectName().toStdString());
+        QTest::mouseClick(side.button, Qt::LeftButton);
+        QTreeWidgetItem *root = side.callUp->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->isSelected());
+        const int before = root->childCount();
+        QTest::mouseClick(w->BtnInsertarJugador, Qt::LeftButton);
+        ASSERT_EQ(root->childCount(), before + 1);
+        EXPECT_EQ(root->child(before)->text(0), "[0] " + LangText[2116]);
+    }
+}
+
 TEST_F(MatchTeams, PlayerPhotosGoToTheirTeamsFolder)
 {
     auto w = OpenAlbaAgainstCruz();

@@ -151,10 +151,16 @@ TEST(LazyWindows, MadeLateTheyTakeTheLanguageChosenSince)
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->toolTip(), LangText[166]);
 
-    // Made by now, they follow the next change as they always did.
+    auto *capture = lumo->findChild<QWidget *>(QStringLiteral("BtnFotoPartido"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->accessibleName(), LangText[141]);
+
+    // Made by now, they follow the next change as they always did; a
+    // picture-only button's name follows its hint.
     Form2->ImagePOR2Click();
     EXPECT_EQ(edit->toolTip(), LangText[700]);
     EXPECT_EQ(options->toolTip(), LangText[166]);
+    EXPECT_EQ(capture->accessibleName(), LangText[141]);
 }
 
 TEST(LazyWindows, ScoreboardSetUpAtTheStartButtonReachesTheWindowMadeAfter)

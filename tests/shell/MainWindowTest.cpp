@@ -1,5 +1,6 @@
 // The main window offscreen: desk layout, module buttons, openers, theme and about box.
 #include "TestSupport.h"
+#include "analysis/Unit_Lumo.h"
 #include "comments/UnitComenTec.h"
 #include "options/UnitOptions.h"
 #include "widgets/SharedPictures.h"
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -327,6 +329,35 @@ TEST(MainWindow, TeamColoursThemeTheWindow)
     EXPECT_EQ(Program().AccentColor, DefaultThemeAccent());
     ASSERT_TRUE(IsLightColor(DefaultTopBarColor()));
     EXPECT_TRUE(Form2->Label_EQUIPO2->styleSheet().contains("#000000")) << "black on the light default bar";
+}
+
+// The analysis window's settings button opens the user options on the
+// analysis editing page, as the reports window's opens the report page; the
+// window's shortcuts and autosave wait meanwhile.
+TEST(MainWindow, TheAnalysisWindowsSettingsButtonOpensTheAnalysisOptions)
+{
+    TempProgramFolder home;
+    Desk desk;
+    ASSERT_TRUE(desk.ok);
+    Form2->ShowDesk();
+    makeProfile("Analista");
+    Program().CurrentUserName = "Analista";
+    TForm_Lumo *lumo = Form_Lumo;
+    QToolButton *settings = lumo->Btn_Config_FormLumo;
+    EXPECT_EQ(settings->toolTip(), LangText[166]);
+    int page = -2, modal = 0;
+    bool editingPage = false;
+    EXPECT_TRUE(whileModal([&] { settings->click(); },
+                           [&](QWidget *d) {
+                               ASSERT_TRUE(qobject_cast<TForm_Options *>(d));
+                               page = Program().OptionsPage;
+                               editingPage = d->findChild<QWidget *>("Panel_Op_Edicion")->isVisible();
+                               modal = lumo->ModalBoxOpen;
+                           }));
+    EXPECT_EQ(page, 1);
+    EXPECT_TRUE(editingPage);
+    EXPECT_EQ(modal, 1);
+    EXPECT_EQ(lumo->ModalBoxOpen, 0);
 }
 
 TEST(MainWindow, AboutBoxRatesThisMachine)

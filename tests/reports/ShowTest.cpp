@@ -667,7 +667,7 @@ TEST(ReportShow, APresentationsFirstEscClosesTheClipAndAPlayOnlyReportCloses)
     w->Tag = 0;
 }
 
-TEST(ReportShow, ExposureCounterModesAndTheButtonsStillToCome)
+TEST(ReportShow, ExposureCounterModesInfoPanelAndTheToolsNotAvailable)
 {
     ShowFixture s(2);
     ASSERT_TRUE(s.f.app.ok);
@@ -722,6 +722,7 @@ TEST(ReportShow, ExposureCounterModesAndTheButtonsStillToCome)
     emit video->OnMouseMove(0, Qt::NoButton, Qt::NoModifier, videoLeft.x(), 10);
     EXPECT_FALSE(w->Panel_Info_ModoPresentac->isVisible());
 
+    // The laser pointer and the tactical board answer with the not-available box.
     const qsizetype boxes = s.f.messages.asked.size();
     for (int i = 0; i < 6; ++i)
         w->Btn_PunteroLaser->click();

@@ -915,11 +915,6 @@ void TForm2::StartUpdateCheck()
     m_updateChecker->Start(ProgramIniUrl(UpdateManifestUrlKey()));
 }
 
-bool TForm2::UpdateCheckRunning() const
-{
-    return m_updateChecker && m_updateChecker->Running();
-}
-
 void TForm2::UpdateCheckFinished(const UpdateCheckResult &result)
 {
     try {

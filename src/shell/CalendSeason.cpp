@@ -483,8 +483,8 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
 }
 
 namespace {
-// A painter in the state a fresh one has on a picture, whatever it paints:
-// a widget's painter starts with the widget's font and colours.
+// A painter in the state a fresh one has on a picture, whatever it paints
+// on: a label's painter would start with the label's font and colours.
 void StartAsOnAPicture(QPainter &p, QSize size)
 {
     p.setFont(QFont());
@@ -729,26 +729,6 @@ void SeasonCalendarDesk::PaintStrip(QPainter &p) const
                 p.drawEllipse(mark);
         }
     }
-}
-
-QImage SeasonCalendarDesk::Picture(QSize size, void (SeasonCalendarDesk::*paint)(QPainter &) const) const
-{
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    QPainter p(&image);
-    (this->*paint)(p);
-    return image;
-}
-
-QImage SeasonCalendarDesk::CalendarPicture() const
-{
-    return Picture(m_pictures.calendar, &SeasonCalendarDesk::PaintCalendar);
-}
-
-QImage SeasonCalendarDesk::StripPicture() const
-{
-    return Picture(m_pictures.strip, &SeasonCalendarDesk::PaintStrip);
 }
 
 void SeasonCalendarDesk::DrawCalendarLegend()

@@ -793,14 +793,14 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     ASSERT_EQ(asked.size(), before + 1);
     EXPECT_EQ(asked.last().text, LangText[1222] + QStringLiteral(" Rival 3-1_REC.wmv. ") + LangText[1223]);
     EXPECT_EQ(Program().OptionsPage, 7);
-    EXPECT_FALSE(recorder->IsPrepared());
+    EXPECT_EQ(w->RecorderState(), 0);
+    EXPECT_EQ(completed.size(), 1) << "nothing prepared, so nothing to release";
 
     // Cancel on the ready box releases the prepared recording, with no box after.
     answers = {QMessageBox::Yes, QMessageBox::Cancel};
     w->Btn_Grabar_ExpoClick();
     ASSERT_EVENTUALLY_EQ(completed.size(), 2, 15000);
     EXPECT_FALSE(completed.last().at(1).toBool());
-    EXPECT_FALSE(recorder->IsPrepared());
     EXPECT_EQ(asked.last().text, LangText[1501]);
     EXPECT_EQ(w->RecorderState(), 0);
 

@@ -83,6 +83,12 @@ struct OpenSeason {
     SeasonCalendarDesk *desk = nullptr;
 };
 
+// What a label shows on the screen.
+QImage Painted(QLabel *label)
+{
+    return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // Closes every teams dialog that opens modally while it lives, counting them.
 struct DialogCloser {
     DialogCloser()
@@ -105,8 +111,8 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     OpenSeason s;
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2026-2027");
-    const QImage calendar = s.desk->CalendarPicture();
-    const QImage strip = s.desk->StripPicture();
+    const QImage calendar = Painted(s.desk->Image_Calendario_Temp);
+    const QImage strip = Painted(s.desk->Image_Calendario_Result);
     ASSERT_FALSE(calendar.isNull());
     // The competition colour fills the triangle of each fixture day.
     struct Day { QString date; QColor colour; } days[] = {{"12/09/2026", Qt::red}, {"20/09/2026", Qt::blue}};
@@ -141,16 +147,14 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     EXPECT_EQ(s.desk->Image_Calendario_Result->height(), stripHeight);
 }
 
-// The labels hold no picture: each paints its picture when it paints, pixel
-// for pixel what the pictures drawn on request show, with and without the
-// legend, and after the months move.
+// The labels hold no picture: each paints the calendar or the strip as it is
+// now whenever it paints, with and without the legend, and after the months
+// move (the fixture days' triangles and the strip's marks where the cells and
+// the strip now put them).
 TEST(SeasonCalendarDesk, LabelsPaintTheirPicturesWithoutHoldingThem)
 {
     OpenSeason s;
     ASSERT_TRUE(s.ok);
-    const auto painted = [](QLabel *label) {
-        return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
     for (int step = 0; step < 3; ++step) {
         if (step == 1) {
             QEvent enter(QEvent::Enter);
@@ -161,11 +165,13 @@ TEST(SeasonCalendarDesk, LabelsPaintTheirPicturesWithoutHoldingThem)
         }
         EXPECT_TRUE(s.desk->Image_Calendario_Temp->pixmap().isNull()) << step;
         EXPECT_TRUE(s.desk->Image_Calendario_Result->pixmap().isNull()) << step;
-        const QImage calendar = s.desk->CalendarPicture(), strip = s.desk->StripPicture();
-        ASSERT_EQ(calendar.size(), s.desk->Image_Calendario_Temp->size()) << step;
-        ASSERT_EQ(strip.size(), s.desk->Image_Calendario_Result->size()) << step;
-        EXPECT_EQ(painted(s.desk->Image_Calendario_Temp), calendar) << step;
-        EXPECT_EQ(painted(s.desk->Image_Calendario_Result), strip) << step;
+        const QImage calendar = Painted(s.desk->Image_Calendario_Temp);
+        const QImage strip = Painted(s.desk->Image_Calendario_Result);
+        const CellRect &c = s.desk->Cells.Rect[CellOfDate(s.desk->Cells, "12/09/2026")];
+        EXPECT_EQ(calendar.pixelColor(c.Right - 3, c.Top + 2), QColor(Qt::red)) << step;
+        const int L = s.desk->Cells.Rect[2].Left, R = s.desk->Cells.Rect[kColumns].Right;
+        const int x = int(StripX(QDate(2026, 9, 12), QDate(2026, 8, 1), QDate(2027, 6, 30), L, R)) + L - 1;
+        EXPECT_EQ(strip.pixelColor(x, s.desk->StripWonY), QColor(Qt::red)) << step;
     }
 }
 

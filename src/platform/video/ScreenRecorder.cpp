@@ -322,16 +322,6 @@ ScreenRecorder::~ScreenRecorder()
     EndSession();
 }
 
-bool ScreenRecorder::IsPrepared() const
-{
-    return session_ && !session_->Started;
-}
-
-bool ScreenRecorder::IsRecording() const
-{
-    return session_ && session_->Started && !session_->Stopping;
-}
-
 void ScreenRecorder::Fail(const QString &error)
 {
     lastError_ = error;

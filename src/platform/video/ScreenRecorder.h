@@ -108,8 +108,6 @@ public:
     // OnRecordingCompleted follows. A prepared recording is released, with no
     // file left, and completes without success.
     void StopRecording();
-    bool IsPrepared() const;
-    bool IsRecording() const;
     QString LastError() const { return lastError_; }
     // The file of the recording prepared, running or last completed.
     QString RecordingFile() const { return file_; }

@@ -838,8 +838,8 @@ int SeasonCalendarDesk::ShowCalendarEntry(int mode, const QString &date)
         info->setStyleSheet(QStringLiteral("QFrame#Panel_InfoRapida_Competic{background:white; border:1px solid silver;}"));
         Image_InfoRap_Logo->setToolTip(QString());
         if (Form_Datos && Form_Datos->HG_Competiciones.FindRow(1, f.competition) >= 0) {
+            // Names the competition in its hint only when its logo shows.
             Form_Datos->ShowCompetitionLogo(f.competition, Image_InfoRap_Logo, nullptr);
-            Image_InfoRap_Logo->setToolTip(f.competition);
             c = CompetitionColour(f.competition);
         } else if (Form_Datos) {
             Image_InfoRap_Logo->setPixmap(Form_Datos->ImageCompetic_X_Defecto->pixmap());

@@ -66,8 +66,8 @@ int main(int argc, char **argv)
     if (!reader.Open(args[0]))
         return 1;
     const RecordingStatistics &s = recorder.LastStatistics();
-    std::printf("pictures %lld seconds %.3f cpu %.3f repeated %lld dropped %lld\n",
+    std::printf("pictures %lld seconds %.3f cpu %.3f repeated %lld dropped %lld behind %.3f\n",
                 static_cast<long long>(reader.Info().FrameCount), s.Seconds, cpu,
-                static_cast<long long>(s.Repeated), static_cast<long long>(s.Dropped));
+                static_cast<long long>(s.Repeated), static_cast<long long>(s.Dropped), s.Behind);
     return 0;
 }

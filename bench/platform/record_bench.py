@@ -68,8 +68,9 @@ try:
                    env=env, check=True, capture_output=True)
     theirs = children_cpu() - before
 
-    print("ours:   %.3f processor seconds per recorded second, %d pictures in %s s (%s repeated, %s dropped)"
-          % (ours / seconds, count(ours_file), stats["seconds"], stats["repeated"], stats["dropped"]))
+    print("ours:   %.3f processor seconds per recorded second, %d pictures in %s s (%s repeated, %s dropped, "
+          "the screen at most %s s behind)"
+          % (ours / seconds, count(ours_file), stats["seconds"], stats["repeated"], stats["dropped"], stats["behind"]))
     print("ffmpeg: %.3f processor seconds per recorded second, %d pictures" % (theirs / seconds, count(theirs_file)))
     print("ratio %.2f; expected pictures %d +- 2" % (ours / theirs, round(seconds * 25)))
 finally:

@@ -178,7 +178,7 @@ struct TShiftState
 };
 
 // A cursor as the objects ask for it: a Qt::CursorShape, one of the canvas's
-// own cursors by number (their shapes come with the widget), or the canvas's
+// own cursors by number (GraphCursors.cpp draws their shapes), or the canvas's
 // own cursor (crGraphDefault).
 using TGraphCursor = int;
 constexpr TGraphCursor crGraphDefault = -1;

@@ -1,7 +1,9 @@
 // The frames of the clip roles of the options window: the clip editor's panel
 // (mode 10) and the clip export panel (mode 11), with the preview, its play
 // bar, the pending-clip tree and the clip info panel, and their geometry.
-// The contents of these frames come with the clip editor and the export panel.
+// What the frames hold is built and handled by the editor's files
+// (UnitOptionsClipEditor.cpp and its tabs) and the export panel's
+// (UnitOptionsExportPanel.cpp, UnitOptionsExportTree.cpp).
 #include "options/UnitOptions.h"
 #include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"

@@ -1,7 +1,8 @@
 // The clip editor's tab controls: the cover, initial-frame, image, text,
 // persistence and (hidden) sound sub-panels and the preview's caption bar,
 // their layouts, and the loading of the clip record into them. What the
-// controls write into the record comes with each tab's own editor.
+// controls write into the record is each tab's own file's work
+// (UnitOptionsCoverTab.cpp, UnitOptionsTextTab.cpp, ...).
 #include "options/UnitOptions.h"
 #include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"

@@ -795,8 +795,7 @@ void TForm_Options::TV_ExportClipsPopup(const QPoint &point)
                               && ExportClipTXT_Copia.value(ClipLine::OutFrame) == ExportClip_TXT.value(ClipLine::OutFrame);
         Aplicarformato1->setEnabled(!ExportClipTXT_Copia.value(ClipLine::SourceVideo).isEmpty() && !sameClip);
     }
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
-        PopupMenu_ExportClips->popup(TV_ExportClips->viewport()->mapToGlobal(point));
+    PopupMenu_ExportClips->popup(TV_ExportClips->viewport()->mapToGlobal(point));
 }
 
 void TForm_Options::Copiarformato1Click()

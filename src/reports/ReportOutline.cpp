@@ -59,26 +59,6 @@ QString Joined(const QStringList &cells, int from)
 
 } // namespace
 
-QStringList DiaposColumnTitles()
-{
-    return {QStringLiteral("Ref"),        QStringLiteral("Level"),      QStringLiteral("Parent"),
-            QStringLiteral("Texto"),      QStringLiteral("ColorFont"),  QStringLiteral("StyleFont"),
-            QStringLiteral("ImageIndex"), QStringLiteral("SelectedIndex"), QStringLiteral("StateIndex"),
-            QStringLiteral("Ajustada"),   QStringLiteral("Oculta"),     QStringLiteral("Otros"),
-            QStringLiteral("File"),       QStringLiteral("File_Temp"),  QStringLiteral("Fondo"),
-            QStringLiteral("Fondo_Temp"), QStringLiteral("Mask"),       QStringLiteral("Mask_Temp")};
-}
-
-QStringList ClipsColumnTitles()
-{
-    return {QStringLiteral("Num"),          QStringLiteral("Ref"),        QStringLiteral("Diapo"),
-            QStringLiteral("PathVideo"),    QStringLiteral("Inicio"),     QStringLiteral("Fin"),
-            QStringLiteral("FrameRate"),    QStringLiteral("Caption"),    QStringLiteral("Text"),
-            QStringLiteral("Insertada"),    QStringLiteral("Object_ID"),  QStringLiteral("Panel_ID"),
-            QStringLiteral("Archivo_LUMOS"), QStringLiteral("Tipo_Objeto"), QStringLiteral("Ref_HGDiapos"),
-            QStringLiteral("Fondo_Temp"),   QStringLiteral("Mask"),       QStringLiteral("Mask_Temp")};
-}
-
 std::optional<std::pair<QString, QString>> SplitScoreLine(const QString &line)
 {
     if (line.isEmpty())

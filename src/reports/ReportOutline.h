@@ -27,8 +27,6 @@ enum ClipsColumn {
     ccPanelID, ccArchivoLumos, ccTipoObjeto, ccRefHGDiapos, ccFondoTemp, ccMask, ccMaskTemp,
 };
 constexpr int kOutlineColumns = 18;
-QStringList DiaposColumnTitles();
-QStringList ClipsColumnTitles();
 
 // Section tags of the outline text, in their order.
 inline const QString kTagSlides = QStringLiteral("#DIAPOSITIVAS#");

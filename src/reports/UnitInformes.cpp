@@ -363,7 +363,9 @@ void TForm_Informe1::BuildAreas()
 
 void TForm_Informe1::BuildActions()
 {
-    // The window's keys; the actions' work comes with the outline tools and the show.
+    // The window's keys: new section and new slide act on the outline; F9
+    // starts the show, during which F2 shows or hides the outline and F1
+    // the info panel. Shift+Del and Ctrl+Del are taken and do nothing.
     const struct {
         QAction **action;
         const char *name;

@@ -398,8 +398,8 @@ void TForm_Informe1::Image_Campo1aMouseUp()
 
 void TForm_Informe1::Image_Campo1aClick()
 {
-    // The designer lays no pitch pictures itself (they come with the slide
-    // files): the box says the tool is not available.
+    // Pitch pictures are not laid from the palette: the box says the tool is
+    // not available.
     ShowToolInDevelopment();
 }
 

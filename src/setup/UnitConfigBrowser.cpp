@@ -1,6 +1,8 @@
 // The analysis browser's frame: its panels, the layout of modes 2 and 5, the
-// filter tree, the selected list's buttons, and the matches chosen for a new
-// report. Scanning, filtering, previewing and listing come with the browser.
+// team chooser, the scan of a team's analysis records, the filter tree and
+// its filter, the selected list's buttons, and the matches chosen for a new
+// report. The lists, the match panel with its preview and the splitters are
+// in UnitConfigBrowserLists.cpp.
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
 #include "setup/AnalysedMatches.h"

@@ -1,6 +1,6 @@
 // The new-report launcher's frame: its pages and buttons, and the layouts of
 // modes 10 (a report being created), 11 (template chooser) and 13 (new
-// report). The wizard's steps come with the report wizard.
+// report). The wizard's steps are in UnitConfigReportWizard.cpp.
 #include "setup/UnitConfig.h"
 #include "setup/UnitConfigParts.h"
 

@@ -233,7 +233,7 @@ void TFormConfig::BtnConfig_TiemposClick()
 void TFormConfig::BtnConfig_EquiposClick()
 {
     WizardPage = 4;
-    // The line-up preview comes with the initial positioning.
+    // The players' markers on the teams page take the sides' colours chosen so far.
     BuildTeamMarkerIcons(0);
     (CurrentSide() == 1 ? Btn_EquipoB : Btn_EquipoA)->click();
     ShowWizardPage();

@@ -136,7 +136,6 @@ public:
 
     // ---- Update check (CalendDesk.cpp) ----
     void StartUpdateCheck();
-    bool UpdateCheckRunning() const;
     void ShowUpdateAvailable();
     void Btn_ActualizacionPpalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys);
     // Starts the updater after `notice`; the program then ends. A missing or

@@ -205,7 +205,7 @@ void TForm2::BuildDesk()
         b->installEventFilter(this);
     }
     connect(AcercaDe, &QToolButton::clicked, this, &TForm2::OpenAboutBox);
-    // The start panel's user settings come with the user-options pages.
+    // No settings window opens from the start panel: the button says so.
     SayUnavailableWhenUsed(Btn_Config_INI);
     Btn_ActualizacionPpal->setStyleSheet(QStringLiteral(
         "QPushButton{background:#0b2b52; color:#c8dcf0; border:1px solid #c8c8c8; padding:4px;}"
@@ -913,11 +913,6 @@ void TForm2::StartUpdateCheck()
     RefreshUpdateButton();
     Btn_ActualizacionPpal->setEnabled(false); // until the answer is in
     m_updateChecker->Start(ProgramIniUrl(UpdateManifestUrlKey()));
-}
-
-bool TForm2::UpdateCheckRunning() const
-{
-    return m_updateChecker && m_updateChecker->Running();
 }
 
 void TForm2::UpdateCheckFinished(const UpdateCheckResult &result)

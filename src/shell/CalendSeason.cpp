@@ -486,8 +486,8 @@ void SeasonCalendarDesk::DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, 
 }
 
 namespace {
-// A painter in the state a fresh one has on a picture, whatever it paints:
-// a widget's painter starts with the widget's font and colours.
+// A painter in the state a fresh one has on a picture, whatever it paints
+// on: a label's painter would start with the label's font and colours.
 void StartAsOnAPicture(QPainter &p, QSize size)
 {
     p.setFont(QFont());
@@ -734,26 +734,6 @@ void SeasonCalendarDesk::PaintStrip(QPainter &p) const
     }
 }
 
-QImage SeasonCalendarDesk::Picture(QSize size, void (SeasonCalendarDesk::*paint)(QPainter &) const) const
-{
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    QPainter p(&image);
-    (this->*paint)(p);
-    return image;
-}
-
-QImage SeasonCalendarDesk::CalendarPicture() const
-{
-    return Picture(m_pictures.calendar, &SeasonCalendarDesk::PaintCalendar);
-}
-
-QImage SeasonCalendarDesk::StripPicture() const
-{
-    return Picture(m_pictures.strip, &SeasonCalendarDesk::PaintStrip);
-}
-
 void SeasonCalendarDesk::DrawCalendarLegend()
 {
     if (!Panel_Nomenclatura->isVisible())
@@ -861,8 +841,8 @@ int SeasonCalendarDesk::ShowCalendarEntry(int mode, const QString &date)
         info->setStyleSheet(QStringLiteral("QFrame#Panel_InfoRapida_Competic{background:white; border:1px solid silver;}"));
         Image_InfoRap_Logo->setToolTip(QString());
         if (Form_Datos && Form_Datos->HG_Competiciones.FindRow(1, f.competition) >= 0) {
+            // Names the competition in its hint only when its logo shows.
             Form_Datos->ShowCompetitionLogo(f.competition, Image_InfoRap_Logo, nullptr);
-            Image_InfoRap_Logo->setToolTip(f.competition);
             c = CompetitionColour(f.competition);
         } else if (Form_Datos) {
             Image_InfoRap_Logo->setPixmap(Form_Datos->ImageCompetic_X_Defecto->pixmap());

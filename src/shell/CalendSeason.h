@@ -67,10 +67,6 @@ public:
     void DrawSeasonCalendar(QDate seasonEnd, QDate seasonStart, QDate calendarStart);
     // With the dates of Label_FIN, Label_INI and Label_CalStart.
     void Redraw() override;
-    // The calendar and the results strip as their labels show them, drawn
-    // on request (the labels draw them each time they paint).
-    QImage CalendarPicture() const;
-    QImage StripPicture() const;
     void DrawCalendarLegend();
     bool MarkSelectedDay() override;
 
@@ -142,7 +138,6 @@ private:
     };
     void PaintCalendar(QPainter &p) const;
     void PaintStrip(QPainter &p) const;
-    QImage Picture(QSize size, void (SeasonCalendarDesk::*paint)(QPainter &) const) const;
     PictureInputs m_pictures;
     bool m_trimmedAfterFirstPaint = false;
 

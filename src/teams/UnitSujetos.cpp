@@ -226,8 +226,7 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     CreateTeamPageControls();
     CreateTeamDataControls();
     CreateSquadControls();
-    // Captions of the pages whose fields come with their own editors: the
-    // language's text, or none.
+    // The panels' captions: the language's text, or none.
     const struct { QFrame *panel; int text; const char *fixed; } captions[] = {
         {MiniPanel_Resultado, 2532, nullptr},     {MiniPanel_EquipoVisitante, 2511, nullptr},
         {PanelObservaciones, 9508, nullptr},      {MiniPanel_LogoEquipo, 9500, nullptr},

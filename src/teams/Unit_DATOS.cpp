@@ -21,16 +21,10 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
-
-#include <cerrno>
-#include <cmath>
-#include <system_error>
 
 TForm_Datos *Form_Datos = nullptr;
 
@@ -160,13 +154,6 @@ TForm_Datos::TForm_Datos(QWidget *parent)
     Image_Btn_11 = HiddenLabel(this, "Image_Btn_11");
     Image_Btn_11->setPixmap(Glyph(QStringLiteral("document-edit"), QSize(40, 40), QColor(0x5A, 0x5F, 0x66)));
     Image_Btn_11->resize(40, 40);
-    Label7 = HiddenLabel(this, "Label7");
-    Label_Memory = HiddenLabel(this, "Label_Memory");
-    Label_Memory->setText(QStringLiteral("0.00 K"));
-    Timer_GetVirtualMemory = new QTimer(this);
-    Timer_GetVirtualMemory->setObjectName(QStringLiteral("Timer_GetVirtualMemory"));
-    Timer_GetVirtualMemory->setInterval(1000);
-    connect(Timer_GetVirtualMemory, &QTimer::timeout, this, &TForm_Datos::Timer_GetVirtualMemoryTimer);
     FCB_ListadoPerfilesUsuario = new QComboBox(this);
     FCB_ListadoPerfilesUsuario->setObjectName(QStringLiteral("FCB_ListadoPerfilesUsuario"));
     FCBFechasEquipo = new QComboBox(this);
@@ -460,50 +447,6 @@ void TForm_Datos::HG_CompeticionesClick()
         }
     }
     QApplication::restoreOverrideCursor();
-}
-
-void TForm_Datos::Label7Click()
-{
-    if (Timer_GetVirtualMemory->isActive())
-        Timer_GetVirtualMemory->stop();
-    else
-        Timer_GetVirtualMemory->start();
-}
-
-void TForm_Datos::Timer_GetVirtualMemoryTimer()
-{
-    try {
-        Label_Memory->setText(FormatKilobytes(double(ReadProcessMemoryUse()) / 1024.0));
-    } catch (const std::exception &) {
-        // The figure is an inspection aid: a failed reading leaves the last one.
-    }
-}
-
-qint64 ReadProcessMemoryUse()
-{
-    // The file reports size 0, so it is read whole rather than line by line.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        throw std::system_error(errno ? errno : ENOENT, std::generic_category(), "/proc/self/status");
-    const QByteArray text = status.readAll();
-    for (const QByteArray &line : text.split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
-            bool ok = false;
-            const qint64 kb = parts.value(0).toLongLong(&ok);
-            if (ok)
-                return kb * 1024;
-        }
-    }
-    throw std::system_error(ENODATA, std::generic_category(), "VmRSS");
-}
-
-QString FormatKilobytes(double kilobytes)
-{
-    // At most one decimal: none when it would be a zero.
-    const qint64 tenths = qint64(std::llround(kilobytes * 10.0));
-    const QString number = tenths % 10 == 0 ? FormatInteger(tenths / 10, true) : FormatNumber(tenths / 10.0, 1, true);
-    return number + QStringLiteral(" K");
 }
 
 QLabel *TForm_Datos::PitchPicture(int tag) const

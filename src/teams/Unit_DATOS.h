@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QLabel;
-class QTimer;
 struct TeamSeasonPlace;
 struct ReadFault;
 
@@ -85,11 +84,6 @@ public:
     // Shows a competition's logo in `image` and its colour in `panel` (may be null).
     void ShowCompetitionLogo(const QString &competition, QLabel *image, QWidget *panel = nullptr);
 
-    // Toggles the memory indicator.
-    void Label7Click();
-    // Shows the process's resident memory in K in Label_Memory.
-    void Timer_GetVirtualMemoryTimer();
-
     QLabel *ImageEscudo_X_Defecto;
     QLabel *ImageJugador_X_Defecto;
     QLabel *ImageCompetic_X_Defecto;
@@ -112,21 +106,11 @@ public:
     // another Tag.
     QLabel *PitchPicture(int tag) const;
     QLabel *Image_Btn_10, *Image_Btn_11; // 40 x 40 pictures of a web and of a document favourite
-    QLabel *Label7;
-    QLabel *Label_Memory;
-    QTimer *Timer_GetVirtualMemory;
     QComboBox *FCB_ListadoPerfilesUsuario;
     QComboBox *FCBFechasEquipo;
 
 private:
     std::function<QPixmap()> m_makeProductLogo;
 };
-
-// Resident memory of this process in bytes (from /proc/self/status); throws
-// std::system_error when the figure cannot be read.
-qint64 ReadProcessMemoryUse();
-// Kilobytes as the memory label shows them: "." thousands, at most one
-// decimal after ",", then " K" ("1.536,5 K").
-QString FormatKilobytes(double kilobytes);
 
 extern TForm_Datos *Form_Datos;

@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -119,6 +121,22 @@ struct ExportPanel : ::testing::Test {
     static int State(const QTreeWidgetItem *node) { return node->data(0, ItemStateImageRole).toInt(); }
     static int Image(const QTreeWidgetItem *node) { return node->data(0, ItemImageRole).toInt(); }
     void Select(QTreeWidgetItem *node) { options->TV_ExportClips->setCurrentItem(node); }
+    // The tree's popup menu, opened by a right click on `node` (the context
+    // menu event the click gives).
+    QMenu *PopupOn(QTreeWidgetItem *node)
+    {
+        QWidget *viewport = options->TV_ExportClips->viewport();
+        const QPoint at = options->TV_ExportClips->visualItemRect(node).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+        QMenu *menu = options->PopupMenu_ExportClips;
+        return menu->isVisible() ? menu : nullptr;
+    }
+    // A click on `item` of the open popup `menu`.
+    static void Choose(QMenu *menu, QAction *item)
+    {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
 
     static inline QTemporaryDir *dir = nullptr;
     static inline QString video;
@@ -421,18 +439,32 @@ TEST_F(ExportPanel, CopyingAClipsFormat)
     QStringList model = Job(1);
     model[ClipLine::TextSize] = "40";
     model[ClipLine::OutputName] = "Gol.avi";
+    const QStringList copied = Job(1);
     Select(Clip(1));
     options->ExportClip_TXT = model;
-    options->Copiarformato1Click();
-    // Not on the clip it was copied from.
-    options->TV_ExportClipsPopup(options->TV_ExportClips->visualItemRect(Clip(1)).center());
+    QMenu *menu = PopupOn(Clip(1));
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(options->Aplicarformato1->isEnabled()) << "nothing copied yet";
+    Choose(menu, options->Copiarformato1);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(options->ExportClipTXT_Copia.value(ClipLine::TextSize), "40");
+
+    // Not on the clip it was copied from: its item does nothing there.
+    menu = PopupOn(Clip(1));
+    ASSERT_TRUE(menu);
     EXPECT_TRUE(options->Aplicarformato1->isVisible());
     EXPECT_FALSE(options->Aplicarformato1->isEnabled());
+    Choose(menu, options->Aplicarformato1);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(Job(1), copied);
 
-    Select(Clip(4));
-    options->TV_ExportClipsPopup(options->TV_ExportClips->visualItemRect(Clip(4)).center());
+    // On another clip, right-clicked without selecting it first.
+    menu = PopupOn(Clip(4));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(options->TV_ExportClips->currentItem(), Clip(4));
     ASSERT_TRUE(options->Aplicarformato1->isEnabled());
-    options->Aplicarformato1Click();
+    Choose(menu, options->Aplicarformato1);
     EXPECT_EQ(Job(4).value(ClipLine::TextSize), "40");
     EXPECT_EQ(Job(4).value(ClipLine::OutputName), "Tiro.avi");
     EXPECT_EQ(Job(4).value(ClipLine::InFrame), "20");

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <thread>
 
 #include <unistd.h>
@@ -309,6 +310,7 @@ TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)
         QTemporaryDir Dir;
         QString Source, Earlier;
         QByteArray SourceBytes, EarlierBytes;
+        std::atomic<bool> StopAsked {false};
     };
     struct Case {
         const char *Name;
@@ -318,10 +320,12 @@ TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)
     };
     const Case cases[] = {
         {"stopped midway",
-         [](ClipReencoder &e, Fixture &) {
-             // Slow enough to be stopped long before its end.
-             e.SetFrameSwitches([](int64_t) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         [](ClipReencoder &e, Fixture &f) {
+             // Held at its third frame until the stop is asked for, so that
+             // the stop comes midway however fast the machine encodes.
+             e.SetFrameSwitches([&f](int64_t frame) {
+                 while (frame >= 3 && !f.StopAsked)
+                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                  return FrameSwitches{};
              });
          },
@@ -385,6 +389,7 @@ TEST(ClipReencoder, FailuresLeaveNoFileAndKeepTheEarlierOne)
         QSignalSpy done(&encoder, &ClipReencoder::OnReencodingCompleted);
         if (c.StopAtFirstProgress)
             QObject::connect(&encoder, &ClipReencoder::OnFrameProgress2, &encoder, [&] {
+                f.StopAsked = true;
                 encoder.StopReencoding();
                 // The temporary file is gone as soon as the stop returns.
                 EXPECT_EQ(FolderFiles(f.Dir.path()), before);

@@ -10,9 +10,12 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -68,12 +71,76 @@ TEST(FontWarmUp, ReadsTheFontConfigurationBeforeAnythingElseAsks)
     EXPECT_EXIT(std::_Exit(WarmUpReadsThroughAPipe()), testing::ExitedWithCode(0), "");
 }
 
+namespace {
+
+// Holds work back until the test lets it go, and counts the work finished.
+struct Gate {
+    std::mutex Lock;
+    std::condition_variable Opened;
+    bool Open = false;
+    std::atomic<int> Finished {0};
+
+    void LetGo()
+    {
+        {
+            std::lock_guard lock(Lock);
+            Open = true;
+        }
+        Opened.notify_all();
+    }
+    // Lets the work go from another thread a moment from now, so that the
+    // test is already waiting for it by then (on a loaded machine the
+    // moment may be longer; the outcome is the same).
+    std::thread LetGoSoon()
+    {
+        return std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            LetGo();
+        });
+    }
+};
+
+// Work on a thread of its own that finishes only once its gate is open.
+class HeldWork : public WarmUpThread
+{
+public:
+    explicit HeldWork(Gate *gate)
+    {
+        Begin([gate] {
+            std::unique_lock lock(gate->Lock);
+            gate->Opened.wait(lock, [gate] { return gate->Open; });
+            ++gate->Finished;
+        });
+    }
+};
+
+} // namespace
+
+// Wait() returns only once the work has finished, and then at once, without
+// running it again; gone without a wait, the work is still waited for; with
+// no work begun, Wait() returns.
 TEST(FontWarmUp, IsWaitedForWhenGoneAndAtOnceTheSecondTime)
 {
     {
-        FontWarmUp unwaited; // gone without a wait: its thread is joined
+        Gate gate;
+        HeldWork work(&gate);
+        std::thread opener = gate.LetGoSoon();
+        work.Wait();
+        EXPECT_EQ(gate.Finished, 1) << "Wait() returned before the work finished";
+        work.Wait();
+        EXPECT_EQ(gate.Finished, 1);
+        opener.join();
     }
-    FontWarmUp fonts;
-    fonts.Wait();
-    fonts.Wait();
+    {
+        Gate gate;
+        std::thread opener;
+        {
+            HeldWork unwaited(&gate);
+            opener = gate.LetGoSoon();
+        }
+        EXPECT_EQ(gate.Finished, 1) << "the end waited for the work";
+        opener.join();
+    }
+    WarmUpThread none;
+    none.Wait();
 }

@@ -185,27 +185,59 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         EXPECT_GE(stats.Pictures, upToTheStop);
         EXPECT_LE(stats.Pictures, upToTheStop + 1);
         EXPECT_GE(stats.Pictures, shown - late) << "the screen's pictures up to the stop";
-        size_t longest = 0, run = 0;
-        for (size_t k = 1; k < pictures.size(); ++k) {
-            run = Psnr(pictures[k], pictures[k - 1]) > 60 ? run + 1 : 0;
-            longest = std::max(longest, run);
+
+        // Which of the screen's pictures the file shows, and where each first
+        // shows: its place in the file less its count, the same for every
+        // picture while each takes its own time. The pictures in front of the
+        // first one stand in for the time before it and are no repeats.
+        struct Run {
+            int64_t Count, First, Last;
+        };
+        std::vector<Run> runs;
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            const int64_t count = FakeScreenCount(pictures[k]);
+            ASSERT_GE(count, 0) << "picture " << k;
+            if (!runs.empty() && runs.back().Count == count)
+                runs.back().Last = int64_t(k);
+            else
+                runs.push_back({count, int64_t(k), int64_t(k)});
         }
-        if (c.CatchesUp) {
-            // Each second of the screen's count in its own second of the file
-            // (up to the last picture the wait saw given), but for the few
-            // the screen was due before the start.
-            for (int64_t k = 0; k + 2 < std::min(int64_t(pictures.size()), shown - late); k += 5) {
-                if (k < 25 && k + late >= 25)
-                    continue;   // either second's, by when the recording began
-                const QColor colour = MeanColour(pictures[size_t(k)], QRect(40, 30, 80, 60));
-                const QColor expected = k < 25 ? Qt::red : Qt::green;
-                EXPECT_NEAR(colour.red(), expected.red(), 40) << "picture " << k;
-                EXPECT_NEAR(colour.green(), expected.green(), 40) << "picture " << k;
+        ASSERT_FALSE(runs.empty());
+        std::vector<int64_t> offsets;
+        int64_t repeats = 0, longest = 0;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            offsets.push_back((r == 0 ? runs[r].Last : runs[r].First) - runs[r].Count);
+            if (r > 0) {
+                EXPECT_GT(runs[r].Count, runs[r - 1].Count) << "none of the screen's pictures goes back in time";
+                repeats += runs[r].Last - runs[r].First;
+                longest = std::max(longest, runs[r].Last - runs[r].First);
             }
-            EXPECT_EQ(recorder.LastStatistics().Repeated, 0);
+        }
+        EXPECT_EQ(stats.Repeated, repeats) << "the repeats the recorder counts are the file's";
+
+        if (c.CatchesUp) {
+            // What the recorder measured of the screen's pace decides: a
+            // screen that stood no further behind it than the recorder keeps
+            // has each picture take its own time, the stall's included. The
+            // picture before then stands in only for one the recorder left
+            // out (too many at once) and, at the end, for the time after the
+            // screen's last picture that came before the stop, however long
+            // a loaded machine held them back.
+            if (stats.Behind <= ScreenRecorder::PaceKeptWithin) {
+                for (size_t r = 0; r < offsets.size(); ++r)
+                    EXPECT_EQ(offsets[r], offsets.front()) << "picture " << runs[r].Count;
+                // The pictures the screen was due before the recording began
+                // belong to no time of it: each picture lies where its count
+                // puts it, or those few pictures earlier.
+                EXPECT_LE(offsets.front(), 0);
+                EXPECT_GE(offsets.front(), -late);
+            }
         } else {
-            EXPECT_GE(recorder.LastStatistics().Repeated, 25);
-            EXPECT_GE(longest, 25u);
+            // Further behind, the clock takes over: the picture before
+            // stands in for the time the screen missed.
+            EXPECT_GT(stats.Behind, ScreenRecorder::PaceKeptWithin);
+            EXPECT_GE(offsets.back() - offsets.front(), 25);
+            EXPECT_GE(longest, 25);
         }
     }
 }

@@ -3,6 +3,9 @@
 // time, 20 ms at a time, as a capture device delivers.
 #include "platform/video/CaptureSources.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -66,12 +69,17 @@ extern "C" {
 
 // A screen for the recorder's tests without a display: pictures of one
 // colour per second of its own count (red, green, blue, ...) at the asked
-// rate, as x11grab paces them. It may stall for a while at a given time and
-// then catch up with its pace, as x11grab does, or fall behind for good; or
-// fail at a given time.
+// rate, as x11grab paces them, each carrying its count since the screen was
+// opened as a strip of 8 black or white blocks along its bottom edge (16
+// pixels high), least significant first. It may stall for a while at a
+// given time and then catch up with its pace, as x11grab does, or fall
+// behind for good; or fail at a given time.
 class FakeScreen : public ScreenSource
 {
 public:
+    static constexpr int CountBits = 8;
+    static constexpr int CountHeight = 16;
+
     double StallAt = -1, StallFor = 0;   // seconds
     bool CatchesUp = true;
     double FailAt = -1;
@@ -115,12 +123,16 @@ public:
         frame->width = size_.width();
         frame->height = size_.height();
         av_frame_get_buffer(frame, 0);
+        const int block = std::max(1, frame->width / CountBits);
         for (int y = 0; y < frame->height; ++y) {
             uint8_t *line = frame->data[0] + y * frame->linesize[0];
             for (int x = 0; x < frame->width; ++x) {
-                line[4 * x] = uint8_t(qBlue(c));
-                line[4 * x + 1] = uint8_t(qGreen(c));
-                line[4 * x + 2] = uint8_t(qRed(c));
+                QRgb pixel = c;
+                if (y >= frame->height - CountHeight && x / block < CountBits)
+                    pixel = (count_ >> (x / block)) & 1 ? 0xffffff : 0x000000;
+                line[4 * x] = uint8_t(qBlue(pixel));
+                line[4 * x + 1] = uint8_t(qGreen(pixel));
+                line[4 * x + 2] = uint8_t(qRed(pixel));
                 line[4 * x + 3] = 0;
             }
         }
@@ -136,6 +148,28 @@ private:
     int64_t count_ = 0;
     std::chrono::steady_clock::time_point start_;
 };
+
+// The count a picture of the fake screen carries, as read from a recording
+// of it; -1 when the strip is not there.
+inline int64_t FakeScreenCount(const QImage &picture)
+{
+    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+    const int block = p.width() / FakeScreen::CountBits;
+    int64_t count = 0;
+    for (int bit = 0; bit < FakeScreen::CountBits; ++bit) {
+        // The middle of the block, away from its edges' coding blur.
+        int level = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                level += qGray(p.pixel(bit * block + block / 2 + dx, p.height() - FakeScreen::CountHeight / 2 + dy));
+        level /= 25;
+        if (level > 200)
+            count |= int64_t(1) << bit;
+        else if (level > 55)
+            return -1;
+    }
+    return count;
+}
 
 // A sound device that is not there.
 class MissingSound : public SoundSource

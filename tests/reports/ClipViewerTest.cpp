@@ -166,7 +166,7 @@ TEST(ClipViewer, MissingVideoFullScreenAndRefusedDrops)
     EXPECT_TRUE(w->Image_Video_NoEncontrado->isVisible());
     EXPECT_FALSE(viewer->isVisible());
 
-    // The two buttons still to come say so.
+    // The record and edit buttons, disabled, answer with the not-available box.
     w->BtnGrabarClipInformeClick();
     ASSERT_EQ(v.f.messages.asked.size(), 1);
     EXPECT_EQ(v.f.messages.asked[0].text, LangText[9668]);

@@ -667,7 +667,7 @@ TEST(ReportShow, APresentationsFirstEscClosesTheClipAndAPlayOnlyReportCloses)
     w->Tag = 0;
 }
 
-TEST(ReportShow, ExposureCounterModesAndTheButtonsStillToCome)
+TEST(ReportShow, ExposureCounterModesInfoPanelAndTheToolsNotAvailable)
 {
     ShowFixture s(2);
     ASSERT_TRUE(s.f.app.ok);
@@ -722,6 +722,7 @@ TEST(ReportShow, ExposureCounterModesAndTheButtonsStillToCome)
     emit video->OnMouseMove(0, Qt::NoButton, Qt::NoModifier, videoLeft.x(), 10);
     EXPECT_FALSE(w->Panel_Info_ModoPresentac->isVisible());
 
+    // The laser pointer and the tactical board answer with the not-available box.
     const qsizetype boxes = s.f.messages.asked.size();
     for (int i = 0; i < 6; ++i)
         w->Btn_PunteroLaser->click();
@@ -792,14 +793,14 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     ASSERT_EQ(asked.size(), before + 1);
     EXPECT_EQ(asked.last().text, LangText[1222] + QStringLiteral(" Rival 3-1_REC.wmv. ") + LangText[1223]);
     EXPECT_EQ(Program().OptionsPage, 7);
-    EXPECT_FALSE(recorder->IsPrepared());
+    EXPECT_EQ(w->RecorderState(), 0);
+    EXPECT_EQ(completed.size(), 1) << "nothing prepared, so nothing to release";
 
     // Cancel on the ready box releases the prepared recording, with no box after.
     answers = {QMessageBox::Yes, QMessageBox::Cancel};
     w->Btn_Grabar_ExpoClick();
     ASSERT_EVENTUALLY_EQ(completed.size(), 2, 15000);
     EXPECT_FALSE(completed.last().at(1).toBool());
-    EXPECT_FALSE(recorder->IsPrepared());
     EXPECT_EQ(asked.last().text, LangText[1501]);
     EXPECT_EQ(w->RecorderState(), 0);
 

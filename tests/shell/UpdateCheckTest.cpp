@@ -76,12 +76,19 @@ QByteArray manifest(const QString &version, const QDate &date)
     return ToCp1252(version + QStringLiteral("\r\n") + date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\n"));
 }
 
+// Whether the start panel's update button says the check is still out:
+// disabled, with the text it has before an answer.
+bool CheckStillOut()
+{
+    return !Form2->Btn_ActualizacionPpal->isEnabled() && Form2->Btn_ActualizacionPpal->text() == LangText[93];
+}
+
 // Starts the program's windows, lets the start-up check finish and returns.
 struct StartedAndChecked {
     StartedAndChecked()
     {
         ok = CreateLongLivedWindows();
-        if (ok && Form2->UpdateCheckRunning()) {
+        if (ok && CheckStillOut()) {
             QSignalSpy done(Form2, &TForm2::updateCheckDone);
             done.wait(10000);
         }
@@ -337,8 +344,7 @@ TEST(UpdateCheck, StartUpNeverWaitsForTheServer)
     // The server never answers: start-up returning with the check still out
     // shows it did not wait (no clock, which a loaded machine would fool).
     ASSERT_TRUE(CreateLongLivedWindows());
-    EXPECT_TRUE(Form2->UpdateCheckRunning());
-    EXPECT_FALSE(Form2->Btn_ActualizacionPpal->isEnabled()) << "no answer yet";
+    EXPECT_TRUE(CheckStillOut()) << "no answer yet";
     ASSERT_EVENTUALLY(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("\\/"), 5000) << "start-up finished";
     // Ending while the check is still out is clean.
     FreeLongLivedWindows();

@@ -10,6 +10,7 @@
 #include "platform/ExternalOpen.h"
 #include "platform/FileDialogs.h"
 #include "reports/UnitInformes.h"
+#include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
 #include "teams/RivalTeams.h"
@@ -41,9 +42,9 @@ const QString kSeason = QStringLiteral("2026-2027");
 // Another record that only mentions 12/09/2026 in its observations.
 const QString kMention = QStringLiteral("20/09/2026;0;Copa;Rival Norte;Atletico Sur;0-0;0;0;$revancha del 12/09/2026$;");
 
-// A team-season with two fixtures open on the desk.
+// A team-season with two fixtures (and any `more`) open on the desk.
 struct OpenSeason {
-    OpenSeason()
+    explicit OpenSeason(const QStringList &more = {})
     {
         if (!started.ok)
             return;
@@ -51,7 +52,9 @@ struct OpenSeason {
         QDir().mkpath(place.RivalsFolder());
         TeamSeasonText text;
         text.Lines = SmallTeamSeasonText(Program().DataRoot);
-        text.Lines.insert(text.Lines.indexOf("#CALEND#") + 1, kMention);
+        const QStringList records = QStringList(more) << kMention;
+        for (const QString &record : records)
+            text.Lines.insert(text.Lines.indexOf("#CALEND#") + 1, record);
         ok = SaveTeamSeasonFile(text, place.FilePath()) && Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason);
         Form2->Label_EQUIPO1->setText(kTeam);
         Form2->resize(1280, 860);
@@ -83,6 +86,12 @@ struct OpenSeason {
     SeasonCalendarDesk *desk = nullptr;
 };
 
+// What a label shows on the screen.
+QImage Painted(QLabel *label)
+{
+    return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // Closes every teams dialog that opens modally while it lives, counting them.
 struct DialogCloser {
     DialogCloser()
@@ -98,6 +107,26 @@ struct DialogCloser {
     QTimer timer;
     int opened = 0;
 };
+// Closes every set-up window that opens modally while it lives, noting what
+// it was opened for and whether the quick-info panel still showed.
+struct SetupCloser {
+    SetupCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *d = qobject_cast<TFormConfig *>(QApplication::activeModalWidget())) {
+                ++opened;
+                subtype = d->ReportSubtype;
+                mode = Program().ConfigMode;
+                quickInfoShown = Form2->Panel_InfoRapida_Competic->isVisible();
+                d->reject();
+            }
+        });
+        timer.start(5);
+    }
+    QTimer timer;
+    int opened = 0, subtype = 0, mode = 0;
+    bool quickInfoShown = false;
+};
 } // namespace
 
 TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
@@ -105,8 +134,8 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     OpenSeason s;
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2026-2027");
-    const QImage calendar = s.desk->CalendarPicture();
-    const QImage strip = s.desk->StripPicture();
+    const QImage calendar = Painted(s.desk->Image_Calendario_Temp);
+    const QImage strip = Painted(s.desk->Image_Calendario_Result);
     ASSERT_FALSE(calendar.isNull());
     // The competition colour fills the triangle of each fixture day.
     struct Day { QString date; QColor colour; } days[] = {{"12/09/2026", Qt::red}, {"20/09/2026", Qt::blue}};
@@ -141,16 +170,14 @@ TEST(SeasonCalendarDesk, FixtureDaysLanesAndLegendDrawn)
     EXPECT_EQ(s.desk->Image_Calendario_Result->height(), stripHeight);
 }
 
-// The labels hold no picture: each paints its picture when it paints, pixel
-// for pixel what the pictures drawn on request show, with and without the
-// legend, and after the months move.
+// The labels hold no picture: each paints the calendar or the strip as it is
+// now whenever it paints, with and without the legend, and after the months
+// move (the fixture days' triangles and the strip's marks where the cells and
+// the strip now put them).
 TEST(SeasonCalendarDesk, LabelsPaintTheirPicturesWithoutHoldingThem)
 {
     OpenSeason s;
     ASSERT_TRUE(s.ok);
-    const auto painted = [](QLabel *label) {
-        return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
     for (int step = 0; step < 3; ++step) {
         if (step == 1) {
             QEvent enter(QEvent::Enter);
@@ -161,11 +188,13 @@ TEST(SeasonCalendarDesk, LabelsPaintTheirPicturesWithoutHoldingThem)
         }
         EXPECT_TRUE(s.desk->Image_Calendario_Temp->pixmap().isNull()) << step;
         EXPECT_TRUE(s.desk->Image_Calendario_Result->pixmap().isNull()) << step;
-        const QImage calendar = s.desk->CalendarPicture(), strip = s.desk->StripPicture();
-        ASSERT_EQ(calendar.size(), s.desk->Image_Calendario_Temp->size()) << step;
-        ASSERT_EQ(strip.size(), s.desk->Image_Calendario_Result->size()) << step;
-        EXPECT_EQ(painted(s.desk->Image_Calendario_Temp), calendar) << step;
-        EXPECT_EQ(painted(s.desk->Image_Calendario_Result), strip) << step;
+        const QImage calendar = Painted(s.desk->Image_Calendario_Temp);
+        const QImage strip = Painted(s.desk->Image_Calendario_Result);
+        const CellRect &c = s.desk->Cells.Rect[CellOfDate(s.desk->Cells, "12/09/2026")];
+        EXPECT_EQ(calendar.pixelColor(c.Right - 3, c.Top + 2), QColor(Qt::red)) << step;
+        const int L = s.desk->Cells.Rect[2].Left, R = s.desk->Cells.Rect[kColumns].Right;
+        const int x = int(StripX(QDate(2026, 9, 12), QDate(2026, 8, 1), QDate(2027, 6, 30), L, R)) + L - 1;
+        EXPECT_EQ(strip.pixelColor(x, s.desk->StripWonY), QColor(Qt::red)) << step;
     }
 }
 
@@ -325,6 +354,69 @@ TEST(SeasonCalendarDesk, RivalSearchStepsThroughTheMatchingDates)
     EXPECT_EQ(Form_Datos->FCBFechasEquipo->count(), 1);
     EXPECT_FALSE(s.desk->PanelEquiposSearch->isVisible());
     EXPECT_EQ(Form2->Panel_Titulo_Temp->toolTip(), "20/09/2026");
+}
+
+// The quick-info panel's report buttons, pressed once a rival search has
+// shown a fixture: the rival and game-plan buttons make the team-season's
+// report folder of their kind, the post-match button opens the new-report
+// set-up for a report on the own team when the competition's logo shows. On
+// a fixture dated today none of them does anything.
+TEST(SeasonCalendarDesk, QuickInfoReportButtonsAndAFixtureOfToday)
+{
+    const QString today = FormatDate(QDate::currentDate());
+    OpenSeason s({today + ";0;Liga;Atletico Sur;Rival Hoy;;0;0;$;",
+                  "03/10/2026;1;Copa;Atletico Sur;Rival Copa;1-0;0;0;$;"});
+    ASSERT_TRUE(s.ok);
+    // The league's logo on file; the cup has none.
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(s.home.File("liga.png")));
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    competitions.SetCell(3, competitions.FindRow(1, "Liga"), s.home.File("liga.png"));
+    const QString reports =
+        TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason).Folder() + "Report_DataBase/";
+
+    const struct {
+        const char *rival;
+        QString date;
+        bool folders, postMatch;
+    } cases[] = {
+        {"Rival Norte", "12/09/2026", true, true},
+        // Without the logo shown, the post-match report is not offered.
+        {"Rival Copa", "03/10/2026", true, false},
+        {"Rival Hoy", today, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rival);
+        QDir(reports).removeRecursively();
+        if (!s.desk->FCB_BuscarRival->isVisible())
+            s.desk->BtnBuscarForm2Click();
+        s.desk->FCB_BuscarRival->setEditText(c.rival);
+        ASSERT_EQ(Form2->Panel_Titulo_Temp->toolTip(), c.date);
+        ASSERT_EQ(s.desk->Label_Fecha_Competic->text(), c.date);
+        ASSERT_TRUE(Form2->Panel_InfoRapida_Competic->isVisible());
+        ASSERT_FALSE(s.desk->Panel_InfoRap_Local->text().isEmpty());
+        ASSERT_FALSE(s.desk->Panel_InfoRap_Visit->text().isEmpty());
+
+        QTest::mouseClick(s.desk->Btn_Informe1, Qt::LeftButton);
+        EXPECT_EQ(QFileInfo(reports + "Report_1").isDir(), c.folders);
+        ASSERT_TRUE(s.desk->Btn_Informe2->isVisible());
+        QTest::mouseClick(s.desk->Btn_Informe2, Qt::LeftButton);
+        EXPECT_EQ(QFileInfo(reports + "Report_2").isDir(), c.folders);
+
+        SetupCloser setups;
+        ASSERT_TRUE(s.desk->Btn_Informe3->isVisible());
+        QTest::mouseClick(s.desk->Btn_Informe3, Qt::LeftButton);
+        EXPECT_EQ(setups.opened, c.postMatch ? 1 : 0);
+        if (c.postMatch) {
+            EXPECT_EQ(setups.subtype, 3);
+            EXPECT_EQ(setups.mode, 13);
+            EXPECT_FALSE(setups.quickInfoShown);
+        } else {
+            EXPECT_TRUE(Form2->Panel_InfoRapida_Competic->isVisible());
+        }
+        EXPECT_FALSE(QFileInfo::exists(reports + "Report_3"));
+    }
 }
 
 TEST(SeasonCalendarDesk, FixturePageFilledFromTheDayAndCommittedOnce)

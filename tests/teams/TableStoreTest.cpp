@@ -33,15 +33,6 @@ TEST(TableStore, StartSizesAndClearBeforeSignIn)
     EXPECT_EQ(s.HG_ListaMultiPartidos.Cell(40, 0), "");
 }
 
-TEST(TableStore, FormatsMemoryAsTheLabelShowsIt)
-{
-    EXPECT_EQ(FormatKilobytes(0), "0 K");
-    EXPECT_EQ(FormatKilobytes(999), "999 K");
-    EXPECT_EQ(FormatKilobytes(1536.5), "1.536,5 K");
-    EXPECT_EQ(FormatKilobytes(1234567.04), "1.234.567 K");
-    EXPECT_GT(ReadProcessMemoryUse(), 0);
-}
-
 // The window over the store: start-up options, and a crest lookup that loads
 // a registered rival once.
 TEST(TableStore, FormDatosCrestLookupLoadsRivalOnce)

@@ -254,10 +254,9 @@ bool ScreenRecorder::Session::Encode(QString *error)
     // The screen gives a picture every period from its opening, catching up
     // after a slow moment: picture i belongs at time i periods after the
     // opening, and pictures before the start are left out. A screen that
-    // keeps more than two seconds behind its pace (one too slow to catch up,
-    // or that skips) is followed by the clock instead: the picture before
-    // stands in for the time it missed.
-    constexpr double Behind = 2.0;   // seconds
+    // keeps more than PaceKeptWithin behind its pace (one too slow to catch
+    // up, or that skips) is followed by the clock instead: the picture
+    // before stands in for the time it missed.
     LeastDelay pictureDelay(1.0);
     const double opened = Seconds(ScreenOpenedAt - Start);
     Picture picture;
@@ -266,14 +265,19 @@ bool ScreenRecorder::Session::Encode(QString *error)
         const int64_t limit = stopAt >= 0 ? std::llround(Seconds(Clock::duration(stopAt)) * rate) : INT64_MAX;
         const double due = opened + double(picture.Index) / rate;
         const double least = pictureDelay.Add(Seconds(picture.At - Start), due);
-        const int64_t place = std::llround((due + (least > Behind ? least : 0.0)) * rate);
-        if ((stopAt >= 0 && (picture.At - Start).count() > stopAt) || next >= limit || place < next) {
+        Statistics.Behind = std::max(Statistics.Behind, least);
+        const int64_t place = std::llround((due + (least > PaceKeptWithin ? least : 0.0)) * rate);
+        // A picture taken before the stop keeps its place, the period
+        // nearest its time, which may begin just after the stop; whether it
+        // is encoded before or after the stop is asked for makes no
+        // difference.
+        if ((stopAt >= 0 && (picture.At - Start).count() > stopAt) || place > limit || place < next) {
             // One due before the start was never part of the recording.
             Statistics.Dropped += place >= 0 ? 1 : 0;
             continue;
         }
         const FramePtr &converted = picture.Frame;
-        while (next < place && next + 1 < limit)
+        while (next < place)
             if (!writePicture(last ? last : converted))
                 return false;
         if (!writePicture(converted))
@@ -320,16 +324,6 @@ ScreenRecorder::ScreenRecorder(QObject *parent) : QObject(parent)
 ScreenRecorder::~ScreenRecorder()
 {
     EndSession();
-}
-
-bool ScreenRecorder::IsPrepared() const
-{
-    return session_ && !session_->Started;
-}
-
-bool ScreenRecorder::IsRecording() const
-{
-    return session_ && session_->Started && !session_->Stopping;
 }
 
 void ScreenRecorder::Fail(const QString &error)

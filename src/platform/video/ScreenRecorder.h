@@ -30,12 +30,15 @@ enum TVideoSource { vs_ScreenRecording = 0 };
 
 // How a completed recording went: pictures written, how many of them
 // repeat the one before because the screen's came late, how many taken
-// from the screen were left out (too many at once, or after the stop).
+// from the screen were left out (too many at once, or after the stop); and
+// the most the screen stood behind its own pace, in seconds, as the
+// recorder measured it (the least delay of its pictures over a second).
 struct RecordingStatistics {
     int64_t Pictures = 0;
     int64_t Repeated = 0;
     int64_t Dropped = 0;
     double Seconds = 0;
+    double Behind = 0;
 };
 
 class ScreenRecorder : public QObject
@@ -43,6 +46,10 @@ class ScreenRecorder : public QObject
     Q_OBJECT
 public:
     static constexpr int PicturesPerSecond = 25;
+    // A screen that stands no more than this many seconds behind its own
+    // pace has each picture take its own time in the file; one further
+    // behind is followed by the clock.
+    static constexpr double PaceKeptWithin = 2.0;
 
     explicit ScreenRecorder(QObject *parent = nullptr);
     ~ScreenRecorder() override;   // a recording is stopped and kept, a prepared one released
@@ -108,8 +115,6 @@ public:
     // OnRecordingCompleted follows. A prepared recording is released, with no
     // file left, and completes without success.
     void StopRecording();
-    bool IsPrepared() const;
-    bool IsRecording() const;
     QString LastError() const { return lastError_; }
     // The file of the recording prepared, running or last completed.
     QString RecordingFile() const { return file_; }

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
+#include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
@@ -349,6 +350,8 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
 // way it would lose or move what it holds.
 TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
 {
+    // The reasons are read in the program's own language.
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     RecordFixture fixture;
     QStringList good = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
     good = good.mid(0, good.indexOf("#VARIABLES/CATEGORIAS#")) + RecordLines().mid(2) + QStringList{QString()};

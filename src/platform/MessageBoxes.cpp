@@ -2,8 +2,12 @@
 #include "platform/UnattendedMessages.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTextBoundaryFinder>
 
 namespace {
+constexpr QChar kBreakChance(0x200B); // a zero-width space
+
 MessageResponder &responder()
 {
     static MessageResponder r;
@@ -27,35 +31,47 @@ QMessageBox::Icon toQt(MsgIcon icon)
     }
     return QMessageBox::NoIcon;
 }
-// A break chance (a zero-width space) every few characters of a run longer
-// than a line can hold, and after each path separator in it; shorter words
-// keep wrapping whole.
+// A break chance (a zero-width space) every few characters of a run that
+// the line breaker finds no break in and that is longer than a line can hold
+// (a long name). A path breaks by itself after each "/": it gets none.
 QString BreakableLongWords(const QString &text)
 {
     constexpr int kLongWord = 40, kPiece = 20;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     QString out;
     out.reserve(text.size() + text.size() / kPiece);
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype end = i;
-        while (end < text.size() && !text.at(end).isSpace())
-            ++end;
-        const QStringView word = QStringView(text).mid(i, end - i);
-        if (word.size() <= kLongWord) {
-            out += word;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = breaks.toNextBoundary();
+        if (to <= from)
+            to = text.size();
+        const QStringView run = QStringView(text).mid(from, to - from);
+        if (run.size() <= kLongWord) {
+            out += run;
         } else {
-            int piece = 0;
-            for (const QChar c : word) {
-                out += c;
-                if (c == u'/' || c == u'\\' || ++piece == kPiece) {
-                    out += QChar(0x200B);
-                    piece = 0;
-                }
+            for (qsizetype i = 0; i < run.size(); ++i) {
+                out += run.at(i);
+                if ((i + 1) % kPiece == 0 && i + 1 < run.size())
+                    out += kBreakChance;
             }
         }
-        for (i = end; i < text.size() && text.at(i).isSpace(); ++i)
-            out += text.at(i);
+        from = to;
     }
     return out;
+}
+
+// What a user copies from a box is its own text: the break chances added
+// for the wrapping are taken out of whatever the box puts on the clipboard
+// (a copied selection, or the selection X keeps).
+void KeepBreakChancesOffTheClipboard(QMessageBox *box)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    QObject::connect(clipboard, &QClipboard::changed, box, [clipboard](QClipboard::Mode mode) {
+        const QString text = clipboard->text(mode);
+        if (text.contains(kBreakChance))
+            clipboard->setText(QString(text).remove(kBreakChance), mode);
+    });
 }
 } // namespace
 
@@ -64,6 +80,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord &record, QWidget
     auto box = std::make_unique<QMessageBox>(toQt(record.icon), record.title, BreakableLongWords(record.text),
                                              record.buttons, parent);
     box->setWindowModality(Qt::ApplicationModal);
+    KeepBreakChancesOffTheClipboard(box.get());
     return box;
 }
 

@@ -21,8 +21,8 @@ QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // The box ShowMessage shows, before it is shown. A word too long for any line
-// (a long name, a path) may break inside, so that the box keeps to the screen
-// and shows the whole text.
+// (a long name) may break inside, so that the box keeps to the screen and
+// shows the whole text; what a user copies from it is the text as given.
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord &record, QWidget *parent);
 
 // Tests: every box is handed to the responder and never shown; its answer is

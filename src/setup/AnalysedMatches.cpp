@@ -73,7 +73,7 @@ void WalkRecords(const QString &folder, Visit &&visit, bool &stop)
 // part of the file; the whole record is read when the head does not end
 // there, and for a plain record. A text that does not open with "#VER#" is
 // not a record (a damaged file, or one of another password).
-bool ReadHeadLines(const QString &path, QStringList *lines, QString *error)
+bool ReadHeadLines(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
 {
     constexpr qint64 kPart = 32 * 1024;
     QFile file(path);
@@ -103,7 +103,7 @@ bool ReadHeadLines(const QString &path, QStringList *lines, QString *error)
         }
     }
     file.close();
-    if (!read && !ReadAnalysisRecordText(path, lines, error))
+    if (!read && !ReadAnalysisRecordText(path, lines, error, fault))
         return false;
     if (lines->isEmpty() || !lines->first().contains(QLatin1String("#VER#"))) {
         *error = path + QStringLiteral(": not an analysis record");
@@ -272,9 +272,11 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
                 return;
             QStringList lines;
             QString why;
-            if (!ReadHeadLines(file.absoluteFilePath(), &lines, &why)) {
+            ReadFault fault;
+            if (!ReadHeadLines(file.absoluteFilePath(), &lines, &why, &fault)) {
                 WriteLog(QStringLiteral("Exception: record skipped by the scan: ") + why);
                 scan.skipped.append(file.absoluteFilePath());
+                scan.skippedFaults.append(fault);
                 return;
             }
             QStringList row(kColumns);

@@ -9,6 +9,8 @@
 #include <QTime>
 #include <QVector>
 
+#include "formats/DataFiles.h"
+
 #include <optional>
 
 class TextTable;
@@ -34,6 +36,7 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
 struct RecordScan {
     int found = 0;              // rows appended by this scan
     QStringList skipped;        // records that could not be read (their paths)
+    QList<ReadFault> skippedFaults; // why, for each (none: it is no analysis record)
     QString otherSport;         // the record of another sport that ended the scan
     QStringList competitions;   // sorted, distinct, of the whole table
 };

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
 #include "analysis/MatchClock.h"
+#include "app/LanguageTable.h"
 #include "formats/Formats.h"
 #include "formats/RecordCodecs.h"
 #include "platform/TextTable.h"
@@ -287,8 +288,13 @@ OpenedHead ReadHead(const QStringList &lines, qsizetype variablesTag)
 }
 } // namespace
 
-QString RecordBodyProblem(const QStringList &lines)
+RecordProblem ExamineRecordBody(const QStringList &lines)
 {
+    using Kind = RecordProblem::Kind;
+    const auto problem = [](Kind kind, const QString &log, const QString &section = QString(), qsizetype line = -1,
+                            const QString &text = QString(), int count = 0) {
+        return RecordProblem{kind, section, int(line + 1), text.left(60), count, log};
+    };
     // Each body section once.
     qsizetype tags[3] = {-1, -1, -1};
     int counts[3] = {0, 0, 0};
@@ -305,8 +311,52 @@ QString RecordBodyProblem(const QStringList &lines)
     }
     for (int k = 0; k < 3; ++k)
         if (counts[k] != 1)
-            return counts[k] == 0 ? QStringLiteral("the record has no section %1").arg(*names[k])
-                                  : QStringLiteral("the record has the section %1 %2 times").arg(*names[k]).arg(counts[k]);
+            return counts[k] == 0
+                       ? problem(Kind::NoSection, QStringLiteral("the record has no section %1").arg(*names[k]), *names[k])
+                       : problem(Kind::SectionTwice,
+                                 QStringLiteral("the record has the section %1 %2 times").arg(*names[k]).arg(counts[k]),
+                                 *names[k], -1, QString(), counts[k]);
+
+    // Each body section runs to the next line that begins with "#", its
+    // last line being its closing line, which the loader never takes. So
+    // that nothing is lost unseen, that line must be another body section
+    // or the record's end mark "##" (after which no section follows), and
+    // the closing line must carry nothing: an empty line, or the events'
+    // line of semicolons.
+    const qsizetype endMark = lines.indexOf(QStringLiteral("##"));
+    for (int k = 0; k < 3; ++k) {
+        qsizetype end = tags[k] + 1;
+        while (end < lines.size() && !lines.at(end).startsWith(u'#'))
+            ++end;
+        if (end < lines.size()) {
+            const QString &next = lines.at(end);
+            if (next != kVariablesSectionTag && next != kSheetTag && next != kEventsTag && next != QLatin1String("##"))
+                return problem(Kind::StrayLine,
+                               QStringLiteral("line %1 \"%2\" inside the section %3 is no section of a record")
+                                   .arg(end + 1)
+                                   .arg(next.left(60), *names[k]),
+                               *names[k], end, next);
+        }
+        if (end == tags[k] + 1 || end == lines.size())
+            continue; // no line to lose: an empty section, or one the file ends with
+        const QString &closing = lines.at(end - 1);
+        const bool carriesNothing = k == 2 ? closing.count(u';') == closing.size()
+                                    : k == 0 ? closing.isEmpty()
+                                                   || (closing.startsWith(QLatin1String("::")) && !groupOfLine(closing))
+                                             : closing.isEmpty();
+        if (!carriesNothing)
+            return problem(Kind::NoClosingLine,
+                           QStringLiteral("the section %1 has no closing line: its last line %2 \"%3\" would be lost")
+                               .arg(*names[k])
+                               .arg(end)
+                               .arg(closing.left(60)),
+                           *names[k], end - 1, closing);
+    }
+    for (int k = 0; k < 3; ++k)
+        if (endMark >= 0 && tags[k] > endMark)
+            return problem(Kind::AfterEndMark,
+                           QStringLiteral("the section %1 comes after the end mark ##").arg(*names[k]), *names[k],
+                           tags[k]);
 
     // Each body line as a save writes it back. The variables come back in
     // group order: a line of a lower group after a higher one would move.
@@ -320,7 +370,9 @@ QString RecordBodyProblem(const QStringList &lines)
             group = g;
         } else if (!line.startsWith(QLatin1String("::"))) {
             if (group < highest)
-                return QStringLiteral("the variable line \"%1\" stands out of its group's order").arg(line.left(60));
+                return problem(Kind::VariableOutOfOrder,
+                               QStringLiteral("the variable line \"%1\" stands out of its group's order").arg(line.left(60)),
+                               *names[0], m, line);
             highest = group;
         }
     }
@@ -332,7 +384,9 @@ QString RecordBodyProblem(const QStringList &lines)
             continue;
         bool ok = false;
         if (FieldOf(line, 1).trimmed().toLongLong(&ok) <= 0 || !ok)
-            return QStringLiteral("the match-sheet line \"%1\" has no frame").arg(line.left(60));
+            return problem(Kind::SheetLineWithoutFrame,
+                           QStringLiteral("the match-sheet line \"%1\" has no frame").arg(line.left(60)), *names[1], m,
+                           line);
     }
     // An event takes its match from the field after its own: a line of
     // other than every field, each ended by ";", would move to another
@@ -343,15 +397,18 @@ QString RecordBodyProblem(const QStringList &lines)
         if (line.isEmpty())
             continue;
         if (FieldOf(line, EventCol::Start).isEmpty())
-            return QStringLiteral("the event line \"%1\" has no start frame").arg(line.left(60));
+            return problem(Kind::EventWithoutStart,
+                           QStringLiteral("the event line \"%1\" has no start frame").arg(line.left(60)), *names[2], m,
+                           line);
         if (line.count(u';') != EventCol::Match || !line.endsWith(u';'))
-            return QStringLiteral("the event line \"%1\" is not whole").arg(line.left(60));
+            return problem(Kind::EventNotWhole, QStringLiteral("the event line \"%1\" is not whole").arg(line.left(60)),
+                           *names[2], m, line);
     }
 
     // The head: what the match row holds, saved and read again, the same.
     const OpenedHead first = ReadHead(lines, tags[0]);
     if (!first.opened)
-        return QStringLiteral("the record is of another sport");
+        return problem(Kind::OtherSport, QStringLiteral("the record is of another sport"));
     TableStore store;
     store.HG_ListaMultiPartidos.SetRow(0, first.row);
     TextTable noEvents;
@@ -360,8 +417,34 @@ QString RecordBodyProblem(const QStringList &lines)
         BuildAnalysisFileText(store, noEvents, 0, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
     const OpenedHead again = ReadHead(written, written.indexOf(kVariablesSectionTag));
     if (!again.opened || again.row != first.row)
-        return QStringLiteral("the record would not be saved back as it is: it is damaged");
+        return problem(Kind::HeadChanged, QStringLiteral("the record would not be saved back as it is: it is damaged"));
     return {};
+}
+
+QString RecordBodyProblem(const QStringList &lines)
+{
+    return ExamineRecordBody(lines).log;
+}
+
+QString RecordProblemText(const RecordProblem &problem)
+{
+    using Kind = RecordProblem::Kind;
+    const QString line = QString::number(problem.line);
+    switch (problem.kind) {
+    case Kind::None: break;
+    case Kind::NoSection: return LangText[9971].arg(problem.section);
+    case Kind::SectionTwice: return LangText[9972].arg(problem.section).arg(problem.count);
+    case Kind::StrayLine: return LangText[9973].arg(line, problem.text, problem.section);
+    case Kind::NoClosingLine: return LangText[9974].arg(problem.section, line, problem.text);
+    case Kind::AfterEndMark: return LangText[9975].arg(problem.section);
+    case Kind::VariableOutOfOrder: return LangText[9976].arg(line, problem.text);
+    case Kind::SheetLineWithoutFrame: return LangText[9977].arg(line, problem.text);
+    case Kind::EventWithoutStart: return LangText[9978].arg(line, problem.text);
+    case Kind::EventNotWhole: return LangText[9979].arg(line, problem.text);
+    case Kind::OtherSport: return LangText[9980];
+    case Kind::HeadChanged: return LangText[9981];
+    }
+    return QString();
 }
 
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)

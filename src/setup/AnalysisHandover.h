@@ -81,7 +81,26 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
 // them), the variables stand in their groups' order, and the head read,
 // saved and read again holds the same. One pass over the lines, without
 // cutting them into fields: it costs a fraction of the load it guards.
+// Each body section ends with its closing line before the next section or
+// the end mark "##": a stray "#" line inside a section, or a section
+// without its closing line, would lose lines unseen, and is refused.
+struct RecordProblem {
+    enum class Kind {
+        None, NoSection, SectionTwice, StrayLine, NoClosingLine, AfterEndMark, VariableOutOfOrder,
+        SheetLineWithoutFrame, EventWithoutStart, EventNotWhole, OtherSport, HeadChanged
+    };
+    Kind kind = Kind::None;
+    QString section; // the section it concerns
+    int line = 0;    // the line it concerns, from 1 (0: none)
+    QString text;    // that line's text (its start)
+    int count = 0;   // how often the section stands
+    QString log;     // the same in the log's words; empty when nothing is wrong
+};
+RecordProblem ExamineRecordBody(const QStringList &lines);
+// The log's words of ExamineRecordBody, empty when the record can be opened.
 QString RecordBodyProblem(const QStringList &lines);
+// The problem as the user is told it, in the chosen language.
+QString RecordProblemText(const RecordProblem &problem);
 
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).

@@ -11,6 +11,7 @@
 #include "app/AppInfo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/Formats.h"
 #include "platform/MessageBoxes.h"
 #include "platform/FileDialogs.h"
@@ -491,11 +492,14 @@ void TFormConfig::ScanAnalysisRecords(const QString &folder, const QString &team
     // An unreadable record is named once per visit of the browser, however
     // many scans (one per team chosen) meet it.
     QStringList names;
-    for (const QString &path : scan.skipped)
+    for (qsizetype i = 0; i < scan.skipped.size(); ++i) {
+        const QString &path = scan.skipped.at(i);
         if (!ReportedUnreadableRecords.contains(path)) {
             ReportedUnreadableRecords.insert(path);
-            names.append(QFileInfo(path).fileName());
+            names.append(QFileInfo(path).fileName() + QStringLiteral(": ")
+                         + RefusedFileText(scan.skippedFaults.value(i)));
         }
+    }
     if (!names.isEmpty()) {
         busy.Restore();
         ShowMessage(MsgIcon::Warning, LangText[1053] + u'\n' + names.join(u'\n'), LangText[1119]);

@@ -10,6 +10,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
@@ -411,10 +412,22 @@ void TFormConfig::LoadSelectedAnalyses()
         // numbers.
         QStringList lines;
         QString error = QStringLiteral("no such record ") + record;
-        if (!QFileInfo(record).isFile() || !ReadEncryptedTextFile(record, &lines, &error)
-            || !(error = RecordBodyProblem(lines)).isEmpty()) {
+        ReadFault fault;
+        QString why;
+        if (!QFileInfo(record).isFile()) {
+            fault.file = ReadFault::File::Missing;
+            why = ReadFaultText(fault);
+        } else if (!ReadEncryptedTextFile(record, &lines, &error, QString(), &fault)) {
+            why = ReadFaultText(fault);
+        } else if (const RecordProblem problem = ExamineRecordBody(lines); problem.kind != RecordProblem::Kind::None) {
+            error = record + QStringLiteral(": ") + problem.log;
+            why = RecordProblemText(problem);
+        }
+        if (!why.isEmpty()) {
             busy.Restore();
-            ShowMessage(MsgIcon::Warning, LangText[1053] + QStringLiteral(" (") + FileNamePart(record) + u')',
+            ShowMessage(MsgIcon::Warning,
+                        LangText[1053] + QStringLiteral(" (") + FileNamePart(record) + QStringLiteral(")\n")
+                            + LangText[9970].arg(why),
                         LangText[1004]);
             WriteLog(QStringLiteral("Exception: CARV8480 ") + error);
             continue;

@@ -5,21 +5,19 @@
 
 #include <QFile>
 
-bool ReadAnalysisRecordText(const QString &path, QStringList *lines, QString *error)
+bool ReadAnalysisRecordText(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
+    // A file that cannot be read fails again below, which says why.
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (bytes.contains("#VER#") || bytes.contains("#TIPO ANALISIS#")) {
+            *lines = SplitLines(FromCp1252(bytes));
+            return true;
+        }
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.contains("#VER#") || bytes.contains("#TIPO ANALISIS#")) {
-        *lines = SplitLines(FromCp1252(bytes));
-        return true;
-    }
-    return ReadEncryptedTextFile(path, lines, error);
+    return ReadEncryptedTextFile(path, lines, error, QString(), fault);
 }
 
 std::optional<QStringList> ReadTeamBlock(const QStringList &record, const QString &team)

@@ -31,11 +31,13 @@ PendingClipScan ScanClipJobFolder(const QString &folder)
             continue;
         QStringList lines;
         QString why;
-        if (!ReadEncryptedTextFile(entry.filePath(), &lines, &why) || lines.size() < 3) {
+        ReadFault fault;
+        if (!ReadEncryptedTextFile(entry.filePath(), &lines, &why, QString(), &fault) || lines.size() < 3) {
             if (why.isEmpty())
                 why = entry.filePath() + QStringLiteral(": not a clip job");
             WriteLog(QStringLiteral("Exception: CLCE8332 ") + why);
             scan.damaged.append(entry.filePath());
+            scan.damagedFaults.append(fault);
             continue;
         }
         PendingClipJob job;

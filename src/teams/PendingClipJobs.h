@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "formats/DataFiles.h"
+
 // A clip waiting in a user's "Tmp_REC" folder to be cut and re-encoded. The
 // job file "Clip_" + four digits + ".tmp_rec" is an enciphered text whose
 // line 0 is the source video, line 1 that video's folder (the job's group in
@@ -20,6 +22,7 @@ struct PendingClipJob {
 struct PendingClipScan {
     QVector<PendingClipJob> jobs; // in listing (name) order
     QStringList damaged;          // job files that could not be read; not counted
+    QList<ReadFault> damagedFaults; // why, for each (none: it holds too few lines)
 };
 
 // The user's job folder (DataRoot + "Users/" + user + "/Tmp_REC"); empty when
@@ -31,5 +34,5 @@ int ClipJobNumber(const QString &fileName);
 
 // Reads every "*.tmp_rec" file of the folder. A file that cannot be read or
 // deciphered, or holds fewer than three lines, cannot be exported: it is
-// reported in `damaged` (and logged) and left where it is.
+// reported in `damaged` with why (and logged) and left where it is.
 PendingClipScan ScanClipJobFolder(const QString &folder);

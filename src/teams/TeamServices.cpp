@@ -11,6 +11,7 @@
 #include "app/ErrorLog.h"
 #include "app/FolderMessages.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "pictures/EventIcons.h"
 #include "pictures/ProceduralIcons.h"
 #include "teams/AnalysisTeamBlock.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QSet>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -301,6 +303,26 @@ void ConfigureScoreboardForSport()
     });
 }
 
+namespace {
+// A job that cannot be read drops out of the pending list: it is named, with
+// why, once in a run of the program (the list is scanned again and again),
+// and its file is left as it is.
+void TellDamagedClipJobs(const PendingClipScan &scan)
+{
+    static QSet<QString> named;
+    QStringList lines;
+    for (qsizetype i = 0; i < scan.damaged.size(); ++i) {
+        const QString &path = scan.damaged.at(i);
+        if (named.contains(path))
+            continue;
+        named.insert(path);
+        lines << LangText[9950].arg(QDir::toNativeSeparators(path), RefusedFileText(scan.damagedFaults.value(i)));
+    }
+    if (!lines.isEmpty())
+        ShowMessage(MsgIcon::Warning, LangText[9847] + u'\n' + lines.join(u'\n'), LangText[1119]);
+}
+} // namespace
+
 int ScanPendingClipExports()
 {
     if (Program().CurrentUserName.isEmpty())
@@ -319,6 +341,7 @@ int ScanPendingClipExports()
             options->ClipTreeUpdating = true;
         }
         const PendingClipScan scan = ScanClipJobFolder(folder);
+        TellDamagedClipJobs(scan);
         if (tree) {
             for (const PendingClipJob &job : scan.jobs) {
                 options->ExportClip_TXT = job.record;

@@ -4,6 +4,7 @@
 #include "platform/UnattendedMessages.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -93,4 +94,29 @@ TEST(MessageBox, ABoxOnScreenWhenTheSessionEndsGetsTheUnattendedAnswer)
     EXPECT_EQ(ShowMessage(MsgIcon::Question, "¿Guardar?", "Salir", QMessageBox::Yes | QMessageBox::No),
               QMessageBox::No);
     SetUnattendedMessages({});
+}
+
+// A path wraps after its "/" by itself: the box shows it as it is, and what
+// a user copies from a box is the box's own text, also where a long name got
+// break chances to wrap.
+TEST(MessageBox, WhatIsCopiedIsTheTextItself)
+{
+    const QString path = "/home/analista/Lumora/DATA/Teams/Atletico_Sur_[2026-2027]/Team_DataBase/Cruz/Cruz.tdb";
+    const QString longName = "/home/analista/Lumora/DATA/Teams/" + QString(120, u'B') + "/Cruz.tdb";
+    for (const QString &text : {"No se ha podido guardar:\n" + path, "No se ha podido guardar:\n" + longName}) {
+        const auto box = MakeMessageBox({MsgIcon::Warning, text, "Atención", QMessageBox::Ok}, nullptr);
+        box->show();
+        QCoreApplication::processEvents();
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        if (text.endsWith(path))
+            EXPECT_EQ(label->text(), text) << "nothing is added to a path of short names";
+        EXPECT_LE(label->minimumSizeHint().width(), label->width());
+        QApplication::clipboard()->clear();
+        label->setFocus();
+        label->setSelection(0, int(label->text().size()));
+        ASSERT_TRUE(label->hasSelectedText());
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text);
+    }
 }

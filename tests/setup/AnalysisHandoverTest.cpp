@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
+#include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
@@ -349,6 +350,8 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
 // way it would lose or move what it holds.
 TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
 {
+    // The reasons are read in the program's own language.
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     RecordFixture fixture;
     QStringList good = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
     good = good.mid(0, good.indexOf("#VARIABLES/CATEGORIAS#")) + RecordLines().mid(2) + QStringList{QString()};
@@ -377,9 +380,42 @@ TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
         {"the events twice", edited([](QStringList &l) { l.insert(l.indexOf("##"), "#EVENTOS REGISTRADOS#"); })},
         {"no match sheet", edited([](QStringList &l) { l.remove(l.indexOf("#ACTA DIGITAL#")); })},
         {"another sport", edited([](QStringList &l) { l[1] = "7"; })},
+        // A section runs to the next "#" line, its last line being its
+        // closing line: a stray "#" line or a lost closing line would drop
+        // lines unseen.
+        {"a stray \"#\" line before the events",
+         edited([&](QStringList &l) { l.insert(l.indexOf("#EVENTOS REGISTRADOS#") + 1, "#nota"); })},
+        {"a stray \"#\" line between two events", edited([&](QStringList &l) { l.insert(event + 1, "#"); })},
+        {"a stray \"#\" line among the variables",
+         edited([](QStringList &l) { l.insert(l.indexOf("#VARIABLES/CATEGORIAS#") + 2, "# comentario"); })},
+        {"a stray \"#\" line in the match sheet",
+         edited([](QStringList &l) { l.insert(l.indexOf("#ACTA DIGITAL#") + 2, "#x#"); })},
+        {"the events without their closing line",
+         edited([](QStringList &l) { l.remove(l.indexOf(QString(";").repeated(27))); })},
+        {"the match sheet without its closing line",
+         edited([](QStringList &l) { l.remove(l.indexOf("#EVENTOS REGISTRADOS#") - 1); })},
+        {"the variables without their closing line",
+         edited([](QStringList &l) { l.remove(l.indexOf("#ACTA DIGITAL#") - 1); })},
+        {"the end mark among the variables, the rest after it",
+         edited([](QStringList &l) { l.insert(l.indexOf("#ACTA DIGITAL#"), "##"); })},
     };
     for (const auto &r : refused)
         EXPECT_NE(RecordBodyProblem(r.lines), QString()) << r.what;
+
+    // The user is told where: a stray line and a lost closing line by their
+    // line and section.
+    QStringList stray = good;
+    stray.insert(stray.indexOf("#EVENTOS REGISTRADOS#") + 1, "#nota");
+    RecordProblem why = ExamineRecordBody(stray);
+    EXPECT_EQ(why.kind, RecordProblem::Kind::StrayLine);
+    EXPECT_EQ(why.line, stray.indexOf("#nota") + 1);
+    EXPECT_EQ(why.section, "#EVENTOS REGISTRADOS#");
+    EXPECT_TRUE(RecordProblemText(why).contains("#nota")) << RecordProblemText(why).toStdString();
+    QStringList open = good;
+    open.remove(open.indexOf(QString(";").repeated(27)));
+    why = ExamineRecordBody(open);
+    EXPECT_EQ(why.kind, RecordProblem::Kind::NoClosingLine);
+    EXPECT_EQ(why.text, open.at(open.indexOf("##") - 1));
 }
 
 namespace {

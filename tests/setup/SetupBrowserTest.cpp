@@ -6,6 +6,7 @@
 #include "setup/AnalysedMatchFixtures.h"
 
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "platform/RichTree.h"
 #include "platform/video/TVideoEngine.h"
 #include "setup/UnitConfig.h"
@@ -154,7 +155,11 @@ TEST_F(Browser, UnreadableRecordsAreNamedOncePerVisitAndAnotherSportStopsTheScan
     Choose(w.get(), "Sur");
     ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1053]));
-    EXPECT_TRUE(boxes.asked[0].text.contains("[2024-09-15] [Sur] (0-0) [Oeste].lumos"));
+    ReadFault notBase64;
+    notBase64.cipher = CipherFault::NotBase64;
+    EXPECT_TRUE(boxes.asked[0].text.contains("[2024-09-15] [Sur] (0-0) [Oeste].lumos: " + ReadFaultText(notBase64)))
+        << "named with why: " << boxes.asked[0].text.toStdString();
+    EXPECT_EQ(boxes.asked[0].title, LangText[1119]);
     EXPECT_EQ(w->TreeView_BuscarEquipo->topLevelItemCount(), 3);
     Choose(w.get(), "Oeste");
     Choose(w.get(), "Sur");

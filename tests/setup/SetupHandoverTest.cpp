@@ -9,6 +9,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "platform/RichTree.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
@@ -180,21 +181,40 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     QStringList head;
     ASSERT_TRUE(ReadEncryptedTextFile(cut, &head));
     ASSERT_TRUE(WriteEncryptedTextFile(cut, head.mid(0, head.indexOf("#VARIABLES/CATEGORIAS#"))));
-    const QByteArray plainBytes = ReadAll(plain), cutBytes = ReadAll(cut);
+    // One whose event section holds a stray "#" line: opened, it would lose
+    // the events after it at the next save.
+    const QString stray = Listed(5, "[2011-05-08] [Alba] (1-0) [Cruz]", video25, "25,00000000000");
+    QStringList strayLines;
+    ASSERT_TRUE(ReadEncryptedTextFile(stray, &strayLines));
+    strayLines.insert(strayLines.indexOf("#EVENTOS REGISTRADOS#") + 1, "#nota");
+    ASSERT_TRUE(WriteEncryptedTextFile(stray, strayLines));
+    const QByteArray plainBytes = ReadAll(plain), cutBytes = ReadAll(cut), strayBytes = ReadAll(stray);
     auto w = Open(2);
-    List(w.get(), {0, 1, 2, 3, 4});
+    List(w.get(), {0, 1, 2, 3, 4, 5});
     ScriptedMessages boxes; // OK to every box: the rate question included
     w->LoadSelectedAnalyses();
 
-    ASSERT_EQ(boxes.asked.size(), 4);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1053] + " ([2011-04-10] [Cruz] (0-0) [Alba].lumos)");
-    EXPECT_EQ(boxes.asked[1].text, LangText[1053] + " ([2011-04-17] [Alba] (1-1) [Cruz].lumos)");
+    // Each refused record is named with why, and kept.
+    const auto refused = [](const QString &name, const QString &why) {
+        return LangText[1053] + " (" + name + ".lumos)\n" + LangText[9970].arg(why);
+    };
+    ReadFault notBase64, missing;
+    notBase64.cipher = CipherFault::NotBase64;
+    missing.file = ReadFault::File::Missing;
+    ASSERT_EQ(boxes.asked.size(), 5);
+    EXPECT_EQ(boxes.asked[0].text, refused("[2011-04-10] [Cruz] (0-0) [Alba]", ReadFaultText(notBase64)));
+    EXPECT_EQ(boxes.asked[1].text, refused("[2011-04-17] [Alba] (1-1) [Cruz]", ReadFaultText(missing)));
     EXPECT_TRUE(boxes.asked[2].text.contains("30,00000000000"));
-    EXPECT_EQ(boxes.asked[3].text, LangText[1053] + " ([2011-05-01] [Alba] (0-1) [Cruz].lumos)");
+    EXPECT_EQ(boxes.asked[3].text, refused("[2011-05-01] [Alba] (0-1) [Cruz]", LangText[9971].arg("#VARIABLES/CATEGORIAS#")));
+    EXPECT_EQ(boxes.asked[4].text,
+              refused("[2011-05-08] [Alba] (1-0) [Cruz]",
+                      LangText[9973].arg(QString::number(strayLines.indexOf("#nota") + 1), "#nota",
+                                         "#EVENTOS REGISTRADOS#")));
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: CARV8480 "));
 
     // The vanished match and those whose records cannot be read (plain text,
-    // sections lost) are left out; the others are numbered 0 and 1.
+    // sections lost, a stray line) are left out; the others are numbered 0
+    // and 1.
     const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
     ASSERT_EQ(matches.RowCount(), 2);
     for (int i = 0; i < 2; ++i)
@@ -223,6 +243,7 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     EXPECT_EQ(matches.Cell(40, 0), "") << "the save ran";
     EXPECT_EQ(ReadAll(plain), plainBytes);
     EXPECT_EQ(ReadAll(cut), cutBytes);
+    EXPECT_EQ(ReadAll(stray), strayBytes);
 
     // A second load leaves nothing of the first; Cancel keeps the frames.
     auto again = Open(2);

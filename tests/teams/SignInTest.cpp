@@ -14,6 +14,7 @@
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "app/SettingsFile.h"
 #include "teams/AnalysisTeamBlock.h"
 #include "teams/PendingClipJobs.h"
@@ -720,12 +721,27 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     damaged.close();
     QFile(jobs + "notes.txt").open(QIODevice::WriteOnly);
 
+    const QByteArray damagedBytes = ReadAll(jobs + "Clip_0003.tmp_rec");
+    ScriptedMessages boxes;
     EXPECT_EQ(ScanPendingClipExports(), 2);
     EXPECT_TRUE(ReadAll(home.File("Lumora.log")).contains("CLCE8332"));
+    // The unreadable job is named with why, once however often the list is
+    // read again, and kept.
+    ReadFault damage;
+    QStringList none;
+    ASSERT_FALSE(ReadEncryptedTextFile(jobs + "Clip_0003.tmp_rec", &none, nullptr, QString(), &damage));
+    ASSERT_TRUE(damage.Any());
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].title, LangText[1119]);
+    EXPECT_TRUE(boxes.asked[0].text.contains(
+        LangText[9950].arg(QDir::toNativeSeparators(jobs + "Clip_0003.tmp_rec"), ReadFaultText(damage))))
+        << boxes.asked[0].text.toStdString();
+    EXPECT_EQ(ReadAll(jobs + "Clip_0003.tmp_rec"), damagedBytes);
 
     // Listed into the export tree when the options window is open.
     TForm_Options options(Form2);
     EXPECT_EQ(ScanPendingClipExports(), 2);
+    EXPECT_EQ(boxes.asked.size(), 1);
     QTreeWidget *tree = options.TV_ExportClips;
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *group = tree->topLevelItem(0);
@@ -748,7 +764,7 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     }
 
     // The exit question counts them.
-    ScriptedMessages boxes;
+    boxes.asked.clear();
     boxes.answers = {QMessageBox::No, QMessageBox::Cancel};
     Form2->BtnFormMaxClick();
     ASSERT_EQ(boxes.asked.size(), 2);

@@ -184,7 +184,13 @@ public:
     void SaveTeamDatabaseFile(int ignored, int column, int matchRow);
     void Timer_GuardarTimer();
     void BtnFormMaxMouseEnter();
+    // Closes the analysis, asking first to save what is unsaved: as hide()
+    // and close() do (FormHide runs on every hide but a minimise's and the
+    // screen-only one's).
     void BtnFormMaxClick();
+    // Takes the window off the screen only: nothing is asked, nothing
+    // emptied; show() brings it back as it was (the report's show).
+    void HideForScreen();
     // The top bar's other window buttons, its double-click (the about box)
     // and the centring on the window's own screen (Unit_LumoSave.cpp).
     void BtnFormMinClick();
@@ -949,6 +955,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Set while the window hides only from the screen.
+    bool HidingForScreen = false;
     void CreateTopBar();
     void CreateWorkspace();
     void CreateTeamsPanel();

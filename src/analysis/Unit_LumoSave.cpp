@@ -34,6 +34,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace LumoParts;
 
@@ -208,11 +209,19 @@ void TForm_Lumo::FormResize()
     move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
 }
 
+void TForm_Lumo::HideForScreen()
+{
+    const bool hiding = std::exchange(HidingForScreen, true);
+    hide();
+    HidingForScreen = hiding;
+}
+
 void TForm_Lumo::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Minimising hides the window too, but only a real hide closes the analysis.
-    if (!event->spontaneous())
+    // Minimising hides the window too, and so does the report's show for the
+    // time it runs: only a real hide closes the analysis.
+    if (!event->spontaneous() && !HidingForScreen)
         FormHide();
 }
 

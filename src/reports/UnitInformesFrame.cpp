@@ -31,6 +31,7 @@
 #include <QToolButton>
 
 #include <optional>
+#include <utility>
 
 std::function<QSize()> TForm_Informe1::ScreenSize;
 
@@ -206,6 +207,10 @@ void TForm_Informe1::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     FormHide();
+    // An analysis the show took off the screen comes back however the report
+    // closed, with its unsaved work: its own close asks about that.
+    if (std::exchange(ShowHidAnalysis, false) && Form_Lumo.Existing())
+        Form_Lumo->show();
     // However the report closed, an analysis beside it takes the whole place
     // and its own layout back.
     if (TForm_Lumo *lumo = Form_Lumo.Existing())

@@ -4,6 +4,9 @@
 // the analysis keeps its own window buttons.
 #include "JourneyOutputs.h"
 
+#include "app/LanguageTable.h"
+
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 using namespace journey;
@@ -121,4 +124,124 @@ TEST(Journey, AnalysisBesideAReportAndOnItsOwn)
 
     ScriptedMessages unsaved(QMessageBox::No);
     a->hide();
+}
+
+namespace {
+
+// The start frames of the events the match's record holds on disk.
+QStringList StoredEventStarts(const Club &club)
+{
+    QStringList text, starts;
+    EXPECT_TRUE(ReadEncryptedTextFile(club.Record(), &text));
+    for (qsizetype i = text.indexOf("#EVENTOS REGISTRADOS#") + 1; i > 0 && i < text.size(); ++i) {
+        if (text[i].startsWith("##") || text[i].section(u';', 4, 4).isEmpty())
+            break;
+        starts << text[i].section(u';', 4, 4);
+    }
+    return starts;
+}
+
+// The start frames of the events the analysis window holds.
+QStringList HeldEventStarts(TForm_Lumo *a)
+{
+    QStringList starts;
+    const TextTable &grid = a->HyperGrid_Eventos;
+    for (int row = 1; row < EventListEnd(grid); ++row)
+        starts << grid.Cell(EventCol::Start, row);
+    return starts;
+}
+
+} // namespace
+
+// A report's show started beside an analysis holding unsaved work (a
+// sequence's comment typed beside the report): the show takes the analysis
+// off the screen only. Left, the analysis is back with every sequence and
+// the comment, nothing asked; the next save writes them, and a comment
+// typed for the match afterwards is saved too.
+TEST(Journey, AShowBesideAnUnsavedAnalysisLeavesItAsItWas)
+{
+    const Sitting sitting;
+    const Club club;
+    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
+    TForm_Lumo *a = Form_Lumo;
+    ScriptedMessages boxes(QMessageBox::Ok);
+    CutSequence(a, 400, 450);
+    CutSequence(a, 600, 650);
+    Click(a->Btn_AplicLumo_Guardar2);
+    Click(a->BtnFormMax);
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Presion")));
+    TForm_Informe1 *r = Form_Informe1;
+    ExpectBeside(a, r);
+
+    // The second sequence's comment typed beside the report, not saved yet.
+    const QStringList held = HeldEventStarts(a);
+    ASSERT_EQ(held, QStringList({"400", "600"}));
+    const QStringList shown = Events(a);
+    ASSERT_EQ(shown.size(), 2);
+    ClickNode(a->TreeView_Eventos, shown[1]);
+    Type(a->Memo_ComentarioEvento, QStringLiteral("Robo alto"));
+    ASSERT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(TableStore::MatchUnsaved, 0), "1");
+
+    // The show from the cover, left with Esc.
+    ClickNode(r->TV_Esquema, "PORTADA");
+    ASSERT_TRUE(WaitInFront(r));
+    Key(r->windowHandle(), Qt::Key_F9);
+    ASSERT_EVENTUALLY(r->ShowRunning, 5000);
+    EXPECT_FALSE(a->isVisible()) << "the show covers the analysis";
+    Key(r->windowHandle(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!r->ShowRunning, 5000);
+
+    // The analysis is back beside the report exactly as it was.
+    ASSERT_TRUE(a->isVisible());
+    ExpectBeside(a, r);
+    EXPECT_EQ(HeldEventStarts(a), held);
+    EXPECT_EQ(Events(a), shown);
+    EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), "Robo alto");
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+    EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(TableStore::MatchUnsaved, 0), "1");
+
+    // The comment left for the event tree, the next save (the autosave's)
+    // writes every sequence and the comment.
+    ClickNode(a->TreeView_Eventos, shown[0]);
+    a->Timer_GuardarTimer();
+    EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(TableStore::MatchUnsaved, 0), "");
+    EXPECT_EQ(StoredEventStarts(club), held);
+    QStringList text;
+    ASSERT_TRUE(ReadEncryptedTextFile(club.Record(), &text));
+    EXPECT_TRUE(text.join(u'\n').contains("$Robo alto$"));
+
+    // A comment typed for the match afterwards is saved too.
+    ClickNode(a->TreeView_Eventos, a->TreeView_Eventos->Items()->GetFirstNode()->Text());
+    ASSERT_EQ(a->TreeView_Eventos->Selected()->Level(), 0);
+    Type(a->Memo_ComentarioEvento, QStringLiteral("Buena presion"));
+    ClickNode(a->TreeView_Eventos, shown[0]);
+    a->Timer_GuardarTimer();
+    ASSERT_TRUE(ReadEncryptedTextFile(club.Record(), &text));
+    EXPECT_TRUE(text.join(u'\n').contains("$Buena presion$"));
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+
+    // A show broken into by the report's close (the program's end closes
+    // the report first): the analysis is back, on its own, with its unsaved
+    // work for its own close to ask about.
+    ClickNode(a->TreeView_Eventos, shown[1]);
+    Type(a->Memo_ComentarioEvento, QStringLiteral(" y rapido"));
+    ClickNode(r->TV_Esquema, "PORTADA");
+    ASSERT_TRUE(WaitInFront(r));
+    Key(r->windowHandle(), Qt::Key_F9);
+    ASSERT_EVENTUALLY(r->ShowRunning, 5000);
+    ASSERT_FALSE(a->isVisible());
+    r->hide();
+    ASSERT_TRUE(a->isVisible());
+    EXPECT_EQ(a->geometry(), Form2->geometry());
+    EXPECT_EQ(HeldEventStarts(a), held);
+    EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(TableStore::MatchUnsaved, 0), "1");
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+    {
+        ScriptedMessages keep(QMessageBox::Yes);
+        a->hide();
+        ASSERT_EQ(keep.asked.size(), 1);
+        EXPECT_EQ(keep.asked[0].text, LangText[1026]);
+    }
+    ASSERT_TRUE(ReadEncryptedTextFile(club.Record(), &text));
+    EXPECT_TRUE(text.join(u'\n').contains(" y rapido"));
 }

@@ -158,8 +158,9 @@ void TForm_Lumo::BtnFormMaxMouseEnter()
     BtnFormMax->raise();
     BtnFormMax->setIcon(Pictures().ImageList_Btn16.Get(41));
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
-    // The open report is saved with the analysis once the reports window
-    // has its save command.
+    // The report shown beside the analysis is saved with it.
+    if (ReportWindowVisible())
+        Form_Informe1->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
 }
 
 void TForm_Lumo::BtnFormMaxClick()

@@ -5,6 +5,7 @@
 #include "JourneyOutputs.h"
 
 #include "app/LanguageTable.h"
+#include "canvas/DiagramView.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -244,4 +245,121 @@ TEST(Journey, AShowBesideAnUnsavedAnalysisLeavesItAsItWas)
     }
     ASSERT_TRUE(ReadEncryptedTextFile(club.Record(), &text));
     EXPECT_TRUE(text.join(u'\n').contains(" y rapido"));
+}
+
+namespace {
+
+// The report laid out on its own: its window buttons and its three modes
+// within reach.
+void ExpectReportOnItsOwn(TForm_Informe1 *r)
+{
+    ASSERT_TRUE(r->isVisible());
+    QCoreApplication::processEvents();
+    for (QWidget *w : {static_cast<QWidget *>(r->BtnFormMax), static_cast<QWidget *>(r->BtnFormMin),
+                       static_cast<QWidget *>(r->Btn_Config_FormInformes), static_cast<QWidget *>(r->Btn_Informe_Info2),
+                       static_cast<QWidget *>(r->Btn_Informe_Diapo2), static_cast<QWidget *>(r->Btn_Informe_Play2)})
+        EXPECT_TRUE(Reachable(w)) << w->objectName().toStdString();
+}
+
+// Both windows side by side and within reach: the analysis' own window
+// buttons and modes, the report's modes and its configuration button.
+void ExpectBothUsable(TForm_Lumo *a, TForm_Informe1 *r)
+{
+    ExpectBeside(a, r);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(a->geometry().intersects(r->geometry().adjusted(0, 0, -1, 0))) << "the windows do not overlap";
+    for (QWidget *w : {static_cast<QWidget *>(a->BtnFormMax), static_cast<QWidget *>(a->BtnFormMin),
+                       static_cast<QWidget *>(a->TreeView_Eventos),
+                       static_cast<QWidget *>(r->Btn_Config_FormInformes), static_cast<QWidget *>(r->Btn_Informe_Diapo2),
+                       static_cast<QWidget *>(r->Btn_Informe_Play2)})
+        EXPECT_TRUE(Reachable(w)) << w->objectName().toStdString();
+}
+
+} // namespace
+
+// The analysis beside a report minimised by its own button and restored in
+// either order, then closed by the window system and by its button: each
+// window stays laid out and within reach, and the close button saves the
+// report beside with the analysis.
+TEST(Journey, AnalysisMinimisedRestoredAndClosedBesideAReport)
+{
+    const Sitting sitting;
+    const Club club;
+    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
+    TForm_Lumo *a = Form_Lumo;
+    ScriptedMessages boxes(QMessageBox::Ok);
+    CutSequence(a, 400, 450);
+    Click(a->Btn_AplicLumo_Guardar2);
+    Click(a->BtnFormMax);
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Primero")));
+    TForm_Informe1 *r = Form_Informe1;
+    ExpectBothUsable(a, r);
+    const QRect place = r->geometry();
+
+    // 1. "_": the program goes down as a whole. The report restored first
+    // stands in its place with its own window buttons and modes; the
+    // analysis restored then comes beside it.
+    Click(a->BtnFormMin);
+    ASSERT_TRUE(a->isMinimized() && r->isMinimized());
+    r->showNormal();
+    Snapshot(r, "minimised1");
+    EXPECT_EQ(r->geometry(), place);
+    ExpectReportOnItsOwn(r);
+    a->showNormal();
+    Snapshot(r, "restored1");
+    ExpectBothUsable(a, r);
+
+    // 2. The other way round: the analysis first, then the report.
+    Click(a->BtnFormMin);
+    a->showNormal();
+    EXPECT_FALSE(a->geometry().intersects(place.adjusted(0, 0, -1, 0)));
+    r->showNormal();
+    ExpectBothUsable(a, r);
+    Form2->showNormal();
+
+    // 3. The pointer onto the analysis' close button saves the report's
+    // change with the analysis: a triangle drawn on a new slide.
+    Hover(r->TV_Esquema);
+    Click(r->BtnNuevaCarpeta);
+    CommitOutlineLabel(r);
+    Click(r->Btn_NuevaDiapo);
+    CommitOutlineLabel(r);
+    DiagramView *canvas = r->SG_Diapositiva;
+    Hover(canvas);
+    Hover(r->Btn_InsertFormaBasica);
+    Click(r->Btn_Triangulo);
+    const QString triangle = QLatin1String(canvas->Graph().DefaultNodeClass()->name);
+    Drag(canvas, QPoint(canvas->width() * 2 / 5, canvas->height() * 2 / 5), canvas,
+         QPoint(canvas->width() * 3 / 5, canvas->height() * 3 / 5));
+    ASSERT_TRUE(r->SlideModified());
+    const QString slide = r->CurrentReportFolder + r->CurrentSlideFile;
+    const auto stored = [&] {
+        TDiagramGraph graph;
+        graph.LoadFromFile(slide);
+        QStringList classes;
+        for (const TGraphObject *o : graph.Objects())
+            classes << QLatin1String(o->Class().name);
+        return classes;
+    };
+    ASSERT_FALSE(stored().contains(triangle));
+    Hover(a->BtnFormMax);
+    EXPECT_FALSE(r->SlideModified());
+    EXPECT_TRUE(stored().contains(triangle)) << "the slide is saved with the analysis";
+
+    // 4. Closed by the window system (Alt+F4): the report takes the whole
+    // place, on its own.
+    ASSERT_TRUE(a->close());
+    EXPECT_EQ(r->geometry(), Form2->geometry());
+    ExpectReportOnItsOwn(r);
+
+    // 5. The analysis loaded beside the report again, closed by its button.
+    Click(r->BtnFormMax);
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Segundo")));
+    ExpectBothUsable(a, r);
+    Click(a->BtnFormMax);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(r->geometry(), Form2->geometry());
+    ExpectReportOnItsOwn(r);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+    Click(r->BtnFormMax);
 }

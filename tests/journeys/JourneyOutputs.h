@@ -164,6 +164,15 @@ inline void NewReportOnTheMatch(const QString &name)
     ASSERT_TRUE(WaitInFront(Form_Informe1));
 }
 
+// The outline's label opened for naming a new node, taken as proposed.
+inline void CommitOutlineLabel(TForm_Informe1 *r)
+{
+    for (QLineEdit *e : r->TV_Esquema->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            Key(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 // The report named `name` opened for editing from its tile on the reports
 // desk: the pointer over its name, the edit button.
 inline void OpenReportFromDesk(const QString &name)

@@ -15,15 +15,6 @@ using namespace journey;
 
 namespace {
 
-// The outline's label opened for naming a new node, taken as proposed.
-void CommitOutlineLabel(TForm_Informe1 *r)
-{
-    for (QLineEdit *e : r->TV_Esquema->viewport()->findChildren<QLineEdit *>())
-        if (e->isVisible())
-            Key(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
 // The classes of the objects a slide holds, in order.
 QStringList SlideClasses(const TDiagramGraph &slide)
 {

@@ -193,7 +193,8 @@ public:
     // screen-only one's).
     void BtnFormMaxClick();
     // Takes the window off the screen only: nothing is asked, nothing
-    // emptied; show() brings it back as it was (the report's show).
+    // emptied, the match's player paused; show() brings it back as it was
+    // (the report's show).
     void HideForScreen();
     // The top bar's other window buttons, its double-click (the about box)
     // and the centring on the window's own screen (Unit_LumoSave.cpp).

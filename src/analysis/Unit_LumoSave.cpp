@@ -243,6 +243,9 @@ void TForm_Lumo::HideForScreen()
     const bool hiding = std::exchange(HidingForScreen, true);
     hide();
     HidingForScreen = hiding;
+    // Unseen, the match must not go on playing (and sounding) under the show.
+    if (CurrentPlayer)
+        CurrentPlayer->PausePlayer();
 }
 
 void TForm_Lumo::hideEvent(QHideEvent *event)

@@ -183,18 +183,30 @@ TEST(Journey, AShowBesideAnUnsavedAnalysisLeavesItAsItWas)
     Type(a->Memo_ComentarioEvento, QStringLiteral("Robo alto"));
     ASSERT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(TableStore::MatchUnsaved, 0), "1");
 
+    // The analysis as it stands, its match playing.
+    const QRect place = a->geometry();
+    const int layout = a->WorkspaceLayout;
+    const RichTreeNode *selected = a->TreeView_Eventos->Selected();
+    a->CurrentPlayer->RunPlayer();
+
     // The show from the cover, left with Esc.
     ClickNode(r->TV_Esquema, "PORTADA");
     ASSERT_TRUE(WaitInFront(r));
     Key(r->windowHandle(), Qt::Key_F9);
     ASSERT_EVENTUALLY(r->ShowRunning, 5000);
     EXPECT_FALSE(a->isVisible()) << "the show covers the analysis";
+    EXPECT_EQ(a->CurrentPlayer->PlayerState(), ps_Paused) << "the match is not heard under the show";
+    const int64_t frame = a->CurrentPlayer->PlayerFramePosition();
     Key(r->windowHandle(), Qt::Key_Escape);
     ASSERT_EVENTUALLY(!r->ShowRunning, 5000);
 
     // The analysis is back beside the report exactly as it was.
     ASSERT_TRUE(a->isVisible());
     ExpectBeside(a, r);
+    EXPECT_EQ(a->geometry(), place);
+    EXPECT_EQ(a->WorkspaceLayout, layout);
+    EXPECT_EQ(a->TreeView_Eventos->Selected(), selected);
+    EXPECT_EQ(a->CurrentPlayer->PlayerFramePosition(), frame);
     EXPECT_EQ(HeldEventStarts(a), held);
     EXPECT_EQ(Events(a), shown);
     EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), "Robo alto");

@@ -186,8 +186,19 @@ public:
     // match row; throws when it cannot be written.
     void SaveTeamDatabaseFile(int ignored, int column, int matchRow);
     void Timer_GuardarTimer();
+    // A save nobody asked for in person (the autosave, the pointer coming
+    // onto the close button): a failure already told, for the same file and
+    // the same reason, is not told again until that file has been saved.
+    void AutomaticSave();
     void BtnFormMaxMouseEnter();
+    // Closes the analysis, asking first to save what is unsaved: as hide()
+    // and close() do (FormHide runs on every hide but a minimise's and the
+    // screen-only one's).
     void BtnFormMaxClick();
+    // Takes the window off the screen only: nothing is asked, nothing
+    // emptied, the match's player paused; show() brings it back as it was
+    // (the report's show).
+    void HideForScreen();
     // The top bar's other window buttons, its double-click (the about box)
     // and the centring on the window's own screen (Unit_LumoSave.cpp).
     void BtnFormMinClick();
@@ -955,6 +966,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Saving (Unit_LumoSave.cpp): set while the window hides only from the
+    // screen, and while a save runs that nobody asked for in person.
+    bool HidingForScreen = false;
+    bool SavingUnasked = false;
+    // Per file, the reason of the last save failure told and not yet
+    // followed by a save of that file.
+    QHash<QString, QString> SaveFailuresTold;
+    void TellSaveFailure(const QString &file, const QString &reason, bool recordWritten);
     void CreateTopBar();
     void CreateWorkspace();
     void CreateTeamsPanel();

@@ -34,6 +34,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace LumoParts;
 
@@ -112,30 +113,47 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
                 throw std::runtime_error(why.toStdString());
             matches.SetCell(TableStore::MatchUnsaved, r, QString());
             recordWritten = true;
+            SaveFailuresTold.remove(file);
             for (const int column : {1, 2}) {
                 const QString team = matches.Cell(column, r);
                 file = IsValidPathName(team) ? TForm_Datos::CurrentPlace().RivalFilePath(team) : team;
                 SaveTeamDatabaseFile(0, column, r);
+                SaveFailuresTold.remove(file);
             }
         } catch (const std::exception &e) {
             // This match alone: it keeps its mark unless its record was
             // written, and the others are still saved.
-            {
-                ModalBoxScope modal(this);
-                QApplication::restoreOverrideCursor();
-                if (recordWritten)
-                    TellFilesNotSaved({file});
-                else if (file.isEmpty())
-                    ShowMessage(MsgIcon::Warning, LangText[1037], LangText[1014]);
-                else
-                    ShowMessage(MsgIcon::Warning, LangText[1037] + u'\n' + QDir::toNativeSeparators(file),
-                                LangText[1014]);
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            }
-            WriteLog(QStringLiteral("Exception: GUAR2773 ") + QString::fromLocal8Bit(e.what()));
+            const QString why = QString::fromLocal8Bit(e.what());
+            TellSaveFailure(file, why, recordWritten);
+            WriteLog(QStringLiteral("Exception: GUAR2773 ") + why);
         }
     }
     Form_Datos->SaveUserOptions();
+}
+
+void TForm_Lumo::TellSaveFailure(const QString &file, const QString &reason, bool recordWritten)
+{
+    // The reason as the write gave it, without the file it names first: the
+    // box names the file on its own line.
+    QString cause = reason;
+    if (!file.isEmpty() && cause.startsWith(file + QStringLiteral(": ")))
+        cause.remove(0, file.size() + 2);
+    // Told once while it lasts to a save nobody asked for: told at every
+    // autosave or every time the pointer comes onto the close button, it
+    // would take the click meant for the window.
+    const auto told = SaveFailuresTold.constFind(file);
+    if (SavingUnasked && told != SaveFailuresTold.cend() && *told == cause)
+        return;
+    SaveFailuresTold.insert(file, cause);
+    ModalBoxScope modal(this);
+    QApplication::restoreOverrideCursor();
+    QString text = recordWritten ? FilesNotSavedMessage({file})
+                   : file.isEmpty() ? LangText[1037]
+                                    : LangText[1037] + u'\n' + QDir::toNativeSeparators(file);
+    if (!cause.isEmpty())
+        text += u'\n' + cause;
+    ShowMessage(MsgIcon::Warning, text, LangText[1014]);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TForm_Lumo::Btn_AplicLumo_Guardar2MouseLeave()
@@ -149,6 +167,17 @@ void TForm_Lumo::Timer_GuardarTimer()
 {
     if (ModalBoxOpen || SavingAnalysis || Program().TeamSeasonName.isEmpty())
         return;
+    AutomaticSave();
+}
+
+void TForm_Lumo::AutomaticSave()
+{
+    const bool unasked = std::exchange(SavingUnasked, true);
+    struct Restore {
+        bool &flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{SavingUnasked, unasked};
     Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
 }
 
@@ -156,9 +185,10 @@ void TForm_Lumo::BtnFormMaxMouseEnter()
 {
     BtnFormMax->raise();
     BtnFormMax->setIcon(Pictures().ImageList_Btn16.Get(41));
-    Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
-    // The open report is saved with the analysis once the reports window
-    // has its save command.
+    AutomaticSave();
+    // The report shown beside the analysis is saved with it.
+    if (ReportWindowVisible())
+        Form_Informe1->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
 }
 
 void TForm_Lumo::BtnFormMaxClick()
@@ -208,11 +238,22 @@ void TForm_Lumo::FormResize()
     move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
 }
 
+void TForm_Lumo::HideForScreen()
+{
+    const bool hiding = std::exchange(HidingForScreen, true);
+    hide();
+    HidingForScreen = hiding;
+    // Unseen, the match must not go on playing (and sounding) under the show.
+    if (CurrentPlayer)
+        CurrentPlayer->PausePlayer();
+}
+
 void TForm_Lumo::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Minimising hides the window too, but only a real hide closes the analysis.
-    if (!event->spontaneous())
+    // Minimising hides the window too, and so does the report's show for the
+    // time it runs: only a real hide closes the analysis.
+    if (!event->spontaneous() && !HidingForScreen)
         FormHide();
 }
 

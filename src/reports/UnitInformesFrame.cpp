@@ -32,6 +32,7 @@
 #include <QToolButton>
 
 #include <optional>
+#include <utility>
 
 std::function<QSize()> TForm_Informe1::ScreenSize;
 
@@ -51,13 +52,15 @@ QSize CurrentScreenSize(const QWidget *w)
     return s ? s->size() : QSize(1920, 1080);
 }
 
-// The analysis window stands beside the report: shown, and laid out for
-// the place the report leaves it (a report opened over an analysis on its
-// own covers it, and stands alone itself).
+// The analysis window stands beside the report: shown (a minimised window
+// is still visible to Qt, but gives the report nothing to reach it by), and
+// laid out for the place the report leaves it (a report opened over an
+// analysis on its own covers it, and stands alone itself).
 bool AnalysisBeside()
 {
     const TForm_Lumo *lumo = Form_Lumo.Existing();
-    return lumo && lumo->isVisible() && (lumo->WorkspaceLayout == 8 || lumo->WorkspaceLayout == 9);
+    return lumo && lumo->isVisible() && !lumo->isMinimized()
+           && (lumo->WorkspaceLayout == 8 || lumo->WorkspaceLayout == 9);
 }
 
 // A picture of the main window's lists; until that list holds the index, the
@@ -208,6 +211,10 @@ void TForm_Informe1::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     FormHide();
+    // An analysis the show took off the screen comes back however the report
+    // closed, with its unsaved work: its own close asks about that.
+    if (std::exchange(ShowHidAnalysis, false) && Form_Lumo.Existing())
+        Form_Lumo->show();
     // However the report closed, an analysis beside it takes the whole place
     // and its own layout back.
     if (TForm_Lumo *lumo = Form_Lumo.Existing())
@@ -270,8 +277,11 @@ bool TForm_Informe1::eventFilter(QObject *watched, QEvent *event)
         FollowAnalysisWindow();
         // The analysis beside the report closed: the report takes the whole
         // place again, laid out anew with its own title buttons and its slide
-        // fitted to the wider panel. (The show hides the analysis itself.)
-        if (event->type() == QEvent::Hide && isVisible() && !ShowRunning && !ShowHidAnalysis)
+        // fitted to the wider panel. A minimised analysis (a hide the window
+        // system sends) comes back to its place beside the report, which
+        // keeps its own; the show hides the analysis itself.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && isVisible() && !ShowRunning
+            && !ShowHidAnalysis)
             TakeWholePlace();
     }
     if (event->type() == QEvent::Resize) {

@@ -305,9 +305,11 @@ void TForm_Informe1::PlayPresentacionExecute()
         TV_EsquemaChange(items->Selected());
 
         lock.emplace(RedrawLockOwner(), 39, this);
+        // Off the screen for the show only: the analysis keeps its events and
+        // its unsaved work, and nothing is asked.
         ShowHidAnalysis = Form_Lumo.IsVisible();
         if (ShowHidAnalysis)
-            Form_Lumo->hide();
+            Form_Lumo->HideForScreen();
         RichTreeNode *node = items->Selected();
         if (WindowMode() != 3) {
             Btn_Informe_Diapo2Click();

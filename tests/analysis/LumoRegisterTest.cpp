@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace EventCol;
@@ -350,9 +351,11 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
     }
     QFile::setPermissions(a.MatchFolder("Partido1"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(answers.asked.size(), 2);
-    // Each message names the file that could not be written.
-    EXPECT_EQ(answers.asked[0].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido1")));
-    EXPECT_EQ(answers.asked[1].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido2")));
+    // Each message names the file that could not be written, and why.
+    EXPECT_TRUE(answers.asked[0].text.startsWith(LangText[1037] + "\n"
+                                                 + QDir::toNativeSeparators(a.RecordPath("Partido1")) + "\n"));
+    EXPECT_TRUE(answers.asked[1].text.startsWith(LangText[1037] + "\n"
+                                                 + QDir::toNativeSeparators(a.RecordPath("Partido2")) + "\n"));
     EXPECT_EQ(answers.asked[0].title, LangText[1014]);
     EXPECT_EQ(answers.asked[0].icon, MsgIcon::Warning);
     EXPECT_EQ(a.Matches().Cell(40, 0), "1");
@@ -369,6 +372,111 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
     EXPECT_EQ(a.Matches().Cell(40, 1), "1");
     EXPECT_EQ(answers.asked.size(), 1);
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: GUAR2773 "));
+}
+
+namespace {
+// The reason the log gives for the last failed write of `path`.
+QString LoggedReason(const QString &path)
+{
+    const QStringList lines = QString::fromUtf8(ReadAll(ErrorLogPath())).split(u'\n');
+    const QString head = QStringLiteral("Exception: GUAR2773 ") + path + QStringLiteral(": ");
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (const qsizetype at = lines[i].indexOf(head); at >= 0)
+            return lines[i].mid(at + head.size()).trimmed();
+    return {};
+}
+
+// The pointer brought onto the window's close button, then away from it.
+void PassOverCloseButton(TForm_Lumo *w)
+{
+    QWindow *window = w->windowHandle();
+    const QPoint on = w->BtnFormMax->mapTo(w, w->BtnFormMax->rect().center());
+    QTest::mouseMove(window, on);
+    QTest::mouseMove(window, on - QPoint(0, on.y() - w->height() / 2));
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+TEST(LumoSave, WhileSavesFailTheCloseIsReachedAndEachFailureIsToldOnceWithItsReason)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    const QString record = a.RecordPath("Partido1");
+    const QString folder = a.MatchFolder("Partido1").chopped(1);
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    w->resize(1200, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ScriptedMessages answers(QMessageBox::Ok);
+    const auto told = [&](int box) { return answers.asked.value(box).text; };
+    const auto saveOverAndOver = [&] {
+        for (int pass = 0; pass < 3; ++pass) {
+            PassOverCloseButton(w);
+            w->Timer_GuardarTimer();
+        }
+    };
+
+    // The match folder cannot take the record (a file stands in its place):
+    // the first save that fails tells it, with the reason the log has; the
+    // pointer coming onto the close button again and again, and the
+    // autosave, tell it no more.
+    ASSERT_TRUE(QDir().mkpath(a.place.Folder() + "Match_DataBase"));
+    ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+    saveOverAndOver();
+    ASSERT_EQ(answers.asked.size(), 1);
+    const QString blocked = LoggedReason(record);
+    ASSERT_FALSE(blocked.isEmpty());
+    EXPECT_EQ(told(0), LangText[1037] + "\n" + QDir::toNativeSeparators(record) + "\n" + blocked);
+    EXPECT_EQ(answers.asked[0].title, LangText[1014]);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1");
+
+    // Another condition (the disk takes nothing more) is told once in its turn.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        WritesFail full;
+        saveOverAndOver();
+    }
+    ASSERT_EQ(answers.asked.size(), 2);
+    const QString reason = told(1).section(u'\n', 2);
+    EXPECT_EQ(told(1).section(u'\n', 0, 1), LangText[1037] + "\n" + QDir::toNativeSeparators(record));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_NE(reason, blocked);
+
+    // The "Guardar" the user presses always says that the save failed.
+    {
+        WritesFail full;
+        w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    }
+    EXPECT_EQ(answers.asked.size(), 3);
+
+    // The close is reached: its question comes, and answered No it closes.
+    answers.answers = {QMessageBox::No};
+    {
+        WritesFail full;
+        const QPoint close = w->BtnFormMax->mapTo(w, w->BtnFormMax->rect().center());
+        QTest::mouseMove(w->windowHandle(), close);
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, close);
+    }
+    ASSERT_EQ(answers.asked.size(), 4);
+    EXPECT_EQ(told(3), LangText[1026]);
+    EXPECT_FALSE(w->isVisible());
+
+    // Once a save has written the file, its failure is told again.
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    w->InsertEvent(PlainEvent, 1, 60, 0, 0, 12, 11);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+    w->Timer_GuardarTimer();
+    w->Timer_GuardarTimer();
+    ASSERT_EQ(answers.asked.size(), 5);
+    EXPECT_EQ(told(4), told(0));
+    EXPECT_EQ(w->ModalBoxOpen, 0);
 }
 
 TEST(LumoSave, HidingAsksAndNeverLetsTheAutosaveWriteAnEmptiedRegister)

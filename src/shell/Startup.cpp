@@ -4,6 +4,7 @@
 #include "reports/UnitInformes.h"
 #include "app/AppInfo.h"
 #include "app/ErrorLog.h"
+#include "platform/EmptyPaste.h"
 #include "platform/video/EngineLog.h"
 #include "shell/Calend.h"
 #include "shell/SessionEnd.h"
@@ -53,6 +54,7 @@ private:
 bool CreateStartWindows()
 {
     SetEngineLogWriter([](const QString &line) { WriteLog(line); });
+    IgnorePastesOfNothing();
     FormSplash = new TFormSplash();
     QApplication::setApplicationName(ProductTitle());
     FormSplash->PlaceOnScreen();

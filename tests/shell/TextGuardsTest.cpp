@@ -309,6 +309,65 @@ TEST(TextGuards, EveryGuardedEditorRefusesWithTheReasonTypedPastedAndDropped)
     EXPECT_GT(tried, 150);
 }
 
+// A paste from a clipboard that offers nothing at all (the X clipboard and
+// selection while nobody owns them), into every editor of every window, by
+// each key that pastes and by the middle button where there is a selection:
+// nothing changes and the program goes on. A paste of text still pastes.
+TEST(TextGuards, APasteOfNothingLeavesEveryEditorAsItWas)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    OpenSeason();
+    QClipboard *clipboard = QApplication::clipboard();
+    const auto offerNothing = [clipboard] {
+        clipboard->setMimeData(new QMimeData);
+        if (clipboard->supportsSelection())
+            clipboard->setMimeData(new QMimeData, QClipboard::Selection);
+    };
+    int tried = 0;
+    VisitEveryWindow([&](const QString &where, QWidget *window) {
+        QCoreApplication::processEvents();
+        for (QWidget *editor : EditorsOf(window)) {
+            if (qobject_cast<QAbstractItemView *>(editor) || !editor->isEnabled())
+                continue;
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            auto *plain = qobject_cast<QPlainTextEdit *>(editor);
+            auto *rich = qobject_cast<QTextEdit *>(editor);
+            const auto text = [&] { return line ? line->text() : plain ? plain->toPlainText() : rich->toPlainText(); };
+            const QString before = text();
+            const std::pair<const char *, std::function<void()>> ways[] = {
+                {"Ctrl+V", [&] { QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier); }},
+                {"Shift+Insert", [&] { QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier); }},
+                {"Ctrl+Shift+Insert",
+                 [&] { QTest::keyClick(editor, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier); }},
+                {"middle button",
+                 [&] {
+                     QWidget *area = plain ? plain->viewport() : rich ? rich->viewport() : editor;
+                     QTest::mouseClick(area, Qt::MiddleButton, {}, QPoint(4, 4));
+                 }},
+            };
+            for (const auto &[way, paste] : ways) {
+                SCOPED_TRACE((where + ": " + PathOf(editor) + ", " + way).toStdString());
+                ++tried;
+                ScriptedMessages boxes;
+                offerNothing();
+                paste();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(text(), before);
+                EXPECT_TRUE(boxes.asked.isEmpty());
+            }
+        }
+    });
+    EXPECT_GT(tried, 300);
+
+    QPlainTextEdit memo;
+    clipboard->setText(QStringLiteral("Hola"));
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo.toPlainText(), "Hola");
+    clipboard->clear();
+}
+
 namespace {
 // Answers every box as a person does: while it is up the box has the
 // keyboard, taken from the window below (which has it back after), and the

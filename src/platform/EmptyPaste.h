@@ -1,0 +1,9 @@
+#pragma once
+
+// The text boxes of many lines (QTextEdit, QPlainTextEdit) of the Qt in use
+// end the program when they paste from a clipboard that offers no format at
+// all, as the X clipboard and selection do while nobody owns them: Ctrl+V,
+// Shift+Insert or the middle button with nothing copied. There is nothing to
+// paste then, and the key or the click is taken from every such box of the
+// program before it reaches it. Set once; later calls do nothing.
+void IgnorePastesOfNothing();

@@ -289,6 +289,16 @@ void ExpectBothUsable(TForm_Lumo *a, TForm_Informe1 *r)
         EXPECT_TRUE(Reachable(w)) << w->objectName().toStdString();
 }
 
+// A sequence of the match saved in the analysis `a`, which closes; a report
+// opened then on the match has the analysis beside it.
+void OpenReportBesideTheAnalysis(TForm_Lumo *a)
+{
+    CutSequence(a, 400, 450);
+    Click(a->Btn_AplicLumo_Guardar2);
+    Click(a->BtnFormMax);
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Primero")));
+}
+
 } // namespace
 
 // On X with no window manager nothing can minimise a window: each window's
@@ -307,10 +317,7 @@ TEST(DISABLED_JourneyOnX, MinimisingWithoutAWindowManager)
     ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
-    CutSequence(a, 400, 450);
-    Click(a->Btn_AplicLumo_Guardar2);
-    Click(a->BtnFormMax);
-    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Primero")));
+    ASSERT_NO_FATAL_FAILURE(OpenReportBesideTheAnalysis(a));
     TForm_Informe1 *r = Form_Informe1;
     const QRect place = r->geometry();
     ExpectBothUsable(a, r);
@@ -345,10 +352,7 @@ TEST(Journey, AnalysisMinimisedRestoredAndClosedBesideAReport)
     ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
-    CutSequence(a, 400, 450);
-    Click(a->Btn_AplicLumo_Guardar2);
-    Click(a->BtnFormMax);
-    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Primero")));
+    ASSERT_NO_FATAL_FAILURE(OpenReportBesideTheAnalysis(a));
     TForm_Informe1 *r = Form_Informe1;
     ExpectBothUsable(a, r);
     const QRect place = r->geometry();

@@ -13,6 +13,7 @@
 #include "platform/ProgramIni.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
+#include "platform/WindowMinimise.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/UnitInformes.h"
 #include "setup/UnitConfig.h"
@@ -205,11 +206,14 @@ void TForm_Lumo::BtnFormMaxClick()
 
 void TForm_Lumo::BtnFormMinClick()
 {
-    // The program goes down as a whole: every window it shows.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
+    // The program goes down as a whole: every window it shows; where nothing
+    // can minimise them, every window stays as it is.
+    QWidgetList shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible())
-            w->showMinimized();
+            shown.append(w);
+    if (!MinimiseWindows(shown))
+        return;
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
 }

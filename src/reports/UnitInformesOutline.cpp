@@ -14,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
 #include "platform/TrcTreeView.h"
+#include "platform/WindowMinimise.h"
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
 #include "teams/Unit_DATOS.h"
@@ -505,7 +506,6 @@ void TForm_Informe1::BtnFormMaxClick()
 
 void TForm_Informe1::BtnFormMinClick()
 {
-    if (QWidget *main = MainWindow() ? MainWindowWidget() : window())
-        main->showMinimized();
-    showMinimized();
+    QWidget *main = MainWindow() ? MainWindowWidget() : window();
+    MinimiseWindows({main, this});
 }

@@ -14,6 +14,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/SystemHelpers.h"
+#include "platform/WindowMinimise.h"
 #include "shell/CalendSeason.h"
 #include "shell/SessionEnd.h"
 #include "shell/DeskTiles.h"
@@ -396,7 +397,8 @@ void TForm2::EndSession()
 
 void TForm2::BtnFormMinClick()
 {
-    showMinimized();
+    if (!MinimiseWindows({this}))
+        return;
     if (QWidget *w = focusWidget())
         w->clearFocus();
 }

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <functional>
+
 using namespace journey;
 
 namespace {
@@ -287,7 +289,57 @@ void ExpectBothUsable(TForm_Lumo *a, TForm_Informe1 *r)
         EXPECT_TRUE(Reachable(w)) << w->objectName().toStdString();
 }
 
+// A sequence of the match saved in the analysis `a`, which closes; a report
+// opened then on the match has the analysis beside it.
+void OpenReportBesideTheAnalysis(TForm_Lumo *a)
+{
+    CutSequence(a, 400, 450);
+    Click(a->Btn_AplicLumo_Guardar2);
+    Click(a->BtnFormMax);
+    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Primero")));
+}
+
 } // namespace
+
+// On X with no window manager nothing can minimise a window: each window's
+// "_" leaves every window as it is, not held as minimised, and the report
+// keeps the analysis beside it.
+TEST(Journey, MinimisingWithoutAWindowManagerLeavesTheWindowsAsTheyAre)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_JourneyOnX.MinimisingWithoutAWindowManager");
+}
+
+TEST(DISABLED_JourneyOnX, MinimisingWithoutAWindowManager)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const Sitting sitting;
+    const Club club;
+    ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
+    TForm_Lumo *a = Form_Lumo;
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ASSERT_NO_FATAL_FAILURE(OpenReportBesideTheAnalysis(a));
+    TForm_Informe1 *r = Form_Informe1;
+    const QRect place = r->geometry();
+    ExpectBothUsable(a, r);
+
+    const struct {
+        const char *what;
+        std::function<void()> press;
+    } buttons[] = {
+        {"the analysis' \"_\"", [&] { Click(a->BtnFormMin); }},
+        {"the report's \"_\"", [&] { r->BtnFormMinClick(); }},
+        {"the main window's \"_\"", [&] { Form2->BtnFormMinClick(); }},
+    };
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.what);
+        b.press();
+        QCoreApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isMinimized()) << w->objectName().toStdString();
+        EXPECT_EQ(r->geometry(), place);
+        ExpectBothUsable(a, r);
+    }
+}
 
 // The analysis beside a report minimised by its own button and restored in
 // either order, then closed by the window system and by its button: each
@@ -300,10 +352,7 @@ TEST(Journey, AnalysisMinimisedRestoredAndClosedBesideAReport)
     ASSERT_NO_FATAL_FAILURE(StartWithNewAnalysis(sitting, club));
     TForm_Lumo *a = Form_Lumo;
     ScriptedMessages boxes(QMessageBox::Ok);
-    CutSequence(a, 400, 450);
-    Click(a->Btn_AplicLumo_Guardar2);
-    Click(a->BtnFormMax);
-    ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Primero")));
+    ASSERT_NO_FATAL_FAILURE(OpenReportBesideTheAnalysis(a));
     TForm_Informe1 *r = Form_Informe1;
     ExpectBothUsable(a, r);
     const QRect place = r->geometry();

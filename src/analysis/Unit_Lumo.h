@@ -1,6 +1,7 @@
 #pragma once
 #include "analysis/EventRegister.h"
 #include "analysis/MatchClock.h"
+#include "platform/FileWrites.h"
 #include "platform/ImageList.h"
 #include "platform/TextTable.h"
 #include "widgets/LazyWindow.h"
@@ -174,14 +175,20 @@ public:
     bool SavingAnalysis = false;
     QTimer *Timer_Guardar;
     // Left button: writes every marked match's record and its rival files,
-    // then the user options; any other button only makes the folders.
-    void Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button);
+    // then the user options; any other button only makes the folders. A file
+    // that cannot be written is told in a box, except by the automatic save
+    // (`automatic`) when it was told last time with the same reason.
+    void Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button, bool automatic = false);
     void Btn_AplicLumo_Guardar2MouseLeave();
     // Fills the table store's MemoEventos with the record text of a match row.
     void BuildAnalysisFileText(int matchRow);
     // Rewrites the rival file of the team in `column` (1 home, 2 away) of a
-    // match row; throws when it cannot be written.
-    void SaveTeamDatabaseFile(int ignored, int column, int matchRow);
+    // match row; the result says why it could not be written.
+    WriteResult SaveTeamDatabaseFile(int ignored, int column, int matchRow);
+    // The box last told of each match whose save failed (by its record's
+    // path), until that match is saved: the automatic save, every 30 s,
+    // does not tell the same thing again while nothing changes.
+    QHash<QString, QString> SaveFailuresTold;
     void Timer_GuardarTimer();
     void BtnFormMaxMouseEnter();
     void BtnFormMaxClick();

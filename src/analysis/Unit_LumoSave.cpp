@@ -7,6 +7,7 @@
 #include "analysis/Unit_LumoParts.h"
 #include "widgets/WindowParts.h"
 #include "app/ErrorLog.h"
+#include "app/ReadFaultText.h"
 #include "app/LanguageTable.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
@@ -46,13 +47,13 @@ void MakeAnalysisFolders(const TeamSeasonPlace &place)
         return;
     const QString folder = place.Folder();
     for (const char *sub : {"Match_DataBase", "Team_DataBase", "Report_DataBase", "Video_DataBase"})
-        QDir().mkpath(folder + QLatin1String(sub));
+        MakeFolderPath(folder + QLatin1String(sub));
     QString stem = LangText[LangTextArray::kCurrentAnalysisName];
     const int dot = stem.lastIndexOf(u'.');
     if (dot > 0)
         stem.truncate(dot);
     if (IsValidPathName(stem))
-        QDir().mkpath(folder + QStringLiteral("Match_DataBase/") + stem);
+        MakeFolderPath(folder + QStringLiteral("Match_DataBase/") + stem);
 }
 
 template <class W>
@@ -71,19 +72,17 @@ void TForm_Lumo::BuildAnalysisFileText(int matchRow)
         ::BuildAnalysisFileText(*Form_Datos, HyperGrid_Eventos, matchRow, QDateTime::currentDateTime());
 }
 
-void TForm_Lumo::SaveTeamDatabaseFile(int /*ignored*/, int column, int matchRow)
+WriteResult TForm_Lumo::SaveTeamDatabaseFile(int /*ignored*/, int column, int matchRow)
 {
     const QString team = Form_Datos->HG_ListaMultiPartidos.Cell(column, matchRow);
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     // The own team is the main window's team label, and the team-season's.
     if (MainWindow() && team == MainWindow()->Label_EQUIPO1->text())
-        return;
-    QString why;
-    if (!::SaveTeamDatabaseFile(*Form_Datos, place, team, place.ownTeam, &why))
-        throw std::runtime_error(why.toStdString());
+        return {};
+    return ::SaveTeamDatabaseFile(*Form_Datos, place, team, place.ownTeam);
 }
 
-void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
+void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button, bool automatic)
 {
     SavingAnalysis = true;
     struct Done {
@@ -104,36 +103,47 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
             continue;
         // The file being written, for the message when it cannot be.
         QString file = NormalizeStoredPath(matches.Cell(8, r));
+        const QString record = file;
         bool recordWritten = false;
+        WriteResult written;
         try {
             BuildAnalysisFileText(r);
-            QString why;
-            if (!WriteAnalysisRecord(Form_Datos->MemoEventos, matches.Cell(8, r), &why))
-                throw std::runtime_error(why.toStdString());
-            matches.SetCell(TableStore::MatchUnsaved, r, QString());
-            recordWritten = true;
-            for (const int column : {1, 2}) {
-                const QString team = matches.Cell(column, r);
-                file = IsValidPathName(team) ? TForm_Datos::CurrentPlace().RivalFilePath(team) : team;
-                SaveTeamDatabaseFile(0, column, r);
+            written = WriteAnalysisRecord(Form_Datos->MemoEventos, matches.Cell(8, r));
+            if (written) {
+                matches.SetCell(TableStore::MatchUnsaved, r, QString());
+                recordWritten = true;
+                for (const int column : {1, 2}) {
+                    const QString team = matches.Cell(column, r);
+                    file = IsValidPathName(team) ? TForm_Datos::CurrentPlace().RivalFilePath(team) : team;
+                    if (written = SaveTeamDatabaseFile(0, column, r); !written)
+                        break;
+                }
             }
         } catch (const std::exception &e) {
-            // This match alone: it keeps its mark unless its record was
-            // written, and the others are still saved.
-            {
-                ModalBoxScope modal(this);
-                QApplication::restoreOverrideCursor();
-                if (recordWritten)
-                    TellFilesNotSaved({file});
-                else if (file.isEmpty())
-                    ShowMessage(MsgIcon::Warning, LangText[1037], LangText[1014]);
-                else
-                    ShowMessage(MsgIcon::Warning, LangText[1037] + u'\n' + QDir::toNativeSeparators(file),
-                                LangText[1014]);
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            }
-            WriteLog(QStringLiteral("Exception: GUAR2773 ") + QString::fromLocal8Bit(e.what()));
+            written = NotWritten(QString::fromLocal8Bit(e.what()));
         }
+        if (written) {
+            SaveFailuresTold.remove(record);
+            continue;
+        }
+        // This match alone: it keeps its mark unless its record was written,
+        // and the others are still saved. The box says why.
+        QString text;
+        if (recordWritten)
+            text = FilesNotSavedMessage({FileNotSaved(file, written.fault)});
+        else if (file.isEmpty())
+            text = LangText[1037] + WriteFaultLine(written.fault);
+        else
+            text = LangText[1037] + u'\n' + QDir::toNativeSeparators(file) + WriteFaultLine(written.fault);
+        const bool toldAlready = SaveFailuresTold.value(record) == text;
+        SaveFailuresTold.insert(record, text);
+        if (!automatic || !toldAlready) {
+            ModalBoxScope modal(this);
+            QApplication::restoreOverrideCursor();
+            ShowMessage(MsgIcon::Warning, text, LangText[1014]);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        WriteLog(QStringLiteral("Exception: GUAR2773 ") + written.error);
     }
     Form_Datos->SaveUserOptions();
 }
@@ -149,7 +159,7 @@ void TForm_Lumo::Timer_GuardarTimer()
 {
     if (ModalBoxOpen || SavingAnalysis || Program().TeamSeasonName.isEmpty())
         return;
-    Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton, true);
 }
 
 void TForm_Lumo::BtnFormMaxMouseEnter()

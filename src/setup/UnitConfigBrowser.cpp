@@ -2,6 +2,7 @@
 // filter tree, the selected list's buttons, and the matches chosen for a new
 // report. Scanning, filtering, previewing and listing come with the browser.
 #include "setup/UnitConfig.h"
+#include "platform/SafeNames.h"
 #include "setup/UnitConfigParts.h"
 #include "setup/AnalysedMatches.h"
 #include "setup/SetupRules.h"
@@ -456,7 +457,7 @@ void TFormConfig::ImageMiniEscudoEquipoMouseDown()
         dialog->InitialDir = QFileInfo(current).absolutePath();
     } else {
         if (!teamFolder.isEmpty())
-            QDir().mkpath(teamFolder);
+            MakeFolderPath(teamFolder);
         dialog->InitialDir = teamFolder;
     }
     if (!dialog->Execute(this))

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -350,9 +351,15 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
     }
     QFile::setPermissions(a.MatchFolder("Partido1"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(answers.asked.size(), 2);
-    // Each message names the file that could not be written.
-    EXPECT_EQ(answers.asked[0].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido1")));
-    EXPECT_EQ(answers.asked[1].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido2")));
+    // Each message names the file that could not be written, and why: a
+    // folder that may not be written (or, for a user the system lets write
+    // anyway, the size limit), and a folder that does not exist.
+    const QString first = LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido1")) + "\n";
+    EXPECT_TRUE(answers.asked[0].text == first + LangText[9990].arg(LangText[9985])
+                || answers.asked[0].text == first + LangText[9990].arg(LangText[9986]))
+        << answers.asked[0].text.toStdString();
+    EXPECT_EQ(answers.asked[1].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido2")) + "\n"
+                                         + LangText[9990].arg(LangText[9984]));
     EXPECT_EQ(answers.asked[0].title, LangText[1014]);
     EXPECT_EQ(answers.asked[0].icon, MsgIcon::Warning);
     EXPECT_EQ(a.Matches().Cell(40, 0), "1");
@@ -369,6 +376,66 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
     EXPECT_EQ(a.Matches().Cell(40, 1), "1");
     EXPECT_EQ(answers.asked.size(), 1);
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: GUAR2773 "));
+}
+
+// A link in place of a record refuses every save while it stays: the
+// automatic save, every 30 s, tells it once and not again while nothing
+// changes; a save the user asks for tells it again; once the match is
+// saved, a new failure is told anew.
+TEST(LumoSave, TheAutomaticSaveTellsTheSameRefusalOnce)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    const QString record = a.RecordPath("Partido1");
+    ASSERT_TRUE(QFileInfo(record).isFile());
+    QTemporaryDir outside;
+    const QString target = outside.filePath("ajeno.lumos");
+    const auto plant = [&] {
+        QFile::remove(record);
+        ASSERT_TRUE(QFile::link(target, record));
+    };
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ajeno");
+    }
+    plant();
+    a.Seek(60);
+    w->InsertEvent(PlainEvent, 1, 60, 0, 0, 12, 11);
+
+    ScriptedMessages answers;
+    w->Timer_GuardarTimer();
+    w->Timer_GuardarTimer();
+    w->Timer_GuardarTimer();
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0].text, LangText[1037] + "\n" + QDir::toNativeSeparators(record) + "\n"
+                                         + LangText[9990].arg(LangText[9982]));
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1") << "the match keeps its mark";
+    EXPECT_EQ(ReadAll(target), "ajeno");
+    // Asked for by the user: told again, and the timer stays silent after it.
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    EXPECT_EQ(answers.asked.size(), 2);
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(answers.asked.size(), 2);
+
+    // The link taken away: the next tick saves, silently.
+    QFile::remove(record);
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(answers.asked.size(), 2);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    EXPECT_TRUE(QFileInfo(record).isFile() && !QFileInfo(record).isSymLink());
+    // Planted again: told again, once.
+    plant();
+    a.Seek(90);
+    w->InsertEvent(PlainEvent, 1, 90, 0, 0, 12, 11);
+    w->Timer_GuardarTimer();
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(answers.asked.size(), 3);
+    EXPECT_EQ(ReadAll(target), "ajeno");
 }
 
 TEST(LumoSave, HidingAsksAndNeverLetsTheAutosaveWriteAnEmptiedRegister)

@@ -247,7 +247,7 @@ TEST_F(VariablesPage, RecoveringFromARecordAsksForANameAndFromAFileKeepsTheCurre
         f.write(SampleText("Registro").join("\r\n").toUtf8());
         f.write("\r\n#ACTA DIGITAL#\r\nGol;1;\r\n");
     }
-    Write(home.Path() + "Otro.var", SampleText("Otro"));
+    WriteOutside(home.Path() + "Otro.var", SampleText("Otro"));
     auto w = Open();
     ScriptedDialogs dialogs;
     dialogs.answers << ScriptedDialogs::File(home.Path() + "Otro.var") << ScriptedDialogs::File(record);

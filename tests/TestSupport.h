@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QHoverEvent>
 #include <QPointer>
@@ -49,6 +50,13 @@ public:
     ~TempProgramFolder() { qputenv("LUMORA_HOME", m_old); }
     QString Path() const { return m_dir.path() + QLatin1Char('/'); }
     QString File(const QString &name) const { return Path() + name; }
+    // A file of the data folder (DATA/, made here): data files are written
+    // nowhere else.
+    QString DataFile(const QString &name) const
+    {
+        QDir().mkpath(Path() + QStringLiteral("DATA"));
+        return Path() + QStringLiteral("DATA/") + name;
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -124,41 +124,38 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
     return out;
 }
 
-bool WriteAnalysisRecord(const QStringList &text, const QString &path, QString *error)
+WriteResult WriteAnalysisRecord(const QStringList &text, const QString &path, QString *error)
 {
     const QString target = NormalizeStoredPath(path);
     if (target.isEmpty() || FileNamePart(target).isEmpty()) {
         if (error)
             *error = QStringLiteral("the match has no record path");
-        return false;
+        return NotWritten(QStringLiteral("the match has no record path"));
     }
     return WriteEncryptedTextFile(target, text, error);
 }
 
-bool SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place, const QString &team,
-                          const QString &ownTeam, QString *error)
+WriteResult SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place, const QString &team,
+                                 const QString &ownTeam, QString *error)
 {
     if (team.isEmpty() || team == ownTeam)
-        return true;
+        return {};
     TextTable &teams = store.HG_Equipos;
     const int row = teams.FindRow(TableStore::TeamName, team, 1);
     if (row < 0 || teams.Cell(TableStore::TeamLoaded, row).isEmpty())
-        return true;
+        return {};
     teams.SetCurrentRow(row);
     const QString folder = place.IsValid() ? place.RivalFolder(team) : QString();
-    QString why;
-    if (folder.isEmpty()) {
-        why = team + QStringLiteral(": no valid team folder");
-    } else if (!QDir().mkpath(folder)) {
-        why = folder + QStringLiteral(": the folder cannot be created");
-    } else {
+    WriteResult written = NotWritten(team + QStringLiteral(": no valid team folder"));
+    if (!folder.isEmpty())
+        written = MakeFolderInside(folder, DataFolder());
+    if (written) {
         store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);
-        if (WriteEncryptedTextFile(place.RivalFilePath(team), store.MemoDatosEquipoTemp, &why)) {
+        written = WriteEncryptedTextFile(place.RivalFilePath(team), store.MemoDatosEquipoTemp);
+        if (written)
             teams.SetCell(TableStore::TeamModified, row, QString());
-            return true;
-        }
     }
-    if (error)
-        *error = why;
-    return false;
+    if (!written && error)
+        *error = written.error;
+    return written;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileWrites.h"
+
 class TableStore;
 class TextTable;
 struct TeamSeasonPlace;
@@ -23,12 +25,13 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
 // Writes a record text enciphered and atomically to `path` (a stored path:
 // "\" read as "/"); an existing file is replaced only by a whole one. False
 // with the reason when it cannot be written; the old file is then intact.
-bool WriteAnalysisRecord(const QStringList &text, const QString &path, QString *error = nullptr);
+WriteResult WriteAnalysisRecord(const QStringList &text, const QString &path, QString *error = nullptr);
 
 // Rewrites the rival-team file of one team of a saved match from its
-// HG_Equipos row and its players, creating its folders. Nothing happens (and
-// true is returned) for the own team, a team without a row and a team whose
-// row was never loaded (its file would lose what the row does not hold).
-// False with the reason when the file cannot be written.
-bool SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place, const QString &team,
-                          const QString &ownTeam, QString *error = nullptr);
+// HG_Equipos row and its players, creating its folder (inside the data
+// folder only). Nothing happens (and success is returned) for the own team, a
+// team without a row and a team whose row was never loaded (its file would
+// lose what the row does not hold). The result says why the file was not
+// written.
+WriteResult SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place, const QString &team,
+                                 const QString &ownTeam, QString *error = nullptr);

@@ -5,7 +5,6 @@
 #include "platform/Cp1252.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 namespace {
 constexpr int kExportColumns = 9;
@@ -109,14 +108,11 @@ QString EventExportFileName(const QString &chosen)
     return chosen.endsWith(QLatin1String(".csv")) ? chosen : chosen + QStringLiteral(".csv");
 }
 
-bool WriteEventExport(const QString &path, const QStringList &lines, QString *error)
+WriteResult WriteEventExport(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(JoinCrLf(lines)) < 0
-        || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // A file the user chose: never written through a link in its place.
+    const WriteResult written = WriteFileInside(path, JoinCrLf(lines), QString());
+    if (!written && error)
+        *error = written.error;
+    return written;
 }

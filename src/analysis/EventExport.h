@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FileWrites.h"
 // The events of the analysis window's tree as a ";"-separated file for a
 // spreadsheet. Window-free: the window hands over its tree's nodes in tree
 // order; the grid, the lines and the file are made here.
@@ -47,6 +48,7 @@ QStringList EventExportLines(const TextTable &grid);
 // exactly (a name ending in ".CSV" gets it too).
 QString EventExportFileName(const QString &chosen);
 
-// Writes the lines in CP1252 with CR LF, atomically: a failed write leaves
-// an earlier file as it was. False with the reason on failure.
-bool WriteEventExport(const QString &path, const QStringList &lines, QString *error = nullptr);
+// Writes the lines in CP1252 with CR LF, atomically, through the program's
+// one write path (never through a link): a failed write leaves an earlier
+// file as it was. The result says why it failed.
+WriteResult WriteEventExport(const QString &path, const QStringList &lines, QString *error = nullptr);

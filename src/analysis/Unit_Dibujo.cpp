@@ -21,6 +21,7 @@
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
+#include "app/ReadFaultText.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -718,10 +719,9 @@ void TForm_Dibujo::ExportPicture()
             const QFileInfo info(file);
             const QString jpeg = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".jpg");
             QString error;
-            if (!WriteJpegFile(g.GetAsBitmap(g.Objects()), jpeg, 90, &error)) {
+            if (const WriteResult written = WriteJpegFile(g.GetAsBitmap(g.Objects()), jpeg, 90, &error); !written) {
                 WriteLog(QStringLiteral("Exception: %1 (%2)").arg(error, jpeg));
-                ShowMessage(MsgIcon::Warning, LangText[8582],
-                            LangText[1006]);
+                ShowMessage(MsgIcon::Warning, LangText[8582] + WriteFaultLine(written.fault), LangText[1006]);
             }
             break;
         }
@@ -739,13 +739,13 @@ void TForm_Dibujo::ExportPicture()
 bool TForm_Dibujo::SaveGraph(const QString &file)
 {
     try {
-        QDir().mkpath(QFileInfo(file).path());
+        if (const WriteResult made = MakeFolderInside(QFileInfo(file).path(), DataFolder()); !made)
+            throw EGraphFileError(made.error, made.fault);
         SG_PosInicial_MAX->Graph().SaveToFile(file);
         return true;
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: %1 (%2)").arg(QString::fromLocal8Bit(e.what()), file));
-        ShowMessage(MsgIcon::Error, LangText[8607],
-                    LangText[1006]);
+        ShowMessage(MsgIcon::Error, LangText[8607] + WriteFaultLine(e), LangText[1006]);
         return false;
     }
 }
@@ -834,14 +834,10 @@ void TForm_Dibujo::AcceptSlideDrawing()
         if (auto *save = ReportWindow->findChild<QWidget *>(QStringLiteral("Btn_GuardarEsquema")))
             save->setEnabled(true);
     }
-    const QString metafile = folder + QStringLiteral("Temp.wmf");
     try {
-        SG_PosInicial_MAX->Graph().SaveAsMetafile(metafile);
-        QFile file(metafile);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("Temp.wmf");
-        const QByteArray bytes = file.readAll();
-        file.close();
+        // The drawing's metafile goes straight into the slide's node.
+        TDiagramGraph &drawing = SG_PosInicial_MAX->Graph();
+        const QByteArray bytes = drawing.GetAsMetafile(drawing.Objects());
         if (slideView) {
             TDiagramGraph &slide = slideView->Graph();
             slide.BeginUpdate();
@@ -856,15 +852,12 @@ void TForm_Dibujo::AcceptSlideDrawing()
             }
             slide.EndUpdate();
         }
-        QFile::remove(metafile);
         ReportWindow->setProperty("CurrentSlideFile", slideFile);
         bool saved = QMetaObject::invokeMethod(ReportWindow, "SaveCurrentSlide", Q_ARG(int, 3), Q_ARG(QString, slideFile));
         if (!saved && slideView && IsValidPathName(FileNamePart(slideFile)))
             slideView->Graph().SaveToFile(folder + FileNamePart(slideFile));
     } catch (const std::exception &e) {
-        QFile::remove(metafile);
         WriteLog(QStringLiteral("Exception: %1").arg(QString::fromLocal8Bit(e.what())));
-        ShowMessage(MsgIcon::Error, LangText[8607],
-                    LangText[1006]);
+        ShowMessage(MsgIcon::Error, LangText[8607] + WriteFaultLine(e), LangText[1006]);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "analysis/EventRegister.h"
 #include "analysis/MatchClock.h"
+#include "platform/FileWrites.h"
 #include "platform/ImageList.h"
 #include "platform/TextTable.h"
 #include "widgets/LazyWindow.h"
@@ -177,14 +178,16 @@ public:
     bool SavingAnalysis = false;
     QTimer *Timer_Guardar;
     // Left button: writes every marked match's record and its rival files,
-    // then the user options; any other button only makes the folders.
+    // then the user options; any other button only makes the folders. A file
+    // that cannot be written is told in a box with its reason (once, to a
+    // save nobody asked for: see AutomaticSave).
     void Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button);
     void Btn_AplicLumo_Guardar2MouseLeave();
     // Fills the table store's MemoEventos with the record text of a match row.
     void BuildAnalysisFileText(int matchRow);
     // Rewrites the rival file of the team in `column` (1 home, 2 away) of a
-    // match row; throws when it cannot be written.
-    void SaveTeamDatabaseFile(int ignored, int column, int matchRow);
+    // match row; the result says why it could not be written.
+    WriteResult SaveTeamDatabaseFile(int ignored, int column, int matchRow);
     void Timer_GuardarTimer();
     // A save nobody asked for in person (the autosave, the pointer coming
     // onto the close button): a failure already told, for the same file and
@@ -970,10 +973,12 @@ private:
     // screen, and while a save runs that nobody asked for in person.
     bool HidingForScreen = false;
     bool SavingUnasked = false;
-    // Per file, the reason of the last save failure told and not yet
-    // followed by a save of that file.
+    // The box last told of each match whose save failed (by its record's
+    // path), until that match is saved.
     QHash<QString, QString> SaveFailuresTold;
-    void TellSaveFailure(const QString &file, const QString &reason, bool recordWritten);
+    // Tells that `file` (the match's record, or one of its rival files once
+    // the record is written) was not saved, and why.
+    void TellSaveFailure(const QString &record, const QString &file, WriteFault fault, bool recordWritten);
     void CreateTopBar();
     void CreateWorkspace();
     void CreateTeamsPanel();

@@ -17,6 +17,7 @@
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
+#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,12 +37,12 @@ FileDialog *PictureDialog(const QString &folder)
     return d;
 }
 
-void PictureFailed(TForm_Lumo *w, const QString &code)
+void PictureFailed(TForm_Lumo *w, const QString &code, WriteFault fault = WriteFault::None)
 {
     QApplication::beep();
     {
         ModalBoxScope modal(w);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
     }
     WriteLog(QStringLiteral("Exception: ") + code + u' ');
 }
@@ -82,21 +83,21 @@ void TForm_Lumo::ImportCrest(int side)
     if (!stored.isEmpty() && QFileInfo(stored).isFile()) {
         start = QFileInfo(stored).absolutePath();
     } else if (!teamFolder.isEmpty()) {
-        QDir().mkpath(teamFolder);
+        MakeFolderPath(teamFolder);
         start = teamFolder;
     }
     FileDialog *dialog = PictureDialog(start);
     if (!ChoosePicture(this, dialog))
         return;
+    WriteFault fault = WriteFault::None;
     try {
         const QString chosen = dialog->FileName;
         if (QFileInfo(chosen).isFile())
             LoadImageFile(chosen, image);
         if (teamFolder.isEmpty())
             throw std::runtime_error("the team's name is no folder name");
-        QDir().mkpath(teamFolder);
         QString why;
-        const QString copied = CopyFileInto(chosen, teamFolder, &why);
+        const QString copied = CopyFileInto(chosen, teamFolder, &why, QString(), &fault);
         if (copied.isEmpty())
             throw std::runtime_error(why.toStdString());
         matches.SetCell(crestColumn, row, copied);
@@ -109,7 +110,7 @@ void TForm_Lumo::ImportCrest(int side)
             Form_Datos->SaveModifiedRivalTeams();
         }
     } catch (const std::exception &) {
-        PictureFailed(this, code);
+        PictureFailed(this, code, fault);
     }
 }
 
@@ -157,18 +158,19 @@ void TForm_Lumo::Image_InfoRap_LogoClick()
         return;
     const QString chosen = dialog->FileName;
     if (QFileInfo(chosen).isFile()) {
+        WriteFault fault = WriteFault::None;
         try {
             LoadImageFile(chosen, Image_InfoRap_Logo);
             if (!place.IsValid())
                 throw std::runtime_error("no team-season is open");
             QString why;
-            const QString copied = CopyFileInto(chosen, place.Folder(), &why);
+            const QString copied = CopyFileInto(chosen, place.Folder(), &why, QString(), &fault);
             if (copied.isEmpty())
                 throw std::runtime_error(why.toStdString());
             competitions.SetCell(3, row, copied);
             competitions.Tag = 1;
         } catch (const std::exception &) {
-            PictureFailed(this, QStringLiteral("INFR7332"));
+            PictureFailed(this, QStringLiteral("INFR7332"), fault);
         }
     }
     SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, competitions);

@@ -7,6 +7,7 @@
 #include "analysis/EventExport.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/Formats.h"
 #include "options/ClipJobRecord.h"
 #include "options/ExportClipTree.h"
@@ -124,10 +125,12 @@ void TForm_Lumo::BtnExportarCSV2Click()
         return;
     const QString path = EventExportFileName(ExportCSVDialog->FileName);
     QString error;
-    if (!WriteEventExport(path, lines, &error)) {
+    if (const WriteResult written = WriteEventExport(path, lines, &error); !written) {
         // The earlier file stays as it was; the user hears of it.
         WriteLog(QStringLiteral("Exception: EXPC1102 ") + path + QStringLiteral(": ") + error);
-        ShowMessage(MsgIcon::Warning, LangText[1996] + QStringLiteral(" EXPC1102\n") + path, LangText[1006]);
+        ShowMessage(MsgIcon::Warning,
+                    LangText[1996] + QStringLiteral(" EXPC1102\n") + path + WriteFaultLine(written.fault),
+                    LangText[1006]);
     }
 }
 
@@ -191,7 +194,7 @@ void TForm_Lumo::GuardarParaExportar1Click()
         return;
     BusyCursor busy;
     QString why;
-    bool written = false;
+    WriteResult written;
     const QString user = Program().CurrentUserName;
     try {
         const QStringList record = EventClipRecord(node, row);
@@ -199,16 +202,19 @@ void TForm_Lumo::GuardarParaExportar1Click()
         if (user.isEmpty())
             return;
         const QString folder = ClipJobFolder(Program().DataRoot, user);
-        const QString name = NextClipJobFileName(folder, &why);
-        written = !name.isEmpty() && WriteClipJob(folder, name, record, &why);
+        WriteFault fault = WriteFault::Other;
+        const QString name = NextClipJobFileName(folder, &why, &fault);
+        written = name.isEmpty() ? WriteResult{fault, why} : WriteClipJob(folder, name, record);
         ExportClip_TXT.clear();
     } catch (const std::exception &e) {
-        why = QString::fromLocal8Bit(e.what());
+        written = NotWritten(QString::fromLocal8Bit(e.what()));
     }
     if (!written) {
         // The event keeps its mark: nothing is queued.
-        WriteLog(QStringLiteral("Exception: GCEX8391 ") + why);
-        ShowMessage(MsgIcon::Warning, QStringLiteral("Error code: GCEX8391"), LangText[1006]);
+        WriteLog(QStringLiteral("Exception: GCEX8391 ") + written.error);
+        ShowMessage(MsgIcon::Warning,
+                    QStringLiteral("Error code: GCEX8391") + WriteFaultLine(written.fault),
+                    LangText[1006]);
         return;
     }
     MarkEventQueued(node, row);

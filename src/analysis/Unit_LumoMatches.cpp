@@ -197,10 +197,10 @@ void TForm_Lumo::HG_ListaMultiPartidosClick(int matchRow)
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString stem = Stem(LangText[LangTextArray::kCurrentAnalysisName]);
     if (place.IsValid()) {
-        QDir().mkpath(place.Folder() + QStringLiteral("Match_DataBase"));
+        MakeFolderPath(place.Folder() + QStringLiteral("Match_DataBase"));
         if (IsValidPathName(stem)) {
             const QString folder = place.Folder() + QStringLiteral("Match_DataBase/") + stem;
-            QDir().mkpath(folder);
+            MakeFolderPath(folder);
             if (CurrentPlayer)
                 CurrentPlayer->SetStoragePath(folder);
         }
@@ -301,7 +301,7 @@ void TForm_Lumo::LoadMatchIntoView()
             FileDialog *open = DlgOpen();
             open->FileName.clear();
             open->InitialDir = TForm_Datos::CurrentPlace().Folder() + QStringLiteral("Video_DataBase/");
-            QDir().mkpath(open->InitialDir);
+            MakeFolderPath(open->InitialDir);
             open->Title = LangText[2014];
             open->Filter = VideoFileFilter(LangText[8134]);
             open->FilterIndex = 1;

@@ -7,6 +7,7 @@
 #include "analysis/Unit_LumoParts.h"
 #include "widgets/WindowParts.h"
 #include "app/ErrorLog.h"
+#include "app/ReadFaultText.h"
 #include "app/LanguageTable.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
@@ -48,13 +49,13 @@ void MakeAnalysisFolders(const TeamSeasonPlace &place)
         return;
     const QString folder = place.Folder();
     for (const char *sub : {"Match_DataBase", "Team_DataBase", "Report_DataBase", "Video_DataBase"})
-        QDir().mkpath(folder + QLatin1String(sub));
+        MakeFolderPath(folder + QLatin1String(sub));
     QString stem = LangText[LangTextArray::kCurrentAnalysisName];
     const int dot = stem.lastIndexOf(u'.');
     if (dot > 0)
         stem.truncate(dot);
     if (IsValidPathName(stem))
-        QDir().mkpath(folder + QStringLiteral("Match_DataBase/") + stem);
+        MakeFolderPath(folder + QStringLiteral("Match_DataBase/") + stem);
 }
 
 template <class W>
@@ -73,16 +74,14 @@ void TForm_Lumo::BuildAnalysisFileText(int matchRow)
         ::BuildAnalysisFileText(*Form_Datos, HyperGrid_Eventos, matchRow, QDateTime::currentDateTime());
 }
 
-void TForm_Lumo::SaveTeamDatabaseFile(int /*ignored*/, int column, int matchRow)
+WriteResult TForm_Lumo::SaveTeamDatabaseFile(int /*ignored*/, int column, int matchRow)
 {
     const QString team = Form_Datos->HG_ListaMultiPartidos.Cell(column, matchRow);
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     // The own team is the main window's team label, and the team-season's.
     if (MainWindow() && team == MainWindow()->Label_EQUIPO1->text())
-        return;
-    QString why;
-    if (!::SaveTeamDatabaseFile(*Form_Datos, place, team, place.ownTeam, &why))
-        throw std::runtime_error(why.toStdString());
+        return {};
+    return ::SaveTeamDatabaseFile(*Form_Datos, place, team, place.ownTeam);
 }
 
 void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
@@ -106,53 +105,55 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
             continue;
         // The file being written, for the message when it cannot be.
         QString file = NormalizeStoredPath(matches.Cell(8, r));
+        const QString record = file;
         bool recordWritten = false;
+        WriteResult written;
         try {
             BuildAnalysisFileText(r);
-            QString why;
-            if (!WriteAnalysisRecord(Form_Datos->MemoEventos, matches.Cell(8, r), &why))
-                throw std::runtime_error(why.toStdString());
-            matches.SetCell(TableStore::MatchUnsaved, r, QString());
-            recordWritten = true;
-            SaveFailuresTold.remove(file);
-            for (const int column : {1, 2}) {
-                const QString team = matches.Cell(column, r);
-                file = IsValidPathName(team) ? TForm_Datos::CurrentPlace().RivalFilePath(team) : team;
-                SaveTeamDatabaseFile(0, column, r);
-                SaveFailuresTold.remove(file);
+            written = WriteAnalysisRecord(Form_Datos->MemoEventos, matches.Cell(8, r));
+            if (written) {
+                matches.SetCell(TableStore::MatchUnsaved, r, QString());
+                recordWritten = true;
+                for (const int column : {1, 2}) {
+                    const QString team = matches.Cell(column, r);
+                    file = IsValidPathName(team) ? TForm_Datos::CurrentPlace().RivalFilePath(team) : team;
+                    if (written = SaveTeamDatabaseFile(0, column, r); !written)
+                        break;
+                }
             }
         } catch (const std::exception &e) {
-            // This match alone: it keeps its mark unless its record was
-            // written, and the others are still saved.
-            const QString why = QString::fromLocal8Bit(e.what());
-            TellSaveFailure(file, why, recordWritten);
-            WriteLog(QStringLiteral("Exception: GUAR2773 ") + why);
+            written = NotWritten(QString::fromLocal8Bit(e.what()));
         }
+        if (written) {
+            SaveFailuresTold.remove(record);
+            continue;
+        }
+        // This match alone: it keeps its mark unless its record was written,
+        // and the others are still saved. The box says why.
+        TellSaveFailure(record, file, written.fault, recordWritten);
+        WriteLog(QStringLiteral("Exception: GUAR2773 ") + written.error);
     }
     Form_Datos->SaveUserOptions();
 }
 
-void TForm_Lumo::TellSaveFailure(const QString &file, const QString &reason, bool recordWritten)
+void TForm_Lumo::TellSaveFailure(const QString &record, const QString &file, WriteFault fault, bool recordWritten)
 {
-    // The reason as the write gave it, without the file it names first: the
-    // box names the file on its own line.
-    QString cause = reason;
-    if (!file.isEmpty() && cause.startsWith(file + QStringLiteral(": ")))
-        cause.remove(0, file.size() + 2);
+    QString text;
+    if (recordWritten)
+        text = FilesNotSavedMessage({FileNotSaved(file, fault)});
+    else if (file.isEmpty())
+        text = LangText[1037] + WriteFaultLine(fault);
+    else
+        text = LangText[1037] + u'\n' + QDir::toNativeSeparators(file) + WriteFaultLine(fault);
     // Told once while it lasts to a save nobody asked for: told at every
     // autosave or every time the pointer comes onto the close button, it
     // would take the click meant for the window.
-    const auto told = SaveFailuresTold.constFind(file);
-    if (SavingUnasked && told != SaveFailuresTold.cend() && *told == cause)
+    const auto told = SaveFailuresTold.constFind(record);
+    if (SavingUnasked && told != SaveFailuresTold.cend() && *told == text)
         return;
-    SaveFailuresTold.insert(file, cause);
+    SaveFailuresTold.insert(record, text);
     ModalBoxScope modal(this);
     QApplication::restoreOverrideCursor();
-    QString text = recordWritten ? FilesNotSavedMessage({file})
-                   : file.isEmpty() ? LangText[1037]
-                                    : LangText[1037] + u'\n' + QDir::toNativeSeparators(file);
-    if (!cause.isEmpty())
-        text += u'\n' + cause;
     ShowMessage(MsgIcon::Warning, text, LangText[1014]);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }

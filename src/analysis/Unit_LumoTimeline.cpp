@@ -16,6 +16,7 @@
 #include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
+#include "app/ReadFaultText.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -310,11 +311,9 @@ void TForm_Lumo::Btn_CapturarCronogramaClick()
     BusyCursor writing;
     const QString path = TimelinePictureName(SaveDialogEventos->FileName);
     QString error;
-    if (!WriteJpegFile(picture, path, kJpegDefaultQuality, &error)) {
+    if (const WriteResult written = WriteJpegFile(picture, path, kJpegDefaultQuality, &error); !written) {
         WriteLog(QStringLiteral("Exception: CRONOJPG ") + error);
         writing.Restore();
-        ShowMessage(MsgIcon::Error,
-                    LangText[8582],
-                    LangText[1006]);
+        ShowMessage(MsgIcon::Error, LangText[8582] + WriteFaultLine(written.fault), LangText[1006]);
     }
 }

@@ -1,11 +1,13 @@
 #include "app/ErrorLog.h"
 
 #include "platform/Cp1252.h"
+#include "platform/FileWrites.h"
 #include "platform/ProgramFolder.h"
 #include "app/Version.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
 #include <cstdlib>
@@ -53,12 +55,10 @@ void AppendLine(const QString &path, const QString &line)
             file.rename(old);
             file.setFileName(path);
         }
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            QByteArray bytes = ToCp1252(line);
-            bytes += "\r\n";
-            file.write(bytes);
-            file.close();
-        }
+        // Never through a link planted in the log's place, nor into a pipe.
+        QByteArray bytes = ToCp1252(line);
+        bytes += "\r\n";
+        AppendFileInside(path, bytes, QFileInfo(path).absolutePath());
         lock.unlock();
     } catch (...) {
         // The log never raises.

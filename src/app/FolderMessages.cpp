@@ -14,6 +14,9 @@ QString FolderFailureMessage(FolderFailure why, const QString &name, const QStri
     case FolderFailure::NotWritable:
         text += u'\n' + LangText[9516].arg(QDir::toNativeSeparators(QDir::cleanPath(parent)));
         break;
+    case FolderFailure::Outside:
+        text += u'\n' + LangText[9983];
+        break;
     case FolderFailure::Other:
         if (!detail.isEmpty())
             text += u'\n' + detail;

@@ -25,3 +25,22 @@ QString RefusedFileText(const ReadFault &fault)
 {
     return fault.Any() ? ReadFaultText(fault) : LangText[9952];
 }
+
+QString WriteFaultText(WriteFault fault)
+{
+    switch (fault) {
+    case WriteFault::Link: return LangText[9982];
+    case WriteFault::Outside: return LangText[9983];
+    case WriteFault::NoFolder: return LangText[9984];
+    case WriteFault::NotWritable: return LangText[9985];
+    case WriteFault::DiskFull: return LangText[9986];
+    case WriteFault::Other:
+    case WriteFault::None: break;
+    }
+    return LangText[9987];
+}
+
+QString WriteFaultLine(WriteFault fault)
+{
+    return fault == WriteFault::None ? QString() : u'\n' + LangText[9990].arg(WriteFaultText(fault));
+}

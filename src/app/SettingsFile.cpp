@@ -1,12 +1,12 @@
 #include "app/SettingsFile.h"
 
 #include "platform/Cp1252.h"
+#include "platform/FileWrites.h"
 #include "platform/ProgramFolder.h"
 #include "app/AppInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 SettingsFile::SettingsFile()
     : m_path(DefaultPath())
@@ -66,7 +66,7 @@ QString SettingsFile::ProgramFileTime()
     return QFileInfo(ProgramFilePath()).lastModified().toString(QStringLiteral("HH:mm:ss"));
 }
 
-bool SettingsFile::WriteSettingsLine(int line, const QString &text, QString *error)
+bool SettingsFile::WriteSettingsLine(int line, const QString &text, QString *error, WriteFault *fault)
 {
     if (m_lines.size() < 20)
         while (m_lines.size() < 21)
@@ -77,10 +77,13 @@ bool SettingsFile::WriteSettingsLine(int line, const QString &text, QString *err
     m_lines[TitleLine] = ProductTitle();
     SetText(line, text);
 
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(JoinCrLf(m_lines)) < 0 || !f.commit()) {
+    // The settings file lies in the program folder, never written through a link.
+    const WriteResult written = WriteFileInside(m_path, JoinCrLf(m_lines), ProgramFolder());
+    if (!written) {
         if (error)
-            *error = f.errorString();
+            *error = written.error;
+        if (fault)
+            *fault = written.fault;
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FileWrites.h"
 #include <QString>
 #include <QStringList>
 
@@ -34,8 +35,10 @@ public:
 
     // Sets one line and saves the whole file: pads to 21 lines when the copy
     // holds fewer than 20, refreshes lines 0 to 3, writes line n when the copy
-    // holds it. The caller handles a failed save as a failure of its action.
-    bool WriteSettingsLine(int line, const QString &text, QString *error = nullptr);
+    // holds it, through the program's one write path (never through a link).
+    // The caller handles a failed save as a failure of its action; *fault
+    // says why.
+    bool WriteSettingsLine(int line, const QString &text, QString *error = nullptr, WriteFault *fault = nullptr);
 
     // Program file date and time as the settings file and update check write them.
     static QString ProgramFileDate();

@@ -2,11 +2,11 @@
 
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "platform/FileWrites.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 std::optional<UpdateManifest> UpdateManifest::Parse(const QByteArray &bytes)
@@ -115,9 +115,10 @@ void UpdateChecker::ReplyFinished()
             r.Manifest = *m;
             // The copy beside the program is for the updater; the check itself
             // uses what was just downloaded.
-            QSaveFile f(ProgramFolder() + UpdateManifest::FileName());
-            if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size() || !f.commit())
-                r.Error = QStringLiteral("no se ha podido guardar %1: %2").arg(UpdateManifest::FileName(), f.errorString());
+            const WriteResult written =
+                WriteFileInside(ProgramFolder() + UpdateManifest::FileName(), body, ProgramFolder());
+            if (!written)
+                r.Error = QStringLiteral("no se ha podido guardar %1: %2").arg(UpdateManifest::FileName(), written.error);
         } else {
             r.Status = UpdateCheckStatus::Invalid;
             r.Error = QStringLiteral("%1 no es un manifiesto válido").arg(reply->url().toString());

@@ -303,9 +303,9 @@ public:
     QByteArray GetAsMetafile(const TGraphObjectList &list, QSize referenceScreen = {});
     // The same bounds as a 24-bit picture on white.
     QImage GetAsBitmap(const TGraphObjectList &list);
-    // Every object, written atomically: an enhanced metafile whatever the
-    // extension, or a 24-bit BMP. A failed write raises EGraphFileError and
-    // leaves no file.
+    // Every object, written atomically to a file the user chose: an enhanced
+    // metafile whatever the extension, or a 24-bit BMP. A failed write raises
+    // EGraphFileError and leaves no file.
     void SaveAsMetafile(const QString &fileName);
     void SaveAsBitmap(const QString &fileName);
     // Every object drawn into the rectangle, its aspect kept and centred,
@@ -322,7 +322,9 @@ public:
     // A failed load or paste raises EGraphStreamError (or EGraphFileError)
     // and leaves the canvas exactly as it was.
     void LoadFromFile(const QString &fileName);
-    void SaveToFile(const QString &fileName); // atomic
+    // Atomic, a data file: inside the data folder, never through a link; a
+    // failed write raises EGraphFileError with why.
+    void SaveToFile(const QString &fileName);
     void LoadFromStream(QIODevice &stream);
     void SaveToStream(QIODevice &stream);
     void LoadFromBytes(const QByteArray &bytes);
@@ -470,7 +472,9 @@ private:
     void ConstraintsChanged();
     void ScrollBarPositionChanged(TGraphScrollBar &bar, int delta);
     void ScrollBarLookChanged();
-    static void WriteFileAtomically(const QString &fileName, const QByteArray &bytes);
+    // Through the program's one write path: inside `folder` (any folder the
+    // user chose when empty), never through a link.
+    static void WriteFileAtomically(const QString &fileName, const QByteArray &bytes, const QString &folder);
     QPoint PointerToGraph(QPoint client);
     void SetMarkedAreaShown(const GraphRect &r);
     bool SpaceSelection(bool horizontal);

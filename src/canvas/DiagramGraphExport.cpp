@@ -62,7 +62,7 @@ QImage TDiagramGraph::GetAsBitmap(const TGraphObjectList &list)
 
 void TDiagramGraph::SaveAsMetafile(const QString &fileName)
 {
-    WriteFileAtomically(fileName, GetAsMetafile(m_objects));
+    WriteFileAtomically(fileName, GetAsMetafile(m_objects), QString());
 }
 
 void TDiagramGraph::SaveAsBitmap(const QString &fileName)
@@ -72,7 +72,7 @@ void TDiagramGraph::SaveAsBitmap(const QString &fileName)
     buffer.open(QIODevice::WriteOnly);
     if (!GetAsBitmap(m_objects).save(&buffer, "BMP"))
         throw EGraphFileError(GraphMessage(8805, "Cannot write the picture \"%1\"").arg(fileName));
-    WriteFileAtomically(fileName, bytes);
+    WriteFileAtomically(fileName, bytes, QString());
 }
 
 void TDiagramGraph::DrawFittedToRect(QPainter &painter, const QRect &rect)

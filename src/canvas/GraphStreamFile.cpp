@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <unordered_map>
 
 namespace {
@@ -101,17 +100,18 @@ void TDiagramGraph::SaveToStream(QIODevice &stream)
     m_modified = false;
 }
 
-void TDiagramGraph::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
+void TDiagramGraph::WriteFileAtomically(const QString &fileName, const QByteArray &bytes, const QString &folder)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    const WriteResult written = WriteFileInside(fileName, bytes, folder);
+    if (!written)
         throw EGraphFileError(GraphMessage(8813, "Cannot create file \"%1\". %2")
-                                  .arg(QDir::toNativeSeparators(fileName), f.errorString()));
+                                  .arg(QDir::toNativeSeparators(fileName), written.error),
+                              written.fault);
 }
 
 void TDiagramGraph::SaveToFile(const QString &fileName)
 {
-    WriteFileAtomically(fileName, FileBytes());
+    WriteFileAtomically(fileName, FileBytes(), DataFolder());
     m_modified = false;
 }
 

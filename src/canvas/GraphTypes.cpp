@@ -1,5 +1,6 @@
 #include "canvas/GraphTypes.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 
 #include <algorithm>
 
@@ -65,6 +66,18 @@ const EnumNames FontPitchNames = Names(kFontPitches);
 const EnumNames FontStyleNames = Names(kFontStyles);
 const EnumNames AlignmentNames = Names(kAlignments);
 const EnumNames TextLayoutNames = Names(kLayouts);
+
+WriteFault WriteFaultOf(const std::exception &error)
+{
+    const auto *file = dynamic_cast<const EGraphFileError *>(&error);
+    return file ? file->Fault() : WriteFault::Other;
+}
+
+QString WriteFaultLine(const std::exception &error)
+{
+    const auto *file = dynamic_cast<const EGraphFileError *>(&error);
+    return file ? WriteFaultLine(file->Fault()) : QString();
+}
 
 QString GraphMessage(int text, const char *english)
 {

@@ -4,6 +4,7 @@
 // the object properties with their stream names, pens, brushes, fonts and the
 // canvas's exceptions.
 #include "formats/ColorNames.h"
+#include "platform/FileWrites.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -234,8 +235,23 @@ public:
 class EGraphFileError : public EGraphError
 {
 public:
-    using EGraphError::EGraphError;
+    explicit EGraphFileError(const QString &message, WriteFault fault = WriteFault::Other)
+        : EGraphError(message), m_fault(fault)
+    {
+    }
+    // Why the file was not written.
+    WriteFault Fault() const { return m_fault; }
+
+private:
+    WriteFault m_fault;
 };
+// Why a canvas file was not written: the fault of a failed write, Other for
+// any other error that kept it from being written.
+WriteFault WriteFaultOf(const std::exception &error);
+// For a message box: a line with why a canvas file was not written, when
+// `error` is a failed write; empty for any other error.
+QString WriteFaultLine(const std::exception &error);
+
 class EGraphListError : public EGraphError
 {
 public:

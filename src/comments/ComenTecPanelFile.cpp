@@ -92,9 +92,10 @@ bool ReadComenTecPanelFile(const QString &path, QStringList *lines, QString *err
     return ReadEncryptedRichTextFile(path, lines, error);
 }
 
-bool WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error)
+WriteResult WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error)
 {
-    return WriteEncryptedRichTextFile(path, lines, error);
+    // A panel is saved and opened wherever the user keeps it.
+    return WriteEncryptedRichTextFile(path, lines, error, true);
 }
 
 QString ComenTecSharedFolder(const QString &usersRoot)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileWrites.h"
+
 class TextTable;
 
 // The technical-comments panel file (".ctc"): an RTF document whose plain
@@ -79,7 +81,7 @@ bool ReadComenTecSection(const QStringList &lines, const QString &tag, TextTable
 // Reads and writes the panel file (atomically); false with the reason in
 // *error when it cannot be read, deciphered or written.
 bool ReadComenTecPanelFile(const QString &path, QStringList *lines, QString *error = nullptr);
-bool WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+WriteResult WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // Where panels are. usersRoot is DataRoot + "Users" (with or without the
 // trailing "/"); every folder returned ends with "/".

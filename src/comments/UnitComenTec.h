@@ -1,6 +1,7 @@
 #pragma once
 #include "comments/ComenTecCatalogue.h"
 #include "platform/DimmedDialog.h"
+#include "platform/FileWrites.h"
 #include "platform/ImageList.h"
 #include "platform/TrcTreeView.h"
 
@@ -251,7 +252,7 @@ private:
     RichTreeNode *SelectedComment() const;
     void ShowTreeMenu(TrcTreeView *tree, QMenu *menu, const QPoint &pos);
     void CategoryTreeLeft();
-    void ReportSaveFailure(const QString &path, const QString &why);
+    void ReportSaveFailure(const QString &path, const WriteResult &why);
     void EmptyPanel();
 
     struct PanelDragState {

@@ -5,6 +5,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "comments/ComenTecPanelFile.h"
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
@@ -110,7 +111,7 @@ void TForm_ComenTec::ListComenTecPanels(const QString &usersRoot, const QString 
 {
     FCB_File_ComenTec->clear();
     const QString shared = ComenTecSharedFolder(usersRoot);
-    QDir().mkpath(shared);
+    MakeFolderPath(shared);
     const QStringList names = ListComenTecPanelNames(shared, userFolder);
     FCB_File_ComenTec->addItems(names);
     if (names.size() == 1) {
@@ -132,13 +133,14 @@ bool TForm_ComenTec::SaveComenTecPanel(const QString &path)
     const bool commentsModified = Catalogue->CommentsModified();
     SetLastPanelPath(path);
     const QStringList text = Catalogue->PanelText(QDate::currentDate());
-    QString why;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!WriteComenTecPanelFile(path, text, &why)) {
+    WriteResult written = MakeFolderInside(QFileInfo(path).absolutePath(), QString());
+    if (written)
+        written = WriteComenTecPanelFile(path, text);
+    if (!written) {
         // Nothing was written: the changes stay marked, to be saved again.
         Catalogue->SetCommentsModified(commentsModified);
         Catalogue->SetPanelModified(true);
-        ReportSaveFailure(path, why);
+        ReportSaveFailure(path, written);
         return false;
     }
     m_saveFailureShown = false;
@@ -149,15 +151,18 @@ bool TForm_ComenTec::SaveComenTecPanel(const QString &path)
     return true;
 }
 
-void TForm_ComenTec::ReportSaveFailure(const QString &path, const QString &why)
+void TForm_ComenTec::ReportSaveFailure(const QString &path, const WriteResult &why)
 {
-    WriteLog(QStringLiteral("Exception: GCTC4651 ") + why);
+    WriteLog(QStringLiteral("Exception: GCTC4651 ") + why.error);
     // Said once until a save succeeds again: the timer retries every 30 s.
     if (m_saveFailureShown)
         return;
     m_saveFailureShown = true;
     ModalBoxFrame frame;
-    ShowMessage(MsgIcon::Warning, LangText[1230] + QStringLiteral("\n") + QDir::toNativeSeparators(path), LangText[1014]);
+    ShowMessage(MsgIcon::Warning,
+                LangText[1230] + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ")
+                    + WriteFaultText(why.fault),
+                LangText[1014]);
 }
 
 void TForm_ComenTec::Btn_SaveComenTClick()

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "formats/AES.h"
+#include "platform/FileWrites.h"
 
 // The password of the program's text data files. It lives in one setting,
 // "Data/FilePassword" of "Lumora.ini" in the program folder (beside the
@@ -29,15 +30,19 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
                            const QString &plainTextTag = QString(), ReadFault *fault = nullptr);
 
 // Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
-// password, atomically: an existing file is replaced only by a complete one.
-// A path that is a symbolic link is refused with the reason (both writers):
-// nothing is written through a link.
-bool WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// password through the data files' one write path (FileWrites.h): atomically,
+// inside the data folder, never through a link. On failure *error gets the
+// log's words; the result says why.
+WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // The same cipher text saved as the plain text of a rich-text document (see
 // RichText.h), as the report outline and the comment catalogue files are:
 // reading takes the text of an RTF document, or of a plain-text file, and
 // deciphers it; writing puts each Base64 line in a paragraph, atomically.
+// A file the user chose (`chosenByUser`, a panel saved or opened wherever
+// they keep it) is held to the data folder when it lies in it, and is
+// written where they chose otherwise; never through a link either way.
 bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
                                ReadFault *fault = nullptr);
-bool WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error = nullptr,
+                                       bool chosenByUser = false);

@@ -49,10 +49,11 @@ ClipReencodingPlan PlanClipReencoding(const QStringList &record)
         plan.Error = QStringLiteral("the clip's output name is not a valid file name: ") + name;
         return plan;
     }
-    // Never onto an existing file (the source above all).
+    // Never onto an existing file (the source above all), nor through a link
+    // standing in a free name's place (dangling or not).
     const QDir dir(folder);
     plan.Destination = dir.filePath(base + extension);
-    for (int n = 1; QFileInfo::exists(plan.Destination); ++n) {
+    for (int n = 1; QFileInfo::exists(plan.Destination) || QFileInfo(plan.Destination).isSymLink(); ++n) {
         if (n > 9999) {
             plan.Error = QStringLiteral("every numbered output name is taken: ") + base + extension;
             return plan;

@@ -150,21 +150,27 @@ QString ClipOutputFileName(const QString &folder, const QString &text, const QSt
         name = QStringLiteral("Clip");
     const QString dir = WithSlash(NormalizeStoredPath(folder));
     const QString plain = FitName(name, extension);
-    if (!QFileInfo::exists(dir + plain))
+    // A name a link stands in (dangling or not) is taken: nothing is written through it.
+    const auto free = [&](const QString &file) { return !QFileInfo::exists(dir + file) && !QFileInfo(dir + file).isSymLink(); };
+    if (free(plain))
         return plain;
     for (int n = 1; n <= kLastClipNumber; ++n) {
         const QString numbered = FitName(name, u'_' + Four(n) + extension);
-        if (!QFileInfo::exists(dir + numbered))
+        if (free(numbered))
             return numbered;
     }
     return plain;
 }
 
-QString NextClipJobFileName(const QString &folder, QString *why)
+QString NextClipJobFileName(const QString &folder, QString *why, WriteFault *fault)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    const WriteResult made =
+        folder.isEmpty() ? NotWritten(QStringLiteral("no pending-clip folder")) : MakeFolderInside(folder, DataFolder());
+    if (!made) {
         if (why)
-            *why = QStringLiteral("the pending-clip folder cannot be made: ") + folder;
+            *why = QStringLiteral("the pending-clip folder cannot be made: ") + made.error;
+        if (fault)
+            *fault = made.fault;
         return {};
     }
     const QString dir = WithSlash(folder);
@@ -175,23 +181,25 @@ QString NextClipJobFileName(const QString &folder, QString *why)
     }
     if (why)
         *why = QStringLiteral("every pending-clip number is taken in ") + folder;
+    if (fault)
+        *fault = WriteFault::Other;
     return {};
 }
 
-bool WriteClipJob(const QString &folder, const QString &fileName, const QStringList &record, QString *why)
+WriteResult WriteClipJob(const QString &folder, const QString &fileName, const QStringList &record, QString *why)
 {
-    QString reason;
+    WriteResult written;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        reason = QStringLiteral("no pending-clip folder: ") + folder;
+        written = {WriteFault::NoFolder, QStringLiteral("no pending-clip folder: ") + folder};
     else if (!IsValidPathName(fileName))
-        reason = QStringLiteral("not a job file name: ") + fileName;
+        written = NotWritten(QStringLiteral("not a job file name: ") + fileName);
     else if (record.value(ClipLine::OutputName).isEmpty())
-        reason = QStringLiteral("the clip has no output name");
-    else if (WriteEncryptedTextFile(WithSlash(folder) + fileName, record, &reason))
-        return true;
-    if (why)
-        *why = reason;
-    return false;
+        written = NotWritten(QStringLiteral("the clip has no output name"));
+    else
+        written = WriteEncryptedTextFile(WithSlash(folder) + fileName, record);
+    if (!written && why)
+        *why = written.error;
+    return written;
 }
 
 bool ReadClipJob(const QString &path, QStringList *record, QString *why)

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "platform/FileWrites.h"
+
 namespace ClipLine {
 enum : int {
     SourceVideo = 0, DestinationFolder = 1, OutputName = 2, FrameRate = 3, InFrame = 4, OutFrame = 5,
@@ -70,12 +72,14 @@ QString ClipRecordPath(const QStringList &record, int line);
 QString ClipOutputFileName(const QString &folder, const QString &text, const QString &extension);
 
 // The first free "Clip_NNNN.tmp_rec" (1 to 9999) of the folder, which is
-// created first; empty with the reason when the folder cannot be made or
-// every number is taken.
-QString NextClipJobFileName(const QString &folder, QString *why = nullptr);
+// created first (inside the data folder only); empty with the reason when the
+// folder cannot be made or every number is taken.
+QString NextClipJobFileName(const QString &folder, QString *why = nullptr, WriteFault *fault = nullptr);
 
-// Writes the record enciphered, atomically. False with the reason when the
-// folder is missing, the output name (line 2) is empty or the write fails.
-bool WriteClipJob(const QString &folder, const QString &fileName, const QStringList &record, QString *why);
+// Writes the record enciphered through the data files' write path. Refused
+// with the reason when the folder is missing, the output name (line 2) is
+// empty or the write fails.
+WriteResult WriteClipJob(const QString &folder, const QString &fileName, const QStringList &record,
+                         QString *why = nullptr);
 // Reads a job's whole record as it was written (its line count kept).
 bool ReadClipJob(const QString &path, QStringList *record, QString *why = nullptr);

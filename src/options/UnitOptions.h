@@ -5,6 +5,7 @@
 #include "options/ExportClipTree.h"
 #include "options/StorageFolders.h"
 #include "platform/DimmedDialog.h"
+#include "platform/FileWrites.h"
 #include "platform/ImageList.h"
 #include "platform/TextTable.h"
 #include "platform/video/VideoPlayer.h"
@@ -540,7 +541,7 @@ public:
     // Writes ExportClip_TXT as TmpRecFolder + fileName, enciphered and
     // atomically. False with the reason when nothing was written (no user,
     // no folder, no output name, a failed write); the callers tell the user.
-    bool SaveClipRecord(const QString &fileName, QString *why = nullptr);
+    WriteResult SaveClipRecord(const QString &fileName, QString *why = nullptr);
     // The first free "Clip_NNNN.tmp_rec" of the user's folder (made when
     // missing); empty without a user or a free number.
     QString NewClipRecordFileName(QString *why = nullptr) const;
@@ -697,7 +698,7 @@ private:
     void LoadSoundTab();
     void LoadPersistenceBars();
     void ShowDrawingColours(int mode);
-    void TellClipNotSaved(const QString &why);
+    void TellClipNotSaved(const WriteResult &why);
     void PaintExportTreeLook(QTreeWidgetItem *node);
 
     // Cover, text and image tabs.

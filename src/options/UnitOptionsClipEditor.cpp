@@ -7,6 +7,7 @@
 #include "analysis/SkipOverlay.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "options/ClipJobRecord.h"
 #include "options/ClipOverlays.h"
 #include "platform/RedrawLock.h"
@@ -549,17 +550,20 @@ bool TForm_Options::AcceptClipEditor()
     if (TagOf(Panel_Edit_Ovelay) != 0) {
         // 2. Opened from the export panel: saved under its node's number.
         QTreeWidgetItem *node = TV_ExportClips->currentItem();
-        if (node && node->parent() && node->data(0, ItemDataRole).toInt() >= 1
-            && !SaveClipRecord(QFileInfo(ClipJobPath(node->data(0, ItemDataRole).toInt())).fileName(), &why)) {
-            TellClipNotSaved(why);
-            return false;
+        if (node && node->parent() && node->data(0, ItemDataRole).toInt() >= 1) {
+            const WriteResult written =
+                SaveClipRecord(QFileInfo(ClipJobPath(node->data(0, ItemDataRole).toInt())).fileName());
+            if (!written) {
+                TellClipNotSaved(written);
+                return false;
+            }
         }
     } else {
         // 3. A new clip: nothing without a user.
         if (Program().CurrentUserName.isEmpty() || TmpRecFolder.isEmpty())
             return false;
-        if (!QDir().mkpath(TmpRecFolder)) {
-            TellClipNotSaved(QStringLiteral("the pending-clip folder cannot be made"));
+        if (const WriteResult made = MakeFolderInside(TmpRecFolder, DataFolder()); !made) {
+            TellClipNotSaved(made);
             return false;
         }
         if (ClipDestinationFolder.isEmpty())
@@ -572,13 +576,13 @@ bool TForm_Options::AcceptClipEditor()
             SetClipOutputName(ClipDestinationFolder, eventText);
             const QString name = NewClipRecordFileName(&why);
             if (name.isEmpty()) {
-                TellClipNotSaved(why);
+                TellClipNotSaved(NotWritten(why));
                 return false;
             }
             ClipRecordFileName = name;
         }
-        if (!SaveClipRecord(ClipRecordFileName, &why)) {
-            TellClipNotSaved(why);
+        if (const WriteResult written = SaveClipRecord(ClipRecordFileName); !written) {
+            TellClipNotSaved(written);
             return false;
         }
         if (NewClipSaved)
@@ -597,9 +601,10 @@ bool TForm_Options::AcceptClipEditor()
     return true;
 }
 
-void TForm_Options::TellClipNotSaved(const QString &why)
+void TForm_Options::TellClipNotSaved(const WriteResult &why)
 {
     QApplication::beep();
-    WriteLog(QStringLiteral("Exception: BCLP5220 ") + why);
-    ShowOptionsMessage(MsgIcon::Warning, LangText[2345], LangText[1014]);
+    WriteLog(QStringLiteral("Exception: BCLP5220 ") + why.error);
+    ShowOptionsMessage(MsgIcon::Warning, LangText[2345] + WriteFaultLine(why.fault),
+                       LangText[1014]);
 }

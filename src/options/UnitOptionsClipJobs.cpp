@@ -143,7 +143,7 @@ void TForm_Options::InitClipRecord()
     }
 }
 
-bool TForm_Options::SaveClipRecord(const QString &fileName, QString *why)
+WriteResult TForm_Options::SaveClipRecord(const QString &fileName, QString *why)
 {
     if (Memo2_InfoGneral) {
         QStringList info = Memo2_InfoGneral->toPlainText().split(u'\n');
@@ -154,15 +154,12 @@ bool TForm_Options::SaveClipRecord(const QString &fileName, QString *why)
                   + now.time().toString(QStringLiteral("hh:mm")) + u')';
         Memo2_InfoGneral->setPlainText(info.join(u'\n'));
     }
-    QString reason;
     const QString folder = TmpRecFolder.endsWith(u'/') ? TmpRecFolder.chopped(1) : TmpRecFolder;
-    if (TmpRecFolder.isEmpty())
-        reason = QStringLiteral("no user is signed in");
-    else if (WriteClipJob(folder, fileName, ExportClip_TXT, &reason))
-        return true;
-    if (why)
-        *why = reason;
-    return false;
+    const WriteResult written = TmpRecFolder.isEmpty() ? NotWritten(QStringLiteral("no user is signed in"))
+                                                       : WriteClipJob(folder, fileName, ExportClip_TXT, nullptr);
+    if (!written && why)
+        *why = written.error;
+    return written;
 }
 
 QString TForm_Options::NewClipRecordFileName(QString *why) const

@@ -154,10 +154,12 @@ bool TForm_Options::LoadClipOfNode(QTreeWidgetItem *node, QString *why)
 
 bool TForm_Options::SaveClipOfNode(QTreeWidgetItem *node)
 {
-    QString why;
-    if (IsPendingClip(node) && SaveClipRecord(QFileInfo(ClipJobPath(DataOf(node))).fileName(), &why))
+    WriteResult written = NotWritten(QStringLiteral("not a pending clip"));
+    if (IsPendingClip(node))
+        written = SaveClipRecord(QFileInfo(ClipJobPath(DataOf(node))).fileName());
+    if (written)
         return true;
-    TellClipNotSaved(why);
+    TellClipNotSaved(written);
     return false;
 }
 

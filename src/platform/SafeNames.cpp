@@ -1,5 +1,7 @@
 #include "platform/SafeNames.h"
 
+#include "platform/FileWrites.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,11 @@ FolderFailure FolderFailureFor(std::error_code error)
 FolderFailure MakeFolderPath(const QString &path, QString *detail)
 {
     const QString clean = QDir::cleanPath(path);
+    if (const WriteResult inside = CheckFolderInside(clean, DataFolder()); !inside) {
+        if (detail)
+            *detail = inside.error;
+        return FolderFailure::Outside;
+    }
     std::error_code error;
     // A part longer than the file systems take is said so before the system
     // is asked (some answer such a name with a less telling error).

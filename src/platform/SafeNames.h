@@ -15,13 +15,15 @@ bool IsValidPathName(const QString &name);
 inline constexpr int kMaxNameBytes = 255;
 bool FitsNameLength(const QString &name);
 
-// Why a folder could not be made.
-enum class FolderFailure { None, NameTooLong, NotWritable, Other };
+// Why a folder could not be made (Outside: a link would lead it out of the
+// data folder).
+enum class FolderFailure { None, NameTooLong, NotWritable, Outside, Other };
 // The reason a system error stands for.
 FolderFailure FolderFailureFor(std::error_code error);
-// Makes the folder `path` with its missing parents (nothing to do when it
-// is a folder already). On failure says why; `detail` gets the path and the
-// system's own words for the log.
+// Makes the folder `path` of the data folder with its missing parents
+// (nothing to do when it is a folder already), never through a link that
+// leads out of the data folder (FileWrites.h). On failure says why; `detail`
+// gets the path and the system's own words for the log.
 FolderFailure MakeFolderPath(const QString &path, QString *detail = nullptr);
 
 // A path read from a data file as the program writes paths: every "\"

@@ -1,5 +1,6 @@
 #include "platform/SystemHelpers.h"
 
+#include "platform/FileWrites.h"
 #include "platform/SafeNames.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmapCache>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <malloc.h>
@@ -46,12 +46,20 @@ bool GetFileDates(const QString &path, QDateTime *created, QDateTime *accessed, 
     return true;
 }
 
-QString CopyFileInto(const QString &file, const QString &folder, QString *error, const QString &targetName)
+QString CopyFileInto(const QString &file, const QString &folder, QString *error, const QString &targetName,
+                     WriteFault *fault)
 {
+    if (fault)
+        *fault = WriteFault::None;
     const auto fail = [error](const QString &why) {
         if (error)
             *error = why;
         return QString();
+    };
+    const auto refused = [&](const WriteResult &written) {
+        if (fault)
+            *fault = written.fault;
+        return fail(written.error);
     };
     const QFileInfo source(file);
     if (!source.isFile())
@@ -65,18 +73,15 @@ QString CopyFileInto(const QString &file, const QString &folder, QString *error,
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() && targetInfo.canonicalFilePath() == source.canonicalFilePath())
         return target;
-    if (!QDir().mkpath(dir))
-        return fail(QStringLiteral("cannot create the folder ") + dir);
+    if (const WriteResult made = MakeFolderInside(dir, DataFolder()); !made)
+        return refused(made);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return fail(in.errorString());
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        return fail(out.errorString());
+    if (const WriteResult written = WriteDataFile(target, bytes); !written)
+        return refused(written);
     return target;
 }

@@ -2,6 +2,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/FileWrites.h"
+
 // Returns freed heap memory to the system after a dialog closes (the Linux
 // counterpart of trimming the process working set), and drops the pictures
 // the style cached for the colours windows had before.
@@ -22,6 +24,9 @@ bool GetFileDates(const QString &path, QDateTime *created, QDateTime *accessed, 
 // copied onto itself. Returns the path in `folder`, or empty with the
 // reason in *error (a missing or unreadable file, a name that is no valid
 // path part, a folder that cannot be written). A `targetName` other than
-// empty names the copy instead of the file's own name.
+// empty names the copy instead of the file's own name. The copy is a data
+// file: written through the one write path (FileWrites.h), inside the data
+// folder, never through a link; *fault says why a copy was not written
+// (WriteFault::None when the chosen file could not be read).
 QString CopyFileInto(const QString &file, const QString &folder, QString *error = nullptr,
-                     const QString &targetName = QString());
+                     const QString &targetName = QString(), WriteFault *fault = nullptr);

@@ -295,7 +295,7 @@ QString OutlineReadFaultText(const OutlineReadFault &fault)
     }
 }
 
-bool WriteOutlineFile(const QString &path, const QStringList &lines, QString *error)
+WriteResult WriteOutlineFile(const QString &path, const QStringList &lines, QString *error)
 {
     return WriteEncryptedRichTextFile(path, lines, error);
 }

@@ -146,7 +146,7 @@ bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error = n
                      OutlineReadFault *fault = nullptr);
 // Why an outline file was not opened, in the chosen language.
 QString OutlineReadFaultText(const OutlineReadFault &fault);
-bool WriteOutlineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+WriteResult WriteOutlineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // The outline tree from the slide grid, as the loaders rebuild it: a root
 // per level-0 row, children found by "Parent" and level, rows without a

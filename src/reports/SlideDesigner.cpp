@@ -176,5 +176,5 @@ bool ExportSlideAsJpeg(TDiagramGraph &graph, const QString &path, QString *error
         return false;
     }
     // The picture library's default quality.
-    return WriteJpegFile(picture, path, 75, error);
+    return bool(WriteJpegFile(picture, path, 75, error));
 }

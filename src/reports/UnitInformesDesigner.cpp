@@ -737,7 +737,7 @@ void TForm_Informe1::StoreItemSlide()
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
         if (!saved)
-            TellFileNotSavedOnce(path);
+            TellFileNotSavedOnce({path, WriteFaultOf(e)});
         return;
     }
     if (preview == SG_DiapoPortadaClip)

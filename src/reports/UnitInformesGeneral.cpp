@@ -24,6 +24,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
+#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -772,12 +773,13 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
     QString why;
     QLabel probe;
     QString copy;
+    WriteFault fault = WriteFault::None;
     if (QFileInfo(chosen).isFile() && LoadImageFile(chosen, &probe) && !probe.pixmap().isNull())
-        copy = CopyFileInto(chosen, folder, &why);
+        copy = CopyFileInto(chosen, folder, &why, QString(), &fault);
     if (copy.isEmpty()) {
         QApplication::beep();
         WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + u' ' + (why.isEmpty() ? chosen : why));
-        tell(MsgIcon::Warning, LangText[1049]);
+        tell(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault));
         return;
     }
     LoadImageFile(copy, image);

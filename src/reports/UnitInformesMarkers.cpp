@@ -160,7 +160,7 @@ void TForm_Informe1::RemoveUnboundMarker(const QString &slideFile, quint32 marke
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what()) + QStringLiteral(" (") + path
                  + u')');
-        TellFileNotSavedOnce(path);
+        TellFileNotSavedOnce({path, WriteFaultOf(e)});
     }
 }
 

@@ -5,11 +5,13 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "canvas/DiagramView.h"
 #include "formats/Colors.h"
 #include "formats/Formats.h"
 #include "formats/StandInDate.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileWrites.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
@@ -346,9 +348,9 @@ void TForm_Informe1::CreateReportFromTemplate(const QString &templatePath, const
     progress.setMinimumDuration(1000); // shown only when the copy takes long
     for (int i = 0; i < copies.size(); ++i) {
         const QString &name = copies[i];
-        QFile::remove(target + name);
-        if (!QFile::copy(templateFolder + name, target + name))
-            WriteLog(QStringLiteral("Exception: OFIT3041 ") + templateFolder + name);
+        if (const WriteResult copied = CopyFileInside(templateFolder + name, target + name, DataFolder()); !copied)
+            WriteLog(QStringLiteral("Exception: OFIT3041 ") + templateFolder + name + QStringLiteral(": ")
+                     + copied.error);
         progress.setValue(i + 1);
     }
     RebuildOutlineTree();
@@ -373,7 +375,8 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
         // Without a path nothing is written, and the outline stays modified.
         if (!CurrentOutlinePath.isEmpty()) {
             QString error;
-            if (WriteOutlineFile(CurrentOutlinePath, Memo2_Esquema, &error)) {
+            const WriteResult written = WriteOutlineFile(CurrentOutlinePath, Memo2_Esquema, &error);
+            if (written) {
                 SetOutlineModified(false);
                 OutlineSaveFailureShown.clear();
             } else {
@@ -383,8 +386,8 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
                     OutlineSaveFailureShown = CurrentOutlinePath;
                     ModalBoxScope box;
                     ShowMessage(MsgIcon::Warning,
-                                LangText[8358] + QLatin1Char('\n')
-                                    + QDir::toNativeSeparators(CurrentOutlinePath),
+                                LangText[8358] + QLatin1Char('\n') + QDir::toNativeSeparators(CurrentOutlinePath)
+                                    + QStringLiteral(": ") + WriteFaultText(written.fault),
                                 LangText[1006]);
                 }
             }

@@ -324,7 +324,7 @@ void TForm_Informe1::SaveCurrentSlide(int mode, const QString &name)
         WriteLog(QStringLiteral("Exception: GUAR3394 ") + QString::fromLocal8Bit(e.what()));
         // The slide stays marked; it is tried again at every save, said once.
         const QString path = SlidePath(CurrentSlideFile);
-        TellFileNotSavedOnce(path.isEmpty() ? CurrentSlideFile : path);
+        TellFileNotSavedOnce({path.isEmpty() ? CurrentSlideFile : path, WriteFaultOf(e)});
     }
 }
 

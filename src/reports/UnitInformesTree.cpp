@@ -20,6 +20,7 @@
 #include "widgets/MouseEvents.h"
 #include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
+#include "platform/FileWrites.h"
 
 #include <QGuiApplication>
 #include <QAbstractItemDelegate>
@@ -723,11 +724,11 @@ void TForm_Informe1::DuplicarDiapositiva1Click()
         const QString copy = NextFreeSlideName(CurrentReportFolder);
         HG_Diapos.SetCell(dcFile, row, copy);
         const QString from = SlideFilePathInFolder(CurrentReportFolder, HG_Diapos.Cell(dcFile, sourceRow));
-        QFile file(from);
-        if (copy.isEmpty() || from.isEmpty() || !file.copy(CurrentReportFolder + copy))
-            WriteLog(QStringLiteral("Exception: DUPL3445 ")
-                     + (copy.isEmpty() ? QStringLiteral("no free slide name")
-                                       : from.isEmpty() ? QStringLiteral("no slide file") : file.errorString()));
+        const WriteResult copied = copy.isEmpty()   ? NotWritten(QStringLiteral("no free slide name"))
+                                   : from.isEmpty() ? NotWritten(QStringLiteral("no slide file"))
+                                                    : CopyFileInside(from, CurrentReportFolder + copy, DataFolder());
+        if (!copied)
+            WriteLog(QStringLiteral("Exception: DUPL3445 ") + copied.error);
         SG_Diapositiva->Graph().Clear();
         if (!copy.isEmpty() && QFileInfo::exists(CurrentReportFolder + copy))
             LoadOrCreateSlide(5, copy);

@@ -1,4 +1,5 @@
 #include "setup/AnalysedMatches.h"
+#include "platform/SafeNames.h"
 
 #include "app/ErrorLog.h"
 #include "formats/AES.h"
@@ -258,7 +259,7 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
     RecordScan scan;
     if (team.isEmpty())
         return scan;
-    QDir().mkpath(folder);
+    MakeFolderPath(folder);
     if (table.ColCount() < kColumns)
         table.SetColCount(kColumns);
     bool stop = false;

@@ -4,6 +4,7 @@
 // report. The lists, the match panel with its preview and the splitters are
 // in UnitConfigBrowserLists.cpp.
 #include "setup/UnitConfig.h"
+#include "platform/SafeNames.h"
 #include "setup/UnitConfigParts.h"
 #include "setup/AnalysedMatches.h"
 #include "setup/SetupRules.h"
@@ -461,7 +462,7 @@ void TFormConfig::ImageMiniEscudoEquipoMouseDown()
         dialog->InitialDir = QFileInfo(current).absolutePath();
     } else {
         if (!teamFolder.isEmpty())
-            QDir().mkpath(teamFolder);
+            MakeFolderPath(teamFolder);
         dialog->InitialDir = teamFolder;
     }
     if (!dialog->Execute(this))

@@ -157,9 +157,9 @@ void TFormConfig::BtnFinalizarClick()
     if (place.IsValid()) {
         for (const QString &folder : {QString(), QStringLiteral("Match_DataBase"), QStringLiteral("Team_DataBase"),
                                       QStringLiteral("Report_DataBase"), QStringLiteral("Video_DataBase")})
-            QDir().mkpath(place.Folder() + folder);
+            MakeFolderPath(place.Folder() + folder);
         if (IsValidPathName(stem))
-            QDir().mkpath(place.MatchesFolder() + stem);
+            MakeFolderPath(place.MatchesFolder() + stem);
     }
     LangText[LangTextArray::kCurrentAnalysisName] = fileName;
 

@@ -23,6 +23,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
+#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -671,15 +672,16 @@ void TFormConfig::Image_IconCompeticMouseDown()
     // where it lies), as every picture the team keeps.
     QString why;
     QString copy;
+    WriteFault fault = WriteFault::None;
     if (!LoadImageFile(dialog->FileName, Image_IconCompetic))
         why = QStringLiteral("cannot read the picture ") + dialog->FileName;
     else if (!place.IsValid())
         why = QStringLiteral("no team-season is open");
     else
-        copy = CopyFileInto(dialog->FileName, place.Folder(), &why);
+        copy = CopyFileInto(dialog->FileName, place.Folder(), &why, QString(), &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: ICOC8322 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
         return;
     }
     competitions.SetCell(3, row, copy);

@@ -2,6 +2,7 @@
 // crest, short name and country flag on the match-data page, and the teams
 // page that shows one side at a time with its observations.
 #include "setup/UnitConfig.h"
+#include "platform/SafeNames.h"
 #include "setup/UnitConfigParts.h"
 #include "setup/SetupRules.h"
 
@@ -18,6 +19,7 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
+#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -390,7 +392,7 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
     const QString recorded = matches.Cell(side == 1 ? 36 : 37, match);
     QString initial = QFileInfo(recorded).isFile() ? QFileInfo(recorded).absolutePath() : teamFolder;
     if (initial == teamFolder && !teamFolder.isEmpty())
-        QDir().mkpath(teamFolder);
+        MakeFolderPath(teamFolder);
     FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = initial;
@@ -419,15 +421,16 @@ QString TFormConfig::TakeTeamPicture(const QString &file, QLabel *shown, const Q
                                      const QString &teamFolder, const char *code)
 {
     QString why, copy;
+    WriteFault fault = WriteFault::None;
     if (!LoadImageFile(file, shown))
         why = QStringLiteral("cannot read the picture ") + file;
     else if (teamFolder.isEmpty())
         why = QStringLiteral("no team folder for ") + team;
     else
-        copy = CopyFileInto(file, teamFolder, &why);
+        copy = CopyFileInto(file, teamFolder, &why, QString(), &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
     }
     return copy;
 }

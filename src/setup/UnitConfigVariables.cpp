@@ -622,8 +622,8 @@ void TFormConfig::SaveVariablesFile(const QString &path)
     CurrentVariablesFile = path;
     QString error;
     TakeVariableTrees(Variables);
-    bool ok = WriteVariablesFile(path, Variables, &error);
-    if (ok) {
+    const WriteResult written = WriteVariablesFile(path, Variables, &error);
+    if (written) {
         if (FCB_File_Var->findText(QFileInfo(path).completeBaseName()) < 0)
             AddFileName(FCB_File_Var, FCB_File_Var->currentText());
         if (CurrentGroupTree && CurrentGroupTree->Items()->Count() > 0) {
@@ -634,7 +634,9 @@ void TFormConfig::SaveVariablesFile(const QString &path)
         Btn_GuardarVarAnalisis->setEnabled(false);
     } else {
         // The set stays marked: the next save writes it.
-        ShowMessage(MsgIcon::Warning, LangText[1996] + QStringLiteral("CD4747632\n") + QDir::toNativeSeparators(path),
+        ShowMessage(MsgIcon::Warning,
+                    LangText[1996] + QStringLiteral("CD4747632\n") + QDir::toNativeSeparators(path)
+                        + QStringLiteral(": ") + WriteFaultText(written.fault),
                     LangText[1006]);
         WriteLog(QStringLiteral("Exception: CD4747632 ") + error);
     }

@@ -2,6 +2,7 @@
 // by the video and times pages (and the browser) with its position bar and
 // transport, the match video's choice and properties, its picture and sound.
 #include "setup/UnitConfig.h"
+#include "platform/SafeNames.h"
 #include "setup/UnitConfigParts.h"
 #include "setup/SetupRules.h"
 #include "setup/VideoPageRules.h"
@@ -435,7 +436,7 @@ void TFormConfig::BtnCargarVideoClick()
     QString folder;
     if (place.IsValid()) {
         folder = place.Folder() + QStringLiteral("Video_DataBase/");
-        QDir().mkpath(folder);
+        MakeFolderPath(folder);
     }
     // 2. The main window's open dialog.
     FileDialog *dialog = DlgOpen();

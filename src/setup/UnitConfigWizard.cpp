@@ -2,6 +2,7 @@
 // highlight, step panel and the five pages; the layouts of modes 1, 3 and 8.
 // The pages' contents are laid out and run by their own files.
 #include "setup/UnitConfig.h"
+#include "platform/SafeNames.h"
 #include "setup/UnitConfigParts.h"
 
 #include "setup/SetupRules.h"
@@ -360,7 +361,7 @@ void TFormConfig::BtnSiguienteClick()
     // failures show later, when the record is written).
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     if (place.IsValid())
-        QDir().mkpath(place.MatchesFolder() + AnalysisFileStem(name));
+        MakeFolderPath(place.MatchesFolder() + AnalysisFileStem(name));
     switch (TagOf(Panel_PasoN)) {
     case 1:
         BtnConfig_VideoClick();

@@ -255,7 +255,7 @@ bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error, 
     return ReadEncryptedTextFile(path, lines, error, QString(), fault);
 }
 
-bool WriteVariablesFile(const QString &path, const VariableSet &set, QString *error)
+WriteResult WriteVariablesFile(const QString &path, const VariableSet &set, QString *error)
 {
     return WriteEncryptedTextFile(path, set.Text(), error);
 }

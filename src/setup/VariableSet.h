@@ -5,6 +5,7 @@
 // the titles). The text of a ".var" file (and of the "#VARIABLES/CATEGORIAS#"
 // section of an analysis record) is written from it and read into it here;
 // the editor's trees are views over the groups.
+#include "platform/FileWrites.h"
 #include "platform/TextTable.h"
 
 #include <QString>
@@ -90,5 +91,5 @@ public:
 // "#TIPO ANALISIS#" or "#VARIABLES/CATEGORIAS#", else the deciphered text.
 // When it cannot, *fault says why as the user is told it.
 bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault = nullptr);
-// Writes the set's text enciphered, atomically.
-bool WriteVariablesFile(const QString &path, const VariableSet &set, QString *error);
+// Writes the set's text enciphered through the data files' write path.
+WriteResult WriteVariablesFile(const QString &path, const VariableSet &set, QString *error);

@@ -1,4 +1,5 @@
 #include "shell/Calend.h"
+#include "platform/SafeNames.h"
 #include "shell/Startup.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -224,7 +225,7 @@ bool TForm2::CreateDataFolders()
         const QString path = Program().DataRoot + sub;
         if (QFileInfo(path).isDir())
             continue;
-        if (!QDir().mkpath(path)) {
+        if (MakeFolderPath(path) != FolderFailure::None) {
             // Without its data folders the program cannot keep anything: say
             // so and end cleanly rather than half start.
             WriteLog(QStringLiteral("Exception: OFDT1101 No se ha podido crear la carpeta ") + path);
@@ -406,12 +407,13 @@ void TForm2::BtnFormMinClick()
 bool TForm2::WriteSettingsLine(int line, const QString &text)
 {
     QString error;
-    if (Memo_VersionActual.WriteSettingsLine(line, text, &error)) {
+    WriteFault fault = WriteFault::Other;
+    if (Memo_VersionActual.WriteSettingsLine(line, text, &error, &fault)) {
         FileSavedAgain(Memo_VersionActual.Path());
         return true;
     }
     WriteLog(QStringLiteral("Exception: SETT1104 ") + error);
-    TellFileNotSavedOnce(Memo_VersionActual.Path());
+    TellFileNotSavedOnce({Memo_VersionActual.Path(), fault});
     return false;
 }
 

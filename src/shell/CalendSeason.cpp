@@ -29,6 +29,7 @@
 #include "widgets/MouseEvents.h"
 #include "widgets/WindowParts.h"
 #include "teams/TeamServices.h"
+#include "app/ReadFaultText.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -1309,9 +1310,9 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
     QLabel *crest = home ? Imge_EscudoEA : Imge_EscudoEB;
     const QString team = (home ? Panel_InfoRap_Local : Panel_InfoRap_Visit)->text();
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    const auto fail = [&](const QString &why) {
+    const auto fail = [&](const QString &why, WriteFault fault = WriteFault::None) {
         WriteLog(QStringLiteral("Exception: ESCU7711 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
     };
     // The team's name becomes a folder only when it is a valid name.
     const QString folder = place.RivalFolder(team);
@@ -1326,7 +1327,7 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
     if (!current.isEmpty() && QFileInfo(current).isFile()) {
         dialog->InitialDir = QFileInfo(current).absolutePath();
     } else {
-        QDir().mkpath(folder);
+        MakeFolderPath(folder);
         dialog->InitialDir = folder;
     }
     if (!dialog->Execute(m_main))
@@ -1336,10 +1337,10 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
         fail(QStringLiteral("cannot read the picture ") + dialog->FileName);
         return;
     }
-    QDir().mkpath(folder);
-    const QString copy = CopyFileInto(dialog->FileName, folder, &why);
+    WriteFault fault = WriteFault::None;
+    const QString copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
     if (copy.isEmpty()) {
-        fail(why);
+        fail(why, fault);
         return;
     }
     crest->setToolTip(copy);
@@ -1375,7 +1376,7 @@ void SeasonCalendarDesk::ReportFolderClick(int kind)
     QDir::setCurrent(ProgramFolder());
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     if (place.IsValid())
-        QDir().mkpath(place.Folder() + QStringLiteral("Report_DataBase/Report_") + QString::number(kind));
+        MakeFolderPath(place.Folder() + QStringLiteral("Report_DataBase/Report_") + QString::number(kind));
 }
 
 void SeasonCalendarDesk::Btn_Informe3Click()

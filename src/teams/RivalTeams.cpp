@@ -193,7 +193,7 @@ bool RivalFileUnreadable(const QString &name, const TeamSeasonPlace &place, Read
 }
 } // namespace
 
-int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures,
+int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QList<FileNotSaved> *failures,
                            QList<UnreadableRival> *unreadable)
 {
     TextTable &teams = store.HG_Equipos;
@@ -213,17 +213,25 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStr
             continue;
         }
         QString why;
-        if (MakeRivalFolder(place, name, &why) == FolderFailure::None) {
+        WriteFault fault = WriteFault::Other;
+        const FolderFailure folder = MakeRivalFolder(place, name, &why);
+        if (folder == FolderFailure::None) {
             store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);
-            if (WriteEncryptedTextFile(place.RivalFilePath(name), store.MemoDatosEquipoTemp, &why)) {
+            const WriteResult saved = WriteEncryptedTextFile(place.RivalFilePath(name), store.MemoDatosEquipoTemp, &why);
+            if (saved) {
                 teams.SetCell(TableStore::TeamModified, row, QString());
                 ++written;
                 continue;
             }
+            fault = saved.fault;
+        } else if (folder == FolderFailure::Outside) {
+            fault = WriteFault::Outside;
+        } else if (folder == FolderFailure::NotWritable) {
+            fault = WriteFault::NotWritable;
         }
         WriteLog(QStringLiteral("Exception: GUER2393 ") + why);
         if (failures)
-            failures->append(name);
+            failures->append({IsValidPathName(name) ? place.RivalFilePath(name) : name, fault});
     }
     return written;
 }

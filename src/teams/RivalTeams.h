@@ -60,9 +60,10 @@ struct UnreadableRival {
 // Writes the file of every row that is named, loaded and changed, creating
 // its folder when missing, and empties its Modificado mark. A rival that
 // cannot be written keeps its mark; its failure is logged and listed in
-// *failures. A rival changed but never read, because its file cannot be,
-// is listed in *unreadable. Returns how many files were written.
-int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QStringList *failures = nullptr,
+// *failures (its file, or its name when it can have none, and why). A rival
+// changed but never read, because its file cannot be, is listed in
+// *unreadable. Returns how many files were written.
+int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QList<FileNotSaved> *failures = nullptr,
                            QList<UnreadableRival> *unreadable = nullptr);
 
 // Colour of a rival that has no file yet.

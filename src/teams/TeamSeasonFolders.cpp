@@ -3,6 +3,7 @@
 #include "platform/SafeNames.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UserProfiles.h"
+#include "platform/FileWrites.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,8 +35,10 @@ bool CopyTree(const QString &from, const QString &to, QString *error)
                 return Fail(error, target + QStringLiteral(": the folder cannot be made"));
             if (!CopyTree(entry.absoluteFilePath(), target, error))
                 return false;
-        } else if (!QFile::copy(entry.absoluteFilePath(), target)) {
-            return Fail(error, entry.absoluteFilePath() + QStringLiteral(": the file cannot be copied"));
+        } else if (const WriteResult copied = CopyFileInside(entry.absoluteFilePath(), target, DataFolder());
+                   !copied) {
+            return Fail(error, entry.absoluteFilePath() + QStringLiteral(": the file cannot be copied: ")
+                                   + copied.error);
         }
     }
     return true;
@@ -55,6 +58,9 @@ bool CopyTeamSeasonFolder(const TeamSeasonPlace &from, const TeamSeasonPlace &to
     if (!FitsNameLength(to.teamSeason + QStringLiteral(".tam")))
         return Fail(error, target + QStringLiteral(": the name is too long for the team-season file"));
 
+    // Made nowhere but inside the data folder.
+    if (const WriteResult inside = CheckFolderInside(teams, DataFolder()); !inside)
+        return Fail(error, inside.error);
     // A hidden temporary folder no list shows; removed unless it becomes the new season.
     QTemporaryDir work(teams + QStringLiteral("/.season-copy-XXXXXX"));
     if (!work.isValid())
@@ -68,8 +74,10 @@ bool CopyTeamSeasonFolder(const TeamSeasonPlace &from, const TeamSeasonPlace &to
         const QString name = file.fileName() == from.teamSeason + QStringLiteral(".tam")
                                  ? to.teamSeason + QStringLiteral(".tam")
                                  : file.fileName();
-        if (!QFile::copy(file.absoluteFilePath(), made + u'/' + name))
-            return Fail(error, file.absoluteFilePath() + QStringLiteral(": the file cannot be copied"));
+        if (const WriteResult copied = CopyFileInside(file.absoluteFilePath(), made + u'/' + name, DataFolder());
+            !copied)
+            return Fail(error, file.absoluteFilePath() + QStringLiteral(": the file cannot be copied: ")
+                                   + copied.error);
     }
     const QString rivals = source + QStringLiteral("/Team_DataBase");
     if (QFileInfo(rivals).isDir() && !QFileInfo(rivals).isSymLink()) {

@@ -262,13 +262,13 @@ bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *erro
     return true;
 }
 
-bool SaveTeamSeasonFile(TeamSeasonText &text, const QString &path, QString *error)
+WriteResult SaveTeamSeasonFile(TeamSeasonText &text, const QString &path, QString *error)
 {
     // A text that failed to load (or was never built) must not replace the file.
     if (!text.LooksLikeTeamSeason()) {
         if (error)
             *error = path + QStringLiteral(": no team-season text to save");
-        return false;
+        return NotWritten(path + QStringLiteral(": no team-season text to save"));
     }
     UpgradeAccessKey(text);
     return WriteEncryptedTextFile(path, text.Lines, error);
@@ -549,13 +549,13 @@ void WriteSquadSection(TeamSeasonText &text, const TextTable &players, const QSt
     text.ReplaceRecords(DEPORTISTAS, SquadRecords(players, team, false));
 }
 
-bool WriteTeamSeasonHeader(TableStore &store, const TeamSeasonHeader &header, const TeamSeasonPlace &place,
-                           const TeamSeasonSections &sections, QString *error)
+WriteResult WriteTeamSeasonHeader(TableStore &store, const TeamSeasonHeader &header, const TeamSeasonPlace &place,
+                                  const TeamSeasonSections &sections, QString *error)
 {
     if (!place.IsValid()) {
         if (error)
             *error = QStringLiteral("invalid team or season name");
-        return false;
+        return NotWritten(QStringLiteral("invalid team or season name"));
     }
     TeamSeasonText &text = store.Memo_Temporal_Equipo;
     RebuildTeamSeasonHeader(text, header, place);

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "platform/FileWrites.h"
+
 class TableStore;
 class TextTable;
 struct ReadFault;
@@ -125,7 +127,7 @@ bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *erro
 // Writes the whole text enciphered, atomically (the folder must exist). An old
 // key in clear is replaced by its verifier first. A text without the header
 // (for instance one whose reading failed) is refused, so the file stays.
-bool SaveTeamSeasonFile(TeamSeasonText &text, const QString &path, QString *error = nullptr);
+WriteResult SaveTeamSeasonFile(TeamSeasonText &text, const QString &path, QString *error = nullptr);
 
 // ---- Reading into the tables ----
 // What the parse found for the windows that show it.
@@ -224,5 +226,5 @@ struct TeamSeasonSections {
 };
 
 // Header rebuild, section writers and save of Memo_Temporal_Equipo.
-bool WriteTeamSeasonHeader(TableStore &store, const TeamSeasonHeader &header, const TeamSeasonPlace &place,
-                           const TeamSeasonSections &sections, QString *error = nullptr);
+WriteResult WriteTeamSeasonHeader(TableStore &store, const TeamSeasonHeader &header, const TeamSeasonPlace &place,
+                                  const TeamSeasonSections &sections, QString *error = nullptr);

@@ -1,4 +1,5 @@
 #include "teams/TeamServices.h"
+#include "platform/SafeNames.h"
 #include "setup/UnitConfig.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -332,7 +333,7 @@ int ScanPendingClipExports()
         const QString folder = ClipJobFolder(Program().DataRoot, Program().CurrentUserName);
         if (folder.isEmpty())
             throw std::runtime_error("invalid user name");
-        if (!QDir().mkpath(folder))
+        if (MakeFolderPath(folder) != FolderFailure::None)
             throw std::runtime_error("the job folder cannot be created");
         QTreeWidget *tree = options ? options->TV_ExportClips : nullptr;
         if (tree) {

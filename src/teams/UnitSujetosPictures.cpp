@@ -9,6 +9,7 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
+#include "app/ReadFaultText.h"
 
 #include <QFileInfo>
 #include <QTreeWidget>
@@ -51,15 +52,16 @@ void TFormSujetos::PickPicture(bool logo)
     // Shown, then copied (the picture in the folder is used where it lies);
     // the table names the copy only once it is there.
     QString why, copy;
+    WriteFault fault = WriteFault::None;
     if (!place.IsValid() || folder.isEmpty())
         why = QStringLiteral("no team-season folder");
     else if (!LoadImageFile(dialog->FileName, logo ? Image_Icon : ImageEscudoGrupo))
         why = QStringLiteral("cannot read the picture ") + dialog->FileName;
     else
-        copy = CopyFileInto(dialog->FileName, folder, &why);
+        copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: IMES3983 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
         return;
     }
     if (logo) {

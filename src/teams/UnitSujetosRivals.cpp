@@ -312,7 +312,7 @@ void TFormSujetos::FixtureCrestPress(bool home)
     }
     QDir::setCurrent(ProgramFolder());
     if (home)
-        QDir().mkpath(place.MatchesFolder());
+        MakeFolderPath(place.MatchesFolder());
     const QString folder = place.RivalFolder(name);
     if (!QFileInfo(folder).isDir()) {
         // The analysis window's shortcuts wait while the question shows.
@@ -355,13 +355,14 @@ void TFormSujetos::FixtureCrestPress(bool home)
     if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())
         return;
     QString why, copy;
+    WriteFault fault = WriteFault::None;
     if (!LoadImageFile(dialog->FileName, crest))
         why = QStringLiteral("cannot read the picture ") + dialog->FileName;
     else
-        copy = CopyFileInto(dialog->FileName, folder, &why);
+        copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: ESCU383") + (home ? u'2' : u'3') + u' ' + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
         return;
     }
     crest->setToolTip(copy);

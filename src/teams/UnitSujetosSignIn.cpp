@@ -455,7 +455,7 @@ void TFormSujetos::CommitSignIn()
                                                                           : FCB_Select_UsuarioEquipo->currentText();
     if (!user.isEmpty() && IsValidPathName(user) && !IsReservedProfileName(user)) {
         QDir::setCurrent(ProgramFolder());
-        QDir().mkpath(Program().DataRoot + QStringLiteral("Users/") + user);
+        MakeFolderPath(Program().DataRoot + QStringLiteral("Users/") + user);
         Program().CurrentUserName = user;
     } else {
         Program().CurrentUserName.clear();

@@ -22,6 +22,7 @@
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
+#include "app/ReadFaultText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -993,13 +994,14 @@ void TFormSujetos::ImageFotoSujetoClick()
     };
     const QPixmap before = ImageFotoSujeto->pixmap();
     QString why, copy;
+    WriteFault fault = WriteFault::None;
     if (!LoadImageFile(picked, ImageFotoSujeto))
         why = QStringLiteral("cannot read the picture ") + picked;
     else
-        copy = CopyFileInto(picked, folder, &why, PhotoCopyName(picked, folder, named));
+        copy = CopyFileInto(picked, folder, &why, PhotoCopyName(picked, folder, named), &fault);
     if (copy.isEmpty()) {
         ImageFotoSujeto->setPixmap(before);
-        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
         WriteLog(QStringLiteral("Exception: FOTS2333 ") + why);
         return;
     }

@@ -12,6 +12,7 @@
 #include "app/ErrorLog.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "widgets/MemoFields.h"
 #include "widgets/PictureControls.h"
 #include "pictures/ProceduralIcons.h"
@@ -124,10 +125,11 @@ bool TFormSujetos::CommitOwnTeam()
     if (Form_Datos->HG_Competiciones.Tag != 0)
         sections.competitionOrder = &competitions;
     QString why;
-    if (!WriteTeamSeasonHeader(*Form_Datos, header, place, sections, &why)) {
+    if (const WriteResult written = WriteTeamSeasonHeader(*Form_Datos, header, place, sections, &why); !written) {
         WriteLog(QStringLiteral("Exception: GEQU3140 ") + why);
         ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("Error code: GEQU3140\n") + QDir::toNativeSeparators(place.FilePath()),
+                    QStringLiteral("Error code: GEQU3140\n") + QDir::toNativeSeparators(place.FilePath())
+                        + WriteFaultLine(written.fault),
                     QStringLiteral("Error"));
         return false;
     }

@@ -281,35 +281,36 @@ std::optional<TeamSeasonText> TForm_Datos::ReadTeamSeasonForKeyCheck(const QStri
     return text;
 }
 
-bool TForm_Datos::SaveTeamSeasonFile(int skip, QString *error)
+WriteResult TForm_Datos::SaveTeamSeasonFile(int skip, QString *error)
 {
     if (skip != 0)
-        return true;
+        return {};
     const TeamSeasonPlace place = CurrentPlace();
     if (!place.IsValid()) {
         if (error)
             *error = QStringLiteral("invalid team or season name");
-        return false;
+        return NotWritten(QStringLiteral("invalid team or season name"));
     }
     MemoTemporal_ED.clear();
-    const bool ok = ::SaveTeamSeasonFile(Memo_Temporal_Equipo, place.FilePath(), error);
+    const WriteResult written = ::SaveTeamSeasonFile(Memo_Temporal_Equipo, place.FilePath(), error);
     Program().TeamSeasonAccessKey = Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
-    return ok;
+    return written;
 }
 
 bool TForm_Datos::SaveTeamSeasonFileTelling(const QString &logCode, bool once)
 {
     QString why;
     const QString path = CurrentPlace().FilePath();
-    if (SaveTeamSeasonFile(0, &why)) {
+    const WriteResult written = SaveTeamSeasonFile(0, &why);
+    if (written) {
         FileSavedAgain(path);
         return true;
     }
     WriteLog(QStringLiteral("Exception: ") + logCode + u' ' + why);
     if (once)
-        TellFileNotSavedOnce(path);
+        TellFileNotSavedOnce({path, written.fault});
     else
-        TellFilesNotSaved({path});
+        TellFilesNotSaved({FileNotSaved(path, written.fault)});
     return false;
 }
 
@@ -325,14 +326,11 @@ int TForm_Datos::SaveModifiedRivalTeams()
     if (!place.IsValid())
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QStringList failures;
+    QList<FileNotSaved> failures;
     QList<UnreadableRival> unreadable;
     const int written = ::SaveModifiedRivalTeams(*this, place, &failures, &unreadable);
     QApplication::restoreOverrideCursor();
-    QStringList files;
-    for (const QString &rival : failures)
-        files << (IsValidPathName(rival) ? place.RivalFilePath(rival) : rival);
-    TellFilesNotSaved(files);
+    TellFilesNotSaved(failures);
     // Changes that no later save will write either: said for what they are.
     for (const UnreadableRival &rival : unreadable)
         ShowMessage(MsgIcon::Warning,
@@ -353,8 +351,9 @@ bool TForm_Datos::SaveUserOptions(bool chosenByUser)
     QString why;
     bool kept = false;
     const QString path = UserOptionsPath(Program().DataRoot, Program().CurrentUserName);
-    if (::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName, &why, chosenByUser,
-                          &kept)) {
+    const WriteResult written = ::SaveUserOptions(UserOptions_TXT, Program().DataRoot, Program().CurrentUserName,
+                                                  &why, chosenByUser, &kept);
+    if (written) {
         FileSavedAgain(path);
         return true;
     }
@@ -363,7 +362,7 @@ bool TForm_Datos::SaveUserOptions(bool chosenByUser)
     // work (last team, calendar, analysis) name the file once. A file kept
     // because it could not be read was already told of at sign-in.
     if (!chosenByUser && !kept && !path.isEmpty())
-        TellFileNotSavedOnce(path);
+        TellFileNotSavedOnce({path, written.fault});
     return false;
 }
 

@@ -56,7 +56,7 @@ public:
 
     // Writes Memo_Temporal_Equipo to the open team-season's file (skip 0;
     // any other value does nothing). False, with the reason, on failure.
-    bool SaveTeamSeasonFile(int skip = 0, QString *error = nullptr);
+    WriteResult SaveTeamSeasonFile(int skip = 0, QString *error = nullptr);
     // The same for a save the user is waiting on: on failure the reason is
     // logged under `logCode` and the user told which file could not be
     // written (the text stays as it is, for the next save); with `once`, told

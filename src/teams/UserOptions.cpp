@@ -46,34 +46,38 @@ QSet<QString> &ReportedFiles()
 }
 } // namespace
 
-bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user, QString *error,
-                     bool replaceUnreadable, bool *kept)
+WriteResult SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user, QString *error,
+                            bool replaceUnreadable, bool *kept)
 {
     if (kept)
         *kept = false;
     if (user.isEmpty())
-        return true;
+        return {};
     const QString path = UserOptionsPath(dataRoot, user);
-    if (path.isEmpty()) {
+    const auto refused = [error](const QString &why) {
         if (error)
-            *error = QStringLiteral("invalid user name");
-        return false;
-    }
+            *error = why;
+        return NotWritten(why);
+    };
+    if (path.isEmpty())
+        return refused(QStringLiteral("invalid user name"));
     const bool folderThere = QDir(dataRoot + QStringLiteral("Users/") + user).exists();
     if (folderThere && UnreadableFiles().contains(path) && QFile::exists(path)) {
         if (!replaceUnreadable) {
             if (kept)
                 *kept = true;
-            if (error)
-                *error = path + QStringLiteral(": kept as it was, since it could not be read");
-            return false;
+            return refused(path + QStringLiteral(": kept as it was, since it could not be read"));
         }
         const QString backup = path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(path, backup)) {
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (file.error() != QFileDevice::NoError)
+            return refused(path + QStringLiteral(": no copy could be kept as ") + backup + QStringLiteral(": ")
+                           + file.errorString());
+        if (const WriteResult copied = WriteDataFile(backup, bytes); !copied) {
             if (error)
-                *error = path + QStringLiteral(": no copy could be kept as ") + backup;
-            return false;
+                *error = path + QStringLiteral(": no copy could be kept: ") + copied.error;
+            return copied;
         }
         UnreadableFiles().remove(path);
     }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileWrites.h"
+
 // The user-options text: 500 lines, line n is option n (see the line table
 // beside ResetUserOptions). A profile's file is DataRoot + "Users/" + user +
 // "/" + user + ".usr", enciphered; options are read from and written to that
@@ -41,8 +43,8 @@ QString UserOptionsPath(const QString &dataRoot, const QString &user);
 // (false returned with the reason, *kept set) unless `replaceUnreadable` says
 // the user chose new options; then it is first copied beside itself as
 // ".bak" (no write when that copy fails).
-bool SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user,
-                     QString *error = nullptr, bool replaceUnreadable = false, bool *kept = nullptr);
+WriteResult SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user,
+                            QString *error = nullptr, bool replaceUnreadable = false, bool *kept = nullptr);
 
 // The user's options file was made anew or deleted: whatever was held of an
 // unreadable file under that name no longer holds, and saves write again.

@@ -98,7 +98,7 @@ bool MakeTeamSeasonSubfolders(const TeamSeasonPlace &place, QString *error)
     for (const QString &sub : subfolders) {
         if (QFileInfo(base + sub).isDir())
             continue;
-        if (!QDir().mkpath(base + sub)) {
+        if (MakeFolderPath(base + sub) != FolderFailure::None) {
             if (error)
                 *error = base + sub + QStringLiteral(": the folder cannot be created");
             return false;

@@ -1,6 +1,7 @@
 #include "widgets/SaveFailures.h"
 
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "platform/MessageBoxes.h"
 
 #include <QDir>
@@ -14,26 +15,29 @@ QSet<QString> &FailuresShown()
 }
 } // namespace
 
-QString FilesNotSavedMessage(const QStringList &paths)
+QString FilesNotSavedMessage(const QList<FileNotSaved> &files)
 {
     QString text = LangText[8722];
-    for (const QString &path : paths)
-        text += u'\n' + QDir::toNativeSeparators(path);
-    return text + u'\n' + LangText[8723];
+    bool lasting = false;
+    for (const FileNotSaved &file : files) {
+        text += u'\n' + QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + WriteFaultText(file.fault);
+        lasting = lasting || WriteResult{file.fault, {}}.Lasting();
+    }
+    return text + u'\n' + LangText[lasting ? 9989 : 8723];
 }
 
-void TellFilesNotSaved(const QStringList &paths)
+void TellFilesNotSaved(const QList<FileNotSaved> &files)
 {
-    if (!paths.isEmpty())
-        ShowMessage(MsgIcon::Warning, FilesNotSavedMessage(paths), LangText[1014]);
+    if (!files.isEmpty())
+        ShowMessage(MsgIcon::Warning, FilesNotSavedMessage(files), LangText[1014]);
 }
 
-void TellFileNotSavedOnce(const QString &path)
+void TellFileNotSavedOnce(const FileNotSaved &file)
 {
-    if (FailuresShown().contains(path))
+    if (FailuresShown().contains(file.path))
         return;
-    FailuresShown().insert(path);
-    TellFilesNotSaved({path});
+    FailuresShown().insert(file.path);
+    TellFilesNotSaved(QList<FileNotSaved>{file});
 }
 
 void FileSavedAgain(const QString &path)

@@ -1,18 +1,24 @@
 #pragma once
+#include "platform/FileWrites.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 // What the user is told when data files could not be written: text 8722,
-// the files one a line (as the system writes paths), then text 8723: what
-// they were to hold is kept, and a later save writes it. The reason itself
-// goes to the log; the caller writes it there.
-QString FilesNotSavedMessage(const QStringList &paths);
+// the files one a line (as the system writes paths), each with why, then
+// what becomes of what they were to hold: kept, and written at a later save
+// (text 8723); or, when a file was refused for what lies in its place (a
+// link), kept while the program runs, since every later save would be
+// refused the same way. The system's own words go to the log; the caller
+// writes them there.
+QString FilesNotSavedMessage(const QList<FileNotSaved> &files);
 
 // The warning box with that message.
-void TellFilesNotSaved(const QStringList &paths);
+void TellFilesNotSaved(const QList<FileNotSaved> &files);
 
 // For a file written again and again without the user asking (a timer, the
 // automatic saves of options and settings): the box is shown once, and again
 // only after a save of that file has succeeded (FileSavedAgain).
-void TellFileNotSavedOnce(const QString &path);
+void TellFileNotSavedOnce(const FileNotSaved &file);
 void FileSavedAgain(const QString &path);

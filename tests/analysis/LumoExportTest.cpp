@@ -129,7 +129,7 @@ TEST(LumoClipJobs, NoUserOrNoFolderQueuesNothing)
     ScriptedMessages boxes;
     w->GuardarParaExportar1Click();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, "Error code: GCEX8391");
+    EXPECT_EQ(boxes.asked[0].text, "Error code: GCEX8391\n" + LangText[9990].arg(LangText[9987]));
     EXPECT_EQ(boxes.asked[0].title, "Error");
     EXPECT_NE(Mark(w, variable), "3");
     EXPECT_NE(variable->StateIndex(), 3);

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -351,11 +352,15 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
     }
     QFile::setPermissions(a.MatchFolder("Partido1"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(answers.asked.size(), 2);
-    // Each message names the file that could not be written, and why.
-    EXPECT_TRUE(answers.asked[0].text.startsWith(LangText[1037] + "\n"
-                                                 + QDir::toNativeSeparators(a.RecordPath("Partido1")) + "\n"));
-    EXPECT_TRUE(answers.asked[1].text.startsWith(LangText[1037] + "\n"
-                                                 + QDir::toNativeSeparators(a.RecordPath("Partido2")) + "\n"));
+    // Each message names the file that could not be written, and why: a
+    // folder that may not be written (or, for a user the system lets write
+    // anyway, the size limit), and a folder that does not exist.
+    const QString first = LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido1")) + "\n";
+    EXPECT_TRUE(answers.asked[0].text == first + LangText[9990].arg(LangText[9985])
+                || answers.asked[0].text == first + LangText[9990].arg(LangText[9986]))
+        << answers.asked[0].text.toStdString();
+    EXPECT_EQ(answers.asked[1].text, LangText[1037] + "\n" + QDir::toNativeSeparators(a.RecordPath("Partido2")) + "\n"
+                                         + LangText[9990].arg(LangText[9984]));
     EXPECT_EQ(answers.asked[0].title, LangText[1014]);
     EXPECT_EQ(answers.asked[0].icon, MsgIcon::Warning);
     EXPECT_EQ(a.Matches().Cell(40, 0), "1");
@@ -375,17 +380,6 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
 }
 
 namespace {
-// The reason the log gives for the last failed write of `path`.
-QString LoggedReason(const QString &path)
-{
-    const QStringList lines = QString::fromUtf8(ReadAll(ErrorLogPath())).split(u'\n');
-    const QString head = QStringLiteral("Exception: GUAR2773 ") + path + QStringLiteral(": ");
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (const qsizetype at = lines[i].indexOf(head); at >= 0)
-            return lines[i].mid(at + head.size()).trimmed();
-    return {};
-}
-
 // The pointer brought onto the window's close button, then away from it.
 void PassOverCloseButton(TForm_Lumo *w)
 {
@@ -426,9 +420,9 @@ TEST(LumoSave, WhileSavesFailTheCloseIsReachedAndEachFailureIsToldOnceWithItsRea
     ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
     saveOverAndOver();
     ASSERT_EQ(answers.asked.size(), 1);
-    const QString blocked = LoggedReason(record);
-    ASSERT_FALSE(blocked.isEmpty());
-    EXPECT_EQ(told(0), LangText[1037] + "\n" + QDir::toNativeSeparators(record) + "\n" + blocked);
+    const QString blocked = told(0).section(u'\n', 2);
+    EXPECT_EQ(told(0).section(u'\n', 0, 1), LangText[1037] + "\n" + QDir::toNativeSeparators(record));
+    EXPECT_TRUE(blocked.startsWith(LangText[9990].section(u'%', 0, 0))) << told(0).toStdString();
     EXPECT_EQ(answers.asked[0].title, LangText[1014]);
     EXPECT_EQ(a.Matches().Cell(40, 0), "1");
 
@@ -442,7 +436,7 @@ TEST(LumoSave, WhileSavesFailTheCloseIsReachedAndEachFailureIsToldOnceWithItsRea
     ASSERT_EQ(answers.asked.size(), 2);
     const QString reason = told(1).section(u'\n', 2);
     EXPECT_EQ(told(1).section(u'\n', 0, 1), LangText[1037] + "\n" + QDir::toNativeSeparators(record));
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(reason, LangText[9990].arg(LangText[9986]));
     EXPECT_NE(reason, blocked);
 
     // The "Guardar" the user presses always says that the save failed.
@@ -477,6 +471,66 @@ TEST(LumoSave, WhileSavesFailTheCloseIsReachedAndEachFailureIsToldOnceWithItsRea
     ASSERT_EQ(answers.asked.size(), 5);
     EXPECT_EQ(told(4), told(0));
     EXPECT_EQ(w->ModalBoxOpen, 0);
+}
+
+// A link in place of a record refuses every save while it stays: the
+// automatic save, every 30 s, tells it once and not again while nothing
+// changes; a save the user asks for tells it again; once the match is
+// saved, a new failure is told anew.
+TEST(LumoSave, TheAutomaticSaveTellsTheSameRefusalOnce)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    const QString record = a.RecordPath("Partido1");
+    ASSERT_TRUE(QFileInfo(record).isFile());
+    QTemporaryDir outside;
+    const QString target = outside.filePath("ajeno.lumos");
+    const auto plant = [&] {
+        QFile::remove(record);
+        ASSERT_TRUE(QFile::link(target, record));
+    };
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ajeno");
+    }
+    plant();
+    a.Seek(60);
+    w->InsertEvent(PlainEvent, 1, 60, 0, 0, 12, 11);
+
+    ScriptedMessages answers;
+    w->Timer_GuardarTimer();
+    w->Timer_GuardarTimer();
+    w->Timer_GuardarTimer();
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0].text, LangText[1037] + "\n" + QDir::toNativeSeparators(record) + "\n"
+                                         + LangText[9990].arg(LangText[9982]));
+    EXPECT_EQ(a.Matches().Cell(40, 0), "1") << "the match keeps its mark";
+    EXPECT_EQ(ReadAll(target), "ajeno");
+    // Asked for by the user: told again, and the timer stays silent after it.
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    EXPECT_EQ(answers.asked.size(), 2);
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(answers.asked.size(), 2);
+
+    // The link taken away: the next tick saves, silently.
+    QFile::remove(record);
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(answers.asked.size(), 2);
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    EXPECT_TRUE(QFileInfo(record).isFile() && !QFileInfo(record).isSymLink());
+    // Planted again: told again, once.
+    plant();
+    a.Seek(90);
+    w->InsertEvent(PlainEvent, 1, 90, 0, 0, 12, 11);
+    w->Timer_GuardarTimer();
+    w->Timer_GuardarTimer();
+    EXPECT_EQ(answers.asked.size(), 3);
+    EXPECT_EQ(ReadAll(target), "ajeno");
 }
 
 TEST(LumoSave, HidingAsksAndNeverLetsTheAutosaveWriteAnEmptiedRegister)

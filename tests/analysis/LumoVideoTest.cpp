@@ -701,7 +701,7 @@ TEST(LumoVideo, TimelineSavedAsPicture)
     // The cancel wrote nothing; the unwritable place gave the box and no file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, LangText[8582]);
+    EXPECT_EQ(messages.asked[0].text, LangText[8582] + "\n" + LangText[9990].arg(LangText[9984])) << "with why";
     EXPECT_EQ(messages.asked[0].title, LangText[1006]);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing/crono.jpg")));
     SetTag(w->Panel_Menu_Lumo, 0);

@@ -321,7 +321,9 @@ TEST(PositioningEditor, AcceptAsInitialPositioning)
 TEST(PositioningEditor, AcceptAsASlideDrawing)
 {
     Editor e(2);
-    QTemporaryDir report;
+    // The report's folder, in the data folder as every report's is.
+    ASSERT_TRUE(QDir().mkpath(Program().DataRoot));
+    QTemporaryDir report(Program().DataRoot + "Informe-XXXXXX");
     QWidget window;
     window.setProperty("CurrentReportFolder", report.path());
     window.setProperty("CurrentSlideFile", QStringLiteral("D0002.dps"));

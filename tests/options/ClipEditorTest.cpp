@@ -425,7 +425,8 @@ TEST_F(ClipEditor, AcceptThatCannotSaveKeepsTheEditor)
 
     // A pending-clip folder that cannot be made: the user is told.
     ScriptedMessages messages;
-    QTemporaryDir blocked;
+    ASSERT_TRUE(QDir().mkpath(Program().DataRoot));
+    QTemporaryDir blocked(Program().DataRoot + "blocked-XXXXXX");
     QFile file(blocked.filePath("x"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -433,7 +434,8 @@ TEST_F(ClipEditor, AcceptThatCannotSaveKeepsTheEditor)
     options->BitBtnAceptarOClick();
     EXPECT_EQ(options->OptionsMode(), 10);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, LangText[2345]);
+    EXPECT_EQ(messages.asked[0].text, LangText[2345] + "\n" + LangText[9990].arg(LangText[9985]))
+        << "DBG " << messages.asked[0].text.toStdString();
 
     // Every number taken.
     options->TmpRecFolder = folder;

@@ -528,7 +528,7 @@ TEST(ReportSlides, ASlideNamedOutsideTheReportFolderIsMissingNeverReadOrWritten)
     ReportsFixture f;
     ASSERT_TRUE(f.app.ok);
     // Another report's slide, beside this report's folder.
-    const QString other = f.home.Path() + QStringLiteral("Otro/");
+    const QString other = f.home.Path() + QStringLiteral("DATA/Otro/");
     ASSERT_TRUE(QDir().mkpath(other));
     {
         TDiagramGraph g;

@@ -259,17 +259,21 @@ TEST(ReportWindow, TemplateFillsTheNewReportSafely)
     ReportsFixture f;
     ASSERT_TRUE(f.app.ok);
     TForm_Informe1 *w = f.w;
-    // A template with its slide files, a hidden section and a foreign file name.
+    // A template with its slide files, a hidden section and a foreign file name,
+    // saved in the data folder and then kept outside it: a template is read
+    // from wherever the user keeps it.
+    const QString saved = f.home.Path() + QStringLiteral("DATA/Plantilla/");
     const QString templates = f.home.Path() + QStringLiteral("Plantilla/");
-    QDir().mkpath(templates);
+    QDir().mkpath(saved);
     f.NewReport();
     FillOutline(w);
     w->HG_Diapos.SetRow(w->HG_Diapos.RowCount(),
                         {"5", "0", "", "Fuera", "clWhite", "", "9", "9", "", "", "", "", "../fuera.dps"});
     w->RebuildOutlineTree();
-    w->CurrentOutlinePath = templates + QStringLiteral("Plantilla.im2");
+    w->CurrentOutlinePath = saved + QStringLiteral("Plantilla.im2");
     w->SetOutlineModified(true);
     w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    ASSERT_TRUE(QDir().rename(saved, templates));
     for (const char *name : {"D0001.dps", "D0002.dps", "D0003.dps", "D0005.dps"}) {
         QFile slide(templates + QLatin1String(name));
         ASSERT_TRUE(slide.open(QIODevice::WriteOnly));

@@ -20,7 +20,8 @@ struct ReportsFixture {
     ReportsFixture()
     {
         TForm_Informe1::ScreenSize = [this] { return screen; };
-        folder = home.Path() + QStringLiteral("Informe_1/");
+        // Inside the data folder, where reports are written.
+        folder = home.Path() + QStringLiteral("DATA/Informe_1/");
         QDir().mkpath(folder);
         if (!app.ok)
             return;

@@ -598,7 +598,7 @@ TEST_F(TemplateStrip, TheFinishFillsTheReportFromTheChosenCardsTemplate)
 {
     // A card's hint is the listed line: with a time stamp, or the bare path
     // when the file's dates could not be read.
-    const QString path = home.Path() + "Plantillas/Contraataques/Contraataques.pl1";
+    const QString path = Program().DataRoot + "Plantillas/Contraataques/Contraataques.pl1";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     ReportOutlineText text;
     text.header.subject = "Contraataques";

@@ -427,7 +427,8 @@ TEST_F(MatchData, ChosenLogoIsCopiedIntoTheTeamSeason)
         w->Image_IconCompeticMouseDown();
     }
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
+    // A folder in the copy's place: it says the copy could not be written.
+    EXPECT_EQ(boxes.asked[0].text, LangText[1049] + "\n" + LangText[9990].arg(LangText[9987]));
     EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: ICOC8322 "));
     EXPECT_EQ(Form_Datos->HG_Competiciones.Cell(3, 0), season + "liga.png");

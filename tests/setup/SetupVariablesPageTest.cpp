@@ -145,10 +145,11 @@ TEST_F(VariablesPage, ASaveThatFailsReportsItAndKeepsTheMark)
     w->MarkVariablesChanged();
     ScriptedMessages boxes;
     Form_Lumo->ModalBoxOpen = 1;
-    w->SaveVariablesFile(home.Path() + "missing/folder/x.var");
+    w->SaveVariablesFile(Program().DataRoot + "missing/folder/x.var");
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1996] + "CD4747632\n" + home.Path() + "missing/folder/x.var")
-        << "the file is named";
+    EXPECT_EQ(boxes.asked[0].text,
+              LangText[1996] + "CD4747632\n" + Program().DataRoot + "missing/folder/x.var: " + LangText[9984])
+        << "the file is named, with why";
     EXPECT_EQ(boxes.asked[0].title, LangText[1006]);
     EXPECT_TRUE(w->VariablesChanged());
     EXPECT_EQ(Form_Lumo->ModalBoxOpen, 0);
@@ -246,7 +247,7 @@ TEST_F(VariablesPage, RecoveringFromARecordAsksForANameAndFromAFileKeepsTheCurre
         f.write(SampleText("Registro").join("\r\n").toUtf8());
         f.write("\r\n#ACTA DIGITAL#\r\nGol;1;\r\n");
     }
-    Write(home.Path() + "Otro.var", SampleText("Otro"));
+    WriteOutside(home.Path() + "Otro.var", SampleText("Otro"));
     auto w = Open();
     ScriptedDialogs dialogs;
     dialogs.answers << ScriptedDialogs::File(home.Path() + "Otro.var") << ScriptedDialogs::File(record);
@@ -273,10 +274,10 @@ TEST_F(VariablesPage, AFileThatHoldsNoVariablesChangesNothingAndIsNeverWritten)
     // Both decipher; neither holds a variables section.
     Write(shared + "Vacio.var", {"#VER#", "13", "#ACTA DIGITAL#", "##"});
     const QString record = home.Path() + "Partido.lumos";
-    Write(record, {"#VER#", "13", "#TIPO ANALISIS#", "1", "#EVENTOS REGISTRADOS#", "##"});
+    WriteOutside(record, {"#VER#", "13", "#TIPO ANALISIS#", "1", "#EVENTOS REGISTRADOS#", "##"});
     // The five group headers and not one variable.
     const QString headers = home.Path() + "Cabeceras.var";
-    Write(headers, {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;", "::GRUPO2::;", "::GRUPO3::;", "::GRUPO4::;",
+    WriteOutside(headers, {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;", "::GRUPO2::;", "::GRUPO3::;", "::GRUPO4::;",
                     "::GRUPO5::;"});
     const auto refused = [](const QString &file) {
         return LangText[8609].arg(QDir::toNativeSeparators(file), LangText[8610]);

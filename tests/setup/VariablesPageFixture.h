@@ -5,12 +5,14 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "formats/DataFiles.h"
+#include "platform/Cp1252.h"
 #include "platform/TrcTreeView.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -56,6 +58,14 @@ protected:
     static void Write(const QString &path, const QStringList &lines)
     {
         ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
+    }
+    // A file the user keeps outside the data folder (one they pick to read
+    // from): enciphered the same way, written where no data file may be.
+    static void WriteOutside(const QString &path, const QStringList &lines)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncryptBytes(JoinCrLf(lines), DataFilePassword()));
     }
     static QStringList Read(const QString &path)
     {

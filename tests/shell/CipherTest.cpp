@@ -281,7 +281,7 @@ TEST(DataFiles, PasswordSettingAndFiles)
     TempProgramFolder home;
     EXPECT_EQ(DataFilePassword(), "315068");
 
-    const QString path = home.File("equipo.tam");
+    const QString path = home.DataFile("equipo.tam");
     const QStringList lines = {"#DTA#/datos/", "#LUMOS#", "#OBS#$Señales$", "", "#END#"};
     QString error;
     ASSERT_TRUE(WriteEncryptedTextFile(path, lines, &error)) << error.toStdString();
@@ -331,11 +331,17 @@ TEST(DataFiles, NoSaveWritesThroughALink)
     QTemporaryDir outside;
     const QString target = outside.filePath("ajeno.txt");
     const QStringList lines = {"#LUMOS#", "Pase"};
-    using Writer = bool (*)(const QString &, const QStringList &, QString *);
+    using Writer = WriteResult (*)(const QString &, const QStringList &, QString *);
+    // Data files lie in the data folder.
+    const QString data = home.Path() + "DATA/";
+    ASSERT_TRUE(QDir().mkpath(data));
     const struct {
         const char *what;
         Writer write;
-    } writers[] = {{"text", &WriteEncryptedTextFile}, {"rich text", &WriteEncryptedRichTextFile}};
+    } writers[] = {{"text", &WriteEncryptedTextFile},
+                   {"rich text", [](const QString &path, const QStringList &text, QString *error) {
+                        return WriteEncryptedRichTextFile(path, text, error);
+                    }}};
     for (const auto &w : writers)
         for (const QString &name : {QString("equipo.tam"), QString(250, u'n') + ".tam"})
             for (const bool dangling : {false, true}) {
@@ -347,7 +353,7 @@ TEST(DataFiles, NoSaveWritesThroughALink)
                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                     file.write("fuera");
                 }
-                const QString link = home.File(name);
+                const QString link = data + name;
                 QFile::remove(link);
                 ASSERT_TRUE(QFile::link(target, link));
                 QString error;
@@ -358,7 +364,7 @@ TEST(DataFiles, NoSaveWritesThroughALink)
                     EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made outside";
                 else
                     EXPECT_EQ(ReadAll(target), "fuera") << "the file outside is untouched";
-                EXPECT_EQ(QDir(home.Path()).entryList({".lumora-*"}, QDir::Files | QDir::Hidden), QStringList());
+                EXPECT_EQ(QDir(data).entryList({".lumora-*"}, QDir::Files | QDir::Hidden), QStringList());
                 QFile::remove(link);
             }
 }

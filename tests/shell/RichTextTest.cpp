@@ -122,7 +122,7 @@ TEST(RichText, PlainFilesAndDamage)
 TEST(DataFiles, EncipheredRichTextFiles)
 {
     TempProgramFolder home;
-    const QString path = home.File("panel.ctc");
+    const QString path = home.DataFile("panel.ctc");
     const QStringList lines = {"12/03/2026", "", "#CATEGORIAS/SUBCATEGORIAS#", "1;0;;PRESIÓN;clBlack;fsBold;"};
     QString error;
     ASSERT_TRUE(WriteEncryptedRichTextFile(path, lines, &error)) << error.toStdString();

@@ -310,7 +310,9 @@ TEST(SeasonCalendarDesk, ADeletionThatCannotBeSavedIsSaidAndKept)
     Form2->Panel_Titulo_Temp->setToolTip("12/09/2026");
     s.desk->Btn_BorrarCompeticClick();
     ASSERT_EQ(boxes.asked.size(), 2);
-    EXPECT_EQ(boxes.asked[1].text, LangText[8722] + "\n" + QDir::toNativeSeparators(file) + "\n" + LangText[8723]);
+    // A folder in the file's place: said why, and a later save promised.
+    EXPECT_EQ(boxes.asked[1].text,
+              LangText[8722] + "\n" + QDir::toNativeSeparators(file) + ": " + LangText[9987] + "\n" + LangText[8723]);
     EXPECT_EQ(Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::CALEND), QStringList{kMention});
 
     ASSERT_TRUE(QDir(file).removeRecursively());

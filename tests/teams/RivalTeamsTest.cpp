@@ -121,9 +121,10 @@ TEST_F(RivalTeamFile, UnwritableOrDamagedRivalsKeepTheirMarks)
     // A name that is no valid folder name is never written and keeps its mark.
     const int bad = store.HG_Equipos.FindEmptyRow(0, 1, 2);
     store.HG_Equipos.SetRow(bad, {QString::number(bad), "../Fuera", "", "", "", "", "", "", "", "", "SI", "SI"});
-    QStringList failures;
+    QList<FileNotSaved> failures;
     EXPECT_EQ(SaveModifiedRivalTeams(store, ts.place, &failures), 0);
-    EXPECT_EQ(failures, QStringList{"../Fuera"});
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].path, "../Fuera");
     EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamModified, bad), "SI");
     EXPECT_FALSE(QFile::exists(ts.place.RivalsFolder() + "../Fuera"));
 }
@@ -203,9 +204,10 @@ TEST_F(RivalTeamFile, ANameTooLongForTheRivalsFileMakesNoFolder)
     const QString tooLong(252, u'R');
     const int row = store.HG_Equipos.FindEmptyRow(0, 1, kFirstRivalRow);
     store.HG_Equipos.SetRow(row, {QString::number(row), tooLong, "", "", "", "", "", "", "", "", "SI", "SI"});
-    QStringList failures;
+    QList<FileNotSaved> failures;
     EXPECT_EQ(SaveModifiedRivalTeams(store, ts.place, &failures), 0);
-    EXPECT_EQ(failures, QStringList{tooLong});
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].path, ts.place.RivalFilePath(tooLong));
     EXPECT_EQ(store.HG_Equipos.Cell(TableStore::TeamModified, row), "SI");
 }
 
@@ -227,7 +229,7 @@ TEST_F(RivalTeamFile, ANameNearTheLimitIsSavedAgainAndAgain)
         for (const char *shortName : {"UNO", "DOS", "TRES"}) {
             store.HG_Equipos.SetCell(TableStore::TeamShortName, row, shortName);
             store.HG_Equipos.SetCell(TableStore::TeamModified, row, "SI");
-            QStringList failures;
+            QList<FileNotSaved> failures;
             EXPECT_EQ(SaveModifiedRivalTeams(store, ts.place, &failures), 1) << length << ' ' << shortName;
             EXPECT_TRUE(failures.isEmpty()) << length << ' ' << shortName;
         }

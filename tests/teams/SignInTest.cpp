@@ -616,7 +616,12 @@ QString UnwritableDataRoot(const TempProgramFolder &home)
         QDir().mkpath(root + "Users");
         QFile::setPermissions(root + "Users", QFile::ReadOwner | QFile::ExeOwner);
     }
-    return MakeFolderPath(root + "Users/probe") == FolderFailure::NotWritable ? root : QString();
+    // Folders are made only inside the data folder: this one, for the probe.
+    const QString kept = Program().DataRoot;
+    Program().DataRoot = root;
+    const bool unwritable = MakeFolderPath(root + "Users/probe") == FolderFailure::NotWritable;
+    Program().DataRoot = kept;
+    return unwritable ? root : QString();
 }
 
 TEST(SignIn, FoldersThatCannotBeMadeSayWhyAndKeepTheName)

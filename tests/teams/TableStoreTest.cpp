@@ -112,11 +112,13 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
         f.write(damaged);
     }
     EXPECT_FALSE(Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027").has_value());
-    // The desk of the team-season open so far is saved first: without a
-    // folder its file cannot be written, and the user is told which.
+    // The desk of the team-season open so far is saved first: it was never
+    // read from a file, so there is no team-season text to write, and the
+    // user is told which file was not written.
     ASSERT_EQ(boxes.asked.size(), 2);
     const QString unsaved = TeamSeasonPlace::For(Program().DataRoot, "Atletico Sur", "2030-2031").FilePath();
-    EXPECT_EQ(boxes.asked[0].text, LangText[8722] + "\n" + QDir::toNativeSeparators(unsaved) + "\n" + LangText[8723]);
+    EXPECT_EQ(boxes.asked[0].text, LangText[8722] + "\n" + QDir::toNativeSeparators(unsaved) + ": " + LangText[9987]
+                                       + "\n" + LangText[8723]);
     boxes.asked.removeFirst();
     // The file is named, with why it cannot be read, and kept.
     EXPECT_EQ(boxes.asked[0].text, LangText[9517].arg("Atletico Sur", "2026-2027") + "\n\n"

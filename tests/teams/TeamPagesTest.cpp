@@ -375,7 +375,8 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     boxes.asked.clear();
     d.BitBtnAceptarSClick();
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[8722] + "\n" + QDir::toNativeSeparators(file) + "\n" + LangText[8723]);
+    EXPECT_EQ(boxes.asked[0].text,
+              LangText[8722] + "\n" + QDir::toNativeSeparators(file) + ": " + LangText[9987] + "\n" + LangText[8723]);
     ASSERT_TRUE(QDir(file).removeRecursively());
     EXPECT_EQ(Form_Datos->SaveModifiedRivalTeams(), 1);
     TextTable teams(15, 500), players(15, 1);

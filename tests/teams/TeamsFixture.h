@@ -2,6 +2,7 @@
 // A small team-season on disk for the team tests: a data root in a temporary
 // folder, the team-season folder and a text with every header line and
 // section.
+#include "app/ProgramState.h"
 #include "teams/TableStore.h"
 #include "teams/TeamSeasonText.h"
 
@@ -49,14 +50,19 @@ inline QStringList SmallTeamSeasonText(const QString &dataRoot, const QString &k
     };
 }
 
+// The data root is the program's for the test: data files are written
+// inside it only.
 struct TeamSeasonFolder {
-    TeamSeasonFolder()
+    TeamSeasonFolder() : keptDataRoot(Program().DataRoot)
     {
         dataRoot = dir.path() + QLatin1Char('/');
+        Program().DataRoot = dataRoot;
         place = TeamSeasonPlace::For(dataRoot, QStringLiteral("Atletico Sur"), QStringLiteral("2026-2027"));
         QDir().mkpath(place.RivalsFolder());
     }
+    ~TeamSeasonFolder() { Program().DataRoot = keptDataRoot; }
     QTemporaryDir dir;
     QString dataRoot;
     TeamSeasonPlace place;
+    QString keptDataRoot;
 };

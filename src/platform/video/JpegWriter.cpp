@@ -1,6 +1,5 @@
 #include "JpegWriter.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <csetjmp>
@@ -66,15 +65,13 @@ QByteArray EncodeJpeg(const QImage &image, int quality, QString *error)
     return bytes;
 }
 
-bool WriteJpegFile(const QImage &image, const QString &path, int quality, QString *error)
+WriteResult WriteJpegFile(const QImage &image, const QString &path, int quality, QString *error,
+                          const QString &folder)
 {
-    const QByteArray bytes = EncodeJpeg(image, quality, error);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
-    return false;
+    QString why;
+    const QByteArray bytes = EncodeJpeg(image, quality, &why);
+    WriteResult written = bytes.isEmpty() ? NotWritten(why) : WriteFileInside(path, bytes, folder);
+    if (!written && error)
+        *error = bytes.isEmpty() ? why : written.error;
+    return written;
 }

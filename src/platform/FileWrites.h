@@ -1,0 +1,76 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The one way the program writes a file. A file is written whole and
+// atomically (a temporary file in its own folder, renamed over it), never
+// through a symbolic link: the file must not be a link (to a file, or
+// dangling), and its folder, every link on its way resolved, must lie inside
+// the folder the file belongs in (the data folder for every data file, the
+// program folder for the settings file and the log). The checks and the
+// write both act on the folder that was opened, so a link planted in the
+// meantime is never followed.
+
+// Why a file was not written.
+enum class WriteFault {
+    None,
+    Link,        // the file is a symbolic link: nothing is written through it
+    Outside,     // its real folder lies outside the folder it belongs in
+    NoFolder,    // its folder does not exist
+    NotWritable, // its folder or the file may not be written
+    DiskFull,    // no room is left (or a size limit is reached)
+    Other,       // anything else: the system's words are in the error text
+};
+
+struct WriteResult {
+    WriteFault fault = WriteFault::None;
+    QString error; // for the log: the path and why, in the system's words
+    bool Ok() const { return fault == WriteFault::None; }
+    explicit operator bool() const { return Ok(); }
+    // A refusal the next save meets again until the folder is mended.
+    bool Lasting() const { return fault == WriteFault::Link || fault == WriteFault::Outside; }
+};
+
+// A file that could not be written, and why (WriteFault::Other when the
+// caller knows no more than that it failed).
+struct FileNotSaved {
+    FileNotSaved(QString path, WriteFault fault = WriteFault::Other) : path(std::move(path)), fault(fault) {}
+    QString path;
+    WriteFault fault;
+};
+
+// A file a writer would not write for reasons of its own (no text to save,
+// no valid name...), with the log's words.
+inline WriteResult NotWritten(QString error)
+{
+    return {WriteFault::Other, std::move(error)};
+}
+
+// The data folder every data file lies in: the program's data root when it
+// is set, else the program folder's DATA. The data root is read through the
+// function the program's state registers (it lives above this layer).
+QString DataFolder();
+void SetDataFolderSource(QString (*source)());
+
+// Writes `bytes` as the whole file `path` when its real folder lies inside
+// `folder`. An empty `folder` stands for a file the user chose: inside the
+// data folder when it was chosen there, else in any folder (the user chose
+// it), with the link rule only. An existing file keeps its permissions.
+WriteResult WriteFileInside(const QString &path, const QByteArray &bytes, const QString &folder);
+// The same for a data file: inside DataFolder().
+WriteResult WriteDataFile(const QString &path, const QByteArray &bytes);
+
+// Copies the file `from` (wherever it lies) to `to` under the rules above.
+WriteResult CopyFileInside(const QString &from, const QString &to, const QString &folder);
+
+// Appends `bytes` to `path` (made when missing) under the same rules, as the
+// log is written: never through a link, only to a plain file.
+WriteResult AppendFileInside(const QString &path, const QByteArray &bytes, const QString &folder);
+
+// Whether the folder `path` lies inside `folder` once every link on its way
+// that exists is resolved (the parts still to be made as they are written):
+// no folder is made through a link that leads out of it. An empty `folder`
+// stands for a folder the user chose, as above.
+WriteResult CheckFolderInside(const QString &path, const QString &folder);
+// Makes the folder `path` with its missing parents after that check.
+WriteResult MakeFolderInside(const QString &path, const QString &folder);

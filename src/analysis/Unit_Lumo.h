@@ -1059,12 +1059,17 @@ private:
     // A press that picks the subject (on the subject button or straight on
     // a node), the moves of the drag it may start and its release, which
     // drops a substitution; `holder` is the control holding the pointer.
-    void SubjectPress(QMouseEvent *mouse);
+    void SubjectPress(QMouseEvent *mouse, QWidget *holder);
     bool SubjectDragMove(QMouseEvent *mouse, QWidget *holder);
     void SubjectRelease(QMouseEvent *mouse, QWidget *holder);
+    // True while the subject button holds a left press: it then stays where
+    // it is until the release, for hidden it would lose the rest of the
+    // press (the moves and the release of a substitution under way).
+    bool SubjectButtonHeld() const;
     QPoint m_subjectPressAt; // on the screen
     bool m_subjectPressed = false;
     bool m_subjectDragging = false;
+    bool m_subjectOnButton = false; // the press landed on the subject button
     // Set while ActivateWorkArea runs (its pointer echoes are dropped).
     bool m_activatingWorkArea = false;
     // The current match row when the event tree was last pressed (-1 none).

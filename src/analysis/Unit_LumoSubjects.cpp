@@ -107,7 +107,7 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
         // takes the drop, without the desktop's drag service (which offers
         // nothing for a move between two controls of one window).
         if (type == QEvent::MouseButtonPress) {
-            SubjectPress(static_cast<QMouseEvent *>(event));
+            SubjectPress(static_cast<QMouseEvent *>(event), BtnMOVIL_Equipos);
             return true;
         }
         if (type == QEvent::MouseButtonRelease) {
@@ -168,7 +168,7 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
                 // that is not the subject.
                 if (tree->GetNodeAt(mouse->position().toPoint())) {
                     TreeView_Equipo1MouseMove(tree, mouse->position().toPoint());
-                    SubjectPress(mouse);
+                    SubjectPress(mouse, tree->viewport());
                 }
                 return true;
             }
@@ -191,12 +191,20 @@ bool TForm_Lumo::SubjectsFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void TForm_Lumo::SubjectPress(QMouseEvent *mouse)
+void TForm_Lumo::SubjectPress(QMouseEvent *mouse, QWidget *holder)
 {
     m_subjectPressAt = mouse->globalPosition().toPoint();
     m_subjectPressed = mouse->button() == Qt::LeftButton;
     m_subjectDragging = false;
+    m_subjectOnButton = holder == BtnMOVIL_Equipos;
     BtnMOVIL_EquiposMouseDown(mouse->button());
+}
+
+bool TForm_Lumo::SubjectButtonHeld() const
+{
+    // A release lost to another window leaves the flag set: the left button
+    // itself tells.
+    return m_subjectOnButton && m_subjectPressed && (QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 bool TForm_Lumo::SubjectDragMove(QMouseEvent *mouse, QWidget *holder)
@@ -221,14 +229,17 @@ bool TForm_Lumo::SubjectDragMove(QMouseEvent *mouse, QWidget *holder)
 void TForm_Lumo::SubjectRelease(QMouseEvent *mouse, QWidget *holder)
 {
     const bool dropped = m_subjectDragging && mouse->button() == Qt::LeftButton;
-    m_subjectPressed = m_subjectDragging = false;
+    const bool buttonHeld = m_subjectOnButton && m_subjectPressed;
+    m_subjectPressed = m_subjectDragging = m_subjectOnButton = false;
     holder->unsetCursor();
-    if (!dropped)
-        return;
     QPoint at;
-    if (TrcTreeView *tree = SubjectDropTree(mouse->globalPosition().toPoint(), &at);
+    if (TrcTreeView *tree = dropped ? SubjectDropTree(mouse->globalPosition().toPoint(), &at) : nullptr;
         tree && TreeView_Equipo1DragOver(tree, at))
         TreeView_Equipo1DragDrop(tree, at);
+    // The tree may have scrolled under the held button: it goes back over
+    // the chosen subject, or out of sight with it.
+    if (buttonHeld)
+        Destacar_EquipoJugador_Seleccionado();
 }
 
 TrcTreeView *TForm_Lumo::SubjectDropTree(const QPoint &global, QPoint *at) const
@@ -351,7 +362,7 @@ void TForm_Lumo::BtnMOVIL_EquiposMouseDown(Qt::MouseButton /*button*/)
 
 void TForm_Lumo::Destacar_EquipoJugador_Seleccionado()
 {
-    if (PanelVariables->isHidden())
+    if (PanelVariables->isHidden() || SubjectButtonHeld())
         return;
     try {
         // The button is hidden only when it is to stay hidden: hidden and

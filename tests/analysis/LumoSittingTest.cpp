@@ -326,6 +326,95 @@ TEST(LumoSitting, TheFirstDragAfterATeamTreeScrollsSubstitutes)
     EXPECT_EQ(entering->ImageIndex(), 152);
 }
 
+// A bench player below the tree's sight: the starter is pressed on the
+// subject button, the pointer goes down, the wheel brings the bench player
+// in (and takes the starter out of sight, his button with him), the release
+// over the bench player substitutes. Both ways: the bench player dragged up
+// onto a starter the same.
+TEST(LumoSitting, ADragThatScrollsItsPlayerOutOfSightStillSubstitutes)
+{
+    Sitting s;
+    ASSERT_TRUE(s.ok && s.active);
+    QString callUp = "Atletico Sur;0;0;0;10;1;$";
+    for (int n = 1; n <= 30; ++n)
+        callUp += QStringLiteral("[%1] Jugador %1;%1;1;%2;%3;154;$").arg(n).arg(n - 1).arg(n <= 11 ? 152 : 153);
+    s.Matches().SetCell(27, 0, callUp);
+    TForm_Lumo *w = s.w;
+    w->HG_ListaMultiPartidosClick(0);
+    TrcTreeView *team = w->TreeView_Equipo1;
+    RichTreeNode *root = team->Items()->GetFirstNode();
+    QWidget *window = w->window();
+    QWidget *view = team->viewport();
+    const auto toWindow = [&](const QPoint &at) { return view->mapTo(window, at); };
+    const auto shown = [&](RichTreeNode *node) { return view->rect().contains(Sitting::Centre(team, node)); };
+    const auto notch = [&](const QPoint &at, bool up) {
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::LeftButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        QCoreApplication::processEvents();
+    };
+    struct Way {
+        const char *what;
+        int from;     // the player pressed
+        bool down;    // the way the wheel turns
+    } const ways[] = {{"a starter down onto the bench", 1, true}, {"a bench player up onto a starter", 30, false}};
+    int events = 0;
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        RichTreeNode *pressed = root->Item(way.from - 1);
+        const int pressedImage = pressed->ImageIndex();
+        team->scrollTo(team->Items()->IndexOf(way.down ? root : root->Item(root->Count() - 1)));
+        ASSERT_TRUE(shown(pressed));
+        const QPoint at = Sitting::Centre(team, pressed);
+        Sitting::PointerTo(view, at);
+        ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, toWindow(at));
+
+        // Down (or up) to the tree's edge, then the wheel until the pressed
+        // player is out of sight and one of the other class lies under the pointer.
+        const QPoint edge(at.x(), way.down ? view->height() - 6 : 6);
+        QTest::mouseMove(window->windowHandle(), toWindow((at + edge) / 2));
+        QTest::mouseMove(window->windowHandle(), toWindow(edge));
+        RichTreeNode *target = nullptr;
+        for (int i = 0; i < 40 && !target; ++i) {
+            notch(edge, !way.down);
+            RichTreeNode *under = team->GetNodeAt(edge);
+            if (!shown(pressed) && under && under->Level() == 1 && under->ImageIndex() != pressedImage)
+                target = under;
+        }
+        ASSERT_NE(target, nullptr);
+        const QString out = (pressedImage == 152 ? pressed : target)->Text();
+        const QString in = (pressedImage == 152 ? target : pressed)->Text();
+        QTest::mouseMove(window->windowHandle(), toWindow(edge + QPoint(2, 0)));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, toWindow(edge + QPoint(2, 0)));
+        ASSERT_EQ(s.Events(), ++events);
+        EXPECT_EQ(w->HyperGrid_Eventos.Cell(Text, w->HyperGrid_Eventos.CurrentRow()),
+                  LangText[6528] + ": " + out + " --> " + in);
+        EXPECT_EQ(target->ImageIndex(), pressedImage == 152 ? 152 : 153);
+        EXPECT_EQ(pressed->ImageIndex(), pressedImage == 152 ? 153 : 152);
+    }
+
+    // Held over a player out of sight and let go over one of his own class:
+    // nothing is registered and the button goes with its player, out of sight.
+    team->scrollTo(team->Items()->IndexOf(root));
+    RichTreeNode *starter = root->Item(2);
+    ASSERT_EQ(starter->ImageIndex(), 152);
+    const QPoint at = Sitting::Centre(team, starter);
+    Sitting::PointerTo(view, at);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, toWindow(at));
+    for (int i = 0; i < 6; ++i)
+        notch(at, false);
+    ASSERT_FALSE(shown(starter));
+    ASSERT_EQ(team->GetNodeAt(at)->ImageIndex(), 152);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, toWindow(at));
+    EXPECT_EQ(s.Events(), events);
+    EXPECT_EQ(w->EventSubjectText, "ATS --> " + starter->Text());
+    EXPECT_FALSE(w->BtnMOVIL_Equipos->isVisible());
+    team->scrollTo(team->Items()->IndexOf(root));
+    EXPECT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+    EXPECT_EQ(TagOf(w->BtnMOVIL_Equipos), starter->AbsoluteIndex());
+}
+
 namespace {
 // The badge a variable row shows: its key on its colour.
 QImage BadgeOf(int row)

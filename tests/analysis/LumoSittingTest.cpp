@@ -94,6 +94,27 @@ struct Sitting : TwoMatches {
     int Events() const { return EventListEnd(w->HyperGrid_Eventos) - 1; }
     bool active = false;
 };
+
+// The sitting with team A called up thirty strong, the first eleven on the
+// pitch: more than its tree shows at once.
+struct ThirtyStrong : Sitting {
+    ThirtyStrong()
+    {
+        if (!ok)
+            return;
+        QString callUp = "Atletico Sur;0;0;0;10;1;$";
+        for (int n = 1; n <= 30; ++n)
+            callUp += QStringLiteral("[%1] Jugador %1;%1;1;%2;%3;154;$").arg(n).arg(n - 1).arg(n <= 11 ? 152 : 153);
+        Matches().SetCell(27, 0, callUp);
+        w->HG_ListaMultiPartidosClick(0);
+        team = w->TreeView_Equipo1;
+        root = team->Items()->GetFirstNode();
+    }
+    // A point of the tree's viewport in the window, for the window's pointer.
+    QPoint ToWindow(const QPoint &at) const { return team->viewport()->mapTo(w->window(), at); }
+    TrcTreeView *team = nullptr;
+    RichTreeNode *root = nullptr;
+};
 } // namespace
 
 TEST(LumoSitting, ThePointerBackOverTheChosenPlayerMakesTheTeamsAreaCurrentOnce)
@@ -278,18 +299,13 @@ TEST(LumoSitting, APressStraightOntoAPlayerPicksHimWhereverThePointerCameFrom)
 
 TEST(LumoSitting, TheFirstDragAfterATeamTreeScrollsSubstitutes)
 {
-    Sitting s;
+    ThirtyStrong s;
     ASSERT_TRUE(s.ok && s.active);
-    QString callUp = "Atletico Sur;0;0;0;10;1;$";
-    for (int n = 1; n <= 30; ++n)
-        callUp += QStringLiteral("[%1] Jugador %1;%1;1;%2;%3;154;$").arg(n).arg(n - 1).arg(n <= 11 ? 152 : 153);
-    s.Matches().SetCell(27, 0, callUp);
     TForm_Lumo *w = s.w;
-    w->HG_ListaMultiPartidosClick(0);
-    TrcTreeView *team = w->TreeView_Equipo1;
-    RichTreeNode *root = team->Items()->GetFirstNode();
+    TrcTreeView *team = s.team;
+    RichTreeNode *root = s.root;
     QWidget *window = w->window();
-    const auto toWindow = [&](const QPoint &at) { return team->viewport()->mapTo(window, at); };
+    const auto toWindow = [&](const QPoint &at) { return s.ToWindow(at); };
 
     // The pointer rests over the second player; the wheel scrolls the tree
     // under it until a starter lies there with a bench player in sight.
@@ -333,19 +349,13 @@ TEST(LumoSitting, TheFirstDragAfterATeamTreeScrollsSubstitutes)
 // onto a starter the same.
 TEST(LumoSitting, ADragThatScrollsItsPlayerOutOfSightStillSubstitutes)
 {
-    Sitting s;
+    ThirtyStrong s;
     ASSERT_TRUE(s.ok && s.active);
-    QString callUp = "Atletico Sur;0;0;0;10;1;$";
-    for (int n = 1; n <= 30; ++n)
-        callUp += QStringLiteral("[%1] Jugador %1;%1;1;%2;%3;154;$").arg(n).arg(n - 1).arg(n <= 11 ? 152 : 153);
-    s.Matches().SetCell(27, 0, callUp);
     TForm_Lumo *w = s.w;
-    w->HG_ListaMultiPartidosClick(0);
-    TrcTreeView *team = w->TreeView_Equipo1;
-    RichTreeNode *root = team->Items()->GetFirstNode();
-    QWidget *window = w->window();
-    QWidget *view = team->viewport();
-    const auto toWindow = [&](const QPoint &at) { return view->mapTo(window, at); };
+    TrcTreeView *team = s.team;
+    RichTreeNode *root = s.root;
+    QWidget *window = w->window(), *view = team->viewport();
+    const auto toWindow = [&](const QPoint &at) { return s.ToWindow(at); };
     const auto shown = [&](RichTreeNode *node) { return view->rect().contains(Sitting::Centre(team, node)); };
     const auto notch = [&](const QPoint &at, bool up) {
         QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::LeftButton,

@@ -12,6 +12,8 @@
 #include "app/ReadFaultText.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
 #include <QTreeWidget>
 
 using namespace SujetosParts;
@@ -50,16 +52,23 @@ void TFormSujetos::PickPicture(bool logo)
     if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())
         return;
     // Shown, then copied (the picture in the folder is used where it lies);
-    // the table names the copy only once it is there.
+    // the table names the copy only once it is there. A picture refused
+    // leaves the one stored on view.
+    QLabel *const image = logo ? Image_Icon : ImageEscudoGrupo;
+    const QPixmap stored = image->pixmap();
     QString why, copy;
     WriteFault fault = WriteFault::None;
     if (!place.IsValid() || folder.isEmpty())
         why = QStringLiteral("no team-season folder");
-    else if (!LoadImageFile(dialog->FileName, logo ? Image_Icon : ImageEscudoGrupo))
+    else if (!LoadImageFile(dialog->FileName, image))
         why = QStringLiteral("cannot read the picture ") + dialog->FileName;
     else
         copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
     if (copy.isEmpty()) {
+        if (stored.isNull())
+            image->clear();
+        else
+            image->setPixmap(stored);
         WriteLog(QStringLiteral("Exception: IMES3983 ") + why);
         ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
         return;

@@ -1667,6 +1667,7 @@ TEST(TeamsDialog, CrestAndLogoCopiedOnceIntoTheTeamSeason)
     d.ImageEscudoGrupoClick();
     EXPECT_EQ(QFileInfo(copy).lastModified(), written);
     EXPECT_TRUE(boxes.asked.isEmpty());
+    const qint64 shown = d.ImageEscudoGrupo->pixmap().cacheKey();
 
     // A file that is no picture: text 1049, nothing copied.
     dialogs.answers = {ScriptedDialogs::File(home.File("roto.jpg"))};
@@ -1675,6 +1676,7 @@ TEST(TeamsDialog, CrestAndLogoCopiedOnceIntoTheTeamSeason)
     EXPECT_EQ(boxes.asked[0].text, LangText[1049]);
     EXPECT_FALSE(QFileInfo::exists(place.Folder() + "roto.jpg"));
     EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamCrest, 1), copy);
+    EXPECT_EQ(d.ImageEscudoGrupo->pixmap().cacheKey(), shown) << "the stored crest stays on view";
 
     // A competition's logo goes to its row, marking the competitions changed.
     Form_Datos->HG_Competiciones.Tag = 0;

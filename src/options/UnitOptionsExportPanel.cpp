@@ -269,7 +269,10 @@ void TForm_Options::LayoutExportPanel()
     if (memoWidth > iw / 2)
         valuesLeft = iw - 1 - memoWidth;
     Memo2_InfoGneral->setGeometry(valuesLeft, 86, memoWidth, memoHeight);
-    Memo1_InfoGneral->setGeometry(qMax(0, valuesLeft - 4 - 110), 86, 110, memoHeight);
+    // The labels end 4 pixels left of the values whatever the panel's width:
+    // in a narrow panel they lose their left part, never cover a value.
+    const int labelsLeft = qMax(0, valuesLeft - 4 - 110);
+    Memo1_InfoGneral->setGeometry(labelsLeft, 86, qMax(0, valuesLeft - 4 - labelsLeft), memoHeight);
     const int advancedTop = Memo2_InfoGneral->y() + memoHeight + 6;
     Label_OpcionesAvanzadas->setGeometry(12, advancedTop, iw - 24, 20);
     Btn_Ver_OpAvanzadas->setGeometry(12, advancedTop + 22, iw - 24, 24);

@@ -214,6 +214,10 @@ TEST_F(ExportPanel, SelectingAClipPreviewsItAndFileNodesAreOnlyShown)
     EXPECT_EQ(options->Memo2_InfoGneral->toPlainText().split('\n').value(0), "00:01");
     EXPECT_EQ(options->Memo2_InfoGneral->toPlainText().split('\n').value(2), "320 x 240");
     EXPECT_TRUE(options->FRB_WMV->isChecked());
+    // The preview is narrow here (182 pixels): the labels lose their left
+    // part rather than cover the values.
+    ASSERT_LT(options->Panel_Info_Clip->width(), 2 * options->Memo2_InfoGneral->width());
+    EXPECT_LE(options->Memo1_InfoGneral->geometry().right(), options->Memo2_InfoGneral->x() - 4);
 
     // Existing files of the folders: listed, a double click does nothing.
     QFile other(exported + "notas.txt");

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -264,7 +265,12 @@ void TForm_Options::LayoutExportPanel()
     const int iw = Panel_Info_Clip->width();
     Btn_EditExport->setGeometry(0, 0, iw, 30);
     Label_InfoGeneral->setGeometry(12, 64, iw - 24, 20);
-    const int memoWidth = 160, memoHeight = 5 * 16 + 8;
+    // The values memo is as wide as its longest value (the last change's
+    // date and time) needs, at most 160 pixels, so a narrow panel keeps room
+    // for the labels.
+    const int memoWidth = qMin(160, Memo2_InfoGneral->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000  (00:00)"))
+                                        + 2 * int(Memo2_InfoGneral->document()->documentMargin()) + 8);
+    const int memoHeight = 5 * 16 + 8;
     int valuesLeft = iw / 2 - 10;
     if (memoWidth > iw / 2)
         valuesLeft = iw - 1 - memoWidth;

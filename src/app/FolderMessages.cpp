@@ -17,6 +17,9 @@ QString FolderFailureMessage(FolderFailure why, const QString &name, const QStri
     case FolderFailure::Outside:
         text += u'\n' + LangText[9983];
         break;
+    case FolderFailure::Link:
+        text += u'\n' + LangText[9991];
+        break;
     case FolderFailure::Other:
         if (!detail.isEmpty())
             text += u'\n' + detail;

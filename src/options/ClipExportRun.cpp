@@ -158,6 +158,10 @@ QString ClipExportFailureReason(int systemError, const QStringList &record, qint
         return LangText[9842];
     case EFBIG:
         return LangText[9843];
+    case ELOOP:
+        return LangText[9982];
+    case EXDEV:
+        return LangText[9983];
     default:
         break;
     }

@@ -9,8 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,13 +87,16 @@ QString RealPathOf(int folder, const QString &opened)
 
 // A path with every link resolved as far as it exists: the deepest part that
 // exists, made canonical, and the parts below it as they are written. A
-// dangling link counts as no part that exists.
-QString Resolved(const QString &path)
+// dangling link counts as no part that exists; the first one on the way goes
+// to *dangling (the link's own path).
+QString Resolved(const QString &path, QString *dangling = nullptr)
 {
     QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString rest;
     while (!QFileInfo::exists(existing)) {
         const QFileInfo part(existing);
+        if (dangling && part.isSymLink())
+            *dangling = existing;
         const QString up = part.absolutePath();
         if (up == existing)
             return QString();
@@ -142,12 +148,10 @@ WriteResult OpenFolderOf(const QString &path, const QString &folder, Descriptor 
     return {};
 }
 
-bool WriteAll(int fd, const QByteArray &bytes, int *error)
+bool WriteAll(int fd, const char *data, qint64 size, int *error)
 {
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -155,9 +159,55 @@ bool WriteAll(int fd, const QByteArray &bytes, int *error)
             return false;
         }
         data += written;
-        left -= written;
+        size -= written;
     }
     return true;
+}
+
+// The temporary files of our own: the prefix, then a number in base 36.
+constexpr char kTemporaryPrefix[] = ".lumora-";
+constexpr std::size_t kTemporaryPrefixSize = sizeof kTemporaryPrefix - 1;
+
+bool IsOwnTemporary(const char *name)
+{
+    if (std::strncmp(name, kTemporaryPrefix, kTemporaryPrefixSize) != 0 || !name[kTemporaryPrefixSize])
+        return false;
+    for (const char *c = name + kTemporaryPrefixSize; *c; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')))
+            return false;
+    return true;
+}
+
+// Removes the temporary files of our own in the folder `dir` that no write
+// holds any more. A write holds its temporary file locked while it lasts, and
+// the lock dies with the process that held it: a temporary file nobody holds
+// is what a save cut short (the program killed) left behind.
+void ClearStaleTemporaries(int dir)
+{
+    std::vector<QByteArray> names;
+    // A description of the folder of its own: reading the entries moves it.
+    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR *entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries))
+        if (IsOwnTemporary(entry->d_name))
+            names.emplace_back(entry->d_name);
+    ::closedir(entries);
+    for (const QByteArray &name : names) {
+        const Descriptor file(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat opened {}, named {};
+        if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)
+            || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
+            && named.st_ino == opened.st_ino)
+            ::unlinkat(dir, name.constData(), 0);
+    }
 }
 } // namespace
 
@@ -174,57 +224,150 @@ void SetDataFolderSource(QString (*source)())
     g_dataFolderSource = source;
 }
 
-WriteResult WriteFileInside(const QString &path, const QByteArray &bytes, const QString &folder)
+struct FileBeingWritten::Private {
+    QString path;
+    ::Descriptor dir, file; // the class's own Descriptor() hides the name
+    QByteArray name, temporary;
+    mode_t mode = 0; // of the file it replaces; 0 when there is none
+
+    void Drop()
+    {
+        if (file.Get() >= 0) {
+            file.Close();
+            ::unlinkat(dir.Get(), temporary.constData(), 0);
+        }
+        dir.Close();
+    }
+};
+
+FileBeingWritten::FileBeingWritten() : d(std::make_unique<Private>()) {}
+
+FileBeingWritten::~FileBeingWritten()
 {
-    Descriptor dir;
-    QByteArray name;
-    if (WriteResult opened = OpenFolderOf(path, RuleFolder(path, folder), dir, &name); !opened.Ok())
+    Abandon();
+}
+
+WriteResult FileBeingWritten::Open(const QString &path, const QString &folder)
+{
+    Abandon();
+    d->path = path;
+    d->mode = 0;
+    if (WriteResult opened = OpenFolderOf(path, RuleFolder(path, folder), d->dir, &d->name); !opened.Ok()) {
+        d->dir.Close();
         return opened;
-    // The file in place: no link, nothing but a plain file; an existing one
-    // keeps its permissions.
+    }
+    const int dir = d->dir.Get();
+    // The file in place: no link, nothing but a plain file, one the program
+    // may write (as the user sees it: the owner's read-only mark holds); an
+    // existing one keeps its permissions.
     struct stat existing {};
-    mode_t mode = 0;
-    if (::fstatat(dir.Get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(dir, d->name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        WriteResult refused;
         if (S_ISLNK(existing.st_mode))
-            return Failed(WriteFault::Link, path, LinkRefusal());
-        if (!S_ISREG(existing.st_mode))
-            return Failed(WriteFault::Other, path, QStringLiteral("is not a plain file"));
-        mode = existing.st_mode & 07777;
+            refused = Failed(WriteFault::Link, path, LinkRefusal());
+        else if (!S_ISREG(existing.st_mode))
+            refused = Failed(WriteFault::Other, path, QStringLiteral("is not a plain file"));
+        else if (::faccessat(dir, d->name.constData(), W_OK, AT_EACCESS) != 0)
+            refused = FailedWith(errno, path);
+        if (!refused.Ok()) {
+            d->dir.Close();
+            return refused;
+        }
+        d->mode = existing.st_mode & 07777;
     }
+    ClearStaleTemporaries(dir);
     // A temporary file of a short name in the same folder, made anew (never
-    // through a link), renamed over the file: the file is replaced whole or
-    // not at all, also when its own name is near the system's limit.
-    QByteArray temporary;
-    Descriptor file;
-    for (int attempt = 0; attempt < 100 && file.Get() < 0; ++attempt) {
-        temporary = ".lumora-" + QByteArray::number(QRandomGenerator::global()->generate() % 0x7FFFFFFF, 36);
-        file.Reset(::openat(dir.Get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0666));
-        if (file.Get() < 0 && errno != EEXIST)
-            return FailedWith(errno, path);
+    // through a link) and held locked while it is written: the file is
+    // replaced whole or not at all, also when its own name is near the
+    // system's limit. One that a clearing removed before it was locked is
+    // left for another.
+    for (int attempt = 0; attempt < 100 && d->file.Get() < 0; ++attempt) {
+        d->temporary = kTemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate() % 0x7FFFFFFF, 36);
+        d->file.Reset(::openat(dir, d->temporary.constData(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (d->file.Get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            const int error = errno;
+            d->dir.Close();
+            return FailedWith(error, path);
+        }
+        struct stat made {};
+        if (::flock(d->file.Get(), LOCK_EX) != 0 || ::fstat(d->file.Get(), &made) != 0 || made.st_nlink == 0) {
+            d->file.Close();
+            ::unlinkat(dir, d->temporary.constData(), 0);
+        }
     }
-    if (file.Get() < 0)
+    if (d->file.Get() < 0) {
+        d->dir.Close();
         return Failed(WriteFault::Other, path, QStringLiteral("no temporary file could be made beside it"));
+    }
+    return {};
+}
+
+bool FileBeingWritten::IsOpen() const
+{
+    return d->file.Get() >= 0;
+}
+
+int FileBeingWritten::Descriptor() const
+{
+    return d->file.Get();
+}
+
+bool FileBeingWritten::Write(const char *data, qint64 size)
+{
+    int error = EBADF;
+    if (d->file.Get() >= 0 && WriteAll(d->file.Get(), data, size, &error))
+        return true;
+    errno = error;
+    return false;
+}
+
+WriteResult FileBeingWritten::Commit()
+{
+    if (d->file.Get() < 0)
+        return Failed(WriteFault::Other, d->path, QStringLiteral("the file was never begun"));
+    const int dir = d->dir.Get();
     int error = 0;
-    bool written = WriteAll(file.Get(), bytes, &error) && (::fsync(file.Get()) == 0 || (error = errno, false));
-    if (written && mode && ::fchmod(file.Get(), mode) != 0)
+    bool written = ::fsync(d->file.Get()) == 0 || (error = errno, false);
+    if (written && d->mode && ::fchmod(d->file.Get(), d->mode) != 0)
         written = (error = errno, false);
-    if (!file.Close() && written)
+    if (!d->file.Close() && written)
         written = (error = errno, false);
     // A link planted while the file was written is refused as well: the
     // rename would replace the link, not follow it, but the link stays.
-    if (written && ::fstatat(dir.Get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISLNK(existing.st_mode)) {
-        ::unlinkat(dir.Get(), temporary.constData(), 0);
-        return Failed(WriteFault::Link, path, LinkRefusal());
-    }
-    if (written && ::renameat(dir.Get(), temporary.constData(), dir.Get(), name.constData()) != 0)
-        written = (error = errno, false);
-    if (!written) {
-        ::unlinkat(dir.Get(), temporary.constData(), 0);
+    struct stat existing {};
+    WriteResult result;
+    if (written && ::fstatat(dir, d->name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(existing.st_mode))
+        result = Failed(WriteFault::Link, d->path, LinkRefusal());
+    else if (written && ::renameat(dir, d->temporary.constData(), dir, d->name.constData()) != 0)
+        result = FailedWith(errno, d->path);
+    else if (!written)
+        result = FailedWith(error, d->path);
+    if (!result.Ok())
+        ::unlinkat(dir, d->temporary.constData(), 0);
+    d->dir.Close();
+    return result;
+}
+
+void FileBeingWritten::Abandon()
+{
+    d->Drop();
+}
+
+WriteResult WriteFileInside(const QString &path, const QByteArray &bytes, const QString &folder)
+{
+    FileBeingWritten file;
+    if (WriteResult opened = file.Open(path, folder); !opened.Ok())
+        return opened;
+    if (!file.Write(bytes.constData(), bytes.size())) {
+        const int error = errno;
+        file.Abandon();
         return FailedWith(error, path);
     }
-    return {};
+    return file.Commit();
 }
 
 WriteResult WriteDataFile(const QString &path, const QByteArray &bytes)
@@ -259,8 +402,13 @@ WriteResult AppendFileInside(const QString &path, const QByteArray &bytes, const
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
         return Failed(WriteFault::Other, path, QStringLiteral("is not a plain file"));
+    // A file of several names (a hard link) is a file that may lie anywhere:
+    // what is appended to it would be appended there.
+    if (opened.st_nlink != 1)
+        return Failed(WriteFault::Link, path,
+                      QStringLiteral("has other names (hard links) that may lie anywhere; nothing is appended to it"));
     int error = 0;
-    if (!WriteAll(fd, bytes, &error))
+    if (!WriteAll(fd, bytes.constData(), bytes.size(), &error))
         return FailedWith(error, path);
     if (!file.Close())
         return FailedWith(errno, path);
@@ -270,11 +418,26 @@ WriteResult AppendFileInside(const QString &path, const QByteArray &bytes, const
 WriteResult CheckFolderInside(const QString &path, const QString &given)
 {
     const QString folder = RuleFolder(path, given);
-    const QString resolved = Resolved(path);
+    QString dangling;
+    const QString resolved = Resolved(path, &dangling);
     if (!LiesIn(resolved, folder))
         return Failed(WriteFault::Outside, path,
                       QStringLiteral("it leads to %1, outside %2; no folder is made there")
                           .arg(resolved, QDir::cleanPath(folder)));
+    // A link that leads nowhere stands where a folder is to be made: the
+    // folder cannot be made there, and nothing is made where it points.
+    if (!dangling.isEmpty()) {
+        const QString target = QFileInfo(dangling).symLinkTarget();
+        const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        const QString leads = Resolved(target + absolute.mid(dangling.size()));
+        if (!LiesIn(leads, folder))
+            return Failed(WriteFault::Outside, path,
+                          QStringLiteral("the link %1 leads to %2, outside %3; no folder is made there")
+                              .arg(dangling, target, QDir::cleanPath(folder)));
+        return Failed(WriteFault::Link, path,
+                      QStringLiteral("%1 is a symbolic link to %2, which does not exist; no folder is made through it")
+                          .arg(dangling, target));
+    }
     return {};
 }
 

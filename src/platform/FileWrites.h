@@ -2,14 +2,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // The one way the program writes a file. A file is written whole and
 // atomically (a temporary file in its own folder, renamed over it), never
 // through a symbolic link: the file must not be a link (to a file, or
 // dangling), and its folder, every link on its way resolved, must lie inside
 // the folder the file belongs in (the data folder for every data file, the
-// program folder for the settings file and the log). The checks and the
-// write both act on the folder that was opened, so a link planted in the
-// meantime is never followed.
+// program folder for the settings file and the log). A file that is there
+// already must be one the program may write: a file its owner made
+// read-only is refused, not replaced. The checks and the write both act on
+// the folder that was opened, so a link planted in the meantime is never
+// followed. A temporary file left by a write that was cut short (the program
+// killed) is cleared by the next write into its folder.
 
 // Why a file was not written.
 enum class WriteFault {
@@ -63,14 +68,45 @@ WriteResult WriteDataFile(const QString &path, const QByteArray &bytes);
 // Copies the file `from` (wherever it lies) to `to` under the rules above.
 WriteResult CopyFileInside(const QString &from, const QString &to, const QString &folder);
 
+// A file written piece by piece under the same rules (a video as it is
+// encoded): Open checks the file and its folder and makes the temporary file
+// beside it, the caller writes through Descriptor() (and may seek in it),
+// and Commit puts the whole file in place. Until then a file of the name
+// stays as it was; Abandon, or the end of an unfinished one, drops the
+// temporary file.
+class FileBeingWritten
+{
+public:
+    FileBeingWritten();
+    ~FileBeingWritten();
+    FileBeingWritten(const FileBeingWritten &) = delete;
+    FileBeingWritten &operator=(const FileBeingWritten &) = delete;
+
+    // `folder` as for WriteFileInside.
+    WriteResult Open(const QString &path, const QString &folder);
+    bool IsOpen() const;
+    int Descriptor() const; // -1 when none is open
+    // Writes `size` bytes at the current place; false with errno set.
+    bool Write(const char *data, qint64 size);
+    WriteResult Commit();
+    void Abandon();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
 // Appends `bytes` to `path` (made when missing) under the same rules, as the
-// log is written: never through a link, only to a plain file.
+// log is written: never through a link, only to a plain file of one name (a
+// hard link would write a file that may lie anywhere).
 WriteResult AppendFileInside(const QString &path, const QByteArray &bytes, const QString &folder);
 
 // Whether the folder `path` lies inside `folder` once every link on its way
 // that exists is resolved (the parts still to be made as they are written):
-// no folder is made through a link that leads out of it. An empty `folder`
-// stands for a folder the user chose, as above.
+// no folder is made through a link that leads out of it. A link on its way
+// that leads nowhere is refused for what it is (WriteFault::Link, or
+// Outside when where it points lies outside): no folder is made through it.
+// An empty `folder` stands for a folder the user chose, as above.
 WriteResult CheckFolderInside(const QString &path, const QString &folder);
 // Makes the folder `path` with its missing parents after that check.
 WriteResult MakeFolderInside(const QString &path, const QString &folder);

@@ -49,7 +49,7 @@ FolderFailure MakeFolderPath(const QString &path, QString *detail)
     if (const WriteResult inside = CheckFolderInside(clean, DataFolder()); !inside) {
         if (detail)
             *detail = inside.error;
-        return FolderFailure::Outside;
+        return inside.fault == WriteFault::Link ? FolderFailure::Link : FolderFailure::Outside;
     }
     std::error_code error;
     // A part longer than the file systems take is said so before the system

@@ -17,7 +17,9 @@ bool FitsNameLength(const QString &name);
 
 // Why a folder could not be made (Outside: a link would lead it out of the
 // data folder).
-enum class FolderFailure { None, NameTooLong, NotWritable, Outside, Other };
+// Why a folder could not be made: Link when a link that leads nowhere
+// stands on its way (nothing is made through it).
+enum class FolderFailure { None, NameTooLong, NotWritable, Outside, Link, Other };
 // The reason a system error stands for.
 FolderFailure FolderFailureFor(std::error_code error);
 // Makes the folder `path` of the data folder with its missing parents

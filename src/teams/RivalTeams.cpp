@@ -226,6 +226,8 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QLis
             fault = saved.fault;
         } else if (folder == FolderFailure::Outside) {
             fault = WriteFault::Outside;
+        } else if (folder == FolderFailure::Link) {
+            fault = WriteFault::Link;
         } else if (folder == FolderFailure::NotWritable) {
             fault = WriteFault::NotWritable;
         }

@@ -5,11 +5,13 @@
 // in its place. Each writer is tried against a link to a file outside, a
 // dangling link and a folder link on its way: each is refused and nothing
 // outside changes.
+#include "ChildProcess.h"
 #include "TestSupport.h"
 
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventExport.h"
 #include "app/ErrorLog.h"
+#include "app/FolderMessages.h"
 #include "app/LanguageTable.h"
 #include "app/ProgramState.h"
 #include "app/ReadFaultText.h"
@@ -22,6 +24,7 @@
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
 #include "platform/video/JpegWriter.h"
+#include "platform/video/MediaWriter.h"
 #include "setup/VariableSet.h"
 #include "teams/TableStore.h"
 #include "teams/TeamSeasonText.h"
@@ -36,7 +39,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
 
 // The report outline's writer (reports/ReportOutline.h, whose names clash
 // with the event export's in one file).
@@ -72,6 +86,30 @@ QStringList Contents(const QString &folder)
     }
     out.sort();
     return out;
+}
+
+// A video of one picture written by the video writer, as a show recording
+// or a clip export is.
+bool WriteVideoFile(const QString &path)
+{
+    MediaWriter writer;
+    QString error;
+    VideoEncoding video;
+    video.Codec = ChooseVideoEncoder(rm_AVI, false, -1, &error);
+    video.Width = 16;
+    video.Height = 16;
+    if (!writer.Open(path, rm_AVI, &error) || !writer.AddVideo(video, &error) || !writer.Begin(&error))
+        return false;
+    AVFrame *picture = av_frame_alloc();
+    picture->format = writer.PictureFormat();
+    picture->width = writer.PictureWidth();
+    picture->height = writer.PictureHeight();
+    bool written = av_frame_get_buffer(picture, 0) >= 0;
+    for (int plane = 0; written && plane < AV_NUM_DATA_POINTERS && picture->buf[plane]; ++plane)
+        std::memset(picture->buf[plane]->data, 128, picture->buf[plane]->size);
+    written = written && writer.WriteVideo(picture, &error);
+    av_frame_free(&picture);
+    return written && writer.Finish(&error);
 }
 
 bool Thrown(const std::function<void()> &call)
@@ -178,6 +216,9 @@ protected:
              }},
             {"a CSV export saved under the data folder", "Eventos.csv",
              [=](const QString &path) { return bool(WriteEventExport(path, lines)); }},
+            {"a show recording in its report's folder (the video writer)",
+             "Teams/" + kSeason + "/Report_DataBase/Report_1/Informe/Exposicion.avi", WriteVideoFile},
+            {"a clip exported into the data folder (the video writer)", "Videos/Gol.avi", WriteVideoFile},
         };
     }
 
@@ -256,6 +297,7 @@ TEST_F(FileWrites, ProgramAndChosenFilesAreNeverWrittenThroughALink)
              TDiagramGraph graph;
              return Thrown([&] { graph.SaveAsMetafile(path); });
          }},
+        {"a clip exported where the user chose (the video writer)", chosen.filePath("clip.avi"), WriteVideoFile},
     };
     for (const Writer &w : writers) {
         SCOPED_TRACE(w.what);
@@ -264,6 +306,17 @@ TEST_F(FileWrites, ProgramAndChosenFilesAreNeverWrittenThroughALink)
         ASSERT_TRUE(w.write(path)) << "an ordinary save is written";
         ASSERT_NO_FATAL_FAILURE(RefusesLinksInPlace(w, path, outside));
     }
+
+    // The log, appended to rather than replaced, is not written through a
+    // hard link either: the file it names may lie anywhere.
+    const QString elsewhere = outside.filePath("registro");
+    Put(elsewhere, "fuera\n");
+    QFile::remove(ErrorLogPath());
+    ASSERT_EQ(::link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(ErrorLogPath()).constData()), 0)
+        << "a hard link on one file system";
+    WriteLog("Exception: TEST0002 otra línea");
+    EXPECT_EQ(ReadAll(elsewhere), "fuera\n");
+    QFile::remove(ErrorLogPath());
 }
 
 // No folder is made through a link that leads out of the data folder: not
@@ -276,6 +329,31 @@ TEST_F(FileWrites, NoFolderIsMadeOutside)
     EXPECT_EQ(MakeFolderPath(data + "Teams/" + kSeason + "/Team_DataBase/Cruz"), FolderFailure::Outside);
     EXPECT_FALSE(MakeFolderInside(data + "Teams/" + kSeason, DataFolder()));
     EXPECT_EQ(Contents(outside.path()), before);
+    // A link that leads nowhere where a folder is to be made: refused for
+    // what it is, with where it leads, and nothing made where it points.
+    QDir(data + "Teams").removeRecursively();
+    QFile::remove(data + "Teams");
+    const struct {
+        const char *what;
+        QString target;
+        FolderFailure failure;
+    } dangling[] = {
+        {"into the data folder", data + "Nada", FolderFailure::Link},
+        {"out of the data folder", outside.filePath("nada"), FolderFailure::Outside},
+    };
+    for (const auto &d : dangling) {
+        SCOPED_TRACE(d.what);
+        ASSERT_TRUE(QFile::link(d.target, data + "Teams"));
+        QString detail;
+        EXPECT_EQ(MakeFolderPath(data + "Teams/" + kSeason, &detail), d.failure);
+        EXPECT_TRUE(detail.contains(data + "Teams") && detail.contains(d.target)) << detail.toStdString();
+        EXPECT_FALSE(detail.contains("File exists")) << detail.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(d.target));
+        const QString told = FolderFailureMessage(d.failure, kSeason, data + "Teams", detail);
+        EXPECT_TRUE(told.contains(d.failure == FolderFailure::Link ? LangText[9991] : LangText[9983]))
+            << told.toStdString();
+        ASSERT_TRUE(QFile::remove(data + "Teams"));
+    }
     // Inside, they are made.
     EXPECT_EQ(MakeFolderPath(data + "Users/Ana/Tmp_REC"), FolderFailure::None);
     EXPECT_TRUE(QFileInfo(data + "Users/Ana/Tmp_REC").isDir());
@@ -322,4 +400,96 @@ TEST_F(FileWrites, AFileKeepsItsPermissions)
     EXPECT_EQ(ReadAll(file), "dos");
     EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
               QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A save cut short (the program killed while it wrote) leaves its temporary
+// file beside the file: the next write into that folder clears it. A
+// temporary file a write under way holds is left to it.
+TEST_F(FileWrites, TemporaryFilesOfCutSavesAreCleared)
+{
+    const QString folder = data + "Users/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Put(folder + ".lumora-1x2y3z", QByteArray(4096, 'x'));       // a cut save's
+    Put(folder + ".lumora-otra.txt", "not ours");                  // no temporary of ours
+    FileBeingWritten underWay;
+    ASSERT_TRUE(underWay.Open(folder + "Config.usr", DataFolder()));
+    ASSERT_TRUE(underWay.Write("uno", 3));
+
+    ASSERT_TRUE(WriteDataFile(folder + "Otro.usr", "dos"));
+    QStringList left = QDir(folder).entryList({".lumora-*"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    EXPECT_FALSE(left.contains(".lumora-1x2y3z"));
+    EXPECT_TRUE(left.contains(".lumora-otra.txt"));
+
+    // The write under way ends as it began.
+    ASSERT_TRUE(underWay.Commit());
+    EXPECT_EQ(ReadAll(folder + "Config.usr"), "uno");
+    left = QDir(folder).entryList({".lumora-*"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{".lumora-otra.txt"});
+}
+
+namespace {
+// The user the refusal below is tried as when the tests run as root: the
+// system's own unprivileged user.
+constexpr uid_t kUnprivileged = 65534;
+
+// Tries, as the user the process runs as, a file its owner made read-only
+// and one it left writable, in `folder`.
+void ExpectReadOnlyFileRefused(const QString &folder)
+{
+    const QString kept = folder + "/solo-lectura.tdb", open = folder + "/escribible.tdb";
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &before), 0);
+    const WriteResult refused = WriteFileInside(kept, "nuevo", folder);
+    EXPECT_EQ(refused.fault, WriteFault::NotWritable) << refused.error.toStdString();
+    EXPECT_EQ(ReadAll(kept), "viejo");
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file is not replaced";
+    EXPECT_EQ(after.st_mode & 0777, 0444u);
+    // Its permissions keep the user from nothing else.
+    EXPECT_TRUE(WriteFileInside(open, "nuevo", folder));
+    EXPECT_EQ(ReadAll(open), "nuevo");
+    EXPECT_EQ(QDir(folder).entryList({".lumora-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+} // namespace
+
+// The child of the test below, run as the unprivileged user.
+TEST(FileWritesAsAUser, DISABLED_ReadOnlyFileRefused)
+{
+    const QString folder = qEnvironmentVariable("LUMORA_TEST_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setgid(kUnprivileged), 0);
+    ASSERT_EQ(::setuid(kUnprivileged), 0);
+    ASSERT_NE(::geteuid(), 0u);
+    ExpectReadOnlyFileRefused(folder);
+}
+
+// A file its owner made read-only is refused with the reason, not replaced
+// by a new one of its name (as root would: the test tries it as a user).
+TEST(FileWritesAsAUser, AFileItsOwnerMadeReadOnlyIsRefused)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    Put(folder + "/solo-lectura.tdb", "viejo");
+    Put(folder + "/escribible.tdb", "viejo");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + "/solo-lectura.tdb").constData(), 0444), 0);
+    if (::geteuid() != 0) {
+        ExpectReadOnlyFileRefused(folder);
+        return;
+    }
+    // As root: the folder and its files become the unprivileged user's, and
+    // a child run as that user tries them.
+    for (const QString &path : {folder, folder + "/solo-lectura.tdb", folder + "/escribible.tdb"})
+        if (::chown(QFile::encodeName(path).constData(), kUnprivileged, kUnprivileged) != 0)
+            GTEST_SKIP() << "the files cannot be given to an unprivileged user";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LUMORA_TEST_FOLDER", folder);
+    QProcess child;
+    StartChild(child, "FileWritesAsAUser.DISABLED_ReadOnlyFileRefused", environment);
+    QString output;
+    const bool passed = ChildPassed(child, &output);
+    if (!passed && output.contains("setuid(kUnprivileged)"))
+        GTEST_SKIP() << "no unprivileged user can be taken here: " << output.toStdString();
+    EXPECT_TRUE(passed) << output.toStdString();
 }

@@ -3,14 +3,18 @@
 #include "FrameConverter.h"
 #include "MediaInput.h"
 
+#include "platform/FileWrites.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,20 +30,35 @@ namespace {
 
 constexpr int IoBufferSize = 1 << 16;
 
-// The temporary file of a QSaveFile, and the error number of its first
+// The file being written through the program's one write path (never
+// through a link, put in place whole), and the error number of its first
 // failed operation.
 struct FileSink {
-    std::unique_ptr<QSaveFile> File;
+    FileBeingWritten File;
     int Error = 0;
 
-    // Keeps the reason of a failure that just happened: errno as the system
-    // left it, else what the file says (Qt reports a full disk as a resource error).
+    // Keeps the reason of a failure that just happened (errno as the system
+    // left it).
     int Failed()
     {
-        const int e = errno != 0 ? errno : File && File->error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+        const int e = errno != 0 ? errno : EIO;
         if (Error == 0)
             Error = e;
         return e;
+    }
+    // The same for a refusal of the write path: the system's nearest number.
+    void Refused(WriteFault fault)
+    {
+        switch (fault) {
+        case WriteFault::Link: errno = ELOOP; break;
+        case WriteFault::Outside: errno = EXDEV; break;
+        case WriteFault::NoFolder: errno = ENOENT; break;
+        case WriteFault::NotWritable: errno = EACCES; break;
+        case WriteFault::DiskFull: errno = ENOSPC; break;
+        case WriteFault::Other:
+        case WriteFault::None: errno = EIO; break;
+        }
+        Failed();
     }
 };
 
@@ -48,25 +67,23 @@ int WriteToFile(void *opaque, uint8_t *data, int size)
 {
     auto *sink = static_cast<FileSink *>(opaque);
     errno = 0;
-    if (sink->File->write(reinterpret_cast<const char *>(data), size) == size)
+    if (sink->File.Write(reinterpret_cast<const char *>(data), size))
         return size;
     return AVERROR(sink->Failed());
 }
 
 int64_t SeekInFile(void *opaque, int64_t offset, int whence)
 {
-    auto *file = static_cast<FileSink *>(opaque)->File.get();
+    const int fd = static_cast<FileSink *>(opaque)->File.Descriptor();
     whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE)
-        return file->size();
-    int64_t target;
-    switch (whence) {
-    case SEEK_SET: target = offset; break;
-    case SEEK_CUR: target = file->pos() + offset; break;
-    case SEEK_END: target = file->size() + offset; break;
-    default: return AVERROR(EINVAL);
+    if (whence == AVSEEK_SIZE) {
+        struct stat file {};
+        return ::fstat(fd, &file) == 0 ? int64_t(file.st_size) : AVERROR(errno);
     }
-    return target >= 0 && file->seek(target) ? target : AVERROR(EIO);
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
+        return AVERROR(EINVAL);
+    const off_t target = ::lseek(fd, off_t(offset), whence);
+    return target >= 0 ? int64_t(target) : AVERROR(EIO);
 }
 
 // The source size first; then, for encoders that want multiples of a block
@@ -292,13 +309,11 @@ bool MediaWriter::Open(const QString &path, TRecordingMethod method, QString *er
         return false;
     }
     d->Sink.Error = 0;
-    d->Sink.File = std::make_unique<QSaveFile>(path);
-    errno = 0;
-    if (!d->Sink.File->open(QIODevice::WriteOnly)) {
-        d->Sink.Failed();
-        *error = QStringLiteral("Cannot write \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(path), d->Sink.File->errorString());
-        d->Sink.File.reset();
+    // A file the user chose, or the show's in its report's folder: held to
+    // the data folder when it lies in it, never written through a link.
+    if (const WriteResult opened = d->Sink.File.Open(path, QString()); !opened) {
+        d->Sink.Refused(opened.fault);
+        *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), opened.error);
         return false;
     }
     const int r = avformat_alloc_output_context2(&d->Format, nullptr, MethodContainer(method), nullptr);
@@ -575,15 +590,15 @@ bool MediaWriter::Finish(QString *error)
     }
     d->Begun = false;
     d->Close();
-    errno = 0;
-    if (ok && !d->Sink.File->commit()) {
-        d->Sink.Failed();
-        *error = QStringLiteral("Cannot put the video file in place: %1").arg(d->Sink.File->errorString());
-        ok = false;
+    if (ok) {
+        if (const WriteResult committed = d->Sink.File.Commit(); !committed) {
+            d->Sink.Refused(committed.fault);
+            *error = QStringLiteral("Cannot put the video file in place: %1").arg(committed.error);
+            ok = false;
+        }
     }
     if (!ok)
         Abandon();
-    d->Sink.File.reset();
     return ok;
 }
 
@@ -595,9 +610,6 @@ int MediaWriter::SystemError() const
 void MediaWriter::Abandon()
 {
     d->Close();
-    if (d->Sink.File) {
-        d->Sink.File->cancelWriting();
-        d->Sink.File.reset();   // removes the temporary file
-    }
+    d->Sink.File.Abandon();   // removes the temporary file
     d->VideoCount = d->AudioCount = 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes one video file: a container with a picture stream and a sound
 // stream, each through its encoder. The file is written under a temporary
-// name beside its destination and put in place only by Finish, so an earlier
+// name beside its destination (FileWrites.h) and put in place only by
+// Finish, so an earlier
 // file of that name survives a failed or abandoned write and nobody ever
 // sees half a file. Used from one thread at a time.
 #include "EncoderCatalog.h"
@@ -45,8 +46,10 @@ public:
     MediaWriter(const MediaWriter &) = delete;
     MediaWriter &operator=(const MediaWriter &) = delete;
 
-    // Starts the temporary file beside `path`; fails when its folder is
-    // missing or cannot be written.
+    // Starts the temporary file beside `path` through the program's one
+    // write path; fails when its folder is missing or cannot be written, when
+    // a link stands in the file's place (dangling or not) or leads its folder
+    // out of the data folder, or when the file there may not be written.
     bool Open(const QString &path, TRecordingMethod method, QString *error);
     // The picture size the encoder takes is the source's, or, when the
     // encoder refuses that size, the nearest larger one it accepts (the

@@ -353,7 +353,9 @@ QString ScreenRecorder::FileNameFor(const QDateTime &start) const
         const QString name = prefix_ + QString::number(k).rightJustified(std::max(1, minDigits_), '0') + suffix_ + extension;
         if (!IsValidPathName(name))
             return {};
-        if (!QFileInfo::exists(dir.filePath(name)))
+        // A name a link stands in (dangling or not) is taken: nothing is
+        // written through it.
+        if (const QFileInfo file(dir.filePath(name)); !file.exists() && !file.isSymLink())
             return dir.filePath(name);
     }
 }

@@ -167,7 +167,7 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "record not read\n");
                     return 1;
                 }
-                if (const QString why = RecordBodyProblem(lines); !why.isEmpty()) {
+                if (const QString why = RecordProblemLog(lines); !why.isEmpty()) {
                     std::fprintf(stderr, "record refused: %s\n", qPrintable(why));
                     return 1;
                 }

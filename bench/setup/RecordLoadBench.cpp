@@ -45,11 +45,11 @@ int main(int argc, char **argv)
         for (int n : {1000, 10000, 100000}) {
             const QStringList lines = Body(kind.variables ? n : 5, kind.events ? n : 5, kind.sheet ? n : 5);
             std::printf("  %-36s %6d %11.2f ms\n", "(of which the check)", n, MedianMs(3, [&] {
-                if (!RecordBodyProblem(lines).isEmpty())
+                if (!RecordProblemLog(lines).isEmpty())
                     std::abort();
             }));
             growth.Run("checked and read into the tables", n, lines, [&] {
-                if (const QString why = RecordBodyProblem(lines); !why.isEmpty()) {
+                if (const QString why = RecordProblemLog(lines); !why.isEmpty()) {
                     std::fprintf(stderr, "%s\n", qPrintable(why));
                     std::abort();
                 }

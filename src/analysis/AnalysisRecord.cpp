@@ -58,13 +58,16 @@ QString Record(const QStringList &cells, int from, int to, bool variable = false
 
 // A team's call-up cell: records each ended by "$". The text before the
 // first "$" is a line, then every text between two "$" and the text after the
-// last one, at most 100 lines after the first.
+// last one, which is empty for a whole cell: the team's closing line. Every
+// record is written, and the closing line always ends the team: a team cut
+// short would lose its last players, and its last line would be read as its
+// closing line.
 void AppendPlayerLines(QStringList &out, const QString &cell)
 {
     const QStringList parts = cell.split(u'$');
-    out << parts.first();
-    for (int i = 1; i < parts.size() && i <= 100; ++i)
-        out << parts[i];
+    out << parts;
+    if (!parts.last().isEmpty())
+        out << QString();
 }
 } // namespace
 

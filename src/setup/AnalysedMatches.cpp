@@ -21,12 +21,6 @@ namespace {
 constexpr int kColumns = 48;
 const QString kExtension = QStringLiteral(".lumos");
 
-// A line that exists and is no tag.
-bool Present(const QStringList &lines, qsizetype i)
-{
-    return i >= 0 && i < lines.size() && !lines.at(i).startsWith(u'#');
-}
-
 QString StoredPath(QString path)
 {
     return path.replace(u'\\', u'/');
@@ -113,15 +107,60 @@ bool ReadHeadLines(const QString &path, QStringList *lines, QString *error, Read
     return true;
 }
 
-// A team's player lines from line `from` on: "$" after each, "side;$" after a
-// line of fewer than six fields; `until` tells when the next line ends them.
-template<typename Ends>
-QString PlayerLines(const QStringList &lines, qsizetype from, const QString &side, Ends &&until)
+// The head sections a record reader knows, with the number of lines each
+// holds after its tag.
+enum class HeadSection { Version, Kind, Lock, General, Competition, Category, Video, SavedAt, References,
+                         Layout, LayoutDate, Teams, None };
+struct HeadTag {
+    QLatin1String tag;
+    HeadSection section;
+    int lines;
+};
+constexpr HeadTag kHeadTags[] = {
+    {QLatin1String("#VER#"), HeadSection::Version, 1},
+    {QLatin1String("#TIPO ANALISIS#"), HeadSection::Kind, 1},
+    {QLatin1String("#INFORMACION GENERAL#"), HeadSection::General, 6},
+    {QLatin1String("#COMPETICION#"), HeadSection::Competition, 3},
+    {QLatin1String("#CATEGORIA#"), HeadSection::Category, 1},
+    {QLatin1String("#ARCHIVO DE VIDEO#"), HeadSection::Video, 2},
+    {QLatin1String("#FECHA Y HORA#"), HeadSection::SavedAt, 2},
+    {QLatin1String("#REF. TEMPORALES#"), HeadSection::References, 2},
+    {QLatin1String("#CONFIGURACION#"), HeadSection::Layout, 6},
+    {QLatin1String("#ARCHIVO DE FC#"), HeadSection::LayoutDate, 2},
+    {QLatin1String("#EQUIPOS/DEPORTISTAS#"), HeadSection::Teams, 0},
+};
+const QLatin1String kLockTag("#LUMOS#");
+
+// The head section a tag line opens; None for any other line.
+HeadSection HeadSectionOf(const QString &line, int *lines)
 {
-    QString cell;
-    for (qsizetype m = from; m < lines.size(); ++m) {
-        if (m + 1 < lines.size() && until(lines.at(m + 1)))
-            break;
+    *lines = 0;
+    if (line.startsWith(kLockTag))
+        return HeadSection::Lock;
+    for (const HeadTag &t : kHeadTags)
+        if (line == t.tag) {
+            *lines = t.lines;
+            return t.section;
+        }
+    return HeadSection::None;
+}
+
+// A line a save writes as a date: read whole when it is one (or empty).
+bool DateOrEmpty(const QString &line)
+{
+    return line.isEmpty() || ParseDate(line).isValid();
+}
+
+// Appends a team's player lines of [from, end) (`end`: the next line that
+// begins with "::" or "#") to `cell`: "$" after each, "side;$" after a line
+// of fewer than six fields. The last line is the team's closing line and is
+// not read. Lines read whole (no "$" inside, which would cut the line in
+// two when it is written) and an empty closing line go to `take`.
+template<typename Take>
+void PlayerLines(const QStringList &lines, qsizetype from, qsizetype end, const QString &side, QString &cell,
+                 Take &&take)
+{
+    for (qsizetype m = from; m + 1 < end; ++m) {
         const QString &line = lines.at(m);
         cell += line;
         // A line short of its sixth field gets the side there: fields it
@@ -129,17 +168,22 @@ QString PlayerLines(const QStringList &lines, qsizetype from, const QString &sid
         if (const qsizetype fields = line.count(u';'); fields < 6)
             cell += QString(5 - fields, u';') + side + u';';
         cell += u'$';
+        if (!line.contains(u'$'))
+            take(m);
     }
-    return cell;
+    if (end > from && lines.at(end - 1).isEmpty())
+        take(end - 1);
 }
 
-// The fields of a "::EQUIPOn::" line: colour, short name, crest.
-void TeamHead(const QString &line, QStringList &row, int colour, int shortName, int crest)
+// The fields of a "::EQUIPOn::" line: colour, short name, crest. Whole when
+// it holds no more than these three fields.
+bool TeamHead(const QString &line, QStringList &row, int colour, int shortName, int crest)
 {
     const QStringList fields = line.mid(11).split(u';');
     row[colour] = fields.value(0);
     row[shortName] = fields.value(1);
     row[crest] = StoredPath(fields.value(2));
+    return fields.size() <= 3 || (fields.size() == 4 && fields.at(3).isEmpty());
 }
 } // namespace
 
@@ -159,77 +203,160 @@ std::optional<RecordNameParts> ParseRecordName(const QString &fileName)
     return parts;
 }
 
-bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime &now)
+bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime &now, RecordLinesTaken *taken)
 {
     while (row.size() < kColumns)
         row.append(QString());
     const QString today = FormatDate(now.date());
-    const auto line = [&lines](qsizetype i) { return i < lines.size() ? lines.at(i) : QString(); };
+    const auto take = [taken](qsizetype i) {
+        if (taken)
+            taken->Take(i);
+    };
     QStringList head = row;
+    unsigned read = 0; // the sections read, one bit each
     for (qsizetype j = 0; j < lines.size(); ++j) {
         const QString &tag = lines.at(j);
-        if (tag.startsWith(QLatin1String("#LUMOS#"))) {
-            head[17] = tag.mid(7);
+        if (!tag.startsWith(u'#'))
+            continue;
+        int count = 0;
+        const HeadSection section = HeadSectionOf(tag, &count);
+        const unsigned bit = 1u << unsigned(section);
+        if (section == HeadSection::None || (read & bit))
+            continue;
+        read |= bit;
+        take(j);
+        if (section == HeadSection::Lock) {
+            head[17] = tag.mid(kLockTag.size());
             continue;
         }
-        if (j + 1 < lines.size() && lines.at(j + 1).startsWith(u'#'))
+        // The section's lines: up to the next tag, at most `count` of them
+        // (the teams run to the next tag). None: the section is empty.
+        qsizetype end = j + 1;
+        while (end < lines.size() && (count == 0 || end <= j + count) && !lines.at(end).startsWith(u'#'))
+            ++end;
+        const qsizetype size = end - j - 1;
+        if (size == 0)
             continue;
-        if (tag == QLatin1String("#VER#")) {
-            if (Present(lines, j + 1)) {
-                bool number = false;
-                const int sport = lines.at(j + 1).trimmed().toInt(&number);
-                if (!number || sport != 13)
-                    return false;
-            }
-        } else if (tag == QLatin1String("#INFORMACION GENERAL#")) {
+        const auto has = [&](int i) { return i <= size; };
+        const auto at = [&](int i) -> const QString & { return lines.at(j + i); };
+        const auto takeIf = [&](int i, bool whole) {
+            if (has(i) && whole)
+                take(j + i);
+        };
+        switch (section) {
+        case HeadSection::Version: {
+            bool number = false;
+            const int sport = at(1).trimmed().toInt(&number);
+            if (!number || sport != 13)
+                return false;
+            take(j + 1);
+            break;
+        }
+        case HeadSection::Kind:
+            takeIf(1, at(1) == QLatin1String("1"));
+            break;
+        case HeadSection::General: {
             // j + 1 names the record's file: the record's path is its place,
-            // so the line is not taken.
-            const QDate made = ParseDate(line(j + 2));
-            head[6] = Present(lines, j + 2) && made.isValid() && made != QDate(1900, 1, 15) ? line(j + 2) : today;
-            head[13] = Present(lines, j + 3) && !line(j + 3).isEmpty() ? line(j + 3)
-                                                                        : now.time().toString(QStringLiteral("hh:mm"));
-            if (Present(lines, j + 4) && !line(j + 4).isEmpty())
-                head[7] = line(j + 4);
-            if (Present(lines, j + 5))
-                head[14] = line(j + 5);
-            head[15] = Present(lines, j + 6) && line(j + 6).startsWith(u'$') ? line(j + 6) : QStringLiteral("$");
-        } else if (tag == QLatin1String("#COMPETICION#")) {
-            if (Present(lines, j + 1))
-                head[5] = line(j + 1);
-            if (Present(lines, j + 2)) {
-                const QDate played = ParseDate(line(j + 2));
-                head[4] = played.isValid() && played > QDate(1900, 9, 1) ? line(j + 2) : today;
+            // and a save writes its name again.
+            take(j + 1);
+            const QDate made = has(2) ? ParseDate(at(2)) : QDate();
+            head[6] = made.isValid() && made != QDate(1900, 1, 15) ? at(2) : today;
+            takeIf(2, has(2) && DateOrEmpty(at(2)));
+            head[13] = has(3) && !at(3).isEmpty() ? at(3) : now.time().toString(QStringLiteral("hh:mm"));
+            takeIf(3, true);
+            if (has(4) && !at(4).isEmpty())
+                head[7] = at(4);
+            takeIf(4, true);
+            if (has(5))
+                head[14] = at(5);
+            takeIf(5, true);
+            head[15] = has(6) && at(6).startsWith(u'$') ? at(6) : QStringLiteral("$");
+            takeIf(6, has(6) && (at(6).isEmpty() || at(6).startsWith(u'$')));
+            break;
+        }
+        case HeadSection::Competition:
+            head[5] = at(1);
+            take(j + 1);
+            if (has(2)) {
+                const QDate played = ParseDate(at(2));
+                head[4] = played.isValid() && played > QDate(1900, 9, 1) ? at(2) : today;
+                takeIf(2, DateOrEmpty(at(2)));
             }
-            if (Present(lines, j + 3))
-                head[16] = line(j + 3);
-        } else if (tag == QLatin1String("#CATEGORIA#")) {
+            if (has(3))
+                head[16] = at(3);
+            takeIf(3, true);
+            break;
+        case HeadSection::Category: {
             // Read back, so that a save after the load keeps it.
-            if (Present(lines, j + 1))
-                head[18] = line(j + 1);
-        } else if (tag == QLatin1String("#ARCHIVO DE VIDEO#")) {
-            head[9] = StoredPath(line(j + 1));
-            QString rate = Present(lines, j + 2) ? line(j + 2) : QString();
+            head[18] = at(1);
+            bool number = false;
+            at(1).trimmed().toInt(&number);
+            takeIf(1, number || at(1).trimmed().isEmpty());
+            break;
+        }
+        case HeadSection::Video: {
+            head[9] = StoredPath(at(1));
+            take(j + 1);
+            QString rate = has(2) ? at(2) : QString();
             if (const qsizetype dot = rate.lastIndexOf(u'.'); dot >= 0)
                 rate[dot] = u',';
             head[10] = rate;
-        } else if (tag == QLatin1String("#REF. TEMPORALES#")) {
-            head[21] = line(j + 1);
-            head[22] = Present(lines, j + 2) ? line(j + 2) : QString();
-        } else if (tag == QLatin1String("#EQUIPOS/DEPORTISTAS#")) {
-            for (qsizetype k = j + 1; k < lines.size() && !lines.at(k).startsWith(u'#'); ++k) {
+            takeIf(2, true);
+            break;
+        }
+        case HeadSection::References:
+            head[21] = at(1);
+            head[22] = has(2) ? at(2) : QString();
+            take(j + 1);
+            takeIf(2, true);
+            break;
+        case HeadSection::SavedAt:
+            // The moment of the last save, which the next save writes anew.
+            takeIf(1, DateOrEmpty(at(1)));
+            takeIf(2, has(2) && (at(2).isEmpty() || QTime::fromString(at(2), QStringLiteral("hh:mm")).isValid()));
+            break;
+        case HeadSection::Layout: {
+            // What every save writes here.
+            static const QLatin1String fixed[] = {QLatin1String("::CAMPO::"), QLatin1String("1"),
+                                                  QLatin1String("clSilver"), QLatin1String("clWhite"),
+                                                  QLatin1String("clWhite"), QLatin1String("clWhite")};
+            for (int i = 1; i <= 6; ++i)
+                takeIf(i, has(i) && at(i) == fixed[i - 1]);
+            break;
+        }
+        case HeadSection::LayoutDate:
+            // The analysis date again, and an empty line.
+            takeIf(1, DateOrEmpty(at(1)));
+            takeIf(2, has(2) && at(2).isEmpty());
+            break;
+        case HeadSection::Teams: {
+            bool first = false, second = false;
+            for (qsizetype k = j + 1; k < end; ++k) {
                 const QString &team = lines.at(k);
-                if (team.startsWith(QLatin1String("::EQUIPO1::"))) {
-                    TeamHead(team, head, 23, 25, 36);
-                    head[27] = PlayerLines(lines, k + 1, QStringLiteral("154"),
-                                           [](const QString &next) { return next.startsWith(QLatin1String("::")); });
-                } else if (team.startsWith(QLatin1String("::EQUIPO2::"))) {
-                    TeamHead(team, head, 24, 26, 37);
-                    if (k + 1 < lines.size() && lines.at(k + 1).startsWith(u'#'))
-                        break;
-                    head[28] = PlayerLines(lines, k + 1, QStringLiteral("155"),
-                                           [](const QString &next) { return next.startsWith(u'#'); });
+                const bool one = !first && team.startsWith(QLatin1String("::EQUIPO1::"));
+                const bool two = !one && !second && team.startsWith(QLatin1String("::EQUIPO2::"));
+                if (!one && !two) {
+                    // Between the teams nothing but empty lines.
+                    if (team.isEmpty())
+                        take(k);
+                    continue;
                 }
+                (one ? first : second) = true;
+                if (one ? TeamHead(team, head, 23, 25, 36) : TeamHead(team, head, 24, 26, 37))
+                    take(k);
+                qsizetype block = k + 1;
+                while (block < end && !lines.at(block).startsWith(QLatin1String("::")))
+                    ++block;
+                QString &cell = head[one ? 27 : 28];
+                cell.clear();
+                PlayerLines(lines, k + 1, block, one ? QStringLiteral("154") : QStringLiteral("155"), cell, take);
+                k = block - 1;
             }
+            break;
+        }
+        case HeadSection::Lock:
+        case HeadSection::None:
+            break;
         }
     }
     // What a section left unsaid reads as it would were the section there

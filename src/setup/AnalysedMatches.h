@@ -12,6 +12,7 @@
 #include "formats/DataFiles.h"
 
 #include <optional>
+#include <vector>
 
 class TextTable;
 
@@ -24,6 +25,35 @@ struct RecordNameParts {
 // name lacks them.
 std::optional<RecordNameParts> ParseRecordName(const QString &fileName);
 
+// The lines of a record its readers took: each read whole into what the
+// record holds, or known to carry nothing that a save would not write
+// again (a tag, a closing line, the file's own name, the time of the last
+// save, the fixed lines a save always writes). A line that holds something
+// and that no reader took is one a save of the record would lose, whole or
+// in part; an empty line holds nothing to lose.
+class RecordLinesTaken
+{
+public:
+    explicit RecordLinesTaken(qsizetype lines) : m_taken(std::size_t(qMax<qsizetype>(lines, 0)), false) {}
+    void Take(qsizetype line)
+    {
+        if (line >= 0 && std::size_t(line) < m_taken.size())
+            m_taken[std::size_t(line)] = true;
+    }
+    // The first of `lines` (those the marks were made for) that holds
+    // something and that no reader took; -1 when there is none.
+    qsizetype FirstNotTaken(const QStringList &lines) const
+    {
+        for (std::size_t i = 0; i < m_taken.size() && qsizetype(i) < lines.size(); ++i)
+            if (!m_taken[i] && !lines.at(qsizetype(i)).isEmpty())
+                return qsizetype(i);
+        return -1;
+    }
+
+private:
+    std::vector<bool> m_taken;
+};
+
 // Reads the head sections of a record's lines into a match row (48 cells,
 // column 0 and the name columns left alone). False when the record is of
 // another sport (its "#VER#" line is not followed by 13): the row is then
@@ -31,7 +61,14 @@ std::optional<RecordNameParts> ParseRecordName(const QString &fileName);
 // the category (column 18) is a number, 0 when missing or none;
 // stored paths read "\" as "/"; the access key of "#LUMOS#" goes to column 17
 // as it stands (a verifier), so that saving the record again keeps its lock.
-bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime &now);
+// A section's lines are those after its tag up to the next line that begins
+// with "#", at most as many as the section holds; a section read once is not
+// read again (its tag standing twice is a damaged record). Each team's
+// player lines run up to the next line that begins with "::" or "#", the
+// last of them being the team's closing line, which is not read.
+// `taken`, when given, gets the lines read whole (see RecordLinesTaken).
+bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime &now,
+                    RecordLinesTaken *taken = nullptr);
 
 struct RecordScan {
     int found = 0;              // rows appended by this scan

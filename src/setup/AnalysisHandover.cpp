@@ -11,6 +11,8 @@
 #include "setup/VariableSet.h"
 #include "teams/TableStore.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <functional>
 
@@ -188,44 +190,102 @@ void StartMatchSheet(TextTable &sheet)
 
 // ---------------------------------------------------------------- loader
 
+namespace {
+// How the loader takes a line of a body section.
+enum class BodyRole { Tag, Empty, Closing, SheetLine, EventLine, GroupLine, VariableLine, NotRead };
+enum BodySection { Variables = 0, Sheet = 1, Events = 2 };
+const QString *const kBodyTags[3] = {&kVariablesSectionTag, &kSheetTag, &kEventsTag};
+
+int BodySectionOf(const QString &line)
+{
+    for (int k = 0; k < 3; ++k)
+        if (line == *kBodyTags[k])
+            return k;
+    return -1;
+}
+
+// Calls visit(section, line, role) for each body section's tag and every
+// line of the section as the loader takes it: the section runs to the next
+// line that begins with "#", and its last line (the one before that) is its
+// closing line, never a body line. Empty lines carry nothing (an empty event
+// row would end the event list for every later match), nor does an event
+// line of nothing but ";"; among the variables a line that begins with "::"
+// and is no group's line is read by nobody.
+// Returns whether any section was found.
+template<typename Visit>
+bool ForEachBodyLine(const QStringList &lines, Visit &&visit)
+{
+    bool any = false;
+    for (qsizetype h = 0; h < lines.size(); ++h) {
+        const QString &tag = lines.at(h);
+        if (!tag.startsWith(u'#'))
+            continue;
+        const int section = BodySectionOf(tag);
+        if (section < 0)
+            continue;
+        any = true;
+        visit(section, h, BodyRole::Tag);
+        qsizetype m = h + 1;
+        for (; m < lines.size(); ++m) {
+            const QString &line = lines.at(m);
+            if (line.startsWith(u'#'))
+                break;
+            if (m + 1 < lines.size() && lines.at(m + 1).startsWith(u'#')) {
+                visit(section, m, BodyRole::Closing);
+                ++m;
+                break;
+            }
+            // The event list's end line (every field empty) carries nothing
+            // either, also where no closing line follows it.
+            const bool empty = line.isEmpty()
+                               || (section == Events && line.startsWith(u';') && line.count(u';') == line.size());
+            const BodyRole role = empty                    ? BodyRole::Empty
+                                  : section == Sheet       ? BodyRole::SheetLine
+                                  : section == Events      ? BodyRole::EventLine
+                                  : groupOfLine(line)      ? BodyRole::GroupLine
+                                  : line.startsWith(QLatin1String("::")) ? BodyRole::NotRead
+                                                                         : BodyRole::VariableLine;
+            visit(section, m, role);
+        }
+        h = m - 1;
+    }
+    return any;
+}
+} // namespace
+
 bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, std::array<QString, 5> &groups,
                     TextTable &variables, const BadgeDrawer &badge)
 {
     const QString number = QString::number(match);
-    bool any = false;
     int freeRow = 1;
-    for (qsizetype h = 0; h < lines.size(); ++h) {
-        const QString &tag = lines.at(h);
-        const int kind = tag == kSheetTag ? 1 : tag == kEventsTag ? 2 : tag == kVariablesSectionTag ? 3 : 0;
-        if (kind == 0)
-            continue;
-        any = true;
-        if (kind == 1)
-            buffers.sheet << number + QStringLiteral(";0;0;0;0;;;0;7;");
-        int group = 1;
-        for (qsizetype m = h + 1; m < lines.size(); ++m) {
-            const QString &line = lines.at(m);
-            // The section's last line (the one before the next tag) is its
-            // closing line, never a body line.
-            if (line.startsWith(u'#') || (m + 1 < lines.size() && lines.at(m + 1).startsWith(u'#')))
-                break;
-            // Empty lines carry nothing (an empty event row would end the
-            // event list for every later match).
-            if (line.isEmpty())
-                continue;
-            if (kind == 1) {
-                buffers.sheet << Joined(number, u";", line);
-            } else if (kind == 2) {
-                buffers.events << Joined(line, number, u";");
-            } else if (const int g = groupOfLine(line)) {
-                group = g;
-                groups[g - 1] = line.mid(10);
-            } else if (!line.startsWith(QLatin1String("::"))) {
-                addVariableRow(variables, line, group, match, badge, freeRow);
-            }
+    int group = 1;
+    return ForEachBodyLine(lines, [&](int section, qsizetype m, BodyRole role) {
+        const QString &line = lines.at(m);
+        switch (role) {
+        case BodyRole::Tag:
+            group = 1;
+            if (section == Sheet)
+                buffers.sheet << number + QStringLiteral(";0;0;0;0;;;0;7;");
+            break;
+        case BodyRole::SheetLine:
+            buffers.sheet << Joined(number, u";", line);
+            break;
+        case BodyRole::EventLine:
+            buffers.events << Joined(line, number, u";");
+            break;
+        case BodyRole::GroupLine:
+            group = groupOfLine(line);
+            groups[group - 1] = line.mid(10);
+            break;
+        case BodyRole::VariableLine:
+            addVariableRow(variables, line, group, match, badge, freeRow);
+            break;
+        case BodyRole::Empty:
+        case BodyRole::Closing:
+        case BodyRole::NotRead:
+            break;
         }
-    }
-    return any;
+    });
 }
 
 namespace {
@@ -260,6 +320,40 @@ QStringView FieldOf(QStringView line, int index)
     return end < 0 ? QStringView() : line.mid(start, end - start);
 }
 
+// A record line of at most `fields` fields, each ended by ";": read into
+// that many cells, nothing of it is left over.
+bool FieldsWhole(const QString &line, int fields)
+{
+    return line.isEmpty() || (line.endsWith(u';') && line.count(u';') <= fields);
+}
+
+// A field that reads as a whole number, blanks around it aside.
+bool IsWholeNumber(QStringView field)
+{
+    bool ok = false;
+    [[maybe_unused]] const qint64 value = field.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// A field a table holds as a number: a number, or nothing.
+bool NumberOrEmpty(QStringView field)
+{
+    return IsWholeNumber(field) || field.trimmed().isEmpty();
+}
+
+// The tags of a record: the head's and the body's, each standing once.
+bool IsRecordTag(const QString &line)
+{
+    static const QLatin1String head[] = {
+        QLatin1String("#VER#"), QLatin1String("#TIPO ANALISIS#"), QLatin1String("#INFORMACION GENERAL#"),
+        QLatin1String("#COMPETICION#"), QLatin1String("#CATEGORIA#"), QLatin1String("#ARCHIVO DE VIDEO#"),
+        QLatin1String("#FECHA Y HORA#"), QLatin1String("#REF. TEMPORALES#"), QLatin1String("#CONFIGURACION#"),
+        QLatin1String("#ARCHIVO DE FC#"), QLatin1String("#EQUIPOS/DEPORTISTAS#")};
+    if (line.startsWith(QLatin1String("#LUMOS#")) || BodySectionOf(line) >= 0)
+        return true;
+    return std::find(std::begin(head), std::end(head), line) != std::end(head);
+}
+
 // What the open match holds of a record's head: its match row (as the
 // browser and the loader read it, as match 0) with the groups of its
 // variables section.
@@ -268,14 +362,14 @@ struct OpenedHead {
     QStringList row;
 };
 
-OpenedHead ReadHead(const QStringList &lines, qsizetype variablesTag)
+OpenedHead ReadHead(const QStringList &lines, qsizetype variablesTag, RecordLinesTaken *taken = nullptr)
 {
     OpenedHead out;
     out.row = QStringList(48);
     out.row[0] = QStringLiteral("0");
     out.row[8] = QStringLiteral("record.lumos");
     // A fixed moment: what is saved of the time is never read back.
-    if (!ReadRecordHead(lines, out.row, QDateTime(QDate(2000, 1, 1), QTime(0, 0))))
+    if (!ReadRecordHead(lines, out.row, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), taken))
         return out;
     out.opened = true;
     if (variablesTag < 0)
@@ -288,127 +382,169 @@ OpenedHead ReadHead(const QStringList &lines, qsizetype variablesTag)
 }
 } // namespace
 
-RecordProblem ExamineRecordBody(const QStringList &lines)
+RecordProblem ExamineRecord(const QStringList &lines)
 {
     using Kind = RecordProblem::Kind;
     const auto problem = [](Kind kind, const QString &log, const QString &section = QString(), qsizetype line = -1,
                             const QString &text = QString(), int count = 0) {
         return RecordProblem{kind, section, int(line + 1), text.left(60), count, log};
     };
-    // Each body section once.
+    const auto lineProblem = [&](Kind kind, const char *what, const QString &section, qsizetype m) {
+        return problem(kind, QStringLiteral("line %1 \"%2\" %3").arg(m + 1).arg(lines.at(m).left(60), QLatin1String(what)),
+                       section, m, lines.at(m));
+    };
+    RecordLinesTaken taken(lines.size());
+
+    // The head first: a record of another sport is no damaged one.
     qsizetype tags[3] = {-1, -1, -1};
-    int counts[3] = {0, 0, 0};
-    const QString *names[3] = {&kVariablesSectionTag, &kSheetTag, &kEventsTag};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(u'#'))
+            if (const int k = BodySectionOf(lines.at(i)); k >= 0 && tags[k] < 0)
+                tags[k] = i;
+    const OpenedHead first = ReadHead(lines, tags[Variables], &taken);
+    if (!first.opened)
+        return problem(Kind::OtherSport, QStringLiteral("the record is of another sport"));
+
+    // Every line that begins with "#" up to the end mark "##" is one of the
+    // record's tags, each standing once; after the end mark nothing stands.
+    const qsizetype endMark = lines.indexOf(QStringLiteral("##"));
+    const qsizetype tagsEnd = endMark < 0 ? lines.size() : endMark;
+    QHash<QString, int> seen;
+    QString section;
+    for (qsizetype i = 0; i < tagsEnd; ++i) {
         const QString &line = lines.at(i);
         if (!line.startsWith(u'#'))
             continue;
-        for (int k = 0; k < 3; ++k)
-            if (line == *names[k]) {
-                ++counts[k];
-                tags[k] = i;
-            }
+        const QString tag = line.startsWith(QLatin1String("#LUMOS#")) ? QStringLiteral("#LUMOS#") : line;
+        if (!IsRecordTag(line))
+            return problem(Kind::StrayLine,
+                           QStringLiteral("line %1 \"%2\" inside the section %3 is no section of a record")
+                               .arg(i + 1)
+                               .arg(line.left(60), section),
+                           section, i, line);
+        if (const int count = ++seen[tag]; count > 1) {
+            int total = 0;
+            for (const QString &other : lines)
+                total += other == line || (tag == QLatin1String("#LUMOS#") && other.startsWith(tag));
+            return problem(Kind::SectionTwice, QStringLiteral("the record has the section %1 %2 times").arg(tag).arg(total),
+                           tag, -1, QString(), total);
+        }
+        section = tag;
     }
     for (int k = 0; k < 3; ++k)
-        if (counts[k] != 1)
-            return counts[k] == 0
-                       ? problem(Kind::NoSection, QStringLiteral("the record has no section %1").arg(*names[k]), *names[k])
-                       : problem(Kind::SectionTwice,
-                                 QStringLiteral("the record has the section %1 %2 times").arg(*names[k]).arg(counts[k]),
-                                 *names[k], -1, QString(), counts[k]);
+        if (tags[k] < 0)
+            return problem(Kind::NoSection, QStringLiteral("the record has no section %1").arg(*kBodyTags[k]),
+                           *kBodyTags[k]);
+    if (endMark >= 0) {
+        taken.Take(endMark);
+        for (qsizetype i = endMark + 1; i < lines.size(); ++i) {
+            if (lines.at(i).isEmpty()) {
+                taken.Take(i);
+                continue;
+            }
+            return lineProblem(Kind::AfterEndMark, "stands after the end mark ##", QString(), i);
+        }
+    }
 
-    // Each body section runs to the next line that begins with "#", its
-    // last line being its closing line, which the loader never takes. So
-    // that nothing is lost unseen, that line must be another body section
-    // or the record's end mark "##" (after which no section follows), and
-    // the closing line must carry nothing: an empty line, or the events'
-    // line of semicolons.
-    const qsizetype endMark = lines.indexOf(QStringLiteral("##"));
+    // Each body section ends with its closing line, which the loader never
+    // takes: so that nothing is lost unseen, it must carry nothing (an
+    // empty line, or the events' line of semicolons). A section the file
+    // ends with has none to lose.
     for (int k = 0; k < 3; ++k) {
         qsizetype end = tags[k] + 1;
         while (end < lines.size() && !lines.at(end).startsWith(u'#'))
             ++end;
-        if (end < lines.size()) {
-            const QString &next = lines.at(end);
-            if (next != kVariablesSectionTag && next != kSheetTag && next != kEventsTag && next != QLatin1String("##"))
-                return problem(Kind::StrayLine,
-                               QStringLiteral("line %1 \"%2\" inside the section %3 is no section of a record")
-                                   .arg(end + 1)
-                                   .arg(next.left(60), *names[k]),
-                               *names[k], end, next);
-        }
         if (end == tags[k] + 1 || end == lines.size())
-            continue; // no line to lose: an empty section, or one the file ends with
+            continue;
         const QString &closing = lines.at(end - 1);
-        const bool carriesNothing = k == 2 ? closing.count(u';') == closing.size()
-                                    : k == 0 ? closing.isEmpty()
-                                                   || (closing.startsWith(QLatin1String("::")) && !groupOfLine(closing))
-                                             : closing.isEmpty();
-        if (!carriesNothing)
+        if (k == Events ? closing.count(u';') != closing.size() : !closing.isEmpty())
             return problem(Kind::NoClosingLine,
                            QStringLiteral("the section %1 has no closing line: its last line %2 \"%3\" would be lost")
-                               .arg(*names[k])
+                               .arg(*kBodyTags[k])
                                .arg(end)
                                .arg(closing.left(60)),
-                           *names[k], end - 1, closing);
+                           *kBodyTags[k], end - 1, closing);
     }
-    for (int k = 0; k < 3; ++k)
-        if (endMark >= 0 && tags[k] > endMark)
-            return problem(Kind::AfterEndMark,
-                           QStringLiteral("the section %1 comes after the end mark ##").arg(*names[k]), *names[k],
-                           tags[k]);
 
     // Each body line as a save writes it back. The variables come back in
-    // group order: a line of a lower group after a higher one would move.
-    const SectionRange variables = BodyRange(lines, tags[0]);
+    // group order: a line of a lower group after a higher one would move;
+    // a group's line stands once. A match-sheet line without its frame is
+    // never written back. An event takes its match from the field after
+    // its own: a line of other than every field, each ended by ";", would
+    // move to another match or be lost; one without its number or its start
+    // frame would end the event list, or be left out of it.
+    RecordProblem found;
     int group = 1, highest = 0;
-    for (qsizetype m = variables.from; m < variables.to; ++m) {
+    unsigned groupsRead = 0;
+    ForEachBodyLine(lines, [&](int k, qsizetype m, BodyRole role) {
+        if (found.kind != Kind::None)
+            return;
         const QString &line = lines.at(m);
-        if (line.isEmpty())
-            continue;
-        if (const int g = groupOfLine(line)) {
-            group = g;
-        } else if (!line.startsWith(QLatin1String("::"))) {
-            if (group < highest)
-                return problem(Kind::VariableOutOfOrder,
-                               QStringLiteral("the variable line \"%1\" stands out of its group's order").arg(line.left(60)),
-                               *names[0], m, line);
-            highest = group;
+        switch (role) {
+        case BodyRole::Tag:
+            group = 1;
+            taken.Take(m);
+            break;
+        case BodyRole::Empty:
+        case BodyRole::Closing: // checked above
+            taken.Take(m);
+            break;
+        case BodyRole::GroupLine: {
+            group = groupOfLine(line);
+            const unsigned bit = 1u << unsigned(group);
+            if (!(groupsRead & bit))
+                taken.Take(m);
+            groupsRead |= bit;
+            break;
         }
-    }
-    // A match-sheet line without its frame is never written back.
-    const SectionRange sheet = BodyRange(lines, tags[1]);
-    for (qsizetype m = sheet.from; m < sheet.to; ++m) {
-        const QString &line = lines.at(m);
-        if (line.isEmpty())
-            continue;
-        bool ok = false;
-        if (FieldOf(line, 1).trimmed().toLongLong(&ok) <= 0 || !ok)
-            return problem(Kind::SheetLineWithoutFrame,
-                           QStringLiteral("the match-sheet line \"%1\" has no frame").arg(line.left(60)), *names[1], m,
-                           line);
-    }
-    // An event takes its match from the field after its own: a line of
-    // other than every field, each ended by ";", would move to another
-    // match or be lost; one without its start frame would end the event list.
-    const SectionRange events = BodyRange(lines, tags[2]);
-    for (qsizetype m = events.from; m < events.to; ++m) {
-        const QString &line = lines.at(m);
-        if (line.isEmpty())
-            continue;
-        if (FieldOf(line, EventCol::Start).isEmpty())
-            return problem(Kind::EventWithoutStart,
-                           QStringLiteral("the event line \"%1\" has no start frame").arg(line.left(60)), *names[2], m,
-                           line);
-        if (line.count(u';') != EventCol::Match || !line.endsWith(u';'))
-            return problem(Kind::EventNotWhole, QStringLiteral("the event line \"%1\" is not whole").arg(line.left(60)),
-                           *names[2], m, line);
+        case BodyRole::VariableLine:
+            if (group < highest) {
+                found = lineProblem(Kind::VariableOutOfOrder, "stands out of its group's order", *kBodyTags[k], m);
+                break;
+            }
+            highest = group;
+            if (FieldsWhole(line, 12) && NumberOrEmpty(FieldOf(line, 5)) && NumberOrEmpty(FieldOf(line, 6)))
+                taken.Take(m);
+            break;
+        case BodyRole::SheetLine: {
+            bool ok = false;
+            if (FieldOf(line, 1).trimmed().toLongLong(&ok) <= 0 || !ok) {
+                found = lineProblem(Kind::SheetLineWithoutFrame, "has no frame", *kBodyTags[k], m);
+                break;
+            }
+            if (FieldsWhole(line, 13))
+                taken.Take(m);
+            break;
+        }
+        case BodyRole::EventLine: {
+            if (!IsWholeNumber(FieldOf(line, EventCol::Number)))
+                found = lineProblem(Kind::EventWithoutNumber, "has no number", *kBodyTags[k], m);
+            else if (FieldOf(line, EventCol::Start).isEmpty())
+                found = lineProblem(Kind::EventWithoutStart, "has no start frame", *kBodyTags[k], m);
+            else if (line.count(u';') != EventCol::Match || !line.endsWith(u';'))
+                found = lineProblem(Kind::EventNotWhole, "is not whole", *kBodyTags[k], m);
+            else
+                taken.Take(m);
+            break;
+        }
+        case BodyRole::NotRead:
+            break;
+        }
+    });
+    if (found.kind != Kind::None)
+        return found;
+
+    // Every line read whole into what the record holds, or the record is
+    // refused: whatever section or field a reader skips, a save would lose.
+    if (const qsizetype lost = taken.FirstNotTaken(lines); lost >= 0) {
+        QString in;
+        for (qsizetype i = lost; i >= 0 && in.isEmpty(); --i)
+            if (lines.at(i).startsWith(u'#') && IsRecordTag(lines.at(i)))
+                in = lines.at(i).startsWith(QLatin1String("#LUMOS#")) ? QStringLiteral("#LUMOS#") : lines.at(i);
+        return lineProblem(Kind::LineNotRead, "is not read whole: a save would lose it", in, lost);
     }
 
     // The head: what the match row holds, saved and read again, the same.
-    const OpenedHead first = ReadHead(lines, tags[0]);
-    if (!first.opened)
-        return problem(Kind::OtherSport, QStringLiteral("the record is of another sport"));
     TableStore store;
     store.HG_ListaMultiPartidos.SetRow(0, first.row);
     TextTable noEvents;
@@ -421,9 +557,9 @@ RecordProblem ExamineRecordBody(const QStringList &lines)
     return {};
 }
 
-QString RecordBodyProblem(const QStringList &lines)
+QString RecordProblemLog(const QStringList &lines)
 {
-    return ExamineRecordBody(lines).log;
+    return ExamineRecord(lines).log;
 }
 
 QString RecordProblemText(const RecordProblem &problem)
@@ -436,11 +572,13 @@ QString RecordProblemText(const RecordProblem &problem)
     case Kind::SectionTwice: return LangText[9972].arg(problem.section).arg(problem.count);
     case Kind::StrayLine: return LangText[9973].arg(line, problem.text, problem.section);
     case Kind::NoClosingLine: return LangText[9974].arg(problem.section, line, problem.text);
-    case Kind::AfterEndMark: return LangText[9975].arg(problem.section);
+    case Kind::AfterEndMark: return LangText[9975].arg(line, problem.text);
     case Kind::VariableOutOfOrder: return LangText[9976].arg(line, problem.text);
     case Kind::SheetLineWithoutFrame: return LangText[9977].arg(line, problem.text);
+    case Kind::EventWithoutNumber: return LangText[9993].arg(line, problem.text);
     case Kind::EventWithoutStart: return LangText[9978].arg(line, problem.text);
     case Kind::EventNotWhole: return LangText[9979].arg(line, problem.text);
+    case Kind::LineNotRead: return LangText[9992].arg(line, problem.text);
     case Kind::OtherSport: return LangText[9980];
     case Kind::HeadChanged: return LangText[9981];
     }

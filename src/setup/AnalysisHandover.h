@@ -75,19 +75,23 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
                     TextTable &variables, const BadgeDrawer &badge = {});
 
 // Why a deciphered record cannot be opened for analysis, empty when it can:
-// a match opened from it must be saved back with all it holds. So every
-// body section stands once, a match-sheet line has its frame, an event line
-// its start frame and every field each ended by ";" (its match follows
-// them), the variables stand in their groups' order, and the head read,
-// saved and read again holds the same. One pass over the lines, without
-// cutting them into fields: it costs a fraction of the load it guards.
-// Each body section ends with its closing line before the next section or
-// the end mark "##": a stray "#" line inside a section, or a section
-// without its closing line, would lose lines unseen, and is refused.
+// a match opened from it must be saved back with all it holds. One check
+// for the whole record: the head's and the body's readers say which lines
+// they read whole (RecordLinesTaken), and a record with a line none of them
+// took is refused, whichever section or field it stands in. Before that,
+// what can be named is: a "#" line that is no tag of a record, a tag
+// standing twice, a body section missing, anything after the end mark
+// "##", a body section without its closing line, a variable out of its
+// group's order, a match-sheet line without its frame, an event without its
+// number or start frame or of other than every field; and after it, the
+// head read, saved and read again must hold the same. One pass over the
+// lines, without cutting them into fields: it costs a fraction of the load
+// it guards.
 struct RecordProblem {
     enum class Kind {
         None, NoSection, SectionTwice, StrayLine, NoClosingLine, AfterEndMark, VariableOutOfOrder,
-        SheetLineWithoutFrame, EventWithoutStart, EventNotWhole, OtherSport, HeadChanged
+        SheetLineWithoutFrame, EventWithoutNumber, EventWithoutStart, EventNotWhole, LineNotRead, OtherSport,
+        HeadChanged
     };
     Kind kind = Kind::None;
     QString section; // the section it concerns
@@ -96,9 +100,9 @@ struct RecordProblem {
     int count = 0;   // how often the section stands
     QString log;     // the same in the log's words; empty when nothing is wrong
 };
-RecordProblem ExamineRecordBody(const QStringList &lines);
-// The log's words of ExamineRecordBody, empty when the record can be opened.
-QString RecordBodyProblem(const QStringList &lines);
+RecordProblem ExamineRecord(const QStringList &lines);
+// The log's words of ExamineRecord, empty when the record can be opened.
+QString RecordProblemLog(const QStringList &lines);
 // The problem as the user is told it, in the chosen language.
 QString RecordProblemText(const RecordProblem &problem);
 

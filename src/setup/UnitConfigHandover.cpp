@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace ConfigParts;
 
@@ -378,27 +379,20 @@ void TFormConfig::LoadSelectedAnalyses()
         return;
     if (TreeView_ListadoP->selectedItems().isEmpty())
         TreeView_ListadoP->topLevelItem(0)->setSelected(true);
-    // What the open analysis has not saved yet is saved before it goes.
-    if (lumo->HasUnsavedMatches())
-        lumo->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
-
-    // Reset.
-    TextTable &events = lumo->HyperGrid_Eventos;
-    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
-    TextTable &sheet = Form_Datos->HG_ActaDigital;
-    TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     const TextTable &chosen = Form_Datos->HyperGrid_ListaPartidosSelect;
-    ResetEventGrid(events);
-    lumo->TreeView_Eventos->Items()->Clear();
-    variables.Clear(1000);
-    LoadBuffers buffers;
-    matches.Clear(1);
-    matches.SetCurrentRow(0);
-    sheet.Clear(1);
-    lumo->CurrentPlayer = lumo->VG_Partido0;
-    freeExtraPlayers(lumo);
 
-    int loaded = 0;
+    // Every chosen record read and examined first. A record gone since it
+    // was listed, or one that cannot be read whole (plain text, damaged), is
+    // named and left out, so that no save writes an empty match over it;
+    // the others keep consecutive numbers. When none can be opened, what
+    // was open stays as it was and no empty analysis opens: the browser
+    // stays, to choose again.
+    struct Opening {
+        int source = -1;
+        QString record;
+        QStringList lines;
+    };
+    std::vector<Opening> opening;
     for (int e = 0; e < listed; ++e) {
         const QString entry = QString::number(TreeView_ListadoP->topLevelItem(e)->data(0, ItemDataRole).toInt());
         int source = -1;
@@ -406,10 +400,6 @@ void TFormConfig::LoadSelectedAnalyses()
             if (chosen.Cell(0, r) == entry)
                 source = r;
         const QString record = source >= 0 ? NormalizeStoredPath(chosen.Cell(8, source)) : QString();
-        // A record gone since it was listed, or one that cannot be read
-        // whole (plain text, damaged): the match is left out, so that no
-        // save writes an empty match over it; the others keep consecutive
-        // numbers.
         QStringList lines;
         QString error = QStringLiteral("no such record ") + record;
         ReadFault fault;
@@ -419,7 +409,7 @@ void TFormConfig::LoadSelectedAnalyses()
             why = ReadFaultText(fault);
         } else if (!ReadEncryptedTextFile(record, &lines, &error, QString(), &fault)) {
             why = ReadFaultText(fault);
-        } else if (const RecordProblem problem = ExamineRecordBody(lines); problem.kind != RecordProblem::Kind::None) {
+        } else if (const RecordProblem problem = ExamineRecord(lines); problem.kind != RecordProblem::Kind::None) {
             error = record + QStringLiteral(": ") + problem.log;
             why = RecordProblemText(problem);
         }
@@ -432,11 +422,44 @@ void TFormConfig::LoadSelectedAnalyses()
             WriteLog(QStringLiteral("Exception: CARV8480 ") + error);
             continue;
         }
+        opening.push_back({source, record, std::move(lines)});
+    }
+    if (opening.empty()) {
+        closing.step = nullptr;
+        Panel_CargandoComponentes->hide();
+        return;
+    }
+
+    // What the open analysis has not saved yet is saved before it goes.
+    if (lumo->HasUnsavedMatches())
+        lumo->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+
+    // Reset.
+    TextTable &events = lumo->HyperGrid_Eventos;
+    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    TextTable &sheet = Form_Datos->HG_ActaDigital;
+    TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    ResetEventGrid(events);
+    lumo->TreeView_Eventos->Items()->Clear();
+    variables.Clear(1000);
+    LoadBuffers buffers;
+    matches.Clear(1);
+    matches.SetCurrentRow(0);
+    sheet.Clear(1);
+    lumo->CurrentPlayer = lumo->VG_Partido0;
+    freeExtraPlayers(lumo);
+
+    int loaded = 0;
+    const int count = int(opening.size());
+    for (Opening &next : opening) {
+        const int source = next.source;
+        const QString &record = next.record;
+        const QStringList lines = std::move(next.lines);
         const int i = loaded++;
         matches.SetRowCount(loaded);
         matches.SetRow(i, chosen.Row(source));
         matches.SetCell(0, i, QString::number(i));
-        ShowLoadProgress(i, listed, record, listed == 1 ? 15 : -1);
+        ShowLoadProgress(i, count, record, count == 1 ? 15 : -1);
 
         // The match's player: VG_Partido0, or a new one like it.
         TVideoEngine *player = lumo->VG_Partido0;
@@ -449,7 +472,7 @@ void TFormConfig::LoadSelectedAnalyses()
             lumo->ConnectMatchPlayer(player);
             player->show();
         }
-        if (listed == 1)
+        if (count == 1)
             ProgressBar_CargandoComponentes->setValue(35);
         player->StopPlayer();
         player->SetPlayerFileName(matches.Cell(9, i));
@@ -461,7 +484,7 @@ void TFormConfig::LoadSelectedAnalyses()
         const double fps = opened ? player->PlayerFrameRate() : 0;
         matches.SetCell(19, i, FormatFrameRate(fps));
         lumo->BtnFrIniJug->raise();
-        ShowLoadProgress(i, listed, record, listed == 1 ? 65 : (i + 1) * 100 / listed);
+        ShowLoadProgress(i, count, record, count == 1 ? 65 : (i + 1) * 100 / count);
 
         Form_Datos->LoadRivalTeamFile(matches.Cell(1, i));
         Form_Datos->LoadRivalTeamFile(matches.Cell(2, i));
@@ -473,12 +496,12 @@ void TFormConfig::LoadSelectedAnalyses()
         for (int g = 0; g < 5; ++g)
             if (!groups[g].isNull())
                 matches.SetCell(41 + g, i, groups[g]);
-        if (listed == 1)
+        if (count == 1)
             ProgressBar_CargandoComponentes->setValue(75);
         PutSheetLines(buffers.sheet, sheetFrom, sheet);
-        if (listed == 1)
+        if (count == 1)
             ProgressBar_CargandoComponentes->setValue(90);
-        PutEventLines(buffers.events, eventFrom, listed, events);
+        PutEventLines(buffers.events, eventFrom, count, events);
 
         // A video whose rate differs from the record's: its frames follow
         // the video when the user agrees.
@@ -492,7 +515,7 @@ void TFormConfig::LoadSelectedAnalyses()
 
     lumo->BuildEventTree(lumo->TreeView_Eventos);
     lumo->FlatMemo_DATOS_Eventos->setPlainText(buffers.events.join(u'\n'));
-    if (listed == 1)
+    if (count == 1)
         ProgressBar_CargandoComponentes->setValue(100);
 
     // The first match becomes the current one.

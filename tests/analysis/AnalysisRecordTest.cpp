@@ -99,12 +99,15 @@ TEST(AnalysisRecord, EdgesOfTheSections)
     const int sheet = IndexOf(text, "#ACTA DIGITAL#");
     EXPECT_EQ(text[sheet + 1], "");
     EXPECT_EQ(text[sheet + 2], "#EVENTOS REGISTRADOS#");
-    // 105 call-up records: the first 101 and no empty line; none: one empty line.
+    // 105 call-up records: every one, then the empty closing line (a team
+    // cut short would lose its last players, and its last line would be read
+    // as that closing line); none: one empty line.
     const int teamA = IndexOf(text, "::EQUIPO1::" + m.Cell(23, 0) + ";" + m.Cell(25, 0) + ";;");
     const int teamB = int(std::find_if(text.begin(), text.end(), [](const QString &l) { return l.startsWith("::EQUIPO2::"); })
                           - text.begin());
-    EXPECT_EQ(teamB - teamA - 1, 101);
-    EXPECT_EQ(text[teamB - 1], "[101] J;101;1;0;152;154;");
+    EXPECT_EQ(teamB - teamA - 1, 106);
+    EXPECT_EQ(text[teamB - 2], "[105] J;105;1;0;152;154;");
+    EXPECT_EQ(text[teamB - 1], "");
     EXPECT_EQ(text[teamB + 1], "");
     EXPECT_EQ(text[teamB + 2], "#VARIABLES/CATEGORIAS#");
 

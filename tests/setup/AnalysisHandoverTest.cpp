@@ -261,7 +261,7 @@ bool OpenAndWrite(const QStringList &lines, QStringList *written, QStringList *h
 {
     TableStore store;
     TextTable events;
-    if (!RecordBodyProblem(lines).isEmpty()
+    if (!RecordProblemLog(lines).isEmpty()
         || !LoadAsFirstMatch(lines, "/partidos/[2024-03-10] [A] (2-1) [B].lumos", store, events))
         return false;
     const QStringList row = store.HG_ListaMultiPartidos.Row(0);
@@ -291,7 +291,131 @@ bool ExpectRecordRoundTrip(const QStringList &lines, const std::string &what)
     EXPECT_EQ(again.join(u'\n').toStdString(), written.join(u'\n').toStdString()) << what;
     return true;
 }
+
+// A record the loader opens is opened whole: every line of it is read into
+// what the open match holds, so that a mark put into any line (into its
+// last field) changes what opens, or makes the record refused. The line
+// naming the record's file alone is written anew from the record's place.
+// False when the loader refuses the record.
+bool ExpectOpensWhole(const QStringList &lines, const std::string &what)
+{
+    QStringList written, held;
+    if (!OpenAndWrite(lines, &written, &held))
+        return false;
+    const qsizetype name = lines.indexOf("#INFORMACION GENERAL#") + 1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (name > 0 && i == name)
+            continue;
+        QStringList marked = lines;
+        marked[i].insert(std::max<qsizetype>(0, marked[i].size() - 1), u'Q');
+        QStringList markedWritten, markedHeld;
+        if (OpenAndWrite(marked, &markedWritten, &markedHeld))
+            EXPECT_NE(markedHeld, held) << what << ": line " << i + 1 << " \"" << lines[i].toStdString()
+                                        << "\" opens, and nothing of it is held";
+    }
+    ExpectRecordRoundTrip(lines, what);
+    return true;
+}
+
+// The first of `lines` that begins with `start`.
+qsizetype LineStartingWith(const QStringList &lines, const QString &start)
+{
+    const auto at = std::find_if(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.startsWith(start); });
+    EXPECT_NE(at, lines.cend()) << start.toStdString();
+    return at - lines.cbegin();
+}
+
+// A record as the analysis window writes it, with every section filled: the
+// head with both teams' players, and the body of RecordLines.
+QStringList FullRecord()
+{
+    RecordFixture fixture;
+    fixture.playersA = {"Alba;0;0;0;152;152;", "[1] Uno;1;1;0;152;152;", "[2] Dos;2;1;1;152;152;"};
+    fixture.playersB = {"Cruz;0;0;0;153;153;", "[3] Tres;3;1;0;153;153;"};
+    fixture.accessKey = "$pbkdf2-sha256$1000$c2FsdA$aGFzaA";
+    const QStringList lines = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
+    return lines.mid(0, lines.indexOf("#VARIABLES/CATEGORIAS#")) + RecordLines().mid(2) + QStringList{QString()};
+}
 } // namespace
+
+// Every section of a record (the head's, each team's block, the body's and
+// the end mark) against every kind of line too many, too few or astray:
+// each edit either leaves a record that opens whole, or the record is
+// refused with its reason, which names the line.
+TEST(AnalysisHandover, EverySectionOpensWholeOrIsRefused)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    const QStringList good = FullRecord();
+    ASSERT_TRUE(ExpectOpensWhole(good, "as written"));
+
+    // The sections: each "#" tag or team line with the lines up to the next.
+    struct Section {
+        QString name;
+        qsizetype first = 0, end = 0; // its tag's line, and the line after its last
+        bool closed = false;          // its last line is its closing line
+    };
+    QList<Section> sections;
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        const QString &line = good.at(i);
+        if (!line.startsWith(u'#') && !line.startsWith("::EQUIPO"))
+            continue;
+        qsizetype end = i + 1;
+        while (end < good.size() && !good.at(end).startsWith(u'#') && !good.at(end).startsWith("::EQUIPO"))
+            ++end;
+        const bool closed = line.startsWith("::EQUIPO") || line == "#VARIABLES/CATEGORIAS#"
+                            || line == "#ACTA DIGITAL#" || line == "#EVENTOS REGISTRADOS#";
+        sections.append({line.left(20), i, end, closed});
+    }
+    ASSERT_EQ(sections.last().name, "##");
+
+    const struct {
+        const char *what;
+        std::function<void(QStringList &, const Section &)> edit;
+    } kinds[] = {
+        {"a stray \"#\" line right after its first line",
+         [](QStringList &l, const Section &s) { l.insert(s.first + 1, "#nota"); }},
+        {"a stray \"#\" line at its end",
+         [](QStringList &l, const Section &s) { l.insert(s.closed ? s.end - 1 : s.end, "# nota"); }},
+        {"a line of text too many at its end",
+         [](QStringList &l, const Section &s) { l.insert(s.closed ? s.end - 1 : s.end, "nota suelta"); }},
+        {"a line of its own too many (its last read line twice)",
+         [](QStringList &l, const Section &s) {
+             const qsizetype last = s.closed ? s.end - 2 : s.end - 1;
+             if (last > s.first)
+                 l.insert(last + 1, l.at(last));
+         }},
+        {"an empty line too many at its end",
+         [](QStringList &l, const Section &s) { l.insert(s.closed ? s.end - 1 : s.end, QString()); }},
+        {"its last line missing", [](QStringList &l, const Section &s) {
+             if (s.end - 1 > s.first)
+                 l.removeAt(s.end - 1);
+         }},
+        {"its first line missing", [](QStringList &l, const Section &s) { l.removeAt(s.first); }},
+        {"standing twice",
+         [](QStringList &l, const Section &s) {
+             const QStringList copy = l.mid(s.first, s.end - s.first);
+             for (qsizetype k = 0; k < copy.size(); ++k)
+                 l.insert(s.end + k, copy.at(k));
+         }},
+    };
+    for (const Section &section : sections)
+        for (const auto &kind : kinds) {
+            const std::string what = section.name.toStdString() + ": " + kind.what;
+            QStringList lines = good;
+            kind.edit(lines, section);
+            if (lines == good)
+                continue;
+            const RecordProblem why = ExamineRecord(lines);
+            if (why.kind == RecordProblem::Kind::None) {
+                EXPECT_TRUE(ExpectOpensWhole(lines, what)) << what;
+                continue;
+            }
+            const QString told = RecordProblemText(why);
+            EXPECT_FALSE(told.isEmpty()) << what;
+            if (why.line > 0)
+                EXPECT_TRUE(told.contains(QString::number(why.line))) << what << ": " << told.toStdString();
+        }
+}
 
 TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
 {
@@ -319,27 +443,30 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
         QStringList lines;
     } opening[] = {
         {"a player line short of fields", edited([](QStringList &l) { l[l.indexOf("[3] Tres;3;1;0;152;")] = "Tres;3"; })},
-        {"no match date", edited([](QStringList &l) { l[l.indexOf("#COMPETICION#") + 2] = "31/02/2024"; })},
+        // The dates older programs wrote for none.
+        {"no match date", edited([](QStringList &l) { l[l.indexOf("#COMPETICION#") + 2] = "30/12/1899"; })},
+        {"no analysis date", edited([](QStringList &l) { l[l.indexOf("#INFORMACION GENERAL#") + 2] = "15/01/1900"; })},
         {"no competition section", edited([](QStringList &l) { l.remove(l.indexOf("#COMPETICION#"), 4); })},
-        {"no comment", edited([](QStringList &l) { l[l.indexOf("#INFORMACION GENERAL#") + 6] = "sin dólar"; })},
+        {"no comment", edited([](QStringList &l) { l[l.indexOf("#INFORMACION GENERAL#") + 6] = ""; })},
         {"an empty body", fixture.Lines("x.lumos")},
         // Marks the loader reads as part of a first field stay in it.
         {"a variable whose name begins with \":\"",
          edited([](QStringList &l) { l[l.indexOf("Pase;0;0;0;12;;;$$;PAS;0;P;;")] = ":Pase;0;0;0;12;;;$$;PAS;0;P;;"; })},
         {"a match-sheet line whose number begins with \"::\"",
          edited([](QStringList &l) { l[l.indexOf("#ACTA DIGITAL#") + 1] = "::1;250;240;260;1;0;3;30;;;;;;"; })},
-        {"an event whose number begins with \":\"",
-         edited([](QStringList &l) { l[l.indexOf("#EVENTOS REGISTRADOS#") + 1] = ":1;;0;3;100;200;;;;Alba;;Pase;;;;;;;;;;;;;;"; })},
+        {"the end mark missing", edited([](QStringList &l) { l.remove(l.indexOf("##")); })},
     };
     for (const auto &o : opening) {
-        EXPECT_EQ(RecordBodyProblem(o.lines), QString()) << o.what;
-        ExpectRecordRoundTrip(o.lines, o.what);
+        EXPECT_EQ(RecordProblemLog(o.lines), QString()) << o.what;
+        ExpectOpensWhole(o.lines, o.what);
     }
 
+    // Whatever the damage, the record opens whole, or it is refused: no
+    // record opens short.
     int opened = 0;
-    ForEachDamagedVariant(good, 1053, 500, {";", "#", "::", "$", "", "0", "1", "x", "#ACTA DIGITAL#", "::GRUPO2::"},
+    ForEachDamagedVariant(good, 1053, 1000, {";", "#", "::", "$", "", "0", "1", "x", "#ACTA DIGITAL#", "::GRUPO2::"},
                           [&](const QStringList &lines, const std::string &what) {
-                              const bool opens = ExpectRecordRoundTrip(lines, what);
+                              const bool opens = ExpectOpensWhole(lines, what);
                               if (what.starts_with("damage"))
                                   opened += opens;
                           });
@@ -352,10 +479,8 @@ TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
 {
     // The reasons are read in the program's own language.
     ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
-    RecordFixture fixture;
-    QStringList good = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
-    good = good.mid(0, good.indexOf("#VARIABLES/CATEGORIAS#")) + RecordLines().mid(2) + QStringList{QString()};
-    ASSERT_EQ(RecordBodyProblem(good), QString());
+    const QStringList good = FullRecord();
+    ASSERT_EQ(RecordProblemLog(good), QString());
     const qsizetype event = good.indexOf("1;;0;3;100;200;;;;Alba;;Pase;;;;;;;;;;;;;;");
     ASSERT_GT(event, 0);
     const auto edited = [&](const std::function<void(QStringList &)> &edit) {
@@ -380,6 +505,37 @@ TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
         {"the events twice", edited([](QStringList &l) { l.insert(l.indexOf("##"), "#EVENTOS REGISTRADOS#"); })},
         {"no match sheet", edited([](QStringList &l) { l.remove(l.indexOf("#ACTA DIGITAL#")); })},
         {"another sport", edited([](QStringList &l) { l[1] = "7"; })},
+        // What the head's readers would not read whole.
+        {"a match date that is no date", edited([](QStringList &l) { l[l.indexOf("#COMPETICION#") + 2] = "31/02/2024"; })},
+        {"a comment that is no \"$\" text (its words would go)",
+         edited([](QStringList &l) { l[l.indexOf("#INFORMACION GENERAL#") + 6] = "sin dólar"; })},
+        {"a stray \"#\" line among team 1's players (team 2 would be lost)",
+         edited([](QStringList &l) { l.insert(l.indexOf("#EQUIPOS/DEPORTISTAS#") + 2, "#"); })},
+        {"a stray \"#\" line among team 2's players",
+         edited([](QStringList &l) { l.insert(l.indexOf("#VARIABLES/CATEGORIAS#") - 1, "# nota"); })},
+        {"team 1 without its closing line",
+         edited([](QStringList &l) { l.removeAt(LineStartingWith(l, "::EQUIPO2::") - 1); })},
+        {"team 2 without its closing line",
+         edited([](QStringList &l) { l.removeAt(l.indexOf("#VARIABLES/CATEGORIAS#") - 1); })},
+        {"a team's line with a field more", edited([](QStringList &l) {
+             l[LineStartingWith(l, "::EQUIPO1::")] += "de más;";
+         })},
+        {"a line too many in a head section",
+         edited([](QStringList &l) { l.insert(l.indexOf("#CATEGORIA#"), "Juvenil"); })},
+        // What the body's readers would not read whole.
+        {"an empty line and the end mark inside the events, events after it", edited([&](QStringList &l) {
+             l.insert(event + 1, "##");
+             l.insert(event + 1, QString());
+         })},
+        {"an event after the end mark", edited([&](QStringList &l) { l.append(l.at(event)); })},
+        {"an event with an empty number", edited([&](QStringList &l) { l[event] = l[event].mid(1); })},
+        {"an event whose number begins with \":\" (left out of the tree and search)",
+         edited([&](QStringList &l) { l[event] = ":" + l[event]; })},
+        {"a variable with a field more", edited([](QStringList &l) {
+             l[l.indexOf("Pase;0;0;0;12;;;$$;PAS;0;P;;")] += "de más;";
+         })},
+        {"a match-sheet line with text after its last field",
+         edited([](QStringList &l) { l[l.indexOf("#ACTA DIGITAL#") + 1] += "de más"; })},
         // A section runs to the next "#" line, its last line being its
         // closing line: a stray "#" line or a lost closing line would drop
         // lines unseen.
@@ -400,20 +556,20 @@ TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
          edited([](QStringList &l) { l.insert(l.indexOf("#ACTA DIGITAL#"), "##"); })},
     };
     for (const auto &r : refused)
-        EXPECT_NE(RecordBodyProblem(r.lines), QString()) << r.what;
+        EXPECT_NE(RecordProblemLog(r.lines), QString()) << r.what;
 
     // The user is told where: a stray line and a lost closing line by their
     // line and section.
     QStringList stray = good;
     stray.insert(stray.indexOf("#EVENTOS REGISTRADOS#") + 1, "#nota");
-    RecordProblem why = ExamineRecordBody(stray);
+    RecordProblem why = ExamineRecord(stray);
     EXPECT_EQ(why.kind, RecordProblem::Kind::StrayLine);
     EXPECT_EQ(why.line, stray.indexOf("#nota") + 1);
     EXPECT_EQ(why.section, "#EVENTOS REGISTRADOS#");
     EXPECT_TRUE(RecordProblemText(why).contains("#nota")) << RecordProblemText(why).toStdString();
     QStringList open = good;
     open.remove(open.indexOf(QString(";").repeated(27)));
-    why = ExamineRecordBody(open);
+    why = ExamineRecord(open);
     EXPECT_EQ(why.kind, RecordProblem::Kind::NoClosingLine);
     EXPECT_EQ(why.text, open.at(open.indexOf("##") - 1));
 }
@@ -564,7 +720,7 @@ TEST(AnalysisHandover, EveryRecordTheWriterMakesLoadsWhole)
         ASSERT_TRUE(WriteAnalysisRecord(text, path));
         QStringList lines;
         ASSERT_TRUE(ReadEncryptedTextFile(path, &lines));
-        ASSERT_EQ(RecordBodyProblem(lines).toStdString(), "") << "record " << i;
+        ASSERT_EQ(RecordProblemLog(lines).toStdString(), "") << "record " << i;
         TableStore store;
         TextTable events;
         ASSERT_TRUE(LoadAsFirstMatch(lines, "/partidos/record.lumos", store, events)) << "record " << i;
@@ -578,4 +734,18 @@ TEST(AnalysisHandover, EveryRecordTheWriterMakesLoadsWhole)
         for (int k = 7; k < text.size(); ++k)
             EXPECT_EQ(again[k].toStdString(), text[k].toStdString()) << "record " << i << ", line " << k;
     }
+
+    // A team of more than a hundred call-up lines is written whole, with
+    // its closing line after the last: none is lost, nor read as that line.
+    GeneratedMatch big(random);
+    QString players;
+    for (int p = 1; p <= 120; ++p)
+        players += QStringLiteral("[%1] Jugador %1;%1;1;%2;152;154;$").arg(p).arg(p - 1);
+    big.store.HG_ListaMultiPartidos.SetCell(27, 0, players);
+    const QStringList text = BuildAnalysisFileText(big.store, big.events, 0, kSavedAt);
+    ASSERT_EQ(RecordProblemLog(text).toStdString(), "");
+    TableStore store;
+    TextTable events;
+    ASSERT_TRUE(LoadAsFirstMatch(text, "/partidos/record.lumos", store, events));
+    EXPECT_EQ(store.HG_ListaMultiPartidos.Cell(27, 0), players);
 }

@@ -11,6 +11,7 @@
 #include "app/LanguageTable.h"
 #include "app/ReadFaultText.h"
 #include "platform/RichTree.h"
+#include "platform/SafeNames.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "setup/UnitConfig.h"
@@ -201,15 +202,17 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     ReadFault notBase64, missing;
     notBase64.cipher = CipherFault::NotBase64;
     missing.file = ReadFault::File::Missing;
+    // Every record is examined before any is loaded: the refusals come
+    // first, then the question of the loading.
     ASSERT_EQ(boxes.asked.size(), 5);
     EXPECT_EQ(boxes.asked[0].text, refused("[2011-04-10] [Cruz] (0-0) [Alba]", ReadFaultText(notBase64)));
     EXPECT_EQ(boxes.asked[1].text, refused("[2011-04-17] [Alba] (1-1) [Cruz]", ReadFaultText(missing)));
-    EXPECT_TRUE(boxes.asked[2].text.contains("30,00000000000"));
-    EXPECT_EQ(boxes.asked[3].text, refused("[2011-05-01] [Alba] (0-1) [Cruz]", LangText[9971].arg("#VARIABLES/CATEGORIAS#")));
-    EXPECT_EQ(boxes.asked[4].text,
+    EXPECT_EQ(boxes.asked[2].text, refused("[2011-05-01] [Alba] (0-1) [Cruz]", LangText[9971].arg("#VARIABLES/CATEGORIAS#")));
+    EXPECT_EQ(boxes.asked[3].text,
               refused("[2011-05-08] [Alba] (1-0) [Cruz]",
                       LangText[9973].arg(QString::number(strayLines.indexOf("#nota") + 1), "#nota",
                                          "#EVENTOS REGISTRADOS#")));
+    EXPECT_TRUE(boxes.asked[4].text.contains("30,00000000000"));
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: CARV8480 "));
 
     // The vanished match and those whose records cannot be read (plain text,
@@ -405,4 +408,65 @@ TEST_F(Handover, EditingALaterMatchKeepsItsNumberSheetAndOtherVariables)
     EXPECT_EQ(sheet.Cell(2, 1), "250");
     EXPECT_EQ(variables.Cell(2, 1), "DeCero");
     EXPECT_NE(variables.Cell(2, 2), "DeUno");
+}
+
+// When every chosen record is refused, no analysis opens: what was open
+// stays as it was (or the window stays closed), and the browser stays to
+// choose again. Each record is named with why and kept byte for byte.
+TEST_F(Handover, RecordsRefusedAloneOpenNoAnalysis)
+{
+    const QString good = Listed(0, "[2011-04-03] [Alba] (2-1) [Cruz]", video25, "25,00000000000");
+    const QString damaged = Listed(1, "[2011-04-10] [Cruz] (0-0) [Alba]", video25, "25,00000000000");
+    QStringList lines;
+    ASSERT_TRUE(ReadEncryptedTextFile(damaged, &lines));
+    // A "#" line among team 1's players: opened, a save would write the
+    // rival without its colour, name or players.
+    lines.insert(lines.indexOf("#EQUIPOS/DEPORTISTAS#") + 2, "#");
+    ASSERT_TRUE(WriteEncryptedTextFile(damaged, lines));
+    const QByteArray bytes = ReadAll(damaged);
+    const QString told = LangText[1053] + " ([2011-04-10] [Cruz] (0-0) [Alba].lumos)\n";
+
+    // Nothing open: the analysis window stays closed.
+    {
+        auto w = Open(2);
+        List(w.get(), {1});
+        ScriptedMessages boxes;
+        w->BitBtnAceptarSClick(); // the loading cover, then the load
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.startsWith(told)) << boxes.asked[0].text.toStdString();
+        EXPECT_FALSE(Form_Lumo->isVisible()) << "no empty analysis opens";
+        EXPECT_TRUE(w->isVisible()) << "the browser stays";
+        EXPECT_FALSE(w->Panel_CargandoComponentes->isVisible());
+        EXPECT_EQ(ReadAll(damaged), bytes);
+    }
+
+    // An analysis open: it stays as it was, with its unsaved event.
+    {
+        auto w = Open(2);
+        List(w.get(), {0});
+        ScriptedMessages boxes;
+        w->LoadSelectedAnalyses();
+        ASSERT_TRUE(Form_Lumo->isVisible());
+    }
+    const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    Form_Lumo->HyperGrid_Eventos.SetCell(EventCol::Comment, 1, "sin guardar");
+    Form_Datos->HG_ListaMultiPartidos.SetCell(TableStore::MatchUnsaved, 0, "1");
+    const QByteArray goodBytes = ReadAll(good);
+    {
+        auto w = Open(2);
+        List(w.get(), {1});
+        ScriptedMessages boxes;
+        w->LoadSelectedAnalyses();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.startsWith(told));
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_TRUE(Form_Lumo->isVisible());
+    ASSERT_EQ(matches.RowCount(), 1);
+    EXPECT_EQ(NormalizeStoredPath(matches.Cell(8, 0)), good);
+    EXPECT_EQ(matches.Cell(TableStore::MatchUnsaved, 0), "1");
+    EXPECT_EQ(Form_Lumo->HyperGrid_Eventos.Cell(EventCol::Comment, 1), "sin guardar");
+    EXPECT_EQ(ReadAll(good), goodBytes) << "nothing was saved for a load that did not happen";
+    EXPECT_EQ(ReadAll(damaged), bytes);
+    Form_Datos->HG_ListaMultiPartidos.SetCell(TableStore::MatchUnsaved, 0, "");
 }

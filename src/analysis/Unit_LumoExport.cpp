@@ -293,7 +293,8 @@ TForm_Options *TForm_Lumo::PrepareClipExportPanel(bool findEventJob)
 void TForm_Lumo::OpenClipExportPanel(bool findEventJob)
 {
     if (ScanPendingClipExports() == 0) {
-        ShowMessage(MsgIcon::Information, LangText[9648], LangText[1004]);
+        ShowMessage(DamagedClipJobsText().isEmpty() ? MsgIcon::Information : MsgIcon::Warning, NoPendingClipsText(),
+                    LangText[1004]);
         return;
     }
     ModalBoxScope modal(this);

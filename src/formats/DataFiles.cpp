@@ -66,6 +66,15 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
     return true;
 }
 
+qsizetype FirstGarbledLine(const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (const QChar c : lines.at(i))
+            if (c.category() == QChar::Other_Control && c != u'\t')
+                return i;
+    return -1;
+}
+
 WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error)
 {
     return Written(WriteDataFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword())), error);

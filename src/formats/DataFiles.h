@@ -29,6 +29,12 @@ struct ReadFault {
 bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
                            const QString &plainTextTag = QString(), ReadFault *fault = nullptr);
 
+// The first line of a deciphered text that holds a control character (a tab
+// aside); -1 when none does. The cipher's blocks stand alone, so a file
+// damaged inside still deciphers, with a stretch of garbled bytes that no
+// text the program writes holds.
+qsizetype FirstGarbledLine(const QStringList &lines);
+
 // Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
 // password through the data files' one write path (FileWrites.h): atomically,
 // inside the data folder, never through a link. On failure *error gets the

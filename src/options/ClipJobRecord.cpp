@@ -1,5 +1,6 @@
 #include "options/ClipJobRecord.h"
 
+#include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "platform/SafeNames.h"
@@ -202,11 +203,62 @@ WriteResult WriteClipJob(const QString &folder, const QString &fileName, const Q
     return written;
 }
 
+QString ClipJobProblem(const QStringList &record)
+{
+    constexpr int kLines = ClipLine::LastDrawing + 1;
+    if (record.size() < kLines)
+        return QStringLiteral("it holds %1 lines, not the %2 of a clip job").arg(record.size()).arg(kLines);
+    if (const qsizetype garbled = FirstGarbledLine(record); garbled >= 0)
+        return QStringLiteral("line %1 holds a control character: the job is damaged").arg(garbled);
+    // What each of lines 0 to 95 holds: a text, a colour or a number.
+    enum Form { Text, Colour, Number };
+    const auto formOf = [](int line) {
+        switch (line) {
+        case 0: case 1: case 2: case 10: case 11: case 20: case 21: case 23: case 41: case 55:
+        case 61: case 62: case 64: case 69: case 70: case 75:
+            return Text;
+        case 24: case 26: case 65: case 68: case 71: case 74: case 77: case 78:
+            return Colour;
+        default:
+            return line >= ClipLine::FirstDrawing ? Text : Number;
+        }
+    };
+    for (int line = 0; line < record.size(); ++line) {
+        const QString &text = record.at(line);
+        const auto refused = [&](const char *what) {
+            return QStringLiteral("line %1 \"%2\" %3").arg(line).arg(text.left(40), QLatin1String(what));
+        };
+        if (line >= kLines) {
+            if (!text.isEmpty())
+                return refused("stands after the job's lines, which end at line 95");
+            continue;
+        }
+        const QString value = text.trimmed();
+        const Form form = formOf(line);
+        if (value.isEmpty() || form == Text)
+            continue;
+        bool integer = false;
+        value.toLongLong(&integer);
+        if (form == Number && !integer && !ParseNumber(value))
+            return refused("is no number, as the line holds");
+        if (form == Colour && !integer && !TextToColor(value))
+            return refused("is no colour, as the line holds");
+    }
+    if (record.at(ClipLine::OutputName).isEmpty())
+        return QStringLiteral("the clip has no output name (line 2)");
+    return QString();
+}
+
 bool ReadClipJob(const QString &path, QStringList *record, QString *why)
 {
     QStringList lines;
     if (!ReadEncryptedTextFile(path, &lines, why))
         return false;
+    if (const QString problem = ClipJobProblem(lines); !problem.isEmpty()) {
+        if (why)
+            *why = path + QStringLiteral(": ") + problem;
+        return false;
+    }
     *record = lines;
     return true;
 }

@@ -81,5 +81,14 @@ QString NextClipJobFileName(const QString &folder, QString *why = nullptr, Write
 // empty or the write fails.
 WriteResult WriteClipJob(const QString &folder, const QString &fileName, const QStringList &record,
                          QString *why = nullptr);
-// Reads a job's whole record as it was written (its line count kept).
+// Why a deciphered text does not read back as a clip job, empty when it
+// does. The cipher's blocks stand alone, so a file damaged inside still
+// deciphers, with a stretch of garbled text that may move every line after
+// it: a job is read only when its lines 0 to 95 are all there, none holds a
+// control character, the output name (line 2) is given, every line the
+// record holds as a number or a colour is one (or empty), and the lines
+// after 95 are empty, as every writer leaves them.
+QString ClipJobProblem(const QStringList &record);
+// Reads a job's whole record as it was written (its line count kept);
+// false with why when it cannot be read or does not read as a job.
 bool ReadClipJob(const QString &path, QStringList *record, QString *why = nullptr);

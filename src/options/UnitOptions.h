@@ -253,6 +253,9 @@ public:
     QFrame *Panel_BotonesExportClips;
     QToolButton *BtnNuevoDir, *Btn_MultiClip, *BtnVerTodos, *Btn_SelectAll;
     QCheckBox *FCB_ExportNow, *FCB_ExportSave;
+    // Under the tree, the pending jobs that cannot be exported (damaged):
+    // named while they are there, their files kept as they are.
+    QLabel *Label_ClipsDanados;
     QMenu *PopupMenu_ExportClips;
     QAction *Copiarformato1, *Aplicarformato1, *Eliminar1;
     // Preview sound.
@@ -273,6 +276,10 @@ public:
     // Counts the clip states into the two counters, sets Btn_SelectAll's Tag
     // and makes the clips of missing folders unavailable.
     void UpdateExportClipCounters();
+    // Names the damaged jobs the pending-clip scan found under the tree (one
+    // line each, the file's name and why; `details` in its hint); none hides
+    // the note.
+    void ShowDamagedClipJobs(const QStringList &lines, const QString &details);
     // Duration, size, format and save time of the selected clip or file.
     void ShowClipInfo();
     // Opens a video in a grabber (the preview or the re-encoder) at a frame,

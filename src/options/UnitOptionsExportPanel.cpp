@@ -148,6 +148,11 @@ void TForm_Options::BuildExportPanel()
     // The counters only show: a click puts them back as they were.
     connect(FCB_ExportNow, &QCheckBox::clicked, this, [this] { FCB_ExportNow->setChecked(true); });
     connect(FCB_ExportSave, &QCheckBox::clicked, this, [this] { FCB_ExportSave->setChecked(false); });
+    Label_ClipsDanados = MakeNamed<QLabel>(Panel_ExportClips, "Label_ClipsDanados");
+    Label_ClipsDanados->setWordWrap(true);
+    Label_ClipsDanados->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetCaptionColour(Label_ClipsDanados, QColor(0xC0, 0x00, 0x00));
+    Label_ClipsDanados->hide();
 
     // The popup of the tree.
     PopupMenu_ExportClips = new QMenu(this);
@@ -254,7 +259,12 @@ void TForm_Options::LayoutExportPanel()
         left += quarter - 2;
     }
     const int treeTop = Panel_BotonesExportClips->y() + Panel_BotonesExportClips->height();
-    TV_ExportClips->setGeometry(1, treeTop, w - 2, qMax(10, h - 40 - treeTop));
+    // The damaged jobs' note takes the room its lines need under the tree.
+    const int note = Label_ClipsDanados->isHidden()
+                         ? 0
+                         : Label_ClipsDanados->heightForWidth(w - 12) + 4;
+    TV_ExportClips->setGeometry(1, treeTop, w - 2, qMax(10, h - 40 - note - treeTop));
+    Label_ClipsDanados->setGeometry(6, TV_ExportClips->y() + TV_ExportClips->height() + 2, w - 12, qMax(0, note - 4));
     FCB_ExportSave->setGeometry(6, h - 3 - kCounterHeight, w - 8, kCounterHeight);
     FCB_ExportNow->setGeometry(6, FCB_ExportSave->y() - kCounterHeight, w - 8, kCounterHeight);
 
@@ -290,6 +300,14 @@ void TForm_Options::LayoutExportPanel()
     FRB_MP4->setGeometry(8, 58, 120, 22);
     FRB_MKV->setGeometry(8, 84, 120, 22);
     FRB_FLV->setGeometry(8, 110, 120, 22);
+}
+
+void TForm_Options::ShowDamagedClipJobs(const QStringList &lines, const QString &details)
+{
+    Label_ClipsDanados->setText(lines.isEmpty() ? QString() : LangText[9847] + u'\n' + lines.join(u'\n'));
+    Label_ClipsDanados->setToolTip(details);
+    Label_ClipsDanados->setVisible(!lines.isEmpty());
+    LayoutExportPanel();
 }
 
 void TForm_Options::ExportPanelHover(QObject *watched, bool entered)

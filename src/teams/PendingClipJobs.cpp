@@ -1,8 +1,9 @@
 #include "teams/PendingClipJobs.h"
 
-#include "platform/SafeNames.h"
-#include "formats/DataFiles.h"
 #include "app/ErrorLog.h"
+#include "formats/DataFiles.h"
+#include "options/ClipJobRecord.h"
+#include "platform/SafeNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,9 +33,17 @@ PendingClipScan ScanClipJobFolder(const QString &folder)
         QStringList lines;
         QString why;
         ReadFault fault;
-        if (!ReadEncryptedTextFile(entry.filePath(), &lines, &why, QString(), &fault) || lines.size() < 3) {
-            if (why.isEmpty())
-                why = entry.filePath() + QStringLiteral(": not a clip job");
+        bool read = ReadEncryptedTextFile(entry.filePath(), &lines, &why, QString(), &fault);
+        // A file that deciphers but whose lines do not read back as a job
+        // (damaged inside the cipher): exported, it would make a clip of
+        // whatever the garbled lines say, and the job would be gone.
+        if (read) {
+            if (const QString problem = ClipJobProblem(lines); !problem.isEmpty()) {
+                why = entry.filePath() + QStringLiteral(": ") + problem;
+                read = false;
+            }
+        }
+        if (!read) {
             WriteLog(QStringLiteral("Exception: CLCE8332 ") + why);
             scan.damaged.append(entry.filePath());
             scan.damagedFaults.append(fault);

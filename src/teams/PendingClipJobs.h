@@ -22,7 +22,7 @@ struct PendingClipJob {
 struct PendingClipScan {
     QVector<PendingClipJob> jobs; // in listing (name) order
     QStringList damaged;          // job files that could not be read; not counted
-    QList<ReadFault> damagedFaults; // why, for each (none: it holds too few lines)
+    QList<ReadFault> damagedFaults; // why, for each (none: its lines do not read as a job)
 };
 
 // The user's job folder (DataRoot + "Users/" + user + "/Tmp_REC"); empty when
@@ -33,6 +33,7 @@ QString ClipJobFolder(const QString &dataRoot, const QString &user);
 int ClipJobNumber(const QString &fileName);
 
 // Reads every "*.tmp_rec" file of the folder. A file that cannot be read or
-// deciphered, or holds fewer than three lines, cannot be exported: it is
-// reported in `damaged` with why (and logged) and left where it is.
+// deciphered, or whose lines do not read back as a job (ClipJobProblem),
+// cannot be exported: it is reported in `damaged` with why (and logged) and
+// left where it is.
 PendingClipScan ScanClipJobFolder(const QString &folder);

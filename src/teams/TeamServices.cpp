@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QLabel>
 #include <QPainter>
@@ -305,27 +306,68 @@ void ConfigureScoreboardForSport()
 }
 
 namespace {
-// A job that cannot be read drops out of the pending list: it is named, with
-// why, once in a run of the program (the list is scanned again and again),
-// and its file is left as it is.
+// The damaged jobs the last scan found: each file with why, in the user's words.
+QList<DamagedClipJob> &DamagedClipJobs()
+{
+    static QList<DamagedClipJob> jobs;
+    return jobs;
+}
+
+// A job that cannot be read is no pending clip: it is named, with why, in a
+// box once in a run of the program (the list is scanned again and again),
+// and wherever pending jobs are shown after that (DamagedClipJobList); its
+// file is left as it is.
 void TellDamagedClipJobs(const PendingClipScan &scan)
 {
     static QSet<QString> named;
+    QList<DamagedClipJob> &damaged = DamagedClipJobs();
+    damaged.clear();
     QStringList lines;
     for (qsizetype i = 0; i < scan.damaged.size(); ++i) {
         const QString &path = scan.damaged.at(i);
+        damaged.append({path, RefusedFileText(scan.damagedFaults.value(i))});
         if (named.contains(path))
             continue;
         named.insert(path);
-        lines << LangText[9950].arg(QDir::toNativeSeparators(path), RefusedFileText(scan.damagedFaults.value(i)));
+        lines << damaged.last().Line();
     }
     if (!lines.isEmpty())
         ShowMessage(MsgIcon::Warning, LangText[9847] + u'\n' + lines.join(u'\n'), LangText[1119]);
 }
 } // namespace
 
+QString DamagedClipJob::Line() const
+{
+    return LangText[9950].arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString DamagedClipJob::ShortLine() const
+{
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + reason;
+}
+
+QList<DamagedClipJob> DamagedClipJobList()
+{
+    return DamagedClipJobs();
+}
+
+QString NoPendingClipsText()
+{
+    const QString damaged = DamagedClipJobsText();
+    return damaged.isEmpty() ? LangText[9648] : LangText[9648] + QStringLiteral("\n\n") + damaged;
+}
+
+QString DamagedClipJobsText()
+{
+    QStringList lines;
+    for (const DamagedClipJob &job : DamagedClipJobs())
+        lines << job.Line();
+    return lines.isEmpty() ? QString() : LangText[9847] + u'\n' + lines.join(u'\n');
+}
+
 int ScanPendingClipExports()
 {
+    DamagedClipJobs().clear();
     if (Program().CurrentUserName.isEmpty())
         return 0;
     TForm_Options *options = OpenOptionsWindow();
@@ -343,6 +385,12 @@ int ScanPendingClipExports()
         }
         const PendingClipScan scan = ScanClipJobFolder(folder);
         TellDamagedClipJobs(scan);
+        if (options) {
+            QStringList lines;
+            for (const DamagedClipJob &job : DamagedClipJobs())
+                lines << job.ShortLine();
+            options->ShowDamagedClipJobs(lines, DamagedClipJobsText());
+        }
         if (tree) {
             for (const PendingClipJob &job : scan.jobs) {
                 options->ExportClip_TXT = job.record;

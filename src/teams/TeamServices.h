@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/RichTree.h" // TreeItemRole: tree items keep their icon numbers in its roles
 
+#include <QList>
 #include <QString>
 
 class QComboBox;
@@ -56,8 +57,24 @@ void SetItemBold(QTreeWidgetItem *item, bool bold);
 // for football.
 void ConfigureScoreboardForSport();
 // The signed-in user's pending clip jobs (0 with no user or on failure);
-// lists them into the options window's export tree when it exists.
+// lists them into the options window's export tree when it exists, and the
+// jobs that cannot be exported (damaged) under it.
 int ScanPendingClipExports();
+// A job the last scan found damaged: wherever pending jobs are shown, it is
+// named with why.
+struct DamagedClipJob {
+    QString path;
+    QString reason;  // as the user is told it
+    QString Line() const;       // the file's path, why, and that it is kept
+    QString ShortLine() const;  // the file's name and why
+};
+QList<DamagedClipJob> DamagedClipJobList();
+// The damaged jobs in the user's words, one line each after a title line;
+// empty when the last scan found none.
+QString DamagedClipJobsText();
+// What the user is told when the last scan found no pending clip: that none
+// is there, and the damaged jobs it found.
+QString NoPendingClipsText();
 // Repaints the team-coloured icons of ImageList_Eventos: mode 0 colours of
 // the set-up window, 1 of the video-analysis window, 2 of the report teams.
 void BuildTeamMarkerIcons(int mode);

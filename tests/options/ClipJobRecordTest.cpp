@@ -1,5 +1,6 @@
 // The clip job record without a window: the output name, the defaults of a
 // new record, the job files, and the overlays and their visibility.
+#include "formats/AES.h"
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
@@ -185,7 +186,7 @@ TEST(ClipRecord, EveryJobItReadsRoundTrips)
     const QStringList sources[] = {Record720(), BuildClipRecord(Inputs720(), kAnalysisRecordLines), odd};
     QRandomGenerator random(5);
     int kept = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 600; ++round) {
         QStringList lines = sources[round % 3];
         if (round >= 3) {
             for (int k = 0, edits = 1 + random.bounded(4); k < edits; ++k) {
@@ -206,7 +207,15 @@ TEST(ClipRecord, EveryJobItReadsRoundTrips)
         }
         ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
         QStringList first;
-        ASSERT_TRUE(ReadClipJob(path, &first)) << round;
+        if (!ReadClipJob(path, &first)) {
+            // Not a job as the writers leave one: named, kept, never listed.
+            const PendingClipScan scan = ScanClipJobFolder(folder);
+            EXPECT_TRUE(scan.jobs.isEmpty()) << round;
+            EXPECT_EQ(scan.damaged, QStringList{path}) << round;
+            continue;
+        }
+        // Read whole: every line as it was written.
+        EXPECT_EQ(first, lines) << round;
         QString why;
         if (!WriteClipJob(folder, "Clip_0001.tmp_rec", first, &why))
             continue; // no output name: nothing is written
@@ -215,12 +224,57 @@ TEST(ClipRecord, EveryJobItReadsRoundTrips)
         ASSERT_TRUE(ReadClipJob(path, &again)) << round;
         EXPECT_EQ(again, first) << round;
         const PendingClipScan scan = ScanClipJobFolder(folder);
-        if (first.size() >= 3) {
-            ASSERT_EQ(scan.jobs.size(), 1) << round;
-            EXPECT_EQ(scan.jobs[0].record, first) << round;
-        }
+        ASSERT_EQ(scan.jobs.size(), 1) << round;
+        EXPECT_EQ(scan.jobs[0].record, first) << round;
     }
     EXPECT_GT(kept, 60);
+}
+
+// A job file damaged inside its cipher still deciphers, with a stretch of
+// garbled text: whichever stretch it is, the job does not read back as a
+// job. It is named with why, kept as it is, and never listed to be
+// exported (an export would make a clip of whatever the garbled lines say,
+// and delete the job).
+TEST(PendingClips, AJobGarbledInsideItsCipherIsNamedKeptAndNotListed)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Tmp_REC");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/Clip_0001.tmp_rec";
+    // Texts shorter than a cipher block: every block holds a line's end.
+    ClipRecordInputs in = Inputs720();
+    in.SourceVideo = "/v/p.mp4";
+    in.DestinationFolder = "/v";
+    in.Match = "/d/p.lum";
+    in.Text = "Gol";
+    for (const int lines : {kEditorRecordLines, kAnalysisRecordLines}) {
+        ASSERT_TRUE(WriteClipJob(folder, "Clip_0001.tmp_rec", BuildClipRecord(in, lines)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> cipher = FromBase64Lines(file.readAll());
+        file.close();
+        ASSERT_TRUE(cipher);
+        for (qsizetype block = 4; block + 16 <= cipher->size(); block += 16) {
+            QByteArray garbled = *cipher;
+            for (int k = 0; k < 16; ++k)
+                garbled[block + k] = char(garbled[block + k] ^ 0x5A);
+            const QByteArray bytes = ToBase64Lines(garbled);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            ASSERT_TRUE(DecryptBytes(bytes, DataFilePassword())) << "the damage is inside the cipher";
+            const PendingClipScan scan = ScanClipJobFolder(folder);
+            EXPECT_TRUE(scan.jobs.isEmpty()) << lines << " lines, block at " << block;
+            EXPECT_EQ(scan.damaged, QStringList{path}) << lines << " lines, block at " << block;
+            QStringList record;
+            QString why;
+            EXPECT_FALSE(ReadClipJob(path, &record, &why)) << lines << " lines, block at " << block;
+            EXPECT_TRUE(why.contains(path)) << why.toStdString();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), bytes) << "kept as it is";
+            file.close();
+        }
+    }
 }
 
 TEST(ClipOverlays, VisibilityAlongTheClip)

@@ -95,7 +95,8 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
     if (mode == 8 || mode == 9)
         BitBtnAceptarS->setEnabled(true);
     try {
-        if (!QFileInfo::exists(UserOptionsPath(Program().DataRoot, name)))
+        // No file: nothing to read. A link in its place is read as refused.
+        if (const QFileInfo file(UserOptionsPath(Program().DataRoot, name)); !file.exists() && !file.isSymLink())
             return;
         const UserOptionsRead read =
             ReadUserOptions(Form_Datos->UserOptions_TXT, Program().DataRoot, name, Program().LanguageIndex);
@@ -126,8 +127,7 @@ void TFormSujetos::FCB_Select_UsuarioEquipoChange()
             }
             ExaminePair();
         }
-        if (const int pending = ScanPendingClipExports(); pending > 0)
-            ShowPendingClipsButton(pending);
+        ShowPendingClipsButton(ScanPendingClipExports());
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: SELU8472 ") + QString::fromLocal8Bit(e.what()));
     }
@@ -279,10 +279,10 @@ void TFormSujetos::Btn_PanelGrabacionClick()
     if (!MainWindow())
         return;
     if (ScanPendingClipExports() == 0) {
-        ShowMessage(MsgIcon::Information,
-                    LangText[9648],
+        // Only damaged jobs, or none: said so, with the damaged ones named.
+        ShowMessage(DamagedClipJobsText().isEmpty() ? MsgIcon::Information : MsgIcon::Warning, NoPendingClipsText(),
                     LangText[1004]);
-        Btn_PanelGrabacion->hide();
+        ShowPendingClipsButton(0);
         return;
     }
     std::unique_ptr<TForm_Options> options(new TForm_Options(this));
@@ -303,12 +303,20 @@ void TFormSujetos::Btn_PanelGrabacionClick()
 
 void TFormSujetos::ShowPendingClipsButton(int pending)
 {
-    if (pending <= 0) {
+    // The damaged jobs the scan found are named with the count, also when
+    // they are all there is: they stay in the folder until dealt with.
+    const QString damaged = DamagedClipJobsText();
+    if (pending <= 0 && damaged.isEmpty()) {
         Btn_PanelGrabacion->hide();
         return;
     }
+    QStringList hint;
+    if (pending > 0)
+        hint << (pending == 1 ? LangText[9644] : LangText[9645].arg(pending));
+    if (!damaged.isEmpty())
+        hint << damaged;
     Btn_PanelGrabacion->setIcon(Pictures().ImageList_Btn16.Get(65));
-    Btn_PanelGrabacion->setToolTip(pending == 1 ? LangText[9644] : LangText[9645].arg(pending));
+    Btn_PanelGrabacion->setToolTip(hint.join(QStringLiteral("\n\n")));
     Btn_PanelGrabacion->show();
 }
 

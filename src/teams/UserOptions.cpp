@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 void ResetUserOptions(QStringList &options, int languageIndex)
 {
@@ -62,7 +65,7 @@ WriteResult SaveUserOptions(const QStringList &options, const QString &dataRoot,
     if (path.isEmpty())
         return refused(QStringLiteral("invalid user name"));
     const bool folderThere = QDir(dataRoot + QStringLiteral("Users/") + user).exists();
-    if (folderThere && UnreadableFiles().contains(path) && QFile::exists(path)) {
+    if (folderThere && UnreadableFiles().contains(path) && (QFile::exists(path) || QFileInfo(path).isSymLink())) {
         if (!replaceUnreadable) {
             if (kept)
                 *kept = true;
@@ -139,6 +142,11 @@ UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, c
     ResetUserOptions(defaults, languageIndex);
     if (path.isEmpty()) {
         result.error = QStringLiteral("invalid user name");
+    } else if (QFileInfo(path).isSymLink()) {
+        // A link in the file's place (leading anywhere, or nowhere): the
+        // options are not read through it, and no save replaces it.
+        result.error = path + QStringLiteral(": is a symbolic link; the options are not read through it");
+        result.unreadable = true;
     } else if (!QFile::exists(path)) {
         ForgetUserOptionsFile(dataRoot, user);   // nothing left to keep
     } else {
@@ -151,9 +159,23 @@ UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, c
         } else if (lines[UserOptionLine::ValidMark] != u"0") {
             result.error = path + QStringLiteral(": not an options text");
             result.unreadable = true;
+        } else if (const qsizetype garbled = FirstGarbledLine(lines); garbled >= 0) {
+            // Damaged inside the cipher: garbled options, and lines moved.
+            result.error = path + QStringLiteral(": line %1 holds a control character: the file is damaged").arg(garbled);
+            result.unreadable = true;
+        } else if (const auto past = std::find_if(lines.cbegin() + std::min<qsizetype>(lines.size(), kUserOptionLines),
+                                                  lines.cend(), [](const QString &line) { return !line.isEmpty(); });
+                   past != lines.cend()) {
+            // A line past the options is an option moved out of its place
+            // (a line put in before it): read, the file would lose it.
+            result.error = path + QStringLiteral(": line %1 \"%2\" stands past the %3 options")
+                                      .arg(past - lines.cbegin())
+                                      .arg(past->left(40))
+                                      .arg(kUserOptionLines);
+            result.unreadable = true;
         } else {
-            // Lines past the options (an extra empty line, say) are not
-            // options; lines missing at the end keep their defaults.
+            // Empty lines past the options (an extra line end) carry
+            // nothing; lines missing at the end keep their defaults.
             if (lines.size() > kUserOptionLines)
                 lines.resize(kUserOptionLines);
             for (qsizetype i = lines.size(); i < kUserOptionLines; ++i)
@@ -187,7 +209,9 @@ QStringList ListUserProfiles(const QString &dataRoot)
     for (const QString &name : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (kShared.contains(name) || !IsValidPathName(name) || profiles.contains(name))
             continue;
-        if (!QDir(users.filePath(name)).entryList({QStringLiteral("*.usr")}, QDir::Files).isEmpty())
+        // A link in the options file's place still makes a profile: signed
+        // in, it is refused with a box (ReadUserOptions).
+        if (!QDir(users.filePath(name)).entryList({QStringLiteral("*.usr")}, QDir::Files | QDir::System).isEmpty())
             profiles.append(name);
     }
     profiles.sort();

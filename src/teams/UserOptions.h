@@ -64,12 +64,14 @@ struct UserOptionsRead {
 
 // Reads the user's options into `options`. An enciphered file or one in
 // clear (first line "0") is accepted when its text is an options text (line
-// 0 "0"): lines past 500 are ignored and missing trailing lines take their
-// defaults. Anything else gives the defaults, never the options of the
-// profile signed in before: quietly for a missing file or a new profile's
-// empty text (either ends the file's being held as unreadable); an
-// unreadable, undecipherable, foreign or empty file (0 bytes: never
-// written so) is logged and marked unreadable, and kept.
+// 0 "0") read whole: missing trailing lines take their defaults, empty lines
+// past 500 carry nothing. Anything else gives the defaults, never the options
+// of the profile signed in before: quietly for a missing file or a new
+// profile's empty text (either ends the file's being held as unreadable); an
+// unreadable, undecipherable, foreign or empty file (0 bytes: never written
+// so), one garbled inside its cipher (a control character in a line), one
+// with a line past the 500 options (an option moved out of its place), and
+// a link in the file's place are logged and marked unreadable, and kept.
 UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, const QString &user,
                                 int languageIndex);
 

@@ -5,12 +5,14 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "canvas/DiagramGraph.h"
+#include "options/ClipJobRecord.h"
 #include "options/UnitOptions.h"
 #include "reports/UnitInformes.h"
 #include "platform/ClickLabel.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
+#include "formats/AES.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "app/LanguageTable.h"
@@ -25,6 +27,7 @@
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "teams/UserProfiles.h"
+#include "platform/Cp1252.h"
 #include "platform/SafeNames.h"
 #include "pictures/ProceduralIcons.h"
 
@@ -340,6 +343,22 @@ TEST(SignIn, TheLastTeamSeasonIsOfferedOnlyWhileItExists)
 }
 
 namespace {
+// A pending clip job as the analysis window writes it, of `video`, listed
+// under `folder` with the name `name`.
+QStringList JobRecord(const QString &video, const QString &folder, const QString &name)
+{
+    ClipRecordInputs in;
+    in.SourceVideo = video;
+    in.OutputName = name;
+    in.FrameRate = 25;
+    in.InFrame = "10";
+    in.OutFrame = "60";
+    in.Video = QSize(320, 240);
+    QStringList record = BuildClipRecord(in, kAnalysisRecordLines);
+    record[ClipLine::DestinationFolder] = folder;
+    return record;
+}
+
 // The profile "Analista" whose options file holds `bytes`; the file's path.
 QString profileWithOptionsFile(const QByteArray &bytes)
 {
@@ -353,16 +372,42 @@ QString profileWithOptionsFile(const QByteArray &bytes)
 } // namespace
 
 // A profile whose options can't be read (another data-file password, say,
-// or a file cut to nothing, which the program never writes): the user is
-// told once, signs in with the defaults, and the file stays.
+// a file cut to nothing, which the program never writes, or a link put in
+// the file's place, leading to another file or to none): the user is told
+// once, signs in with the defaults, and the file stays as it is.
 TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
 {
-    for (const QByteArray &damaged : {QByteArray("not deciphered with this password"), QByteArray()}) {
-        SCOPED_TRACE(damaged.isEmpty() ? "empty" : "garbled");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool link = false;
+        bool dangling = false;
+    } cases[] = {
+        {"garbled", "not deciphered with this password"},
+        {"empty", QByteArray()},
+        {"a link to another options file", QByteArray(), true},
+        {"a link to none", QByteArray(), true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         TempProgramFolder home;
         Started started;
         ASSERT_TRUE(started.ok);
-        const QString usr = profileWithOptionsFile(damaged);
+        const QString usr = profileWithOptionsFile(c.bytes);
+        QString target;
+        if (c.link) {
+            QStringList options;
+            ResetUserOptions(options, 1);
+            target = home.File(c.dangling ? "ninguna.usr" : "otras.usr");
+            if (!c.dangling) {
+                QFile file(target);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(EncryptBytes(JoinCrLf(options), DataFilePassword()));
+            }
+            ASSERT_TRUE(QFile::remove(usr));
+            ASSERT_TRUE(QFile::link(target, usr));
+        }
+        const QByteArray targetBytes = c.dangling || !c.link ? QByteArray() : ReadAll(target);
         QDir().mkpath(Program().DataRoot + "Teams/" + kTS);
 
         ScriptedMessages boxes;
@@ -376,7 +421,14 @@ TEST(SignIn, UnreadableOptionsAreToldOnceAndKept)
             s.d->BitBtnAceptarS->click();
             EXPECT_EQ(Program().TeamSeasonName, kTS);
         }
-        EXPECT_EQ(ReadAll(usr), damaged);
+        if (c.link) {
+            EXPECT_EQ(QFileInfo(usr).symLinkTarget(), target);
+            EXPECT_EQ(QFileInfo::exists(target), !c.dangling);
+            if (!c.dangling)
+                EXPECT_EQ(ReadAll(target), targetBytes);
+        } else {
+            EXPECT_EQ(ReadAll(usr), c.bytes);
+        }
         SignInDialog again;
         EXPECT_EQ(boxes.asked.size(), 1) << "told once";
     }
@@ -718,8 +770,8 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     QDir().mkpath(jobs);
     const QString video = home.File("match.mp4");
     QFile(video).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0001.tmp_rec", {video, "Partidos", "Gol 1"}));
-    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0002.tmp_rec", {home.File("gone.mp4"), "Partidos", "Gol 2"}));
+    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0001.tmp_rec", JobRecord(video, "Partidos", "Gol 1")));
+    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0002.tmp_rec", JobRecord(home.File("gone.mp4"), "Partidos", "Gol 2")));
     QFile damaged(jobs + "Clip_0003.tmp_rec");
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not a job at all");
@@ -757,16 +809,26 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     EXPECT_EQ(group->child(1)->data(0, ItemDataRole).toInt(), 2);
     EXPECT_EQ(group->child(1)->data(0, ItemStateImageRole).toInt(), 11) << "its video is gone";
     EXPECT_FALSE(options.ClipTreeUpdating);
+    // Under the tree, the damaged job is named with why, every time.
+    EXPECT_FALSE(options.Label_ClipsDanados->isHidden());
+    EXPECT_TRUE(options.Label_ClipsDanados->text().contains("Clip_0003.tmp_rec: " + ReadFaultText(damage)))
+        << options.Label_ClipsDanados->text().toStdString();
+    EXPECT_TRUE(options.Label_ClipsDanados->toolTip().contains(QDir::toNativeSeparators(jobs + "Clip_0003.tmp_rec")));
+    EXPECT_EQ(options.Label_ClipsDanados->y(), tree->y() + tree->height() + 2) << "below the tree, not over it";
 
-    // The sign-in page offers them with the profile.
+    // The sign-in page offers them with the profile, and names the damaged one.
+    const QString damagedText = LangText[9847] + "\n"
+                                + LangText[9950].arg(QDir::toNativeSeparators(jobs + "Clip_0003.tmp_rec"),
+                                                     ReadFaultText(damage));
     {
         makeProfile("Analista", optionsWithLastTeamSeason());
         makeTeamSeason("clave1");
         SignInDialog signIn;
         EXPECT_TRUE(signIn.d->Edit_Password->isVisible()) << "the key is asked";
         EXPECT_TRUE(signIn.d->Btn_PanelGrabacion->isVisible());
-        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), LangText[9645].arg(2));
+        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), LangText[9645].arg(2) + "\n\n" + damagedText);
     }
+    EXPECT_EQ(boxes.asked.size(), 1) << "the box comes once; the hint every time";
 
     // The exit question counts them.
     boxes.asked.clear();
@@ -775,6 +837,24 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     ASSERT_EQ(boxes.asked.size(), 2);
     EXPECT_EQ(boxes.asked[0].text, LangText[9653].arg(2));
     EXPECT_FALSE(Form2->ExitConfirmed());
+
+    // The good jobs gone, the damaged one is still named where pending
+    // clips are offered: the button stays, and its panel says why it opens
+    // on nothing.
+    QFile::remove(jobs + "Clip_0001.tmp_rec");
+    QFile::remove(jobs + "Clip_0002.tmp_rec");
+    boxes.asked.clear();
+    boxes.answers = {QMessageBox::Ok};
+    {
+        SignInDialog signIn;
+        ASSERT_TRUE(signIn.d->Btn_PanelGrabacion->isVisible());
+        EXPECT_EQ(signIn.d->Btn_PanelGrabacion->toolTip(), damagedText);
+        signIn.d->Btn_PanelGrabacionClick();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[9648] + "\n\n" + damagedText);
+        EXPECT_TRUE(signIn.d->Btn_PanelGrabacion->isVisible());
+    }
+    EXPECT_EQ(ReadAll(jobs + "Clip_0003.tmp_rec"), damagedBytes);
 }
 
 // The pending clips offered at the sign-in: listed sorted by text, folders
@@ -797,7 +877,7 @@ TEST(PendingClips, SignInListIsSortedAndItsButtonFollowsTheCount)
                   {"Clip_0002.tmp_rec", "Partidos", "Alfa.wmv"},
                   {"Clip_0003.tmp_rec", "Entrenos", "Beta.wmv"}};
     for (const auto &q : queued)
-        ASSERT_TRUE(WriteEncryptedTextFile(jobs + q.file, {video, q.folder, q.name}));
+        ASSERT_TRUE(WriteEncryptedTextFile(jobs + q.file, JobRecord(video, q.folder, q.name)));
     makeProfile("Analista", optionsWithLastTeamSeason());
     makeTeamSeason("clave1");
     SignInDialog signIn;

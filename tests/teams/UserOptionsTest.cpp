@@ -82,9 +82,31 @@ TEST_F(UserOptionsFile, MissingForeignOrDamagedFilesGiveDefaults)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("!!!! not base64");
          }, true},
+        // Damaged inside its cipher: it deciphers, garbled.
+        {"garbled", [&] {
+             QStringList garbled = defaults;
+             garbled[40] = QString::fromLatin1("\x01\x9d\x7f");
+             ASSERT_TRUE(WriteEncryptedTextFile(File(), garbled));
+         }, true},
+        // Options moved out of their places by a line put in before them:
+        // read, the last would be lost.
+        {"lines past the options", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), defaults + QStringList{"x", "y"})); },
+         true},
+        // A link in the file's place: nothing is read through it, to a file
+        // or to none.
+        {"a link to a file", [&] {
+             ASSERT_TRUE(WriteEncryptedTextFile(root + "otras.usr", defaults));
+             QFile::remove(File());
+             ASSERT_TRUE(QFile::link(root + "otras.usr", File()));
+         }, true},
+        {"a link to none", [&] {
+             QFile::remove(File());
+             ASSERT_TRUE(QFile::link(root + "ninguna.usr", File()));
+         }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(File());
         c.make();
         QStringList options = {"previous profile"};
         const UserOptionsRead r = ReadUserOptions(options, root, "ana", 3);
@@ -96,7 +118,8 @@ TEST_F(UserOptionsFile, MissingForeignOrDamagedFilesGiveDefaults)
     }
 }
 
-// A file one line too long or a few lines short is still the user's options.
+// A file with an empty line too many or a few lines short is still the
+// user's options.
 TEST_F(UserOptionsFile, ExtraLinesIgnoredAndMissingLinesTakeTheirDefaults)
 {
     QStringList defaults;
@@ -107,7 +130,7 @@ TEST_F(UserOptionsFile, ExtraLinesIgnoredAndMissingLinesTakeTheirDefaults)
     o[499] = "7";
     const std::pair<const char *, QStringList> cases[] = {
         {"extra empty line", o + QStringList{""}},
-        {"extra lines", o + QStringList{"x", "y", "z"}},
+        {"extra empty lines", o + QStringList{"", "", ""}},
         {"last 100 lines missing", o.mid(0, 400)},
         {"only the first lines", o.mid(0, 30)},
     };
@@ -319,6 +342,9 @@ TEST_F(UserOptionsFile, EveryOptionsTextItReadsRoundTrips)
         if (!ReadUserOptions(first, root, "ana", 1).fromFile)
             continue;
         ++read;
+        // Read whole: every line of the file an option, in its place.
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(i < kUserOptionLines ? first[i] : QString(), lines[i]) << round << ", line " << i;
         ASSERT_TRUE(SaveUserOptions(first, root, "ana")) << round;
         QStringList again = {"other"};
         ASSERT_TRUE(ReadUserOptions(again, root, "ana", 1).fromFile) << round;

@@ -124,6 +124,12 @@ public:
     // The user chose not to keep the changes: no match needs a save any
     // longer (the analysis's close then empties the register).
     void ForgetUnsavedMatches();
+    // Before the window closes: asks whether to save what is unsaved and
+    // does as answered ("Sí" saves, "No" lets the changes go). Whether the
+    // window may close: not when a save the user asked for failed, so that
+    // the window stays with what it holds and its unsaved mark (the box of
+    // the failure said which file and why).
+    bool SettleUnsavedMatches();
 
     // ---- Match clock ----------------------------------------------------------
     // The clock of a frame for a player (style 0 empty, 1 "(" clock ")  ",
@@ -194,9 +200,10 @@ public:
     // the same reason, is not told again until that file has been saved.
     void AutomaticSave();
     void BtnFormMaxMouseEnter();
-    // Closes the analysis, asking first to save what is unsaved: as hide()
-    // and close() do (FormHide runs on every hide but a minimise's and the
-    // screen-only one's).
+    // Closes the analysis, asking first to save what is unsaved; a save
+    // asked for that fails keeps it open. A hide() by other means asks in
+    // FormHide (which runs on every hide but a minimise's and the
+    // screen-only one's), and brings the window back after such a failure.
     void BtnFormMaxClick();
     // Takes the window off the screen only: nothing is asked, nothing
     // emptied, the match's player paused; show() brings it back as it was
@@ -964,6 +971,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // A close by the window manager asks as the close button does.
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

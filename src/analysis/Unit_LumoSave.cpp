@@ -30,9 +30,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QCloseEvent>
 #include <QHideEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -193,8 +195,30 @@ void TForm_Lumo::BtnFormMaxMouseEnter()
         Form_Informe1->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
 }
 
+bool TForm_Lumo::SettleUnsavedMatches()
+{
+    if (!HasUnsavedMatches())
+        return true;
+    QMessageBox::StandardButton answer;
+    {
+        ModalBoxScope modal(this);
+        answer = ShowMessage(MsgIcon::Information, LangText[1026], LangText[1025], QMessageBox::Yes | QMessageBox::No);
+    }
+    if (answer != QMessageBox::Yes) {
+        ForgetUnsavedMatches();
+        return true;
+    }
+    Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    // A match that could not be written keeps its events and its mark.
+    return !HasUnsavedMatches();
+}
+
 void TForm_Lumo::BtnFormMaxClick()
 {
+    // Asked before the window goes: a save asked for that fails keeps it,
+    // with its match playing where it was.
+    if (!SettleUnsavedMatches())
+        return;
     hide();
     if (CurrentPlayer)
         CurrentPlayer->ClosePlayer();
@@ -253,6 +277,15 @@ void TForm_Lumo::HideForScreen()
         CurrentPlayer->PausePlayer();
 }
 
+void TForm_Lumo::closeEvent(QCloseEvent *event)
+{
+    if (!SettleUnsavedMatches()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TForm_Lumo::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
@@ -269,15 +302,17 @@ void TForm_Lumo::FormHide()
     CloseOpenWindows<TForm_Options>();
     bool empty = true;
     try {
-        if (HasUnsavedMatches()) {
-            ModalBoxScope modal(this);
-            if (ShowMessage(MsgIcon::Information, LangText[1026], LangText[1025], QMessageBox::Yes | QMessageBox::No)
-                == QMessageBox::Yes) {
-                Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
-                // A match that could not be written keeps its events and its
-                // mark: the autosave tries it again.
-                empty = !HasUnsavedMatches();
-            }
+        // A hide that did not ask first asks here; when the save asked for
+        // fails, the window comes back with what it holds, as if it had
+        // never closed.
+        if (!SettleUnsavedMatches()) {
+            empty = false;
+            QTimer::singleShot(0, this, [this] {
+                if (!isVisible()) {
+                    show();
+                    raise();
+                }
+            });
         }
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: OCUL4021 ") + QString::fromLocal8Bit(e.what()));

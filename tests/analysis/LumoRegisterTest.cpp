@@ -576,6 +576,56 @@ TEST(LumoSave, HidingAsksAndNeverLetsTheAutosaveWriteAnEmptiedRegister)
     EXPECT_EQ(text[text.indexOf("#EVENTOS REGISTRADOS#") + 1].section(';', 4, 4), "30");
 }
 
+// "Sí" to the close question, when the save it asks for fails: the window
+// stays open with its match, its events and their unsaved mark, and the box
+// of the failure names the record. However the window is closed.
+TEST(LumoSave, ASaveAskedForOnCloseThatFailsKeepsTheWindowOpen)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    ScriptedMessages answers(QMessageBox::Yes);
+    w->show();
+    const auto keptOpen = [&](const char *how) {
+        EXPECT_TRUE(w->isVisible()) << how;
+        EXPECT_EQ(EventListEnd(a.Grid()), 2) << how;
+        EXPECT_EQ(a.Matches().Cell(40, 0), "1") << how;
+        EXPECT_TRUE(w->CurrentPlayer && !w->CurrentPlayer->PlayerFileName().isEmpty()) << how;
+        ASSERT_GE(answers.asked.size(), 2) << how;
+        EXPECT_EQ(answers.asked[answers.asked.size() - 2].text, LangText[1026]) << how;
+        EXPECT_TRUE(answers.asked.last().text.contains(QDir::toNativeSeparators(a.RecordPath("Partido1"))))
+            << how << ": " << answers.asked.last().text.toStdString();
+        answers.asked.clear();
+    };
+    {
+        WritesFail fail;
+        const QPoint close = w->BtnFormMax->mapTo(w, w->BtnFormMax->rect().center());
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, close);
+    }
+    keptOpen("the close button");
+    {
+        WritesFail fail;
+        w->close();
+    }
+    keptOpen("the window manager's close");
+    {
+        WritesFail fail;
+        w->hide();
+    }
+    ASSERT_TRUE(WaitFor([&] { return w->isVisible(); }, 60000)) << "the window comes back";
+    keptOpen("a hide by other means");
+
+    // The save can be written again: the close saves and closes.
+    w->BtnFormMaxClick();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    QStringList text;
+    ASSERT_TRUE(ReadEncryptedTextFile(a.RecordPath("Partido1"), &text));
+    EXPECT_EQ(text[text.indexOf("#EVENTOS REGISTRADOS#") + 1].section(';', 4, 4), "30");
+}
+
 TEST(LumoSave, NewAnalysisAsksFirstAndASaveEndsTheCommand)
 {
     OpenAnalysis a;

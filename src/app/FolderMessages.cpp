@@ -4,6 +4,16 @@
 
 #include <QDir>
 
+namespace {
+// A reason written to follow "Motivo:" as a sentence of its own.
+QString Sentence(QString reason)
+{
+    if (!reason.isEmpty())
+        reason[0] = reason.at(0).toUpper();
+    return reason.endsWith(u'.') ? reason : reason + u'.';
+}
+} // namespace
+
 QString FolderFailureMessage(FolderFailure why, const QString &name, const QString &parent, const QString &detail)
 {
     QString text = LangText[9514].arg(name);
@@ -15,10 +25,10 @@ QString FolderFailureMessage(FolderFailure why, const QString &name, const QStri
         text += u'\n' + LangText[9516].arg(QDir::toNativeSeparators(QDir::cleanPath(parent)));
         break;
     case FolderFailure::Outside:
-        text += u'\n' + LangText[9983];
+        text += u'\n' + Sentence(LangText[9983]);
         break;
     case FolderFailure::Link:
-        text += u'\n' + LangText[9991];
+        text += u'\n' + Sentence(LangText[9991]);
         break;
     case FolderFailure::Other:
         if (!detail.isEmpty())

@@ -341,6 +341,27 @@ bool NumberOrEmpty(QStringView field)
     return IsWholeNumber(field) || field.trimmed().isEmpty();
 }
 
+// A variable line read whole: at most twelve fields, each ended by ";", its
+// seconds before and after (fields 5 and 6) numbers or nothing, which the
+// loader would read as 0. One pass over the line.
+bool VariableLineWhole(QStringView line)
+{
+    if (!line.endsWith(u';'))
+        return line.isEmpty();
+    int field = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) != u';')
+            continue;
+        if ((field == 5 || field == 6) && !NumberOrEmpty(line.mid(start, i - start)))
+            return false;
+        if (++field > 12)
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 // The tags of a record: the head's and the body's, each standing once.
 bool IsRecordTag(const QString &line)
 {
@@ -503,7 +524,7 @@ RecordProblem ExamineRecord(const QStringList &lines)
                 break;
             }
             highest = group;
-            if (FieldsWhole(line, 12) && NumberOrEmpty(FieldOf(line, 5)) && NumberOrEmpty(FieldOf(line, 6)))
+            if (VariableLineWhole(line))
                 taken.Take(m);
             break;
         case BodyRole::SheetLine: {

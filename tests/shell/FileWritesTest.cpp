@@ -185,7 +185,7 @@ protected:
                  return bool(WriteClipJob(info.absolutePath(), info.fileName(), record));
              }},
             {"the user's options", "Users/Ana/Ana.usr",
-             [=](const QString &) {
+             [=, this](const QString &) {
                  QDir().mkpath(data + "Users/Ana");
                  return bool(SaveUserOptions(QStringList(500, "0"), data, "Ana"));
              }},
@@ -202,13 +202,13 @@ protected:
                  return Thrown([&] { graph.SaveToFile(path); });
              }},
             {"a crest or photo copied in", "Teams/" + kSeason + "/Team_DataBase/Cruz/escudo.png",
-             [=](const QString &path) {
+             [=, this](const QString &path) {
                  return !CopyFileInto(outside.filePath("escudo.png"), QFileInfo(path).absolutePath()).isEmpty();
              }},
             {"a slide or template file copied", "Teams/" + kSeason + "/Report_DataBase/Report_1/Informe/Diapo_0002.dgr",
-             [=](const QString &path) { return bool(CopyFileInside(outside.filePath("escudo.png"), path, DataFolder())); }},
+             [=, this](const QString &path) { return bool(CopyFileInside(outside.filePath("escudo.png"), path, DataFolder())); }},
             {"a JPEG picture", "Teams/" + kSeason + "/Report_DataBase/Report_1/Informe/Imagen.jpg",
-             [=](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
+             [=, this](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
             {"a picture of a drawing saved under the data folder", "Teams/" + kSeason + "/Imagen.bmp",
              [](const QString &path) {
                  TDiagramGraph graph;
@@ -289,7 +289,7 @@ TEST_F(FileWrites, ProgramAndChosenFilesAreNeverWrittenThroughALink)
         {"a CSV export", chosen.filePath("eventos.csv"),
          [=](const QString &path) { return bool(WriteEventExport(path, lines)); }},
         {"a JPEG picture", chosen.filePath("cronograma.jpg"),
-         [=](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
+         [=, this](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
         {"a comments panel saved where the user chose", chosen.filePath("panel.ctc"),
          [=](const QString &path) { return bool(WriteComenTecPanelFile(path, lines)); }},
         {"a drawing's picture", chosen.filePath("dibujo.emf"),
@@ -350,7 +350,8 @@ TEST_F(FileWrites, NoFolderIsMadeOutside)
         EXPECT_FALSE(detail.contains("File exists")) << detail.toStdString();
         EXPECT_FALSE(QFileInfo::exists(d.target));
         const QString told = FolderFailureMessage(d.failure, kSeason, data + "Teams", detail);
-        EXPECT_TRUE(told.contains(d.failure == FolderFailure::Link ? LangText[9991] : LangText[9983]))
+        // The reason as a sentence of its own.
+        EXPECT_TRUE(told.contains((d.failure == FolderFailure::Link ? LangText[9991] : LangText[9983]).mid(1)))
             << told.toStdString();
         ASSERT_TRUE(QFile::remove(data + "Teams"));
     }

@@ -13,6 +13,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 void ResetUserOptions(QStringList &options, int languageIndex)
 {
@@ -72,15 +75,24 @@ WriteResult SaveUserOptions(const QStringList &options, const QString &dataRoot,
             return refused(path + QStringLiteral(": kept as it was, since it could not be read"));
         }
         const QString backup = path + QStringLiteral(".bak");
-        QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (file.error() != QFileDevice::NoError)
-            return refused(path + QStringLiteral(": no copy could be kept as ") + backup + QStringLiteral(": ")
-                           + file.errorString());
-        if (const WriteResult copied = WriteDataFile(backup, bytes); !copied) {
-            if (error)
-                *error = path + QStringLiteral(": no copy could be kept: ") + copied.error;
-            return copied;
+        if (QFileInfo(path).isSymLink()) {
+            // A link in the file's place is the copy kept, as it stands:
+            // moved aside, never read or written through.
+            const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(backup);
+            if (::rename(from.constData(), to.constData()) != 0)
+                return refused(path + QStringLiteral(": no copy could be kept as ") + backup + QStringLiteral(": ")
+                               + QString::fromLocal8Bit(std::strerror(errno)));
+        } else {
+            QFile file(path);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (file.error() != QFileDevice::NoError)
+                return refused(path + QStringLiteral(": no copy could be kept as ") + backup + QStringLiteral(": ")
+                               + file.errorString());
+            if (const WriteResult copied = WriteDataFile(backup, bytes); !copied) {
+                if (error)
+                    *error = path + QStringLiteral(": no copy could be kept: ") + copied.error;
+                return copied;
+            }
         }
         UnreadableFiles().remove(path);
     }

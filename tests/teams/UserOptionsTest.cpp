@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -193,6 +194,52 @@ TEST_F(UserOptionsFile, UnreadableFileKeptUntilTheUserChoosesNewOptions)
     EXPECT_EQ(ReadAll(File() + ".bak"), original);
 }
 
+// A link in the options file's place, to a file or to none, is refused at
+// sign-in with the promise that new options keep a copy: when the user
+// chooses new options, the link itself becomes the copy, as it stands, and
+// the options are written in its place. Nothing is read or written through
+// it.
+TEST_F(UserOptionsFile, ALinkInTheFilesPlaceIsKeptAsTheCopy)
+{
+    QTemporaryDir outside;
+    QStringList theirs;
+    ResetUserOptions(theirs, 1);
+    theirs[27] = "otras";
+    const QString elsewhere = outside.filePath("otras.usr");
+    ASSERT_TRUE(WriteEncryptedTextFile(elsewhere, theirs));
+    const QByteArray elsewhereBytes = ReadAll(elsewhere);
+    const struct {
+        const char *what;
+        QString target;
+    } links[] = {
+        {"a link to a file outside", elsewhere},
+        {"a link to none", outside.filePath("ninguna.usr")},
+    };
+    for (const auto &l : links) {
+        SCOPED_TRACE(l.what);
+        QFile::remove(File());
+        QFile::remove(File() + ".bak");
+        ASSERT_TRUE(QFile::link(l.target, File()));
+        QStringList options;
+        ASSERT_TRUE(ReadUserOptions(options, root, "ana", 1).unreadable);
+        options[27] = "mías";
+        bool kept = false;
+        EXPECT_FALSE(SaveUserOptions(options, root, "ana", nullptr, false, &kept));
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(QFileInfo(File()).symLinkTarget(), l.target);
+
+        QString why;
+        ASSERT_TRUE(SaveUserOptions(options, root, "ana", &why, true, &kept)) << why.toStdString();
+        EXPECT_FALSE(QFileInfo(File()).isSymLink());
+        EXPECT_TRUE(QFileInfo(File() + ".bak").isSymLink());
+        EXPECT_EQ(QFileInfo(File() + ".bak").symLinkTarget(), l.target);
+        QStringList read;
+        ASSERT_TRUE(ReadUserOptions(read, root, "ana", 1).fromFile);
+        EXPECT_EQ(read, options);
+        EXPECT_EQ(ReadAll(elsewhere), elsewhereBytes);
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("ninguna.usr")));
+    }
+}
 // Once the unreadable file is gone (the profile deleted and made again, the
 // file emptied or removed by hand) or reads again, automatic saves write it:
 // nothing the new profile sets is dropped.

@@ -6,6 +6,7 @@
 // message box in between); the file is read from disk after each. On a real
 // window system, where the middle button pastes the X selection and the
 // boxes and notices are real windows.
+#include "JourneyOutputs.h"
 #include "JourneySteps.h"
 
 #include "app/LanguageTable.h"
@@ -14,6 +15,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QClipboard>
+#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -203,6 +205,27 @@ void TryAll(const std::vector<FieldCase> &fields, const std::vector<WayOut> &way
         for (const WayIn &in : kWaysIn)
             for (const WayOut &out : ways)
                 Try(field, in, out, ++n);
+}
+
+// The same for the fields of a modal dialog, opened anew by `open` for each
+// case; `current` is the dialog while it shows.
+template <class Dialog>
+void TryAllInADialog(const std::function<void()> &open, Dialog *&current, const std::vector<FieldCase> &fields,
+                     const std::vector<WayOut> &ways)
+{
+    int n = 0;
+    for (const FieldCase &field : fields)
+        for (const WayIn &in : kWaysIn)
+            for (const WayOut &out : ways) {
+                const bool shown = InModal<Dialog>(open, [&](Dialog *dialog) {
+                    current = dialog;
+                    Try(field, in, out, ++n);
+                    if (current->isVisible())
+                        current->reject();
+                });
+                current = nullptr;
+                ASSERT_TRUE(shown);
+            }
 }
 
 // ---------------------------------------------------------------- the analysis
@@ -512,20 +535,7 @@ struct Teams {
     // Every field × way in × way out, each in the dialog opened anew.
     void TryAllInTheDialog(const std::vector<FieldCase> &fields, const std::vector<WayOut> &ways)
     {
-        int n = 0;
-        for (const FieldCase &field : fields)
-            for (const WayIn &in : kWaysIn)
-                for (const WayOut &out : ways) {
-                    const bool shown = InModal<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); },
-                                                             [&](TFormSujetos *dialog) {
-                                                                 d = dialog;
-                                                                 Try(field, in, out, ++n);
-                                                                 if (d->isVisible())
-                                                                     d->reject();
-                                                             });
-                    d = nullptr;
-                    ASSERT_TRUE(shown);
-                }
+        TryAllInADialog<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); }, d, fields, ways);
     }
 };
 } // namespace
@@ -707,4 +717,182 @@ TEST(DISABLED_TextKeptAsShownChild, OwnTeam)
 TEST(TextKeptAsShown, OwnTeam)
 {
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.OwnTeam");
+}
+
+namespace {
+// The set-up of the open analysis: the author, the organisation, the place
+// and the observations of the match, which its record keeps once the
+// analysis is saved; `which` of them (the set-up is opened anew for each
+// case, and is slow to come).
+void SetUpOfTheMatch(const QStringList &which)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Lumo *a = s.a;
+    TFormConfig *w = nullptr;
+    using Field = std::function<QWidget *(TFormConfig *)>;
+    const auto info = [&w](Field field, Field caption = {}) {
+        return [&w, field, caption]() -> QWidget * {
+            if (!w->Panel_Observaciones->isVisible())
+                Click(w->BtnConfig_InfoBN);
+            Click(caption ? caption(w) : AreaOf(field(w)));
+            return field(w);
+        };
+    };
+    const auto line = [&s](const char *section, int index, bool memo) {
+        return [&s, section, index, memo] {
+            const QString value = RecordSection(s.club, QLatin1String(section)).value(index);
+            return memo ? DollarTextToMemo(value) : value;
+        };
+    };
+    const std::vector<FieldCase> fields = {
+        {"author", info([](TFormConfig *w) { return w->EditAutor; }, [](TFormConfig *w) { return w->Label_TextAutor; }),
+         line("#INFORMACION GENERAL#", 3, false)},
+        {"organisation",
+         info([](TFormConfig *w) { return w->EditOrganizacion; },
+              [](TFormConfig *w) { return w->Label_TextoOrganizacion; }),
+         line("#INFORMACION GENERAL#", 4, false)},
+        {"place", info([](TFormConfig *w) { return w->EditLugarComp; }, [](TFormConfig *w) { return w->Label_Lugar; }),
+         line("#COMPETICION#", 2, false)},
+        {"observations", info([](TFormConfig *w) { return w->Memo_Observaciones_Compet; }),
+         line("#INFORMACION GENERAL#", 5, true)},
+    };
+    // The set-up's "Aceptar" hands the values to the analysis, which keeps
+    // them in its record once saved.
+    const auto accept = [&w, a] {
+        Click(w->BitBtnAceptarS);
+        Click(a->Btn_AplicLumo_Guardar2);
+    };
+    const std::vector<WayOut> ways = {
+        {"another page shown",
+         [&w, accept] {
+             Click(w->BtnConfig_EquiposBN);
+             accept();
+         }},
+        {"Aceptar", accept},
+        {"a message box in between",
+         [accept] {
+             BoxInBetween();
+             accept();
+         }},
+        {"the window closed", [&w] { w->close(); }, false},
+    };
+    // The set-up button shows over the teams' header under the pointer.
+    const auto openSetUp = [a] {
+        Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 2, a->BtnPanelEquipos->height() / 2));
+        Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 3, a->BtnPanelEquipos->height() / 2));
+        Click(a->Btn_Config);
+    };
+    std::vector<FieldCase> chosen;
+    for (const FieldCase &f : fields)
+        if (which.contains(QLatin1String(f.name)))
+            chosen.push_back(f);
+    TryAllInADialog<TFormConfig>(openSetUp, w, chosen, ways);
+}
+} // namespace
+
+TEST(DISABLED_TextKeptAsShownChild, SetUpAuthorAndOrganisation)
+{
+    SetUpOfTheMatch({"author", "organisation"});
+}
+
+TEST(DISABLED_TextKeptAsShownChild, SetUpPlaceAndObservations)
+{
+    SetUpOfTheMatch({"place", "observations"});
+}
+
+TEST(TextKeptAsShown, SetUpAuthorAndOrganisation)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SetUpAuthorAndOrganisation");
+}
+
+TEST(TextKeptAsShown, SetUpPlaceAndObservations)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SetUpPlaceAndObservations");
+}
+
+namespace {
+// The record of the one clip queued for export, as its job file holds it.
+QStringList QueuedClip()
+{
+    QDirIterator files(Program().DataRoot, {QStringLiteral("*.tmp_rec")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList record;
+    if (!files.hasNext() || !ReadClipJob(files.next(), &record))
+        return {QStringLiteral("(unread)")};
+    return record;
+}
+} // namespace
+
+// The clip editor's cover title and subtitle and its text over the clip,
+// which the clip's job file keeps.
+TEST(DISABLED_TextKeptAsShownChild, ClipEditor)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    TForm_Lumo *a = s.a;
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        QueueEvent(a, s.first);
+    }
+    BoxAnswerer answers;
+    TForm_Options *o = nullptr;
+    using Field = std::function<QWidget *(TForm_Options *)>;
+    // The clip in the editor, on the tab of the field.
+    const auto tab = [&o](Field tabButton, Field field) {
+        return [&o, tabButton, field]() -> QWidget * {
+            QTreeWidget *clips = o->TV_ExportClips;
+            ClickRow(clips, clips->topLevelItem(0)->child(0));
+            Click(o->Btn_EditExport);
+            Click(tabButton(o));
+            if (o->ExportClip_TXT.value(ClipLine::CoverStyle).toInt() < 1 && tabButton(o) == o->BtnMenu_Portada) {
+                ScriptedDialogs colours;
+                colours.answers << ScriptedDialogs::Colour(QColor(0, 0, 128));
+                Click(o->Btn_FondoUniforme);
+            }
+            Click(AreaOf(field(o)));
+            return field(o);
+        };
+    };
+    const auto line = [](int index) { return [index] { return QueuedClip().value(index); }; };
+    const std::vector<FieldCase> fields = {
+        {"cover title",
+         tab([](TForm_Options *o) { return o->BtnMenu_Portada; }, [](TForm_Options *o) { return o->Edit_TextoPortada; }),
+         line(CoverLine::Title1)},
+        {"cover subtitle",
+         tab([](TForm_Options *o) { return o->BtnMenu_Portada; }, [](TForm_Options *o) { return o->Edit_TextoPortadaSub; }),
+         line(CoverLine::Subtitle)},
+        {"text over the clip",
+         tab([](TForm_Options *o) { return o->BtnMenu_Texto; }, [](TForm_Options *o) { return o->Edit_TextoOverlay; }),
+         line(ClipLine::Text)},
+    };
+    const auto accept = [&o] { Click(o->BitBtnAceptarO); };
+    const std::vector<WayOut> ways = {
+        {"another tab shown",
+         [&o, accept] {
+             Click(o->BtnMenu_FrameINI);
+             accept();
+         }},
+        {"Aceptar", accept},
+        {"a message box in between",
+         [accept] {
+             BoxInBetween();
+             accept();
+         }},
+        {"the window closed", [&o] { o->close(); }, false},
+    };
+    TryAllInADialog<TForm_Options>([a] { Click(a->Btn_PanelGrabac); }, o, fields, ways);
+}
+
+TEST(TextKeptAsShown, ClipEditor)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.ClipEditor");
 }

@@ -13,6 +13,8 @@
 #include "formats/DataFiles.h"
 #include "formats/RecordCodecs.h"
 #include "platform/MessageBoxes.h"
+#include "shell/DeskTiles.h"
+#include "teams/DeskRecords.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -895,4 +897,79 @@ TEST(DISABLED_TextKeptAsShownChild, ClipEditor)
 TEST(TextKeptAsShown, ClipEditor)
 {
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.ClipEditor");
+}
+
+// A note on the desk: the team-season file keeps it as the desk saves its
+// sections (soon after a change, and at once on a new note).
+TEST(DISABLED_TextKeptAsShownChild, DeskNote)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    const Club club;
+    SignInAsANewClub(club);
+    BoxAnswerer answers;
+    DeskNotes *notes = Form2->Desk_Notas;
+    Click(notes->AddButton);
+    ASSERT_EQ(notes->Tiles().size(), 1);
+    const QString name = notes->Tiles()[0]->objectName();
+    const auto memoOf = [notes](const QString &tile) {
+        return notes->Tile(tile)->findChild<QPlainTextEdit *>("Memo_" + tile);
+    };
+    const auto stored = [&club, name] {
+        TeamSeasonText saved;
+        if (!ReadTeamSeasonFile(club.Folder() + club.TeamSeason() + ".tam", &saved))
+            return QStringLiteral("(unread)");
+        for (const QString &record : saved.Records(TeamTags::NOTAS))
+            if (ReadNoteRecord(record).name == name)
+                return DollarTextToMemo(ReadNoteRecord(record).text);
+        return QStringLiteral("(none)");
+    };
+    const std::vector<FieldCase> fields = {
+        {"note",
+         [&memoOf, name]() -> QWidget * {
+             Click(AreaOf(memoOf(name)));
+             return memoOf(name);
+         },
+         stored},
+    };
+    // The desk saves soon after a change: each way waits for the file to
+    // settle as a person would for the desk to be written.
+    const auto settled = [stored, &memoOf, name] {
+        QTest::qWaitFor([&] { return stored() == memoOf(name)->toPlainText(); }, 5000);
+    };
+    const std::vector<WayOut> ways = {
+        {"+ (another note)",
+         [notes, settled] {
+             Click(notes->AddButton);
+             settled();
+         }},
+        {"another note chosen",
+         [notes, &memoOf, name, settled] {
+             for (QFrame *tile : notes->Tiles())
+                 if (tile->objectName() != name) {
+                     Click(AreaOf(memoOf(tile->objectName())));
+                     break;
+                 }
+             settled();
+         }},
+        {"a message box in between",
+         [settled] {
+             BoxInBetween();
+             settled();
+         }},
+    };
+    TryAll(fields, ways);
+    // Left by leaving the program, at once after typing.
+    Try(fields[0], kWaysIn[3], {"the program left", [] {
+                                    Click(Form2->BtnFormMax);
+                                    ASSERT_TRUE(Form2->ExitConfirmed());
+                                }},
+        100);
+}
+
+TEST(TextKeptAsShown, DeskNote)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.DeskNote");
 }

@@ -388,6 +388,42 @@ TEST(TextKeptAsShown, Analysis)
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.Analysis");
 }
 
+// An event's comment given by the middle button alone, with no key pressed
+// after it: the event shows it again when chosen again, and so does the
+// analysis opened anew once saved.
+TEST(DISABLED_TextKeptAsShownChild, AMiddleButtonCommentComesBackWithItsEvent)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Lumo *a = s.a;
+    QPlainTextEdit *memo = a->Memo_ComentarioEvento;
+    const QString comment = QString::fromUtf8("Presión tras pérdida");
+    ClickNode(a->TreeView_Eventos, s.first);
+    Click(memo->viewport());
+    QApplication::clipboard()->setText(comment, QClipboard::Selection);
+    Click(memo->viewport(), Qt::MiddleButton);
+    ASSERT_EQ(memo->toPlainText(), comment);
+    ClickNode(a->TreeView_Eventos, s.second);
+    EXPECT_NE(memo->toPlainText(), comment);
+    ClickNode(a->TreeView_Eventos, s.first);
+    EXPECT_EQ(memo->toPlainText(), comment) << "chosen again";
+    Click(a->Btn_AplicLumo_Guardar2);
+    ASSERT_TRUE(a->close());
+    s.Reopen();
+    ClickNode(a->TreeView_Eventos, s.first);
+    EXPECT_EQ(memo->toPlainText(), comment) << "opened anew";
+}
+
+TEST(TextKeptAsShown, AMiddleButtonCommentComesBackWithItsEvent)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.AMiddleButtonCommentComesBackWithItsEvent");
+}
+
 namespace {
 // ---------------------------------------------------------------- the teams dialog
 
@@ -937,7 +973,7 @@ TEST(DISABLED_TextKeptAsShownChild, DeskNote)
     // The desk saves soon after a change: each way waits for the file to
     // settle as a person would for the desk to be written.
     const auto settled = [stored, &memoOf, name] {
-        QTest::qWaitFor([&] { return stored() == memoOf(name)->toPlainText(); }, 5000);
+        (void)QTest::qWaitFor([&] { return stored() == memoOf(name)->toPlainText(); }, 5000);
     };
     const std::vector<WayOut> ways = {
         {"+ (another note)",

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -964,7 +965,9 @@ TEST(DISABLED_TextKeptAsShownChild, DeskNote)
     };
     const std::vector<FieldCase> fields = {
         {"note",
-         [&memoOf, name]() -> QWidget * {
+         [notes, &memoOf, name]() -> QWidget * {
+             // Scrolled to, as the notes added since may have taken the view.
+             notes->ScrollBox->ensureWidgetVisible(notes->Tile(name));
              Click(AreaOf(memoOf(name)));
              return memoOf(name);
          },

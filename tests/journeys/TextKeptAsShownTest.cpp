@@ -166,6 +166,28 @@ struct WayOut {
     bool keeps = true;
 };
 
+// The ways a dialog is left: another of its pages shown, then its
+// "Aceptar"; its "Aceptar"; a message box in between, then "Aceptar";
+// closed without it.
+std::vector<WayOut> DialogWaysOut(const char *another, const std::function<void()> &show,
+                                  const std::function<void()> &accept, const std::function<void()> &close)
+{
+    return {
+        {another,
+         [show, accept] {
+             show();
+             accept();
+         }},
+        {"Aceptar", accept},
+        {"a message box in between",
+         [accept] {
+             BoxInBetween();
+             accept();
+         }},
+        {"the window closed", close, false},
+    };
+}
+
 // The field given text by the way in: a text it takes whole, then a
 // character no file holds (refused, with the notice), then more typed;
 // left by the way out; its file read. Returns the case number used.
@@ -514,61 +536,46 @@ struct Teams {
 
     std::vector<WayOut> WaysOut(bool squad)
     {
-        return {
-            {squad ? "another player chosen" : "another rival chosen",
-             [this, squad] {
-                 if (squad)
-                     ChoosePlayer(2);
-                 else
-                     ChooseRival(other);
-                 Click(d->BitBtnAceptarS);
-             }},
-            {"+",
-             [this, squad] {
-                 if (squad) {
-                     // The new player named, as the squad takes no two alike.
-                     Click(d->Btn_MasPlantilla);
-                     ASSERT_EQ(QApplication::focusWidget(), d->Edit_Jug_Seleccionado);
-                     d->Edit_Jug_Seleccionado->selectAll();
-                     QTest::keyClicks(d->Edit_Jug_Seleccionado, QStringLiteral("Nuevo %1").arg(++added));
-                 } else {
-                     Click(d->Btn_MasCompetic);
-                     auto *name = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                     ASSERT_NE(name, nullptr) << "the new rival's name is open for typing";
-                     name->selectAll();
-                     QTest::keyClicks(name, QStringLiteral("Rival %1").arg(++added));
-                     Key(name, Qt::Key_Return);
-                 }
-                 Click(d->BitBtnAceptarS);
-             }},
-            {"Aceptar", [this] { Click(d->BitBtnAceptarS); }},
-            {"a message box in between",
-             [this] {
-                 BoxInBetween();
-                 Click(d->BitBtnAceptarS);
-             }},
-            {"the window closed", [this] { d->close(); }, false},
-        };
+        const auto accept = [this] { Click(d->BitBtnAceptarS); };
+        std::vector<WayOut> ways = DialogWaysOut(
+            squad ? "another player chosen" : "another rival chosen",
+            [this, squad] {
+                if (squad)
+                    ChoosePlayer(2);
+                else
+                    ChooseRival(other);
+            },
+            accept, [this] { d->close(); });
+        ways.push_back({"+", [this, squad, accept] {
+                            if (squad) {
+                                // The new player named, as the squad takes no two alike.
+                                Click(d->Btn_MasPlantilla);
+                                ASSERT_EQ(QApplication::focusWidget(), d->Edit_Jug_Seleccionado);
+                                d->Edit_Jug_Seleccionado->selectAll();
+                                QTest::keyClicks(d->Edit_Jug_Seleccionado, QStringLiteral("Nuevo %1").arg(++added));
+                            } else {
+                                Click(d->Btn_MasCompetic);
+                                auto *name = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                                ASSERT_NE(name, nullptr) << "the new rival's name is open for typing";
+                                name->selectAll();
+                                QTest::keyClicks(name, QStringLiteral("Rival %1").arg(++added));
+                                Key(name, Qt::Key_Return);
+                            }
+                            accept();
+                        }});
+        return ways;
     }
 
     // The own team's page: no rows to choose; its squad page shown instead.
     std::vector<WayOut> OwnWaysOut()
     {
-        return {
-            {"the squad's page shown",
-             [this] {
-                 Hover(d->Btn_Menu_Plantilla);
-                 Click(d->Btn_Menu_Plantilla2);
-                 Click(d->BitBtnAceptarS);
-             }},
-            {"Aceptar", [this] { Click(d->BitBtnAceptarS); }},
-            {"a message box in between",
-             [this] {
-                 BoxInBetween();
-                 Click(d->BitBtnAceptarS);
-             }},
-            {"the window closed", [this] { d->close(); }, false},
-        };
+        return DialogWaysOut(
+            "the squad's page shown",
+            [this] {
+                Hover(d->Btn_Menu_Plantilla);
+                Click(d->Btn_Menu_Plantilla2);
+            },
+            [this] { Click(d->BitBtnAceptarS); }, [this] { d->close(); });
     }
 
     // Every field × way in × way out, each in the dialog opened anew.
@@ -807,20 +814,8 @@ void SetUpOfTheMatch(const QStringList &which)
         Click(w->BitBtnAceptarS);
         Click(a->Btn_AplicLumo_Guardar2);
     };
-    const std::vector<WayOut> ways = {
-        {"another page shown",
-         [&w, accept] {
-             Click(w->BtnConfig_EquiposBN);
-             accept();
-         }},
-        {"Aceptar", accept},
-        {"a message box in between",
-         [accept] {
-             BoxInBetween();
-             accept();
-         }},
-        {"the window closed", [&w] { w->close(); }, false},
-    };
+    const auto ways = DialogWaysOut(
+        "another page shown", [&w] { Click(w->BtnConfig_EquiposBN); }, accept, [&w] { w->close(); });
     // The set-up button shows over the teams' header under the pointer.
     const auto openSetUp = [a] {
         Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 2, a->BtnPanelEquipos->height() / 2));
@@ -914,20 +909,8 @@ TEST(DISABLED_TextKeptAsShownChild, ClipEditor)
          line(ClipLine::Text)},
     };
     const auto accept = [&o] { Click(o->BitBtnAceptarO); };
-    const std::vector<WayOut> ways = {
-        {"another tab shown",
-         [&o, accept] {
-             Click(o->BtnMenu_FrameINI);
-             accept();
-         }},
-        {"Aceptar", accept},
-        {"a message box in between",
-         [accept] {
-             BoxInBetween();
-             accept();
-         }},
-        {"the window closed", [&o] { o->close(); }, false},
-    };
+    const auto ways = DialogWaysOut(
+        "another tab shown", [&o] { Click(o->BtnMenu_FrameINI); }, accept, [&o] { o->close(); });
     TryAllInADialog<TForm_Options>([a] { Click(a->Btn_PanelGrabac); }, o, fields, ways);
 }
 

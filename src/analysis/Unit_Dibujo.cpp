@@ -281,8 +281,9 @@ void TForm_Dibujo::BuildControls()
     FlatButton1 = MakeButton(PanelJugSeleccDibujo, "FlatButton1", LangText[8598]);
     FlatButton1->setGeometry(10, 80, 240, 26);
     connect(FlatButton1, &QPushButton::clicked, PanelJugSeleccDibujo, &QWidget::hide);
+    // The player's row follows the boxes as they change.
     for (QLineEdit *edit : {EditNombreCortoJug, EditDorsal})
-        OnEventDo(edit, QEvent::KeyRelease, [this] { PlayerEditKeyUp(); });
+        OnTextEdited(edit, [this] { PlayerEditKeyUp(); });
     OnEventDo(EditNombreCortoJug, QEvent::FocusOut, [this] {
         Panel_NombreCortoJug->setText(EditNombreCortoJug->text());
         const QString shown = Panel_NombreCortoJug->text();

@@ -466,7 +466,7 @@ public:
     void Btn_TeclasRapidasClick();
     void PopupMenu_VariablesLumoPopup();
     // The info panel's hot key and colour of the current variable row.
-    void Edit_TeclaRapidaVarKeyUp(QKeyEvent *key);
+    void Edit_TeclaRapidaVarKeyUp();
     void Pnel_ColorIconoClick();
 
     // ---- Crests, logo and competition colour (Unit_LumoCrests.cpp) ----------------
@@ -1039,8 +1039,8 @@ private:
     bool EventEditingFilter(QObject *watched, QEvent *event);
     void SetAdjustedMark(bool adjusted);
     void ToggleColourMark(int mark);
-    // The typed or pasted comment of the selected event or match, stored
-    // without record separators.
+    // The comment as it shows, stored for the selected event or match: run
+    // on every change the user makes to it.
     void Memo_ComentarioEventoKeyUp();
     // Hides the label combo (applying its text first when asked).
     void CloseLabelCombo(bool apply);

@@ -36,7 +36,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QToolButton>
 
 #include <optional>
@@ -57,14 +56,6 @@ const ColourMark kColourMarks[3] = {
     {QColor(0xEB, 0x95, 0x14), "148", 8517, 8520},
     {QColor(0x00, 0xC6, 0x00), "149", 8518, 8521},
 };
-
-// A comment is one field of the event's record: its separators never reach it.
-QString WithoutRecordSeparators(QString text)
-{
-    text.remove(u';');
-    text.remove(u'$');
-    return text;
-}
 
 // The event tree's own keys: characters that separate fields in the record
 // files are not typed into it.
@@ -108,7 +99,8 @@ void TForm_Lumo::ConnectEventEditing()
     connect(BtnNoContraer, &QToolButton::clicked, this, &TForm_Lumo::BtnNoContraerClick);
     connect(Btn_RefTiempoClip, &QToolButton::clicked, this, &TForm_Lumo::Btn_RefTiempoClipClick);
     connect(Btn_EditorComenTec, &QToolButton::clicked, this, &TForm_Lumo::Btn_EditorComenTecClick);
-    // Typed and pasted text is stored as the keys go up; nothing is dropped in.
+    // What the comment shows is stored as it changes, however the text came
+    // in; nothing is dropped in.
     Memo_ComentarioEvento->setAcceptDrops(false);
     Memo_ComentarioEvento->setToolTip(LangText[717]);
     Memo_ComentarioEvento->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -121,7 +113,9 @@ void TForm_Lumo::ConnectEventEditing()
     Btn_RefTiempoClip->setToolTip(LangText[8532]);
     Memo_ComentarioEvento->installEventFilter(this);
     TreeView_Eventos->installEventFilter(this);
-    FilterTyping(Memo_ComentarioEvento);
+    // The comment is one field of its record, its lines "$"-separated.
+    FilterTyping(Memo_ComentarioEvento, Separators(QStringLiteral(";$")));
+    OnTextEdited(Memo_ComentarioEvento, [this] { Memo_ComentarioEventoKeyUp(); });
     FilterTyping(TreeView_Eventos);
 
     // Labels: the tree's own editor gives way to the label combo.
@@ -134,7 +128,8 @@ void TForm_Lumo::ConnectEventEditing()
     FCB_Autocompletar->hide();
     FCB_Autocompletar->installEventFilter(this);
     FCB_Autocompletar->lineEdit()->installEventFilter(this);
-    FilterTyping(FCB_Autocompletar);
+    // A label is a field of the event's record.
+    FilterTyping(FCB_Autocompletar, Separators(QStringLiteral(";#$&")));
     connect(FCB_Autocompletar, &QComboBox::activated, this, [this] {
         // A choice from the dropped-down list.
         if (FCB_Autocompletar->view()->isVisible() || !FCB_Autocompletar->lineEdit()->hasFocus())
@@ -219,10 +214,6 @@ bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
                 CloseLabelCombo(key != Qt::Key_Escape);
                 return true;
             }
-            // The record files' field separators are refused as typed.
-            const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (text.size() == 1 && QStringLiteral(";#$&").contains(text))
-                return true;
         } else if (event->type() == QEvent::FocusOut
                    && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
                    && !FCB_Autocompletar->hasFocus() && !FCB_Autocompletar->lineEdit()->hasFocus()) {
@@ -238,15 +229,12 @@ bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
         case QEvent::FocusOut:
             ModalBoxOpen = 0;
             break;
-        case QEvent::KeyRelease:
-            Memo_ComentarioEventoKeyUp();
-            break;
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
             const bool selected = TreeView_Eventos->Selected() != nullptr;
-            // No line breaks, no record separators, nothing without a selection.
-            if (!selected || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                || key->text() == QLatin1String(";") || key->text() == QLatin1String("$"))
+            // No line breaks, nothing without a selection (the record's
+            // separators are the filter's, refused with the reason).
+            if (!selected || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 return !(key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll));
             break;
         }
@@ -624,7 +612,7 @@ void TForm_Lumo::Memo_ComentarioEventoKeyUp()
     const RichTreeNode *node = TreeView_Eventos->Selected();
     if (!node || !Form_Datos)
         return;
-    const QString field = MemoToDollarText(WithoutRecordSeparators(Memo_ComentarioEvento->toPlainText()));
+    const QString field = MemoToDollarText(Memo_ComentarioEvento->toPlainText());
     if (node->Level() > 0) {
         const int row = FindEventRow(HyperGrid_Eventos, node->Data());
         if (row > 0)
@@ -716,9 +704,8 @@ void TForm_Lumo::ApplyAutocompleteLabel()
     const int row = FindEventRow(grid, node->Data());
     if (row <= 0 || KeepSheetEvent(row))
         return;
-    // Field separators of the record files never reach a label, typed or pasted.
-    QString typed = FCB_Autocompletar->currentText();
-    typed.remove(QRegularExpression(QStringLiteral("[;#$&]")));
+    // The filter keeps the record files' field separators out of it.
+    const QString typed = FCB_Autocompletar->currentText();
     // The text the combo opened with, confirmed as it was, changes nothing:
     // an event tagged with a subject and a variable shows only the variable
     // there, and would lose its subject as a free label.

@@ -471,7 +471,6 @@ void TForm_Lumo::CreateHotKeyControls()
         });
     }
     Edit_TeclaRapidaVar->setToolTip(LangText[8543]);
-    Edit_TeclaRapidaVar->installEventFilter(this);
     Pnel_ColorIcono->installEventFilter(this);
 }
 
@@ -516,23 +515,11 @@ void TForm_Lumo::Btn_TeclasRapidasClick()
 
 // ---------------------------------------------------------------- hot-key editing
 
-namespace {
-bool IsRefusedHotKey(const QString &text)
-{
-    return text.size() == 1 && QStringLiteral(".:/\\*<>#|^?¿!¡\";()-").contains(text);
-}
-} // namespace
-
 bool TForm_Lumo::HotKeyFilter(QObject *watched, QEvent *event)
 {
     if (!Btn_TeclasRapidas)
         return false;
-    if (watched == Edit_TeclaRapidaVar) {
-        if (event->type() == QEvent::KeyPress && IsRefusedHotKey(static_cast<QKeyEvent *>(event)->text()))
-            return true;
-        if (event->type() == QEvent::KeyRelease)
-            Edit_TeclaRapidaVarKeyUp(static_cast<QKeyEvent *>(event));
-    } else if (watched == Pnel_ColorIcono && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == Pnel_ColorIcono && event->type() == QEvent::MouseButtonRelease) {
         Pnel_ColorIconoClick();
         return true;
     }
@@ -558,7 +545,7 @@ void TForm_Lumo::StoreHotKeyBadge(int row)
     tree->viewport()->update();
 }
 
-void TForm_Lumo::Edit_TeclaRapidaVarKeyUp(QKeyEvent *key)
+void TForm_Lumo::Edit_TeclaRapidaVarKeyUp()
 {
     if (!Form_Datos)
         return;
@@ -574,8 +561,7 @@ void TForm_Lumo::Edit_TeclaRapidaVarKeyUp(QKeyEvent *key)
     if (!text.isEmpty()) {
         // Unique among the variables of every open match, compared as the
         // hot keys are matched.
-        const QChar typed = HotKeyCharacter(key->key());
-        const QString wanted = typed.isNull() ? text : QString(typed);
+        const QString wanted = text;
         int empty = 0;
         for (int r = 1; r < variables.RowCount() && empty < 2; ++r) {
             empty = variables.Cell(0, r).isEmpty() ? empty + 1 : 0;

@@ -15,6 +15,7 @@
 #include "widgets/SharedPictures.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
+#include "setup/VariableSet.h"
 #include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
 
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QFrame>
@@ -38,12 +38,6 @@ using namespace LumoParts;
 using namespace EventCol;
 
 namespace {
-// Field separators of the stored records, never typed into an explanation.
-bool IsExplanationSeparator(const QString &text)
-{
-    return text.size() == 1 && QStringLiteral(";&#$").contains(text);
-}
-
 // The face of a floating button in a team's colour (or white with silver
 // text for a bench player).
 void PaintFloatingButton(QToolButton *button, const QColor &colour, bool bench)
@@ -130,8 +124,12 @@ void TForm_Lumo::CreateTaggingControls()
     Memo_Observac_Variable->setGeometry(4, 26, 172, 66);
     Memo_Observac_Variable->setAcceptDrops(false);
     Memo_Observac_Variable->installEventFilter(this);
-    FilterTyping(Memo_Observac_Variable);
-    FilterTyping(Edit_TeclaRapidaVar);
+    // The explanation is one field of the variable's record, its lines "$"-separated.
+    FilterTyping(Memo_Observac_Variable, Separators(QStringLiteral(";&#$")));
+    OnTextEdited(Memo_Observac_Variable, [this] { Memo_Observac_VariableKeyUp(); });
+    FilterTyping(Edit_TeclaRapidaVar,
+                 TextRule([](QChar c) { return !kHotKeyRefused.contains(c); }, kHotKeySeparators), 1);
+    OnTextEdited(Edit_TeclaRapidaVar, [this] { Edit_TeclaRapidaVarKeyUp(); });
 }
 
 TrcTreeView *TForm_Lumo::VariableTree(int g) const
@@ -186,10 +184,6 @@ bool TForm_Lumo::TaggingFilter(QObject *watched, QEvent *event)
             ModalBoxOpen = 1;
         else if (type == QEvent::FocusOut)
             ModalBoxOpen = 0;
-        else if (type == QEvent::KeyRelease)
-            Memo_Observac_VariableKeyUp();
-        else if (type == QEvent::KeyPress && IsExplanationSeparator(static_cast<QKeyEvent *>(event)->text()))
-            return true;
         return false;
     }
     for (int g = 0; g < 5; ++g) {
@@ -711,10 +705,7 @@ void TForm_Lumo::Memo_Observac_VariableKeyUp()
 {
     if (!Form_Datos)
         return;
-    // Pasted separators go too, so the explanation cannot split its record.
-    QString text = Memo_Observac_Variable->toPlainText();
-    text.remove(QRegularExpression(QStringLiteral("[;&#$]")));
     TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
-    variables.SetCell(9, variables.CurrentRow(), MemoToDollarText(text));
+    variables.SetCell(9, variables.CurrentRow(), MemoToDollarText(Memo_Observac_Variable->toPlainText()));
     MarkMatchChanged();
 }

@@ -611,6 +611,8 @@ void TForm_ComenTec::showEvent(QShowEvent *event)
     try {
         for (QFrame *p : {Panel_Categorias, Panel_ComentariosT})
             p->setStyleSheet(QStringLiteral("QFrame#%1{background:white; border:1px solid #c8c8c8;}").arg(p->objectName()));
+        // The text is composed for the target, and takes what it takes.
+        FilterTypingAs(Memo_ComentariosTecnicos, InsertTargetMemo);
         if (InsertTargetMemo)
             Memo_ComentariosTecnicos->setPlainText(InsertTargetMemo->toPlainText());
         else if (InsertTargetRichEdit)

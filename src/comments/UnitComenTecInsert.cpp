@@ -28,15 +28,6 @@
 #include <QTextEdit>
 
 namespace {
-// ";" and "$" split the fields of the analysis record the text may be
-// stored in, and the event-comment memo refuses them: they never reach it.
-QString WithoutFieldSeparators(QString text)
-{
-    text.remove(u';');
-    text.remove(u'$');
-    return text;
-}
-
 bool IsEnter(const QKeyEvent *key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -174,13 +165,12 @@ void TForm_ComenTec::DeliverInsertedText()
     QString text = Memo_ComentariosTecnicos->toPlainText();
     if (text.endsWith(u'\n'))
         text.chop(1);
-    text = WithoutFieldSeparators(text);
 
     if (InsertTargetMemo) {
         InsertTargetMemo->setPlainText(text);
         TForm_Lumo *lumo = Form_Lumo.Existing();
         if (lumo && lumo->isVisible() && Form_Datos) {
-            const QString field = MemoToDollarText(WithoutFieldSeparators(lumo->Memo_ComentarioEvento->toPlainText()));
+            const QString field = MemoToDollarText(lumo->Memo_ComentarioEvento->toPlainText());
             if (const RichTreeNode *node = lumo->TreeView_Eventos->Selected()) {
                 if (node->Level() > 0) {
                     TextTable &events = lumo->HyperGrid_Eventos;

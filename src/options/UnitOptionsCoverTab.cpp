@@ -115,8 +115,13 @@ void TForm_Options::BuildOverlayTabsEditing()
     OnPress(Btn_FondoLetraPortada1, [this](Qt::MouseButton b) { Btn_FondoLetraPortadaMouseDown(1, b); });
     OnPress(Btn_FondoLetraPortada2, [this](Qt::MouseButton b) { Btn_FondoLetraPortadaMouseDown(2, b); });
     connect(Btn_MoveToPortada, &QToolButton::clicked, this, &TForm_Options::Btn_MoveToPortadaClick);
-    OnEvent(Panel_Op_Portada, QEvent::MouseButtonPress, [this](QEvent *) {
-        // A click beside the texts puts the caret after the title.
+    OnEvent(Panel_Op_Portada, QEvent::MouseButtonPress, [this](QEvent *e) {
+        // A click beside the texts puts the caret after the title. Only the
+        // left button's: the middle one pastes into the text it is pressed
+        // on (its press comes through a text box to the panel), which keeps
+        // the keyboard.
+        if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
+            return false;
         Edit_TextoPortada->setFocus();
         Edit_TextoPortada->moveCursor(QTextCursor::End);
         return false;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -99,6 +100,46 @@ QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const
         static_cast<QMessageBox::StandardButton>(MakeMessageBox(record, QApplication::activeWindow())->exec());
     // The session ended while the box was up: its loop ended with no choice.
     return unattended() ? UnattendedAnswer(buttons) : answer;
+}
+
+void ShowNotice(MsgIcon icon, const QString &text, const QString &title, QWidget *near)
+{
+    const MessageRecord record{icon, text, title, QMessageBox::Ok};
+    if (unattended()) {
+        unattended()(record);
+        return;
+    }
+    QApplication::beep();
+    if (responder()) {
+        responder()(record);
+        return;
+    }
+    QWidget *window = near ? near->window() : QApplication::activeWindow();
+    const QString name = QStringLiteral("Notice");
+    if (window)
+        for (QMessageBox *before : window->findChildren<QMessageBox *>(name, Qt::FindDirectChildrenOnly))
+            before->close();
+    QMessageBox *box = MakeMessageBox(record, window).release();
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    // Under the field when it fits there, else over it; on its screen.
+    if (near && near->isVisible()) {
+        box->adjustSize();
+        const QRect field(near->mapToGlobal(QPoint(0, 0)), near->size());
+        const QRect screen = near->screen() ? near->screen()->availableGeometry() : QRect();
+        QPoint at(field.left(), field.bottom() + 4);
+        if (screen.isValid()) {
+            if (at.y() + box->height() > screen.bottom())
+                at.setY(field.top() - 4 - box->height());
+            at.setX(qBound(screen.left(), at.x(), qMax(screen.left(), screen.right() - box->width())));
+            at.setY(qMax(screen.top(), at.y()));
+        }
+        box->move(at);
+    }
+    box->show();
 }
 
 void SetMessageResponder(MessageResponder r)

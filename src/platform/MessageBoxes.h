@@ -20,6 +20,13 @@ struct MessageRecord {
 QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const QString &title,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// A notice that leaves the keyboard where it is (a field's refusal of what
+// was typed into it): a beep, then a box beside `near` that neither takes
+// the focus nor blocks the window, so that typing goes on in the field while
+// it shows. Its button closes it, and so does the window's next notice.
+// Tests and unattended sessions get it as they get every box.
+void ShowNotice(MsgIcon icon, const QString &text, const QString &title, QWidget *near);
+
 // The box ShowMessage shows, before it is shown. A word too long for any line
 // (a long name) may break inside, so that the box keeps to the screen and
 // shows the whole text; what a user copies from it is the text as given.

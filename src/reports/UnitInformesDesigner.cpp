@@ -19,6 +19,7 @@
 #include "shell/MainWindowParts.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/Glyphs.h"
+#include "widgets/TextFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -349,6 +350,8 @@ void TForm_Informe1::BuildSlideDesigner()
     SG_Diapositiva->installEventFilter(this);
 
     Edit_TextObjeto->installEventFilter(this);
+    // The selected object's text follows the box as it changes.
+    OnTextEdited(Edit_TextObjeto, [this] { Edit_TextObjetoKeyUp(); });
     Panel2_DisenioDiapo->installEventFilter(this);
     Panel2_VideosInforme->installEventFilter(this);
     TV_Esquema->viewport()->installEventFilter(this);
@@ -371,8 +374,6 @@ bool TForm_Informe1::DesignerEvent(QObject *watched, QEvent *event)
             Edit_TextObjetoEnter();
         else if (type == QEvent::FocusOut)
             Edit_TextObjetoExit();
-        else if (type == QEvent::KeyRelease)
-            Edit_TextObjetoKeyUp();
         return false;
     }
     if (watched == TV_Esquema->viewport() && type == QEvent::MouseButtonDblClick) {

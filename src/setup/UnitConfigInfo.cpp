@@ -189,8 +189,11 @@ void TFormConfig::BuildInfoPage()
     connect(Label_TextoOrganizacion, &ClickLabel::clicked, this, &TFormConfig::Label_TextoOrganizacionClick);
     OnFocusExit(EditAutor, [this](QWidget *) { EditAutorExit(); });
     OnFocusExit(EditOrganizacion, [this](QWidget *) { EditOrganizacionExit(); });
-    FilterTyping(EditAutor, IsDescriptionCharacter);
-    FilterTyping(EditOrganizacion, IsDescriptionCharacter);
+    FilterTyping(EditAutor, SeparatorsRefusedBy(IsDescriptionCharacter));
+    FilterTyping(EditOrganizacion, SeparatorsRefusedBy(IsDescriptionCharacter));
+    // The captions the match is written from follow the boxes as they change.
+    OnTextEdited(EditAutor, [this] { Label_TextAutor->setText(EditAutor->text()); });
+    OnTextEdited(EditOrganizacion, [this] { Label_TextoOrganizacion->setText(EditOrganizacion->text()); });
 
     // The team blocks with the score between them.
     BuildTeamBlock(1);
@@ -255,7 +258,8 @@ void TFormConfig::BuildInfoPage()
     EditLugarComp = MakeNamed<QLineEdit>(Panel_Lugar, "EditLugarComp");
     connect(Label_Lugar, &ClickLabel::clicked, this, &TFormConfig::Label_LugarClick);
     OnFocusExit(EditLugarComp, [this](QWidget *) { EditLugarCompExit(); });
-    FilterTyping(EditLugarComp, IsDescriptionCharacter);
+    FilterTyping(EditLugarComp, SeparatorsRefusedBy(IsDescriptionCharacter));
+    OnTextEdited(EditLugarComp, [this] { Label_Lugar->setText(EditLugarComp->text()); });
 
     // Observations down to the page's bottom.
     Panel_Observaciones = makeBlock(page, "Panel_Observaciones", "Panel2_Observaciones");
@@ -265,7 +269,7 @@ void TFormConfig::BuildInfoPage()
     OnFocusEnter(Memo_Observaciones_Compet, [this] { Memo_Observaciones_CompetEnter(); });
     OnFocusExit(Memo_Observaciones_Compet, [this](QWidget *) { Memo_Observaciones_CompetExit(); });
     OnEventDo(Panel_Observaciones, QEvent::Resize, [this] { Panel_ObservacionesResize(); });
-    FilterTyping(Memo_Observaciones_Compet, IsObservationCharacter);
+    FilterTyping(Memo_Observaciones_Compet, SeparatorsRefusedBy(IsObservationCharacter));
 
     // Sizes of the blocks; their tops come from the file block's state.
     Panel_EquipoLocal->resize(kWideBlock, kBlockHeight);
@@ -330,7 +334,7 @@ void TFormConfig::BuildTeamBlock(int side)
         w->setGeometry(224, kValueTop, 46, kValueHeight);
     shortEdit->setMaxLength(3);
     shortEdit->setToolTip(LangText[9790]);
-    FilterTyping(shortEdit, IsShortNameCharacter, 3);
+    FilterTyping(shortEdit, TextRule(IsShortNameCharacter, QStringLiteral("#;")), 3);
     // Upper case as typed.
     connect(shortEdit, &QLineEdit::textEdited, shortEdit, [shortEdit] {
         const QString text = shortEdit->text();

@@ -213,7 +213,7 @@ void TFormConfig::BuildTeamsPage()
         w->setGeometry(104, 46, 60, 26);
     EditNombreCortoEquipoAB->setMaxLength(3);
     EditNombreCortoEquipoAB->hide();
-    FilterTyping(EditNombreCortoEquipoAB, IsShortNameCharacter, 3);
+    FilterTyping(EditNombreCortoEquipoAB, TextRule(IsShortNameCharacter, QStringLiteral("#;")), 3);
     connect(Lab_NCorto_EquipoAB, &ClickLabel::clicked, this, &TFormConfig::Lab_NCorto_EquipoABClick);
     // Every key: the short name goes to the side's own fields too.
     connect(EditNombreCortoEquipoAB, &QLineEdit::textEdited, this, [this] {
@@ -272,7 +272,7 @@ void TFormConfig::BuildTeamsPage()
     MemoObsEquipoB = MakeNamed<QPlainTextEdit>(page, "MemoObsEquipoB");
     for (QPlainTextEdit *m : {MemoObsEquipoA, MemoObsEquipoB}) {
         m->setGeometry(kInfoLeft, 142, infoWidth, page->height() - 142 - 8);
-        FilterTyping(m, IsTeamNoteCharacter);
+        FilterTyping(m, SeparatorsRefusedBy(IsTeamNoteCharacter));
     }
     MemoObsEquipoB->hide();
     BuildLineupViews();

@@ -195,10 +195,10 @@ void TFormConfig::PlayerEditConnections()
     FilterTyping(EditDorsal, [](QChar c) { return c.isDigit(); });
     FilterTyping(EditEdad, IsDateCharacter);
     for (QLineEdit *e : {EditNombreCortoJug, EditNombre, EditApellidos})
-        FilterTyping(e, IsTeamNoteCharacter);
+        FilterTyping(e, SeparatorsRefusedBy(IsTeamNoteCharacter));
     for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
-        FilterTyping(combo, IsTeamNoteCharacter);
-    FilterTyping(Comentario_Jug, IsTeamNoteCharacter);
+        FilterTyping(combo, SeparatorsRefusedBy(IsTeamNoteCharacter));
+    FilterTyping(Comentario_Jug, SeparatorsRefusedBy(IsTeamNoteCharacter));
     // Digits and "," (one "," is kept below).
     for (QLineEdit *e : {EditAltura, EditPeso})
         FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });

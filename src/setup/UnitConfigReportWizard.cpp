@@ -172,7 +172,7 @@ void TFormConfig::BuildReportWizardPages()
     TreeView_Destinatario_IT->setRootIsDecorated(false);
     TreeView_Destinatario_IT->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A new rival's name: a folder, and a field of ";"-separated records.
-    FilterTyping(TreeView_Destinatario_IT, [](QChar c) { return c != u';'; });
+    FilterTyping(TreeView_Destinatario_IT, Separators(QStringLiteral(";")));
     connect(TreeView_Destinatario_IT, &QTreeWidget::currentItemChanged, this,
             [this] { TreeView_Destinatario_ITChange(); });
     connect(TreeView_Destinatario_IT, &QTreeWidget::itemChanged, this,

@@ -19,6 +19,7 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
 #include "app/ReadFaultText.h"
 
 #include <QApplication>
@@ -691,6 +692,8 @@ void TFormConfig::TeamBlockConnections()
             if (s.name->text().isEmpty())
                 OpenValueEditor(s.combo);
         });
+        // The caption the match is written from follows the box.
+        OnTextEdited(s.shortEdit, [s] { s.shortLabel->setText(s.shortEdit->text()); });
         OnFocusExit(s.shortEdit, [s](QWidget *) {
             s.shortLabel->setText(s.shortEdit->text());
             s.shortEdit->setVisible(s.shortEdit->text().isEmpty());

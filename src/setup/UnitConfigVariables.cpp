@@ -67,7 +67,6 @@ void KeepUpperCase(QLineEdit *edit)
         const int caret = edit->cursorPosition();
         edit->setText(text.toUpper());
         edit->setCursorPosition(caret);
-        emit edit->textEdited(edit->text());
     });
 }
 
@@ -174,13 +173,13 @@ void TFormConfig::BuildVariablesPage()
     Panel_Variables_GX = MakeCaption(Panel_GrupoVariables_No, "Panel_Variables_GX",
                                      LangText[121] + QStringLiteral(" (") + LangText[2118] + QStringLiteral(" 1)"));
     EditNombreGrupoN_Variables = MakeNamed<QLineEdit>(Panel_GrupoVariables_No, "EditNombreGrupoN_Variables");
-    FilterTyping(EditNombreGrupoN_Variables, Refusing(QStringLiteral("/\\:*?¿|<>$;#\"")));
+    FilterTyping(EditNombreGrupoN_Variables, TextRule(Refusing(QStringLiteral("/\\:*?¿|<>\"")), QStringLiteral("$;#")));
     connect(EditNombreGrupoN_Variables, &QLineEdit::textEdited, this, [this] {
         SetGroupName(CurrentGroup(), EditNombreGrupoN_Variables->text());
         MarkVariablesChanged();
     });
     MemoVariablesGrupo = MakeNamed<QPlainTextEdit>(Panel_GrupoVariables_No, "MemoVariablesGrupo");
-    FilterTyping(MemoVariablesGrupo, Refusing(QStringLiteral(";&#$")));
+    FilterTyping(MemoVariablesGrupo, Separators(kVariableSeparators));
     connect(MemoVariablesGrupo, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showingVariables)
             return;
@@ -213,7 +212,7 @@ void TFormConfig::BuildVariablesPage()
     Image_IconoVariable->setToolTip(LangText[9743]);
     EditVariableSeleccionada = MakeNamed<QLineEdit>(PanelVarSelecc, "EditVariableSeleccionada");
     EditVariableSeleccionada->setGeometry(44, 28, kSideWidth - 52, 24);
-    FilterTyping(EditVariableSeleccionada, Refusing(QStringLiteral(";:/\\*#|^$?¿!¡\"")), 30);
+    FilterTyping(EditVariableSeleccionada, TextRule(Refusing(QStringLiteral(":/\\*|^?¿!¡\"")), QStringLiteral(";#$")), 30);
     connect(EditVariableSeleccionada, &QLineEdit::textEdited, this, [this] {
         const QString text = EditVariableSeleccionada->text();
         RichTreeNode *node = CurrentGroupTree ? CurrentGroupTree->Selected() : nullptr;
@@ -235,7 +234,7 @@ void TFormConfig::BuildVariablesPage()
     EditNombreCortoVariable = MakeNamed<QLineEdit>(PanelVarSelecc, "EditNombreCortoVariable");
     EditNombreCortoVariable->setGeometry(codeCaption->x() + codeCaption->width() + 4, 59, 56, 22);
     EditNombreCortoVariable->setToolTip(LangText[9745]);
-    FilterTyping(EditNombreCortoVariable, Refusing(QStringLiteral(".:/\\*<>#|^?¿!¡;\"")), 4);
+    FilterTyping(EditNombreCortoVariable, TextRule(Refusing(QStringLiteral(".:/\\*<>|^?¿!¡\"")), QStringLiteral("#;")), 4);
     KeepUpperCase(EditNombreCortoVariable);
     connect(EditNombreCortoVariable, &QLineEdit::textEdited, this, [this] {
         const QString text = EditNombreCortoVariable->text();
@@ -253,9 +252,9 @@ void TFormConfig::BuildVariablesPage()
     QFont bold = Edit_TeclaRapidaVar->font();
     bold.setBold(true);
     Edit_TeclaRapidaVar->setFont(bold);
-    FilterTyping(Edit_TeclaRapidaVar, Refusing(QStringLiteral(".:/\\*<>#|^?¿!¡;()-\"")), 1);
+    FilterTyping(Edit_TeclaRapidaVar, TextRule(Refusing(kHotKeyRefused), kHotKeySeparators), 1);
     KeepUpperCase(Edit_TeclaRapidaVar);
-    OnEventDo(Edit_TeclaRapidaVar, QEvent::KeyRelease, [this] { Edit_TeclaRapidaVarKeyUp(); });
+    OnTextEdited(Edit_TeclaRapidaVar, [this] { Edit_TeclaRapidaVarKeyUp(); });
     Pnel_ColorIcono = MakeNamed<QFrame>(PanelVarSelecc, "Pnel_ColorIcono");
     Pnel_ColorIcono->setGeometry(Edit_TeclaRapidaVar->x() + Edit_TeclaRapidaVar->width() + 10, 62, 15, 15);
     Pnel_ColorIcono->setCursor(Qt::PointingHandCursor);
@@ -286,7 +285,7 @@ void TFormConfig::BuildVariablesPage()
     Label_SegDespues->setText(QStringLiteral("3"));
     Memo_Observac_Variable = MakeNamed<QPlainTextEdit>(PanelVarSelecc, "Memo_Observac_Variable");
     Memo_Observac_Variable->setToolTip(LangText[9753]);
-    FilterTyping(Memo_Observac_Variable, Refusing(QStringLiteral(";&#$")));
+    FilterTyping(Memo_Observac_Variable, Separators(kVariableSeparators));
     connect(Memo_Observac_Variable, &QPlainTextEdit::textChanged, this, [this] {
         const int row = VariableRow(CurrentGroupTree ? CurrentGroupTree->Selected() : nullptr);
         if (m_showingVariables || row < 0)

@@ -28,6 +28,12 @@ inline constexpr int kVariableGroups = 5;
 inline constexpr int kVariableGridRows = 2000;
 inline constexpr int kVariableMaxLevel = 15;
 inline const QString kVariablesSectionTag = QStringLiteral("#VARIABLES/CATEGORIAS#");
+// The characters that separate the fields of a variable's record (and the
+// lines of a description): none of its texts holds them.
+inline const QString kVariableSeparators = QStringLiteral(";&#$");
+// What a hot key may not be: two of those separators, and other signs.
+inline const QString kHotKeySeparators = QStringLiteral("#;");
+inline const QString kHotKeyRefused = QStringLiteral(".:/\\*<>|^?¿!¡()-\"");
 
 // A node of a group's tree: a variable with a grid row (Ref > 0), or a bare
 // node (a line whose icon was no number).

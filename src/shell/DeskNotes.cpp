@@ -113,7 +113,7 @@ QFrame *DeskNotes::CreateNotePanel(QFrame *tile, const QColor &colour, const QCo
     memo->setFont(font);
     const int headerBottom = image->height() / 7 + 10;
     memo->setGeometry(5, headerBottom, tile->width() - 10, tile->height() - 10 - headerBottom);
-    FilterTyping(memo, IsNoteCharacter);
+    FilterTyping(memo, SeparatorsRefusedBy(IsNoteCharacter));
     if (!text.isEmpty())
         memo->setPlainText(text);
     memo->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -37,7 +37,7 @@ const QColor kDefaultShade(0xE4, 0xE4, 0xE4);
 void TFormSujetos::CreateCompetitionControls()
 {
     // Names edited in place never hold ";" (it would split their record).
-    FilterTyping(TreeView_Competic, [](QChar c) { return c != u';'; });
+    FilterTyping(TreeView_Competic, Separators(QStringLiteral(";")));
     // A double click opens the editor too: after a refused name, the entry
     // is already selected, and a quick second click would only cancel the
     // slow one's editing.

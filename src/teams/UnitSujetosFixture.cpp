@@ -333,8 +333,7 @@ void TFormSujetos::InstallFixtureHandlers()
         OnFocusExit(side, [this, side](QWidget *) { SettleTeamName(side); });
     }
     Edit_Resultado->installEventFilter(this);
-    // A result is digits and "-" (other modes use the field for other texts).
-    FilterTyping(Edit_Resultado, [this](QChar c) { return Mode() > 0 || c.isDigit() || c == u'-'; });
+    // (What the field takes in each mode: the links page's filter.)
     OnFocusEnter(Edit_Resultado, [this] {
         if (Mode() == 0)
             ResetFieldColors();

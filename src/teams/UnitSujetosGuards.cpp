@@ -28,12 +28,13 @@ void TFormSujetos::InstallFieldGuards()
 {
     // Home and away names become fields of ";"-separated records and rival
     // folders; at sign-in the boxes are pick-only.
-    const QString refused = QString::fromUtf8("#$%&/()!*\u00e7^:;\u00a1?\u00bf\"");
+    const QString refused = QString::fromUtf8("%/()!*\u00e7^:\u00a1?\u00bf\"");
     for (QComboBox *side : {FCB_ELocal, FCB_EVisitante})
-        FilterTyping(side, [this, refused](QChar c) { return Mode() != 1 && !refused.contains(c); });
+        FilterTyping(side, TextRule([this, refused](QChar c) { return Mode() != 1 && !refused.contains(c); },
+                                    [this](QChar c) { return Mode() != 1 && QStringLiteral("#$&;").contains(c); }));
     // Observations and pitch are "$"-fields; the fixture's also a field of its record.
     for (QPlainTextEdit *memo : {MemoGrupoSujetos, Memo_CampoJuego})
-        FilterTyping(memo, [this](QChar c) { return c != u'$' && (Mode() != 0 || c != u';'); });
+        FilterTyping(memo, TextRule(AnyCharacter, [this](QChar c) { return c == u'$' || (Mode() == 0 && c == u';'); }));
     for (QWidget *w : {static_cast<QWidget *>(FCB_Equipo), static_cast<QWidget *>(FCB_Temporada),
                        static_cast<QWidget *>(Edit_Password), static_cast<QWidget *>(BitBtnAceptarS),
                        static_cast<QWidget *>(BitBtnAyudaS), static_cast<QWidget *>(BtnNuevoEquipoTemp),

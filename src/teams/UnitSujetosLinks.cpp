@@ -90,14 +90,23 @@ void TFormSujetos::CreateLinkControls()
 
     connect(Edit_URL, &QLineEdit::textChanged, this, &TFormSujetos::Edit_URLChange);
     // Typed or pasted, nothing that breaks a record or the address.
-    FilterTyping(Edit_URL, [this](QChar c) {
-        const int mode = Mode();
-        if (mode == 6)
-            return !kPathRefused.contains(c);
-        return mode < 4 || mode > 5 || !kWebRefused.contains(c);
-    });
-    FilterTyping(Edit_Resultado, [this](QChar c) { return (Mode() != 5 && Mode() != 6) || c != u';'; });
-    FilterTyping(Edit_LinkDescripcion, [](QChar c) { return c != u';'; });
+    // The address of a team (modes 2 and 3, a tagged line of its file) or of
+    // a link (modes 4 to 6, where ";" separates the fields of its record).
+    FilterTyping(Edit_URL, TextRule(
+                               [this](QChar c) {
+                                   const int mode = Mode();
+                                   if (mode == 6)
+                                       return !kPathRefused.contains(c);
+                                   if (mode >= 2 && mode <= 5)
+                                       return !kWebRefused.contains(c) || (c == u';' && mode < 4);
+                                   return true;
+                               },
+                               [this](QChar c) { return Mode() >= 4 && Mode() <= 6 && c == u';'; }));
+    // A fixture's result is digits and "-"; a link's name is a field of its record.
+    FilterTyping(Edit_Resultado,
+                 TextRule([this](QChar c) { return Mode() > 0 || c.isDigit() || c == u'-'; },
+                          [this](QChar c) { return (Mode() == 5 || Mode() == 6) && c == u';'; }));
+    FilterTyping(Edit_LinkDescripcion, Separators(QStringLiteral(";")));
     OnEvent(Edit_URL, QEvent::KeyPress, [this](QEvent *e) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (Mode() != 4 || (key != Qt::Key_Return && key != Qt::Key_Enter))

@@ -113,6 +113,13 @@ void TFormSujetos::CreateTeamDataControls()
         Edit_NCorto->setText(Edit_NCorto->text().toUpper());
         Edit_NCorto->setCursorPosition(at);
     });
+    // The team's short name follows the box as it changes (in upper case).
+    OnTextEdited(Edit_NCorto, [this] {
+        if (EditedTeamRow() < 1)
+            return;
+        Label_NCorto->setText(Edit_NCorto->text());
+        MarkTeamModified(TableStore::TeamShortName, Edit_NCorto->text());
+    });
     for (QWidget *w : {static_cast<QWidget *>(MiniPanel_NCorto), static_cast<QWidget *>(Label_NCorto)})
         w->installEventFilter(this);
     OnFocusEnter(Edit_NCorto, [this] { ResetFieldColors(); });
@@ -129,14 +136,19 @@ void TFormSujetos::CreateTeamDataControls()
     connect(Btn_Selec_Link, &QToolButton::clicked, this, &TFormSujetos::Btn_Selec_LinkClick);
     Panel_Web->installEventFilter(this);
     Edit_URL->installEventFilter(this);
-    // Characters an address of these pages may not hold.
-    const QString refused = QString::fromUtf8("#$%&()!*\u00e7^\u00f1\"");
-    FilterTyping(Edit_URL, [this, refused](QChar c) { return Mode() < 2 || Mode() > 4 || !refused.contains(c); });
+    // (What the address may hold: the links page's filter, one for every mode.)
     OnFocusEnter(Edit_URL, [this] {
         if (Mode() == 3 && EditedTeamRow() < 1)
             TreeView_Competic->setFocus();
     });
     OnFocusExit(Edit_URL, [this](QWidget *) { Edit_URLExit(); });
+    // The team's address follows the box as it changes.
+    OnTextEdited(Edit_URL, [this] {
+        if ((Mode() != 2 && Mode() != 3) || EditedTeamRow() < 1)
+            return;
+        Label_Edit_URL->setText(Edit_URL->text().trimmed());
+        MarkTeamModified(TableStore::TeamWeb, Label_Edit_URL->text());
+    });
 
     // The list of rivals or competition types.
     connect(TreeView_Competic, &QTreeWidget::currentItemChanged, this, [this] { TreeView_CompeticChange(); });
@@ -146,8 +158,14 @@ void TFormSujetos::CreateTeamDataControls()
     for (QLabel *crest : {Img_EscudoEA, Img_EscudoEB})
         crest->installEventFilter(this);
 
-    // Pitch and observations: the rival page writes them on leaving.
+    // Pitch and observations: the rival page keeps them as they change (the
+    // own team's are read from the memos when its file is written).
     for (QPlainTextEdit *memo : {Memo_CampoJuego, MemoGrupoSujetos}) {
+        OnTextEdited(memo, [this, memo] {
+            if (Mode() == 3 && EditedTeamRow() >= 1)
+                MarkTeamModified(memo == Memo_CampoJuego ? TableStore::TeamPitch : TableStore::TeamNotes,
+                                 MemoToDollarText(memo));
+        });
         memo->installEventFilter(this);
         OnFocusEnter(memo, [this, memo] {
             const int mode = Mode();
@@ -165,9 +183,6 @@ void TFormSujetos::CreateTeamDataControls()
             if (mode != 2 && mode != 3)
                 return;
             memo->setStyleSheet(QString());
-            if (mode == 3 && EditedTeamRow() >= 1)
-                MarkTeamModified(memo == Memo_CampoJuego ? TableStore::TeamPitch : TableStore::TeamNotes,
-                                 MemoToDollarText(memo));
         });
     }
 }
@@ -491,14 +506,6 @@ bool TFormSujetos::TeamDataEvent(QObject *watched, QEvent *e)
         if (key == Qt::Key_Escape) {
             Panel_ElegirIconoEquipo->hide();
             return true;
-        }
-    } else if (type == QEvent::KeyRelease && mode == 3 && EditedTeamRow() >= 1) {
-        if (watched == Edit_URL) {
-            // The rival's address follows every key.
-            Label_Edit_URL->setText(Edit_URL->text());
-            HG_Equipos.SetCell(TableStore::TeamWeb, EditedTeamRow(), Edit_URL->text());
-        } else if (watched == Memo_CampoJuego || watched == MemoGrupoSujetos) {
-            MarkTeamModified();
         }
     }
     return false;

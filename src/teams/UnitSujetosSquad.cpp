@@ -206,14 +206,14 @@ void TFormSujetos::CreateSquadControls()
 
     // What each field takes, typed or pasted: the squad record's separator
     // never reaches a value.
-    FilterTyping(Edit_Jug_Seleccionado, IsSportingNameCharacter, 25);
+    FilterTyping(Edit_Jug_Seleccionado, TextRule(IsSportingNameCharacter, QStringLiteral(";#$")), 25);
     FilterTyping(EditDorsal, [](QChar c) { return c.isDigit(); }, 2);
-    FilterTyping(EditNombre, IsNotSemicolon);
-    FilterTyping(EditApellidos, IsNotSemicolon);
+    FilterTyping(EditNombre, SeparatorsRefusedBy(IsNotSemicolon));
+    FilterTyping(EditApellidos, SeparatorsRefusedBy(IsNotSemicolon));
     FilterTyping(EditEdad, [](QChar c) { return c.isDigit() || c == u'/'; }, 10);
     for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
-        FilterTyping(combo, IsNotSemicolon);
-    FilterTyping(MemoObservaciones, IsObservationsCharacter);
+        FilterTyping(combo, SeparatorsRefusedBy(IsNotSemicolon));
+    FilterTyping(MemoObservaciones, SeparatorsRefusedBy(IsObservationsCharacter));
     // Digits and "," (one "," is kept below).
     for (QLineEdit *e : {EditAltura, EditPeso})
         FilterTyping(e, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u','; });

@@ -16,173 +16,392 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <algorithm>
-#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
-// The characters the data files cannot hold, each once, in the order typed
-// (a character beyond the first 65536 stays whole).
-void NoteUnstorable(QStringList &refused, QStringView text, qsizetype i)
+// How many code units the character at `i` takes (2 for the two halves of
+// one beyond the first 65536).
+qsizetype CharacterLength(QStringView text, qsizetype i)
 {
-    const QChar c = text[i];
-    if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
-        return; // told with its first half
-    const QString whole = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
-                              ? text.mid(i, 2).toString()
-                              : QString(c);
-    if (!refused.contains(whole))
-        refused.append(whole);
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
-// The watch kept on each guarded editor: the refusals not told yet, told
-// together once the editor's handling of the key, paste or drop is over (for
-// a key, once it is released: what the window does on the key's release, such
-// as keeping the text, is done first). A box opened from inside the editor
-// would take the keyboard from an editor still at work: one opened in place
-// would be committed with half a name, closed and deleted under it. While the
-// box is up the editor's loss of the keyboard is held back from it and from
-// whoever ends an edit on it; it has the keyboard again after.
-class EditorGuard : public QObject
+// The events an entry into a field comes with: keys, an input method, the
+// mouse (the middle button pastes), a drop, the context menu (its paste).
+bool IsEntry(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The characters refused with the reason, each once, in the order entered.
+struct Refusals {
+    QStringList unstorable; // outside the files' code page
+    QStringList separators; // the field's file separates its data with them
+
+    bool Any() const { return !unstorable.isEmpty() || !separators.isEmpty(); }
+    static void Note(QStringList &list, const QString &c)
+    {
+        if (!list.contains(c))
+            list.append(c);
+    }
+    void Add(const Refusals &other)
+    {
+        for (const QString &c : other.unstorable)
+            Note(unstorable, c);
+        for (const QString &c : other.separators)
+            Note(separators, c);
+    }
+    QString Text() const
+    {
+        const auto named = [](const QStringList &list) {
+            QStringList names;
+            for (const QString &c : list)
+                names << VisibleCharacterName(c);
+            return names.join(u' ');
+        };
+        QStringList lines;
+        if (!unstorable.isEmpty())
+            lines << LangText[9953].arg(named(unstorable));
+        if (!separators.isEmpty())
+            lines << LangText[9956].arg(named(separators));
+        return lines.join(u'\n');
+    }
+};
+
+// What a field's rule keeps of `entered`: the characters its shape refuses
+// left out; those its file cannot hold noted in `told`.
+QString Screen(const TextRule &rule, QStringView entered, Refusals *told)
+{
+    QString kept;
+    kept.reserve(entered.size());
+    for (qsizetype i = 0; i < entered.size();) {
+        const qsizetype length = CharacterLength(entered, i);
+        const QString c = entered.mid(i, length).toString();
+        i += length;
+        const QChar first = c[0];
+        // A line break of a memo is written as CR LF, which every file holds.
+        const bool lineBreak = first == QChar::ParagraphSeparator || first == QChar::LineSeparator;
+        if (length == 1 && rule.separator(first))
+            Refusals::Note(told->separators, c);
+        else if (!rule.allowed(first))
+            continue; // the field's own shape: quietly
+        else if (length == 1 && (lineBreak || IsCp1252Character(first)))
+            kept += c;
+        else
+            Refusals::Note(told->unstorable, c);
+    }
+    return kept;
+}
+
+// The part of `now` that differs from `before`: from `from`, `oldLength`
+// characters of `before` became `newLength` of `now`.
+struct Change {
+    qsizetype from = 0, oldLength = 0, newLength = 0;
+};
+
+Change ChangeBetween(QStringView before, QStringView now)
+{
+    const qsizetype shorter = qMin(before.size(), now.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == now[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == now[now.size() - 1 - end])
+        ++end;
+    // Never between the two halves of one character.
+    if (start > 0 && now[start - 1].isHighSurrogate())
+        --start;
+    return {start, before.size() - start - end, now.size() - start - end};
+}
+
+// What came in, composed: an accent entered after its letter (a combining
+// mark) is one character with it. The change then reaches back to the letter.
+QString Entered(QStringView now, Change &change)
+{
+    if (change.newLength > 0 && change.from > 0 && now[change.from].isMark()) {
+        --change.from;
+        ++change.oldLength;
+        ++change.newLength;
+    }
+    return now.mid(change.from, change.newLength).toString().normalized(QString::NormalizationForm_C);
+}
+
+// The watch kept on each field: its rule, what it showed before the change
+// that comes, the refusals not told yet and who follows its edits.
+class FieldGuard : public QObject
 {
 public:
-    // The keys and the keyboard's comings and goings reach `editor` itself
-    // or through its focus proxy, when it has one (a combo box's line edit:
-    // the box).
-    EditorGuard(QWidget *editor, QWidget *dropArea)
-        : QObject(editor), m_text(editor), m_editor(editor->focusProxy() ? editor->focusProxy() : editor),
-          m_dropArea(dropArea)
+    // The notice is shown beside `anchor` (a combo box for its line edit).
+    explicit FieldGuard(QWidget *field)
+        : QObject(field), m_anchor(field->focusProxy() ? field->focusProxy() : field)
     {
-        for (QWidget *w : {m_text, m_editor, m_dropArea})
-            if (w)
-                w->installEventFilter(this);
+        if (auto *combo = qobject_cast<QComboBox *>(field->parentWidget());
+            combo && static_cast<QWidget *>(combo->lineEdit()) == field)
+            m_anchor = combo;
     }
-    ~EditorGuard() override
+    ~FieldGuard() override
     {
-        // The editor went before the box: what it refused is told all the same.
-        if (!m_refused.isEmpty() && !m_telling)
-            QTimer::singleShot(0, qApp, [refused = m_refused] { TellRefused(refused); });
+        // The field went before the notice (an editor of a list closed):
+        // what it refused is told all the same.
+        if (m_pending.Any())
+            QTimer::singleShot(0, qApp, [text = m_pending.Text()] { Tell(text, nullptr); });
     }
 
-    static EditorGuard *Of(QWidget *editor)
+    template <class Field>
+    static FieldGuard *Of(Field *field)
     {
-        for (QObject *child : editor->children())
-            if (auto *guard = dynamic_cast<EditorGuard *>(child))
+        for (QObject *child : field->children())
+            if (auto *guard = dynamic_cast<FieldGuard *>(child))
                 return guard;
         return nullptr;
     }
 
-    // Whether what enters the editor now is the user's: typed, pasted or
-    // dropped onto it, or entered otherwise while it has the keyboard.
-    bool UserEntering() const { return m_editor->hasFocus() || m_keyDown || m_entering; }
-
-    void Refused(const QStringList &refused)
+    void SetRule(TextRule rule, int maxLength)
     {
-        for (const QString &c : refused)
-            if (!m_refused.contains(c))
-                m_refused.append(c);
-        if (!m_keyDown)
-            TellSoon();
-        else // first to see the key's release, whoever else takes it
-            for (QWidget *w : {m_text, m_editor})
-                w->installEventFilter(this);
+        m_rule = std::move(rule);
+        if (!m_rule.allowed)
+            m_rule.allowed = AnyCharacter;
+        if (!m_rule.separator)
+            m_rule.separator = NoCharacter;
+        m_maxLength = maxLength;
+        m_filtering = true;
+    }
+    virtual void AddFollower(std::function<void()> edited) { m_followers.push_back(std::move(edited)); }
+
+protected:
+    // The user changed the text from `before` to what the field now shows:
+    // the filter first, then the followers.
+    void UserChanged(const QString &before, const QString &after)
+    {
+        if (after == before)
+            return;
+        for (const auto &follow : m_followers)
+            follow();
+    }
+
+    void Refused(const Refusals &told)
+    {
+        m_pending.Add(told);
+        if (m_tellQueued)
+            return;
+        m_tellQueued = true;
+        // Once the key, paste or drop is over.
+        QTimer::singleShot(0, this, [this] {
+            m_tellQueued = false;
+            const QString text = std::exchange(m_pending, {}).Text();
+            if (!text.isEmpty())
+                Tell(text, m_anchor);
+        });
+    }
+
+public:
+    TextRule m_rule;
+    int m_maxLength = 0;
+    bool m_filtering = false;
+
+private:
+    static void Tell(const QString &text, QWidget *anchor)
+    {
+        ShowNotice(MsgIcon::Warning, text, LangText[1014], anchor);
+    }
+
+    QPointer<QWidget> m_anchor;
+    std::vector<std::function<void()>> m_followers;
+    Refusals m_pending;
+    bool m_tellQueued = false;
+};
+
+// A line edit: its user's edits come as textEdited, before textChanged.
+class LineGuard : public FieldGuard
+{
+public:
+    explicit LineGuard(QLineEdit *edit) : FieldGuard(edit), m_edit(edit), m_shown(edit->text())
+    {
+        // The text as the field shows it (a change made within the user's
+        // edit is followed by the edit's own, late, signal).
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_shown = m_edit->text(); });
+        connect(edit, &QLineEdit::textEdited, this, [this] { Edited(); });
+        edit->installEventFilter(this);
+    }
+
+    static LineGuard *For(QLineEdit *edit)
+    {
+        auto *guard = dynamic_cast<LineGuard *>(Of(edit));
+        return guard ? guard : new LineGuard(edit);
+    }
+
+    // After the edit's other handlers connected before it (one that puts the
+    // text in upper case), so that it finds the text as the field keeps it.
+    void AddFollower(std::function<void()> edited) override
+    {
+        connect(m_edit, &QLineEdit::textEdited, this, [this, edited = std::move(edited)] {
+            if (!m_refusedNow)
+                edited();
+        });
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // Caret and selection as each entry begins, for a refusal to put back.
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if ((watched == m_dropArea && type == QEvent::Drop) || (watched == m_editor && type == QEvent::InputMethod)) {
-            m_entering = true;
-            QTimer::singleShot(0, this, [this] { m_entering = false; });
+        if (IsEntry(event->type()))
+            m_before = {m_edit->text(), m_edit->cursorPosition(), m_edit->selectionStart(),
+                        int(m_edit->selectedText().size())};
+        return false;
+    }
+
+private:
+    void Edited()
+    {
+        m_refusedNow = false;
+        const QString before = m_shown;
+        const QString now = m_edit->text();
+        if (m_filtering) {
+            Change change = ChangeBetween(before, now);
+            Refusals told;
+            const QString kept = Screen(m_rule, Entered(now, change), &told);
+            if (told.Any()) {
+                // Refused whole: the field keeps what it showed.
+                m_edit->setText(before);
+                if (m_before.text != before)
+                    m_edit->setCursorPosition(int(change.from + change.oldLength));
+                else if (m_before.selectionStart >= 0) // the caret at its end, as it was
+                    m_edit->setSelection(m_before.cursor == m_before.selectionStart
+                                             ? m_before.selectionStart + m_before.selectionLength
+                                             : m_before.selectionStart,
+                                         m_before.cursor == m_before.selectionStart ? -m_before.selectionLength
+                                                                                    : m_before.selectionLength);
+                else
+                    m_edit->setCursorPosition(m_before.cursor);
+                m_refusedNow = true;
+                Refused(told);
+                return;
+            }
+            QString text = now;
+            text.replace(change.from, change.newLength, kept);
+            const qsizetype cursor = change.from + kept.size();
+            if (m_maxLength > 0 && text.size() > m_maxLength)
+                text.truncate(m_maxLength);
+            if (text != now) {
+                m_edit->setText(text);
+                m_edit->setCursorPosition(int(qMin(cursor, text.size())));
+            }
         }
-        if (watched != m_editor && watched != m_text)
-            return false;
-        switch (type) {
-        case QEvent::KeyPress:
-            // A key pressed again: the release of the one before went elsewhere.
-            if (m_keyDown && !m_refused.isEmpty())
-                TellSoon();
-            m_keyDown = true;
-            break;
-        case QEvent::KeyRelease:
-            m_keyDown = false;
-            if (!m_refused.isEmpty())
-                TellSoon();
-            break;
-        case QEvent::FocusOut:
-            if (m_telling)
-                return true;
-            // Left with the key still down: its release comes elsewhere.
-            m_keyDown = false;
-            if (!m_refused.isEmpty())
-                TellSoon();
-            break;
-        default:
-            break;
+    }
+
+    QLineEdit *m_edit;
+    QString m_shown;
+    struct {
+        QString text;
+        int cursor = 0, selectionStart = -1, selectionLength = 0;
+    } m_before;
+    bool m_refusedNow = false; // the edit under way was refused whole
+};
+
+// A memo: every change of its document, the user's told apart from the
+// program's by the undo history (a text the program sets, or clears, is
+// put in with the history off; whatever the user enters is recorded).
+class DocumentGuard : public FieldGuard
+{
+public:
+    template <class Memo>
+    explicit DocumentGuard(Memo *memo)
+        : FieldGuard(memo), m_doc(memo->document()), m_shown(m_doc->toRawText()),
+          m_caret([memo] { return memo->textCursor(); }),
+          m_setCaret([memo](const QTextCursor &c) { memo->setTextCursor(c); })
+    {
+        connect(m_doc, &QTextDocument::contentsChange, this, [this] { Changed(); });
+        memo->installEventFilter(this);
+        memo->viewport()->installEventFilter(this);
+    }
+
+    template <class Memo>
+    static DocumentGuard *For(Memo *memo)
+    {
+        auto *guard = dynamic_cast<DocumentGuard *>(Of(memo));
+        return guard ? guard : new DocumentGuard(memo);
+    }
+
+protected:
+    // Caret and selection as each entry begins, for a refusal to put back.
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (IsEntry(event->type())) {
+            const QTextCursor caret = m_caret();
+            m_before = {m_shown, caret.anchor(), caret.position()};
         }
         return false;
     }
 
 private:
-    static void TellRefused(const QStringList &refused)
+    void Changed()
     {
-        ShowMessage(MsgIcon::Warning, LangText[9953].arg(refused.join(u' ')), LangText[1014]);
+        if (m_busy)
+            return;
+        const QString before = m_shown;
+        const bool user = m_doc->isUndoRedoEnabled();
+        const QString now = m_doc->toRawText();
+        if (m_filtering) {
+            Change change = ChangeBetween(before, now);
+            Refusals told;
+            QString replacement = Screen(m_rule, Entered(now, change), &told);
+            if (told.Any() && user)
+                replacement = before.mid(change.from, change.oldLength); // refused whole
+            if (replacement != QStringView(now).mid(change.from, change.newLength)) {
+                m_busy = true;
+                QTextCursor cursor(m_doc);
+                // One step of the undo history with the entry it mends.
+                if (user)
+                    cursor.joinPreviousEditBlock();
+                cursor.setPosition(int(change.from));
+                cursor.setPosition(int(change.from + change.newLength), QTextCursor::KeepAnchor);
+                cursor.insertText(replacement);
+                if (user)
+                    cursor.endEditBlock();
+                m_busy = false;
+            }
+            if (told.Any() && user) {
+                if (m_before.text == before && m_doc->toRawText() == before) {
+                    QTextCursor caret(m_doc);
+                    caret.setPosition(m_before.anchor);
+                    caret.setPosition(m_before.position, QTextCursor::KeepAnchor);
+                    m_setCaret(caret);
+                }
+                Refused(told);
+            }
+        }
+        m_shown = m_doc->toRawText();
+        if (user)
+            UserChanged(before, m_shown);
     }
 
-    void TellSoon()
-    {
-        if (m_tellQueued || m_telling)
-            return;
-        m_tellQueued = true;
-        QTimer::singleShot(0, qApp, [guard = QPointer<EditorGuard>(this)] { Tell(guard); });
-    }
-
-    static void Tell(QPointer<EditorGuard> guard)
-    {
-        if (!guard)
-            return; // told as its editor went
-        guard->m_tellQueued = false;
-        if (guard->m_refused.isEmpty())
-            return;
-        const QStringList refused = std::exchange(guard->m_refused, {});
-        QPointer<QWidget> editor = guard->m_editor;
-        guard->m_telling = true;
-        // First of the editor's filters, before a list's that ends the edit.
-        for (QWidget *w : {guard->m_text, guard->m_editor})
-            w->installEventFilter(guard);
-        TellRefused(refused);
-        if (!guard)
-            return;
-        guard->m_telling = false;
-        guard->m_keyDown = false; // a key pressed for the box was released there
-        if (editor)
-            editor->setFocus();
-    }
-
-    QWidget *m_text;
-    QWidget *m_editor;
-    QWidget *m_dropArea;
-    QStringList m_refused;
-    bool m_keyDown = false;
-    bool m_entering = false;
-    bool m_tellQueued = false;
-    bool m_telling = false;
+    QTextDocument *m_doc;
+    QString m_shown;
+    std::function<QTextCursor()> m_caret;
+    std::function<void(const QTextCursor &)> m_setCaret;
+    struct {
+        QString text;
+        int anchor = 0, position = 0;
+    } m_before;
+    bool m_busy = false;
 };
-
-EditorGuard *GuardEditor(QWidget *editor, QWidget *dropArea = nullptr)
-{
-    SetTextGuard(editor, TextGuard::DataFile);
-    if (EditorGuard *guard = EditorGuard::Of(editor))
-        return guard;
-    return new EditorGuard(editor, dropArea);
-}
 
 // Each editor a list opens in place, guarded as it is first shown.
 class InPlaceGuard : public QObject
 {
 public:
-    InPlaceGuard(QAbstractItemView *view, CharacterRule allowed) : QObject(view), m_allowed(std::move(allowed))
+    InPlaceGuard(QAbstractItemView *view, TextRule rule) : QObject(view), m_rule(std::move(rule))
     {
         view->viewport()->installEventFilter(this);
     }
@@ -198,58 +417,19 @@ protected:
             return false;
         editor->setProperty("inPlaceGuarded", true);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            FilterTyping(line, m_allowed);
+            FilterTyping(line, m_rule);
         else if (auto *combo = qobject_cast<QComboBox *>(editor))
-            FilterTyping(combo, m_allowed);
+            FilterTyping(combo, m_rule);
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
-            FilterTyping(memo, m_allowed);
+            FilterTyping(memo, m_rule);
         else if (auto *rich = qobject_cast<QTextEdit *>(editor))
-            FilterTyping(rich, m_allowed);
+            FilterTyping(rich, m_rule);
         return false;
     }
 
 private:
-    CharacterRule m_allowed;
+    TextRule m_rule;
 };
-
-void FilterDocument(QWidget *memo, QTextDocument *doc, QWidget *viewport, CharacterRule allowed)
-{
-    if (!allowed)
-        allowed = AnyCharacter;
-    EditorGuard *guard = GuardEditor(memo, viewport);
-    auto busy = std::make_shared<bool>(false);
-    QObject::connect(doc, &QTextDocument::contentsChange, memo, [guard, doc, allowed, busy](int from, int, int added) {
-        if (*busy || added <= 0)
-            return;
-        *busy = true;
-        // The document's last character is its own end mark, never typed.
-        const int end = qMin(from + added, doc->characterCount() - 1);
-        QString entered;
-        for (int i = from; i < end; ++i)
-            entered += doc->characterAt(i);
-        QStringList refused;
-        QTextCursor cursor(doc);
-        for (int i = end - 1; i >= from; --i) {
-            const QChar c = doc->characterAt(i);
-            // A line break is written as CR LF, which every file holds.
-            const bool storable = c == QChar::ParagraphSeparator || c == QChar::LineSeparator || IsCp1252Character(c);
-            if (allowed(c) && storable)
-                continue;
-            if (allowed(c))
-                NoteUnstorable(refused, entered, i - from);
-            cursor.setPosition(i);
-            cursor.setPosition(i + 1, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-        *busy = false;
-        // Told only of what the user entered (found from the end: told in
-        // the order typed).
-        if (!refused.isEmpty() && guard->UserEntering()) {
-            std::reverse(refused.begin(), refused.end());
-            guard->Refused(refused);
-        }
-    });
-}
 } // namespace
 
 bool AnyCharacter(QChar)
@@ -257,67 +437,123 @@ bool AnyCharacter(QChar)
     return true;
 }
 
-void FilterTyping(QLineEdit *edit, CharacterRule allowed, int maxLength)
+bool NoCharacter(QChar)
+{
+    return false;
+}
+
+TextRule Separators(const QString &separators)
+{
+    return TextRule(AnyCharacter, separators);
+}
+
+TextRule SeparatorsRefusedBy(CharacterRule takes)
+{
+    return TextRule(AnyCharacter, [takes = std::move(takes)](QChar c) { return !takes(c); });
+}
+
+QString VisibleCharacterName(const QString &character)
+{
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                                : char32_t(character.isEmpty() ? 0 : character[0].unicode());
+    switch (QChar::category(code)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        return character;
+    default:
+        // Spaces, marks on their own, format and control characters.
+        return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    }
+}
+
+void FilterTyping(QLineEdit *edit, TextRule rule, int maxLength)
 {
     if (!edit)
         return;
-    if (!allowed)
-        allowed = AnyCharacter;
-    EditorGuard *guard = GuardEditor(edit);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, guard, allowed, maxLength] {
-        // As it stands now: another handler of the same edit may have changed it.
-        const QString text = edit->text();
-        const int cursor = edit->cursorPosition();
-        QString kept;
-        QStringList refused;
-        kept.reserve(text.size());
-        int keptCursor = 0;
-        for (int i = 0; i < text.size(); ++i) {
-            if (!allowed(text[i]))
-                continue;
-            if (!IsCp1252Character(text[i])) {
-                NoteUnstorable(refused, text, i);
-                continue;
-            }
-            kept += text[i];
-            if (i < cursor)
-                ++keptCursor;
-        }
-        if (maxLength > 0 && kept.size() > maxLength)
-            kept.truncate(maxLength);
-        if (kept != text) {
-            edit->setText(kept);
-            edit->setCursorPosition(qMin(keptCursor, int(kept.size())));
-        }
-        if (!refused.isEmpty())
-            guard->Refused(refused);
-    });
+    SetTextGuard(edit, TextGuard::DataFile);
+    LineGuard::For(edit)->SetRule(std::move(rule), maxLength);
 }
 
-void FilterTyping(QComboBox *combo, CharacterRule allowed, int maxLength)
+void FilterTyping(QComboBox *combo, TextRule rule, int maxLength)
 {
     if (!combo || !combo->lineEdit())
         return;
     SetTextGuard(combo, TextGuard::DataFile);
-    FilterTyping(combo->lineEdit(), std::move(allowed), maxLength);
+    FilterTyping(combo->lineEdit(), std::move(rule), maxLength);
 }
 
-void FilterTyping(QPlainTextEdit *memo, CharacterRule allowed)
+void FilterTyping(QPlainTextEdit *memo, TextRule rule)
 {
-    if (memo)
-        FilterDocument(memo, memo->document(), memo->viewport(), std::move(allowed));
+    if (!memo)
+        return;
+    SetTextGuard(memo, TextGuard::DataFile);
+    DocumentGuard::For(memo)->SetRule(std::move(rule), 0);
 }
 
-void FilterTyping(QTextEdit *memo, CharacterRule allowed)
+void FilterTyping(QTextEdit *memo, TextRule rule)
 {
-    if (memo)
-        FilterDocument(memo, memo->document(), memo->viewport(), std::move(allowed));
+    if (!memo)
+        return;
+    SetTextGuard(memo, TextGuard::DataFile);
+    DocumentGuard::For(memo)->SetRule(std::move(rule), 0);
 }
 
-void FilterTyping(QAbstractItemView *view, CharacterRule allowed)
+void FilterTypingAs(QTextEdit *memo, QWidget *field)
+{
+    const FieldGuard *own = field ? FieldGuard::Of(field) : nullptr;
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && !own)
+        own = FieldGuard::Of(combo->lineEdit());
+    if (own && own->m_filtering)
+        FilterTyping(memo, own->m_rule);
+    else
+        FilterTyping(memo);
+}
+
+void FilterTyping(QAbstractItemView *view, TextRule rule)
 {
     if (!view)
         return;
     SetTextGuard(view, TextGuard::DataFile);
-    new InPlaceGuard(view, allowed ? std::move(allowed) : CharacterRule(AnyCharacter));
+    new InPlaceGuard(view, std::move(rule));
+}
+
+void OnTextEdited(QLineEdit *edit, std::function<void()> edited)
+{
+    if (edit && edited)
+        LineGuard::For(edit)->AddFollower(std::move(edited));
+}
+
+void OnTextEdited(QComboBox *combo, std::function<void()> edited)
+{
+    if (combo)
+        OnTextEdited(combo->lineEdit(), std::move(edited));
+}
+
+void OnTextEdited(QPlainTextEdit *memo, std::function<void()> edited)
+{
+    if (memo && edited)
+        DocumentGuard::For(memo)->AddFollower(std::move(edited));
+}
+
+void OnTextEdited(QTextEdit *memo, std::function<void()> edited)
+{
+    if (memo && edited)
+        DocumentGuard::For(memo)->AddFollower(std::move(edited));
 }

@@ -2,8 +2,11 @@
 #include "platform/TextGuard.h"
 
 #include <QChar>
+#include <QString>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 class QAbstractItemView;
 class QComboBox;
@@ -13,33 +16,86 @@ class QTextEdit;
 class QWidget;
 
 // Character filters of the input fields: the one way every editor whose text
-// goes into a data file takes text. What the user types, pastes or drops is
-// kept only for the characters `allowed` accepts (the others are dropped, the
-// caret staying where the kept text puts it), so a separator of the record a
-// field is written into never reaches it by either way.
-// Every filter also keeps out what the data files cannot hold (their code
-// page, CP1252, would store '?' instead): such a character is refused with
-// the reason, a message that names it, so that no text is ever stored other
-// than as it was typed. The message comes once the editor's own handling of
-// the key, paste or drop is over; an editor opened in place in a list is
-// neither committed nor closed by it, and is handed the keyboard back after.
-// The field's own refusals stay quiet.
+// goes into a data file takes text, whatever way it comes in: typed, pasted
+// (Ctrl+V, Shift+Insert, the middle button, the context menu), dropped, or
+// given by an input method.
+//
+// The text that comes in is composed first (NFC): an accent entered as a
+// letter and a combining mark is the one accented letter the files hold.
+// Then two kinds of refusal:
+// - what the field's file cannot hold there: a character outside the files'
+//   code page (CP1252, which would store '?'), or one of the field's
+//   `separators` (the characters its file separates what it holds with, such
+//   as the fields of a record). What the user enters with such a character
+//   in it is refused whole: the field keeps what it showed before, and a
+//   notice names the characters (an invisible one by its code) and why. The
+//   notice leaves the keyboard in the field, so typing goes on there;
+// - the field's own shape (`allowed`: the digits of a number, the letters of
+//   a date): any other character is left out quietly, as a key the field
+//   does not take.
+// Text the program puts in a field is never refused; what the files cannot
+// hold is left out of it.
 using CharacterRule = std::function<bool(QChar)>;
 
 // Any character the data files can hold (a field with no refusals of its own).
 bool AnyCharacter(QChar c);
 
+// What a field takes (see above): `allowed` its shape, `separator` the
+// characters its file separates what it holds with.
+bool NoCharacter(QChar c);
+struct TextRule {
+    CharacterRule allowed = AnyCharacter;
+    CharacterRule separator = NoCharacter;
+
+    TextRule() = default;
+    template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
+    TextRule(Rule rule) // NOLINT: a character rule is a text rule
+        : allowed(std::move(rule))
+    {
+    }
+    template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
+    TextRule(Rule rule, CharacterRule separatorRule) : allowed(std::move(rule)), separator(std::move(separatorRule))
+    {
+    }
+    template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
+    TextRule(Rule rule, const QString &separators)
+        : allowed(std::move(rule)), separator([separators](QChar c) { return separators.contains(c); })
+    {
+    }
+};
+
+// A field that takes any character its file can hold but `separators`.
+TextRule Separators(const QString &separators);
+// The same for a field whose rule `takes` refuses only such separators.
+TextRule SeparatorsRefusedBy(CharacterRule takes);
+
 // A line edit: only the user's edits are filtered (a text the program sets,
 // such as an item picked from a list, stays whole). `maxLength` > 0 cuts a
 // longer edit there.
-void FilterTyping(QLineEdit *edit, CharacterRule allowed = AnyCharacter, int maxLength = 0);
+void FilterTyping(QLineEdit *edit, TextRule rule = {}, int maxLength = 0);
 // An editable combo box: its line edit, as above.
-void FilterTyping(QComboBox *combo, CharacterRule allowed = AnyCharacter, int maxLength = 0);
-// A memo: every text that enters it, typed, pasted, dropped or set (line
-// breaks are characters too: QChar::ParagraphSeparator); the reason is given
-// only for what the user entered.
-void FilterTyping(QPlainTextEdit *memo, CharacterRule allowed = AnyCharacter);
-void FilterTyping(QTextEdit *memo, CharacterRule allowed = AnyCharacter);
+void FilterTyping(QComboBox *combo, TextRule rule = {}, int maxLength = 0);
+// A memo (line breaks are characters too: QChar::ParagraphSeparator).
+void FilterTyping(QPlainTextEdit *memo, TextRule rule = {});
+void FilterTyping(QTextEdit *memo, TextRule rule = {});
+// A memo whose text is composed for `field`, to be handed to it whole: it
+// takes what that field takes.
+void FilterTypingAs(QTextEdit *memo, QWidget *field);
 // A list, tree or table whose captions are edited in place: every editor it
 // opens, as a line edit above.
-void FilterTyping(QAbstractItemView *view, CharacterRule allowed = AnyCharacter);
+void FilterTyping(QAbstractItemView *view, TextRule rule = {});
+
+// `edited` runs after each change the user makes to a field's text, however
+// it came in and once the filter above has had its say; never for a text the
+// program puts in the field. What a window keeps of a field follows it here,
+// not on a key or on leaving the field: so no way out of the field (another
+// row chosen, a button, the window closed, a box in between) leaves the kept
+// text behind what the field shows.
+void OnTextEdited(QLineEdit *edit, std::function<void()> edited);
+void OnTextEdited(QComboBox *combo, std::function<void()> edited);
+void OnTextEdited(QPlainTextEdit *memo, std::function<void()> edited);
+void OnTextEdited(QTextEdit *memo, std::function<void()> edited);
+
+// How the notice names a refused character: itself when it shows, else its
+// code ("U+200B"), so that a zero-width or other invisible one is seen.
+QString VisibleCharacterName(const QString &character);

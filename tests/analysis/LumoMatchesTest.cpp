@@ -449,6 +449,8 @@ TEST(LumoEventEditing, ColourAndAdjustedMarks)
     EXPECT_TRUE(w->HyperGrid_Eventos.Cell(EventCol::Adjusted, childRow).isEmpty());
 }
 
+// The record's separators are refused with the reason however they come:
+// typed, the key goes; pasted, the whole paste. Line breaks are not typed.
 TEST(LumoEventEditing, CommentsKeepNoSeparatorsAndNoLineBreaks)
 {
     TwoMatches t;
@@ -465,12 +467,20 @@ TEST(LumoEventEditing, CommentsKeepNoSeparatorsAndNoLineBreaks)
     QPlainTextEdit *memo = w->Memo_ComentarioEvento;
     memo->setFocus();
     EXPECT_EQ(w->ModalBoxOpen, 1);
+    ScriptedMessages boxes;
     QTest::keyClicks(memo, "bien;hecho$");
     QTest::keyClick(memo, Qt::Key_Return);
     QApplication::clipboard()->setText(" otra;vez$");
     QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);   // pasted
-    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Comment, row), "$bienhecho otravez$");
+    QApplication::clipboard()->setText(" otra vez");
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo->toPlainText(), "bienhecho otra vez");
+    EXPECT_EQ(w->HyperGrid_Eventos.Cell(EventCol::Comment, row), "$bienhecho otra vez$");
     EXPECT_EQ(memo->blockCount(), 1);
+    ASSERT_FALSE(boxes.asked.isEmpty());
+    for (const MessageRecord &r : boxes.asked)
+        EXPECT_EQ(r.text, LangText[9956].arg("; $"));
 
     // A match root's comment goes to its match row.
     Choose(w, items->TopLevel(0));

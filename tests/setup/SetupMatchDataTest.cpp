@@ -281,7 +281,10 @@ TEST_F(MatchData, EditingNeverRenamesTheFile)
     EXPECT_FALSE(w->EditLugarComp->isHidden());
 }
 
-TEST_F(MatchData, FieldsDropWhatTheyRefuseTypedOrPasted)
+// Typed, a refused key goes; pasted, what holds a separator of the match's
+// record is refused whole (the box keeps what it showed), while what only
+// misses a box's own shape loses those characters either way.
+TEST_F(MatchData, FieldsRefuseTypedOrPastedWhatTheRecordCannotHold)
 {
     // Leaving the home box with a new name asks to create the team: no.
     ScriptedMessages boxes(QMessageBox::Cancel);
@@ -294,14 +297,14 @@ TEST_F(MatchData, FieldsDropWhatTheyRefuseTypedOrPasted)
     const struct {
         QWidget *field;
         const char *name;
-        QString typed, kept;
+        QString typed, kept, pasted;
     } cases[] = {
-        {lineOf(w->FCB_ConfigELocal), "home", "Real; Ñu-1 #$%&/()\"!*ç^:¡?¿.", "Real Ñu-1 "},
-        {lineOf(w->EditCompeticion), "competition", "Copa $Sur;", "Copa Sur"},
-        {w->Edit_Marcador, "score", "2 : 1;-0$", "21-0"},
-        {w->EditFechaComp, "date", "03-04/2011;$", "0304/2011"},
-        {w->Memo_Observaciones_Compet, "observations", "Buen; partido $1#", "Buen partido 1#"},
-        {w->EditLugarComp, "place", "Campo; #1$", "Campo 1"},
+        {lineOf(w->FCB_ConfigELocal), "home", "Real; Ñu-1 #$%&/()\"!*ç^:¡?¿.", "Real Ñu-1 ", "Real Ñu-1 "},
+        {lineOf(w->EditCompeticion), "competition", "Copa $Sur;", "Copa Sur", "Copa Sur"},
+        {w->Edit_Marcador, "score", "2 : 1;-0$", "21-0", "21-0"},
+        {w->EditFechaComp, "date", "03-04/2011;$", "0304/2011", "0304/2011"},
+        {w->Memo_Observaciones_Compet, "observations", "Buen; partido $1#", "Buen partido 1#", ""},
+        {w->EditLugarComp, "place", "Campo; #1$", "Campo 1", ""},
     };
     const auto textOf = [](QWidget *field) {
         if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -324,7 +327,7 @@ TEST_F(MatchData, FieldsDropWhatTheyRefuseTypedOrPasted)
         clear(c.field);
         QApplication::clipboard()->setText(c.typed);
         QTest::keySequence(c.field, QKeySequence::Paste);
-        EXPECT_EQ(textOf(c.field), c.kept) << "pasted";
+        EXPECT_EQ(textOf(c.field), c.pasted) << "pasted";
     }
 
     // While the home combo holds a selected text, the competition takes no

@@ -716,10 +716,16 @@ TEST_F(MatchTeams, SelectingAPlayerShowsItsRowAndEveryKeyWritesIt)
     EXPECT_EQ(w->Panel_Demarcacion->text(), "Extremo");
     EXPECT_TRUE(w->FCB_Demarcacion->isHidden());
 
-    // Name and surname; pasted text loses the record separators.
+    // Name and surname; a pasted text with the record's separators is
+    // refused whole, a clean one taken.
     Retype(w->EditNombre, "Ana");
+    const QString surname = w->EditApellidos->text();
     QApplication::clipboard()->setText("Gó;mez$");
     w->EditApellidos->setFocus();
+    w->EditApellidos->selectAll();
+    QTest::keyClick(w->EditApellidos, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->EditApellidos->text(), surname);
+    QApplication::clipboard()->setText("Gómez");
     w->EditApellidos->selectAll();
     QTest::keyClick(w->EditApellidos, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(players.Cell(5, row), "Ana");

@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -368,43 +367,10 @@ TEST(TextGuards, APasteOfNothingLeavesEveryEditorAsItWas)
     clipboard->clear();
 }
 
-namespace {
-// Answers every box as a person does: while it is up the box has the
-// keyboard, taken from the window below (which has it back after), and the
-// objects let go meanwhile are gone.
-class BoxesThatTakeTheKeyboard
-{
-public:
-    BoxesThatTakeTheKeyboard()
-    {
-        SetMessageResponder([this](const MessageRecord &r) {
-            asked.append(r);
-            QWidget *below = QApplication::activeWindow();
-            QDialog box;
-            box.setObjectName(QStringLiteral("box"));
-            box.show();
-            box.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            box.hide();
-            if (below) {
-                below->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(below));
-            }
-            return QMessageBox::Ok;
-        });
-    }
-    ~BoxesThatTakeTheKeyboard() { SetMessageResponder({}); }
-
-    QVector<MessageRecord> asked;
-};
-} // namespace
-
 // A character the files cannot hold, typed into a new rival's name and into
-// a new competition's, is refused once the key is up; the box takes the
-// keyboard, yet the name is neither committed cut short nor closed: no rival
-// folder, no colour dialog. The name goes on being typed after the box, and
-// is kept as typed.
+// a new competition's, is refused with a notice that leaves the keyboard in
+// the name: it is neither committed cut short nor closed (no rival folder,
+// no colour dialog), and goes on being typed.
 TEST(TextGuards, ARefusalInANameEditedInPlaceLeavesItsEditorOpenAndUncommitted)
 {
     TempProgramFolder home;
@@ -435,12 +401,12 @@ TEST(TextGuards, ARefusalInANameEditedInPlaceLeavesItsEditorOpenAndUncommitted)
         const QString placeholder = entry->text(0);
         const int rivals = QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 
-        BoxesThatTakeTheKeyboard boxes;
+        ScriptedMessages boxes;
         line->selectAll();
         TypeText(line, QString::fromUtf8("çağ"));
         ASSERT_EVENTUALLY(boxes.asked.size() == 1, 5000);
         EXPECT_EQ(boxes.asked[0].text, LangText[9953].arg(QString::fromUtf8("ğ")));
-        ASSERT_EVENTUALLY(editor() == line, 5000) << "the editor has the keyboard again";
+        EXPECT_EQ(editor(), line) << "the editor keeps the keyboard";
         EXPECT_EQ(line->text(), QString::fromUtf8("ça"));
         EXPECT_EQ(entry->text(0), placeholder) << "nothing is committed";
         EXPECT_TRUE(dialogs.asked.isEmpty()) << "no colour dialog";
@@ -459,3 +425,4 @@ TEST(TextGuards, ARefusalInANameEditedInPlaceLeavesItsEditorOpenAndUncommitted)
         EXPECT_EQ(boxes.asked.size(), 1);
     }
 }
+

@@ -224,11 +224,22 @@ TEST(DeskTiles, TypingKeepsRecordsWholeAndTheExitSavesWhatWasTyped)
     QPlainTextEdit *memo = OpenDesk::Memo(note);
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
-    QTest::keyClicks(memo, " al #delegado; & $ya");
-    EXPECT_EQ(memo->toPlainText(), "Llamar al delegado  ya") << "separators are dropped";
-    EXPECT_EQ(note->toolTip(), FormatDate(QDate::currentDate())) << "a stale date becomes today";
-    memo->insertPlainText("pegado;con$y#&");
-    EXPECT_TRUE(memo->toPlainText().endsWith("yapegadocony")) << "nor pasted";
+    {
+        ScriptedMessages told;
+        QTest::keyClicks(memo, " al #delegado; & $ya");
+        EXPECT_EQ(memo->toPlainText(), "Llamar al delegado  ya") << "separators are refused as typed";
+        EXPECT_EQ(note->toolTip(), FormatDate(QDate::currentDate())) << "a stale date becomes today";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.asked.size(), 1);
+        EXPECT_EQ(told.asked[0].text, LangText[9956].arg("# ; & $"));
+        memo->insertPlainText("pegado;con$y#&");
+        EXPECT_EQ(memo->toPlainText(), "Llamar al delegado  ya") << "nor pasted";
+        memo->insertPlainText("pegado");
+        EXPECT_TRUE(memo->toPlainText().endsWith("yapegado"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.asked.size(), 2);
+        EXPECT_EQ(told.asked[1].text, LangText[9956].arg("; $ # &"));
+    }
 
     // Quitting without leaving the panel: the file has the text.
     {
@@ -411,14 +422,25 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
         d.Edit_URL->setText(a.typed);
         EXPECT_EQ(d.BitBtnAceptarS->isEnabled(), a.enabled) << "'" << a.typed.toStdString() << "'";
     }
-    // Typed characters by mode (";" never).
-    d.Edit_URL->clear();
-    QTest::keyClicks(d.Edit_URL, "www.a(b);c%d.es");
-    EXPECT_EQ(d.Edit_URL->text(), "www.abcd.es");
-    QTest::keyClicks(d.Edit_Resultado, "Mi;club");
-    QTest::keyClicks(d.Edit_LinkDescripcion, "uno;dos");
-    EXPECT_EQ(d.Edit_Resultado->text(), "Miclub");
-    EXPECT_EQ(d.Edit_LinkDescripcion->text(), "unodos");
+    // Typed characters by mode (";", a separator of the link's record,
+    // never: refused with the reason).
+    const auto semicolonRefused = [](const ScriptedMessages &told) {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(told.asked.isEmpty());
+        for (const MessageRecord &r : told.asked)
+            EXPECT_EQ(r.text, LangText[9956].arg(";"));
+    };
+    {
+        ScriptedMessages told;
+        d.Edit_URL->clear();
+        QTest::keyClicks(d.Edit_URL, "www.a(b);c%d.es");
+        EXPECT_EQ(d.Edit_URL->text(), "www.abcd.es");
+        QTest::keyClicks(d.Edit_Resultado, "Mi;club");
+        QTest::keyClicks(d.Edit_LinkDescripcion, "uno;dos");
+        EXPECT_EQ(d.Edit_Resultado->text(), "Miclub");
+        EXPECT_EQ(d.Edit_LinkDescripcion->text(), "unodos");
+        semicolonRefused(told);
+    }
 
     // The kind switch: fields emptied, accept off, the document page.
     d.Btn_EquipoClick();
@@ -431,8 +453,12 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
     EXPECT_EQ(d.Btn_Equipo->text(), LangText[9505]);
     EXPECT_EQ(d.Btn_Selec_Link->text(), "…") << "the document page's button picks a file";
     EXPECT_EQ(pictureCaption(), LangText[9506]);
-    QTest::keyClicks(d.Edit_URL, "C:\\docs/a;b.pdf");
-    EXPECT_EQ(d.Edit_URL->text(), "Cdocsab.pdf") << "a path is picked, not typed";
+    {
+        ScriptedMessages told;
+        QTest::keyClicks(d.Edit_URL, "C:\\docs/a;b.pdf");
+        EXPECT_EQ(d.Edit_URL->text(), "Cdocsab.pdf") << "a path is picked, not typed";
+        semicolonRefused(told);
+    }
 
     // A typed path is refused with the way to pick it.
     {

@@ -1879,36 +1879,41 @@ void typeAnyText(QWidget *field, const QString &text)
 }
 } // namespace
 
-// What a field's record cannot hold (its separators) is dropped quietly;
-// what the data files (CP1252) cannot hold is refused with the reason,
-// wherever names are typed, so that none is ever stored changed.
-TEST(TeamsDialog, FieldsDropSeparatorsAndRefuseWhatTheFilesCannotHold)
+// What a field's record cannot hold (its separators) and what the data
+// files (CP1252) cannot hold are refused with the reason, wherever names are
+// typed, so that none is ever stored changed: a key at a time, the key goes;
+// a paste holding one is refused whole. The field's own shape (a name's
+// brackets, a box that is only picked from) is kept quietly.
+TEST(TeamsDialog, FieldsRefuseSeparatorsAndWhatTheFilesCannotHoldWithTheReason)
 {
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
+    const auto files = [](const char *chars) { return LangText[9953].arg(QString::fromUtf8(chars)); };
+    const auto record = [](const char *chars) { return LangText[9956].arg(QString::fromUtf8(chars)); };
     struct Case {
         int mode;
         const char *field;
         const char *entered;
         bool pasted;
         const char *kept;
-        QStringList told; // each message's characters: keys typed at once are told together
+        QStringList told; // each notice: keys typed at once are told together
     } cases[] = {
-        {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB", {}},
+        {0, "FCB_ELocal", "Club;#Sur(B)", false, "ClubSurB", {record("; #")}},
         {0, "FCB_EVisitante", "Club \"Este\"?", true, "Club Este", {}},
-        {0, "MemoGrupoSujetos", "uno;dos$tres", false, "unodostres", {}},
-        {0, "MemoGrupoSujetos", "uno;dos$tres", true, "unodostres", {}},
-        {2, "Memo_CampoJuego", "uno;dos$tres", false, "uno;dostres", {}},
-        {2, "Memo_CampoJuego", "uno;dos$tres", true, "uno;dostres", {}},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", false, "unodostres", {record("; $")}},
+        {0, "MemoGrupoSujetos", "uno;dos$tres", true, "", {record("; $")}},
+        {2, "Memo_CampoJuego", "uno;dos$tres", false, "uno;dostres", {record("$")}},
+        {2, "Memo_CampoJuego", "uno;dos$tres", true, "", {record("$")}},
         {1, "FCB_ELocal", "Club", false, "", {}},
-        {1, "Edit_Nuevo_EquipoTemp", "Çağlar FC", false, "Çalar FC", {"ğ"}},
-        {1, "Edit_Nuevo_UsuarioEquipo", "Łukasz Ödegaard", true, "ukasz Ödegaard", {"Ł"}},
-        {2, "Edit_NCorto", "ğüş", false, "Ü", {"ğ ş"}},
-        {2, "EditNombre", "Çağlar", true, "Çalar", {"ğ"}},
-        {2, "EditApellidos", "Kasımpaşa🙂", true, "Kasmpaa", {"ı ş 🙂"}},
-        {0, "FCB_ELocal", "Çağlar;", false, "Çalar", {"ğ"}},
-        {0, "MemoGrupoSujetos", "nota ğ €", true, "nota  €", {"ğ"}},
+        {1, "Edit_Nuevo_EquipoTemp", "Çağlar FC", false, "Çalar FC", {files("ğ")}},
+        {1, "Edit_Nuevo_UsuarioEquipo", "Łukasz Ödegaard", true, "", {files("Ł")}},
+        {2, "Edit_NCorto", "ğüş", false, "Ü", {files("ğ ş")}},
+        {2, "EditNombre", "Çağlar", true, "", {files("ğ")}},
+        {2, "EditApellidos", "Kasımpaşa🙂", true, "", {files("ı ş 🙂")}},
+        {0, "FCB_ELocal", "Çağlar;", false, "Çalar", {files("ğ") + u'\n' + record(";")}},
+        {0, "MemoGrupoSujetos", "nota ğ €", true, "", {files("ğ")}},
+        {2, "EditNombre", "Jose\u0301", true, "José", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.field + (c.pasted ? " pasted" : " typed"));
@@ -1934,12 +1939,10 @@ TEST(TeamsDialog, FieldsDropSeparatorsAndRefuseWhatTheFilesCannotHold)
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(line ? line->text() : memo->toPlainText(), QString::fromUtf8(c.kept));
-        QStringList told, expected;
+        QStringList told;
         for (const MessageRecord &r : boxes.asked)
             told << r.text;
-        for (const QString &chars : c.told)
-            expected << LangText[9953].arg(chars);
-        EXPECT_EQ(told, expected);
+        EXPECT_EQ(told, c.told);
     }
 }
 

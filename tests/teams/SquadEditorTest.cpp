@@ -289,18 +289,24 @@ TEST_F(SquadEditor, FieldsKeepWhatTheRecordTakesAndWriteTheRow)
         int column;
         const char *stored;
     } cases[] = {
+        // Typed, a refused key goes; pasted, a text with a separator of the
+        // record is refused whole (the field keeps what it showed); the
+        // field's own shape leaves other characters out either way.
         {"Edit_Jug_Seleccionado", false, "J:u/a*n;[", "Juan", 1, "Juan"},
-        {"Edit_Jug_Seleccionado", true, "Jo;se?", "Jose", 1, "Jose"},
+        {"Edit_Jug_Seleccionado", true, "Jo:se?", "Jose", 1, "Jose"},
+        {"Edit_Jug_Seleccionado", true, "Pe;pe", "Jose", 1, "Jose"},
         {"EditDorsal", false, "1a2", "12", 2, "12"},
         {"EditNombre", false, "Ju;an", "Juan", 5, "Juan"},
+        {"EditApellidos", true, "Perez", "Perez", 6, "Perez"},
         {"EditApellidos", true, "Pe;rez", "Perez", 6, "Perez"},
         {"EditEdad", false, "29/02-2000x", "29/022000", 7, "29/022000"},
         {"EditAltura", false, ",75", ",75", 8, ",75"},
         {"EditPeso", false, "7,5,5", "7,55", 9, "7,55"},
         {"FCB_Demarcacion", false, "D;C", "DC", 10, "DC"},
+        {"FCB_Demarcacion2", true, "ED", "ED", 12, "ED"},
         {"FCB_Demarcacion2", true, "E;D", "ED", 12, "ED"},
         {"MemoObservaciones", false, "a;b&c#d$e", "abcde", 14, "$abcde$"},
-        {"MemoObservaciones", true, "x;y$", "xy", 14, "$xy$"},
+        {"MemoObservaciones", true, "x;y$", "abcde", 14, "$abcde$"},
     };
     for (const Case &c : cases) {
         QWidget *field = d->findChild<QWidget *>(c.field);

@@ -486,11 +486,17 @@ TEST(RivalPage, ADoubleClickOpensTheNewEntryAgainAfterARefusedName)
     ASSERT_EVENTUALLY(editor() != nullptr, 2000);
     boxes.asked.clear();
     editor()->selectAll();
+    const QString before = editor()->text();
     QApplication::clipboard()->setText(QString::fromUtf8("Kasımpaşa;"));
     editor()->paste();
-    EXPECT_EQ(editor()->text(), "Kasmpaa");
+    EXPECT_EQ(editor()->text(), before) << "refused whole";
     ASSERT_EVENTUALLY(boxes.asked.size() == 1, 2000);
-    EXPECT_EQ(boxes.asked[0].text, LangText[9953].arg(QString::fromUtf8("ı ş")));
+    EXPECT_EQ(boxes.asked[0].text,
+              LangText[9953].arg(QString::fromUtf8("ı ş")) + u'\n' + LangText[9956].arg(QStringLiteral(";")));
+    QApplication::clipboard()->setText(QString::fromUtf8("Kasimpasa"));
+    editor()->selectAll();
+    editor()->paste();
+    EXPECT_EQ(editor()->text(), "Kasimpasa");
 }
 
 TEST(RivalPage, FullTeamsTableGrowsForANewRival)

@@ -1,0 +1,997 @@
+// What a field shows is what its data file keeps: every text field whose
+// text goes into a data file, given text every way a person gives it (typed,
+// Ctrl+V, Shift+Insert, the middle button's paste, a drop), a character its
+// file cannot hold refused on the way and more typed after, then left every
+// way it is left (another row chosen, "+", "Aceptar", the window closed, a
+// message box in between); the file is read from disk after each. On a real
+// window system, where the middle button pastes the X selection and the
+// boxes and notices are real windows.
+#include "JourneyOutputs.h"
+#include "JourneySteps.h"
+
+#include "app/LanguageTable.h"
+#include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
+#include "platform/MessageBoxes.h"
+#include "shell/DeskTiles.h"
+#include "teams/DeskRecords.h"
+
+#include <QClipboard>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace journey;
+
+namespace {
+// ---------------------------------------------------------------- the hands
+
+// Where keys go in a field, and where the pointer pastes and drops.
+QWidget *InputOf(QWidget *field)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        return combo->lineEdit();
+    return field;
+}
+
+QWidget *AreaOf(QWidget *field)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        return memo->viewport();
+    if (auto *rich = qobject_cast<QTextEdit *>(field))
+        return rich->viewport();
+    return InputOf(field);
+}
+
+QString TextOf(QWidget *field)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    if (auto *rich = qobject_cast<QTextEdit *>(field))
+        return rich->toPlainText();
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        return combo->currentText();
+    return static_cast<QLineEdit *>(field)->text();
+}
+
+// Keys as a keyboard that has them gives them, one character at a time.
+void TypeKeys(QWidget *field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, InputOf(field), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void DragOnto(QWidget *area, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = area->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+}
+
+struct WayIn {
+    const char *name;
+    std::function<void(QWidget *field, const QString &text)> enter;
+};
+
+const WayIn kWaysIn[] = {
+    {"typed", TypeKeys},
+    {"Ctrl+V",
+     [](QWidget *field, const QString &text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(InputOf(field), Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"Shift+Insert",
+     [](QWidget *field, const QString &text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(InputOf(field), Qt::Key_Insert, Qt::ShiftModifier);
+     }},
+    {"middle button",
+     [](QWidget *field, const QString &text) {
+         QApplication::clipboard()->setText(text, QClipboard::Selection);
+         Click(AreaOf(field), Qt::MiddleButton);
+     }},
+    {"dropped", [](QWidget *field, const QString &text) { DragOnto(AreaOf(field), text); }},
+};
+
+// Answers each modal box that comes as a person does, with its "Yes" (keep
+// the changes) or its "OK"; the notices beside a field need no answer.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            if (!button)
+                button = box->buttons().value(0);
+            asked << box->text();
+            if (button)
+                button->click();
+        });
+        m_poll.start();
+    }
+    QStringList asked;
+
+private:
+    QTimer m_poll;
+};
+
+// A message box coming while the field is being worked in (the program
+// telling something): it takes the keyboard, and gives it back when answered.
+void BoxInBetween()
+{
+    QTimer::singleShot(0, [] { ShowMessage(MsgIcon::Information, QStringLiteral("Aviso"), LangText[1014]); });
+    QTest::qWait(50);
+    ASSERT_EVENTUALLY(!QApplication::activeModalWidget()
+                          || !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()),
+                      5000);
+}
+
+// ---------------------------------------------------------------- the table
+
+// A field of a window: how it is brought up for typing, what a text it
+// takes whole looks like, and what its file holds of it now.
+struct FieldCase {
+    const char *name;
+    std::function<QWidget *()> open;
+    std::function<QString()> stored;
+    std::function<QString(int n)> marker = [](int n) { return QStringLiteral("Ñota %1").arg(n); };
+    QString more = QStringLiteral(" y más"); // typed after a refusal
+    bool room = true; // false: the marker fills the field (nothing more goes in)
+};
+
+// One way a field is left; `keeps` false for a way that drops the window's
+// changes on purpose (a dialog closed without its "Aceptar").
+struct WayOut {
+    const char *name;
+    std::function<void()> leave;
+    bool keeps = true;
+};
+
+// The ways a dialog is left: another of its pages shown, then its
+// "Aceptar"; its "Aceptar"; a message box in between, then "Aceptar";
+// closed without it.
+std::vector<WayOut> DialogWaysOut(const char *another, const std::function<void()> &show,
+                                  const std::function<void()> &accept, const std::function<void()> &close)
+{
+    return {
+        {another,
+         [show, accept] {
+             show();
+             accept();
+         }},
+        {"Aceptar", accept},
+        {"a message box in between",
+         [accept] {
+             BoxInBetween();
+             accept();
+         }},
+        {"the window closed", close, false},
+    };
+}
+
+// The field given text by the way in: a text it takes whole, then a
+// character no file holds (refused, with the notice), then more typed;
+// left by the way out; its file read. Returns the case number used.
+void Try(const FieldCase &field, const WayIn &in, const WayOut &out, int n)
+{
+    SCOPED_TRACE(std::string(field.name) + ", " + in.name + ", " + out.name);
+    QWidget *w = field.open();
+    ASSERT_NE(w, nullptr);
+
+    if (QLatin1String(in.name) == QLatin1String("dropped") && !AreaOf(w)->acceptDrops())
+        return; // a person drops only where the field takes drops
+    const QString before = field.stored();
+    QTest::keyClick(InputOf(w), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(InputOf(w), Qt::Key_Delete);
+    in.enter(w, field.marker(n));
+    const QString entered = TextOf(w);
+    EXPECT_TRUE(entered.contains(field.marker(n))) << "takes " << entered.toStdString();
+    if (field.room) {
+        in.enter(w, QString::fromUtf8("ğ"));
+        ASSERT_EVENTUALLY(w->window()->findChild<QMessageBox *>(QStringLiteral("Notice")), 5000);
+        QMessageBox *notice = w->window()->findChild<QMessageBox *>(QStringLiteral("Notice"));
+        EXPECT_EQ(notice->text(), LangText[9953].arg(QString::fromUtf8("ğ")));
+        EXPECT_EQ(TextOf(w), entered) << "refused: the field keeps what it showed";
+        EXPECT_FALSE(notice->isActiveWindow()) << "the notice leaves the keyboard in the field";
+        QWidget *focus = w->window()->focusWidget();
+        EXPECT_TRUE(focus == w || focus == InputOf(w)) << (focus ? focus->objectName().toStdString() : "none");
+        TypeKeys(w, field.more);
+        notice->close();
+    }
+    const QString shown = TextOf(w);
+    out.leave();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field.stored(), out.keeps ? shown : before);
+}
+
+void TryAll(const std::vector<FieldCase> &fields, const std::vector<WayOut> &ways)
+{
+    int n = 0;
+    for (const FieldCase &field : fields)
+        for (const WayIn &in : kWaysIn)
+            for (const WayOut &out : ways)
+                Try(field, in, out, ++n);
+}
+
+// The same for the fields of a modal dialog, opened anew by `open` for each
+// case; `current` is the dialog while it shows.
+template <class Dialog>
+void TryAllInADialog(const std::function<void()> &open, Dialog *&current, const std::vector<FieldCase> &fields,
+                     const std::vector<WayOut> &ways)
+{
+    int n = 0;
+    for (const FieldCase &field : fields)
+        for (const WayIn &in : kWaysIn)
+            for (const WayOut &out : ways) {
+                const bool shown = InModal<Dialog>(open, [&](Dialog *dialog) {
+                    current = dialog;
+                    Try(field, in, out, ++n);
+                    if (current->isVisible())
+                        current->reject();
+                });
+                current = nullptr;
+                ASSERT_TRUE(shown);
+            }
+}
+
+// ---------------------------------------------------------------- the analysis
+
+// The lines of the section `tag` of an analysis record on disk.
+QStringList RecordSection(const Club &club, const QString &tag)
+{
+    QStringList lines;
+    if (!ReadEncryptedTextFile(club.Record(), &lines))
+        return {};
+    const int at = lines.indexOf(tag);
+    QStringList section;
+    for (int i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'#'); ++i)
+        section << lines[i];
+    return section;
+}
+
+// A ";"-field of the record line of `section` that starts with `start`.
+QString RecordField(const Club &club, const QString &section, const QString &start, int field)
+{
+    for (const QString &line : RecordSection(club, section))
+        if (line.startsWith(start))
+            return line.split(u';').value(field);
+    return QStringLiteral("(none)");
+}
+
+// The analysis on the club's match with two passes tagged and saved.
+struct Analysis {
+    Club club;
+    TForm_Lumo *a = nullptr;
+    QString first, second; // the passes' captions
+    QString firstNumber;
+
+    void Begin()
+    {
+        ClubWithNewAnalysis(club);
+        a = Form_Lumo;
+        {
+            ScriptedMessages boxes(QMessageBox::Ok);
+            TagRivalPass(a, club);
+            SeekMatch(a, 200);
+            PickPlayer(a->TreeView_Equipo2, club.rivalSquad[5]);
+            Key(a->windowHandle(), Qt::Key_P);
+            Click(a->Btn_AplicLumo_Guardar2);
+        }
+        ASSERT_EQ(Events(a).size(), 2);
+        first = Events(a)[0];
+        second = Events(a)[1];
+        const TextTable &grid = a->HyperGrid_Eventos;
+        firstNumber = grid.Cell(EventCol::Number, FindEventRow(grid, FindNode(a->TreeView_Eventos, first)->Data()));
+    }
+
+    // The analysis shown again after it was closed: the match loaded, editing.
+    void Reopen()
+    {
+        if (a->isVisible())
+            return;
+        LoadAnalysis(club);
+        ASSERT_EVENTUALLY(a->isVisible(), 10000);
+        ASSERT_TRUE(WaitInFront(a));
+        Click(a->Btn_AplicLumo_Editar2);
+    }
+
+    std::vector<WayOut> WaysOut()
+    {
+        const auto save = [this] { Click(a->Btn_AplicLumo_Guardar2); };
+        return {
+            {"another event chosen",
+             [this, save] {
+                 ClickNode(a->TreeView_Eventos, second);
+                 save();
+             }},
+            {"+ (a sequence marked)",
+             [this, save] {
+                 Click(a->BtnFrIniJug);
+                 Click(a->BtnFrFinJug);
+                 save();
+             }},
+            {"a message box in between", [save] {
+                 BoxInBetween();
+                 save();
+             }},
+            {"the window closed", [this] { ASSERT_TRUE(a->close()); }},
+        };
+    }
+};
+} // namespace
+
+// The comment of an event, of the match, and a variable's explanation and
+// hot key in the analysis window.
+TEST(DISABLED_TextKeptAsShownChild, Analysis)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Lumo *a = s.a;
+    const auto variablePanel = [&s, a]() -> QWidget * {
+        s.Reopen();
+        if (a->Panel_InfoVariable->isVisible())
+            return a->Panel_InfoVariable;
+        RichTreeNode *pass = FindNode(a->TreeViewVariables_G1, QStringLiteral("Pase"));
+        if (!pass)
+            return nullptr;
+        const QPoint at = NodePoint(a->TreeViewVariables_G1, pass);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(a->TreeViewVariables_G1->viewport()->mapToGlobal(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(a->TreeViewVariables_G1->viewport(), &move);
+        if (!QTest::qWaitFor([a] { return a->BtnMOVIL_Variables->isVisible(); }, 3000))
+            return nullptr;
+        Click(a->BtnMOVIL_Variables, Qt::RightButton);
+        return a->Panel_InfoVariable->isVisible() ? a->Panel_InfoVariable : nullptr;
+    };
+    const std::vector<FieldCase> fields = {
+        {"event comment",
+         [&s, a]() -> QWidget * {
+             s.Reopen();
+             ClickNode(a->TreeView_Eventos, s.first);
+             Click(a->Memo_ComentarioEvento);
+             return a->Memo_ComentarioEvento;
+         },
+         [&s] { return DollarTextToMemo(RecordField(s.club, "#EVENTOS REGISTRADOS#", s.firstNumber + u';', 16)); }},
+        {"match comment",
+         [&s, a]() -> QWidget * {
+             s.Reopen();
+             RichTreeNode *root = a->TreeView_Eventos->Items()->TopLevel(0);
+             ClickNode(a->TreeView_Eventos, root->Text());
+             Click(a->Memo_ComentarioEvento);
+             return a->Memo_ComentarioEvento;
+         },
+         [&s] { return DollarTextToMemo(RecordSection(s.club, "#INFORMACION GENERAL#").value(5)); }},
+        {"variable explanation",
+         [&variablePanel, a]() -> QWidget * {
+             if (!variablePanel())
+                 return nullptr;
+             Click(a->Memo_Observac_Variable);
+             return a->Memo_Observac_Variable;
+         },
+         [&s] { return DollarTextToMemo(RecordField(s.club, "#VARIABLES/CATEGORIAS#", "Pase;", 7)); }},
+        {"variable hot key",
+         [&variablePanel, a]() -> QWidget * {
+             if (!variablePanel())
+                 return nullptr;
+             Click(a->Edit_TeclaRapidaVar);
+             return a->Edit_TeclaRapidaVar;
+         },
+         [&s] { return RecordField(s.club, "#VARIABLES/CATEGORIAS#", "Pase;", 10); },
+         [](int n) { return QString(QChar(u'A' + n % 10)); }, QString(), false},
+    };
+    TryAll(fields, s.WaysOut());
+}
+
+TEST(TextKeptAsShown, Analysis)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.Analysis");
+}
+
+// An event's comment given by the middle button alone, with no key pressed
+// after it: the event shows it again when chosen again, and so does the
+// analysis opened anew once saved.
+TEST(DISABLED_TextKeptAsShownChild, AMiddleButtonCommentComesBackWithItsEvent)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Lumo *a = s.a;
+    QPlainTextEdit *memo = a->Memo_ComentarioEvento;
+    const QString comment = QString::fromUtf8("Presión tras pérdida");
+    ClickNode(a->TreeView_Eventos, s.first);
+    Click(memo->viewport());
+    QApplication::clipboard()->setText(comment, QClipboard::Selection);
+    Click(memo->viewport(), Qt::MiddleButton);
+    ASSERT_EQ(memo->toPlainText(), comment);
+    ClickNode(a->TreeView_Eventos, s.second);
+    EXPECT_NE(memo->toPlainText(), comment);
+    ClickNode(a->TreeView_Eventos, s.first);
+    EXPECT_EQ(memo->toPlainText(), comment) << "chosen again";
+    Click(a->Btn_AplicLumo_Guardar2);
+    ASSERT_TRUE(a->close());
+    s.Reopen();
+    ClickNode(a->TreeView_Eventos, s.first);
+    EXPECT_EQ(memo->toPlainText(), comment) << "opened anew";
+}
+
+TEST(TextKeptAsShown, AMiddleButtonCommentComesBackWithItsEvent)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.AMiddleButtonCommentComesBackWithItsEvent");
+}
+
+namespace {
+// ---------------------------------------------------------------- the teams dialog
+
+// The club with its rival and squads, and a second rival to choose.
+struct Teams {
+    Club club;
+    QString other = QStringLiteral("Rival Sur");
+    TFormSujetos *d = nullptr; // the dialog while it shows
+    int added = 0;             // rivals added by "+"
+
+    void Begin()
+    {
+        SignInAsANewClub(club);
+        AddRivalWithSquad(club);
+        Club second = club;
+        second.rival = other;
+        AddRivalWithSquad(second);
+    }
+
+    // The rival's row and players as its file holds them.
+    QStringList RivalRow(const QString &rival) const
+    {
+        TextTable teams(15, 3), players(15, 1);
+        teams.SetCell(TableStore::TeamRef, 2, QStringLiteral("2"));
+        teams.SetCell(TableStore::TeamName, 2, rival);
+        QStringList buffer;
+        if (!LoadRivalTeamFile(rival, teams, players, buffer, TForm_Datos::CurrentPlace()))
+            return {QStringLiteral("(unread)")};
+        return teams.Row(2);
+    }
+    QString RivalPlayerCell(int player, int column) const
+    {
+        TextTable teams(15, 3), players(15, 1);
+        teams.SetCell(TableStore::TeamRef, 2, QStringLiteral("2"));
+        teams.SetCell(TableStore::TeamName, 2, club.rival);
+        QStringList buffer;
+        if (!LoadRivalTeamFile(club.rival, teams, players, buffer, TForm_Datos::CurrentPlace()))
+            return QStringLiteral("(unread)");
+        return players.Cell(column, player);
+    }
+    // A header line of the team-season file, without its tag.
+    QString OwnHeader(const QString &tag) const
+    {
+        TeamSeasonText saved;
+        if (!ReadTeamSeasonFile(club.Folder() + club.TeamSeason() + ".tam", &saved))
+            return QStringLiteral("(unread)");
+        for (const QString &line : saved.Lines)
+            if (line.startsWith(tag))
+                return line.mid(tag.size());
+        return QStringLiteral("(none)");
+    }
+
+    void ChooseRival(const QString &name)
+    {
+        QTreeWidget *list = d->TreeView_Competic;
+        QTreeWidgetItem *entry = list->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        ASSERT_NE(entry, nullptr) << name.toStdString();
+        list->scrollToItem(entry);
+        Click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(entry).center());
+        ASSERT_EQ(list->currentItem(), entry);
+    }
+    // The player of the squad's row `row` (its order in the rival's file).
+    void ChoosePlayer(int row)
+    {
+        QTreeWidget *squad = d->TreeView_Plantilla;
+        QTreeWidgetItem *entry = nullptr;
+        for (int i = 0; i < squad->topLevelItemCount() && !entry; ++i)
+            if (squad->topLevelItem(i)->data(0, ItemDataRole).toInt() == row)
+                entry = squad->topLevelItem(i);
+        ASSERT_NE(entry, nullptr) << row;
+        squad->scrollToItem(entry);
+        Click(squad->viewport(), Qt::LeftButton, {}, squad->visualItemRect(entry).center());
+        ASSERT_EQ(squad->currentItem(), entry);
+    }
+    // The dialog on the rivals page, the rival chosen; with its squad shown
+    // and its first player chosen when asked.
+    void RivalPage(bool squad)
+    {
+        Click(d->Btn_EquiposRivales);
+        ChooseRival(club.rival);
+        if (!squad)
+            return;
+        Hover(d->Btn_Menu_Plantilla);
+        Click(d->Btn_Menu_Plantilla2);
+        ChoosePlayer(1);
+    }
+
+    std::vector<WayOut> WaysOut(bool squad)
+    {
+        const auto accept = [this] { Click(d->BitBtnAceptarS); };
+        std::vector<WayOut> ways = DialogWaysOut(
+            squad ? "another player chosen" : "another rival chosen",
+            [this, squad] {
+                if (squad)
+                    ChoosePlayer(2);
+                else
+                    ChooseRival(other);
+            },
+            accept, [this] { d->close(); });
+        ways.push_back({"+", [this, squad, accept] {
+                            if (squad) {
+                                // The new player named, as the squad takes no two alike.
+                                Click(d->Btn_MasPlantilla);
+                                ASSERT_EQ(QApplication::focusWidget(), d->Edit_Jug_Seleccionado);
+                                d->Edit_Jug_Seleccionado->selectAll();
+                                QTest::keyClicks(d->Edit_Jug_Seleccionado, QStringLiteral("Nuevo %1").arg(++added));
+                            } else {
+                                Click(d->Btn_MasCompetic);
+                                auto *name = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                                ASSERT_NE(name, nullptr) << "the new rival's name is open for typing";
+                                name->selectAll();
+                                QTest::keyClicks(name, QStringLiteral("Rival %1").arg(++added));
+                                Key(name, Qt::Key_Return);
+                            }
+                            accept();
+                        }});
+        return ways;
+    }
+
+    // The own team's page: no rows to choose; its squad page shown instead.
+    std::vector<WayOut> OwnWaysOut()
+    {
+        return DialogWaysOut(
+            "the squad's page shown",
+            [this] {
+                Hover(d->Btn_Menu_Plantilla);
+                Click(d->Btn_Menu_Plantilla2);
+            },
+            [this] { Click(d->BitBtnAceptarS); }, [this] { d->close(); });
+    }
+
+    // Every field × way in × way out, each in the dialog opened anew.
+    void TryAllInTheDialog(const std::vector<FieldCase> &fields, const std::vector<WayOut> &ways)
+    {
+        TryAllInADialog<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); }, d, fields, ways);
+    }
+};
+} // namespace
+
+// A rival's observations, pitch, web address and short name; the own team's.
+TEST(DISABLED_TextKeptAsShownChild, TeamData)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Teams t;
+    ASSERT_NO_FATAL_FAILURE(t.Begin());
+    BoxAnswerer answers;
+    using Field = std::function<QWidget *(TFormSujetos *)>;
+    // The field as a click on its caption opens it, when it is one that does.
+    const auto rival = [&t](Field field, Field caption = {}) {
+        return [&t, field, caption]() -> QWidget * {
+            t.RivalPage(false);
+            if (caption)
+                Click(caption(t.d));
+            else
+                Click(AreaOf(field(t.d)));
+            return field(t.d);
+        };
+    };
+    const auto column = [&t](int c, bool memo) {
+        return [&t, c, memo] {
+            const QString cell = t.RivalRow(t.club.rival).value(c);
+            return memo ? DollarTextToMemo(cell) : cell;
+        };
+    };
+    const std::vector<FieldCase> rivalFields = {
+        {"rival observations", rival([](TFormSujetos *d) { return d->MemoGrupoSujetos; }),
+         column(TableStore::TeamNotes, true)},
+        {"rival pitch", rival([](TFormSujetos *d) { return d->Memo_CampoJuego; }), column(TableStore::TeamPitch, true)},
+        {"rival web address", rival([](TFormSujetos *d) { return d->Edit_URL; }, [](TFormSujetos *d) { return d->Label_Edit_URL; }),
+         column(TableStore::TeamWeb, false), [](int n) { return QStringLiteral("www.club%1.es").arg(n); },
+         QStringLiteral("/x")},
+        {"rival short name", rival([](TFormSujetos *d) { return d->Edit_NCorto; }, [](TFormSujetos *d) { return d->Label_NCorto; }),
+         column(TableStore::TeamShortName, false), [](int n) { return QStringLiteral("R%1").arg(n % 90 + 10); },
+         QString(), false},
+    };
+    t.TryAllInTheDialog(rivalFields, t.WaysOut(false));
+}
+
+TEST(TextKeptAsShown, TeamData)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.TeamData");
+}
+
+namespace {
+using Field = std::function<QWidget *(TFormSujetos *)>;
+
+// A field of the rival's squad page for its first player: opened by a click
+// on its caption (or on itself), its file's column for that player.
+FieldCase SquadField(Teams &t, const char *name, Field field, Field caption, int column, bool memo = false)
+{
+    FieldCase c{name,
+                [&t, field, caption]() -> QWidget * {
+                    t.RivalPage(true);
+                    Click(caption ? caption(t.d) : AreaOf(field(t.d)));
+                    return field(t.d);
+                },
+                [&t, column, memo] {
+                    const QString cell = t.RivalPlayerCell(1, column);
+                    return memo ? DollarTextToMemo(cell) : cell;
+                }};
+    return c;
+}
+
+// A field of a shape of its own (digits): the marker fills it as the shape
+// wants, and nothing the files cannot hold gets past the shape to be told.
+FieldCase Shaped(FieldCase c, std::function<QString(int)> marker)
+{
+    c.marker = std::move(marker);
+    c.more.clear();
+    c.room = false;
+    return c;
+}
+} // namespace
+
+// The names and positions of a rival's player.
+TEST(DISABLED_TextKeptAsShownChild, SquadNames)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Teams t;
+    ASSERT_NO_FATAL_FAILURE(t.Begin());
+    BoxAnswerer answers;
+    const std::vector<FieldCase> fields = {
+        SquadField(t, "sporting name", [](TFormSujetos *d) { return d->Edit_Jug_Seleccionado; },
+                   [](TFormSujetos *d) { return d->Panel_Identificacion; }, 1),
+        SquadField(t, "first name", [](TFormSujetos *d) { return d->EditNombre; },
+                   [](TFormSujetos *d) { return d->Panel_Nombre; }, 5),
+        SquadField(t, "surname", [](TFormSujetos *d) { return d->EditApellidos; },
+                   [](TFormSujetos *d) { return d->Panel_Apellidos; }, 6),
+        SquadField(t, "position", [](TFormSujetos *d) { return d->FCB_Demarcacion; },
+                   [](TFormSujetos *d) { return d->Panel_Demarcacion; }, 10),
+        Shaped(SquadField(t, "shirt number", [](TFormSujetos *d) { return d->EditDorsal; },
+                          [](TFormSujetos *d) { return d->Panel_Dorsal; }, 2),
+               [](int n) { return QString::number(n % 89 + 10); }),
+    };
+    t.TryAllInTheDialog(fields, t.WaysOut(true));
+}
+
+TEST(TextKeptAsShown, SquadNames)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SquadNames");
+}
+
+// The birth, height, weight and notes of a rival's player.
+TEST(DISABLED_TextKeptAsShownChild, SquadData)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Teams t;
+    ASSERT_NO_FATAL_FAILURE(t.Begin());
+    BoxAnswerer answers;
+    const std::vector<FieldCase> fields = {
+        SquadField(t, "notes", [](TFormSujetos *d) { return d->MemoObservaciones; }, {}, 14, true),
+        Shaped(SquadField(t, "birth", [](TFormSujetos *d) { return d->EditEdad; },
+                          [](TFormSujetos *d) { return d->Panel_Nacimiento; }, 7),
+               [](int n) { return QStringLiteral("%1/05/1990").arg(n % 28 + 1, 2, 10, QLatin1Char('0')); }),
+        Shaped(SquadField(t, "height", [](TFormSujetos *d) { return d->EditAltura; },
+                          [](TFormSujetos *d) { return d->Panel_Talla; }, 8),
+               [](int n) { return QString::number(150 + n); }),
+        Shaped(SquadField(t, "weight", [](TFormSujetos *d) { return d->EditPeso; },
+                          [](TFormSujetos *d) { return d->Panel_Peso; }, 9),
+               [](int n) { return QStringLiteral("%1,5").arg(50 + n); }),
+    };
+    t.TryAllInTheDialog(fields, t.WaysOut(true));
+}
+
+TEST(TextKeptAsShown, SquadData)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SquadData");
+}
+
+// The own team's observations, pitch, web address and short name, which its
+// team-season file keeps.
+TEST(DISABLED_TextKeptAsShownChild, OwnTeam)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Teams t;
+    ASSERT_NO_FATAL_FAILURE(t.Begin());
+    BoxAnswerer answers;
+    const auto own = [&t](Field field, Field caption = {}) {
+        return [&t, field, caption]() -> QWidget * {
+            Click(t.d->Btn_EquipoPropio);
+            Click(caption ? caption(t.d) : AreaOf(field(t.d)));
+            return field(t.d);
+        };
+    };
+    const auto header = [&t](const char *tag, bool memo) {
+        return [&t, tag, memo] {
+            const QString value = t.OwnHeader(QLatin1String(tag));
+            return memo ? DollarTextToMemo(value) : value;
+        };
+    };
+    const std::vector<FieldCase> fields = {
+        {"observations", own([](TFormSujetos *d) { return d->MemoGrupoSujetos; }), header("#OBS#", true)},
+        {"pitch", own([](TFormSujetos *d) { return d->Memo_CampoJuego; }), header("#CAM#", true)},
+        {"web address", own([](TFormSujetos *d) { return d->Edit_URL; }, [](TFormSujetos *d) { return d->Label_Edit_URL; }),
+         header("#WEB#", false), [](int n) { return QStringLiteral("www.sur%1.es").arg(n); }, QStringLiteral("/x")},
+        {"short name", own([](TFormSujetos *d) { return d->Edit_NCorto; }, [](TFormSujetos *d) { return d->Label_NCorto; }),
+         header("#COR#", false), [](int n) { return QStringLiteral("S%1").arg(n % 90 + 10); }, QString(), false},
+    };
+    t.TryAllInTheDialog(fields, t.OwnWaysOut());
+}
+
+TEST(TextKeptAsShown, OwnTeam)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.OwnTeam");
+}
+
+namespace {
+// The set-up of the open analysis: the author, the organisation, the place
+// and the observations of the match, which its record keeps once the
+// analysis is saved; `which` of them (the set-up is opened anew for each
+// case, and is slow to come).
+void SetUpOfTheMatch(const QStringList &which)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Lumo *a = s.a;
+    TFormConfig *w = nullptr;
+    using Field = std::function<QWidget *(TFormConfig *)>;
+    const auto info = [&w](Field field, Field caption = {}) {
+        return [&w, field, caption]() -> QWidget * {
+            if (!w->Panel_Observaciones->isVisible())
+                Click(w->BtnConfig_InfoBN);
+            Click(caption ? caption(w) : AreaOf(field(w)));
+            return field(w);
+        };
+    };
+    const auto line = [&s](const char *section, int index, bool memo) {
+        return [&s, section, index, memo] {
+            const QString value = RecordSection(s.club, QLatin1String(section)).value(index);
+            return memo ? DollarTextToMemo(value) : value;
+        };
+    };
+    const std::vector<FieldCase> fields = {
+        {"author", info([](TFormConfig *w) { return w->EditAutor; }, [](TFormConfig *w) { return w->Label_TextAutor; }),
+         line("#INFORMACION GENERAL#", 3, false)},
+        {"organisation",
+         info([](TFormConfig *w) { return w->EditOrganizacion; },
+              [](TFormConfig *w) { return w->Label_TextoOrganizacion; }),
+         line("#INFORMACION GENERAL#", 4, false)},
+        {"place", info([](TFormConfig *w) { return w->EditLugarComp; }, [](TFormConfig *w) { return w->Label_Lugar; }),
+         line("#COMPETICION#", 2, false)},
+        {"observations", info([](TFormConfig *w) { return w->Memo_Observaciones_Compet; }),
+         line("#INFORMACION GENERAL#", 5, true)},
+    };
+    // The set-up's "Aceptar" hands the values to the analysis, which keeps
+    // them in its record once saved.
+    const auto accept = [&w, a] {
+        Click(w->BitBtnAceptarS);
+        Click(a->Btn_AplicLumo_Guardar2);
+    };
+    const auto ways = DialogWaysOut(
+        "another page shown", [&w] { Click(w->BtnConfig_EquiposBN); }, accept, [&w] { w->close(); });
+    // The set-up button shows over the teams' header under the pointer.
+    const auto openSetUp = [a] {
+        Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 2, a->BtnPanelEquipos->height() / 2));
+        Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 3, a->BtnPanelEquipos->height() / 2));
+        Click(a->Btn_Config);
+    };
+    std::vector<FieldCase> chosen;
+    for (const FieldCase &f : fields)
+        if (which.contains(QLatin1String(f.name)))
+            chosen.push_back(f);
+    TryAllInADialog<TFormConfig>(openSetUp, w, chosen, ways);
+}
+} // namespace
+
+TEST(DISABLED_TextKeptAsShownChild, SetUpAuthorAndOrganisation)
+{
+    SetUpOfTheMatch({"author", "organisation"});
+}
+
+TEST(DISABLED_TextKeptAsShownChild, SetUpPlaceAndObservations)
+{
+    SetUpOfTheMatch({"place", "observations"});
+}
+
+TEST(TextKeptAsShown, SetUpAuthorAndOrganisation)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SetUpAuthorAndOrganisation");
+}
+
+TEST(TextKeptAsShown, SetUpPlaceAndObservations)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SetUpPlaceAndObservations");
+}
+
+namespace {
+// The record of the one clip queued for export, as its job file holds it.
+QStringList QueuedClip()
+{
+    QDirIterator files(Program().DataRoot, {QStringLiteral("*.tmp_rec")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList record;
+    if (!files.hasNext() || !ReadClipJob(files.next(), &record))
+        return {QStringLiteral("(unread)")};
+    return record;
+}
+} // namespace
+
+// The clip editor's cover title and subtitle and its text over the clip,
+// which the clip's job file keeps.
+TEST(DISABLED_TextKeptAsShownChild, ClipEditor)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    TForm_Lumo *a = s.a;
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        QueueEvent(a, s.first);
+    }
+    BoxAnswerer answers;
+    TForm_Options *o = nullptr;
+    using Field = std::function<QWidget *(TForm_Options *)>;
+    // The clip in the editor, on the tab of the field.
+    const auto tab = [&o](Field tabButton, Field field) {
+        return [&o, tabButton, field]() -> QWidget * {
+            QTreeWidget *clips = o->TV_ExportClips;
+            ClickRow(clips, clips->topLevelItem(0)->child(0));
+            Click(o->Btn_EditExport);
+            Click(tabButton(o));
+            if (o->ExportClip_TXT.value(ClipLine::CoverStyle).toInt() < 1 && tabButton(o) == o->BtnMenu_Portada) {
+                ScriptedDialogs colours;
+                colours.answers << ScriptedDialogs::Colour(QColor(0, 0, 128));
+                Click(o->Btn_FondoUniforme);
+            }
+            Click(AreaOf(field(o)));
+            return field(o);
+        };
+    };
+    const auto line = [](int index) { return [index] { return QueuedClip().value(index); }; };
+    const std::vector<FieldCase> fields = {
+        {"cover title",
+         tab([](TForm_Options *o) { return o->BtnMenu_Portada; }, [](TForm_Options *o) { return o->Edit_TextoPortada; }),
+         line(CoverLine::Title1)},
+        {"cover subtitle",
+         tab([](TForm_Options *o) { return o->BtnMenu_Portada; }, [](TForm_Options *o) { return o->Edit_TextoPortadaSub; }),
+         line(CoverLine::Subtitle)},
+        {"text over the clip",
+         tab([](TForm_Options *o) { return o->BtnMenu_Texto; }, [](TForm_Options *o) { return o->Edit_TextoOverlay; }),
+         line(ClipLine::Text)},
+    };
+    const auto accept = [&o] { Click(o->BitBtnAceptarO); };
+    const auto ways = DialogWaysOut(
+        "another tab shown", [&o] { Click(o->BtnMenu_FrameINI); }, accept, [&o] { o->close(); });
+    TryAllInADialog<TForm_Options>([a] { Click(a->Btn_PanelGrabac); }, o, fields, ways);
+}
+
+TEST(TextKeptAsShown, ClipEditor)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.ClipEditor");
+}
+
+// A note on the desk: the team-season file keeps it as the desk saves its
+// sections (soon after a change, and at once on a new note).
+TEST(DISABLED_TextKeptAsShownChild, DeskNote)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    const Club club;
+    SignInAsANewClub(club);
+    BoxAnswerer answers;
+    DeskNotes *notes = Form2->Desk_Notas;
+    Click(notes->AddButton);
+    ASSERT_EQ(notes->Tiles().size(), 1);
+    const QString name = notes->Tiles()[0]->objectName();
+    const auto memoOf = [notes](const QString &tile) {
+        return notes->Tile(tile)->findChild<QPlainTextEdit *>("Memo_" + tile);
+    };
+    const auto stored = [&club, name] {
+        TeamSeasonText saved;
+        if (!ReadTeamSeasonFile(club.Folder() + club.TeamSeason() + ".tam", &saved))
+            return QStringLiteral("(unread)");
+        for (const QString &record : saved.Records(TeamTags::NOTAS))
+            if (ReadNoteRecord(record).name == name)
+                return DollarTextToMemo(ReadNoteRecord(record).text);
+        return QStringLiteral("(none)");
+    };
+    const std::vector<FieldCase> fields = {
+        {"note",
+         [notes, &memoOf, name]() -> QWidget * {
+             // Scrolled to, as the notes added since may have taken the view.
+             notes->ScrollBox->ensureWidgetVisible(notes->Tile(name));
+             Click(AreaOf(memoOf(name)));
+             return memoOf(name);
+         },
+         stored},
+    };
+    // The desk saves soon after a change: each way waits for the file to
+    // settle as a person would for the desk to be written.
+    const auto settled = [stored, &memoOf, name] {
+        (void)QTest::qWaitFor([&] { return stored() == memoOf(name)->toPlainText(); }, 5000);
+    };
+    const std::vector<WayOut> ways = {
+        {"+ (another note)",
+         [notes, settled] {
+             Click(notes->AddButton);
+             settled();
+         }},
+        {"another note chosen",
+         [notes, &memoOf, name, settled] {
+             for (QFrame *tile : notes->Tiles())
+                 if (tile->objectName() != name) {
+                     Click(AreaOf(memoOf(tile->objectName())));
+                     break;
+                 }
+             settled();
+         }},
+        {"a message box in between",
+         [settled] {
+             BoxInBetween();
+             settled();
+         }},
+    };
+    TryAll(fields, ways);
+    // Left by leaving the program, at once after typing.
+    Try(fields[0], kWaysIn[3], {"the program left", [] {
+                                    Click(Form2->BtnFormMax);
+                                    ASSERT_TRUE(Form2->ExitConfirmed());
+                                }},
+        100);
+}
+
+TEST(TextKeptAsShown, DeskNote)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.DeskNote");
+}

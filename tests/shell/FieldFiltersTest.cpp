@@ -1,0 +1,304 @@
+// The one text filter of the fields whose text goes into a data file, on a
+// real window system (the middle button pastes the X selection there): every
+// way text comes in is judged alike, what the field refuses is refused whole
+// with a notice naming it, and what keeps the field's text follows every
+// change the user makes, never the program's.
+#include "TestSupport.h"
+
+#include "app/LanguageTable.h"
+#include "widgets/TextFilters.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+// A field of each kind the windows make, with what a window keeps of it.
+struct Field {
+    QString kind;
+    QWidget *widget = nullptr;
+    QWidget *input = nullptr;    // where keys and an input method's text go
+    QWidget *dropArea = nullptr; // where drops and the middle button land
+    std::function<QString()> text;
+    std::function<void(const QString &)> set; // as the program sets it
+    QString kept;                             // what the window keeps
+    int edits = 0;                            // how often it was told of an edit
+};
+
+class Fields
+{
+public:
+    explicit Fields(const TextRule &rule)
+    {
+        window.setLayout(new QVBoxLayout);
+        auto *line = new QLineEdit;
+        add("line edit", line, line, line, [line] { return line->text(); }, [line](const QString &t) { line->setText(t); });
+        FilterTyping(line, rule);
+        OnTextEdited(line, follower(0));
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        add("combo box", combo, combo->lineEdit(), combo->lineEdit(), [combo] { return combo->currentText(); },
+            [combo](const QString &t) { combo->setEditText(t); });
+        FilterTyping(combo, rule);
+        OnTextEdited(combo, follower(1));
+        auto *memo = new QPlainTextEdit;
+        add("memo", memo, memo, memo->viewport(), [memo] { return memo->toPlainText(); },
+            [memo](const QString &t) { memo->setPlainText(t); });
+        FilterTyping(memo, rule);
+        OnTextEdited(memo, follower(2));
+        auto *rich = new QTextEdit;
+        rich->setAcceptRichText(false);
+        add("rich memo", rich, rich, rich->viewport(), [rich] { return rich->toPlainText(); },
+            [rich](const QString &t) { rich->setPlainText(t); });
+        FilterTyping(rich, rule);
+        OnTextEdited(rich, follower(3));
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    std::vector<Field> all;
+
+private:
+    void add(const char *kind, QWidget *widget, QWidget *input, QWidget *dropArea, std::function<QString()> text,
+             std::function<void(const QString &)> set)
+    {
+        window.layout()->addWidget(widget);
+        all.push_back({QString::fromLatin1(kind), widget, input, dropArea, std::move(text), std::move(set), {}, 0});
+    }
+    std::function<void()> follower(size_t i)
+    {
+        return [this, i] {
+            all[i].kept = all[i].text();
+            ++all[i].edits;
+        };
+    }
+};
+
+// Each way text comes in: by itself a key at a time, or as one entry.
+struct WayIn {
+    const char *name;
+    bool keyByKey;
+    std::function<void(Field &, const QString &)> enter;
+};
+
+void SendDrag(QWidget *area, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(3, 3);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+}
+
+const WayIn kWaysIn[] = {
+    {"typed", true,
+     [](Field &f, const QString &text) {
+         for (const QChar c : text)
+             QTest::sendKeyEvent(QTest::Click, f.input, Qt::Key_unknown, QString(c), Qt::NoModifier);
+     }},
+    {"Ctrl+V", false,
+     [](Field &f, const QString &text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(f.input, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"Shift+Insert", false,
+     [](Field &f, const QString &text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(f.input, Qt::Key_Insert, Qt::ShiftModifier);
+     }},
+    {"middle button", false,
+     [](Field &f, const QString &text) {
+         QApplication::clipboard()->setText(text, QClipboard::Selection);
+         QTest::mouseClick(f.dropArea, Qt::MiddleButton, {}, QPoint(3, 3));
+     }},
+    {"dropped", false, [](Field &f, const QString &text) { SendDrag(f.dropArea, text); }},
+    {"input method", false,
+     [](Field &f, const QString &text) {
+         QInputMethodEvent commit(QString(), {});
+         commit.setCommitString(text);
+         QCoreApplication::sendEvent(f.input, &commit);
+     }},
+};
+
+// Whether `now` is `before` with `inserted` put in at some place.
+bool IsWith(const QString &now, const QString &before, const QString &inserted)
+{
+    for (qsizetype at = 0; at <= before.size(); ++at)
+        if (before.left(at) + inserted + before.mid(at) == now)
+            return true;
+    return false;
+}
+
+QString Told(const QStringList &unstorable, const QStringList &separators)
+{
+    QStringList lines;
+    if (!unstorable.isEmpty())
+        lines << LangText[9953].arg(unstorable.join(u' '));
+    if (!separators.isEmpty())
+        lines << LangText[9956].arg(separators.join(u' '));
+    return lines.join(u'\n');
+}
+} // namespace
+
+// Each case on an X server of its own (below).
+TEST(FieldFilters, EveryWayInIsJudgedAlikeAndKeptAsShown)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_FieldFiltersChild.EveryWayInIsJudgedAlikeAndKeptAsShown");
+}
+
+TEST(FieldFilters, AFieldsOwnShapeLeavesOtherCharactersOutQuietly)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_FieldFiltersChild.AFieldsOwnShapeLeavesOtherCharactersOutQuietly");
+}
+
+TEST(FieldFilters, TypingGoesOnInTheFieldWhileTheNoticeShows)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_FieldFiltersChild.TypingGoesOnInTheFieldWhileTheNoticeShows");
+}
+
+// Every kind of field by every way in: what fits comes in whole (an accent
+// typed or pasted as a letter and a combining mark as the one letter the
+// files hold); what holds a character the files or the field's file cannot
+// take is refused whole, the field keeping what it showed, with one notice
+// naming it (an invisible character by its code); typed a key at a time,
+// only the refused key goes. What the window keeps is always what the field
+// shows.
+TEST(DISABLED_FieldFiltersChild, EveryWayInIsJudgedAlikeAndKeptAsShown)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    ASSERT_TRUE(QApplication::clipboard()->supportsSelection()) << "the X selection, for the middle button";
+    Fields fields(Separators(QStringLiteral(";$")));
+    const QString zeroWidth(QChar(0x200B));
+    const struct {
+        QString entered;
+        QString keyByKey; // what comes in when it is typed
+        QString told;     // the notice; none when it all fits
+    } cases[] = {
+        {QString::fromUtf8("Çalar"), QString::fromUtf8("Çalar"), {}},
+        {QString::fromUtf8("ğlar"), QStringLiteral("lar"), Told({QString::fromUtf8("ğ")}, {})},
+        {QStringLiteral("2;1 tras falta $10"), QStringLiteral("21 tras falta 10"), Told({}, {";", "$"})},
+        {QString::fromUtf8("Jose\u0301"), QString::fromUtf8("José"), {}},
+        {QStringLiteral("a") + zeroWidth + QStringLiteral("b"), QStringLiteral("ab"), Told({"U+200B"}, {})},
+        {QString::fromUtf8("Łódź;"), QString::fromUtf8("ód"), Told({QString::fromUtf8("Ł"), QString::fromUtf8("ź")}, {";"})},
+    };
+    for (Field &field : fields.all) {
+        for (const WayIn &way : kWaysIn) {
+            for (const auto &c : cases) {
+                SCOPED_TRACE((field.kind + ", " + way.name + ": " + c.entered).toStdString());
+                field.set(QString());
+                field.input->setFocus();
+                QTest::keyClicks(field.input, QStringLiteral("Ok"));
+                ASSERT_EQ(field.kept, QStringLiteral("Ok"));
+                ScriptedMessages boxes;
+                way.enter(field, c.entered);
+                QCoreApplication::processEvents();
+                const QString shown = field.text();
+                const QString in = way.keyByKey ? c.keyByKey : c.told.isEmpty() ? c.keyByKey : QString();
+                EXPECT_TRUE(IsWith(shown, QStringLiteral("Ok"), in)) << "shows " << shown.toStdString();
+                EXPECT_EQ(field.kept, shown) << "what the window keeps is what the field shows";
+                ASSERT_EQ(boxes.asked.size(), c.told.isEmpty() ? 0 : 1);
+                if (!c.told.isEmpty())
+                    EXPECT_EQ(boxes.asked[0].text, c.told);
+            }
+        }
+        // A text the program puts in is neither refused nor followed.
+        const int edits = field.edits;
+        ScriptedMessages boxes;
+        field.set(QStringLiteral("2;1"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field.edits, edits) << field.kind.toStdString();
+        EXPECT_TRUE(boxes.asked.isEmpty()) << field.kind.toStdString();
+    }
+}
+
+// A field's own shape (here: digits) is kept quietly, whatever the way in.
+TEST(DISABLED_FieldFiltersChild, AFieldsOwnShapeLeavesOtherCharactersOutQuietly)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    Fields fields([](QChar c) { return c.isDigit(); });
+    for (Field &field : fields.all)
+        for (const WayIn &way : kWaysIn) {
+            SCOPED_TRACE((field.kind + ", " + way.name).toStdString());
+            field.set(QString());
+            ScriptedMessages boxes;
+            way.enter(field, QStringLiteral("12a3"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(field.text(), QStringLiteral("123"));
+            EXPECT_EQ(field.kept, QStringLiteral("123"));
+            EXPECT_TRUE(boxes.asked.isEmpty());
+        }
+}
+
+// The notice of a refusal leaves the keyboard in the field: what is typed
+// on while it shows goes into the field, none of it into the notice.
+TEST(DISABLED_FieldFiltersChild, TypingGoesOnInTheFieldWhileTheNoticeShows)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    for (const bool memo : {false, true}) {
+        SCOPED_TRACE(memo ? "memo" : "line edit");
+        Fields fields(TextRule{});
+        Field &field = fields.all[memo ? 2 : 0];
+        field.input->setFocus();
+        ASSERT_EVENTUALLY(field.input->hasFocus(), 5000);
+        QTest::keyClicks(field.input, QString::fromUtf8("Ça"));
+        QTest::sendKeyEvent(QTest::Click, field.input, Qt::Key_unknown, QString::fromUtf8("ğ"), Qt::NoModifier);
+        // The notice comes, and stays beside the field.
+        QMessageBox *notice = nullptr;
+        ASSERT_EVENTUALLY((notice = fields.window.findChild<QMessageBox *>(QStringLiteral("Notice"))) && notice->isVisible(),
+                          5000);
+        EXPECT_EQ(notice->text(), LangText[9953].arg(QString::fromUtf8("ğ")));
+        QTest::qWait(100); // what a window system would do on showing it has come
+        EXPECT_TRUE(fields.window.isActiveWindow()) << "the notice takes no keyboard";
+        EXPECT_FALSE(notice->isActiveWindow());
+        // Typed on as the window system delivers keys: to the focus.
+        ASSERT_EQ(QApplication::focusWidget(), field.input);
+        for (const QChar c : QStringLiteral("lar Kupa"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        EXPECT_EQ(field.text(), QString::fromUtf8("Çalar Kupa"));
+        EXPECT_EQ(field.kept, QString::fromUtf8("Çalar Kupa"));
+        EXPECT_TRUE(notice->isVisible()) << "until its button closes it";
+        QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+        ASSERT_EVENTUALLY(!fields.window.findChild<QMessageBox *>(QStringLiteral("Notice")), 5000);
+        EXPECT_EQ(field.text(), QString::fromUtf8("Çalar Kupa"));
+    }
+}
+
+// How a refused character is named: as it shows, else by its code.
+TEST(FieldFilters, AnInvisibleCharacterIsNamedByItsCode)
+{
+    const struct {
+        QString character;
+        QString name;
+    } cases[] = {
+        {QString::fromUtf8("ğ"), QString::fromUtf8("ğ")},
+        {QStringLiteral(";"), QStringLiteral(";")},
+        {QString(QChar(0x200B)), QStringLiteral("U+200B")}, // zero-width space
+        {QString(QChar(0x200D)), QStringLiteral("U+200D")}, // zero-width joiner
+        {QString(QChar(0x0301)), QStringLiteral("U+0301")}, // an accent with no letter
+        {QString(QChar(0x2028)), QStringLiteral("U+2028")},
+        {QString::fromUtf8("😀"), QString::fromUtf8("😀")},
+        {QString(QChar(0xE000)), QStringLiteral("U+E000")}, // private use
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VisibleCharacterName(c.character), c.name) << c.name.toStdString();
+}

@@ -62,9 +62,12 @@
 //          set of players each round, the entry points in turn. Each step
 //          is timed per player until its frame shows, checked against
 //          ffmpeg's md5, and marked when it was not shown from the
-//          look-ahead's cache. Budget: no step after a jump over 100 ms, and
-//          none past the first (whose frame the look-ahead had a pace for)
-//          a miss of the cache.
+//          look-ahead's cache, with the time the look-ahead had for it (from
+//          the frame before showing until the step). Budget: no step after a
+//          jump over 100 ms, and none a miss of the cache when its
+//          look-ahead had half a pace or more (the first step after a jump
+//          comes as the jump shows, and one after a slow step as that
+//          shows: theirs had none).
 //   firstjump  the player's first jump at once after opening (as loading an
 //          analysis jumps to the first half's start) beside the later jumps
 //          of the same process, each once its look-ahead is quiet, as the
@@ -1159,16 +1162,19 @@ struct JumpStepFigures {
     std::vector<int> Index;     // of the step after its jump, from 1
     std::vector<int64_t> Frames;
     std::vector<bool> Missed;   // not shown from the look-ahead's cache
+    // Time the look-ahead had for the step: from the frame before it (or
+    // the jump's) showing until the step was asked for.
+    std::vector<double> Ahead;
     int Wrong = 0;
 
     long Over(double ms) const { return std::count_if(Ms.begin(), Ms.end(), [ms](double t) { return t > ms; }); }
-    // Misses of steps from `from` on (a step k after the jump had k paces
-    // for the look-ahead to ready its frame, k pictures from the jump's).
-    long MissesFrom(int from) const
+    // Misses of steps whose look-ahead had `ms` or more (each costs a
+    // picture where the decoder stands, well within half a pace) or less.
+    long Misses(double ms, bool orMore = true) const
     {
         long n = 0;
         for (size_t i = 0; i < Missed.size(); ++i)
-            n += Missed[i] && Index[i] >= from;
+            n += Missed[i] && (Ahead[i] >= ms) == orMore;
         return n;
     }
 };
@@ -1183,14 +1189,28 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
         players[i]->Idle = false;
         players[i]->Player.SetPlayerFramePosition(targets[i]);
     }
-    for (size_t i = 0; i < players.size(); ++i)
-        if (!WaitShown(players[i]->Player, targets[i])) {
-            std::printf("a jump never showed its frame\n");
-            return false;
-        }
+    QElapsedTimer clock;   // since the jumps were asked for
+    clock.start();
+    std::vector<double> shownAt(players.size(), -1);
+    const bool jumped = WaitUntil(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < players.size(); ++i) {
+                if (shownAt[i] < 0 && players[i]->Player.ShownFrameNumber() == targets[i])
+                    shownAt[i] = clock.nsecsElapsed() / 1e6;
+                all = all && shownAt[i] >= 0;
+            }
+            return all;
+        },
+        60000);
+    if (!jumped) {
+        std::printf("a jump never showed its frame\n");
+        return false;
+    }
     for (int k = 1; k <= steps; ++k) {
         QElapsedTimer wall;
         wall.start();
+        const double asked = clock.nsecsElapsed() / 1e6;
         std::vector<int64_t> fromCache;
         std::vector<double> at(players.size(), -1);
         for (auto &p : players) {
@@ -1222,6 +1242,8 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
             f->Index.push_back(k);
             f->Frames.push_back(frame);
             f->Missed.push_back(players[i]->Player.MovesFromCache() == fromCache[i]);
+            f->Ahead.push_back(asked - shownAt[i]);
+            shownAt[i] = asked + at[i];
             if (players[i]->Player.CurrentFrameMd5() != md5.value(int(frame - 1)))
                 ++f->Wrong;
         }
@@ -1254,12 +1276,12 @@ std::vector<int64_t> JumpTargets(const QString &file, int steps)
     return targets.size() < 3 ? std::vector<int64_t>() : targets;
 }
 
-void PrintJumpSteps(const char *name, const JumpStepFigures &f)
+void PrintJumpSteps(const char *name, const JumpStepFigures &f, double aheadMs)
 {
     std::printf("    %-38s %4zu steps  median %7.2f ms  p99 %7.2f  max %7.2f  over 100 ms %ld  "
-                "not from the look-ahead's cache: at the first step %ld, later %ld; %s\n",
+                "not from the look-ahead's cache: %ld with %.0f ms or more for it, %ld with less; %s\n",
                 name, f.Ms.size(), Median(f.Ms), Percentile(f.Ms, 0.99), Percentile(f.Ms, 1.0), f.Over(100),
-                f.MissesFrom(1) - f.MissesFrom(2), f.MissesFrom(2), Load().constData());
+                f.Misses(aheadMs), aheadMs, f.Misses(aheadMs, false), Load().constData());
     std::vector<size_t> slowest(f.Ms.size());
     for (size_t i = 0; i < slowest.size(); ++i)
         slowest[i] = i;
@@ -1322,26 +1344,29 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
         std::printf("jumps then %d paced steps (%d ms) on %s, %s:\n", steps, paceMs,
                     qPrintable(QFileInfo(file).fileName()), Load().constData());
         const QByteArray several = QByteArray::number(count) + " players";
-        PrintJumpSteps((several + ", at once after opening").constData(), figures[0][0]);
-        PrintJumpSteps((several + ", a later jump").constData(), figures[0][1]);
-        PrintJumpSteps("one player, at once after opening", figures[1][0]);
-        PrintJumpSteps("one player, a later jump", figures[1][1]);
+        // Half a pace readies a picture where the decoder stands, loaded.
+        const double ahead = paceMs / 2.0;
+        PrintJumpSteps((several + ", at once after opening").constData(), figures[0][0], ahead);
+        PrintJumpSteps((several + ", a later jump").constData(), figures[0][1], ahead);
+        PrintJumpSteps("one player, at once after opening", figures[1][0], ahead);
+        PrintJumpSteps("one player, a later jump", figures[1][1], ahead);
         bool fileMet = true;
         int wrong = 0;
         for (const auto &side : figures)
             for (const JumpStepFigures &f : side) {
-                fileMet = fileMet && f.Over(100) == 0 && f.MissesFrom(2) == 0;
+                fileMet = fileMet && f.Over(100) == 0 && f.Misses(ahead) == 0;
                 wrong += f.Wrong;
             }
+        const auto misses = [&](int side) { return figures[side][0].Misses(ahead) + figures[side][1].Misses(ahead); };
+        const auto slowest = [&](int side) {
+            return std::max(Percentile(figures[side][0].Ms, 1.0), Percentile(figures[side][1].Ms, 1.0));
+        };
         std::printf("  frames not the one asked for: %d\n", wrong);
-        std::printf("  budget: no step after a jump over 100 ms, none past the first a miss of the look-ahead's "
-                    "cache (%s: median %.1f ms, max %.1f, %ld missed; one alone: median %.1f ms, max %.1f, %ld "
-                    "missed): %s; %s\n",
-                    several.constData(), Median(figures[0][0].Ms), std::max(Percentile(figures[0][0].Ms, 1.0),
-                    Percentile(figures[0][1].Ms, 1.0)), figures[0][0].MissesFrom(2) + figures[0][1].MissesFrom(2),
-                    Median(figures[1][0].Ms), std::max(Percentile(figures[1][0].Ms, 1.0),
-                    Percentile(figures[1][1].Ms, 1.0)), figures[1][0].MissesFrom(2) + figures[1][1].MissesFrom(2),
-                    fileMet ? "met" : "MISSED", Load().constData());
+        std::printf("  budget: no step after a jump over 100 ms, none a miss of the look-ahead's cache that had "
+                    "%.0f ms or more for it (%s: median %.1f ms, max %.1f, %ld missed; one alone: median %.1f ms, "
+                    "max %.1f, %ld missed): %s; %s\n",
+                    ahead, several.constData(), Median(figures[0][0].Ms), slowest(0), misses(0),
+                    Median(figures[1][0].Ms), slowest(1), misses(1), fileMet ? "met" : "MISSED", Load().constData());
         met = met && fileMet;
         ok = ok && wrong == 0;
     }

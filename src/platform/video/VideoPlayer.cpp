@@ -182,6 +182,13 @@ bool VideoPlayer::OpenPlayer()
         job.Opened = reader_.Open(path, &job.Error, monitor);
         if (job.Opened) {
             job.First = reader_.ReadFrame(1);
+            // The memory the decoder makes on its first seek after its first
+            // pictures (much of it its own, deep into a GOP) is made now,
+            // with the few frames after the first: a jump made at once after
+            // opening, as loading an analysis makes, then costs what a later
+            // one costs. Done while idle instead, the warm-up would be cut
+            // short by that jump, which then makes the memory itself.
+            reader_.WarmUp(1, monitor.Cancelled);
             // The memory a first jump would make while the user waits is
             // made now, as loading an analysis jumps at once after opening:
             // the converter's images here (the first picture's, then the
@@ -779,8 +786,9 @@ void VideoPlayer::WorkerLoop()
             // ones, the moves tell (see StepPolicy). After a jump or a step
             // forward the decoder stands right there, and each frame after it
             // costs one picture; the frames before it, as many as the cache
-            // holds, spare stepping back a GOP's decoding again; stepping back,
-            // that decoding runs on ahead of the steps.
+            // holds (a jump has kept those of its own GOP), spare stepping
+            // back a GOP's decoding again; stepping back, that decoding runs
+            // on ahead of the steps.
             if (frame)
                 steps.Moved(previous, frame.Number);
             const LookAheadPlan plan = steps.Plan();
@@ -790,14 +798,7 @@ void VideoPlayer::WorkerLoop()
                     std::lock_guard guard(mutex_);
                     return quit_ || seekPending_ || workerPlaying_;
                 };
-                // First (and from then on at once) the decoder is made ready,
-                // so that the user's first jump costs no more than a later
-                // one.
-                reader_.WarmUp(frame.Number, cancelled);
-                if (plan.After)
-                    reader_.PrefetchAfter(frame.Number, std::numeric_limits<int64_t>::max(), cancelled);
-                if (plan.Before)
-                    reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward);
+                reader_.LookAhead(frame.Number, plan, cancelled);
                 lock.lock();
             }
             picturesDecoded_.store(reader_.PicturesDecoded(), std::memory_order_relaxed);

@@ -142,11 +142,11 @@ public:
     // cancelled() turned true between two pictures or the frames cannot be
     // had; a later call takes up what this one left.
     bool LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled = {});
-    // While idle after opening: makes the memory the decoder takes for a seek
-    // (some of it only on the first seek after its first pictures, which
-    // then cost several times a later one) by putting it through a seek to n
-    // and decoding on; the frames after n are kept as PrefetchAfter keeps
-    // them. Once done (true), or once reads have done as much, later calls
+    // Once opened (the player does it while the file opens, before a jump
+    // can come): makes the memory the decoder takes for a seek (some of it
+    // only on the first seek after its first pictures, which then cost
+    // several times a later one) by putting it through a seek to n and
+    // decoding on; the frames after n are kept as PrefetchAfter keeps them. Once done (true), or once reads have done as much, later calls
     // do nothing; false when cancelled() turned true between two pictures.
     bool WarmUp(int64_t n, const std::function<bool()> &cancelled = {});
     // On: after each open, as soon as the first picture is decoded (its

@@ -991,6 +991,20 @@ bool RockingStarts(const QString &file, int steps, int64_t *forward, int64_t *ba
     return true;
 }
 
+// A player of its own opened on the file, marked idle by its look-ahead.
+bool AddStepper(const QString &file, std::vector<std::unique_ptr<Stepper>> *steppers)
+{
+    auto s = std::make_unique<Stepper>();
+    QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
+    s->Player.SetPlayerFileName(file);
+    if (!s->Player.OpenPlayer()) {
+        std::printf("%s\n", qPrintable(s->Player.LastError()));
+        return false;
+    }
+    steppers->push_back(std::move(s));
+    return true;
+}
+
 // The steps of one entry point: one player stepping one way forward, one
 // one way back, and one per rocking pattern.
 bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int paceMs,
@@ -999,16 +1013,10 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
     const char *entry = byPosition ? "the frame position moved by one" : "StepFrames";
     std::vector<std::unique_ptr<Stepper>> steppers;
     auto add = [&](const QByteArray &pattern) {
-        auto s = std::make_unique<Stepper>();
-        s->Pattern = pattern;
-        s->ByPosition = byPosition;
-        QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
-        s->Player.SetPlayerFileName(file);
-        if (!s->Player.OpenPlayer()) {
-            std::printf("%s\n", qPrintable(s->Player.LastError()));
+        if (!AddStepper(file, &steppers))
             return false;
-        }
-        steppers.push_back(std::move(s));
+        steppers.back()->Pattern = pattern;
+        steppers.back()->ByPosition = byPosition;
         return true;
     };
     if (!add("R") || !add("L"))
@@ -1179,31 +1187,39 @@ struct JumpStepFigures {
     }
 };
 
+// Until every player shows its frame `k` frames after its target: when
+// each did, in ms on `clock`.
+bool WaitAllShown(const std::vector<std::unique_ptr<Stepper>> &players, const std::vector<int64_t> &targets, int k,
+                  const QElapsedTimer &clock, std::vector<double> *at)
+{
+    at->assign(players.size(), -1);
+    return WaitUntil(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < players.size(); ++i) {
+                if ((*at)[i] < 0 && players[i]->Player.ShownFrameNumber() == targets[i] + k)
+                    (*at)[i] = clock.nsecsElapsed() / 1e6;
+                all = all && (*at)[i] >= 0;
+            }
+            return all;
+        },
+        60000);
+}
+
 // Every player jumps to its frame, then all step forward together, paced
 // (as players following one another step when a key is held), each step
 // timed per player until it shows its frame.
 bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vector<int64_t> &targets,
                   const QList<QByteArray> &md5, int steps, int paceMs, bool byPosition, JumpStepFigures *f)
 {
+    QElapsedTimer clock;   // since the jumps were asked for
+    clock.start();
     for (size_t i = 0; i < players.size(); ++i) {
         players[i]->Idle = false;
         players[i]->Player.SetPlayerFramePosition(targets[i]);
     }
-    QElapsedTimer clock;   // since the jumps were asked for
-    clock.start();
-    std::vector<double> shownAt(players.size(), -1);
-    const bool jumped = WaitUntil(
-        [&] {
-            bool all = true;
-            for (size_t i = 0; i < players.size(); ++i) {
-                if (shownAt[i] < 0 && players[i]->Player.ShownFrameNumber() == targets[i])
-                    shownAt[i] = clock.nsecsElapsed() / 1e6;
-                all = all && shownAt[i] >= 0;
-            }
-            return all;
-        },
-        60000);
-    if (!jumped) {
+    std::vector<double> shownAt, at;
+    if (!WaitAllShown(players, targets, 0, clock, &shownAt)) {
         std::printf("a jump never showed its frame\n");
         return false;
     }
@@ -1212,7 +1228,6 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
         wall.start();
         const double asked = clock.nsecsElapsed() / 1e6;
         std::vector<int64_t> fromCache;
-        std::vector<double> at(players.size(), -1);
         for (auto &p : players) {
             fromCache.push_back(p->Player.MovesFromCache());
             p->Idle = false;
@@ -1221,29 +1236,18 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
             else
                 p->Player.StepFrames(1);
         }
-        const bool shown = WaitUntil(
-            [&] {
-                bool all = true;
-                for (size_t i = 0; i < players.size(); ++i) {
-                    if (at[i] < 0 && players[i]->Player.ShownFrameNumber() == targets[i] + k)
-                        at[i] = wall.nsecsElapsed() / 1e6;
-                    all = all && at[i] >= 0;
-                }
-                return all;
-            },
-            60000);
-        if (!shown) {
+        if (!WaitAllShown(players, targets, k, clock, &at)) {
             std::printf("a step never showed its frame\n");
             return false;
         }
         for (size_t i = 0; i < players.size(); ++i) {
             const int64_t frame = targets[i] + k;
-            f->Ms.push_back(at[i]);
+            f->Ms.push_back(at[i] - asked);
             f->Index.push_back(k);
             f->Frames.push_back(frame);
             f->Missed.push_back(players[i]->Player.MovesFromCache() == fromCache[i]);
             f->Ahead.push_back(asked - shownAt[i]);
-            shownAt[i] = asked + at[i];
+            shownAt[i] = at[i];
             if (players[i]->Player.CurrentFrameMd5() != md5.value(int(frame - 1)))
                 ++f->Wrong;
         }
@@ -1313,16 +1317,9 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
             for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
                 const bool byPosition = entries.value(r % entries.size()) == "position";
                 std::vector<std::unique_ptr<Stepper>> stepping;
-                for (int i = 0; i < players; ++i) {
-                    auto s = std::make_unique<Stepper>();
-                    QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
-                    s->Player.SetPlayerFileName(file);
-                    if (!s->Player.OpenPlayer()) {
-                        std::printf("%s\n", qPrintable(s->Player.LastError()));
+                for (int i = 0; i < players; ++i)
+                    if (!AddStepper(file, &stepping))
                         return false;
-                    }
-                    stepping.push_back(std::move(s));
-                }
                 for (const int phase : {0, 1}) {
                     std::vector<int64_t> to;
                     for (int i = 0; i < players; ++i)

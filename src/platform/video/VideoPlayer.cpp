@@ -181,21 +181,23 @@ bool VideoPlayer::OpenPlayer()
         job.Opened = reader_.Open(path, &job.Error, monitor);
         if (job.Opened) {
             job.First = reader_.ReadFrame(1);
-            // The memory the decoder makes on its first seek after its first
-            // pictures (much of it its own, deep into a GOP) is made now,
-            // with the few frames after the first: a jump made at once after
-            // opening, as loading an analysis makes, then costs what a later
-            // one costs. Done while idle instead, the warm-up would be cut
-            // short by that jump, which then makes the memory itself.
-            reader_.WarmUp(1, monitor.Cancelled);
             // The memory a first jump would make while the user waits is
             // made now, as loading an analysis jumps at once after opening:
-            // the converter's images here (the first picture's, then the
-            // others), the decoder's buffers meanwhile on a thread of the
-            // reader's own.
-            std::lock_guard guard(converterMutex_);
-            job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
-            converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
+            // the converter's images on a thread of their own (the first
+            // picture's, then the others), the decoder's buffers on one of
+            // the reader's, and meanwhile here the memory the decoder makes
+            // on its first seek after its first pictures, with the few
+            // frames after the first (see VideoReader::WarmUp). Done while
+            // idle after opening instead, the warm-up would be cut short by
+            // that jump, which then makes the memory itself.
+            const int width = reader_.Info().Width, height = reader_.Info().Height;
+            std::thread images([&] {
+                std::lock_guard guard(converterMutex_);
+                job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
+                converter_.PrepareImages(width, height);
+            });
+            reader_.WarmUp(1, monitor.Cancelled);
+            images.join();
         }
         reader_.WaitBuffersReady();
         QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);

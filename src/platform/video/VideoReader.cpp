@@ -23,9 +23,11 @@ constexpr int64_t ForwardReadLimit = 12;
 constexpr int ReorderSlack = 16;
 // Decoding errors in a row after which a picture is given up for lost.
 constexpr int MaxDecodeFailures = 64;
-// Pictures decoded to warm a decoder up, besides one per decoder thread, to
-// make the memory a seek needs (see WarmUp): as many as an H.264 stream's
-// references and pictures held back for reordering may come to.
+// Pictures a decoder holds at once deep into a GOP besides one per decoder
+// thread: as many as an H.264 stream's references and pictures held back
+// for reordering may come to. As many buffers are made ahead on opening, and
+// a read that decodes as many after a seek has warmed the decoder up (see
+// WarmUp).
 constexpr int64_t WarmUpPictures = 16;
 // Frames kept after the position while the steps drift back: the most a
 // rocking pattern's steps forward come back to.
@@ -776,15 +778,14 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
 {
     if (!IsOpen() || warm_)
         return true;
-    // A decoder makes much of its working memory on the first seek after
-    // its first pictures: it lets tables go when flushed and makes them
-    // again, and deep into a GOP it holds more pictures at once than for its
-    // first picture. Fresh memory costs a page fault on each first write,
-    // which made the first seek in a process cost up to three times a later
-    // one. Put through a seek here, and decoding on for more pictures than
-    // it holds at once, the decoder makes that memory while the user waits
-    // for nothing; the few pictures after n are kept, as PrefetchAfter
-    // keeps them, the others let go.
+    // A decoder makes much of its working memory again on its first seek
+    // after its first pictures: flushed, it lets its tables go, and each of
+    // its threads makes them anew for the pictures it decodes next. Fresh
+    // memory costs a page fault on each first write, which made a first
+    // jump cost up to three times a later one. Put through a seek here, and
+    // decoding on with every thread at work for the few pictures after n
+    // (kept, as PrefetchAfter keeps them: stepping on from n needs them),
+    // the decoder makes that memory before a jump is waited for.
     n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
     if (cancelled && cancelled())
         return false;
@@ -792,20 +793,19 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
         warm_ = true;   // undecodable here: nothing to warm up
         return true;
     }
+    const int64_t last = std::min(info_.FrameCount, n + KeptAfter());
     if (mode_ == CachingMode::Gop) {
         const BackgroundDecoding background(this);
         const int64_t anchor = KeepAnchor(n);
         KeepPosition(n);
-        DecodeUntil(std::min(info_.FrameCount, n + KeptAfter()), n + 1, anchor, cancelled);
+        DecodeUntil(last, n + 1, anchor, cancelled);
         cache_.Trim(anchor);
+    } else {
+        DecodeUntil(last, std::numeric_limits<int64_t>::max(), 0, cancelled);
     }
-    // Decoding on for twice as many: decoder threads each keep their own
-    // pools of working memory, which grow to what they hold at most at once
-    // only over more pictures than the decoder holds at once.
-    DecodeUntil(std::min(info_.FrameCount, n + 2 * WarmUpDepth()), std::numeric_limits<int64_t>::max(), 0, cancelled);
     if (cancelled && cancelled())
         return false;
-    warm_ = true;   // also when the video ends before that depth
+    warm_ = true;   // also when the video ends before
     return true;
 }
 

@@ -146,7 +146,8 @@ public:
     // can come): makes the memory the decoder takes for a seek (some of it
     // only on the first seek after its first pictures, which then cost
     // several times a later one) by putting it through a seek to n and
-    // decoding on; the frames after n are kept as PrefetchAfter keeps them. Once done (true), or once reads have done as much, later calls
+    // decoding on for the few frames after n, kept as PrefetchAfter keeps
+    // them. Once done (true), or once reads have done as much, later calls
     // do nothing; false when cancelled() turned true between two pictures.
     bool WarmUp(int64_t n, const std::function<bool()> &cancelled = {});
     // On: after each open, as soon as the first picture is decoded (its
@@ -205,8 +206,9 @@ private:
     int64_t KeptAfter() const;
     int64_t KeptBefore() const;
     int64_t KeepAnchor(int64_t n) const;
-    // Pictures decoded after a flush by which the decoder has made its
-    // memory for seeking (see WarmUp).
+    // Pictures the decoder holds at once deep into a GOP: the buffers made
+    // ahead, and the pictures a read decoding after a seek has warmed the
+    // decoder up with (see WarmUp).
     int64_t WarmUpDepth() const;
     // Whether a decoded picture may stay in the cache. Reading on (playing,
     // a step forward) takes no fresh memory to keep pictures: that is done

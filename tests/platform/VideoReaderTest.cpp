@@ -438,6 +438,17 @@ TEST(VideoReader, AWarmUpWhileIdleMakesTheMemoryTheFirstSeekWouldMake)
     const JumpBuffers jumps = MakeJumps(warmed, reference);
     EXPECT_LE(jumps.First, jumps.Later);
     EXPECT_GT(unwarmedFirst, jumps.Later + 2);
+    // Keeping what they decode, as jumps do, in a cache they soon fill, the
+    // jumps take the buffers the warm-up made for it: the first makes no
+    // more than a later one, but for a picture or two in flight.
+    VideoReader keeping;
+    keeping.SetDecoderThreads(4);
+    keeping.SetCacheCap(40 * 320 * 240 * 3 / 2);
+    ASSERT_TRUE(keeping.Open(path));
+    ASSERT_TRUE(keeping.WarmUp(1));
+    const JumpBuffers kept = MakeJumps(keeping, reference);
+    EXPECT_LE(kept.First, kept.Later + 2) << "buffers made by the first jump " << kept.First << ", by a later one "
+                                          << kept.Later;
 
     for (VideoReader *r : {&warmed, &unwarmed}) {
         const int64_t decoded = r->PicturesDecoded();

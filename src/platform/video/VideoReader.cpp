@@ -33,6 +33,18 @@ constexpr int64_t WarmUpPictures = 16;
 // rocking pattern's steps forward come back to.
 constexpr int64_t KeptAfterDriftingBack = 2;
 
+// Pictures a jump keeps: the frames before the one it lands on, back to its
+// GOP's keyframe (see VideoReader::Read), and the few after it; no more than
+// the cache holds, nor than the longest GOP with those.
+int64_t KeptByAJump(const FrameIndex &index, int64_t frameCount, int64_t cacheFrames, int64_t keptAfter)
+{
+    const auto &keys = index.KeyFrames();
+    int64_t longest = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+        longest = std::max(longest, (i + 1 < keys.size() ? keys[i + 1].Number : frameCount + 1) - keys[i].Number);
+    return std::min(cacheFrames, longest + keptAfter + 1);
+}
+
 // The next picture in decoder order: one held back first, else a new one
 // from the decoder (empty at the end or on failure).
 template <class Decode>
@@ -805,6 +817,10 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
     }
     if (cancelled && cancelled())
         return false;
+    // Nor readied ahead on opening: the memory of what a jump keeps is made
+    // here too, or the first jump makes it while the user waits.
+    if (mode_ == CachingMode::Gop && pool_ && !readyAhead_)
+        pool_->Reserve(WarmUpDepth() + KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter()));
     warm_ = true;   // also when the video ends before
     return true;
 }
@@ -815,15 +831,9 @@ void VideoReader::ReadyBuffersAhead()
         std::lock_guard lock(aheadMutex_);
         decoderBuffersReady_ = cacheBuffersReady_ = false;
     }
-    // A jump keeps the frames before the one it lands on, back to its GOP's
-    // keyframe (see Read), and the few after it: no more than the cache
-    // holds, nor than the longest GOP with those.
-    const auto &keys = index_.KeyFrames();
-    int64_t longest = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
-        longest = std::max(longest, (i + 1 < keys.size() ? keys[i + 1].Number : info_.FrameCount + 1) - keys[i].Number);
+    // The decoder's buffers, then those of the frames a jump keeps.
     const int64_t decoding = WarmUpDepth();
-    const int64_t kept = std::min(CacheFrames(), longest + KeptAfter() + 1);
+    const int64_t kept = KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter());
     buffersAhead_ = std::thread([this, pool = pool_, decoding, kept] {
         pool->Reserve(decoding);
         {

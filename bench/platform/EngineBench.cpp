@@ -1,8 +1,14 @@
-// engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] [-peer-back N]
-//              [-pattern RRL,...] [-entry step,position] seeks|steps|rocking|all
+// engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] [-threads N] [-players N]
+//              [-peer-back N] [-pattern RRL,...] [-entry step,position]
+//              seeks|steps|rocking|afterjump|firstjump|oneway|all
 // The video engine on a video file (by default a 1080p H.264 file with GOPs
 // of 250 frames, made with the ffmpeg tool), each figure beside its peer's,
-// measured in the same run, the two sides taken in turn:
+// measured in the same run, the two sides taken in turn. afterjump,
+// firstjump and oneway measure every one of four 1080p files made with the
+// ffmpeg tool (that one, a 2-minute MP4 with GOPs of 50 frames, an
+// interlaced camera MPEG-TS with GOPs of 25 frames and sound, an HEVC MKV
+// with the encoder's own GOPs), or the one named; -videos keeps them in a
+// folder, made there only when missing.
 //   seeks  the first seek after opening against later seeks of the same
 //          depth into a GOP (157 frames, or two thirds of the file's usual
 //          GOP when that is shorter), each round in a fresh process; beside
@@ -46,12 +52,39 @@
 //          median and p99, none over 100 ms; their CPU time within 1.5 times
 //          the one-way player's in the direction they drift; the one-way
 //          steps back's CPU time within 2 times the steps forward's.
+//   afterjump  several players in one process (-players, 4 by default: as
+//          the analysis window holds with several matches open beside the
+//          set-up and clip-editor players), opened one after the other, each
+//          jumping at once deep into a GOP of its own and all then stepping
+//          forward together at the pace (24 steps or -steps); then, their
+//          look-ahead quiet, each jumps again and steps on. Beside them one
+//          player alone doing the same, the sides taken in turn, a fresh
+//          set of players each round, the entry points in turn. Each step
+//          is timed per player until its frame shows, checked against
+//          ffmpeg's md5, and marked when it was not shown from the
+//          look-ahead's cache, with the time the look-ahead had for it (from
+//          the frame before showing until the step). Budget: no step after a
+//          jump over 100 ms, and none a miss of the cache when its
+//          look-ahead had half a pace or more (the first step after a jump
+//          comes as the jump shows, and one after a slow step as that
+//          shows: theirs had none).
+//   firstjump  the player's first jump at once after opening (as loading an
+//          analysis jumps to the first half's start) beside the later jumps
+//          of the same process, each once its look-ahead is quiet, as the
+//          seeks measure makes them, in fresh processes; beside them a first
+//          jump once the look-ahead after opening is done. Budget: the
+//          first within 1.5 times a later one on every file.
+//   oneway the rocking measure's one-way players alone (300 steps or -steps
+//          each way). Budget: the steps back's CPU time, their look-ahead's
+//          decoding included, within 1.5 times the steps forward's on every
+//          file.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -133,12 +166,50 @@ bool Run(const QString &program, const QStringList &args, QByteArray *out = null
     return true;
 }
 
-bool MakeVideo(const QString &path)
+// The videos measured, made with the ffmpeg tool at run time, all 1080p at
+// 25 frames a second: the first is the one measured by default.
+struct BenchVideo {
+    const char *Name;
+    const char *What;
+    QStringList Args;   // between the picture source and the output
+    bool Sound;
+};
+
+const std::vector<BenchVideo> &BenchVideos()
 {
-    std::printf("making a 60 s 1080p H.264 video with GOPs of 250 frames...\n");
+    static const std::vector<BenchVideo> videos = {
+        {"gop250.mp4", "a 60 s 1080p H.264 video with GOPs of 250 frames",
+         {"-t", "60", "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p"}, false},
+        {"gop50.mp4", "a 2-minute 1080p H.264 MP4 with GOPs of 50 frames",
+         {"-t", "120", "-c:v", "libx264", "-g", "50", "-pix_fmt", "yuv420p"}, false},
+        // As a camera records a match: interlaced, B-frames, short GOPs, sound.
+        {"camera.ts", "a 60 s interlaced 1080i H.264 MPEG-TS with GOPs of 25 frames and sound",
+         {"-t", "60", "-c:v", "libx264", "-flags", "+ildct+ilme", "-x264-params", "tff=1", "-g", "25", "-bf", "2",
+          "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "-f", "mpegts"},
+         true},
+        // The encoder's own GOPs (250 frames), B-frames in a pyramid.
+        {"hevc.mkv", "a 60 s 1080p HEVC MKV",
+         {"-t", "60", "-c:v", "libx265", "-preset", "fast", "-x265-params", "log-level=error", "-pix_fmt", "yuv420p"},
+         false},
+    };
+    return videos;
+}
+
+// The video in `folder`, made there when it is not yet.
+bool MakeVideo(const BenchVideo &video, const QString &folder, QString *path)
+{
+    *path = folder + '/' + video.Name;
+    if (QFileInfo::exists(*path))
+        return true;
+    std::printf("making %s...\n", video.What);
     std::fflush(stdout);
-    return Run("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25",
-                          "-t", "60", "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p", path});
+    const QString making = folder + "/making-" + video.Name;
+    QStringList args{"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25"};
+    if (video.Sound)
+        args << "-f" << "lavfi" << "-i" << "sine=frequency=440:sample_rate=48000";
+    if (!Run("ffmpeg", args + video.Args + QStringList{making}))
+        return false;
+    return QFile::rename(making, *path);
 }
 
 // ffmpeg's md5 of each picture: element n - 1 is frame n.
@@ -324,15 +395,16 @@ struct SeekFigures {
 
 int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int threads, bool atOnce);
 
-bool Seeks(const QString &file, int rounds, int threads)
+// Seeks the same depth into several GOPs: the first into one GOP, the
+// later ones into others. The depth is 157 frames where GOPs are long (as
+// the slow first seek was found), else two thirds of the file's usual GOP,
+// so that files of every GOP length are measured. Empty (said) when the
+// file has too few GOPs.
+std::vector<SeekTarget> SeekTargets(const QString &file, int *depth)
 {
     VideoReader reader;
     if (!reader.Open(file))
-        return false;
-    // Seeks the same depth into several GOPs: the first into one GOP, the
-    // later ones into others. The depth is 157 frames where GOPs are long
-    // (as the slow first seek was found), else two thirds of the file's
-    // usual GOP, so that files of every GOP length are measured.
+        return {};
     const auto &keys = reader.Index().KeyFrames();
     std::vector<int64_t> gops;
     for (size_t i = 0; i < keys.size(); ++i)
@@ -353,10 +425,20 @@ bool Seeks(const QString &file, int rounds, int threads)
     }
     if (targets.size() < 3) {
         std::printf("the video has too few GOPs for three seeks %d frames deep\n", length);
-        return false;
+        return {};
     }
     std::printf("GOPs of %lld frames at the median: seeks %d frames deep\n", static_cast<long long>(usualGop), length);
     std::rotate(targets.begin(), targets.begin() + 1, targets.end());   // not the file's start first
+    *depth = length;
+    return targets;
+}
+
+bool Seeks(const QString &file, int rounds, int threads)
+{
+    int length = 0;
+    std::vector<SeekTarget> targets = SeekTargets(file, &length);
+    if (targets.empty())
+        return false;
     const QString self = QCoreApplication::applicationFilePath();
     const QString threadText = QString::number(threads);
     SeekFigures ours, cold, bare, player, atOnce;
@@ -909,24 +991,32 @@ bool RockingStarts(const QString &file, int steps, int64_t *forward, int64_t *ba
     return true;
 }
 
+// A player of its own opened on the file, marked idle by its look-ahead.
+bool AddStepper(const QString &file, std::vector<std::unique_ptr<Stepper>> *steppers)
+{
+    auto s = std::make_unique<Stepper>();
+    QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
+    s->Player.SetPlayerFileName(file);
+    if (!s->Player.OpenPlayer()) {
+        std::printf("%s\n", qPrintable(s->Player.LastError()));
+        return false;
+    }
+    steppers->push_back(std::move(s));
+    return true;
+}
+
 // The steps of one entry point: one player stepping one way forward, one
 // one way back, and one per rocking pattern.
 bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int paceMs,
-               const QList<QByteArray> &patterns, bool byPosition, bool *budgetsMet)
+               const QList<QByteArray> &patterns, bool byPosition, double backWithin, bool *budgetsMet)
 {
     const char *entry = byPosition ? "the frame position moved by one" : "StepFrames";
     std::vector<std::unique_ptr<Stepper>> steppers;
     auto add = [&](const QByteArray &pattern) {
-        auto s = std::make_unique<Stepper>();
-        s->Pattern = pattern;
-        s->ByPosition = byPosition;
-        QObject::connect(&s->Player, &VideoPlayer::LookAheadDone, [p = s.get()] { p->Idle = true; });
-        s->Player.SetPlayerFileName(file);
-        if (!s->Player.OpenPlayer()) {
-            std::printf("%s\n", qPrintable(s->Player.LastError()));
+        if (!AddStepper(file, &steppers))
             return false;
-        }
-        steppers.push_back(std::move(s));
+        steppers.back()->Pattern = pattern;
+        steppers.back()->ByPosition = byPosition;
         return true;
     };
     if (!add("R") || !add("L"))
@@ -1024,13 +1114,14 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
                 static_cast<long long>(forward.Player.MovesFromCache() - fromCache[0]),
                 static_cast<long long>(back.Player.MovesFromCache() - fromCache[1]), steps, Load().constData());
     std::printf("  frames not the one asked for: %d\n", wrong);
-    std::printf("  budget (%s): steps back's CPU within 2x steps forward's: %s; %s\n", entry,
-                backCpu <= 2 ? "met" : "misses", Load().constData());
+    std::printf("  budget (%s): steps back's CPU within %.1fx steps forward's (%.1f s beside %.1f s: %.2f): %s; %s\n",
+                entry, backWithin, back.BlockCpu / 1e3, forward.BlockCpu / 1e3, backCpu,
+                backCpu <= backWithin ? "met" : "misses", Load().constData());
     std::printf("  budget (%s): rocking CPU within 1.5x the same number of steps one way: %s; %s\n", entry,
                 cpuMet ? "met" : "misses", Load().constData());
     std::printf("  budget (%s): rocking steps within 2x one-way steps, none over 100 ms: %s; %s\n", entry,
                 met ? "met" : "misses", Load().constData());
-    *budgetsMet = *budgetsMet && backCpu <= 2 && cpuMet && met;
+    *budgetsMet = *budgetsMet && backCpu <= backWithin && cpuMet && met;
     return wrong == 0;
 }
 
@@ -1042,10 +1133,297 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
         return false;
     bool ok = true, met = true;
     for (const QByteArray &entry : entries)
-        ok = RockingBy(file, md5, steps, paceMs, patterns, entry == "position", &met) && ok;
+        ok = RockingBy(file, md5, steps, paceMs, patterns, entry == "position", 2.0, &met) && ok;
     std::printf("rocking on %s: every budget %s; %s\n", qPrintable(QFileInfo(file).fileName()),
                 met ? "met" : "misses", Load().constData());
     return ok;
+}
+
+// The one-way players of the rocking measure alone, on each file: a step
+// back, its look-ahead's decoding included, costs no more than 1.5 times a
+// step forward.
+bool OneWay(const QStringList &files, int steps, int paceMs, const QList<QByteArray> &entries)
+{
+    bool ok = true, met = true;
+    for (const QString &file : files) {
+        const QList<QByteArray> md5 = StepReference(file, steps);
+        if (md5.isEmpty())
+            return false;
+        bool fileMet = true;
+        for (const QByteArray &entry : entries)
+            ok = RockingBy(file, md5, steps, paceMs, {}, entry == "position", 1.5, &fileMet) && ok;
+        std::printf("one way on %s: budget %s; %s\n", qPrintable(QFileInfo(file).fileName()),
+                    fileMet ? "met" : "misses", Load().constData());
+        met = met && fileMet;
+    }
+    std::printf("budget: one-way steps back's CPU within 1.5x steps forward's on every file: %s; %s\n",
+                met ? "met" : "misses", Load().constData());
+    return ok;
+}
+
+// ---------------------------------------------------------------- after a jump
+
+// The steps after a jump of one or more players: each step's wall time,
+// whether it came from the look-ahead's cache, whether it showed its frame.
+struct JumpStepFigures {
+    std::vector<double> Ms;
+    std::vector<int> Index;     // of the step after its jump, from 1
+    std::vector<int64_t> Frames;
+    std::vector<bool> Missed;   // not shown from the look-ahead's cache
+    // Time the look-ahead had for the step: from the frame before it (or
+    // the jump's) showing until the step was asked for.
+    std::vector<double> Ahead;
+    int Wrong = 0;
+
+    long Over(double ms) const { return std::count_if(Ms.begin(), Ms.end(), [ms](double t) { return t > ms; }); }
+    // Misses of steps whose look-ahead had `ms` or more (each costs a
+    // picture where the decoder stands, well within half a pace) or less.
+    long Misses(double ms, bool orMore = true) const
+    {
+        long n = 0;
+        for (size_t i = 0; i < Missed.size(); ++i)
+            n += Missed[i] && (Ahead[i] >= ms) == orMore;
+        return n;
+    }
+};
+
+// Until every player shows its frame `k` frames after its target: when
+// each did, in ms on `clock`.
+bool WaitAllShown(const std::vector<std::unique_ptr<Stepper>> &players, const std::vector<int64_t> &targets, int k,
+                  const QElapsedTimer &clock, std::vector<double> *at)
+{
+    at->assign(players.size(), -1);
+    return WaitUntil(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < players.size(); ++i) {
+                if ((*at)[i] < 0 && players[i]->Player.ShownFrameNumber() == targets[i] + k)
+                    (*at)[i] = clock.nsecsElapsed() / 1e6;
+                all = all && (*at)[i] >= 0;
+            }
+            return all;
+        },
+        60000);
+}
+
+// Every player jumps to its frame, then all step forward together, paced
+// (as players following one another step when a key is held), each step
+// timed per player until it shows its frame.
+bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vector<int64_t> &targets,
+                  const QList<QByteArray> &md5, int steps, int paceMs, bool byPosition, JumpStepFigures *f)
+{
+    QElapsedTimer clock;   // since the jumps were asked for
+    clock.start();
+    for (size_t i = 0; i < players.size(); ++i) {
+        players[i]->Idle = false;
+        players[i]->Player.SetPlayerFramePosition(targets[i]);
+    }
+    std::vector<double> shownAt, at;
+    if (!WaitAllShown(players, targets, 0, clock, &shownAt)) {
+        std::printf("a jump never showed its frame\n");
+        return false;
+    }
+    for (int k = 1; k <= steps; ++k) {
+        QElapsedTimer wall;
+        wall.start();
+        const double asked = clock.nsecsElapsed() / 1e6;
+        std::vector<int64_t> fromCache;
+        for (auto &p : players) {
+            fromCache.push_back(p->Player.MovesFromCache());
+            p->Idle = false;
+            if (byPosition)
+                p->Player.SetPlayerFramePosition(p->Player.PlayerFramePosition() + 1);
+            else
+                p->Player.StepFrames(1);
+        }
+        if (!WaitAllShown(players, targets, k, clock, &at)) {
+            std::printf("a step never showed its frame\n");
+            return false;
+        }
+        for (size_t i = 0; i < players.size(); ++i) {
+            const int64_t frame = targets[i] + k;
+            f->Ms.push_back(at[i] - asked);
+            f->Index.push_back(k);
+            f->Frames.push_back(frame);
+            f->Missed.push_back(players[i]->Player.MovesFromCache() == fromCache[i]);
+            f->Ahead.push_back(asked - shownAt[i]);
+            shownAt[i] = at[i];
+            if (players[i]->Player.CurrentFrameMd5() != md5.value(int(frame - 1)))
+                ++f->Wrong;
+        }
+        Pace(wall, paceMs);
+    }
+    return true;
+}
+
+// The frames jumped to: deep into a GOP (two thirds of the file's usual
+// GOP after its keyframe), in GOPs far enough apart (250 frames and more)
+// that nothing readied around one is kept for the next, with room for the
+// steps after each.
+std::vector<int64_t> JumpTargets(const QString &file, int steps)
+{
+    VideoReader reader;
+    if (!reader.Open(file))
+        return {};
+    const auto &keys = reader.Index().KeyFrames();
+    std::vector<double> gops;
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+        gops.push_back(double(keys[i + 1].Number - keys[i].Number));
+    const int64_t depth = gops.empty() ? 0 : int64_t(Median(gops)) * 2 / 3;
+    std::vector<int64_t> targets;
+    for (size_t i = 1; i + 1 < keys.size(); ++i)
+        if (keys[i + 1].Number - keys[i].Number > depth && keys[i].Number + depth + steps < reader.Info().FrameCount
+            && (targets.empty() || keys[i].Number + depth >= targets.back() + 250))
+            targets.push_back(keys[i].Number + depth);
+    if (targets.size() < 3)
+        std::printf("the video has too few GOPs for jumps %lld frames into one\n", static_cast<long long>(depth));
+    return targets.size() < 3 ? std::vector<int64_t>() : targets;
+}
+
+void PrintJumpSteps(const char *name, const JumpStepFigures &f, double aheadMs)
+{
+    std::printf("    %-38s %4zu steps  median %7.2f ms  p99 %7.2f  max %7.2f  over 100 ms %ld  "
+                "not from the look-ahead's cache: %ld with %.0f ms or more for it, %ld with less; %s\n",
+                name, f.Ms.size(), Median(f.Ms), Percentile(f.Ms, 0.99), Percentile(f.Ms, 1.0), f.Over(100),
+                f.Misses(aheadMs), aheadMs, f.Misses(aheadMs, false), Load().constData());
+    std::vector<size_t> slowest(f.Ms.size());
+    for (size_t i = 0; i < slowest.size(); ++i)
+        slowest[i] = i;
+    std::sort(slowest.begin(), slowest.end(), [&](size_t a, size_t b) { return f.Ms[a] > f.Ms[b]; });
+    std::printf("      slowest (step after the jump: ms%s):", "");
+    for (size_t i = 0; i < std::min<size_t>(6, slowest.size()); ++i)
+        std::printf(" %d: %.0f%s", f.Index[slowest[i]], f.Ms[slowest[i]], f.Missed[slowest[i]] ? " (missed)" : "");
+    std::printf("\n");
+}
+
+// Several players in one process (as the analysis window holds with
+// several matches open, beside the set-up and clip-editor players), and
+// one alone beside them: opened one after the other, each jumps at once
+// deep into a GOP and steps on forward at the pace of a held key; then,
+// their look-ahead quiet, each jumps again and steps on.
+bool AfterJump(const QStringList &files, int count, int rounds, int steps, int paceMs,
+               const QList<QByteArray> &entries)
+{
+    bool ok = true, met = true;
+    for (const QString &file : files) {
+        const QList<QByteArray> md5 = StepReference(file, 0);
+        const std::vector<int64_t> targets = JumpTargets(file, steps);
+        if (md5.isEmpty() || targets.empty())
+            return false;
+        // [several or one][at once after opening or later]
+        JumpStepFigures figures[2][2];
+        size_t phases = 0;   // each player's next jump lands in another GOP than its last
+        for (int r = 0; r < rounds; ++r) {
+            for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
+                const bool byPosition = entries.value(r % entries.size()) == "position";
+                std::vector<std::unique_ptr<Stepper>> stepping;
+                for (int i = 0; i < players; ++i)
+                    if (!AddStepper(file, &stepping))
+                        return false;
+                for (const int phase : {0, 1}) {
+                    std::vector<int64_t> to;
+                    for (int i = 0; i < players; ++i)
+                        to.push_back(targets[(phases + size_t(i)) % targets.size()]);
+                    ++phases;
+                    if (!JumpThenStep(stepping, to, md5, steps, paceMs, byPosition,
+                                      &figures[players == 1 ? 1 : 0][phase]))
+                        return false;
+                    for (auto &s : stepping)
+                        if (!WaitLookAhead(s->Idle)) {
+                            std::printf("the look-ahead never finished\n");
+                            return false;
+                        }
+                }
+            }
+            std::printf("round %d of jumps then steps (%s)\n", r + 1, Load().constData());
+            std::fflush(stdout);
+        }
+        std::printf("jumps then %d paced steps (%d ms) on %s, %s:\n", steps, paceMs,
+                    qPrintable(QFileInfo(file).fileName()), Load().constData());
+        const QByteArray several = QByteArray::number(count) + " players";
+        // Half a pace readies a picture where the decoder stands, loaded.
+        const double ahead = paceMs / 2.0;
+        PrintJumpSteps((several + ", at once after opening").constData(), figures[0][0], ahead);
+        PrintJumpSteps((several + ", a later jump").constData(), figures[0][1], ahead);
+        PrintJumpSteps("one player, at once after opening", figures[1][0], ahead);
+        PrintJumpSteps("one player, a later jump", figures[1][1], ahead);
+        bool fileMet = true;
+        int wrong = 0;
+        for (const auto &side : figures)
+            for (const JumpStepFigures &f : side) {
+                fileMet = fileMet && f.Over(100) == 0 && f.Misses(ahead) == 0;
+                wrong += f.Wrong;
+            }
+        const auto misses = [&](int side) { return figures[side][0].Misses(ahead) + figures[side][1].Misses(ahead); };
+        const auto slowest = [&](int side) {
+            return std::max(Percentile(figures[side][0].Ms, 1.0), Percentile(figures[side][1].Ms, 1.0));
+        };
+        std::printf("  frames not the one asked for: %d\n", wrong);
+        std::printf("  budget: no step after a jump over 100 ms, none a miss of the look-ahead's cache that had "
+                    "%.0f ms or more for it (%s: median %.1f ms, max %.1f, %ld missed; one alone: median %.1f ms, "
+                    "max %.1f, %ld missed): %s; %s\n",
+                    ahead, several.constData(), Median(figures[0][0].Ms), slowest(0), misses(0),
+                    Median(figures[1][0].Ms), slowest(1), misses(1), fileMet ? "met" : "MISSED", Load().constData());
+        met = met && fileMet;
+        ok = ok && wrong == 0;
+    }
+    std::printf("budget: no step after a jump over 100 ms or a miss of the look-ahead's cache on every file: %s; "
+                "%s\n", met ? "met" : "MISSED", Load().constData());
+    return ok;
+}
+
+// ---------------------------------------------------------------- first jump
+
+// The player's jumps in fresh processes on each file: the first at once
+// after opening (as loading an analysis jumps to the first half's start),
+// beside the later ones of the same process, and beside a first jump once
+// the look-ahead after opening is done.
+bool FirstJump(const QStringList &files, int rounds, int threads)
+{
+    bool met = true;
+    const QString self = QCoreApplication::applicationFilePath();
+    for (const QString &file : files) {
+        int length = 0;
+        std::vector<SeekTarget> targets = SeekTargets(file, &length);
+        if (targets.empty())
+            return false;
+        SeekFigures atOnce, idle;
+        std::vector<std::pair<const char *, SeekFigures *>> children = {{"player-now-child", &atOnce},
+                                                                        {"player-child", &idle}};
+        for (int r = 0; r < rounds; ++r) {
+            std::rotate(targets.begin(), targets.begin() + 1, targets.end());
+            for (const auto &[child, figures] : children) {
+                QByteArray out;
+                if (!Run(self, {child, file, Encode(targets), QString::number(threads)}, &out))
+                    return false;
+                figures->Add(out);
+            }
+            std::rotate(children.begin(), children.begin() + 1, children.end());
+            std::printf("round %d on %s: at once after opening first %7.1f ms (cpu %7.1f, faults %6.0f), later "
+                        "%7.1f ms (cpu %7.1f, faults %6.0f); once idle first %7.1f ms, later %7.1f ms; open %.1f "
+                        "ms; %s\n",
+                        r + 1, qPrintable(QFileInfo(file).fileName()), atOnce.FirstMs.back(),
+                        atOnce.FirstCpu.back(), atOnce.FirstFaults.back(), atOnce.LaterMs.back(),
+                        atOnce.LaterCpu.back(), atOnce.LaterFaults.back(), idle.FirstMs.back(),
+                        idle.LaterMs.back(), atOnce.OpenMs.back(), Load().constData());
+            std::fflush(stdout);
+        }
+        const double first = Median(atOnce.FirstMs), later = Median(atOnce.LaterMs);
+        const double ratio = later > 0 ? first / later : 0;
+        std::printf("  %s, jumps %d frames into a GOP, medians of %d rounds: at once after opening first %.1f ms "
+                    "(cpu %.1f, %.0f page faults) beside later %.1f ms (cpu %.1f, %.0f page faults): %.2f; once the "
+                    "look-ahead after opening is done first %.1f ms, later %.1f ms; open %.1f ms; %s\n",
+                    qPrintable(QFileInfo(file).fileName()), length, rounds, first, Median(atOnce.FirstCpu),
+                    Median(atOnce.FirstFaults), later, Median(atOnce.LaterCpu), Median(atOnce.LaterFaults), ratio,
+                    Median(idle.FirstMs), Median(idle.LaterMs), Median(atOnce.OpenMs), Load().constData());
+        std::printf("  budget: the first jump at once after opening within 1.5x a later one on %s: %.2f %s; %s\n",
+                    qPrintable(QFileInfo(file).fileName()), ratio, ratio <= 1.5 ? "met" : "MISSED",
+                    Load().constData());
+        met = met && ratio <= 1.5;
+    }
+    std::printf("budget: the first jump at once after opening within 1.5x a later one on every file: %s; %s\n",
+                met ? "met" : "MISSED", Load().constData());
+    return true;
 }
 
 // In a fresh process: the player's jumps, as a user makes them, each once
@@ -1090,8 +1468,9 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: engine_bench [-file FILE] [-rounds N] [-steps N] [-pace MS] [-threads N] "
-                         "[-peer-back N] [-pattern RRL,...] [-entry step,position] seeks|steps|rocking|all\n");
+    std::fprintf(stderr, "usage: engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] "
+                         "[-threads N] [-players N] [-peer-back N] [-pattern RRL,...] [-entry step,position] "
+                         "seeks|steps|rocking|afterjump|firstjump|oneway|all\n");
     return 2;
 }
 
@@ -1112,8 +1491,8 @@ int main(int argc, char **argv)
     if (child == "player-child" || child == "player-now-child")
         return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]),
                            child == "player-now-child");
-    QString file;
-    int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60;
+    QString file, videos;
+    int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60, players = 4;
     int rockingSteps = 0;
     QList<QByteArray> patterns = {"RRL", "LLR", "RL", "RRLRLLR", "RRLR"};
     QList<QByteArray> entries = {"step", "position"};
@@ -1122,6 +1501,10 @@ int main(int argc, char **argv)
         const QByteArray a = argv[i];
         if (a == "-file" && i + 1 < argc)
             file = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "-videos" && i + 1 < argc)
+            videos = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "-players" && i + 1 < argc)
+            players = std::max(2, std::atoi(argv[++i]));
         else if (a == "-rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "-steps" && i + 1 < argc)
@@ -1136,7 +1519,9 @@ int main(int argc, char **argv)
             threads = std::max(0, std::atoi(argv[++i]));
         else if (a == "-peer-back" && i + 1 < argc)
             peerBack = std::max(0, std::atoi(argv[++i]));
-        else if (what.isEmpty() && (a == "seeks" || a == "steps" || a == "rocking" || a == "all"))
+        else if (what.isEmpty()
+                 && (a == "seeks" || a == "steps" || a == "rocking" || a == "afterjump" || a == "firstjump"
+                     || a == "oneway" || a == "all"))
             what = a;
         else
             return Usage();
@@ -1149,12 +1534,24 @@ int main(int argc, char **argv)
     for (const QByteArray &e : entries)
         if (e != "step" && e != "position")
             return Usage();
+    const bool everyFile = what == "afterjump" || what == "firstjump" || what == "oneway";
     QTemporaryDir dir;
-    if (file.isEmpty()) {
-        file = dir.filePath("gop250.mp4");
-        if (!MakeVideo(file))
+    if (videos.isEmpty())
+        videos = dir.path();
+    QDir().mkpath(videos);
+    // The modes measured on every file take the one named, else all four.
+    QStringList files;
+    if (!file.isEmpty())
+        files << file;
+    for (const BenchVideo &video : BenchVideos()) {
+        if (!file.isEmpty() || (&video != &BenchVideos().front() && !everyFile))
+            break;
+        QString path;
+        if (!MakeVideo(video, videos, &path))
             return 1;
+        files << path;
     }
+    file = files.front();
     double load[3] = {};
     if (getloadavg(load, 3) > 0)
         std::printf("load average %.2f %.2f %.2f on %d cores\n", load[0], load[1], load[2],
@@ -1166,5 +1563,11 @@ int main(int argc, char **argv)
         ok = Steps(file, steps, pace, peerBack) && ok;
     if (what == "rocking" || what == "all")
         ok = Rocking(file, rockingSteps > 0 ? rockingSteps : 300, pace, patterns, entries) && ok;
+    if (what == "afterjump")
+        ok = AfterJump(files, players, rounds, rockingSteps > 0 ? rockingSteps : 24, pace, entries) && ok;
+    if (what == "firstjump")
+        ok = FirstJump(files, rounds, threads) && ok;
+    if (what == "oneway")
+        ok = OneWay(files, rockingSteps > 0 ? rockingSteps : 300, pace, entries) && ok;
     return ok ? 0 : 1;
 }

@@ -13,11 +13,14 @@ namespace {
 // going back.
 char Letter(const LookAheadPlan &plan)
 {
-    if (plan == LookAheadPlan{true, true, false})
+    const auto is = [&](bool after, bool before, bool onward) {
+        return plan.After == after && plan.Before == before && plan.Onward == onward;
+    };
+    if (is(true, true, false))
         return 'j';
-    if (plan == LookAheadPlan{true, false, false})
+    if (is(true, false, false))
         return 'a';
-    if (plan == LookAheadPlan{false, true, true})
+    if (is(false, true, true))
         return 'o';
     return '?';
 }
@@ -75,6 +78,9 @@ TEST(StepPolicy, RockingFollowsTheWayItDriftsNotItsLastSteps)
         EXPECT_EQ(Letter(policy.Plan()), 'j') << c.Pattern;
         const std::string moves = Repeat(c.Pattern, 6);
         EXPECT_EQ(Walk(policy, moves), Expected(moves, c.DriftsBack)) << c.Pattern;
+        // Drifting back, the few frames after the position that the
+        // pattern comes back to are kept, whichever way its last step went.
+        EXPECT_EQ(policy.Plan().Back, c.DriftsBack) << c.Pattern;
     }
 }
 

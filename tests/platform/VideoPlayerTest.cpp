@@ -339,6 +339,32 @@ TEST(VideoPlayer, RockingAroundAMomentDecodesOnlyWhatItReachesAnew)
     }
 }
 
+TEST(VideoPlayer, AJumpAtOnceAfterOpeningDecodesWhatALaterJumpDecodes)
+{
+    // Loading an analysis opens the video and jumps at once. The decoder
+    // makes the memory of its first seek while the file opens, not while
+    // idle after it, where such a jump cut the warm-up short and the moves
+    // after it took it up again, each from its GOP's keyframe: a jump at
+    // once after opening, its look-ahead included, decodes no more pictures
+    // than a later one as far into its GOP, and each shows its exact frame.
+    VideoPlayer player;
+    bool idle = false;
+    QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+    ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    std::vector<int64_t> decoded;
+    for (const int64_t n : {112, 212}) {
+        const int64_t before = player.PicturesDecoded();
+        idle = false;
+        player.SetPlayerFramePosition(n);
+        ASSERT_EVENTUALLY(player.ShownFrameNumber() == n && idle, 20000) << n;
+        EXPECT_EQ(player.CurrentFrameMd5(), reference[n - 1].toLatin1()) << n;
+        decoded.push_back(player.PicturesDecoded() - before);
+    }
+    EXPECT_LE(decoded[0], decoded[1] + 2) << "pictures decoded by the jump at once after opening " << decoded[0]
+                                          << ", by the later one " << decoded[1];
+}
+
 TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
 {
     VideoPlayer player;

@@ -3,6 +3,7 @@
 #include "VideoSamples.h"
 
 #include "platform/video/FrameConverter.h"
+#include "platform/video/StepPolicy.h"
 #include "platform/video/VideoReader.h"
 
 #include <gtest/gtest.h>
@@ -179,10 +180,12 @@ TEST(VideoReader, CacheStaysWithinItsCap)
     ASSERT_TRUE(reader.Open(SamplePath("camera.ts")));
     const int64_t frameBytes = 320 * 240 * 3 / 2;
     reader.SetCacheCap(5 * frameBytes);
-    reader.ReadFrame(15);
-    reader.ReadPrevious();   // decodes the GOP again, keeping what the cache holds
+    reader.ReadFrame(15);    // keeps what it decodes just before, as the cache holds it
     EXPECT_LE(reader.Cache().Bytes(), 5 * frameBytes);
-    EXPECT_TRUE(reader.Cache().Contains(13));    // kept near the position
+    reader.ReadPrevious();
+    reader.ReadPrevious();   // past those: decodes the GOP again, keeping what the cache holds
+    EXPECT_LE(reader.Cache().Bytes(), 5 * frameBytes);
+    EXPECT_TRUE(reader.Cache().Contains(12));    // kept near the position
     EXPECT_FALSE(reader.Cache().Contains(1));
     reader.SetCachingMode(CachingMode::None);
     reader.ReadFrame(50);
@@ -420,6 +423,8 @@ TEST(VideoReader, AWarmUpWhileIdleMakesTheMemoryTheFirstSeekWouldMake)
         r->SetDecoderThreads(4);
         ASSERT_TRUE(r->Open(path));
     }
+    // The jumps keep nothing: the buffers they make are the decoder's.
+    unwarmed.SetCachingMode(CachingMode::None);
     const int64_t opened = unwarmed.BuffersMade();
     ASSERT_EQ(unwarmed.ReadFrame(180).Number, 180);
     const int64_t unwarmedFirst = unwarmed.BuffersMade() - opened;
@@ -429,9 +434,21 @@ TEST(VideoReader, AWarmUpWhileIdleMakesTheMemoryTheFirstSeekWouldMake)
     EXPECT_EQ(warmed.Position(), 1);
     for (int64_t n = 2; n <= 9; ++n)
         EXPECT_TRUE(warmed.Cache().Contains(n)) << n;
+    warmed.SetCachingMode(CachingMode::None);
     const JumpBuffers jumps = MakeJumps(warmed, reference);
     EXPECT_LE(jumps.First, jumps.Later);
     EXPECT_GT(unwarmedFirst, jumps.Later + 2);
+    // Keeping what they decode, as jumps do, in a cache they soon fill, the
+    // jumps take the buffers the warm-up made for it: the first makes no
+    // more than a later one, but for a picture or two in flight.
+    VideoReader keeping;
+    keeping.SetDecoderThreads(4);
+    keeping.SetCacheCap(40 * 320 * 240 * 3 / 2);
+    ASSERT_TRUE(keeping.Open(path));
+    ASSERT_TRUE(keeping.WarmUp(1));
+    const JumpBuffers kept = MakeJumps(keeping, reference);
+    EXPECT_LE(kept.First, kept.Later + 2) << "buffers made by the first jump " << kept.First << ", by a later one "
+                                          << kept.Later;
 
     for (VideoReader *r : {&warmed, &unwarmed}) {
         const int64_t decoded = r->PicturesDecoded();
@@ -454,7 +471,7 @@ TEST(VideoReader, BuffersReadiedAheadOnOpeningServeAFirstJumpMadeAtOnce)
     reader.SetBuffersReadiedAhead(true);
     ASSERT_TRUE(reader.Open(path));
     ASSERT_EQ(reader.ReadFrame(1).Number, 1);
-    reader.WaitBuffersReady();
+    reader.WaitBuffersReady(true);
     const JumpBuffers jumps = MakeJumps(reader, reference);
     EXPECT_LE(jumps.First, jumps.Later);
 
@@ -503,35 +520,37 @@ TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
     }
 }
 
-TEST(VideoReader, AJumpTakesNoFreshMemoryForWhatItKeeps)
+TEST(VideoReader, AJumpKeepsTheFramesSteppingBackFromItNeeds)
 {
-    // The pictures a jump keeps for stepping back come from idle buffers:
-    // right after opening, a jump far into a GOP makes no more buffers than
-    // decoding needs; the look-ahead then fills the cache, and from there on
-    // jumps keep what they decode for stepping back and make no buffers.
+    // The frames a jump decodes on its way to its frame, back to its GOP's
+    // keyframe as far as the cache holds them, are those stepping back from
+    // there needs: the jump keeps them, so that no decoding in the
+    // background takes the decoder away from the frames after it, which
+    // stepping forward needs. Their memory is readied ahead after opening:
+    // the first jump takes buffers made before, and once the cache is full a
+    // jump lets frames go for those it keeps and makes none.
     const QString path = LongGopSamplePath();
     const QStringList reference = ReferenceMd5(path);
     VideoReader reader;
     reader.SetDecoderThreads(1);
-    ASSERT_TRUE(reader.Open(path));
     reader.SetCacheCap(40 * 320 * 240 * 3 / 2);
+    reader.SetBuffersReadiedAhead(true);
+    ASSERT_TRUE(reader.Open(path));
+    reader.WaitBuffersReady(true);
     const int64_t opened = reader.BuffersMade();
-    EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(190).Picture.get()), reference[189].toLatin1());
-    EXPECT_LE(reader.BuffersMade() - opened, 10);
-    EXPECT_TRUE(reader.PrefetchBefore(190, INT64_MAX));
-    for (int64_t n = 160; n < 190; ++n)
-        EXPECT_TRUE(reader.Cache().Contains(n)) << n;
     std::vector<int64_t> made;
-    for (int64_t n : {290, 95, 260, 130}) {
+    for (int64_t n : {190, 290, 95, 260, 130}) {
         EXPECT_EQ(VideoReader::PictureMd5(reader.ReadFrame(n).Picture.get()), reference[n - 1].toLatin1()) << n;
         for (int64_t kept = n - 25; kept < n; ++kept)
             EXPECT_TRUE(reader.Cache().Contains(kept)) << n << " keeps " << kept;
+        EXPECT_LE(reader.Cache().Bytes(), reader.Cache().Cap());
         made.push_back(reader.BuffersMade());
     }
-    EXPECT_LE(reader.Cache().Bytes(), reader.Cache().Cap());
-    // Each later jump keeps 25 pictures and more; a buffer or two may come
-    // for the decoder's own pictures in flight.
+    // A buffer or two may come for the decoder's own pictures in flight.
+    EXPECT_LE(made.front() - opened, 2);
     EXPECT_LE(made.back() - made.front(), 4);
+    for (int64_t n = 129; n >= 105; --n)
+        EXPECT_EQ(VideoReader::PictureMd5(reader.ReadPrevious().Picture.get()), reference[n - 1].toLatin1()) << n;
 }
 
 TEST(VideoReader, PrefetchAfterReadiesTheNextFramesWhereverTheDecoderStands)
@@ -609,4 +628,106 @@ TEST(VideoReader, SteppingForwardTheLookAheadKeepsUpWithinItsMemory)
     }
     EXPECT_EQ(misses, 0);
     EXPECT_EQ(reader.BuffersMade(), buffers);
+}
+
+namespace {
+
+// A reader of the GOP-100 sample moving as a player paused moves it: each
+// move read as the player reads it, then the look-ahead its steps plan,
+// given up to `pictures` pictures (0: as many as it takes), as a step coming
+// meanwhile would cut it short.
+struct Mover {
+    explicit Mover(int64_t cacheFrames)
+    {
+        reader.SetCacheCap(cacheFrames * 320 * 240 * 3 / 2);
+        opened = reader.Open(LongGopSamplePath());
+        // As the player does while opening.
+        opened = opened && reader.WarmUp(1);
+    }
+
+    // The frame shown, or 0 when it is not ffmpeg's; misses counts the moves
+    // whose frame the look-ahead had not readied.
+    int64_t MoveTo(int64_t n, int64_t pictures)
+    {
+        if (!reader.Cache().Contains(n))
+            ++misses;
+        const bool back = StepPolicy::IsStepBack(at, n);
+        const DecodedFrame f = reader.ReadFrame(n, back, back ? StandIn::Before : StandIn::After);
+        if (f.Number != n || VideoReader::PictureMd5(f.Picture.get()) != reference[n - 1].toLatin1())
+            return 0;
+        steps.Moved(at, n);
+        at = n;
+        const int64_t start = reader.PicturesDecoded();
+        reader.LookAhead(n, steps.Plan(), [&] { return pictures > 0 && reader.PicturesDecoded() >= start + pictures; });
+        return n;
+    }
+
+    VideoReader reader;
+    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    StepPolicy steps;
+    bool opened = false;
+    int64_t at = 1;
+    int misses = 0;
+};
+
+} // namespace
+
+TEST(VideoReader, StepsForwardAfterAJumpFindTheirFramesReadiedAtAnyPace)
+{
+    // A key held down after a jump, other players busy beside: the
+    // look-ahead after the jump readies the frames after it and makes a
+    // start on whatever else it does, then each step cuts the look-ahead
+    // after it short after two pictures. Every step forward finds its frame
+    // readied: the look-ahead never takes the decoder away from the frames
+    // after the position to decode frames before it that the jump decoded
+    // on its way, nor decodes again from a keyframe what a step cut short.
+    // Jumps deep into a GOP, right after a keyframe (the frames before it
+    // in the GOP before) and reading on within a GOP.
+    struct Case {
+        const char *What;
+        std::vector<int64_t> Jumps;   // all but the last followed by their whole look-ahead
+    };
+    for (const Case &c : {Case{"deep into a GOP", {180}}, Case{"right after a keyframe", {104}},
+                          Case{"reading on within a GOP", {150, 180}}}) {
+        Mover mover(40);
+        ASSERT_TRUE(mover.opened) << c.What;
+        for (size_t i = 0; i < c.Jumps.size(); ++i)
+            ASSERT_EQ(mover.MoveTo(c.Jumps[i], i + 1 < c.Jumps.size() ? 0 : 20), c.Jumps[i]) << c.What;
+        mover.misses = 0;
+        for (int64_t n = c.Jumps.back() + 1; n <= c.Jumps.back() + 40; ++n)
+            ASSERT_EQ(mover.MoveTo(n, 2), n) << c.What;
+        EXPECT_EQ(mover.misses, 0) << c.What;
+    }
+}
+
+TEST(VideoReader, SteppingBackOneWayDecodesLittleMoreThanSteppingForward)
+{
+    // Stepping back through GOPs longer than the cache holds, the
+    // look-ahead decodes a GOP from its keyframe once for each stretch of it
+    // the cache takes: stretches as long as the cache holds besides the
+    // frames still to be stepped through before them, decoded a picture at a
+    // time as the steps make room. Through two bounds of GOPs of 100 frames
+    // with a cache of 50 pictures, each step finds its frame readied, exact,
+    // and stepping back decodes at most half as many pictures again as
+    // stepping forward over as many frames.
+    const auto walk = [](int64_t from, int64_t to) -> std::pair<int64_t, int> {
+        Mover mover(50);
+        if (!mover.opened || mover.MoveTo(from, 0) != from)
+            return {-1, -1};
+        const int64_t start = mover.reader.PicturesDecoded();
+        mover.misses = 0;
+        for (int64_t n = from; n != to;) {
+            n += to > from ? 1 : -1;
+            if (mover.MoveTo(n, 0) != n)
+                return {-1, -1};
+        }
+        return {mover.reader.PicturesDecoded() - start, mover.misses};
+    };
+    const auto [forward, forwardMisses] = walk(10, 210);
+    const auto [back, backMisses] = walk(290, 90);
+    ASSERT_GT(forward, 0);
+    ASSERT_GT(back, 0);
+    EXPECT_EQ(forwardMisses, 0);
+    EXPECT_EQ(backMisses, 0);
+    EXPECT_LE(back * 2, forward * 3) << "pictures decoded stepping back " << back << ", forward " << forward;
 }

@@ -78,6 +78,15 @@ void FrameCache::Trim(int64_t anchor)
     TrimLocked(anchor);
 }
 
+void FrameCache::DropAfter(int64_t number)
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = frames_.upper_bound(number); it != frames_.end();) {
+        bytes_ -= FrameBytes(it->second.get());
+        it = frames_.erase(it);
+    }
+}
+
 void FrameCache::TrimLocked(int64_t anchor)
 {
     while (bytes_ > cap_ && !frames_.empty()) {

@@ -25,6 +25,8 @@ public:
     bool Contains(int64_t number) const;
     // Drops pictures until the cache fits its cap, farthest from anchor first.
     void Trim(int64_t anchor);
+    // Drops the pictures of the frames after `number`.
+    void DropAfter(int64_t number);
 
 private:
     void TrimLocked(int64_t anchor);

@@ -42,5 +42,6 @@ LookAheadPlan StepPolicy::Plan() const
     plan.After = !backAgain;
     plan.Before = way_ == 0 || backAgain;
     plan.Onward = backAgain;
+    plan.Back = way_ < 0;
     return plan;
 }

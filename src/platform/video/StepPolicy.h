@@ -28,6 +28,10 @@ struct LookAheadPlan {
     // the decoder left where the next stretch starts (see
     // VideoReader::PrefetchBefore).
     bool Onward = false;
+    // The steps drift back: of the frames after the position only the few
+    // that a turn of the rocking comes back to are kept, so that the cache
+    // holds more of those before it.
+    bool Back = false;
 
     friend bool operator==(const LookAheadPlan &, const LookAheadPlan &) = default;
 };

@@ -15,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -184,12 +183,21 @@ bool VideoPlayer::OpenPlayer()
             job.First = reader_.ReadFrame(1);
             // The memory a first jump would make while the user waits is
             // made now, as loading an analysis jumps at once after opening:
-            // the converter's images here (the first picture's, then the
-            // others), the decoder's buffers meanwhile on a thread of the
-            // reader's own.
-            std::lock_guard guard(converterMutex_);
-            job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
-            converter_.PrepareImages(reader_.Info().Width, reader_.Info().Height);
+            // the converter's images on a thread of their own (the first
+            // picture's, then the others), the decoder's buffers on one of
+            // the reader's, and meanwhile here the memory the decoder makes
+            // on its first seek after its first pictures, with the few
+            // frames after the first (see VideoReader::WarmUp). Done while
+            // idle after opening instead, the warm-up would be cut short by
+            // that jump, which then makes the memory itself.
+            const int width = reader_.Info().Width, height = reader_.Info().Height;
+            std::thread images([&] {
+                std::lock_guard guard(converterMutex_);
+                job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
+                converter_.PrepareImages(width, height);
+            });
+            reader_.WarmUp(1, monitor.Cancelled);
+            images.join();
         }
         reader_.WaitBuffersReady();
         QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);
@@ -779,8 +787,9 @@ void VideoPlayer::WorkerLoop()
             // ones, the moves tell (see StepPolicy). After a jump or a step
             // forward the decoder stands right there, and each frame after it
             // costs one picture; the frames before it, as many as the cache
-            // holds, spare stepping back a GOP's decoding again; stepping back,
-            // that decoding runs on ahead of the steps.
+            // holds (a jump has kept those of its own GOP), spare stepping
+            // back a GOP's decoding again; stepping back, that decoding runs
+            // on ahead of the steps.
             if (frame)
                 steps.Moved(previous, frame.Number);
             const LookAheadPlan plan = steps.Plan();
@@ -790,14 +799,7 @@ void VideoPlayer::WorkerLoop()
                     std::lock_guard guard(mutex_);
                     return quit_ || seekPending_ || workerPlaying_;
                 };
-                // First (and from then on at once) the decoder is made ready,
-                // so that the user's first jump costs no more than a later
-                // one.
-                reader_.WarmUp(frame.Number, cancelled);
-                if (plan.After)
-                    reader_.PrefetchAfter(frame.Number, std::numeric_limits<int64_t>::max(), cancelled);
-                if (plan.Before)
-                    reader_.PrefetchBefore(frame.Number, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward);
+                reader_.LookAhead(frame.Number, plan, cancelled);
                 lock.lock();
             }
             picturesDecoded_.store(reader_.PicturesDecoded(), std::memory_order_relaxed);

@@ -23,10 +23,27 @@ constexpr int64_t ForwardReadLimit = 12;
 constexpr int ReorderSlack = 16;
 // Decoding errors in a row after which a picture is given up for lost.
 constexpr int MaxDecodeFailures = 64;
-// Pictures decoded to warm a decoder up, besides one per decoder thread, to
-// make the memory a seek needs (see WarmUp): as many as an H.264 stream's
-// references and pictures held back for reordering may come to.
+// Pictures a decoder holds at once deep into a GOP besides one per decoder
+// thread: as many as an H.264 stream's references and pictures held back
+// for reordering may come to. As many buffers are made ahead on opening, and
+// a read that decodes as many after a seek has warmed the decoder up (see
+// WarmUp).
 constexpr int64_t WarmUpPictures = 16;
+// Frames kept after the position while the steps drift back: the most a
+// rocking pattern's steps forward come back to.
+constexpr int64_t KeptAfterDriftingBack = 2;
+
+// Pictures a jump keeps: the frames before the one it lands on, back to its
+// GOP's keyframe (see VideoReader::Read), and the few after it; no more than
+// the cache holds, nor than the longest GOP with those.
+int64_t KeptByAJump(const FrameIndex &index, int64_t frameCount, int64_t cacheFrames, int64_t keptAfter)
+{
+    const auto &keys = index.KeyFrames();
+    int64_t longest = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+        longest = std::max(longest, (i + 1 < keys.size() ? keys[i + 1].Number : frameCount + 1) - keys[i].Number);
+    return std::min(cacheFrames, longest + keptAfter + 1);
+}
 
 // The next picture in decoder order: one held back first, else a new one
 // from the decoder (empty at the end or on failure).
@@ -56,7 +73,12 @@ void VideoReader::Close()
 {
     if (pool_)
         pool_->StopReserving();
-    WaitBuffersReady();
+    if (buffersAhead_.joinable())
+        buffersAhead_.join();
+    {
+        std::lock_guard lock(aheadMutex_);
+        decoderBuffersReady_ = cacheBuffersReady_ = true;
+    }
     cache_.Clear();
     current_ = {};
     pending_.clear();
@@ -78,6 +100,7 @@ void VideoReader::Close()
     position_ = decoderPos_ = 0;
     decoded_ = decodedAtFlush_ = 0;
     warm_ = flushedAfterUse_ = false;
+    back_ = false;
 }
 
 int VideoReader::InterruptRead(void *reader)
@@ -373,7 +396,7 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
             *number = n;
             ++decoded_;
             if (readyAhead_ && !buffersAhead_.joinable() && pool_ && decoded_ == 1)
-                buffersAhead_ = std::thread([pool = pool_, count = WarmUpDepth()] { pool->Reserve(count); });
+                ReadyBuffersAhead();
             if (flushedAfterUse_ && decoded_ - decodedAtFlush_ >= WarmUpDepth())
                 warm_ = true;   // any read may warm the decoder up (see WarmUp)
             return WrapFrame(frame);
@@ -503,15 +526,20 @@ bool VideoReader::DecodeBefore(int64_t low, const std::function<bool()> &cancell
     }
 }
 
+int64_t VideoReader::PictureBytes() const
+{
+    return std::max(0, av_image_get_buffer_size(AVPixelFormat(info_.PixelFormat), info_.Width, info_.Height, 1));
+}
+
 int64_t VideoReader::CacheFrames() const
 {
-    const int64_t each = av_image_get_buffer_size(AVPixelFormat(info_.PixelFormat), info_.Width, info_.Height, 1);
+    const int64_t each = PictureBytes();
     return each > 0 ? cache_.Cap() / each : 0;
 }
 
 int64_t VideoReader::KeptAfter() const
 {
-    return std::clamp<int64_t>(CacheFrames() / 10, 1, 8);
+    return std::clamp<int64_t>(CacheFrames() / 10, 1, back_ ? KeptAfterDriftingBack : 8);
 }
 
 int64_t VideoReader::KeptBefore() const
@@ -578,10 +606,14 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     }
     const int64_t keepFrom = keepAll ? 0 : n - KeptBefore();
     const int64_t anchor = KeepAnchor(n);
-    // Stepping back keeps what it decodes whatever the memory; a jump keeps
-    // what a filled cache lets go for it (see MayKeep), and leaves out the
-    // unreferenced pictures that only lead up to what it keeps.
-    growCache_ = keepAll;
+    // Stepping back keeps what it decodes whatever the memory, and so does a
+    // jump: the frames it decodes on its way are those stepping back from
+    // there needs, and decoding them again in the background would take the
+    // decoder away from the frames after it, which stepping forward needs.
+    // A step forward, or playing, keeps what a filled cache lets go for it
+    // (see MayKeep). Every read leaves out the unreferenced pictures that
+    // only lead up to what it keeps.
+    growCache_ = keepAll || !StepPolicy::IsStep(position_, n);
     skipBelow_ = keepFrom;
     DecodedFrame got = DecodeUntil(n, keepFrom, anchor, {}, standIn, floor);
     skipBelow_ = 0;
@@ -622,8 +654,8 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
 }
 
 // The look-ahead's decoding: in the background, taking fresh memory costs no
-// one a wait, so every picture decoded may be kept; reads the user waits for
-// keep and skip as before once it is over.
+// one a wait, so every picture decoded may be kept; reads keep and skip as
+// they do once it is over.
 struct VideoReader::BackgroundDecoding {
     explicit BackgroundDecoding(VideoReader *reader) : Reader(reader) { Reader->growCache_ = true; }
     ~BackgroundDecoding()
@@ -636,8 +668,8 @@ struct VideoReader::BackgroundDecoding {
 
 void VideoReader::KeepPosition(int64_t n)
 {
-    // Read while the user waited, the position's own picture may have been
-    // left out of the cache (such a read takes no fresh memory to keep
+    // Read on to by a step forward, the position's own picture may have
+    // been left out of the cache (such a read takes no fresh memory to keep
     // pictures): in the background it is kept, so that a step back to it
     // after a step away is no decoding.
     if (current_ && current_.Number == n && !cache_.Contains(n))
@@ -652,39 +684,71 @@ bool VideoReader::PrefetchBefore(int64_t n, int64_t count, const std::function<b
     const int64_t window = std::min(count, KeptBefore());
     if (window < 1)
         return true;
+    if (onward)
+        return PrefetchOnward(n, window, cancelled);
     const int64_t first = std::max<int64_t>(1, n - window);
-    // Stepping back, a GOP is decoded again for each stretch: long stretches
-    // cost fewer decodings, and the rest of the window is what is stepped
-    // through while a stretch is decoded.
-    const int64_t stretch = onward ? std::max<int64_t>(1, window * 3 / 4) : window;
     const int64_t anchor = KeepAnchor(n);
     const BackgroundDecoding background(this);
     for (;;) {
         int64_t top = n - 1;
-        while (top >= 1 && cache_.Contains(top))
+        while (top >= first && cache_.Contains(top))
             --top;
-        if (top < 1 || (!onward && top < first))
+        if (top < first)
             return true;
         if (cancelled && cancelled())
             return false;
-        // The stretch ending at the nearest missing frame, within its GOP.
+        // The part of the window ending at the nearest missing frame, within its GOP.
         const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(top) : nullptr;
-        int64_t low = std::max<int64_t>({1, key ? key->Number : 1, top - stretch + 1});
-        if (!onward)
-            low = std::max(low, first);
+        const int64_t low = std::max<int64_t>({first, key ? key->Number : 1});
         skipBelow_ = low;
-        if (low < first) {
-            // No room for the stretch yet: what leads up to it is decoded now.
-            if (!ReadsOnTo(low) && !SeekTo(low))
-                return false;
-            return DecodeBefore(low, cancelled);
-        }
         if (!ReadsOnTo(top) && !SeekTo(top))
             return false;
         DecodeUntil(top, low, anchor, cancelled);
         cache_.Trim(anchor);
         if (!cache_.Contains(top))
             return false;   // cancelled, undecodable, or no room left in the cache
+    }
+}
+
+bool VideoReader::PrefetchOnward(int64_t n, int64_t window, const std::function<bool()> &cancelled)
+{
+    // The frames passed over beyond the few kept after the position (and a
+    // spare) are not stepped through again: they make room.
+    cache_.DropAfter(n + KeptAfter() + 1);
+    // Each GOP is decoded again for each stretch of it the cache takes: the
+    // longer the stretch, the fewer times. A stretch is the most the cache
+    // takes besides the frames before it still to be stepped through, less
+    // a few: those the steps back pass while the stretch's last pictures
+    // are decoded.
+    const int64_t stretch = std::max<int64_t>(1, window - std::max<int64_t>(2, window / 16));
+    const int64_t each = PictureBytes();
+    // Room for the next picture of a stretch, besides what the steps back
+    // need before it.
+    const auto full = [&] { return (cancelled && cancelled()) || cache_.Bytes() + each > cache_.Cap(); };
+    const BackgroundDecoding background(this);
+    for (;;) {
+        int64_t top = n - 1;
+        while (top >= 1 && cache_.Contains(top))
+            --top;
+        if (top < 1)
+            return true;
+        if (cancelled && cancelled())
+            return false;
+        // The stretch ending at the nearest missing frame, within its GOP.
+        const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(top) : nullptr;
+        const int64_t low = std::max<int64_t>({1, key ? key->Number : 1, top - stretch + 1});
+        skipBelow_ = low;
+        // Where a call before stopped, on the way to the stretch or inside
+        // it, decoding goes on from there.
+        if (!ReadsOnTo(top) && !SeekTo(low))
+            return false;
+        if (!DecodeBefore(low, cancelled))
+            return false;
+        // Kept anchored at the position: should the cache overflow, the
+        // frames stepped through last go first.
+        DecodeUntil(top, low, n, full);
+        if (!cache_.Contains(top))
+            return false;   // cancelled, waiting for room, or undecodable
     }
 }
 
@@ -711,19 +775,29 @@ bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bo
     return cache_.Contains(last);
 }
 
+bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled)
+{
+    back_ = plan.Back;
+    bool done = true;
+    if (plan.After)
+        done = PrefetchAfter(n, std::numeric_limits<int64_t>::max(), cancelled) && done;
+    if (plan.Before)
+        done = PrefetchBefore(n, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward) && done;
+    return done;
+}
+
 bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
 {
     if (!IsOpen() || warm_)
         return true;
-    // A decoder makes much of its working memory on the first seek after
-    // its first pictures: it lets tables go when flushed and makes them
-    // again, and deep into a GOP it holds more pictures at once than for its
-    // first picture. Fresh memory costs a page fault on each first write,
-    // which made the first seek in a process cost up to three times a later
-    // one. Put through a seek here, and decoding on for more pictures than
-    // it holds at once, the decoder makes that memory while the user waits
-    // for nothing; the few pictures after n are kept, as PrefetchAfter
-    // keeps them, the others let go.
+    // A decoder makes much of its working memory again on its first seek
+    // after its first pictures: flushed, it lets its tables go, and each of
+    // its threads makes them anew for the pictures it decodes next. Fresh
+    // memory costs a page fault on each first write, which made a first
+    // jump cost up to three times a later one. Put through a seek here, and
+    // decoding on with every thread at work for the few pictures after n
+    // (kept, as PrefetchAfter keeps them: stepping on from n needs them),
+    // the decoder makes that memory before a jump is waited for.
     n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
     if (cancelled && cancelled())
         return false;
@@ -731,24 +805,55 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
         warm_ = true;   // undecodable here: nothing to warm up
         return true;
     }
+    const int64_t last = std::min(info_.FrameCount, n + KeptAfter());
     if (mode_ == CachingMode::Gop) {
         const BackgroundDecoding background(this);
         const int64_t anchor = KeepAnchor(n);
         KeepPosition(n);
-        DecodeUntil(std::min(info_.FrameCount, n + KeptAfter()), n + 1, anchor, cancelled);
+        DecodeUntil(last, n + 1, anchor, cancelled);
         cache_.Trim(anchor);
+    } else {
+        DecodeUntil(last, std::numeric_limits<int64_t>::max(), 0, cancelled);
     }
-    DecodeUntil(std::min(info_.FrameCount, n + WarmUpDepth()), std::numeric_limits<int64_t>::max(), 0, cancelled);
     if (cancelled && cancelled())
         return false;
-    warm_ = true;   // also when the video ends before that depth
+    // Nor readied ahead on opening: the memory of what a jump keeps is made
+    // here too, or the first jump makes it while the user waits.
+    if (mode_ == CachingMode::Gop && pool_ && !readyAhead_)
+        pool_->Reserve(WarmUpDepth() + KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter()));
+    warm_ = true;   // also when the video ends before
     return true;
 }
 
-void VideoReader::WaitBuffersReady()
+void VideoReader::ReadyBuffersAhead()
 {
-    if (buffersAhead_.joinable())
-        buffersAhead_.join();
+    {
+        std::lock_guard lock(aheadMutex_);
+        decoderBuffersReady_ = cacheBuffersReady_ = false;
+    }
+    // The decoder's buffers, then those of the frames a jump keeps.
+    const int64_t decoding = WarmUpDepth();
+    const int64_t kept = KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter());
+    buffersAhead_ = std::thread([this, pool = pool_, decoding, kept] {
+        pool->Reserve(decoding);
+        {
+            std::lock_guard lock(aheadMutex_);
+            decoderBuffersReady_ = true;
+        }
+        aheadReady_.notify_all();
+        pool->Reserve(decoding + kept);
+        {
+            std::lock_guard lock(aheadMutex_);
+            cacheBuffersReady_ = true;
+        }
+        aheadReady_.notify_all();
+    });
+}
+
+void VideoReader::WaitBuffersReady(bool cacheToo)
+{
+    std::unique_lock lock(aheadMutex_);
+    aheadReady_.wait(lock, [&] { return decoderBuffersReady_ && (!cacheToo || cacheBuffersReady_); });
 }
 
 int64_t VideoReader::WarmUpDepth() const

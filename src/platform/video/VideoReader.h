@@ -20,12 +20,15 @@
 #include "FrameCache.h"
 #include "FrameIndex.h"
 #include "PicturePool.h"
+#include "StepPolicy.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 struct AVFormatContext;
@@ -115,11 +118,13 @@ public:
     // first, so that stepping back from n stays a cache hit. Stops early
     // (returning false) when cancelled() turns true between two pictures, or
     // when the frames cannot be had.
-    // onward: the user is stepping back, so the decoding runs ahead of need.
-    // A GOP is decoded again for each stretch of it that the cache takes: the
-    // part of the GOP before the next stretch is decoded (and let go) at
-    // once, the stretch itself as soon as stepping back has made room for it
-    // (the decoder waits there meanwhile). A call interrupted between two
+    // onward: the user is stepping back, so the decoding runs ahead of need:
+    // the frames passed beyond the few kept after n make room, and a GOP is
+    // decoded from its keyframe once for each stretch of it that the cache
+    // holds besides the frames still to be stepped through before it. The
+    // part of the GOP before the stretch is decoded (and let go) at once, the
+    // stretch itself a picture at a time as stepping back makes room for it
+    // (the decoder waits meanwhile). A call interrupted between two
     // pictures, or waiting for room, is taken up where it stopped by the
     // next, as long as no read in between needed the decoder.
     bool PrefetchBefore(int64_t n, int64_t count, const std::function<bool()> &cancelled = {}, bool onward = false);
@@ -131,22 +136,33 @@ public:
     // (returning false) when cancelled() turns true between two pictures, or
     // when the frames cannot be had (a damaged stretch, the end).
     bool PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
-    // While idle after opening: makes the memory the decoder takes for a seek
-    // (some of it only on the first seek after its first pictures, which
-    // then cost several times a later one) by putting it through a seek to n
-    // and decoding on; the frames after n are kept as PrefetchAfter keeps
+    // While idle after a move to n: the frames after n, before it or both, as
+    // the plan says (see StepPolicy), as many as the cache keeps on each side;
+    // drifting back it keeps fewer after n and more before. False when
+    // cancelled() turned true between two pictures or the frames cannot be
+    // had; a later call takes up what this one left.
+    bool LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled = {});
+    // Once opened (the player does it while the file opens, before a jump
+    // can come): makes the memory the decoder takes for a seek (some of it
+    // only on the first seek after its first pictures, which then cost
+    // several times a later one) by putting it through a seek to n and
+    // decoding on for the few frames after n, kept as PrefetchAfter keeps
     // them. Once done (true), or once reads have done as much, later calls
     // do nothing; false when cancelled() turned true between two pictures.
     bool WarmUp(int64_t n, const std::function<bool()> &cancelled = {});
     // On: after each open, as soon as the first picture is decoded (its
     // buffers' size then known), a thread of its own makes the buffers the
     // decoder holds at once deep into a GOP, each page written once, while
-    // that read goes on. A first jump made at once after opening otherwise
-    // makes them while the user waits (a warm-up while idle comes too late
-    // for it), at up to twice or three times a later jump's cost.
+    // that read goes on; then those the cache takes, which a jump fills with
+    // the frames stepping back from it needs. A first jump made at once
+    // after opening otherwise makes them while the user waits (a warm-up
+    // while idle comes too late for it), at up to twice or three times a
+    // later jump's cost.
     void SetBuffersReadiedAhead(bool on) { readyAhead_ = on; }
-    // Until they are made (at once when none are being made).
-    void WaitBuffersReady();
+    // Until the decoder's are made, or with cacheToo the cache's too (at
+    // once when none are being made); without, the cache's are made on
+    // meanwhile.
+    void WaitBuffersReady(bool cacheToo = false);
     // Pictures the decoder has put out since the file was opened, and
     // buffers made for it (not counting ones used again).
     int64_t PicturesDecoded() const { return decoded_; }
@@ -178,19 +194,25 @@ private:
     // Decodes and lets go the pictures before frame `low` (the first one at
     // or after it waits in pending_). False when cancelled.
     bool DecodeBefore(int64_t low, const std::function<bool()> &cancelled);
+    // Stepping back (see PrefetchBefore): the frames below n, a stretch of a
+    // GOP at a time as the cache makes room.
+    bool PrefetchOnward(int64_t n, int64_t window, const std::function<bool()> &cancelled);
+    // Bytes the cache counts for one of this video's pictures.
+    int64_t PictureBytes() const;
     // Frames the cache holds at this video's size; of those, the ones kept
-    // behind a position and the few kept after it; the anchor that trims
-    // the cache to them.
+    // behind a position and the few kept after it (fewer while the steps
+    // drift back); the anchor that trims the cache to them.
     int64_t CacheFrames() const;
     int64_t KeptAfter() const;
     int64_t KeptBefore() const;
     int64_t KeepAnchor(int64_t n) const;
-    // Pictures decoded after a flush by which the decoder has made its
-    // memory for seeking (see WarmUp).
+    // Pictures the decoder holds at once deep into a GOP: the buffers made
+    // ahead, and the pictures a read decoding after a seek has warmed the
+    // decoder up with (see WarmUp).
     int64_t WarmUpDepth() const;
-    // Whether a decoded picture may stay in the cache. A read the user waits
-    // for takes no fresh memory to keep pictures: that is done in the
-    // background (or when stepping back) instead.
+    // Whether a decoded picture may stay in the cache. Reading on (playing,
+    // a step forward) takes no fresh memory to keep pictures: that is done
+    // in the background (or by a step back or a jump) instead.
     bool MayKeep(const AVFrame *picture) const;
     // Puts the picture of position n, when it is the one last returned, into
     // the cache (from the look-ahead, which may take fresh memory).
@@ -231,6 +253,7 @@ private:
     int64_t decoded_ = 0;
     int64_t skipBelow_ = 0;     // see SkipsPicture
     bool growCache_ = false;    // see MayKeep
+    bool back_ = false;         // the steps drift back (see LookAhead)
     // See WarmUp: whether the decoder has been flushed after its first
     // pictures, the pictures decoded by then, and whether as many as it
     // holds at once have been decoded since such a flush.
@@ -238,8 +261,13 @@ private:
     int64_t decodedAtFlush_ = 0;
     bool warm_ = false;
     // See SetBuffersReadiedAhead.
+    void ReadyBuffersAhead();
     bool readyAhead_ = false;
     std::thread buffersAhead_;
+    std::mutex aheadMutex_;
+    std::condition_variable aheadReady_;
+    bool decoderBuffersReady_ = true;   // under aheadMutex_, as the next
+    bool cacheBuffersReady_ = true;
     // Decoded but not yet handed out: the first picture after a seek, and
     // pictures read past a frame that never came out, in decoder order.
     std::deque<DecodedFrame> pending_;

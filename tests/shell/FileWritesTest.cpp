@@ -147,7 +147,7 @@ protected:
                  return bool(WriteClipJob(info.absolutePath(), info.fileName(), record));
              }},
             {"the user's options", "Users/Ana/Ana.usr",
-             [=](const QString &) {
+             [=, this](const QString &) {
                  QDir().mkpath(data + "Users/Ana");
                  return bool(SaveUserOptions(QStringList(500, "0"), data, "Ana"));
              }},
@@ -164,13 +164,13 @@ protected:
                  return Thrown([&] { graph.SaveToFile(path); });
              }},
             {"a crest or photo copied in", "Teams/" + kSeason + "/Team_DataBase/Cruz/escudo.png",
-             [=](const QString &path) {
+             [=, this](const QString &path) {
                  return !CopyFileInto(outside.filePath("escudo.png"), QFileInfo(path).absolutePath()).isEmpty();
              }},
             {"a slide or template file copied", "Teams/" + kSeason + "/Report_DataBase/Report_1/Informe/Diapo_0002.dgr",
-             [=](const QString &path) { return bool(CopyFileInside(outside.filePath("escudo.png"), path, DataFolder())); }},
+             [=, this](const QString &path) { return bool(CopyFileInside(outside.filePath("escudo.png"), path, DataFolder())); }},
             {"a JPEG picture", "Teams/" + kSeason + "/Report_DataBase/Report_1/Informe/Imagen.jpg",
-             [=](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
+             [=, this](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
             {"a picture of a drawing saved under the data folder", "Teams/" + kSeason + "/Imagen.bmp",
              [](const QString &path) {
                  TDiagramGraph graph;
@@ -248,7 +248,7 @@ TEST_F(FileWrites, ProgramAndChosenFilesAreNeverWrittenThroughALink)
         {"a CSV export", chosen.filePath("eventos.csv"),
          [=](const QString &path) { return bool(WriteEventExport(path, lines)); }},
         {"a JPEG picture", chosen.filePath("cronograma.jpg"),
-         [=](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
+         [=, this](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
         {"a comments panel saved where the user chose", chosen.filePath("panel.ctc"),
          [=](const QString &path) { return bool(WriteComenTecPanelFile(path, lines)); }},
         {"a drawing's picture", chosen.filePath("dibujo.emf"),

@@ -582,10 +582,6 @@ public:
     void ProgressBar_Clip2MouseDown(int x);
     void PanelVideoClipInformeResize();
     void Btn_MaxClipInformeClick();
-    void BtnGrabarClipInformeClick();
-    void BtnEditarClipInformeClick();
-    void Btn_MasInfo_ClipClick();
-    void Btn_RedimensionarVisorClipClick();
     void PanelVideoAsociadoClick();
     // The general data's comments and clip counters: captions by width and kind.
     void Panel_Info_ClipsVideo_InformeResize();

@@ -48,6 +48,10 @@
 //          steps back's CPU time within 2 times the steps forward's.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
+// "--short": all three on a small 40-second video with GOPs of 250 frames,
+// one round, 30 steps, one pattern by one entry point.
+#include "BenchShort.h"
+
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoReader.h"
 
@@ -135,10 +139,14 @@ bool Run(const QString &program, const QStringList &args, QByteArray *out = null
 
 bool MakeVideo(const QString &path)
 {
-    std::printf("making a 60 s 1080p H.264 video with GOPs of 250 frames...\n");
+    // The short form's: four GOPs, the fewest that hold three seeks.
+    const char *size = ShortRun() ? "320x180" : "1920x1080";
+    const int seconds = ShortRun() ? 40 : 60;
+    std::printf("making a %d s %s H.264 video with GOPs of 250 frames...\n", seconds, size);
     std::fflush(stdout);
-    return Run("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25",
-                          "-t", "60", "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p", path});
+    return Run("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                          QStringLiteral("testsrc2=size=%1:rate=25").arg(QLatin1String(size)), "-t",
+                          QString::number(seconds), "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p", path});
 }
 
 // ffmpeg's md5 of each picture: element n - 1 is frame n.
@@ -1099,6 +1107,7 @@ int Usage()
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     const QByteArray child = argc == 5 ? QByteArray(argv[1]) : QByteArray();
     if (child == "seek-child" || child == "cold-child" || child == "bare-child") {
         const std::vector<SeekTarget> targets = Decode(QString::fromLatin1(argv[3]));
@@ -1140,6 +1149,14 @@ int main(int argc, char **argv)
             what = a;
         else
             return Usage();
+    }
+    if (ShortRun()) {
+        rounds = 1;
+        steps = rockingSteps = 30;
+        patterns = {"RRL"};
+        entries = {"step"};
+        if (what.isEmpty())
+            what = "all";
     }
     if (what.isEmpty())
         return Usage();

@@ -32,6 +32,12 @@ threads = args[2] if len(args) > 2 and not short else "0"
 repeats = 1 if short else 3
 
 
+def ratio(ours, theirs):
+    """Ours over ffmpeg's; none when ffmpeg's figure is lost in its start-up's jitter."""
+    return ours / theirs if theirs > 0 else float("nan")
+
+
+
 info = dict(line.split(" ", 1) for line in run([probe, "-threads", threads, video, "info"]).splitlines())
 rate = float(info["framerate"])
 count = int(info["frames"])
@@ -63,7 +69,7 @@ for n in targets:
           (n, k, warm[n], ms, theirs[-1]))
 mo, mc, mt = statistics.median(ours), statistics.median(cold), statistics.median(theirs)
 print("seek median: ours %.1f ms (first seek %.1f), ffmpeg %.1f ms, ratio %.2f (first seek %.2f)" %
-      (mo, mc, mt, mo / mt, mc / mt))
+      (mo, mc, mt, ratio(mo, mt), ratio(mc, mt)))
 
 mid = min(count - 26, key_frames[len(key_frames) // 2] + 120) if len(key_frames) > 1 else count // 2
 back = [float(l.split()[2]) for l in run([probe, "-threads", threads, video, "back", str(mid), "25"]).splitlines()[1:]]
@@ -75,5 +81,5 @@ play = run([probe, "-threads", threads, video, "play"]).split()
 fps_ours = float(play[5])
 t = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-f", "null", "-"], repeats)
 start = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-frames:v", "1", "-f", "null", "-"], repeats)
-fps_theirs = count / max(1e-6, t - start)
-print("play: ours %.1f fps, ffmpeg %.1f fps, ratio %.2f" % (fps_ours, fps_theirs, fps_ours / fps_theirs))
+fps_theirs = count / (t - start) if t > start else 0.0
+print("play: ours %.1f fps, ffmpeg %.1f fps, ratio %.2f" % (fps_ours, fps_theirs, ratio(fps_ours, fps_theirs)))

@@ -124,11 +124,8 @@ TEST(PicturePickers, ARefusedCopyLeavesTheKeptPictureOnView)
         w->show();
         w->BtnMenuNuevoLumo->click();
         QCoreApplication::processEvents();
-        for (const auto &[side, name] : {std::pair{1, kTeam}, std::pair{2, kRival}}) {
-            (side == 1 ? w->Label_EquipoLocalClick() : w->Label_EquipoVisitanteClick());
-            (side == 1 ? w->FCB_ConfigELocal : w->FCB_ConfigEVisitante)->setEditText(name);
-            w->CommitTeamName(side);
-        }
+        w->SelectMatchTeam(kTeam, 1);
+        w->SelectMatchTeam(kRival, 2);
         return w;
     };
     const Picker kPickers[] = {

@@ -199,7 +199,8 @@ void DeskTileBox::PanelResize(const QString &code)
                 tile->move(std::max(2, most), tile->y());
                 broughtIn.append(tile);
             }
-        SettleBroughtIn(broughtIn, NewTilePlace());
+        if (!broughtIn.isEmpty())
+            SettleBroughtIn(broughtIn, NewTilePlace());
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: ") + code + QLatin1Char(' ') + QString::fromLocal8Bit(e.what()));
     }

@@ -62,7 +62,7 @@ public:
     // where a new tile goes.
     QPoint FreePlaceInView(QPoint from) const;
     // Where the box looks for a new tile's place first (in the box as shown).
-    virtual QPoint NewTilePlace() const = 0;
+    virtual QPoint NewTilePlace() const { return {10, 10}; }
     // Panel_NotasResize / Panel_InternetResize; `code` marks a failure in the log.
     void PanelResize(const QString &code);
     // Forgets a save asked for by typing and not yet done (SaveDeskSections
@@ -180,7 +180,6 @@ public:
     // A favourite's picture: the web picture for kind 5, the file's own icon
     // for kind 6 (null picture otherwise).
     static QPixmap FavouriteIcon(int kind, const QString &target);
-    QPoint NewTilePlace() const override { return {10, 10}; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

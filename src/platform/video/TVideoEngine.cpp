@@ -1,5 +1,6 @@
 #include "TVideoEngine.h"
 
+#include "EngineLog.h"
 #include "OpenProgressOverlay.h"
 #include "VideoView.h"
 
@@ -37,6 +38,15 @@ TVideoEngine::TVideoEngine(QWidget *parent)
 {
     view_->setGeometry(rect());
     WireView(view_, 0);
+    pendingLimit_.setParent(this);
+    pendingLimit_.setSingleShot(true);
+    pendingLimit_.setInterval(ShownWaitLimitMs);
+    connect(&pendingLimit_, &QTimer::timeout, this, [this] {
+        WriteEngineLog(QStringLiteral("A clip's start waited in vain for its frame %1 to be %2; it plays now")
+                           .arg(pendingRun_)
+                           .arg(pendingPainted_ ? QStringLiteral("recorded") : QStringLiteral("painted")));
+        RunPendingStart();
+    });
     progress_->hide();
     progressDelay_.setParent(this);
     progressDelay_.setObjectName(QStringLiteral("OpenProgressDelay"));
@@ -163,6 +173,7 @@ void TVideoEngine::RunPlayerOnceShown(ScreenRecorder *recorder)
     pendingRun_ = std::max<int64_t>(1, player_->PlayerFramePosition());
     pendingPainted_ = false;
     pendingRecorder_ = recorder;
+    pendingLimit_.start();
     // A display that holds the frame already paints it again: that paint
     // is the one known to come after this call.
     view_->update();
@@ -183,28 +194,30 @@ void TVideoEngine::PendingRunShown()
 {
     if (pendingRun_ == 0)
         return;
-    if (player_->PlayerState() == ps_Closed || player_->PlayerState() == ps_Playing
-        || player_->PlayerFramePosition() != pendingRun_) {
+    if (player_->PlayerState() == ps_Closed || player_->PlayerState() == ps_Playing) {
         GiveUpPendingRun();
         return;
     }
     WaitForDisplayServer();
-    const auto run = [this] {
-        if (pendingRun_ == 0)
-            return;
-        const bool still = player_->PlayerFramePosition() == pendingRun_ && player_->PlayerState() != ps_Playing
-                           && player_->PlayerState() != ps_Closed;
-        GiveUpPendingRun();
-        if (still)
-            player_->RunPlayer();
-    };
     if (!pendingRecorder_) {
-        run();
+        RunPendingStart();
         return;
     }
-    pendingNotice_ = connect(pendingRecorder_, &ScreenRecorder::OnScreenPictureTaken, this, run,
-                             Qt::SingleShotConnection);
+    pendingNotice_ = connect(pendingRecorder_, &ScreenRecorder::OnScreenPictureTaken, this,
+                             &TVideoEngine::RunPendingStart, Qt::SingleShotConnection);
+    // The recorder gets a wait of its own once the frame is on the screen.
+    pendingLimit_.start();
     pendingRecorder_->NoticeNextPicture();
+}
+
+void TVideoEngine::RunPendingStart()
+{
+    if (pendingRun_ == 0)
+        return;
+    const bool runs = player_->PlayerState() != ps_Playing && player_->PlayerState() != ps_Closed;
+    GiveUpPendingRun();
+    if (runs)
+        player_->RunPlayer();
 }
 
 void TVideoEngine::GiveUpPendingRun()
@@ -212,6 +225,7 @@ void TVideoEngine::GiveUpPendingRun()
     pendingRun_ = 0;
     pendingPainted_ = false;
     pendingRecorder_ = nullptr;
+    pendingLimit_.stop();
     disconnect(pendingNotice_);
 }
 

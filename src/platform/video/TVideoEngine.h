@@ -90,8 +90,13 @@ public:
     // the recorder has taken a picture of the screen after that: a recording
     // of the screen holds the frame however late the display or the
     // recorder comes, and the frames after it follow. Another transport
-    // call, a move, or the control hidden meanwhile gives the start up.
+    // call, a move, or the control hidden meanwhile gives the start up. A
+    // wait that cannot end (a display that does not paint, a frame that
+    // never comes, a recorder that takes no picture) ends after
+    // ShownWaitLimitMs: the clip plays from where it stands all the same.
     void RunPlayerOnceShown(ScreenRecorder *recorder = nullptr);
+    // Far longer than a paint or a recorder's picture takes on a busy machine.
+    static constexpr int ShownWaitLimitMs = 3000;
     // A start asked of RunPlayerOnceShown is waiting for its picture.
     bool RunPlayerPending() const { return pendingRun_ > 0; }
     int64_t PlayerFramePosition() const { return player_->PlayerFramePosition(); }
@@ -243,6 +248,8 @@ private:
     // After the paint has reached the screen: the recorder is asked for its
     // picture, or the player runs.
     void PendingRunShown();
+    // The start waited for runs, unless the player is closed or runs already.
+    void RunPendingStart();
     void GiveUpPendingRun();
     void WireView(VideoView *view, int videoWindow);
     void ShowOpening(bool opening);
@@ -263,4 +270,5 @@ private:
     bool pendingPainted_ = false;
     QPointer<ScreenRecorder> pendingRecorder_;
     QMetaObject::Connection pendingNotice_;
+    QTimer pendingLimit_;
 };

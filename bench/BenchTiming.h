@@ -1,5 +1,7 @@
 #pragma once
 // Timing shared by the small benchmark programs.
+#include "BenchShort.h"
+
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +10,10 @@
 #include <vector>
 
 // The median of `runs` timings of `work`, in milliseconds: steadier than the
-// mean on a shared machine.
+// mean on a shared machine. One timing in a bench's short form.
 inline double MedianMs(int runs, const std::function<void()> &work)
 {
+    runs = BenchRuns(runs);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;

@@ -16,7 +16,7 @@
 //      events (target: under 250 ms).
 // Prints the best and the median of 25 runs (21 for the loads, with the
 // median and p90 of each run's load beside its floor) in milliseconds, and
-// the load average.
+// the load average. "--short": each once, the loads of 3,000 events only.
 #include "BenchEvents.h"
 #include "BenchTiming.h"
 
@@ -36,7 +36,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,7 +80,7 @@ void FillEvents(TextTable &grid, TableStore &store, int count)
 void Report(const char *what, const std::function<void()> &setup, const std::function<void()> &run)
 {
     std::vector<double> ms;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < BenchRuns(25); ++i) {
         setup();
         QElapsedTimer t;
         t.start();
@@ -96,11 +95,14 @@ void Report(const char *what, const std::function<void()> &setup, const std::fun
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
+    // The record is a data file: it lies in the data folder.
+    BenchHome home;
     QCoreApplication app(argc, argv);
     PrintLoadAverage();
-    QTemporaryDir dir;
-    const QString record = dir.path() + "/Match_DataBase/Partido1/Partido1.lumos";
-    QDir().mkpath(dir.path() + "/Match_DataBase/Partido1");
+    const QString match = home.Data() + "Teams/Atletico Sur [2026-2027]/Match_DataBase/Partido1/";
+    const QString record = match + "Partido1.lumos";
+    QDir().mkpath(match);
 
     TableStore store;
     SetMatch(store.HG_ListaMultiPartidos, record);
@@ -137,22 +139,26 @@ int main(int argc, char **argv)
            [] {},
            [&] {
                const QStringList text = BuildAnalysisFileText(store, grid, 0, now);
-               if (!WriteAnalysisRecord(text, record))
+               if (!WriteAnalysisRecord(text, record)) {
                    std::fprintf(stderr, "record not written\n");
+                   std::exit(1);
+               }
            });
 
     // The records of 3,000 and 30,000 events written so, then read back as the
     // loader reads one (deciphered, checked that it can be saved back whole,
     // its body put into the tables), beside the floor of any reader: the
     // file deciphered and its lines cut into fields.
-    for (const int count : {3000, 30000}) {
+    for (const int count : BenchSizes({3000, 30000})) {
         FillEvents(grid, store, count);
-        if (!WriteAnalysisRecord(BuildAnalysisFileText(store, grid, 0, now), record))
+        if (!WriteAnalysisRecord(BuildAnalysisFileText(store, grid, 0, now), record)) {
             std::fprintf(stderr, "record not written\n");
+            return 1;
+        }
         const QByteArray what = QStringLiteral("read + check + load a %L1-event record").arg(count).toUtf8();
         const QByteArray floor = QStringLiteral("  floor: read + cut it into fields (%L1 events)").arg(count).toUtf8();
         std::vector<double> load, cut, ratios;
-        for (int run = 0; run < 21; ++run) {
+        for (int run = 0; run < BenchRuns(21); ++run) {
             QElapsedTimer t;
             t.start();
             // The loaded tables stay until the clock is read: the load ends
@@ -178,8 +184,10 @@ int main(int argc, char **argv)
                 ReadRecordBody(lines, 0, buffers, groups, opened.HyperGrid_Lumo_Variables);
                 PutSheetLines(buffers.sheet, 0, opened.HG_ActaDigital);
                 PutEventLines(buffers.events, 0, 1, events);
-                if (EventListEnd(events) != count + 1)
+                if (EventListEnd(events) != count + 1) {
                     std::fprintf(stderr, "%d events read back\n", EventListEnd(events) - 1);
+                    return 1;
+                }
             }
             load.push_back(t.nsecsElapsed() / 1e6);
             held.reset();

@@ -27,6 +27,7 @@
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QCoreApplication app(argc, argv);
     PrintLoadAverage();
     QTemporaryDir dir;
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     std::printf("CSV export of N events (median of 3 runs):\n");
     double previous = 0, previousPeer = 0;
     int previousSize = 0;
-    for (const int n : {10000, 30000, 100000, 300000}) {
+    for (const int n : BenchSizes({10000, 30000, 100000, 300000})) {
         TextTable events(EventCol::Count, 1);
         FillBenchEvents(events, n, QStringLiteral("Ataque --> Pase %1"));
         RichTreeModel tree;

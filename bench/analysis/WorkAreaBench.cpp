@@ -4,6 +4,7 @@
 // with a 300-event register; the switch 1 -> 4 -> 10 -> 2 is timed per step,
 // the call alone (target: median under 4 ms per switch) and the call with the
 // repaints it asks for (what the user waits for).
+#include "BenchWindows.h"
 #include "../BenchTiming.h"
 #include "analysis/EventRegister.h"
 #include "analysis/Unit_Lumo.h"
@@ -74,9 +75,11 @@ void FillEvents(TextTable &grid)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QTemporaryDir home;
     qputenv("LUMORA_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
+    EndOnMessageBox();
     const QString video = home.path() + QStringLiteral("/partido.mp4");
     if (!MakeVideo(video)) {
         std::printf("the test video could not be made (ffmpeg)\n");

@@ -6,6 +6,7 @@
 // paint there (nothing kept), a paint again (nothing changed) and a scroll by
 // a line; beside them, the first paint at zoom 100. Budget: one frame at
 // 60 Hz, 16 ms, for each. Then damaged streams of 30000 records that share one ID.
+// "--short": each timing once.
 #include "../BenchTiming.h"
 #include "../BenchData.h"
 #include "canvas/DiagramGraph.h"
@@ -19,7 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
+#include <QDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -50,12 +51,15 @@ void BuildSlide(TDiagramGraph &g, const QByteArray &jpeg)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
+    // A slide is a data file: the bench's own lie in its data folder.
+    BenchHome home;
     QApplication app(argc, argv);
     const QByteArray jpeg = JpegOfAboutOneMegabyte(7);
     TDiagramGraph g;
     BuildSlide(g, jpeg);
     const QByteArray bytes = g.SaveToBytes();
-    QTemporaryDir dir;
+    const QDir dir(home.Data());
     const QString file = dir.filePath(QStringLiteral("D0001.dps"));
     g.SaveToFile(file);
 

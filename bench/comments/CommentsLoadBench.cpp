@@ -51,10 +51,11 @@ QStringList Panel(int count)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QCoreApplication app(argc, argv);
     std::printf("Comment panel loads (median of 3 runs):\n");
     LoadGrowth growth;
-    for (int n : {1000, 10000, 100000}) {
+    for (int n : BenchSizes({1000, 10000, 100000})) {
         const QStringList lines = Panel(n);
         int shown = 0;
         growth.Run("categories + a category's comments", n, lines, [&] {
@@ -63,8 +64,10 @@ int main(int argc, char **argv)
             catalogue.LoadLines(lines);
             shown = categories.Count() + comments.Count();
         });
-        if (shown != 2 * n)
+        if (shown != 2 * n) {
             std::printf("  (%d nodes shown for %d categories and %d entries!)\n", shown, n, n);
+            return 1;
+        }
     }
     return 0;
 }

@@ -4,7 +4,9 @@
 // process. The run also encodes the cover's and the frozen frame's pictures,
 // so the two are compared per picture encoded: the run should cost at most
 // 10 % more per picture than the re-encoder.
-// Needs the ffmpeg tool to make the source video.
+// Needs the ffmpeg tool to make the source video. "--short": a 2-second clip
+// of a small video.
+#include "BenchWindows.h"
 #include "options/ClipExportRun.h"
 #include "options/ClipJobRecord.h"
 #include "options/UnitOptions.h"
@@ -27,13 +29,16 @@
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
 
+#include "BenchShort.h"
+
 namespace {
-bool MakeVideo(const QString &path)
+bool MakeVideo(const QString &path, QSize size, int seconds)
 {
     QProcess p;
-    p.start("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-f",
-                       "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "14", "-c:v", "mpeg4", "-q:v",
-                       "3", "-c:a", "pcm_s16le", path});
+    p.start("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                       QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(size.width()).arg(size.height()), "-f",
+                       "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", QString::number(seconds), "-c:v",
+                       "mpeg4", "-q:v", "3", "-c:a", "pcm_s16le", path});
     return p.waitForFinished(600000) && p.exitCode() == 0;
 }
 
@@ -47,15 +52,21 @@ int64_t PicturesIn(const QString &path)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
+    const QSize size = ShortRun() ? QSize(320, 180) : QSize(1920, 1080);
+    const int lastFrame = ShortRun() ? 100 : 300;
     QTemporaryDir home, work;
     qputenv("LUMORA_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
+    EndOnMessageBox();
     if (!CreateLongLivedWindows()) {
         std::printf("the program's windows could not be made\n");
         return 1;
     }
     const QString video = work.filePath("partido.avi");
-    if (!MakeVideo(video)) {
+    // The clip's frames, the cover's and frozen frame's counted in, lie
+    // within the video.
+    if (!MakeVideo(video, size, ShortRun() ? 7 : 16)) {
         std::printf("ffmpeg could not make the source video\n");
         return 1;
     }
@@ -65,15 +76,16 @@ int main(int argc, char **argv)
     const QString out = work.filePath("out");
     QDir().mkpath(out);
 
-    // Frames 50 to 300 with a 1.5 s cover and a 1 s frozen frame before them.
+    // Frames 50 to 300 (100 in the short form) with a 1.5 s cover and a 1 s
+    // frozen frame before them.
     ClipRecordInputs in;
     in.SourceVideo = video;
     in.DestinationFolder = out;
     in.OutputName = QStringLiteral("Clip.wmv");
     in.FrameRate = 25;
     in.InFrame = QStringLiteral("113");
-    in.OutFrame = QStringLiteral("363");
-    in.Video = QSize(1920, 1080);
+    in.OutFrame = QString::number(lastFrame + 63);
+    in.Video = size;
     in.Text = QStringLiteral("Ataque posicional");
     in.MarkControl = QSize(64, 64);
     QStringList record = BuildClipRecord(in);
@@ -84,7 +96,7 @@ int main(int argc, char **argv)
     record[ClipLine::InitialFrameLength] = QStringLiteral("25");
     record[ClipLine::Image1Kind] = QStringLiteral("2");
     record[ClipLine::Image1From] = QStringLiteral("113");
-    record[ClipLine::Image1To] = QStringLiteral("363");
+    record[ClipLine::Image1To] = QString::number(lastFrame + 63);
     record[ClipLine::Audio] = QStringLiteral("1");
     record[ClipLine::Volume] = QStringLiteral("65535");
     QString why;
@@ -110,9 +122,11 @@ int main(int argc, char **argv)
         options.show();
         QEventLoop loop;
         QTimer poll;
+        // The run is over when it shows its result, in whatever language.
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (options.Label_GrabandoClip->text().startsWith(QStringLiteral("Proceso de grabación")))
-                loop.quit();
+            for (int done = 0; done <= options.ExportSelectedCount; ++done)
+                if (options.Label_GrabandoClip->text() == ClipRunResultText(done, options.ExportSelectedCount))
+                    loop.quit();
         });
         poll.start(5);
         QElapsedTimer t;

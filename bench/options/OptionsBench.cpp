@@ -3,10 +3,13 @@
 // spotlight, ring, ellipse). The cover editor re-renders on every key
 // release in the title, so each render should take under 40 ms. Prints the
 // best and the median of 15 runs in milliseconds, and whether that median
-// is within the budget.
+// is within the budget (the exit status says whether every one is, but for
+// "--short", which renders each once and only checks that it renders).
 #include "options/CoverPicture.h"
 #include "options/InitialFrameDrawings.h"
 #include "platform/TextTable.h"
+
+#include "BenchShort.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,7 +27,7 @@ const QSize kFullHd(1920, 1080);
 bool Report(const char *name, const std::function<void()> &render)
 {
     std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < BenchRuns(kRuns); ++i) {
         QElapsedTimer timer;
         timer.start();
         render();
@@ -41,6 +44,7 @@ bool Report(const char *name, const std::function<void()> &render)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QGuiApplication app(argc, argv);   // fonts need the GUI application
     QStringList record(200, QString());
     record[CoverLine::Style] = "1";
@@ -76,5 +80,5 @@ int main(int argc, char **argv)
     grid.SetRow(3, {"", "61", "1300", "850", "1800", "1050", "clWhite", "clRed"});
     grid.SetRow(4, {"", "40", "100", "700", "400", "1000", "clFuchsia", "clBlue"});
     ok &= Report("five drawings", [&] { RenderDrawingLayer(grid, kFullHd); });
-    return ok ? 0 : 1;
+    return ok || ShortRun() ? 0 : 1;
 }

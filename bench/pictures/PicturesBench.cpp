@@ -1,6 +1,7 @@
 // Metafiles that make very many objects: every create record takes the lowest
 // free slot of the object table, so the table's bookkeeping decides the time.
-// Prints the median of several runs in milliseconds.
+// Prints the median of several runs in milliseconds. "--short": the first
+// file, once.
 #include "../BenchTiming.h"
 #include "pictures/WmfReader.h"
 
@@ -73,6 +74,7 @@ QByteArray DeletesAndCreates(int pairs)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QGuiApplication app(argc, argv);
     const struct {
         const char *name;
@@ -84,6 +86,8 @@ int main(int argc, char **argv)
     };
     int failures = 0;
     for (const auto &c : cases) {
+        if (ShortRun() && &c != cases)
+            break;
         QImage image;
         const double ms = MedianMs(5, [&] { image = RenderWmf(c.bytes); });
         failures += image.isNull();

@@ -80,6 +80,10 @@
 //          file.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
+// "--short": every measure once on a small 40-second video with GOPs of 250
+// frames, one round, 30 steps, one pattern by one entry point.
+#include "BenchShort.h"
+
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoReader.h"
 
@@ -204,10 +208,16 @@ bool MakeVideo(const BenchVideo &video, const QString &folder, QString *path)
     std::printf("making %s...\n", video.What);
     std::fflush(stdout);
     const QString making = folder + "/making-" + video.Name;
-    QStringList args{"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25"};
+    // The short form's are small and 40 s long: four GOPs of 250 frames, the
+    // fewest that hold three seeks.
+    QStringList args{"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                     ShortRun() ? "testsrc2=size=320x180:rate=25" : "testsrc2=size=1920x1080:rate=25"};
+    QStringList shape = video.Args;
+    if (ShortRun())
+        shape[shape.indexOf("-t") + 1] = "40";
     if (video.Sound)
         args << "-f" << "lavfi" << "-i" << "sine=frequency=440:sample_rate=48000";
-    if (!Run("ffmpeg", args + video.Args + QStringList{making}))
+    if (!Run("ffmpeg", args + shape + QStringList{making}))
         return false;
     return QFile::rename(making, *path);
 }
@@ -1478,6 +1488,7 @@ int Usage()
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     const QByteArray child = argc == 5 ? QByteArray(argv[1]) : QByteArray();
     if (child == "seek-child" || child == "cold-child" || child == "bare-child") {
         const std::vector<SeekTarget> targets = Decode(QString::fromLatin1(argv[3]));
@@ -1526,6 +1537,14 @@ int main(int argc, char **argv)
         else
             return Usage();
     }
+    if (ShortRun()) {
+        rounds = 1;
+        steps = rockingSteps = 30;
+        patterns = {"RRL"};
+        entries = {"step"};
+        if (what.isEmpty())
+            what = "all";
+    }
     if (what.isEmpty())
         return Usage();
     for (const QByteArray &p : patterns)
@@ -1563,11 +1582,13 @@ int main(int argc, char **argv)
         ok = Steps(file, steps, pace, peerBack) && ok;
     if (what == "rocking" || what == "all")
         ok = Rocking(file, rockingSteps > 0 ? rockingSteps : 300, pace, patterns, entries) && ok;
-    if (what == "afterjump")
+    // The short form runs every measure once, on the first file alone.
+    const bool every = ShortRun() && what == "all";
+    if (what == "afterjump" || every)
         ok = AfterJump(files, players, rounds, rockingSteps > 0 ? rockingSteps : 24, pace, entries) && ok;
-    if (what == "firstjump")
+    if (what == "firstjump" || every)
         ok = FirstJump(files, rounds, threads) && ok;
-    if (what == "oneway")
+    if (what == "oneway" || every)
         ok = OneWay(files, rockingSteps > 0 ? rockingSteps : 300, pace, entries) && ok;
     return ok ? 0 : 1;
 }

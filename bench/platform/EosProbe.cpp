@@ -24,6 +24,10 @@
 //                sound output, or none
 //   -only TEXT   only the cases whose name (video/way) holds TEXT
 //   -dir DIR     keep the made videos there (made again only when missing)
+//   --short      the first video only, 320x180 for 3 s, watched 0.5 s
+// The exit status says whether every case opened and came to its end.
+#include "BenchShort.h"
+
 #include "platform/video/AudioSink.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -351,6 +355,7 @@ int Usage()
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -378,6 +383,11 @@ int main(int argc, char **argv)
         else
             return Usage();
     }
+    if (ShortRun()) {
+        o.Size = QStringLiteral("320x180");
+        o.Seconds = 3;
+        o.Watch = 0.5;
+    }
     QTemporaryDir temp;
     const QString dir = o.Dir.isEmpty() ? temp.path() : o.Dir;
     QDir().mkpath(dir);
@@ -391,7 +401,11 @@ int main(int argc, char **argv)
                 "cpu%", "top thread", "rss MB", "dRSS", "after: frm/trk/pic/st/la/end", "events tmr/call/all",
                 "load");
     std::fflush(stdout);
-    for (const Video &video : Videos()) {
+    int failures = 0;
+    const std::vector<Video> videos = Videos();
+    for (const Video &video : videos) {
+        if (ShortRun() && &video != &videos.front())
+            break;
         const QString path = QDir(dir).filePath(video.Name);
         bool made = QFile::exists(path);
         for (const Way &way : Ways()) {
@@ -400,6 +414,7 @@ int main(int argc, char **argv)
                 continue;
             if (!made && !(made = video.Make(path, o))) {
                 std::printf("%-22s ffmpeg could not make it\n", qPrintable(video.Name));
+                ++failures;
                 break;
             }
             VideoPlayer player;
@@ -411,6 +426,7 @@ int main(int argc, char **argv)
             if (!player.OpenPlayer()) {
                 std::printf("%-22s %-14s does not open: %s\n", qPrintable(video.Name), qPrintable(way.Name),
                             qPrintable(player.LastError()));
+                ++failures;
                 continue;
             }
             Counts c;
@@ -435,6 +451,7 @@ int main(int argc, char **argv)
                 std::printf("%-22s %-14s no end after %.0f s (state %d, frame %lld of %lld)\n",
                             qPrintable(video.Name), qPrintable(way.Name), limit, int(player.PlayerState()),
                             static_cast<long long>(player.PlayerFramePosition()), static_cast<long long>(count));
+                ++failures;
                 continue;
             }
             const long long framesToEnd = c.Frames;
@@ -493,5 +510,5 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
-    return 0;
+    return failures ? 1 : 0;
 }

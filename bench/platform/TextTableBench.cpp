@@ -16,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QCoreApplication app(argc, argv);
     constexpr int kColumns = 28; // the event grid's width
     const QStringList row = [] {
@@ -24,7 +25,7 @@ int main(int argc, char **argv)
             cells << QStringLiteral("celda %1").arg(c);
         return cells;
     }();
-    const int sizes[] = {1000, 10000, 20000, 100000};
+    const std::vector<int> sizes = BenchSizes({1000, 10000, 20000, 100000});
     struct Way {
         const char *name;
         std::function<void(int)> fill;

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Processor cost of the screen recorder against ffmpeg's x11grab.
 
-record_bench.py RECORD_PROBE [SECONDS]
+record_bench.py [--short] RECORD_PROBE [SECONDS]
   Starts an X server of its own (Xvfb, 1920 x 1080) with a moving picture on
   it (ffmpeg's test pattern in an SDL window), records it for SECONDS (10)
   through record_probe and through `ffmpeg -f x11grab -framerate 25` with the
   same encoder and quantiser, and prints the processor seconds per recorded
   second of both (whole processes, start-up included) and the pictures in
-  each file (25 a second expected, none repeated or dropped).
+  each file (25 a second expected, none repeated or dropped). The short form
+  records a 320 x 240 screen for one second.
 """
 import os
 import resource
@@ -16,12 +17,15 @@ import sys
 import tempfile
 import time
 
-probe = sys.argv[1]
-seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+short = "--short" in sys.argv
+args = [a for a in sys.argv[1:] if a != "--short"]
+probe = args[0]
+seconds = float(args[1]) if len(args) > 1 else (1.0 if short else 10.0)
+size = "320x240" if short else "1920x1080"
 work = tempfile.mkdtemp(prefix="record_bench_")
 
 read, write = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
                         pass_fds=[write])
 os.close(write)
 # Xvfb may write its display number in more than one piece.
@@ -34,7 +38,7 @@ while not number.endswith(b"\n"):
 os.close(read)
 display = ":" + number.decode().strip()
 env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_VIDEODRIVER="x11")
-show = subprocess.Popen(["ffmpeg", "-v", "error", "-re", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25",
+show = subprocess.Popen(["ffmpeg", "-v", "error", "-re", "-f", "lavfi", "-i", "testsrc2=size=%s:rate=25" % size,
                          "-pix_fmt", "yuv420p", "-f", "sdl", "show"], env=env)
 time.sleep(2)
 
@@ -63,7 +67,7 @@ try:
 
     theirs_file = os.path.join(work, "theirs.wmv")
     before = children_cpu()
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "x11grab", "-framerate", "25", "-video_size", "1920x1080",
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "x11grab", "-framerate", "25", "-video_size", size,
                     "-i", display, "-t", str(seconds), "-c:v", "wmv2", "-q:v", "4", theirs_file],
                    env=env, check=True, capture_output=True)
     theirs = children_cpu() - before

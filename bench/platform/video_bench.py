@@ -2,6 +2,8 @@
 """Speed of the video reader against ffmpeg itself, on one file.
 
 video_bench.py PROBE FILE [THREADS]
+video_bench.py --short PROBE
+  (the short form: a 4-second video made here, three seeks, each timed once)
   seek:  random exact seeks, one per fresh process, timed inside the probe;
          ffmpeg's figure is the decode from the preceding keyframe to the same
          frame (-ss on the keyframe, -frames:v up to the frame), less the same
@@ -9,14 +11,31 @@ video_bench.py PROBE FILE [THREADS]
   step:  25 steps back and 25 forward after a seek (median milliseconds).
   play:  whole-file decode, frames per second, against ffmpeg -f null.
 """
+import os
 import random
 import statistics
 import sys
+import tempfile
 
 from benchtools import run, wall
 
-probe, video = sys.argv[1], sys.argv[2]
-threads = sys.argv[3] if len(sys.argv) > 3 else "0"
+short = "--short" in sys.argv
+args = [a for a in sys.argv[1:] if a != "--short"]
+probe = args[0]
+if short:
+    video = os.path.join(tempfile.mkdtemp(prefix="video_bench_"), "short.mp4")
+    run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-t", "4",
+         "-c:v", "libx264", "-g", "25", "-bf", "2", "-pix_fmt", "yuv420p", video])
+else:
+    video = args[1]
+threads = args[2] if len(args) > 2 and not short else "0"
+repeats = 1 if short else 3
+
+
+def ratio(ours, theirs):
+    """Ours over ffmpeg's; none when ffmpeg's figure is lost in its start-up's jitter."""
+    return ours / theirs if theirs > 0 else float("nan")
+
 
 
 info = dict(line.split(" ", 1) for line in run([probe, "-threads", threads, video, "info"]).splitlines())
@@ -28,21 +47,21 @@ keys = [float(x.strip(",")) for x in run(["ffprobe", "-v", "error", "-select_str
 key_frames = sorted(int(round(k * rate)) + 1 for k in keys)
 
 random.seed(11)
-targets = random.sample(range(2, count + 1), 15)
+targets = random.sample(range(2, count + 1), 3 if short else 15)
 # Warm: every seek in one reader, as the player does all day.
 warm = {}
-for _ in range(3):
+for _ in range(repeats):
     for line in run([probe, "-threads", threads, video, "seek"] + [str(n) for n in targets]).splitlines():
         n, _, ms = line.split()
         warm[int(n)] = min(float(ms), warm.get(int(n), 1e9))
 ours, cold, theirs = [], [], []
 for n in targets:
     k = max(f for f in key_frames if f <= n)
-    ms = min(float(run([probe, "-threads", threads, video, "seek", str(n)]).split()[2]) for _ in range(3))
+    ms = min(float(run([probe, "-threads", threads, video, "seek", str(n)]).split()[2]) for _ in range(repeats))
     base = ["ffmpeg", "-v", "error", "-threads", threads, "-ss", "%.6f" % ((k - 1) / rate), "-i", video,
             "-f", "null", "-"]
-    full = wall(base[:-3] + ["-frames:v", str(n - k + 1)] + base[-3:])
-    start = wall(base[:-3] + ["-frames:v", "1"] + base[-3:])
+    full = wall(base[:-3] + ["-frames:v", str(n - k + 1)] + base[-3:], repeats)
+    start = wall(base[:-3] + ["-frames:v", "1"] + base[-3:], repeats)
     ours.append(warm[n])
     cold.append(ms)
     theirs.append(max(0.0, full - start) * 1000)
@@ -50,9 +69,9 @@ for n in targets:
           (n, k, warm[n], ms, theirs[-1]))
 mo, mc, mt = statistics.median(ours), statistics.median(cold), statistics.median(theirs)
 print("seek median: ours %.1f ms (first seek %.1f), ffmpeg %.1f ms, ratio %.2f (first seek %.2f)" %
-      (mo, mc, mt, mo / mt, mc / mt))
+      (mo, mc, mt, ratio(mo, mt), ratio(mc, mt)))
 
-mid = key_frames[len(key_frames) // 2] + 120 if len(key_frames) > 1 else count // 2
+mid = min(count - 26, key_frames[len(key_frames) // 2] + 120) if len(key_frames) > 1 else count // 2
 back = [float(l.split()[2]) for l in run([probe, "-threads", threads, video, "back", str(mid), "25"]).splitlines()[1:]]
 fwd = [float(l.split()[2]) for l in run([probe, "-threads", threads, video, "fwd", str(mid), "25"]).splitlines()[1:]]
 print("step after seek to %d: back median %.3f ms, forward median %.3f ms" %
@@ -60,7 +79,7 @@ print("step after seek to %d: back median %.3f ms, forward median %.3f ms" %
 
 play = run([probe, "-threads", threads, video, "play"]).split()
 fps_ours = float(play[5])
-t = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-f", "null", "-"])
-start = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-frames:v", "1", "-f", "null", "-"])
-fps_theirs = count / max(1e-6, t - start)
-print("play: ours %.1f fps, ffmpeg %.1f fps, ratio %.2f" % (fps_ours, fps_theirs, fps_ours / fps_theirs))
+t = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-f", "null", "-"], repeats)
+start = wall(["ffmpeg", "-v", "error", "-threads", threads, "-i", video, "-frames:v", "1", "-f", "null", "-"], repeats)
+fps_theirs = count / (t - start) if t > start else 0.0
+print("play: ours %.1f fps, ffmpeg %.1f fps, ratio %.2f" % (fps_ours, fps_theirs, ratio(fps_ours, fps_theirs)))

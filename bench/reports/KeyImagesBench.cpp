@@ -1,6 +1,9 @@
 // The key-image strip of a clip with 50 key images, each slide holding a
 // 1080p JPEG frame: selecting the clip's node until its strip is built and
 // arranged. Prints the median in milliseconds against the 300 ms budget.
+#include "BenchWindows.h"
+#include "BenchShort.h"
+
 #include "canvas/DiagramGraph.h"
 #include "canvas/GraphNode.h"
 #include "platform/TrcTreeView.h"
@@ -51,15 +54,18 @@ void WriteKeyImageSlide(const QString &path, const QByteArray &jpeg)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QTemporaryDir home;
     qputenv("LUMORA_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
+    EndOnMessageBox();
     if (!CreateLongLivedWindows()) {
         std::printf("the program's windows could not be made\n");
         return 1;
     }
     TForm_Informe1 *w = Form_Informe1;
-    const QString folder = home.path() + QStringLiteral("/Informe/");
+    // A report's files are data files: the report lies in the data folder.
+    const QString folder = home.path() + QStringLiteral("/DATA/Informe/");
     QDir().mkpath(folder);
     w->CurrentReportFolder = folder;
     w->CurrentOutlinePath = folder + QStringLiteral("Informe.pl1");
@@ -106,7 +112,7 @@ int main(int argc, char **argv)
     }
     // Each run leaves for the other clip first; only the selection of "a1" is timed.
     std::vector<double> times;
-    for (int run = 0; run < 7; ++run) {
+    for (int run = 0; run < BenchRuns(7); ++run) {
         w->TV_Esquema->SetSelected(a2);
         QApplication::processEvents();
         QElapsedTimer t;

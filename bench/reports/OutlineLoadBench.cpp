@@ -59,10 +59,11 @@ QStringList Outline(int slides)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QCoreApplication app(argc, argv);
     std::printf("Outline loads (median of 3 runs):\n");
     LoadGrowth growth;
-    for (int n : {1000, 10000, 100000}) {
+    for (int n : BenchSizes({1000, 10000, 100000})) {
         const QStringList lines = Outline(n);
         int nodes = 0;
         growth.Run("check + parse + grid + tree", n, lines, [&] {
@@ -77,8 +78,10 @@ int main(int argc, char **argv)
             FillOutlineTree(tree, grid, t.header.kind);
             nodes = tree.Count();
         });
-        if (nodes != n)
+        if (nodes != n) {
             std::printf("  (%d nodes for %d rows!)\n", nodes, n);
+            return 1;
+        }
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // each step loads the slide, fits it to the screen and lays the clip buttons
 // over the markers. Prints the median step in milliseconds against the
 // 100 ms budget.
+#include "BenchWindows.h"
 #include "../BenchTiming.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphNode.h"
@@ -46,15 +47,18 @@ QList<quint32> WriteSlide(const QString &path)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QTemporaryDir home;
     qputenv("LUMORA_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
+    EndOnMessageBox();
     if (!CreateLongLivedWindows()) {
         std::printf("the program's windows could not be made\n");
         return 1;
     }
     TForm_Informe1 *w = Form_Informe1;
-    const QString folder = home.path() + QStringLiteral("/Informe/");
+    // A report's files are data files: the report lies in the data folder.
+    const QString folder = home.path() + QStringLiteral("/DATA/Informe/");
     QDir().mkpath(folder);
     w->CurrentReportFolder = folder;
     w->CurrentOutlinePath = folder + QStringLiteral("Informe.im2");

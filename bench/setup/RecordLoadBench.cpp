@@ -33,6 +33,7 @@ QStringList Body(int variables, int events, int sheet)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QCoreApplication app(argc, argv);
     PrintLoadAverage();
     const struct {
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
     for (const auto &kind : kinds) {
         std::printf("A record with N %s (median of 3 runs):\n", kind.what);
         LoadGrowth growth;
-        for (int n : {1000, 10000, 100000}) {
+        for (int n : BenchSizes({1000, 10000, 100000})) {
             const QStringList lines = Body(kind.variables ? n : 5, kind.events ? n : 5, kind.sheet ? n : 5);
             std::printf("  %-36s %6d %11.2f ms\n", "(of which the check)", n, MedianMs(3, [&] {
                 if (!RecordProblemLog(lines).isEmpty())

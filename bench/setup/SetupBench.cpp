@@ -1,7 +1,8 @@
 // setup_bench: times, on generated data in a temporary folder, the scan of
 // the analysed-match browser: 300 enciphered records of 1,000 events each,
 // one per match folder, read with the file cache warm (one scan first).
-// Prints the best and the median of 15 runs in milliseconds.
+// Prints the best and the median of 15 runs in milliseconds. "--short": 10
+// records, one scan timed.
 #include "BenchTiming.h"
 
 #include "formats/DataFiles.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -47,17 +47,23 @@ QStringList Record(int n, const QString &name)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
+    // The records are data files: they lie in the data folder.
+    BenchHome home;
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString folder = dir.path() + "/Match_DataBase/";
-    for (int n = 0; n < 300; ++n) {
+    const QString folder = home.Data() + "Teams/Alba [2024-2025]/Match_DataBase/";
+    const int records = ShortRun() ? 10 : 300;
+    for (int n = 0; n < records; ++n) {
         const QString stem = QStringLiteral("[2024-%1-%2] [Alba] (%3-1) [Rival %4]")
                                  .arg(n / 28 % 12 + 1, 2, 10, QChar('0'))
                                  .arg(n % 28 + 1, 2, 10, QChar('0'))
                                  .arg(n % 5)
                                  .arg(n);
         QDir().mkpath(folder + stem);
-        WriteEncryptedTextFile(folder + stem + "/" + stem + ".lumos", Record(n, stem + ".lumos"));
+        if (!WriteEncryptedTextFile(folder + stem + "/" + stem + ".lumos", Record(n, stem + ".lumos"))) {
+            std::printf("the records could not be written\n");
+            return 1;
+        }
     }
     TextTable table(48, 500);
     int found = 0;
@@ -74,7 +80,7 @@ int main(int argc, char **argv)
         scan();
         best = qMin(best, double(t.nsecsElapsed()) / 1e6);
     });
-    std::printf("scan of 300 records of 1,000 events (%d found): best %.1f ms, median %.1f ms (target < 300 ms)\n",
-                found, best, median);
-    return found == 300 ? 0 : 1;
+    std::printf("scan of %d records of 1,000 events (%d found): best %.1f ms, median %.1f ms (target < 300 ms)\n",
+                records, found, best, median);
+    return found == records ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 #include "setup/VariableSet.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
+#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -62,22 +62,30 @@ void AddNode(RichTreeModel &tree, RichTreeNode *parent, const VariableNode &v)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
+    // A variables file is a data file: it lies in the data folder.
+    BenchHome home;
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("Completo.var");
+    QDir().mkpath(home.Data() + "Users/Var");
+    const QString path = home.Data() + "Users/Var/Completo.var";
     VariableSet full;
     FillFullSet(full);
 
     const double save = MedianMs(9, [&] {
         QString error;
-        if (!WriteVariablesFile(path, full, &error))
+        if (!WriteVariablesFile(path, full, &error)) {
             std::fprintf(stderr, "write failed: %s\n", qPrintable(error));
+            std::exit(1);
+        }
     });
     int badges = 0;
     const double load = MedianMs(9, [&] {
         QStringList lines;
         QString error;
-        ReadVariablesFile(path, &lines, &error);
+        if (!ReadVariablesFile(path, &lines, &error)) {
+            std::fprintf(stderr, "read failed: %s\n", qPrintable(error));
+            std::exit(1);
+        }
         VariableSet set;
         set.Read(lines, 7);
         RichTreeModel trees[kVariableGroups];

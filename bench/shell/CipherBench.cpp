@@ -4,6 +4,8 @@
 //              libcrypto's AES-256-ECB on the same bytes, and prints the ratio.
 //   --write OUT: writes EncryptString of TEXTFILE's text to OUT.
 //   --read IN:   prints DecryptString of IN (as CP1252 bytes) to stdout.
+#include "BenchShort.h"
+
 #include "platform/Cp1252.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
@@ -85,7 +87,7 @@ int Benchmark(const QByteArray &plainBytes, const QString &password)
 {
     const QString plain = FromCp1252(plainBytes);
     const double mb = double(plainBytes.size()) / 1e6;
-    const int runs = 15;
+    const int runs = BenchRuns(15);
 
     QString enc, dec;
     const double tEnc = BestSeconds(runs, [&] { enc = EncryptString(plain, password); });
@@ -141,6 +143,7 @@ int Benchmark(const QByteArray &plainBytes, const QString &password)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString writeTo, readFrom, input;

@@ -17,9 +17,14 @@
 // not from what a build left in the page cache (see ReadAfresh).
 //
 // Usage: startup_bench [--before PATH] [runs]  (default 7; at least 5)
+//        startup_bench --short  (one run, without a session bus)
 //        startup_bench --folder DIR  (only the program folder, to try by hand)
+// The exit status says whether every start showed its windows and reached
+// the desk.
 // Uses $DISPLAY when it names a server, else starts Xvfb of its own. The
 // sign-in is driven with xdotool.
+#include "BenchShort.h"
+
 #include "app/SettingsFile.h"
 #include "formats/DataFiles.h"
 #include "teams/TeamSeasonText.h"
@@ -103,9 +108,12 @@ QStringList DeskTeamSeason(const QString &dataRoot)
 }
 
 // The program folder of one start: the news already seen, Spanish, one user
-// whose options name the team-season to open.
+// whose options name the team-season to open. Its files are written as the
+// program writes them, inside its data folder: the folder is the program
+// folder (LUMORA_HOME) first.
 bool MakeProgramFolder(const QString &home)
 {
+    qputenv("LUMORA_HOME", home.toLocal8Bit());
     const QString dataRoot = home + QStringLiteral("/DATA/");
     const TeamSeasonPlace place = TeamSeasonPlace::For(dataRoot, kTeam, kSeason);
     if (!QDir().mkpath(place.Folder()) || !QDir().mkpath(dataRoot + QStringLiteral("Users/") + kUser))
@@ -120,7 +128,6 @@ bool MakeProgramFolder(const QString &home)
     options[UserOptionLine::LastSeason] = kSeason;
     if (!WriteEncryptedTextFile(UserOptionsPath(dataRoot, kUser), options))
         return false;
-    qputenv("LUMORA_HOME", home.toLocal8Bit());
     SettingsFile settings;
     return settings.WriteSettingsLine(SettingsFile::LanguageLine, QStringLiteral("1"))
            && settings.WriteSettingsLine(SettingsFile::NewsLine, QStringLiteral("1"));
@@ -419,8 +426,10 @@ Sample StartLumora(XWatch &x, const QString &display, const std::string &program
 {
     Sample s;
     QTemporaryDir home;
-    if (!home.isValid() || !MakeProgramFolder(home.path()))
+    if (!home.isValid() || !MakeProgramFolder(home.path())) {
+        std::printf("the program folder could not be made\n");
         return s;
+    }
     const QString options = UserOptionsPath(home.path() + QStringLiteral("/DATA/"), kUser);
     const QDateTime optionsWritten = QFileInfo(options).lastModified();
     x.Drain();
@@ -504,11 +513,13 @@ struct Figures {
 };
 
 // `runs` rounds, each starting every program once, in an order that turns
-// round by round so that none always meets a warmer cache.
-void Measure(XWatch &x, const QString &display, const std::vector<std::string> &env, int runs,
+// round by round so that none always meets a warmer cache. False when a
+// start showed no window or did not reach the desk.
+bool Measure(XWatch &x, const QString &display, const std::vector<std::string> &env, int runs,
              const std::string &lumora, const std::string &before, const std::string &bare)
 {
     std::printf("load average before: %s\n", qPrintable(LoadAverage()));
+    bool allShown = true;
     Figures ours, earlier;
     std::vector<double> bareFirst, bareRest;
     const int programs = before.empty() ? 2 : 3;
@@ -525,6 +536,7 @@ void Measure(XWatch &x, const QString &display, const std::vector<std::string> &
         }
         if (s[0].firstMs < 0 || s[2].firstMs < 0 || (programs == 3 && s[1].firstMs < 0)) {
             std::printf("run %d: a window never showed\n", i + 1);
+            allShown = false;
             continue;
         }
         ours.Add(s[0], s[2]);
@@ -541,7 +553,7 @@ void Measure(XWatch &x, const QString &display, const std::vector<std::string> &
         }
     }
     if (bareFirst.empty())
-        return;
+        return false;
 
     std::printf("\nmedians of %zu runs (load average after: %s)\n", bareFirst.size(), qPrintable(LoadAverage()));
     std::printf("%-44s %10s %10s %8s", "", "Lumora", "bare Qt", "ratio");
@@ -572,12 +584,14 @@ void Measure(XWatch &x, const QString &display, const std::vector<std::string> &
                 mainRatio);
     std::printf("budget: resident at the desk within 2x bare Qt: %s (%.2fx)\n",
                 !ours.desk.empty() && deskRatio <= 2.0 ? "holds" : "misses", deskRatio);
+    return allShown && ours.notSignedIn == 0 && earlier.notSignedIn == 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QCoreApplication app(argc, argv);
     // "--folder DIR": only prepare such a program folder, to try by hand.
     if (argc > 2 && std::strcmp(argv[1], "--folder") == 0)
@@ -590,7 +604,7 @@ int main(int argc, char **argv)
         argv += 2;
         argc -= 2;
     }
-    const int runs = std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
+    const int runs = ShortRun() ? 1 : std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
     const std::string lumora = LUMORA_BINARY_DIR "/lumora";
     const std::string bare = LUMORA_BINARY_DIR "/bench/bare_qt_window";
     for (const std::string &p : {lumora, bare, before})
@@ -619,15 +633,18 @@ int main(int argc, char **argv)
 
     // With a session bus, as on a desktop, and without one, where a program
     // that asks for it is left to look for one.
+    bool ok = true;
     OwnBus bus;
-    const std::string address = bus.Start();
-    if (address.empty())
+    const std::string address = ShortRun() ? std::string() : bus.Start();
+    if (ShortRun())
+        std::printf("\n(the short form: no runs with a session bus)\n");
+    else if (address.empty())
         std::printf("\n(dbus-daemon is missing: no runs with a session bus)\n");
     else {
         std::printf("\n--- with a session bus\n");
-        Measure(x, display, {"DBUS_SESSION_BUS_ADDRESS=" + address}, runs, lumora, before, bare);
+        ok = Measure(x, display, {"DBUS_SESSION_BUS_ADDRESS=" + address}, runs, lumora, before, bare) && ok;
     }
     std::printf("\n--- without a session bus\n");
-    Measure(x, display, {"DBUS_SESSION_BUS_ADDRESS"}, runs, lumora, before, bare);
-    return 0;
+    ok = Measure(x, display, {"DBUS_SESSION_BUS_ADDRESS"}, runs, lumora, before, bare) && ok;
+    return ok ? 0 : 1;
 }

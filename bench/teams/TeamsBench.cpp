@@ -6,6 +6,8 @@
 //   3. a 500-line options file: read + decipher + check + encipher + save;
 //   4. one access-key check (the deliberately slow verifier), for reference.
 // Prints the best and the median of 25 runs in milliseconds.
+#include "BenchShort.h"
+
 #include "platform/TextTable.h"
 #include "formats/DataFiles.h"
 #include "teams/AccessKey.h"
@@ -95,6 +97,7 @@ void Report(const char *what, Timing t)
 
 int main(int argc, char **argv)
 {
+    TakeShortRun(argc, argv);
     QTemporaryDir home;
     qputenv("LUMORA_HOME", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
@@ -127,7 +130,7 @@ int main(int argc, char **argv)
         SaveModifiedRivalTeams(store, place);
     }
 
-    const int runs = 25;
+    const int runs = BenchRuns(25);
     Report("team-season: read+parse+rebuild+encipher+save (40/30/60)", Time(runs, [&] {
         TableStore store;
         QString error;
@@ -166,7 +169,7 @@ int main(int argc, char **argv)
         SaveUserOptions(o, dataRoot, QStringLiteral("ana"));
     }));
 
-    Report("access-key check (PBKDF2, once per sign-in)", Time(5, [&] {
+    Report("access-key check (PBKDF2, once per sign-in)", Time(BenchRuns(5), [&] {
         AccessKeyMatches(verifier, QStringLiteral("Clave1"));
     }));
     return 0;

@@ -117,8 +117,6 @@ void TForm_Lumo::CreateTopBar()
     Label_PanelTop_Lumo_01->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
     LabelVersionFormLumo = Make<QLabel>(PanelTop_Lumo, "LabelVersionFormLumo");
     LabelVersionFormLumo->setStyleSheet(QStringLiteral("color:white;"));
-    Label_Mem = Make<QLabel>(PanelTop_Lumo, "Label_Mem");
-    Label_Mem->hide();
     Btn_Ayudanos = MakeButton(PanelTop_Lumo, "Btn_Ayudanos", QString());
     Btn_Config_FormLumo = MakeButton(PanelTop_Lumo, "Btn_Config_FormLumo", QString());
     BtnFormMin = MakeButton(PanelTop_Lumo, "BtnFormMin", QStringLiteral("_"), LangText[165]);

@@ -763,7 +763,6 @@ public:
     QLabel *LabelTitulo01FormLumo;
     QLabel *Label_PanelTop_Lumo_01, *Label_PanelTop_Lumo_02;
     QLabel *LabelVersionFormLumo;
-    QLabel *Label_Mem;                  // working-set indicator, hidden
     QToolButton *BtnFormMin, *BtnFormMax;
     QToolButton *Btn_Config_FormLumo, *Btn_Ayudanos;
     QFrame *Panel2Lumo;                 // workspace container

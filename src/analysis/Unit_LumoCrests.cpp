@@ -17,7 +17,6 @@
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
-#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,16 +34,6 @@ FileDialog *PictureDialog(const QString &folder)
     d->FileName.clear();
     d->InitialDir = folder;
     return d;
-}
-
-void PictureFailed(TForm_Lumo *w, const QString &code, WriteFault fault = WriteFault::None)
-{
-    QApplication::beep();
-    {
-        ModalBoxScope modal(w);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
-    }
-    WriteLog(QStringLiteral("Exception: ") + code + u' ');
 }
 
 bool ChoosePicture(TForm_Lumo *w, FileDialog *dialog)
@@ -89,17 +78,14 @@ void TForm_Lumo::ImportCrest(int side)
     FileDialog *dialog = PictureDialog(start);
     if (!ChoosePicture(this, dialog))
         return;
-    WriteFault fault = WriteFault::None;
+    QString copied;
+    {
+        ModalBoxScope modal(this);
+        copied = TakePictureInto(dialog->FileName, teamFolder, image, code);
+    }
+    if (copied.isEmpty())
+        return;
     try {
-        const QString chosen = dialog->FileName;
-        if (QFileInfo(chosen).isFile())
-            LoadImageFile(chosen, image);
-        if (teamFolder.isEmpty())
-            throw std::runtime_error("the team's name is no folder name");
-        QString why;
-        const QString copied = CopyFileInto(chosen, teamFolder, &why, QString(), &fault);
-        if (copied.isEmpty())
-            throw std::runtime_error(why.toStdString());
         matches.SetCell(crestColumn, row, copied);
         MarkMatchChanged(row);
         TextTable &teams = Form_Datos->HG_Equipos;
@@ -109,8 +95,8 @@ void TForm_Lumo::ImportCrest(int side)
             teams.SetCell(TableStore::TeamModified, teamRow, QStringLiteral("SI"));
             Form_Datos->SaveModifiedRivalTeams();
         }
-    } catch (const std::exception &) {
-        PictureFailed(this, code, fault);
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: ") + code + u' ' + QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -158,19 +144,15 @@ void TForm_Lumo::Image_InfoRap_LogoClick()
         return;
     const QString chosen = dialog->FileName;
     if (QFileInfo(chosen).isFile()) {
-        WriteFault fault = WriteFault::None;
-        try {
-            LoadImageFile(chosen, Image_InfoRap_Logo);
-            if (!place.IsValid())
-                throw std::runtime_error("no team-season is open");
-            QString why;
-            const QString copied = CopyFileInto(chosen, place.Folder(), &why, QString(), &fault);
-            if (copied.isEmpty())
-                throw std::runtime_error(why.toStdString());
+        QString copied;
+        {
+            ModalBoxScope modal(this);
+            copied = TakePictureInto(chosen, place.IsValid() ? place.Folder() : QString(), Image_InfoRap_Logo,
+                                     QStringLiteral("INFR7332"));
+        }
+        if (!copied.isEmpty()) {
             competitions.SetCell(3, row, copied);
             competitions.Tag = 1;
-        } catch (const std::exception &) {
-            PictureFailed(this, QStringLiteral("INFR7332"), fault);
         }
     }
     SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, competitions);

@@ -556,8 +556,6 @@ void TForm_Lumo::PanelTop_LumoResize()
     LabelVersionFormLumo->adjustSize();
     LabelVersionFormLumo->move(Panel_IconoLumo->x() + Panel_IconoLumo->width() + 5,
                                qBound(0, versionTop, qMax(0, height - LabelVersionFormLumo->height())));
-    Label_Mem->adjustSize();
-    Label_Mem->move(Btn_Ayudanos->x() - Label_Mem->width() - 8, (height - Label_Mem->height()) / 2);
 
     // Only a wide window has room for the titles and the extra buttons.
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

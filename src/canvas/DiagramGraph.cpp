@@ -626,14 +626,6 @@ void TDiagramGraph::SetHideSelection(bool v)
     }
 }
 
-void TDiagramGraph::SetLockLinks(bool v)
-{
-    if (v != m_lockLinks) {
-        m_lockLinks = v;
-        ViewChanged();
-    }
-}
-
 void TDiagramGraph::SetLockNodes(bool v)
 {
     if (v != m_lockNodes) {
@@ -649,15 +641,6 @@ void TDiagramGraph::SetMarkerColor(TColor c)
         if (!m_selectedObjects.IsEmpty())
             ViewChanged();
     }
-}
-
-void TDiagramGraph::SetMarkerSize(int size)
-{
-    if (size < 3 || size > 9 || size == m_markerSize)
-        return;
-    m_markerSize = size;
-    if (!m_selectedObjects.IsEmpty())
-        ViewChanged();
 }
 
 void TDiagramGraph::SetShowGrid(bool v)

@@ -171,9 +171,7 @@ public:
     void ClearSelection();
     void BeginUpdate();
     void EndUpdate();
-    bool IsUpdating() const { return m_updateCount > 0; }
     bool IsReading() const { return m_readingCount > 0; }
-    bool IsDestroying() const { return m_destroying; }
 
     // ---- drawing ----------------------------------------------------------
     // The objects of the list that show on the surface, in the DrawOrder,
@@ -207,7 +205,6 @@ public:
     // Graph length × Zoom / 100, rounded as the mapping rounds.
     int ZoomedValue(qint64 graph) const;
     // The window's whole size, bars included (0 × 0 while none shows it).
-    QSize ViewSize() const { return m_viewSize; }
     void SetViewSize(QSize size);
     // The view less the bars shown.
     QSize ClientSize() const;
@@ -331,8 +328,6 @@ public:
     QByteArray SaveToBytes();
     // Object count and records (no signature): the clipboard's data.
     QByteArray WriteObjects(const TGraphObjectList &list) const;
-    // Appends the objects of a count-and-records block; returns them.
-    QVector<TGraphObject *> ReadObjects(const QByteArray &bytes);
     // The state of objects by ID, to undo a cancelled drag.
     QByteArray WriteObjectsByID(const TGraphObjectList &list) const;
     void ReadObjectsByID(const QByteArray &bytes);
@@ -353,9 +348,7 @@ public:
     // the object being inserted is freed).
     void EndDragObject(bool accept);
     unsigned DragCode() const { return m_dragCode; }
-    QPoint DragStartPoint() const { return m_dragStart; }
     QPoint DragCurrentPoint() const { return m_dragCurrent; }
-    void SetDragCurrentPoint(QPoint p) { m_dragCurrent = p; }
     const QByteArray &DragState() const { return m_dragState; }
 
     // ---- canvas properties ------------------------------------------------
@@ -381,13 +374,11 @@ public:
     bool HideSelection() const { return m_hideSelection; }
     void SetHideSelection(bool v);
     bool LockLinks() const { return m_lockLinks; }
-    void SetLockLinks(bool v);
     bool LockNodes() const { return m_lockNodes; }
     void SetLockNodes(bool v);
     TColor MarkerColor() const { return m_markerColor; }
     void SetMarkerColor(TColor c);
     int MarkerSize() const { return m_markerSize; }
-    void SetMarkerSize(int size); // 3 to 9, others ignored
     int MinNodeSize() const { return m_minNodeSize; }
     void SetMinNodeSize(int size) { m_minNodeSize = quint16(size); }
     bool ShowGrid() const { return m_showGrid; }

@@ -61,7 +61,6 @@ public:
     const TDiagramGraph &Graph() const { return m_graph; }
 
     // The cursor shown when the editing asks for the canvas's own.
-    QCursor DefaultCursor() const { return m_defaultCursor; }
     void SetDefaultCursor(const QCursor &cursor);
 
     // The menu that pops up for a selection (not owned).

@@ -105,14 +105,6 @@ void TGraphLink::SetPoints(const QVector<QPoint> &points)
     EndUpdate();
 }
 
-int TGraphLink::AddPoint(QPoint p)
-{
-    Release(false);
-    m_points.append(p);
-    Changed(kPointFlags);
-    return PointCount() - 1;
-}
-
 void TGraphLink::InsertPoint(int index, QPoint p)
 {
     if (index < 0) {
@@ -146,17 +138,6 @@ TGraphObject *TGraphLink::HookedObjectOf(int index) const
     if (index == 0)
         return m_source;
     return nullptr;
-}
-
-int TGraphLink::HookedIndexOf(const TGraphObject *object) const
-{
-    if (!object)
-        return -1;
-    if (object == m_source)
-        return 0;
-    if (object == m_target)
-        return PointCount() - 1;
-    return -1;
 }
 
 bool TGraphLink::HasHooked(const TGraphLink *link) const

@@ -28,7 +28,6 @@ public:
     const QVector<QPoint> &PointList() const { return m_points; }
     // Different points release both ends.
     void SetPoints(const QVector<QPoint> &points);
-    int AddPoint(QPoint p);
     void InsertPoint(int index, QPoint p);
     void RemovePoint(int index);
 
@@ -47,7 +46,6 @@ public:
     bool Link(TGraphObject *source, TGraphObject *target);
     bool IsHookedPoint(int index) const { return HookedObjectOf(index) != nullptr; }
     TGraphObject *HookedObjectOf(int index) const;
-    int HookedIndexOf(const TGraphObject *object) const;
     int HookedPointCount() const { return (m_source ? 1 : 0) + (m_target ? 1 : 0); }
     bool IsFixedPoint(int index, bool hookedPointsAsFixed) const;
     bool CanMove() const;
@@ -111,7 +109,6 @@ public:
     // Places the caption: TextToShow, its region, centre and angle.
     void CalcTextPlacement();
     const QPolygon &TextRegion() const { return m_textRegion; }
-    QPoint TextCenter() const { return m_textCenter; }
     double TextAngle() const { return m_textAngle; } // the caption's turn (radians), upright
 
     // ---- drawing, hit tests and drag answers --------------------------------------

@@ -105,14 +105,6 @@ void TGraphObject::SetVisible(bool visible)
     Changed(gcView | gcData);
 }
 
-void TGraphObject::SetHasCustomData(bool value)
-{
-    if (m_hasCustomData == value)
-        return;
-    m_hasCustomData = value;
-    Changed(gcData);
-}
-
 // ---- run-time state ------------------------------------------------------------
 
 void TGraphObject::SetSelected(bool selected)

@@ -108,11 +108,9 @@ public:
     qint32 Tag() const { return m_tag; }
     void SetTag(qint32 tag) { m_tag = tag; }
     bool HasCustomData() const { return m_hasCustomData; }
-    void SetHasCustomData(bool value);
     // Custom data read from a stream is kept and written back when no
     // OnObjectWrite handler supplies other bytes.
     const QByteArray &CustomData() const { return m_customData; }
-    void SetCustomData(const QByteArray &data) { m_customData = data; }
 
     // Run-time state.
     bool Selected() const { return m_selected; }

@@ -245,14 +245,6 @@ QVector<TGraphObject *> TDiagramGraph::CommitRecords(std::vector<std::unique_ptr
     return added;
 }
 
-QVector<TGraphObject *> TDiagramGraph::ReadObjects(const QByteArray &bytes)
-{
-    GraphByteReader r(bytes);
-    auto objects = ParseRecords(r);
-    ReadingBracket bracket(*this, m_readingCount);
-    return CommitRecords(objects);
-}
-
 void TDiagramGraph::LoadFromBytes(const QByteArray &bytes)
 {
     GraphByteReader r(bytes);

@@ -47,7 +47,6 @@ public:
     // The part of the graph the target shows (objects outside it are not
     // drawn on raster targets). By default the painter's device, or its clip.
     GraphRect VisibleArea() const { return m_visibleArea; }
-    void SetVisibleArea(const GraphRect &area) { m_visibleArea = area; }
     // The screen a metafile export is recorded against.
     QSize ScreenSize() const { return m_screenSize; }
     void SetScreenSize(QSize size) { m_screenSize = size; }

@@ -420,6 +420,11 @@ public:
     void ShowPreviousItem();
     // Plays the current presentation row (a clip cover starts its clip).
     void PlayCurrentItem();
+    // The clip player plays from the frame it stands on (a clip's in frame)
+    // once that frame is on the screen, and in a picture of the show's
+    // recording when one runs: however late the decoding, the painting or
+    // the recorder comes on a busy machine, the clip starts on its in frame.
+    void RunClipOnceShown();
     // The show's keys, seen for every window of the program and never taken.
     // A key as the show sees it; true when it is one of the show's own keys
     // (and no message box or dimming holds the keys).
@@ -582,10 +587,6 @@ public:
     void ProgressBar_Clip2MouseDown(int x);
     void PanelVideoClipInformeResize();
     void Btn_MaxClipInformeClick();
-    void BtnGrabarClipInformeClick();
-    void BtnEditarClipInformeClick();
-    void Btn_MasInfo_ClipClick();
-    void Btn_RedimensionarVisorClipClick();
     void PanelVideoAsociadoClick();
     // The general data's comments and clip counters: captions by width and kind.
     void Panel_Info_ClipsVideo_InformeResize();

@@ -783,7 +783,10 @@ void TForm_Informe1::Label_PanelDuracionDblClick()
 void TForm_Informe1::VG_Clip_PlaylistClick()
 {
     const TPlayerState state = VG_Clip_Playlist->PlayerState();
-    if (state == ps_Paused) {
+    // A clip about to start counts as playing: the click stops it.
+    if (state == ps_Playing || VG_Clip_Playlist->RunPlayerPending()) {
+        VG_Clip_Playlist->PausePlayer();
+    } else if (state == ps_Paused) {
         Panel_VG_Playlist->show();
         Panel_VG_Playlist->raise();
         const int row = HG_Clips_Diapo.CurrentRow();
@@ -794,10 +797,11 @@ void TForm_Informe1::VG_Clip_PlaylistClick()
             ProgressBar_Clip->setValue(0);
             if (out - in > 0)
                 ProgressBar_Clip->setMaximum(int(out - in));
+            // Started again, the clip starts on its in frame.
+            RunClipOnceShown();
+            return;
         }
         VG_Clip_Playlist->RunPlayer();
-    } else if (state == ps_Playing) {
-        VG_Clip_Playlist->PausePlayer();
     }
 }
 
@@ -820,7 +824,7 @@ void TForm_Informe1::Btn_ReloadClipClick()
         return;
     ProgressBar_Clip->setValue(0);
     VG_Clip_Playlist->SetPlayerFramePosition(ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, HG_Clips_Diapo.CurrentRow()), 1));
-    VG_Clip_Playlist->RunPlayer();
+    RunClipOnceShown();
 }
 
 void TForm_Informe1::Btn_SonidoClipClick()

@@ -19,12 +19,12 @@
 #include "reports/ReportClips.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportGeneralData.h"
+#include "teams/RivalTeams.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
-#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -721,8 +721,11 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
 {
     if (!Form_Datos)
         return;
-    const QString club = label->text();
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    // A club kept as a rival under another spelling (letter case aside) is
+    // that rival: its folder takes the crest.
+    const QString kept = KeptRivalName(place, label->text());
+    const QString club = kept.isEmpty() ? label->text() : kept;
     if (club.isEmpty() || !place.IsValid())
         return;
     TextTable &teams = Form_Datos->HG_Equipos;
@@ -769,20 +772,13 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
         if (!dialog->Execute(this))
             return;
     }
-    const QString chosen = dialog->FileName;
-    QString why;
-    QLabel probe;
     QString copy;
-    WriteFault fault = WriteFault::None;
-    if (QFileInfo(chosen).isFile() && LoadImageFile(chosen, &probe) && !probe.pixmap().isNull())
-        copy = CopyFileInto(chosen, folder, &why, QString(), &fault);
-    if (copy.isEmpty()) {
-        QApplication::beep();
-        WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + u' ' + (why.isEmpty() ? chosen : why));
-        tell(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault));
-        return;
+    {
+        ModalBoxScope box;
+        copy = TakePictureInto(dialog->FileName, folder, image, QLatin1String(code));
     }
-    LoadImageFile(copy, image);
+    if (copy.isEmpty())
+        return;
     image->update();
     // The crest keeps the copy's path as its hint, not shown.
     image->setProperty("Hint", copy);

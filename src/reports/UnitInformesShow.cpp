@@ -492,11 +492,11 @@ void TForm_Informe1::PlayCurrentItem()
         HG_Clips_Diapo.SetCurrentRow(clip);
         OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, clip),
                          ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, clip), 1));
-        VG_Clip_Playlist->RunPlayer();
         for (QWidget *w : std::initializer_list<QWidget *>{Panel_VG_Playlist, VG_Clip_Playlist, Panel_ProgressBar_Clip}) {
             w->show();
             w->raise();
         }
+        RunClipOnceShown();
         VG_Clip_Playlist->setFocus();
     } else if (kind == QLatin1String("D")) {
         RichTreeNode *node = items->Selected();
@@ -507,6 +507,11 @@ void TForm_Informe1::PlayCurrentItem()
         else
             items->SetSelected(node->GetFirstChild());
     }
+}
+
+void TForm_Informe1::RunClipOnceShown()
+{
+    VG_Clip_Playlist->RunPlayerOnceShown(RecorderState() == 1 ? VG_Rec->Recorder() : nullptr);
 }
 
 // Replays the current "V" clip while the player stands inside it; false otherwise.
@@ -621,6 +626,9 @@ void TForm_Informe1::RunShowKey(int key)
             PlayCurrentItem();
             FindNextKeyImage(VG_Clip_Playlist->PlayerFramePosition());
             QCoreApplication::processEvents();
+        } else if (VG_Clip_Playlist->PlayerState() == ps_Playing || VG_Clip_Playlist->RunPlayerPending()) {
+            // A clip about to start counts as playing: the key stops it.
+            VG_Clip_Playlist->PausePlayer();
         } else if (VG_Clip_Playlist->PlayerState() == ps_Paused) {
             if (ReportKind == 2 || image == 22) {
                 Panel_VG_Playlist->show();
@@ -628,8 +636,6 @@ void TForm_Informe1::RunShowKey(int key)
                 VG_Clip_Playlist->RunPlayer();
                 FindNextKeyImage(VG_Clip_Playlist->PlayerFramePosition());
             }
-        } else if (VG_Clip_Playlist->PlayerState() == ps_Playing) {
-            VG_Clip_Playlist->PausePlayer();
         }
         return;
     }

@@ -129,10 +129,6 @@ void TForm_Informe1::BuildClipViewer()
     connect(Btn_CampoClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_CampoClipClick);
     connect(Btn_CerrarVentanaClipInforme, &QToolButton::clicked, this, &TForm_Informe1::Btn_CerrarVentanaClipInformeClick);
     connect(Btn_MaxClipInforme, &QToolButton::clicked, this, &TForm_Informe1::Btn_MaxClipInformeClick);
-    connect(BtnGrabarClipInforme, &QToolButton::clicked, this, &TForm_Informe1::BtnGrabarClipInformeClick);
-    connect(BtnEditarClipInforme, &QToolButton::clicked, this, &TForm_Informe1::BtnEditarClipInformeClick);
-    connect(Btn_MasInfo_Clip, &QToolButton::clicked, this, &TForm_Informe1::Btn_MasInfo_ClipClick);
-    connect(Btn_RedimensionarVisorClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_RedimensionarVisorClipClick);
     connect(VG_Clip_Informe, &TVideoEngine::OnClick, this, &TForm_Informe1::VG_Clip_InformeClick);
     connect(VG_Clip_Informe, &TVideoEngine::OnFrameProgress, this, &TForm_Informe1::VG_Clip_InformeFrameProgress);
     connect(VG_Clip_Informe, &TVideoEngine::OnPlayerUpdateTrackbarPosition, this,
@@ -313,26 +309,6 @@ void TForm_Informe1::Btn_MaxClipInformeClick()
     VG_Clip_Informe->SetDisplayFullScreen(ScreenIndex(), true);
     if (QWidget *view = static_cast<QWidget *>(VG_Clip_Informe->FullScreenView()))
         view->setFocus();
-}
-
-void TForm_Informe1::BtnGrabarClipInformeClick()
-{
-    ShowMessage(MsgIcon::Information, LangText[9668], LangText[1004], QMessageBox::Ok);
-}
-
-void TForm_Informe1::BtnEditarClipInformeClick()
-{
-    ShowMessage(MsgIcon::Information, LangText[9668], LangText[1004], QMessageBox::Ok);
-}
-
-void TForm_Informe1::Btn_MasInfo_ClipClick()
-{
-    VG_Clip_Informe->hide();
-}
-
-void TForm_Informe1::Btn_RedimensionarVisorClipClick()
-{
-    Panel_Clip_Informe->hide();
 }
 
 void TForm_Informe1::PanelVideoAsociadoClick()

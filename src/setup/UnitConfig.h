@@ -963,11 +963,6 @@ private:
     QString MissingMatchDataText() const;
     void ChooseSideColour(int side, bool teamsPage);
     void ChooseCrest(int side, bool teamsPage);
-    // A picture chosen for a team: shown in `shown` and copied into the
-    // team's folder; the copy's path, or empty after the box and the log
-    // line with `code`.
-    QString TakeTeamPicture(const QString &file, QLabel *shown, const QString &team, const QString &teamFolder,
-                            const char *code);
     void OpenCountryChooser(int tag);
     void ShowSideOnTeamsPage(int side);
     void RefillTeamLists();

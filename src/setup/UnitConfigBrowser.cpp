@@ -18,6 +18,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/RichTree.h"
 #include "widgets/Glyphs.h"
+#include "widgets/PictureControls.h"
 #include "platform/Cp1252.h"
 #include "shell/MainWindowParts.h"
 #include "teams/TeamServices.h"
@@ -468,7 +469,7 @@ void TFormConfig::ImageMiniEscudoEquipoMouseDown()
     if (!dialog->Execute(this))
         return;
     ModalBoxFlag modal;
-    const QString copy = TakeTeamPicture(dialog->FileName, ImageMiniEscudoEquipo, team, teamFolder, "IMGM3099 ");
+    const QString copy = TakePictureInto(dialog->FileName, teamFolder, ImageMiniEscudoEquipo, QStringLiteral("IMGM3099"));
     if (copy.isEmpty())
         return;
     ImageMiniEscudoEquipo->setToolTip(copy);

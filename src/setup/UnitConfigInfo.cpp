@@ -23,7 +23,6 @@
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
-#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -672,22 +671,11 @@ void TFormConfig::Image_IconCompeticMouseDown()
     if (!dialog->Execute(this))
         return;
     ModalBoxFlag modal;
-    // The logo is the team-season's own copy (a picture chosen there is used
-    // where it lies), as every picture the team keeps.
-    QString why;
-    QString copy;
-    WriteFault fault = WriteFault::None;
-    if (!LoadImageFile(dialog->FileName, Image_IconCompetic))
-        why = QStringLiteral("cannot read the picture ") + dialog->FileName;
-    else if (!place.IsValid())
-        why = QStringLiteral("no team-season is open");
-    else
-        copy = CopyFileInto(dialog->FileName, place.Folder(), &why, QString(), &fault);
-    if (copy.isEmpty()) {
-        WriteLog(QStringLiteral("Exception: ICOC8322 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+    // The logo is the team-season's own copy, as every picture the team keeps.
+    const QString copy = TakePictureInto(dialog->FileName, place.IsValid() ? place.Folder() : QString(),
+                                         Image_IconCompetic, QStringLiteral("ICOC8322"));
+    if (copy.isEmpty())
         return;
-    }
     competitions.SetCell(3, row, copy);
     // The team-season keeps the logo at its next save.
     competitions.Tag = 1;

@@ -705,13 +705,9 @@ void TFormConfig::Image_Jug_ActualClick()
     ModalBoxFlag modal;
     if (!QFileInfo(dialog->FileName).isFile())
         return;
-    // A picture that cannot be taken leaves the one shown before.
-    const QPixmap before = Image_Jug_Actual->pixmap();
-    const QString copy = TakeTeamPicture(dialog->FileName, Image_Jug_Actual, players.Cell(Team, row), folder, "IMGJ9302 ");
-    if (copy.isEmpty()) {
-        Image_Jug_Actual->setPixmap(before);
+    const QString copy = TakePictureInto(dialog->FileName, folder, Image_Jug_Actual, QStringLiteral("IMGJ9302"));
+    if (copy.isEmpty())
         return;
-    }
     const QString name = QFileInfo(copy).fileName();
     Image_Jug_Actual->setToolTip(name);
     players.SetCell(Photo, row, name);

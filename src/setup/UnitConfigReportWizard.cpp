@@ -20,6 +20,7 @@
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
+#include "teams/RivalTeams.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/Glyphs.h"
@@ -596,7 +597,8 @@ void TFormConfig::TreeView_Destinatario_ITEdited(QTreeWidgetItem *node, const QS
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const int row = node->data(0, ItemDataRole).toInt();
     const bool valid = IsValidPathName(name) && place.IsValid();
-    const bool exists = valid && QFileInfo::exists(place.RivalsFolder() + name);
+    // A rival kept under another spelling (letter case aside) is taken too.
+    const bool exists = valid && (QFileInfo::exists(place.RivalsFolder() + name) || !KeptRivalName(place, name).isEmpty());
     if (!valid || exists) {
         AddresseeTreeUpdating = 1;
         delete node;
@@ -703,7 +705,8 @@ void TFormConfig::ChooseReportCrest(int which)
     if (!dialog->Execute(this))
         return;
     QLabel *crest = which == 1 ? Image_Icono1_NuevoIT : Image_Icono2_NuevoIT;
-    const QString copy = TakeTeamPicture(dialog->FileName, crest, team, folder, which == 1 ? "IMGI3002 " : "IMGI2033 ");
+    const QString copy =
+        TakePictureInto(dialog->FileName, folder, crest, which == 1 ? QStringLiteral("IMGI3002") : QStringLiteral("IMGI2033"));
     if (copy.isEmpty())
         return;
     const int row = teams.FindRow(TableStore::TeamName, team);

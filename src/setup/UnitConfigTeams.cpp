@@ -16,11 +16,11 @@
 #include "platform/SystemHelpers.h"
 #include "app/ProgramState.h"
 #include "teams/TeamSeasonText.h"
+#include "teams/RivalTeams.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
-#include "app/ReadFaultText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -172,6 +172,12 @@ void TFormConfig::CommitTeamName(int side)
         }
     }
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    // A rival kept under another spelling (letter case aside) is that rival.
+    if (const QString kept = KeptRivalName(place, name); !kept.isEmpty() && kept != name) {
+        name = kept;
+        combo->setEditText(name);
+        s.name->setText(name);
+    }
     const bool separator = name.startsWith(QStringLiteral("----"));
     // The own team lives in the team-season folder itself, never as a rival.
     if (!name.isEmpty() && !separator && name != place.ownTeam && Form_Datos) {
@@ -401,8 +407,8 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
         return;
     ModalBoxFlag modal;
     QLabel *shown = teamsPage ? Image_Escudo_EAB : s.crest;
-    const char *code = teamsPage ? (side == 1 ? "ESCU9302 " : "ESCU9303 ") : (side == 1 ? "ESCA8802 " : "ESCB8802 ");
-    const QString copy = TakeTeamPicture(dialog->FileName, shown, team, teamFolder, code);
+    const char *code = teamsPage ? (side == 1 ? "ESCU9302" : "ESCU9303") : (side == 1 ? "ESCA8802" : "ESCB8802");
+    const QString copy = TakePictureInto(dialog->FileName, teamFolder, shown, QLatin1String(code));
     if (!copy.isEmpty()) {
         if (teamsPage)
             s.crest->setPixmap(Image_Escudo_EAB->pixmap());
@@ -416,24 +422,6 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
     teams.SetCurrentRow(row);
     teams.SetCell(TableStore::TeamCrest, row, copy);
     teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-}
-
-QString TFormConfig::TakeTeamPicture(const QString &file, QLabel *shown, const QString &team,
-                                     const QString &teamFolder, const char *code)
-{
-    QString why, copy;
-    WriteFault fault = WriteFault::None;
-    if (!LoadImageFile(file, shown))
-        why = QStringLiteral("cannot read the picture ") + file;
-    else if (teamFolder.isEmpty())
-        why = QStringLiteral("no team folder for ") + team;
-    else
-        copy = CopyFileInto(file, teamFolder, &why, QString(), &fault);
-    if (copy.isEmpty()) {
-        WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
-    }
-    return copy;
 }
 
 // ---------------------------------------------------------------- country chooser

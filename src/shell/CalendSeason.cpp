@@ -1332,17 +1332,9 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
     }
     if (!dialog->Execute(m_main))
         return;
-    QString why;
-    if (!QFileInfo(dialog->FileName).isFile() || !LoadImageFile(dialog->FileName, crest)) {
-        fail(QStringLiteral("cannot read the picture ") + dialog->FileName);
+    const QString copy = TakePictureInto(dialog->FileName, folder, crest, QStringLiteral("ESCU7711"));
+    if (copy.isEmpty())
         return;
-    }
-    WriteFault fault = WriteFault::None;
-    const QString copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
-    if (copy.isEmpty()) {
-        fail(why, fault);
-        return;
-    }
     crest->setToolTip(copy);
     TextTable &teams = Form_Datos->HG_Equipos;
     const int row = teams.FindRow(1, team);

@@ -194,16 +194,21 @@ void DeskFavourites::ReadFavourites(const QStringList &records)
 {
     QScopedValueRollback rebuilding(m_rebuilding, true);
     ClearFavourites();
+    QList<QFrame *> broughtIn;
     for (const QString &line : records) {
         try {
             const FavouriteRecord f = ReadFavouriteRecord(line);
             const int left = FavouriteLeftInside(f.left, ScrollBox->width(), TileSize().width());
-            CreateFavouritePanel(nullptr, left, TileTopInside(f.top), QString::number(f.kind), f.identifier,
-                                 f.description, f.target, QStringLiteral("kk.bmp"));
+            const int top = TileTopInside(f.top);
+            QFrame *tile = CreateFavouritePanel(nullptr, left, top, QString::number(f.kind), f.identifier,
+                                                f.description, f.target, QStringLiteral("kk.bmp"));
+            if (tile && (left != f.left || top != f.top))
+                broughtIn.append(tile);
         } catch (const std::exception &e) {
             WriteLog(QStringLiteral("Exception: DFAV3325 ") + QString::fromLocal8Bit(e.what()));
         }
     }
+    SettleBroughtIn(broughtIn, NewTilePlace());
 }
 
 // ---------------------------------------------------------------- handlers
@@ -300,7 +305,7 @@ void TForm2::PutFavourite(bool editCurrent, int kind, const QString &caption, co
     QFrame *edited = editCurrent ? desk->Tile(desk->CurrentFavouriteName) : nullptr;
     try {
         // A new tile takes a free place of the box, never over another one.
-        const QPoint at = edited ? QPoint(10, 10) : desk->FreePlaceInView(QPoint(10, 10));
+        const QPoint at = edited ? QPoint(10, 10) : desk->FreePlaceInView(desk->NewTilePlace());
         QFrame *tile = desk->CreateFavouritePanel(edited, at.x(), at.y(), QString::number(kind), caption, description,
                                                   target, QStringLiteral("kk.bmp"));
         if (!edited && tile)

@@ -197,20 +197,29 @@ void DeskNotes::ReadNotes(const QStringList &records)
 {
     QScopedValueRollback rebuilding(m_rebuilding, true);
     ClearNotes();
+    QList<QFrame *> broughtIn;
     for (const QString &line : records) {
         try {
             const NoteRecord note = ReadNoteRecord(line);
             const QColor colour = TextToQColor(note.colour);
             const int left = NoteLeftInside(note.left, Panel->width(), TileSize().width());
-            QFrame *tile = CreateNotePanel(nullptr, colour, FontColourOn(colour), left, TileTopInside(note.top),
-                                           note.date, QString());
+            const int top = TileTopInside(note.top);
+            QFrame *tile = CreateNotePanel(nullptr, colour, FontColourOn(colour), left, top, note.date, QString());
             if (!tile)
                 throw std::runtime_error("no tile");
             DollarTextToMemo(note.text, CurrentNoteMemo);
+            if (left != note.left || top != note.top)
+                broughtIn.append(tile);
         } catch (const std::exception &e) {
             WriteLog(QStringLiteral("Exception: DNOT8383 ") + QString::fromLocal8Bit(e.what()));
         }
     }
+    SettleBroughtIn(broughtIn, NewTilePlace());
+}
+
+QPoint DeskNotes::NewTilePlace() const
+{
+    return {8, Title->height() + 8};
 }
 
 // ---------------------------------------------------------------- handlers
@@ -219,7 +228,7 @@ void DeskNotes::Btn_AddNotaClick()
 {
     try {
         // A new note takes a free place of the box, never over another one.
-        const QPoint at = FreePlaceInView(QPoint(8, Title->height() + 8));
+        const QPoint at = FreePlaceInView(NewTilePlace());
         QFrame *tile = CreateNotePanel(nullptr, TextToQColor(u"$009FFFFF"), Qt::black, at.x(), at.y(),
                                        FormatDate(QDate::currentDate()), QString());
         if (tile)

@@ -121,7 +121,7 @@ int DeskTileBox::MaxTileLeft() const
     return ScrollBox->width() - m_tileSize.width() - (bar ? 22 : 2);
 }
 
-QPoint DeskTileBox::FreePlace(QPoint from) const
+QPoint DeskTileBox::FreePlace(QPoint from, const QFrame *moving) const
 {
     constexpr int kGap = 10;
     const int right = std::max(from.x(), MaxTileLeft());
@@ -129,7 +129,9 @@ QPoint DeskTileBox::FreePlace(QPoint from) const
     for (int y = from.y();; y += m_tileSize.height() + kGap)
         for (int x = from.x(); x <= right; x += m_tileSize.width() + kGap) {
             const QRect place(QPoint(x, y), m_tileSize);
-            if (std::none_of(tiles.begin(), tiles.end(), [&place](const QFrame *t) { return t->geometry().intersects(place); }))
+            if (std::none_of(tiles.begin(), tiles.end(), [&](const QFrame *t) {
+                    return t != moving && t->geometry().intersects(place);
+                }))
                 return {x, y};
         }
 }
@@ -138,6 +140,25 @@ QPoint DeskTileBox::FreePlaceInView(QPoint from) const
 {
     const QPoint scrolled(0, ScrollPosition());
     return FreePlace(from + scrolled) - scrolled;
+}
+
+void DeskTileBox::SettleBroughtIn(const QList<QFrame *> &broughtIn, QPoint from)
+{
+    if (broughtIn.isEmpty())
+        return;
+    // The furthest left a tile keeps depends on the scroll bar, which the
+    // lowest tile decides.
+    UpdateRange();
+    const QList<QFrame *> tiles = Tiles();
+    for (QFrame *tile : broughtIn) {
+        const bool covers = std::any_of(tiles.begin(), tiles.end(), [tile](const QFrame *t) {
+            return t != tile && t->geometry().intersects(tile->geometry());
+        });
+        if (covers) {
+            tile->move(FreePlace(from, tile));
+            UpdateRange();
+        }
+    }
 }
 
 void DeskTileBox::PutInside(QFrame *tile)
@@ -172,9 +193,14 @@ void DeskTileBox::PanelResize(const QString &code)
         return;
     try {
         const int most = MaxTileLeft();
+        QList<QFrame *> broughtIn;
         for (QFrame *tile : Tiles())
-            if (tile->x() > most)
+            if (tile->x() > most) {
                 tile->move(std::max(2, most), tile->y());
+                broughtIn.append(tile);
+            }
+        if (!broughtIn.isEmpty())
+            SettleBroughtIn(broughtIn, NewTilePlace());
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: ") + code + QLatin1Char(' ') + QString::fromLocal8Bit(e.what()));
     }

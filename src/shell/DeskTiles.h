@@ -55,11 +55,14 @@ public:
     // The scrolled area reaches every tile and the marker.
     void UpdateRange();
     // The first place from `from` (content coordinates), row by row in
-    // steps of a tile and a gap, where a new tile covers no other.
-    QPoint FreePlace(QPoint from) const;
+    // steps of a tile and a gap, where a new tile covers no other (`moving`,
+    // a tile looking for a new place, aside).
+    QPoint FreePlace(QPoint from, const QFrame *moving = nullptr) const;
     // The same from a place in the box as scrolled now, given back that way:
     // where a new tile goes.
     QPoint FreePlaceInView(QPoint from) const;
+    // Where the box looks for a new tile's place first (in the box as shown).
+    virtual QPoint NewTilePlace() const { return {10, 10}; }
     // Panel_NotasResize / Panel_InternetResize; `code` marks a failure in the log.
     void PanelResize(const QString &code);
     // Forgets a save asked for by typing and not yet done (SaveDeskSections
@@ -70,6 +73,12 @@ protected:
     // A new tile named with the first free number; tiles already at the
     // place (content coordinates) move 20 pixels right and down first.
     QFrame *NewTile(int left, int top, const QString &cascadeCode);
+    // Tiles brought inside the box from a place it no longer reaches (read
+    // from a wider box, or the box made narrower): each one that covers
+    // another tile takes the first free place from `from` (content
+    // coordinates) instead, as a new tile does, so that a narrower box never
+    // piles them up.
+    void SettleBroughtIn(const QList<QFrame *> &broughtIn, QPoint from);
     // Frees every tile; a failure is logged with `code` and stops the loop.
     void FreeTiles(const QString &code);
     // A tile deleted (no question), then the sections and the file saved;
@@ -131,6 +140,7 @@ public:
     void Panel2_NotasClick();
     // A tile's colour as its record writes it.
     QColor NoteColour(const QFrame *tile) const;
+    QPoint NewTilePlace() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -22,11 +22,29 @@ void SetError(QString *error, const QString &text)
 }
 } // namespace
 
+QString KeptRivalName(const TeamSeasonPlace &place, const QString &name)
+{
+    const QString folder = place.IsValid() ? place.RivalFolder(name) : QString();
+    if (folder.isEmpty())
+        return {};
+    if (QFileInfo(folder).isDir())
+        return name;
+    const QStringList kept = QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &rival : kept)
+        if (rival.compare(name, Qt::CaseInsensitive) == 0)
+            return rival;
+    return {};
+}
+
 FolderFailure MakeRivalFolder(const TeamSeasonPlace &place, const QString &name, QString *detail)
 {
     const QString folder = place.IsValid() ? place.RivalFolder(name) : QString();
     if (folder.isEmpty()) {
         SetError(detail, name + QStringLiteral(": no valid team name"));
+        return FolderFailure::Other;
+    }
+    if (const QString kept = KeptRivalName(place, name); !kept.isEmpty() && kept != name) {
+        SetError(detail, folder + QStringLiteral(": the rival is kept as ") + kept);
         return FolderFailure::Other;
     }
     if (!FitsNameLength(name + QStringLiteral(".tdb"))) {

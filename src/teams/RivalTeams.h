@@ -23,11 +23,19 @@ struct TeamSeasonPlace;
 // Returns how many rows were added.
 int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &ownTeam);
 
+// Names that differ only in letter case name one rival, as they name one
+// folder where the data folder came from: the name under which the
+// team-season keeps a rival named like `name` (its folder's own name, the
+// name as given when kept so), or empty when it keeps none.
+QString KeptRivalName(const TeamSeasonPlace &place, const QString &name);
+
 // Makes the folder of rival `name` (and the rivals folder above it). The
 // rival's file takes the name too, with ".tdb": a name too long for that file
 // is refused before anything is made, so that no rival is kept whose data
-// could never be written. None when made or there already; otherwise why,
-// with the path and the system's words in *detail.
+// could never be written; so is a name like a kept rival's in other letters
+// (KeptRivalName), which would make a second folder for one rival. None
+// when made or there already; otherwise why, with the path and the system's
+// words in *detail.
 FolderFailure MakeRivalFolder(const TeamSeasonPlace &place, const QString &name, QString *detail = nullptr);
 
 // Reads a rival's file into its HG_Equipos row and its players into

@@ -22,6 +22,7 @@
 #include "platform/SystemHelpers.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
+#include "teams/RivalTeams.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "teams/UserProfiles.h"
@@ -466,12 +467,15 @@ void TFormSujetos::SettleTeamName(QComboBox *side)
     QString text = side->currentText();
     if (text.trimmed().isEmpty())
         text.clear();
-    // A known team typed in other letters takes the list's spelling.
+    // A known team typed in other letters takes the list's spelling, a kept
+    // rival its folder's.
     for (int i = 0; i < side->count(); ++i)
         if (side->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
             text = side->itemText(i);
             break;
         }
+    if (const QString kept = KeptRivalName(TForm_Datos::CurrentPlace(), text); !kept.isEmpty())
+        text = kept;
     if (text != side->currentText())
         side->setCurrentText(text);
     PaintField(side, QStringLiteral("#E4E4E4"));

@@ -9,7 +9,6 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
-#include "app/ReadFaultText.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -51,28 +50,11 @@ void TFormSujetos::PickPicture(bool logo)
     dialog->InitialDir = QFileInfo(folder).isDir() ? folder : QString();
     if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())
         return;
-    // Shown, then copied (the picture in the folder is used where it lies);
-    // the table names the copy only once it is there. A picture refused
-    // leaves the one stored on view.
-    QLabel *const image = logo ? Image_Icon : ImageEscudoGrupo;
-    const QPixmap stored = image->pixmap();
-    QString why, copy;
-    WriteFault fault = WriteFault::None;
-    if (!place.IsValid() || folder.isEmpty())
-        why = QStringLiteral("no team-season folder");
-    else if (!LoadImageFile(dialog->FileName, image))
-        why = QStringLiteral("cannot read the picture ") + dialog->FileName;
-    else
-        copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
-    if (copy.isEmpty()) {
-        if (stored.isNull())
-            image->clear();
-        else
-            image->setPixmap(stored);
-        WriteLog(QStringLiteral("Exception: IMES3983 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+    // The table names the copy only once it is there.
+    const QString copy = TakePictureInto(dialog->FileName, place.IsValid() ? folder : QString(),
+                                         logo ? Image_Icon : ImageEscudoGrupo, QStringLiteral("IMES3983"));
+    if (copy.isEmpty())
         return;
-    }
     if (logo) {
         TextTable &competitions = Form_Datos->HG_Competiciones;
         const int row = competitions.FindRow(1, node->text(0));

@@ -252,8 +252,10 @@ void TFormSujetos::NameRival(QTreeWidgetItem *item)
         ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
         return;
     }
+    // A name like a kept rival's, letter case aside, is that rival's.
     const QString folder = place.RivalFolder(name);
-    if (QFileInfo::exists(folder) || name == place.ownTeam) {
+    if (QFileInfo::exists(folder) || !KeptRivalName(place, name).isEmpty()
+        || name.compare(place.ownTeam, Qt::CaseInsensitive) == 0) {
         // The entry is "Nuevo Equipo" of the same row again (it is not
         // deleted here: the list is still sending its change).
         restoreNewEntry();
@@ -289,7 +291,13 @@ void TFormSujetos::FixtureCrestPress(bool home)
     QComboBox *side = home ? FCB_ELocal : FCB_EVisitante;
     QLabel *crest = home ? Img_EscudoEA : Img_EscudoEB;
     ClickLabel *caption = home ? LabelMiniPanel_EquipoLocal : LabelMiniPanel_EquipoVisitante;
-    const QString name = side->currentText().trimmed();
+    QString name = side->currentText().trimmed();
+    // A rival typed in other letters is the rival kept: its folder takes the
+    // crest, and no second folder is made for it.
+    if (const QString kept = KeptRivalName(TForm_Datos::CurrentPlace(), name); !kept.isEmpty() && kept != name) {
+        name = kept;
+        side->setCurrentText(name);
+    }
     if (name.isEmpty()) {
         side->show();
         side->raise();
@@ -354,17 +362,10 @@ void TFormSujetos::FixtureCrestPress(bool home)
     dialog->InitialDir = folder;
     if (!dialog->Execute(this) || !QFileInfo(dialog->FileName).isFile())
         return;
-    QString why, copy;
-    WriteFault fault = WriteFault::None;
-    if (!LoadImageFile(dialog->FileName, crest))
-        why = QStringLiteral("cannot read the picture ") + dialog->FileName;
-    else
-        copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
-    if (copy.isEmpty()) {
-        WriteLog(QStringLiteral("Exception: ESCU383") + (home ? u'2' : u'3') + u' ' + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+    const QString copy =
+        TakePictureInto(dialog->FileName, folder, crest, home ? QStringLiteral("ESCU3832") : QStringLiteral("ESCU3833"));
+    if (copy.isEmpty())
         return;
-    }
     crest->setToolTip(copy);
     TextTable &teams = Form_Datos->HG_Equipos;
     const int row = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow);

@@ -22,7 +22,6 @@
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
-#include "app/ReadFaultText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -992,19 +991,10 @@ void TFormSujetos::ImageFotoSujetoClick()
                 return true;
         return false;
     };
-    const QPixmap before = ImageFotoSujeto->pixmap();
-    QString why, copy;
-    WriteFault fault = WriteFault::None;
-    if (!LoadImageFile(picked, ImageFotoSujeto))
-        why = QStringLiteral("cannot read the picture ") + picked;
-    else
-        copy = CopyFileInto(picked, folder, &why, PhotoCopyName(picked, folder, named), &fault);
-    if (copy.isEmpty()) {
-        ImageFotoSujeto->setPixmap(before);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
-        WriteLog(QStringLiteral("Exception: FOTS2333 ") + why);
+    const QString copy = TakePictureInto(picked, folder, ImageFotoSujeto, QStringLiteral("FOTS2333"),
+                                         PhotoCopyName(picked, folder, named));
+    if (copy.isEmpty())
         return;
-    }
     const QString name = QFileInfo(copy).fileName();
     ImageFotoSujeto->setToolTip(name);
     SetPlayerCell(Photo, name);

@@ -1,9 +1,13 @@
 #include "widgets/PictureControls.h"
 
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "pictures/Pictures.h"
 #include "pictures/ProceduralIcons.h"
 #include "platform/ImageList.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SystemHelpers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -30,6 +34,26 @@ bool LoadImageFile(const QString &path, QLabel *image)
         picture = BoxBlur3x3(picture);
     image->setPixmap(QPixmap::fromImage(picture));
     return true;
+}
+
+QString TakePictureInto(const QString &file, const QString &folder, QLabel *image, const QString &logCode,
+                        const QString &copyName)
+{
+    QString why, copy;
+    WriteFault fault = WriteFault::None;
+    if (folder.isEmpty())
+        why = QStringLiteral("no folder to keep the picture ") + file;
+    else if (ReadPictureFile(file, &why).isNull())
+        why = QStringLiteral("cannot read the picture ") + file + QStringLiteral(": ") + why;
+    else
+        copy = CopyFileInto(file, folder, &why, copyName, &fault);
+    if (copy.isEmpty()) {
+        WriteLog(QStringLiteral("Exception: ") + logCode + u' ' + why);
+        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        return {};
+    }
+    LoadImageFile(copy, image);
+    return copy;
 }
 
 namespace {

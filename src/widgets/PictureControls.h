@@ -21,6 +21,18 @@ void PutHotKeyBadge(ImageList &badges, int row, const QString &key, const QColor
 // the reason and returns false.
 bool LoadImageFile(const QString &path, QLabel *image);
 
+// Takes a picture the user chose into `folder` (a folder of the team-season:
+// crests, logos and photos are kept as the team's own copies) and shows it
+// in `image`: the picture is read, then copied (one already in the folder is
+// used where it lies; `copyName`, when given, names the copy), and only the
+// copy is shown, so that the control never shows a picture that was not
+// kept. A picture that cannot be read or copied, or no folder, leaves the
+// control as it was, with the log line "Exception: " + `logCode` + the
+// reason and the box that says the picture was not taken. Returns the
+// copy's path, or empty.
+QString TakePictureInto(const QString &file, const QString &folder, QLabel *image, const QString &logCode,
+                        const QString &copyName = QString());
+
 // From now on the control shows a picture larger than its frame scaled
 // down to fit, keeping its aspect and the control's alignment (a smaller one
 // as it is), whatever sets the picture; the picture itself is kept whole.

@@ -295,3 +295,46 @@ TEST(ScreenRecorder, DestroyedWhileRecordingKeepsTheFileComplete)
     EXPECT_GE(int64_t(AllPictures(file).size()),
               std::llround(recorded / 1000.0 * ScreenRecorder::PicturesPerSecond) - 1);
 }
+
+// A notice of the next picture: only a picture whose taking begins after
+// the notice is asked for counts (one already being taken may show the
+// screen as it was before); without a recording it comes at once.
+TEST(ScreenRecorder, NoticesThePictureTakenAfterItIsAsked)
+{
+    ScreenRecorder idle;
+    QSignalSpy idleNotice(&idle, &ScreenRecorder::OnScreenPictureTaken);
+    idle.NoticeNextPicture();
+    ASSERT_TRUE(WaitFor([&] { return !idleNotice.isEmpty(); }));
+
+    QTemporaryDir dir;
+    ScreenRecorder recorder;
+    const auto hold = std::make_shared<ScreenHold>();
+    UseFakeScreen(
+        recorder, dir.filePath("show.wmv"), [hold](FakeScreen &screen) { screen.Hold = hold; },
+        [] { return std::make_unique<MissingSound>(); });
+    QSignalSpy started(&recorder, &ScreenRecorder::OnRecordingStarted);
+    QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+    QSignalSpy notice(&recorder, &ScreenRecorder::OnScreenPictureTaken);
+    ASSERT_TRUE(recorder.StartRecording()) << qPrintable(recorder.LastError());
+    ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }));
+
+    // The recorder in the middle of taking a picture when the notice is asked.
+    hold->Hold();
+    ASSERT_TRUE(WaitFor([&] { return hold->ReadsWaiting() >= 1; }));
+    recorder.NoticeNextPicture();
+    hold->Give();
+    // Once the next picture is being taken, whatever the first one sent has come.
+    ASSERT_TRUE(WaitFor([&] { return hold->ReadsWaiting() >= 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notice.isEmpty()) << "a picture begun before the notice was asked for";
+    hold->Give();
+    ASSERT_TRUE(WaitFor([&] { return !notice.isEmpty(); }));
+
+    // A notice still asked for when the recording ends comes with its end.
+    ASSERT_TRUE(WaitFor([&] { return hold->ReadsWaiting() >= 3; }));
+    recorder.NoticeNextPicture();
+    recorder.StopRecording();
+    hold->Release();
+    ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+    EXPECT_EQ(notice.size(), 2);
+}

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,57 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+// The test's hand on a fake screen's pictures: while it holds them, each
+// read waits until the test lets one picture go, so that the test decides
+// when the recorder takes its pictures, and sees the reads begin.
+class ScreenHold
+{
+public:
+    void Hold()
+    {
+        std::lock_guard guard(lock_);
+        held_ = true;
+    }
+    // Every read goes on at its own pace again.
+    void Release()
+    {
+        std::lock_guard guard(lock_);
+        held_ = false;
+        changed_.notify_all();
+    }
+    // One read waiting (or the next) takes its picture.
+    void Give()
+    {
+        std::lock_guard guard(lock_);
+        ++permits_;
+        changed_.notify_all();
+    }
+    // The reads that have begun to wait while held.
+    int64_t ReadsWaiting() const
+    {
+        std::lock_guard guard(lock_);
+        return waiting_;
+    }
+    // The screen's side: returns once the read may take its picture.
+    void Wait()
+    {
+        std::unique_lock guard(lock_);
+        if (!held_)
+            return;
+        ++waiting_;
+        changed_.wait(guard, [this] { return permits_ > 0 || !held_; });
+        if (permits_ > 0)
+            --permits_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    int permits_ = 0;
+    int64_t waiting_ = 0;
+};
+
 // A screen for the recorder's tests without a display: pictures of one
 // colour per second of its own count (red, green, blue, ...) at the asked
 // rate, as x11grab paces them, each carrying its count since the screen was
@@ -87,6 +140,8 @@ public:
     // and when its pace began (its first picture after the last opening).
     std::shared_ptr<std::atomic<int64_t>> Given;
     std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> PaceStart;
+    // When set, the test hands the pictures out (see ScreenHold).
+    std::shared_ptr<ScreenHold> Hold;
 
     bool Open(const QRect &region, int rate, bool, QString *) override
     {
@@ -112,6 +167,8 @@ public:
         if (stalled && (!CatchesUp || at < StallAt + 1.0 / rate_))
             due += std::chrono::microseconds(int64_t(StallFor * 1e6));
         std::this_thread::sleep_until(due);
+        if (Hold)
+            Hold->Wait();
         if (FailAt >= 0 && at >= FailAt) {
             *error = QStringLiteral("The display went away");
             return nullptr;

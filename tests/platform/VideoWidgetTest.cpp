@@ -1,8 +1,10 @@
 // The overlay compositor and the player control on screen (offscreen).
+#include "RecorderSupport.h"
 #include "VideoSamples.h"
 
 #include "platform/video/OpenProgressOverlay.h"
 #include "platform/video/OverlayCompositor.h"
+#include "platform/video/ScreenRecorder.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
 
@@ -13,6 +15,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -338,6 +341,61 @@ TEST(TVideoEngine, AClipRunRightAfterItsSeekStartsOnItsInFrame)
             ASSERT_NE(first, run.end()) << seen.join(u',').toStdString();
             EXPECT_EQ(*first, c.waitShown ? c.in + 1 : c.in) << seen.join(u',').toStdString();
             EXPECT_TRUE(std::is_sorted(first, run.end())) << seen.join(u',').toStdString();
+        }
+    }
+}
+
+// A clip asked to start once its frame is on the screen (and in the
+// recording) plays even when that can never be known: a display that never
+// paints, a recorder that never takes its picture.
+TEST(TVideoEngine, AStartWaitingForItsPictureStillPlaysWhenTheWaitCannotEnd)
+{
+    const struct {
+        const char *how;
+        bool displayPaints;
+        bool recorded;
+    } cases[] = {
+        {"the display never paints", false, false},
+        {"the recorder never takes its picture", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir dir;
+        ScreenRecorder recorder;
+        const auto hold = std::make_shared<ScreenHold>();
+        recorder.SetRecordingFileName(dir.filePath("show.wmv"));
+        recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+        recorder.SetScreenSourceFactory([hold] {
+            auto screen = std::make_unique<FakeScreen>();
+            screen->Hold = hold;
+            return screen;
+        });
+        recorder.SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+        QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+        if (c.recorded) {
+            QSignalSpy started(&recorder, &ScreenRecorder::OnRecordingStarted);
+            ASSERT_TRUE(recorder.StartRecording()) << qPrintable(recorder.LastError());
+            ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }));
+            hold->Hold();
+        }
+
+        TVideoEngine engine;
+        engine.resize(320, 240);
+        engine.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+        engine.SetPlayerFileName(SamplePath("mjpeg.avi"));
+        ASSERT_TRUE(engine.OpenPlayer());
+        engine.SetPlayerFramePosition(20);
+        ASSERT_TRUE(WaitFor([&] { return engine.Player()->ShownFrameNumber() == 20; }, 20000));
+        engine.setUpdatesEnabled(c.displayPaints);
+        engine.RunPlayerOnceShown(c.recorded ? &recorder : nullptr);
+        EXPECT_TRUE(WaitFor([&] { return engine.PlayerState() == ps_Playing; }, 60000));
+        EXPECT_GE(engine.PlayerFramePosition(), 20) << "it plays from its frame";
+        engine.PausePlayer();
+        if (c.recorded) {
+            hold->Release();
+            recorder.StopRecording();
+            ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 20000));
         }
     }
 }

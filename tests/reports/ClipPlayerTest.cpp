@@ -167,10 +167,12 @@ TEST(ClipPlayer, PlayingStopsAtTheOutFrameAndRestartsFromTheInFrame)
     c.SelectClip();
     TVideoEngine *player = c.w->VG_Clip_Playlist;
 
-    // Paused at the out frame: a click starts again from the in frame.
+    // Paused at the out frame: a click starts again from the in frame, once
+    // that frame is on the screen.
     player->SetPlayerFramePosition(60);
     c.w->VG_Clip_PlaylistClick();
-    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    EXPECT_EQ(player->PlayerFramePosition(), 20);
+    ASSERT_EVENTUALLY_EQ(player->PlayerState(), ps_Playing, 10000);
     EXPECT_LT(player->PlayerFramePosition(), 60);
     // Mode 2 pauses on the out frame.
     c.w->VG_Clip_PlaylistFrameProgress(59);

@@ -166,10 +166,10 @@ TEST(ClipViewer, MissingVideoFullScreenAndRefusedDrops)
     EXPECT_TRUE(w->Image_Video_NoEncontrado->isVisible());
     EXPECT_FALSE(viewer->isVisible());
 
-    // The record and edit buttons, disabled, answer with the not-available box.
-    w->BtnGrabarClipInformeClick();
-    ASSERT_EQ(v.f.messages.asked.size(), 1);
-    EXPECT_EQ(v.f.messages.asked[0].text, LangText[9668]);
+    // The record and edit buttons are disabled: a click asks nothing.
+    for (QToolButton *b : {w->BtnGrabarClipInforme, w->BtnEditarClipInforme})
+        QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(v.f.messages.asked.isEmpty());
 }
 
 TEST(ClipViewerRules, ClipCounterCaptionsByWidthAndKind)

@@ -351,10 +351,11 @@ TEST(ReportShow, KeysActOnlyWhereTheyBelong)
     TVideoEngine *player = w->VG_Clip_Playlist;
     s.Start("c1");
     ASSERT_EQ(w->TV_Esquema->Selected()->Text(), QStringLiteral("c1"));
-    // Enter starts the clip from its cover, pauses it, resumes it.
+    // Enter starts the clip from its cover (once its in frame shows), pauses
+    // it, resumes it.
     w->ShowKeyPress(Qt::Key_Return);
     EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccTipoObjeto, w->HG_Clips_Diapo.CurrentRow()), QStringLiteral("V"));
-    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    ASSERT_EVENTUALLY_EQ(player->PlayerState(), ps_Playing, 10000);
     w->ShowKeyPress(Qt::Key_Space);
     EXPECT_EQ(player->PlayerState(), ps_Paused);
     w->ShowKeyPress(Qt::Key_Return);
@@ -647,7 +648,7 @@ TEST(ReportShow, APresentationsFirstEscClosesTheClipAndAPlayOnlyReportCloses)
     QWidget *button = s.ClipButton();
     ASSERT_TRUE(button);
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(w->VG_Clip_Playlist->PlayerState(), ps_Playing);
+    ASSERT_EVENTUALLY_EQ(w->VG_Clip_Playlist->PlayerState(), ps_Playing, 10000);
     EXPECT_TRUE(w->Panel_VG_Playlist->isVisible());
     w->ExposureCounter = 9;
     w->ShowKeyPress(Qt::Key_Escape);
@@ -831,6 +832,65 @@ TEST(ReportShow, RecordingTheShowBesideTheReport)
     w->ShowKeyPress(Qt::Key_Escape);
 }
 
+// A clip played while the show is recorded starts on its in frame in the
+// recording however late the recorder comes: the clip stands on its in
+// frame, painted, until the recorder has taken a picture of the screen
+// begun after that, and only then plays.
+TEST(ReportShow, ARecordedClipPlaysOnceTheRecorderHasTakenItsInFrame)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
+    {
+        QFile outline(w->CurrentOutlinePath);
+        ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
+    }
+    ScreenRecorder *recorder = w->VG_Rec->Recorder();
+    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
+    const auto hold = std::make_shared<ScreenHold>();
+    recorder->SetScreenSourceFactory([hold] {
+        auto screen = std::make_unique<FakeScreen>();
+        screen->Hold = hold;
+        return screen;
+    });
+    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+    QSignalSpy completed(recorder, &ScreenRecorder::OnRecordingCompleted);
+    s.Start("S1");
+    ASSERT_TRUE(s.ClipButton());
+    s.f.messages.answers = {QMessageBox::Ok};
+    w->Btn_Grabar_ExpoClick();
+    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
+
+    // The recorder is taking a picture as the clip's button is pressed.
+    hold->Hold();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->ReadsWaiting() >= 1; }, 15000));
+    TVideoEngine *player = w->VG_Clip_Playlist;
+    const int paints = player->View()->PaintCount();
+    QTest::mousePress(s.ClipButton(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_NE(player->PlayerState(), ps_Playing) << "the clip waits for its in frame";
+    constexpr qint64 kIn = 20;
+    ASSERT_EVENTUALLY(player->Player()->ShownFrameNumber() == kIn && player->View()->PaintCount() > paints
+                          && !player->View()->Picture().isNull(),
+                      20000);
+
+    // The picture begun before the in frame was painted does not count.
+    hold->Give();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->ReadsWaiting() >= 2; }, 15000));
+    QCoreApplication::processEvents();
+    EXPECT_NE(player->PlayerState(), ps_Playing);
+    EXPECT_EQ(player->PlayerFramePosition(), kIn);
+    // The next picture the recorder takes shows the in frame; then the clip plays.
+    EXPECT_EQ(player->Player()->ShownFrameNumber(), kIn);
+    EXPECT_FALSE(player->View()->Picture().isNull());
+    hold->Give();
+    ASSERT_EVENTUALLY(player->PlayerState() == ps_Playing || player->PlayerFramePosition() > kIn, 20000);
+
+    hold->Release();
+    w->ShowKeyPress(Qt::Key_Escape); // stops the recording
+    ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);
+}
+
 TEST(ReportShowRules, TheNextKeyImageOfThePlayingClip)
 {
     TextTable rows(kOutlineColumns, 1);
@@ -876,8 +936,10 @@ TEST(ReportShow, APlayingClipStopsOnItsKeyImage)
     w->ShowKeyPress(Qt::Key_Return);
     EXPECT_EQ(w->NextKeyImageFrame, 30);
     EXPECT_EQ(w->NextKeyImageRow, 4);
-    ASSERT_EVENTUALLY_EQ(w->VG_Clip_Playlist->PlayerState(), ps_Paused, 10000);
-    EXPECT_GE(w->VG_Clip_Playlist->PlayerFramePosition(), 30);
+    // It plays from its in frame (20) and stops there.
+    ASSERT_EVENTUALLY(w->VG_Clip_Playlist->PlayerFramePosition() >= 30
+                          && w->VG_Clip_Playlist->PlayerState() == ps_Paused,
+                      10000);
     EXPECT_LT(w->VG_Clip_Playlist->PlayerFramePosition(), 59) << "stopped by the key image, not the clip's end";
     EXPECT_TRUE(w->SG_Foto->isVisible());
     EXPECT_GT(w->SG_Foto->Graph().Objects().Count(), 0) << "the key image's slide is shown";

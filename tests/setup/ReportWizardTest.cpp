@@ -471,27 +471,33 @@ TEST_F(ReportWizard, ANewRivalNamedLikeAnExistingTeamIsRefused)
     };
     w->Btn_MasEquipo->click();
     EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]);
-    rename("Rival Norte");
-    ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].title, LangText[1109]);
-    EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1110] + " \"Rival Norte\"."));
-    EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]);
-    EXPECT_EQ(w->TreeView_Destinatario_IT->findItems(LangText[302], Qt::MatchExactly).size(), 1);
+    // The rival's name, also in other letters (one rival, one folder).
+    for (const QString name : {"Rival Norte", "RIVAL NORTE", "rival norte"}) {
+        boxes.asked.clear();
+        rename(name);
+        ASSERT_EQ(boxes.asked.size(), 1) << name.toStdString();
+        EXPECT_EQ(boxes.asked[0].title, LangText[1109]);
+        EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1110] + " \"" + name + "\"."));
+        EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]);
+        EXPECT_EQ(w->TreeView_Destinatario_IT->findItems(LangText[302], Qt::MatchExactly).size(), 1);
+    }
+    EXPECT_EQ(QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Rival Norte"}));
     // A name that is no folder is refused too.
+    boxes.asked.clear();
     rename("..");
-    ASSERT_EQ(boxes.asked.size(), 2);
+    ASSERT_EQ(boxes.asked.size(), 1);
     EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]);
     EXPECT_EQ(QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Rival Norte"}));
     // So is a name too long for the rival's file, with the reason.
     const QString tooLong(252, u'O');
     rename(tooLong);
-    ASSERT_EQ(boxes.asked.size(), 3);
-    EXPECT_EQ(boxes.asked[2].text, LangText[9514].arg(tooLong) + "\n" + LangText[9515]);
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked[1].text, LangText[9514].arg(tooLong) + "\n" + LangText[9515]);
     EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]);
     EXPECT_EQ(w->TreeView_Destinatario_IT->findItems(LangText[302], Qt::MatchExactly).size(), 1);
     EXPECT_EQ(QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Rival Norte"}));
     rename("Rival Oeste");
-    EXPECT_EQ(boxes.asked.size(), 3);
+    EXPECT_EQ(boxes.asked.size(), 2);
     EXPECT_TRUE(QFileInfo(place.RivalsFolder() + "Rival Oeste").isDir());
     EXPECT_EQ(Form_Datos->HG_Equipos.Cell(TableStore::TeamName, 4), "Rival Oeste");
     EXPECT_EQ(w->Label_Destinatario_IT->text(), "Rival Oeste");

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 const QString kTeam = QStringLiteral("Atletico Sur");
 const QString kSeason = QStringLiteral("2026-2027");
@@ -188,6 +190,61 @@ TEST(DeskTiles, PlacesAreClampedCascadedAndKeptInTheScrolledArea)
     const int boxWidth = desk.favourites->ScrollBox->width();
     desk.favourites->ReadFavourites({"Favorito_00001;5;a;b;www.a.es;9999;1;Icono;;;"});
     EXPECT_EQ(desk.favourites->Tiles()[0]->pos(), QPoint(boxWidth - 81 - 2, 2));
+}
+
+// Seven tiles made on a large desk, read at a smaller one and back: no tile
+// ever covers another, neither where they were brought inside nor where the
+// places kept then take them on the large desk again.
+TEST(DeskTiles, TilesReadAtASmallerDeskTakeFreePlaces)
+{
+    OpenDesk desk;
+    ASSERT_TRUE(desk.ok);
+    const struct {
+        const char *name;
+        DeskTileBox *box;
+        std::function<void()> add;
+        std::function<QStringList()> records;
+        std::function<void(const QStringList &)> read;
+    } kDesks[] = {
+        {"notes", desk.notes, [&] { desk.notes->Btn_AddNotaClick(); }, [&] { return desk.notes->NoteRecords(); },
+         [&](const QStringList &r) { desk.notes->ReadNotes(r); }},
+        {"favourites", desk.favourites, [] { Form2->PutFavourite(false, 5, "Club", "Web", "www.club.es"); },
+         [&] { return desk.favourites->FavouriteRecords(); },
+         [&](const QStringList &r) { desk.favourites->ReadFavourites(r); }},
+    };
+    const auto noneCovers = [](DeskTileBox *box, const char *when) {
+        const QList<QFrame *> tiles = box->Tiles();
+        for (int i = 0; i < tiles.size(); ++i) {
+            for (int j = i + 1; j < tiles.size(); ++j)
+                EXPECT_FALSE(tiles[i]->geometry().intersects(tiles[j]->geometry()))
+                    << when << ": " << tiles[i]->objectName().toStdString() << " at " << tiles[i]->x() << ","
+                    << tiles[i]->y() << " covers " << tiles[j]->objectName().toStdString() << " at "
+                    << tiles[j]->x() << "," << tiles[j]->y();
+        }
+    };
+    for (const auto &d : kDesks) {
+        SCOPED_TRACE(d.name);
+        Form2->resize(1920, 1080);
+        QCoreApplication::processEvents();
+        d.read({});
+        for (int i = 0; i < 7; ++i)
+            d.add();
+        const QStringList large = d.records();
+        ASSERT_EQ(large.size(), 7);
+
+        Form2->resize(1366, 768);
+        QCoreApplication::processEvents();
+        d.read(large);
+        ASSERT_EQ(d.box->Tiles().size(), 7);
+        noneCovers(d.box, "read at 1366 x 768");
+        const QStringList small = d.records();
+
+        Form2->resize(1920, 1080);
+        QCoreApplication::processEvents();
+        d.read(small);
+        noneCovers(d.box, "read back at 1920 x 1080");
+    }
+    Form2->resize(1280, 860);
 }
 
 TEST(DeskTiles, ANoteDraggedPastTheEdgeIsClampedWithTheMarkerUnderIt)

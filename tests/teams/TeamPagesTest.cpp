@@ -12,6 +12,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/RichTree.h"
 #include "shell/Calend.h"
+#include "setup/UnitConfig.h"
 #include "teams/RivalTeams.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
@@ -38,6 +39,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 const QString kTeam = QStringLiteral("Atletico Sur");
@@ -386,6 +389,101 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     ASSERT_TRUE(LoadRivalTeamFile("Rival Este", teams, players, buffer, place));
     EXPECT_EQ(teams.Cell(TableStore::TeamColor2, 2), QColorToText(green));
     EXPECT_EQ(teams.Cell(TableStore::TeamShortName, 2), "EST");
+}
+
+// Names that differ only in letter case name one rival, whichever way the
+// name is given: the teams dialog refuses it as a kept rival's name, and
+// the fixture page and the set-up wizard take the kept rival's spelling; no
+// way makes a second folder.
+TEST(RivalPage, ANameInOtherLettersIsTheKeptRivals)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = openSampleSeason();
+    ASSERT_TRUE(QDir().mkpath(place.RivalFolder("Rival Norte")));
+    Form_Datos->ClearTablesForSignIn();
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(home.File("escudo.png")));
+    Form2->Panel_Titulo_Temp->setToolTip("20/09/2026");
+
+    // Each way gives the name typed and tells the name it kept ("" refused).
+    const struct {
+        const char *way;
+        std::function<QString(const QString &)> name;
+        bool refused;
+    } kWays[] = {
+        {"the rival page names a new rival",
+         [](const QString &typed) {
+             Program().SujetosMode = 3;
+             TFormSujetos d(Form2);
+             d.show();
+             d.Btn_EquiposRivalesClick();
+             d.Btn_MasCompeticClick();
+             nameNewEntry(d, typed);
+             return d.TreeView_Competic->findItems(LangText[302], Qt::MatchExactly).size() == 1 ? QString()
+                                                                                                : typed;
+         },
+         true},
+        {"the fixture page's crest takes a typed opponent",
+         [&](const QString &typed) {
+             Program().SujetosMode = 0;
+             TFormSujetos d(Form2);
+             d.show();
+             ScriptedDialogs dialogs;
+             dialogs.answers = {ScriptedDialogs::File(home.File("escudo.png"))};
+             d.FCB_EVisitante->setCurrentText(typed);
+             d.FixtureCrestPress(false);
+             return d.LabelMiniPanel_EquipoVisitante->text();
+         },
+         false},
+        {"the fixture page's opponent box is left",
+         [](const QString &typed) {
+             Program().SujetosMode = 0;
+             TFormSujetos d(Form2);
+             d.show();
+             d.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+             d.FCB_EVisitante->setFocus(Qt::MouseFocusReason);
+             d.FCB_EVisitante->setCurrentText(typed);
+             focusTo(d.Edit_Resultado);
+             return d.FCB_EVisitante->currentText();
+         },
+         false},
+        {"the set-up wizard's home team is typed",
+         [](const QString &typed) {
+             Program().ConfigMode = 0;
+             Program().IsNewAnalysis = 1;
+             TFormConfig w(Form2);
+             w.show();
+             w.BtnMenuNuevoLumo->click();
+             w.BtnConfig_EquiposClick();
+             w.Label_EquipoLocalClick();
+             w.FCB_ConfigELocal->setEditText(typed);
+             w.CommitTeamName(1);
+             return w.Label_EquipoLocal->text();
+         },
+         false},
+    };
+    for (const auto &w : kWays)
+        for (const QString typed : {"RIVAL NORTE", "rival norte"}) {
+            SCOPED_TRACE(std::string(w.way) + ": " + typed.toStdString());
+            ScriptedMessages boxes(QMessageBox::Ok);
+            const QString kept = w.name(typed);
+            if (w.refused) {
+                EXPECT_EQ(kept, QString());
+                ASSERT_EQ(boxes.asked.size(), 1);
+                EXPECT_EQ(boxes.asked[0].title, LangText[1109]);
+            } else {
+                EXPECT_EQ(kept, "Rival Norte");
+                EXPECT_TRUE(boxes.asked.isEmpty()) << "no question to make the rival";
+            }
+            EXPECT_EQ(QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                      QStringList{"Rival Norte"});
+            EXPECT_LT(Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, typed), 0);
+        }
 }
 
 // A rival whose file is cut short, emptied or garbled: chosen, the page

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -95,6 +96,10 @@ struct ScreenRecorder::Session {
     WorkQueue<Chunk> Chunks {SoundBacklog};
     std::atomic<bool> Stopping {false};
     std::atomic<int64_t> StopAt {-1};   // nanoseconds after Start
+    // A picture taken from this time on (the clock's count) is noticed
+    // through Noticed; -1 when none is asked for.
+    std::atomic<Clock::rep> NoticeAfter {-1};
+    std::function<void()> Noticed;
     Clock::time_point Start;
     bool Started = false;
     std::mutex Lock;
@@ -132,6 +137,10 @@ struct ScreenRecorder::Session {
     {
         for (int64_t index = ScreenReads; !Stopping; ++index) {
             QString error;
+            // The picture is taken during the read, at its end when the
+            // screen keeps its pace: one whose read began after a notice was
+            // asked for shows the screen as it was then, or later.
+            const Clock::rep began = Clock::now().time_since_epoch().count();
             FramePtr picture = Screen->Read(&error);
             const Clock::time_point at = Clock::now();
             if (picture)
@@ -147,6 +156,9 @@ struct ScreenRecorder::Session {
             bool dropped = false;
             Pictures.PushDroppingOldest({std::move(picture), at, index}, &dropped);
             Overflowed += dropped ? 1 : 0;
+            Clock::rep after = NoticeAfter;
+            if (after >= 0 && began >= after && NoticeAfter.compare_exchange_strong(after, -1))
+                Noticed();
         }
         Pictures.Close();
     }
@@ -459,6 +471,9 @@ bool ScreenRecorder::StartPreparedRecording()
         return false;
     }
     const uint64_t serial = s->Serial;
+    s->Noticed = [this] {
+        QMetaObject::invokeMethod(this, [this] { emit OnScreenPictureTaken(); }, Qt::QueuedConnection);
+    };
     s->Start = Clock::now();
     s->Started = true;
     s->ScreenThread = std::thread([s] { s->CaptureScreen(); });
@@ -491,6 +506,15 @@ bool ScreenRecorder::StartPreparedRecording()
     return true;
 }
 
+void ScreenRecorder::NoticeNextPicture()
+{
+    if (!session_ || !session_->Started || session_->Stopping) {
+        QMetaObject::invokeMethod(this, [this] { emit OnScreenPictureTaken(); }, Qt::QueuedConnection);
+        return;
+    }
+    session_->NoticeAfter = Clock::now().time_since_epoch().count();
+}
+
 void ScreenRecorder::StopRecording()
 {
     if (!session_)
@@ -509,9 +533,13 @@ void ScreenRecorder::Finished(uint64_t serial, bool success, const QString &erro
     if (!session_ || session_->Serial != serial)
         return;   // ended otherwise (quitting)
     const QString file = session_->File;
+    // A notice still asked for waits on no further picture.
+    const bool noticeAsked = session_->NoticeAfter >= 0;
     session_.reset();
     lastError_ = error;
     statistics_ = statistics;
+    if (noticeAsked)
+        emit OnScreenPictureTaken();
     emit OnRecordingCompleted(file, success);
 }
 

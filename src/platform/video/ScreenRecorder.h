@@ -116,6 +116,11 @@ public:
     // file left, and completes without success.
     void StopRecording();
     QString LastError() const { return lastError_; }
+    // Asks for one OnScreenPictureTaken once the screen has given a picture
+    // taken after this call, so that what the screen shows now is in the
+    // recording: a picture whose taking had begun before the call does not
+    // count. Without a recording running (or once it ends) it comes at once.
+    void NoticeNextPicture();
     // The file of the recording prepared, running or last completed.
     QString RecordingFile() const { return file_; }
     const RecordingStatistics &LastStatistics() const { return statistics_; }
@@ -128,6 +133,8 @@ signals:
     // Declared for the callers that handle it; nothing pauses a recording.
     void OnRecordingPaused();
     void OnRecordingCompleted(const QString &fileName, bool success);
+    // See NoticeNextPicture.
+    void OnScreenPictureTaken();
 
 private:
     struct Session;

@@ -1,15 +1,35 @@
 #include "TVideoEngine.h"
 
+#include "EngineLog.h"
 #include "OpenProgressOverlay.h"
 #include "VideoView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 // A quicker open shows no progress: it would only flash.
 constexpr int ProgressDelayMs = 300;
+
+// Returns once the display server has done what was sent to it before (a
+// picture painted, for one), so that another client reading the screen
+// from then on sees it. Nothing to wait for on other platforms.
+void WaitForDisplayServer()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c))
+        return;
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
+} // namespace
 
 TVideoEngine::TVideoEngine(QWidget *parent)
     : QWidget(parent), player_(new VideoPlayer(this)), reencoder_(new ClipReencoder(this)),
@@ -18,6 +38,15 @@ TVideoEngine::TVideoEngine(QWidget *parent)
 {
     view_->setGeometry(rect());
     WireView(view_, 0);
+    pendingLimit_.setParent(this);
+    pendingLimit_.setSingleShot(true);
+    pendingLimit_.setInterval(ShownWaitLimitMs);
+    connect(&pendingLimit_, &QTimer::timeout, this, [this] {
+        WriteEngineLog(QStringLiteral("A clip's start waited in vain for its frame %1 to be %2; it plays now")
+                           .arg(pendingRun_)
+                           .arg(pendingPainted_ ? QStringLiteral("recorded") : QStringLiteral("painted")));
+        RunPendingStart();
+    });
     progress_->hide();
     progressDelay_.setParent(this);
     progressDelay_.setObjectName(QStringLiteral("OpenProgressDelay"));
@@ -129,10 +158,82 @@ void TVideoEngine::ShowPicture()
     if (blank_ && (player_->PlayerState() == ps_Closed || player_->ShownFrameNumber() != blankedFrame_))
         blank_ = false;
     const QImage picture = blank_ ? QImage() : player_->ComposedPicture();
+    viewFrame_ = picture.isNull() ? 0 : player_->ShownFrameNumber();
     if (here)
         view_->SetPicture(picture, player_->VideoDisplayAspect());
     if (fullScreen_)
         fullScreen_->SetPicture(picture, player_->VideoDisplayAspect());
+}
+
+void TVideoEngine::RunPlayerOnceShown(ScreenRecorder *recorder)
+{
+    GiveUpPendingRun();
+    if (player_->PlayerState() == ps_Closed)
+        return;
+    pendingRun_ = std::max<int64_t>(1, player_->PlayerFramePosition());
+    pendingPainted_ = false;
+    pendingRecorder_ = recorder;
+    pendingLimit_.start();
+    // A display that holds the frame already paints it again: that paint
+    // is the one known to come after this call.
+    view_->update();
+    if (fullScreen_)
+        fullScreen_->update();
+}
+
+void TVideoEngine::Painted(int64_t frame)
+{
+    if (pendingRun_ == 0 || pendingPainted_ || frame != pendingRun_)
+        return;
+    // The paint reaches the screen as the window's painting ends: after that.
+    pendingPainted_ = true;
+    QMetaObject::invokeMethod(this, &TVideoEngine::PendingRunShown, Qt::QueuedConnection);
+}
+
+void TVideoEngine::PendingRunShown()
+{
+    if (pendingRun_ == 0)
+        return;
+    if (player_->PlayerState() == ps_Closed || player_->PlayerState() == ps_Playing) {
+        GiveUpPendingRun();
+        return;
+    }
+    WaitForDisplayServer();
+    if (!pendingRecorder_) {
+        RunPendingStart();
+        return;
+    }
+    pendingNotice_ = connect(pendingRecorder_, &ScreenRecorder::OnScreenPictureTaken, this,
+                             &TVideoEngine::RunPendingStart, Qt::SingleShotConnection);
+    // The recorder gets a wait of its own once the frame is on the screen.
+    pendingLimit_.start();
+    pendingRecorder_->NoticeNextPicture();
+}
+
+void TVideoEngine::RunPendingStart()
+{
+    if (pendingRun_ == 0)
+        return;
+    const bool runs = player_->PlayerState() != ps_Playing && player_->PlayerState() != ps_Closed;
+    GiveUpPendingRun();
+    if (runs)
+        player_->RunPlayer();
+}
+
+void TVideoEngine::GiveUpPendingRun()
+{
+    pendingRun_ = 0;
+    pendingPainted_ = false;
+    pendingRecorder_ = nullptr;
+    pendingLimit_.stop();
+    disconnect(pendingNotice_);
+}
+
+void TVideoEngine::hideEvent(QHideEvent *)
+{
+    // Hidden, the frame cannot come on screen here.
+    if (!fullScreen_)
+        GiveUpPendingRun();
 }
 
 void TVideoEngine::BlankUntilNextPicture()
@@ -168,6 +269,11 @@ void TVideoEngine::WireView(VideoView *view, int videoWindow)
                 emit OnMouseUp_Video(button, shift, v.x(), v.y());
             });
     connect(view, &VideoView::Clicked, this, &TVideoEngine::OnClick);
+    connect(view, &VideoView::Painted, this, [this, view] {
+        // A display shows the frame only while it holds that frame's picture.
+        if (!view->Picture().isNull())
+            Painted(viewFrame_);
+    });
     connect(view, &VideoView::Wheeled, this, [this, videoWindow](bool up, QPoint at) {
         emit OnMouseWheel(videoWindow, up, at.x(), at.y());
     });

@@ -47,16 +47,64 @@ public:
     QString PlayerFileName() const { return player_->PlayerFileName(); }
     void SetPlayerFileName(const QString &path) { player_->SetPlayerFileName(path); }
     bool OpenPlayer();
-    void ClosePlayer() { player_->ClosePlayer(); }
+    // The transport calls give up a start waiting for its picture
+    // (RunPlayerOnceShown).
+    void ClosePlayer()
+    {
+        GiveUpPendingRun();
+        player_->ClosePlayer();
+    }
     TPlayerState PlayerState() const { return player_->PlayerState(); }
-    void RunPlayer() { player_->RunPlayer(); }
-    void RunPlayerBackwards() { player_->RunPlayerBackwards(); }
-    void FastForwardPlayer() { player_->FastForwardPlayer(); }
-    void FastRewindPlayer() { player_->FastRewindPlayer(); }
-    void PausePlayer() { player_->PausePlayer(); }
-    void StopPlayer() { player_->StopPlayer(); }
+    void RunPlayer()
+    {
+        GiveUpPendingRun();
+        player_->RunPlayer();
+    }
+    void RunPlayerBackwards()
+    {
+        GiveUpPendingRun();
+        player_->RunPlayerBackwards();
+    }
+    void FastForwardPlayer()
+    {
+        GiveUpPendingRun();
+        player_->FastForwardPlayer();
+    }
+    void FastRewindPlayer()
+    {
+        GiveUpPendingRun();
+        player_->FastRewindPlayer();
+    }
+    void PausePlayer()
+    {
+        GiveUpPendingRun();
+        player_->PausePlayer();
+    }
+    void StopPlayer()
+    {
+        GiveUpPendingRun();
+        player_->StopPlayer();
+    }
+    // Plays forwards from the frame the player stands on once that frame is
+    // painted on the screen and, while `recorder` records the screen, once
+    // the recorder has taken a picture of the screen after that: a recording
+    // of the screen holds the frame however late the display or the
+    // recorder comes, and the frames after it follow. Another transport
+    // call, a move, or the control hidden meanwhile gives the start up. A
+    // wait that cannot end (a display that does not paint, a frame that
+    // never comes, a recorder that takes no picture) ends after
+    // ShownWaitLimitMs: the clip plays from where it stands all the same.
+    void RunPlayerOnceShown(ScreenRecorder *recorder = nullptr);
+    // Far longer than a paint or a recorder's picture takes on a busy machine.
+    static constexpr int ShownWaitLimitMs = 3000;
+    // A start asked of RunPlayerOnceShown is waiting for its picture.
+    bool RunPlayerPending() const { return pendingRun_ > 0; }
     int64_t PlayerFramePosition() const { return player_->PlayerFramePosition(); }
-    void SetPlayerFramePosition(int64_t frame) { player_->SetPlayerFramePosition(frame); }
+    void SetPlayerFramePosition(int64_t frame)
+    {
+        GiveUpPendingRun();
+        player_->SetPlayerFramePosition(frame);
+    }
     int64_t PlayerFrameCount() const { return player_->PlayerFrameCount(); }
     double PlayerFrameRate() const { return player_->PlayerFrameRate(); }
     int VideoWidth() const { return player_->VideoWidth(); }
@@ -191,9 +239,18 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void ShowPicture();
+    // A display painted the picture of `frame` (0: none of the video).
+    void Painted(int64_t frame);
+    // After the paint has reached the screen: the recorder is asked for its
+    // picture, or the player runs.
+    void PendingRunShown();
+    // The start waited for runs, unless the player is closed or runs already.
+    void RunPendingStart();
+    void GiveUpPendingRun();
     void WireView(VideoView *view, int videoWindow);
     void ShowOpening(bool opening);
 
@@ -208,4 +265,10 @@ private:
     QPointer<VideoView> fullScreen_;
     bool blank_ = false;
     int64_t blankedFrame_ = 0;
+    int64_t viewFrame_ = 0;     // the frame of the picture the displays hold (0: none)
+    int64_t pendingRun_ = 0;    // the frame a start waits to see on screen (0: none)
+    bool pendingPainted_ = false;
+    QPointer<ScreenRecorder> pendingRecorder_;
+    QMetaObject::Connection pendingNotice_;
+    QTimer pendingLimit_;
 };

@@ -52,14 +52,16 @@ void VideoView::paintEvent(QPaintEvent *)
     const QRect r = PictureRect();
     if (r.isEmpty()) {
         p.fillRect(rect(), Qt::black);
-        return;
+    } else {
+        // Black only around the picture, so the picture area is painted once.
+        const QRegion around = QRegion(rect()).subtracted(r);
+        for (const QRect &band : around)
+            p.fillRect(band, Qt::black);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, r.size() != picture_.size());
+        p.drawImage(r, picture_);
     }
-    // Black only around the picture, so the picture area is painted once.
-    const QRegion around = QRegion(rect()).subtracted(r);
-    for (const QRect &band : around)
-        p.fillRect(band, Qt::black);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, r.size() != picture_.size());
-    p.drawImage(r, picture_);
+    p.end();
+    emit Painted();
 }
 
 void VideoView::mousePressEvent(QMouseEvent *event)

@@ -26,6 +26,8 @@ signals:
     void MouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint widgetPoint);
     void Clicked();
     void Wheeled(bool directionUp, QPoint widgetPoint);
+    // The picture held was painted (it reaches the screen as the paint ends).
+    void Painted();
     // Sent first thing in the destructor, while the view is still whole: a
     // holder drops it here, since the events a going widget still sends
     // reach application-wide event filters that would ask for it.

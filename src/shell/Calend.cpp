@@ -161,21 +161,12 @@ bool TForm2::FormCreate()
     Program().PanelGap = 10;
 
     // Settings file and language.
-    if (Memo_VersionActual.Exists()) {
-        QString error;
-        if (Memo_VersionActual.Load(&error)) {
-            // A file of three lines or fewer, or a line 4 that names no table,
-            // falls back to Spanish, as everywhere else.
-            const int n = Memo_VersionActual.Count() > 3 ? Memo_VersionActual.Number(SettingsFile::LanguageLine) : 0;
-            LoadLanguage(n < 1 || n > 3 ? kSpanish : n);
-        } else {
-            // No table is loaded yet: say it in Spanish, the program's own language.
-            LoadLanguage(kSpanish);
-            ShowMessage(MsgIcon::Error, LangText[1212], LangText[1006]);
-            WriteLog(QStringLiteral("Exception: IDIO1175 ") + error);
-        }
-    } else {
-        LoadLanguage(0);
+    QString error;
+    LoadLanguage(Memo_VersionActual.StartLanguage(&error));
+    if (!error.isEmpty()) {
+        // No table was named: it is said in Spanish, the program's own language.
+        ShowMessage(MsgIcon::Error, LangText[1212], LangText[1006]);
+        WriteLog(QStringLiteral("Exception: IDIO1175 ") + error);
     }
 
     RedrawLockOwner() = 0;

@@ -115,6 +115,30 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
         << "the new tagline on the artwork alone";
 }
 
+// The splash is up before the main window takes its language: from its
+// first picture on it words its tagline in the language the settings file
+// names, in Spanish without one.
+TEST(Startup, TheSplashWordsItsTaglineInTheLanguageOfTheSettingsFile)
+{
+    const struct {
+        const char *line4;
+        int language;
+    } cases[] = {{"2", kEnglish}, {"3", kPortuguese}, {"1", kSpanish}, {"x", kSpanish}};
+    for (const auto &c : cases) {
+        TempProgramFolder home;
+        QFile f(home.File("Lumo_Actual.ver"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("a\r\nb\r\nc\r\nd\r\n") + c.line4 + "\r\n");
+        f.close();
+        LangText[9703] = QString(); // no table loaded yet, as in a new process
+        Started s;
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(Program().LanguageIndex, c.language);
+        EXPECT_EQ(FormSplash->Image_Lumo_Splash->pixmap().toImage(), DrawSplashPicture(QSize(560, 320)).toImage())
+            << "line 4 = " << c.line4 << ": the splash words its tagline as " << SplashTagline().toStdString();
+    }
+}
+
 // The start panel does not come back once the desk replaces it: its
 // pictures are given back, and the cover a clip takes from it is made anew
 // as it showed, in the language chosen since.

@@ -17,7 +17,7 @@
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ void PictureFailed(TForm_Lumo *w, const QString &code, WriteFault fault = WriteF
     QApplication::beep();
     {
         ModalBoxScope modal(w);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
     }
     WriteLog(QStringLiteral("Exception: ") + code + u' ');
 }

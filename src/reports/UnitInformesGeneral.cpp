@@ -24,7 +24,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -779,7 +779,8 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
     if (copy.isEmpty()) {
         QApplication::beep();
         WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + u' ' + (why.isEmpty() ? chosen : why));
-        tell(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault));
+        ModalBoxScope box;
+        TellPictureNotTaken(fault);
         return;
     }
     LoadImageFile(copy, image);

@@ -23,7 +23,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -681,7 +681,7 @@ void TFormConfig::Image_IconCompeticMouseDown()
         copy = CopyFileInto(dialog->FileName, place.Folder(), &why, QString(), &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: ICOC8322 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
         return;
     }
     competitions.SetCell(3, row, copy);

@@ -19,7 +19,7 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -430,7 +430,7 @@ QString TFormConfig::TakeTeamPicture(const QString &file, QLabel *shown, const Q
         copy = CopyFileInto(file, teamFolder, &why, QString(), &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: ") + QLatin1String(code) + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
     }
     return copy;
 }

@@ -29,7 +29,7 @@
 #include "widgets/MouseEvents.h"
 #include "widgets/WindowParts.h"
 #include "teams/TeamServices.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -1312,7 +1312,7 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const auto fail = [&](const QString &why, WriteFault fault = WriteFault::None) {
         WriteLog(QStringLiteral("Exception: ESCU7711 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
     };
     // The team's name becomes a folder only when it is a valid name.
     const QString folder = place.RivalFolder(team);

@@ -9,7 +9,7 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -70,7 +70,7 @@ void TFormSujetos::PickPicture(bool logo)
         else
             image->setPixmap(stored);
         WriteLog(QStringLiteral("Exception: IMES3983 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
         return;
     }
     if (logo) {

@@ -18,6 +18,7 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
+#include "widgets/SaveFailures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -362,7 +363,7 @@ void TFormSujetos::FixtureCrestPress(bool home)
         copy = CopyFileInto(dialog->FileName, folder, &why, QString(), &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: ESCU383") + (home ? u'2' : u'3') + u' ' + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
         return;
     }
     crest->setToolTip(copy);

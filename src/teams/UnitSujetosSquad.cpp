@@ -22,7 +22,7 @@
 #include "widgets/PictureControls.h"
 #include "widgets/TextFilters.h"
 #include "widgets/WindowParts.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1001,7 +1001,7 @@ void TFormSujetos::ImageFotoSujetoClick()
         copy = CopyFileInto(picked, folder, &why, PhotoCopyName(picked, folder, named), &fault);
     if (copy.isEmpty()) {
         ImageFotoSujeto->setPixmap(before);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
         WriteLog(QStringLiteral("Exception: FOTS2333 ") + why);
         return;
     }

@@ -427,9 +427,11 @@ TEST_F(MatchData, ChosenLogoIsCopiedIntoTheTeamSeason)
         w->Image_IconCompeticMouseDown();
     }
     ASSERT_EQ(boxes.asked.size(), 1);
-    // A folder in the copy's place: it says the copy could not be written.
-    EXPECT_EQ(boxes.asked[0].text, LangText[1049] + "\n" + LangText[9990].arg(LangText[9987]));
-    EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
+    // A folder in the copy's place: it says the copy was not made, and why,
+    // as a warning.
+    EXPECT_EQ(boxes.asked[0].text, LangText[9962] + "\n" + LangText[9990].arg(LangText[9987]));
+    EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
+    EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: ICOC8322 "));
     EXPECT_EQ(Form_Datos->HG_Competiciones.Cell(3, 0), season + "liga.png");
 }

@@ -479,13 +479,23 @@ TEST_F(MatchData, CalendarOpensOnTheTypedDateAndWritesTheChosenDay)
     w->Label_FechaClick();
     ASSERT_TRUE(w->Panel_CalendarFecha->isVisible());
     EXPECT_EQ(w->CalendarFecha_Lumo->selectedDate(), QDate::currentDate()) << "no date typed";
-    // Under the date block when there is room.
-    const QRect block(w->Panel_Fecha->mapTo(w.get(), QPoint()), w->Panel_Fecha->size());
-    const QRect calendar = w->Panel_CalendarFecha->geometry();
-    if (calendar.y() > block.bottom())
-        EXPECT_EQ(calendar.y(), block.bottom() + 1 + 5);
-    else
-        EXPECT_EQ(calendar.x(), block.right());
+    // Never over the place beside the date, which is filled next: under the
+    // date block when there is room, else above it; with the file block open
+    // (the date block lower) and closed.
+    for (const bool fileBlockOpen : {true, false}) {
+        if (fileBlockOpen)
+            w->Btn_MostrarArchivoLumoClick();
+        else
+            w->Btn_OcultarArchivoLumoClick();
+        w->EditFechaCompEnter();
+        const QRect block(w->Panel_Fecha->mapTo(w.get(), QPoint()), w->Panel_Fecha->size());
+        const QRect place(w->Panel_Lugar->mapTo(w.get(), QPoint()), w->Panel_Lugar->size());
+        const QRect calendar = w->Panel_CalendarFecha->geometry();
+        EXPECT_FALSE(calendar.intersects(place)) << "file block open: " << fileBlockOpen;
+        EXPECT_TRUE(w->rect().contains(calendar)) << "file block open: " << fileBlockOpen;
+        EXPECT_TRUE(calendar.y() == block.bottom() + 1 + 5 || calendar.bottom() + 1 + 5 == block.y())
+            << "file block open: " << fileBlockOpen;
+    }
 
     QTest::keyClicks(w->EditFechaComp, "10/11/2012");
     w->EditFechaCompEnter();

@@ -443,6 +443,43 @@ TEST(Startup, OverlayShowsWhatLiesUnderItWhenItComesUp)
     delete patch;
 }
 
+// While the overlay is up, what it shows follows the windows under it as
+// they are drawn anew (a window still being filled in when the dialog came
+// up), never the dialog it dims for, which lies over it.
+TEST(Startup, OverlayFollowsTheWindowsUnderItWhileItIsUp)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    const auto paint = [](QWidget *w, const char *colour) {
+        w->setStyleSheet(QStringLiteral("QFrame{background:%1;}").arg(colour));
+    };
+    const auto shownAt = [](const QWidget *w) {
+        const QPoint at = w->mapToGlobal(w->rect().center()) - FormTransparent->geometry().topLeft();
+        return FormTransparent->Picture().toImage().pixelColor(at).name();
+    };
+    auto *patch = new QFrame(Form2);
+    patch->setGeometry(10, 10, 40, 40);
+    paint(patch, "#ff0000");
+    patch->show();
+    DimmedDialog dialog(Form2);
+    dialog.setGeometry(Form2->geometry().center().x(), Form2->geometry().center().y(), 120, 80);
+    auto *own = new QFrame(&dialog);
+    own->setGeometry(0, 0, 120, 80);
+    paint(own, "#0000ff");
+    dialog.show();
+    ASSERT_EQ(shownAt(patch), "#ff0000");
+    paint(patch, "#00ff00");
+    ASSERT_EVENTUALLY_EQ(shownAt(patch), QStringLiteral("#00ff00"), 5000);
+    paint(own, "#ffff00");
+    paint(patch, "#ff00ff");
+    ASSERT_EVENTUALLY_EQ(shownAt(patch), QStringLiteral("#ff00ff"), 5000);
+    EXPECT_NE(shownAt(own), "#ffff00") << "the dialog dimmed for is not in the picture";
+    dialog.hide();
+    delete patch;
+}
+
 TEST(Startup, OverlayGoesBackUnderTheDialogStillOpen)
 {
     // Which dialog the overlay was laid under, step by step (nullptr: hidden).

@@ -1,5 +1,6 @@
 #include "analysis/EventRegister.h"
 
+#include "analysis/OpenMatches.h"
 #include "formats/Formats.h"
 #include "platform/SafeNames.h"
 
@@ -197,10 +198,10 @@ QColor EventFontColor(const QStringList &row, const QColor &plainColor)
     return row.value(Adjusted).isEmpty() ? plainColor : QColor(Qt::black);
 }
 
-QString MatchRootCaption(const TextTable &matches, int matchRow)
+QString MatchRootCaption(const TextTable &matches, int matchRow, const QString &score)
 {
     auto c = [&](int col) { return matches.Cell(col, matchRow); };
-    QString caption = u'[' + c(4) + QStringLiteral("]  ") + c(1) + QStringLiteral(" [") + c(3) + QStringLiteral("] ")
+    QString caption = u'[' + c(4) + QStringLiteral("]  ") + c(1) + QStringLiteral(" [") + score + QStringLiteral("] ")
                       + c(2);
     if (!c(5).isEmpty())
         caption += QStringLiteral("  [") + c(5) + u']';
@@ -227,9 +228,15 @@ void UpdateSetScores(ScoreTexts &texts, const QString &goalsA, const QString &go
 
 // ---------------------------------------------------------------- register
 
+QString EventRegister::RootCaption(int matchRow) const
+{
+    return MatchRootCaption(Matches, matchRow,
+                            Sheet ? MatchScoreShown(Matches, *Sheet, matchRow) : Matches.Cell(3, matchRow));
+}
+
 RichTreeNode *EventRegister::AddMatchRoot(RichTreeModel &tree, int matchRow) const
 {
-    RichTreeNode *root = tree.AddChild(nullptr, MatchRootCaption(Matches, matchRow));
+    RichTreeNode *root = tree.AddChild(nullptr, RootCaption(matchRow));
     root->SetData(matchRow);
     root->SetImageIndex(kMatchRootImage);
     root->SetSelectedIndex(kMatchRootSelectedImage);

@@ -107,7 +107,7 @@ bool IsAdjustedEvent(const QStringList &row);
 
 // The caption of a match root: "[" date "]  " home " [" score "] " away and
 // "  [" competition "]" when there is one.
-QString MatchRootCaption(const TextTable &matches, int matchRow);
+QString MatchRootCaption(const TextTable &matches, int matchRow, const QString &score);
 // The rows of the open matches (those with a reference in column 0).
 QVector<int> OpenMatchRows(const TextTable &matches);
 
@@ -221,6 +221,9 @@ public:
 
     TextTable &Grid;
     const TextTable &Matches;
+    // The match sheet, whose goals the match roots show once it has entries;
+    // without it they show the score each match was set up with.
+    const TextTable *Sheet = nullptr;
     QColor PlainEventColor{0x93, 0x93, 0x93};
     QString SequenceText = QStringLiteral("Secuencia de vídeo");  // text 9002
     QString EventWord = QStringLiteral("Evento");                  // text 9003
@@ -257,6 +260,8 @@ public:
 
     // The caption an event's node has after a rebuild.
     QString EventCaption(int row, int matchRow) const;
+    // A match root's caption, with the score the match shows now.
+    QString RootCaption(int matchRow) const;
     RichTreeNode *AddMatchRoot(RichTreeModel &tree, int matchRow) const;
     void DressEventNode(RichTreeNode *node, int row) const;
 

@@ -141,6 +141,21 @@ SheetTally TallyMatchSheet(const TextTable &sheet, const QString &match, int cur
     return t;
 }
 
+QString MatchScoreShown(const TextTable &matches, const TextTable &sheet, int matchRow)
+{
+    const QString match = matches.Cell(0, matchRow);
+    if (match.isEmpty() || !MatchSheetHasEntries(sheet, match))
+        return matches.Cell(3, matchRow);
+    int a = 0, b = 0;
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        if (sheet.Cell(SheetMatch, r) != match || sheet.Cell(SheetCode, r) == QLatin1String("0"))
+            continue;
+        a += sheet.Cell(SheetGoalA, r).isEmpty() ? 0 : 1;
+        b += sheet.Cell(SheetGoalB, r).isEmpty() ? 0 : 1;
+    }
+    return QString::number(a) + u'-' + QString::number(b);
+}
+
 QVector<MatchVariableNode> MatchVariableNodes(const TextTable &variables, const QString &match)
 {
     enum { Ref = 0, Group = 1, Text = 2, Level = 4, Image = 6, Match = 11, HotKey = 12 };

@@ -52,6 +52,10 @@ struct SheetTally {
     QVector<SheetCard> cards;   // in sheet order
 };
 SheetTally TallyMatchSheet(const TextTable &sheet, const QString &match, int currentRow);
+// The score a match shows over its events ("home-away"): once the sheet holds
+// an entry of the match, the goals of its whole sheet, as the scoreboard then
+// counts them; before, the score the match was set up with (column 3).
+QString MatchScoreShown(const TextTable &matches, const TextTable &sheet, int matchRow);
 
 // The nodes of a match's variable trees, in the order they are added:
 // group 1 to 5, level 0 (a root) to 15, picture (default 7), the variable's

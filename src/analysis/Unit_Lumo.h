@@ -230,6 +230,7 @@ public:
     // marker, and in TeamColors.
     void ShowTeamColour(int side, const QColor &colour);
     void ShowScoreAndLineups(int ignored);
+    void RefreshMatchRootCaptions();
     void UpdateMatchTitle();
     void ShowCurrentEventPanel();
     void ShowEventDurationAndStrokes();
@@ -464,6 +465,9 @@ public:
     QMenu *PopupMenu_VariablesLumo = nullptr;
     QAction *MostrarTeclasRapidasLumo = nullptr, *OcultarTeclasRapidasLumo = nullptr;
     void Btn_TeclasRapidasClick();
+    // The variable trees' pictures as the hot-key button and option say:
+    // `keepIcons` leaves the icons the nodes were given while none is replaced.
+    void ShowVariableImages(bool keepIcons);
     void PopupMenu_VariablesLumoPopup();
     // The info panel's hot key and colour of the current variable row.
     void Edit_TeclaRapidaVarKeyUp();

@@ -787,7 +787,8 @@ void TForm_Lumo::ApplyAutocompleteLabel()
                              : label.trimmed());
     if (type == PhotoEvent)
         RenameEventPhoto(row, typed, node);
-    PanelTituloPartido->setText(node->Text());
+    // The line over the video words the new label as it words any event.
+    UpdateMatchTitle();
     if (TagOf(Panel_Menu_Lumo) == 1)
         BuildEventTree(TreeView_EventosBusqueda);
     MarkMatchChanged(matchRow);

@@ -89,6 +89,7 @@ EventRegister TForm_Lumo::MakeRegister() const
     if (!LangText[9003].isEmpty())
         reg.EventWord = LangText[9003];
     reg.ClockPrefix = [this](int matchRow, qint64 frame) { return MatchClockPrefix(matchRow, frame); };
+    reg.Sheet = &Form_Datos->HG_ActaDigital;
     return reg;
 }
 

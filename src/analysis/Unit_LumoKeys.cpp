@@ -484,30 +484,43 @@ void TForm_Lumo::Btn_TeclasRapidasClick()
 {
     if (!Form_Datos)
         return;
-    const bool down = Btn_TeclasRapidas->isChecked();
-    Program().ShowHotKeysOption = down ? 1 : 0;
+    Program().ShowHotKeysOption = Btn_TeclasRapidas->isChecked() ? 1 : 0;
     BusyCursor busy;
+    ShowVariableImages(false);
+}
+
+void TForm_Lumo::ShowVariableImages(bool keepIcons)
+{
+    if (!Form_Datos)
+        return;
+    // The badges stand in the icons' place while the button is down, not
+    // beside them; up, the icons show, each with its badge beside it while
+    // the hot keys are on. One badge for each variable, its own, either way.
+    const bool inPlace = Btn_TeclasRapidas && Btn_TeclasRapidas->isChecked();
+    const ImageList *states =
+        !inPlace && Program().ShowHotKeysOption == 1 ? &Pictures().ImageList_TeclasRapidas : nullptr;
+    VariableTreeStateImages = states;
     const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     const QString match = CurrentMatchRef();
-    // The badges stand in the icons' place while shown, not beside them.
-    VariableTreeStateImages = nullptr;
     for (int g = 0; g < 5; ++g) {
         TrcTreeView *tree = VariableTree(g);
         tree->BeginUpdate();
-        tree->SetImages(down ? &Pictures().ImageList_TeclasRapidas : &Pictures().ImageList_Eventos);
-        tree->SetStateImages(nullptr);
-        for (RichTreeNode *node : tree->Items()->Nodes()) {
-            // The variable's row in the shown match (another open match may
-            // use the same number), else the first row without a variable.
-            int row = -1;
-            for (int r = 1; r < variables.RowCount() && row < 0; ++r)
-                if (variables.Cell(0, r).isEmpty()
-                    || (variables.Cell(0, r).toLongLong() == node->Data() && variables.Cell(11, r) == match))
-                    row = r;
-            bool ok = false;
-            const int icon = down ? row : variables.Cell(6, row).toInt(&ok);
-            node->SetImageIndex(down || ok ? icon : -1);
-            node->SetSelectedIndex(down || ok ? icon : -1);
+        tree->SetImages(inPlace ? &Pictures().ImageList_TeclasRapidas : &Pictures().ImageList_Eventos);
+        tree->SetStateImages(states);
+        if (inPlace || !keepIcons) {
+            for (RichTreeNode *node : tree->Items()->Nodes()) {
+                // The variable's row in the shown match (another open match may
+                // use the same number), else the first row without a variable.
+                int row = -1;
+                for (int r = 1; r < variables.RowCount() && row < 0; ++r)
+                    if (variables.Cell(0, r).isEmpty()
+                        || (variables.Cell(0, r).toLongLong() == node->Data() && variables.Cell(11, r) == match))
+                        row = r;
+                bool ok = false;
+                const int icon = inPlace ? row : variables.Cell(6, row).toInt(&ok);
+                node->SetImageIndex(inPlace || ok ? icon : -1);
+                node->SetSelectedIndex(inPlace || ok ? icon : -1);
+            }
         }
         tree->EndUpdate();
     }

@@ -484,11 +484,13 @@ void TForm_Lumo::LoadVariableTrees(int matchRef)
                 node->SetStateIndex(v.row);
         }
         DrawMatchHotKeyBadges(QString::number(matchRef));
-        const ImageList *states = Program().ShowHotKeysOption == 1 ? &Pictures().ImageList_TeclasRapidas : nullptr;
-        VariableTreeStateImages = states;
+        // The trees show the pictures the hot-key button stands for; a button
+        // left down while the hot keys were turned off elsewhere comes up.
+        if (Btn_TeclasRapidas && Btn_TeclasRapidas->isChecked() && Program().ShowHotKeysOption != 1)
+            Btn_TeclasRapidas->setChecked(false);
+        ShowVariableImages(true);
         QToolButton *groups[5] = {BtnVariables_G1, BtnVariables_G2, BtnVariables_G3, BtnVariables_G4, BtnVariables_G5};
         for (int g = 0; g < 5; ++g) {
-            trees[g]->SetStateImages(states);
             const QString cell = row >= 0 ? m.Cell(41 + g, row) : QString();
             groups[g]->setToolTip(GroupName(cell));
             trees[g]->setToolTip(GroupDescription(cell));
@@ -579,6 +581,25 @@ void TForm_Lumo::ShowScoreAndLineups(int /*ignored*/)
     }
     PanelJ1_Puntos_P->setText(QString::number(tally.goalsA));
     PanelJ2_Puntos_P->setText(QString::number(tally.goalsB));
+    RefreshMatchRootCaptions();
+}
+
+void TForm_Lumo::RefreshMatchRootCaptions()
+{
+    // The sheet changed: each match root shows the score its sheet counts now,
+    // in the tree shown and in the full tree kept while searching.
+    const EventRegister reg = MakeRegister();
+    for (TrcTreeView *tree : {TreeView_Eventos, TreeView_EventosBusqueda}) {
+        RichTreeModel *items = tree->Items();
+        for (int i = 0; i < items->TopLevelCount(); ++i) {
+            RichTreeNode *root = items->TopLevel(i);
+            const QString caption = reg.RootCaption(int(root->Data()));
+            if (root->Text() != caption)
+                root->SetText(caption);
+        }
+    }
+    if (const RichTreeNode *selected = TreeView_Eventos->Selected(); selected && selected->Level() == 0)
+        UpdateMatchTitle();
 }
 
 void TForm_Lumo::Btn_VerActaDigitalClick()

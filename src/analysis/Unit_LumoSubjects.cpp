@@ -329,8 +329,16 @@ void TForm_Lumo::BtnMOVIL_EquiposMouseDown(Qt::MouseButton /*button*/)
     if (!tree)
         return;
     if (TagOf(BtnMOVIL_Equipos) >= 0)
-        if (RichTreeNode *node = tree->Items()->NodeAt(TagOf(BtnMOVIL_Equipos)))
+        if (RichTreeNode *node = tree->Items()->NodeAt(TagOf(BtnMOVIL_Equipos))) {
+            // The player pressed stays where the pointer found him, however
+            // little of his row shows: scrolled into sight, the rows would
+            // move under the pointer, and a drag begun there would end on
+            // another player than the one the user saw under it.
+            const bool scrolls = tree->hasAutoScroll();
+            tree->setAutoScroll(false);
             tree->SetSelected(node);
+            tree->setAutoScroll(scrolls);
+        }
     const int side = tree == TreeView_Equipo1 ? 0 : 1;
     TrcTreeView *other = side == 0 ? TreeView_Equipo2 : TreeView_Equipo1;
     if (tree->Items()->Count() == 1) {

@@ -38,6 +38,18 @@ bool SettingsFile::Load(QString *error)
     return true;
 }
 
+int SettingsFile::StartLanguage(QString *error)
+{
+    if (!Exists())
+        return 0;
+    if (!Load(error))
+        return 1;
+    // A file of three lines or fewer, or a line 4 that names no table, falls
+    // back to Spanish, as everywhere else.
+    const int n = Count() > 3 ? Number(LanguageLine) : 0;
+    return n < 1 || n > 3 ? 1 : n;
+}
+
 QString SettingsFile::Text(int line) const
 {
     return line >= 0 && line < m_lines.size() ? m_lines.at(line) : QString();

@@ -23,6 +23,11 @@ public:
     bool Exists() const;
     // Loads the lines from the file; false (and the reason) when it cannot be read.
     bool Load(QString *error = nullptr);
+    // Loads the file and gives the interface language it names for a start:
+    // line 4 when it names a table (1 Spanish, 2 English, 3 Portuguese),
+    // else Spanish; 0 (the user's own language) when there is no file. A file
+    // that cannot be read gives Spanish and its reason in *error.
+    int StartLanguage(QString *error = nullptr);
 
     int Count() const { return m_lines.size(); }
     const QStringList &Lines() const { return m_lines; }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScreen>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -74,6 +75,21 @@ void KeepBreakChancesOffTheClipboard(QMessageBox *box)
             clipboard->setText(QString(text).remove(kBreakChance), mode);
     });
 }
+
+// A box that closes leaves the keyboard to whatever the window system gives
+// it next, and without a window manager that is no window at all: the next
+// key would do nothing until the user clicked somewhere. The window the box
+// came from takes the keyboard back, with the control that had it, unless it
+// went away meanwhile or another modal window now stands over it.
+void GiveKeyboardBack(QWidget *from)
+{
+    if (!from || !from->isVisible() || from->isActiveWindow())
+        return;
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != from)
+        return;
+    from->activateWindow();
+}
 } // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord &record, QWidget *parent)
@@ -96,8 +112,9 @@ QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const
     QApplication::beep();
     if (responder())
         return responder()(record);
-    const auto answer =
-        static_cast<QMessageBox::StandardButton>(MakeMessageBox(record, QApplication::activeWindow())->exec());
+    const QPointer<QWidget> from = QApplication::activeWindow();
+    const auto answer = static_cast<QMessageBox::StandardButton>(MakeMessageBox(record, from)->exec());
+    GiveKeyboardBack(from);
     // The session ended while the box was up: its loop ended with no choice.
     return unattended() ? UnattendedAnswer(buttons) : answer;
 }

@@ -64,14 +64,21 @@ void TFormConfig::CalendarFecha_LumoExit()
 
 void TFormConfig::EditFechaCompEnter()
 {
-    // Under the date block when the calendar fits there in the window,
-    // else to the right of the block, level with it.
+    // Under the date block when the calendar fits there in the window, else
+    // over the fields before the date (above its block): never over the
+    // place beside the date, which is filled next. Standing there it would
+    // take the click meant for the place, and the text typed after it. Only
+    // when neither fits, to the right of the block, level with it.
     const QPoint page = PanelConfig_Info->mapTo(this, QPoint(0, 0));
     const QRect block = Panel_Fecha->geometry();
     const int height = Panel_CalendarFecha->height();
     const int belowTop = page.y() + block.y() + block.height() + 5;
+    const int aboveTop = page.y() + block.y() - 5 - height;
+    const int centred = (width() - Panel_CalendarFecha->width()) / 2;
     if (belowTop + height <= this->height()) {
-        Panel_CalendarFecha->move((width() - Panel_CalendarFecha->width()) / 2, belowTop);
+        Panel_CalendarFecha->move(centred, belowTop);
+    } else if (aboveTop >= page.y()) {
+        Panel_CalendarFecha->move(centred, aboveTop);
     } else {
         const int top = qMax(0, qMin(page.y() + block.y(), this->height() - height));
         Panel_CalendarFecha->move(page.x() + block.x() + block.width() - 1, top);

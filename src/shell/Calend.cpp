@@ -161,21 +161,12 @@ bool TForm2::FormCreate()
     Program().PanelGap = 10;
 
     // Settings file and language.
-    if (Memo_VersionActual.Exists()) {
-        QString error;
-        if (Memo_VersionActual.Load(&error)) {
-            // A file of three lines or fewer, or a line 4 that names no table,
-            // falls back to Spanish, as everywhere else.
-            const int n = Memo_VersionActual.Count() > 3 ? Memo_VersionActual.Number(SettingsFile::LanguageLine) : 0;
-            LoadLanguage(n < 1 || n > 3 ? kSpanish : n);
-        } else {
-            // No table is loaded yet: say it in Spanish, the program's own language.
-            LoadLanguage(kSpanish);
-            ShowMessage(MsgIcon::Error, LangText[1212], LangText[1006]);
-            WriteLog(QStringLiteral("Exception: IDIO1175 ") + error);
-        }
-    } else {
-        LoadLanguage(0);
+    QString error;
+    LoadLanguage(Memo_VersionActual.StartLanguage(&error));
+    if (!error.isEmpty()) {
+        // No table was named: it is said in Spanish, the program's own language.
+        ShowMessage(MsgIcon::Error, LangText[1212], LangText[1006]);
+        WriteLog(QStringLiteral("Exception: IDIO1175 ") + error);
     }
 
     RedrawLockOwner() = 0;
@@ -270,8 +261,12 @@ void TForm2::BitBtnIniClick()
     }
     // The analysis and the report shown belong to the team-season open now:
     // they close first, asking about their work not saved yet, as when
-    // leaving the program. The user may still go back to them.
-    if (!CloseShownWork(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel))
+    // leaving the program. The user may still go back to them. They close
+    // before the sign-in opens, whatever it then does: it may change the
+    // profile, its folders or the team-season under them, and an analysis
+    // kept open over those could save its events where they do not belong.
+    // So the question says that the analysis closes with either answer.
+    if (!CloseShownWork(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, LangText[9961]))
         return;
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
@@ -338,14 +333,16 @@ void TForm2::BtnFormMaxClick()
     QApplication::restoreOverrideCursor();
 }
 
-bool TForm2::CloseShownWork(QMessageBox::StandardButtons answers)
+bool TForm2::CloseShownWork(QMessageBox::StandardButtons answers, const QString &closing)
 {
     TForm_Lumo *lumo = Form_Lumo.Existing();
     if (lumo && lumo->HasUnsavedMatches()) {
         QMessageBox::StandardButton answer;
         {
             ModalBoxScope modal(lumo);
-            answer = ShowMessage(MsgIcon::Information, LangText[1026], LangText[1025], answers);
+            const QString question =
+                closing.isEmpty() ? LangText[1026] : LangText[1026] + QStringLiteral("\n\n") + closing;
+            answer = ShowMessage(MsgIcon::Information, question, LangText[1025], answers);
         }
         // The session ended while the question was up: its end has saved
         // every match already, and nobody gave this answer.

@@ -180,10 +180,11 @@ private:
     void EndSession();
     // The analysis and the report shown close through their own closes, the
     // analysis first asking about its events not saved yet with `answers`
-    // (Yes saves them, No lets them go, Cancel goes back). False when the
-    // user went back or the events could not be saved: the analysis is then
-    // shown with them and nothing has closed.
-    bool CloseShownWork(QMessageBox::StandardButtons answers);
+    // (Yes saves them, No lets them go, Cancel goes back); `closing` is the
+    // question's last sentence, saying what closes whatever the answer. False
+    // when the user went back or the events could not be saved: the analysis
+    // is then shown with them and nothing has closed.
+    bool CloseShownWork(QMessageBox::StandardButtons answers, const QString &closing = QString());
     void RestackFlags(int languageIndex);
     void SelectLanguageByFlag(int languageIndex);
     void ApplyLanguageTexts();

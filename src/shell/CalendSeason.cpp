@@ -29,7 +29,7 @@
 #include "widgets/MouseEvents.h"
 #include "widgets/WindowParts.h"
 #include "teams/TeamServices.h"
-#include "app/ReadFaultText.h"
+#include "widgets/SaveFailures.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -858,9 +858,11 @@ int SeasonCalendarDesk::ShowCalendarEntry(int mode, const QString &date)
         Memo_InfoRapida_Competic->setStyleSheet(
             QStringLiteral("QPlainTextEdit{background:%1; color:%2; border:1px solid %3;}")
                 .arg(c.name(), memoText.name(), border.name()));
+        // A button that would do nothing for this fixture looks disabled.
         for (QPushButton *b : {Btn_Informe1, Btn_Informe2, Btn_Informe3})
             b->setStyleSheet(QStringLiteral("QPushButton{background:white; border:1px solid %1;}"
-                                            "QPushButton:hover{background:%2;}")
+                                            "QPushButton:hover{background:%2;}"
+                                            "QPushButton:disabled{color:silver; border:1px solid #d8d8d8;}")
                                  .arg(c.name(), LightenColor(c, 20).name()));
         for (QWidget *w : {static_cast<QWidget *>(Panel_EscudoEA), static_cast<QWidget *>(Panel_EscudoEB),
                            static_cast<QWidget *>(Panel_InfoRap_Logo), static_cast<QWidget *>(Panel_InfoRap_Local),
@@ -901,6 +903,9 @@ int SeasonCalendarDesk::ShowCalendarEntry(int mode, const QString &date)
                                Panel_InfoRap_Visit->fontMetrics().horizontalAdvance(f.away));
         info->resize(qMax(2 * wider + 30 + 1, m_main->PanelEscritorio->width() / 7), info->height());
         Panel_InfoRapida_CompeticResize();
+        for (QPushButton *b : {Btn_Informe1, Btn_Informe2})
+            b->setEnabled(ReportFoldersOffered());
+        Btn_Informe3->setEnabled(PostMatchReportOffered());
     } else if (mode == 5 && FormSujetos) {
         FormSujetos->ShowDayFixture(f.line, f.competition, f.home, f.away, f.score, f.observations);
     }
@@ -1312,7 +1317,7 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const auto fail = [&](const QString &why, WriteFault fault = WriteFault::None) {
         WriteLog(QStringLiteral("Exception: ESCU7711 ") + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
     };
     // The team's name becomes a folder only when it is a valid name.
     const QString folder = place.RivalFolder(team);
@@ -1360,10 +1365,22 @@ void SeasonCalendarDesk::OpenWebAddressPage()
     OpenTeamsDialog(4);
 }
 
-void SeasonCalendarDesk::ReportFolderClick(int kind)
+bool SeasonCalendarDesk::ReportFoldersOffered() const
 {
     const QDate day = DateOr(m_main->Panel_Titulo_Temp->toolTip(), QDate(1900, 9, 1));
-    if (day == QDate::currentDate() || Program().TeamSeasonName.isEmpty())
+    return day != QDate::currentDate() && !Program().TeamSeasonName.isEmpty();
+}
+
+bool SeasonCalendarDesk::PostMatchReportOffered() const
+{
+    const QDate day = DateOr(Label_Fecha_Competic->text(), QDate(1900, 9, 1));
+    return !Panel_InfoRap_Local->text().isEmpty() && !Panel_InfoRap_Visit->text().isEmpty()
+           && !Image_InfoRap_Logo->toolTip().isEmpty() && day != QDate::currentDate();
+}
+
+void SeasonCalendarDesk::ReportFolderClick(int kind)
+{
+    if (!ReportFoldersOffered())
         return;
     QDir::setCurrent(ProgramFolder());
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
@@ -1373,9 +1390,7 @@ void SeasonCalendarDesk::ReportFolderClick(int kind)
 
 void SeasonCalendarDesk::Btn_Informe3Click()
 {
-    const QDate day = DateOr(Label_Fecha_Competic->text(), QDate(1900, 9, 1));
-    if (Panel_InfoRap_Local->text().isEmpty() || Panel_InfoRap_Visit->text().isEmpty()
-        || Image_InfoRap_Logo->toolTip().isEmpty() || day == QDate::currentDate())
+    if (!PostMatchReportOffered())
         return;
     {
         RedrawLockGuard lock(RedrawLockOwner(), 51, m_main);

@@ -111,6 +111,12 @@ public:
     void TeamCrestMouseDown(bool home);
     void ImageEscudoEquipoClick();
     void OpenWebAddressPage();
+    // Whether the quick-info panel's report buttons act for the fixture
+    // shown: the rival and game-plan folders off the fixture's day, the
+    // post-match report with both teams named and the competition's logo
+    // shown, off the day too.
+    bool ReportFoldersOffered() const;
+    bool PostMatchReportOffered() const;
     void ReportFolderClick(int kind);
     void Btn_Informe3Click();
 

@@ -4,6 +4,8 @@
 #include "reports/UnitInformes.h"
 #include "app/AppInfo.h"
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "app/SettingsFile.h"
 #include "platform/EmptyPaste.h"
 #include "platform/video/EngineLog.h"
 #include "shell/Calend.h"
@@ -61,6 +63,13 @@ bool CreateStartWindows()
     FormSplash->show();
     // The window goes to the screen now, before its picture is drawn.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Its tagline in the language the main window is about to take: the
+    // table the settings file names, or the user's own.
+    {
+        SettingsFile settings;
+        const int language = settings.StartLanguage();
+        ApplyLanguageTable(BuiltInLanguageTable(language != 0 ? language : LanguageForLocale(QLocale())), LangText);
+    }
     FormSplash->FormCreate();
     FormSplash->raise();
     FormSplash->repaint();

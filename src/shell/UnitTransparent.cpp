@@ -59,6 +59,11 @@ TFormTransparent::TFormTransparent(QWidget *parent)
     setObjectName(QStringLiteral("FormTransparent"));
     setAttribute(Qt::WA_TranslucentBackground);
     InstallDimmingOverlay();
+    // A video playing under the overlay is taken a few times a second, not
+    // at each of its frames.
+    m_redrawnUnder.setSingleShot(true);
+    m_redrawnUnder.setInterval(100);
+    connect(&m_redrawnUnder, &QTimer::timeout, this, &TFormTransparent::TakePictureAgain);
     try {
         Panel_InfoNovedades = new QFrame(this);
         Panel_InfoNovedades->setObjectName(QStringLiteral("Panel_InfoNovedades"));
@@ -108,6 +113,7 @@ void TFormTransparent::ShowMaximised(QWidget *dialog)
     // The screen itself can be taken only while the overlay is not on it.
     if (!isVisible())
         m_screen = s ? s->grabWindow(0) : QPixmap();
+    m_dialog = dialog;
     m_background = PictureUnder(dialog);
     // A window manager stacks a dialog's owner and the windows that belong
     // to it together, raising the owner with the dialog: the overlay belongs
@@ -136,21 +142,10 @@ QPixmap TFormTransparent::PictureUnder(const QWidget *dialog) const
     QPainter p(&picture);
     if (!m_screen.isNull())
         p.drawPixmap(picture.rect(), m_screen);
-    // The dialog dimmed for and the windows it owns lie over the overlay.
-    const auto over = [dialog](const QWidget *w) {
-        for (const QWidget *owner = w; dialog && owner; owner = owner->parentWidget())
-            if (owner == dialog)
-                return true;
-        return false;
-    };
     QList<QWidget *> under;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w == this || over(w) || !w->isVisible() || !w->windowHandle()
-            || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
-            continue;
-        under << w;
-    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (LiesUnder(w, dialog))
+            under << w;
     // The main window lies lowest, the program's other windows over it, the
     // dialogs over those, each over the ones made before it.
     const QWindowList made = QGuiApplication::topLevelWindows();
@@ -168,6 +163,41 @@ QPixmap TFormTransparent::PictureUnder(const QWidget *dialog) const
             p.drawPixmap(at, m_background, at);
     }
     return picture;
+}
+
+bool TFormTransparent::LiesUnder(const QWidget *w, const QWidget *dialog) const
+{
+    const Qt::WindowType type = w->windowType();
+    if (w == this || !w->isVisible() || !w->windowHandle()
+        || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+        return false;
+    // The dialog dimmed for and the windows it owns lie over the overlay.
+    for (const QWidget *owner = w; dialog && owner; owner = owner->parentWidget())
+        if (owner == dialog)
+            return false;
+    return true;
+}
+
+bool TFormTransparent::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window is drawn anew after anything in it changed: a window under
+    // the overlay still being built when the overlay came up (an analysis
+    // just made fills its event tree in) shows as it stands, not as the
+    // overlay first took it. Changes close together are taken in one go.
+    if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() && !m_redrawnUnder.isActive()) {
+        const auto *w = static_cast<const QWidget *>(watched);
+        if (w->isWindow() && LiesUnder(w, m_dialog))
+            m_redrawnUnder.start();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormTransparent::TakePictureAgain()
+{
+    if (!isVisible())
+        return;
+    m_background = PictureUnder(m_dialog);
+    update();
 }
 
 void TFormTransparent::SetNewsText()
@@ -225,6 +255,7 @@ void TFormTransparent::paintEvent(QPaintEvent *)
 void TFormTransparent::showEvent(QShowEvent *event)
 {
     TrimWorkingSet();
+    qApp->installEventFilter(this);
     QWidget::showEvent(event);
 }
 
@@ -232,6 +263,9 @@ void TFormTransparent::hideEvent(QHideEvent *event)
 {
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
+    qApp->removeEventFilter(this);
+    m_redrawnUnder.stop();
+    m_dialog = nullptr;
     // The pictures are as big as the screen: hidden, the overlay keeps none
     // (the next showing takes them anew).
     m_screen = QPixmap();

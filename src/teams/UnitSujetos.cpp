@@ -131,8 +131,8 @@ TFormSujetos::TFormSujetos(QWidget *parent)
                    &Edit_Nuevo_UsuarioEquipo);
     FCB_Select_UsuarioEquipo->setObjectName(QStringLiteral("FCB_Select_UsuarioEquipo"));
     Edit_Nuevo_UsuarioEquipo->setObjectName(QStringLiteral("Edit_Nuevo_UsuarioEquipo"));
-    Btn_MasUsuario = MakeSmallButton(MiniPanel2_Usuario, "Btn_MasUsuario", QStringLiteral("+"));
-    Btn_MenosUsuario = MakeSmallButton(MiniPanel2_Usuario, "Btn_MenosUsuario", QStringLiteral("−"));
+    Btn_MasUsuario = MakeTitleButton(MiniPanel2_Usuario, "Btn_MasUsuario", QStringLiteral("+"));
+    Btn_MenosUsuario = MakeTitleButton(MiniPanel2_Usuario, "Btn_MenosUsuario", QStringLiteral("−"));
     Btn_PanelGrabacion = MakeSmallButton(MiniPanel2_Usuario, "Btn_PanelGrabacion", QString());
     Btn_PanelGrabacion->hide(); // shown while the profile has pending clip exports
     Btn_Usuario = MakeSmallButton(Panel_Usuario, "Btn_Usuario", QString());
@@ -153,8 +153,8 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     MakeNameChoice(MiniPanel_Equipo, "Equipo", &MiniPanel2_Equipo, &LabelMiniPanel_Equipo, &FCB_Equipo,
                    &Edit_Nuevo_EquipoTemp);
     Edit_Nuevo_EquipoTemp->setObjectName(QStringLiteral("Edit_Nuevo_EquipoTemp"));
-    Btn_MasCompetic = MakeSmallButton(MiniPanel2_Equipo, "Btn_MasCompetic", QStringLiteral("+"));
-    Btn_MenosCompetic = MakeSmallButton(MiniPanel2_Equipo, "Btn_MenosCompetic", QStringLiteral("−"));
+    Btn_MasCompetic = MakeTitleButton(MiniPanel2_Equipo, "Btn_MasCompetic", QStringLiteral("+"));
+    Btn_MenosCompetic = MakeTitleButton(MiniPanel2_Equipo, "Btn_MenosCompetic", QStringLiteral("−"));
     MiniPanel_Temporada = MakePanel(PanelDatosRegistro, "MiniPanel_Temporada");
     MakeNameChoice(MiniPanel_Temporada, "Temporada", &MiniPanel2_Temporada, &LabelMiniPanel_Temporada, &FCB_Temporada,
                    &Edit_Nuevo_TempEquipo);

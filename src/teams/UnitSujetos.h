@@ -383,6 +383,10 @@ private:
     // A new team-season's name on the desk's calendar title, its first
     // month not chosen yet.
     void NameNewSeasonOnDesk(const QString &season);
+    // A team-season made here (new or a copy) and loaded while its own-team
+    // page opens: the desk shows it, and so does the dimming behind this
+    // dialog, taken anew, instead of the team-season open before.
+    void ShowMadeTeamSeasonOnDesk(const QString &team, const QString &season, const TeamSeasonData &data);
     void EndCommit();
     bool CommitFixture();
     bool CommitOwnTeam();

@@ -72,9 +72,11 @@ void TFormSujetos::UpdateActionGlyphs()
         const ImageList &list = hovered ? Pictures().ImageList_Btn75 : Pictures().ImageList_Btn64;
         a.button->setIcon(list.Get(a.glyph));
         a.button->setIconSize(list.Size());
-        // At rest only the glyph shows: the caption takes the button's own colour.
+        // At rest only the glyph shows. The caption is not painted in the
+        // button's colour, which the shaded face leaves faintly readable, as
+        // if the button were disabled: it is not painted at all.
         a.button->setStyleSheet(hovered ? QStringLiteral("QPushButton{color:black;}")
-                                        : QStringLiteral("QPushButton{color:palette(button);}"));
+                                        : QStringLiteral("QPushButton{color:transparent;}"));
     }
     if (Mode() == 0)
         Btn_InformesTecnicos->show();

@@ -66,6 +66,20 @@ inline QToolButton *MakeSmallButton(QWidget *parent, const char *name, const QSt
     return b;
 }
 
+// A "+" or "-" on a dark title bar: its sign stays white on the bar's own
+// grey, lighter under the pointer and darker while pressed, never on the
+// light raised face a plain button shows there (white on white).
+inline QToolButton *MakeTitleButton(QWidget *parent, const char *name, const QString &text, bool bold = false)
+{
+    QToolButton *b = MakeSmallButton(parent, name, text);
+    b->setStyleSheet(QStringLiteral("QToolButton{color:white; border:none; background:transparent;%1}"
+                                    "QToolButton:hover{background:#707070;}"
+                                    "QToolButton:pressed{background:#454545;}"
+                                    "QToolButton:disabled{color:#9a9a9a;}")
+                         .arg(bold ? QStringLiteral(" font-weight:bold;") : QString()));
+    return b;
+}
+
 // A field's background, given to the field alone. A box's list draws its
 // rows as a list does, the chosen one in the selection's colours: drawn as
 // menu entries of a styled box, it would show white on white.

@@ -18,6 +18,7 @@
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/PictureControls.h"
+#include "widgets/SaveFailures.h"
 
 #include <QApplication>
 #include <QDir>

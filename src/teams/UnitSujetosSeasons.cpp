@@ -45,7 +45,6 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
             DeleteTeamSeasonFolder(to);
             return false;
         }
-        NameNewSeasonOnDesk(season);
         // The season's dates fit its name, so that its own-team page can be
         // accepted as it comes (a season of one day never could).
         const SeasonCalendar::SeasonSpan span = SeasonCalendar::SeasonSpanOfName(season, QDate::currentDate());
@@ -59,12 +58,9 @@ bool TFormSujetos::CopyLatestSeason(const QString &team, const QString &latest, 
         CopyTable(HG_Equipos, Form_Datos->HG_Equipos);
         Edit_Nuevo_EquipoTemp->hide();
         Edit_Nuevo_TempEquipo->hide();
-        MainWindow()->Label_INI->setText(FormatDate(span.start));
         Label_Inicio1->setText(FormatDate(span.start));
-        MainWindow()->Label_FIN->setText(FormatDate(span.end));
         Label_Final1->setText(FormatDate(span.end));
-        MainWindow()->Label_EQUIPO1->setText(team);
-        MainWindow()->Label_EQUIPO2->setText(team);
+        ShowMadeTeamSeasonOnDesk(team, season, *m_data);
         m_newKey.clear();
         Program().SujetosMode = 2;
         ShowSujetosMode(2);

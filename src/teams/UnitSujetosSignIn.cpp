@@ -2,6 +2,7 @@
 #include "teams/UnitSujetosParts.h"
 
 #include "platform/ClickLabel.h"
+#include "platform/DimmedDialog.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
@@ -371,7 +372,6 @@ void TFormSujetos::CreateEmptyTeamSeason()
     std::optional<TeamSeasonData> data = Form_Datos->LoadTeamSeasonFile(0, team, season);
     if (!data)
         return;
-    NameNewSeasonOnDesk(season);
     // Dated from its name, as a copy is: its title never names another season.
     const SeasonCalendar::SeasonSpan span = SeasonCalendar::SeasonSpanOfName(season, QDate::currentDate());
     data->start = span.start;
@@ -385,8 +385,7 @@ void TFormSujetos::CreateEmptyTeamSeason()
         WriteLog(QStringLiteral("Exception: NUEQ8443 ") + why);
     Program().TeamSeasonName = place.teamSeason;
     Program().TeamSeasonAccessKey = Form_Datos->Memo_Temporal_Equipo.Header(TeamTags::LUMOS);
-    MainWindow()->Label_EQUIPO1->setText(team);
-    MainWindow()->Label_EQUIPO2->setText(team);
+    ShowMadeTeamSeasonOnDesk(team, season, *data);
     m_data = data;
     m_newKey.clear();
     Program().SujetosMode = 2;
@@ -550,6 +549,15 @@ void TFormSujetos::NameNewSeasonOnDesk(const QString &season)
 {
     MainWindow()->Label_CalStart->setText(QStringLiteral("01/09/1900"));
     MainWindow()->Panel_Titulo_Temp->setText(LangText[9086] + u' ' + season);
+}
+
+void TFormSujetos::ShowMadeTeamSeasonOnDesk(const QString &team, const QString &season, const TeamSeasonData &data)
+{
+    ShowTeamSeasonOnDesk(team, data);
+    // Its calendar's first month is chosen when its own-team page is accepted.
+    NameNewSeasonOnDesk(season);
+    if (isVisible())
+        ShowDimmingOverlay(this);
 }
 
 void TFormSujetos::ReturnToWhatWasOpen()

@@ -106,12 +106,10 @@ void TFormSujetos::CreateSquadControls()
     PanelDatosSujeto->hide();
     QLabel *title = MakeTitle(PanelDatosSujeto, "", LangText[9029]);
     title->setObjectName(QStringLiteral("PanelDatosSujetoTitle"));
-    Btn_MasPlantilla = MakeSmallButton(PanelDatosSujeto, "Btn_MasPlantilla", QStringLiteral("+"));
+    Btn_MasPlantilla = MakeTitleButton(PanelDatosSujeto, "Btn_MasPlantilla", QStringLiteral("+"), true);
     Btn_MasPlantilla->setToolTip(LangText[9607]);
-    Btn_MenosPlantilla = MakeSmallButton(PanelDatosSujeto, "Btn_MenosPlantilla", QStringLiteral("−"));
+    Btn_MenosPlantilla = MakeTitleButton(PanelDatosSujeto, "Btn_MenosPlantilla", QStringLiteral("−"), true);
     Btn_MenosPlantilla->setToolTip(LangText[9608]);
-    for (QToolButton *b : {Btn_MasPlantilla, Btn_MenosPlantilla})
-        b->setStyleSheet(QStringLiteral("QToolButton{color:white; font-weight:bold;}"));
 
     // The squad tree: in squad order, dragged into a new one.
     TreeView_Plantilla->setParent(PanelDatosSujeto);

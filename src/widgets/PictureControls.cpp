@@ -8,6 +8,7 @@
 #include "platform/ImageList.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemHelpers.h"
+#include "widgets/SaveFailures.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ QString TakePictureInto(const QString &file, const QString &folder, QLabel *imag
         copy = CopyFileInto(file, folder, &why, copyName, &fault);
     if (copy.isEmpty()) {
         WriteLog(QStringLiteral("Exception: ") + logCode + u' ' + why);
-        ShowMessage(MsgIcon::Warning, LangText[1049] + WriteFaultLine(fault), LangText[1004]);
+        TellPictureNotTaken(fault);
         return {};
     }
     LoadImageFile(copy, image);

@@ -44,3 +44,11 @@ void FileSavedAgain(const QString &path)
 {
     FailuresShown().remove(path);
 }
+
+void TellPictureNotTaken(WriteFault fault)
+{
+    if (fault == WriteFault::None)
+        ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
+    else
+        ShowMessage(MsgIcon::Warning, LangText[9962] + WriteFaultLine(fault), LangText[1014]);
+}

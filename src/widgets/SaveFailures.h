@@ -22,3 +22,9 @@ void TellFilesNotSaved(const QList<FileNotSaved> &files);
 // only after a save of that file has succeeded (FileSavedAgain).
 void TellFileNotSavedOnce(const FileNotSaved &file);
 void FileSavedAgain(const QString &path);
+
+// A picture chosen for a crest, logo or photo that could not be taken into
+// the data folder. Its copy refused: that the copy was not made, with why,
+// as a warning; the picture itself unreadable (no refusal): text 1049, that
+// it could not be loaded.
+void TellPictureNotTaken(WriteFault fault);

@@ -342,6 +342,66 @@ TEST(LumoSitting, TheFirstDragAfterATeamTreeScrollsSubstitutes)
     EXPECT_EQ(entering->ImageIndex(), 152);
 }
 
+// A drag started in the last row the tree shows, only part of it in sight,
+// pressed on the subject button over it or straight on the tree: the tree
+// stays where it was under the pointer, and the release takes the player it
+// is let go on, the one the user saw there when he pressed.
+TEST(LumoSitting, ADragFromTheLastRowShownTakesThePlayerItIsReleasedOn)
+{
+    const struct {
+        const char *what;
+        bool onTheButton;
+    } ways[] = {{"on the subject button", true}, {"straight on the tree", false}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        ThirtyStrong s;
+        ASSERT_TRUE(s.ok && s.active);
+        TForm_Lumo *w = s.w;
+        TrcTreeView *team = s.team;
+        RichTreeNode *root = s.root;
+        QWidget *window = w->window(), *view = team->viewport();
+        const auto toWindow = [&](const QPoint &at) { return s.ToWindow(at); };
+        const auto row = [&](RichTreeNode *node) { return team->visualRect(team->Items()->IndexOf(node)); };
+
+        // Scrolled until a bench player is the last row, cut by the tree's
+        // foot, with the last starter whole above him; the pointer over the
+        // tree first, which shows its scroll bar.
+        Sitting::PointerTo(view, view->rect().center());
+        RichTreeNode *starter = root->Item(10), *pressed = nullptr;
+        ASSERT_EQ(starter->ImageIndex(), 152);
+        const QPoint foot(row(root->Item(0)).center().x(), view->height() - 2);
+        QScrollBar *bar = team->verticalScrollBar();
+        for (int v = 0; v <= bar->maximum() && !pressed; ++v) {
+            bar->setValue(v);
+            RichTreeNode *under = team->GetNodeAt(foot);
+            if (under && under->ImageIndex() == 153 && row(under).bottom() >= view->height()
+                && row(starter).top() >= 0 && row(starter).bottom() < view->height())
+                pressed = under;
+        }
+        ASSERT_NE(pressed, nullptr) << "a bench player cut by the tree's foot";
+        const int scrolled = bar->value();
+        const QPoint aim = row(starter).center();
+        const QString in = pressed->Text(), out = starter->Text();
+
+        if (way.onTheButton) {
+            Sitting::PointerTo(view, foot);
+            ASSERT_TRUE(w->BtnMOVIL_Equipos->isVisible());
+        } else {
+            Sitting::PointerTo(w->PositionTrackBarPartido, w->PositionTrackBarPartido->rect().center());
+        }
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, toWindow(foot));
+        EXPECT_EQ(bar->value(), scrolled) << "the press moved the rows under the pointer";
+        QTest::mouseMove(window->windowHandle(), toWindow((foot + aim) / 2));
+        QTest::mouseMove(window->windowHandle(), toWindow(aim));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, toWindow(aim));
+        ASSERT_EQ(s.Events(), 1);
+        EXPECT_EQ(w->HyperGrid_Eventos.Cell(Text, w->HyperGrid_Eventos.CurrentRow()),
+                  LangText[6528] + ": " + out + " --> " + in);
+        EXPECT_EQ(starter->ImageIndex(), 153);
+        EXPECT_EQ(pressed->ImageIndex(), 152);
+    }
+}
+
 // A bench player below the tree's sight: the starter is pressed on the
 // subject button, the pointer goes down, the wheel brings the bench player
 // in (and takes the starter out of sight, his button with him), the release

@@ -630,6 +630,45 @@ TEST(LumoKeys, TheLineOverTheVideoFollowsAHotKeyRelabel)
     Program().ShowHotKeysOption = 0;
 }
 
+// The label editor relabels the selected event, a sequence or one of its
+// sub-events: the line over the video still names the sequence it belongs
+// to, as it does for any event chosen.
+TEST(LumoKeys, TheLineOverTheVideoFollowsALabelEditorRelabel)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    ASSERT_GE(w->PanelTituloPartido->width(), 350);
+    const struct {
+        const char *what;
+        bool subEvent;
+    } cases[] = {{"a sequence", false}, {"a sub-event", true}};
+    for (const auto &c : cases) {
+        w->DeleteAllEvents();
+        w->VG_Partido0->SetPlayerFramePosition(40);
+        w->SequenceStartFrame = 10;
+        w->BtnFrFinJugClick();
+        RichTreeNode *sequence = w->TreeView_Eventos->Selected();
+        ASSERT_NE(sequence, nullptr) << c.what;
+        RichTreeNode *node = sequence;
+        if (c.subEvent) {
+            w->VG_Partido0->SetPlayerFramePosition(20);
+            w->MultiEtiquetar1Click();
+            QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Escape);
+            node = w->TreeView_Eventos->Selected();
+            ASSERT_NE(node, sequence) << c.what;
+        }
+        w->TreeView_Eventos->EditText(node);
+        ASSERT_TRUE(w->FCB_Autocompletar->isVisible()) << c.what;
+        w->FCB_Autocompletar->setEditText("Presión alta");
+        QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Return);
+        ASSERT_TRUE(node->Text().endsWith("Presión alta")) << c.what << ": " << node->Text().toStdString();
+        EXPECT_EQ(w->PanelTituloPartido->text(), LangText[9023] + ":  " + sequence->Text()) << c.what;
+    }
+}
+
 // Capturing a frame is not available: Ctrl+F says so in either mode (a
 // loaded analysis opens for searching), and so does the capture button, which
 // the screen reader names by its hint.

@@ -98,6 +98,36 @@ TEST(OpenMatches, GoalsAndCardsCountUpToTheCurrentRowOnly)
     EXPECT_EQ(TallyMatchSheet(s, "1", 3).goalsA, 1);
 }
 
+// The score a match root shows: the set-up score until the sheet holds an
+// entry of the match, then the goals of its whole sheet, whatever row is
+// current; another match's entries never count.
+TEST(OpenMatches, TheScoreShownOverTheEventsIsTheSheetsOnceItHasEntries)
+{
+    TextTable sheet;
+    FillSheet(sheet);
+    sheet.SetRow(7, {"2", "0", "0", "0", "0", "0", "0", "0", "7"});
+    sheet.SetRow(8, {"3", "0", "0", "0", "0", "0", "0", "0", "7"});
+    sheet.SetRow(9, {"3", "9", "500", "500", "600", "", "", "158", "158", "RNO --> [4] Pedro", "", "", "",
+                     "[4] Pedro"});
+    sheet.SetCurrentRow(0);
+    TextTable matches(48, 5);
+    const struct {
+        const char *ref, *setUp, *shown;
+    } cases[] = {
+        {"0", "0-0", "1-1"},   // a goal each among cards
+        {"1", "3-2", "1-0"},   // the sheet's goals, not the score typed at set-up
+        {"2", "2-1", "2-1"},   // only its kick-off on the sheet
+        {"3", "0-0", "0-0"},   // a card and no goal
+        {"", "4-4", "4-4"},    // a row with no match
+    };
+    for (int r = 0; r < int(std::size(cases)); ++r) {
+        matches.SetCell(0, r, QString::fromLatin1(cases[r].ref));
+        matches.SetCell(3, r, QString::fromLatin1(cases[r].setUp));
+    }
+    for (int r = 0; r < int(std::size(cases)); ++r)
+        EXPECT_EQ(MatchScoreShown(matches, sheet, r), QString::fromLatin1(cases[r].shown)) << "match " << r;
+}
+
 TEST(OpenMatches, VariableNodesOfTheMatchUpToTheFirstRowWithoutGroup)
 {
     TextTable v(14, 1);

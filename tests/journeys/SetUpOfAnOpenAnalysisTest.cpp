@@ -21,7 +21,7 @@ TEST(Journey, EditingTheSetUpOfAnOpenAnalysis)
     ScriptedMessages boxes(QMessageBox::Ok);
     TagRivalPass(a, club);
     ASSERT_EQ(Events(a).size(), 1);
-    const QStringList lineUps = LineUps(a), icons = OwnVariableIcons(a);
+    const QStringList lineUps = LineUps(a), shown = VariableIcons(a), icons = OwnVariableIcons(a);
 
     // 1. The set-up button; the rival's number 9 renamed on the teams page; OK.
     const QString renamed = QStringLiteral("Nueve");
@@ -47,9 +47,10 @@ TEST(Journey, EditingTheSetUpOfAnOpenAnalysis)
     QStringList expected = lineUps;
     expected.replaceInStrings(club.rivalSquad[8], renamed);
     EXPECT_EQ(LineUps(a), expected) << "starters and substitutes as they were, the new name shown";
-    // The variables come back from the set-up with their own icons, each
-    // hot key's badge beside its variable's icon.
-    EXPECT_EQ(VariableIcons(a), icons);
+    // The variables come back from the set-up as the hot-key button shows
+    // them (down: each its own badge in its icon's place), with their own
+    // icons once the badges are hidden, and each keeps its hot key's badge.
+    EXPECT_EQ(VariableIcons(a), shown);
     EXPECT_EQ(OwnVariableIcons(a), icons);
     for (RichTreeNode *node : a->TreeViewVariables_G1->Items()->Nodes())
         EXPECT_GT(node->StateIndex(), 0) << node->Text().toStdString() << " shows its hot key";

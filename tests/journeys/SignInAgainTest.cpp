@@ -89,3 +89,42 @@ TEST(SignInAgain, TheDimmingShowsWhatIsUnderItAndTheCalendarItsOwnSeason)
     EXPECT_TRUE(teams);
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
 }
+
+// A team-season made at a sign-in asked for from the desk: while its
+// own-team page is open, the desk behind it shows the new team-season, under
+// the dimming too, not the one open before; left, the page gives the desk of
+// the one open before back.
+TEST(SignInAgain, ANewTeamSeasonsPageOpensOverADeskOfItsOwn)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    const Club club;
+    SignInAsANewClub(club);
+    const QString clubStart = Form2->Label_INI->text();
+    ASSERT_NE(clubStart, "01/01/2027");
+
+    ScriptedMessages boxes(QMessageBox::Ok);
+    const bool signedIn = SignInFromTheDesk([&](TFormSujetos *d) {
+        Click(d->Btn_MasCompetic);
+        Type(d->Edit_Nuevo_EquipoTemp, "Club Nuevo");
+        Type(d->Edit_Nuevo_TempEquipo, "2027");
+        Click(d->BtnNuevoEquipoTemp);
+        ASSERT_EQ(Program().SujetosMode, 2) << "the new team-season's own-team page";
+        EXPECT_EQ(Form2->Label_EQUIPO1->text(), "Club Nuevo");
+        EXPECT_EQ(Form2->Label_INI->text(), "01/01/2027");
+        EXPECT_EQ(Form2->Label_FIN->text(), "31/12/2027");
+        EXPECT_TRUE(Form2->Panel_Titulo_Temp->text().endsWith("2027")) << Form2->Panel_Titulo_Temp->text().toStdString();
+        for (QWidget *part : {static_cast<QWidget *>(Form2->Label_EQUIPO2), static_cast<QWidget *>(Form2->Panel_Titulo_Temp),
+                              static_cast<QWidget *>(Form2->PanelCalendario)}) {
+            const UnderTheOverlay under(part);
+            EXPECT_EQ(under.shown, under.drawn) << part->objectName().toStdString() << " under the dimming";
+        }
+        d->reject();
+    });
+    ASSERT_TRUE(signedIn);
+    EXPECT_EQ(Program().TeamSeasonName, club.TeamSeason());
+    EXPECT_EQ(Form2->Label_EQUIPO1->text(), club.team);
+    EXPECT_EQ(Form2->Label_INI->text(), clubStart);
+}

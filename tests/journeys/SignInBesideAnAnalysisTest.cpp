@@ -43,6 +43,13 @@ QStringList Asked(const ScriptedMessages &boxes)
         texts << r.text;
     return texts;
 }
+
+// The question over the unsaved events before a sign-in: the analysis's own
+// question, then that the analysis closes whichever way it is answered.
+bool SaysTheAnalysisCloses(const QString &question)
+{
+    return question.startsWith(LangText[1026]) && question.endsWith(LangText[9961]) && !LangText[9961].isEmpty();
+}
 } // namespace
 
 TEST_F(SignInBesideAnAnalysis, CancelGoesBackToTheAnalysis)
@@ -53,7 +60,8 @@ TEST_F(SignInBesideAnAnalysis, CancelGoesBackToTheAnalysis)
         d->reject();
     }, 100);
     EXPECT_FALSE(signIn);
-    EXPECT_EQ(Asked(boxes), QStringList{LangText[1026]});
+    ASSERT_EQ(Asked(boxes).size(), 1);
+    EXPECT_TRUE(SaysTheAnalysisCloses(Asked(boxes)[0])) << Asked(boxes)[0].toStdString();
     EXPECT_TRUE(Form_Lumo->isVisible()) << "the analysis as it was";
     EXPECT_EQ(Events(Form_Lumo).size(), 1);
     EXPECT_TRUE(Form_Lumo->HasUnsavedMatches());
@@ -75,7 +83,7 @@ TEST_F(SignInBesideAnAnalysis, NoLetsTheEventsGoAndASwitchLeavesNoAnalysis)
         Click(d->BitBtnAceptarS);
     });
     ASSERT_TRUE(signIn);
-    EXPECT_EQ(Asked(boxes).value(0), LangText[1026]);
+    EXPECT_TRUE(SaysTheAnalysisCloses(Asked(boxes).value(0))) << Asked(boxes).value(0).toStdString();
     EXPECT_EQ(Program().TeamSeasonName, "Otro Club [2026]");
     EXPECT_LE(SavedPasses(), 0) << "not kept";
     EXPECT_FALSE(Form_Lumo->isVisible());
@@ -106,7 +114,7 @@ TEST_F(SignInBesideAnAnalysis, YesSavesTheEventsBeforeTheSignIn)
             Key(d->windowHandle(), Qt::Key_Escape); // the key field first
     });
     ASSERT_TRUE(signIn);
-    EXPECT_EQ(Asked(boxes).value(0), LangText[1026]);
+    EXPECT_TRUE(SaysTheAnalysisCloses(Asked(boxes).value(0))) << Asked(boxes).value(0).toStdString();
     EXPECT_GT(SavedPasses(), 0);
     EXPECT_EQ(Program().TeamSeasonName, club.TeamSeason()) << "the sign-in left: the season stays open";
     EXPECT_FALSE(Form_Lumo->HasUnsavedMatches());
@@ -123,7 +131,7 @@ TEST_F(SignInBesideAnAnalysis, AnAnalysisThatCannotBeSavedStays)
         d->reject();
     }, 100);
     EXPECT_FALSE(signIn);
-    EXPECT_TRUE(Asked(boxes).contains(LangText[1026]));
+    EXPECT_TRUE(SaysTheAnalysisCloses(Asked(boxes).value(0))) << Asked(boxes).value(0).toStdString();
     EXPECT_TRUE(Form_Lumo->isVisible()) << "the analysis shown again";
     EXPECT_EQ(Events(Form_Lumo).size(), 1) << "with its pass";
     EXPECT_TRUE(Form_Lumo->HasUnsavedMatches());

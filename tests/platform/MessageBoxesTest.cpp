@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -119,4 +121,58 @@ TEST(MessageBox, WhatIsCopiedIsTheTextItself)
         QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text(), text);
     }
+}
+
+// A box closes and the keyboard is back on the window the box came from,
+// on the control that had it, so that the next key acts there without a
+// click; also where nothing else would give it back (no window manager).
+// From a window, and from a dialog over a window: the dialog, not the
+// window under it.
+TEST(MessageBox, TheKeyboardGoesBackToTheWindowTheBoxCameFrom)
+{
+    QWidget main;
+    main.setObjectName(QStringLiteral("main"));
+    auto *mainField = new QLineEdit(&main);
+    main.resize(400, 300);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QDialog dialog(&main);
+    auto *dialogField = new QLineEdit(&dialog);
+    const struct {
+        const char *from;
+        QWidget *window;
+        QLineEdit *field;
+        QMessageBox::StandardButtons buttons;
+        Qt::Key answer;
+    } cases[] = {
+        {"a window, Ok", &main, mainField, QMessageBox::Ok, Qt::Key_Return},
+        {"a window, Yes/No by Escape", &main, mainField, QMessageBox::Yes | QMessageBox::No, Qt::Key_Escape},
+        {"a dialog, Ok/Cancel", &dialog, dialogField, QMessageBox::Ok | QMessageBox::Cancel, Qt::Key_Return},
+    };
+    for (const auto &c : cases) {
+        if (c.window == &dialog) {
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+        }
+        c.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return QApplication::activeWindow() == c.window; }, 5000)) << c.from;
+        c.field->setFocus();
+        c.field->clear();
+        QTimer::singleShot(0, [&c] {
+            const bool up = QTest::qWaitFor(
+                [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+            if (up)
+                QTest::keyClick(QApplication::activeModalWidget(), c.answer);
+        });
+        ShowMessage(MsgIcon::Information, QStringLiteral("Utilidad temporalmente no disponible."),
+                    QStringLiteral("Atención"), c.buttons);
+        EXPECT_TRUE(QTest::qWaitFor([&c] { return QApplication::activeWindow() == c.window; }, 5000)) << c.from;
+        EXPECT_EQ(QApplication::focusWidget(), c.field) << c.from;
+        // The next keys are typed where they were typed before the box.
+        if (QWidget *typedIn = QApplication::focusWidget())
+            QTest::keyClicks(typedIn, QStringLiteral("ab"));
+        EXPECT_EQ(c.field->text(), QStringLiteral("ab")) << c.from;
+    }
+    dialog.hide();
 }

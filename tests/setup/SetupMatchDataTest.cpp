@@ -430,9 +430,11 @@ TEST_F(MatchData, ChosenLogoIsCopiedIntoTheTeamSeason)
         w->Image_IconCompeticMouseDown();
     }
     ASSERT_EQ(boxes.asked.size(), 1);
-    // A folder in the copy's place: it says the copy could not be written.
-    EXPECT_EQ(boxes.asked[0].text, LangText[1049] + "\n" + LangText[9990].arg(LangText[9987]));
-    EXPECT_EQ(boxes.asked[0].title, LangText[1004]);
+    // A folder in the copy's place: it says the copy was not made, and why,
+    // as a warning.
+    EXPECT_EQ(boxes.asked[0].text, LangText[9962] + "\n" + LangText[9990].arg(LangText[9987]));
+    EXPECT_EQ(boxes.asked[0].title, LangText[1014]);
+    EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: ICOC8322 "));
     EXPECT_EQ(Form_Datos->HG_Competiciones.Cell(3, 0), season + "liga.png");
 }
@@ -480,13 +482,23 @@ TEST_F(MatchData, CalendarOpensOnTheTypedDateAndWritesTheChosenDay)
     w->Label_FechaClick();
     ASSERT_TRUE(w->Panel_CalendarFecha->isVisible());
     EXPECT_EQ(w->CalendarFecha_Lumo->selectedDate(), QDate::currentDate()) << "no date typed";
-    // Under the date block when there is room.
-    const QRect block(w->Panel_Fecha->mapTo(w.get(), QPoint()), w->Panel_Fecha->size());
-    const QRect calendar = w->Panel_CalendarFecha->geometry();
-    if (calendar.y() > block.bottom())
-        EXPECT_EQ(calendar.y(), block.bottom() + 1 + 5);
-    else
-        EXPECT_EQ(calendar.x(), block.right());
+    // Never over the place beside the date, which is filled next: under the
+    // date block when there is room, else above it; with the file block open
+    // (the date block lower) and closed.
+    for (const bool fileBlockOpen : {true, false}) {
+        if (fileBlockOpen)
+            w->Btn_MostrarArchivoLumoClick();
+        else
+            w->Btn_OcultarArchivoLumoClick();
+        w->EditFechaCompEnter();
+        const QRect block(w->Panel_Fecha->mapTo(w.get(), QPoint()), w->Panel_Fecha->size());
+        const QRect place(w->Panel_Lugar->mapTo(w.get(), QPoint()), w->Panel_Lugar->size());
+        const QRect calendar = w->Panel_CalendarFecha->geometry();
+        EXPECT_FALSE(calendar.intersects(place)) << "file block open: " << fileBlockOpen;
+        EXPECT_TRUE(w->rect().contains(calendar)) << "file block open: " << fileBlockOpen;
+        EXPECT_TRUE(calendar.y() == block.bottom() + 1 + 5 || calendar.bottom() + 1 + 5 == block.y())
+            << "file block open: " << fileBlockOpen;
+    }
 
     QTest::keyClicks(w->EditFechaComp, "10/11/2012");
     w->EditFechaCompEnter();

@@ -338,7 +338,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
         QTest::mouseClick(w->Image_Escud_EA, Qt::LeftButton);
     }
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[1049] + "\n" + LangText[9990].arg(LangText[9987]));
+    EXPECT_EQ(boxes.asked[0].text, LangText[9962] + "\n" + LangText[9990].arg(LangText[9987]));
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: ESCA8802 "));
     EXPECT_EQ(teams.Row(2), before);
 }
@@ -862,8 +862,9 @@ TEST_F(MatchTeams, PlayerPhotosGoToTheirTeamsFolder)
     ScriptedMessages boxes;
     choose(pictures + "bad.png");
     ASSERT_EQ(boxes.asked.size(), 1);
-    // A folder in the copy's place: it says the copy could not be written.
-    EXPECT_EQ(boxes.asked[0].text, LangText[1049] + "\n" + LangText[9990].arg(LangText[9987]));
+    // A folder in the copy's place: it says the copy was not made, and why,
+    // as a warning.
+    EXPECT_EQ(boxes.asked[0].text, LangText[9962] + "\n" + LangText[9990].arg(LangText[9987]));
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: IMGJ9302 "));
     EXPECT_EQ(players.Cell(4, rivalRow), "rival.png");
 }

@@ -115,6 +115,30 @@ TEST(Startup, SpanishStartDrawsTheSplashPictureOnce)
         << "the new tagline on the artwork alone";
 }
 
+// The splash is up before the main window takes its language: from its
+// first picture on it words its tagline in the language the settings file
+// names, in Spanish without one.
+TEST(Startup, TheSplashWordsItsTaglineInTheLanguageOfTheSettingsFile)
+{
+    const struct {
+        const char *line4;
+        int language;
+    } cases[] = {{"2", kEnglish}, {"3", kPortuguese}, {"1", kSpanish}, {"x", kSpanish}};
+    for (const auto &c : cases) {
+        TempProgramFolder home;
+        QFile f(home.File("Lumo_Actual.ver"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("a\r\nb\r\nc\r\nd\r\n") + c.line4 + "\r\n");
+        f.close();
+        LangText[9703] = QString(); // no table loaded yet, as in a new process
+        Started s;
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(Program().LanguageIndex, c.language);
+        EXPECT_EQ(FormSplash->Image_Lumo_Splash->pixmap().toImage(), DrawSplashPicture(QSize(560, 320)).toImage())
+            << "line 4 = " << c.line4 << ": the splash words its tagline as " << SplashTagline().toStdString();
+    }
+}
+
 // The start panel does not come back once the desk replaces it: its
 // pictures are given back, and the cover a clip takes from it is made anew
 // as it showed, in the language chosen since.
@@ -416,6 +440,43 @@ TEST(Startup, OverlayShowsWhatLiesUnderItWhenItComesUp)
     Form2->setUpdatesEnabled(true);
     inner.hide();
     outer.hide();
+    delete patch;
+}
+
+// While the overlay is up, what it shows follows the windows under it as
+// they are drawn anew (a window still being filled in when the dialog came
+// up), never the dialog it dims for, which lies over it.
+TEST(Startup, OverlayFollowsTheWindowsUnderItWhileItIsUp)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    const auto paint = [](QWidget *w, const char *colour) {
+        w->setStyleSheet(QStringLiteral("QFrame{background:%1;}").arg(colour));
+    };
+    const auto shownAt = [](const QWidget *w) {
+        const QPoint at = w->mapToGlobal(w->rect().center()) - FormTransparent->geometry().topLeft();
+        return FormTransparent->Picture().toImage().pixelColor(at).name();
+    };
+    auto *patch = new QFrame(Form2);
+    patch->setGeometry(10, 10, 40, 40);
+    paint(patch, "#ff0000");
+    patch->show();
+    DimmedDialog dialog(Form2);
+    dialog.setGeometry(Form2->geometry().center().x(), Form2->geometry().center().y(), 120, 80);
+    auto *own = new QFrame(&dialog);
+    own->setGeometry(0, 0, 120, 80);
+    paint(own, "#0000ff");
+    dialog.show();
+    ASSERT_EQ(shownAt(patch), "#ff0000");
+    paint(patch, "#00ff00");
+    ASSERT_EVENTUALLY_EQ(shownAt(patch), QStringLiteral("#00ff00"), 5000);
+    paint(own, "#ffff00");
+    paint(patch, "#ff00ff");
+    ASSERT_EVENTUALLY_EQ(shownAt(patch), QStringLiteral("#ff00ff"), 5000);
+    EXPECT_NE(shownAt(own), "#ffff00") << "the dialog dimmed for is not in the picture";
+    dialog.hide();
     delete patch;
 }
 

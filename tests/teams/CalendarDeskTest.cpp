@@ -362,7 +362,8 @@ TEST(SeasonCalendarDesk, RivalSearchStepsThroughTheMatchingDates)
 // shown a fixture: the rival and game-plan buttons make the team-season's
 // report folder of their kind, the post-match button opens the new-report
 // set-up for a report on the own team when the competition's logo shows. On
-// a fixture dated today none of them does anything.
+// a fixture dated today none of them does anything. A button that does
+// nothing for the fixture shown looks so: it is disabled.
 TEST(SeasonCalendarDesk, QuickInfoReportButtonsAndAFixtureOfToday)
 {
     const QString today = FormatDate(QDate::currentDate());
@@ -400,6 +401,9 @@ TEST(SeasonCalendarDesk, QuickInfoReportButtonsAndAFixtureOfToday)
         ASSERT_FALSE(s.desk->Panel_InfoRap_Local->text().isEmpty());
         ASSERT_FALSE(s.desk->Panel_InfoRap_Visit->text().isEmpty());
 
+        EXPECT_EQ(s.desk->Btn_Informe1->isEnabled(), c.folders);
+        EXPECT_EQ(s.desk->Btn_Informe2->isEnabled(), c.folders);
+        EXPECT_EQ(s.desk->Btn_Informe3->isEnabled(), c.postMatch);
         QTest::mouseClick(s.desk->Btn_Informe1, Qt::LeftButton);
         EXPECT_EQ(QFileInfo(reports + "Report_1").isDir(), c.folders);
         ASSERT_TRUE(s.desk->Btn_Informe2->isVisible());

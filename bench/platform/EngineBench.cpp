@@ -80,8 +80,8 @@
 //          file.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
-// "--short": every measure once on a small 40-second video with GOPs of 250
-// frames, one round, 30 steps, one pattern by one entry point.
+// "--short": every measure once on the first video made small (320x180),
+// one round, 30 steps, one pattern by one entry point.
 #include "BenchShort.h"
 
 #include "platform/video/VideoPlayer.h"
@@ -205,16 +205,14 @@ bool MakeVideo(const BenchVideo &video, const QString &folder, QString *path)
     *path = folder + '/' + video.Name;
     if (QFileInfo::exists(*path))
         return true;
-    std::printf("making %s...\n", video.What);
+    std::printf("making %s%s...\n", video.What, ShortRun() ? " (320x180 for the short form)" : "");
     std::fflush(stdout);
     const QString making = folder + "/making-" + video.Name;
-    // The short form's are small and 40 s long: four GOPs of 250 frames, the
-    // fewest that hold three seeks.
+    // The short form's are as long, with as many GOPs (the jumps want three
+    // GOPs between the first and the last), but small.
     QStringList args{"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
                      ShortRun() ? "testsrc2=size=320x180:rate=25" : "testsrc2=size=1920x1080:rate=25"};
-    QStringList shape = video.Args;
-    if (ShortRun())
-        shape[shape.indexOf("-t") + 1] = "40";
+    const QStringList &shape = video.Args;
     if (video.Sound)
         args << "-f" << "lavfi" << "-i" << "sine=frequency=440:sample_rate=48000";
     if (!Run("ffmpeg", args + shape + QStringList{making}))

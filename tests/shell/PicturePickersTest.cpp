@@ -106,7 +106,9 @@ TEST(PicturePickers, ARefusedCopyLeavesTheKeptPictureOnView)
         dialogs.answers = {ScriptedDialogs::File(refused)};
         pick();
         ASSERT_EQ(boxes.asked.size(), 1);
-        EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1049])) << boxes.asked[0].text.toStdString();
+        // The box says the copy was refused, not that the picture could not
+        // be loaded.
+        EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[9962])) << boxes.asked[0].text.toStdString();
         EXPECT_EQ(Shown(image), QColor(Qt::green)) << "the picture kept before stays on view";
         EXPECT_FALSE(QFileInfo::exists(outside.filePath("rechazado.png"))) << "nothing written through the link";
     };

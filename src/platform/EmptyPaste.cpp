@@ -16,6 +16,13 @@ QAbstractScrollArea *TextBox(QObject *o)
     return qobject_cast<QTextEdit *>(o);
 }
 
+bool IsReadOnly(const QAbstractScrollArea *box)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->isReadOnly();
+    return static_cast<const QTextEdit *>(box)->isReadOnly();
+}
+
 // Whether the clipboard (or the selection) is there and offers nothing.
 bool OffersNothing(QClipboard::Mode mode)
 {
@@ -39,6 +46,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Such a box claims before the window's shortcuts only the keys
+            // it types, unshifted or shifted, and its other editing keys
+            // with Ctrl: Shift+Insert, its paste, would go to a window's
+            // shortcut on the same key. A box that takes text pastes with it.
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QAbstractScrollArea *box = TextBox(watched);
+            if (!box || !key->matches(QKeySequence::Paste) || IsReadOnly(box))
+                return false;
+            key->accept();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (!TextBox(watched) || !key->matches(QKeySequence::Paste))

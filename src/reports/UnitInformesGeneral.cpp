@@ -189,12 +189,13 @@ void TForm_Informe1::BuildGeneralDataPage()
 
     // The clicks, keys and focus changes of the page reach GeneralDataEvent
     // through the window's application-wide filter.
-    // Typing, pasting or cutting in the comments changes the report.
-    FilterTyping(Memo_InformeComentarios);
-    connect(Memo_InformeComentarios, &QPlainTextEdit::textChanged, this, [this] {
-        if (Memo_InformeComentarios->hasFocus())
-            SetOutlineModified(true);
-    });
+    // The comments refuse the outline file's separators from the user,
+    // however they come, with the reason: a line starting with "#" would end
+    // their section. Comments read from a report saved before keep any such
+    // character they hold (the file holds them there), so they are written
+    // back as they came. Every change the user makes changes the report.
+    FilterTyping(Memo_InformeComentarios, SeparatorsOfTheUser(QStringLiteral(";&#$")));
+    OnTextEdited(Memo_InformeComentarios, [this] { SetOutlineModified(true); });
     connect(FCB_Competic, &QComboBox::activated, this, [this](int) { FCB_CompeticChange(); });
     connect(TV_PartidosAnalizados, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &) { TV_PartidosAnalizadosDblClick(); });
@@ -256,14 +257,6 @@ bool TForm_Informe1::GeneralDataEvent(QObject *watched, QEvent *event)
         if (watched == Edit_AutorInformeTecnico) {
             Edit_AutorInformeTecnicoKeyDown(key->key());
             return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        }
-        if (watched == Memo_InformeComentarios) {
-            // The outline file's separators never reach the comments.
-            const QString text = key->text();
-            if (text.size() == 1 && QStringLiteral(";&#$").contains(text.front()))
-                return true;
-            if (!text.isEmpty())
-                SetOutlineModified(true);
         }
         return false;
     }
@@ -615,9 +608,9 @@ void TForm_Informe1::Edit_AutorInformeTecnicoExit()
 {
     if (!Edit_AutorInformeTecnico->isVisible())
         return;
-    // The author is one line of the outline text: no line breaks or separators.
-    QString author = Edit_AutorInformeTecnico->text();
-    author.remove(u';');
+    // The author is one whole line of the outline text, which holds it as
+    // the editor shows it.
+    const QString author = Edit_AutorInformeTecnico->text();
     Panel_AutorInformeTecnico->setText(author);
     while (Memo1_Esquema.size() < 10)
         Memo1_Esquema.append(QString());

@@ -81,8 +81,9 @@ struct Refusals {
 
 // What a field's rule keeps of `entered`: the characters its shape refuses
 // left out; those its file cannot hold noted in `told`.
-QString Screen(const TextRule &rule, QStringView entered, Refusals *told)
+QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool user = true)
 {
+    const bool separatorsKept = !user && rule.programTextKeepsSeparators;
     QString kept;
     kept.reserve(entered.size());
     for (qsizetype i = 0; i < entered.size();) {
@@ -92,7 +93,7 @@ QString Screen(const TextRule &rule, QStringView entered, Refusals *told)
         const QChar first = c[0];
         // A line break of a memo is written as CR LF, which every file holds.
         const bool lineBreak = first == QChar::ParagraphSeparator || first == QChar::LineSeparator;
-        if (length == 1 && rule.separator(first))
+        if (length == 1 && !separatorsKept && rule.separator(first))
             Refusals::Note(told->separators, c);
         else if (!rule.allowed(first))
             continue; // the field's own shape: quietly
@@ -355,7 +356,7 @@ private:
         if (m_filtering) {
             Change change = ChangeBetween(before, now);
             Refusals told;
-            QString replacement = Screen(m_rule, Entered(now, change), &told);
+            QString replacement = Screen(m_rule, Entered(now, change), &told, user);
             if (told.Any() && user)
                 replacement = before.mid(change.from, change.oldLength); // refused whole
             if (replacement != QStringView(now).mid(change.from, change.newLength)) {
@@ -445,6 +446,13 @@ bool NoCharacter(QChar)
 TextRule Separators(const QString &separators)
 {
     return TextRule(AnyCharacter, separators);
+}
+
+TextRule SeparatorsOfTheUser(const QString &separators)
+{
+    TextRule rule = Separators(separators);
+    rule.programTextKeepsSeparators = true;
+    return rule;
 }
 
 TextRule SeparatorsRefusedBy(CharacterRule takes)

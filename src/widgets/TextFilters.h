@@ -46,6 +46,10 @@ bool NoCharacter(QChar c);
 struct TextRule {
     CharacterRule allowed = AnyCharacter;
     CharacterRule separator = NoCharacter;
+    // The separators are refused from the user only: the file holds them
+    // where the program puts them (a text read from it), so such a text
+    // keeps them whole and goes back to the file as it came.
+    bool programTextKeepsSeparators = false;
 
     TextRule() = default;
     template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
@@ -66,6 +70,9 @@ struct TextRule {
 
 // A field that takes any character its file can hold but `separators`.
 TextRule Separators(const QString &separators);
+// The same for a field whose file holds `separators` in what the program
+// puts in it, though the user may not enter them.
+TextRule SeparatorsOfTheUser(const QString &separators);
 // The same for a field whose rule `takes` refuses only such separators.
 TextRule SeparatorsRefusedBy(CharacterRule takes);
 

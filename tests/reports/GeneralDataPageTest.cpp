@@ -12,18 +12,26 @@
 #include "reports/ReportGeneralData.h"
 #include "shell/Calend.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -263,6 +271,169 @@ TEST(GeneralDataPage, CommentsRefuseTheFileSeparators)
     EXPECT_TRUE(w->OutlineModified());
 }
 
+namespace {
+// The comments as the report's file holds them now.
+QString StoredComments(TForm_Informe1 *w)
+{
+    QStringList lines;
+    if (!ReadOutlineFile(w->CurrentOutlinePath, &lines))
+        return QStringLiteral("(unread)");
+    return ReportOutlineText::Parse(lines).comments.join(u'\n');
+}
+
+void Save(TForm_Informe1 *w)
+{
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+}
+
+// The ways text comes into a field, with the characters it is given.
+const std::pair<const char *, std::function<void(QWidget *, QWidget *, const QString &)>> kWaysIn[] = {
+    {"typed",
+     [](QWidget *keys, QWidget *, const QString &text) {
+         for (const QChar c : text)
+             QTest::sendKeyEvent(QTest::Click, keys, Qt::Key_unknown, QString(c), Qt::NoModifier);
+     }},
+    {"Ctrl+V",
+     [](QWidget *keys, QWidget *, const QString &text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"Shift+Insert",
+     [](QWidget *keys, QWidget *, const QString &text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(keys, Qt::Key_Insert, Qt::ShiftModifier);
+     }},
+    {"middle button",
+     [](QWidget *, QWidget *area, const QString &text) {
+         QApplication::clipboard()->setText(text, QClipboard::Selection);
+         QTest::mouseClick(area, Qt::MiddleButton, Qt::NoModifier, area->rect().center());
+     }},
+    {"dropped",
+     [](QWidget *, QWidget *area, const QString &text) {
+         QMimeData data;
+         data.setText(text);
+         const QPoint at = area->rect().center();
+         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(area, &enter);
+         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(area, &move);
+         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(area, &drop);
+     }},
+};
+} // namespace
+
+// The comments refuse the outline file's separators however they come in
+// (a line starting with "#" would end their section), with the reason, and
+// keep what they showed; typing goes on, and the file holds what they show.
+TEST(GeneralDataPage, CommentsRefuseTheSeparatorsEveryWayInAndTheFileHoldsWhatTheyShow)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f);
+    QPlainTextEdit *memo = w->Memo_InformeComentarios;
+    for (const auto &[way, enter] : kWaysIn) {
+        SCOPED_TRACE(way);
+        if (QLatin1String(way) == QLatin1String("middle button") && !QApplication::clipboard()->supportsSelection())
+            continue; // no selection to paste on this platform
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QTest::keyClicks(memo, "Bien");
+        f.messages.asked.clear();
+        enter(memo, memo->viewport(), QStringLiteral("#ojo 2;1 & $5"));
+        // Keys come one at a time: each separator is refused on its own.
+        EXPECT_EQ(memo->toPlainText(), QLatin1String(way) == QLatin1String("typed") ? "Bienojo 21  5" : "Bien")
+            << "refused whole";
+        const auto told = [&] {
+            for (const MessageRecord &r : f.messages.asked)
+                if (r.text == LangText[9956].arg("# ; & $"))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(told, 5000)) << "refused with the reason";
+        for (const QChar c : QStringLiteral(" y más"))
+            QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        EXPECT_TRUE(memo->toPlainText().endsWith(QString::fromUtf8(" y más")));
+        EXPECT_TRUE(w->OutlineModified());
+        Save(w);
+        EXPECT_EQ(StoredComments(w), memo->toPlainText());
+    }
+}
+
+// Comments read from a report saved before keep every character the file
+// holds in them, those the user may not enter too: opened and saved again
+// they are what they were, and an edit elsewhere in them changes only what
+// was edited.
+TEST(GeneralDataPage, CommentsReadFromAReportAreWrittenBackWhole)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f);
+    const QString path = w->CurrentOutlinePath;
+    for (const char *held : {"2;1 tras falta", "Rojo & azul", "Entrada $10", "Jugada #3", " #ojo", "a;b&c#d$e"}) {
+        const QString comment = QString::fromUtf8(held);
+        SCOPED_TRACE(held);
+        QStringList lines;
+        ASSERT_TRUE(ReadOutlineFile(path, &lines));
+        ReportOutlineText outline = ReportOutlineText::Parse(lines);
+        outline.comments = QStringList{QStringLiteral("Antes"), comment};
+        ASSERT_TRUE(WriteOutlineFile(path, outline.Lines()));
+        ASSERT_TRUE(w->LoadReportOutline(2, path, 2));
+        QPlainTextEdit *memo = w->Memo_InformeComentarios;
+        EXPECT_EQ(memo->toPlainText(), "Antes\n" + comment) << "read whole";
+        // Saved again for another change of the report.
+        Click(w->Panel_Marcador_L);
+        Save(w);
+        EXPECT_EQ(StoredComments(w), "Antes\n" + comment);
+        // Edited before it: the characters stay.
+        memo->setFocus();
+        QTextCursor start(memo->document());
+        memo->setTextCursor(start);
+        QTest::keyClicks(memo, "Ya ");
+        Save(w);
+        EXPECT_EQ(StoredComments(w), "Ya Antes\n" + comment);
+    }
+}
+
+// Shift+Insert pastes in every text field of the window; where no text
+// field has the keyboard it is still the window's key for a new slide.
+TEST(GeneralDataPage, ShiftInsertPastesInTheTextFields)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    TForm_Informe1 *w = OpenPage(f);
+    QSignalSpy newSlide(w->NuevaDiapositiva, &QAction::triggered);
+    const std::pair<const char *, std::function<QWidget *()>> fields[] = {
+        {"comments", [w] { return w->Memo_InformeComentarios; }},
+        {"file name",
+         [w] {
+             Click(w->Panel_FileInformeTecnico);
+             return w->Edit_FileInformeTecnico;
+         }},
+        {"author",
+         [w] {
+             Click(w->Panel_AutorInformeTecnico);
+             return w->Edit_AutorInformeTecnico;
+         }},
+    };
+    for (const auto &[name, open] : fields) {
+        SCOPED_TRACE(name);
+        QWidget *field = open();
+        field->activateWindow();
+        field->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("Pegado"));
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        const QString text = qobject_cast<QLineEdit *>(field) ? static_cast<QLineEdit *>(field)->text()
+                                                            : static_cast<QPlainTextEdit *>(field)->toPlainText();
+        EXPECT_TRUE(text.contains("Pegado")) << text.toStdString();
+        EXPECT_EQ(newSlide.count(), 0) << "no new slide";
+    }
+    w->TV_Esquema->setFocus();
+    QTest::keyClick(w->TV_Esquema, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(newSlide.count(), 1) << "a new slide where no text field has the keyboard";
+}
+
 TEST(GeneralDataPage, RenamingTheReport)
 {
     ReportsFixture f;
@@ -341,12 +512,18 @@ TEST(GeneralDataPage, AuthorGoesToTheOutlineText)
     Click(w->Panel_AutorInformeTecnico);
     ASSERT_TRUE(w->Edit_AutorInformeTecnico->isVisible());
     EXPECT_EQ(w->Edit_AutorInformeTecnico->text(), "");
+    // The author is a whole line of the outline text: a ";" is kept as shown.
     QTest::keyClicks(w->Edit_AutorInformeTecnico, "Ana;Ruiz");
     QTest::keyClick(w->Edit_AutorInformeTecnico, Qt::Key_Return);
     EXPECT_FALSE(w->Edit_AutorInformeTecnico->isVisible());
-    EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), "AnaRuiz");
-    EXPECT_EQ(w->Memo1_Esquema.value(9), "AnaRuiz");
+    EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), "Ana;Ruiz");
+    EXPECT_EQ(w->Memo1_Esquema.value(9), "Ana;Ruiz");
     EXPECT_TRUE(w->OutlineModified());
+    const QString path = w->CurrentOutlinePath;
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    w->Panel_AutorInformeTecnico->setText("...");
+    ASSERT_TRUE(w->LoadReportOutline(2, path, 2));
+    EXPECT_EQ(w->Panel_AutorInformeTecnico->text(), "Ana;Ruiz") << "read back as saved";
 }
 
 TEST(GeneralDataPage, CrestOfANewClub)

@@ -1,0 +1,187 @@
+// What a field of the reports side shows is what its file keeps: the text
+// fields of the reports window whose text goes into the report's files, given
+// text every way a person gives it (typed, Ctrl+V, Shift+Insert, the middle
+// button's paste, a drop), a character the file cannot hold refused on the
+// way and more typed after, then left every way the window is left (another
+// slide chosen, a message box in between, the window closed); the file is
+// read from disk after each. On a real window system, where the middle
+// button pastes the X selection and the boxes and notices are real windows.
+#include "TextKeptAsShown.h"
+
+#include "reports/ReportOutline.h"
+#include "reports/UnitInformes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace journey;
+
+namespace {
+
+// A report on the club's analysed match, made on the reports desk.
+struct Report {
+    Club club;
+    TForm_Informe1 *r = nullptr;
+    QString name = QStringLiteral("Presion alta"); // as the desk lists it now
+    QString folder, suffix;
+
+    void Begin()
+    {
+        ClubWithNewAnalysis(club);
+        TForm_Lumo *a = Form_Lumo;
+        {
+            ScriptedMessages boxes(QMessageBox::Ok);
+            CutSequence(a, 400, 450);
+            Click(a->Btn_AplicLumo_Guardar2);
+        }
+        a->hide();
+        NewReportOnTheMatch(name);
+        r = Form_Informe1;
+        // A section beside the cover, for another slide to choose.
+        Hover(r->TV_Esquema);
+        Click(r->BtnNuevaCarpeta);
+        CommitOutlineLabel(r);
+        folder = r->CurrentReportFolder;
+        suffix = QFileInfo(r->CurrentOutlinePath).suffix();
+    }
+
+    // The report in front, on its general-data page.
+    void Front()
+    {
+        if (!r->isVisible())
+            OpenReportFromDesk(name);
+        ASSERT_TRUE(r->isVisible());
+        if (!r->Panel_DatosGenerales->isVisible())
+            Click(r->Btn_Informe_Info2);
+        ASSERT_TRUE(r->Panel_DatosGenerales->isVisible());
+    }
+
+    // The outline as its file on disk holds it (the one outline file of the
+    // report's folder, whatever its name now).
+    ReportOutlineText Stored() const
+    {
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.") + suffix}, QDir::Files);
+        QStringList lines;
+        if (files.size() != 1 || !ReadOutlineFile(folder + files[0], &lines))
+            return {};
+        return ReportOutlineText::Parse(lines);
+    }
+    QString StoredName() const
+    {
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.") + suffix}, QDir::Files);
+        return files.size() == 1 ? QFileInfo(files[0]).completeBaseName() : QStringLiteral("(%1 files)").arg(files.size());
+    }
+
+    void Close()
+    {
+        Click(r->BtnFormMax);
+        ASSERT_FALSE(r->isVisible());
+        name = StoredName();
+    }
+
+    // Another slide chosen in the outline: the cover, or the first slide
+    // when the cover is chosen already.
+    void AnotherSlide()
+    {
+        TrcTreeView *tree = r->TV_Esquema;
+        Hover(tree);
+        RichTreeNode *cover = tree->Items()->GetFirstNode();
+        ASSERT_NE(cover, nullptr);
+        RichTreeNode *other = tree->Selected() == cover && cover->GetNext() ? cover->GetNext() : cover;
+        ClickNode(tree, other->Text());
+    }
+
+    // The window's ways out: the report is written when the window closes
+    // (its one save command), and by its autosave.
+    std::vector<WayOut> WaysOut(bool keeps = true)
+    {
+        return {
+            {"another slide chosen, then the window closed",
+             [this] {
+                 AnotherSlide();
+                 Close();
+             },
+             keeps},
+            {"a message box in between, then the window closed",
+             [this] {
+                 BoxInBetween();
+                 Close();
+             },
+             keeps},
+            {"the window closed", [this] { Close(); }, keeps},
+        };
+    }
+};
+
+} // namespace
+
+// The report's comments and its author.
+TEST(DISABLED_TextKeptAsShownReportsChild, ReportWindow)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Report s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Informe1 *r = s.r;
+    const std::vector<FieldCase> fields = {
+        {"comments",
+         [&s, r]() -> QWidget * {
+             s.Front();
+             Click(r->Memo_InformeComentarios->viewport());
+             return r->Memo_InformeComentarios;
+         },
+         [&s] { return s.Stored().comments.join(u'\n'); }},
+        {"author",
+         [&s, r]() -> QWidget * {
+             s.Front();
+             Click(r->Panel_AutorInformeTecnico);
+             return r->Edit_AutorInformeTecnico->isVisible() ? r->Edit_AutorInformeTecnico : nullptr;
+         },
+         [&s] { return s.Stored().header.author; }},
+    };
+    TryAll(fields, s.WaysOut());
+}
+
+TEST(TextKeptAsShown, ReportWindow)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownReportsChild.ReportWindow");
+}
+
+// The report's file name: Enter renames the outline file; any other way out
+// of the editor closes it without renaming, and the old name shows again.
+TEST(DISABLED_TextKeptAsShownReportsChild, ReportFileName)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Report s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Informe1 *r = s.r;
+    const std::vector<FieldCase> fields = {
+        {"file name",
+         [&s, r]() -> QWidget * {
+             s.Front();
+             Click(r->Panel_FileInformeTecnico);
+             return r->Edit_FileInformeTecnico->isVisible() ? r->Edit_FileInformeTecnico : nullptr;
+         },
+         [&s] { return s.StoredName(); }},
+    };
+    std::vector<WayOut> ways = s.WaysOut(false);
+    ways.insert(ways.begin(), WayOut{"Enter", [&s, r] {
+                                         Key(r->Edit_FileInformeTecnico, Qt::Key_Return);
+                                         EXPECT_FALSE(r->Edit_FileInformeTecnico->isVisible());
+                                         EXPECT_EQ(r->Panel_FileInformeTecnico->text(), s.StoredName());
+                                         s.Close();
+                                     }});
+    TryAll(fields, ways);
+}
+
+TEST(TextKeptAsShown, ReportFileName)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownReportsChild.ReportFileName");
+}

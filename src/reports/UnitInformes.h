@@ -543,6 +543,7 @@ public:
     void Panel_AutorInformeTecnicoClick();
     void Edit_AutorInformeTecnicoKeyDown(int key);
     void Edit_AutorInformeTecnicoExit();
+    void KeepAuthor(); // the author's editor's text into the panel and the outline text
     void Image_EqpoLocalMouseDown();
     void Image_EqpoVisitMouseDown();
     void Panel_Marcador_LMouseDown(Qt::MouseButton button);

@@ -196,6 +196,9 @@ void TForm_Informe1::BuildGeneralDataPage()
     // back as they came. Every change the user makes changes the report.
     FilterTyping(Memo_InformeComentarios, SeparatorsOfTheUser(QStringLiteral(";&#$")));
     OnTextEdited(Memo_InformeComentarios, [this] { SetOutlineModified(true); });
+    // The author the report keeps follows each change of its editor, however
+    // the editor is left (the window closed, a box in between).
+    OnTextEdited(Edit_AutorInformeTecnico, [this] { KeepAuthor(); });
     connect(FCB_Competic, &QComboBox::activated, this, [this](int) { FCB_CompeticChange(); });
     connect(TV_PartidosAnalizados, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &) { TV_PartidosAnalizadosDblClick(); });
@@ -608,6 +611,12 @@ void TForm_Informe1::Edit_AutorInformeTecnicoExit()
 {
     if (!Edit_AutorInformeTecnico->isVisible())
         return;
+    KeepAuthor();
+    Edit_AutorInformeTecnico->hide();
+}
+
+void TForm_Informe1::KeepAuthor()
+{
     // The author is one whole line of the outline text, which holds it as
     // the editor shows it.
     const QString author = Edit_AutorInformeTecnico->text();
@@ -616,7 +625,6 @@ void TForm_Informe1::Edit_AutorInformeTecnicoExit()
         Memo1_Esquema.append(QString());
     Memo1_Esquema[9] = author;
     SetOutlineModified(true);
-    Edit_AutorInformeTecnico->hide();
 }
 
 // ---- Score, date, time ----

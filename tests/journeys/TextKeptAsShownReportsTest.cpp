@@ -2,8 +2,8 @@
 // fields of the reports window whose text goes into the report's files, given
 // text every way a person gives it (typed, Ctrl+V, Shift+Insert, the middle
 // button's paste, a drop), a character the file cannot hold refused on the
-// way and more typed after, then left every way the window is left (another
-// slide chosen, a message box in between, the window closed); the file is
+// way and more typed after, then left every way the window is left (its
+// slide view shown, a message box in between, the window closed); the file is
 // read from disk after each. On a real window system, where the middle
 // button pastes the X selection and the boxes and notices are real windows.
 #include "TextKeptAsShown.h"
@@ -37,10 +37,13 @@ struct Report {
         a->hide();
         NewReportOnTheMatch(name);
         r = Form_Informe1;
-        // A section beside the cover, for another slide to choose.
-        Hover(r->TV_Esquema);
-        Click(r->BtnNuevaCarpeta);
-        CommitOutlineLabel(r);
+        // The analysis closed beside it: the report has the whole place,
+        // with its general-data page and its own close button.
+        if (a->isVisible()) {
+            ScriptedMessages boxes(QMessageBox::Ok);
+            Click(a->BtnFormMax);
+        }
+        ASSERT_FALSE(a->isVisible());
         folder = r->CurrentReportFolder;
         suffix = QFileInfo(r->CurrentOutlinePath).suffix();
     }
@@ -79,16 +82,11 @@ struct Report {
         name = StoredName();
     }
 
-    // Another slide chosen in the outline: the cover, or the first slide
-    // when the cover is chosen already.
-    void AnotherSlide()
+    // The report's other view shown: its slides.
+    void SlideView()
     {
-        TrcTreeView *tree = r->TV_Esquema;
-        Hover(tree);
-        RichTreeNode *cover = tree->Items()->GetFirstNode();
-        ASSERT_NE(cover, nullptr);
-        RichTreeNode *other = tree->Selected() == cover && cover->GetNext() ? cover->GetNext() : cover;
-        ClickNode(tree, other->Text());
+        Click(r->Btn_Informe_Diapo2);
+        ASSERT_FALSE(r->Panel_DatosGenerales->isVisible());
     }
 
     // The window's ways out: the report is written when the window closes
@@ -96,9 +94,9 @@ struct Report {
     std::vector<WayOut> WaysOut(bool keeps = true)
     {
         return {
-            {"another slide chosen, then the window closed",
+            {"the slide view shown, then the window closed",
              [this] {
-                 AnotherSlide();
+                 SlideView();
                  Close();
              },
              keeps},

@@ -10,6 +10,7 @@
 
 #include "reports/ReportOutline.h"
 #include "reports/UnitInformes.h"
+#include "setup/UnitConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -182,4 +183,88 @@ TEST(DISABLED_TextKeptAsShownReportsChild, ReportFileName)
 TEST(TextKeptAsShown, ReportFileName)
 {
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownReportsChild.ReportFileName");
+}
+
+namespace {
+// The name the outline file of the report the wizard made last holds on
+// disk, "(none)" before any.
+QString NewestReportName()
+{
+    const QString path = Form_Informe1->CurrentOutlinePath;
+    QStringList lines;
+    return !path.isEmpty() && ReadOutlineFile(path, &lines) ? QFileInfo(path).completeBaseName() : QStringLiteral("(none)");
+}
+} // namespace
+
+// The new-report wizard's report name, which names the report's outline
+// file: a game plan between two teams typed in, from the reports desk.
+// "Finalizar" makes the report; "Cancelar" and the window closed make none.
+TEST(DISABLED_TextKeptAsShownReportsChild, NewReportWizard)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    const Club club;
+    SignInAsANewClub(club);
+    BoxAnswerer answers;
+    TFormConfig *w = nullptr;
+    // The desk's new-report tile (its "+" once reports are listed), the
+    // report made before closed first.
+    const auto open = [] {
+        if (Form_Informe1->isVisible())
+            Click(Form_Informe1->BtnFormMax);
+        Click(Form2->Btn_Aplic_PlanJuego2);
+        ReportsDesk *desk = Form2->Desk_Informes;
+        Click(desk->Panel_Cargar_IT_00->isVisible() ? static_cast<QWidget *>(desk->Image_Cargar_IT_00)
+                                                    : static_cast<QWidget *>(Form2->Btn_Mas));
+    };
+    const std::vector<FieldCase> fields = {
+        {"report name",
+         [&w]() -> QWidget * {
+             Click(w->Btn_TipoMULTIMEDIA);
+             Click(w->Btn_Informe_PlanJuego2);
+             const QString teams[] = {QStringLiteral("Atletico Sur"), QStringLiteral("Real Norte")};
+             ClickLabel *sides[] = {w->Image_Icono1_NuevoIT, w->Image_Icono2_NuevoIT};
+             for (int i = 0; i < 2; ++i) {
+                 // The chooser of the side before may still close under this
+                 // click; a person clicks again.
+                 for (int attempt = 0; attempt < 2 && !w->FCB_ELocalVisit->isVisible(); ++attempt)
+                     Click(sides[i]);
+                 if (!w->FCB_ELocalVisit->isVisible()) {
+                     ADD_FAILURE() << "no team chooser " << i;
+                     return nullptr;
+                 }
+                 QTest::keyClicks(w->FCB_ELocalVisit->lineEdit(), teams[i]);
+                 Key(w->FCB_ELocalVisit->lineEdit(), Qt::Key_Return);
+             }
+             if (!w->Edit_Name_Informe->isVisible()) {
+                 ADD_FAILURE() << "no name field: " << sides[0]->text().toStdString() << "/" << sides[1]->text().toStdString();
+                 return nullptr;
+             }
+             Click(w->Edit_Name_Informe);
+             return w->Edit_Name_Informe;
+         },
+         NewestReportName},
+    };
+    const auto finish = [&w] {
+        Hover(w->BitBtnFinalizarNuevoIT);
+        Click(w->BitBtnFinalizarNuevoIT);
+    };
+    const std::vector<WayOut> ways = {
+        {"Finalizar", finish},
+        {"a message box in between, then Finalizar",
+         [finish] {
+             BoxInBetween();
+             finish();
+         }},
+        {"Cancelar", [&w] { Click(w->Btn_CancelarNuevoPlaylist); }, false},
+        {"the window closed", [&w] { w->close(); }, false},
+    };
+    TryAllInADialog<TFormConfig>(open, w, fields, ways);
+}
+
+TEST(TextKeptAsShown, NewReportWizard)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownReportsChild.NewReportWizard");
 }

@@ -8,12 +8,14 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QEnterEvent>
 #include <QHoverEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QFile>
 #include <QList>
+#include <QMimeData>
 #include <QProcess>
 #include <QSize>
 #include <QStandardPaths>
@@ -283,4 +285,20 @@ inline QString OffscreenScreens(const QTemporaryDir &dir, const QList<QSize> &si
         || file.write(QStringLiteral(R"({"screens": [%1]})").arg(screens.join(u',')).toUtf8()) < 0)
         return {};
     return QStringLiteral("offscreen:configfile=") + config;
+}
+
+// Text dragged from elsewhere and let go over `area` at `at` (its middle
+// when not given), delivered as the window system delivers a drop.
+inline void DropText(QWidget *area, const QString &text, QPoint at = QPoint(-1, -1))
+{
+    QMimeData data;
+    data.setText(text);
+    if (at == QPoint(-1, -1))
+        at = area->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
 }

@@ -114,7 +114,9 @@ struct Report {
 
 } // namespace
 
-// The report's comments and its author.
+// The report's comments and author; and its file name, which Enter
+// renames the outline file with, while any other way out of its editor
+// closes it without renaming (the old name shows again).
 TEST(DISABLED_TextKeptAsShownReportsChild, ReportWindow)
 {
     TempProgramFolder home;
@@ -142,34 +144,14 @@ TEST(DISABLED_TextKeptAsShownReportsChild, ReportWindow)
          [&s] { return s.Stored().header.author; }},
     };
     TryAll(fields, s.WaysOut());
-}
 
-TEST(TextKeptAsShown, ReportWindow)
-{
-    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownReportsChild.ReportWindow");
-}
-
-// The report's file name: Enter renames the outline file; any other way out
-// of the editor closes it without renaming, and the old name shows again.
-TEST(DISABLED_TextKeptAsShownReportsChild, ReportFileName)
-{
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
-    Report s;
-    ASSERT_NO_FATAL_FAILURE(s.Begin());
-    BoxAnswerer answers;
-    TForm_Informe1 *r = s.r;
-    const std::vector<FieldCase> fields = {
-        {"file name",
-         [&s, r]() -> QWidget * {
-             s.Front();
-             Click(r->Panel_FileInformeTecnico);
-             return r->Edit_FileInformeTecnico->isVisible() ? r->Edit_FileInformeTecnico : nullptr;
-         },
-         [&s] { return s.StoredName(); }},
-    };
+    const FieldCase fileName{"file name",
+                             [&s, r]() -> QWidget * {
+                                 s.Front();
+                                 Click(r->Panel_FileInformeTecnico);
+                                 return r->Edit_FileInformeTecnico->isVisible() ? r->Edit_FileInformeTecnico : nullptr;
+                             },
+                             [&s] { return s.StoredName(); }};
     std::vector<WayOut> ways = s.WaysOut(false);
     ways.insert(ways.begin(), WayOut{"Enter", [&s, r] {
                                          Key(r->Edit_FileInformeTecnico, Qt::Key_Return);
@@ -177,12 +159,12 @@ TEST(DISABLED_TextKeptAsShownReportsChild, ReportFileName)
                                          EXPECT_EQ(r->Panel_FileInformeTecnico->text(), s.StoredName());
                                          s.Close();
                                      }});
-    TryAll(fields, ways);
+    TryAll({fileName}, ways);
 }
 
-TEST(TextKeptAsShown, ReportFileName)
+TEST(TextKeptAsShown, ReportWindow)
 {
-    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownReportsChild.ReportFileName");
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownReportsChild.ReportWindow");
 }
 
 namespace {

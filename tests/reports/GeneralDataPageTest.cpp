@@ -16,14 +16,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -308,18 +306,7 @@ const std::pair<const char *, std::function<void(QWidget *, QWidget *, const QSt
          QApplication::clipboard()->setText(text, QClipboard::Selection);
          QTest::mouseClick(area, Qt::MiddleButton, Qt::NoModifier, area->rect().center());
      }},
-    {"dropped",
-     [](QWidget *, QWidget *area, const QString &text) {
-         QMimeData data;
-         data.setText(text);
-         const QPoint at = area->rect().center();
-         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-         QCoreApplication::sendEvent(area, &enter);
-         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-         QCoreApplication::sendEvent(area, &move);
-         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-         QCoreApplication::sendEvent(area, &drop);
-     }},
+    {"dropped", [](QWidget *, QWidget *area, const QString &text) { DropText(area, text); }},
 };
 } // namespace
 

@@ -99,15 +99,7 @@ struct WayIn {
 
 void SendDrag(QWidget *area, const QString &text)
 {
-    QMimeData data;
-    data.setText(text);
-    const QPoint at(3, 3);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &drop);
+    DropText(area, text, QPoint(3, 3));
 }
 
 const WayIn kWaysIn[] = {

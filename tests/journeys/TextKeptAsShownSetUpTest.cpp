@@ -1,0 +1,316 @@
+// What a field shows is what its data file keeps, for the fields of the
+// set-up of an open analysis (its variables and its players) and of the
+// analysis window's comment box once an analysis is opened again: each
+// given text every way a person gives it, a character its file cannot hold
+// refused on the way and more typed after, then left every way the window
+// is left; the file is read from disk after each.
+#include "TextKeptAsShown.h"
+#include "JourneyOutputs.h"
+#include "JourneySteps.h"
+
+#include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
+#include "setup/VariableSet.h"
+#include "teams/RivalTeams.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+using namespace journey;
+
+namespace {
+
+// The lines of the section `tag` of the club's analysis record on disk.
+QStringList SavedSection(const Club &club, const QString &tag)
+{
+    QStringList lines;
+    if (!ReadEncryptedTextFile(club.Record(), &lines))
+        return {};
+    const int at = lines.indexOf(tag);
+    QStringList section;
+    for (int i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'#'); ++i)
+        section << lines[i];
+    return section;
+}
+
+// The set-up of the club's open analysis, opened from the analysis window
+// for each case; its "Aceptar" hands its values to the analysis, which
+// keeps them in its record and in the rival's file once saved.
+struct MatchSetUp {
+    Club club;
+    TForm_Lumo *a = nullptr;
+    TFormConfig *w = nullptr; // the set-up while it shows
+
+    void Begin()
+    {
+        ClubWithNewAnalysis(club);
+        a = Form_Lumo;
+        Click(a->Btn_AplicLumo_Guardar2);
+    }
+
+    void Open() const
+    {
+        // The set-up button shows over the teams' header under the pointer.
+        Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 2, a->BtnPanelEquipos->height() / 2));
+        Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 3, a->BtnPanelEquipos->height() / 2));
+        Click(a->Btn_Config);
+    }
+
+    std::vector<WayOut> WaysOut(const char *another, std::function<void()> choose)
+    {
+        const auto accept = [this] {
+            Click(w->BitBtnAceptarS);
+            Click(a->Btn_AplicLumo_Guardar2);
+        };
+        return DialogWaysOut(another, std::move(choose), accept, [this] { w->close(); });
+    }
+
+    void TryAll(const std::vector<FieldCase> &fields, const std::vector<WayOut> &ways)
+    {
+        TryAllInADialog<TFormConfig>([this] { Open(); }, w, fields, ways);
+    }
+
+    // ------------------------------------------------ the variables page
+
+    // The first group's first variable chosen on the variables page.
+    void ChooseVariable(int index)
+    {
+        if (!w->PanelConfig_Variables->isVisible())
+            Click(w->BtnConfig_VariablesBN);
+        TrcTreeView *tree = w->GroupTree(0);
+        RichTreeNode *node = tree->Items()->Nodes().value(index);
+        ASSERT_NE(node, nullptr);
+        if (tree->Selected() != node)
+            Click(tree->viewport(), Qt::LeftButton, {}, NodePoint(tree, node));
+        ASSERT_EQ(tree->Selected(), node);
+        ASSERT_TRUE(w->PanelVarSelecc->isVisible());
+    }
+    // The first group's own panel (its name and description).
+    void ChooseGroup()
+    {
+        if (!w->PanelConfig_Variables->isVisible())
+            Click(w->BtnConfig_VariablesBN);
+        Click(w->BtnVariables[0]);
+        ASSERT_TRUE(w->Panel_GrupoVariables_No->isVisible());
+    }
+    // A field of the first group's line (`variable` -1) or of its first
+    // variable's line in the record.
+    QString VariableField(int variable, int field) const
+    {
+        const QStringList section = SavedSection(club, kVariablesSectionTag);
+        const int group = section.indexOf(QRegularExpression(QStringLiteral("^::GRUPO1::.*")));
+        if (group < 0)
+            return QStringLiteral("(none)");
+        if (variable < 0)
+            return section[group].mid(10).split(u';').value(field);
+        return section.value(group + 1 + variable).split(u';').value(field);
+    }
+
+    // ------------------------------------------------ the teams page
+
+    QString playerRef; // the player whose fields are tried, by its reference
+
+    // The rival's `index`-th called-up player chosen on the teams page.
+    void ChoosePlayer(int index, QString *ref = nullptr)
+    {
+        if (!w->PanelConfig_Equipos->isVisible())
+            Click(w->BtnConfig_EquiposBN);
+        QTreeWidget *callUp = w->TreeView_EquipoB;
+        QTreeWidgetItem *team = callUp->topLevelItem(0);
+        ASSERT_NE(team, nullptr);
+        QTreeWidgetItem *player = team->child(index);
+        ASSERT_NE(player, nullptr) << index;
+        callUp->scrollToItem(player);
+        Click(callUp->viewport(), Qt::LeftButton, {}, callUp->visualItemRect(player).center());
+        ASSERT_EQ(callUp->currentItem(), player);
+        ASSERT_TRUE(w->PanelJugSelecc->isVisible());
+        if (ref)
+            *ref = w->HG_Jug_EquiposConfig.Cell(TableStore::PlayerRef, player->data(0, ItemDataRole).toInt());
+    }
+    // The chosen player's `column` as the rival's file holds it.
+    QString PlayerCell(int column) const
+    {
+        TextTable teams(15, 3), players(15, 1);
+        teams.SetCell(TableStore::TeamRef, 2, QStringLiteral("2"));
+        teams.SetCell(TableStore::TeamName, 2, club.rival);
+        QStringList buffer;
+        if (!LoadRivalTeamFile(club.rival, teams, players, buffer, TForm_Datos::CurrentPlace()))
+            return QStringLiteral("(unread)");
+        const int row = players.FindRow(TableStore::PlayerRef, playerRef);
+        return row < 0 ? QStringLiteral("(none)") : players.Cell(column, row);
+    }
+};
+
+using Field = std::function<QWidget *(TFormConfig *)>;
+
+// A case whose marker fills the field (a short name, a key): nothing more
+// goes in, and what the files cannot hold is told by the shape's own rule.
+FieldCase Filled(FieldCase c, std::function<QString(int)> marker)
+{
+    c.marker = std::move(marker);
+    c.more.clear();
+    c.room = false;
+    return c;
+}
+
+} // namespace
+
+// The set-up's variables page: the first group's name and description, and
+// its first variable's name, code, hot key and explanation.
+TEST(DISABLED_TextKeptAsShownSetUpChild, Variables)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    MatchSetUp s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    const auto variable = [&s](Field field) {
+        return [&s, field]() -> QWidget * {
+            s.ChooseVariable(0);
+            if (::testing::Test::HasFatalFailure())
+                return nullptr;
+            Click(field(s.w));
+            return field(s.w);
+        };
+    };
+    const auto group = [&s](Field field) {
+        return [&s, field]() -> QWidget * {
+            s.ChooseGroup();
+            if (::testing::Test::HasFatalFailure())
+                return nullptr;
+            Click(AreaOf(field(s.w)));
+            return field(s.w);
+        };
+    };
+    const auto stored = [&s](int variable, int field, bool memo = false) {
+        return [&s, variable, field, memo] {
+            const QString value = s.VariableField(variable, field);
+            return memo ? DollarTextToMemo(value) : value;
+        };
+    };
+    const std::vector<FieldCase> fields = {
+        {"group name", group([](TFormConfig *w) { return w->EditNombreGrupoN_Variables; }), stored(-1, 0)},
+        {"group description", group([](TFormConfig *w) { return w->MemoVariablesGrupo; }), stored(-1, 1, true)},
+        {"variable name", variable([](TFormConfig *w) { return w->EditVariableSeleccionada; }), stored(0, 0)},
+        Filled({"variable code", variable([](TFormConfig *w) { return w->EditNombreCortoVariable; }), stored(0, 8)},
+               [](int n) { return QStringLiteral("V%1").arg(n % 90 + 10); }),
+        Filled({"variable hot key", variable([](TFormConfig *w) { return w->Edit_TeclaRapidaVar; }), stored(0, 10)},
+               [](int n) { return QString(QChar(u'A' + n % 10)); }),
+        {"variable explanation", variable([](TFormConfig *w) { return w->Memo_Observac_Variable; }),
+         stored(0, 7, true)},
+    };
+    s.TryAll(fields, s.WaysOut("another variable chosen", [&s] { s.ChooseVariable(1); }));
+}
+
+TEST(TextKeptAsShownSetUp, Variables)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.Variables");
+}
+
+// The set-up's teams page: a called-up rival player's sporting name, first
+// name, surname, position and notes, which the rival's file keeps.
+TEST(DISABLED_TextKeptAsShownSetUpChild, Players)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    MatchSetUp s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    // The field as a click on its panel opens it, then clicked.
+    const auto player = [&s](Field field, Field panel) {
+        return [&s, field, panel]() -> QWidget * {
+            s.ChoosePlayer(0, &s.playerRef);
+            if (::testing::Test::HasFatalFailure())
+                return nullptr;
+            if (panel)
+                Click(panel(s.w));
+            Click(AreaOf(field(s.w)));
+            return field(s.w);
+        };
+    };
+    const auto cell = [&s](int column, bool memo = false) {
+        return [&s, column, memo] {
+            const QString value = s.PlayerCell(column);
+            return memo ? DollarTextToMemo(value) : value;
+        };
+    };
+    const Field names = [](TFormConfig *w) { return w->Panel_NombreApellidos; };
+    const std::vector<FieldCase> fields = {
+        {"sporting name", player([](TFormConfig *w) { return w->EditNombreCortoJug; },
+                                 [](TFormConfig *w) { return w->Panel_NombreCortoJug; }),
+         cell(1)},
+        {"first name", player([](TFormConfig *w) { return w->EditNombre; }, names), cell(5)},
+        {"surname", player([](TFormConfig *w) { return w->EditApellidos; }, names), cell(6)},
+        {"position", player([](TFormConfig *w) { return w->FCB_Demarcacion; },
+                            [](TFormConfig *w) { return w->Panel_Demarcacion; }),
+         cell(10)},
+        {"notes", player([](TFormConfig *w) { return w->Comentario_Jug; }, {}), cell(14, true)},
+    };
+    s.TryAll(fields, s.WaysOut("another player chosen", [&s] { s.ChoosePlayer(1); }));
+}
+
+TEST(TextKeptAsShownSetUp, Players)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.Players");
+}
+
+// An analysis opened again shows its chosen event's stored comment in the
+// comment box at once, before anything is clicked; and each event, and the
+// match, shows its own when chosen.
+TEST(DISABLED_TextKeptAsShownSetUpChild, AReopenedAnalysisShowsTheChosenComment)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    const Club club;
+    ClubWithNewAnalysis(club);
+    TForm_Lumo *a = Form_Lumo;
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        TagRivalPass(a, club);
+        SeekMatch(a, 200);
+        PickPlayer(a->TreeView_Equipo2, club.rivalSquad[5]);
+        Key(a->windowHandle(), Qt::Key_P);
+    }
+    const QStringList events = Events(a);
+    ASSERT_EQ(events.size(), 2);
+    const QString match = a->TreeView_Eventos->Items()->TopLevel(0)->Text();
+    const std::pair<QString, QString> comments[] = {
+        {match, QStringLiteral("Partido cerrado")},
+        {events[0], QString::fromUtf8("Presión alta")},
+        {events[1], QString::fromUtf8("Pérdida en salida")},
+    };
+    for (const auto &[node, comment] : comments) {
+        ClickNode(a->TreeView_Eventos, node);
+        Click(a->Memo_ComentarioEvento);
+        TypeKeys(a->Memo_ComentarioEvento, comment);
+    }
+    Click(a->Btn_AplicLumo_Guardar2);
+    ASSERT_TRUE(a->close());
+
+    LoadAnalysis(club);
+    ASSERT_EVENTUALLY(a->isVisible(), 10000);
+    ASSERT_TRUE(WaitInFront(a));
+    const RichTreeNode *chosen = a->TreeView_Eventos->Selected();
+    ASSERT_NE(chosen, nullptr) << "the window shows a node chosen";
+    QString expected;
+    for (const auto &[node, comment] : comments)
+        if (chosen->Text() == node)
+            expected = comment;
+    EXPECT_FALSE(expected.isEmpty()) << chosen->Text().toStdString();
+    EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), expected) << "shown at once, as the node is chosen";
+    for (const auto &[node, comment] : comments) {
+        ClickNode(a->TreeView_Eventos, node);
+        EXPECT_EQ(a->Memo_ComentarioEvento->toPlainText(), comment) << node.toStdString();
+    }
+}
+
+TEST(TextKeptAsShownSetUp, AReopenedAnalysisShowsTheChosenComment)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.AReopenedAnalysisShowsTheChosenComment");
+}

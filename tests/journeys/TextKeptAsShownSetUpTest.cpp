@@ -72,26 +72,29 @@ struct MatchSetUp {
 
     // ------------------------------------------------ the variables page
 
-    // The first group's first variable chosen on the variables page.
-    void ChooseVariable(int index)
+    // The first group's `index`-th variable chosen on the variables page.
+    bool ChooseVariable(int index)
     {
         if (!w->PanelConfig_Variables->isVisible())
             Click(w->BtnConfig_VariablesBN);
         TrcTreeView *tree = w->GroupTree(0);
         RichTreeNode *node = tree->Items()->Nodes().value(index);
-        ASSERT_NE(node, nullptr);
-        if (tree->Selected() != node)
-            Click(tree->viewport(), Qt::LeftButton, {}, NodePoint(tree, node));
-        ASSERT_EQ(tree->Selected(), node);
-        ASSERT_TRUE(w->PanelVarSelecc->isVisible());
+        if (!node)
+            return false;
+        if (tree->Selected() != node) {
+            // On the node's caption: past it the row takes no click.
+            tree->MakeVisible(node);
+            Click(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->Items()->IndexOf(node)).center());
+        }
+        return tree->Selected() == node && w->PanelVarSelecc->isVisible();
     }
     // The first group's own panel (its name and description).
-    void ChooseGroup()
+    bool ChooseGroup()
     {
         if (!w->PanelConfig_Variables->isVisible())
             Click(w->BtnConfig_VariablesBN);
         Click(w->BtnVariables[0]);
-        ASSERT_TRUE(w->Panel_GrupoVariables_No->isVisible());
+        return w->Panel_GrupoVariables_No->isVisible();
     }
     // A field of the first group's line (`variable` -1) or of its first
     // variable's line in the record.
@@ -111,21 +114,20 @@ struct MatchSetUp {
     QString playerRef; // the player whose fields are tried, by its reference
 
     // The rival's `index`-th called-up player chosen on the teams page.
-    void ChoosePlayer(int index, QString *ref = nullptr)
+    bool ChoosePlayer(int index, QString *ref = nullptr)
     {
         if (!w->PanelConfig_Equipos->isVisible())
             Click(w->BtnConfig_EquiposBN);
         QTreeWidget *callUp = w->TreeView_EquipoB;
         QTreeWidgetItem *team = callUp->topLevelItem(0);
-        ASSERT_NE(team, nullptr);
-        QTreeWidgetItem *player = team->child(index);
-        ASSERT_NE(player, nullptr) << index;
+        QTreeWidgetItem *player = team ? team->child(index) : nullptr;
+        if (!player)
+            return false;
         callUp->scrollToItem(player);
         Click(callUp->viewport(), Qt::LeftButton, {}, callUp->visualItemRect(player).center());
-        ASSERT_EQ(callUp->currentItem(), player);
-        ASSERT_TRUE(w->PanelJugSelecc->isVisible());
         if (ref)
             *ref = w->HG_Jug_EquiposConfig.Cell(TableStore::PlayerRef, player->data(0, ItemDataRole).toInt());
+        return callUp->currentItem() == player && w->PanelJugSelecc->isVisible();
     }
     // The chosen player's `column` as the rival's file holds it.
     QString PlayerCell(int column) const
@@ -168,8 +170,7 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, Variables)
     BoxAnswerer answers;
     const auto variable = [&s](Field field) {
         return [&s, field]() -> QWidget * {
-            s.ChooseVariable(0);
-            if (::testing::Test::HasFatalFailure())
+            if (!s.ChooseVariable(0))
                 return nullptr;
             Click(field(s.w));
             return field(s.w);
@@ -177,8 +178,7 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, Variables)
     };
     const auto group = [&s](Field field) {
         return [&s, field]() -> QWidget * {
-            s.ChooseGroup();
-            if (::testing::Test::HasFatalFailure())
+            if (!s.ChooseGroup())
                 return nullptr;
             Click(AreaOf(field(s.w)));
             return field(s.w);
@@ -201,7 +201,7 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, Variables)
         {"variable explanation", variable([](TFormConfig *w) { return w->Memo_Observac_Variable; }),
          stored(0, 7, true)},
     };
-    s.TryAll(fields, s.WaysOut("another variable chosen", [&s] { s.ChooseVariable(1); }));
+    s.TryAll(fields, s.WaysOut("another variable chosen", [&s] { EXPECT_TRUE(s.ChooseVariable(1)); }));
 }
 
 TEST(TextKeptAsShownSetUp, Variables)
@@ -223,10 +223,13 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, Players)
     // The field as a click on its panel opens it, then clicked.
     const auto player = [&s](Field field, Field panel) {
         return [&s, field, panel]() -> QWidget * {
-            s.ChoosePlayer(0, &s.playerRef);
-            if (::testing::Test::HasFatalFailure())
+            if (!s.ChoosePlayer(0, &s.playerRef))
                 return nullptr;
-            if (panel)
+            // An empty value shows neither its panel nor its box until the
+            // player is opened for editing; a panel hides while its box shows.
+            if (!AreaOf(field(s.w))->isVisible() && !(panel && panel(s.w)->isVisible()))
+                Click(s.w->Btn_EditJug);
+            if (panel && panel(s.w)->isVisible())
                 Click(panel(s.w));
             Click(AreaOf(field(s.w)));
             return field(s.w);
@@ -250,7 +253,7 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, Players)
          cell(10)},
         {"notes", player([](TFormConfig *w) { return w->Comentario_Jug; }, {}), cell(14, true)},
     };
-    s.TryAll(fields, s.WaysOut("another player chosen", [&s] { s.ChoosePlayer(1); }));
+    s.TryAll(fields, s.WaysOut("another player chosen", [&s] { EXPECT_TRUE(s.ChoosePlayer(1)); }));
 }
 
 TEST(TextKeptAsShownSetUp, Players)
@@ -313,4 +316,92 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, AReopenedAnalysisShowsTheChosenComment)
 TEST(TextKeptAsShownSetUp, AReopenedAnalysisShowsTheChosenComment)
 {
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.AReopenedAnalysisShowsTheChosenComment");
+}
+
+namespace {
+// The competition types of the own team's page in the teams dialog, which
+// the team-season file keeps; their names are edited in place in the list.
+struct Competitions {
+    Club club;
+    TFormSujetos *d = nullptr; // the dialog while it shows
+
+    void Open() const { Click(Form2->Btn_Aplic_Equipo2); }
+
+    // Two types added by "+" and named, each kept with "Aceptar".
+    void Begin()
+    {
+        SignInAsANewClub(club);
+        for (const QString name : {QStringLiteral("Liga"), QStringLiteral("Copa")}) {
+            const bool shown = InModal<TFormSujetos>([this] { Open(); }, [&](TFormSujetos *dialog) {
+                Click(dialog->Btn_EquipoPropio);
+                Click(dialog->Btn_MasCompetic);
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                ASSERT_NE(editor, nullptr) << "the new type's name is open for typing";
+                editor->selectAll();
+                QTest::keyClicks(editor, name);
+                Key(editor, Qt::Key_Return);
+                Click(dialog->BitBtnAceptarS);
+            });
+            ASSERT_TRUE(shown);
+        }
+        ASSERT_EQ(Names().size(), 2) << Names().join(u',').toStdString();
+    }
+
+    // The types' names as the file keeps them, in order.
+    QStringList Names() const
+    {
+        TeamSeasonText saved;
+        if (!ReadTeamSeasonFile(club.Folder() + club.TeamSeason() + ".tam", &saved))
+            return {QStringLiteral("(unread)")};
+        QStringList names;
+        for (const QString &record : saved.Records(TeamTags::COMPETIC))
+            names << record.split(u';').value(1);
+        return names;
+    }
+
+    // The type in row `row` of the list chosen.
+    bool Choose(int row)
+    {
+        QTreeWidget *list = d->TreeView_Competic;
+        QTreeWidgetItem *entry = list->topLevelItem(row);
+        if (!entry)
+            return false;
+        if (list->currentItem() != entry)
+            Click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(entry).center());
+        return list->currentItem() == entry;
+    }
+};
+} // namespace
+
+// A competition type's name, edited in place on the own team's page.
+TEST(DISABLED_TextKeptAsShownSetUpChild, CompetitionName)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    ScriptedDialogs colours; // a type named anew offers its colour: left as it is
+    Competitions c;
+    ASSERT_NO_FATAL_FAILURE(c.Begin());
+    BoxAnswerer answers;
+    const std::vector<FieldCase> fields = {
+        {"competition name",
+         [&c]() -> QWidget * {
+             Click(c.d->Btn_EquipoPropio);
+             if (!c.Choose(0))
+                 return nullptr;
+             Key(c.d->TreeView_Competic, Qt::Key_F2);
+             return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+         },
+         [&c] { return c.Names().value(0); }},
+    };
+    const auto accept = [&c] { Click(c.d->BitBtnAceptarS); };
+    std::vector<WayOut> ways = DialogWaysOut(
+        "another type chosen", [&c] { EXPECT_TRUE(c.Choose(1)); }, accept, [&c] { c.d->close(); });
+    TryAllInADialog<TFormSujetos>([&c] { c.Open(); }, c.d, fields, ways);
+}
+
+TEST(TextKeptAsShownSetUp, CompetitionName)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.CompetitionName");
 }

@@ -405,3 +405,104 @@ TEST(TextKeptAsShownSetUp, CompetitionName)
 {
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.CompetitionName");
 }
+
+namespace {
+// A ";"-field of the event record numbered `number` in the club's record.
+QString SavedEventField(const Club &club, const QString &number, int field)
+{
+    for (const QString &line : SavedSection(club, QStringLiteral("#EVENTOS REGISTRADOS#")))
+        if (line.startsWith(number + u';'))
+            return line.split(u';').value(field);
+    return QStringLiteral("(none)");
+}
+} // namespace
+
+// The label of an event, typed into the event tree's completing box: kept
+// when confirmed with Return, whatever comes after; dropped by Escape or
+// by choosing another event before confirming, as the tree's own rule.
+TEST(DISABLED_TextKeptAsShownSetUpChild, EventLabel)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    const Club club;
+    ClubWithNewAnalysis(club);
+    TForm_Lumo *a = Form_Lumo;
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        TagRivalPass(a, club);
+        SeekMatch(a, 200);
+        PickPlayer(a->TreeView_Equipo2, club.rivalSquad[5]);
+        Key(a->windowHandle(), Qt::Key_P);
+        Click(a->Btn_AplicLumo_Guardar2);
+    }
+    BoxAnswerer answers;
+    const QStringList events = Events(a);
+    ASSERT_EQ(events.size(), 2);
+    const qint64 key = FindNode(a->TreeView_Eventos, events[0])->Data();
+    const QString number =
+        a->HyperGrid_Eventos.Cell(EventCol::Number, FindEventRow(a->HyperGrid_Eventos, key));
+    const auto node = [a, key] { return a->TreeView_Eventos->Items()->FindByData(key); };
+    const auto other = [a, key] {
+        for (RichTreeNode *n : a->TreeView_Eventos->Items()->Nodes())
+            if (n->Level() > 0 && n->Data() != key)
+                return n;
+        return static_cast<RichTreeNode *>(nullptr);
+    };
+    const auto choose = [a](RichTreeNode *n) {
+        if (n && a->TreeView_Eventos->Selected() != n)
+            Click(a->TreeView_Eventos->viewport(), Qt::LeftButton, {}, NodePoint(a->TreeView_Eventos, n));
+    };
+    const std::vector<FieldCase> fields = {
+        {"event label",
+         [a, node, choose]() -> QWidget * {
+             choose(node());
+             if (a->TreeView_Eventos->Selected() != node())
+                 return nullptr;
+             // A second click on the chosen event opens its label.
+             Click(a->TreeView_Eventos->viewport(), Qt::LeftButton, {}, NodePoint(a->TreeView_Eventos, node()));
+             return QTest::qWaitFor([a] { return a->FCB_Autocompletar->isVisible(); }, 5000) ? a->FCB_Autocompletar
+                                                                                              : nullptr;
+         },
+         [&club, number] { return SavedEventField(club, number, EventCol::Label); }},
+    };
+    const auto save = [a] { Click(a->Btn_AplicLumo_Guardar2); };
+    const auto confirm = [a] { Key(a->FCB_Autocompletar->lineEdit(), Qt::Key_Return); };
+    const std::vector<WayOut> ways = {
+        {"Return, another event chosen",
+         [=] {
+             confirm();
+             choose(other());
+             save();
+         }},
+        {"Return", [=] {
+             confirm();
+             save();
+         }},
+        {"a message box in between, then Return",
+         [=] {
+             BoxInBetween();
+             confirm();
+             save();
+         }},
+        {"Escape",
+         [=] {
+             Key(a->FCB_Autocompletar->lineEdit(), Qt::Key_Escape);
+             save();
+         },
+         false},
+        {"another event chosen unconfirmed",
+         [=] {
+             choose(other());
+             save();
+         },
+         false},
+    };
+    TryAll(fields, ways);
+}
+
+TEST(TextKeptAsShownSetUp, EventLabel)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.EventLabel");
+}

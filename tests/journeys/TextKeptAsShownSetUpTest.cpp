@@ -155,6 +155,17 @@ FieldCase Filled(FieldCase c, std::function<QString(int)> marker)
     return c;
 }
 
+// Two passes of the rival tagged in the club's open analysis: its
+// number 9's at frame 100 and its number 6's at frame 200.
+void TagTwoPasses(TForm_Lumo *a, const Club &club)
+{
+    ScriptedMessages boxes(QMessageBox::Ok);
+    TagRivalPass(a, club);
+    SeekMatch(a, 200);
+    PickPlayer(a->TreeView_Equipo2, club.rivalSquad[5]);
+    Key(a->windowHandle(), Qt::Key_P);
+}
+
 } // namespace
 
 // The set-up's variables page: the first group's name and description, and
@@ -273,13 +284,7 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, AReopenedAnalysisShowsTheChosenComment)
     const Club club;
     ClubWithNewAnalysis(club);
     TForm_Lumo *a = Form_Lumo;
-    {
-        ScriptedMessages boxes(QMessageBox::Ok);
-        TagRivalPass(a, club);
-        SeekMatch(a, 200);
-        PickPlayer(a->TreeView_Equipo2, club.rivalSquad[5]);
-        Key(a->windowHandle(), Qt::Key_P);
-    }
+    ASSERT_NO_FATAL_FAILURE(TagTwoPasses(a, club));
     const QStringList events = Events(a);
     ASSERT_EQ(events.size(), 2);
     const QString match = a->TreeView_Eventos->Items()->TopLevel(0)->Text();
@@ -429,12 +434,9 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, EventLabel)
     const Club club;
     ClubWithNewAnalysis(club);
     TForm_Lumo *a = Form_Lumo;
+    ASSERT_NO_FATAL_FAILURE(TagTwoPasses(a, club));
     {
         ScriptedMessages boxes(QMessageBox::Ok);
-        TagRivalPass(a, club);
-        SeekMatch(a, 200);
-        PickPlayer(a->TreeView_Equipo2, club.rivalSquad[5]);
-        Key(a->windowHandle(), Qt::Key_P);
         Click(a->Btn_AplicLumo_Guardar2);
     }
     BoxAnswerer answers;

@@ -169,8 +169,9 @@ void TagTwoPasses(TForm_Lumo *a, const Club &club)
 } // namespace
 
 // The set-up's variables page: the first group's name and description, and
-// its first variable's name, code, hot key and explanation.
-TEST(DISABLED_TextKeptAsShownSetUpChild, Variables)
+// its first variable's name, code, hot key and explanation; `which` of them
+// (the set-up is opened anew for each case, and is slow to come).
+void VariablesPage(const QStringList &which)
 {
     TempProgramFolder home;
     Started program;
@@ -212,12 +213,31 @@ TEST(DISABLED_TextKeptAsShownSetUpChild, Variables)
         {"variable explanation", variable([](TFormConfig *w) { return w->Memo_Observac_Variable; }),
          stored(0, 7, true)},
     };
-    s.TryAll(fields, s.WaysOut("another variable chosen", [&s] { EXPECT_TRUE(s.ChooseVariable(1)); }));
+    std::vector<FieldCase> chosen;
+    for (const FieldCase &f : fields)
+        if (which.contains(QLatin1String(f.name)))
+            chosen.push_back(f);
+    s.TryAll(chosen, s.WaysOut("another variable chosen", [&s] { EXPECT_TRUE(s.ChooseVariable(1)); }));
 }
 
-TEST(TextKeptAsShownSetUp, Variables)
+TEST(DISABLED_TextKeptAsShownSetUpChild, VariableGroup)
 {
-    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.Variables");
+    VariablesPage({"group name", "group description", "variable name"});
+}
+
+TEST(DISABLED_TextKeptAsShownSetUpChild, Variable)
+{
+    VariablesPage({"variable code", "variable hot key", "variable explanation"});
+}
+
+TEST(TextKeptAsShownSetUp, VariableGroup)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.VariableGroup");
+}
+
+TEST(TextKeptAsShownSetUp, Variable)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.Variable");
 }
 
 // The set-up's teams page: a called-up rival player's sporting name, first

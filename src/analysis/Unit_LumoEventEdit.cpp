@@ -214,10 +214,14 @@ bool TForm_Lumo::EventEditingFilter(QObject *watched, QEvent *event)
                 CloseLabelCombo(key != Qt::Key_Escape);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut
-                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
-                   && !FCB_Autocompletar->hasFocus() && !FCB_Autocompletar->lineEdit()->hasFocus()) {
-            CloseLabelCombo(false);
+        } else if (event->type() == QEvent::FocusOut) {
+            // Another control of the window chosen drops the label; a message
+            // box or another window taking the keyboard for a while does not:
+            // it comes back to the box, whose text is still the one shown.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
+                && !FCB_Autocompletar->hasFocus() && !FCB_Autocompletar->lineEdit()->hasFocus())
+                CloseLabelCombo(false);
         }
         return false;
     }

@@ -346,13 +346,13 @@ void TForm_Lumo::LoadMatchIntoView()
         return;
     }
 
-    // 11-12. Search marks and the match comment.
+    // 11-12. Search marks, and the comment of what the event tree has chosen
+    // (the match's own only when its root is the one chosen).
     if (TagOf(Panel_Menu_Lumo) == 1) {
         DrawPeriodGraph(1, ImageCronograma1, CurrentPlayer);
         UpdateTimelinePositionMarker(1);
     }
-    if (!cell(15).isEmpty())
-        DollarTextToMemo(cell(15), Memo_ComentarioEvento);
+    ShowSelectedComment();
 }
 
 void TForm_Lumo::ShowTeamColour(int side, const QColor &colour)
@@ -634,12 +634,12 @@ void TForm_Lumo::ShowCurrentEventPanel()
         return;
     const RichTreeNode *node = TreeView_Eventos->Selected();
     PlaceCommentMemo();
+    ShowSelectedComment();
     if (node && node->Level() == 0) {
         Memo_ComentarioEvento->raise();
         FlatPanelEventos->raise();
         BtnPlayJugada->setEnabled(false);
         BtnPauseJugada->setEnabled(false);
-        Memo_ComentarioEvento->clear();
         Label_PanelDuracion->clear();
     } else if (node) {
         const int row = FindEventRow(HyperGrid_Eventos, node->Data());
@@ -655,7 +655,6 @@ void TForm_Lumo::ShowCurrentEventPanel()
     Memo_ComentarioEvento->setEnabled(node != nullptr);
     Btn_EditorComenTec->setEnabled(node != nullptr);
     if (!node) {
-        Memo_ComentarioEvento->clear();
         BtnPlayJugada->setEnabled(false);
         BtnPauseJugada->setEnabled(false);
         for (QWidget *w : {static_cast<QWidget *>(Btn_IniClip), static_cast<QWidget *>(Btn_FinClip),

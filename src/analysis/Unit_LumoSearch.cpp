@@ -9,6 +9,7 @@
 #include "app/LanguageTable.h"
 #include "app/ErrorLog.h"
 #include "formats/Colors.h"
+#include "formats/RecordCodecs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/RichTree.h"
@@ -680,7 +681,10 @@ void TForm_Lumo::DrawSearchMarks(const QVector<int> &rows)
 void TForm_Lumo::ShowSelectedComment()
 {
     // The box never keeps the comment of an event no longer selected: the
-    // selected event's own, the match's for a match root, else nothing.
+    // selected event's own, the match's for a match root, else nothing. It is
+    // shown whenever the tree's choice is (a rebuild, a match loaded, a
+    // click), and rewritten only when it differs, so a box being typed in
+    // keeps its cursor.
     const RichTreeNode *node = TreeView_Eventos->Selected();
     QString comment;
     if (node && node->Level() > 0) {
@@ -691,7 +695,8 @@ void TForm_Lumo::ShowSelectedComment()
         if (matchRow >= 0)
             comment = Form_Datos->HG_ListaMultiPartidos.Cell(15, matchRow);
     }
-    DollarTextToMemo(comment, Memo_ComentarioEvento);
+    if (DollarTextToMemo(comment) != Memo_ComentarioEvento->toPlainText())
+        DollarTextToMemo(comment, Memo_ComentarioEvento);
 }
 
 // ---------------------------------------------------------------- picks in the trees

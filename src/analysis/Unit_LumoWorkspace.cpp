@@ -451,6 +451,13 @@ void TForm_Lumo::ActivateWorkArea(int area)
     // inside it.
     if (m_activatingWorkArea)
         return;
+    // An event's label being typed keeps the keyboard while the pointer only
+    // passes over another area (as it does when a message box closes over
+    // it): taking the area would close the box and lose what it shows. A
+    // click elsewhere still ends it, by the box's own focus rule.
+    if (FCB_Autocompletar && FCB_Autocompletar->isVisible() && area != WorkArea
+        && QApplication::mouseButtons() == Qt::NoButton)
+        return;
     const QScopedValueRollback activating(m_activatingWorkArea, true);
     std::optional<RedrawLockGuard> lock;
     if (CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)

@@ -483,6 +483,39 @@ TEST(VideoReader, BuffersReadiedAheadOnOpeningServeAFirstJumpMadeAtOnce)
     EXPECT_EQ(reader.BuffersMade(), 0);
 }
 
+TEST(VideoReader, TheLookAheadAfterOpeningIsOverOnceTheBuffersReadiedAheadAreMade)
+{
+    // The buffers readied ahead on opening may still be in the making when
+    // the look-ahead after the first frame has decoded its frames: a jump
+    // made then shared the machine with their making, and the first jump
+    // once the look-ahead was done cost a third more than a later one. The
+    // look-ahead makes them too and is over only once they are all made: no
+    // buffer is made after it, and the first jump makes none; cut short by
+    // a move, it leaves what is left to the thread making them.
+    const QString path = LongGopSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    LookAheadPlan plan;
+    plan.After = plan.Before = true;
+    VideoReader reader;
+    reader.SetDecoderThreads(4);
+    reader.SetBuffersReadiedAhead(true);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(reader.Open(path));
+        ASSERT_EQ(reader.ReadFrame(1).Number, 1);
+        ASSERT_TRUE(reader.LookAhead(1, plan));
+        const int64_t made = reader.BuffersMade();
+        reader.WaitBuffersReady(true);
+        EXPECT_EQ(reader.BuffersMade(), made) << "buffers made after the look-ahead was over";
+        const JumpBuffers jumps = MakeJumps(reader, reference);
+        EXPECT_LE(jumps.First, 2) << "buffers made by the first jump";
+    }
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_EQ(reader.ReadFrame(1).Number, 1);
+    EXPECT_FALSE(reader.LookAhead(1, plan, [] { return true; }));
+    reader.WaitBuffersReady(true);
+    EXPECT_LE(MakeJumps(reader, reference).First, 2);
+}
+
 TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
 {
     // A fresh 1080p image costs thousands of page faults on its first

@@ -368,37 +368,39 @@ TEST(VideoPlayer, AJumpAtOnceAfterOpeningDecodesWhatALaterJumpDecodes)
 TEST(VideoPlayer, AStepTheMomentAJumpShowsFindsItsFrameReadied)
 {
     // A key pressed as soon as a jump's frame shows (a trackbar jump, then
-    // Right): the frame after the jump's is already decoded when the jump's
-    // shows, so that the step is shown from the look-ahead's cache rather
-    // than waiting for a decode, exactly. Jumps deep into a GOP, right
-    // after a keyframe, onto a keyframe, onto the frame before one, and
-    // back within a GOP; each step forward asked for as a step and as the
-    // frame position moved by one.
-    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    // Right), full HD pictures: the frame after the jump's is already
+    // decoded when the jump's shows, so that the step is shown from the
+    // look-ahead's cache rather than waiting for its decoding, exactly.
+    // Jumps deep into a GOP, right after a keyframe, onto a keyframe, onto
+    // the frame before one, and back within a GOP; each step asked for as a
+    // step and as the frame position moved by one.
+    const QStringList reference = ReferenceMd5(FullHdSamplePath());
+    ASSERT_EQ(reference.size(), 100);
     for (const bool byPosition : {false, true}) {
         VideoPlayer player;
         bool idle = false;
         QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
-        ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+        player.SetPlayerFileName(FullHdSamplePath());
+        ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
         ASSERT_EVENTUALLY(idle, 20000);
-        for (const int64_t n : {180, 104, 201, 200, 130}) {
-            int64_t stepped = 0;   // MovesFromCache's growth by the step
+        for (const int64_t n : {40, 52, 51, 50, 90, 70}) {
+            int64_t fromCache = -1;   // the step's, once asked for
             const QMetaObject::Connection shown = QObject::connect(&player, &VideoPlayer::PictureChanged, [&] {
-                if (player.ShownFrameNumber() != n || stepped != 0)
+                if (player.ShownFrameNumber() != n || fromCache >= 0)
                     return;
                 const int64_t before = player.MovesFromCache();
                 if (byPosition)
                     player.SetPlayerFramePosition(n + 1);
                 else
                     player.NextFrame();
-                stepped = 1 + player.MovesFromCache() - before;
+                fromCache = player.MovesFromCache() - before;
             });
             idle = false;
             player.SetPlayerFramePosition(n);
             ASSERT_EVENTUALLY(player.ShownFrameNumber() == n + 1 && idle, 20000) << n;
             QObject::disconnect(shown);
-            EXPECT_EQ(stepped, 2) << "the step the moment " << n << " showed was not shown from the cache"
-                                  << (byPosition ? " (by position)" : "");
+            EXPECT_EQ(fromCache, 1) << "the step the moment " << n << " showed was not shown from the cache"
+                                    << (byPosition ? " (by position)" : "");
             EXPECT_EQ(player.CurrentFrameMd5(), reference[n].toLatin1()) << n;
         }
     }

@@ -485,35 +485,36 @@ TEST(VideoReader, BuffersReadiedAheadOnOpeningServeAFirstJumpMadeAtOnce)
 
 TEST(VideoReader, TheLookAheadAfterOpeningIsOverOnceTheBuffersReadiedAheadAreMade)
 {
-    // The buffers readied ahead on opening may still be in the making when
-    // the look-ahead after the first frame has decoded its frames: a jump
-    // made then shared the machine with their making, and the first jump
-    // once the look-ahead was done cost a third more than a later one. The
-    // look-ahead makes them too and is over only once they are all made: no
-    // buffer is made after it, and the first jump makes none; cut short by
-    // a move, it leaves what is left to the thread making them.
-    const QString path = LongGopSamplePath();
+    // The buffers readied ahead on opening (a full HD GOP's: hundreds of
+    // megabytes) may still be in the making when the look-ahead after the
+    // first frame has nothing left to decode: a jump made then shared the
+    // machine with their making, and the first jump once the look-ahead was
+    // over cost a third more than a later one. The look-ahead makes them too
+    // and is over only once they are all made: no buffer is made after it,
+    // and the first jump deep into a GOP makes none. Cut short by a move, it
+    // leaves what is left to the thread making them.
+    const QString path = FullHdSamplePath();
     const QStringList reference = ReferenceMd5(path);
+    ASSERT_EQ(reference.size(), 100);
+    // Paused on the first frame, the frames after it readied (by the
+    // warm-up, in a player), the look-ahead has nothing before it to decode.
     LookAheadPlan plan;
-    plan.After = plan.Before = true;
+    plan.Before = true;
     VideoReader reader;
     reader.SetDecoderThreads(4);
     reader.SetBuffersReadiedAhead(true);
-    for (int i = 0; i < 3; ++i) {
+    for (const bool cut : {false, true}) {
         ASSERT_TRUE(reader.Open(path));
-        ASSERT_EQ(reader.ReadFrame(1).Number, 1);
-        ASSERT_TRUE(reader.LookAhead(1, plan));
+        EXPECT_EQ(reader.LookAhead(1, plan, [cut] { return cut; }), !cut);
         const int64_t made = reader.BuffersMade();
         reader.WaitBuffersReady(true);
-        EXPECT_EQ(reader.BuffersMade(), made) << "buffers made after the look-ahead was over";
-        const JumpBuffers jumps = MakeJumps(reader, reference);
-        EXPECT_LE(jumps.First, 2) << "buffers made by the first jump";
+        const int64_t ready = reader.BuffersMade();
+        if (!cut)
+            EXPECT_EQ(ready, made) << "buffers made after the look-ahead was over";
+        const DecodedFrame jumped = reader.ReadFrame(90);
+        EXPECT_EQ(VideoReader::PictureMd5(jumped.Picture.get()), reference[89].toLatin1());
+        EXPECT_LE(reader.BuffersMade() - ready, 2) << "buffers made by the first jump";
     }
-    ASSERT_TRUE(reader.Open(path));
-    ASSERT_EQ(reader.ReadFrame(1).Number, 1);
-    EXPECT_FALSE(reader.LookAhead(1, plan, [] { return true; }));
-    reader.WaitBuffersReady(true);
-    EXPECT_LE(MakeJumps(reader, reference).First, 2);
 }
 
 TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)

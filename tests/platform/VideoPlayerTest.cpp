@@ -372,8 +372,9 @@ TEST(VideoPlayer, AStepTheMomentAJumpShowsFindsItsFrameReadied)
     // decoded when the jump's shows, so that the step is shown from the
     // look-ahead's cache rather than waiting for its decoding, exactly.
     // Jumps deep into a GOP, right after a keyframe, onto a keyframe, onto
-    // the frame before one, and back within a GOP; each step asked for as a
-    // step and as the frame position moved by one.
+    // the frame before one, back within a GOP, and a move a dozen frames on
+    // past those readied (a step, as the look-ahead judges it); each step
+    // asked for as a step and as the frame position moved by one.
     const QStringList reference = ReferenceMd5(FullHdSamplePath());
     ASSERT_EQ(reference.size(), 100);
     for (const bool byPosition : {false, true}) {
@@ -383,7 +384,7 @@ TEST(VideoPlayer, AStepTheMomentAJumpShowsFindsItsFrameReadied)
         player.SetPlayerFileName(FullHdSamplePath());
         ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
         ASSERT_EVENTUALLY(idle, 20000);
-        for (const int64_t n : {40, 52, 51, 50, 90, 70}) {
+        for (const int64_t n : {40, 70, 52, 90, 51, 30, 43, 10, 50}) {
             int64_t fromCache = -1;   // the step's, once asked for
             const QMetaObject::Connection shown = QObject::connect(&player, &VideoPlayer::PictureChanged, [&] {
                 if (player.ShownFrameNumber() != n || fromCache >= 0)

@@ -781,12 +781,13 @@ void VideoPlayer::WorkerLoop()
                 return quit_ || seekPending_ || workerPlaying_;
             };
             QImage image;
-            if (deliver && frame && !StepPolicy::IsStep(last, frame.Number) && prefetching_) {
-                // A jump: while its picture is converted for the screen, the
-                // decoder goes on to the frame after it, where it stands, so
-                // that a step right after the jump shows a frame readied
-                // rather than waiting for its decoding. It costs the jump
-                // only what that picture takes beyond the conversion.
+            if (deliver && frame && prefetching_ && !StepPolicy::IsStepBack(last, frame.Number)) {
+                // A jump, or a move forward whose frame was not readied:
+                // while its picture is converted for the screen, the decoder
+                // goes on to the frame after it, where it stands, so that a
+                // step right after the move shows a frame readied rather than
+                // waiting for its decoding. It costs the move only what that
+                // picture takes beyond the conversion.
                 std::future<QImage> converted = std::async(std::launch::async, [&] {
                     return Convert(frame.Picture.get(), settings);
                 });

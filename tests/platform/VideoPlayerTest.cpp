@@ -365,6 +365,48 @@ TEST(VideoPlayer, AJumpAtOnceAfterOpeningDecodesWhatALaterJumpDecodes)
                                           << ", by the later one " << decoded[1];
 }
 
+TEST(VideoPlayer, AStepTheMomentAJumpShowsFindsItsFrameReadied)
+{
+    // A key pressed as soon as a jump's frame shows (a trackbar jump, then
+    // Right), full HD pictures: the frame after the jump's is already
+    // decoded when the jump's shows, so that the step is shown from the
+    // look-ahead's cache rather than waiting for its decoding, exactly.
+    // Jumps deep into a GOP, right after a keyframe, onto a keyframe, onto
+    // the frame before one, back within a GOP, and a move a dozen frames on
+    // past those readied (a step, as the look-ahead judges it); each step
+    // asked for as a step and as the frame position moved by one.
+    const QStringList reference = ReferenceMd5(FullHdSamplePath());
+    ASSERT_EQ(reference.size(), 100);
+    for (const bool byPosition : {false, true}) {
+        VideoPlayer player;
+        bool idle = false;
+        QObject::connect(&player, &VideoPlayer::LookAheadDone, [&] { idle = true; });
+        player.SetPlayerFileName(FullHdSamplePath());
+        ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
+        ASSERT_EVENTUALLY(idle, 20000);
+        for (const int64_t n : {40, 70, 52, 90, 51, 30, 43, 10, 50}) {
+            int64_t fromCache = -1;   // the step's, once asked for
+            const QMetaObject::Connection shown = QObject::connect(&player, &VideoPlayer::PictureChanged, [&] {
+                if (player.ShownFrameNumber() != n || fromCache >= 0)
+                    return;
+                const int64_t before = player.MovesFromCache();
+                if (byPosition)
+                    player.SetPlayerFramePosition(n + 1);
+                else
+                    player.NextFrame();
+                fromCache = player.MovesFromCache() - before;
+            });
+            idle = false;
+            player.SetPlayerFramePosition(n);
+            ASSERT_EVENTUALLY(player.ShownFrameNumber() == n + 1 && idle, 20000) << n;
+            QObject::disconnect(shown);
+            EXPECT_EQ(fromCache, 1) << "the step the moment " << n << " showed was not shown from the cache"
+                                    << (byPosition ? " (by position)" : "");
+            EXPECT_EQ(player.CurrentFrameMd5(), reference[n].toLatin1()) << n;
+        }
+    }
+}
+
 TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
 {
     VideoPlayer player;

@@ -483,6 +483,40 @@ TEST(VideoReader, BuffersReadiedAheadOnOpeningServeAFirstJumpMadeAtOnce)
     EXPECT_EQ(reader.BuffersMade(), 0);
 }
 
+TEST(VideoReader, TheLookAheadAfterOpeningIsOverOnceTheBuffersReadiedAheadAreMade)
+{
+    // The buffers readied ahead on opening (a full HD GOP's: hundreds of
+    // megabytes) may still be in the making when the look-ahead after the
+    // first frame has nothing left to decode: a jump made then shared the
+    // machine with their making, and the first jump once the look-ahead was
+    // over cost a third more than a later one. The look-ahead makes them too
+    // and is over only once they are all made: no buffer is made after it,
+    // and the first jump deep into a GOP makes none. Cut short by a move, it
+    // leaves what is left to the thread making them.
+    const QString path = FullHdSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    ASSERT_EQ(reference.size(), 100);
+    // Paused on the first frame, the frames after it readied (by the
+    // warm-up, in a player), the look-ahead has nothing before it to decode.
+    LookAheadPlan plan;
+    plan.Before = true;
+    VideoReader reader;
+    reader.SetDecoderThreads(4);
+    reader.SetBuffersReadiedAhead(true);
+    for (const bool cut : {false, true}) {
+        ASSERT_TRUE(reader.Open(path));
+        EXPECT_EQ(reader.LookAhead(1, plan, [cut] { return cut; }), !cut);
+        const int64_t made = reader.BuffersMade();
+        reader.WaitBuffersReady(true);
+        const int64_t ready = reader.BuffersMade();
+        if (!cut)
+            EXPECT_EQ(ready, made) << "buffers made after the look-ahead was over";
+        const DecodedFrame jumped = reader.ReadFrame(90);
+        EXPECT_EQ(VideoReader::PictureMd5(jumped.Picture.get()), reference[89].toLatin1());
+        EXPECT_LE(reader.BuffersMade() - ready, 2) << "buffers made by the first jump";
+    }
+}
+
 TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
 {
     // A fresh 1080p image costs thousands of page faults on its first

@@ -121,6 +121,17 @@ inline QString LongGopSamplePath()
     return SamplePath(sample);
 }
 
+// Full HD pictures, 100 frames in GOPs of 50: memory and decoding take long
+// enough at this size for what runs beside them to show.
+inline QString FullHdSamplePath()
+{
+    static const VideoSample sample {"full_hd.mp4",
+                                     "-t 4 -vf scale=1920:1080 -c:v libx264 -preset ultrafast -g 50 -keyint_min 50 "
+                                     "-sc_threshold 0 -bf 2 -pix_fmt yuv420p",
+                                     false};
+    return SamplePath(sample);
+}
+
 inline bool StrictlyIncreasing(const QList<int> &values)
 {
     return std::adjacent_find(values.begin(), values.end(), std::greater_equal<int>()) == values.end();

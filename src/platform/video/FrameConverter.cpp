@@ -86,9 +86,10 @@ void FrameConverter::PrepareImages(int width, int height)
             break;
         taken.push_back(image);
     }
-    // Written in place, as a conversion writes (bits() would copy a kept image).
+    // Made present in place, as a conversion's writes would (bits() would
+    // copy a kept image).
     for (const QImage &image : taken)
-        std::fill_n(const_cast<uchar *>(image.constBits()), image.sizeInBytes(), uchar(0));
+        PrefaultPages(const_cast<uchar *>(image.constBits()), size_t(image.sizeInBytes()));
 }
 
 QImage FrameConverter::ToImage(const AVFrame *picture, const PictureSettings &settings)

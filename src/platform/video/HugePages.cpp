@@ -1,6 +1,7 @@
 #include "HugePages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 uint8_t *MapForHugePages(size_t length)
 {
@@ -23,4 +24,21 @@ uint8_t *MapForHugePages(size_t length)
 void UnmapPages(uint8_t *base, size_t length)
 {
     munmap(base, length);
+}
+
+void PrefaultPages(uint8_t *data, size_t length)
+{
+    if (length == 0)
+        return;
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(data) / page * page;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(data) + length;
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE) == 0)
+        return;
+#endif
+    // An older kernel: a write to each page, within the range only (the
+    // pages at its ends may hold other buffers' bytes).
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(data); at < end; at = (at / page + 1) * page)
+        *reinterpret_cast<volatile uint8_t *>(at) = 0;
 }

@@ -13,3 +13,9 @@ constexpr size_t HugePageBytes = size_t(2) << 20;
 // nullptr when the system has no memory to map.
 uint8_t *MapForHugePages(size_t length);
 void UnmapPages(uint8_t *base, size_t length);
+// Makes the pages of fresh memory, `length` bytes from `data` (what they
+// hold does not matter yet), present and writable, as a first write to each
+// would: asked of the kernel in one call where it can (a fault taken on
+// each page's first write costs several times more, above all where no huge
+// pages are granted), else by writing to each page.
+void PrefaultPages(uint8_t *data, size_t length);

@@ -128,9 +128,11 @@ int64_t PicturePool::Made() const
     return made_;
 }
 
-void PicturePool::Reserve(int64_t count)
+void PicturePool::Reserve(int64_t count, const std::function<bool()> &stop)
 {
     for (;;) {
+        if (stop && stop())
+            return;
         uint8_t *data;
         size_t size;
         {
@@ -144,10 +146,8 @@ void PicturePool::Reserve(int64_t count)
             ++made_;
             ++out_;
         }
-        // Written outside the lock: the decoder takes and gives back buffers
-        // meanwhile.
-        for (size_t i = 0; i < size; i += 4096)
-            data[i] = 0;
+        // Outside the lock: the decoder takes and gives back buffers meanwhile.
+        PrefaultPages(data, size);
         GiveBack(this, data);
     }
 }

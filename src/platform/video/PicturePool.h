@@ -10,6 +10,7 @@
 // and the filling of the frame cache, pay for fresh memory.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -28,11 +29,12 @@ public:
 
     // Buffers made since the pool began (idle ones handed out again do not count).
     int64_t Made() const;
-    // Makes idle buffers of the size last taken, each page written once,
+    // Makes idle buffers of the size last taken, each page made present,
     // until `count` buffers have been made in all (a decoder takes them
-    // without a page fault then); stops early when StopReserving is called
-    // or the pool is detached.
-    void Reserve(int64_t count);
+    // without a page fault then); stops early when StopReserving is called,
+    // the pool is detached or stop() turns true between two buffers. Several
+    // threads may make them together.
+    void Reserve(int64_t count, const std::function<bool()> &stop = {});
     void StopReserving();
 
 private:

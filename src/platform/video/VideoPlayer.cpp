@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <optional>
 
 namespace {
@@ -775,7 +776,26 @@ void VideoPlayer::WorkerLoop()
             // again (from the cache) to move the reader there.
             const DecodedFrame frame = reader_.ReadFrame(target, StepPolicy::IsStepBack(last, target), standIn);
             const bool deliver = !shown || frame.Number != target;
-            const QImage image = deliver ? Convert(frame.Picture.get(), settings) : QImage();
+            const auto cancelled = [this] {
+                std::lock_guard guard(mutex_);
+                return quit_ || seekPending_ || workerPlaying_;
+            };
+            QImage image;
+            if (deliver && frame && prefetching_ && !StepPolicy::IsStepBack(last, frame.Number)) {
+                // A jump, or a move forward whose frame was not readied:
+                // while its picture is converted for the screen, the decoder
+                // goes on to the frame after it, where it stands, so that a
+                // step right after the move shows a frame readied rather than
+                // waiting for its decoding. It costs the move only what that
+                // picture takes beyond the conversion.
+                std::future<QImage> converted = std::async(std::launch::async, [&] {
+                    return Convert(frame.Picture.get(), settings);
+                });
+                reader_.PrefetchAfter(frame.Number, 1, cancelled);
+                image = converted.get();
+            } else if (deliver) {
+                image = Convert(frame.Picture.get(), settings);
+            }
             lock.lock();
             const int64_t previous = last;
             if (frame)
@@ -795,10 +815,6 @@ void VideoPlayer::WorkerLoop()
             const LookAheadPlan plan = steps.Plan();
             if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
                 lock.unlock();
-                const auto cancelled = [this] {
-                    std::lock_guard guard(mutex_);
-                    return quit_ || seekPending_ || workerPlaying_;
-                };
                 reader_.LookAhead(frame.Number, plan, cancelled);
                 lock.lock();
             }

@@ -783,7 +783,15 @@ bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::fun
         done = PrefetchAfter(n, std::numeric_limits<int64_t>::max(), cancelled) && done;
     if (plan.Before)
         done = PrefetchBefore(n, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward) && done;
-    return done;
+    // The buffers readied ahead on opening may still be in the making once
+    // the frames are decoded (a 1080p GOP's take longer than the few frames
+    // after the first): this thread makes them too, and the look-ahead is
+    // over only once they are all made. A jump made meanwhile would share
+    // the machine with their making and cost more than a later one; a jump
+    // that cuts this short makes what is left itself.
+    if (readyAhead_ && pool_ && mode_ == CachingMode::Gop)
+        pool_->Reserve(JumpBuffers(), cancelled);
+    return done && !(cancelled && cancelled());
 }
 
 bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
@@ -820,7 +828,7 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
     // Nor readied ahead on opening: the memory of what a jump keeps is made
     // here too, or the first jump makes it while the user waits.
     if (mode_ == CachingMode::Gop && pool_ && !readyAhead_)
-        pool_->Reserve(WarmUpDepth() + KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter()));
+        pool_->Reserve(JumpBuffers());
     warm_ = true;   // also when the video ends before
     return true;
 }
@@ -833,15 +841,15 @@ void VideoReader::ReadyBuffersAhead()
     }
     // The decoder's buffers, then those of the frames a jump keeps.
     const int64_t decoding = WarmUpDepth();
-    const int64_t kept = KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter());
-    buffersAhead_ = std::thread([this, pool = pool_, decoding, kept] {
+    const int64_t all = JumpBuffers();
+    buffersAhead_ = std::thread([this, pool = pool_, decoding, all] {
         pool->Reserve(decoding);
         {
             std::lock_guard lock(aheadMutex_);
             decoderBuffersReady_ = true;
         }
         aheadReady_.notify_all();
-        pool->Reserve(decoding + kept);
+        pool->Reserve(all);
         {
             std::lock_guard lock(aheadMutex_);
             cacheBuffersReady_ = true;
@@ -859,6 +867,11 @@ void VideoReader::WaitBuffersReady(bool cacheToo)
 int64_t VideoReader::WarmUpDepth() const
 {
     return std::max(1, decoder_ ? decoder_->thread_count : 1) + WarmUpPictures;
+}
+
+int64_t VideoReader::JumpBuffers() const
+{
+    return WarmUpDepth() + KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter());
 }
 
 QByteArray VideoReader::PictureMd5(const AVFrame *picture)

@@ -138,9 +138,11 @@ public:
     bool PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
     // While idle after a move to n: the frames after n, before it or both, as
     // the plan says (see StepPolicy), as many as the cache keeps on each side;
-    // drifting back it keeps fewer after n and more before. False when
-    // cancelled() turned true between two pictures or the frames cannot be
-    // had; a later call takes up what this one left.
+    // drifting back it keeps fewer after n and more before. With buffers
+    // readied ahead on opening, it is over only once they are all made
+    // (together with the thread making them). False when cancelled() turned
+    // true between two pictures or buffers, or the frames cannot be had; a
+    // later call takes up what this one left.
     bool LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled = {});
     // Once opened (the player does it while the file opens, before a jump
     // can come): makes the memory the decoder takes for a seek (some of it
@@ -210,6 +212,9 @@ private:
     // ahead, and the pictures a read decoding after a seek has warmed the
     // decoder up with (see WarmUp).
     int64_t WarmUpDepth() const;
+    // The buffers a jump deep into the longest GOP holds at once: the
+    // decoder's and those of the frames it keeps.
+    int64_t JumpBuffers() const;
     // Whether a decoded picture may stay in the cache. Reading on (playing,
     // a step forward) takes no fresh memory to keep pictures: that is done
     // in the background (or by a step back or a jump) instead.

@@ -11,9 +11,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QClipboard>
-#include <QDragEnterEvent>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -59,19 +57,6 @@ inline void TypeKeys(QWidget *field, const QString &text)
         QTest::sendKeyEvent(QTest::Click, InputOf(field), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-inline void DragOnto(QWidget *area, const QString &text)
-{
-    QMimeData data;
-    data.setText(text);
-    const QPoint at = area->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &drop);
-}
-
 struct WayIn {
     const char *name;
     std::function<void(QWidget *field, const QString &text)> enter;
@@ -94,7 +79,7 @@ inline const WayIn kWaysIn[] = {
          QApplication::clipboard()->setText(text, QClipboard::Selection);
          Click(AreaOf(field), Qt::MiddleButton);
      }},
-    {"dropped", [](QWidget *field, const QString &text) { DragOnto(AreaOf(field), text); }},
+    {"dropped", [](QWidget *field, const QString &text) { DropText(AreaOf(field), text); }},
 };
 
 // Answers each modal box that comes as a person does, with its "Yes" (keep
@@ -149,6 +134,17 @@ struct FieldCase {
     QString more = QStringLiteral(" y más"); // typed after a refusal
     bool room = true; // false: the marker fills the field (nothing more goes in)
 };
+
+// A field of a shape of its own (digits, a short name, a key): the marker
+// fills it as the shape wants, nothing more goes in, and nothing the files
+// cannot hold gets past the shape to be told.
+inline FieldCase Shaped(FieldCase c, std::function<QString(int)> marker)
+{
+    c.marker = std::move(marker);
+    c.more.clear();
+    c.room = false;
+    return c;
+}
 
 // One way a field is left; `keeps` false for a way that drops the window's
 // changes on purpose (a dialog closed without its "Aceptar").

@@ -145,16 +145,6 @@ struct MatchSetUp {
 
 using Field = std::function<QWidget *(TFormConfig *)>;
 
-// A case whose marker fills the field (a short name, a key): nothing more
-// goes in, and what the files cannot hold is told by the shape's own rule.
-FieldCase Filled(FieldCase c, std::function<QString(int)> marker)
-{
-    c.marker = std::move(marker);
-    c.more.clear();
-    c.room = false;
-    return c;
-}
-
 // Two passes of the rival tagged in the club's open analysis: its
 // number 9's at frame 100 and its number 6's at frame 200.
 void TagTwoPasses(TForm_Lumo *a, const Club &club)
@@ -206,9 +196,9 @@ void VariablesPage(const QStringList &which)
         {"group name", group([](TFormConfig *w) { return w->EditNombreGrupoN_Variables; }), stored(-1, 0)},
         {"group description", group([](TFormConfig *w) { return w->MemoVariablesGrupo; }), stored(-1, 1, true)},
         {"variable name", variable([](TFormConfig *w) { return w->EditVariableSeleccionada; }), stored(0, 0)},
-        Filled({"variable code", variable([](TFormConfig *w) { return w->EditNombreCortoVariable; }), stored(0, 8)},
+        Shaped({"variable code", variable([](TFormConfig *w) { return w->EditNombreCortoVariable; }), stored(0, 8)},
                [](int n) { return QStringLiteral("V%1").arg(n % 90 + 10); }),
-        Filled({"variable hot key", variable([](TFormConfig *w) { return w->Edit_TeclaRapidaVar; }), stored(0, 10)},
+        Shaped({"variable hot key", variable([](TFormConfig *w) { return w->Edit_TeclaRapidaVar; }), stored(0, 10)},
                [](int n) { return QString(QChar(u'A' + n % 10)); }),
         {"variable explanation", variable([](TFormConfig *w) { return w->Memo_Observac_Variable; }),
          stored(0, 7, true)},

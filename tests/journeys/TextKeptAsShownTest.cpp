@@ -432,15 +432,6 @@ FieldCase SquadField(Teams &t, const char *name, Field field, Field caption, int
     return c;
 }
 
-// A field of a shape of its own (digits): the marker fills it as the shape
-// wants, and nothing the files cannot hold gets past the shape to be told.
-FieldCase Shaped(FieldCase c, std::function<QString(int)> marker)
-{
-    c.marker = std::move(marker);
-    c.more.clear();
-    c.room = false;
-    return c;
-}
 } // namespace
 
 // The names and positions of a rival's player.

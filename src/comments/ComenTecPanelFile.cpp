@@ -28,13 +28,17 @@ bool IsFile(const QString &path)
 
 } // namespace
 
-QString CatalogueText(const QString &text)
+QString CatalogueLine(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
     QString out = text;
     out.replace(breaks, QStringLiteral(" "));
-    out.remove(u';');
     return out;
+}
+
+QString CatalogueText(const QString &text)
+{
+    return CatalogueLine(text).remove(u';');
 }
 
 QString ComenTecCategoryLine(qint64 id, int level, qint64 parentId, const QString &name,

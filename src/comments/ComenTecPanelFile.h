@@ -57,8 +57,10 @@ constexpr int kStateNotUsed = 4, kStateRatingUsed = 5, kStateUsed = 6;
 
 } // namespace ComenTec
 
-// A name or text as the file can carry it: every line break (CR LF, CR, LF,
-// or the paragraph and line separators) becomes one blank and ";" goes.
+// A name or text on one line: every line break (CR LF, CR, LF, or the
+// paragraph and line separators) becomes one blank.
+QString CatalogueLine(const QString &text);
+// A name or text as the file can carry it: on one line, and ";" goes.
 QString CatalogueText(const QString &text);
 
 // One category line of the file.

@@ -318,7 +318,8 @@ TrcTreeView *TForm_ComenTec::MakeTree(QWidget *panel, const char *name, QMenu **
     auto *tree = MakeNamed<TrcTreeView>(panel, name);
     tree->setFrameShape(QFrame::NoFrame);
     tree->SetReadOnly(false);
-    FilterTyping(tree);
+    // A name is a field of its record: the record's separator is refused.
+    FilterTyping(tree, Separators(QStringLiteral(";")));
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     *menu = new QMenu(this);
     (*menu)->setObjectName(QLatin1String(menuName));

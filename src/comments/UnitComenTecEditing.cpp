@@ -41,12 +41,13 @@ bool ChooseColor(QWidget *parent, const QColor &start, QColor *chosen)
     return true;
 }
 
-// Keeps what the panel file cannot carry out of a label editor as it is typed
-// or pasted: ";" goes, line breaks become blanks.
+// A label editor's text on one line as it is pasted: line breaks become
+// blanks, which the field then shows. Its ";" the editor's filter refuses,
+// with a word, before this sees it.
 void CleanEditorText(QLineEdit *editor)
 {
     const QString text = editor->text();
-    const QString clean = CatalogueText(text);
+    const QString clean = CatalogueLine(text);
     if (clean == text)
         return;
     const int cursor = editor->cursorPosition() - int(text.size() - clean.size());

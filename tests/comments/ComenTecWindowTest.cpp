@@ -226,7 +226,7 @@ TEST(ComenTecWindow, EditingCategoriesAndComments)
     RichTreeNode *top = cats->Items()->TopLevel(0);
     EXPECT_EQ(top->Text(), LangText[8132]);
     EXPECT_TRUE(cats->IsEditing());
-    FinishLabelEdit(w, cats, "defensa; zonal");
+    FinishLabelEdit(w, cats, "defensa zonal");
     EXPECT_EQ(top->Text(), "DEFENSA ZONAL");
     EXPECT_TRUE(w->PanelModified());
 
@@ -355,9 +355,11 @@ TEST(ComenTecWindow, TextsNeverCarrySeparatorsOrLineBreaks)
     editor->clear();
     QTest::keyClicks(editor, "uno;dos");
     EXPECT_EQ(editor->text(), "unodos") << "a typed ';' is refused";
-    QGuiApplication::clipboard()->setText("\r\ntres;\ncuatro");
+    QGuiApplication::clipboard()->setText("tres;");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "unodos") << "a pasted ';' is refused whole";
+    QGuiApplication::clipboard()->setText("\r\ntres\ncuatro");
     editor->paste();
-    EXPECT_FALSE(editor->text().contains(';'));
     w->CommitLabelEdits();
     w->Btn_SaveComenTClick();
     const QStringList comments = SectionLines(Fixture::ReadPanel(w->CurrentPanelPath), kCommentsTag);

@@ -8,6 +8,7 @@
 #include "JourneySteps.h"
 
 #include "app/LanguageTable.h"
+#include "formats/DataFiles.h"
 #include "platform/MessageBoxes.h"
 
 #include <QClipboard>
@@ -240,4 +241,28 @@ inline void TryAllInADialog(const std::function<void()> &open, Dialog *&current,
                 ASSERT_TRUE(shown);
             }
 }
+// ---------------------------------------------------------------- the files
+
+// The lines of the section `tag` of an analysis record on disk.
+inline QStringList RecordSection(const Club &club, const QString &tag)
+{
+    QStringList lines;
+    if (!ReadEncryptedTextFile(club.Record(), &lines))
+        return {};
+    const int at = lines.indexOf(tag);
+    QStringList section;
+    for (int i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'#'); ++i)
+        section << lines[i];
+    return section;
+}
+
+// A ";"-field of the record line of `section` that starts with `start`.
+inline QString RecordField(const Club &club, const QString &section, const QString &start, int field)
+{
+    for (const QString &line : RecordSection(club, section))
+        if (line.startsWith(start))
+            return line.split(u';').value(field);
+    return QStringLiteral("(none)");
+}
+
 } // namespace journey

@@ -20,19 +20,6 @@ using namespace journey;
 
 namespace {
 
-// The lines of the section `tag` of the club's analysis record on disk.
-QStringList SavedSection(const Club &club, const QString &tag)
-{
-    QStringList lines;
-    if (!ReadEncryptedTextFile(club.Record(), &lines))
-        return {};
-    const int at = lines.indexOf(tag);
-    QStringList section;
-    for (int i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'#'); ++i)
-        section << lines[i];
-    return section;
-}
-
 // The set-up of the club's open analysis, opened from the analysis window
 // for each case; its "Aceptar" hands its values to the analysis, which
 // keeps them in its record and in the rival's file once saved.
@@ -100,7 +87,7 @@ struct MatchSetUp {
     // variable's line in the record.
     QString VariableField(int variable, int field) const
     {
-        const QStringList section = SavedSection(club, kVariablesSectionTag);
+        const QStringList section = RecordSection(club, kVariablesSectionTag);
         const int group = section.indexOf(QRegularExpression(QStringLiteral("^::GRUPO1::.*")));
         if (group < 0)
             return QStringLiteral("(none)");
@@ -425,7 +412,7 @@ namespace {
 // A ";"-field of the event record numbered `number` in the club's record.
 QString SavedEventField(const Club &club, const QString &number, int field)
 {
-    for (const QString &line : SavedSection(club, QStringLiteral("#EVENTOS REGISTRADOS#")))
+    for (const QString &line : RecordSection(club, QStringLiteral("#EVENTOS REGISTRADOS#")))
         if (line.startsWith(number + u';'))
             return line.split(u';').value(field);
     return QStringLiteral("(none)");

@@ -34,28 +34,6 @@ namespace {
 
 // ---------------------------------------------------------------- the analysis
 
-// The lines of the section `tag` of an analysis record on disk.
-QStringList RecordSection(const Club &club, const QString &tag)
-{
-    QStringList lines;
-    if (!ReadEncryptedTextFile(club.Record(), &lines))
-        return {};
-    const int at = lines.indexOf(tag);
-    QStringList section;
-    for (int i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'#'); ++i)
-        section << lines[i];
-    return section;
-}
-
-// A ";"-field of the record line of `section` that starts with `start`.
-QString RecordField(const Club &club, const QString &section, const QString &start, int field)
-{
-    for (const QString &line : RecordSection(club, section))
-        if (line.startsWith(start))
-            return line.split(u';').value(field);
-    return QStringLiteral("(none)");
-}
-
 // The analysis on the club's match with two passes tagged and saved.
 struct Analysis {
     Club club;

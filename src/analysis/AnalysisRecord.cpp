@@ -3,6 +3,7 @@
 #include "analysis/EventRegister.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
+#include "formats/RecordCodecs.h"
 #include "platform/SafeNames.h"
 #include "teams/AccessKey.h"
 #include "teams/RivalTeams.h"
@@ -69,7 +70,23 @@ void AppendPlayerLines(QStringList &out, const QString &cell)
     if (!parts.last().isEmpty())
         out << QString();
 }
+// A team's notes for this match, as the field after the crest on the team's
+// line: nothing when there are none, so that a record without notes is the
+// line older programs wrote and read. Their box refuses the ";", which would
+// cut the field in two, as every field of the record does.
+QString TeamNotesField(const QString &cell)
+{
+    const QString notes = OneLine(cell).remove(u';');
+    if (!HoldsTeamNotes(notes))
+        return {};
+    return notes + u';';
+}
 } // namespace
+
+bool HoldsTeamNotes(const QString &cell)
+{
+    return cell.startsWith(u'$') && !DollarTextToMemo(cell).isEmpty();
+}
 
 QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &events, int matchRow,
                                   const QDateTime &savedAt)
@@ -92,9 +109,9 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
         << QStringLiteral("::CAMPO::") << QStringLiteral("1") << QStringLiteral("clSilver") << QStringLiteral("clWhite")
         << QStringLiteral("clWhite") << QStringLiteral("clWhite") << QStringLiteral("#ARCHIVO DE FC#") << m(6)
         << QString() << QStringLiteral("#EQUIPOS/DEPORTISTAS#");
-    out << QStringLiteral("::EQUIPO1::") + m(23) + u';' + m(25) + u';' + m(36) + u';';
+    out << QStringLiteral("::EQUIPO1::") + m(23) + u';' + m(25) + u';' + m(36) + u';' + TeamNotesField(m(46));
     AppendPlayerLines(out, m(27));
-    out << QStringLiteral("::EQUIPO2::") + m(24) + u';' + m(26) + u';' + m(37) + u';';
+    out << QStringLiteral("::EQUIPO2::") + m(24) + u';' + m(26) + u';' + m(37) + u';' + TeamNotesField(m(47));
     AppendPlayerLines(out, m(28));
 
     out << QStringLiteral("#VARIABLES/CATEGORIAS#");

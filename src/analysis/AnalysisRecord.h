@@ -22,6 +22,12 @@ struct TeamSeasonPlace;
 QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &events, int matchRow,
                                   const QDateTime &savedAt);
 
+// A team's notes for the match (match columns 46 and 47, "$"-joined lines)
+// are kept on the team's "::EQUIPOn::" line, as a fourth field after the
+// crest, only when they hold some text: the line of a team without notes is
+// the one older records carry. True when `cell` is notes such a line holds.
+bool HoldsTeamNotes(const QString &cell);
+
 // Writes a record text enciphered and atomically to `path` (a stored path:
 // "\" read as "/"); an existing file is replaced only by a whole one. False
 // with the reason when it cannot be written; the old file is then intact.

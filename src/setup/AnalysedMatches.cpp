@@ -1,6 +1,7 @@
 #include "setup/AnalysedMatches.h"
 #include "platform/SafeNames.h"
 
+#include "analysis/AnalysisRecord.h"
 #include "app/ErrorLog.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
@@ -175,15 +176,22 @@ void PlayerLines(const QStringList &lines, qsizetype from, qsizetype end, const 
         take(end - 1);
 }
 
-// The fields of a "::EQUIPOn::" line: colour, short name, crest. Whole when
-// it holds no more than these three fields.
-bool TeamHead(const QString &line, QStringList &row, int colour, int shortName, int crest)
+// The fields of a "::EQUIPOn::" line: colour, short name, crest, and the
+// team's notes for the match when it has any. Whole when it holds no more
+// than these fields.
+bool TeamHead(const QString &line, QStringList &row, int colour, int shortName, int crest, int notes)
 {
     const QStringList fields = line.mid(11).split(u';');
     row[colour] = fields.value(0);
     row[shortName] = fields.value(1);
     row[crest] = StoredPath(fields.value(2));
-    return fields.size() <= 3 || (fields.size() == 4 && fields.at(3).isEmpty());
+    row[notes].clear();
+    if (fields.size() <= 3 || (fields.size() == 4 && fields.at(3).isEmpty()))
+        return true;
+    if (fields.size() != 5 || !fields.at(4).isEmpty() || !HoldsTeamNotes(fields.at(3)))
+        return false;
+    row[notes] = fields.at(3);
+    return true;
 }
 } // namespace
 
@@ -342,7 +350,7 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
                     continue;
                 }
                 (one ? first : second) = true;
-                if (one ? TeamHead(team, head, 23, 25, 36) : TeamHead(team, head, 24, 26, 37))
+                if (one ? TeamHead(team, head, 23, 25, 36, 46) : TeamHead(team, head, 24, 26, 37, 47))
                     take(k);
                 qsizetype block = k + 1;
                 while (block < end && !lines.at(block).startsWith(QLatin1String("::")))

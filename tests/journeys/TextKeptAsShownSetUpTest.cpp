@@ -269,6 +269,46 @@ TEST(TextKeptAsShownSetUp, Players)
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.Players");
 }
 
+// The set-up's teams page: each team's notes for the match, which the
+// match's record keeps on the team's line once the analysis is saved.
+TEST(DISABLED_TextKeptAsShownSetUpChild, TeamNotes)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    MatchSetUp s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    const auto notes = [&s](QPushButton *TFormConfig::*side, QPlainTextEdit *TFormConfig::*memo) {
+        return [&s, side, memo]() -> QWidget * {
+            if (!s.w->PanelConfig_Equipos->isVisible())
+                Click(s.w->BtnConfig_EquiposBN);
+            Click(s.w->*side);
+            Click(s.w->Btn_Observaciones);
+            Click(s.w->*memo);
+            return s.w->*memo;
+        };
+    };
+    const auto stored = [&s](const char *team) {
+        return [&s, team] {
+            return DollarTextToMemo(RecordField(s.club, QStringLiteral("#EQUIPOS/DEPORTISTAS#"), QLatin1String(team), 3));
+        };
+    };
+    const std::vector<FieldCase> fields = {
+        {"home team's notes", notes(&TFormConfig::Btn_EquipoA, &TFormConfig::MemoObsEquipoA), stored("::EQUIPO1::")},
+        {"away team's notes", notes(&TFormConfig::Btn_EquipoB, &TFormConfig::MemoObsEquipoB), stored("::EQUIPO2::")},
+    };
+    s.TryAll(fields, s.WaysOut("the other team shown", [&s] {
+        Click(s.w->MemoObsEquipoA->isVisible() ? s.w->Btn_EquipoB : s.w->Btn_EquipoA);
+    }));
+}
+
+TEST(TextKeptAsShownSetUp, TeamNotes)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.TeamNotes");
+}
+
 // An analysis opened again shows its chosen event's stored comment in the
 // comment box at once, before anything is clicked; and each event, and the
 // match, shows its own when chosen.

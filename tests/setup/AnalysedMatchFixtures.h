@@ -25,6 +25,7 @@ struct RecordFixture {
     QString colourA = "clRed", colourB = "clBlue";
     QString shortA = "AAA", shortB = "BBB";
     QString crestA, crestB;
+    QString notesA, notesB; // the teams' notes, "$"-joined lines; empty for none
     QStringList playersA, playersB;
     QStringList events; // lines of the body's event section
 
@@ -37,9 +38,10 @@ struct RecordFixture {
                            "#REF. TEMPORALES#", timeReferences, "0;", "#CONFIGURACION#", "::CAMPO::", "1",
                            "clSilver", "clWhite", "clWhite", "clWhite", "#ARCHIVO DE FC#", analysisDate, "",
                            "#EQUIPOS/DEPORTISTAS#"};
-        out << "::EQUIPO1::" + colourA + ";" + shortA + ";" + crestA + ";";
+        const auto notes = [](const QString &n) { return n.isEmpty() ? n : n + ";"; };
+        out << "::EQUIPO1::" + colourA + ";" + shortA + ";" + crestA + ";" + notes(notesA);
         out << playersA << "";
-        out << "::EQUIPO2::" + colourB + ";" + shortB + ";" + crestB + ";";
+        out << "::EQUIPO2::" + colourB + ";" + shortB + ";" + crestB + ";" + notes(notesB);
         out << playersB << "";
         out << "#VARIABLES/CATEGORIAS#" << "::GRUPO1::" << "::GRUPO2::" << "::GRUPO3::" << "::GRUPO4::"
             << "::GRUPO5::" << "" << "#ACTA DIGITAL#"  << "" << "#EVENTOS REGISTRADOS#" << events

@@ -8,6 +8,7 @@
 #include "analysis/EventRegister.h"
 #include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
 #include "setup/AnalysisHandover.h"
@@ -333,6 +334,7 @@ QStringList FullRecord()
     fixture.playersA = {"Alba;0;0;0;152;152;", "[1] Uno;1;1;0;152;152;", "[2] Dos;2;1;1;152;152;"};
     fixture.playersB = {"Cruz;0;0;0;153;153;", "[3] Tres;3;1;0;153;153;"};
     fixture.accessKey = "$pbkdf2-sha256$1000$c2FsdA$aGFzaA";
+    fixture.notesA = "$Presiona alto$Sale en largo$";
     const QStringList lines = fixture.Lines("[2024-03-10] [A] (2-1) [B].lumos");
     return lines.mid(0, lines.indexOf("#VARIABLES/CATEGORIAS#")) + RecordLines().mid(2) + QStringList{QString()};
 }
@@ -628,6 +630,11 @@ struct GeneratedMatch {
         row[37] = "/escudos/b.png";
         for (int g = 41; g <= 45; ++g)
             row[g] = text() + ";$" + text() + "$";
+        // The teams' notes as their boxes hand them over: none, one line or
+        // several.
+        for (int notes : {46, 47})
+            for (int n = int(random() % 3); n >= 0; --n)
+                row[notes] += "$" + text();
         store.HG_ListaMultiPartidos.SetRow(0, row);
 
         TextTable &variables = store.HyperGrid_Lumo_Variables;
@@ -695,6 +702,9 @@ QStringList Held(const TableStore &store, const TextTable &events, bool asWritte
             cell.remove(0, 1);
         held << cell;
     }
+    // The teams' notes as their boxes show them.
+    for (int c : {46, 47})
+        held << DollarTextToMemo(asWritten ? QString(row[c]).remove(u';') : row[c]);
     for (int r = 0; r < store.HG_ActaDigital.RowCount(); ++r)
         held << fields(store.HG_ActaDigital.Row(r), 1, 13);
     const TextTable &variables = store.HyperGrid_Lumo_Variables;

@@ -544,6 +544,12 @@ void SetUpOfTheMatch(const QStringList &which)
             return memo ? DollarTextToMemo(value) : value;
         };
     };
+    const auto teamField = [&s](const char *team, int field) {
+        return [&s, team, field] {
+            return RecordField(s.club, QStringLiteral("#EQUIPOS/DEPORTISTAS#"), QLatin1String(team), field);
+        };
+    };
+    const auto shortName = [](int n) { return QStringLiteral("S%1").arg(n % 90 + 10); };
     const std::vector<FieldCase> fields = {
         {"author", info([](TFormConfig *w) { return w->EditAutor; }, [](TFormConfig *w) { return w->Label_TextAutor; }),
          line("#INFORMACION GENERAL#", 3, false)},
@@ -555,6 +561,24 @@ void SetUpOfTheMatch(const QStringList &which)
          line("#COMPETICION#", 2, false)},
         {"observations", info([](TFormConfig *w) { return w->Memo_Observaciones_Compet; }),
          line("#INFORMACION GENERAL#", 5, true)},
+        // Its letters are a list of its own, which refuses the others
+        // quietly as they come.
+        Shaped({"competition",
+                info([](TFormConfig *w) { return w->EditCompeticion; },
+                     [](TFormConfig *w) { return w->Label_Competicion; }),
+                line("#COMPETICION#", 0, false)},
+               [](int n) { return QStringLiteral("Copa Ñ %1").arg(n); }),
+        Shaped({"short name on the teams page",
+                [&w]() -> QWidget * {
+                    if (!w->PanelConfig_Equipos->isVisible())
+                        Click(w->BtnConfig_EquiposBN);
+                    Click(w->Btn_EquipoB);
+                    Click(w->Lab_NCorto_EquipoAB);
+                    Click(w->EditNombreCortoEquipoAB);
+                    return w->EditNombreCortoEquipoAB;
+                },
+                teamField("::EQUIPO2::", 1)},
+               shortName),
     };
     // The set-up's "Aceptar" hands the values to the analysis, which keeps
     // them in its record once saved.
@@ -586,6 +610,28 @@ TEST(DISABLED_TextKeptAsShownChild, SetUpAuthorAndOrganisation)
 TEST(DISABLED_TextKeptAsShownChild, SetUpPlaceAndObservations)
 {
     SetUpOfTheMatch({"place", "observations"});
+}
+
+TEST(DISABLED_TextKeptAsShownChild, SetUpCompetition)
+{
+    SetUpOfTheMatch({"competition"});
+}
+
+// The match-data page's short names change only in a new analysis; in an
+// open one, a side's short name is changed on the teams page.
+TEST(DISABLED_TextKeptAsShownChild, SetUpShortNames)
+{
+    SetUpOfTheMatch({"short name on the teams page"});
+}
+
+TEST(TextKeptAsShown, SetUpCompetition)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SetUpCompetition");
+}
+
+TEST(TextKeptAsShown, SetUpShortNames)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SetUpShortNames");
 }
 
 TEST(TextKeptAsShown, SetUpAuthorAndOrganisation)

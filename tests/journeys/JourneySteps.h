@@ -300,6 +300,8 @@ inline void CallUpSquad(QTreeWidget *squad)
     Key(squad, Qt::Key_Return);
 }
 
+inline void WizardPagesAfterTheFirst(TFormConfig *w, const Club &club, const QString &video);
+
 // The new-analysis wizard, page by page: the teams and the date, the match
 // video, both halves marked on exact frames, both squads called up, the
 // analyst's variables file; finish.
@@ -317,6 +319,14 @@ inline void WizardPages(TFormConfig *w, const Club &club, const QString &video)
     EXPECT_EQ(w->Label_Fecha->text(), club.date);
     EXPECT_EQ(w->EditNombreArchivo->text(), club.Stem() + ".lumos");
     Snapshot(w, "p1");
+    WizardPagesAfterTheFirst(w, club, video);
+}
+
+// The wizard from its first page on, once that page is filled: the video,
+// the periods, both squads called up, the variables file; "Finalizar".
+inline void WizardPagesAfterTheFirst(TFormConfig *w, const Club &club, const QString &video)
+{
+    ScriptedMessages boxes(QMessageBox::Ok);
     Click(w->BtnSiguiente);
     ASSERT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
 

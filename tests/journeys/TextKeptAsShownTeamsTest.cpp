@@ -125,39 +125,6 @@ struct TeamsDialog {
 };
 } // namespace
 
-// The team's web address on its own page, as the crest's menu opens it.
-TEST(DISABLED_TextKeptAsShownTeamsChild, WebAddress)
-{
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
-    TeamsDialog t;
-    SignInAsANewClub(t.club);
-    BoxAnswerer answers;
-    const std::vector<FieldCase> fields = {
-        {"web address",
-         [&t]() -> QWidget * {
-             // The address shown on a label, opened by a click on it.
-             if (!t.d->Edit_URL->isVisible())
-                 Click(t.d->Label_Edit_URL);
-             Click(t.d->Edit_URL);
-             return t.d->Edit_URL;
-         },
-         [&t] { return SavedHeader(t.club, QStringLiteral("#WEB#")); },
-         [](int n) { return QStringLiteral("www.sur%1.es").arg(n); }, QStringLiteral("/x")},
-    };
-    std::vector<WayOut> ways = DialogWaysOut(
-        "", [] {}, [&t] { t.Accept(); }, [&t] { t.d->close(); });
-    ways.front() = {"Enter", [&t] { Key(t.d->Edit_URL, Qt::Key_Return); }};
-    TryAllInADialog<TFormSujetos>([&t] { t.OpenWebAddress(); }, t.d, fields, ways);
-}
-
-TEST(TextKeptAsShownTeams, WebAddress)
-{
-    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownTeamsChild.WebAddress");
-}
-
 namespace {
 // Two favourites on the desk made as a person makes them: a web link, and a
 // link to a document picked from disk.
@@ -204,16 +171,56 @@ struct Favourites : TeamsDialog {
 };
 } // namespace
 
-// A favourite's identifier, description and web address, as "Modificar..."
-// on its tile opens them; the document link's identifier and description.
-TEST(DISABLED_TextKeptAsShownTeamsChild, Favourites)
+// The program started on a new club, signed in.
+class DISABLED_TextKeptAsShownTeamsChild : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.ok);
+        StartUp();
+        SignInAsANewClub(teams.club);
+    }
+
     TempProgramFolder home;
     Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
-    Favourites f;
-    SignInAsANewClub(f.club);
+    Favourites teams;
+};
+
+// The team's web address on its own page, as the crest's menu opens it.
+TEST_F(DISABLED_TextKeptAsShownTeamsChild, WebAddress)
+{
+    TeamsDialog &t = teams;
+    BoxAnswerer answers;
+    const std::vector<FieldCase> fields = {
+        {"web address",
+         [&t]() -> QWidget * {
+             // The address shown on a label, opened by a click on it.
+             if (!t.d->Edit_URL->isVisible())
+                 Click(t.d->Label_Edit_URL);
+             Click(t.d->Edit_URL);
+             return t.d->Edit_URL;
+         },
+         [&t] { return SavedHeader(t.club, QStringLiteral("#WEB#")); },
+         [](int n) { return QStringLiteral("www.sur%1.es").arg(n); }, QStringLiteral("/x")},
+    };
+    std::vector<WayOut> ways = DialogWaysOut(
+        "", [] {}, [&t] { t.Accept(); }, [&t] { t.d->close(); });
+    ways.front() = {"Enter", [&t] { Key(t.d->Edit_URL, Qt::Key_Return); }};
+    TryAllInADialog<TFormSujetos>([&t] { t.OpenWebAddress(); }, t.d, fields, ways);
+}
+
+TEST(TextKeptAsShownTeams, WebAddress)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownTeamsChild.WebAddress");
+}
+
+
+// A favourite's identifier, description and web address, as "Modificar..."
+// on its tile opens them; the document link's identifier and description.
+TEST_F(DISABLED_TextKeptAsShownTeamsChild, Favourites)
+{
+    Favourites &f = teams;
     ASSERT_NO_FATAL_FAILURE(f.Make(home.Path()));
     BoxAnswerer answers;
     QString tile;
@@ -253,14 +260,9 @@ TEST(TextKeptAsShownTeams, Favourites)
 }
 
 // The sporting name of an own team's player, on the own team's squad page.
-TEST(DISABLED_TextKeptAsShownTeamsChild, OwnPlayerSportingName)
+TEST_F(DISABLED_TextKeptAsShownTeamsChild, OwnPlayerSportingName)
 {
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
-    TeamsDialog t;
-    SignInAsANewClub(t.club);
+    TeamsDialog &t = teams;
     BoxAnswerer answers;
     const auto squadPage = [&t] {
         Click(t.d->Btn_EquipoPropio);
@@ -298,14 +300,9 @@ TEST(TextKeptAsShownTeams, OwnPlayerSportingName)
 
 // A new rival's name, typed in the rival list as "+" opens it: the rival is
 // kept under the name the list showed, and only under a name given.
-TEST(DISABLED_TextKeptAsShownTeamsChild, NewRivalName)
+TEST_F(DISABLED_TextKeptAsShownTeamsChild, NewRivalName)
 {
-    TempProgramFolder home;
-    Started program;
-    ASSERT_TRUE(program.ok);
-    StartUp();
-    TeamsDialog t;
-    SignInAsANewClub(t.club);
+    TeamsDialog &t = teams;
     AddRivalWithSquad(t.club);
     BoxAnswerer answers;
     // Each case names its rival anew, and finds it on disk by that name.

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QRect>
+#include <QSet>
 #include <QDialog>
 #include <QStringList>
 #include <QComboBox>
@@ -491,6 +492,8 @@ private:
     // The rival page's colours, country and short-name panels from `left` on.
     void LayoutRivalValuePanels(int left);
     QTreeWidgetItem *AddRivalEntry(const QString &name, int row);
+    // The rows of rivals "+" added that the user has not named yet.
+    QSet<int> UnnamedRivalRows() const;
     void LayoutButtons();
     void SetAcceptLook(bool accept);
     void RestoreOverlay();

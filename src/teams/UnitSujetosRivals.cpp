@@ -32,6 +32,8 @@ using namespace SujetosParts;
 
 namespace {
 constexpr int kRivalImage = 51, kRivalSelectedImage = 52;
+// Marks an entry "+" added: a rival that has a name only once the user gives one.
+constexpr int kNewRivalRole = ItemStateImageRole + 1;
 
 // A name the team lists and folders can take: a valid folder name that
 // never splits a ";"-separated record.
@@ -212,6 +214,7 @@ void TFormSujetos::AddRival()
     HG_Equipos.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
     HG_Equipos.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
     QTreeWidgetItem *entry = AddRivalEntry(LangText[302], row);
+    entry->setData(0, kNewRivalRole, true);
     TreeView_Competic->setCurrentItem(entry);
     TreeView_Competic->setFocus();
     Panel_Botones_FormSujetos->setProperty("Caption", LangText[302]);
@@ -219,6 +222,17 @@ void TFormSujetos::AddRival()
     ShowTeamRow(row);
     ListsUpdating = false;
     TreeView_Competic->editItem(entry, 0);
+}
+
+QSet<int> TFormSujetos::UnnamedRivalRows() const
+{
+    QSet<int> rows;
+    for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *entry = TreeView_Competic->topLevelItem(i);
+        if (entry->data(0, kNewRivalRole).toBool() && entry->text(0) == LangText[302])
+            rows.insert(entry->data(0, ItemDataRole).toInt());
+    }
+    return rows;
 }
 
 void TFormSujetos::TreeView_CompeticEdited(QTreeWidgetItem *item)

@@ -17,6 +17,7 @@
 #include "widgets/PictureControls.h"
 #include "pictures/ProceduralIcons.h"
 #include "platform/SystemHelpers.h"
+#include "teams/RivalTeams.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -177,17 +178,33 @@ void TFormSujetos::CommitRivals()
 {
     if (const QTreeWidgetItem *rival = TreeView_Competic->currentItem())
         CommitSquadEdits(rival->text(0));
+    // A rival is kept only under a name the user gave it: one still under
+    // the placeholder gets no row, no folder and no file (a second one would
+    // write over the first's).
+    const QSet<int> unnamed = UnnamedRivalRows();
     TextTable &teams = Form_Datos->HG_Equipos;
     teams.Clear(teams.RowCount());
+    int to = 0;
     for (int row = 0; row < HG_Equipos.RowCount(); ++row) {
         if (HG_Equipos.Cell(TableStore::TeamRef, row).isEmpty()
             && HG_Equipos.Cell(TableStore::TeamRef, row + 1).isEmpty())
             break;
+        if (unnamed.contains(row))
+            continue;
         QStringList cells = HG_Equipos.Row(row);
-        if (row > 0)
-            cells[TableStore::TeamRef] = QString::number(row);
-        teams.SetRow(row, cells);
+        if (to > 0)
+            cells[TableStore::TeamRef] = QString::number(to);
+        teams.SetRow(to++, cells);
     }
     CopyTable(Form_Datos->HG_Jugadores, HG_Jug_FormSuj);
+    // Its players go with it, unless a rival kept under that name has them.
+    if (!unnamed.isEmpty() && teams.FindRow(TableStore::TeamName, LangText[302], kFirstRivalRow) < 0) {
+        TextTable &players = Form_Datos->HG_Jugadores;
+        for (int r = players.RowCount() - 1; r >= 0; --r)
+            if (players.Cell(TableStore::PlayerTeam, r) == LangText[302])
+                players.DeleteRow(r);
+        if (players.RowCount() == 0)
+            players.SetRowCount(1); // the table keeps its one empty row
+    }
     Form_Datos->SaveModifiedRivalTeams();
 }

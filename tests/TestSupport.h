@@ -197,7 +197,9 @@ inline bool RunChild(const QString &name, const QProcessEnvironment &environment
     child.setWorkingDirectory(QCoreApplication::applicationDirPath());
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + name});
-    const bool finished = child.waitForFinished(180000);
+    // A guard against a child that hangs, not a measure: the longest
+    // journeys take minutes on a loaded machine.
+    const bool finished = child.waitForFinished(900000);
     if (!finished)
         child.kill();
     *output = QString::fromLocal8Bit(child.readAll());

@@ -240,14 +240,7 @@ struct SlideText {
             Click(a->BtnFormMax);
         }
         Click(r->Btn_Informe_Diapo2);
-        Hover(r->TV_Esquema);
-        Click(r->BtnNuevaCarpeta);
-        CommitOutlineLabel(r);
-        Click(r->Btn_NuevaDiapo);
-        CommitOutlineLabel(r);
-        ASSERT_NE(r->TV_Esquema->Selected(), nullptr);
-        slideName = r->TV_Esquema->Selected()->Text();
-        slide = r->SlidePath(r->CurrentSlideFile);
+        ASSERT_NO_FATAL_FAILURE(NewSectionAndSlide(r, &slideName, &slide));
         DiagramView *canvas = r->SG_Diapositiva;
         for (const int third : {1, 2}) {
             Hover(canvas);

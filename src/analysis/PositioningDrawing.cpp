@@ -15,6 +15,14 @@ bool IsMarker(const TGraphObject *o)
 {
     return o->IsNode() && o->Options().Has(TGraphObjectOption::goSelectable);
 }
+
+void SetPlayerText(TGraphNode &node, bool compact, const QString &itemText)
+{
+    const PlayerItem player = ParsePlayerItem(itemText);
+    node.SetHint(player.name);
+    node.SetText(compact ? QStringLiteral("[%1]").arg(player.dorsal)
+                         : player.name + QStringLiteral("\n\r") + QStringLiteral("[%1]").arg(player.hasDorsal ? player.dorsal : QStringLiteral(".")));
+}
 } // namespace
 
 PlayerItem ParsePlayerItem(const QString &itemText)
@@ -35,6 +43,11 @@ PlayerItem ParsePlayerItem(const QString &itemText)
     return item;
 }
 
+QString PlayerItemText(const QString &name, const QString &dorsal)
+{
+    return dorsal.isEmpty() ? name : u'[' + dorsal + QStringLiteral("] ") + name;
+}
+
 TGraphNode *AddPlayerNode(TDiagramGraph &graph, int kind, int x, int y, const QString &itemText, const TGraphPicture &icon,
                           QSize canvas)
 {
@@ -43,13 +56,10 @@ TGraphNode *AddPlayerNode(TDiagramGraph &graph, int kind, int x, int y, const QS
     if (!node)
         return nullptr;
     const bool compact = kind == CompactMarker;
-    const PlayerItem player = ParsePlayerItem(itemText);
     const int w = compact ? 24 : 64, h = compact ? 29 : 43;
     node->BeginUpdate();
     node->SetTag(kMarkerTag);
-    node->SetHint(player.name);
-    node->SetText(compact ? QStringLiteral("[%1]").arg(player.dorsal)
-                          : player.name + QStringLiteral("\n\r") + QStringLiteral("[%1]").arg(player.hasDorsal ? player.dorsal : QStringLiteral(".")));
+    SetPlayerText(*node, compact, itemText);
     node->SetBrush({clWhite, TBrushStyle::bsSolid});
     TGraphPen pen;
     pen.Color = compact ? clWhite : kGreen;
@@ -77,6 +87,32 @@ TGraphNode *AddPlayerNode(TDiagramGraph &graph, int kind, int x, int y, const QS
     node->EndUpdate();
     node->SetSelected(true);
     return node;
+}
+
+bool IsPlayerMarker(const TGraphObject &object)
+{
+    return IsMarker(&object);
+}
+
+PlayerItem MarkerPlayer(const TGraphNode &marker)
+{
+    PlayerItem player;
+    player.name = marker.Hint();
+    const QString text = marker.Text();
+    const qsizetype open = text.lastIndexOf(u'['), close = text.lastIndexOf(u']');
+    const QString number = open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : QString();
+    if (number != QStringLiteral(".")) {
+        player.dorsal = number;
+        player.hasDorsal = !number.isEmpty();
+    }
+    return player;
+}
+
+void ShowPlayer(TGraphNode &marker, const QString &itemText)
+{
+    marker.BeginUpdate();
+    SetPlayerText(marker, marker.Pen().Color == clWhite, itemText);
+    marker.EndUpdate();
 }
 
 QString PlacedKey(const TGraphNode &marker)

@@ -11,6 +11,7 @@
 
 class TDiagramGraph;
 class TGraphNode;
+class TGraphObject;
 class TextTable;
 
 // A list item "[7] Name" gives dorsal "7" and name "Name"; an item that does
@@ -22,6 +23,9 @@ struct PlayerItem
     bool hasDorsal = false;
 };
 PlayerItem ParsePlayerItem(const QString &itemText);
+// The list item's text of a player: "[7] Name", or the name alone without
+// a dorsal.
+QString PlayerItemText(const QString &name, const QString &dorsal);
 
 // Marker kinds: compact (24 x 29, the number only) and named (64 x 43, the
 // name over the number).
@@ -34,6 +38,17 @@ constexpr int kPlayerLinkTag = 101;
 // that marker alone. Nothing when the canvas cannot make the node.
 TGraphNode *AddPlayerNode(TDiagramGraph &graph, int kind, int x, int y, const QString &itemText, const TGraphPicture &icon,
                           QSize canvas);
+
+// A marker made to show the player of a list item's text: the name as its
+// hint and the text of its kind (told by its pen: white compact, green
+// named), as AddPlayerNode makes them.
+void ShowPlayer(TGraphNode &marker, const QString &itemText);
+
+// A player marker: a selectable node of the drawing.
+bool IsPlayerMarker(const TGraphObject &object);
+// The player a marker shows: its hint's name and the number between its
+// brackets ("." is none).
+PlayerItem MarkerPlayer(const TGraphNode &marker);
 
 // The key of a marker in the team lists: the hint (the name) of a marker
 // without a dorsal ("[.]"), else "[dorsal] name".

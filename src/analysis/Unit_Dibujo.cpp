@@ -276,8 +276,10 @@ void TForm_Dibujo::BuildControls()
     EditNombreCortoJug->setGeometry(10, 38, 170, 22);
     EditDorsal = MakeNamed<QLineEdit>(PanelJugSeleccDibujo, "EditDorsal");
     EditDorsal->setGeometry(190, 38, 60, 22);
-    FilterTyping(EditNombreCortoJug);
-    FilterTyping(EditDorsal);
+    // The name and the number go into the marker's text, where the
+    // brackets round the number tell the two apart; a number is digits.
+    FilterTyping(EditNombreCortoJug, Separators(QStringLiteral("[]")));
+    FilterTyping(EditDorsal, [](QChar c) { return c.isDigit(); });
     FlatButton1 = MakeButton(PanelJugSeleccDibujo, "FlatButton1", LangText[8598]);
     FlatButton1->setGeometry(10, 80, 240, 26);
     connect(FlatButton1, &QPushButton::clicked, PanelJugSeleccDibujo, &QWidget::hide);
@@ -609,9 +611,14 @@ void TForm_Dibujo::PlayerEditKeyUp()
 {
     const QString name = EditNombreCortoJug->text(), dorsal = EditDorsal->text();
     Panel_NombreCortoJug->setText(name);
+    const QString itemText = PlayerItemText(name, dorsal);
     TrcTreeView *list = TreeView_Max_EquipoB->Selected() ? TreeView_Max_EquipoB : TreeView_Max_EquipoA;
     if (RichTreeNode *item = list->Selected())
-        item->SetText(dorsal.isEmpty() ? name : u'[' + dorsal + QStringLiteral("] ") + name);
+        item->SetText(itemText);
+    // The marker on the pitch shows what the panel shows: the drawing saved
+    // keeps it.
+    if (m_editedMarker && SG_PosInicial_MAX->Graph().Objects().Contains(m_editedMarker))
+        ShowPlayer(*m_editedMarker, itemText);
     const int row = HG_Jug_EquiposDibujo->CurrentRow();
     if (row < 0)
         return;
@@ -658,6 +665,30 @@ void TForm_Dibujo::EditPlayer()
 {
     ShowMessage(MsgIcon::Information, LangText[9668],
                 LangText[1004]);
+    // The panel edits the player of the marker chosen on the pitch: it
+    // starts with his name and number, and his list item becomes the one
+    // current item of the lists (the item the panel renames).
+    const TGraphObjectList &selected = SG_PosInicial_MAX->Graph().SelectedObjects();
+    TGraphObject *chosen = selected.Count() == 1 ? selected[0] : nullptr;
+    m_editedMarker = chosen && IsPlayerMarker(*chosen) ? static_cast<TGraphNode *>(chosen) : nullptr;
+    if (m_editedMarker) {
+        const PlayerItem player = MarkerPlayer(*m_editedMarker);
+        const QString itemText = PlayerItemText(player.name, player.dorsal);
+        bool found = false;
+        for (TrcTreeView *list : {TreeView_Max_EquipoA, TreeView_Max_EquipoB}) {
+            RichTreeNode *item = nullptr;
+            const QVector<RichTreeNode *> nodes = list->Items()->Nodes();
+            for (int i = 1; i < nodes.size() && !found && !item; ++i)
+                if (nodes[i]->Level() >= 1 && nodes[i]->Text() == itemText)
+                    item = nodes[i];
+            list->SetSelected(item);
+            found = found || item;
+        }
+        EditNombreCortoJug->setText(player.name);
+        EditDorsal->setText(player.dorsal);
+        Panel_NombreCortoJug->setText(player.name);
+        EditNombreCortoJug->show();
+    }
     PanelJugSeleccDibujo->show();
     PanelJugSeleccDibujo->raise();
 }

@@ -22,6 +22,7 @@
 class DiagramView;
 struct DrawingLook;
 class QAction;
+class TGraphNode;
 class QLabel;
 class QLineEdit;
 class QFrame;
@@ -121,4 +122,5 @@ private:
     bool AlreadyPlaced(RichTreeNode *item);
 
     ImageList m_stateImages{QSize(16, 16)};
+    TGraphNode *m_editedMarker = nullptr; // the player the panel edits, while on the pitch
 };

@@ -173,6 +173,22 @@ inline void CommitOutlineLabel(TForm_Informe1 *r)
     QCoreApplication::processEvents();
 }
 
+// A section and a slide in it made from the report's outline, their names
+// taken as proposed; the new slide stays chosen. `slideName` gets its
+// caption, `slide` its file.
+inline void NewSectionAndSlide(TForm_Informe1 *r, QString *slideName, QString *slide)
+{
+    Hover(r->TV_Esquema);
+    Click(r->BtnNuevaCarpeta);
+    CommitOutlineLabel(r);
+    Click(r->Btn_NuevaDiapo);
+    CommitOutlineLabel(r);
+    ASSERT_NE(r->TV_Esquema->Selected(), nullptr);
+    *slideName = r->TV_Esquema->Selected()->Text();
+    *slide = r->SlidePath(r->CurrentSlideFile);
+    ASSERT_TRUE(QFileInfo::exists(*slide));
+}
+
 // The report named `name` opened for editing from its tile on the reports
 // desk: the pointer over its name, the edit button.
 inline void OpenReportFromDesk(const QString &name)

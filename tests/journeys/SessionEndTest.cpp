@@ -124,15 +124,8 @@ TEST(DISABLED_SessionEndChild, UnsavedWorkThenTheMessageLoop)
         // with the analysis beside it.
         ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(QStringLiteral("Sesion")));
         TForm_Informe1 *r = Form_Informe1;
-        Hover(r->TV_Esquema);
-        Click(r->BtnNuevaCarpeta);
-        CommitOutlineLabel(r);
-        Click(r->Btn_NuevaDiapo);
-        CommitOutlineLabel(r);
-        ASSERT_NE(r->TV_Esquema->Selected(), nullptr);
-        const QString slideName = r->TV_Esquema->Selected()->Text();
-        const QString slide = r->SlidePath(r->CurrentSlideFile);
-        ASSERT_TRUE(QFileInfo::exists(slide));
+        QString slideName, slide;
+        ASSERT_NO_FATAL_FAILURE(NewSectionAndSlide(r, &slideName, &slide));
         Click(a->BtnFormMax);
         Click(r->BtnFormMax);
         ASSERT_FALSE(r->isVisible());

@@ -194,7 +194,9 @@ void TFormConfig::PlayerEditConnections()
     // reach a name, a position or the comment.
     FilterTyping(EditDorsal, [](QChar c) { return c.isDigit(); });
     FilterTyping(EditEdad, IsDateCharacter);
-    for (QLineEdit *e : {EditNombreCortoJug, EditNombre, EditApellidos})
+    // The sporting name follows the one rule of the squad's own page.
+    FilterTyping(EditNombreCortoJug, TextRule(IsSportingNameCharacter, QStringLiteral(";#$")));
+    for (QLineEdit *e : {EditNombre, EditApellidos})
         FilterTyping(e, SeparatorsRefusedBy(IsTeamNoteCharacter));
     for (QComboBox *combo : {FCB_Demarcacion, FCB_Demarcacion2})
         FilterTyping(combo, SeparatorsRefusedBy(IsTeamNoteCharacter));

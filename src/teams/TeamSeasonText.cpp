@@ -568,3 +568,8 @@ WriteResult WriteTeamSeasonHeader(TableStore &store, const TeamSeasonHeader &hea
         WriteSquadSection(text, *sections.squad, place.ownTeam);
     return SaveTeamSeasonFile(text, place.FilePath(), error);
 }
+
+bool IsSportingNameCharacter(QChar c)
+{
+    return !QStringLiteral(";:/\\*#|^$[]?\u00bf!\u00a1\"").contains(c);
+}

@@ -107,6 +107,11 @@ public:
     bool IsEmpty() const { return Lines.isEmpty(); }
 };
 
+// Keys a player's sporting name refuses, wherever it is edited: the record's
+// separators and what a player's name on a tree, a pitch marker ("[7] Name")
+// or a file name would trip over.
+bool IsSportingNameCharacter(QChar c);
+
 // ---- Access key (the "#LUMOS#" header line holds a verifier, see AccessKey.h) ----
 bool HasAccessKey(const TeamSeasonText &text);
 // True when the team-season has no key or the typed key is its key.

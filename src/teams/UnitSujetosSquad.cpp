@@ -3,6 +3,7 @@
 // its editor over it. Every edit goes straight into the player's row of
 // HG_Jug_EquipoActual and marks the team modified; CommitSquadEdits puts the
 // tree's order back into HG_Jug_FormSuj, which the accept writes.
+#include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
@@ -78,13 +79,6 @@ void SetFieldLook(QWidget *w, const char *type, const QColor &fill, const QColor
     w->setStyleSheet(QStringLiteral("%1#%2{background:%3; border:1px solid %4; padding-left:3px;}"
                                     "%1#%2:disabled{background:#ececec; border-color:#dcdcdc;}")
                          .arg(QLatin1String(type), w->objectName(), fill.name(), frame.name()));
-}
-
-// Keys the sporting name refuses: the record's separators and what a
-// player's name on a tree or a file name would trip over.
-bool IsSportingNameCharacter(QChar c)
-{
-    return !QStringLiteral(";:/\\*#|^$[]?\u00bf!\u00a1\"").contains(c);
 }
 
 bool IsNotSemicolon(QChar c)

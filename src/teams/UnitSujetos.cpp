@@ -469,6 +469,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
         }
         SetHeader(FixtureHeaderText(date));
         FlatPanelSujetos->setToolTip(day);
+        m_fixtureOpenedOn = day;
         setWindowTitle(LangText[9660]);
         data = QRect(kMargin, kHeaderHeight + kMargin, 640, 330);
         PanelDatosRegistro->resize(data.size());
@@ -825,6 +826,11 @@ void TFormSujetos::done(int result)
         Program().CurrentUserName = m_userAtOpen;
     if (result == QDialog::Rejected)
         DropUnsavedCopy();
+    // A fixture page left without its accept: the fixture stays on its day,
+    // and so does the desk's choice of day.
+    if (result == QDialog::Rejected && SujetosMode == 0 && MainWindow() && !m_fixtureOpenedOn.isEmpty()
+        && FlatPanelSujetos->toolTip() != m_fixtureOpenedOn)
+        MainWindow()->Panel_Titulo_Temp->setToolTip(m_fixtureOpenedOn);
     if (result == QDialog::Rejected && m_fromSignIn)
         ReturnToWhatWasOpen();
     DimmedDialog::done(result);

@@ -221,7 +221,7 @@ public:
     void ImageEscudoGrupoClick();
     void Image_IconClick();
     // Fixture page: the header opens the date picker; a double-click there
-    // moves the day's fixture to the picked day (in memory until the accept).
+    // gives the fixture the picked day, which the accept moves it to.
     void FixtureDateClick();
     void MoveFixture(QDate day);
     // The competition box changed (fixture and own-team pages).
@@ -505,6 +505,7 @@ private:
     std::optional<TeamSeasonPlace> m_unsavedCopy; // the latest season copied, its own-team page not accepted yet
     bool m_fromSignIn = false;
     QString m_userAtOpen;  // modes 1, 8 and 9: the active profile a cancel gives back
+    QString m_fixtureOpenedOn; // mode 0: the day whose fixture the page shows, whatever day it is given
     // Sign-in: the team-season open when it came, and the profile's options then.
     QString m_openAtSignIn;
     QStringList m_optionsAtOpen;

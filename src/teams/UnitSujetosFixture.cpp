@@ -73,10 +73,18 @@ bool TFormSujetos::CommitFixture()
     TeamSeasonText &text = Form_Datos->Memo_Temporal_Equipo;
     const qsizetype tag = text.Lines.indexOf(TeamTags::CALEND.toString(), 20);
     if (tag >= 0) {
-        // The day's own record, never one that only mentions the date.
-        const int old = text.DayFixtureLine(day);
-        if (old > tag)
-            text.Lines.removeAt(old);
+        // The fixture leaves the day the page was opened on (it may have
+        // been given another day) and takes the day's place: a day holds
+        // one fixture. The days' own records, never one that only mentions
+        // the date.
+        QStringList days{day};
+        if (m_fixtureOpenedOn != day)
+            days << m_fixtureOpenedOn;
+        for (const QString &each : days) {
+            const int old = text.DayFixtureLine(each);
+            if (old > tag)
+                text.Lines.removeAt(old);
+        }
         text.Lines.insert(tag + 1, FixtureRecord(day));
         if (Form_Datos->HG_Competiciones.Tag != 0)
             SaveCompetitionsSection(text, Form_Datos->HG_Competiciones);
@@ -139,15 +147,12 @@ void TFormSujetos::MoveFixture(QDate day)
     if (Mode() != 0 || !MainWindow() || !Form_Datos || !day.isValid())
         return;
     CalendarIniFin->hide();
-    const QString before = FlatPanelSujetos->toolTip(), after = FormatDate(day);
+    const QString after = FormatDate(day);
     SetHeader(FixtureHeaderText(day));
     MainWindow()->Panel_Titulo_Temp->setToolTip(after);
-    // The day's own record moves (never one that only mentions the date);
-    // the accept saves it.
-    TeamSeasonText &text = Form_Datos->Memo_Temporal_Equipo;
-    const int line = text.DayFixtureLine(before);
-    if (line >= 0)
-        text.Lines[line] = FixtureRecord(after);
+    // The fixture moves at the accept, with the page's values: the
+    // team-season text is left alone until then, so that closing the page
+    // leaves nothing of it behind for the next save to write.
     FlatPanelSujetos->setToolTip(after);
 }
 

@@ -1863,11 +1863,18 @@ TEST(TeamsDialog, FixtureMovedWithItsOwnRecordAndCompetitionShown)
     EXPECT_EQ(d.FlatPanelSujetos->text(), "19  " + LangText[509] + "  2026");
     EXPECT_EQ(d.FlatPanelSujetos->toolTip(), "19/09/2026");
     EXPECT_EQ(Form2->Panel_Titulo_Temp->toolTip(), "19/09/2026");
-    const QStringList fixtures = Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::CALEND);
-    ASSERT_EQ(fixtures.size(), 2);
-    EXPECT_EQ(fixtures[0], mention) << "a record that only mentions the day stays";
-    EXPECT_TRUE(fixtures[1].startsWith("19/09/2026;0;Copa;Atletico Sur;Rival Norte;")) << fixtures[1].toStdString();
+    const QStringList before = Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::CALEND);
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(before[0], mention);
+    EXPECT_TRUE(before[1].startsWith("12/09/2026;")) << "moved only by the accept: " << before[1].toStdString();
     EXPECT_EQ(ReadAll(tamPath()), onDisk) << "saved only by the accept";
+    d.BitBtnAceptarSClick();
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(tamPath(), &saved));
+    const QStringList fixtures = saved.Records(TeamTags::CALEND);
+    ASSERT_EQ(fixtures.size(), 2);
+    EXPECT_TRUE(fixtures[0].startsWith("19/09/2026;0;Copa;Atletico Sur;Rival Norte;")) << fixtures[0].toStdString();
+    EXPECT_EQ(fixtures[1], mention) << "a record that only mentions the day stays";
 }
 
 namespace {

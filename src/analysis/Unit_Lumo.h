@@ -120,6 +120,10 @@ public:
     void ReadTimeReferences(int matchRow);
     // Marks a match row (the current one by default) as needing a save.
     void MarkMatchChanged(int matchRow = -1);
+    // The comment as it shows, stored for the event or match the event tree
+    // has selected: run on every change the user makes to it, and when the
+    // technical comments put their text in it.
+    void Memo_ComentarioEventoKeyUp();
     bool HasUnsavedMatches() const;
     // The user chose not to keep the changes: no match needs a save any
     // longer (the analysis's close then empties the register).
@@ -1042,9 +1046,6 @@ private:
     bool EventEditingFilter(QObject *watched, QEvent *event);
     void SetAdjustedMark(bool adjusted);
     void ToggleColourMark(int mark);
-    // The comment as it shows, stored for the selected event or match: run
-    // on every change the user makes to it.
-    void Memo_ComentarioEventoKeyUp();
     // Hides the label combo (applying its text first when asked).
     void CloseLabelCombo(bool apply);
     bool EventTreeDragFilter(QEvent *event);

@@ -1,5 +1,6 @@
 #include "comments/ComenTecPanelFile.h"
 
+#include "platform/SafeNames.h"
 #include "platform/TextTable.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
@@ -110,6 +111,11 @@ QString ComenTecSharedFolder(const QString &usersRoot)
 QString ComenTecUserFolder(const QString &usersRoot, const QString &userName)
 {
     return userName.isEmpty() ? WithSlash(usersRoot) : WithSlash(usersRoot) + userName + u'/';
+}
+
+bool IsPanelFileName(const QString &name)
+{
+    return IsValidPathName(name) && FitsNameLength(name + kExtension);
 }
 
 QStringList ListComenTecPanelNames(const QString &sharedFolder, const QString &userFolder)

@@ -90,6 +90,12 @@ WriteResult WriteComenTecPanelFile(const QString &path, const QStringList &lines
 QString ComenTecSharedFolder(const QString &usersRoot);
 QString ComenTecUserFolder(const QString &usersRoot, const QString &userName);
 
+// Whether a panel may bear the name: its file, the name + ".ctc", is a file
+// the folders can hold (a path name that is no hidden file, see
+// IsValidPathName, short enough for the file systems), so that the name
+// shown is the name of the file made and listed.
+bool IsPanelFileName(const QString &name);
+
 // The panel names of the two folders, each once, sorted: files (not folders)
 // whose extension is exactly ".ctc", without it. Missing folders give none.
 QStringList ListComenTecPanelNames(const QString &sharedFolder, const QString &userFolder);

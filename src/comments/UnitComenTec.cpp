@@ -261,11 +261,9 @@ void TForm_ComenTec::BuildFileStrip()
     Edit_NuevaFile_ComenTec->setStyleSheet(
         QStringLiteral("QLineEdit{border:1px solid %1;} QLineEdit:focus{border:1px solid white;}").arg(Rgb(kFieldIdle)));
     Edit_NuevaFile_ComenTec->hide();
-    // The characters a file name cannot hold are refused as they are typed or pasted.
-    FilterTyping(Edit_NuevaFile_ComenTec, [](QChar c) {
-        static const QString refused = QStringLiteral("/\\:*?\u00bf\"<>|");
-        return !refused.contains(c) && c.category() != QChar::Other_Control;
-    });
+    // The name is the panel file's name: what a file name cannot hold is
+    // refused with that reason, however it comes in, never left out quietly.
+    FilterTyping(Edit_NuevaFile_ComenTec, FileNameRefusing(QStringLiteral("/\\:*?\u00bf\"<>|")));
     connect(Edit_NuevaFile_ComenTec, &QLineEdit::returnPressed, this, &TForm_ComenTec::Edit_NuevaFile_ComenTecKeyPress);
 
     int x = field.right() + 4;

@@ -170,7 +170,7 @@ void TForm_ComenTec::Btn_SaveComenTClick()
     const QString name = PanelName();
     if (name.isEmpty() || ModalBoxFrame::Open() || TV_Categorias->IsEditing() || TV_ComentariosT->IsEditing())
         return;
-    if (!IsValidPathName(name))
+    if (!IsPanelFileName(name))
         return;
     const QString target = ComenTecSaveTarget(CurrentPanelPath, UserFolder(), UsersRoot(), name);
     Btn_SaveComenT->setToolTip(LangText[9679].arg(target));
@@ -180,7 +180,7 @@ void TForm_ComenTec::Btn_SaveComenTClick()
 void TForm_ComenTec::CreateComenTecPanel()
 {
     const QString name = Edit_NuevaFile_ComenTec->text();
-    if (!IsValidPathName(name) || name == LangText[2162]) {
+    if (!IsPanelFileName(name) || name == LangText[2162]) {
         ValidatePanelName(name);
         Edit_NuevaFile_ComenTec->setFocus();
         return;
@@ -188,7 +188,10 @@ void TForm_ComenTec::CreateComenTecPanel()
     const bool signedIn = !Program().CurrentUserName.isEmpty();
     const QString path = (signedIn ? UserFolder() : ComenTecSharedFolder(UsersRoot())) + name + kExtension;
     CurrentPanelPath = path;
-    if (QFileInfo::exists(path)) {
+    // A panel of the name in either folder: the list holds the name once and
+    // opens the shared one, so a second panel of that name could never be
+    // opened by its name.
+    if (QFileInfo::exists(path) || !FindComenTecPanel(ComenTecSharedFolder(UsersRoot()), UserFolder(), name).isEmpty()) {
         {
             ModalBoxFrame frame;
             ShowMessage(MsgIcon::Warning,
@@ -212,7 +215,7 @@ void TForm_ComenTec::CreateComenTecPanel()
 
 bool TForm_ComenTec::ValidatePanelName(const QString &name)
 {
-    if (!name.isEmpty() && name != LangText[2162] && IsValidPathName(name))
+    if (!name.isEmpty() && name != LangText[2162] && IsPanelFileName(name))
         return true;
     {
         ModalBoxFrame frame;
@@ -264,7 +267,7 @@ void TForm_ComenTec::BtnRecuperarComenTecClick()
         if (Catalogue->PanelModified() || Catalogue->CommentsModified()) {
             // The panel open so far is kept before another one replaces it.
             const QString name = PanelName();
-            if (!name.isEmpty() && IsValidPathName(name))
+            if (!name.isEmpty() && IsPanelFileName(name))
                 SaveComenTecPanel(ComenTecSaveTarget(CurrentPanelPath, UserFolder(), UsersRoot(), name));
         }
     } catch (const std::exception &e) {
@@ -375,7 +378,11 @@ void TForm_ComenTec::Label_MiniPanel_FileComenTClick()
 
 void TForm_ComenTec::BitBtnAceptarComTecClick()
 {
+    // No panel chosen: nothing of a panel to keep. The text composed to be
+    // inserted is handed over all the same: "Aceptar" is the insert.
     if (FCB_File_ComenTec->isVisibleTo(this) && PanelName().isEmpty()) {
+        if (ComenTecMode == 1)
+            DeliverInsertedText();
         accept();
         return;
     }

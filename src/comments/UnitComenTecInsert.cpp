@@ -11,11 +11,9 @@
 #include "canvas/DiagramView.h"
 #include "canvas/GraphObject.h"
 #include "comments/ComenTecPanelFile.h"
-#include "formats/RecordCodecs.h"
 #include "platform/TrcTreeView.h"
 #include "reports/UnitInformes.h"
 #include "app/ProgramState.h"
-#include "teams/Unit_DATOS.h"
 #include "widgets/WindowParts.h"
 
 #include <QAction>
@@ -168,21 +166,13 @@ void TForm_ComenTec::DeliverInsertedText()
 
     if (InsertTargetMemo) {
         InsertTargetMemo->setPlainText(text);
+        // The analysis window stores what its comment box now shows the one
+        // way it stores every change of it: for the event or match its tree
+        // has selected (the event grid's current row is the event made
+        // last, not always the one chosen).
         TForm_Lumo *lumo = Form_Lumo.Existing();
-        if (lumo && lumo->isVisible() && Form_Datos) {
-            const QString field = MemoToDollarText(lumo->Memo_ComentarioEvento->toPlainText());
-            if (const RichTreeNode *node = lumo->TreeView_Eventos->Selected()) {
-                if (node->Level() > 0) {
-                    TextTable &events = lumo->HyperGrid_Eventos;
-                    events.SetCell(lumo->EventColumns.value(QStringLiteral("Observaciones"), 16), events.CurrentRow(),
-                                   field);
-                } else {
-                    TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
-                    matches.SetCell(15, lumo->CurrentMatchRow(), field);
-                }
-                lumo->MarkMatchChanged();
-            }
-        }
+        if (lumo && lumo->isVisible() && InsertTargetMemo == lumo->Memo_ComentarioEvento)
+            lumo->Memo_ComentarioEventoKeyUp();
     }
     if (InsertTargetRichEdit) {
         InsertTargetRichEdit->setPlainText(text);

@@ -49,6 +49,38 @@ QString AuthorLine(const QString &author)
     return SectionTags().contains(author) ? u' ' + author : author;
 }
 
+// The comments' lines as the file holds them. The comments are the last
+// section, so every line after their tag is one of them, empty lines too,
+// and they come back as they were shown. A line that begins with "#" once
+// its leading blanks are passed would end the section: it is written with
+// one blank more in front, and read with that blank taken off.
+bool HashAfterBlanks(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == u' ')
+        ++i;
+    return i < line.size() && line[i] == u'#';
+}
+
+QString CommentLineOut(const QString &line)
+{
+    return HashAfterBlanks(line) ? u' ' + line : line;
+}
+
+QString CommentLineIn(const QString &line)
+{
+    return line.startsWith(u' ') && HashAfterBlanks(line) ? line.mid(1) : line;
+}
+
+QStringList CommentLines(const QStringList &lines)
+{
+    QStringList comments;
+    const qsizetype at = lines.indexOf(kTagComments, 9);
+    for (qsizetype i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'#'); ++i)
+        comments.append(CommentLineIn(lines[i]));
+    return comments;
+}
+
 QString Joined(const QStringList &cells, int from)
 {
     QString line;
@@ -116,7 +148,7 @@ QStringList ReportOutlineText::Lines() const
             out << Joined(row, 1);
     out << kTagUserOptions << kTagComments;
     for (const QString &line : comments)
-        out << (line.startsWith(u'#') ? u' ' + line : line);
+        out << CommentLineOut(line);
     return out;
 }
 
@@ -148,7 +180,7 @@ ReportOutlineText ReportOutlineText::Parse(const QStringList &lines)
         QStringList row = QStringList{QString::number(t.clips.size()), QString()} + Fields(data, 1, kOutlineColumns - 2);
         t.clips.append(row);
     }
-    t.comments = OutlineSection(lines, kTagComments);
+    t.comments = CommentLines(lines);
     return t;
 }
 

@@ -85,12 +85,15 @@ struct ReportOutlineText {
 
     // The outline text: 14 header lines, then the six sections. Clip rows
     // with an empty "Diapo" and empty analysis paths are left out; a comment
-    // line that begins with "#" is written with a leading blank, so that it
-    // cannot end the comments section.
+    // line that begins with "#" after its leading blanks (if any) is written
+    // with one blank more, so that it cannot end the comments section.
     QStringList Lines() const;
     // Reads a text written by Lines (or by older programs): sections found
     // by tag from line 9 on, each ending at the next line that begins with
-    // "#"; empty lines skipped. Nothing is checked against the disk here.
+    // "#"; empty lines skipped, but for the comments: their section is the
+    // last, so its empty lines are the comments' own and are kept, and the
+    // blank written in front of a "#" line is taken off again. Nothing is
+    // checked against the disk here.
     static ReportOutlineText Parse(const QStringList &lines);
     // True when the text carries the slides tag where a reader looks for it:
     // a text deciphered with a wrong password never does.

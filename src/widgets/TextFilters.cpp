@@ -48,6 +48,7 @@ bool IsEntry(QEvent::Type type)
 struct Refusals {
     QStringList unstorable; // outside the files' code page
     QStringList separators; // the field's file separates its data with them
+    int separatorReason = 9956;
 
     bool Any() const { return !unstorable.isEmpty() || !separators.isEmpty(); }
     static void Note(QStringList &list, const QString &c)
@@ -61,6 +62,7 @@ struct Refusals {
             Note(unstorable, c);
         for (const QString &c : other.separators)
             Note(separators, c);
+        separatorReason = other.separatorReason;
     }
     QString Text() const
     {
@@ -74,7 +76,7 @@ struct Refusals {
         if (!unstorable.isEmpty())
             lines << LangText[9953].arg(named(unstorable));
         if (!separators.isEmpty())
-            lines << LangText[9956].arg(named(separators));
+            lines << LangText[separatorReason].arg(named(separators));
         return lines.join(u'\n');
     }
 };
@@ -84,6 +86,7 @@ struct Refusals {
 QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool user = true)
 {
     const bool separatorsKept = !user && rule.programTextKeepsSeparators;
+    told->separatorReason = rule.separatorReason;
     QString kept;
     kept.reserve(entered.size());
     for (qsizetype i = 0; i < entered.size();) {
@@ -458,6 +461,14 @@ TextRule SeparatorsOfTheUser(const QString &separators)
 TextRule SeparatorsRefusedBy(CharacterRule takes)
 {
     return TextRule(AnyCharacter, [takes = std::move(takes)](QChar c) { return !takes(c); });
+}
+
+TextRule FileNameRefusing(const QString &refused)
+{
+    TextRule rule(AnyCharacter,
+                  [refused](QChar c) { return refused.contains(c) || c.category() == QChar::Other_Control; });
+    rule.separatorReason = 9957;
+    return rule;
 }
 
 QString VisibleCharacterName(const QString &character)

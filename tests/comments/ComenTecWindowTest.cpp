@@ -941,24 +941,27 @@ TEST(ComenTecInsert, AcceptHandsTheTextToTheAnalysisWindow)
     EXPECT_EQ(lumo->HyperGrid_Eventos.Cell(EventCol::Comment, eventRow), MemoToDollarText(QStringLiteral("abc")));
     EXPECT_EQ(matches.Cell(15, 0), MemoToDollarText(QStringLiteral("Presión alta\nBuen pase 10")));
 
-    // The combo showing without a name: closes, inserting nothing.
+    // The combo showing without a name: closes with no panel to keep, and
+    // the text is inserted all the same.
     Fixture::WritePanel(f.UserFolder() + "Otro.ctc", {});
     Program().LastComenTecPanelPath.clear();
     w = f.OpenInsert(lumo->Memo_ComentarioEvento);
     ASSERT_TRUE(w->FCB_File_ComenTec->isVisible());
     w->FCB_File_ComenTec->setEditText(QString());
-    w->Memo_ComentariosTecnicos->setPlainText("nada");
+    w->Memo_ComentariosTecnicos->setPlainText("sin panel");
     w->BitBtnAceptarComTecClick();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "abc");
+    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "sin panel");
+    EXPECT_EQ(lumo->HyperGrid_Eventos.Cell(EventCol::Comment, eventRow), MemoToDollarText(QStringLiteral("sin panel")));
     // The name "Nuevo": the invalid-name message, the window stays.
     w = f.OpenInsert(lumo->Memo_ComentarioEvento);
     w->FCB_File_ComenTec->setEditText(LangText[2162]);
+    w->Memo_ComentariosTecnicos->setPlainText("nada");
     f.boxes.asked.clear();
     w->BitBtnAceptarComTecClick();
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(f.boxes.asked.size(), 1);
-    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "abc");
+    EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "sin panel");
     matches.SetCell(40, 0, "");
     lumo->hide();
 }

@@ -265,7 +265,7 @@ TEST(ReportOutline, TextRoundTripsWithItsLayout)
     EXPECT_EQ(back.header.homeScore, "2");
     EXPECT_EQ(back.matches, t.matches);
     EXPECT_EQ(back.analysisFiles, t.analysisFiles);
-    EXPECT_EQ(back.comments, QStringList({"Primera línea", " #no es una sección"}));
+    EXPECT_EQ(back.comments, QStringList({"Primera línea", "#no es una sección"})) << "read as it was written";
     EXPECT_EQ(ReportOutlineText::Parse(back.Lines()).Lines(), back.Lines());
 }
 
@@ -292,7 +292,7 @@ TEST(ReportOutline, ReadingRules)
     lines.insert(lines.indexOf(kTagClips) + 1, QString());
     lines[8] = QStringLiteral("x");
     const ReportOutlineText t = ReportOutlineText::Parse(lines);
-    EXPECT_EQ(t.comments.size(), 2) << "empty lines are dropped";
+    EXPECT_EQ(t.comments.size(), 3) << "the comments' own empty lines are kept";
     EXPECT_EQ(t.clips.size(), 6);
     EXPECT_EQ(t.header.kind, 1) << "a kind that is no number reads as a playlist";
 

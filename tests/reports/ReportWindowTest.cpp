@@ -101,7 +101,7 @@ TEST(ReportWindow, NewReportIsWrittenAtOnceAndReadsBackTheSame)
     EXPECT_EQ(w->Panel_Marcador_L->text(), "2");
     EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccPathVideo, 3), "C:/videos/m.mp4") << "stored paths use /";
     EXPECT_EQ(w->HG_Clips_Diapo.Cell(ccTipoObjeto, 3), "V");
-    EXPECT_EQ(w->Memo_InformeComentarios->toPlainText(), "Bien\n #ojo");
+    EXPECT_EQ(w->Memo_InformeComentarios->toPlainText(), "Bien\n\n#ojo") << "the comments as they were";
     EXPECT_EQ(w->WindowMode(), 1);
     EXPECT_EQ(w->CurrentReportFolder, f.folder);
 }

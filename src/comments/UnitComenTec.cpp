@@ -263,7 +263,7 @@ void TForm_ComenTec::BuildFileStrip()
     Edit_NuevaFile_ComenTec->hide();
     // The name is the panel file's name: what a file name cannot hold is
     // refused with that reason, however it comes in, never left out quietly.
-    FilterTyping(Edit_NuevaFile_ComenTec, FileNameRefusing(QStringLiteral("/\\:*?\u00bf\"<>|")));
+    FilterTyping(Edit_NuevaFile_ComenTec, NameOfAFile(QStringLiteral("/\\:*?\u00bf\"<>|")));
     connect(Edit_NuevaFile_ComenTec, &QLineEdit::returnPressed, this, &TForm_ComenTec::Edit_NuevaFile_ComenTecKeyPress);
 
     int x = field.right() + 4;

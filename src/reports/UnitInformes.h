@@ -544,6 +544,7 @@ public:
     void Edit_AutorInformeTecnicoKeyDown(int key);
     void Edit_AutorInformeTecnicoExit();
     void KeepAuthor(); // the author's editor's text into the panel and the outline text
+    void KeepMatchDate(); // the date's editor's text into its panel (the outline file's date)
     void Image_EqpoLocalMouseDown();
     void Image_EqpoVisitMouseDown();
     void Panel_Marcador_LMouseDown(Qt::MouseButton button);
@@ -812,6 +813,7 @@ protected:
 
 private:
     bool m_filtering = false; // the event filter acts from the end of building to the start of destruction
+    bool m_labelCommitting = false; // a slide's caption is being taken from its label editor
     void BuildAreas();
     void BuildActions();
     TGraphNode *SlideBackground();
@@ -849,7 +851,7 @@ private:
     void ZoomClipGraphStep(bool zoomIn);
     // The outline tools' share of the window's event filter; true when it took the event.
     bool OutlineToolsEvent(QObject *watched, QEvent *event);
-    // The outline's label editor refuses ";" and line breaks (the outline file's separators).
+    // Each edit in the outline's label editor marks the outline changed.
     void GuardOutlineEditor();
     RichTreeNode *NodeOfRow(int row) const;
     int NodeRow(const RichTreeNode *node) const;

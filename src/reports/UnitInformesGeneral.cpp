@@ -36,7 +36,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QDateTime>
 
@@ -155,12 +154,11 @@ void TForm_Informe1::BuildGeneralDataPage()
         l->setAlignment(centred);
         l->setFrameShape(QFrame::Box);
     }
+    // A date of digits and "/", a time of digits and ":" (their shapes).
     Edit_FechaCompeti = Editor(page, "Edit_FechaCompeti", 10);
-    Edit_FechaCompeti->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), Edit_FechaCompeti));
+    FilterTyping(Edit_FechaCompeti, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'/'; });
     Edit_HoraCompeti = Editor(page, "Edit_HoraCompeti", 5);
-    Edit_HoraCompeti->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:]*")), Edit_HoraCompeti));
+    FilterTyping(Edit_HoraCompeti, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u':'; });
     for (QLabel *score : {Panel_Marcador_L, Panel_Marcador_V}) {
         QFont f = score->font();
         f.setPointSize(22);
@@ -199,6 +197,10 @@ void TForm_Informe1::BuildGeneralDataPage()
     // The author the report keeps follows each change of its editor, however
     // the editor is left (the window closed, a box in between).
     OnTextEdited(Edit_AutorInformeTecnico, [this] { KeepAuthor(); });
+    // So do the match's date (kept in the outline file) and time (shown on
+    // the slides).
+    OnTextEdited(Edit_FechaCompeti, [this] { KeepMatchDate(); });
+    OnTextEdited(Edit_HoraCompeti, [this] { Panel_Hora->setText(Edit_HoraCompeti->text()); });
     connect(FCB_Competic, &QComboBox::activated, this, [this](int) { FCB_CompeticChange(); });
     connect(TV_PartidosAnalizados, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &) { TV_PartidosAnalizadosDblClick(); });
@@ -662,11 +664,16 @@ void TForm_Informe1::Edit_FechaCompetiExit()
 {
     if (!Edit_FechaCompeti->isVisible())
         return;
+    KeepMatchDate();
+    Edit_FechaCompeti->hide();
+}
+
+void TForm_Informe1::KeepMatchDate()
+{
     if (Panel_Fecha->text() != Edit_FechaCompeti->text()) {
         Panel_Fecha->setText(Edit_FechaCompeti->text());
         SetOutlineModified(true);
     }
-    Edit_FechaCompeti->hide();
 }
 
 void TForm_Informe1::Edit_HoraCompetiExit()

@@ -368,8 +368,10 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
     Q_UNUSED(y);
     if (ShowRunning)
         return;
-    if (TV_Esquema->IsEditing())
-        TV_Esquema->setCurrentIndex(TV_Esquema->currentIndex()); // commits the typed caption
+    // A caption being typed is taken first: the window's close is this
+    // save, and the caption shown must be the one written.
+    if (TV_Esquema->IsEditing() && !m_labelCommitting)
+        EndLabelEdit();
     if (button == Qt::LeftButton && OutlineModified()) {
         BuildOutlineText();
         // Without a path nothing is written, and the outline stays modified.
@@ -466,8 +468,7 @@ void TForm_Informe1::LetGoOfReport()
 
 void TForm_Informe1::BtnAbrirEsquemaClick()
 {
-    if (TV_Esquema->IsEditing())
-        TV_Esquema->setCurrentIndex(TV_Esquema->currentIndex());
+    EndLabelEdit(); // the caption being typed is taken first
     const bool playlist = ReportKind == 1;
     {
         ModalBoxScope box;

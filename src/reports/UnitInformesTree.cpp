@@ -24,6 +24,7 @@
 
 #include <QGuiApplication>
 #include <QAbstractItemDelegate>
+#include <QScopedValueRollback>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -38,7 +39,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -169,7 +169,10 @@ void TForm_Informe1::BuildOutlineTools()
     });
     connect(&HG_Diapos, &TextTable::CurrentRowChanged, this, [this] { HG_DiaposClick(); });
     TV_Esquema->SetReadOnly(false);
-    FilterTyping(TV_Esquema);
+    // A slide's title is a field of its outline record: the record's
+    // separators (";" and line breaks) are refused with the reason, however
+    // they come in, never left out of the title quietly.
+    FilterTyping(TV_Esquema, Separators(QStringLiteral(";\r\n")));
     TV_Esquema->OnEditing = [this](RichTreeNode *node) { return TV_EsquemaEditing(node); };
     TV_Esquema->OnEdited = [this](RichTreeNode *node, QString &text) { TV_EsquemaEdited(node, text); };
     TV_Esquema->viewport()->installEventFilter(this);
@@ -991,10 +994,9 @@ bool TForm_Informe1::TV_EsquemaEditing(RichTreeNode *node)
 void TForm_Informe1::GuardOutlineEditor()
 {
     for (QLineEdit *editor : TV_Esquema->viewport()->findChildren<QLineEdit *>()) {
-        if (editor->validator())
+        if (editor->property("outlineFollowed").toBool())
             continue;
-        // ";" and line breaks separate the outline file's fields and lines.
-        editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;\\r\\n]*")), editor));
+        editor->setProperty("outlineFollowed", true);
         connect(editor, &QLineEdit::textEdited, this, [this] {
             if (!ShowRunning)
                 SetOutlineModified(true);
@@ -1004,7 +1006,10 @@ void TForm_Informe1::GuardOutlineEditor()
 
 void TForm_Informe1::TV_EsquemaEdited(RichTreeNode *node, QString &text)
 {
+    const QScopedValueRollback<bool> committing(m_labelCommitting, true);
     const int row = NodeRow(node);
+    // The user cannot enter the separators (see the filter); a title the
+    // program hands over never carries them into the record.
     text.remove(u';');
     text.remove(u'\r');
     text.remove(u'\n');

@@ -348,7 +348,9 @@ void TFormConfig::BuildVariablesFilePanel()
     connect(Label_ArchivoVAR_Actual, &ClickLabel::clicked, this, &TFormConfig::Label_ArchivoVAR_ActualClick);
     Edit_Nuevo_ArchivoVar = MakeNamed<QLineEdit>(Panel_Archivo_Var, "Edit_Nuevo_ArchivoVar");
     Edit_Nuevo_ArchivoVar->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid red;}"));
-    FilterTyping(Edit_Nuevo_ArchivoVar, Refusing(QStringLiteral("/\\:*?¿<>|\"")));
+    // It names the variables file: what a file name cannot hold is refused
+    // with the reason, so the file made and listed has the name shown.
+    FilterTyping(Edit_Nuevo_ArchivoVar, NameOfAFile(QStringLiteral("/\\:*?¿<>|\"")));
     connect(Edit_Nuevo_ArchivoVar, &QLineEdit::returnPressed, this, [this] { Edit_Nuevo_ArchivoVarEnter(); });
     OnFocusEnter(Edit_Nuevo_ArchivoVar, [this] { SetBoxColour(Edit_Nuevo_ArchivoVar, Qt::white); });
     OnFocusExit(Edit_Nuevo_ArchivoVar, [this](QWidget *) { SetBoxColour(Edit_Nuevo_ArchivoVar, kNameBoxLeft); });

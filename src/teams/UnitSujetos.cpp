@@ -39,7 +39,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -268,14 +267,15 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     BitBtnAceptarS->setProperty("Tag", 1);
     BtnNuevoEquipoTemp->hide();
 
-    // Name fields drop the characters a folder name cannot hold; seasons take digits and hyphens.
-    const QRegularExpression names(QString::fromUtf8(kNameFilter));
-    Edit_Nuevo_UsuarioEquipo->setValidator(new QRegularExpressionValidator(names, this));
-    Edit_Nuevo_EquipoTemp->setValidator(new QRegularExpressionValidator(names, this));
-    Edit_Nuevo_TempEquipo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), this));
-    // A name the data files cannot hold as typed is refused with the reason.
-    for (QLineEdit *name : {Edit_Nuevo_UsuarioEquipo, Edit_Nuevo_EquipoTemp, Edit_Nuevo_TempEquipo})
-        FilterTyping(name);
+    // The names name folders and files and go into the records: what a
+    // folder name or a record cannot hold, and what the data files cannot,
+    // is refused with the reason however it comes in, never left out
+    // quietly. A season is digits and hyphens (its shape).
+    const TextRule names = NameOfAFile(QString::fromUtf8(kNameRefused));
+    FilterTyping(Edit_Nuevo_UsuarioEquipo, names);
+    FilterTyping(Edit_Nuevo_EquipoTemp, names);
+    FilterTyping(Edit_Nuevo_TempEquipo,
+                 NameOfAFile(QString::fromUtf8(kNameRefused), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; }));
     // The access key is kept as its hash, of any character.
     TakesAnyText(Edit_Password);
 

@@ -24,10 +24,10 @@ inline constexpr int kMargin = 10;
 // An access key is typed with at most this many characters.
 inline constexpr int kAccessKeyLength = 10;
 
-// What a new profile or team name may hold: never a leading dot (a hidden
-// folder) nor any of # $ % & / \ ( ) ! * ç ^ : ; ¡ ? ¿ < > " |; a key that
-// would put one there is dropped.
-inline constexpr char kNameFilter[] = "(?!\\.)[^#$%&/\\\\()!*\u00e7^:;\u00a1?\u00bf<>\"|]*";
+// What a new profile, team or season name may not hold: a leading dot (a
+// hidden folder, or one that leads out of its own) and these characters;
+// they are refused with the reason.
+inline constexpr char kNameRefused[] = "#$%&/\\()!*\u00e7^:;\u00a1?\u00bf<>\"|";
 
 template <class W>
 inline W *Make(QWidget *parent, const char *name)

@@ -48,9 +48,9 @@ bool IsEntry(QEvent::Type type)
 struct Refusals {
     QStringList unstorable; // outside the files' code page
     QStringList separators; // the field's file separates its data with them
-    int separatorReason = 9956;
+    bool leadingDot = false; // a name that would begin with "."
 
-    bool Any() const { return !unstorable.isEmpty() || !separators.isEmpty(); }
+    bool Any() const { return !unstorable.isEmpty() || !separators.isEmpty() || leadingDot; }
     static void Note(QStringList &list, const QString &c)
     {
         if (!list.contains(c))
@@ -62,9 +62,11 @@ struct Refusals {
             Note(unstorable, c);
         for (const QString &c : other.separators)
             Note(separators, c);
-        separatorReason = other.separatorReason;
+        leadingDot = leadingDot || other.leadingDot;
     }
-    QString Text() const
+    // `names`: the field names a folder or a file (its separators are what
+    // such a name cannot hold).
+    QString Text(bool names) const
     {
         const auto named = [](const QStringList &list) {
             QStringList names;
@@ -76,7 +78,9 @@ struct Refusals {
         if (!unstorable.isEmpty())
             lines << LangText[9953].arg(named(unstorable));
         if (!separators.isEmpty())
-            lines << LangText[separatorReason].arg(named(separators));
+            lines << LangText[names ? 9994 : 9956].arg(named(separators));
+        if (leadingDot)
+            lines << LangText[9995];
         return lines.join(u'\n');
     }
 };
@@ -159,7 +163,7 @@ public:
         // The field went before the notice (an editor of a list closed):
         // what it refused is told all the same.
         if (m_pending.Any())
-            QTimer::singleShot(0, qApp, [text = m_pending.Text()] { Tell(text, nullptr); });
+            QTimer::singleShot(0, qApp, [text = m_pending.Text(m_rule.namesAFile)] { Tell(text, nullptr); });
     }
 
     template <class Field>
@@ -203,7 +207,7 @@ protected:
         // Once the key, paste or drop is over.
         QTimer::singleShot(0, this, [this] {
             m_tellQueued = false;
-            const QString text = std::exchange(m_pending, {}).Text();
+            const QString text = std::exchange(m_pending, {}).Text(m_rule.namesAFile);
             if (!text.isEmpty())
                 Tell(text, m_anchor);
         });
@@ -275,6 +279,10 @@ private:
             Change change = ChangeBetween(before, now);
             Refusals told;
             const QString kept = Screen(m_rule, Entered(now, change), &told);
+            // A name that would begin with "." (hidden, or "." and "..",
+            // which lead out of its folder).
+            told.leadingDot = m_rule.namesAFile && !before.startsWith(u'.')
+                              && QString(now).replace(change.from, change.newLength, kept).startsWith(u'.');
             if (told.Any()) {
                 // Refused whole: the field keeps what it showed.
                 m_edit->setText(before);
@@ -463,11 +471,13 @@ TextRule SeparatorsRefusedBy(CharacterRule takes)
     return TextRule(AnyCharacter, [takes = std::move(takes)](QChar c) { return !takes(c); });
 }
 
-TextRule FileNameRefusing(const QString &refused)
+TextRule NameOfAFile(const QString &refused, CharacterRule shape)
 {
-    TextRule rule(AnyCharacter,
-                  [refused](QChar c) { return refused.contains(c) || c.category() == QChar::Other_Control; });
-    rule.separatorReason = 9957;
+    // A control character (a tab, a pasted line break) names nothing either.
+    TextRule rule(std::move(shape), CharacterRule([refused](QChar c) {
+                      return refused.contains(c) || c.category() == QChar::Other_Control;
+                  }));
+    rule.namesAFile = true;
     return rule;
 }
 

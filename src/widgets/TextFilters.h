@@ -50,8 +50,10 @@ struct TextRule {
     // where the program puts them (a text read from it), so such a text
     // keeps them whole and goes back to the file as it came.
     bool programTextKeepsSeparators = false;
-    // The reason the notice gives for a refused separator (a language text).
-    int separatorReason = 9956;
+    // The field's text names a folder or a file: its separators are the
+    // characters such a name cannot hold, and it never begins with ".";
+    // the notice says so.
+    bool namesAFile = false;
 
     TextRule() = default;
     template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
@@ -77,9 +79,11 @@ TextRule Separators(const QString &separators);
 TextRule SeparatorsOfTheUser(const QString &separators);
 // The same for a field whose rule `takes` refuses only such separators.
 TextRule SeparatorsRefusedBy(CharacterRule takes);
-// A field whose text names a file: `refused` and the control characters,
-// which a file name cannot hold, are refused with that reason.
-TextRule FileNameRefusing(const QString &refused);
+// A line edit whose text names a folder or a file: `refused` (the characters
+// a name cannot hold), the control characters and a leading "." are refused
+// with the notice, like everything else the files cannot hold; `shape` as
+// above.
+TextRule NameOfAFile(const QString &refused, CharacterRule shape = AnyCharacter);
 
 // A line edit: only the user's edits are filtered (a text the program sets,
 // such as an item picked from a list, stays whole). `maxLength` > 0 cuts a

@@ -289,7 +289,7 @@ TEST(DISABLED_TextKeptAsShownCommentsChild, NewPanelName)
                 in.enter(edit, refused);
                 ASSERT_EVENTUALLY(w->findChild<QMessageBox *>(QStringLiteral("Notice")), 5000);
                 EXPECT_EQ(w->findChild<QMessageBox *>(QStringLiteral("Notice"))->text(),
-                          LangText[9957].arg(QString::fromUtf8(named)));
+                          LangText[9994].arg(QString::fromUtf8(named)));
                 EXPECT_EQ(edit->text(), name) << "refused whole";
                 Key(edit, Qt::Key_Return);
                 EXPECT_TRUE(QFileInfo::exists(own + name + ComenTec::kExtension)) << PanelFiles(own).join(", ").toStdString();

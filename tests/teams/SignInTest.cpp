@@ -514,7 +514,8 @@ TEST(SignIn, ProfilesCreatedRefusedAndDeleted)
         }
         EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   (QStringList{"Analista", "TechComments", "Templates", "Var"}));
-        // Typing drops a leading dot and every character a folder name cannot hold.
+        // Typing refuses a leading dot and every character a folder name
+        // cannot hold, each key with the reason; the other keys go in.
         d->Btn_NuevoUsuario->click();
         typeInto(d->Edit_Nuevo_UsuarioEquipo, "../a/b|c.d");
         EXPECT_EQ(d->Edit_Nuevo_UsuarioEquipo->text(), "abc.d");

@@ -90,7 +90,6 @@ struct Refusals {
 QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool user = true)
 {
     const bool separatorsKept = !user && rule.programTextKeepsSeparators;
-    told->separatorReason = rule.separatorReason;
     QString kept;
     kept.reserve(entered.size());
     for (qsizetype i = 0; i < entered.size();) {

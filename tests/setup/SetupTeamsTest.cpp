@@ -779,15 +779,16 @@ TEST_F(MatchTeams, NewPlayersJoinTheTreeTheMenuWasOpenedOn)
     EXPECT_EQ(added->text(0), "[0] Nico");
     EXPECT_EQ(players.Cell(1, row), "Nico");
     // A bracket would split the "[number] name" the trees and the pitch
-    // markers read back: refused, as on the squad's own page.
+    // markers read back: the name does not take it, as on the squad's own
+    // page, however it comes.
     {
         ScriptedMessages boxes;
         QTest::keyClicks(w->EditNombreCortoJug, "[9]");
         QApplication::clipboard()->setText("]x");
         QTest::keyClick(w->EditNombreCortoJug, Qt::Key_V, Qt::ControlModifier);
     }
-    EXPECT_EQ(added->text(0), "[0] Nico9");
-    EXPECT_EQ(players.Cell(1, row), "Nico9");
+    EXPECT_EQ(added->text(0), "[0] Nico9x");
+    EXPECT_EQ(players.Cell(1, row), "Nico9x");
 
     // In the call-up: the first 11 are starters, the 12th a substitute
     // (Insert in the home call-up makes one too).

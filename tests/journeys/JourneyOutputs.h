@@ -164,6 +164,26 @@ inline void NewReportOnTheMatch(const QString &name)
     ASSERT_TRUE(WaitInFront(Form_Informe1));
 }
 
+// A club's new analysis with a sequence cut, saved and closed, and the
+// report `name` made on its match: the report window alone on the screen,
+// with its own close button.
+inline void ReportOnANewAnalysis(const Club &club, const QString &name)
+{
+    ClubWithNewAnalysis(club);
+    TForm_Lumo *a = Form_Lumo;
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        CutSequence(a, 400, 450);
+        Click(a->Btn_AplicLumo_Guardar2);
+    }
+    a->hide();
+    NewReportOnTheMatch(name);
+    if (a->isVisible()) {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        Click(a->BtnFormMax);
+    }
+}
+
 // The outline's label opened for naming a new node, taken as proposed.
 inline void CommitOutlineLabel(TForm_Informe1 *r)
 {

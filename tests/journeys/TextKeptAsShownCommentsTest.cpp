@@ -374,20 +374,8 @@ struct CommentedReport {
 
     void Begin()
     {
-        ClubWithNewAnalysis(club);
-        {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            CutSequence(Form_Lumo, 400, 450);
-            Click(Form_Lumo->Btn_AplicLumo_Guardar2);
-        }
-        Form_Lumo->hide();
-        NewReportOnTheMatch(name);
+        ReportOnANewAnalysis(club, name);
         r = Form_Informe1;
-        // The analysis closed beside it: the report has its own close button.
-        if (Form_Lumo->isVisible()) {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            Click(Form_Lumo->BtnFormMax);
-        }
         path = r->CurrentOutlinePath;
     }
     QPlainTextEdit *Comments()

@@ -225,20 +225,8 @@ struct SlideText {
 
     void Begin()
     {
-        ClubWithNewAnalysis(club);
-        TForm_Lumo *a = Form_Lumo;
-        {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            CutSequence(a, 400, 450);
-            Click(a->Btn_AplicLumo_Guardar2);
-        }
-        a->hide();
-        NewReportOnTheMatch(name);
+        ReportOnANewAnalysis(club, name);
         r = Form_Informe1;
-        if (a->isVisible()) {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            Click(a->BtnFormMax);
-        }
         Click(r->Btn_Informe_Diapo2);
         ASSERT_NO_FATAL_FAILURE(NewSectionAndSlide(r, &slideName, &slide));
         DiagramView *canvas = r->SG_Diapositiva;

@@ -246,21 +246,9 @@ struct Report {
 
     void Begin()
     {
-        ClubWithNewAnalysis(club);
-        TForm_Lumo *a = Form_Lumo;
-        {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            CutSequence(a, 400, 450);
-            Click(a->Btn_AplicLumo_Guardar2);
-        }
-        a->hide();
-        NewReportOnTheMatch(name);
+        ReportOnANewAnalysis(club, name);
         r = Form_Informe1;
-        if (a->isVisible()) {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            Click(a->BtnFormMax);
-        }
-        ASSERT_FALSE(a->isVisible());
+        ASSERT_FALSE(Form_Lumo->isVisible());
         // A section with two slides, each named as proposed.
         SlideView();
         r->TV_Esquema->SetSelected(r->TV_Esquema->Items()->GetFirstNode());

@@ -28,23 +28,11 @@ struct Report {
 
     void Begin()
     {
-        ClubWithNewAnalysis(club);
-        TForm_Lumo *a = Form_Lumo;
-        {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            CutSequence(a, 400, 450);
-            Click(a->Btn_AplicLumo_Guardar2);
-        }
-        a->hide();
-        NewReportOnTheMatch(name);
-        r = Form_Informe1;
         // The analysis closed beside it: the report has the whole place,
         // with its general-data page and its own close button.
-        if (a->isVisible()) {
-            ScriptedMessages boxes(QMessageBox::Ok);
-            Click(a->BtnFormMax);
-        }
-        ASSERT_FALSE(a->isVisible());
+        ReportOnANewAnalysis(club, name);
+        r = Form_Informe1;
+        ASSERT_FALSE(Form_Lumo->isVisible());
         folder = r->CurrentReportFolder;
         suffix = QFileInfo(r->CurrentOutlinePath).suffix();
     }

@@ -265,4 +265,34 @@ inline QString RecordField(const Club &club, const QString &section, const QStri
     return QStringLiteral("(none)");
 }
 
+// The cases of `fields` named in `which`, in their order: a table run in
+// parts, each on a program of its own.
+inline std::vector<FieldCase> Chosen(const std::vector<FieldCase> &fields, const QStringList &which)
+{
+    std::vector<FieldCase> chosen;
+    for (const FieldCase &f : fields)
+        if (which.contains(QLatin1String(f.name)))
+            chosen.push_back(f);
+    return chosen;
+}
+
+// The own team's competition types "Liga" and "Copa", each added by "+" in
+// the teams dialog, named and kept with "Aceptar".
+inline void AddTwoCompetitionTypes()
+{
+    for (const QString name : {QStringLiteral("Liga"), QStringLiteral("Copa")}) {
+        const bool shown = InModal<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); }, [&](TFormSujetos *dialog) {
+            Click(dialog->Btn_EquipoPropio);
+            Click(dialog->Btn_MasCompetic);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr) << "the new type's name is open for typing";
+            editor->selectAll();
+            QTest::keyClicks(editor, name);
+            Key(editor, Qt::Key_Return);
+            Click(dialog->BitBtnAceptarS);
+        });
+        ASSERT_TRUE(shown);
+    }
+}
+
 } // namespace journey

@@ -56,19 +56,7 @@ struct Fixtures {
     void Begin()
     {
         SignInAsANewClub(club);
-        for (const QString name : {QStringLiteral("Liga"), QStringLiteral("Copa")}) {
-            const bool shown = InModal<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); }, [&](TFormSujetos *dialog) {
-                Click(dialog->Btn_EquipoPropio);
-                Click(dialog->Btn_MasCompetic);
-                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                ASSERT_NE(editor, nullptr) << "the new type's name is open for typing";
-                editor->selectAll();
-                QTest::keyClicks(editor, name);
-                Key(editor, Qt::Key_Return);
-                Click(dialog->BitBtnAceptarS);
-            });
-            ASSERT_TRUE(shown);
-        }
+        ASSERT_NO_FATAL_FAILURE(AddTwoCompetitionTypes());
         const bool entered = InModal<TFormSujetos>([this] { Open(firstDay); }, [&](TFormSujetos *dialog) {
             ASSERT_EQ(Program().SujetosMode, 0);
             Click(dialog->Label_TipoCompetic);
@@ -185,10 +173,7 @@ void DayFixture(const QStringList &which)
         {"observations", [&f] { return Fixtures::OpenBox(f.d->MemoGrupoSujetos, f.d->MemoGrupoSujetos); },
          field(8, true)},
     };
-    std::vector<FieldCase> chosen;
-    for (const FieldCase &c : fields)
-        if (which.contains(QLatin1String(c.name)))
-            chosen.push_back(c);
+    const std::vector<FieldCase> chosen = Chosen(fields, which);
     ASSERT_EQ(chosen.size(), size_t(which.size()));
     TryAllInADialog<TFormSujetos>([&f] { f.Open(); }, f.d, chosen, f.WaysOut());
 

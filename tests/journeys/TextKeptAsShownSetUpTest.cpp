@@ -190,11 +190,7 @@ void VariablesPage(const QStringList &which)
         {"variable explanation", variable([](TFormConfig *w) { return w->Memo_Observac_Variable; }),
          stored(0, 7, true)},
     };
-    std::vector<FieldCase> chosen;
-    for (const FieldCase &f : fields)
-        if (which.contains(QLatin1String(f.name)))
-            chosen.push_back(f);
-    s.TryAll(chosen, s.WaysOut("another variable chosen", [&s] { EXPECT_TRUE(s.ChooseVariable(1)); }));
+    s.TryAll(Chosen(fields, which), s.WaysOut("another variable chosen", [&s] { EXPECT_TRUE(s.ChooseVariable(1)); }));
 }
 
 TEST(DISABLED_TextKeptAsShownSetUpChild, VariableGroup)
@@ -373,19 +369,7 @@ struct Competitions {
     void Begin()
     {
         SignInAsANewClub(club);
-        for (const QString name : {QStringLiteral("Liga"), QStringLiteral("Copa")}) {
-            const bool shown = InModal<TFormSujetos>([this] { Open(); }, [&](TFormSujetos *dialog) {
-                Click(dialog->Btn_EquipoPropio);
-                Click(dialog->Btn_MasCompetic);
-                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                ASSERT_NE(editor, nullptr) << "the new type's name is open for typing";
-                editor->selectAll();
-                QTest::keyClicks(editor, name);
-                Key(editor, Qt::Key_Return);
-                Click(dialog->BitBtnAceptarS);
-            });
-            ASSERT_TRUE(shown);
-        }
+        ASSERT_NO_FATAL_FAILURE(AddTwoCompetitionTypes());
         ASSERT_EQ(Names().size(), 2) << Names().join(u',').toStdString();
     }
 

@@ -594,11 +594,7 @@ void SetUpOfTheMatch(const QStringList &which)
         Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 3, a->BtnPanelEquipos->height() / 2));
         Click(a->Btn_Config);
     };
-    std::vector<FieldCase> chosen;
-    for (const FieldCase &f : fields)
-        if (which.contains(QLatin1String(f.name)))
-            chosen.push_back(f);
-    TryAllInADialog<TFormConfig>(openSetUp, w, chosen, ways);
+    TryAllInADialog<TFormConfig>(openSetUp, w, Chosen(fields, which), ways);
 }
 } // namespace
 

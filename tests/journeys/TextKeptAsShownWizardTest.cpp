@@ -140,11 +140,7 @@ void WizardFirstPage(const QStringList &which)
             a->hide();
         Click(Form2->Btn_Aplic_EditarLumo2);
     };
-    std::vector<FieldCase> chosen;
-    for (const FieldCase &f : fields)
-        if (which.contains(QLatin1String(f.name)))
-            chosen.push_back(f);
-    TryAllInADialog<TFormConfig>(openWizard, w, chosen, ways);
+    TryAllInADialog<TFormConfig>(openWizard, w, Chosen(fields, which), ways);
 }
 } // namespace
 

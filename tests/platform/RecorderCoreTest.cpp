@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -39,26 +40,26 @@ bool RecordUntil(ScreenRecorder &recorder, const std::function<bool()> &enough,
 }
 
 // A recorder of a small fake screen, set up by `screen`, into `file`. The
-// count of pictures the screen has given since it was last opened (the
-// recorder opens it afresh as the recording starts).
-// `paceStart`, when given, is set to when the screen's pace began.
-std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(
-    ScreenRecorder &recorder, const QString &file, std::function<void(FakeScreen &)> screen, SoundSourceFactory sound,
-    std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> paceStart = nullptr)
+// count of pictures the screen has given since it was last opened.
+std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(ScreenRecorder &recorder, const QString &file,
+                                                    std::function<void(FakeScreen &)> screen, SoundSourceFactory sound)
 {
     recorder.SetRecordingFileName(file);
     recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+    // The finest quantiser: the clock strip reads back alike from every picture.
+    recorder.SetRecordingInNativeFormat(true);
     auto given = std::make_shared<std::atomic<int64_t>>(0);
-    recorder.SetScreenSourceFactory([screen, given, paceStart] {
+    recorder.SetScreenSourceFactory([screen, given] {
         auto fake = std::make_unique<FakeScreen>();
         fake->Given = given;
-        fake->PaceStart = paceStart;
         screen(*fake);
         return fake;
     });
     recorder.SetSoundSourceFactory(std::move(sound));
     return given;
 }
+
+constexpr int64_t PeriodMs = 1000 / ScreenRecorder::PicturesPerSecond;
 
 } // namespace
 
@@ -128,20 +129,19 @@ TEST(ScreenRecorder, NamesItsFileFromTheAutomaticNameSettings)
     EXPECT_EQ(FormatAutoFileNameDateTime("d/m/yy h:mm:ss \"at\" zzz", start), "7/3/25 9:05:04 at 007");
 }
 
+// Each picture takes the period it was taken in, whenever the machine lets
+// the recorder take it: one that came late, or a screen that could not be
+// read for a while, leaves the periods it missed to the picture before;
+// none is ever placed where the screen showed something else.
 TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice)
 {
     struct Case {
         const char *Name;
-        double Seconds, StallAt, StallFor;
-        bool CatchesUp;
+        double Seconds, StallAt, StallFor, EachReadTakes;
     };
     const Case cases[] = {
-        // As x11grab: after a stall the screen catches up with its pace, and
-        // each picture still takes its own time.
-        {"a stall caught up", 2.0, 0.4, 0.8, true},
-        // A screen that falls behind for good is followed by the clock: the
-        // picture before stands in for the time it missed.
-        {"a screen left behind", 4.0, 0.6, 2.2, false},
+        {"a screen that stalls once", 2.0, 0.4, 0.8, 0},
+        {"a screen slower than the pace", 2.0, -1, 0, 0.1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,96 +150,121 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         QTemporaryDir dir;
         const QString file = dir.filePath("show.wmv");
         ScreenRecorder recorder;
-        auto paceStart = std::make_shared<std::atomic<std::chrono::steady_clock::time_point>>();
         const auto given = UseFakeScreen(
             recorder, file,
             [c](FakeScreen &screen) {
                 screen.StallAt = c.StallAt;
                 screen.StallFor = c.StallFor;
-                screen.CatchesUp = c.CatchesUp;
+                screen.EachReadTakes = c.EachReadTakes;
             },
-            [] { return std::make_unique<MissingSound>(); }, paceStart);
-        // Until the screen has given its pictures of those seconds.
-        const int64_t shown = std::llround(c.Seconds * ScreenRecorder::PicturesPerSecond);
-        std::chrono::steady_clock::time_point started;
-        ASSERT_TRUE(RecordUntil(recorder, [&] { return *given >= shown; }, &started))
-            << qPrintable(recorder.LastError());
-        // The screen paces itself from its opening, a little before the
-        // recording begins (more on a loaded machine): the pictures due before
-        // the start belong to no time of the recording. At most this many.
-        const int64_t late = 1 + std::chrono::duration_cast<std::chrono::milliseconds>(started - paceStart->load()).count()
-                                     * ScreenRecorder::PicturesPerSecond / 1000;
+            [] { return std::make_unique<MissingSound>(); });
+        const int64_t wanted = std::llround(c.Seconds / std::max(c.EachReadTakes, 0.04));
+        ASSERT_TRUE(RecordUntil(recorder, [&] { return *given >= wanted; })) << qPrintable(recorder.LastError());
         SetEngineLogWriter({});
         EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
         ASSERT_EQ(log.size(), 1);
         EXPECT_TRUE(log.first().contains("no capture device"));
 
         // The file runs in real time up to the stop, by the recorder's own
-        // measure of how long it recorded; a picture taken just before the
-        // stop keeps its place, the picture period nearest its time, which
-        // may begin just after the stop.
+        // measure of how long it recorded: every period the stop falls in.
         const RecordingStatistics stats = recorder.LastStatistics();
         const std::vector<QImage> pictures = AllPictures(file);
         EXPECT_EQ(stats.Pictures, int64_t(pictures.size()));
-        const int64_t upToTheStop = std::llround(stats.Seconds * ScreenRecorder::PicturesPerSecond);
-        EXPECT_GE(stats.Pictures, upToTheStop);
-        EXPECT_LE(stats.Pictures, upToTheStop + 1);
-        EXPECT_GE(stats.Pictures, shown - late) << "the screen's pictures up to the stop";
+        EXPECT_EQ(stats.Pictures, int64_t(std::ceil(stats.Seconds * ScreenRecorder::PicturesPerSecond - 1e-6)));
 
-        // Which of the screen's pictures the file shows, and where each first
-        // shows: its place in the file less its count, the same for every
-        // picture while each takes its own time. The pictures in front of the
-        // first one stand in for the time before it and are no repeats.
-        struct Run {
-            int64_t Count, First, Last;
-        };
-        std::vector<Run> runs;
-        for (size_t k = 0; k < pictures.size(); ++k) {
-            const int64_t count = FakeScreenCount(pictures[k]);
-            ASSERT_GE(count, 0) << "picture " << k;
-            if (!runs.empty() && runs.back().Count == count)
-                runs.back().Last = int64_t(k);
-            else
-                runs.push_back({count, int64_t(k), int64_t(k)});
-        }
-        ASSERT_FALSE(runs.empty());
-        std::vector<int64_t> offsets;
-        int64_t repeats = 0, longest = 0;
-        for (size_t r = 0; r < runs.size(); ++r) {
-            offsets.push_back((r == 0 ? runs[r].Last : runs[r].First) - runs[r].Count);
-            if (r > 0) {
-                EXPECT_GT(runs[r].Count, runs[r - 1].Count) << "none of the screen's pictures goes back in time";
-                repeats += runs[r].Last - runs[r].First;
-                longest = std::max(longest, runs[r].Last - runs[r].First);
+        // When the screen was as each picture shows it, against the
+        // picture's time in the file: within one period for every picture
+        // the screen gave (the clock strip counts whole units), the same
+        // moment again for the periods it gave none.
+        const std::vector<int64_t> shown = FakeScreenTimes(pictures);
+        ASSERT_EQ(shown.size(), pictures.size()) << "every picture carries the clock";
+        int64_t repeats = 0, longest = 0, run = 0, least = INT64_MAX, most = INT64_MIN;
+        for (size_t k = 0; k < shown.size(); ++k) {
+            if (k > 0 && shown[k] == shown[k - 1]) {
+                ++repeats;
+                longest = std::max(longest, ++run);
+                continue;
             }
+            run = 0;
+            if (k > 0)
+                EXPECT_GT(shown[k], shown[k - 1]) << "none of the screen's pictures goes back in time";
+            const int64_t stands = shown[k] - int64_t(k) * PeriodMs;
+            least = std::min(least, stands);
+            most = std::max(most, stands);
         }
+        EXPECT_LT(most - least, PeriodMs + FakeScreen::ClockUnit) << "each picture lies in the period it was taken in";
         EXPECT_EQ(stats.Repeated, repeats) << "the repeats the recorder counts are the file's";
-
-        if (c.CatchesUp) {
-            // What the recorder measured of the screen's pace decides: a
-            // screen that stood no further behind it than the recorder keeps
-            // has each picture take its own time, the stall's included. The
-            // picture before then stands in only for one the recorder left
-            // out (too many at once) and, at the end, for the time after the
-            // screen's last picture that came before the stop, however long
-            // a loaded machine held them back.
-            if (stats.Behind <= ScreenRecorder::PaceKeptWithin) {
-                for (size_t r = 0; r < offsets.size(); ++r)
-                    EXPECT_EQ(offsets[r], offsets.front()) << "picture " << runs[r].Count;
-                // The pictures the screen was due before the recording began
-                // belong to no time of it: each picture lies where its count
-                // puts it, or those few pictures earlier.
-                EXPECT_LE(offsets.front(), 0);
-                EXPECT_GE(offsets.front(), -late);
-            }
-        } else {
-            // Further behind, the clock takes over: the picture before
-            // stands in for the time the screen missed.
-            EXPECT_GT(stats.Behind, ScreenRecorder::PaceKeptWithin);
-            EXPECT_GE(offsets.back() - offsets.front(), 25);
-            EXPECT_GE(longest, 25);
-        }
+        if (c.StallFor > 0)
+            EXPECT_GE(longest, std::llround(c.StallFor * ScreenRecorder::PicturesPerSecond) - 1)
+                << "the stall's periods show the picture before it";
+        else
+            EXPECT_GE(repeats, int64_t(pictures.size()) / 2) << "a slow screen's missed periods";
     }
+}
+
+// The sound lies beside the pictures taken at the same moment, also when
+// the device held samples back before the start (a two-step start with a
+// wait between) and whatever the machine's load: each beep the device
+// heard lies in the file where a picture shows the screen's clock at it.
+TEST(ScreenRecorder, KeepsTheSoundWithThePicturesOfTheSameMoment)
+{
+    // Beeps at whole multiples of 512 ms, a period the screen's clock count
+    // (which goes round every 2^18 ms) keeps.
+    constexpr int Every = 512, Length = 128, Rate = 48000;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("show.avi");
+    ScreenRecorder recorder;
+    const auto given = UseFakeScreen(
+        recorder, file, [](FakeScreen &) {},
+        [] { return std::make_unique<ToneSource>(ToneSource(1000.0, Rate, 2).Beeping(Every, Length)); });
+    recorder.SetRecordingMethod(rm_AVI);   // sound as it was heard, no coding delay
+    recorder.SetRecordingWaitsForConfirmation(true);
+    QSignalSpy ready(&recorder, &ScreenRecorder::OnRecordingReadyToStart);
+    QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+    ASSERT_TRUE(recorder.StartRecording()) << qPrintable(recorder.LastError());
+    ASSERT_TRUE(WaitFor([&] { return !ready.isEmpty(); }));
+    // The device goes on hearing while the start waits.
+    QTest::qWait(300);
+    ASSERT_TRUE(recorder.StartPreparedRecording());
+    ASSERT_TRUE(WaitFor([&] { return *given >= 75; }, 60000));
+    recorder.StopRecording();
+    ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 20000));
+    ASSERT_TRUE(done.first().at(1).toBool()) << qPrintable(recorder.LastError());
+
+    const std::vector<int64_t> shown = FakeScreenTimes(AllPictures(file));
+    ASSERT_FALSE(shown.empty());
+    int rate = 0, channels = 0;
+    const std::vector<int16_t> heard = AllSamples(file, &rate, &channels);
+    ASSERT_EQ(rate, Rate);
+    ASSERT_EQ(channels, 2);
+    // Where the file's time stands against the screen's clock, by the
+    // pictures: each shows the screen within its period.
+    std::vector<int64_t> stands;
+    for (size_t k = 0; k < shown.size(); ++k)
+        if (k == 0 || shown[k] != shown[k - 1])
+            stands.push_back(shown[k] - int64_t(k) * PeriodMs);
+    const int64_t clockAtFileStart = *std::min_element(stands.begin(), stands.end());
+    // Each beep's beginning in the file, and on the screen's clock.
+    int beeps = 0;
+    const size_t frames = heard.size() / 2;
+    for (size_t i = 1; i < frames; ++i) {
+        if (heard[(i - 1) * 2] != 0 || heard[i * 2] == 0)
+            continue;
+        bool quietBefore = true;
+        for (size_t j = i > size_t(Rate / 50) ? i - Rate / 50 : 0; j < i; ++j)
+            quietBefore = quietBefore && heard[j * 2] == 0;
+        if (!quietBefore || i < size_t(Rate / 50))
+            continue;
+        const int64_t inFile = int64_t(i) * 1000 / Rate;
+        const int64_t onClock = clockAtFileStart + inFile;
+        const int64_t fromBeep = ((onClock % Every) + Every) % Every;
+        const int64_t apart = std::min(fromBeep, Every - fromBeep);
+        // The first picture shows the moment the recording began, and the
+        // device hands its samples over a chunk (20 ms) at a time.
+        EXPECT_LE(apart, 20 + FakeScreen::ClockUnit) << "the beep at " << inFile << " ms in the file";
+        ++beeps;
+    }
+    EXPECT_GE(beeps, 4);
 }
 
 TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
@@ -260,7 +285,7 @@ TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
     const RecordingStatistics stats = recorder.LastStatistics();
     const std::vector<QImage> pictures = AllPictures(file);
     EXPECT_EQ(int64_t(pictures.size()), stats.Pictures);
-    EXPECT_EQ(stats.Pictures, std::llround(stats.Seconds * ScreenRecorder::PicturesPerSecond));
+    EXPECT_EQ(stats.Pictures, int64_t(std::ceil(stats.Seconds * ScreenRecorder::PicturesPerSecond - 1e-6)));
     EXPECT_GE(stats.Pictures, 1);
     for (size_t k = 0; k < pictures.size(); ++k) {
         const QColor colour = MeanColour(pictures[k], QRect(40, 30, 80, 60));

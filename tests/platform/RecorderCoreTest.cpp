@@ -1,11 +1,13 @@
 // The screen recorder without a display: file names, the platform check,
-// real time over a stalled screen, no sound device, failures and quitting.
+// real time over a stalled screen, no sound device, failures and quitting;
+// its pictures' encoders at once.
 // (The recording of a real X screen is in ScreenRecorderTest.cpp.)
 #include "EncodingSupport.h"
 #include "RecorderSupport.h"
 #include "TestSupport.h"
 
 #include "platform/video/EngineLog.h"
+#include "platform/video/MediaWriter.h"
 #include "platform/video/ScreenRecorder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,11 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -362,4 +369,116 @@ TEST(ScreenRecorder, NoticesThePictureTakenAfterItIsAsked)
     hold->Release();
     ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
     EXPECT_EQ(notice.size(), 2);
+}
+
+namespace {
+
+// A picture of a moving pattern: no two alike, so every group's predicted
+// pictures carry motion and change.
+FramePtr PatternPicture(int width, int height, int k)
+{
+    FramePtr frame = WrapFrame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return nullptr;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool square = std::abs(x - 3 * k % width) < 12 && std::abs(y - 2 * k % height) < 12;
+            frame->data[0][y * frame->linesize[0] + x] = uint8_t(square ? 235 : (x * 3 + y + k * 7) & 0xff);
+        }
+    for (int plane = 1; plane < 3; ++plane)
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                frame->data[plane][y * frame->linesize[plane] + x] = uint8_t(128 + ((x + y * plane + k) % 40) - 20);
+    return frame;
+}
+
+struct StoredPacket {
+    QByteArray Bytes;
+    bool Key = false;
+    int64_t Pts = 0;
+    bool operator==(const StoredPacket &) const = default;
+};
+
+// The packets of a file's picture stream as stored.
+std::vector<StoredPacket> PicturePackets(const QString &path)
+{
+    std::vector<StoredPacket> packets;
+    AVFormatContext *format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return packets;
+    AVPacket *packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        if (format->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            packets.push_back({QByteArray(reinterpret_cast<const char *>(packet->data), packet->size),
+                               (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return packets;
+}
+
+} // namespace
+
+// Encoders with no threads of their own are run several at once on whole
+// groups of pictures: the file holds the very stream one encoder writes,
+// byte for byte, whatever the number of instances and wherever the
+// pictures end; an encoder that cannot be joined so keeps to one.
+TEST(MediaWriter, SeveralEncodersAtOnceWriteTheStreamOneEncoderWrites)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *codec;
+        TRecordingMethod method;
+        int encoders;
+        int pictures;
+    } kCases[] = {
+        // Each instance takes several groups over more than a second, the
+        // last group short.
+        {"wmv2", rm_ASF, 3, 80},
+        {"wmv2", rm_ASF, 2, 12},      // one whole group
+        {"wmv2", rm_ASF, 4, 3},       // fewer pictures than a group
+        {"wmv1", rm_ASF, 3, 77},
+        {"msmpeg4", rm_AVI, 2, 75},
+        {"mpeg4", rm_AVI, 2, 80},     // threads of its own: one instance
+    };
+    constexpr int W = 176, H = 144;
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(std::string(c.codec) + " x" + std::to_string(c.encoders));
+        const AVCodec *codec = avcodec_find_encoder_by_name(c.codec);
+        ASSERT_TRUE(codec);
+        std::vector<StoredPacket> written[2];
+        for (int run = 0; run < 2; ++run) {
+            const QString file = dir.filePath(QStringLiteral("%1-%2-%3.%4")
+                                                  .arg(c.codec)
+                                                  .arg(c.encoders)
+                                                  .arg(run)
+                                                  .arg(c.method == rm_AVI ? "avi" : "wmv"));
+            MediaWriter writer;
+            QString error;
+            VideoEncoding video;
+            video.Codec = codec;
+            video.Width = W;
+            video.Height = H;
+            video.SourceFormat = AV_PIX_FMT_YUV420P;
+            video.Quantiser = 4;
+            video.Threads = 1;
+            video.Encoders = run == 0 ? 1 : c.encoders;
+            ASSERT_TRUE(writer.Open(file, c.method, &error) && writer.AddVideo(video, &error) && writer.Begin(&error))
+                << qPrintable(error);
+            for (int k = 0; k < c.pictures; ++k) {
+                FramePtr picture = PatternPicture(W, H, k);
+                ASSERT_TRUE(picture && writer.WriteVideo(picture.get(), &error)) << qPrintable(error);
+            }
+            ASSERT_TRUE(writer.Finish(&error)) << qPrintable(error);
+            written[run] = PicturePackets(file);
+        }
+        ASSERT_EQ(written[0].size(), size_t(c.pictures));
+        EXPECT_TRUE(written[0] == written[1]);
+        for (size_t k = 0; k < written[1].size(); ++k)
+            EXPECT_EQ(written[1][k].Key, k % 12 == 0) << k;
+    }
 }

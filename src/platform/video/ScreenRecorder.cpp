@@ -40,6 +40,7 @@ constexpr size_t TakenBacklog = 6;
 constexpr size_t PictureBacklog = 25;
 constexpr size_t SoundBacklog = 2000;
 constexpr int ConvertThreads = 4;
+constexpr int MaxEncoders = 4;
 // Sound is written this long after it arrived: a device that held samples
 // back (before the start, or on a busy machine) hands them over at once,
 // and only the chunks after them tell where the older ones belong.
@@ -490,6 +491,9 @@ bool ScreenRecorder::StartRecording()
     video.Height = region.height();
     video.FrameRate = {PicturesPerSecond, 1};
     video.Quantiser = native ? FinestQuantiser : ModerateQuantiser;
+    // One encoder alone keeps up with a whole screen only on an idle
+    // machine; several take the groups of pictures in turn.
+    video.Encoders = std::clamp(int(std::thread::hardware_concurrency()) / 2, 2, MaxEncoders);
     bool ok = video.Codec && session->Writer.Open(file_, method_, &error) && session->Writer.AddVideo(video, &error);
     if (ok && session->Sound) {
         AudioEncoding audio{ChooseAudioEncoder(method_, false, -1, &error), session->SoundRate, session->SoundChannels};

@@ -6,6 +6,7 @@
 #include "RecorderSupport.h"
 #include "TestSupport.h"
 
+#include "platform/video/EncoderPictures.h"
 #include "platform/video/EngineLog.h"
 #include "platform/video/MediaWriter.h"
 #include "platform/video/ScreenRecorder.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -480,5 +482,68 @@ TEST(MediaWriter, SeveralEncodersAtOnceWriteTheStreamOneEncoderWrites)
         EXPECT_TRUE(written[0] == written[1]);
         for (size_t k = 0; k < written[1].size(); ++k)
             EXPECT_EQ(written[1][k].Key, k % 12 == 0) << k;
+    }
+}
+
+// The screen's 32-bit pictures reach the encoders' 4:2:0 (through 24-bit
+// BGR): every pixel of every plane within a step of the BT.601 video-range
+// value of its colour, at even and odd sizes, the padding repeating the
+// last column and row.
+TEST(EncoderPictures, ScreenPicturesConvertToTheirVideoRangeValues)
+{
+    const struct {
+        AVPixelFormat format;
+        int width, height, targetWidth, targetHeight, threads;
+    } kCases[] = {
+        {AV_PIX_FMT_BGR0, 320, 240, 320, 240, 1},
+        {AV_PIX_FMT_BGRA, 320, 240, 320, 240, 3},
+        {AV_PIX_FMT_BGR0, 162, 122, 176, 144, 2},
+    };
+    // Colours alike within each 2 x 2 block, which shares its chroma;
+    // sharp edges between blocks.
+    auto colour = [](int x, int y) {
+        return std::array<int, 3>{(y / 2 * 7) & 0xff, (x / 8 + y / 8) % 2 ? 220 : 30, (x / 2 * 9) & 0xff};   // R, G, B
+    };
+    auto expected = [](const std::array<int, 3> &c, int plane) {
+        const double r = c[0], g = c[1], b = c[2];
+        const double v = plane == 0 ? 16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255
+                       : plane == 1 ? 128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255
+                                    : 128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255;
+        return int(std::lround(v));
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " into "
+                     + std::to_string(c.targetWidth) + "x" + std::to_string(c.targetHeight));
+        FramePtr source = WrapFrame(av_frame_alloc());
+        source->format = c.format;
+        source->width = c.width;
+        source->height = c.height;
+        ASSERT_GE(av_frame_get_buffer(source.get(), 0), 0);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint8_t *p = source->data[0] + y * source->linesize[0] + x * 4;
+                const auto rgb = colour(x, y);
+                p[0] = uint8_t(rgb[2]);
+                p[1] = uint8_t(rgb[1]);
+                p[2] = uint8_t(rgb[0]);
+                p[3] = 255;
+            }
+        EncoderPictures maker;
+        maker.SetTarget(AV_PIX_FMT_YUV420P, c.targetWidth, c.targetHeight);
+        maker.SetThreads(c.threads);
+        QString error;
+        FramePtr made = maker.Make(source.get(), nullptr, &error);
+        ASSERT_TRUE(made) << qPrintable(error);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int shift = plane ? 1 : 0;
+            int worst = 0;
+            for (int y = 0; y < c.targetHeight >> shift; ++y)
+                for (int x = 0; x < c.targetWidth >> shift; ++x) {
+                    const int sx = std::min(x << shift, c.width - 1), sy = std::min(y << shift, c.height - 1);
+                    const int got = made->data[plane][y * made->linesize[plane] + x];
+                    worst = std::max(worst, std::abs(got - expected(colour(sx, sy), plane)));
+                }
+            EXPECT_LE(worst, 2) << "plane " << plane;
+        }
     }
 }

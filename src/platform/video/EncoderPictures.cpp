@@ -167,6 +167,7 @@ EncoderPictures::EncoderPictures() = default;
 EncoderPictures::~EncoderPictures()
 {
     sws_freeContext(toTarget_);
+    sws_freeContext(toPacked_);
     av_buffer_pool_uninit(&pool_);   // freed once the last picture comes back
 }
 
@@ -289,20 +290,46 @@ bool EncoderPictures::Convert(const AVFrame *source, AVFrame *out, QString *erro
                       AVPixelFormat(format_), w, h);
         return true;
     }
-    const bool fullRange = source->color_range == AVCOL_RANGE_JPEG;
-    const std::array<int, 6> shape = {w, h, source->format, format_, fullRange, threads_};
-    if (!toTarget_ || shape != toTargetShape_) {
-        toTarget_ = Scaler(toTarget_, w, h, source->format, format_, fullRange, threads_);
-        toTargetShape_ = shape;
+    // Packed 32-bit BGR (the X server's pictures) reaches planar 4:2:0 in
+    // half the time through packed 24-bit BGR: the scaler has a converter
+    // of its own for each of those two steps, where the direct way filters
+    // every line.
+    if ((source->format == AV_PIX_FMT_BGR0 || source->format == AV_PIX_FMT_BGRA) && format_ == AV_PIX_FMT_YUV420P) {
+        if (!packed_ || packed_->width != w || packed_->height != h) {
+            packed_ = WrapFrame(av_frame_alloc());
+            packed_->format = AV_PIX_FMT_BGR24;
+            packed_->width = w;
+            packed_->height = h;
+            if (av_frame_get_buffer(packed_.get(), 64) < 0) {
+                packed_.reset();
+                *error = QStringLiteral("Out of memory for a picture of %1 x %2").arg(w).arg(h);
+                return false;
+            }
+        }
+        return Step(toPacked_, toPackedShape_, source, packed_.get(), w, h, error)
+            && Step(toTarget_, toTargetShape_, packed_.get(), out, w, h, error);
     }
-    if (!toTarget_) {
+    return Step(toTarget_, toTargetShape_, source, out, w, h, error);
+}
+
+bool EncoderPictures::Step(SwsContext *&scaler, std::array<int, 6> &shape, const AVFrame *source, AVFrame *out,
+                           int w, int h, QString *error)
+{
+    const int target = out->format;
+    const bool fullRange = source->color_range == AVCOL_RANGE_JPEG;
+    const std::array<int, 6> asked = {w, h, source->format, target, fullRange, threads_};
+    if (!scaler || asked != shape) {
+        scaler = Scaler(scaler, w, h, source->format, target, fullRange, threads_);
+        shape = asked;
+    }
+    if (!scaler) {
         *error = QStringLiteral("Cannot convert pictures from %1 to %2")
                      .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(source->format))),
-                          QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(format_))));
+                          QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(target))));
         return false;
     }
     if (threads_ <= 1) {
-        sws_scale(toTarget_, source->data, source->linesize, 0, h, out->data, out->linesize);
+        sws_scale(scaler, source->data, source->linesize, 0, h, out->data, out->linesize);
         return true;
     }
     // A whole picture is cut among the threads only through frames of the
@@ -314,7 +341,7 @@ bool EncoderPictures::Convert(const AVFrame *source, AVFrame *out, QString *erro
     }
     from->width = to->width = w;
     from->height = to->height = h;
-    if (const int r = sws_scale_frame(toTarget_, to.get(), from.get()); r < 0) {
+    if (const int r = sws_scale_frame(scaler, to.get(), from.get()); r < 0) {
         *error = QStringLiteral("Cannot convert a picture: %1").arg(AvErrorText(r));
         return false;
     }

@@ -5,7 +5,7 @@
 // The window is timed at each zoom from a thumbnail's to far in: its first
 // paint there (nothing kept), a paint again (nothing changed) and a scroll by
 // a line; beside them, the first paint at zoom 100, and the peer: the same
-// background, boxes, texts and lines painted by plain QPainter calls onto a
+// background, shapes, texts and lines painted by plain QPainter calls onto a
 // 1920 x 1080 picture at that zoom, nothing kept, timed in turn with the
 // window's first paint. Budget: the first paint within 1.5x the peer, the
 // paint again and the scroll within it. Then damaged streams of 30000
@@ -15,6 +15,7 @@
 #include "canvas/DiagramGraph.h"
 #include "canvas/DiagramView.h"
 #include "canvas/GraphLink.h"
+#include "canvas/GraphNode.h"
 #include "canvas/GraphSurface.h"
 
 #include <QApplication>
@@ -77,8 +78,10 @@ void PlainPaint(QImage &target, const TDiagramGraph &g, const QImage &background
             p.drawImage(rect(o), background);
             continue;
         }
-        p.fillRect(rect(o), GraphColor(o->Brush().Color));
-        p.drawRect(rect(o));
+        // Each node's own shape (ellipses, triangles, rounded boxes...),
+        // filled and outlined.
+        p.setBrush(GraphColor(o->Brush().Color));
+        p.drawPath(static_cast<const TGraphNode *>(o)->Region());
         p.drawText(rect(o), Qt::AlignCenter | Qt::TextWordWrap, o->Text());
     }
 }

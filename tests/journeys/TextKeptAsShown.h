@@ -83,6 +83,23 @@ inline const WayIn kWaysIn[] = {
     {"dropped", [](QWidget *field, const QString &text) { DropText(AreaOf(field), text); }},
 };
 
+// The answer the next box that offers it gets, instead of its "Yes": a
+// window closed on purpose without its changes answers "No".
+inline QMessageBox::StandardButton &NextBoxAnswer()
+{
+    static QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    return answer;
+}
+
+// A window closed as a person closes it to let its changes go: asked
+// whether to keep them, "No".
+inline void CloseDropping(QWidget *window)
+{
+    NextBoxAnswer() = QMessageBox::No;
+    window->close();
+    NextBoxAnswer() = QMessageBox::NoButton;
+}
+
 // Answers each modal box that comes as a person does, with its "Yes" (keep
 // the changes) or its "OK"; the notices beside a field need no answer.
 class BoxAnswerer
@@ -95,7 +112,11 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            QAbstractButton *button = box->button(QMessageBox::Yes);
+            QAbstractButton *button = box->button(NextBoxAnswer());
+            if (button)
+                NextBoxAnswer() = QMessageBox::NoButton;
+            else
+                button = box->button(QMessageBox::Yes);
             if (!button)
                 button = box->button(QMessageBox::Ok);
             if (!button)
@@ -157,7 +178,7 @@ struct WayOut {
 
 // The ways a dialog is left: another of its pages shown, then its
 // "Aceptar"; its "Aceptar"; a message box in between, then "Aceptar";
-// closed without it.
+// closed without it (its changes let go, when it asks about them).
 inline std::vector<WayOut> DialogWaysOut(const char *another, const std::function<void()> &show,
                                   const std::function<void()> &accept, const std::function<void()> &close)
 {

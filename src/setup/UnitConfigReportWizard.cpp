@@ -684,7 +684,6 @@ void TFormConfig::ChooseReportCrest(int which)
     const TeamNameReading reading = ReadTeamName(place, team);
     const bool own = reading.kind == TeamNameKind::OwnTeam;
     if (!own) {
-        ModalBoxFlag modal;
         const TeamNameReading rival = TakeOpponent(place, teams, team, code);
         if (rival.kind != TeamNameKind::KeptRival && rival.kind != TeamNameKind::NewRival)
             return;

@@ -157,23 +157,10 @@ bool MakeNewRivalFolder(const TeamSeasonPlace &place, const QString &name, const
 }
 
 namespace {
-// The analysis window's autosave and keys wait while a box of ours is open.
-struct AnalysisWaits {
-    AnalysisWaits()
-    {
-        if (Form_Lumo)
-            TForm_Lumo::ModalBoxOpen = 1;
-    }
-    ~AnalysisWaits()
-    {
-        if (Form_Lumo)
-            TForm_Lumo::ModalBoxOpen = 0;
-    }
-};
-
 void RefuseTeamName()
 {
-    AnalysisWaits waits;
+    // The analysis window's autosave and keys wait while the box is open.
+    ModalBoxScope box;
     ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
 }
 } // namespace
@@ -207,7 +194,7 @@ TeamNameReading TakeOpponent(const TeamSeasonPlace &place, TextTable &teams, con
         break;
     }
     {
-        AnalysisWaits waits;
+        ModalBoxScope box;
         if (ShowMessage(MsgIcon::Information, LangText[1203] + QStringLiteral(" \"") + reading.name + QStringLiteral("\"."),
                         LangText[1004], QMessageBox::Ok | QMessageBox::Cancel)
             != QMessageBox::Ok)
@@ -224,7 +211,7 @@ int NameNewRival(const TeamSeasonPlace &place, TextTable &teams, int row, const 
                  const QString &logCode)
 {
     const TeamNameReading reading = ReadTeamName(place, typed);
-    AnalysisWaits waits;
+    ModalBoxScope box;
     switch (reading.kind) {
     case TeamNameKind::None:
     case TeamNameKind::Placeholder:

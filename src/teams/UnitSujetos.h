@@ -256,7 +256,7 @@ public:
     void SettleTeamName(QComboBox *side);
 
     // ---- rival teams and competition types (the list TreeView_Competic) ----
-    bool ListsUpdating = false;       // the list is being rebuilt: its change handlers wait
+    bool ListsUpdating = false;       // a list is being rebuilt: its change handlers refill nothing (they still commit)
     bool CompetitionAdding = false;   // a competition type is being added
     // A list entry chosen: a rival (rival page) or a competition type.
     void TreeView_CompeticChange();

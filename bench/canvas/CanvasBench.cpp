@@ -160,23 +160,14 @@ int main(int argc, char **argv)
         paint();
         // The window's first paint and the peer's in turn, so that both
         // meet the same load.
-        std::vector<double> firsts, plains, ratios;
-        for (int i = 0; i < BenchRuns(runs); ++i) {
-            QElapsedTimer t;
-            t.start();
-            shown.Invalidate();
-            paint();
-            firsts.push_back(double(t.nsecsElapsed()) / 1e6);
-            t.restart();
-            PlainPaint(plain, shown, background, zoom);
-            plains.push_back(double(t.nsecsElapsed()) / 1e6);
-            ratios.push_back(firsts.back() / plains.back());
-        }
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        const double first = median(firsts), peer = median(plains), ratio = median(ratios);
+        const TimesInTurn firsts = TimeInTurn(
+            runs,
+            [&] {
+                shown.Invalidate();
+                paint();
+            },
+            [&] { PlainPaint(plain, shown, background, zoom); });
+        const double first = firsts.Ours, peer = firsts.Peer, ratio = firsts.Ratio;
         const double again = MedianMs(runs, paint);
         TGraphScrollBar &bar = shown.VertScrollBar();
         double scroll = -1;

@@ -106,20 +106,8 @@ int main(int argc, char **argv)
             ++shown;
         }
     };
-    std::vector<double> ours, plain, ratios;
-    for (int i = 0; i < BenchRuns(7); ++i) {
-        QElapsedTimer t;
-        t.start();
-        refresh();
-        ours.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        peer();
-        plain.push_back(double(t.nsecsElapsed()) / 1e6);
-        ratios.push_back(ours.back() / plain.back());
-    }
-    for (auto *v : {&ours, &plain, &ratios})
-        std::sort(v->begin(), v->end());
-    const double ms = ours[ours.size() / 2], peerMs = plain[plain.size() / 2], ratio = ratios[ratios.size() / 2];
+    const TimesInTurn t = TimeInTurn(7, refresh, peer);
+    const double ms = t.Ours, peerMs = t.Peer, ratio = t.Ratio;
     std::printf("reports desk: %d reports listed, %d analysis folders\n", int(desk->Memo_Files_Playlist.size()),
                 analyses);
     if (int(desk->Memo_Files_Playlist.size()) != reports) {
@@ -128,8 +116,7 @@ int main(int argc, char **argv)
     }
     std::printf("refresh (list, filter, tiles, paint)  %8.2f ms\n"
                 "peer (list, read, decode, paint)      %8.2f ms\n", ms, peerMs);
-    std::printf("budget: desk refresh within 2x its plain Qt peer: %s (%.2fx)\n", ratio <= 2.0 ? "holds" : "misses",
-                ratio);
+    PrintRatioBudget("desk refresh", ratio, 2.0);
     PrintLoadAverage();
     Form2->hide();
     FreeLongLivedWindows();

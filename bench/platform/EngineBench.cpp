@@ -1,14 +1,15 @@
 // engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] [-threads N] [-players N]
 //              [-peer-back N] [-pattern RRL,...] [-entry step,position]
-//              seeks|steps|rocking|afterjump|firstjump|oneway|all
+//              seeks|steps|rocking|afterjump|firstjump|oneway|together|all
 // The video engine on a video file (by default a 1080p H.264 file with GOPs
 // of 250 frames, made with the ffmpeg tool), each figure beside its peer's,
 // measured in the same run, the two sides taken in turn. afterjump,
-// firstjump and oneway measure every one of four 1080p files made with the
-// ffmpeg tool (that one, a 2-minute MP4 with GOPs of 50 frames, an
-// interlaced camera MPEG-TS with GOPs of 25 frames and sound, an HEVC MKV
-// with the encoder's own GOPs), or the one named; -videos keeps them in a
-// folder, made there only when missing.
+// firstjump, oneway and together measure every one of four 1080p files made
+// with the ffmpeg tool (that one, a 2-minute MP4 with GOPs of 50 frames, an
+// interlaced camera MPEG-TS with GOPs of 25 frames and sound whose clock
+// starts an hour in, an HEVC MKV with the encoder's own open GOPs), or the
+// one named; -videos keeps them in a folder, made there only when missing.
+// Rounds: 7 by default (3 at most for together).
 //   seeks  the first seek after opening against later seeks of the same
 //          depth into a GOP (157 frames, or two thirds of the file's usual
 //          GOP when that is shorter), each round in a fresh process; beside
@@ -55,9 +56,11 @@
 //   afterjump  several players in one process (-players, 4 by default: as
 //          the analysis window holds with several matches open beside the
 //          set-up and clip-editor players), opened one after the other, each
-//          jumping at once deep into a GOP of its own and all then stepping
-//          forward together at the pace (24 steps or -steps); then, their
-//          look-ahead quiet, each jumps again and steps on. Beside them one
+//          jumping at once 39 frames into a GOP of its own (or to the last
+//          frame of a shorter one) and all then stepping forward together at
+//          the pace (16 steps or -steps); then, their look-ahead quiet, each
+//          jumps again and steps on at once, and jumps once more and steps on
+//          once its look-ahead after the jump is done. Beside them one
 //          player alone doing the same, the sides taken in turn, a fresh
 //          set of players each round, the entry points in turn. Each step
 //          is timed per player until its frame shows, checked against
@@ -72,12 +75,20 @@
 //          analysis jumps to the first half's start) beside the later jumps
 //          of the same process, each once its look-ahead is quiet, as the
 //          seeks measure makes them, in fresh processes; beside them a first
-//          jump once the look-ahead after opening is done. Budget: the
-//          first within 1.5 times a later one on every file.
+//          jump once the look-ahead after opening is done, and libav alone
+//          decoding the same stretches (the floor). Budget: the first within
+//          1.5 times a later one on every file.
 //   oneway the rocking measure's one-way players alone (300 steps or -steps
 //          each way). Budget: the steps back's CPU time, their look-ahead's
 //          decoding included, within 1.5 times the steps forward's on every
 //          file.
+//   together  several players (-players, 4 by default) stepping forward
+//          together at the pace of a held key, 40 then 20 ms (100 steps or
+//          -steps), each set once the look-ahead after its jump is done,
+//          beside one player alone doing the same; the sides taken in turn,
+//          a fresh set each round, each step timed per player until its
+//          frame shows and checked against ffmpeg's md5. Budget: none of the
+//          players' steps together over 100 ms.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 // "--short": every measure once on the first video made small (320x180),
@@ -186,14 +197,17 @@ const std::vector<BenchVideo> &BenchVideos()
          {"-t", "60", "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p"}, false},
         {"gop50.mp4", "a 2-minute 1080p H.264 MP4 with GOPs of 50 frames",
          {"-t", "120", "-c:v", "libx264", "-g", "50", "-pix_fmt", "yuv420p"}, false},
-        // As a camera records a match: interlaced, B-frames, short GOPs, sound.
-        {"camera.ts", "a 60 s interlaced 1080i H.264 MPEG-TS with GOPs of 25 frames and sound",
+        // As a camera records a match: interlaced, B-frames, short GOPs,
+        // sound, and a clock that starts an hour in.
+        {"camera.ts", "a 60 s interlaced 1080i H.264 MPEG-TS with GOPs of 25 frames and sound, its clock starting "
+                      "an hour in",
          {"-t", "60", "-c:v", "libx264", "-flags", "+ildct+ilme", "-x264-params", "tff=1", "-g", "25", "-bf", "2",
-          "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "-f", "mpegts"},
+          "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "-output_ts_offset", "3600", "-f", "mpegts"},
          true},
-        // The encoder's own GOPs (250 frames), B-frames in a pyramid.
-        {"hevc.mkv", "a 60 s 1080p HEVC MKV",
-         {"-t", "60", "-c:v", "libx265", "-preset", "fast", "-x265-params", "log-level=error", "-pix_fmt", "yuv420p"},
+        // The encoder's own GOPs (250 frames), open, B-frames in a pyramid.
+        {"hevc.mkv", "a 60 s 1080p HEVC MKV with open GOPs",
+         {"-t", "60", "-c:v", "libx265", "-preset", "fast", "-x265-params", "log-level=error:open-gop=1", "-pix_fmt",
+          "yuv420p"},
          false},
     };
     return videos;
@@ -1216,9 +1230,11 @@ bool WaitAllShown(const std::vector<std::unique_ptr<Stepper>> &players, const st
 
 // Every player jumps to its frame, then all step forward together, paced
 // (as players following one another step when a key is held), each step
-// timed per player until it shows its frame.
+// timed per player until it shows its frame; with `settle`, the steps wait
+// until every player's look-ahead after the jump is done.
 bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vector<int64_t> &targets,
-                  const QList<QByteArray> &md5, int steps, int paceMs, bool byPosition, JumpStepFigures *f)
+                  const QList<QByteArray> &md5, int steps, int paceMs, bool byPosition, bool settle,
+                  JumpStepFigures *f)
 {
     QElapsedTimer clock;   // since the jumps were asked for
     clock.start();
@@ -1231,6 +1247,12 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
         std::printf("a jump never showed its frame\n");
         return false;
     }
+    if (settle)
+        for (auto &p : players)
+            if (!WaitLookAhead(p->Idle)) {
+                std::printf("the look-ahead never finished\n");
+                return false;
+            }
     for (int k = 1; k <= steps; ++k) {
         QElapsedTimer wall;
         wall.start();
@@ -1264,10 +1286,14 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
     return true;
 }
 
-// The frames jumped to: deep into a GOP (two thirds of the file's usual
-// GOP after its keyframe), in GOPs far enough apart (250 frames and more)
-// that nothing readied around one is kept for the next, with room for the
-// steps after each.
+// How deep into a GOP the jumps land: as deep as the held-out files showed
+// the ninth step after a jump waiting for its GOP's decoding again, or the
+// last frame of a shorter GOP.
+constexpr int64_t JumpDepth = 39;
+
+// The frames jumped to: JumpDepth frames after a keyframe, in GOPs far
+// enough apart (250 frames and more) that nothing readied around one is
+// kept for the next, with room for the steps after each.
 std::vector<int64_t> JumpTargets(const QString &file, int steps)
 {
     VideoReader reader;
@@ -1277,7 +1303,7 @@ std::vector<int64_t> JumpTargets(const QString &file, int steps)
     std::vector<double> gops;
     for (size_t i = 0; i + 1 < keys.size(); ++i)
         gops.push_back(double(keys[i + 1].Number - keys[i].Number));
-    const int64_t depth = gops.empty() ? 0 : int64_t(Median(gops)) * 2 / 3;
+    const int64_t depth = gops.empty() ? 0 : std::min<int64_t>(JumpDepth, int64_t(Median(gops)) - 1);
     std::vector<int64_t> targets;
     for (size_t i = 1; i + 1 < keys.size(); ++i)
         if (keys[i + 1].Number - keys[i].Number > depth && keys[i].Number + depth + steps < reader.Info().FrameCount
@@ -1285,6 +1311,8 @@ std::vector<int64_t> JumpTargets(const QString &file, int steps)
             targets.push_back(keys[i].Number + depth);
     if (targets.size() < 3)
         std::printf("the video has too few GOPs for jumps %lld frames into one\n", static_cast<long long>(depth));
+    else
+        std::printf("jumps %lld frames into a GOP\n", static_cast<long long>(depth));
     return targets.size() < 3 ? std::vector<int64_t>() : targets;
 }
 
@@ -1308,18 +1336,20 @@ void PrintJumpSteps(const char *name, const JumpStepFigures &f, double aheadMs)
 // several matches open, beside the set-up and clip-editor players), and
 // one alone beside them: opened one after the other, each jumps at once
 // deep into a GOP and steps on forward at the pace of a held key; then,
-// their look-ahead quiet, each jumps again and steps on.
+// their look-ahead quiet, each jumps again and steps on at once, and jumps
+// once more and steps on once its look-ahead after the jump is done.
 bool AfterJump(const QStringList &files, int count, int rounds, int steps, int paceMs,
                const QList<QByteArray> &entries)
 {
     bool ok = true, met = true;
+    const char *phaseNames[] = {"at once after opening", "a later jump", "a later jump, its look-ahead done"};
     for (const QString &file : files) {
         const QList<QByteArray> md5 = StepReference(file, 0);
         const std::vector<int64_t> targets = JumpTargets(file, steps);
         if (md5.isEmpty() || targets.empty())
             return false;
-        // [several or one][at once after opening or later]
-        JumpStepFigures figures[2][2];
+        // [several or one][at once after opening, later, later once settled]
+        JumpStepFigures figures[2][3];
         size_t phases = 0;   // each player's next jump lands in another GOP than its last
         for (int r = 0; r < rounds; ++r) {
             for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
@@ -1328,12 +1358,12 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
                 for (int i = 0; i < players; ++i)
                     if (!AddStepper(file, &stepping))
                         return false;
-                for (const int phase : {0, 1}) {
+                for (const int phase : {0, 1, 2}) {
                     std::vector<int64_t> to;
                     for (int i = 0; i < players; ++i)
                         to.push_back(targets[(phases + size_t(i)) % targets.size()]);
                     ++phases;
-                    if (!JumpThenStep(stepping, to, md5, steps, paceMs, byPosition,
+                    if (!JumpThenStep(stepping, to, md5, steps, paceMs, byPosition, phase == 2,
                                       &figures[players == 1 ? 1 : 0][phase]))
                         return false;
                     for (auto &s : stepping)
@@ -1351,10 +1381,10 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
         const QByteArray several = QByteArray::number(count) + " players";
         // Half a pace readies a picture where the decoder stands, loaded.
         const double ahead = paceMs / 2.0;
-        PrintJumpSteps((several + ", at once after opening").constData(), figures[0][0], ahead);
-        PrintJumpSteps((several + ", a later jump").constData(), figures[0][1], ahead);
-        PrintJumpSteps("one player, at once after opening", figures[1][0], ahead);
-        PrintJumpSteps("one player, a later jump", figures[1][1], ahead);
+        for (int side : {0, 1})
+            for (int phase : {0, 1, 2})
+                PrintJumpSteps(((side == 0 ? several : QByteArray("one player")) + ", " + phaseNames[phase]).constData(),
+                               figures[side][phase], ahead);
         bool fileMet = true;
         int wrong = 0;
         for (const auto &side : figures)
@@ -1362,9 +1392,17 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
                 fileMet = fileMet && f.Over(100) == 0 && f.Misses(ahead) == 0;
                 wrong += f.Wrong;
             }
-        const auto misses = [&](int side) { return figures[side][0].Misses(ahead) + figures[side][1].Misses(ahead); };
+        const auto misses = [&](int side) {
+            long n = 0;
+            for (const JumpStepFigures &f : figures[side])
+                n += f.Misses(ahead);
+            return n;
+        };
         const auto slowest = [&](int side) {
-            return std::max(Percentile(figures[side][0].Ms, 1.0), Percentile(figures[side][1].Ms, 1.0));
+            double most = 0;
+            for (const JumpStepFigures &f : figures[side])
+                most = std::max(most, Percentile(f.Ms, 1.0));
+            return most;
         };
         std::printf("  frames not the one asked for: %d\n", wrong);
         std::printf("  budget: no step after a jump over 100 ms, none a miss of the look-ahead's cache that had "
@@ -1377,6 +1415,74 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
     }
     std::printf("budget: no step after a jump over 100 ms or a miss of the look-ahead's cache on every file: %s; "
                 "%s\n", met ? "met" : "MISSED", Load().constData());
+    return ok;
+}
+
+// ---------------------------------------------------------------- together
+
+// Several players stepping forward together at the pace of a held key (the
+// analysis window's players following one another), each once the
+// look-ahead after its jump is done, at 40 and at 20 ms; beside them one
+// player alone doing the same, the sides taken in turn, a fresh set of
+// players each round.
+bool Together(const QStringList &files, int count, int rounds, int steps, const QList<QByteArray> &entries)
+{
+    bool ok = true, met = true;
+    const int paces[] = {40, 20};
+    for (const QString &file : files) {
+        const QList<QByteArray> md5 = StepReference(file, 0);
+        const std::vector<int64_t> targets = JumpTargets(file, steps);
+        if (md5.isEmpty() || targets.empty())
+            return false;
+        JumpStepFigures figures[2][2];   // [several or one][pace]
+        size_t phases = 0;
+        for (int r = 0; r < rounds; ++r) {
+            for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
+                const bool byPosition = entries.value(r % entries.size()) == "position";
+                std::vector<std::unique_ptr<Stepper>> stepping;
+                for (int i = 0; i < players; ++i)
+                    if (!AddStepper(file, &stepping))
+                        return false;
+                for (int pace = 0; pace < 2; ++pace) {
+                    std::vector<int64_t> to;
+                    for (int i = 0; i < players; ++i)
+                        to.push_back(targets[(phases + size_t(i)) % targets.size()]);
+                    ++phases;
+                    if (!JumpThenStep(stepping, to, md5, steps, paces[pace], byPosition, true,
+                                      &figures[players == 1 ? 1 : 0][pace]))
+                        return false;
+                }
+            }
+            std::printf("round %d of steps together (%s)\n", r + 1, Load().constData());
+            std::fflush(stdout);
+        }
+        std::printf("%d steps together on %s, %s:\n", steps, qPrintable(QFileInfo(file).fileName()),
+                    Load().constData());
+        const QByteArray several = QByteArray::number(count) + " players";
+        bool fileMet = true;
+        int wrong = 0;
+        for (int pace = 0; pace < 2; ++pace) {
+            const QByteArray at = ", " + QByteArray::number(paces[pace]) + " ms";
+            PrintJumpSteps((several + at).constData(), figures[0][pace], paces[pace] / 2.0);
+            PrintJumpSteps(("one player" + at).constData(), figures[1][pace], paces[pace] / 2.0);
+            fileMet = fileMet && figures[0][pace].Over(100) == 0;
+            wrong += figures[0][pace].Wrong + figures[1][pace].Wrong;
+        }
+        std::printf("  frames not the one asked for: %d\n", wrong);
+        for (int pace = 0; pace < 2; ++pace)
+            std::printf("  budget: %s stepping together at %d ms, none over 100 ms (%s: median %.1f ms, p99 %.1f, "
+                        "max %.1f, %ld over; one alone: median %.1f ms, p99 %.1f, max %.1f, %ld over): %s; %s\n",
+                        several.constData(), paces[pace], several.constData(), Median(figures[0][pace].Ms),
+                        Percentile(figures[0][pace].Ms, 0.99), Percentile(figures[0][pace].Ms, 1.0),
+                        figures[0][pace].Over(100), Median(figures[1][pace].Ms),
+                        Percentile(figures[1][pace].Ms, 0.99), Percentile(figures[1][pace].Ms, 1.0),
+                        figures[1][pace].Over(100), figures[0][pace].Over(100) == 0 ? "met" : "MISSED",
+                        Load().constData());
+        met = met && fileMet;
+        ok = ok && wrong == 0;
+    }
+    std::printf("budget: players stepping together none over 100 ms on every file: %s; %s\n", met ? "met" : "MISSED",
+                Load().constData());
     return ok;
 }
 
@@ -1395,9 +1501,10 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
         std::vector<SeekTarget> targets = SeekTargets(file, &length);
         if (targets.empty())
             return false;
-        SeekFigures atOnce, idle;
-        std::vector<std::pair<const char *, SeekFigures *>> children = {{"player-now-child", &atOnce},
-                                                                        {"player-child", &idle}};
+        SeekFigures atOnce, idle, bare;
+        // libav alone decoding the same stretches in a fresh process: the floor.
+        std::vector<std::pair<const char *, SeekFigures *>> children = {
+            {"player-now-child", &atOnce}, {"player-child", &idle}, {"bare-child", &bare}};
         for (int r = 0; r < rounds; ++r) {
             std::rotate(targets.begin(), targets.begin() + 1, targets.end());
             for (const auto &[child, figures] : children) {
@@ -1408,12 +1515,13 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
             }
             std::rotate(children.begin(), children.begin() + 1, children.end());
             std::printf("round %d on %s: at once after opening first %7.1f ms (cpu %7.1f, faults %6.0f), later "
-                        "%7.1f ms (cpu %7.1f, faults %6.0f); once idle first %7.1f ms, later %7.1f ms; open %.1f "
-                        "ms; %s\n",
+                        "%7.1f ms (cpu %7.1f, faults %6.0f); once idle first %7.1f ms, later %7.1f ms; libav first "
+                        "%7.1f ms, later %7.1f ms; open %.1f ms; %s\n",
                         r + 1, qPrintable(QFileInfo(file).fileName()), atOnce.FirstMs.back(),
                         atOnce.FirstCpu.back(), atOnce.FirstFaults.back(), atOnce.LaterMs.back(),
                         atOnce.LaterCpu.back(), atOnce.LaterFaults.back(), idle.FirstMs.back(),
-                        idle.LaterMs.back(), atOnce.OpenMs.back(), Load().constData());
+                        idle.LaterMs.back(), bare.FirstMs.back(), bare.LaterMs.back(), atOnce.OpenMs.back(),
+                        Load().constData());
             std::fflush(stdout);
         }
         const double first = Median(atOnce.FirstMs), later = Median(atOnce.LaterMs);
@@ -1424,8 +1532,12 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
                     qPrintable(QFileInfo(file).fileName()), length, rounds, first, Median(atOnce.FirstCpu),
                     Median(atOnce.FirstFaults), later, Median(atOnce.LaterCpu), Median(atOnce.LaterFaults), ratio,
                     Median(idle.FirstMs), Median(idle.LaterMs), Median(atOnce.OpenMs), Load().constData());
-        std::printf("  budget: the first jump at once after opening within 1.5x a later one on %s: %.2f %s; %s\n",
-                    qPrintable(QFileInfo(file).fileName()), ratio, ratio <= 1.5 ? "met" : "MISSED",
+        const double floorFirst = Median(bare.FirstMs), floorLater = Median(bare.LaterMs);
+        std::printf("  budget: the first jump at once after opening within 1.5x a later one on %s: %.2f %s (libav "
+                    "alone first %.1f ms, later %.1f ms: %.2f; ours/libav first %.2f, later %.2f); %s\n",
+                    qPrintable(QFileInfo(file).fileName()), ratio, ratio <= 1.5 ? "met" : "MISSED", floorFirst,
+                    floorLater, floorLater > 0 ? floorFirst / floorLater : 0.0,
+                    floorFirst > 0 ? first / floorFirst : 0.0, floorLater > 0 ? later / floorLater : 0.0,
                     Load().constData());
         met = met && ratio <= 1.5;
     }
@@ -1478,7 +1590,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] "
                          "[-threads N] [-players N] [-peer-back N] [-pattern RRL,...] [-entry step,position] "
-                         "seeks|steps|rocking|afterjump|firstjump|oneway|all\n");
+                         "seeks|steps|rocking|afterjump|firstjump|oneway|together|all\n");
     return 2;
 }
 
@@ -1501,7 +1613,7 @@ int main(int argc, char **argv)
         return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]),
                            child == "player-now-child");
     QString file, videos;
-    int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60, players = 4;
+    int rounds = 7, steps = 1000, pace = 40, threads = 0, peerBack = 60, players = 4;
     int rockingSteps = 0;
     QList<QByteArray> patterns = {"RRL", "LLR", "RL", "RRLRLLR", "RRLR"};
     QList<QByteArray> entries = {"step", "position"};
@@ -1530,7 +1642,7 @@ int main(int argc, char **argv)
             peerBack = std::max(0, std::atoi(argv[++i]));
         else if (what.isEmpty()
                  && (a == "seeks" || a == "steps" || a == "rocking" || a == "afterjump" || a == "firstjump"
-                     || a == "oneway" || a == "all"))
+                     || a == "oneway" || a == "together" || a == "all"))
             what = a;
         else
             return Usage();
@@ -1551,7 +1663,7 @@ int main(int argc, char **argv)
     for (const QByteArray &e : entries)
         if (e != "step" && e != "position")
             return Usage();
-    const bool everyFile = what == "afterjump" || what == "firstjump" || what == "oneway";
+    const bool everyFile = what == "afterjump" || what == "firstjump" || what == "oneway" || what == "together";
     QTemporaryDir dir;
     if (videos.isEmpty())
         videos = dir.path();
@@ -1583,10 +1695,12 @@ int main(int argc, char **argv)
     // The short form runs every measure once, on the first file alone.
     const bool every = ShortRun() && what == "all";
     if (what == "afterjump" || every)
-        ok = AfterJump(files, players, rounds, rockingSteps > 0 ? rockingSteps : 24, pace, entries) && ok;
+        ok = AfterJump(files, players, rounds, rockingSteps > 0 ? rockingSteps : 16, pace, entries) && ok;
     if (what == "firstjump" || every)
         ok = FirstJump(files, rounds, threads) && ok;
     if (what == "oneway" || every)
         ok = OneWay(files, rockingSteps > 0 ? rockingSteps : 300, pace, entries) && ok;
+    if (what == "together" || every)
+        ok = Together(files, players, std::min(rounds, 3), rockingSteps > 0 ? rockingSteps : 100, entries) && ok;
     return ok ? 0 : 1;
 }

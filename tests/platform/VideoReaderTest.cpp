@@ -710,27 +710,31 @@ TEST(VideoReader, StepsForwardAfterAJumpFindTheirFramesReadiedAtAnyPace)
 {
     // A key held down after a jump, other players busy beside: the
     // look-ahead after the jump readies the frames after it and makes a
-    // start on whatever else it does, then each step cuts the look-ahead
-    // after it short after two pictures. Every step forward finds its frame
-    // readied: the look-ahead never takes the decoder away from the frames
-    // after the position to decode frames before it that the jump decoded
-    // on its way, nor decodes again from a keyframe what a step cut short.
-    // Jumps deep into a GOP, right after a keyframe (the frames before it
-    // in the GOP before) and reading on within a GOP.
+    // start on whatever else it does (or all of it, the key pressed a while
+    // after the jump), then each step cuts the look-ahead after it short
+    // after two pictures. Every step forward finds its frame readied: the
+    // look-ahead never leaves the decoder away from the frames after the
+    // position (to decode frames before it that the jump decoded on its
+    // way, or those in the GOP before), nor decodes again from a keyframe
+    // what a step cut short. Jumps deep into a GOP, right after a keyframe
+    // (the frames before it in the GOP before) and reading on within a GOP.
     struct Case {
         const char *What;
         std::vector<int64_t> Jumps;   // all but the last followed by their whole look-ahead
+        int64_t Given;                // pictures the last one's look-ahead is given (0: all it takes)
     };
-    for (const Case &c : {Case{"deep into a GOP", {180}}, Case{"right after a keyframe", {104}},
-                          Case{"reading on within a GOP", {150, 180}}}) {
+    for (const Case &c : {Case{"deep into a GOP", {180}, 20}, Case{"right after a keyframe", {104}, 20},
+                          Case{"reading on within a GOP", {150, 180}, 20},
+                          Case{"its frames before in the GOP before, the look-ahead done", {121}, 0},
+                          Case{"right after a keyframe, the look-ahead done", {104}, 0}}) {
         Mover mover(40);
         ASSERT_TRUE(mover.opened) << c.What;
         for (size_t i = 0; i < c.Jumps.size(); ++i)
-            ASSERT_EQ(mover.MoveTo(c.Jumps[i], i + 1 < c.Jumps.size() ? 0 : 20), c.Jumps[i]) << c.What;
-        mover.misses = 0;
-        for (int64_t n = c.Jumps.back() + 1; n <= c.Jumps.back() + 40; ++n)
+            ASSERT_EQ(mover.MoveTo(c.Jumps[i], i + 1 < c.Jumps.size() ? 0 : c.Given), c.Jumps[i]) << c.What;
+        for (int64_t n = c.Jumps.back() + 1; n <= c.Jumps.back() + 40; ++n) {
+            EXPECT_TRUE(mover.reader.Cache().Contains(n)) << c.What << ": the step to " << n << " was not readied";
             ASSERT_EQ(mover.MoveTo(n, 2), n) << c.What;
-        EXPECT_EQ(mover.misses, 0) << c.What;
+        }
     }
 }
 
@@ -740,28 +744,41 @@ TEST(VideoReader, SteppingBackOneWayDecodesLittleMoreThanSteppingForward)
     // look-ahead decodes a GOP from its keyframe once for each stretch of it
     // the cache takes: stretches as long as the cache holds besides the
     // frames still to be stepped through before them, decoded a picture at a
-    // time as the steps make room. Through two bounds of GOPs of 100 frames
-    // with a cache of 50 pictures, each step finds its frame readied, exact,
-    // and stepping back decodes at most half as many pictures again as
-    // stepping forward over as many frames.
-    const auto walk = [](int64_t from, int64_t to) -> std::pair<int64_t, int> {
-        Mover mover(50);
-        if (!mover.opened || mover.MoveTo(from, 0) != from)
-            return {-1, -1};
-        const int64_t start = mover.reader.PicturesDecoded();
-        mover.misses = 0;
-        for (int64_t n = from; n != to;) {
-            n += to > from ? 1 : -1;
-            if (mover.MoveTo(n, 0) != n)
+    // time as the steps make room. While the steps drift back the cache
+    // grows to take four fifths of the longest GOP, so that it takes a GOP in
+    // two stretches however small its cap; once they no longer drift back
+    // it is back within its cap. Through two bounds of GOPs of 100 frames,
+    // with a cache of 50 pictures and of 12, each step finds its frame
+    // readied, exact, and stepping back decodes at most half as many
+    // pictures again as stepping forward over as many frames.
+    for (const int64_t cacheFrames : {50, 12}) {
+        const auto walk = [&](int64_t from, int64_t to, Mover &mover) -> std::pair<int64_t, int> {
+            if (!mover.opened || mover.MoveTo(from, 0) != from)
                 return {-1, -1};
-        }
-        return {mover.reader.PicturesDecoded() - start, mover.misses};
-    };
-    const auto [forward, forwardMisses] = walk(10, 210);
-    const auto [back, backMisses] = walk(290, 90);
-    ASSERT_GT(forward, 0);
-    ASSERT_GT(back, 0);
-    EXPECT_EQ(forwardMisses, 0);
-    EXPECT_EQ(backMisses, 0);
-    EXPECT_LE(back * 2, forward * 3) << "pictures decoded stepping back " << back << ", forward " << forward;
+            const int64_t start = mover.reader.PicturesDecoded();
+            mover.misses = 0;
+            for (int64_t n = from; n != to;) {
+                n += to > from ? 1 : -1;
+                if (mover.MoveTo(n, 0) != n)
+                    return {-1, -1};
+            }
+            return {mover.reader.PicturesDecoded() - start, mover.misses};
+        };
+        Mover forwardMover(cacheFrames), backMover(cacheFrames);
+        const auto [forward, forwardMisses] = walk(10, 210, forwardMover);
+        const auto [back, backMisses] = walk(290, 90, backMover);
+        ASSERT_GT(forward, 0) << cacheFrames;
+        ASSERT_GT(back, 0) << cacheFrames;
+        EXPECT_EQ(forwardMisses, 0) << cacheFrames;
+        EXPECT_EQ(backMisses, 0) << cacheFrames;
+        EXPECT_LE(back * 2, forward * 3) << cacheFrames << " pictures: stepping back decoded " << back
+                                         << ", forward " << forward;
+        const int64_t cap = cacheFrames * 320 * 240 * 3 / 2;
+        EXPECT_EQ(forwardMover.reader.Cache().Cap(), cap) << cacheFrames;
+        EXPECT_GE(backMover.reader.Cache().Cap(), 80 * 320 * 240 * 3 / 2) << cacheFrames;
+        // A jump after them: the cache is back within its cap.
+        ASSERT_EQ(backMover.MoveTo(250, 0), 250) << cacheFrames;
+        EXPECT_EQ(backMover.reader.Cache().Cap(), cap) << cacheFrames;
+        EXPECT_LE(backMover.reader.Cache().Bytes(), cap) << cacheFrames;
+    }
 }

@@ -158,6 +158,15 @@ void PicturePool::StopReserving()
     reserving_ = false;
 }
 
+void PicturePool::TrimIdle(int64_t count)
+{
+    std::lock_guard lock(mutex_);
+    while (!idle_.empty() && int64_t(idle_.size() + out_) > count) {
+        Drop(idle_.back());
+        idle_.pop_back();
+    }
+}
+
 void PicturePool::Unmap(Mapping *mapping)
 {
     UnmapPages(mapping->Base, mapping->Length);

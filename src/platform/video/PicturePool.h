@@ -36,6 +36,9 @@ public:
     // threads may make them together.
     void Reserve(int64_t count, const std::function<bool()> &stop = {});
     void StopReserving();
+    // Lets idle buffers go until no more than `count` are made and not let
+    // go (handed out or idle): their memory goes back to the system.
+    void TrimIdle(int64_t count);
 
 private:
     struct Mapping;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <unistd.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -33,16 +35,24 @@ constexpr int64_t WarmUpPictures = 16;
 // rocking pattern's steps forward come back to.
 constexpr int64_t KeptAfterDriftingBack = 2;
 
-// Pictures a jump keeps: the frames before the one it lands on, back to its
-// GOP's keyframe (see VideoReader::Read), and the few after it; no more than
-// the cache holds, nor than the longest GOP with those.
-int64_t KeptByAJump(const FrameIndex &index, int64_t frameCount, int64_t cacheFrames, int64_t keptAfter)
+// Frames in the longest GOP (the whole video when none is known).
+int64_t LongestGop(const FrameIndex &index, int64_t frameCount)
 {
     const auto &keys = index.KeyFrames();
+    if (keys.empty())
+        return frameCount;
     int64_t longest = 0;
     for (size_t i = 0; i < keys.size(); ++i)
         longest = std::max(longest, (i + 1 < keys.size() ? keys[i + 1].Number : frameCount + 1) - keys[i].Number);
-    return std::min(cacheFrames, longest + keptAfter + 1);
+    return longest;
+}
+
+// The share of the machine's memory a reader's cache may take while the
+// steps drift back through GOPs longer than its cap holds.
+int64_t SteppingBackMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? int64_t(pages) * page / 16 : 0;
 }
 
 // The next picture in decoder order: one held back first, else a new one
@@ -101,6 +111,8 @@ void VideoReader::Close()
     decoded_ = decodedAtFlush_ = 0;
     warm_ = flushedAfterUse_ = false;
     back_ = false;
+    longestGop_ = 0;
+    cache_.SetCap(baseCap_);
 }
 
 int VideoReader::InterruptRead(void *reader)
@@ -175,6 +187,7 @@ bool VideoReader::Open(const QString &path, QString *error, const OpenMonitor &m
     const AVRational sar = av_guess_sample_aspect_ratio(format_, st, nullptr);
     const double sampleAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
     info_.DisplayAspect = info_.Height > 0 ? info_.Width * sampleAspect / info_.Height : 0;
+    longestGop_ = LongestGop(index_, info_.FrameCount);
 
     const DecodedFrame first = ReadFrame(1);
     if (!first)
@@ -778,11 +791,16 @@ bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bo
 bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled)
 {
     back_ = plan.Back;
+    TakeCap(n, plan.Back ? SteppingBackCap() : baseCap_);
     bool done = true;
     if (plan.After)
         done = PrefetchAfter(n, std::numeric_limits<int64_t>::max(), cancelled) && done;
     if (plan.Before)
         done = PrefetchBefore(n, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward) && done;
+    // Readying the frames before a jump may have taken the decoder into the
+    // GOP before: it goes back to where stepping on forward needs it.
+    if (plan.After && plan.Before && !plan.Onward)
+        done = StandAfter(n, cancelled) && done;
     // The buffers readied ahead on opening may still be in the making once
     // the frames are decoded (a 1080p GOP's take longer than the few frames
     // after the first): this thread makes them too, and the look-ahead is
@@ -792,6 +810,70 @@ bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::fun
     if (readyAhead_ && pool_ && mode_ == CachingMode::Gop)
         pool_->Reserve(JumpBuffers(), cancelled);
     return done && !(cancelled && cancelled());
+}
+
+bool VideoReader::StandAfter(int64_t n, const std::function<bool()> &cancelled)
+{
+    if (!IsOpen() || mode_ != CachingMode::Gop)
+        return true;
+    // The first frame not kept after n, a picture or a few on from where
+    // the decoder stands after readying those: a decoder left elsewhere (in
+    // the GOP before, its keyframe next or not) would decode n's GOP from
+    // the keyframe at the step that needs that frame, long after the
+    // look-ahead had time for it.
+    const int64_t next = n + KeptAfter() + 1;
+    if (next > info_.FrameCount || (ReadsOnTo(next) && DecodedUpTo() >= n))
+        return true;
+    const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(next) : nullptr;
+    if (key && key->Number == next)
+        return true;   // a seek there costs that one picture anyway
+    if (cancelled && cancelled())
+        return false;
+    const BackgroundDecoding background(this);
+    skipBelow_ = next;
+    if (!ReadsOnTo(next) && !SeekTo(next))
+        return false;
+    return DecodeBefore(next, cancelled);
+}
+
+void VideoReader::SetCacheCap(int64_t bytes)
+{
+    baseCap_ = bytes;
+    cache_.SetCap(bytes);
+}
+
+int64_t VideoReader::SteppingBackCap() const
+{
+    // Stepping back through a GOP longer than the cache holds, the
+    // look-ahead decodes the GOP from its keyframe once for each stretch of
+    // it the cache takes (see PrefetchOnward). Stretches of four fifths of
+    // the longest GOP take it in two, the second short, and stepping back
+    // decodes little more than stepping forward: while the steps drift back
+    // the cache may grow to hold that much, within a share of the machine's
+    // memory.
+    const int64_t each = PictureBytes();
+    if (each <= 0)
+        return baseCap_;
+    const int64_t stretch = (longestGop_ * 4 + 4) / 5;
+    // The stretch, the few frames it leaves to the steps passing meanwhile,
+    // those kept after the position while drifting back, and the spares.
+    const int64_t frames = stretch + std::max<int64_t>(2, stretch / 15 + 1) + KeptAfterDriftingBack + 3 + 1;
+    return std::max(baseCap_, std::min(frames * each, SteppingBackMemory()));
+}
+
+void VideoReader::TakeCap(int64_t n, int64_t bytes)
+{
+    if (bytes == cache_.Cap())
+        return;
+    const bool shrinking = bytes < cache_.Cap();
+    cache_.SetCap(bytes);
+    if (!shrinking || mode_ != CachingMode::Gop)
+        return;
+    // The pictures let go are not made again soon: their memory goes back
+    // to the system, but for what the decoder and a jump take.
+    cache_.Trim(KeepAnchor(n));
+    if (pool_)
+        pool_->TrimIdle(JumpBuffers());
 }
 
 bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
@@ -858,10 +940,15 @@ void VideoReader::ReadyBuffersAhead()
     });
 }
 
-void VideoReader::WaitBuffersReady(bool cacheToo)
+void VideoReader::WaitBuffersReady(bool cacheToo, const std::function<bool()> &stop)
 {
+    // Waiting for the cache's, this thread makes them too: they are ready
+    // sooner.
+    if (cacheToo && readyAhead_ && pool_ && mode_ == CachingMode::Gop)
+        pool_->Reserve(JumpBuffers(), stop);
+    const bool stopped = stop && stop();
     std::unique_lock lock(aheadMutex_);
-    aheadReady_.wait(lock, [&] { return decoderBuffersReady_ && (!cacheToo || cacheBuffersReady_); });
+    aheadReady_.wait(lock, [&] { return decoderBuffersReady_ && (!cacheToo || stopped || cacheBuffersReady_); });
 }
 
 int64_t VideoReader::WarmUpDepth() const
@@ -871,7 +958,10 @@ int64_t VideoReader::WarmUpDepth() const
 
 int64_t VideoReader::JumpBuffers() const
 {
-    return WarmUpDepth() + KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter());
+    // The frames before the one it lands on, back to its GOP's keyframe (see
+    // Read), and the few after it; no more than the cache holds, nor than
+    // the longest GOP with those.
+    return WarmUpDepth() + std::min(CacheFrames(), longestGop_ + KeptAfter() + 1);
 }
 
 QByteArray VideoReader::PictureMd5(const AVFrame *picture)

@@ -94,7 +94,9 @@ public:
 
     void SetCachingMode(CachingMode mode);
     CachingMode Caching() const { return mode_; }
-    void SetCacheCap(int64_t bytes) { cache_.SetCap(bytes); }
+    // The cache's cap; while the steps drift back through GOPs longer than
+    // it holds, the look-ahead lets the cache grow beyond it (see LookAhead).
+    void SetCacheCap(int64_t bytes);
     const FrameCache &Cache() const { return cache_; }
 
     // Exact: the picture of frame n (clamped to 1..FrameCount). Empty only
@@ -138,7 +140,12 @@ public:
     bool PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
     // While idle after a move to n: the frames after n, before it or both, as
     // the plan says (see StepPolicy), as many as the cache keeps on each side;
-    // drifting back it keeps fewer after n and more before. With buffers
+    // drifting back it keeps fewer after n and more before, and through GOPs
+    // longer than the cap holds the cache grows to take four fifths of the
+    // longest (within a sixteenth of the machine's memory), back to its cap
+    // once the steps no longer drift back. After a jump, the decoder is left
+    // where the frames after those readied after n come out next, also when
+    // the frames before n lay in the GOP before. With buffers
     // readied ahead on opening, it is over only once they are all made
     // (together with the thread making them). False when cancelled() turned
     // true between two pictures or buffers, or the frames cannot be had; a
@@ -162,9 +169,9 @@ public:
     // later jump's cost.
     void SetBuffersReadiedAhead(bool on) { readyAhead_ = on; }
     // Until the decoder's are made, or with cacheToo the cache's too (at
-    // once when none are being made); without, the cache's are made on
-    // meanwhile.
-    void WaitBuffersReady(bool cacheToo = false);
+    // once when none are being made), this thread making them too until
+    // stop() turns true; without, the cache's are made on meanwhile.
+    void WaitBuffersReady(bool cacheToo = false, const std::function<bool()> &stop = {});
     // Pictures the decoder has put out since the file was opened, and
     // buffers made for it (not counting ones used again).
     int64_t PicturesDecoded() const { return decoded_; }
@@ -196,6 +203,14 @@ private:
     // Decodes and lets go the pictures before frame `low` (the first one at
     // or after it waits in pending_). False when cancelled.
     bool DecodeBefore(int64_t low, const std::function<bool()> &cancelled);
+    // Puts the decoder where reading on reaches the first frame after those
+    // kept after n without decoding again from a keyframe. False when
+    // cancelled.
+    bool StandAfter(int64_t n, const std::function<bool()> &cancelled);
+    // The cache's cap while the steps drift back; sets the cap, letting the
+    // pictures and the decoder's idle buffers beyond a smaller one go.
+    int64_t SteppingBackCap() const;
+    void TakeCap(int64_t n, int64_t bytes);
     // Stepping back (see PrefetchBefore): the frames below n, a stretch of a
     // GOP at a time as the cache makes room.
     bool PrefetchOnward(int64_t n, int64_t window, const std::function<bool()> &cancelled);
@@ -244,6 +259,8 @@ private:
     FrameIndex index_;
     FrameCache cache_;
     CachingMode mode_ = CachingMode::Gop;
+    int64_t baseCap_ = 256ll << 20;   // as FrameCache's own
+    int64_t longestGop_ = 0;
 
     int64_t position_ = 0;      // last frame returned
     DecodedFrame current_;

@@ -1332,6 +1332,41 @@ void PrintJumpSteps(const char *name, const JumpStepFigures &f, double aheadMs)
     std::printf("\n");
 }
 
+// Each call: the next frame each player of a set jumps to, in another GOP
+// than its last.
+using NextTargets = std::function<std::vector<int64_t>()>;
+
+// Rounds of a set of `count` players and of one player alone, the sides
+// taken in turn, a fresh set each round, the entry points in turn: `each`
+// runs a set's jumps and steps (side 0 the several, 1 the one alone).
+bool PlayerRounds(const QString &file, int count, int rounds, const std::vector<int64_t> &targets,
+                  const QList<QByteArray> &entries, const char *what,
+                  const std::function<bool(std::vector<std::unique_ptr<Stepper>> &, int, bool, const NextTargets &)> &each)
+{
+    size_t phases = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
+            const bool byPosition = entries.value(r % entries.size()) == "position";
+            std::vector<std::unique_ptr<Stepper>> stepping;
+            for (int i = 0; i < players; ++i)
+                if (!AddStepper(file, &stepping))
+                    return false;
+            const NextTargets next = [&] {
+                std::vector<int64_t> to;
+                for (int i = 0; i < players; ++i)
+                    to.push_back(targets[(phases + size_t(i)) % targets.size()]);
+                ++phases;
+                return to;
+            };
+            if (!each(stepping, players == 1 ? 1 : 0, byPosition, next))
+                return false;
+        }
+        std::printf("round %d of %s (%s)\n", r + 1, what, Load().constData());
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 // Several players in one process (as the analysis window holds with
 // several matches open, beside the set-up and clip-editor players), and
 // one alone beside them: opened one after the other, each jumps at once
@@ -1350,21 +1385,12 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
             return false;
         // [several or one][at once after opening, later, later once settled]
         JumpStepFigures figures[2][3];
-        size_t phases = 0;   // each player's next jump lands in another GOP than its last
-        for (int r = 0; r < rounds; ++r) {
-            for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
-                const bool byPosition = entries.value(r % entries.size()) == "position";
-                std::vector<std::unique_ptr<Stepper>> stepping;
-                for (int i = 0; i < players; ++i)
-                    if (!AddStepper(file, &stepping))
-                        return false;
+        const bool ran = PlayerRounds(
+            file, count, rounds, targets, entries, "jumps then steps",
+            [&](std::vector<std::unique_ptr<Stepper>> &stepping, int side, bool byPosition, const NextTargets &next) {
                 for (const int phase : {0, 1, 2}) {
-                    std::vector<int64_t> to;
-                    for (int i = 0; i < players; ++i)
-                        to.push_back(targets[(phases + size_t(i)) % targets.size()]);
-                    ++phases;
-                    if (!JumpThenStep(stepping, to, md5, steps, paceMs, byPosition, phase == 2,
-                                      &figures[players == 1 ? 1 : 0][phase]))
+                    if (!JumpThenStep(stepping, next(), md5, steps, paceMs, byPosition, phase == 2,
+                                      &figures[side][phase]))
                         return false;
                     for (auto &s : stepping)
                         if (!WaitLookAhead(s->Idle)) {
@@ -1372,10 +1398,10 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
                             return false;
                         }
                 }
-            }
-            std::printf("round %d of jumps then steps (%s)\n", r + 1, Load().constData());
-            std::fflush(stdout);
-        }
+                return true;
+            });
+        if (!ran)
+            return false;
         std::printf("jumps then %d paced steps (%d ms) on %s, %s:\n", steps, paceMs,
                     qPrintable(QFileInfo(file).fileName()), Load().constData());
         const QByteArray several = QByteArray::number(count) + " players";
@@ -1435,27 +1461,17 @@ bool Together(const QStringList &files, int count, int rounds, int steps, const 
         if (md5.isEmpty() || targets.empty())
             return false;
         JumpStepFigures figures[2][2];   // [several or one][pace]
-        size_t phases = 0;
-        for (int r = 0; r < rounds; ++r) {
-            for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
-                const bool byPosition = entries.value(r % entries.size()) == "position";
-                std::vector<std::unique_ptr<Stepper>> stepping;
-                for (int i = 0; i < players; ++i)
-                    if (!AddStepper(file, &stepping))
+        const bool ran = PlayerRounds(
+            file, count, rounds, targets, entries, "steps together",
+            [&](std::vector<std::unique_ptr<Stepper>> &stepping, int side, bool byPosition, const NextTargets &next) {
+                for (int pace = 0; pace < 2; ++pace)
+                    if (!JumpThenStep(stepping, next(), md5, steps, paces[pace], byPosition, true,
+                                      &figures[side][pace]))
                         return false;
-                for (int pace = 0; pace < 2; ++pace) {
-                    std::vector<int64_t> to;
-                    for (int i = 0; i < players; ++i)
-                        to.push_back(targets[(phases + size_t(i)) % targets.size()]);
-                    ++phases;
-                    if (!JumpThenStep(stepping, to, md5, steps, paces[pace], byPosition, true,
-                                      &figures[players == 1 ? 1 : 0][pace]))
-                        return false;
-                }
-            }
-            std::printf("round %d of steps together (%s)\n", r + 1, Load().constData());
-            std::fflush(stdout);
-        }
+                return true;
+            });
+        if (!ran)
+            return false;
         std::printf("%d steps together on %s, %s:\n", steps, qPrintable(QFileInfo(file).fileName()),
                     Load().constData());
         const QByteArray several = QByteArray::number(count) + " players";

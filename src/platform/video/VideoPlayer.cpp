@@ -422,6 +422,8 @@ void VideoPlayer::RequestFrame(int64_t frame, bool quiet, StandIn standIn, bool 
         clockRestart_ = true;
         if (ready)
             readied_ = Readied{frame, std::move(ready), generation_, quiet, picture_};
+        else
+            readied_.reset();   // an earlier move's, no longer to be shown
     }
     wake_.notify_all();
     showWake_.notify_all();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <unistd.h>
 
@@ -31,6 +32,9 @@ constexpr int MaxDecodeFailures = 64;
 // a read that decodes as many after a seek has warmed the decoder up (see
 // WarmUp).
 constexpr int64_t WarmUpPictures = 16;
+// Threads besides the one waiting that make the cache's buffers as an open
+// ends (see WaitBuffersReady).
+constexpr int ReadyingHelpers = 3;
 // Frames kept after the position while the steps drift back: the most a
 // rocking pattern's steps forward come back to.
 constexpr int64_t KeptAfterDriftingBack = 2;
@@ -942,10 +946,19 @@ void VideoReader::ReadyBuffersAhead()
 
 void VideoReader::WaitBuffersReady(bool cacheToo, const std::function<bool()> &stop)
 {
-    // Waiting for the cache's, this thread makes them too: they are ready
-    // sooner.
-    if (cacheToo && readyAhead_ && pool_ && mode_ == CachingMode::Gop)
-        pool_->Reserve(JumpBuffers(), stop);
+    // Waiting for the cache's, this thread and a few helpers make them too:
+    // each buffer's pages are made present by the kernel, page by page, and
+    // several threads make several at once, so that the open they end is
+    // little longer.
+    if (cacheToo && readyAhead_ && pool_ && mode_ == CachingMode::Gop) {
+        const int64_t all = JumpBuffers();
+        std::vector<std::thread> helpers;
+        for (int i = 0; i < ReadyingHelpers; ++i)
+            helpers.emplace_back([pool = pool_, all, &stop] { pool->Reserve(all, stop); });
+        pool_->Reserve(all, stop);
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
     const bool stopped = stop && stop();
     std::unique_lock lock(aheadMutex_);
     aheadReady_.wait(lock, [&] { return decoderBuffersReady_ && (!cacheToo || stopped || cacheBuffersReady_); });

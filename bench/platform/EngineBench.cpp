@@ -315,6 +315,11 @@ int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int t
 // same stretch, as the reader's decoder is set up.
 int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
 {
+    // The open, to the first picture decoded: the floor of ours.
+    QElapsedTimer opening;
+    const double openCpu = CpuMs();
+    const long openFaults = MinorFaults();
+    opening.start();
     AVFormatContext *format = nullptr;
     if (avformat_open_input(&format, file.toUtf8().constData(), nullptr, nullptr) < 0
         || avformat_find_stream_info(format, nullptr) < 0)
@@ -358,7 +363,8 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int t
         return got;
     };
     decodeFrom(INT64_MIN / 2, 1);
-    std::printf("0 0 0 0 0\n0 0 0 0 0\n");   // the open and a warm-up, not compared
+    std::printf("%.3f %.3f %ld 0 1\n0 0 0 0 0\n", opening.nsecsElapsed() / 1e6, CpuMs() - openCpu,
+                MinorFaults() - openFaults);   // no warm-up
     for (const SeekTarget &t : targets) {
         QElapsedTimer wall;
         const double cpu = CpuMs();
@@ -987,6 +993,24 @@ int Drift(const QByteArray &pattern)
     return int(pattern.count('R')) - int(pattern.count('L'));
 }
 
+// The rocking measure's players step in turn, a block of steps each; the
+// one-way measure's first block is not measured.
+constexpr int RockingBlock = 50;
+constexpr int OneWayWarmUp = RockingBlock;
+
+// The file's GOP length at the median (0 when it cannot be opened).
+int64_t UsualGop(const QString &file)
+{
+    VideoReader reader;
+    if (!reader.Open(file))
+        return 0;
+    const auto &keys = reader.Index().KeyFrames();
+    std::vector<double> gops;
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+        gops.push_back(double(keys[i + 1].Number - keys[i].Number));
+    return gops.empty() ? reader.Info().FrameCount : int64_t(Median(gops));
+}
+
 // Where the players start: deep into a GOP (two thirds of the file's usual
 // GOP after its keyframe), where going back to the keyframe costs most,
 // forward from a quarter of the file and back from three quarters, with
@@ -1028,9 +1052,11 @@ bool AddStepper(const QString &file, std::vector<std::unique_ptr<Stepper>> *step
 }
 
 // The steps of one entry point: one player stepping one way forward, one
-// one way back, and one per rocking pattern.
+// one way back, and one per rocking pattern. The CPU time and pictures of
+// the first `warmUp` steps (whole blocks) are left out of the players'.
 bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int paceMs,
-               const QList<QByteArray> &patterns, bool byPosition, double backWithin, bool *budgetsMet)
+               const QList<QByteArray> &patterns, bool byPosition, double backWithin, bool *budgetsMet,
+               int warmUp = 0)
 {
     const char *entry = byPosition ? "the frame position moved by one" : "StepFrames";
     std::vector<std::unique_ptr<Stepper>> steppers;
@@ -1068,7 +1094,7 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
     // that a changing load falls on every player alike): its steps, then its
     // look-ahead until it goes quiet, all on the process's CPU clock, so
     // that no player's decoding runs in another's turn.
-    const int block = 50;
+    const int block = RockingBlock;
     std::vector<Stepper *> order;
     for (auto &s : steppers)
         order.push_back(s.get());
@@ -1079,8 +1105,10 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
             const int64_t pictures = s->Player.PicturesDecoded();
             if (!StepBlock(*s, md5, now, paceMs))
                 return false;
-            s->BlockCpu += CpuMs() - cpu;
-            s->BlockPictures += s->Player.PicturesDecoded() - pictures;
+            if (done >= warmUp) {
+                s->BlockCpu += CpuMs() - cpu;
+                s->BlockPictures += s->Player.PicturesDecoded() - pictures;
+            }
         }
         std::rotate(order.begin(), order.begin() + 1, order.end());
         std::printf("%d steps each through %s (%s)\n", done + now, entry, Load().constData());
@@ -1094,7 +1122,9 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
     PrintSteps("one way L", back.Figures);
     bool met = true, cpuMet = true;
     int wrong = forward.Figures.Wrong + back.Figures.Wrong;
-    auto perStep = [](const Stepper &s) { return double(s.BlockPictures) / std::max<size_t>(1, s.Figures.Ms.size()); };
+    auto perStep = [&](const Stepper &s) {
+        return double(s.BlockPictures) / double(std::max<size_t>(1, s.Figures.Ms.size() - size_t(warmUp)));
+    };
     for (size_t i = 2; i < steppers.size(); ++i) {
         const Stepper &r = *steppers[i];
         wrong += r.Figures.Wrong;
@@ -1163,17 +1193,32 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
 
 // The one-way players of the rocking measure alone, on each file: a step
 // back, its look-ahead's decoding included, costs no more than 1.5 times a
-// step forward.
+// step forward. Stepping back the look-ahead runs up to a GOP ahead of the
+// steps, stepping forward a few frames: measured over the last steps of a
+// run, the frames decoded ahead beyond them were counted against the steps
+// back. So each way is measured over whole GOPs (at least `steps` frames),
+// after a first block of steps that sets the look-ahead going: it starts and
+// ends as far ahead of the steps, and every picture it decodes meanwhile is
+// one the measured steps show.
 bool OneWay(const QStringList &files, int steps, int paceMs, const QList<QByteArray> &entries)
 {
     bool ok = true, met = true;
     for (const QString &file : files) {
-        const QList<QByteArray> md5 = StepReference(file, steps);
+        const int64_t gop = UsualGop(file);
+        if (gop <= 0)
+            return false;
+        const int warmUp = OneWayWarmUp;
+        const int measured = int((steps + gop - 1) / gop * gop);
+        std::printf("one way on %s: %d steps measured (whole GOPs of %lld frames) after %d; %s\n",
+                    qPrintable(QFileInfo(file).fileName()), measured, static_cast<long long>(gop), warmUp,
+                    Load().constData());
+        const QList<QByteArray> md5 = StepReference(file, warmUp + measured);
         if (md5.isEmpty())
             return false;
         bool fileMet = true;
         for (const QByteArray &entry : entries)
-            ok = RockingBy(file, md5, steps, paceMs, {}, entry == "position", 1.5, &fileMet) && ok;
+            ok = RockingBy(file, md5, warmUp + measured, paceMs, {}, entry == "position", 1.5, &fileMet, warmUp)
+                && ok;
         std::printf("one way on %s: budget %s; %s\n", qPrintable(QFileInfo(file).fileName()),
                     fileMet ? "met" : "misses", Load().constData());
         met = met && fileMet;
@@ -1548,6 +1593,10 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
                     qPrintable(QFileInfo(file).fileName()), length, rounds, first, Median(atOnce.FirstCpu),
                     Median(atOnce.FirstFaults), later, Median(atOnce.LaterCpu), Median(atOnce.LaterFaults), ratio,
                     Median(idle.FirstMs), Median(idle.LaterMs), Median(atOnce.OpenMs), Load().constData());
+        std::printf("  the open, to its first picture: at once after opening %.1f ms, once idle %.1f ms, beside "
+                    "libav's %.1f ms: %.2f; %s\n",
+                    Median(atOnce.OpenMs), Median(idle.OpenMs), Median(bare.OpenMs),
+                    Median(bare.OpenMs) > 0 ? Median(atOnce.OpenMs) / Median(bare.OpenMs) : 0.0, Load().constData());
         const double floorFirst = Median(bare.FirstMs), floorLater = Median(bare.LaterMs);
         std::printf("  budget: the first jump at once after opening within 1.5x a later one on %s: %.2f %s (libav "
                     "alone first %.1f ms, later %.1f ms: %.2f; ours/libav first %.2f, later %.2f); %s\n",

@@ -367,28 +367,6 @@ TEST(VideoPlayer, AJumpAtOnceAfterOpeningDecodesWhatALaterJumpDecodes)
                                           << ", by the later one " << decoded[1];
 }
 
-TEST(VideoPlayer, OpeningReadiesTheMemoryOfAFirstJumpBeforeItIsOver)
-{
-    // Loading an analysis opens the video and jumps at once. The buffers of
-    // the frames a jump keeps (a full HD GOP's: hundreds of megabytes) are
-    // made while the file opens, and the open is over only once they are:
-    // made on after it, they took the machine from that jump. The jump,
-    // deep into a GOP, makes no buffer (the look-ahead, which would decode
-    // on after it, is off) and shows its exact frame.
-    const QStringList reference = ReferenceMd5(FullHdSamplePath());
-    for (int round = 0; round < 2; ++round) {
-        VideoPlayer player;
-        player.SetPrefetching(false);
-        player.SetPlayerFileName(FullHdSamplePath());
-        ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
-        const int64_t opened = player.BuffersMade();
-        player.SetPlayerFramePosition(90);
-        ASSERT_EVENTUALLY(player.ShownFrameNumber() == 90, 20000);
-        EXPECT_EQ(player.CurrentFrameMd5(), reference[89].toLatin1());
-        EXPECT_LE(player.BuffersMade() - opened, 2) << "buffers made after the open was over";
-    }
-}
-
 TEST(VideoPlayer, PlayersSteppingTogetherShowEachReadiedFrameExactly)
 {
     // Four players stepping forward together, as the analysis window's

@@ -18,6 +18,7 @@ extern "C" {
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -517,6 +518,39 @@ TEST(VideoReader, TheLookAheadAfterOpeningIsOverOnceTheBuffersReadiedAheadAreMad
     }
 }
 
+TEST(VideoReader, TheCachesBuffersReadiedAheadWaitWhileAReadIsWaitedFor)
+{
+    // Readied ahead after opening, the buffers of the frames a jump keeps (a
+    // full HD GOP's: hundreds of megabytes) are made only while no read is
+    // waited for: made beside a jump at once after opening they took the
+    // machine from it, and waited for by the open they made it longer. Once
+    // the decoder's buffers are made (all an open waits for), a jump deep
+    // into a GOP, or the warm-up an open ends with: no buffer is readied
+    // ahead while it runs (but one in the making as it began), its frame is
+    // exact, and the buffers are all made after it.
+    const QString path = FullHdSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    ASSERT_EQ(reference.size(), 100);
+    for (const bool warmUp : {false, true}) {
+        VideoReader reader;
+        reader.SetDecoderThreads(4);
+        reader.SetBuffersReadiedAhead(true);
+        ASSERT_TRUE(reader.Open(path));
+        reader.WaitBuffersReady();
+        const int64_t ahead = reader.BuffersMadeAhead();
+        if (warmUp) {
+            ASSERT_TRUE(reader.WarmUp(1));
+        } else {
+            const DecodedFrame jumped = reader.ReadFrame(95);
+            EXPECT_EQ(VideoReader::PictureMd5(jumped.Picture.get()), reference[94].toLatin1());
+        }
+        EXPECT_LE(reader.BuffersMadeAhead() - ahead, 1) << (warmUp ? "the warm-up" : "the jump");
+        const int64_t made = reader.BuffersMade();
+        reader.WaitBuffersReady(true);
+        EXPECT_GT(reader.BuffersMade(), made) << (warmUp ? "the warm-up" : "the jump");
+    }
+}
+
 TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
 {
     // A fresh 1080p image costs thousands of page faults on its first
@@ -686,7 +720,9 @@ struct Mover {
         if (!reader.Cache().Contains(n))
             ++misses;
         const bool back = StepPolicy::IsStepBack(at, n);
+        const int64_t before = reader.PicturesDecoded();
         const DecodedFrame f = reader.ReadFrame(n, back, back ? StandIn::Before : StandIn::After);
+        readPictures = reader.PicturesDecoded() - before;
         if (f.Number != n || VideoReader::PictureMd5(f.Picture.get()) != reference[n - 1].toLatin1())
             return 0;
         steps.Moved(at, n);
@@ -702,6 +738,7 @@ struct Mover {
     bool opened = false;
     int64_t at = 1;
     int misses = 0;
+    int64_t readPictures = 0;   // decoded by the last move's own read
 };
 
 } // namespace
@@ -709,31 +746,34 @@ struct Mover {
 TEST(VideoReader, StepsForwardAfterAJumpFindTheirFramesReadiedAtAnyPace)
 {
     // A key held down after a jump, other players busy beside: the
-    // look-ahead after the jump readies the frames after it and makes a
-    // start on whatever else it does (or all of it, the key pressed a while
-    // after the jump), then each step cuts the look-ahead after it short
-    // after two pictures. Every step forward finds its frame readied: the
-    // look-ahead never leaves the decoder away from the frames after the
-    // position (to decode frames before it that the jump decoded on its
-    // way, or those in the GOP before), nor decodes again from a keyframe
-    // what a step cut short. Jumps deep into a GOP, right after a keyframe
-    // (the frames before it in the GOP before) and reading on within a GOP.
+    // look-ahead after the jump is cut short by the first step at whatever
+    // moment it comes, then each step cuts the look-ahead after it short
+    // after one picture. Every step forward is a frame readied or the one
+    // picture on from where the decoder stands: the look-ahead never leaves
+    // the decoder away from the frames after the position (to decode frames
+    // before it in the GOP before, or those the jump decoded on its way),
+    // nor decodes again from a keyframe what a step cut short. Jumps deep
+    // into a GOP, right after a keyframe and a little after one (the frames
+    // before them in the GOP before), and reading on within a GOP; the
+    // first step cutting the look-ahead after one picture, a few, many
+    // (well into what a GOP before would take), or once it is done.
     struct Case {
         const char *What;
         std::vector<int64_t> Jumps;   // all but the last followed by their whole look-ahead
-        int64_t Given;                // pictures the last one's look-ahead is given (0: all it takes)
     };
-    for (const Case &c : {Case{"deep into a GOP", {180}, 20}, Case{"right after a keyframe", {104}, 20},
-                          Case{"reading on within a GOP", {150, 180}, 20},
-                          Case{"its frames before in the GOP before, the look-ahead done", {121}, 0},
-                          Case{"right after a keyframe, the look-ahead done", {104}, 0}}) {
-        Mover mover(40);
-        ASSERT_TRUE(mover.opened) << c.What;
-        for (size_t i = 0; i < c.Jumps.size(); ++i)
-            ASSERT_EQ(mover.MoveTo(c.Jumps[i], i + 1 < c.Jumps.size() ? 0 : c.Given), c.Jumps[i]) << c.What;
-        for (int64_t n = c.Jumps.back() + 1; n <= c.Jumps.back() + 40; ++n) {
-            EXPECT_TRUE(mover.reader.Cache().Contains(n)) << c.What << ": the step to " << n << " was not readied";
-            ASSERT_EQ(mover.MoveTo(n, 2), n) << c.What;
+    for (const Case &c : {Case{"deep into a GOP", {180}}, Case{"right after a keyframe", {104}},
+                          Case{"a little after a keyframe", {121}}, Case{"reading on within a GOP", {150, 180}}}) {
+        for (const int64_t given : {1, 3, 9, 30, 80, 0}) {
+            Mover mover(40);
+            ASSERT_TRUE(mover.opened) << c.What;
+            for (size_t i = 0; i < c.Jumps.size(); ++i)
+                ASSERT_EQ(mover.MoveTo(c.Jumps[i], i + 1 < c.Jumps.size() ? 0 : given), c.Jumps[i]) << c.What;
+            for (int64_t n = c.Jumps.back() + 1; n <= c.Jumps.back() + 40; ++n) {
+                ASSERT_EQ(mover.MoveTo(n, 1), n) << c.What;
+                EXPECT_LE(mover.readPictures, 1) << c.What << ", the look-ahead cut after " << given
+                                                 << " pictures: the step to " << n << " waited for "
+                                                 << mover.readPictures;
+            }
         }
     }
 }
@@ -781,4 +821,53 @@ TEST(VideoReader, SteppingBackOneWayDecodesLittleMoreThanSteppingForward)
         EXPECT_EQ(backMover.reader.Cache().Cap(), cap) << cacheFrames;
         EXPECT_LE(backMover.reader.Cache().Bytes(), cap) << cacheFrames;
     }
+}
+
+TEST(VideoReader, ReadersSteppingBackAtOnceShareTheMemoryTheirCachesGrowBy)
+{
+    // While the steps drift back through long GOPs a cache grows beyond its
+    // cap; several players stepping back at once (the analysis window's
+    // follow one another) grow theirs from one share of memory, first come
+    // first served, so that together they stay within it however long their
+    // GOPs and large their pictures. One that stops drifting back, or
+    // closes, gives its growth back for the others. Three readers with room
+    // for 12 pictures, GOPs of 100 frames, the share two and a half times
+    // what one grows by.
+    const int64_t cap = 12 * 320 * 240 * 3 / 2;
+    const auto grown = [&](const Mover &m) { return m.reader.Cache().Cap() - cap; };
+    int64_t alone = 0;
+    {
+        Mover mover(12);
+        ASSERT_TRUE(mover.opened);
+        for (int64_t n = 290; n >= 280; --n)
+            ASSERT_EQ(mover.MoveTo(n, 0), n);
+        alone = grown(mover);
+    }
+    ASSERT_GT(alone, 0);
+    const int64_t share = alone * 5 / 2;
+    VideoReader::ShareSteppingBackMemory(share);
+    std::vector<std::unique_ptr<Mover>> movers;
+    for (int i = 0; i < 3; ++i) {
+        movers.push_back(std::make_unique<Mover>(12));
+        ASSERT_TRUE(movers.back()->opened);
+    }
+    for (int64_t n = 290; n >= 280; --n)
+        for (auto &m : movers)
+            ASSERT_EQ(m->MoveTo(n, 0), n);
+    EXPECT_EQ(grown(*movers[0]), alone);
+    EXPECT_EQ(grown(*movers[1]), alone);
+    EXPECT_EQ(grown(*movers[2]), share - 2 * alone);
+    EXPECT_LE(movers[2]->reader.Cache().Bytes(), movers[2]->reader.Cache().Cap());
+    // The first jumps away: the third's next step back takes what it gave.
+    ASSERT_EQ(movers[0]->MoveTo(150, 0), 150);
+    EXPECT_EQ(grown(*movers[0]), 0);
+    ASSERT_EQ(movers[2]->MoveTo(279, 0), 279);
+    EXPECT_EQ(grown(*movers[2]), alone);
+    // Closing gives it back too.
+    movers[1]->reader.Close();
+    movers[2]->reader.Close();
+    ASSERT_EQ(movers[0]->MoveTo(149, 0), 149);
+    ASSERT_EQ(movers[0]->MoveTo(148, 0), 148);
+    EXPECT_EQ(grown(*movers[0]), alone);
+    VideoReader::ShareSteppingBackMemory(-1);
 }

@@ -201,10 +201,7 @@ bool VideoPlayer::OpenPlayer()
             reader_.WarmUp(1, monitor.Cancelled);
             images.join();
         }
-        // The cache's buffers too, which a jump at once after opening fills
-        // with the frames it keeps: made meanwhile, on another thread, they
-        // took the machine from that jump.
-        reader_.WaitBuffersReady(true, monitor.Cancelled);
+        reader_.WaitBuffersReady();
         QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);
     });
     open_ = &job;
@@ -827,10 +824,9 @@ void VideoPlayer::WorkerLoop()
             // so that a step either way is a picture already decoded: which
             // ones, the moves tell (see StepPolicy). After a jump or a step
             // forward the decoder stands right there, and each frame after it
-            // costs one picture; the frames before it, as many as the cache
-            // holds (a jump has kept those of its own GOP), spare stepping
-            // back a GOP's decoding again; stepping back, that decoding runs
-            // on ahead of the steps.
+            // costs one picture (a jump has kept those before it in its own
+            // GOP); stepping back, the frames before the position, as many as
+            // the cache holds, are decoded on ahead of the steps.
             if (frame)
                 steps.Moved(previous, frame.Number);
             const LookAheadPlan plan = steps.Plan();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 extern "C" {
@@ -32,9 +33,6 @@ constexpr int MaxDecodeFailures = 64;
 // a read that decodes as many after a seek has warmed the decoder up (see
 // WarmUp).
 constexpr int64_t WarmUpPictures = 16;
-// Threads besides the one waiting that make the cache's buffers as an open
-// ends (see WaitBuffersReady).
-constexpr int ReadyingHelpers = 3;
 // Frames kept after the position while the steps drift back: the most a
 // rocking pattern's steps forward come back to.
 constexpr int64_t KeptAfterDriftingBack = 2;
@@ -51,12 +49,46 @@ int64_t LongestGop(const FrameIndex &index, int64_t frameCount)
     return longest;
 }
 
-// The share of the machine's memory a reader's cache may take while the
-// steps drift back through GOPs longer than its cap holds.
-int64_t SteppingBackMemory()
+// The memory the caches of all readers together may take beyond their caps
+// while the steps drift back through GOPs longer than a cap holds: a
+// sixteenth of the machine's, first come first served, so that several
+// players stepping back at once (the analysis window's follow one another)
+// stay within it however long their GOPs and large their pictures. A reader
+// holds its share until its steps no longer drift back or it closes.
+class SteppingBackMemory
 {
-    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
-    return pages > 0 && page > 0 ? int64_t(pages) * page / 16 : 0;
+public:
+    // What a reader holding `held` bytes of it may hold when it wants
+    // `wanted`: taken from what the others leave.
+    static int64_t Take(int64_t held, int64_t wanted)
+    {
+        std::lock_guard lock(mutex_);
+        taken_ -= held;
+        const int64_t granted = std::clamp<int64_t>(all_ - taken_, 0, std::max<int64_t>(0, wanted));
+        taken_ += granted;
+        return granted;
+    }
+    static void Share(int64_t bytes)
+    {
+        std::lock_guard lock(mutex_);
+        all_ = bytes < 0 ? MachineShare() : bytes;
+    }
+
+private:
+    static int64_t MachineShare()
+    {
+        const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+        return pages > 0 && page > 0 ? int64_t(pages) * page / 16 : 0;
+    }
+    static inline std::mutex mutex_;
+    static inline int64_t all_ = MachineShare();
+    static inline int64_t taken_ = 0;
+};
+
+// The calling thread yields to every thread of a usual priority.
+void RunAtIdlePriority()
+{
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
 }
 
 // The next picture in decoder order: one held back first, else a new one
@@ -116,6 +148,7 @@ void VideoReader::Close()
     warm_ = flushedAfterUse_ = false;
     back_ = false;
     longestGop_ = 0;
+    grown_ = SteppingBackMemory::Take(grown_, 0);
     cache_.SetCap(baseCap_);
 }
 
@@ -596,10 +629,26 @@ bool VideoReader::SkipsPicture(const AVPacket *packet) const
     return n > 0 && n < skipBelow_;
 }
 
+// A read is waited for, and so is the warm-up an open ends with: the
+// buffers readied ahead for the cache wait for them (see ReadyBuffersAhead).
+struct VideoReader::Reading {
+    explicit Reading(VideoReader *reader) : Reader(reader) { Reader->reading_.fetch_add(1); }
+    ~Reading()
+    {
+        {
+            std::lock_guard lock(Reader->aheadMutex_);
+            Reader->reading_.fetch_sub(1);
+        }
+        Reader->aheadReady_.notify_all();
+    }
+    VideoReader *Reader;
+};
+
 DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
 {
     if (!IsOpen())
         return {};
+    const Reading reading(this);
     n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
     if (current_ && current_.Number == n) {
         position_ = n;
@@ -795,16 +844,12 @@ bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bo
 bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled)
 {
     back_ = plan.Back;
-    TakeCap(n, plan.Back ? SteppingBackCap() : baseCap_);
+    TakeCap(n, plan.Back ? GrowForSteppingBack() : baseCap_);
     bool done = true;
     if (plan.After)
         done = PrefetchAfter(n, std::numeric_limits<int64_t>::max(), cancelled) && done;
     if (plan.Before)
         done = PrefetchBefore(n, std::numeric_limits<int64_t>::max(), cancelled, plan.Onward) && done;
-    // Readying the frames before a jump may have taken the decoder into the
-    // GOP before: it goes back to where stepping on forward needs it.
-    if (plan.After && plan.Before && !plan.Onward)
-        done = StandAfter(n, cancelled) && done;
     // The buffers readied ahead on opening may still be in the making once
     // the frames are decoded (a 1080p GOP's take longer than the few frames
     // after the first): this thread makes them too, and the look-ahead is
@@ -816,28 +861,9 @@ bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::fun
     return done && !(cancelled && cancelled());
 }
 
-bool VideoReader::StandAfter(int64_t n, const std::function<bool()> &cancelled)
+void VideoReader::ShareSteppingBackMemory(int64_t bytes)
 {
-    if (!IsOpen() || mode_ != CachingMode::Gop)
-        return true;
-    // The first frame not kept after n, a picture or a few on from where
-    // the decoder stands after readying those: a decoder left elsewhere (in
-    // the GOP before, its keyframe next or not) would decode n's GOP from
-    // the keyframe at the step that needs that frame, long after the
-    // look-ahead had time for it.
-    const int64_t next = n + KeptAfter() + 1;
-    if (next > info_.FrameCount || (ReadsOnTo(next) && DecodedUpTo() >= n))
-        return true;
-    const KeyFrameEntry *key = index_.Timed() ? index_.KeyFrameAtOrBefore(next) : nullptr;
-    if (key && key->Number == next)
-        return true;   // a seek there costs that one picture anyway
-    if (cancelled && cancelled())
-        return false;
-    const BackgroundDecoding background(this);
-    skipBelow_ = next;
-    if (!ReadsOnTo(next) && !SeekTo(next))
-        return false;
-    return DecodeBefore(next, cancelled);
+    SteppingBackMemory::Share(bytes);
 }
 
 void VideoReader::SetCacheCap(int64_t bytes)
@@ -846,15 +872,15 @@ void VideoReader::SetCacheCap(int64_t bytes)
     cache_.SetCap(bytes);
 }
 
-int64_t VideoReader::SteppingBackCap() const
+int64_t VideoReader::GrowForSteppingBack()
 {
     // Stepping back through a GOP longer than the cache holds, the
     // look-ahead decodes the GOP from its keyframe once for each stretch of
     // it the cache takes (see PrefetchOnward). Stretches of four fifths of
     // the longest GOP take it in two, the second short, and stepping back
     // decodes little more than stepping forward: while the steps drift back
-    // the cache may grow to hold that much, within a share of the machine's
-    // memory.
+    // the cache may grow to hold that much, as far as the memory shared by
+    // all readers for it goes.
     const int64_t each = PictureBytes();
     if (each <= 0)
         return baseCap_;
@@ -862,7 +888,8 @@ int64_t VideoReader::SteppingBackCap() const
     // The stretch, the few frames it leaves to the steps passing meanwhile,
     // those kept after the position while drifting back, and the spares.
     const int64_t frames = stretch + std::max<int64_t>(2, stretch / 15 + 1) + KeptAfterDriftingBack + 3 + 1;
-    return std::max(baseCap_, std::min(frames * each, SteppingBackMemory()));
+    grown_ = SteppingBackMemory::Take(grown_, frames * each - baseCap_);
+    return baseCap_ + grown_;
 }
 
 void VideoReader::TakeCap(int64_t n, int64_t bytes)
@@ -870,6 +897,8 @@ void VideoReader::TakeCap(int64_t n, int64_t bytes)
     if (bytes == cache_.Cap())
         return;
     const bool shrinking = bytes < cache_.Cap();
+    if (bytes == baseCap_)
+        grown_ = SteppingBackMemory::Take(grown_, 0);
     cache_.SetCap(bytes);
     if (!shrinking || mode_ != CachingMode::Gop)
         return;
@@ -895,6 +924,7 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
     n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
     if (cancelled && cancelled())
         return false;
+    const Reading reading(this);
     if (!SeekTo(n)) {
         warm_ = true;   // undecodable here: nothing to warm up
         return true;
@@ -935,7 +965,17 @@ void VideoReader::ReadyBuffersAhead()
             decoderBuffersReady_ = true;
         }
         aheadReady_.notify_all();
-        pool->Reserve(all);
+        // The cache's buffers are no one's wait: made only while no read is
+        // waited for, and only with time no other thread wants. Made beside
+        // a jump at once after opening, they took the machine from it (the
+        // jump makes those it keeps itself, as it decodes); waited for by
+        // the open, they made the open longer.
+        RunAtIdlePriority();
+        const auto reading = [this] { return reading_.load(std::memory_order_relaxed) > 0; };
+        while (!pool->Reserve(all, reading)) {
+            std::unique_lock lock(aheadMutex_);
+            aheadReady_.wait(lock, [&] { return !reading(); });
+        }
         {
             std::lock_guard lock(aheadMutex_);
             cacheBuffersReady_ = true;
@@ -944,24 +984,10 @@ void VideoReader::ReadyBuffersAhead()
     });
 }
 
-void VideoReader::WaitBuffersReady(bool cacheToo, const std::function<bool()> &stop)
+void VideoReader::WaitBuffersReady(bool cacheToo)
 {
-    // Waiting for the cache's, this thread and a few helpers make them too:
-    // each buffer's pages are made present by the kernel, page by page, and
-    // several threads make several at once, so that the open they end is
-    // little longer.
-    if (cacheToo && readyAhead_ && pool_ && mode_ == CachingMode::Gop) {
-        const int64_t all = JumpBuffers();
-        std::vector<std::thread> helpers;
-        for (int i = 0; i < ReadyingHelpers; ++i)
-            helpers.emplace_back([pool = pool_, all, &stop] { pool->Reserve(all, stop); });
-        pool_->Reserve(all, stop);
-        for (std::thread &helper : helpers)
-            helper.join();
-    }
-    const bool stopped = stop && stop();
     std::unique_lock lock(aheadMutex_);
-    aheadReady_.wait(lock, [&] { return decoderBuffersReady_ && (!cacheToo || stopped || cacheBuffersReady_); });
+    aheadReady_.wait(lock, [&] { return decoderBuffersReady_ && (!cacheToo || cacheBuffersReady_); });
 }
 
 int64_t VideoReader::WarmUpDepth() const

@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -98,6 +99,10 @@ public:
     // it holds, the look-ahead lets the cache grow beyond it (see LookAhead).
     void SetCacheCap(int64_t bytes);
     const FrameCache &Cache() const { return cache_; }
+    // The memory the caches of all readers may take together beyond their
+    // caps while the steps drift back (see LookAhead); below 0, a sixteenth
+    // of the machine's, as it is at first.
+    static void ShareSteppingBackMemory(int64_t bytes);
 
     // Exact: the picture of frame n (clamped to 1..FrameCount). Empty only
     // when the file cannot be decoded at all.
@@ -142,10 +147,8 @@ public:
     // the plan says (see StepPolicy), as many as the cache keeps on each side;
     // drifting back it keeps fewer after n and more before, and through GOPs
     // longer than the cap holds the cache grows to take four fifths of the
-    // longest (within a sixteenth of the machine's memory), back to its cap
-    // once the steps no longer drift back. After a jump, the decoder is left
-    // where the frames after those readied after n come out next, also when
-    // the frames before n lay in the GOP before. With buffers
+    // longest (within a sixteenth of the machine's memory shared by every
+    // reader), back to its cap once the steps no longer drift back. With buffers
     // readied ahead on opening, it is over only once they are all made
     // (together with the thread making them). False when cancelled() turned
     // true between two pictures or buffers, or the frames cannot be had; a
@@ -162,20 +165,24 @@ public:
     // On: after each open, as soon as the first picture is decoded (its
     // buffers' size then known), a thread of its own makes the buffers the
     // decoder holds at once deep into a GOP, each page written once, while
-    // that read goes on; then those the cache takes, which a jump fills with
-    // the frames stepping back from it needs. A first jump made at once
-    // after opening otherwise makes them while the user waits (a warm-up
-    // while idle comes too late for it), at up to twice or three times a
-    // later jump's cost.
+    // that read goes on; then, at idle priority and never while a read is
+    // in progress, those the cache takes, which a jump fills with the
+    // frames stepping back from it needs. A first jump made at once after
+    // opening otherwise makes them while the user waits (a warm-up while
+    // idle comes too late for it), at up to twice or three times a later
+    // jump's cost.
     void SetBuffersReadiedAhead(bool on) { readyAhead_ = on; }
     // Until the decoder's are made, or with cacheToo the cache's too (at
-    // once when none are being made), this thread making them too until
-    // stop() turns true; without, the cache's are made on meanwhile.
-    void WaitBuffersReady(bool cacheToo = false, const std::function<bool()> &stop = {});
+    // once when none are being made); without, the cache's are made on
+    // meanwhile.
+    void WaitBuffersReady(bool cacheToo = false);
     // Pictures the decoder has put out since the file was opened, and
     // buffers made for it (not counting ones used again).
     int64_t PicturesDecoded() const { return decoded_; }
     int64_t BuffersMade() const { return pool_ ? pool_->Made() : 0; }
+    // Of those, the ones readied ahead (see SetBuffersReadiedAhead) or by
+    // the look-ahead rather than by the decoder as it decoded.
+    int64_t BuffersMadeAhead() const { return pool_ ? pool_->Reserved() : 0; }
 
     // Frame number of the picture last returned (0 before the first).
     int64_t Position() const { return position_; }
@@ -185,6 +192,7 @@ public:
 
 private:
     struct BackgroundDecoding;
+    struct Reading;
     static int InterruptRead(void *reader);
     bool CancelRequested() const;
     bool ScanPackets();
@@ -203,13 +211,10 @@ private:
     // Decodes and lets go the pictures before frame `low` (the first one at
     // or after it waits in pending_). False when cancelled.
     bool DecodeBefore(int64_t low, const std::function<bool()> &cancelled);
-    // Puts the decoder where reading on reaches the first frame after those
-    // kept after n without decoding again from a keyframe. False when
-    // cancelled.
-    bool StandAfter(int64_t n, const std::function<bool()> &cancelled);
-    // The cache's cap while the steps drift back; sets the cap, letting the
-    // pictures and the decoder's idle buffers beyond a smaller one go.
-    int64_t SteppingBackCap() const;
+    // The cache's cap while the steps drift back (taking its share of the
+    // memory for it); sets the cap, letting the pictures and the decoder's
+    // idle buffers beyond a smaller one go, and the share with them.
+    int64_t GrowForSteppingBack();
     void TakeCap(int64_t n, int64_t bytes);
     // Stepping back (see PrefetchBefore): the frames below n, a stretch of a
     // GOP at a time as the cache makes room.
@@ -261,6 +266,7 @@ private:
     CachingMode mode_ = CachingMode::Gop;
     int64_t baseCap_ = 256ll << 20;   // as FrameCache's own
     int64_t longestGop_ = 0;
+    int64_t grown_ = 0;   // bytes the cap has grown by while the steps drift back
 
     int64_t position_ = 0;      // last frame returned
     DecodedFrame current_;
@@ -290,6 +296,8 @@ private:
     std::condition_variable aheadReady_;
     bool decoderBuffersReady_ = true;   // under aheadMutex_, as the next
     bool cacheBuffersReady_ = true;
+    // Reads in progress (changed to none under aheadMutex_).
+    std::atomic<int> reading_ {0};
     // Decoded but not yet handed out: the first picture after a seek, and
     // pictures read past a frame that never came out, in decoder order.
     std::deque<DecodedFrame> pending_;

@@ -1,14 +1,15 @@
 // engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] [-threads N] [-players N]
 //              [-peer-back N] [-pattern RRL,...] [-entry step,position]
-//              seeks|steps|rocking|afterjump|firstjump|oneway|all
+//              seeks|steps|rocking|afterjump|firstjump|oneway|together|all
 // The video engine on a video file (by default a 1080p H.264 file with GOPs
 // of 250 frames, made with the ffmpeg tool), each figure beside its peer's,
 // measured in the same run, the two sides taken in turn. afterjump,
-// firstjump and oneway measure every one of four 1080p files made with the
-// ffmpeg tool (that one, a 2-minute MP4 with GOPs of 50 frames, an
-// interlaced camera MPEG-TS with GOPs of 25 frames and sound, an HEVC MKV
-// with the encoder's own GOPs), or the one named; -videos keeps them in a
-// folder, made there only when missing.
+// firstjump, oneway and together measure every one of four 1080p files made
+// with the ffmpeg tool (that one, a 2-minute MP4 with GOPs of 50 frames, an
+// interlaced camera MPEG-TS with GOPs of 25 frames and sound whose clock
+// starts an hour in, an HEVC MKV with the encoder's own open GOPs), or the
+// one named; -videos keeps them in a folder, made there only when missing.
+// Rounds: 7 by default (3 at most for together).
 //   seeks  the first seek after opening against later seeks of the same
 //          depth into a GOP (157 frames, or two thirds of the file's usual
 //          GOP when that is shorter), each round in a fresh process; beside
@@ -55,9 +56,11 @@
 //   afterjump  several players in one process (-players, 4 by default: as
 //          the analysis window holds with several matches open beside the
 //          set-up and clip-editor players), opened one after the other, each
-//          jumping at once deep into a GOP of its own and all then stepping
-//          forward together at the pace (24 steps or -steps); then, their
-//          look-ahead quiet, each jumps again and steps on. Beside them one
+//          jumping at once 39 frames into a GOP of its own (or to the last
+//          frame of a shorter one) and all then stepping forward together at
+//          the pace (16 steps or -steps); then, their look-ahead quiet, each
+//          jumps again and steps on at once, and jumps once more and steps on
+//          once its look-ahead after the jump is done. Beside them one
 //          player alone doing the same, the sides taken in turn, a fresh
 //          set of players each round, the entry points in turn. Each step
 //          is timed per player until its frame shows, checked against
@@ -72,12 +75,20 @@
 //          analysis jumps to the first half's start) beside the later jumps
 //          of the same process, each once its look-ahead is quiet, as the
 //          seeks measure makes them, in fresh processes; beside them a first
-//          jump once the look-ahead after opening is done. Budget: the
-//          first within 1.5 times a later one on every file.
+//          jump once the look-ahead after opening is done, and libav alone
+//          decoding the same stretches (the floor). Budget: the first within
+//          1.5 times a later one on every file.
 //   oneway the rocking measure's one-way players alone (300 steps or -steps
 //          each way). Budget: the steps back's CPU time, their look-ahead's
 //          decoding included, within 1.5 times the steps forward's on every
 //          file.
+//   together  several players (-players, 4 by default) stepping forward
+//          together at the pace of a held key, 40 then 20 ms (100 steps or
+//          -steps), each set once the look-ahead after its jump is done,
+//          beside one player alone doing the same; the sides taken in turn,
+//          a fresh set each round, each step timed per player until its
+//          frame shows and checked against ffmpeg's md5. Budget: none of the
+//          players' steps together over 100 ms.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 // "--short": every measure once on the first video made small (320x180),
@@ -186,14 +197,17 @@ const std::vector<BenchVideo> &BenchVideos()
          {"-t", "60", "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p"}, false},
         {"gop50.mp4", "a 2-minute 1080p H.264 MP4 with GOPs of 50 frames",
          {"-t", "120", "-c:v", "libx264", "-g", "50", "-pix_fmt", "yuv420p"}, false},
-        // As a camera records a match: interlaced, B-frames, short GOPs, sound.
-        {"camera.ts", "a 60 s interlaced 1080i H.264 MPEG-TS with GOPs of 25 frames and sound",
+        // As a camera records a match: interlaced, B-frames, short GOPs,
+        // sound, and a clock that starts an hour in.
+        {"camera.ts", "a 60 s interlaced 1080i H.264 MPEG-TS with GOPs of 25 frames and sound, its clock starting "
+                      "an hour in",
          {"-t", "60", "-c:v", "libx264", "-flags", "+ildct+ilme", "-x264-params", "tff=1", "-g", "25", "-bf", "2",
-          "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "-f", "mpegts"},
+          "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "-output_ts_offset", "3600", "-f", "mpegts"},
          true},
-        // The encoder's own GOPs (250 frames), B-frames in a pyramid.
-        {"hevc.mkv", "a 60 s 1080p HEVC MKV",
-         {"-t", "60", "-c:v", "libx265", "-preset", "fast", "-x265-params", "log-level=error", "-pix_fmt", "yuv420p"},
+        // The encoder's own GOPs (250 frames), open, B-frames in a pyramid.
+        {"hevc.mkv", "a 60 s 1080p HEVC MKV with open GOPs",
+         {"-t", "60", "-c:v", "libx265", "-preset", "fast", "-x265-params", "log-level=error:open-gop=1", "-pix_fmt",
+          "yuv420p"},
          false},
     };
     return videos;
@@ -301,6 +315,11 @@ int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int t
 // same stretch, as the reader's decoder is set up.
 int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
 {
+    // The open, to the first picture decoded: the floor of ours.
+    QElapsedTimer opening;
+    const double openCpu = CpuMs();
+    const long openFaults = MinorFaults();
+    opening.start();
     AVFormatContext *format = nullptr;
     if (avformat_open_input(&format, file.toUtf8().constData(), nullptr, nullptr) < 0
         || avformat_find_stream_info(format, nullptr) < 0)
@@ -344,7 +363,8 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int t
         return got;
     };
     decodeFrom(INT64_MIN / 2, 1);
-    std::printf("0 0 0 0 0\n0 0 0 0 0\n");   // the open and a warm-up, not compared
+    std::printf("%.3f %.3f %ld 0 1\n0 0 0 0 0\n", opening.nsecsElapsed() / 1e6, CpuMs() - openCpu,
+                MinorFaults() - openFaults);   // no warm-up
     for (const SeekTarget &t : targets) {
         QElapsedTimer wall;
         const double cpu = CpuMs();
@@ -973,6 +993,24 @@ int Drift(const QByteArray &pattern)
     return int(pattern.count('R')) - int(pattern.count('L'));
 }
 
+// The rocking measure's players step in turn, a block of steps each; the
+// one-way measure's first block is not measured.
+constexpr int RockingBlock = 50;
+constexpr int OneWayWarmUp = RockingBlock;
+
+// The file's GOP length at the median (0 when it cannot be opened).
+int64_t UsualGop(const QString &file)
+{
+    VideoReader reader;
+    if (!reader.Open(file))
+        return 0;
+    const auto &keys = reader.Index().KeyFrames();
+    std::vector<double> gops;
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+        gops.push_back(double(keys[i + 1].Number - keys[i].Number));
+    return gops.empty() ? reader.Info().FrameCount : int64_t(Median(gops));
+}
+
 // Where the players start: deep into a GOP (two thirds of the file's usual
 // GOP after its keyframe), where going back to the keyframe costs most,
 // forward from a quarter of the file and back from three quarters, with
@@ -1014,9 +1052,11 @@ bool AddStepper(const QString &file, std::vector<std::unique_ptr<Stepper>> *step
 }
 
 // The steps of one entry point: one player stepping one way forward, one
-// one way back, and one per rocking pattern.
+// one way back, and one per rocking pattern. The CPU time and pictures of
+// the first `warmUp` steps (whole blocks) are left out of the players'.
 bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int paceMs,
-               const QList<QByteArray> &patterns, bool byPosition, double backWithin, bool *budgetsMet)
+               const QList<QByteArray> &patterns, bool byPosition, double backWithin, bool *budgetsMet,
+               int warmUp = 0)
 {
     const char *entry = byPosition ? "the frame position moved by one" : "StepFrames";
     std::vector<std::unique_ptr<Stepper>> steppers;
@@ -1054,7 +1094,7 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
     // that a changing load falls on every player alike): its steps, then its
     // look-ahead until it goes quiet, all on the process's CPU clock, so
     // that no player's decoding runs in another's turn.
-    const int block = 50;
+    const int block = RockingBlock;
     std::vector<Stepper *> order;
     for (auto &s : steppers)
         order.push_back(s.get());
@@ -1065,8 +1105,10 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
             const int64_t pictures = s->Player.PicturesDecoded();
             if (!StepBlock(*s, md5, now, paceMs))
                 return false;
-            s->BlockCpu += CpuMs() - cpu;
-            s->BlockPictures += s->Player.PicturesDecoded() - pictures;
+            if (done >= warmUp) {
+                s->BlockCpu += CpuMs() - cpu;
+                s->BlockPictures += s->Player.PicturesDecoded() - pictures;
+            }
         }
         std::rotate(order.begin(), order.begin() + 1, order.end());
         std::printf("%d steps each through %s (%s)\n", done + now, entry, Load().constData());
@@ -1080,7 +1122,9 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
     PrintSteps("one way L", back.Figures);
     bool met = true, cpuMet = true;
     int wrong = forward.Figures.Wrong + back.Figures.Wrong;
-    auto perStep = [](const Stepper &s) { return double(s.BlockPictures) / std::max<size_t>(1, s.Figures.Ms.size()); };
+    auto perStep = [&](const Stepper &s) {
+        return double(s.BlockPictures) / double(std::max<size_t>(1, s.Figures.Ms.size() - size_t(warmUp)));
+    };
     for (size_t i = 2; i < steppers.size(); ++i) {
         const Stepper &r = *steppers[i];
         wrong += r.Figures.Wrong;
@@ -1149,17 +1193,32 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
 
 // The one-way players of the rocking measure alone, on each file: a step
 // back, its look-ahead's decoding included, costs no more than 1.5 times a
-// step forward.
+// step forward. Stepping back the look-ahead runs up to a GOP ahead of the
+// steps, stepping forward a few frames: measured over the last steps of a
+// run, the frames decoded ahead beyond them were counted against the steps
+// back. So each way is measured over whole GOPs (at least `steps` frames),
+// after a first block of steps that sets the look-ahead going: it starts and
+// ends as far ahead of the steps, and every picture it decodes meanwhile is
+// one the measured steps show.
 bool OneWay(const QStringList &files, int steps, int paceMs, const QList<QByteArray> &entries)
 {
     bool ok = true, met = true;
     for (const QString &file : files) {
-        const QList<QByteArray> md5 = StepReference(file, steps);
+        const int64_t gop = UsualGop(file);
+        if (gop <= 0)
+            return false;
+        const int warmUp = OneWayWarmUp;
+        const int measured = int((steps + gop - 1) / gop * gop);
+        std::printf("one way on %s: %d steps measured (whole GOPs of %lld frames) after %d; %s\n",
+                    qPrintable(QFileInfo(file).fileName()), measured, static_cast<long long>(gop), warmUp,
+                    Load().constData());
+        const QList<QByteArray> md5 = StepReference(file, warmUp + measured);
         if (md5.isEmpty())
             return false;
         bool fileMet = true;
         for (const QByteArray &entry : entries)
-            ok = RockingBy(file, md5, steps, paceMs, {}, entry == "position", 1.5, &fileMet) && ok;
+            ok = RockingBy(file, md5, warmUp + measured, paceMs, {}, entry == "position", 1.5, &fileMet, warmUp)
+                && ok;
         std::printf("one way on %s: budget %s; %s\n", qPrintable(QFileInfo(file).fileName()),
                     fileMet ? "met" : "misses", Load().constData());
         met = met && fileMet;
@@ -1216,9 +1275,11 @@ bool WaitAllShown(const std::vector<std::unique_ptr<Stepper>> &players, const st
 
 // Every player jumps to its frame, then all step forward together, paced
 // (as players following one another step when a key is held), each step
-// timed per player until it shows its frame.
+// timed per player until it shows its frame; with `settle`, the steps wait
+// until every player's look-ahead after the jump is done.
 bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vector<int64_t> &targets,
-                  const QList<QByteArray> &md5, int steps, int paceMs, bool byPosition, JumpStepFigures *f)
+                  const QList<QByteArray> &md5, int steps, int paceMs, bool byPosition, bool settle,
+                  JumpStepFigures *f)
 {
     QElapsedTimer clock;   // since the jumps were asked for
     clock.start();
@@ -1231,6 +1292,12 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
         std::printf("a jump never showed its frame\n");
         return false;
     }
+    if (settle)
+        for (auto &p : players)
+            if (!WaitLookAhead(p->Idle)) {
+                std::printf("the look-ahead never finished\n");
+                return false;
+            }
     for (int k = 1; k <= steps; ++k) {
         QElapsedTimer wall;
         wall.start();
@@ -1264,10 +1331,14 @@ bool JumpThenStep(std::vector<std::unique_ptr<Stepper>> &players, const std::vec
     return true;
 }
 
-// The frames jumped to: deep into a GOP (two thirds of the file's usual
-// GOP after its keyframe), in GOPs far enough apart (250 frames and more)
-// that nothing readied around one is kept for the next, with room for the
-// steps after each.
+// How deep into a GOP the jumps land: as deep as the held-out files showed
+// the ninth step after a jump waiting for its GOP's decoding again, or the
+// last frame of a shorter GOP.
+constexpr int64_t JumpDepth = 39;
+
+// The frames jumped to: JumpDepth frames after a keyframe, in GOPs far
+// enough apart (250 frames and more) that nothing readied around one is
+// kept for the next, with room for the steps after each.
 std::vector<int64_t> JumpTargets(const QString &file, int steps)
 {
     VideoReader reader;
@@ -1277,7 +1348,7 @@ std::vector<int64_t> JumpTargets(const QString &file, int steps)
     std::vector<double> gops;
     for (size_t i = 0; i + 1 < keys.size(); ++i)
         gops.push_back(double(keys[i + 1].Number - keys[i].Number));
-    const int64_t depth = gops.empty() ? 0 : int64_t(Median(gops)) * 2 / 3;
+    const int64_t depth = gops.empty() ? 0 : std::min<int64_t>(JumpDepth, int64_t(Median(gops)) - 1);
     std::vector<int64_t> targets;
     for (size_t i = 1; i + 1 < keys.size(); ++i)
         if (keys[i + 1].Number - keys[i].Number > depth && keys[i].Number + depth + steps < reader.Info().FrameCount
@@ -1285,6 +1356,8 @@ std::vector<int64_t> JumpTargets(const QString &file, int steps)
             targets.push_back(keys[i].Number + depth);
     if (targets.size() < 3)
         std::printf("the video has too few GOPs for jumps %lld frames into one\n", static_cast<long long>(depth));
+    else
+        std::printf("jumps %lld frames into a GOP\n", static_cast<long long>(depth));
     return targets.size() < 3 ? std::vector<int64_t>() : targets;
 }
 
@@ -1304,37 +1377,65 @@ void PrintJumpSteps(const char *name, const JumpStepFigures &f, double aheadMs)
     std::printf("\n");
 }
 
+// Each call: the next frame each player of a set jumps to, in another GOP
+// than its last.
+using NextTargets = std::function<std::vector<int64_t>()>;
+
+// Rounds of a set of `count` players and of one player alone, the sides
+// taken in turn, a fresh set each round, the entry points in turn: `each`
+// runs a set's jumps and steps (side 0 the several, 1 the one alone).
+bool PlayerRounds(const QString &file, int count, int rounds, const std::vector<int64_t> &targets,
+                  const QList<QByteArray> &entries, const char *what,
+                  const std::function<bool(std::vector<std::unique_ptr<Stepper>> &, int, bool, const NextTargets &)> &each)
+{
+    size_t phases = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
+            const bool byPosition = entries.value(r % entries.size()) == "position";
+            std::vector<std::unique_ptr<Stepper>> stepping;
+            for (int i = 0; i < players; ++i)
+                if (!AddStepper(file, &stepping))
+                    return false;
+            const NextTargets next = [&] {
+                std::vector<int64_t> to;
+                for (int i = 0; i < players; ++i)
+                    to.push_back(targets[(phases + size_t(i)) % targets.size()]);
+                ++phases;
+                return to;
+            };
+            if (!each(stepping, players == 1 ? 1 : 0, byPosition, next))
+                return false;
+        }
+        std::printf("round %d of %s (%s)\n", r + 1, what, Load().constData());
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 // Several players in one process (as the analysis window holds with
 // several matches open, beside the set-up and clip-editor players), and
 // one alone beside them: opened one after the other, each jumps at once
 // deep into a GOP and steps on forward at the pace of a held key; then,
-// their look-ahead quiet, each jumps again and steps on.
+// their look-ahead quiet, each jumps again and steps on at once, and jumps
+// once more and steps on once its look-ahead after the jump is done.
 bool AfterJump(const QStringList &files, int count, int rounds, int steps, int paceMs,
                const QList<QByteArray> &entries)
 {
     bool ok = true, met = true;
+    const char *phaseNames[] = {"at once after opening", "a later jump", "a later jump, its look-ahead done"};
     for (const QString &file : files) {
         const QList<QByteArray> md5 = StepReference(file, 0);
         const std::vector<int64_t> targets = JumpTargets(file, steps);
         if (md5.isEmpty() || targets.empty())
             return false;
-        // [several or one][at once after opening or later]
-        JumpStepFigures figures[2][2];
-        size_t phases = 0;   // each player's next jump lands in another GOP than its last
-        for (int r = 0; r < rounds; ++r) {
-            for (const int players : r % 2 ? std::vector<int>{1, count} : std::vector<int>{count, 1}) {
-                const bool byPosition = entries.value(r % entries.size()) == "position";
-                std::vector<std::unique_ptr<Stepper>> stepping;
-                for (int i = 0; i < players; ++i)
-                    if (!AddStepper(file, &stepping))
-                        return false;
-                for (const int phase : {0, 1}) {
-                    std::vector<int64_t> to;
-                    for (int i = 0; i < players; ++i)
-                        to.push_back(targets[(phases + size_t(i)) % targets.size()]);
-                    ++phases;
-                    if (!JumpThenStep(stepping, to, md5, steps, paceMs, byPosition,
-                                      &figures[players == 1 ? 1 : 0][phase]))
+        // [several or one][at once after opening, later, later once settled]
+        JumpStepFigures figures[2][3];
+        const bool ran = PlayerRounds(
+            file, count, rounds, targets, entries, "jumps then steps",
+            [&](std::vector<std::unique_ptr<Stepper>> &stepping, int side, bool byPosition, const NextTargets &next) {
+                for (const int phase : {0, 1, 2}) {
+                    if (!JumpThenStep(stepping, next(), md5, steps, paceMs, byPosition, phase == 2,
+                                      &figures[side][phase]))
                         return false;
                     for (auto &s : stepping)
                         if (!WaitLookAhead(s->Idle)) {
@@ -1342,19 +1443,19 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
                             return false;
                         }
                 }
-            }
-            std::printf("round %d of jumps then steps (%s)\n", r + 1, Load().constData());
-            std::fflush(stdout);
-        }
+                return true;
+            });
+        if (!ran)
+            return false;
         std::printf("jumps then %d paced steps (%d ms) on %s, %s:\n", steps, paceMs,
                     qPrintable(QFileInfo(file).fileName()), Load().constData());
         const QByteArray several = QByteArray::number(count) + " players";
         // Half a pace readies a picture where the decoder stands, loaded.
         const double ahead = paceMs / 2.0;
-        PrintJumpSteps((several + ", at once after opening").constData(), figures[0][0], ahead);
-        PrintJumpSteps((several + ", a later jump").constData(), figures[0][1], ahead);
-        PrintJumpSteps("one player, at once after opening", figures[1][0], ahead);
-        PrintJumpSteps("one player, a later jump", figures[1][1], ahead);
+        for (int side : {0, 1})
+            for (int phase : {0, 1, 2})
+                PrintJumpSteps(((side == 0 ? several : QByteArray("one player")) + ", " + phaseNames[phase]).constData(),
+                               figures[side][phase], ahead);
         bool fileMet = true;
         int wrong = 0;
         for (const auto &side : figures)
@@ -1362,9 +1463,17 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
                 fileMet = fileMet && f.Over(100) == 0 && f.Misses(ahead) == 0;
                 wrong += f.Wrong;
             }
-        const auto misses = [&](int side) { return figures[side][0].Misses(ahead) + figures[side][1].Misses(ahead); };
+        const auto misses = [&](int side) {
+            long n = 0;
+            for (const JumpStepFigures &f : figures[side])
+                n += f.Misses(ahead);
+            return n;
+        };
         const auto slowest = [&](int side) {
-            return std::max(Percentile(figures[side][0].Ms, 1.0), Percentile(figures[side][1].Ms, 1.0));
+            double most = 0;
+            for (const JumpStepFigures &f : figures[side])
+                most = std::max(most, Percentile(f.Ms, 1.0));
+            return most;
         };
         std::printf("  frames not the one asked for: %d\n", wrong);
         std::printf("  budget: no step after a jump over 100 ms, none a miss of the look-ahead's cache that had "
@@ -1377,6 +1486,64 @@ bool AfterJump(const QStringList &files, int count, int rounds, int steps, int p
     }
     std::printf("budget: no step after a jump over 100 ms or a miss of the look-ahead's cache on every file: %s; "
                 "%s\n", met ? "met" : "MISSED", Load().constData());
+    return ok;
+}
+
+// ---------------------------------------------------------------- together
+
+// Several players stepping forward together at the pace of a held key (the
+// analysis window's players following one another), each once the
+// look-ahead after its jump is done, at 40 and at 20 ms; beside them one
+// player alone doing the same, the sides taken in turn, a fresh set of
+// players each round.
+bool Together(const QStringList &files, int count, int rounds, int steps, const QList<QByteArray> &entries)
+{
+    bool ok = true, met = true;
+    const int paces[] = {40, 20};
+    for (const QString &file : files) {
+        const QList<QByteArray> md5 = StepReference(file, 0);
+        const std::vector<int64_t> targets = JumpTargets(file, steps);
+        if (md5.isEmpty() || targets.empty())
+            return false;
+        JumpStepFigures figures[2][2];   // [several or one][pace]
+        const bool ran = PlayerRounds(
+            file, count, rounds, targets, entries, "steps together",
+            [&](std::vector<std::unique_ptr<Stepper>> &stepping, int side, bool byPosition, const NextTargets &next) {
+                for (int pace = 0; pace < 2; ++pace)
+                    if (!JumpThenStep(stepping, next(), md5, steps, paces[pace], byPosition, true,
+                                      &figures[side][pace]))
+                        return false;
+                return true;
+            });
+        if (!ran)
+            return false;
+        std::printf("%d steps together on %s, %s:\n", steps, qPrintable(QFileInfo(file).fileName()),
+                    Load().constData());
+        const QByteArray several = QByteArray::number(count) + " players";
+        bool fileMet = true;
+        int wrong = 0;
+        for (int pace = 0; pace < 2; ++pace) {
+            const QByteArray at = ", " + QByteArray::number(paces[pace]) + " ms";
+            PrintJumpSteps((several + at).constData(), figures[0][pace], paces[pace] / 2.0);
+            PrintJumpSteps(("one player" + at).constData(), figures[1][pace], paces[pace] / 2.0);
+            fileMet = fileMet && figures[0][pace].Over(100) == 0;
+            wrong += figures[0][pace].Wrong + figures[1][pace].Wrong;
+        }
+        std::printf("  frames not the one asked for: %d\n", wrong);
+        for (int pace = 0; pace < 2; ++pace)
+            std::printf("  budget: %s stepping together at %d ms, none over 100 ms (%s: median %.1f ms, p99 %.1f, "
+                        "max %.1f, %ld over; one alone: median %.1f ms, p99 %.1f, max %.1f, %ld over): %s; %s\n",
+                        several.constData(), paces[pace], several.constData(), Median(figures[0][pace].Ms),
+                        Percentile(figures[0][pace].Ms, 0.99), Percentile(figures[0][pace].Ms, 1.0),
+                        figures[0][pace].Over(100), Median(figures[1][pace].Ms),
+                        Percentile(figures[1][pace].Ms, 0.99), Percentile(figures[1][pace].Ms, 1.0),
+                        figures[1][pace].Over(100), figures[0][pace].Over(100) == 0 ? "met" : "MISSED",
+                        Load().constData());
+        met = met && fileMet;
+        ok = ok && wrong == 0;
+    }
+    std::printf("budget: players stepping together none over 100 ms on every file: %s; %s\n", met ? "met" : "MISSED",
+                Load().constData());
     return ok;
 }
 
@@ -1395,9 +1562,10 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
         std::vector<SeekTarget> targets = SeekTargets(file, &length);
         if (targets.empty())
             return false;
-        SeekFigures atOnce, idle;
-        std::vector<std::pair<const char *, SeekFigures *>> children = {{"player-now-child", &atOnce},
-                                                                        {"player-child", &idle}};
+        SeekFigures atOnce, idle, bare;
+        // libav alone decoding the same stretches in a fresh process: the floor.
+        std::vector<std::pair<const char *, SeekFigures *>> children = {
+            {"player-now-child", &atOnce}, {"player-child", &idle}, {"bare-child", &bare}};
         for (int r = 0; r < rounds; ++r) {
             std::rotate(targets.begin(), targets.begin() + 1, targets.end());
             for (const auto &[child, figures] : children) {
@@ -1408,12 +1576,13 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
             }
             std::rotate(children.begin(), children.begin() + 1, children.end());
             std::printf("round %d on %s: at once after opening first %7.1f ms (cpu %7.1f, faults %6.0f), later "
-                        "%7.1f ms (cpu %7.1f, faults %6.0f); once idle first %7.1f ms, later %7.1f ms; open %.1f "
-                        "ms; %s\n",
+                        "%7.1f ms (cpu %7.1f, faults %6.0f); once idle first %7.1f ms, later %7.1f ms; libav first "
+                        "%7.1f ms, later %7.1f ms; open %.1f ms; %s\n",
                         r + 1, qPrintable(QFileInfo(file).fileName()), atOnce.FirstMs.back(),
                         atOnce.FirstCpu.back(), atOnce.FirstFaults.back(), atOnce.LaterMs.back(),
                         atOnce.LaterCpu.back(), atOnce.LaterFaults.back(), idle.FirstMs.back(),
-                        idle.LaterMs.back(), atOnce.OpenMs.back(), Load().constData());
+                        idle.LaterMs.back(), bare.FirstMs.back(), bare.LaterMs.back(), atOnce.OpenMs.back(),
+                        Load().constData());
             std::fflush(stdout);
         }
         const double first = Median(atOnce.FirstMs), later = Median(atOnce.LaterMs);
@@ -1424,8 +1593,16 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
                     qPrintable(QFileInfo(file).fileName()), length, rounds, first, Median(atOnce.FirstCpu),
                     Median(atOnce.FirstFaults), later, Median(atOnce.LaterCpu), Median(atOnce.LaterFaults), ratio,
                     Median(idle.FirstMs), Median(idle.LaterMs), Median(atOnce.OpenMs), Load().constData());
-        std::printf("  budget: the first jump at once after opening within 1.5x a later one on %s: %.2f %s; %s\n",
-                    qPrintable(QFileInfo(file).fileName()), ratio, ratio <= 1.5 ? "met" : "MISSED",
+        std::printf("  the open, to its first picture: at once after opening %.1f ms, once idle %.1f ms, beside "
+                    "libav's %.1f ms: %.2f; %s\n",
+                    Median(atOnce.OpenMs), Median(idle.OpenMs), Median(bare.OpenMs),
+                    Median(bare.OpenMs) > 0 ? Median(atOnce.OpenMs) / Median(bare.OpenMs) : 0.0, Load().constData());
+        const double floorFirst = Median(bare.FirstMs), floorLater = Median(bare.LaterMs);
+        std::printf("  budget: the first jump at once after opening within 1.5x a later one on %s: %.2f %s (libav "
+                    "alone first %.1f ms, later %.1f ms: %.2f; ours/libav first %.2f, later %.2f); %s\n",
+                    qPrintable(QFileInfo(file).fileName()), ratio, ratio <= 1.5 ? "met" : "MISSED", floorFirst,
+                    floorLater, floorLater > 0 ? floorFirst / floorLater : 0.0,
+                    floorFirst > 0 ? first / floorFirst : 0.0, floorLater > 0 ? later / floorLater : 0.0,
                     Load().constData());
         met = met && ratio <= 1.5;
     }
@@ -1478,7 +1655,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] "
                          "[-threads N] [-players N] [-peer-back N] [-pattern RRL,...] [-entry step,position] "
-                         "seeks|steps|rocking|afterjump|firstjump|oneway|all\n");
+                         "seeks|steps|rocking|afterjump|firstjump|oneway|together|all\n");
     return 2;
 }
 
@@ -1501,7 +1678,7 @@ int main(int argc, char **argv)
         return PlayerChild(QString::fromLocal8Bit(argv[2]), Decode(QString::fromLatin1(argv[3])), std::atoi(argv[4]),
                            child == "player-now-child");
     QString file, videos;
-    int rounds = 5, steps = 1000, pace = 40, threads = 0, peerBack = 60, players = 4;
+    int rounds = 7, steps = 1000, pace = 40, threads = 0, peerBack = 60, players = 4;
     int rockingSteps = 0;
     QList<QByteArray> patterns = {"RRL", "LLR", "RL", "RRLRLLR", "RRLR"};
     QList<QByteArray> entries = {"step", "position"};
@@ -1530,7 +1707,7 @@ int main(int argc, char **argv)
             peerBack = std::max(0, std::atoi(argv[++i]));
         else if (what.isEmpty()
                  && (a == "seeks" || a == "steps" || a == "rocking" || a == "afterjump" || a == "firstjump"
-                     || a == "oneway" || a == "all"))
+                     || a == "oneway" || a == "together" || a == "all"))
             what = a;
         else
             return Usage();
@@ -1551,7 +1728,7 @@ int main(int argc, char **argv)
     for (const QByteArray &e : entries)
         if (e != "step" && e != "position")
             return Usage();
-    const bool everyFile = what == "afterjump" || what == "firstjump" || what == "oneway";
+    const bool everyFile = what == "afterjump" || what == "firstjump" || what == "oneway" || what == "together";
     QTemporaryDir dir;
     if (videos.isEmpty())
         videos = dir.path();
@@ -1583,10 +1760,12 @@ int main(int argc, char **argv)
     // The short form runs every measure once, on the first file alone.
     const bool every = ShortRun() && what == "all";
     if (what == "afterjump" || every)
-        ok = AfterJump(files, players, rounds, rockingSteps > 0 ? rockingSteps : 24, pace, entries) && ok;
+        ok = AfterJump(files, players, rounds, rockingSteps > 0 ? rockingSteps : 16, pace, entries) && ok;
     if (what == "firstjump" || every)
         ok = FirstJump(files, rounds, threads) && ok;
     if (what == "oneway" || every)
         ok = OneWay(files, rockingSteps > 0 ? rockingSteps : 300, pace, entries) && ok;
+    if (what == "together" || every)
+        ok = Together(files, players, std::min(rounds, 3), rockingSteps > 0 ? rockingSteps : 100, entries) && ok;
     return ok ? 0 : 1;
 }

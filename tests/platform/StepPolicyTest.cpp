@@ -8,9 +8,9 @@
 
 namespace {
 
-// One letter per plan: 'j' both ways (as after a jump), 'a' the frames after
-// the position only, 'o' the frames before it, decoded onward ahead of steps
-// going back.
+// One letter per plan: 'a' the frames after the position only, 'o' the
+// frames before it, decoded onward ahead of steps going back, 'j' both ways
+// (which no move gets: see AJumpReadiesOnlyTheFramesAfterIt).
 char Letter(const LookAheadPlan &plan)
 {
     const auto is = [&](bool after, bool before, bool onward) {
@@ -75,7 +75,7 @@ TEST(StepPolicy, RockingFollowsTheWayItDriftsNotItsLastSteps)
     for (const Case &c : {Case{"RRLRLLR", false}, Case{"RRLR", false}, Case{"RRL", false}, Case{"RL", false},
                           Case{"R", false}, Case{"LLRLRRL", true}, Case{"LLR", true}, Case{"L", true}}) {
         StepPolicy policy;
-        EXPECT_EQ(Letter(policy.Plan()), 'j') << c.Pattern;
+        EXPECT_EQ(Letter(policy.Plan()), 'a') << c.Pattern;
         const std::string moves = Repeat(c.Pattern, 6);
         EXPECT_EQ(Walk(policy, moves), Expected(moves, c.DriftsBack)) << c.Pattern;
         // Drifting back, the few frames after the position that the
@@ -88,17 +88,17 @@ TEST(StepPolicy, MovesOfAFewFramesAreStepsWhicheverWayAskedAndLongerOnesJumps)
 {
     StepPolicy policy;
     // Twelve frames either way is a step; a jump starts afresh.
-    EXPECT_EQ(Walk(policy, "RRJ"), "aaj");
+    EXPECT_EQ(Walk(policy, "RRJ"), "aaa");
     EXPECT_EQ(policy.Way(), 0);
     EXPECT_EQ(Walk(policy, "BBF"), "ooa");
-    EXPECT_EQ(Walk(policy, "=J="), "ajj");
+    EXPECT_EQ(Walk(policy, "=J="), "aaa");
     // Back from a jump a frame at a time, a step forward (readying the
     // frames after it) and back again.
     EXPECT_EQ(Walk(policy, "LLLRL"), "oooao");
     // Playing: the steps after it start afresh; rocking right, left from
     // there stays forward.
     policy.Clear();
-    EXPECT_EQ(Letter(policy.Plan()), 'j');
+    EXPECT_EQ(Letter(policy.Plan()), 'a');
     EXPECT_EQ(Walk(policy, "RLRLRL"), "aaaaaa");
 
     EXPECT_TRUE(StepPolicy::IsStepBack(500, 499));
@@ -123,4 +123,20 @@ TEST(StepPolicy, TurningRoundAfterALongWalkFollowsTheNewWayWithinAFewSteps)
     EXPECT_EQ(policy.Way(), 1);
     EXPECT_EQ(Walk(policy, Repeat("R", 20) + "LLLLL"), Repeat("a", 24) + "o");
     EXPECT_EQ(policy.Way(), -1);
+}
+
+TEST(StepPolicy, AJumpReadiesOnlyTheFramesAfterIt)
+{
+    // The frames before a jump in its own GOP are kept by the jump itself;
+    // those in the GOP before would take the decoder away from the frames
+    // after it, where a step forward arriving meanwhile needs it. After a
+    // jump from any way of stepping, and the moves after it: the first step
+    // back readies the frames before it, onward.
+    for (const std::string before : {"", "RRR", "LLLL", "RRLRLLR", "LLR"}) {
+        StepPolicy policy;
+        Walk(policy, before + "J");
+        const LookAheadPlan plan = policy.Plan();
+        EXPECT_TRUE(plan.After && !plan.Before && !plan.Onward && !plan.Back) << before;
+        EXPECT_EQ(Walk(policy, "LRJRJL"), "oaaaao") << before;
+    }
 }

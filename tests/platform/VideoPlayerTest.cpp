@@ -17,6 +17,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -363,6 +365,73 @@ TEST(VideoPlayer, AJumpAtOnceAfterOpeningDecodesWhatALaterJumpDecodes)
     }
     EXPECT_LE(decoded[0], decoded[1] + 2) << "pictures decoded by the jump at once after opening " << decoded[0]
                                           << ", by the later one " << decoded[1];
+}
+
+TEST(VideoPlayer, PlayersSteppingTogetherShowEachReadiedFrameExactly)
+{
+    // Four players stepping forward together, as the analysis window's
+    // players follow one another while a key is held: each step of each is
+    // a frame the look-ahead readied, shown (converted for the screen off
+    // the GUI thread, the players' at once), exact, reported once; a burst
+    // of steps without waiting ends on its exact frame, having reported only
+    // the frames shown.
+    const QStringList reference = ReferenceMd5(LongGopSamplePath());
+    std::vector<std::unique_ptr<VideoPlayer>> players;
+    std::vector<std::unique_ptr<EventLog>> logs;
+    std::vector<int> idle(4, 0);
+    for (int i = 0; i < 4; ++i) {
+        players.push_back(std::make_unique<VideoPlayer>());
+        VideoPlayer &player = *players.back();
+        QObject::connect(&player, &VideoPlayer::LookAheadDone, [&idle, i] { idle[size_t(i)] = 1; });
+        ASSERT_TRUE(OpenLongGop(player)) << player.LastError().toStdString();
+        idle[size_t(i)] = 0;
+        player.SetPlayerFramePosition(120 + 30 * i);
+    }
+    const auto all = [&](const std::function<bool(int)> &each) {
+        for (int i = 0; i < 4; ++i)
+            if (!each(i))
+                return false;
+        return true;
+    };
+    ASSERT_EVENTUALLY(
+        all([&](int i) { return players[size_t(i)]->ShownFrameNumber() == 120 + 30 * i && idle[size_t(i)]; }), 20000);
+    for (int i = 0; i < 4; ++i)
+        logs.push_back(std::make_unique<EventLog>(*players[size_t(i)]));
+    std::vector<int64_t> fromCache;
+    for (const auto &p : players)
+        fromCache.push_back(p->MovesFromCache());
+    for (int k = 1; k <= 6; ++k) {
+        for (int i = 0; i < 4; ++i) {
+            idle[size_t(i)] = 0;
+            players[size_t(i)]->NextFrame();
+        }
+        ASSERT_EVENTUALLY(all([&](int i) {
+                              return players[size_t(i)]->ShownFrameNumber() == 120 + 30 * i + k && idle[size_t(i)];
+                          }),
+                          20000)
+            << k;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(players[size_t(i)]->CurrentFrameMd5(), reference[120 + 30 * i + k - 1].toLatin1())
+                << i << ' ' << k;
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(players[size_t(i)]->MovesFromCache() - fromCache[size_t(i)], 6) << i;
+        EXPECT_EQ(logs[size_t(i)]->frames, (QList<qint64>{121 + 30 * i, 122 + 30 * i, 123 + 30 * i, 124 + 30 * i,
+                                                          125 + 30 * i, 126 + 30 * i}))
+            << i;
+    }
+    for (int b = 0; b < 5; ++b)
+        for (const auto &p : players)
+            p->NextFrame();
+    for (int i = 0; i < 4; ++i) {
+        VideoPlayer &player = *players[size_t(i)];
+        ASSERT_EVENTUALLY(player.ShownFrameNumber() == 131 + 30 * i, 20000) << i;
+        EXPECT_EQ(player.CurrentFrameMd5(), reference[130 + 30 * i].toLatin1()) << i;
+        EXPECT_EQ(logs[size_t(i)]->frames.last(), 131 + 30 * i) << i;
+        EXPECT_EQ(QSet<qint64>(logs[size_t(i)]->frames.begin(), logs[size_t(i)]->frames.end()).size(),
+                  logs[size_t(i)]->frames.size())
+            << i;
+    }
 }
 
 TEST(VideoPlayer, AStepTheMomentAJumpShowsFindsItsFrameReadied)

@@ -18,6 +18,7 @@ extern "C" {
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -517,6 +518,40 @@ TEST(VideoReader, TheLookAheadAfterOpeningIsOverOnceTheBuffersReadiedAheadAreMad
     }
 }
 
+TEST(VideoReader, TheCachesBuffersReadiedAheadWaitWhileAReadIsWaitedFor)
+{
+    // Readied ahead after opening, the buffers of the frames a jump keeps (a
+    // full HD GOP's: hundreds of megabytes) are made only while no read is
+    // waited for: made beside a jump at once after opening they took the
+    // machine from it, and waited for by the open they made it longer. Once
+    // the decoder's buffers are made (all an open waits for), a jump deep
+    // into a GOP, or the warm-up an open ends with, leaves buffers to be
+    // readied after it (some may be made as it begins: the moment before it
+    // is the test's, not the reader's), and its frame is exact.
+    const QString path = FullHdSamplePath();
+    const QStringList reference = ReferenceMd5(path);
+    ASSERT_EQ(reference.size(), 100);
+    for (const bool warmUp : {false, true}) {
+        VideoReader reader;
+        reader.SetDecoderThreads(4);
+        reader.SetBuffersReadiedAhead(true);
+        ASSERT_TRUE(reader.Open(path));
+        reader.WaitBuffersReady();
+        const int64_t ahead = reader.BuffersMadeAhead();
+        if (warmUp) {
+            ASSERT_TRUE(reader.WarmUp(1));
+        } else {
+            const DecodedFrame jumped = reader.ReadFrame(95);
+            EXPECT_EQ(VideoReader::PictureMd5(jumped.Picture.get()), reference[94].toLatin1());
+        }
+        const int64_t during = reader.BuffersMadeAhead() - ahead;
+        reader.WaitBuffersReady(true);
+        const int64_t after = reader.BuffersMadeAhead() - ahead - during;
+        EXPECT_GT(after, 0) << (warmUp ? "the warm-up" : "the jump") << ": " << during
+                                     << " buffers readied ahead while it ran, " << after << " after";
+    }
+}
+
 TEST(VideoReader, AConverterMakesItsFullHdImagesWhileIdleLaidOutForHugePages)
 {
     // A fresh 1080p image costs thousands of page faults on its first
@@ -686,7 +721,9 @@ struct Mover {
         if (!reader.Cache().Contains(n))
             ++misses;
         const bool back = StepPolicy::IsStepBack(at, n);
+        const int64_t before = reader.PicturesDecoded();
         const DecodedFrame f = reader.ReadFrame(n, back, back ? StandIn::Before : StandIn::After);
+        readPictures = reader.PicturesDecoded() - before;
         if (f.Number != n || VideoReader::PictureMd5(f.Picture.get()) != reference[n - 1].toLatin1())
             return 0;
         steps.Moved(at, n);
@@ -702,6 +739,7 @@ struct Mover {
     bool opened = false;
     int64_t at = 1;
     int misses = 0;
+    int64_t readPictures = 0;   // decoded by the last move's own read
 };
 
 } // namespace
@@ -709,28 +747,35 @@ struct Mover {
 TEST(VideoReader, StepsForwardAfterAJumpFindTheirFramesReadiedAtAnyPace)
 {
     // A key held down after a jump, other players busy beside: the
-    // look-ahead after the jump readies the frames after it and makes a
-    // start on whatever else it does, then each step cuts the look-ahead
-    // after it short after two pictures. Every step forward finds its frame
-    // readied: the look-ahead never takes the decoder away from the frames
-    // after the position to decode frames before it that the jump decoded
-    // on its way, nor decodes again from a keyframe what a step cut short.
-    // Jumps deep into a GOP, right after a keyframe (the frames before it
-    // in the GOP before) and reading on within a GOP.
+    // look-ahead after the jump is cut short by the first step at whatever
+    // moment it comes, then each step cuts the look-ahead after it short
+    // after one picture. Every step forward is a frame readied or the one
+    // picture on from where the decoder stands: the look-ahead never leaves
+    // the decoder away from the frames after the position (to decode frames
+    // before it in the GOP before, or those the jump decoded on its way),
+    // nor decodes again from a keyframe what a step cut short. Jumps deep
+    // into a GOP, right after a keyframe and a little after one (the frames
+    // before them in the GOP before), and reading on within a GOP; the
+    // first step cutting the look-ahead after one picture, a few, many
+    // (well into what a GOP before would take), or once it is done.
     struct Case {
         const char *What;
         std::vector<int64_t> Jumps;   // all but the last followed by their whole look-ahead
     };
     for (const Case &c : {Case{"deep into a GOP", {180}}, Case{"right after a keyframe", {104}},
-                          Case{"reading on within a GOP", {150, 180}}}) {
-        Mover mover(40);
-        ASSERT_TRUE(mover.opened) << c.What;
-        for (size_t i = 0; i < c.Jumps.size(); ++i)
-            ASSERT_EQ(mover.MoveTo(c.Jumps[i], i + 1 < c.Jumps.size() ? 0 : 20), c.Jumps[i]) << c.What;
-        mover.misses = 0;
-        for (int64_t n = c.Jumps.back() + 1; n <= c.Jumps.back() + 40; ++n)
-            ASSERT_EQ(mover.MoveTo(n, 2), n) << c.What;
-        EXPECT_EQ(mover.misses, 0) << c.What;
+                          Case{"a little after a keyframe", {121}}, Case{"reading on within a GOP", {150, 180}}}) {
+        for (const int64_t given : {1, 3, 9, 30, 80, 0}) {
+            Mover mover(40);
+            ASSERT_TRUE(mover.opened) << c.What;
+            for (size_t i = 0; i < c.Jumps.size(); ++i)
+                ASSERT_EQ(mover.MoveTo(c.Jumps[i], i + 1 < c.Jumps.size() ? 0 : given), c.Jumps[i]) << c.What;
+            for (int64_t n = c.Jumps.back() + 1; n <= c.Jumps.back() + 40; ++n) {
+                ASSERT_EQ(mover.MoveTo(n, 1), n) << c.What;
+                EXPECT_LE(mover.readPictures, 1) << c.What << ", the look-ahead cut after " << given
+                                                 << " pictures: the step to " << n << " waited for "
+                                                 << mover.readPictures;
+            }
+        }
     }
 }
 
@@ -740,28 +785,90 @@ TEST(VideoReader, SteppingBackOneWayDecodesLittleMoreThanSteppingForward)
     // look-ahead decodes a GOP from its keyframe once for each stretch of it
     // the cache takes: stretches as long as the cache holds besides the
     // frames still to be stepped through before them, decoded a picture at a
-    // time as the steps make room. Through two bounds of GOPs of 100 frames
-    // with a cache of 50 pictures, each step finds its frame readied, exact,
-    // and stepping back decodes at most half as many pictures again as
-    // stepping forward over as many frames.
-    const auto walk = [](int64_t from, int64_t to) -> std::pair<int64_t, int> {
-        Mover mover(50);
-        if (!mover.opened || mover.MoveTo(from, 0) != from)
-            return {-1, -1};
-        const int64_t start = mover.reader.PicturesDecoded();
-        mover.misses = 0;
-        for (int64_t n = from; n != to;) {
-            n += to > from ? 1 : -1;
-            if (mover.MoveTo(n, 0) != n)
+    // time as the steps make room. While the steps drift back the cache
+    // grows to take four fifths of the longest GOP, so that it takes a GOP in
+    // two stretches however small its cap; once they no longer drift back
+    // it is back within its cap. Through two bounds of GOPs of 100 frames,
+    // with a cache of 50 pictures and of 12, each step finds its frame
+    // readied, exact, and stepping back decodes at most half as many
+    // pictures again as stepping forward over as many frames.
+    for (const int64_t cacheFrames : {50, 12}) {
+        const auto walk = [&](int64_t from, int64_t to, Mover &mover) -> std::pair<int64_t, int> {
+            if (!mover.opened || mover.MoveTo(from, 0) != from)
                 return {-1, -1};
-        }
-        return {mover.reader.PicturesDecoded() - start, mover.misses};
-    };
-    const auto [forward, forwardMisses] = walk(10, 210);
-    const auto [back, backMisses] = walk(290, 90);
-    ASSERT_GT(forward, 0);
-    ASSERT_GT(back, 0);
-    EXPECT_EQ(forwardMisses, 0);
-    EXPECT_EQ(backMisses, 0);
-    EXPECT_LE(back * 2, forward * 3) << "pictures decoded stepping back " << back << ", forward " << forward;
+            const int64_t start = mover.reader.PicturesDecoded();
+            mover.misses = 0;
+            for (int64_t n = from; n != to;) {
+                n += to > from ? 1 : -1;
+                if (mover.MoveTo(n, 0) != n)
+                    return {-1, -1};
+            }
+            return {mover.reader.PicturesDecoded() - start, mover.misses};
+        };
+        Mover forwardMover(cacheFrames), backMover(cacheFrames);
+        const auto [forward, forwardMisses] = walk(10, 210, forwardMover);
+        const auto [back, backMisses] = walk(290, 90, backMover);
+        ASSERT_GT(forward, 0) << cacheFrames;
+        ASSERT_GT(back, 0) << cacheFrames;
+        EXPECT_EQ(forwardMisses, 0) << cacheFrames;
+        EXPECT_EQ(backMisses, 0) << cacheFrames;
+        EXPECT_LE(back * 2, forward * 3) << cacheFrames << " pictures: stepping back decoded " << back
+                                         << ", forward " << forward;
+        const int64_t cap = cacheFrames * 320 * 240 * 3 / 2;
+        EXPECT_EQ(forwardMover.reader.Cache().Cap(), cap) << cacheFrames;
+        EXPECT_GE(backMover.reader.Cache().Cap(), 80 * 320 * 240 * 3 / 2) << cacheFrames;
+        // A jump after them: the cache is back within its cap.
+        ASSERT_EQ(backMover.MoveTo(250, 0), 250) << cacheFrames;
+        EXPECT_EQ(backMover.reader.Cache().Cap(), cap) << cacheFrames;
+        EXPECT_LE(backMover.reader.Cache().Bytes(), cap) << cacheFrames;
+    }
+}
+
+TEST(VideoReader, ReadersSteppingBackAtOnceShareTheMemoryTheirCachesGrowBy)
+{
+    // While the steps drift back through long GOPs a cache grows beyond its
+    // cap; several players stepping back at once (the analysis window's
+    // follow one another) grow theirs from one share of memory, first come
+    // first served, so that together they stay within it however long their
+    // GOPs and large their pictures. One that stops drifting back, or
+    // closes, gives its growth back for the others. Three readers with room
+    // for 12 pictures, GOPs of 100 frames, the share two and a half times
+    // what one grows by.
+    const int64_t cap = 12 * 320 * 240 * 3 / 2;
+    const auto grown = [&](const Mover &m) { return m.reader.Cache().Cap() - cap; };
+    int64_t alone = 0;
+    {
+        Mover mover(12);
+        ASSERT_TRUE(mover.opened);
+        for (int64_t n = 290; n >= 280; --n)
+            ASSERT_EQ(mover.MoveTo(n, 0), n);
+        alone = grown(mover);
+    }
+    ASSERT_GT(alone, 0);
+    const int64_t share = alone * 5 / 2;
+    VideoReader::ShareSteppingBackMemory(share);
+    std::vector<std::unique_ptr<Mover>> movers;
+    for (int i = 0; i < 3; ++i) {
+        movers.push_back(std::make_unique<Mover>(12));
+        ASSERT_TRUE(movers.back()->opened);
+    }
+    for (int64_t n = 290; n >= 280; --n)
+        for (auto &m : movers)
+            ASSERT_EQ(m->MoveTo(n, 0), n);
+    EXPECT_EQ(grown(*movers[0]), alone);
+    EXPECT_EQ(grown(*movers[1]), alone);
+    EXPECT_EQ(grown(*movers[2]), share - 2 * alone);
+    EXPECT_LE(movers[2]->reader.Cache().Bytes(), movers[2]->reader.Cache().Cap());
+    // The first jumps away: the third's next step back takes what it gave.
+    ASSERT_EQ(movers[0]->MoveTo(150, 0), 150);
+    EXPECT_EQ(grown(*movers[0]), 0);
+    ASSERT_EQ(movers[2]->MoveTo(279, 0), 279);
+    EXPECT_EQ(grown(*movers[2]), alone);
+    // Closing gives it back too.
+    movers[1]->reader.Close();
+    movers[2]->reader.Close();
+    ASSERT_EQ(movers[0]->MoveTo(149, 0), 149);
+    ASSERT_EQ(movers[0]->MoveTo(148, 0), 148);
+    EXPECT_EQ(grown(*movers[0]), alone);
+    VideoReader::ShareSteppingBackMemory(-1);
 }

@@ -128,22 +128,29 @@ int64_t PicturePool::Made() const
     return made_;
 }
 
-void PicturePool::Reserve(int64_t count, const std::function<bool()> &stop)
+int64_t PicturePool::Reserved() const
+{
+    std::lock_guard lock(mutex_);
+    return reserved_;
+}
+
+bool PicturePool::Reserve(int64_t count, const std::function<bool()> &stop)
 {
     for (;;) {
         if (stop && stop())
-            return;
+            return false;
         uint8_t *data;
         size_t size;
         {
             std::lock_guard lock(mutex_);
             if (size_ == 0 || made_ >= count || !attached_ || !reserving_)
-                return;
+                return true;
             size = size_;
             data = Cut(size);
             if (!data)
-                return;
+                return true;
             ++made_;
+            ++reserved_;
             ++out_;
         }
         // Outside the lock: the decoder takes and gives back buffers meanwhile.
@@ -156,6 +163,15 @@ void PicturePool::StopReserving()
 {
     std::lock_guard lock(mutex_);
     reserving_ = false;
+}
+
+void PicturePool::TrimIdle(int64_t count)
+{
+    std::lock_guard lock(mutex_);
+    while (!idle_.empty() && int64_t(idle_.size() + out_) > count) {
+        Drop(idle_.back());
+        idle_.pop_back();
+    }
 }
 
 void PicturePool::Unmap(Mapping *mapping)

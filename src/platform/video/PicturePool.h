@@ -27,15 +27,20 @@ public:
     // Called once, when the decoder is freed.
     void Detach();
 
-    // Buffers made since the pool began (idle ones handed out again do not count).
+    // Buffers made since the pool began (idle ones handed out again do not
+    // count); of those, the ones Reserve made.
     int64_t Made() const;
+    int64_t Reserved() const;
     // Makes idle buffers of the size last taken, each page made present,
     // until `count` buffers have been made in all (a decoder takes them
     // without a page fault then); stops early when StopReserving is called,
-    // the pool is detached or stop() turns true between two buffers. Several
-    // threads may make them together.
-    void Reserve(int64_t count, const std::function<bool()> &stop = {});
+    // the pool is detached or stop() turns true between two buffers (then
+    // false). Several threads may make them together.
+    bool Reserve(int64_t count, const std::function<bool()> &stop = {});
     void StopReserving();
+    // Lets idle buffers go until no more than `count` are made and not let
+    // go (handed out or idle): their memory goes back to the system.
+    void TrimIdle(int64_t count);
 
 private:
     struct Mapping;
@@ -57,6 +62,7 @@ private:
     std::vector<uint8_t *> idle_;
     size_t out_ = 0;                  // handed out, not yet given back
     int64_t made_ = 0;
+    int64_t reserved_ = 0;
     bool attached_ = true;
     bool reserving_ = true;
     Mapping *cutting_ = nullptr;      // the mapping new buffers are cut from

@@ -35,12 +35,16 @@ void StepPolicy::Clear()
 LookAheadPlan StepPolicy::Plan() const
 {
     LookAheadPlan plan;
-    // After a jump both ways; drifting forward the frames before are the
-    // ones just passed, drifting back the frames after are (but when the
-    // user turns round).
+    // Drifting forward the frames before are the ones just passed, drifting
+    // back the frames after are (but when the user turns round). After a
+    // jump only the frames after it: those before it in its own GOP the
+    // jump kept on its way, and readying those in the GOP before would take
+    // the decoder away from the frames after it, which a step forward
+    // arriving meanwhile then waits for a GOP's decoding to get back to.
+    // The first step back readies them, onward.
     const bool backAgain = way_ < 0 && last_ < 0;
     plan.After = !backAgain;
-    plan.Before = way_ == 0 || backAgain;
+    plan.Before = backAgain;
     plan.Onward = backAgain;
     plan.Back = way_ < 0;
     return plan;

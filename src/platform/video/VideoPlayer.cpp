@@ -111,8 +111,9 @@ struct VideoPlayer::OpenJob {
 
 VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent)
 {
-    // The picture on screen, one on its way to it and one being converted.
-    converter_.KeepImages(4);
+    // The picture on screen, one on its way to it, and one being converted
+    // by each of the decoding and showing threads.
+    converter_.KeepImages(5);
 }
 
 VideoPlayer::~VideoPlayer()
@@ -257,6 +258,7 @@ bool VideoPlayer::OpenPlayer()
         workerGeneration_ = generation_;
     }
     worker_ = std::thread(&VideoPlayer::WorkerLoop, this);
+    shower_ = std::thread(&VideoPlayer::ShowingLoop, this);
     SetState(ps_Paused);
     Recompose();
     emit PictureChanged();
@@ -304,9 +306,12 @@ void VideoPlayer::StopWorker()
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
+        readied_.reset();
     }
     wake_.notify_all();
+    showWake_.notify_all();
     worker_.join();
+    shower_.join();
 }
 
 // ------------------------------------------------------------------ transport
@@ -395,19 +400,30 @@ void VideoPlayer::RequestFrame(int64_t frame, bool quiet, StandIn standIn, bool 
     ++generation_;
     requestedGeneration_ = generation_;
     requestedFrame_ = frame;
-    const bool shown = fromCache && ShowFromCache(frame, quiet);
+    // The decoding thread may be in the middle of a picture of the
+    // look-ahead: a frame it has already decoded is shown without it, by the
+    // showing thread. It is still told of the move, to decode ahead from
+    // there.
+    FramePtr ready = fromCache ? reader_.Cache().Get(frame) : nullptr;
+    if (ready)
+        ++movesFromCache_;
     {
         std::lock_guard lock(mutex_);
         workerPicture_ = picture_;
         seekPending_ = true;
         seekTo_ = frame;
         seekQuiet_ = quiet;
-        seekShown_ = shown;
+        seekShown_ = ready != nullptr;
         seekStandIn_ = standIn;
         workerGeneration_ = generation_;
         clockRestart_ = true;
+        if (ready)
+            readied_ = Readied{frame, std::move(ready), generation_, quiet, picture_};
+        else
+            readied_.reset();   // an earlier move's, no longer to be shown
     }
     wake_.notify_all();
+    showWake_.notify_all();
 }
 
 QImage VideoPlayer::Convert(const AVFrame *picture, const PictureSettings &settings)
@@ -416,21 +432,23 @@ QImage VideoPlayer::Convert(const AVFrame *picture, const PictureSettings &setti
     return converter_.ToImage(picture, settings);
 }
 
-bool VideoPlayer::ShowFromCache(int64_t frame, bool quiet)
+void VideoPlayer::ShowingLoop()
 {
-    // The decoding thread may be in the middle of a picture of the
-    // look-ahead: a frame it has already decoded is shown without it. It is
-    // still told of the move, to decode ahead from there.
-    const FramePtr ready = reader_.Cache().Get(frame);
-    if (!ready)
-        return false;
-    const QImage image = Convert(ready.get(), picture_);
-    if (image.isNull())
-        return false;
-    ++movesFromCache_;
-    std::lock_guard lock(mutex_);
-    Deliver({frame, ready}, image, generation_, quiet, false, 0);
-    return true;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        showWake_.wait(lock, [&] { return quit_ || readied_; });
+        if (quit_)
+            return;
+        const Readied frame = std::move(*readied_);
+        readied_.reset();
+        lock.unlock();
+        const QImage image = Convert(frame.Raw.get(), frame.Settings);
+        lock.lock();
+        // A newer move shows its own frame; one whose picture cannot be
+        // converted still reports its frame, as the decoding thread would.
+        if (frame.Generation == workerGeneration_)
+            Deliver({frame.Number, frame.Raw}, image, frame.Generation, frame.Quiet, false, 0);
+    }
 }
 
 void VideoPlayer::SetPlayerFramePosition(int64_t frame)
@@ -806,10 +824,9 @@ void VideoPlayer::WorkerLoop()
             // so that a step either way is a picture already decoded: which
             // ones, the moves tell (see StepPolicy). After a jump or a step
             // forward the decoder stands right there, and each frame after it
-            // costs one picture; the frames before it, as many as the cache
-            // holds (a jump has kept those of its own GOP), spare stepping
-            // back a GOP's decoding again; stepping back, that decoding runs
-            // on ahead of the steps.
+            // costs one picture (a jump has kept those before it in its own
+            // GOP); stepping back, the frames before the position, as many as
+            // the cache holds, are decoded on ahead of the steps.
             if (frame)
                 steps.Moved(previous, frame.Number);
             const LookAheadPlan plan = steps.Plan();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     // (current once LookAheadDone has come): what moves and their
     // look-ahead cost.
     int64_t PicturesDecoded() const { return picturesDecoded_.load(std::memory_order_relaxed); }
+    // Decoder buffers made since the file was opened (fresh memory, which
+    // costs a move more than the buffers used again).
+    int64_t BuffersMade() const { return reader_.BuffersMade(); }
 
     // --- Description (valid while open) -------------------------------------
     int64_t PlayerFrameCount() const { return info_.FrameCount; }
@@ -239,7 +243,11 @@ private:
     void WorkerLoop();
     void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream,
                  int64_t frameCount, int64_t crossedFrom = 0);
-    bool ShowFromCache(int64_t frame, bool quiet);
+    // The showing thread: converts the frames a move finds readied in the
+    // cache for the screen, off the GUI thread, which meanwhile takes the
+    // next player's move (several players stepping together convert theirs
+    // at once, not one after another).
+    void ShowingLoop();
     // Either thread: the decoding thread's pictures, and the ones shown from
     // the cache (one converter: setting one up costs more than a picture).
     QImage Convert(const AVFrame *picture, const PictureSettings &settings);
@@ -321,6 +329,17 @@ private:
     PlaybackClock::Source audioClock_;
     Delivery delivery_;
     std::thread worker_;
+    // A frame readied in the cache, to be shown: only the newest move's.
+    struct Readied {
+        int64_t Number = 0;
+        FramePtr Raw;
+        uint64_t Generation = 0;
+        bool Quiet = false;
+        PictureSettings Settings;
+    };
+    std::optional<Readied> readied_;
+    std::condition_variable showWake_;
+    std::thread shower_;
     // Owned by the decoding thread while it runs
     VideoReader reader_;
     std::mutex converterMutex_;

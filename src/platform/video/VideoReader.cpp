@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -33,16 +37,58 @@ constexpr int64_t WarmUpPictures = 16;
 // rocking pattern's steps forward come back to.
 constexpr int64_t KeptAfterDriftingBack = 2;
 
-// Pictures a jump keeps: the frames before the one it lands on, back to its
-// GOP's keyframe (see VideoReader::Read), and the few after it; no more than
-// the cache holds, nor than the longest GOP with those.
-int64_t KeptByAJump(const FrameIndex &index, int64_t frameCount, int64_t cacheFrames, int64_t keptAfter)
+// Frames in the longest GOP (the whole video when none is known).
+int64_t LongestGop(const FrameIndex &index, int64_t frameCount)
 {
     const auto &keys = index.KeyFrames();
+    if (keys.empty())
+        return frameCount;
     int64_t longest = 0;
     for (size_t i = 0; i < keys.size(); ++i)
         longest = std::max(longest, (i + 1 < keys.size() ? keys[i + 1].Number : frameCount + 1) - keys[i].Number);
-    return std::min(cacheFrames, longest + keptAfter + 1);
+    return longest;
+}
+
+// The memory the caches of all readers together may take beyond their caps
+// while the steps drift back through GOPs longer than a cap holds: a
+// sixteenth of the machine's, first come first served, so that several
+// players stepping back at once (the analysis window's follow one another)
+// stay within it however long their GOPs and large their pictures. A reader
+// holds its share until its steps no longer drift back or it closes.
+class SteppingBackMemory
+{
+public:
+    // What a reader holding `held` bytes of it may hold when it wants
+    // `wanted`: taken from what the others leave.
+    static int64_t Take(int64_t held, int64_t wanted)
+    {
+        std::lock_guard lock(mutex_);
+        taken_ -= held;
+        const int64_t granted = std::clamp<int64_t>(all_ - taken_, 0, std::max<int64_t>(0, wanted));
+        taken_ += granted;
+        return granted;
+    }
+    static void Share(int64_t bytes)
+    {
+        std::lock_guard lock(mutex_);
+        all_ = bytes < 0 ? MachineShare() : bytes;
+    }
+
+private:
+    static int64_t MachineShare()
+    {
+        const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+        return pages > 0 && page > 0 ? int64_t(pages) * page / 16 : 0;
+    }
+    static inline std::mutex mutex_;
+    static inline int64_t all_ = MachineShare();
+    static inline int64_t taken_ = 0;
+};
+
+// The calling thread yields to every thread of a usual priority.
+void RunAtIdlePriority()
+{
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
 }
 
 // The next picture in decoder order: one held back first, else a new one
@@ -101,6 +147,9 @@ void VideoReader::Close()
     decoded_ = decodedAtFlush_ = 0;
     warm_ = flushedAfterUse_ = false;
     back_ = false;
+    longestGop_ = 0;
+    grown_ = SteppingBackMemory::Take(grown_, 0);
+    cache_.SetCap(baseCap_);
 }
 
 int VideoReader::InterruptRead(void *reader)
@@ -175,6 +224,7 @@ bool VideoReader::Open(const QString &path, QString *error, const OpenMonitor &m
     const AVRational sar = av_guess_sample_aspect_ratio(format_, st, nullptr);
     const double sampleAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
     info_.DisplayAspect = info_.Height > 0 ? info_.Width * sampleAspect / info_.Height : 0;
+    longestGop_ = LongestGop(index_, info_.FrameCount);
 
     const DecodedFrame first = ReadFrame(1);
     if (!first)
@@ -579,10 +629,26 @@ bool VideoReader::SkipsPicture(const AVPacket *packet) const
     return n > 0 && n < skipBelow_;
 }
 
+// A read is waited for, and so is the warm-up an open ends with: the
+// buffers readied ahead for the cache wait for them (see ReadyBuffersAhead).
+struct VideoReader::Reading {
+    explicit Reading(VideoReader *reader) : Reader(reader) { Reader->reading_.fetch_add(1); }
+    ~Reading()
+    {
+        {
+            std::lock_guard lock(Reader->aheadMutex_);
+            Reader->reading_.fetch_sub(1);
+        }
+        Reader->aheadReady_.notify_all();
+    }
+    VideoReader *Reader;
+};
+
 DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
 {
     if (!IsOpen())
         return {};
+    const Reading reading(this);
     n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
     if (current_ && current_.Number == n) {
         position_ = n;
@@ -778,6 +844,7 @@ bool VideoReader::PrefetchAfter(int64_t n, int64_t count, const std::function<bo
 bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled)
 {
     back_ = plan.Back;
+    TakeCap(n, plan.Back ? GrowForSteppingBack() : baseCap_);
     bool done = true;
     if (plan.After)
         done = PrefetchAfter(n, std::numeric_limits<int64_t>::max(), cancelled) && done;
@@ -792,6 +859,54 @@ bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::fun
     if (readyAhead_ && pool_ && mode_ == CachingMode::Gop)
         pool_->Reserve(JumpBuffers(), cancelled);
     return done && !(cancelled && cancelled());
+}
+
+void VideoReader::ShareSteppingBackMemory(int64_t bytes)
+{
+    SteppingBackMemory::Share(bytes);
+}
+
+void VideoReader::SetCacheCap(int64_t bytes)
+{
+    baseCap_ = bytes;
+    cache_.SetCap(bytes);
+}
+
+int64_t VideoReader::GrowForSteppingBack()
+{
+    // Stepping back through a GOP longer than the cache holds, the
+    // look-ahead decodes the GOP from its keyframe once for each stretch of
+    // it the cache takes (see PrefetchOnward). Stretches of four fifths of
+    // the longest GOP take it in two, the second short, and stepping back
+    // decodes little more than stepping forward: while the steps drift back
+    // the cache may grow to hold that much, as far as the memory shared by
+    // all readers for it goes.
+    const int64_t each = PictureBytes();
+    if (each <= 0)
+        return baseCap_;
+    const int64_t stretch = (longestGop_ * 4 + 4) / 5;
+    // The stretch, the few frames it leaves to the steps passing meanwhile,
+    // those kept after the position while drifting back, and the spares.
+    const int64_t frames = stretch + std::max<int64_t>(2, stretch / 15 + 1) + KeptAfterDriftingBack + 3 + 1;
+    grown_ = SteppingBackMemory::Take(grown_, frames * each - baseCap_);
+    return baseCap_ + grown_;
+}
+
+void VideoReader::TakeCap(int64_t n, int64_t bytes)
+{
+    if (bytes == cache_.Cap())
+        return;
+    const bool shrinking = bytes < cache_.Cap();
+    if (bytes == baseCap_)
+        grown_ = SteppingBackMemory::Take(grown_, 0);
+    cache_.SetCap(bytes);
+    if (!shrinking || mode_ != CachingMode::Gop)
+        return;
+    // The pictures let go are not made again soon: their memory goes back
+    // to the system, but for what the decoder and a jump take.
+    cache_.Trim(KeepAnchor(n));
+    if (pool_)
+        pool_->TrimIdle(JumpBuffers());
 }
 
 bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
@@ -809,6 +924,7 @@ bool VideoReader::WarmUp(int64_t n, const std::function<bool()> &cancelled)
     n = std::clamp<int64_t>(n, 1, std::max<int64_t>(1, info_.FrameCount));
     if (cancelled && cancelled())
         return false;
+    const Reading reading(this);
     if (!SeekTo(n)) {
         warm_ = true;   // undecodable here: nothing to warm up
         return true;
@@ -849,7 +965,17 @@ void VideoReader::ReadyBuffersAhead()
             decoderBuffersReady_ = true;
         }
         aheadReady_.notify_all();
-        pool->Reserve(all);
+        // The cache's buffers are no one's wait: made only while no read is
+        // waited for, and only with time no other thread wants. Made beside
+        // a jump at once after opening, they took the machine from it (the
+        // jump makes those it keeps itself, as it decodes); waited for by
+        // the open, they made the open longer.
+        RunAtIdlePriority();
+        const auto reading = [this] { return reading_.load(std::memory_order_relaxed) > 0; };
+        while (!pool->Reserve(all, reading)) {
+            std::unique_lock lock(aheadMutex_);
+            aheadReady_.wait(lock, [&] { return !reading(); });
+        }
         {
             std::lock_guard lock(aheadMutex_);
             cacheBuffersReady_ = true;
@@ -871,7 +997,10 @@ int64_t VideoReader::WarmUpDepth() const
 
 int64_t VideoReader::JumpBuffers() const
 {
-    return WarmUpDepth() + KeptByAJump(index_, info_.FrameCount, CacheFrames(), KeptAfter());
+    // The frames before the one it lands on, back to its GOP's keyframe (see
+    // Read), and the few after it; no more than the cache holds, nor than
+    // the longest GOP with those.
+    return WarmUpDepth() + std::min(CacheFrames(), longestGop_ + KeptAfter() + 1);
 }
 
 QByteArray VideoReader::PictureMd5(const AVFrame *picture)

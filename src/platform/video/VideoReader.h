@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -94,8 +95,14 @@ public:
 
     void SetCachingMode(CachingMode mode);
     CachingMode Caching() const { return mode_; }
-    void SetCacheCap(int64_t bytes) { cache_.SetCap(bytes); }
+    // The cache's cap; while the steps drift back through GOPs longer than
+    // it holds, the look-ahead lets the cache grow beyond it (see LookAhead).
+    void SetCacheCap(int64_t bytes);
     const FrameCache &Cache() const { return cache_; }
+    // The memory the caches of all readers may take together beyond their
+    // caps while the steps drift back (see LookAhead); below 0, a sixteenth
+    // of the machine's, as it is at first.
+    static void ShareSteppingBackMemory(int64_t bytes);
 
     // Exact: the picture of frame n (clamped to 1..FrameCount). Empty only
     // when the file cannot be decoded at all.
@@ -138,7 +145,10 @@ public:
     bool PrefetchAfter(int64_t n, int64_t count, const std::function<bool()> &cancelled = {});
     // While idle after a move to n: the frames after n, before it or both, as
     // the plan says (see StepPolicy), as many as the cache keeps on each side;
-    // drifting back it keeps fewer after n and more before. With buffers
+    // drifting back it keeps fewer after n and more before, and through GOPs
+    // longer than the cap holds the cache grows to take four fifths of the
+    // longest (within a sixteenth of the machine's memory shared by every
+    // reader), back to its cap once the steps no longer drift back. With buffers
     // readied ahead on opening, it is over only once they are all made
     // (together with the thread making them). False when cancelled() turned
     // true between two pictures or buffers, or the frames cannot be had; a
@@ -155,11 +165,12 @@ public:
     // On: after each open, as soon as the first picture is decoded (its
     // buffers' size then known), a thread of its own makes the buffers the
     // decoder holds at once deep into a GOP, each page written once, while
-    // that read goes on; then those the cache takes, which a jump fills with
-    // the frames stepping back from it needs. A first jump made at once
-    // after opening otherwise makes them while the user waits (a warm-up
-    // while idle comes too late for it), at up to twice or three times a
-    // later jump's cost.
+    // that read goes on; then, at idle priority and never while a read is
+    // in progress, those the cache takes, which a jump fills with the
+    // frames stepping back from it needs. A first jump made at once after
+    // opening otherwise makes them while the user waits (a warm-up while
+    // idle comes too late for it), at up to twice or three times a later
+    // jump's cost.
     void SetBuffersReadiedAhead(bool on) { readyAhead_ = on; }
     // Until the decoder's are made, or with cacheToo the cache's too (at
     // once when none are being made); without, the cache's are made on
@@ -169,6 +180,9 @@ public:
     // buffers made for it (not counting ones used again).
     int64_t PicturesDecoded() const { return decoded_; }
     int64_t BuffersMade() const { return pool_ ? pool_->Made() : 0; }
+    // Of those, the ones readied ahead (see SetBuffersReadiedAhead) or by
+    // the look-ahead rather than by the decoder as it decoded.
+    int64_t BuffersMadeAhead() const { return pool_ ? pool_->Reserved() : 0; }
 
     // Frame number of the picture last returned (0 before the first).
     int64_t Position() const { return position_; }
@@ -178,6 +192,7 @@ public:
 
 private:
     struct BackgroundDecoding;
+    struct Reading;
     static int InterruptRead(void *reader);
     bool CancelRequested() const;
     bool ScanPackets();
@@ -196,6 +211,11 @@ private:
     // Decodes and lets go the pictures before frame `low` (the first one at
     // or after it waits in pending_). False when cancelled.
     bool DecodeBefore(int64_t low, const std::function<bool()> &cancelled);
+    // The cache's cap while the steps drift back (taking its share of the
+    // memory for it); sets the cap, letting the pictures and the decoder's
+    // idle buffers beyond a smaller one go, and the share with them.
+    int64_t GrowForSteppingBack();
+    void TakeCap(int64_t n, int64_t bytes);
     // Stepping back (see PrefetchBefore): the frames below n, a stretch of a
     // GOP at a time as the cache makes room.
     bool PrefetchOnward(int64_t n, int64_t window, const std::function<bool()> &cancelled);
@@ -244,6 +264,9 @@ private:
     FrameIndex index_;
     FrameCache cache_;
     CachingMode mode_ = CachingMode::Gop;
+    int64_t baseCap_ = 256ll << 20;   // as FrameCache's own
+    int64_t longestGop_ = 0;
+    int64_t grown_ = 0;   // bytes the cap has grown by while the steps drift back
 
     int64_t position_ = 0;      // last frame returned
     DecodedFrame current_;
@@ -273,6 +296,8 @@ private:
     std::condition_variable aheadReady_;
     bool decoderBuffersReady_ = true;   // under aheadMutex_, as the next
     bool cacheBuffersReady_ = true;
+    // Reads in progress (changed to none under aheadMutex_).
+    std::atomic<int> reading_ {0};
     // Decoded but not yet handed out: the first picture after a seek, and
     // pictures read past a frame that never came out, in decoder order.
     std::deque<DecodedFrame> pending_;

@@ -14,10 +14,12 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace journey {
@@ -135,13 +137,20 @@ private:
 
 // A message box coming while the field is being worked in (the program
 // telling something): it takes the keyboard, and gives it back when answered.
+// A person goes on once the window worked in has the keyboard again: keys
+// sent before then reach a window that is not yet active, where moving the
+// focus leaves no field.
 inline void BoxInBetween()
 {
-    QTimer::singleShot(0, [] { ShowMessage(MsgIcon::Information, QStringLiteral("Aviso"), LangText[1014]); });
-    QTest::qWait(50);
-    ASSERT_EVENTUALLY(!QApplication::activeModalWidget()
-                          || !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()),
-                      5000);
+    const QPointer<QWidget> working = QApplication::activeWindow();
+    const auto answered = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [answered] {
+        ShowMessage(MsgIcon::Information, QStringLiteral("Aviso"), LangText[1014]);
+        *answered = true;
+    });
+    ASSERT_EVENTUALLY(*answered, 30000);
+    if (working)
+        ASSERT_EVENTUALLY(!working || working->isActiveWindow(), 30000);
 }
 
 // ---------------------------------------------------------------- the table

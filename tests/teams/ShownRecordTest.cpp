@@ -216,7 +216,8 @@ TEST_F(RivalSquads, ARivalKeptUnderThePlaceholdersWordsKeepsItsOwnSquad)
         }
         EXPECT_EQ(ReadAll(place().RivalFilePath(LangText[302])), kept) << "the kept rival is not written";
         EXPECT_EQ(QDir(place().RivalFolder(LangText[302])).entryList(QDir::Files), QStringList{LangText[302] + ".tdb"});
-        EXPECT_EQ(savedSquad(name), way.named ? QStringList({"E1"}) : QStringList({"(unread)"}));
+        EXPECT_EQ(savedSquad(name), way.named ? QStringList({"E1"}) : QStringList());
+        EXPECT_EQ(QFileInfo::exists(place().RivalFolder(name)), way.named) << "filed only once named";
         EXPECT_EQ(ReadAll(place().RivalFilePath("Rival Sur")), sur);
         // Nor do the program's tables give its players to anyone else.
         const TextTable &players = Form_Datos->HG_Jugadores;

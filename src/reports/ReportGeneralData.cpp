@@ -5,8 +5,6 @@
 #include "platform/TextTable.h"
 #include "reports/ReportClips.h"
 #include "reports/ReportOutline.h"
-#include "teams/RivalTeams.h"
-#include "teams/TableStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,27 +101,6 @@ QString StepScore(const QString &caption, int step)
     bool number = false;
     const int value = caption.trimmed().toInt(&number);
     return QString::number(std::max(0, (number ? value : 0) + step));
-}
-
-int ClubRowFor(const TextTable &teams, const QString &club)
-{
-    for (int r = 1; r < teams.RowCount(); ++r)
-        if (teams.Cell(TableStore::TeamName, r) == club)
-            return r;
-    for (int r = 1; r < teams.RowCount(); ++r)
-        if (teams.Cell(TableStore::TeamRef, r).isEmpty())
-            return r;
-    return -1;
-}
-
-void RegisterClubRow(TextTable &teams, int row, const QString &club)
-{
-    teams.SetCell(TableStore::TeamRef, row, QString::number(row));
-    teams.SetCell(TableStore::TeamName, row, club);
-    for (int col : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
-        teams.SetCell(col, row, kRivalDefaultColor.toString());
-    teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
-    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
 }
 
 QSize FittedPictureSize(QSize picture, QSize room)

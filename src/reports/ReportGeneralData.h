@@ -60,9 +60,3 @@ ReportRename CheckReportRename(const QString &currentPath, const QString &typed,
 // that is not a number counting 0, never below "0".
 QString StepScore(const QString &caption, int step);
 
-// The HG_Equipos row a club's values go to: the first row from 1 that holds
-// that club or no club at all; -1 when the table is full.
-int ClubRowFor(const TextTable &teams, const QString &club);
-// Registers a club in that row: Ref = the row, the name, the three colours of
-// a rival without a file, loaded and changed (so the table store writes it).
-void RegisterClubRow(TextTable &teams, int row, const QString &club);

@@ -730,50 +730,17 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
     if (!Form_Datos)
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    // A club kept as a rival under another spelling (letter case aside) is
-    // that rival: its folder takes the crest.
-    const QString kept = KeptRivalName(place, label->text());
-    const QString club = kept.isEmpty() ? label->text() : kept;
-    if (club.isEmpty() || !place.IsValid())
+    if (label->text().trimmed().isEmpty() || !place.IsValid())
         return;
-    TextTable &teams = Form_Datos->HG_Equipos;
-    const auto tell = [](MsgIcon icon, const QString &text) {
-        ModalBoxScope box;
-        ShowMessage(icon, text, LangText[1004]);
-    };
     MakeFolderPath(place.MatchesFolder());
-    // The club's folder lies in the team-season's rival folder, under a valid name.
-    const QString folder = place.RivalFolder(club);
-    if (folder.isEmpty() || !LiesInsideFolder(folder, place.RivalsFolder())) {
-        tell(MsgIcon::Warning, LangText[9530]);
+    // The own team's crest lies in the team-season's folder and any other
+    // club is a rival, taken the one way every window takes one (asked
+    // before a new one is made, a kept one in whatever letters).
+    const CrestOwner owner = TakeCrestOwner(place, label->text(), QLatin1String(code));
+    if (owner.folder.isEmpty())
         return;
-    }
-    // The row the club's values go to; a full table takes no new club.
-    const int row = ClubRowFor(teams, club);
-    if (row < 0) {
-        tell(MsgIcon::Warning, LangText[4371].arg(club));
-        return;
-    }
-    if (!QFileInfo(folder).isDir()) {
-        {
-            ModalBoxScope box;
-            if (ShowMessage(MsgIcon::Information, LangText[1203] + QStringLiteral(" \"") + club + QStringLiteral("\"."),
-                            LangText[1004], QMessageBox::Ok | QMessageBox::Cancel)
-                != QMessageBox::Ok)
-                return;
-        }
-        bool made = false;
-        {
-            ModalBoxScope box;
-            made = MakeNewRivalFolder(place, club, QLatin1String(code));
-        }
-        if (!made)
-            return;
-        if (teams.Cell(TableStore::TeamName, row) != club)
-            RegisterClubRow(teams, row, club);
-    }
     FileDialog *dialog = OpenPictureDialogSuj();
-    dialog->InitialDir = folder;
+    dialog->InitialDir = owner.folder;
     dialog->FileName.clear();
     {
         ModalBoxScope box;
@@ -783,7 +750,7 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
     QString copy;
     {
         ModalBoxScope box;
-        copy = TakePictureInto(dialog->FileName, folder, image, QLatin1String(code));
+        copy = TakePictureInto(dialog->FileName, owner.folder, image, QLatin1String(code));
     }
     if (copy.isEmpty())
         return;
@@ -791,11 +758,8 @@ void TForm_Informe1::ChooseClubCrest(QLabel *image, const QLabel *label, const c
     // The crest keeps the copy's path as its hint, not shown.
     image->setProperty("Hint", copy);
     image->setToolTip(QString());
-    if (teams.Cell(TableStore::TeamName, row) != club)
-        RegisterClubRow(teams, row, club);
-    teams.SetCell(TableStore::TeamCrest, row, copy);
-    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    Form_Datos->SaveModifiedRivalTeams();
+    ModalBoxScope box;
+    KeepTeamCrest(owner, copy, QLatin1String(code));
 }
 
 // ---- Analysed matches ----

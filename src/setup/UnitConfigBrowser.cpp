@@ -454,33 +454,28 @@ void TFormConfig::ImageMiniEscudoEquipoMouseDown()
     const QString team = FCB_EquipoAnalisis->currentText();
     if (!MainWindow() || !Form_Datos || team.isEmpty() || team.startsWith(QLatin1String("----")))
         return;
-    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    const QString teamFolder = place.RivalFolder(team);
+    // The own team's crest lies in the team-season's folder and any other
+    // team is a rival, taken the one way every window takes one.
+    const CrestOwner owner = TakeCrestOwner(TForm_Datos::CurrentPlace(), team, QStringLiteral("IMGM3099"));
+    if (owner.folder.isEmpty())
+        return;
     const QString current = ImageMiniEscudoEquipo->toolTip();
     FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     if (QFileInfo(current).isFile()) {
         dialog->InitialDir = QFileInfo(current).absolutePath();
     } else {
-        if (!teamFolder.isEmpty())
-            MakeFolderPath(teamFolder);
-        dialog->InitialDir = teamFolder;
+        MakeFolderPath(owner.folder);
+        dialog->InitialDir = owner.folder;
     }
     if (!dialog->Execute(this))
         return;
     ModalBoxFlag modal;
-    const QString copy = TakePictureInto(dialog->FileName, teamFolder, ImageMiniEscudoEquipo, QStringLiteral("IMGM3099"));
+    const QString copy = TakePictureInto(dialog->FileName, owner.folder, ImageMiniEscudoEquipo, QStringLiteral("IMGM3099"));
     if (copy.isEmpty())
         return;
     ImageMiniEscudoEquipo->setToolTip(copy);
-    TextTable &teams = Form_Datos->HG_Equipos;
-    const int row = teams.FindRow(TableStore::TeamName, team);
-    if (row < 0)
-        return;
-    teams.SetCurrentRow(row);
-    teams.SetCell(TableStore::TeamCrest, row, copy);
-    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    Form_Datos->SaveModifiedRivalTeams();
+    KeepTeamCrest(owner, copy, QStringLiteral("IMGM3099"));
 }
 
 // ---------------------------------------------------------------- scan

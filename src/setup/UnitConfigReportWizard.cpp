@@ -661,9 +661,17 @@ void TFormConfig::ChooseReportCrest(int which)
         return;
     QString team;
     if (ReportSubtype == 1 && which == 1) {
-        if (!TreeView_Destinatario_IT->currentItem())
+        QTreeWidgetItem *node = TreeView_Destinatario_IT->currentItem();
+        if (!node)
             return;
-        team = TreeView_Destinatario_IT->currentItem()->text(0);
+        // The new rival not named yet is no team (not even one kept under
+        // the placeholder's words): its name is asked for first.
+        if (node == UnnamedAddressee(TreeView_Destinatario_IT)) {
+            TreeView_Destinatario_IT->setFocus();
+            TreeView_Destinatario_IT->editItem(node, 0);
+            return;
+        }
+        team = node->text(0);
     } else if (ReportSubtype == 2) {
         ClickLabel *label = which == 1 ? Label_Local_PJ : Label_Visit_PJ;
         if (label->text() == LangText[which == 1 ? 2530 : 2531] || label->text().isEmpty()) {
@@ -677,46 +685,22 @@ void TFormConfig::ChooseReportCrest(int which)
         return;
     }
     const QString code = which == 1 ? QStringLiteral("IMGI3002") : QStringLiteral("IMGI2033");
-    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    TextTable &teams = Form_Datos->HG_Equipos;
     // The own team's crest is the team-season's own; any other team is a
     // rival, taken the one way every window takes a typed opponent.
-    const TeamNameReading reading = ReadTeamName(place, team);
-    const bool own = reading.kind == TeamNameKind::OwnTeam;
-    if (!own) {
-        const TeamNameReading rival = TakeOpponent(place, teams, team, code);
-        if (rival.kind != TeamNameKind::KeptRival && rival.kind != TeamNameKind::NewRival)
-            return;
-        team = rival.name;
-    }
-    const QString folder = own ? place.Folder() : place.RivalFolder(team);
-    if (folder.isEmpty())
+    const CrestOwner owner = TakeCrestOwner(TForm_Datos::CurrentPlace(), team, code);
+    if (owner.folder.isEmpty())
         return;
     FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
-    dialog->InitialDir = folder;
+    dialog->InitialDir = owner.folder;
     if (!dialog->Execute(this))
         return;
     QLabel *crest = which == 1 ? Image_Icono1_NuevoIT : Image_Icono2_NuevoIT;
-    const QString copy = TakePictureInto(dialog->FileName, folder, crest, code);
+    const QString copy = TakePictureInto(dialog->FileName, owner.folder, crest, code);
     if (copy.isEmpty())
         return;
     crest->setToolTip(copy);
-    if (own) {
-        // Kept where the own team's page keeps it: the team-season's header,
-        // written at once, and the desk's crest.
-        teams.SetCell(TableStore::TeamCrest, 1, copy);
-        Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::SKD, QFileInfo(copy).fileName());
-        Form_Datos->SaveTeamSeasonFileTelling(code);
-        if (MainWindow()->Desk_Calendario && MainWindow()->Desk_Calendario->ImageEscudoEquipo)
-            LoadImageFile(copy, MainWindow()->Desk_Calendario->ImageEscudoEquipo);
-        return;
-    }
-    if (const int row = teams.FindRow(TableStore::TeamName, team, kFirstRivalRow); row >= 0) {
-        teams.SetCell(TableStore::TeamCrest, row, copy);
-        teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    }
-    Form_Datos->SaveModifiedRivalTeams();
+    KeepTeamCrest(owner, copy, code);
 }
 
 // ---------------------------------------------------------------- game plan

@@ -55,17 +55,6 @@ int teamRow(const QString &team)
     return -1;
 }
 
-// The first row from 1 that is free (no Ref) or holds the team; the table
-// grows by a row when it is full, so a new team always gets one.
-int freeOrTeamRow(const QString &team)
-{
-    TextTable &teams = Form_Datos->HG_Equipos;
-    for (int r = 1; r < teams.RowCount(); ++r)
-        if (teams.Cell(TableStore::TeamRef, r).isEmpty() || teams.Cell(TableStore::TeamName, r) == team)
-            return r;
-    return teams.AppendRow();
-}
-
 QString firstLine(const QPlainTextEdit *memo)
 {
     return memo->document()->firstBlock().text();
@@ -379,13 +368,22 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
     QString team = matches.Cell(s.matchColumn, match);
     if (team.isEmpty())
         team = s.name->text();
-    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    const QString teamFolder = place.RivalFolder(team);
+    if (team.trimmed().isEmpty()) {
+        if (!teamsPage)
+            OpenValueEditor(s.combo);
+        return;
+    }
+    const char *code = teamsPage ? (side == 1 ? "ESCU9302" : "ESCU9303") : (side == 1 ? "ESCA8802" : "ESCB8802");
+    // The own team's crest lies in the team-season's folder and any other
+    // team is a rival, taken the one way every window takes one.
+    const CrestOwner owner = TakeCrestOwner(TForm_Datos::CurrentPlace(), team, QLatin1String(code));
+    if (owner.folder.isEmpty())
+        return;
     // The dialog opens where the side's crest lies, else in the team's folder.
     const QString recorded = matches.Cell(side == 1 ? 36 : 37, match);
-    QString initial = QFileInfo(recorded).isFile() ? QFileInfo(recorded).absolutePath() : teamFolder;
-    if (initial == teamFolder && !teamFolder.isEmpty())
-        MakeFolderPath(teamFolder);
+    const QString initial = QFileInfo(recorded).isFile() ? QFileInfo(recorded).absolutePath() : owner.folder;
+    if (initial == owner.folder)
+        MakeFolderPath(owner.folder);
     FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = initial;
@@ -393,21 +391,18 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
         return;
     ModalBoxFlag modal;
     QLabel *shown = teamsPage ? Image_Escudo_EAB : s.crest;
-    const char *code = teamsPage ? (side == 1 ? "ESCU9302" : "ESCU9303") : (side == 1 ? "ESCA8802" : "ESCB8802");
-    const QString copy = TakePictureInto(dialog->FileName, teamFolder, shown, QLatin1String(code));
+    const QString copy = TakePictureInto(dialog->FileName, owner.folder, shown, QLatin1String(code));
     if (!copy.isEmpty()) {
         if (teamsPage)
             s.crest->setPixmap(Image_Escudo_EAB->pixmap());
         s.crest->setToolTip(copy);
     }
+    // The teams page's crest is the match's alone; the match page's is the
+    // team's, kept as every window keeps it (the rival's file written by
+    // the next save of the rivals).
     if (teamsPage || copy.isEmpty())
         return;
-    // The team keeps the crest only when its copy lies in its folder.
-    TextTable &teams = Form_Datos->HG_Equipos;
-    const int row = freeOrTeamRow(s.name->text());
-    teams.SetCurrentRow(row);
-    teams.SetCell(TableStore::TeamCrest, row, copy);
-    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    KeepTeamCrest(owner, copy, QLatin1String(code), false);
 }
 
 // ---------------------------------------------------------------- country chooser

@@ -1314,40 +1314,31 @@ void SeasonCalendarDesk::TeamCrestMouseDown(bool home)
         return;
     QLabel *crest = home ? Imge_EscudoEA : Imge_EscudoEB;
     const QString team = (home ? Panel_InfoRap_Local : Panel_InfoRap_Visit)->text();
-    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    const auto fail = [&](const QString &why, WriteFault fault = WriteFault::None) {
-        WriteLog(QStringLiteral("Exception: ESCU7711 ") + why);
-        TellPictureNotTaken(fault);
-    };
-    // The team's name becomes a folder only when it is a valid name.
-    const QString folder = place.RivalFolder(team);
-    if (team.isEmpty() || folder.isEmpty()) {
-        fail(QStringLiteral("no valid team folder for ") + team);
+    if (team.trimmed().isEmpty())
         return;
-    }
     QDir::setCurrent(ProgramFolder());
+    // The own team's crest lies in the team-season's folder and any other
+    // team is a rival, taken the one way every window takes one (asked
+    // before a new one is made, a kept one in whatever letters).
+    const CrestOwner owner = TakeCrestOwner(TForm_Datos::CurrentPlace(), team, QStringLiteral("ESCU7711"));
+    if (owner.folder.isEmpty())
+        return;
     FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     const QString current = crest->toolTip();
     if (!current.isEmpty() && QFileInfo(current).isFile()) {
         dialog->InitialDir = QFileInfo(current).absolutePath();
     } else {
-        MakeFolderPath(folder);
-        dialog->InitialDir = folder;
+        MakeFolderPath(owner.folder);
+        dialog->InitialDir = owner.folder;
     }
     if (!dialog->Execute(m_main))
         return;
-    const QString copy = TakePictureInto(dialog->FileName, folder, crest, QStringLiteral("ESCU7711"));
+    const QString copy = TakePictureInto(dialog->FileName, owner.folder, crest, QStringLiteral("ESCU7711"));
     if (copy.isEmpty())
         return;
     crest->setToolTip(copy);
-    TextTable &teams = Form_Datos->HG_Equipos;
-    const int row = teams.FindRow(1, team);
-    if (row >= 0) {
-        teams.SetCell(2, row, copy);
-        teams.SetCell(11, row, QStringLiteral("SI"));
-        Form_Datos->SaveModifiedRivalTeams();
-    }
+    KeepTeamCrest(owner, copy, QStringLiteral("ESCU7711"));
 }
 
 void SeasonCalendarDesk::ImageEscudoEquipoClick()

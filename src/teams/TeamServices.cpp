@@ -9,6 +9,7 @@
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
+#include "widgets/PictureControls.h"
 #include "formats/Colors.h"
 #include "app/ErrorLog.h"
 #include "app/FolderMessages.h"
@@ -22,6 +23,7 @@
 #include "teams/SquadRules.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamMarkerIcons.h"
+#include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "platform/SystemHelpers.h"
@@ -234,6 +236,44 @@ int NameNewRival(const TeamSeasonPlace &place, TextTable &teams, int row, const 
     if (!MakeNewRivalFolder(place, reading.name, logCode))
         return -1;
     return FileRivalRow(teams, reading.name, row);
+}
+
+CrestOwner TakeCrestOwner(const TeamSeasonPlace &place, const QString &typed, const QString &logCode)
+{
+    if (!Form_Datos || !place.IsValid())
+        return {};
+    const TeamNameReading reading = ReadTeamName(place, typed);
+    if (reading.kind == TeamNameKind::OwnTeam)
+        return {true, reading.name, place.Folder()};
+    const TeamNameReading rival = TakeOpponent(place, Form_Datos->HG_Equipos, typed, logCode);
+    if (rival.kind != TeamNameKind::KeptRival && rival.kind != TeamNameKind::NewRival)
+        return {};
+    return {false, rival.name, place.RivalFolder(rival.name)};
+}
+
+void KeepTeamCrest(const CrestOwner &owner, const QString &copy, const QString &logCode, bool saveRival)
+{
+    if (!Form_Datos || owner.folder.isEmpty() || copy.isEmpty())
+        return;
+    TextTable &teams = Form_Datos->HG_Equipos;
+    if (owner.own) {
+        // Where the own team's page keeps it: the header names the file in
+        // the team-season's folder.
+        teams.SetCell(TableStore::TeamCrest, 1, copy);
+        Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::SKD, QFileInfo(copy).fileName());
+        Form_Datos->SaveTeamSeasonFileTelling(logCode);
+        if (MainWindow() && MainWindow()->Desk_Calendario && MainWindow()->Desk_Calendario->ImageEscudoEquipo)
+            LoadImageFile(copy, MainWindow()->Desk_Calendario->ImageEscudoEquipo);
+        return;
+    }
+    const int row = teams.FindRow(TableStore::TeamName, owner.name, kFirstRivalRow);
+    if (row < 0)
+        return;
+    teams.SetCurrentRow(row);
+    teams.SetCell(TableStore::TeamCrest, row, copy);
+    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    if (saveRival)
+        Form_Datos->SaveModifiedRivalTeams();
 }
 
 void FillRivalLists(bool competitions, bool rivalFolders, bool calendar, QComboBox *competitionsCombo,

@@ -59,6 +59,27 @@ TeamNameReading TakeOpponent(const TeamSeasonPlace &place, TextTable &teams, con
 int NameNewRival(const TeamSeasonPlace &place, TextTable &teams, int row, const QString &typed,
                  const QString &logCode);
 
+// Whose crest a window picks for the team named `typed` (the report and
+// set-up wizards, the analysis browser, the reports window, the desk's
+// quick info), by the one rule of the rival makers: the own team's, letter
+// case aside, is the team-season's own and lies in its folder, never a
+// rival's; any other team is a rival taken as TakeOpponent takes it (a kept
+// one in whatever letters, a new one after the question, a refused name and
+// the placeholder refused with the reason). An empty folder: no crest is
+// to be picked for it.
+struct CrestOwner {
+    bool own = false;
+    QString name;   // the own team's or the rival's own spelling
+    QString folder; // where its pictures lie, with "/"
+};
+CrestOwner TakeCrestOwner(const TeamSeasonPlace &place, const QString &typed, const QString &logCode);
+// The crest copied into the owner's folder, kept the one way: the own
+// team's in row 1 of HG_Equipos and in the team-season's header, its file
+// written at once (a failure said under `logCode`), and on the desk; a
+// rival's in its row, marked changed, and its file written at once when
+// `saveRival` (else by the next save of the rivals).
+void KeepTeamCrest(const CrestOwner &owner, const QString &copy, const QString &logCode, bool saveRival = true);
+
 // One side of the set-up window: its call-up and squad trees, the players
 // table they are filled from, and the busy flag kept while they are filled.
 struct LineupTrees {

@@ -503,7 +503,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
             const SeasonCalendar::Fixture f = SeasonCalendar::DayFixture(Form_Datos->Memo_Temporal_Equipo, day);
             ShowDayFixture(f.line, f.competition, f.home, f.away, f.score, f.observations);
         }
-        m_openedState = OpenedPageState();
+        NotePageOpened();
         break;
     }
     case 1: {
@@ -775,10 +775,31 @@ void TFormSujetos::keyPressEvent(QKeyEvent *event)
 
 // ---------------------------------------------------------------- leaving with unsaved edits
 
+void TFormSujetos::NotePageOpened()
+{
+    // The competition types are edited in the program's own table, which
+    // every panel of these pages shows: what it held is put back when the
+    // dialog is left without its "Aceptar".
+    if (Form_Datos && (Mode() == 0 || Mode() == 2) && !m_competitionsAtOpen) {
+        m_competitionsAtOpen = Form_Datos->HG_Competiciones.Save();
+        m_competitionsTagAtOpen = Form_Datos->HG_Competiciones.Tag;
+    }
+    m_openedState = OpenedPageState();
+}
+
 QString TFormSujetos::OpenedPageState() const
 {
     const int mode = Mode();
     QStringList parts{QString::number(mode)};
+    // The competition types, as the accept of both pages writes them: only
+    // once they are marked changed (a type added and not named yet is not).
+    if ((mode == 0 || mode == 2) && Form_Datos) {
+        const TextTable &competitions = Form_Datos->HG_Competiciones;
+        const QVector<QStringList> rows =
+            competitions.Tag == 0 && m_competitionsAtOpen ? m_competitionsAtOpen->rows : competitions.Save().rows;
+        for (const QStringList &row : rows)
+            parts << row.join(u';');
+    }
     if (mode == 0) {
         parts << FixtureRecord(FlatPanelSujetos->toolTip());
     } else if (mode == 2) {
@@ -812,7 +833,7 @@ bool TFormSujetos::HasUnsavedEdits()
             unnamed && UnnamedRivalHoldsData(unnamed->data(0, ItemDataRole).toInt()))
             return true;
         for (const QString &team : std::as_const(m_editedTeams)) {
-            if (team == LangText[302])
+            if (team == kUnnamedRivalKey)
                 continue;
             const int row = HG_Equipos.FindRow(TableStore::TeamName, team, kFirstRivalRow);
             if (row >= 0 && !HG_Equipos.Cell(TableStore::TeamModified, row).isEmpty())
@@ -858,7 +879,7 @@ void TFormSujetos::showEvent(QShowEvent *event)
     // The link pages are filled by their openers after the dialog is made.
     const int mode = Mode();
     if (m_openedState.isNull() && mode >= 4 && mode <= 6)
-        m_openedState = OpenedPageState();
+        NotePageOpened();
 }
 
 void TFormSujetos::resizeEvent(QResizeEvent *event)
@@ -927,6 +948,13 @@ void TFormSujetos::Timer4Timer()
 
 void TFormSujetos::done(int result)
 {
+    // Left without "Aceptar": the competition types as they were stored
+    // (before what follows reads another team-season's in their place).
+    if (result == QDialog::Rejected && m_competitionsAtOpen && Form_Datos) {
+        Form_Datos->HG_Competiciones.Restore(*m_competitionsAtOpen);
+        Form_Datos->HG_Competiciones.Tag = m_competitionsTagAtOpen;
+    }
+    m_competitionsAtOpen.reset();
     // Choosing a profile only to open another window: a cancel leaves the
     // active profile as it was.
     if (result == QDialog::Rejected && MainWindow() && (SujetosMode == 8 || SujetosMode == 9))

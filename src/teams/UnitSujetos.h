@@ -516,6 +516,14 @@ private:
     // The rival page's colours, country and short-name panels from `left` on.
     void LayoutRivalValuePanels(int left);
     QTreeWidgetItem *AddRivalEntry(const QString &name, int row);
+    // The name the dialog's tables know a rival entry by: its own, or the
+    // key of the new rival still waiting for one (kUnnamedRivalKey).
+    QString RivalKey(const QTreeWidgetItem *entry) const;
+    // The rival entry shown and its name opened for typing.
+    void EditRivalName(QTreeWidgetItem *entry);
+    // The rival page shows the new rival still unnamed: its name is opened
+    // for typing (true), as what is asked of it needs the name first.
+    bool NameShownRivalFirst();
     // The rows of rivals "+" added that the user has not named yet.
     QSet<int> UnnamedRivalRows() const;
     // The rival "+" added and the user has not named yet (one at most).
@@ -530,8 +538,12 @@ private:
     // this one replaces it or both stay as they were (false: the move is
     // not made).
     bool FixtureDayFree(const QString &day);
-    // What the page showed when it was opened (fixture, own team, links).
+    // What the page showed when it was opened (fixture, own team, links),
+    // the competition types among it on the pages that edit them.
     QString OpenedPageState() const;
+    // The page is opened: what it shows noted, and the competition types
+    // kept to be put back when the dialog is left without "Aceptar".
+    void NotePageOpened();
     void LayoutButtons();
     void SetAcceptLook(bool accept);
     void RestoreOverlay();
@@ -552,6 +564,8 @@ private:
     QString m_squadTeam;          // the team whose squad the tree holds
     QString m_unreadableTold;     // the rival shown last, when its file could not be read (and it was said)
     QString m_openedState;        // OpenedPageState() when the page was opened
+    std::optional<TextTable::Contents> m_competitionsAtOpen; // the stored competition types, until "Aceptar"
+    int m_competitionsTagAtOpen = 0;
     QString m_replacedDay;        // the taken day the user agreed this fixture replaces
     bool m_leaving = false;       // the close's question is on screen or answered
     QSet<QString> m_editedTeams;  // rival page: the teams this dialog changed (new ones named)

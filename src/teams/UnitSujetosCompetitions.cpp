@@ -1,7 +1,8 @@
 // The teams dialog's competition types (own-team page, and the fixture
 // page's editing view): added, renamed, coloured, levelled and ordered in
-// TreeView_Competic. Edits go straight into the table store's
-// HG_Competiciones, whose Tag marks the section to be rewritten.
+// TreeView_Competic. Edits go into the table store's HG_Competiciones, whose
+// Tag marks the section to be rewritten by the page's "Aceptar"; a dialog
+// left without it puts the table back as it was (NotePageOpened).
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
 
@@ -257,9 +258,9 @@ void TFormSujetos::CompetitionDrop(const QPoint &at)
             TreeView_Competic->insertTopLevelItem(hitAt, moved);
         TreeView_Competic->setCurrentItem(moved);
     }
-    // The table and the section follow the list at once, in its order.
+    // The table follows the list at once, in its order; the page's
+    // "Aceptar" writes the section as the table holds it.
     CompetitionsFollowList();
-    SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, Form_Datos->HG_Competiciones);
 }
 
 void TFormSujetos::CompetitionDragEvent(QDropEvent *drop, bool fromList)

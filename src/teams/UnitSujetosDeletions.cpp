@@ -133,10 +133,11 @@ void TFormSujetos::DeleteRival()
             && ShowMessage(MsgIcon::Warning, question, LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
                    != QMessageBox::Ok)
             return;
-        if (m_squadTeam == rival)
+        if (m_squadTeam == kUnnamedRivalKey)
             ForgetSquad();
+        m_editedTeams.remove(kUnnamedRivalKey);
         for (int r = HG_Jug_FormSuj.RowCount() - 1; r >= 0; --r)
-            if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == rival)
+            if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == kUnnamedRivalKey)
                 HG_Jug_FormSuj.DeleteRow(r);
         if (HG_Jug_FormSuj.RowCount() == 0)
             HG_Jug_FormSuj.SetRowCount(1);

@@ -220,6 +220,11 @@ void TFormSujetos::NewReportClick(int kind)
     const QString day = FlatPanelSujetos->toolTip();
     if (home.isEmpty() || away.isEmpty() || competition.isEmpty() || ParseDate(day) == QDate::currentDate())
         return;
+    // The set-up window takes the page's place: what the page shows is
+    // stored, or let go, as the user says first, as at the close ("Sí"
+    // runs the accept, which ends the dialog when it stores the fixture).
+    if (!MayLeave() && isVisible())
+        return;
     const QString own = MainWindow()->Label_EQUIPO1->text();
     QStringList presets(4);
     if (kind == 1)
@@ -236,8 +241,10 @@ void TFormSujetos::NewReportClick(int kind)
             for (int i = 0; i < 4; ++i)
                 Form_Informe1->NewReportPresets[i] = presets.at(i);
         // This dialog ends before the set-up window opens in its place.
-        hide();
-        reject();
+        if (isVisible()) {
+            hide();
+            reject();
+        }
         QApplication::restoreOverrideCursor();
         try {
             OpenNewReportSetup(kind, kind == 2 ? 2 : 0);

@@ -29,6 +29,12 @@ inline constexpr int kAccessKeyLength = 10;
 // they are refused with the reason.
 inline constexpr char kNameRefused[] = "#$%&/\\()!*\u00e7^:;\u00a1?\u00bf<>\"|";
 
+// What the rival page's tables call the new rival until it is named: no
+// folder and no typed name can be this ("|" is no part of a name), so a
+// rival kept under the placeholder's own words stays another team, with its
+// own squad.
+inline const QString kUnnamedRivalKey = QStringLiteral("|unnamed rival|");
+
 template <class W>
 inline W *Make(QWidget *parent, const char *name)
 {

@@ -40,7 +40,10 @@ void TFormSujetos::PickPicture(bool logo)
     const QTreeWidgetItem *node = TreeView_Competic->currentItem();
     if (logo && (!Panel_TW_Competic->isVisible() || !node))
         return;
-    if (mode == 3 && !node)
+    // A rival's pictures go into its own folder, which a new rival has only
+    // once it is named (never the folder of a rival kept under the
+    // placeholder's words): its name is asked for first.
+    if (mode == 3 && (!node || NameShownRivalFirst()))
         return;
     // The rival's own folder on the rival page, else the team-season's.
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();

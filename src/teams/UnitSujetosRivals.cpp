@@ -69,12 +69,36 @@ QTreeWidgetItem *TFormSujetos::AddRivalEntry(const QString &name, int row)
     item->setData(0, ItemDataRole, row);
     SetItemImages(item, kRivalImage, kRivalSelectedImage);
     item->setIcon(0, Pictures().ImageList_Color_Competic.Get(kRivalImage));
-    // Only a new rival is named in place.
-    if (name == LangText[302])
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    else
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    // Only a new rival is named in place (AddRival), never a kept one,
+    // whatever its name.
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
+}
+
+QString TFormSujetos::RivalKey(const QTreeWidgetItem *entry) const
+{
+    if (!entry)
+        return {};
+    return entry == UnnamedRivalEntry() ? kUnnamedRivalKey : entry->text(0);
+}
+
+void TFormSujetos::EditRivalName(QTreeWidgetItem *entry)
+{
+    if (!entry)
+        return;
+    if (entry != TreeView_Competic->currentItem())
+        ShowRival(entry);
+    TreeView_Competic->setFocus();
+    TreeView_Competic->editItem(entry, 0);
+}
+
+bool TFormSujetos::NameShownRivalFirst()
+{
+    QTreeWidgetItem *unnamed = UnnamedRivalEntry();
+    if (Mode() != 3 || !unnamed || unnamed != TreeView_Competic->currentItem())
+        return false;
+    EditRivalName(unnamed);
+    return true;
 }
 
 void TFormSujetos::Btn_EquiposRivalesClick()
@@ -146,7 +170,7 @@ void TFormSujetos::ShowRival(QTreeWidgetItem *entry)
     HG_Equipos.SetCurrentRow(entry->data(0, ItemDataRole).toInt());
     HG_EquiposClick();
     if (squadShown)
-        FillSquadTree(entry->text(0));
+        FillSquadTree(RivalKey(entry));
 }
 
 void TFormSujetos::HG_EquiposClick()
@@ -212,9 +236,7 @@ void TFormSujetos::AddRival()
     // One new rival waits for its name at a time: "+" goes back to it (two
     // under the one placeholder could not tell their squads apart).
     if (QTreeWidgetItem *waiting = UnnamedRivalEntry()) {
-        ShowRival(waiting);
-        TreeView_Competic->setFocus();
-        TreeView_Competic->editItem(waiting, 0);
+        EditRivalName(waiting);
         return;
     }
     CommitShownRecord();
@@ -227,7 +249,7 @@ void TFormSujetos::AddRival()
     }
     HG_Equipos.SetRow(row, {});
     HG_Equipos.SetCell(TableStore::TeamRef, row, QString::number(row));
-    HG_Equipos.SetCell(TableStore::TeamName, row, LangText[302]);
+    HG_Equipos.SetCell(TableStore::TeamName, row, kUnnamedRivalKey);
     for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
         HG_Equipos.SetCell(c, row, kRivalDefaultColor.toString());
     HG_Equipos.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
@@ -237,10 +259,10 @@ void TFormSujetos::AddRival()
         const QScopedValueRollback updating(ListsUpdating, true);
         entry = AddRivalEntry(LangText[302], row);
         entry->setData(0, kNewRivalRole, true);
+        entry->setFlags(entry->flags() | Qt::ItemIsEditable);
     }
     ShowRival(entry);
-    TreeView_Competic->setFocus();
-    TreeView_Competic->editItem(entry, 0);
+    EditRivalName(entry);
 }
 
 QTreeWidgetItem *TFormSujetos::UnnamedRivalEntry() const
@@ -269,7 +291,7 @@ bool TFormSujetos::UnnamedRivalHoldsData(int row) const
         if (HG_Equipos.Cell(c, row) != kRivalDefaultColor)
             return true;
     for (int r = 0; r < HG_Jug_FormSuj.RowCount(); ++r)
-        if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == LangText[302])
+        if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == kUnnamedRivalKey)
             return true;
     return false;
 }
@@ -282,9 +304,7 @@ bool TFormSujetos::NameUnnamedRivalFirst()
     if (ShowMessage(MsgIcon::Warning, LangText[9931], LangText[1014], QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::No)
         return false;
-    ShowRival(entry);
-    TreeView_Competic->setFocus();
-    TreeView_Competic->editItem(entry, 0);
+    EditRivalName(entry);
     return true;
 }
 
@@ -319,7 +339,7 @@ void TFormSujetos::NameRival(QTreeWidgetItem *item)
     // The list also reports its icons and flags: only a name given to the
     // new rival still waiting for one counts.
     if (!item->data(0, kNewRivalRole).toBool() || row < kFirstRivalRow || item->text(0) == placeholder
-        || HG_Equipos.Cell(TableStore::TeamName, row) != placeholder)
+        || HG_Equipos.Cell(TableStore::TeamName, row) != kUnnamedRivalKey)
         return;
     // Its squad, as the page shows it, is in the tables under the
     // placeholder before it takes the name.
@@ -341,12 +361,13 @@ void TFormSujetos::NameRival(QTreeWidgetItem *item)
     }
     const QString name = HG_Equipos.Cell(TableStore::TeamName, row);
     m_editedTeams.insert(name);
-    // What was typed for it under the placeholder is the named rival's.
+    // What was typed for it while it had no name is the named rival's.
     for (TextTable *players : {&HG_Jug_FormSuj, &HG_Jug_EquipoActual})
         for (int r = 0; r < players->RowCount(); ++r)
-            if (players->Cell(TableStore::PlayerTeam, r) == placeholder)
+            if (players->Cell(TableStore::PlayerTeam, r) == kUnnamedRivalKey)
                 players->SetCell(TableStore::PlayerTeam, r, name);
-    if (m_squadTeam == placeholder)
+    m_editedTeams.remove(kUnnamedRivalKey);
+    if (m_squadTeam == kUnnamedRivalKey)
         m_squadTeam = name;
     {
         const QScopedValueRollback updating(ListsUpdating, true);

@@ -421,8 +421,7 @@ QString TFormSujetos::ShownTeamName() const
 {
     if (Mode() == 2)
         return TForm_Datos::CurrentPlace().ownTeam;
-    const QTreeWidgetItem *rival = TreeView_Competic->currentItem();
-    return Mode() == 3 && rival ? rival->text(0) : QString();
+    return Mode() == 3 ? RivalKey(TreeView_Competic->currentItem()) : QString();
 }
 
 void TFormSujetos::MarkShownTeamModified()
@@ -988,7 +987,7 @@ void TFormSujetos::ChooseNationality(QTreeWidgetItem *node)
 void TFormSujetos::ImageFotoSujetoClick()
 {
     const int row = SelectedPlayerRow();
-    if (row < 0 || !MainWindow())
+    if (row < 0 || !MainWindow() || NameShownRivalFirst())
         return;
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString folder = PlayerPhotoFolder();

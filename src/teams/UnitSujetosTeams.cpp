@@ -77,7 +77,7 @@ void TFormSujetos::Btn_EquipoPropioClick()
         Form_Datos->HG_CompeticionesClick();
     }
     ShowTeamRow(1);
-    m_openedState = OpenedPageState();
+    NotePageOpened();
 }
 
 // ---------------------------------------------------------------- squad
@@ -185,15 +185,14 @@ bool TFormSujetos::CommitRivals()
         teams.SetRow(to++, cells);
     }
     CopyTable(Form_Datos->HG_Jugadores, HG_Jug_FormSuj);
-    // Its players go with it, unless a rival kept under that name has them.
-    if (!unnamed.isEmpty() && teams.FindRow(TableStore::TeamName, LangText[302], kFirstRivalRow) < 0) {
-        TextTable &players = Form_Datos->HG_Jugadores;
-        for (int r = players.RowCount() - 1; r >= 0; --r)
-            if (players.Cell(TableStore::PlayerTeam, r) == LangText[302])
-                players.DeleteRow(r);
-        if (players.RowCount() == 0)
-            players.SetRowCount(1); // the table keeps its one empty row
-    }
+    // Its players go with it (a rival kept under the placeholder's words
+    // keeps its own).
+    TextTable &players = Form_Datos->HG_Jugadores;
+    for (int r = players.RowCount() - 1; r >= 0; --r)
+        if (players.Cell(TableStore::PlayerTeam, r) == kUnnamedRivalKey)
+            players.DeleteRow(r);
+    if (players.RowCount() == 0)
+        players.SetRowCount(1); // the table keeps its one empty row
     Form_Datos->SaveModifiedRivalTeams();
     return true;
 }

@@ -1,12 +1,14 @@
 // What the teams dialog's pages show is what the files keep, whichever way
 // the page goes from the record it shows to another: a table over every
 // kind of edit (squad players added, changed and reordered; observations;
-// the crest; the web address; a day's fixture) and every way the shown team
-// or record changes (another rival, the list's "+" and "-", a rival named,
-// each page of the team menu, a refusal in between, another day, "Aceptar",
-// the close and Escape with their question). After each case the files are
-// read from disk: the team edited holds what its pages showed, and every
-// other team's file is the same, byte for byte.
+// the crest; the web address; a competition type added; a day's fixture)
+// and every way the shown team or record changes (another rival, the
+// list's "+" and "-", a rival named, each page of the team menu, a refusal
+// in between, another day, a new report's button, "Aceptar", the close and
+// Escape with their question). After each case the files are read from
+// disk: the team edited holds what its pages showed, and every other team's
+// file is the same, byte for byte; what a case let go stays out of the files
+// through the next "Aceptar" too.
 #include "JourneySteps.h"
 #include "TextKeptAsShown.h"
 
@@ -32,10 +34,12 @@ namespace {
 struct TeamView {
     QStringList players; // "name: first name"
     QString notes, web, crest;
+    QStringList competitions; // the own team's competition types, in order
 
     QStringList Lines() const
     {
-        return {"players " + players.join(u','), "notes " + notes, "web " + web, "crest " + crest};
+        return {"players " + players.join(u','), "notes " + notes, "web " + web, "crest " + crest,
+                "competitions " + competitions.join(u',')};
     }
     QString FirstName(const QString &player) const
     {
@@ -74,10 +78,20 @@ TeamSeasonText TeamSeasonOnDisk(const Club &club)
     return saved;
 }
 
+// The competition types the team-season file keeps, in order.
+QStringList CompetitionsOnDisk(const Club &club)
+{
+    QStringList names;
+    for (const QString &record : TeamSeasonOnDisk(club).Records(TeamTags::COMPETIC))
+        names << record.section(u';', 1, 1);
+    return names;
+}
+
 TeamView OwnTeamOnDisk(const Club &club)
 {
     const TeamSeasonText saved = TeamSeasonOnDisk(club);
     TeamView view;
+    view.competitions = CompetitionsOnDisk(club);
     for (const QString &record : saved.Records(TeamTags::DEPORTISTAS))
         if (!record.section(u';', 0, 0).isEmpty())
             view.players << record.section(u';', 0, 0) + QStringLiteral(": ") + record.section(u';', 4, 4);
@@ -228,6 +242,42 @@ std::vector<Edit> Edits(const QString &pictures)
     };
 }
 
+// The entries of a list, in order.
+QStringList EntryTexts(const QTreeWidget *tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(0);
+    return texts;
+}
+
+// A competition type added with the list's "+" where the page shows the
+// types, named with Enter; the colour it offers at once is left as it is.
+void AddCompetitionType(TFormSujetos *d, const QString &name)
+{
+    ScriptedDialogs colours;
+    Click(d->Btn_MasCompetic);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the new type's name is open for typing";
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    Key(editor, Qt::Key_Return);
+    ASSERT_EVENTUALLY(colours.asked.size() == 1, 5000);
+}
+
+// The edits only the own team's page has.
+std::vector<Edit> OwnTeamEdits()
+{
+    return {
+        {"a competition type added",
+         [](TFormSujetos *d, int n, TeamView &shown) {
+             ToTeamPage(d);
+             AddCompetitionType(d, QStringLiteral("Torneo %1").arg(n));
+             shown.competitions = EntryTexts(d->TreeView_Competic);
+         }},
+    };
+}
+
 // A way the page goes from the record it shows; `keeps` false when it lets
 // the edits go on purpose.
 struct Way {
@@ -277,6 +327,12 @@ std::vector<Way> LeavingWays(ScriptedMessages &boxes)
          [answerWith](TFormSujetos *d, int) {
              answerWith(QMessageBox::No);
              d->close();
+         },
+         false},
+        {"Escape, its changes let go",
+         [answerWith, escape](TFormSujetos *d, int) {
+             answerWith(QMessageBox::No);
+             escape(d);
          },
          false},
     };
@@ -380,6 +436,15 @@ protected:
         EXPECT_EQ(onDisk().Lines(), (way.keeps ? shown : before).Lines());
         for (auto it = others.cbegin(); it != others.cend(); ++it)
             EXPECT_EQ(ReadAll(it.key()), it.value()) << it.key().toStdString() << " was written";
+        if (way.keeps)
+            return;
+        // Nothing let go waits in the program for a later "Aceptar" to write it.
+        const bool again = InModal<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); }, [&](TFormSujetos *d) {
+            choose(d);
+            Click(d->BitBtnAceptarS);
+        });
+        ASSERT_TRUE(again);
+        EXPECT_EQ(onDisk().Lines(), before.Lines()) << "after the next Aceptar";
     }
 
     TempProgramFolder home;
@@ -409,7 +474,10 @@ TEST_F(ShownRecordKept, OnTheOwnTeamsPage)
 {
     ScriptedMessages boxes(QMessageBox::Ok);
     const auto choose = [](TFormSujetos *d) { Click(d->Btn_EquipoPropio); };
-    for (const Edit &edit : Edits(pictures))
+    std::vector<Edit> edits = Edits(pictures);
+    for (const Edit &edit : OwnTeamEdits())
+        edits.push_back(edit);
+    for (const Edit &edit : edits)
         for (const Way &way : LeavingWays(boxes))
             Case(edit, way, choose, [this] { return OwnTeamOnDisk(club); }, club.team);
 }
@@ -451,13 +519,23 @@ void MoveToDay(TFormSujetos *d, int days)
         Key(cells, days > 0 ? Qt::Key_Right : Qt::Key_Left);
     Key(cells, Qt::Key_Return);
 }
+
+// The fixture page's first new-report button: the set-up window comes in
+// the page's place, and is left at once.
+void NewReportFromTheDay(TFormSujetos *d)
+{
+    const bool setUp = InModal<TFormConfig>([d] { Click(d->Btn_Informe_Rival0); }, [](TFormConfig *w) { w->reject(); });
+    EXPECT_TRUE(setUp) << "the set-up window of the new report";
+}
 } // namespace
 
-// A day's fixture: its result and observations typed, then the page left
-// every way, a move to another day among them (a free day; a day that
-// holds a fixture, asked: kept apart, or replaced). The day the page ends
-// on holds what it showed; the other day's fixture is as it was, but for
-// the one the user agreed to replace.
+// A day's fixture: a competition type added in the page's own view of
+// them (the fixture takes it), its result and observations typed, then the
+// page left every way, a move to another day among them (a free day; a day
+// that holds a fixture, asked: kept apart, or replaced), and a new report's
+// button (asked as the close asks). The day the page ends on holds what it
+// showed, and the competition types are those it listed; the other day's
+// fixture is as it was, but for the one the user agreed to replace.
 TEST_F(ShownRecordKept, OnADaysFixture)
 {
     ScriptedDialogs colours; // a type named anew offers its colour: left as it is
@@ -513,6 +591,27 @@ TEST_F(ShownRecordKept, OnADaysFixture)
                          QTest::keyClicks(d->FCB_ELocal->lineEdit(), club.team);
                          Click(d->BitBtnAceptarS);
                      }}});
+    ways.push_back({{"a new report's button, its changes kept",
+                     [&boxes](TFormSujetos *d, int) {
+                         boxes.answers = {QMessageBox::Yes};
+                         NewReportFromTheDay(d);
+                     }}});
+    ways.push_back({{"a new report's button cancelled, then Aceptar",
+                     [&boxes](TFormSujetos *d, int) {
+                         boxes.answers = {QMessageBox::Cancel};
+                         const qsizetype asked = boxes.asked.size();
+                         Click(d->Btn_Informe_Rival0);
+                         ASSERT_EQ(boxes.asked.size(), asked + 1) << "asked";
+                         ASSERT_TRUE(d->isVisible()) << "Cancelar stays on the page";
+                         Click(d->BitBtnAceptarS);
+                     }}});
+    ways.push_back({{"a new report's button, its changes let go",
+                     [&boxes](TFormSujetos *d, int) {
+                         boxes.answers = {QMessageBox::No};
+                         NewReportFromTheDay(d);
+                     },
+                     false}});
+    // Last, as the first day holds no fixture after it.
     ways.push_back({{"the next day's fixture met and replaced, then Aceptar",
                      [&boxes](TFormSujetos *d, int) {
                          boxes.answers = {QMessageBox::Yes};
@@ -526,26 +625,41 @@ TEST_F(ShownRecordKept, OnADaysFixture)
         ++n;
         const QString day = text(first), next = text(first.addDays(1)), end = text(first.addDays(w.move));
         const QString before = DayRecord(club, day), nextBefore = DayRecord(club, next);
+        const QStringList competitionsBefore = CompetitionsOnDisk(club);
         QString shown;
+        QStringList competitionsShown;
         const bool opened = InModal<TFormSujetos>([&] { OpenDay(day); }, [&](TFormSujetos *d) {
+            Click(d->Btn_EditCompetic);
+            AddCompetitionType(d, QStringLiteral("Torneo %1").arg(n));
+            competitionsShown = EntryTexts(d->TreeView_Competic);
             Click(d->Edit_Resultado->isVisible() ? static_cast<QWidget *>(d->Edit_Resultado) : d->LabelMiniPanel_Resultado);
+            ASSERT_FALSE(d->TreeView_Competic->isVisible()) << "going on to the fixture closes the types' view";
             d->Edit_Resultado->selectAll();
             QTest::keyClicks(d->Edit_Resultado, QStringLiteral("%1-%2").arg(n % 10).arg(n / 10));
             Click(d->MemoGrupoSujetos->viewport());
             QTest::keyClick(d->MemoGrupoSujetos, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(d->MemoGrupoSujetos, QStringLiteral("Jornada %1").arg(n));
-            shown = d->Edit_Resultado->text() + u'|' + d->MemoGrupoSujetos->toPlainText();
+            shown = d->FCB_Equipo->currentText() + u'|' + d->Edit_Resultado->text() + u'|'
+                    + d->MemoGrupoSujetos->toPlainText();
             w.way.go(d, n);
             EXPECT_FALSE(d->isVisible());
         });
         ASSERT_TRUE(opened);
         if (w.way.keeps) {
             const QStringList fields = DayRecord(club, end).split(u';');
-            EXPECT_EQ(fields.value(5) + u'|' + DollarTextToMemo(fields.value(8)), shown) << fields.join(u';').toStdString();
+            EXPECT_EQ(fields.value(2) + u'|' + fields.value(5) + u'|' + DollarTextToMemo(fields.value(8)), shown)
+                << fields.join(u';').toStdString();
+            EXPECT_EQ(CompetitionsOnDisk(club), competitionsShown);
             if (w.move != 0)
                 EXPECT_EQ(DayRecord(club, day), "(none)") << "the fixture left the day it was on";
         } else {
             EXPECT_EQ(DayRecord(club, day), before);
+            EXPECT_EQ(CompetitionsOnDisk(club), competitionsBefore);
+            // Nothing let go waits in the program for a later "Aceptar" to write it.
+            const bool again = InModal<TFormSujetos>([&] { OpenDay(day); }, [](TFormSujetos *d) { Click(d->BitBtnAceptarS); });
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DayRecord(club, day), before) << "after the next Aceptar";
+            EXPECT_EQ(CompetitionsOnDisk(club), competitionsBefore) << "after the next Aceptar";
         }
         if (!w.replaces)
             EXPECT_EQ(DayRecord(club, next), nextBefore) << "the next day's fixture is as it was";

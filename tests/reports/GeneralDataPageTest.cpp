@@ -569,22 +569,24 @@ TEST(GeneralDataPage, CrestOfANewClub)
     EXPECT_EQ(teams.FindRow(TableStore::TeamName, tooLong), -1);
     EXPECT_FALSE(QFileInfo::exists(season + "Team_DataBase/" + tooLong));
 
-    // A full table: the message, no row changed, nothing made.
+    // A full table grows: the club is filed as every window files a rival,
+    // in a row of its own, no other row changed.
     for (int r = 3; r < teams.RowCount(); ++r) {
         teams.SetCell(TableStore::TeamRef, r, QString::number(r));
         teams.SetCell(TableStore::TeamName, r, "Club " + QString::number(r));
     }
-    const QStringList before = teams.Row(teams.RowCount() - 1);
+    const int rows = teams.RowCount();
+    const QStringList before = teams.Row(rows - 1);
     w->Label_EqpoLocal->setText("Sin sitio");
     f.messages.asked.clear();
     f.dialogs.asked.clear();
+    f.messages.answers = {QMessageBox::Ok};
     Click(w->Image_EqpoLocal);
     ASSERT_EQ(f.messages.asked.size(), 1);
-    EXPECT_EQ(f.messages.asked[0].text, LangText[4371].arg("Sin sitio"));
-    EXPECT_TRUE(f.dialogs.asked.isEmpty());
-    EXPECT_EQ(teams.FindRow(TableStore::TeamName, "Sin sitio"), -1);
-    EXPECT_EQ(teams.Row(teams.RowCount() - 1), before);
-    EXPECT_FALSE(QFileInfo::exists(season + "Team_DataBase/Sin sitio"));
+    EXPECT_EQ(f.messages.asked[0].text, LangText[1203] + " \"Sin sitio\".");
+    EXPECT_EQ(teams.FindRow(TableStore::TeamName, "Sin sitio"), rows);
+    EXPECT_EQ(teams.Row(rows - 1), before);
+    EXPECT_TRUE(QFileInfo(season + "Team_DataBase/Sin sitio").isDir());
 
     // A club name that is no folder name.
     w->Label_EqpoLocal->setText("../fuera");

@@ -6,7 +6,6 @@
 #include "formats/Formats.h"
 #include "platform/TextTable.h"
 #include "reports/ReportOutline.h"
-#include "teams/TableStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,22 +150,3 @@ TEST(ReportGeneralData, ScoreStepsNeverGoBelowZero)
         EXPECT_EQ(StepScore(c.caption, c.step), c.result) << c.caption << ' ' << c.step;
 }
 
-TEST(ReportGeneralData, ClubRowIsTheClubsOwnOrTheFirstFreeOne)
-{
-    TextTable teams(15, 5);
-    teams.SetCell(TableStore::TeamRef, 1, "1");
-    teams.SetCell(TableStore::TeamName, 1, "Propio");
-    teams.SetCell(TableStore::TeamRef, 3, "3");
-    teams.SetCell(TableStore::TeamName, 3, "Rival");
-    teams.SetCell(TableStore::TeamColor1, 3, "clRed");
-    // The club's own row, even after a free one.
-    EXPECT_EQ(ClubRowFor(teams, "Rival"), 3);
-    EXPECT_EQ(ClubRowFor(teams, "Nuevo"), 2);
-    RegisterClubRow(teams, 2, "Nuevo");
-    EXPECT_EQ(teams.Row(2).mid(0, 12), QStringList({"2", "Nuevo", "", "", "$00F7F7F7", "$00F7F7F7", "$00F7F7F7", "",
-                                                    "", "", "SI", "SI"}));
-    RegisterClubRow(teams, 4, "Otro");
-    // Full: no row for another club, and the title row is never taken.
-    EXPECT_EQ(ClubRowFor(teams, "Cuarto"), -1);
-    EXPECT_EQ(ClubRowFor(teams, "Propio"), 1);
-}

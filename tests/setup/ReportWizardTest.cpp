@@ -3,6 +3,7 @@
 // through a recording report creation, and the template strip.
 #include "TestSupport.h"
 #include "teams/TeamsFixture.h"
+#include "setup/AnalysedMatchFixtures.h"
 
 #include "app/LanguageTable.h"
 #include "platform/ClickLabel.h"
@@ -14,6 +15,7 @@
 #include "setup/ReportWizardRules.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
+#include "shell/CalendSeason.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
@@ -542,31 +544,107 @@ TEST_F(ReportWizard, ANewRivalIsFiledWhenPlusIsPressedAgainAndNeverUnnamed)
     EXPECT_EQ(w->TreeView_Destinatario_IT->findItems(LangText[302], Qt::MatchExactly).size(), 1);
 }
 
-// The own team's crest picked for a report about it is the team-season's
-// own: copied into its folder and written into its file, never a rival's
-// folder or file under the own team's name.
-TEST_F(ReportWizard, TheOwnTeamsCrestIsKeptAsTheTeamSeasons)
+// The own team's crest, whichever window picks it, is the team-season's
+// own: copied into its folder and written into its file at once, never into
+// a rival's folder or file under the own team's name, in whatever letters
+// the name is given. The placeholder a new rival has until it is named is
+// no team: nothing is picked for it, no folder made. One rule for every
+// window that picks a team's crest.
+TEST_F(ReportWizard, EveryCrestPickerKeepsTheOwnTeamsAsTheTeamSeasonsAndNoPlaceholder)
 {
     ScriptedMessages boxes(QMessageBox::Ok);
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(home.Path() + "propio.png"));
-    auto w = Open();
-    w->Btn_TipoPLAYLIST->click();
-    w->Btn_Informe_Equipo2->click();
-    ASSERT_EQ(w->Label_Destinatario_IT->text(), kTeam);
-    ScriptedDialogs dialogs;
-    dialogs.answers = {ScriptedDialogs::File(home.Path() + "propio.png")};
-    w->Image_Icono1_NuevoITMouseDown();
-    ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_TRUE(boxes.asked.isEmpty()) << "no question to make the own team a rival";
-    EXPECT_FALSE(QFileInfo::exists(place.RivalFolder(kTeam)));
-    EXPECT_FALSE(QFileInfo::exists(place.RivalFilePath(kTeam)));
-    EXPECT_TRUE(QFileInfo(place.Folder() + "propio.png").isFile());
-    TeamSeasonText saved;
-    ASSERT_TRUE(ReadTeamSeasonFile(place.FilePath(), &saved));
-    EXPECT_EQ(saved.Header(TeamTags::SKD), "propio.png");
-    // Nor does a later save of the rivals write one for it.
+    WriteRecord(place.MatchesFolder(), "[2026-09-12] [Atletico Sur] (2-1) [Rival Norte]", RecordFixture{});
+    std::unique_ptr<TFormConfig> window;
+    // Each picker with the name given: it shows the picture dialog when it
+    // picks (false: the name is none it takes in that window).
+    const struct {
+        const char *name;
+        std::function<bool(const QString &team)> pick;
+    } pickers[] = {
+        {"the post-match report wizard",
+         [&](const QString &team) {
+             window = Open();
+             window->Btn_TipoPLAYLIST->click();
+             window->Btn_Informe_Equipo2->click();
+             EXPECT_EQ(window->Label_Destinatario_IT->text(), kTeam);
+             window->Label_Destinatario_IT->setText(team);
+             window->Image_Icono1_NuevoITMouseDown();
+             return true;
+         }},
+        {"the new-analysis wizard's home crest",
+         [&](const QString &team) {
+             Program().ConfigMode = 0;
+             Program().IsNewAnalysis = 1;
+             window = std::make_unique<TFormConfig>(Form2);
+             window->show();
+             window->BtnMenuNuevoLumo->click();
+             window->Label_EquipoLocalClick();
+             window->FCB_ConfigELocal->setEditText(team);
+             window->CommitTeamName(1);
+             window->Image_Escud_EAMouseDown();
+             return true;
+         }},
+        {"the analysis browser's crest",
+         [&](const QString &team) {
+             if (team != kTeam.toUpper())
+                 return false; // it lists the teams of the analysed matches as they are
+             Program().ConfigMode = 2;
+             window = std::make_unique<TFormConfig>(Form2);
+             window->show();
+             QCoreApplication::processEvents();
+             window->FCB_EquipoAnalisis->setCurrentIndex(window->FCB_EquipoAnalisis->findText(kTeam));
+             window->FCB_EquipoAnalisisChange();
+             window->ImageMiniEscudoEquipoMouseDown();
+             return true;
+         }},
+        {"the reports window's crest",
+         [&](const QString &team) {
+             Form_Informe1->Label_EqpoLocal->setText(team);
+             Form_Informe1->Image_EqpoLocalMouseDown();
+             return true;
+         }},
+        {"the desk's quick information",
+         [&](const QString &team) {
+             SeasonCalendarDesk *desk = Form2->SeasonCalendar();
+             desk->Panel_InfoRap_Local->setText(team);
+             desk->Imge_EscudoEA->setToolTip(QString());
+             desk->TeamCrestMouseDown(true);
+             return true;
+         }},
+    };
+    Form2->ShowDesk();
+    int n = 0;
+    for (const auto &picker : pickers)
+        for (const QString &team : {kTeam.toUpper(), LangText[302]}) {
+            SCOPED_TRACE(std::string(picker.name) + ": " + team.toStdString());
+            const QString file = QStringLiteral("propio%1.png").arg(++n);
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(n * 40 % 360, 200, 200));
+            ASSERT_TRUE(picture.save(home.Path() + file));
+            ScriptedDialogs dialogs;
+            dialogs.answers = {ScriptedDialogs::File(home.Path() + file)};
+            boxes.asked.clear();
+            if (!picker.pick(team))
+                continue;
+            EXPECT_EQ(QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Rival Norte"})
+                << "no rival's folder for the own team or the placeholder";
+            EXPECT_EQ(Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, team), -1);
+            TeamSeasonText saved;
+            ASSERT_TRUE(ReadTeamSeasonFile(place.FilePath(), &saved));
+            if (team == LangText[302]) {
+                EXPECT_TRUE(dialogs.asked.isEmpty()) << "no crest is picked for no team";
+                EXPECT_NE(saved.Header(TeamTags::SKD), file);
+            } else {
+                ASSERT_EQ(dialogs.asked.size(), 1);
+                EXPECT_EQ(QDir(dialogs.asked[0].initialDir).canonicalPath(), QDir(place.Folder()).canonicalPath());
+                EXPECT_TRUE(boxes.asked.isEmpty()) << "no question to make the own team a rival";
+                EXPECT_TRUE(QFileInfo(place.Folder() + file).isFile());
+                EXPECT_EQ(saved.Header(TeamTags::SKD), file) << "kept in the team-season's file at once";
+                EXPECT_EQ(QFileInfo(Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1)).fileName(), file);
+            }
+            window.reset();
+        }
+    // Nor does a later save of the rivals write a file for the own team.
     Form_Datos->HG_Equipos.SetCell(TableStore::TeamModified, 1, "SI");
     Form_Datos->SaveModifiedRivalTeams();
     EXPECT_FALSE(QFileInfo::exists(place.RivalFilePath(kTeam)));

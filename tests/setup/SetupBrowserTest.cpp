@@ -406,8 +406,12 @@ TEST_F(Browser, TheCrestOfTheTeamOnShowIsCopiedIntoItsFolder)
     FourRecords();
     TextTable &teams = Form_Datos->HG_Equipos;
     teams.Clear(5);
-    teams.SetRow(1, {"1", "Sur", "", "ESP", "$000000FF"});
-    teams.SetCell(TableStore::TeamLoaded, 1, "SI");
+    // Sur is a rival kept in its folder, in a row of the rivals.
+    teams.SetRow(1, {"1", "Alba"});
+    teams.SetRow(2, {"2", "Sur", "", "ESP", "$000000FF"});
+    teams.SetCell(TableStore::TeamLoaded, 2, "SI");
+    const QString folder = Program().DataRoot + "Teams/Alba [2024-2025]/Team_DataBase/Sur/";
+    ASSERT_TRUE(QDir().mkpath(folder));
     auto w = Open();
     Choose(w.get(), "Sur");
     const QString picture = home.Path() + "crest.png";
@@ -418,7 +422,6 @@ TEST_F(Browser, TheCrestOfTheTeamOnShowIsCopiedIntoItsFolder)
     ScriptedMessages boxes;
     dialogs.answers << ScriptedDialogs::File(picture);
     w->ImageMiniEscudoEquipoMouseDown();
-    const QString folder = Program().DataRoot + "Teams/Alba [2024-2025]/Team_DataBase/Sur/";
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].initialDir + (dialogs.asked[0].initialDir.endsWith('/') ? "" : "/"), folder);
     const int row = teams.FindRow(TableStore::TeamName, "Sur");

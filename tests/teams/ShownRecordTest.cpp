@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -158,6 +159,77 @@ TEST_F(RivalSquads, PlusKeepsTheSquadShownAndShowsTheNewRivalsOwn)
     EXPECT_EQ(savedSquad("Rival Norte"), QStringList({"N1", "N2", "N3"}));
     EXPECT_EQ(savedSquad("Rival Este"), QStringList({"E1"}));
     EXPECT_EQ(ReadAll(place().RivalFilePath("Rival Sur")), sur) << "a rival only looked at is not written";
+}
+
+// A rival kept under the placeholder's own words (its folder made by an
+// earlier version of the program) is a team like any other: the new rival
+// waiting for its name never shows, takes or gives away its squad, nor
+// puts a picture into its folder, whichever way the new rival then goes
+// (named, deleted with "-", or let go at "Aceptar").
+TEST_F(RivalSquads, ARivalKeptUnderThePlaceholdersWordsKeepsItsOwnSquad)
+{
+    writeRival(LangText[302], {"V1", "V2"});
+    const QByteArray kept = ReadAll(place().RivalFilePath(LangText[302]));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(home.File("escudo.png")));
+    const struct {
+        const char *way;
+        QMessageBox::StandardButton answer; // to the question the way asks
+        std::function<void(TFormSujetos &, const QString &)> go;
+        bool named;
+    } ways[] = {
+        {"named", QMessageBox::Ok, [](TFormSujetos &d, const QString &name) { nameNewRival(d, name); }, true},
+        {"deleted with -", QMessageBox::Ok, [](TFormSujetos &d, const QString &) { d.Btn_MenosCompeticClick(); }, false},
+        {"let go at Aceptar", QMessageBox::No, [](TFormSujetos &, const QString &) {}, false},
+    };
+    int n = 0;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        const QString name = QStringLiteral("Rival Este %1").arg(++n);
+        Form_Datos->ClearTablesForSignIn();
+        ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+        ScriptedMessages boxes(way.answer);
+        ScriptedDialogs dialogs;
+        dialogs.answers = {ScriptedDialogs::File(home.File("escudo.png")),
+                           ScriptedDialogs::File(home.File("escudo.png"))};
+        {
+            auto d = rivalPage();
+            QTreeWidgetItem *leftover = d->TreeView_Competic->findItems(LangText[302], Qt::MatchExactly).value(0);
+            ASSERT_TRUE(leftover);
+            EXPECT_FALSE(leftover->flags() & Qt::ItemIsEditable) << "a kept rival is not renamed in place";
+            chooseRival(*d, LangText[302]);
+            d->Btn_Menu_Plantilla2Click();
+            ASSERT_EQ(entries(d->TreeView_Plantilla), QStringList({"V1", "V2"}));
+            d->Btn_MasCompeticClick();
+            EXPECT_EQ(entries(d->TreeView_Plantilla), QStringList()) << "the new rival's own squad";
+            addPlayer(*d, "E1");
+            EXPECT_EQ(entries(d->TreeView_Plantilla), QStringList({"E1"}));
+            // Its pictures wait for its name (its own folder).
+            d->TreeView_Plantilla->setCurrentItem(d->TreeView_Plantilla->topLevelItem(0));
+            d->ImageFotoSujetoClick();
+            d->ImageEscudoGrupoClick();
+            EXPECT_TRUE(dialogs.asked.isEmpty()) << "no picture is taken for a rival without a name";
+            way.go(*d, name);
+            d->BitBtnAceptarSClick();
+            EXPECT_FALSE(d->isVisible());
+        }
+        EXPECT_EQ(ReadAll(place().RivalFilePath(LangText[302])), kept) << "the kept rival is not written";
+        EXPECT_EQ(QDir(place().RivalFolder(LangText[302])).entryList(QDir::Files), QStringList{LangText[302] + ".tdb"});
+        EXPECT_EQ(savedSquad(name), way.named ? QStringList({"E1"}) : QStringList());
+        EXPECT_EQ(QFileInfo::exists(place().RivalFolder(name)), way.named) << "filed only once named";
+        EXPECT_EQ(ReadAll(place().RivalFilePath("Rival Sur")), sur);
+        // Nor do the program's tables give its players to anyone else.
+        const TextTable &players = Form_Datos->HG_Jugadores;
+        QStringList held;
+        for (int r = 0; r < players.RowCount(); ++r)
+            if (players.Cell(TableStore::PlayerTeam, r) == LangText[302] || players.Cell(TableStore::PlayerTeam, r) == name)
+                held << players.Cell(TableStore::PlayerTeam, r) + ": " + players.Cell(1, r);
+        const QStringList expected = way.named ? QStringList({name + ": E1"}) : QStringList();
+        for (const QString &player : expected)
+            EXPECT_TRUE(held.contains(player)) << player.toStdString();
+        EXPECT_FALSE(held.contains(name + ": V1")) << held.join(", ").toStdString();
+    }
 }
 
 // A saved squad is never written over with another's: one player typed,

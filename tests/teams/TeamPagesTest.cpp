@@ -11,6 +11,7 @@
 #include "platform/ExternalOpen.h"
 #include "platform/FileDialogs.h"
 #include "platform/RichTree.h"
+#include "reports/UnitInformes.h"
 #include "shell/Calend.h"
 #include "setup/UnitConfig.h"
 #include "teams/RivalTeams.h"
@@ -325,7 +326,7 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
     d.Btn_MasCompeticClick();
     ASSERT_EQ(d.TreeView_Competic->currentItem()->text(0), LangText[302]);
     const int fresh = d.TreeView_Competic->currentItem()->data(0, ItemDataRole).toInt();
-    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), LangText[302]);
+    EXPECT_EQ(d.HG_Equipos.FindRow(TableStore::TeamName, LangText[302], 1), -1) << "filed under no rival's name";
     // A name of 252 characters would make a folder, but not its file "name.tdb".
     const QString tooLong(252, u'L');
     const struct { QString name; int title; } refused[] = {
@@ -336,7 +337,7 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
         ASSERT_EQ(boxes.asked.size(), 1) << r.name.left(20).toStdString();
         EXPECT_EQ(boxes.asked[0].title, LangText[r.title]) << r.name.left(20).toStdString();
         EXPECT_EQ(entries(d.TreeView_Competic).count(LangText[302]), 1) << r.name.left(20).toStdString();
-        EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, fresh), LangText[302]);
+        EXPECT_EQ(d.HG_Equipos.FindRow(TableStore::TeamName, LangText[302], 1), -1) << "filed under no rival's name";
         if (r.name == tooLong)
             EXPECT_EQ(boxes.asked[0].text, LangText[9514].arg(tooLong) + "\n" + LangText[9515]) << "the reason is given";
     }
@@ -393,8 +394,8 @@ TEST(RivalPage, RivalsListedReadAddedNamedAndWritten)
 
 // Names that differ only in letter case name one rival, whichever way the
 // name is given: the teams dialog refuses it as a kept rival's name, and
-// the fixture page and the set-up wizard take the kept rival's spelling; no
-// way makes a second folder.
+// the fixture page, the set-up wizard and the crests picked in the reports
+// window and on the desk take the kept rival's; no way makes a second folder.
 TEST(RivalPage, ANameInOtherLettersIsTheKeptRivals)
 {
     TempProgramFolder home;
@@ -466,7 +467,30 @@ TEST(RivalPage, ANameInOtherLettersIsTheKeptRivals)
              return w.Label_EquipoLocal->text();
          },
          false},
+        {"the reports window's crest is picked for a club",
+         [&](const QString &typed) {
+             ScriptedDialogs dialogs;
+             dialogs.answers = {ScriptedDialogs::File(home.File("escudo.png"))};
+             TForm_Informe1 *w = Form_Informe1;
+             w->Label_EqpoVisit->setText(typed);
+             w->Image_EqpoVisitMouseDown();
+             return QFileInfo(w->Image_EqpoVisit->property("Hint").toString()).dir().dirName();
+         },
+         false},
+        {"the desk's quick information picks a team's crest",
+         [&](const QString &typed) {
+             ScriptedDialogs dialogs;
+             dialogs.answers = {ScriptedDialogs::File(home.File("escudo.png"))};
+             SeasonCalendarDesk *desk = Form2->SeasonCalendar();
+             desk->Panel_InfoRap_Visit->setText(typed);
+             desk->Imge_EscudoEB->setToolTip(QString());
+             desk->TeamCrestMouseDown(false);
+             return QFileInfo(desk->Imge_EscudoEB->toolTip()).dir().dirName();
+         },
+         false},
     };
+    Form2->EnsureReportsDesk();
+    Form2->ShowDesk();
     for (const auto &w : kWays)
         for (const QString typed : {"RIVAL NORTE", "rival norte"}) {
             SCOPED_TRACE(std::string(w.way) + ": " + typed.toStdString());
@@ -614,7 +638,7 @@ TEST(RivalPage, FullTeamsTableGrowsForANewRival)
     d.Btn_MasCompeticClick();
     EXPECT_EQ(d.HG_Equipos.RowCount(), rows + 1);
     EXPECT_EQ(d.TreeView_Competic->currentItem()->data(0, ItemDataRole).toInt(), rows);
-    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamName, rows), LangText[302]);
+    EXPECT_EQ(d.HG_Equipos.Cell(TableStore::TeamRef, rows), QString::number(rows));
 }
 
 TEST(RivalPage, ShortNameCoversTheCountryUnlessACompetitionIsInternational)
@@ -791,17 +815,17 @@ TEST(CompetitionTypes, AddedRenamedColouredLevelledAndOrdered)
     EXPECT_EQ(table.Cell(4, liga), "4");
     EXPECT_EQ(table.Tag, 1);
 
-    // Liga dropped on the last entry goes to the end; the section follows at once.
+    // Liga dropped on the last entry goes to the end; the table follows at
+    // once, the section at "Aceptar".
     const QPoint last = d.TreeView_Competic->visualItemRect(added).center();
     d.CompetitionDrop(last);
-    const QStringList records = Form_Datos->Memo_Temporal_Equipo.Records(TeamTags::COMPETIC);
-    ASSERT_EQ(records.size(), 3);
-    EXPECT_TRUE(records[0].startsWith("0;Copa;"));
-    EXPECT_TRUE(records[1].startsWith("1;Supercopa;"));
-    EXPECT_TRUE(records[2].startsWith("2;Liga;"));
+    EXPECT_EQ(table.Cell(1, 0) + "," + table.Cell(1, 1) + "," + table.Cell(1, 2), "Copa,Supercopa,Liga");
     d.BitBtnAceptarSClick();
     const QStringList saved = savedSeason(place).Records(TeamTags::COMPETIC);
     ASSERT_EQ(saved.size(), 3);
+    EXPECT_TRUE(saved[0].startsWith("0;Copa;"));
+    EXPECT_TRUE(saved[1].startsWith("1;Supercopa;"));
+    EXPECT_TRUE(saved[2].startsWith("2;Liga;"));
     EXPECT_EQ(saved[2].split(';').value(4), "4") << saved[2].toStdString();
     EXPECT_EQ(saved[1].split(';').value(2), QColorToText(gold));
 }
@@ -930,7 +954,6 @@ TEST(CompetitionTypes, ADraggedTypeGoesAboveItsTargetAndTheOrderStays)
         ASSERT_TRUE(page.active);
         dropTypeOnto(*page.d, page.entry("Copa"), page.entry("Liga"));
         EXPECT_EQ(entries(page.d->TreeView_Competic), QStringList({"Copa", "Liga"})) << "nothing deleted";
-        EXPECT_EQ(competitionNames(Form_Datos->Memo_Temporal_Equipo), QStringList({"0;Copa", "1;Liga"}));
         page.d->BitBtnAceptarSClick();
     }
     EXPECT_EQ(competitionNames(savedSeason(place)), QStringList({"0;Copa", "1;Liga"}));

@@ -545,6 +545,7 @@ public:
     void Edit_AutorInformeTecnicoExit();
     void KeepAuthor(); // the author's editor's text into the panel and the outline text
     void KeepMatchDate(); // the date's editor's text into its panel (the outline file's date)
+    void KeepMatchTime(); // the time's editor's text into its panel (the outline file's time)
     void Image_EqpoLocalMouseDown();
     void Image_EqpoVisitMouseDown();
     void Panel_Marcador_LMouseDown(Qt::MouseButton button);

@@ -416,6 +416,12 @@ public:
     TVideoEngine *VG_Clip_Informe = nullptr;
     // F9 / the play button: the report full screen, item by item.
     void PlayPresentacionExecute();
+    // The one end of the show, whichever way it is left (Esc, the window
+    // closed or minimised, hidden by a sign-in or the program's end, the
+    // session's end): a running recording is stopped first, so that its
+    // file is completed and nothing more is recorded, then the full outline,
+    // the window's size and the design view come back. Nothing outside a show.
+    void EndShow();
     void ShowNextItem();
     void ShowPreviousItem();
     // Plays the current presentation row (a clip cover starts its clip).
@@ -809,6 +815,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -838,6 +845,7 @@ private:
     void SetExposureMode(int mode);
     int ScreenIndex() const;
     bool RecordingCancelled = false;
+    bool ShowEnding = false; // EndShow under way (its own window-state change comes back to it)
     // The outline as it was before the show, the shown node selected quietly.
     void RestoreOutlineFromCopy();
     void LeaveFullScreen();

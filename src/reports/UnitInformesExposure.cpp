@@ -293,7 +293,16 @@ void TForm_Informe1::VG_RecRecordingReadyToStart()
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: GRAB4413 ") + QString::fromLocal8Bit(e.what()));
     }
-    VG_Rec->StartPreparedRecording();
+    // The show may have ended while the screen settled (its window closed
+    // or minimised): nothing is recorded after it.
+    if (!ShowRunning) {
+        RecordingCancelled = true;
+        VG_Rec->StopRecording();
+    } else if (VG_Rec->StartPreparedRecording()) {
+        // Recording from here on, for whatever ends the show next (the
+        // recorder's own word of it comes queued).
+        VG_Rec->setProperty("Tag", 1);
+    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -210,6 +210,9 @@ void TForm_Informe1::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
+    // Closed, hidden by a sign-in or by the program's end during the show:
+    // the show ends as Esc ends it before the report is asked to save.
+    EndShow();
     FormHide();
     // An analysis the show took off the screen comes back however the report
     // closed, with its unsaved work: its own close asks about that.
@@ -219,6 +222,15 @@ void TForm_Informe1::hideEvent(QHideEvent *event)
     // and its own layout back.
     if (TForm_Lumo *lumo = Form_Lumo.Existing())
         lumo->StandAlone();
+}
+
+void TForm_Informe1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Minimised during the show (by the window manager or its own button):
+    // nothing of the show goes on unseen, the recording least of all.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        EndShow();
 }
 
 void TForm_Informe1::resizeEvent(QResizeEvent *event)

@@ -531,6 +531,7 @@ bool TForm_Informe1::ReplayCurrentClip()
 
 // ---- Leaving the show ----
 
+// Esc in the show.
 void TForm_Informe1::LeaveShow()
 {
     if (VG_Clip_Playlist->PlayerState() == ps_Playing)
@@ -539,7 +540,6 @@ void TForm_Informe1::LeaveShow()
         Btn_Grabar_ExpoClick();
         TimerDiapositiva->stop();
     }
-    const qint64 remembered = VG_Clip_Playlist->PlayerFramePosition();
     ExposureCounter = 0;
     // In a presentation a first Esc closes an open clip or key image.
     if (ReportKind == 2
@@ -550,9 +550,43 @@ void TForm_Informe1::LeaveShow()
         SG_Foto->hide();
         return;
     }
+    EndShow();
+    // A report opened only to play closes with its show, saved as its close
+    // saves it: with its whole outline, which the show's end gave back.
     if (Tag == 1)
         BtnFormMaxClick();
+}
+
+void TForm_Informe1::EndShow()
+{
+    if (!ShowRunning || ShowEnding)
+        return;
+    ShowEnding = true;
+    struct Ended {
+        bool &flag;
+        ~Ended() { flag = false; }
+    } ended{ShowEnding};
+    if (VG_Clip_Playlist->PlayerState() == ps_Playing || VG_Clip_Playlist->RunPlayerPending())
+        VG_Clip_Playlist->PausePlayer();
+    // The recording first: what follows is no part of the show.
+    if (RecorderState() == 1)
+        Btn_Grabar_ExpoClick();
+    TimerDiapositiva->stop();
+    const qint64 remembered = VG_Clip_Playlist->PlayerFramePosition();
+    ExposureCounter = 0;
+    Panel_VG_Playlist->hide();
+    Panel_VG_Playlist->lower();
+    SG_Foto->hide();
     Panel_Menu_Informe->setProperty("Tag", 3);
+    // The design's own leaving gives the outline back from the node shown:
+    // with none, the full outline comes back all the same, its first node
+    // chosen quietly.
+    if (RichTreeModel *items = TV_Esquema->Items(); !items->Selected()) {
+        RestoreOutlineFromCopy();
+        const bool suspended = std::exchange(OutlineChangeSuspended, true);
+        items->SetSelected(items->GetFirstNode());
+        OutlineChangeSuspended = suspended;
+    }
     Min_DisenyoDiapoExecute();
     Panel_EsquemaTV->show();
     Panel_EsquemaTV->raise();

@@ -431,6 +431,9 @@ public:
     // recording when one runs: however late the decoding, the painting or
     // the recorder comes on a busy machine, the clip starts on its in frame.
     void RunClipOnceShown();
+    // What follows a clip's out frame in the show, once that frame is shown
+    // and recorded.
+    void AfterClipsLastFrame(std::function<void()> next);
     // The show's keys, seen for every window of the program and never taken.
     // A key as the show sees it; true when it is one of the show's own keys
     // (and no message box or dimming holds the keys).

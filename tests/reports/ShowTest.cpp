@@ -891,6 +891,109 @@ TEST(ReportShow, ARecordedClipPlaysOnceTheRecorderHasTakenItsInFrame)
     ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);
 }
 
+// The frame the player's display painted last as the player's panel goes.
+struct LastFrameWatch : QObject {
+    LastFrameWatch(TVideoEngine *player, QWidget *panel) : player(player)
+    {
+        connect(player->View(), &VideoView::Painted, this, [this] { painted = this->player->Player()->ShownFrameNumber(); });
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && atHide < 0)
+            atHide = painted;
+        return false;
+    }
+    TVideoEngine *player;
+    qint64 painted = -1, atHide = -1;
+};
+
+// A clip's out frame is the clip's own: the show shows it before the player
+// goes, back to the slide in a presentation, on to the next item in a
+// playlist.
+TEST(ReportShow, AClipsOutFrameShowsBeforeThePlayerGoes)
+{
+    for (const int kind : {2, 1}) {
+        SCOPED_TRACE(kind == 2 ? "presentation" : "playlist");
+        ShowFixture s(kind);
+        ASSERT_TRUE(s.f.app.ok);
+        TForm_Informe1 *w = s.w;
+        TVideoEngine *player = w->VG_Clip_Playlist;
+        if (kind == 2) {
+            s.Start("S1");
+            ASSERT_TRUE(s.ClipButton());
+        } else {
+            s.Start("c1");
+        }
+        const RichTreeNode *shown = w->TV_Esquema->Selected();
+        LastFrameWatch watch(player, w->Panel_VG_Playlist);
+        if (kind == 2)
+            QTest::mousePress(s.ClipButton(), Qt::LeftButton, {}, QPoint(2, 2));
+        else
+            w->ShowKeyPress(Qt::Key_Return);
+        ASSERT_EVENTUALLY(watch.atHide >= 0, 20000);
+        EXPECT_EQ(watch.atHide, 60) << "the out frame was on the screen";
+        EXPECT_EQ(player->PlayerFramePosition(), 60);
+        EXPECT_EQ(w->TV_Esquema->Selected() != shown, kind == 1) << "a playlist goes on to its next item";
+        w->ShowKeyPress(Qt::Key_Escape);
+    }
+}
+
+// Recorded, the out frame is in the recording before the player goes: the
+// player stays on it until the recorder has taken a picture of the screen
+// begun after it was painted.
+TEST(ReportShow, ARecordedClipGoesOnceTheRecorderHasTakenItsOutFrame)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
+    {
+        QFile outline(w->CurrentOutlinePath);
+        ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
+    }
+    ScreenRecorder *recorder = w->VG_Rec->Recorder();
+    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
+    const auto hold = std::make_shared<ScreenHold>();
+    recorder->SetScreenSourceFactory([hold] {
+        auto screen = std::make_unique<FakeScreen>();
+        screen->Hold = hold;
+        return screen;
+    });
+    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+    QSignalSpy completed(recorder, &ScreenRecorder::OnRecordingCompleted);
+    s.Start("S1");
+    ASSERT_TRUE(s.ClipButton());
+    s.f.messages.answers = {QMessageBox::Ok};
+    w->Btn_Grabar_ExpoClick();
+    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
+
+    TVideoEngine *player = w->VG_Clip_Playlist;
+    LastFrameWatch watch(player, w->Panel_VG_Playlist);
+    QTest::mousePress(s.ClipButton(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EVENTUALLY(player->PlayerState() == ps_Playing, 20000);
+    // The recorder is taking a picture as the clip reaches its out frame.
+    hold->Hold();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->ReadsWaiting() >= 1; }, 15000));
+    ASSERT_EVENTUALLY(watch.painted == 60 && player->PlayerState() == ps_Paused, 20000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->Panel_VG_Playlist->isVisible()) << "the out frame waits for the recorder";
+    // The picture begun before the out frame was painted does not count.
+    hold->Give();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->ReadsWaiting() >= 2; }, 15000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->Panel_VG_Playlist->isVisible());
+    EXPECT_EQ(player->PlayerFramePosition(), 60);
+    // The next picture shows the out frame; then the slide comes back.
+    hold->Give();
+    ASSERT_EVENTUALLY(!w->Panel_VG_Playlist->isVisible(), 20000);
+    EXPECT_EQ(watch.atHide, 60);
+
+    hold->Release();
+    w->ShowKeyPress(Qt::Key_Escape); // stops the recording
+    ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);
+}
+
 TEST(ReportShowRules, TheNextKeyImageOfThePlayingClip)
 {
     TextTable rows(kOutlineColumns, 1);

@@ -782,6 +782,8 @@ public:
     // caption for the last object prepared, and the sections' headers.
     void ApplyFormatPanelTexts();
     void RestackFormatDialog();
+    // The design area's tool bars for what it shows (see the definition).
+    void ShowDesignTools();
     // Unfolds (true) or folds one section; the fill section refuses a lone line.
     void SetFormatSectionExpanded(QFrame *section, bool unfold);
     bool FormatSectionExpanded(const QFrame *section) const;
@@ -837,6 +839,8 @@ private:
     // The show's share of the window's event filter (keys, canvas, clip buttons); true when it took the event.
     bool ShowEvent(QObject *watched, QEvent *event);
     bool ExposureEvent(QObject *watched, QEvent *event);
+    // The exposure panel along the top, for a third of the design panel (ExposurePanelLeft).
+    void PlaceExposurePanel(int third);
     void PruneOutlineForShow();
     void LayOutShow();
     void NameShowRecording();

@@ -149,13 +149,16 @@ void TForm_Informe1::Panel_Info_ModoPresentacResize()
         x += bw;
     }
     // Kept at the centre or the right edge of the design panel once moved away from its left.
-    const int designWidth = Panel_DisenioDiapo->width();
-    if (panel->x() > 10) {
-        if (panel->x() < designWidth / 2)
-            panel->move((designWidth - w) / 2, panel->y());
-        else
-            panel->move(designWidth - w, panel->y());
-    }
+    if (panel->x() > 10)
+        PlaceExposurePanel(panel->x() < Panel_DisenioDiapo->width() / 2 ? 1 : 2);
+}
+
+void TForm_Informe1::PlaceExposurePanel(int third)
+{
+    QFrame *panel = Panel_Info_ModoPresentac;
+    panel->move(ExposurePanelLeft(third, panel->width(), Panel_DisenioDiapo->width(), panel->height(),
+                                  Diapo_Disenyo->y()),
+                0);
 }
 
 // ---- The counter ----

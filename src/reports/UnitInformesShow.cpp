@@ -812,6 +812,9 @@ void TForm_Informe1::AyudaExecute()
     if (!ShowRunning)
         return;
     Panel_Info_ModoPresentac->setVisible(!Panel_Info_ModoPresentac->isVisible());
+    // Where it stood, unless that covers the slide's title now.
+    const int x = Panel_Info_ModoPresentac->x();
+    PlaceExposurePanel(x <= 10 ? 0 : x < Panel_DisenioDiapo->width() / 2 ? 1 : 2);
     Panel_Info_ModoPresentac->raise();
     if (Panel_Info_ModoPresentac->isVisible())
         PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
@@ -837,10 +840,8 @@ void TForm_Informe1::ShowCanvasMouseMove(const QPoint &at)
         Panel_Info_ModoPresentac->hide();
         return;
     }
-    const int third = Panel_DisenioDiapo->width() / 3, w = Panel_Info_ModoPresentac->width();
-    const int x = at.x() < third ? 0 : at.x() < 2 * third ? (Panel_DisenioDiapo->width() - w) / 2
-                                                          : Panel_DisenioDiapo->width() - w;
-    Panel_Info_ModoPresentac->move(x, 0);
+    const int third = Panel_DisenioDiapo->width() / 3;
+    PlaceExposurePanel(at.x() < third ? 0 : at.x() < 2 * third ? 1 : 2);
     PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
     Panel_Info_ModoPresentac->show();
     Panel_Info_ModoPresentac->raise();

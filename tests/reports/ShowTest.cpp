@@ -217,6 +217,14 @@ TEST(ReportShowRules, PruningExposureAndRecordingName)
     EXPECT_EQ(ExposureText(AdjustCountdown(1800, false, false)), QStringLiteral("14:55"));
     EXPECT_EQ(AdjustCountdown(50, true, false), 0);
 
+    // The exposure panel (200 wide, 100 high) on a design panel 1000 wide:
+    // centred for the middle third only while it stands above the slide.
+    const struct {
+        int third, slideTop, left;
+    } places[] = {{0, 0, 0}, {1, 150, 400}, {1, 100, 400}, {1, 99, 800}, {1, 0, 800}, {2, 150, 800}};
+    for (const auto &p : places)
+        EXPECT_EQ(ExposurePanelLeft(p.third, 200, 1000, 100, p.slideTop), p.left) << p.third << ", " << p.slideTop;
+
     EXPECT_EQ(RecordingNameFor(QStringLiteral("/r/Informes/Rival 3-1.im1")), QStringLiteral("/r/Informes/Rival 3-1_REC.wmv"));
     EXPECT_EQ(RecordingNameFor(QStringLiteral("/r/a.b.pl2")), QStringLiteral("/r/a.b_REC.wmv"));
 }
@@ -733,6 +741,42 @@ TEST(ReportShow, ExposureCounterModesInfoPanelAndTheToolsNotAvailable)
     w->Btn_PizarraTactica->click();
     EXPECT_NE(w->TacticalBoardOn, board);
     EXPECT_EQ(s.f.messages.asked.last().text, LangText[1210]);
+}
+
+// On a wide screen a 16:9 slide fills the show from its top edge: the
+// exposure panel, shown by F1 or by the pointer at the top, never covers the
+// slide's title; with a band above the slide it stands centred in it.
+TEST(ReportShow, TheExposurePanelLeavesTheSlidesTitleClear)
+{
+    for (const QSize screen : {QSize(1366, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(screen.width()).arg(screen.height()).toStdString());
+        ShowFixture s(2);
+        ASSERT_TRUE(s.f.app.ok);
+        TForm_Informe1 *w = s.w;
+        s.f.screen = screen;
+        s.Start("S1");
+        QWidget *panel = w->Panel_Info_ModoPresentac;
+        // The slide title's box, as the slide templates place it.
+        const QRect slide = w->Diapo_Disenyo->geometry();
+        const QRect title(slide.x() + slide.width() / 4, slide.y() + slide.height() * 5 / 100, slide.width() / 2,
+                          slide.height() / 10);
+        const bool band = slide.y() >= panel->height();
+        EXPECT_EQ(band, screen.height() == 1024);
+        w->AyudaExecute();
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_FALSE(panel->geometry().intersects(title)) << "F1";
+        w->AyudaExecute();
+        const int third = w->Panel_DisenioDiapo->width() / 3;
+        // The pointer at the slide's top edge, in each third.
+        for (const int x : {5, third + third / 2, 3 * third - 5}) {
+            w->ShowCanvasMouseMove(QPoint(x, 2));
+            ASSERT_TRUE(panel->isVisible()) << x;
+            EXPECT_FALSE(panel->geometry().intersects(title)) << x;
+        }
+        w->ShowCanvasMouseMove(QPoint(third + third / 2, 2));
+        EXPECT_EQ(panel->x() == (w->Panel_DisenioDiapo->width() - panel->width()) / 2, band) << "centred over a band";
+        w->ShowKeyPress(Qt::Key_Escape);
+    }
 }
 
 TEST(ReportShow, RecordingTheShowBesideTheReport)

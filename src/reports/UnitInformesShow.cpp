@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -561,11 +562,7 @@ void TForm_Informe1::EndShow()
 {
     if (!ShowRunning || ShowEnding)
         return;
-    ShowEnding = true;
-    struct Ended {
-        bool &flag;
-        ~Ended() { flag = false; }
-    } ended{ShowEnding};
+    const QScopedValueRollback<bool> ending(ShowEnding, true);
     if (VG_Clip_Playlist->PlayerState() == ps_Playing || VG_Clip_Playlist->RunPlayerPending())
         VG_Clip_Playlist->PausePlayer();
     // The recording first: what follows is no part of the show.

@@ -133,6 +133,31 @@ struct ShowFixture {
     QString video;
 };
 
+// The show from slide S1 recorded beside the report's outline file, the
+// screen's pictures given out as the test's hand (`hold`) decides.
+void RecordShowOfS1(ShowFixture &s, const std::shared_ptr<ScreenHold> &hold)
+{
+    TForm_Informe1 *w = s.w;
+    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
+    {
+        QFile outline(w->CurrentOutlinePath);
+        ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
+    }
+    ScreenRecorder *recorder = w->VG_Rec->Recorder();
+    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
+    recorder->SetScreenSourceFactory([hold] {
+        auto screen = std::make_unique<FakeScreen>();
+        screen->Hold = hold;
+        return screen;
+    });
+    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+    s.Start("S1");
+    ASSERT_TRUE(s.ClipButton());
+    s.f.messages.answers = {QMessageBox::Ok};
+    w->Btn_Grabar_ExpoClick();
+    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
+}
+
 } // namespace
 
 TEST(ReportShow, LeavingRestoresTheOutlineTheSizeAndEditMode)
@@ -885,26 +910,9 @@ TEST(ReportShow, ARecordedClipPlaysOnceTheRecorderHasTakenItsInFrame)
     ShowFixture s(2);
     ASSERT_TRUE(s.f.app.ok);
     TForm_Informe1 *w = s.w;
-    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
-    {
-        QFile outline(w->CurrentOutlinePath);
-        ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
-    }
-    ScreenRecorder *recorder = w->VG_Rec->Recorder();
-    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
     const auto hold = std::make_shared<ScreenHold>();
-    recorder->SetScreenSourceFactory([hold] {
-        auto screen = std::make_unique<FakeScreen>();
-        screen->Hold = hold;
-        return screen;
-    });
-    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
-    QSignalSpy completed(recorder, &ScreenRecorder::OnRecordingCompleted);
-    s.Start("S1");
-    ASSERT_TRUE(s.ClipButton());
-    s.f.messages.answers = {QMessageBox::Ok};
-    w->Btn_Grabar_ExpoClick();
-    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
+    ASSERT_NO_FATAL_FAILURE(RecordShowOfS1(s, hold));
+    QSignalSpy completed(w->VG_Rec->Recorder(), &ScreenRecorder::OnRecordingCompleted);
 
     // The recorder is taking a picture as the clip's button is pressed.
     hold->Hold();
@@ -991,26 +999,9 @@ TEST(ReportShow, ARecordedClipGoesOnceTheRecorderHasTakenItsOutFrame)
     ShowFixture s(2);
     ASSERT_TRUE(s.f.app.ok);
     TForm_Informe1 *w = s.w;
-    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
-    {
-        QFile outline(w->CurrentOutlinePath);
-        ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
-    }
-    ScreenRecorder *recorder = w->VG_Rec->Recorder();
-    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
     const auto hold = std::make_shared<ScreenHold>();
-    recorder->SetScreenSourceFactory([hold] {
-        auto screen = std::make_unique<FakeScreen>();
-        screen->Hold = hold;
-        return screen;
-    });
-    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
-    QSignalSpy completed(recorder, &ScreenRecorder::OnRecordingCompleted);
-    s.Start("S1");
-    ASSERT_TRUE(s.ClipButton());
-    s.f.messages.answers = {QMessageBox::Ok};
-    w->Btn_Grabar_ExpoClick();
-    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
+    ASSERT_NO_FATAL_FAILURE(RecordShowOfS1(s, hold));
+    QSignalSpy completed(w->VG_Rec->Recorder(), &ScreenRecorder::OnRecordingCompleted);
 
     TVideoEngine *player = w->VG_Clip_Playlist;
     LastFrameWatch watch(player, w->Panel_VG_Playlist);

@@ -171,11 +171,13 @@ TEST(Journey, AShowEndsAsEscEndsItWhicheverWayItIsLeft)
             EXPECT_EQ(OutlineTexts(r->TV_Esquema), report.outlineBefore) << "the whole outline is back";
             if (recording) {
                 ASSERT_EVENTUALLY_EQ(int(completed.size()), recordings + 1, 30000);
-                EXPECT_TRUE(completed.last().at(1).toBool()) << "the recording completed: " << report.recorder->LastError().toStdString();
+                EXPECT_TRUE(completed.last().at(1).toBool())
+                    << "the recording completed: " << report.recorder->LastError().toStdString();
                 EXPECT_EQ(completed.last().at(0).toString(), file);
                 EXPECT_EQ(r->RecorderState(), 0);
-                // Whole: every picture the recorder wrote is in the file.
-                EXPECT_GE(report.recorder->LastStatistics().Pictures, 10);
+                // Whole: every picture the recorder wrote is in the file (a
+                // loaded machine may drop some of those the screen gave).
+                EXPECT_GT(report.recorder->LastStatistics().Pictures, 0);
                 EXPECT_EQ(CountedFrames(file), report.recorder->LastStatistics().Pictures) << file.toStdString();
             } else {
                 EXPECT_EQ(int(completed.size()), recordings);

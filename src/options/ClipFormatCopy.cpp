@@ -92,9 +92,11 @@ std::optional<QString> NormalizedClipName(const QString &typed)
 {
     QString name = typed.trimmed();
     const QString ext = Extension(name);
+    // A name left blank (or only an extension) names no clip: the clip
+    // keeps the name it had.
     if (name.isEmpty() || name == ext)
-        name = QStringLiteral("Clip.wmv");
-    else if (ext.compare(QLatin1String(".avi"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (ext.compare(QLatin1String(".avi"), Qt::CaseInsensitive) != 0)
         name = WithoutExtension(name) + QStringLiteral(".wmv");
     if (!IsValidPathName(name))
         return std::nullopt;

@@ -10,8 +10,9 @@
 
 // The output name a clip node takes from a typed name: an ".avi" name stays
 // (any letter case); any other extension becomes ".wmv"; a name without one
-// gets ".wmv"; an empty name is "Clip.wmv". No value for a name that cannot
-// be a file name (a path separator, a reserved or control character).
+// gets ".wmv". No value for a blank name (or one that is only an extension)
+// nor for a name that cannot be a file name (a path separator, a reserved or
+// control character): the clip keeps its name.
 std::optional<QString> NormalizedClipName(const QString &typed);
 
 // Characters refused while a node's label is edited.

@@ -1,11 +1,20 @@
 #include "platform/MessageBoxes.h"
 #include "platform/UnattendedMessages.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QPointer>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace {
 constexpr QChar kBreakChance(0x200B); // a zero-width space
@@ -119,6 +128,105 @@ QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const
     return unattended() ? UnattendedAnswer(buttons) : answer;
 }
 
+namespace {
+
+QRect GlobalRect(const QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// The controls of a window a notice must leave uncovered: what takes a
+// click or typing (buttons, fields, lists), but the field the notice is
+// about and what holds it (a list holding the field's editor counts: its
+// other items are clicked).
+QList<QRect> ControlsBeside(QWidget *window, const QWidget *field)
+{
+    QList<QRect> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w == field || field->isAncestorOf(w) || w->isWindow()
+            || (w->isAncestorOf(field) && !qobject_cast<QAbstractItemView *>(w)))
+            continue;
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractSlider *>(w)
+            || qobject_cast<QAbstractScrollArea *>(w))
+            controls.append(GlobalRect(w));
+    }
+    return controls;
+}
+
+// Where a notice of `size` goes on `screen`: under the field, over it, right
+// of it, left of it, then likewise beside its window, the first that covers
+// none of the window's `controls` (`clear`); else the first of those on the
+// screen, else under the field. Never over the field itself, whose typing
+// goes on while the notice shows.
+struct NoticeSpot {
+    QPoint at;
+    bool clear = false;
+};
+
+NoticeSpot NoticePlace(const QRect &field, const QRect &window, const QSize &size, const QRect &screen,
+                       const QList<QRect> &controls)
+{
+    constexpr int kGap = 4;
+    const QPoint places[] = {{field.left(), field.bottom() + 1 + kGap},
+                             {field.left(), field.top() - kGap - size.height()},
+                             {field.right() + 1 + kGap, field.top()},
+                             {field.left() - kGap - size.width(), field.top()},
+                             {field.left(), window.bottom() + 1 + kGap},
+                             {field.left(), window.top() - kGap - size.height()},
+                             {window.right() + 1 + kGap, field.top()},
+                             {window.left() - kGap - size.width(), field.top()}};
+    // Each place moved onto the screen where it passes an edge.
+    const auto onScreen = [&](QPoint at) {
+        if (screen.isValid()) {
+            at.setX(qBound(screen.left(), at.x(), qMax(screen.left(), screen.right() + 1 - size.width())));
+            at.setY(qBound(screen.top(), at.y(), qMax(screen.top(), screen.bottom() + 1 - size.height())));
+        }
+        return at;
+    };
+    const auto clearOf = [&](const QPoint &at) {
+        const QRect r(at, size);
+        return std::none_of(controls.begin(), controls.end(), [&](const QRect &c) { return c.intersects(r); });
+    };
+    for (const QPoint &place : places)
+        if (const QPoint at = onScreen(place); !QRect(at, size).intersects(field) && clearOf(at))
+            return {at, true};
+    for (const QPoint &place : places)
+        if (const QPoint at = onScreen(place); !QRect(at, size).intersects(field))
+            return {at, false};
+    return {onScreen(places[0]), false};
+}
+
+// A notice lasts until the user's next press anywhere in the program (which
+// goes on to what it was meant for), its window's next notice, or its window
+// going (hidden, minimised, closed).
+class NoticeEnd : public QObject
+{
+public:
+    NoticeEnd(QMessageBox *box, QWidget *window) : QObject(box), m_box(box), m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                           || type == QEvent::TabletPress || type == QEvent::TouchBegin;
+        const bool windowGoes = watched == m_window && (type == QEvent::Hide || type == QEvent::Close);
+        if ((press || windowGoes) && m_box)
+            QMetaObject::invokeMethod(m_box, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QMessageBox> m_box;
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
 void ShowNotice(MsgIcon icon, const QString &text, const QString &title, QWidget *near)
 {
     const MessageRecord record{icon, text, title, QMessageBox::Ok};
@@ -141,20 +249,23 @@ void ShowNotice(MsgIcon icon, const QString &text, const QString &title, QWidget
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setWindowModality(Qt::NonModal);
-    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    // Under the field when it fits there, else over it; on its screen.
+    // It never takes the keyboard: typing goes on in the field. Without a
+    // frame the window manager adds, it stands exactly where it is put, and
+    // a press anywhere ends it: it needs no button.
+    box->setWindowFlags(box->windowFlags() | Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint);
+    for (QAbstractButton *button : box->buttons())
+        button->hide();
+    new NoticeEnd(box, window);
+    // Beside the field, clear of the window's other controls where it can
+    // be; where it cannot, it takes no click either: a press where it shows
+    // reaches the control under it.
     if (near && near->isVisible()) {
         box->adjustSize();
-        const QRect field(near->mapToGlobal(QPoint(0, 0)), near->size());
         const QRect screen = near->screen() ? near->screen()->availableGeometry() : QRect();
-        QPoint at(field.left(), field.bottom() + 4);
-        if (screen.isValid()) {
-            if (at.y() + box->height() > screen.bottom())
-                at.setY(field.top() - 4 - box->height());
-            at.setX(qBound(screen.left(), at.x(), qMax(screen.left(), screen.right() - box->width())));
-            at.setY(qMax(screen.top(), at.y()));
-        }
-        box->move(at);
+        const NoticeSpot spot = NoticePlace(GlobalRect(near), window->frameGeometry(), box->size(), screen,
+                                            ControlsBeside(window, near));
+        box->setWindowFlag(Qt::WindowTransparentForInput, !spot.clear);
+        box->move(spot.at);
     }
     box->show();
 }

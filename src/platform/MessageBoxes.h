@@ -23,7 +23,11 @@ QMessageBox::StandardButton ShowMessage(MsgIcon icon, const QString &text, const
 // A notice that leaves the keyboard where it is (a field's refusal of what
 // was typed into it): a beep, then a box beside `near` that neither takes
 // the focus nor blocks the window, so that typing goes on in the field while
-// it shows. Its button closes it, and so does the window's next notice.
+// it shows. It stands clear of the field and, where it can, of the window's
+// other controls; where it cannot, it takes no click (a press where it shows
+// reaches the control under it). The user's next press anywhere ends it, and
+// so do the window's next notice and the window going (hidden, minimised,
+// closed).
 // Tests and unattended sessions get it as they get every box.
 void ShowNotice(MsgIcon icon, const QString &text, const QString &title, QWidget *near);
 

@@ -106,6 +106,12 @@ std::optional<std::pair<QString, QString>> SplitScoreLine(const QString &line)
     return std::make_pair(value(home), value(away));
 }
 
+QString MatchTimeLine(const QString &line)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9:]{1,5}$"));
+    return shape.match(line).hasMatch() ? line : QString();
+}
+
 QStringList OutlineSection(const QStringList &lines, const QString &tag)
 {
     QStringList data;
@@ -132,8 +138,8 @@ QStringList ReportOutlineText::Lines() const
 {
     QStringList out;
     out << QString::number(header.subtype) << header.homeTeam << header.awayTeam << header.subject
-        << header.competition << header.matchDate << header.homeScore + u'-' + header.awayScore << QString()
-        << QString::number(header.kind) << AuthorLine(header.author) << QString() << QString() << QString()
+        << header.competition << header.matchDate << header.homeScore + u'-' + header.awayScore
+        << MatchTimeLine(header.matchTime) << QString::number(header.kind) << AuthorLine(header.author) << QString() << QString() << QString()
         << kTagSlides;
     for (const QStringList &row : slides)
         out << Joined(row, 0);
@@ -167,6 +173,7 @@ ReportOutlineText ReportOutlineText::Parse(const QStringList &lines)
         t.header.awayScore = score->second;
         t.scoreRead = true;
     }
+    t.header.matchTime = MatchTimeLine(line(7));
     bool ok = false;
     const int kind = line(8).toInt(&ok);
     t.header.kind = ok ? kind : 1;

@@ -46,6 +46,7 @@ struct ReportHeader {
     QString matchDate;    // 5
     QString homeScore = QStringLiteral("0");
     QString awayScore = QStringLiteral("0"); // 6: home "-" away
+    QString matchTime;    // 7: empty in reports saved before it was kept
     int kind = 1;         // 8
     QString author;       // 9
 };
@@ -102,7 +103,7 @@ struct ReportOutlineText {
     // every line must be read into a place the next save writes back. So the
     // text is refused when it has no slides tag from line 9 on; when the
     // author's line (9) is a section tag (a header a line short) or the
-    // header's empty lines (7, and 10 up to the first tag) hold text; when a
+    // header's empty lines (10 up to the first tag) hold text; when a
     // section tag stands twice, a "#" line is no section tag, or the user
     // options' section has lines; when a slide row gets no node of the
     // outline, or its parent's reference is shared by rows of the parent's
@@ -123,6 +124,10 @@ QVector<int> OutlinePlaces(const TextTable &slides);
 // after it (the whole line when there is none), each the decimal value of a
 // whole number of 0 or more, else "0". No value for an empty line.
 std::optional<std::pair<QString, QString>> SplitScoreLine(const QString &line);
+
+// The match time a header's line 7 holds: a time as its editor takes it (at
+// most five digits and ":"), else none, as before the line held it.
+QString MatchTimeLine(const QString &line);
 
 // The data lines of a section: after the first line from line 9 on that
 // equals the tag, up to the next line beginning with "#"; empty lines skipped.

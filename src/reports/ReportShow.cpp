@@ -32,6 +32,15 @@ bool ShowLeavesOut(int image, int reportKind)
     return reportKind == 2 && (image == 22 || image == 24);
 }
 
+int ExposurePanelLeft(int third, int panelWidth, int designWidth, int panelHeight, int slideTop)
+{
+    if (third <= 0)
+        return 0;
+    if (third == 1 && slideTop >= panelHeight)
+        return (designWidth - panelWidth) / 2;
+    return designWidth - panelWidth;
+}
+
 int ExposureTick(int counter, int mode)
 {
     return std::max(0, counter + (mode == 1 ? -1 : 1));

@@ -26,6 +26,13 @@ inline bool ClipReplayAllowed(qint64 position, qint64 in, qint64 out) { return i
 // in a presentation (kind 2) every clip node too.
 bool ShowLeavesOut(int image, int reportKind);
 
+// The exposure panel's left edge along the top of the design panel, for
+// the pointer's third of it (0 left, 1 middle, 2 right): the left edge, the
+// middle, the right edge. A slide's title is centred near its top, so the
+// middle only when the panel stands above the slide (`slideTop`, the slide
+// area's top, at least the panel's height); else the right edge, clear of it.
+int ExposurePanelLeft(int third, int panelWidth, int designWidth, int panelHeight, int slideTop);
+
 // One half-second tick of the exposure counter: up in stopwatch mode (0),
 // down in countdown mode (1), never below 0.
 int ExposureTick(int counter, int mode);

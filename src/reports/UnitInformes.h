@@ -416,6 +416,12 @@ public:
     TVideoEngine *VG_Clip_Informe = nullptr;
     // F9 / the play button: the report full screen, item by item.
     void PlayPresentacionExecute();
+    // The one end of the show, whichever way it is left (Esc, the window
+    // closed or minimised, hidden by a sign-in or the program's end, the
+    // session's end): a running recording is stopped first, so that its
+    // file is completed and nothing more is recorded, then the full outline,
+    // the window's size and the design view come back. Nothing outside a show.
+    void EndShow();
     void ShowNextItem();
     void ShowPreviousItem();
     // Plays the current presentation row (a clip cover starts its clip).
@@ -425,6 +431,9 @@ public:
     // recording when one runs: however late the decoding, the painting or
     // the recorder comes on a busy machine, the clip starts on its in frame.
     void RunClipOnceShown();
+    // What follows a clip's out frame in the show, once that frame is shown
+    // and recorded.
+    void AfterClipsLastFrame(std::function<void()> next);
     // The show's keys, seen for every window of the program and never taken.
     // A key as the show sees it; true when it is one of the show's own keys
     // (and no message box or dimming holds the keys).
@@ -545,6 +554,7 @@ public:
     void Edit_AutorInformeTecnicoExit();
     void KeepAuthor(); // the author's editor's text into the panel and the outline text
     void KeepMatchDate(); // the date's editor's text into its panel (the outline file's date)
+    void KeepMatchTime(); // the time's editor's text into its panel (the outline file's time)
     void Image_EqpoLocalMouseDown();
     void Image_EqpoVisitMouseDown();
     void Panel_Marcador_LMouseDown(Qt::MouseButton button);
@@ -772,6 +782,8 @@ public:
     // caption for the last object prepared, and the sections' headers.
     void ApplyFormatPanelTexts();
     void RestackFormatDialog();
+    // The design area's tool bars for what it shows (see the definition).
+    void ShowDesignTools();
     // Unfolds (true) or folds one section; the fill section refuses a lone line.
     void SetFormatSectionExpanded(QFrame *section, bool unfold);
     bool FormatSectionExpanded(const QFrame *section) const;
@@ -808,6 +820,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -826,6 +839,8 @@ private:
     // The show's share of the window's event filter (keys, canvas, clip buttons); true when it took the event.
     bool ShowEvent(QObject *watched, QEvent *event);
     bool ExposureEvent(QObject *watched, QEvent *event);
+    // The exposure panel along the top, for a third of the design panel (ExposurePanelLeft).
+    void PlaceExposurePanel(int third);
     void PruneOutlineForShow();
     void LayOutShow();
     void NameShowRecording();
@@ -837,6 +852,7 @@ private:
     void SetExposureMode(int mode);
     int ScreenIndex() const;
     bool RecordingCancelled = false;
+    bool ShowEnding = false; // EndShow under way (its own window-state change comes back to it)
     // The outline as it was before the show, the shown node selected quietly.
     void RestoreOutlineFromCopy();
     void LeaveFullScreen();

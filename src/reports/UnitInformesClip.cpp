@@ -853,14 +853,15 @@ void TForm_Informe1::VG_Clip_PlaylistFrameProgress(qint64 frame)
     if (ClipPlayMode == 2) {
         if (out >= 0 && frame == out && HG_Clips_Diapo.Cell(ccTipoObjeto, row) == QLatin1String("V")) {
             VG_Clip_Playlist->PausePlayer();
-            if (ShowRunning) {
-                Panel_VG_Playlist->hide();
-                Panel_VG_Playlist->lower();
-            }
+            if (ShowRunning)
+                AfterClipsLastFrame([this] {
+                    Panel_VG_Playlist->hide();
+                    Panel_VG_Playlist->lower();
+                });
         }
-    } else if (ClipPlayMode == 4 && out >= 1 && frame == out - 1) {
+    } else if (ClipPlayMode == 4 && out >= 1 && frame == out) {
         VG_Clip_Playlist->PausePlayer();
-        ShowNextItem();
+        AfterClipsLastFrame([this] { ShowNextItem(); });
     }
     if (NextKeyImageFrame > 0 && row < NextKeyImageRow && (ClipPlayMode != 2 || ShowRunning)
         && frame >= NextKeyImageFrame && frame < NextKeyImageFrame + 25) {
@@ -872,6 +873,22 @@ void TForm_Informe1::VG_Clip_PlaylistFrameProgress(qint64 frame)
         DrawReportClipPlayPosition(VG_Clip_Playlist->PlayerFramePosition());
     if (Panel_ProgressBar_Clip->isVisible())
         ProgressBar_Clip->setValue(int(std::clamp<qint64>(frame - in, 0, ProgressBar_Clip->maximum())));
+}
+
+// The clip's out frame is its own: what follows it in the show (the slide
+// again, or the next item) comes once that frame is on the screen and, while
+// the show is recorded, in the recording. Nothing follows when the show has
+// moved on or ended meanwhile.
+void TForm_Informe1::AfterClipsLastFrame(std::function<void()> next)
+{
+    const int row = HG_Clips_Diapo.CurrentRow();
+    const RichTreeNode *shown = TV_Esquema->Selected(); // only compared
+    VG_Clip_Playlist->WhenShown(RecorderState() == 1 ? VG_Rec->Recorder() : nullptr,
+                                [this, row, shown, next = std::move(next)] {
+                                    if (ShowRunning && HG_Clips_Diapo.CurrentRow() == row
+                                        && TV_Esquema->Selected() == shown)
+                                        next();
+                                });
 }
 
 void TForm_Informe1::VG_Clip_PlaylistPlayerStateChanged(int oldState, int newState)

@@ -149,13 +149,16 @@ void TForm_Informe1::Panel_Info_ModoPresentacResize()
         x += bw;
     }
     // Kept at the centre or the right edge of the design panel once moved away from its left.
-    const int designWidth = Panel_DisenioDiapo->width();
-    if (panel->x() > 10) {
-        if (panel->x() < designWidth / 2)
-            panel->move((designWidth - w) / 2, panel->y());
-        else
-            panel->move(designWidth - w, panel->y());
-    }
+    if (panel->x() > 10)
+        PlaceExposurePanel(panel->x() < Panel_DisenioDiapo->width() / 2 ? 1 : 2);
+}
+
+void TForm_Informe1::PlaceExposurePanel(int third)
+{
+    QFrame *panel = Panel_Info_ModoPresentac;
+    panel->move(ExposurePanelLeft(third, panel->width(), Panel_DisenioDiapo->width(), panel->height(),
+                                  Diapo_Disenyo->y()),
+                0);
 }
 
 // ---- The counter ----
@@ -293,7 +296,16 @@ void TForm_Informe1::VG_RecRecordingReadyToStart()
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: GRAB4413 ") + QString::fromLocal8Bit(e.what()));
     }
-    VG_Rec->StartPreparedRecording();
+    // The show may have ended while the screen settled (its window closed
+    // or minimised): nothing is recorded after it.
+    if (!ShowRunning) {
+        RecordingCancelled = true;
+        VG_Rec->StopRecording();
+    } else if (VG_Rec->StartPreparedRecording()) {
+        // Recording from here on, for whatever ends the show next (the
+        // recorder's own word of it comes queued).
+        VG_Rec->setProperty("Tag", 1);
+    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -210,6 +210,9 @@ void TForm_Informe1::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
+    // Closed, hidden by a sign-in or by the program's end during the show:
+    // the show ends as Esc ends it before the report is asked to save.
+    EndShow();
     FormHide();
     // An analysis the show took off the screen comes back however the report
     // closed, with its unsaved work: its own close asks about that.
@@ -219,6 +222,15 @@ void TForm_Informe1::hideEvent(QHideEvent *event)
     // and its own layout back.
     if (TForm_Lumo *lumo = Form_Lumo.Existing())
         lumo->StandAlone();
+}
+
+void TForm_Informe1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Minimised during the show (by the window manager or its own button):
+    // nothing of the show goes on unseen, the recording least of all.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        EndShow();
 }
 
 void TForm_Informe1::resizeEvent(QResizeEvent *event)
@@ -406,10 +418,8 @@ void TForm_Informe1::ArrangeReportPanels(int mode)
                                         Panel_TimeLine->y() + 1 - top);
         Diapo_Disenyo->raise();
         Panel_DatosGenerales->hide();
-        Panel_FormatoDlg->setVisible(PanelBotonesDiapo->isVisible());
-        if (Panel_FormatoDlg->isVisible())
-            Panel_FormatoDlg->raise();
     }
+    ShowDesignTools();
     Panel_Menu_InformeResize();
     Panel_EsquemaTVResize();
     Panel_DisenioDiapoResize();
@@ -539,11 +549,35 @@ void TForm_Informe1::ResetAreaHeaders()
     for (QWidget *block : std::initializer_list<QWidget *>{Panel_Titulo_Informe, Panel_FileInformeTecnico,
                                                            Panel_AutorInformeTecnico})
         Paint(block, Background(Panel_DatosGenerales), Qt::white);
-    for (QWidget *bar : std::initializer_list<QWidget *>{PanelBotonesEsquema, Panel_BotonesVideo, PanelBotonesDiapo,
-                                                         Panel_FormatoDlg, BtnMaxVideo_Clip})
+    for (QWidget *bar : std::initializer_list<QWidget *>{PanelBotonesEsquema, BtnMaxVideo_Clip})
         bar->hide();
+    ShowDesignTools();
     if (Form_Lumo)
         TForm_Lumo::ModalBoxOpen = 0;
+}
+
+// The design area's tool bars follow what it shows, wherever the pointer
+// is: the slide tool bar with the format dialog for a slide (a clip's cover
+// too), the clip tool bar for a clip. None outside slide design, over the
+// general-data page or in the show.
+void TForm_Informe1::ShowDesignTools()
+{
+    const bool design = WindowMode() == 3 && !ShowRunning && !Panel_DatosGenerales->isVisible();
+    const int kind = CurrentNodeKind;
+    const bool clipNode = kind >= 21 && kind <= 24;
+    const bool clipRow = HG_Clips_Diapo.Cell(ccTipoObjeto, HG_Clips_Diapo.CurrentRow()) == QLatin1String("V");
+    const bool slideTools =
+        design && (kind == 0 || kind == 5 || kind == 6 || kind == 9 || kind == 10 || (clipNode && !clipRow));
+    const bool videoTools = design && clipNode && clipRow;
+    PanelBotonesDiapo->setVisible(slideTools);
+    Panel_FormatoDlg->setVisible(slideTools);
+    if (slideTools) {
+        PanelBotonesDiapo->raise();
+        Panel_FormatoDlg->raise();
+    }
+    Panel_BotonesVideo->setVisible(videoTools);
+    if (videoTools)
+        Panel_BotonesVideo->raise();
 }
 
 void TForm_Informe1::HighlightArea(int area)
@@ -575,22 +609,6 @@ void TForm_Informe1::HighlightArea(int area)
                                                                Panel_AutorInformeTecnico})
             Paint(block, dim, Qt::white);
         Paint(Panel2_DisenioDiapo, HighlightColor, Qt::white);
-        if (!Panel_DatosGenerales->isVisible()) {
-            const int kind = CurrentNodeKind;
-            const QString item = HG_Clips_Diapo.Cell(ccTipoObjeto, HG_Clips_Diapo.CurrentRow());
-            const bool slideTools = kind == 0 || kind == 5 || kind == 6 || kind == 9 || kind == 10
-                                    || (kind >= 21 && kind <= 24 && item != QLatin1String("V"));
-            const bool videoTools = kind >= 21 && kind <= 24 && item == QLatin1String("V");
-            PanelBotonesDiapo->setVisible(slideTools);
-            Panel_FormatoDlg->setVisible(slideTools);
-            if (slideTools) {
-                PanelBotonesDiapo->raise();
-                Panel_FormatoDlg->raise();
-            }
-            Panel_BotonesVideo->setVisible(videoTools);
-            if (videoTools)
-                Panel_BotonesVideo->raise();
-        }
         break;
     }
     case 4:
@@ -716,8 +734,8 @@ void TForm_Informe1::Panel_DisenioDiapoResize()
     Panel_BotonesVideo->setGeometry(0, kHeaderHeight, w, 34);
     PanelBotonesDiapo->setGeometry(0, kHeaderHeight, std::max(0, w - kFormatDialogWidth), 34);
     BtnMaxVideo_Clip->setGeometry(w - kHeaderHeight, 0, kHeaderHeight, kHeaderHeight);
-    Panel_Info_ModoPresentac->move((w - Panel_Info_ModoPresentac->width()) / 2, 0);
     Diapo_Disenyo->setGeometry(1, kHeaderHeight + 34, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 35));
+    PlaceExposurePanel(1);
     if (!Panel_DisenioDiapo->property("Maximised").toBool()) {
         // The format dialog keeps its height: unfolded it stays unfolded.
         Panel_FormatoDlg->setGeometry(w - kFormatDialogWidth - PanelBotonesEsquema->x(), kHeaderHeight,

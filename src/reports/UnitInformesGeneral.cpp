@@ -197,10 +197,9 @@ void TForm_Informe1::BuildGeneralDataPage()
     // The author the report keeps follows each change of its editor, however
     // the editor is left (the window closed, a box in between).
     OnTextEdited(Edit_AutorInformeTecnico, [this] { KeepAuthor(); });
-    // So do the match's date (kept in the outline file) and time (shown on
-    // the slides).
+    // So do the match's date and time, both kept in the outline file.
     OnTextEdited(Edit_FechaCompeti, [this] { KeepMatchDate(); });
-    OnTextEdited(Edit_HoraCompeti, [this] { Panel_Hora->setText(Edit_HoraCompeti->text()); });
+    OnTextEdited(Edit_HoraCompeti, [this] { KeepMatchTime(); });
     connect(FCB_Competic, &QComboBox::activated, this, [this](int) { FCB_CompeticChange(); });
     connect(TV_PartidosAnalizados, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &) { TV_PartidosAnalizadosDblClick(); });
@@ -678,9 +677,18 @@ void TForm_Informe1::KeepMatchDate()
 
 void TForm_Informe1::Edit_HoraCompetiExit()
 {
-    // The time is not kept in the outline file.
-    Panel_Hora->setText(Edit_HoraCompeti->text());
+    if (!Edit_HoraCompeti->isVisible())
+        return;
+    KeepMatchTime();
     Edit_HoraCompeti->hide();
+}
+
+void TForm_Informe1::KeepMatchTime()
+{
+    if (Panel_Hora->text() != Edit_HoraCompeti->text()) {
+        Panel_Hora->setText(Edit_HoraCompeti->text());
+        SetOutlineModified(true);
+    }
 }
 
 // ---- Competition ----

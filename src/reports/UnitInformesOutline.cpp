@@ -64,6 +64,7 @@ ReportOutlineText TForm_Informe1::CurrentOutline() const
     t.header.matchDate = Panel_Fecha->text().isEmpty() ? FormatDate(StandInDate()) : Panel_Fecha->text();
     t.header.homeScore = Panel_Marcador_L->text();
     t.header.awayScore = Panel_Marcador_V->text();
+    t.header.matchTime = Panel_Hora->text();
     t.header.kind = ReportKind;
     t.header.author = Panel_AutorInformeTecnico->text();
     for (int row : OutlineRowsInTreeOrder(*TV_Esquema->Items()))
@@ -109,6 +110,7 @@ void TForm_Informe1::ApplyOutline(const ReportOutlineText &t, bool header)
         // Reports stored with the stand-in date show no date either.
         Panel_Fecha->setText(ParseDate(t.header.matchDate) == StandInDate() ? QString() : t.header.matchDate);
         Panel_AutorInformeTecnico->setText(t.header.author);
+        Panel_Hora->setText(t.header.matchTime);
         ReportKind = t.header.kind;
         if (t.scoreRead) {
             Panel_Marcador_L->setText(t.header.homeScore);
@@ -252,6 +254,7 @@ void TForm_Informe1::InitReportFromAnalysis(int listMatches, const QString &scor
     Label_EqpoVisit->setText(awayTeam);
     // A report made without a match has no date: the stand-in is not shown.
     Panel_Fecha->setText(FormatKnownDate(matchDate));
+    Panel_Hora->clear(); // typed on the report's page, never handed over
     Label_Competic->setText(competition);
     if (const auto split = SplitScoreLine(score)) {
         Panel_Marcador_L->setText(split->first);

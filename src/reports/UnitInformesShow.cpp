@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -531,6 +532,7 @@ bool TForm_Informe1::ReplayCurrentClip()
 
 // ---- Leaving the show ----
 
+// Esc in the show.
 void TForm_Informe1::LeaveShow()
 {
     if (VG_Clip_Playlist->PlayerState() == ps_Playing)
@@ -539,7 +541,6 @@ void TForm_Informe1::LeaveShow()
         Btn_Grabar_ExpoClick();
         TimerDiapositiva->stop();
     }
-    const qint64 remembered = VG_Clip_Playlist->PlayerFramePosition();
     ExposureCounter = 0;
     // In a presentation a first Esc closes an open clip or key image.
     if (ReportKind == 2
@@ -550,9 +551,39 @@ void TForm_Informe1::LeaveShow()
         SG_Foto->hide();
         return;
     }
+    EndShow();
+    // A report opened only to play closes with its show, saved as its close
+    // saves it: with its whole outline, which the show's end gave back.
     if (Tag == 1)
         BtnFormMaxClick();
+}
+
+void TForm_Informe1::EndShow()
+{
+    if (!ShowRunning || ShowEnding)
+        return;
+    const QScopedValueRollback<bool> ending(ShowEnding, true);
+    if (VG_Clip_Playlist->PlayerState() == ps_Playing || VG_Clip_Playlist->RunPlayerPending())
+        VG_Clip_Playlist->PausePlayer();
+    // The recording first: what follows is no part of the show.
+    if (RecorderState() == 1)
+        Btn_Grabar_ExpoClick();
+    TimerDiapositiva->stop();
+    const qint64 remembered = VG_Clip_Playlist->PlayerFramePosition();
+    ExposureCounter = 0;
+    Panel_VG_Playlist->hide();
+    Panel_VG_Playlist->lower();
+    SG_Foto->hide();
     Panel_Menu_Informe->setProperty("Tag", 3);
+    // The design's own leaving gives the outline back from the node shown:
+    // with none, the full outline comes back all the same, its first node
+    // chosen quietly.
+    if (RichTreeModel *items = TV_Esquema->Items(); !items->Selected()) {
+        RestoreOutlineFromCopy();
+        const bool suspended = std::exchange(OutlineChangeSuspended, true);
+        items->SetSelected(items->GetFirstNode());
+        OutlineChangeSuspended = suspended;
+    }
     Min_DisenyoDiapoExecute();
     Panel_EsquemaTV->show();
     Panel_EsquemaTV->raise();
@@ -778,6 +809,9 @@ void TForm_Informe1::AyudaExecute()
     if (!ShowRunning)
         return;
     Panel_Info_ModoPresentac->setVisible(!Panel_Info_ModoPresentac->isVisible());
+    // Where it stood, unless that covers the slide's title now.
+    const int x = Panel_Info_ModoPresentac->x();
+    PlaceExposurePanel(x <= 10 ? 0 : x < Panel_DisenioDiapo->width() / 2 ? 1 : 2);
     Panel_Info_ModoPresentac->raise();
     if (Panel_Info_ModoPresentac->isVisible())
         PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
@@ -803,10 +837,8 @@ void TForm_Informe1::ShowCanvasMouseMove(const QPoint &at)
         Panel_Info_ModoPresentac->hide();
         return;
     }
-    const int third = Panel_DisenioDiapo->width() / 3, w = Panel_Info_ModoPresentac->width();
-    const int x = at.x() < third ? 0 : at.x() < 2 * third ? (Panel_DisenioDiapo->width() - w) / 2
-                                                          : Panel_DisenioDiapo->width() - w;
-    Panel_Info_ModoPresentac->move(x, 0);
+    const int third = Panel_DisenioDiapo->width() / 3;
+    PlaceExposurePanel(at.x() < third ? 0 : at.x() < 2 * third ? 1 : 2);
     PanelInfo_TiempoPresetacion->setText(ExposureText(ExposureCounter));
     Panel_Info_ModoPresentac->show();
     Panel_Info_ModoPresentac->raise();

@@ -411,6 +411,7 @@ void TForm_Informe1::TV_EsquemaChange(RichTreeNode *)
         } else if (const int r = HG_Clips_Diapo.FindRow(ccDiapo, file); r >= 0 && !file.isEmpty()) {
             HG_Clips_Diapo.SetCurrentRow(r);
         }
+        ShowDesignTools();
         if (HG_Clips_Diapo.Cell(ccTipoObjeto, HG_Clips_Diapo.CurrentRow()) == QLatin1String("V")) {
             BuildKeyImageStrip();
             ArrangeKeyImageStrip();

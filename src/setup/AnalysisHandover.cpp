@@ -3,6 +3,7 @@
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventRegister.h"
 #include "analysis/MatchClock.h"
+#include "analysis/OpenMatches.h"
 #include "app/LanguageTable.h"
 #include "formats/Formats.h"
 #include "formats/RecordCodecs.h"
@@ -604,6 +605,20 @@ QString RecordProblemText(const RecordProblem &problem)
     case Kind::HeadChanged: return LangText[9981];
     }
     return QString();
+}
+
+QString RecordScoreShown(const QStringList &lines, const QString &setUpScore)
+{
+    LoadBuffers buffers;
+    std::array<QString, 5> groups;
+    TextTable variables(14, 1);
+    ReadRecordBody(lines, 0, buffers, groups, variables);
+    TextTable sheet(14, 1);
+    PutSheetLines(buffers.sheet, 0, sheet);
+    TextTable matches(4, 1);
+    matches.SetCell(0, 0, QStringLiteral("0"));
+    matches.SetCell(3, 0, setUpScore);
+    return MatchScoreShown(matches, sheet, 0);
 }
 
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)

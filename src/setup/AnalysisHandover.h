@@ -106,6 +106,11 @@ QString RecordProblemLog(const QStringList &lines);
 // The problem as the user is told it, in the chosen language.
 QString RecordProblemText(const RecordProblem &problem);
 
+// The score a deciphered record's match shows over its events, as the
+// analysis shows it once the record is open (MatchScoreShown): the goals of
+// its match sheet once that holds an entry, else `setUpScore`.
+QString RecordScoreShown(const QStringList &lines, const QString &setUpScore);
+
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet);

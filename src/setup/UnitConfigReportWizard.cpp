@@ -6,6 +6,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
@@ -13,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RedrawLock.h"
 #include "platform/SafeNames.h"
+#include "setup/AnalysisHandover.h"
 #include "setup/SetupRules.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportsDesk.h"
@@ -1024,6 +1026,11 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
                 ReportMatchAway = listed.Cell(2, row);
                 ReportMatchCompetition = listed.Cell(5, row);
                 ReportMatchScore = listed.Cell(3, row);
+                // The score the analysis shows, its sheet's goals, rather
+                // than the one the match was set up with (the record's name).
+                QStringList record;
+                if (ReadEncryptedTextFile(listed.Cell(8, row), &record))
+                    ReportMatchScore = RecordScoreShown(record, ReportMatchScore);
             }
         }
         r.matchCount = chosen ? TreeView_ListadoP->topLevelItemCount() : 0;

@@ -54,8 +54,13 @@ void SaveOpenWork()
     try {
         if (TForm_Lumo *lumo = Form_Lumo.Existing(); lumo && lumo->HasUnsavedMatches())
             lumo->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
-        if (TForm_Informe1 *report = Form_Informe1.Existing(); report && !report->CurrentOutlinePath.isEmpty())
-            report->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+        if (TForm_Informe1 *report = Form_Informe1.Existing()) {
+            // A show ends first: its recording is completed, and the save
+            // writes the whole outline, not the show's.
+            report->EndShow();
+            if (!report->CurrentOutlinePath.isEmpty())
+                report->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+        }
         SaveDeskSections();
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: FSES1118 ") + QString::fromLocal8Bit(e.what()));

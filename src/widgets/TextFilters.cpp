@@ -151,7 +151,7 @@ class FieldGuard : public QObject
 public:
     // The notice is shown beside `anchor` (a combo box for its line edit).
     explicit FieldGuard(QWidget *field)
-        : QObject(field), m_anchor(field->focusProxy() ? field->focusProxy() : field)
+        : QObject(field), m_anchor(field->focusProxy() ? field->focusProxy() : field), m_window(field->window())
     {
         if (auto *combo = qobject_cast<QComboBox *>(field->parentWidget());
             combo && static_cast<QWidget *>(combo->lineEdit()) == field)
@@ -160,9 +160,13 @@ public:
     ~FieldGuard() override
     {
         // The field went before the notice (an editor of a list closed):
-        // what it refused is told all the same.
+        // what it refused is told all the same, beside its window, unless
+        // the window went too (the notice goes with it).
         if (m_pending.Any())
-            QTimer::singleShot(0, qApp, [text = m_pending.Text(m_rule.namesAFile)] { Tell(text, nullptr); });
+            QTimer::singleShot(0, qApp, [text = m_pending.Text(m_rule.namesAFile), window = m_window] {
+                if (window && window->isVisible())
+                    Tell(text, window);
+            });
     }
 
     template <class Field>
@@ -224,6 +228,7 @@ private:
     }
 
     QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_window;
     std::vector<std::function<void()>> m_followers;
     Refusals m_pending;
     bool m_tellQueued = false;

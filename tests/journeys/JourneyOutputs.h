@@ -8,6 +8,7 @@
 #include "platform/RichTree.h"
 #include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
+#include "shell/SessionEnd.h"
 
 #include <QCryptographicHash>
 #include <QMenu>
@@ -126,6 +127,17 @@ inline QImage PictureOf(const QString &file, int k)
                "image2pipe", "-c:v", "png", "-"},
               &png);
     return QImage::fromData(png, "PNG");
+}
+
+// Runs the message loop as the program does until the session's end stops
+// it; false when it was stopped otherwise (the guard of a broken build).
+inline bool LoopUntilTheSessionEnds()
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(120000);
+    return QApplication::exec() == 0 && SessionEndWatch::Ended();
 }
 
 // The reports desk's new-report tile (its "+" once reports are listed): a

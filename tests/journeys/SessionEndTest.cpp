@@ -45,17 +45,6 @@ void ExpectEndMarkersLast(const QStringList &log, int times = 1)
     EXPECT_EQ(log.count(QStringLiteral("/\\")), times) << log.join(u'|').toStdString();
 }
 
-// Runs the message loop as the program does until the session's end stops
-// it; false when it was stopped otherwise (the guard of a broken build).
-bool LoopUntilTheSessionEnds()
-{
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(120000);
-    return QApplication::exec() == 0 && SessionEndWatch::Ended();
-}
-
 // The texts a stored slide's objects show.
 QStringList SlideTexts(const QString &path)
 {

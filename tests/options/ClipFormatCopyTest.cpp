@@ -32,8 +32,10 @@ TEST(ClipRename, TypedNames)
         {"x.AVI", QString("x.AVI")},
         {"x.mp4", QString("x.wmv")},
         {"x.", QString("x.wmv")},
-        {"", QString("Clip.wmv")},
-        {".", QString("Clip.wmv")},
+        {"", std::nullopt},   // blank: the clip keeps its name
+        {"  ", std::nullopt},
+        {".", std::nullopt},
+        {".avi", std::nullopt},
         {"a/b", std::nullopt},
         {"a\\b.wmv", std::nullopt},
         {"a|b", std::nullopt},

@@ -255,7 +255,11 @@ TEST_F(ExportPanel, RenamingAClip)
         {"Gol 1", "Gol 1.wmv", false},
         {"x.avi", "x.avi", true},
         {"x.mp4", "x.wmv", false},
-        {"", "Clip.wmv", false},
+        // A blank name, or one that cannot be a file name, changes nothing.
+        {"", "x.wmv", false},
+        {"   ", "x.wmv", false},
+        {".avi", "x.wmv", false},
+        {"a/b", "x.wmv", false},
     };
     Select(Clip(1));
     for (const Case &c : cases) {
@@ -264,10 +268,6 @@ TEST_F(ExportPanel, RenamingAClip)
         EXPECT_EQ(Job(1).value(ClipLine::OutputName), c.name) << c.typed.toStdString();
         EXPECT_EQ(options->FRB_AVI->isChecked(), c.avi) << c.typed.toStdString();
     }
-    // A name that cannot be a file name changes nothing.
-    options->TV_ExportClipsEdited(Clip(1), "a/b");
-    EXPECT_EQ(Clip(1)->text(0), "Clip.wmv");
-    EXPECT_EQ(Job(1).value(ClipLine::OutputName), "Clip.wmv");
     // Folders are not edited.
     EXPECT_FALSE(options->TV_ExportClipsEditing(Node(exported)));
 
@@ -281,6 +281,16 @@ TEST_F(ExportPanel, RenamingAClip)
     EXPECT_EQ(editor->text(), "Gol final");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();   // the view commits the edit queued
+    EXPECT_EQ(Job(1).value(ClipLine::OutputName), "Gol final.wmv");
+
+    // Emptied in the tree and left with Enter: the clip shows and keeps its name.
+    tree->editItem(Clip(1));
+    editor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Clip(1)->text(0), "Gol final.wmv");
     EXPECT_EQ(Job(1).value(ClipLine::OutputName), "Gol final.wmv");
 }
 

@@ -179,10 +179,12 @@ TEST(ClipPlayer, PlayingStopsAtTheOutFrameAndRestartsFromTheInFrame)
     EXPECT_EQ(player->PlayerState(), ps_Playing);
     c.w->VG_Clip_PlaylistFrameProgress(60);
     EXPECT_EQ(player->PlayerState(), ps_Paused);
-    // Mode 4 (a playlist show) goes on one frame before it.
+    // So does mode 4 (a playlist show): the out frame is the clip's own.
     c.w->ClipPlayMode = 4;
     player->RunPlayer();
     c.w->VG_Clip_PlaylistFrameProgress(59);
+    EXPECT_EQ(player->PlayerState(), ps_Playing);
+    c.w->VG_Clip_PlaylistFrameProgress(60);
     EXPECT_EQ(player->PlayerState(), ps_Paused);
     c.w->ClipPlayMode = 2;
 

@@ -214,7 +214,7 @@ TEST(GeneralDataPage, FileBlockCountersAndAnalysedMatches)
     EXPECT_EQ(nodes[1]->FontColor(), QColor(Qt::gray));
 }
 
-TEST(GeneralDataPage, ScoreAndDateChangesReachTheFile)
+TEST(GeneralDataPage, ScoreDateAndTimeChangesReachTheFile)
 {
     ReportsFixture f;
     ASSERT_TRUE(f.app.ok);
@@ -243,19 +243,43 @@ TEST(GeneralDataPage, ScoreAndDateChangesReachTheFile)
     EXPECT_EQ(w->Panel_Fecha->text(), "13/10/2026");
     EXPECT_TRUE(w->OutlineModified());
 
+    const QString path = w->CurrentOutlinePath;
+    w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    ASSERT_FALSE(w->OutlineModified());
+
+    // The time alone changes the report, typed only (the window may close
+    // with its editor still open): the file keeps it in its line 7.
     Click(w->Panel_Hora);
     ASSERT_TRUE(w->Edit_HoraCompeti->isVisible());
     w->Edit_HoraCompeti->clear();
     QTest::keyClicks(w->Edit_HoraCompeti, "2/0:3a0x");
     EXPECT_EQ(w->Edit_HoraCompeti->text(), "20:30");
-
-    const QString path = w->CurrentOutlinePath;
+    EXPECT_EQ(w->Panel_Hora->text(), "20:30");
+    EXPECT_TRUE(w->OutlineModified());
     w->Btn_Informe_Guardar2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    QStringList lines;
+    ASSERT_TRUE(ReadOutlineFile(path, &lines));
+    EXPECT_EQ(lines.value(7), "20:30");
+
     w->Panel_Marcador_L->setText("7");
+    w->Panel_Hora->setText("9");
     ASSERT_TRUE(w->LoadReportOutline(2, path, 2));
     EXPECT_EQ(w->Panel_Marcador_L->text(), "1");
     EXPECT_EQ(w->Panel_Marcador_V->text(), "0");
     EXPECT_EQ(w->Panel_Fecha->text(), "13/10/2026");
+    EXPECT_EQ(w->Panel_Hora->text(), "20:30");
+
+    // A report saved before the time was kept (line 7 empty) opens as it
+    // did, with no time, whatever the report open before showed; so does a
+    // new report.
+    lines[7].clear();
+    ASSERT_TRUE(WriteOutlineFile(path, lines));
+    ASSERT_TRUE(w->LoadReportOutline(2, path, 2));
+    EXPECT_EQ(w->Panel_Hora->text(), QString());
+    EXPECT_EQ(w->Panel_Fecha->text(), "13/10/2026");
+    w->Panel_Hora->setText("20:30");
+    f.NewReport();
+    EXPECT_EQ(w->Panel_Hora->text(), QString());
 }
 
 TEST(GeneralDataPage, CommentsRefuseTheFileSeparators)

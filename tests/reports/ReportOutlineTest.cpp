@@ -60,6 +60,7 @@ ReportOutlineText RichOutline()
     t.header.matchDate = QStringLiteral("12/09/2026");
     t.header.homeScore = QStringLiteral("2");
     t.header.awayScore = QStringLiteral("1");
+    t.header.matchTime = QStringLiteral("18:30");
     t.header.kind = 2;
     t.header.author = QStringLiteral("Ana");
     t.slides = {SlideRow("0", "0", "", "PORTADA", "0", "D0001.dps"),
@@ -101,7 +102,7 @@ QStringList Dump(const ReportOutlineText &t)
                            .arg(h.subtype)
                            .arg(h.homeTeam, h.awayTeam, h.subject, h.competition, h.matchDate, h.homeScore,
                                 h.awayScore)
-                           .arg(h.kind) + u'|' + h.author};
+                           .arg(h.kind) + u'|' + h.author + u'|' + h.matchTime};
     for (const QStringList &row : t.slides)
         out << QStringLiteral("slide ") + row.join(u'|');
     for (const QString &path : t.analysisFiles)
@@ -243,6 +244,7 @@ TEST(ReportOutline, TextRoundTripsWithItsLayout)
     const QStringList lines = t.Lines();
     ASSERT_GT(lines.size(), 14);
     EXPECT_EQ(lines[6], "2-1");
+    EXPECT_EQ(lines[7], "18:30");
     EXPECT_EQ(lines[13], kTagSlides);
     EXPECT_EQ(lines[14].count(u';'), 19);
     const qsizetype clips = lines.indexOf(kTagClips);
@@ -263,6 +265,7 @@ TEST(ReportOutline, TextRoundTripsWithItsLayout)
     EXPECT_EQ(back.header.author, "Ana");
     EXPECT_EQ(back.header.kind, 2);
     EXPECT_EQ(back.header.homeScore, "2");
+    EXPECT_EQ(back.header.matchTime, "18:30");
     EXPECT_EQ(back.matches, t.matches);
     EXPECT_EQ(back.analysisFiles, t.analysisFiles);
     EXPECT_EQ(back.comments, QStringList({"Primera línea", "#no es una sección"})) << "read as it was written";
@@ -284,6 +287,20 @@ TEST(ReportOutline, ReadingRules)
             EXPECT_EQ(split->first, s.home) << s.line;
             EXPECT_EQ(split->second, s.away) << s.line;
         }
+    }
+
+    // Line 7, the match time: a time as its editor takes it; empty in a
+    // report saved before the time was kept, and anything else is no time.
+    const struct {
+        const char *line, *time;
+    } times[] = {{"18:30", "18:30"}, {"", ""}, {"9", "9"}, {"18:30:00", ""}, {"18h30", ""}, {"#OBSERVACIONES#", ""}};
+    for (const auto &c : times) {
+        QStringList lines = RichOutline().Lines();
+        lines[7] = QString::fromUtf8(c.line);
+        EXPECT_EQ(ReportOutlineText::Problem(lines), QString()) << c.line << ": opened as before";
+        const ReportOutlineText t = ReportOutlineText::Parse(lines);
+        EXPECT_EQ(t.header.matchTime, QString::fromUtf8(c.time)) << c.line;
+        EXPECT_EQ(t.Lines().value(7), QString::fromUtf8(c.time)) << c.line;
     }
 
     QStringList lines = RichOutline().Lines();

@@ -442,17 +442,24 @@ TEST(ReportsDesk, EditedReportDesignsAsANewOne)
         ExpectSlideFitted(w);
 
         // In design the outline, which holds the focus, shows its tools at
-        // once and while the pointer moves over it; the slide its own under
-        // the pointer.
+        // once and while the pointer moves over it; the slide shows its own
+        // at once too, wherever the pointer is.
         const auto hover = [w](QWidget *over) {
             QTest::mouseMove(w->windowHandle(), over->mapTo(w, over->rect().center()));
             QCoreApplication::processEvents();
         };
         EXPECT_TRUE(w->PanelBotonesEsquema->isVisible()) << "the outline tools on entering design";
+        EXPECT_TRUE(w->PanelBotonesDiapo->isVisible()) << "the slide tools on entering design";
+        EXPECT_TRUE(w->Panel_FormatoDlg->isVisible()) << "with the format dialog";
         hover(w->TV_Esquema->viewport());
         EXPECT_TRUE(w->PanelBotonesEsquema->isVisible()) << "the outline tools under the pointer";
+        EXPECT_TRUE(w->PanelBotonesDiapo->isVisible()) << "the slide tools stay";
         hover(w->SG_Diapositiva);
         EXPECT_TRUE(w->PanelBotonesDiapo->isVisible()) << "the slide tools";
+        // The general-data page has none.
+        w->Btn_Informe_Info2Click();
+        EXPECT_FALSE(w->PanelBotonesDiapo->isVisible());
+        EXPECT_FALSE(w->Panel_FormatoDlg->isVisible());
         w->hide();
     }
 }

@@ -133,6 +133,31 @@ struct ShowFixture {
     QString video;
 };
 
+// The show from slide S1 recorded beside the report's outline file, the
+// screen's pictures given out as the test's hand (`hold`) decides.
+void RecordShowOfS1(ShowFixture &s, const std::shared_ptr<ScreenHold> &hold)
+{
+    TForm_Informe1 *w = s.w;
+    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
+    {
+        QFile outline(w->CurrentOutlinePath);
+        ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
+    }
+    ScreenRecorder *recorder = w->VG_Rec->Recorder();
+    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
+    recorder->SetScreenSourceFactory([hold] {
+        auto screen = std::make_unique<FakeScreen>();
+        screen->Hold = hold;
+        return screen;
+    });
+    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+    s.Start("S1");
+    ASSERT_TRUE(s.ClipButton());
+    s.f.messages.answers = {QMessageBox::Ok};
+    w->Btn_Grabar_ExpoClick();
+    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
+}
+
 } // namespace
 
 TEST(ReportShow, LeavingRestoresTheOutlineTheSizeAndEditMode)
@@ -216,6 +241,14 @@ TEST(ReportShowRules, PruningExposureAndRecordingName)
     EXPECT_EQ(ExposureText(AdjustCountdown(1800, true, true)), QStringLiteral("16:00"));
     EXPECT_EQ(ExposureText(AdjustCountdown(1800, false, false)), QStringLiteral("14:55"));
     EXPECT_EQ(AdjustCountdown(50, true, false), 0);
+
+    // The exposure panel (200 wide, 100 high) on a design panel 1000 wide:
+    // centred for the middle third only while it stands above the slide.
+    const struct {
+        int third, slideTop, left;
+    } places[] = {{0, 0, 0}, {1, 150, 400}, {1, 100, 400}, {1, 99, 800}, {1, 0, 800}, {2, 150, 800}};
+    for (const auto &p : places)
+        EXPECT_EQ(ExposurePanelLeft(p.third, 200, 1000, 100, p.slideTop), p.left) << p.third << ", " << p.slideTop;
 
     EXPECT_EQ(RecordingNameFor(QStringLiteral("/r/Informes/Rival 3-1.im1")), QStringLiteral("/r/Informes/Rival 3-1_REC.wmv"));
     EXPECT_EQ(RecordingNameFor(QStringLiteral("/r/a.b.pl2")), QStringLiteral("/r/a.b_REC.wmv"));
@@ -735,6 +768,42 @@ TEST(ReportShow, ExposureCounterModesInfoPanelAndTheToolsNotAvailable)
     EXPECT_EQ(s.f.messages.asked.last().text, LangText[1210]);
 }
 
+// On a wide screen a 16:9 slide fills the show from its top edge: the
+// exposure panel, shown by F1 or by the pointer at the top, never covers the
+// slide's title; with a band above the slide it stands centred in it.
+TEST(ReportShow, TheExposurePanelLeavesTheSlidesTitleClear)
+{
+    for (const QSize screen : {QSize(1366, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(screen.width()).arg(screen.height()).toStdString());
+        ShowFixture s(2);
+        ASSERT_TRUE(s.f.app.ok);
+        TForm_Informe1 *w = s.w;
+        s.f.screen = screen;
+        s.Start("S1");
+        QWidget *panel = w->Panel_Info_ModoPresentac;
+        // The slide title's box, as the slide templates place it.
+        const QRect slide = w->Diapo_Disenyo->geometry();
+        const QRect title(slide.x() + slide.width() / 4, slide.y() + slide.height() * 5 / 100, slide.width() / 2,
+                          slide.height() / 10);
+        const bool band = slide.y() >= panel->height();
+        EXPECT_EQ(band, screen.height() == 1024);
+        w->AyudaExecute();
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_FALSE(panel->geometry().intersects(title)) << "F1";
+        w->AyudaExecute();
+        const int third = w->Panel_DisenioDiapo->width() / 3;
+        // The pointer at the slide's top edge, in each third.
+        for (const int x : {5, third + third / 2, 3 * third - 5}) {
+            w->ShowCanvasMouseMove(QPoint(x, 2));
+            ASSERT_TRUE(panel->isVisible()) << x;
+            EXPECT_FALSE(panel->geometry().intersects(title)) << x;
+        }
+        w->ShowCanvasMouseMove(QPoint(third + third / 2, 2));
+        EXPECT_EQ(panel->x() == (w->Panel_DisenioDiapo->width() - panel->width()) / 2, band) << "centred over a band";
+        w->ShowKeyPress(Qt::Key_Escape);
+    }
+}
+
 TEST(ReportShow, RecordingTheShowBesideTheReport)
 {
     ShowFixture s(2);
@@ -841,26 +910,9 @@ TEST(ReportShow, ARecordedClipPlaysOnceTheRecorderHasTakenItsInFrame)
     ShowFixture s(2);
     ASSERT_TRUE(s.f.app.ok);
     TForm_Informe1 *w = s.w;
-    w->CurrentOutlinePath = s.f.folder + QStringLiteral("Rival 3-1.im2");
-    {
-        QFile outline(w->CurrentOutlinePath);
-        ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
-    }
-    ScreenRecorder *recorder = w->VG_Rec->Recorder();
-    recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
     const auto hold = std::make_shared<ScreenHold>();
-    recorder->SetScreenSourceFactory([hold] {
-        auto screen = std::make_unique<FakeScreen>();
-        screen->Hold = hold;
-        return screen;
-    });
-    recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
-    QSignalSpy completed(recorder, &ScreenRecorder::OnRecordingCompleted);
-    s.Start("S1");
-    ASSERT_TRUE(s.ClipButton());
-    s.f.messages.answers = {QMessageBox::Ok};
-    w->Btn_Grabar_ExpoClick();
-    ASSERT_EVENTUALLY_EQ(w->RecorderState(), 1, 15000);
+    ASSERT_NO_FATAL_FAILURE(RecordShowOfS1(s, hold));
+    QSignalSpy completed(w->VG_Rec->Recorder(), &ScreenRecorder::OnRecordingCompleted);
 
     // The recorder is taking a picture as the clip's button is pressed.
     hold->Hold();
@@ -885,6 +937,92 @@ TEST(ReportShow, ARecordedClipPlaysOnceTheRecorderHasTakenItsInFrame)
     EXPECT_FALSE(player->View()->Picture().isNull());
     hold->Give();
     ASSERT_EVENTUALLY(player->PlayerState() == ps_Playing || player->PlayerFramePosition() > kIn, 20000);
+
+    hold->Release();
+    w->ShowKeyPress(Qt::Key_Escape); // stops the recording
+    ASSERT_EVENTUALLY_EQ(completed.size(), 1, 20000);
+}
+
+// The frame the player's display painted last as the player's panel goes.
+struct LastFrameWatch : QObject {
+    LastFrameWatch(TVideoEngine *player, QWidget *panel) : player(player)
+    {
+        connect(player->View(), &VideoView::Painted, this, [this] { painted = this->player->Player()->ShownFrameNumber(); });
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && atHide < 0)
+            atHide = painted;
+        return false;
+    }
+    TVideoEngine *player;
+    qint64 painted = -1, atHide = -1;
+};
+
+// A clip's out frame is the clip's own: the show shows it before the player
+// goes, back to the slide in a presentation, on to the next item in a
+// playlist.
+TEST(ReportShow, AClipsOutFrameShowsBeforeThePlayerGoes)
+{
+    for (const int kind : {2, 1}) {
+        SCOPED_TRACE(kind == 2 ? "presentation" : "playlist");
+        ShowFixture s(kind);
+        ASSERT_TRUE(s.f.app.ok);
+        TForm_Informe1 *w = s.w;
+        TVideoEngine *player = w->VG_Clip_Playlist;
+        if (kind == 2) {
+            s.Start("S1");
+            ASSERT_TRUE(s.ClipButton());
+        } else {
+            s.Start("c1");
+        }
+        const RichTreeNode *shown = w->TV_Esquema->Selected();
+        LastFrameWatch watch(player, w->Panel_VG_Playlist);
+        if (kind == 2)
+            QTest::mousePress(s.ClipButton(), Qt::LeftButton, {}, QPoint(2, 2));
+        else
+            w->ShowKeyPress(Qt::Key_Return);
+        ASSERT_EVENTUALLY(watch.atHide >= 0, 20000);
+        EXPECT_EQ(watch.atHide, 60) << "the out frame was on the screen";
+        EXPECT_EQ(player->PlayerFramePosition(), 60);
+        EXPECT_EQ(w->TV_Esquema->Selected() != shown, kind == 1) << "a playlist goes on to its next item";
+        w->ShowKeyPress(Qt::Key_Escape);
+    }
+}
+
+// Recorded, the out frame is in the recording before the player goes: the
+// player stays on it until the recorder has taken a picture of the screen
+// begun after it was painted.
+TEST(ReportShow, ARecordedClipGoesOnceTheRecorderHasTakenItsOutFrame)
+{
+    ShowFixture s(2);
+    ASSERT_TRUE(s.f.app.ok);
+    TForm_Informe1 *w = s.w;
+    const auto hold = std::make_shared<ScreenHold>();
+    ASSERT_NO_FATAL_FAILURE(RecordShowOfS1(s, hold));
+    QSignalSpy completed(w->VG_Rec->Recorder(), &ScreenRecorder::OnRecordingCompleted);
+
+    TVideoEngine *player = w->VG_Clip_Playlist;
+    LastFrameWatch watch(player, w->Panel_VG_Playlist);
+    QTest::mousePress(s.ClipButton(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EVENTUALLY(player->PlayerState() == ps_Playing, 20000);
+    // The recorder is taking a picture as the clip reaches its out frame.
+    hold->Hold();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->ReadsWaiting() >= 1; }, 15000));
+    ASSERT_EVENTUALLY(watch.painted == 60 && player->PlayerState() == ps_Paused, 20000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->Panel_VG_Playlist->isVisible()) << "the out frame waits for the recorder";
+    // The picture begun before the out frame was painted does not count.
+    hold->Give();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->ReadsWaiting() >= 2; }, 15000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->Panel_VG_Playlist->isVisible());
+    EXPECT_EQ(player->PlayerFramePosition(), 60);
+    // The next picture shows the out frame; then the slide comes back.
+    hold->Give();
+    ASSERT_EVENTUALLY(!w->Panel_VG_Playlist->isVisible(), 20000);
+    EXPECT_EQ(watch.atHide, 60);
 
     hold->Release();
     w->ShowKeyPress(Qt::Key_Escape); // stops the recording

@@ -42,7 +42,8 @@ TVideoEngine::TVideoEngine(QWidget *parent)
     pendingLimit_.setSingleShot(true);
     pendingLimit_.setInterval(ShownWaitLimitMs);
     connect(&pendingLimit_, &QTimer::timeout, this, [this] {
-        WriteEngineLog(QStringLiteral("A clip's start waited in vain for its frame %1 to be %2; it plays now")
+        WriteEngineLog(QStringLiteral("A clip's %1 waited in vain for its frame %2 to be %3; it goes on now")
+                           .arg(pendingStart_ ? QStringLiteral("start") : QStringLiteral("end"))
                            .arg(pendingRun_)
                            .arg(pendingPainted_ ? QStringLiteral("recorded") : QStringLiteral("painted")));
         RunPendingStart();
@@ -167,10 +168,20 @@ void TVideoEngine::ShowPicture()
 
 void TVideoEngine::RunPlayerOnceShown(ScreenRecorder *recorder)
 {
+    WhenShown(recorder, [this] {
+        if (player_->PlayerState() != ps_Playing && player_->PlayerState() != ps_Closed)
+            player_->RunPlayer();
+    });
+    pendingStart_ = pendingRun_ > 0;
+}
+
+void TVideoEngine::WhenShown(ScreenRecorder *recorder, std::function<void()> then)
+{
     GiveUpPendingRun();
     if (player_->PlayerState() == ps_Closed)
         return;
     pendingRun_ = std::max<int64_t>(1, player_->PlayerFramePosition());
+    pendingThen_ = std::move(then);
     pendingPainted_ = false;
     pendingRecorder_ = recorder;
     pendingLimit_.start();
@@ -214,15 +225,17 @@ void TVideoEngine::RunPendingStart()
 {
     if (pendingRun_ == 0)
         return;
-    const bool runs = player_->PlayerState() != ps_Playing && player_->PlayerState() != ps_Closed;
+    const std::function<void()> then = std::move(pendingThen_);
     GiveUpPendingRun();
-    if (runs)
-        player_->RunPlayer();
+    if (then)
+        then();
 }
 
 void TVideoEngine::GiveUpPendingRun()
 {
     pendingRun_ = 0;
+    pendingStart_ = false;
+    pendingThen_ = nullptr;
     pendingPainted_ = false;
     pendingRecorder_ = nullptr;
     pendingLimit_.stop();

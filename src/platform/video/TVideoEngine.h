@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class OpenProgressOverlay;
 class VideoView;
 
@@ -95,10 +97,14 @@ public:
     // never comes, a recorder that takes no picture) ends after
     // ShownWaitLimitMs: the clip plays from where it stands all the same.
     void RunPlayerOnceShown(ScreenRecorder *recorder = nullptr);
+    // The same wait for the frame the player stands on (paused there), then
+    // `then` instead of playing: what follows a clip's last frame comes once
+    // that frame is on the screen and in the recording.
+    void WhenShown(ScreenRecorder *recorder, std::function<void()> then);
     // Far longer than a paint or a recorder's picture takes on a busy machine.
     static constexpr int ShownWaitLimitMs = 3000;
     // A start asked of RunPlayerOnceShown is waiting for its picture.
-    bool RunPlayerPending() const { return pendingRun_ > 0; }
+    bool RunPlayerPending() const { return pendingRun_ > 0 && pendingStart_; }
     int64_t PlayerFramePosition() const { return player_->PlayerFramePosition(); }
     void SetPlayerFramePosition(int64_t frame)
     {
@@ -267,6 +273,8 @@ private:
     int64_t blankedFrame_ = 0;
     int64_t viewFrame_ = 0;     // the frame of the picture the displays hold (0: none)
     int64_t pendingRun_ = 0;    // the frame a start waits to see on screen (0: none)
+    bool pendingStart_ = false; // the wait ends in playing (RunPlayerOnceShown)
+    std::function<void()> pendingThen_; // what the wait ends in
     bool pendingPainted_ = false;
     QPointer<ScreenRecorder> pendingRecorder_;
     QMetaObject::Connection pendingNotice_;

@@ -22,7 +22,8 @@ QStringList RecordEvents(const QString &record)
     const int at = lines.indexOf(QStringLiteral("#EVENTOS REGISTRADOS#"));
     QStringList events;
     for (int i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'#'); ++i)
-        events << lines[i];
+        if (!lines[i].section(u';', 0, 0).isEmpty()) // the empty line after the last event
+            events << lines[i];
     return events;
 }
 
@@ -59,8 +60,9 @@ const char *Name(Tag tag)
 }
 
 // The club's two matches, a week apart, each against a rival of its own,
-// analysed and saved with one pass each: the first at frame 100, the
-// second at frame 200.
+// analysed and saved with one pass each: the first at frame 600, the
+// second at frame 700 (neither event holds the frame a loaded match opens
+// on, so that nothing but the ways below chooses an event).
 struct TwoSavedMatches {
     Club first, second;
     QByteArray firstBytes, secondBytes;
@@ -79,25 +81,32 @@ struct TwoSavedMatches {
         ClubWithNewAnalysis(first);
         a = Form_Lumo;
         ScriptedMessages boxes(QMessageBox::Ok);
-        TagRivalPass(a, first);
+        ASSERT_NO_FATAL_FAILURE(TagPass(first, 600));
+        ASSERT_EQ(Events(a).size(), 1);
         Click(a->Btn_AplicLumo_Guardar2);
         a->hide();
         AddRivalWithSquad(second);
         const QString video = NumberedMatchVideo();
         NewAnalysis(second, video, [&](TFormConfig *w) { WizardPages(w, second, video); });
         ASSERT_EVENTUALLY(a->isVisible() && Events(a).isEmpty(), 10000);
-        SeekMatch(a, 200);
-        PickPlayer(a->TreeView_Equipo2, second.rivalSquad[8]);
-        if (!a->Btn_TeclasRapidas->isChecked())
-            Click(a->Btn_TeclasRapidas);
-        Key(a->windowHandle(), Qt::Key_P);
+        ASSERT_NO_FATAL_FAILURE(TagPass(second, 700));
         ASSERT_EQ(Events(a).size(), 1);
         Click(a->Btn_AplicLumo_Guardar2);
         a->hide();
         firstBytes = ReadAll(first.Record());
         secondBytes = ReadAll(second.Record());
-        ASSERT_EQ(RecordEvents(first.Record()).size(), 1);
-        ASSERT_EQ(RecordEvents(second.Record()).size(), 1);
+        ASSERT_EQ(RecordEvents(first.Record()).size(), 1) << RecordEvents(first.Record()).join(" / ").toStdString();
+        ASSERT_EQ(RecordEvents(second.Record()).size(), 1) << RecordEvents(second.Record()).join(" / ").toStdString();
+    }
+
+    // A pass of the rival's number 9 at `frame`, by the hot key.
+    void TagPass(const Club &club, int frame)
+    {
+        SeekMatch(a, frame);
+        PickPlayer(a->TreeView_Equipo2, club.rivalSquad[8]);
+        if (!a->Btn_TeclasRapidas->isChecked())
+            Click(a->Btn_TeclasRapidas);
+        Key(a->windowHandle(), Qt::Key_P);
     }
 
     // Both records as saved, both loaded together.
@@ -162,7 +171,7 @@ const std::vector<Way> &Ways()
     return ways;
 }
 
-// The tag of a player of the match shown, at frame 600 of its video (the
+// The tag of a player of the match shown, at frame 900 of its video (the
 // label combo: the event chosen gets the label "Tiro").
 void TagByWay(TwoSavedMatches &m, const Way &way, Tag tag)
 {
@@ -171,7 +180,7 @@ void TagByWay(TwoSavedMatches &m, const Way &way, Tag tag)
     ASSERT_NE(shown, nullptr);
     TrcTreeView *team = way.side == 1 ? a->TreeView_Equipo1 : a->TreeView_Equipo2;
     const QString player = way.side == 1 ? shown->ownSquad[3] : shown->rivalSquad[8];
-    SeekMatch(a, 600);
+    SeekMatch(a, 900);
     PickPlayer(team, player);
     // The hot keys are off after a search: the person turns them on.
     if ((tag == Tag::HotKey || tag == Tag::ShiftHotKey) && !a->Btn_TeclasRapidas->isChecked())
@@ -215,6 +224,40 @@ void TagByWay(TwoSavedMatches &m, const Way &way, Tag tag)
     ASSERT_EQ(m.Shown(), shown) << "the tag keeps the match shown";
 }
 
+// One case: both matches loaded, the way, the tag, a save; both records read.
+void TagAfterAWay(TwoSavedMatches &m, const Way &w, Tag tag, int n)
+{
+    ASSERT_NO_FATAL_FAILURE(m.Load());
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ASSERT_NO_FATAL_FAILURE(w.go(m));
+    const Club *shown = m.Shown();
+    ASSERT_NE(shown, nullptr);
+    const QStringList shownBefore = RecordEvents(shown->Record());
+    const QStringList otherBefore = RecordEvents(m.Other(shown)->Record());
+    ASSERT_NO_FATAL_FAILURE(TagByWay(m, w, tag));
+    Click(m.a->Btn_AplicLumo_Guardar2);
+    Snapshot(m.a, QStringLiteral("two_matches_%1").arg(n));
+
+    // The match on screen: its events and one more (the label combo: one
+    // of its own relabelled), for the player of its squad.
+    const QStringList shownAfter = RecordEvents(shown->Record());
+    QStringList added = shownAfter;
+    for (const QString &line : shownBefore)
+        added.removeOne(line);
+    ASSERT_EQ(added.size(), 1) << shownAfter.join(" / ").toStdString();
+    if (tag == Tag::LabelCombo) {
+        EXPECT_EQ(shownAfter.size(), shownBefore.size());
+        EXPECT_TRUE(added[0].contains(QStringLiteral("Tiro"))) << added[0].toStdString();
+    } else {
+        EXPECT_EQ(shownAfter.size(), shownBefore.size() + 1);
+        const QString player = w.side == 1 ? shown->ownSquad[3] : shown->rivalSquad[8];
+        EXPECT_TRUE(added[0].contains(player)) << added[0].toStdString();
+    }
+    // The other match: its own events alone.
+    EXPECT_EQ(RecordEvents(m.Other(shown)->Record()), otherBefore);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+}
+
 void TagAfterEachWay(int way)
 {
     TempProgramFolder home;
@@ -226,35 +269,8 @@ void TagAfterEachWay(int way)
     const Way &w = Ways()[size_t(way)];
     for (Tag tag : {Tag::HotKey, Tag::VariableButton, Tag::ShiftHotKey, Tag::LabelCombo}) {
         SCOPED_TRACE(std::string(w.name) + ", " + Name(tag));
-        ASSERT_NO_FATAL_FAILURE(m.Load());
-        ScriptedMessages boxes(QMessageBox::Ok);
-        ASSERT_NO_FATAL_FAILURE(w.go(m));
-        const Club *shown = m.Shown();
-        ASSERT_NE(shown, nullptr);
-        const QStringList shownBefore = RecordEvents(shown->Record());
-        const QStringList otherBefore = RecordEvents(m.Other(shown)->Record());
-        ASSERT_NO_FATAL_FAILURE(TagByWay(m, w, tag));
-        Click(m.a->Btn_AplicLumo_Guardar2);
-        Snapshot(m.a, QStringLiteral("two_matches_%1_%2").arg(way).arg(int(tag)));
-
-        // The match on screen: its events and one more (the label combo: one
-        // of its own relabelled), for the player of its squad.
-        const QStringList shownAfter = RecordEvents(shown->Record());
-        QStringList added = shownAfter;
-        for (const QString &line : shownBefore)
-            added.removeOne(line);
-        ASSERT_EQ(added.size(), 1) << shownAfter.join(" / ").toStdString();
-        if (tag == Tag::LabelCombo) {
-            EXPECT_EQ(shownAfter.size(), shownBefore.size());
-            EXPECT_TRUE(added[0].contains(QStringLiteral("Tiro"))) << added[0].toStdString();
-        } else {
-            EXPECT_EQ(shownAfter.size(), shownBefore.size() + 1);
-            const QString player = w.side == 1 ? shown->ownSquad[3] : shown->rivalSquad[8];
-            EXPECT_TRUE(added[0].contains(player)) << added[0].toStdString();
-        }
-        // The other match: its own events alone.
-        EXPECT_EQ(RecordEvents(m.Other(shown)->Record()), otherBefore);
-        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+        TagAfterAWay(m, w, tag, 10 * way + int(tag));
+        // Saved or not, the analysis closes for the next case.
         ScriptedMessages unsaved(QMessageBox::No);
         m.a->hide();
     }

@@ -316,8 +316,11 @@ TEST_F(Handover, TwoMatchesLoadedTogetherKeepWhatATagActsOnInTheMatchShown)
         const int current = lumo->CurrentMatchRow();
         EXPECT_EQ(lumo->CurrentPlayer, Player(current));
         EXPECT_EQ(lumo->PanelJugador1_TenisP->text().trimmed(), matches.Cell(1, current));
-        const RichTreeNode *chosen = lumo->TreeView_Eventos->Selected();
-        EXPECT_TRUE(!chosen || lumo->InCurrentMatch(chosen)) << chosen->Text().toStdString();
+        const RichTreeNode *root = lumo->TreeView_Eventos->Selected();
+        while (root && root->Parent())
+            root = root->Parent();
+        EXPECT_TRUE(!root || QString::number(root->Data()) == lumo->CurrentMatchRef())
+            << "the event tree's choice lies in match " << root->Data();
         const int row = events.CurrentRow();
         EXPECT_TRUE(row >= EventListEnd(events) || events.Cell(EventCol::Match, row) == lumo->CurrentMatchRef())
             << "the current event is of match " << events.Cell(EventCol::Match, row).toStdString();

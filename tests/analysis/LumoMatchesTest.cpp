@@ -326,6 +326,17 @@ std::pair<qint64, qint64> TwoEvents(TForm_Lumo *w)
     return {variable, w->TreeView_Eventos->Selected()->Data()};
 }
 
+// The two events above, the window shown and in front: the keyboard is its.
+std::pair<qint64, qint64> TwoEventsInFront(TForm_Lumo *w)
+{
+    const std::pair<qint64, qint64> events = TwoEvents(w);
+    w->resize(1200, 800);
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return events;
+}
+
 RichTreeNode *Choose(TForm_Lumo *w, RichTreeNode *node)
 {
     w->TreeView_Eventos->SetSelected(node);
@@ -458,11 +469,7 @@ TEST(LumoEventEditing, CommentsKeepNoSeparatorsAndNoLineBreaks)
     TwoMatches t;
     ASSERT_TRUE(t.ok);
     TForm_Lumo *w = t.w;
-    const auto [variable, plain] = TwoEvents(w);
-    w->resize(1200, 800);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto [variable, plain] = TwoEventsInFront(w);
     RichTreeModel *items = w->TreeView_Eventos->Items();
     Choose(w, items->FindByData(variable, 1));
     const int row = FindEventRow(w->HyperGrid_Eventos, variable);
@@ -504,11 +511,7 @@ TEST(LumoEventEditing, TabMovesOnFromTheCommentAndTheVariableExplanation)
     TwoMatches t;
     ASSERT_TRUE(t.ok);
     TForm_Lumo *w = t.w;
-    const auto [variable, plain] = TwoEvents(w);
-    w->resize(1200, 800);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto [variable, plain] = TwoEventsInFront(w);
     Choose(w, w->TreeView_Eventos->Items()->FindByData(variable, 1));
     TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     variables.SetCurrentRow(2);

@@ -43,3 +43,41 @@ inline void PrintLoadAverage()
     if (getloadavg(load, 3) > 0)
         std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }
+
+// Ours and a peer doing like work, timed in turn so that both meet the same
+// load: the median of each, in milliseconds, and the median of the runs'
+// own ratios (ours / peer). `runs` in full; once in the short form.
+// `before`, when given, runs untimed before each of ours.
+struct TimesInTurn {
+    double Ours = 0;
+    double Peer = 0;
+    double Ratio = 0;
+};
+
+inline TimesInTurn TimeInTurn(int runs, const std::function<void()> &ours, const std::function<void()> &peer,
+                              const std::function<void()> &before = {})
+{
+    std::vector<double> a, b, ratios;
+    for (int i = 0; i < BenchRuns(runs); ++i) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        ours();
+        a.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        peer();
+        b.push_back(double(t.nsecsElapsed()) / 1e6);
+        ratios.push_back(a.back() / std::max(b.back(), 1e-6));
+    }
+    for (auto *v : {&a, &b, &ratios})
+        std::sort(v->begin(), v->end());
+    return {a[a.size() / 2], b[b.size() / 2], ratios[ratios.size() / 2]};
+}
+
+// A budget line: `what` within `limit` times its peer, as measured.
+inline void PrintRatioBudget(const char *what, double ratio, double limit)
+{
+    std::printf("budget: %s within %.3gx its peer: %s (%.2fx)\n", what, limit, ratio <= limit ? "holds" : "misses",
+                ratio);
+}

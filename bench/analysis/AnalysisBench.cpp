@@ -149,6 +149,7 @@ int main(int argc, char **argv)
     // loader reads one (deciphered, checked that it can be saved back whole,
     // its body put into the tables), beside the floor of any reader: the
     // file deciphered and its lines cut into fields.
+    double worstP90 = 0;
     for (const int count : BenchSizes({3000, 30000})) {
         FillEvents(grid, store, count);
         if (!WriteAnalysisRecord(BuildAnalysisFileText(store, grid, 0, now), record)) {
@@ -213,7 +214,10 @@ int main(int argc, char **argv)
         std::printf("%-58s best %8.2f ms   median %8.2f ms   the floor's: median %.2fx, p90 %.2fx (goal 3x)\n",
                     what.constData(), load.front(), load[load.size() / 2], ratios[ratios.size() / 2], p90);
         std::printf("%-58s best %8.2f ms   median %8.2f ms\n", floor.constData(), cut.front(), cut[cut.size() / 2]);
+        worstP90 = std::max(worstP90, p90);
     }
+    std::printf("budget: a record's load within 3x its floor at the p90 of the runs: %s (at most %.2fx)\n",
+                worstP90 <= 3.0 ? "holds" : "misses", worstP90);
 
     PeriodGraphInput timeline;
     timeline.mode = 1;
@@ -298,5 +302,6 @@ int main(int argc, char **argv)
     TextTable matrix;
     Report("event matrix: 300 rows, 9,999 events, 3 matches", [] {},
            [&] { BuildEventMatrixTable(matrix, matrixRows, events, three); });
+    PrintLoadAverage();
     return 0;
 }

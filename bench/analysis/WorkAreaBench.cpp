@@ -2,8 +2,13 @@
 // whenever the pointer crosses into another area. The window shown at
 // 1600 x 1000 over an open match (a paused 10-second video, both call-ups)
 // with a 300-event register; the switch 1 -> 4 -> 10 -> 2 is timed per step,
-// the call alone (target: median under 4 ms per switch) and the call with the
-// repaints it asks for (what the user waits for).
+// the call alone and the call with the repaints it asks for (what the user
+// waits for). Its peer, timed in turn: a plain Qt window of the same size
+// with as many areas as the analysis window has (a framed header, a tree of
+// 300 items, a panel of buttons each) whose switch gives every area its plain look back, then
+// gives the chosen one its highlight, shows its buttons, raises it and
+// gives its tree the focus. Prints the medians and the switches' own
+// ratios; budget: the switch within 2x its peer, alone and with its paints.
 #include "BenchWindows.h"
 #include "../BenchTiming.h"
 #include "analysis/EventRegister.h"
@@ -16,8 +21,13 @@
 #include "teams/Unit_DATOS.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <cstdio>
 
 using namespace EventCol;
@@ -71,6 +81,67 @@ void FillEvents(TextTable &grid)
     KeepFreeRowAfterEvents(grid);
 }
 
+// The peer: the work areas in a plain window, one highlighted at a time.
+constexpr int kAreas = 11;
+class PlainWorkAreas : public QWidget
+{
+public:
+    PlainWorkAreas()
+    {
+        resize(1600, 1000);
+        for (int a = 0; a < kAreas; ++a) {
+            Area &area = areas_[a];
+            area.Frame = new QFrame(this);
+            area.Frame->setFrameShape(QFrame::Box);
+            area.Frame->setAutoFillBackground(true);
+            const QRect cell((a % 4) * 400, (a / 4) * 333, 400, 333);
+            area.Frame->setGeometry(cell.adjusted(2, 2, -2, -52));
+            auto *layout = new QVBoxLayout(area.Frame);
+            area.Header = new QLabel(QStringLiteral("Zona %1").arg(a), area.Frame);
+            area.Header->setAutoFillBackground(true);
+            area.Tree = new QTreeWidget(area.Frame);
+            for (int i = 0; i < 300; ++i)
+                area.Tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Ataque --> Pase %1").arg(i)}));
+            layout->addWidget(area.Header);
+            layout->addWidget(area.Tree);
+            area.Buttons = new QFrame(this);
+            area.Buttons->setGeometry(cell.left() + 2, cell.bottom() - 49, 396, 48);
+            for (int b = 0; b < 6; ++b)
+                (new QToolButton(area.Buttons))->setGeometry(b * 60, 5, 56, 40);
+        }
+    }
+
+    void Activate(int a)
+    {
+        for (Area &area : areas_) {
+            area.Frame->setPalette(palette());
+            area.Header->setPalette(palette());
+        }
+        for (int i = 0; i < kAreas; ++i)
+            areas_[i].Buttons->setVisible(i == a);
+        Area &area = areas_[a];
+        QPalette highlight = area.Frame->palette();
+        highlight.setColor(QPalette::Window, Qt::white);
+        highlight.setColor(QPalette::WindowText, Qt::blue);
+        area.Frame->setPalette(highlight);
+        QPalette header = area.Header->palette();
+        header.setColor(QPalette::Window, Qt::darkBlue);
+        header.setColor(QPalette::WindowText, Qt::white);
+        area.Header->setPalette(header);
+        area.Frame->raise();
+        area.Tree->setFocus();
+    }
+
+private:
+    struct Area {
+        QFrame *Frame = nullptr;
+        QLabel *Header = nullptr;
+        QTreeWidget *Tree = nullptr;
+        QFrame *Buttons = nullptr;
+    };
+    Area areas_[kAreas];
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,18 +179,32 @@ int main(int argc, char **argv)
     w->VG_Partido0->SetPlayerFramePosition(200);   // paused: the switch takes its lock
     QApplication::processEvents();
 
+    PlainWorkAreas plain;
+    plain.show();
+    QApplication::processEvents();
     const int areas[] = {1, 4, 10, 2};
-    int step = 0;
+    int step = 0, plainStep = 0;   // the peer's areas take the same numbers
     auto next = [&] { w->ActivateWorkArea(areas[step++ % 4]); };
-    const double call = MedianMs(201, next);
-    const double painted = MedianMs(201, [&] {
-        next();
-        QApplication::processEvents();
-    });
+    auto plainNext = [&] { plain.Activate(areas[plainStep++ % 4]); };
+    const TimesInTurn call = TimeInTurn(201, next, plainNext);
+    const TimesInTurn painted = TimeInTurn(
+        201,
+        [&] {
+            next();
+            QApplication::processEvents();
+        },
+        [&] {
+            plainNext();
+            QApplication::processEvents();
+        });
     std::printf("work-area switch 1 -> 4 -> 10 -> 2, 300 events, window 1600 x 1000\n");
-    std::printf("ActivateWorkArea alone                median %8.2f ms  (budget 4 ms: %s)\n", call,
-                call <= 4 ? "met" : "MISSED");
-    std::printf("ActivateWorkArea + the repaints it asks median %8.2f ms\n", painted);
+    std::printf("ActivateWorkArea alone                  median %8.2f ms   plain Qt peer %8.2f ms\n", call.Ours,
+                call.Peer);
+    std::printf("ActivateWorkArea + the repaints it asks median %8.2f ms   plain Qt peer %8.2f ms\n", painted.Ours,
+                painted.Peer);
+    PrintRatioBudget("the work-area switch alone", call.Ratio, 2.0);
+    PrintRatioBudget("the work-area switch with its paints", painted.Ratio, 2.0);
+    PrintLoadAverage();
     w->hide();
     w->CurrentPlayer = nullptr;
     FreeLongLivedWindows();

@@ -4,13 +4,18 @@
 // metafile and bitmap files. Prints the median of many runs in milliseconds.
 // The window is timed at each zoom from a thumbnail's to far in: its first
 // paint there (nothing kept), a paint again (nothing changed) and a scroll by
-// a line; beside them, the first paint at zoom 100. Budget: one frame at
-// 60 Hz, 16 ms, for each. Then damaged streams of 30000 records that share one ID.
-// "--short": each timing once.
+// a line; beside them, the first paint at zoom 100, and the peer: the same
+// background, shapes, texts and lines painted by plain QPainter calls onto a
+// 1920 x 1080 picture at that zoom, nothing kept, timed in turn with the
+// window's first paint. Budget: the first paint within 1.5x the peer, the
+// paint again and the scroll within it. Then damaged streams of 30000
+// records that share one ID. "--short": each timing once.
 #include "../BenchTiming.h"
 #include "../BenchData.h"
 #include "canvas/DiagramGraph.h"
 #include "canvas/DiagramView.h"
+#include "canvas/GraphLink.h"
+#include "canvas/GraphNode.h"
 #include "canvas/GraphSurface.h"
 
 #include <QApplication>
@@ -44,6 +49,40 @@ void BuildSlide(TDiagramGraph &g, const QByteArray &jpeg)
         TGraphLink *l = g.InsertLink(players[i], players[(i * 7 + 3) % players.size()]);
         if (i % 3 == 0)
             l->SetText(QStringLiteral("pase %1").arg(i));
+    }
+}
+
+// The peer of a window paint: what the slide shows at `zoom` (percent),
+// drawn with plain QPainter calls, the background decoded once beforehand.
+void PlainPaint(QImage &target, const TDiagramGraph &g, const QImage &background, int zoom)
+{
+    target.fill(Qt::white);
+    QPainter p(&target);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(zoom / 100.0, zoom / 100.0);
+    auto rect = [](const TGraphObject *o) {
+        const GraphRect r = o->GetBoundsRect();
+        return QRectF(r.Left, r.Top, r.Width(), r.Height());
+    };
+    for (int i = 0; i < g.Objects().Count(); ++i) {
+        const TGraphObject *o = g.Objects()[i];
+        if (o->IsLink()) {
+            const auto *link = static_cast<const TGraphLink *>(o);
+            if (link->Source() && link->Target())
+                p.drawLine(rect(link->Source()).center(), rect(link->Target()).center());
+            if (!o->Text().isEmpty())
+                p.drawText(rect(o), Qt::AlignCenter, o->Text());
+            continue;
+        }
+        if (i == 0) {
+            p.drawImage(rect(o), background);
+            continue;
+        }
+        // Each node's own shape (ellipses, triangles, rounded boxes...),
+        // filled and outlined.
+        p.setBrush(GraphColor(o->Brush().Color));
+        p.drawPath(static_cast<const TGraphNode *>(o)->Region());
+        p.drawText(rect(o), Qt::AlignCenter | Qt::TextWordWrap, o->Text());
     }
 }
 
@@ -108,18 +147,27 @@ int main(int argc, char **argv)
     QImage window(1920, 1080, QImage::Format_RGB32);
     view.render(&window); // decodes the background once
     auto paint = [&] { view.render(&window, {}, {}, QWidget::DrawWindowBackground); };
-    bool withinBudget = true;
-    std::printf("window paint, 1920 x 1080 (budget 16 ms):\n"
-                "   zoom   first paint   paint again   scroll a line   first paint / at zoom 100\n");
+    QImage plain(1920, 1080, QImage::Format_RGB32);
+    const QImage background = QImage::fromData(jpeg);
+    double worstFirst = 0, worstAgain = 0;
+    std::printf("window paint, 1920 x 1080, beside plain QPainter calls painting the same:\n"
+                "   zoom   first paint   paint again   scroll a line   first / at zoom 100   plain QPainter   "
+                "first / plain\n");
     double atHundred = 0;
     for (int zoom : {100, 16, 50, 150, 200, 300, 400, 800, 1600, 3200, 36863}) {
         TDiagramGraph &shown = view.Graph();
         shown.SetZoom(zoom);
         paint();
-        const double first = MedianMs(runs, [&] {
-            shown.Invalidate();
-            paint();
-        });
+        // The window's first paint and the peer's in turn, so that both
+        // meet the same load.
+        const TimesInTurn firsts = TimeInTurn(
+            runs,
+            [&] {
+                shown.Invalidate();
+                paint();
+            },
+            [&] { PlainPaint(plain, shown, background, zoom); });
+        const double first = firsts.Ours, peer = firsts.Peer, ratio = firsts.Ratio;
         const double again = MedianMs(runs, paint);
         TGraphScrollBar &bar = shown.VertScrollBar();
         double scroll = -1;
@@ -135,21 +183,25 @@ int main(int argc, char **argv)
         }
         if (zoom == 100)
             atHundred = first;
-        withinBudget = withinBudget && first <= 16 && again <= 16 && scroll <= 16;
+        worstFirst = std::max(worstFirst, ratio);
+        worstAgain = std::max({worstAgain, again / peer, scroll / peer});
         std::printf("  %5d  %9.3f ms  %9.3f ms  ", zoom, first, again);
         if (scroll >= 0)
             std::printf("%10.3f ms   ", scroll);
         else
             std::printf("%13s   ", "-");
-        std::printf("%9.2f\n", first / atHundred);
+        std::printf("%9.2f           %9.3f ms   %9.2f\n", first / atHundred, peer, ratio);
     }
     const double metafile = MedianMs(10, [&] { g.SaveAsMetafile(dir.filePath(QStringLiteral("slide.emf"))); });
     const double bitmap = MedianMs(10, [&] { g.SaveAsBitmap(dir.filePath(QStringLiteral("slide.bmp"))); });
     std::printf("SaveAsMetafile  %7.3f ms (%.2f MB)\nSaveAsBitmap    %7.3f ms (%.2f MB)\n", metafile,
                 QFileInfo(dir.filePath(QStringLiteral("slide.emf"))).size() / 1048576.0, bitmap,
                 QFileInfo(dir.filePath(QStringLiteral("slide.bmp"))).size() / 1048576.0);
-    if (!withinBudget)
-        std::printf("window paint over budget\n");
+    std::printf("budget: first window paint within 1.5x plain QPainter at every zoom: %s (at most %.2fx)\n",
+                worstFirst <= 1.5 ? "holds" : "misses", worstFirst);
+    std::printf("budget: paint again and scroll within plain QPainter at every zoom: %s (at most %.2fx)\n",
+                worstAgain <= 1.0 ? "holds" : "misses", worstAgain);
+    PrintLoadAverage();
 
     // A damaged stream whose records all carry one ID: 30000 nodes, and
     // 30000 links between two nodes, every ID renumbered on loading.

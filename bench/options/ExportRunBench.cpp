@@ -1,9 +1,10 @@
 // export_run_bench: a 10-second 1080p clip with a cover, a frozen initial
 // frame, a text and one image exported through the export panel's run, and
-// the same frame range through the engine's re-encoder alone, in the same
-// process. The run also encodes the cover's and the frozen frame's pictures,
-// so the two are compared per picture encoded: the run should cost at most
-// 10 % more per picture than the re-encoder.
+// the same frame range through the engine's re-encoder alone, with the same
+// overlays and the same switches of them by frame, in the same process. The
+// run also encodes the cover's and the frozen frame's pictures, so the two
+// are compared per picture encoded: the run should cost at most 10 % more
+// per picture than the re-encoder.
 // Needs the ffmpeg tool to make the source video. "--short": a 2-second clip
 // of a small video.
 #include "BenchWindows.h"
@@ -11,6 +12,7 @@
 #include "options/ClipJobRecord.h"
 #include "options/UnitOptions.h"
 #include "platform/video/ClipReencoder.h"
+#include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoReader.h"
 #include "shell/Calend.h"
 #include "shell/Startup.h"
@@ -28,6 +30,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
+#include <cstdlib>
 
 #include "BenchShort.h"
 
@@ -108,6 +111,7 @@ int main(int argc, char **argv)
 
     // The run: Accept of the export panel until its result shows.
     double runMs = 0;
+    OverlaySet overlays;   // as the run drew them
     {
         TForm_Options options(Form2);
         options.ShowOptionsMode(11);
@@ -134,6 +138,7 @@ int main(int argc, char **argv)
         options.BitBtnAceptarOClick();
         loop.exec();
         runMs = double(t.nsecsElapsed()) / 1e6;
+        overlays = options.VG_Reencoding->Reencoder()->Overlays();
         std::printf("run:        %s\n", qPrintable(options.Label_GrabandoClip->text()));
     }
 
@@ -147,6 +152,8 @@ int main(int argc, char **argv)
         reencoder.SetReencoding_StartFrame(plan.StartFrame);
         reencoder.SetReencoding_StopFrame(plan.StopFrame);
         reencoder.SetReencoding_IncludeAudioStream(true);
+        reencoder.SetOverlays(overlays);
+        reencoder.SetFrameSwitches(ClipFrameSwitches(record));
         QEventLoop loop;
         QObject::connect(&reencoder, &ClipReencoder::OnReencodingCompleted, &loop, [&] { loop.quit(); });
         QElapsedTimer t;
@@ -165,9 +172,12 @@ int main(int argc, char **argv)
     const double ratio = aloneEach > 0 ? runEach / aloneEach : 0;
     std::printf("export run  %9.1f ms for %5lld pictures, %7.3f ms each\n"
                 "re-encoder  %9.1f ms for %5lld pictures, %7.3f ms each\n"
-                "ratio per picture %7.3f  (budget 1.10: %s)\n",
+                "budget: the run per picture within 1.10x the re-encoder's: %s (%.3fx)\n",
                 runMs, static_cast<long long>(runPictures), runEach, aloneMs, static_cast<long long>(alonePictures),
-                aloneEach, ratio, ratio > 0 && ratio <= 1.10 ? "met" : "MISSED");
+                aloneEach, ratio > 0 && ratio <= 1.10 ? "holds" : "misses", ratio);
+    double load[3] = {};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     FreeLongLivedWindows();
     return 0;
 }

@@ -1,46 +1,76 @@
 #!/usr/bin/env python3
-"""Processor cost of the screen recorder against ffmpeg's x11grab.
+"""The screen recorder against ffmpeg's x11grab, on one changing screen.
 
-record_bench.py [--short] RECORD_PROBE [SECONDS]
-  Starts an X server of its own (Xvfb, 1920 x 1080) with a moving picture on
-  it (ffmpeg's test pattern in an SDL window), records it for SECONDS (10)
-  through record_probe and through `ffmpeg -f x11grab -framerate 25` with the
-  same encoder and quantiser, and prints the processor seconds per recorded
-  second of both (whole processes, start-up included) and the pictures in
-  each file (25 a second expected, none repeated or dropped). The short form
-  records a 320 x 240 screen for one second.
+record_bench.py [--short] [--display :N] [--rounds N] [--before OLD_PROBE]
+                RECORD_PROBE SCREEN_CLOCK [SECONDS]
+  Starts an X server (Xvfb, 1920 x 1080; on display N when given, else on the
+  first free one) with a moving picture on it (ffmpeg's test pattern in an
+  SDL window) and, above it, screen_clock's strip of the steady clock.
+  Then records it for SECONDS (10) through record_probe and through
+  `ffmpeg -f x11grab -framerate 25` with the same encoder and quantiser, the
+  two taking turns for a few rounds, and reads back from every picture of
+  both files when the screen was as it shows. Prints for each recording:
+  the processor seconds per recorded second (whole processes), the pictures
+  (25 a second expected), the pictures that repeat the one before although
+  the clock had moved on, and the most a picture stands from its time in the
+  file (against the recording's median), in picture periods. With --before,
+  an earlier build's record_probe takes its turn too. The budget: no repeated
+  picture while the screen changes and no picture more than one period from
+  its time. The short form records a 320 x 240 screen for one second, once.
+  Figures only: the exit status says whether every recording was made.
 """
 import os
 import resource
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-short = "--short" in sys.argv
-args = [a for a in sys.argv[1:] if a != "--short"]
-probe = args[0]
-seconds = float(args[1]) if len(args) > 1 else (1.0 if short else 10.0)
-size = "320x240" if short else "1920x1080"
+PERIOD_MS = 40
+CLOCK_HEIGHT = 48
+
+
+def take_option(args, name, default=None):
+    if name in args:
+        i = args.index(name)
+        value = args[i + 1]
+        del args[i:i + 2]
+        return value
+    return default
+
+
+args = sys.argv[1:]
+short = "--short" in args
+args = [a for a in args if a != "--short"]
+display_asked = take_option(args, "--display")
+before_probe = take_option(args, "--before")
+rounds = int(take_option(args, "--rounds", "1" if short else "2"))
+probe, clock_program = args[0], args[1]
+seconds = float(args[2]) if len(args) > 2 else (1.0 if short else 10.0)
+width, height = (320, 240) if short else (1920, 1080)
+size = "%dx%d" % (width, height)
 work = tempfile.mkdtemp(prefix="record_bench_")
 
-read, write = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
-                        pass_fds=[write])
-os.close(write)
-# Xvfb may write its display number in more than one piece.
-number = b""
-while not number.endswith(b"\n"):
-    piece = os.read(read, 16)
-    if not piece:
-        break
-    number += piece
-os.close(read)
-display = ":" + number.decode().strip()
-env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_VIDEODRIVER="x11")
-show = subprocess.Popen(["ffmpeg", "-v", "error", "-re", "-f", "lavfi", "-i", "testsrc2=size=%s:rate=25" % size,
-                         "-pix_fmt", "yuv420p", "-f", "sdl", "show"], env=env)
-time.sleep(2)
+
+def start_x():
+    if display_asked:
+        server = subprocess.Popen(["Xvfb", display_asked, "-screen", "0", size + "x24", "-nolisten", "tcp"])
+        time.sleep(1)
+        return server, display_asked
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+                              pass_fds=[write])
+    os.close(write)
+    # Xvfb may write its display number in more than one piece.
+    number = b""
+    while not number.endswith(b"\n"):
+        piece = os.read(read, 16)
+        if not piece:
+            break
+        number += piece
+    os.close(read)
+    return server, ":" + number.decode().strip()
 
 
 def children_cpu():
@@ -48,37 +78,111 @@ def children_cpu():
     return r.ru_utime + r.ru_stime
 
 
-def count(path):
-    out = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
-                          "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", path],
-                         check=True, capture_output=True, text=True).stdout
-    return int(out.strip() or 0)
+def clock_times(path):
+    """The clock each picture of the file shows, in ms, and its time in the file."""
+    pts = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts_time",
+                          "-of", "csv=p=0", path], check=True, capture_output=True, text=True).stdout.split()
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-vsync", "passthrough", "-vf",
+                          "crop=%d:%d:0:0,format=gray" % (width, CLOCK_HEIGHT), "-f", "rawvideo", "-"],
+                         check=True, capture_output=True).stdout
+    frame = width * CLOCK_HEIGHT
+    block_w, block_h = width // 12, CLOCK_HEIGHT // 2
+    shown = []
+    for start in range(0, len(raw) - frame + 1, frame):
+        ms = 0
+        for bit in range(24):
+            cx, cy = (bit % 12) * block_w + block_w // 2, (bit // 12) * block_h + block_h // 2
+            level = sum(raw[start + (cy + dy) * width + cx + dx] for dy in range(-2, 3) for dx in range(-2, 3)) / 25
+            if level > 128:
+                ms |= 1 << bit
+        shown.append(ms)
+    # The clock's count goes round every 2^24 ms: unwrapped from the first.
+    for k in range(1, len(shown)):
+        while shown[k] < shown[k - 1] - (1 << 23):
+            shown[k] += 1 << 24
+    times = [float(t) * 1000 for t in pts if t not in ("", "N/A")]
+    return shown, times[:len(shown)]
 
 
-try:
-    ours_file = os.path.join(work, "ours.wmv")
-    before = children_cpu()
-    done = subprocess.run([probe, ours_file, str(seconds)], env=env, capture_output=True, text=True)
+def measure(path):
+    shown, times = clock_times(path)
+    repeats = sum(1 for k in range(1, len(shown)) if shown[k] == shown[k - 1])
+    # Where each picture stands: the clock it shows less its time in the
+    # file; against the median, in picture periods.
+    stand = [s - t for s, t in zip(shown, times)]
+    middle = statistics.median(stand) if stand else 0
+    off = max((abs(s - middle) for s in stand), default=0) / PERIOD_MS
+    return len(shown), repeats, off
+
+
+def record_ours(program, out, env):
+    done = subprocess.run([program, out, str(seconds)], env=env, capture_output=True, text=True)
     if done.returncode != 0:
-        sys.exit("record_probe failed (%d) on %s: %s" % (done.returncode, display, done.stderr))
+        raise RuntimeError("record_probe failed (%d): %s" % (done.returncode, done.stderr[-2000:]))
     line = done.stdout.split()
-    ours = children_cpu() - before
-    stats = dict(zip(line[0::2], line[1::2]))
+    return dict(zip(line[0::2], line[1::2]))
 
-    theirs_file = os.path.join(work, "theirs.wmv")
-    before = children_cpu()
+
+def record_ffmpeg(out, env, display):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "x11grab", "-framerate", "25", "-video_size", size,
-                    "-i", display, "-t", str(seconds), "-c:v", "wmv2", "-q:v", "4", theirs_file],
+                    "-i", display, "-t", str(seconds), "-c:v", "wmv2", "-q:v", "4", out],
                    env=env, check=True, capture_output=True)
-    theirs = children_cpu() - before
+    return {}
 
-    print("ours:   %.3f processor seconds per recorded second, %d pictures in %s s (%s repeated, %s dropped, "
-          "the screen at most %s s behind)"
-          % (ours / seconds, count(ours_file), stats["seconds"], stats["repeated"], stats["dropped"], stats["behind"]))
-    print("ffmpeg: %.3f processor seconds per recorded second, %d pictures" % (theirs / seconds, count(theirs_file)))
-    print("ratio %.2f; expected pictures %d +- 2" % (ours / theirs, round(seconds * 25)))
+
+xvfb, display = start_x()
+env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_VIDEODRIVER="x11")
+# The pattern below the clock's strip, so that neither covers the other.
+below = "%dx%d" % (width, height - CLOCK_HEIGHT)
+show = subprocess.Popen(["ffmpeg", "-v", "error", "-re", "-f", "lavfi", "-i", "testsrc2=size=%s:rate=25" % below,
+                         "-pix_fmt", "yuv420p", "-f", "sdl", "-window_x", "0", "-window_y", str(CLOCK_HEIGHT),
+                         "-window_borderless", "1", "show"], env=env)
+time.sleep(1.5)
+clock = subprocess.Popen([clock_program, str(width), str(CLOCK_HEIGHT)], env=env)
+time.sleep(1.5)
+
+sides = [("ours", lambda out: record_ours(probe, out, env))]
+if before_probe:
+    sides.append(("before", lambda out: record_ours(before_probe, out, env)))
+sides.append(("ffmpeg", lambda out: record_ffmpeg(out, env, display)))
+results = {name: [] for name, _ in sides}
+ok = True
+try:
+    print("recording %s for %.1f s, %d round(s); %s" % (size, seconds, rounds,
+                                                       "load average: %.2f %.2f %.2f" % os.getloadavg()))
+    for r in range(rounds):
+        for name, record in sides:
+            out = os.path.join(work, "%s%d.wmv" % (name, r))
+            before = children_cpu()
+            try:
+                stats = record(out)
+            except (RuntimeError, subprocess.CalledProcessError) as e:
+                print("%-7s round %d: not recorded: %s" % (name, r + 1, e))
+                ok = False
+                continue
+            cpu = children_cpu() - before
+            pictures, repeats, off = measure(out)
+            results[name].append((pictures, repeats, off))
+            extra = ""
+            if stats:
+                extra = "  (the recorder: %s repeated, %s left out, taken at most %s s late)" % (
+                    stats.get("repeated"), stats.get("dropped"), stats.get("behind"))
+            print("%-7s round %d: %.3f processor s per recorded s, %4d pictures (%d expected), %3d repeated, "
+                  "at most %.2f periods from its time%s; load %.2f"
+                  % (name, r + 1, cpu / seconds, pictures, round(seconds * 25), repeats, off, extra,
+                     os.getloadavg()[0]))
+    for name, rows in results.items():
+        if not rows:
+            continue
+        repeats = max(r[1] for r in rows)
+        off = max(r[2] for r in rows)
+        print("budget: %-7s no repeated picture while the screen changes: %s (at most %d in a recording)"
+              % (name, "holds" if repeats == 0 else "misses", repeats))
+        print("budget: %-7s no picture more than one period from its time: %s (at most %.2f periods)"
+              % (name, "holds" if off <= 1.0 else "misses", off))
+    print("load average: %.2f %.2f %.2f" % os.getloadavg())
 finally:
-    show.terminate()
-    show.wait()
-    xvfb.terminate()
-    xvfb.wait()
+    for p in (clock, show, xvfb):
+        p.terminate()
+        p.wait()
+sys.exit(0 if ok else 1)

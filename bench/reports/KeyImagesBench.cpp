@@ -1,8 +1,11 @@
 // The key-image strip of a clip with 50 key images, each slide holding a
 // 1080p JPEG frame: selecting the clip's node until its strip is built and
-// arranged. Prints the median in milliseconds against the 300 ms budget.
+// arranged. Its peer, timed in turn: a plain Qt strip of 50 labels of the
+// thumbnails' size, each showing the same JPEG read from a file of its own
+// at that size (QImageReader). Prints the medians in milliseconds and of
+// the runs' own ratios; budget: the strip within 2x its peer.
 #include "BenchWindows.h"
-#include "BenchShort.h"
+#include "../BenchTiming.h"
 
 #include "canvas/DiagramGraph.h"
 #include "canvas/GraphNode.h"
@@ -19,11 +22,15 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFrame>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -94,7 +101,11 @@ int main(int argc, char **argv)
     const int after = w->HG_Clips_Diapo.FindRow(ccDiapo, cover) + 1;
     for (int k = 0; k < 50; ++k) {
         const QString slide = SlideFileName(10 + k);
-        WriteKeyImageSlide(folder + slide, FrameJpeg(k + 2));
+        const QByteArray jpeg = FrameJpeg(k + 2);
+        WriteKeyImageSlide(folder + slide, jpeg);
+        QFile plain(home.path() + QStringLiteral("/plain%1.jpg").arg(k));
+        if (plain.open(QIODevice::WriteOnly))
+            plain.write(jpeg);
         QStringList row(kOutlineColumns);
         row[ccNum] = "3", row[ccDiapo] = slide, row[ccInicio] = row[ccFin] = QString::number(10 + k * 90);
         row[ccFrameRate] = "25", row[ccTipoObjeto] = "F", row[ccRefHGDiapos] = cover;
@@ -110,19 +121,42 @@ int main(int argc, char **argv)
         std::printf("the clips were not found\n");
         return 1;
     }
-    // Each run leaves for the other clip first; only the selection of "a1" is timed.
-    std::vector<double> times;
-    for (int run = 0; run < BenchRuns(7); ++run) {
-        w->TV_Esquema->SetSelected(a2);
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        w->TV_Esquema->SetSelected(a1);
-        QApplication::processEvents();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("key-image strip of 50 key images: %d thumbnails, median %.1f ms (budget 300 ms)\n",
-                int(w->KeyImageThumbs().size()), times[times.size() / 2]);
+    // Built once, so that the peer's thumbnails take the strip's size.
+    w->TV_Esquema->SetSelected(a1);
+    QApplication::processEvents();
+    const QSize thumb = w->KeyImageThumbs().isEmpty() ? QSize(160, 90) : w->KeyImageThumbs().front()->size();
+    QWidget strip;
+    strip.resize(thumb.width() * 51, thumb.height());
+    strip.show();
+    std::vector<std::unique_ptr<QLabel>> labels;
+    // Each run leaves for the other clip first; only the selection of "a1"
+    // is timed. The peer's strip is made anew each run.
+    const TimesInTurn t = TimeInTurn(
+        7,
+        [&] {
+            w->TV_Esquema->SetSelected(a1);
+            QApplication::processEvents();
+        },
+        [&] {
+            labels.clear();
+            for (int k = 0; k < 50; ++k) {
+                QImageReader reader(home.path() + QStringLiteral("/plain%1.jpg").arg(k));
+                reader.setScaledSize(thumb);
+                auto label = std::make_unique<QLabel>(&strip);
+                label->setGeometry((k + 1) * thumb.width(), 0, thumb.width(), thumb.height());
+                label->setPixmap(QPixmap::fromImage(reader.read()));
+                label->show();
+                labels.push_back(std::move(label));
+            }
+            QApplication::processEvents();
+        },
+        [&] {
+            w->TV_Esquema->SetSelected(a2);
+            QApplication::processEvents();
+        });
+    std::printf("key-image strip of 50 key images: %d thumbnails of %d x %d, median %.1f ms; plain Qt peer %.1f ms\n",
+                int(w->KeyImageThumbs().size()), thumb.width(), thumb.height(), t.Ours, t.Peer);
+    PrintRatioBudget("the key-image strip", t.Ratio, 2.0);
+    PrintLoadAverage();
     return 0;
 }

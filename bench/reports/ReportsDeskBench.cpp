@@ -1,7 +1,11 @@
 // The main window's reports desk refreshed over a team-season holding 60
 // reports (each a first slide with a 1 MB JPEG background) and 200 analysis
 // folders: listing, filtering, building the tiles and painting the desk once.
-// Prints the median of several runs in milliseconds against the 500 ms budget.
+// Beside it, in turn, its peer in plain Qt: the season's folders listed, each
+// report's first slide read whole from the disk, a JPEG of the backgrounds'
+// size decoded at a tile's size for each, and the tiles painted onto a
+// picture of the desk's size. Prints the medians in milliseconds and of the
+// runs' own ratios; budget: within 2x the peer.
 // "--short": 6 reports and 20 analysis folders, one refresh.
 #include "BenchWindows.h"
 #include "../BenchTiming.h"
@@ -15,12 +19,19 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
 #include <QFrame>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -66,18 +77,47 @@ int main(int argc, char **argv)
     Form2->EnsureReportsDesk();
     ReportsDesk *desk = Form2->Desk_Informes;
     QImage picture(desk->PanelInformes->size(), QImage::Format_RGB32);
-    const double ms = MedianMs(7, [&] {
+    auto refresh = [&] {
         Form2->Btn_Aplic_PlanJuego2Click();
         picture = QImage(desk->PanelInformes->size(), QImage::Format_RGB32);
         desk->PanelInformes->render(&picture);
-    });
+    };
+    // The peer: what any desk of these reports does at the least.
+    const QSize tile(240, 135);
+    auto peer = [&] {
+        QImage board(desk->PanelInformes->size(), QImage::Format_RGB32);
+        board.fill(Qt::white);
+        QPainter painter(&board);
+        int shown = 0;
+        QDirIterator folders(season, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (folders.hasNext()) {
+            const QString folder = folders.next();
+            QFile slide(folder + QStringLiteral("/D0001.dps"));
+            if (!slide.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = slide.readAll();
+            QBuffer source(const_cast<QByteArray *>(&jpeg));
+            QImageReader reader(&source, "jpeg");
+            reader.setScaledSize(tile);
+            const QImage thumbnail = reader.read();
+            const int x = (shown % 5) * (tile.width() + 8), y = (shown / 5) * (tile.height() + 24);
+            painter.drawImage(x, y, thumbnail);
+            painter.drawText(x, y + tile.height() + 16, QFileInfo(folder).fileName() + QString::number(bytes.size()));
+            ++shown;
+        }
+    };
+    const TimesInTurn t = TimeInTurn(7, refresh, peer);
+    const double ms = t.Ours, peerMs = t.Peer, ratio = t.Ratio;
     std::printf("reports desk: %d reports listed, %d analysis folders\n", int(desk->Memo_Files_Playlist.size()),
                 analyses);
     if (int(desk->Memo_Files_Playlist.size()) != reports) {
         std::printf("the desk lists %d reports of %d\n", int(desk->Memo_Files_Playlist.size()), reports);
         return 1;
     }
-    std::printf("refresh (list, filter, tiles, paint)  %8.2f ms  (budget 500 ms: %s)\n", ms, ms <= 500 ? "met" : "MISSED");
+    std::printf("refresh (list, filter, tiles, paint)  %8.2f ms\n"
+                "peer (list, read, decode, paint)      %8.2f ms\n", ms, peerMs);
+    PrintRatioBudget("desk refresh", ratio, 2.0);
+    PrintLoadAverage();
     Form2->hide();
     FreeLongLivedWindows();
     return 0;

@@ -1,8 +1,11 @@
 // The reports window's show moving from one presentation slide to the next:
 // two slides of 200 objects each, four of them clip markers with their clips;
 // each step loads the slide, fits it to the screen and lays the clip buttons
-// over the markers. Prints the median step in milliseconds against the
-// 100 ms budget.
+// over the markers. Its peer, timed in turn with each step: a plain Qt
+// window of the same size doing the like with a plain file of the same
+// objects (read with QDataStream, painted fitted by QPainter calls, four
+// buttons laid over the markers). Prints the medians in milliseconds and of
+// the steps' own ratios; budget: a step within 2x its peer.
 #include "BenchWindows.h"
 #include "../BenchTiming.h"
 #include "canvas/DiagramView.h"
@@ -15,10 +18,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +51,76 @@ QList<quint32> WriteSlide(const QString &path)
     g.SaveToFile(path);
     return markers;
 }
+
+// The peer's slide: the same objects in a plain file, painted fitted to the
+// window with their texts, the markers' places given to buttons.
+struct PlainObject {
+    QRect Box;
+    QString Text;
+    bool Marker = false;
+};
+
+void WritePlainSlide(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QDataStream out(&file);
+    out << qint32(200) << QRect(0, 0, 1600, 900) << QString() << false;
+    for (int i = 0; i < 199; ++i) {
+        const int x = 20 + (i % 20) * 78, y = 20 + (i / 20) * 86;
+        out << QRect(x, y, 70, 60) << (i % 50 == 0 ? QString() : QStringLiteral("Objeto %1").arg(i)) << (i % 50 == 0);
+    }
+}
+
+class PlainShow : public QWidget
+{
+public:
+    // Reads the slide, fits it and lays its buttons; the paint follows.
+    void Step(const QString &path)
+    {
+        objects_.clear();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        QDataStream in(&file);
+        qint32 count = 0;
+        in >> count;
+        for (int i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            PlainObject o;
+            in >> o.Box >> o.Text >> o.Marker;
+            objects_.push_back(o);
+        }
+        scale_ = std::min(width() / 1600.0, height() / 900.0);
+        buttons_.clear();
+        for (const PlainObject &o : objects_)
+            if (o.Marker) {
+                auto button = std::make_unique<QToolButton>(this);
+                button->setText(QStringLiteral("Clip"));
+                button->setGeometry(QRectF(o.Box.topLeft() * scale_, o.Box.size() * scale_).toRect());
+                button->show();
+                buttons_.push_back(std::move(button));
+            }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.scale(scale_, scale_);
+        for (const PlainObject &o : objects_) {
+            p.fillRect(o.Box, Qt::white);
+            p.drawRect(o.Box);
+            p.drawText(o.Box, Qt::AlignCenter | Qt::TextWordWrap, o.Text);
+        }
+    }
+
+private:
+    std::vector<PlainObject> objects_;
+    std::vector<std::unique_ptr<QToolButton>> buttons_;
+    double scale_ = 1;
+};
 
 } // namespace
 
@@ -98,18 +177,34 @@ int main(int argc, char **argv)
         std::printf("the show did not start\n");
         return 1;
     }
+    const QString plainSlides[] = {home.path() + QStringLiteral("/plain1.dat"), home.path() + QStringLiteral("/plain2.dat")};
+    for (const QString &path : plainSlides)
+        WritePlainSlide(path);
+    PlainShow plain;
+    plain.setGeometry(w->Diapo_Disenyo->geometry());
+    plain.show();
     bool forward = true;
-    const double ms = MedianMs(21, [&] {
-        if (forward)
-            w->ShowNextItem();
-        else
-            w->ShowPreviousItem();
-        forward = !forward;
-        QApplication::processEvents();
-    });
+    int plainStep = 0;
+    const TimesInTurn t = TimeInTurn(
+        21,
+        [&] {
+            if (forward)
+                w->ShowNextItem();
+            else
+                w->ShowPreviousItem();
+            forward = !forward;
+            QApplication::processEvents();
+        },
+        [&] {
+            plain.Step(plainSlides[plainStep++ % 2]);
+            QApplication::processEvents();
+        });
     const int buttons = int(w->Diapo_Disenyo->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size());
-    std::printf("show step (200 objects, 4 clip buttons; %d children of the slide area): %.1f ms (budget 100 ms)\n",
-                buttons, ms);
+    std::printf("show step (200 objects, 4 clip buttons; %d children of the slide area): median %.1f ms; "
+                "plain Qt peer %.1f ms\n",
+                buttons, t.Ours, t.Peer);
+    PrintRatioBudget("a show step", t.Ratio, 2.0);
+    PrintLoadAverage();
     FreeLongLivedWindows();
     return 0;
 }

@@ -1,16 +1,20 @@
 // The screen recorder without a display: file names, the platform check,
-// real time over a stalled screen, no sound device, failures and quitting.
+// real time over a stalled screen, no sound device, failures and quitting;
+// its pictures' encoders at once.
 // (The recording of a real X screen is in ScreenRecorderTest.cpp.)
 #include "EncodingSupport.h"
 #include "RecorderSupport.h"
 #include "TestSupport.h"
 
+#include "platform/video/EncoderPictures.h"
 #include "platform/video/EngineLog.h"
+#include "platform/video/MediaWriter.h"
 #include "platform/video/ScreenRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,6 +23,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -39,26 +49,26 @@ bool RecordUntil(ScreenRecorder &recorder, const std::function<bool()> &enough,
 }
 
 // A recorder of a small fake screen, set up by `screen`, into `file`. The
-// count of pictures the screen has given since it was last opened (the
-// recorder opens it afresh as the recording starts).
-// `paceStart`, when given, is set to when the screen's pace began.
-std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(
-    ScreenRecorder &recorder, const QString &file, std::function<void(FakeScreen &)> screen, SoundSourceFactory sound,
-    std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> paceStart = nullptr)
+// count of pictures the screen has given since it was last opened.
+std::shared_ptr<std::atomic<int64_t>> UseFakeScreen(ScreenRecorder &recorder, const QString &file,
+                                                    std::function<void(FakeScreen &)> screen, SoundSourceFactory sound)
 {
     recorder.SetRecordingFileName(file);
     recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+    // The finest quantiser: the clock strip reads back alike from every picture.
+    recorder.SetRecordingInNativeFormat(true);
     auto given = std::make_shared<std::atomic<int64_t>>(0);
-    recorder.SetScreenSourceFactory([screen, given, paceStart] {
+    recorder.SetScreenSourceFactory([screen, given] {
         auto fake = std::make_unique<FakeScreen>();
         fake->Given = given;
-        fake->PaceStart = paceStart;
         screen(*fake);
         return fake;
     });
     recorder.SetSoundSourceFactory(std::move(sound));
     return given;
 }
+
+constexpr int64_t PeriodMs = 1000 / ScreenRecorder::PicturesPerSecond;
 
 } // namespace
 
@@ -128,20 +138,19 @@ TEST(ScreenRecorder, NamesItsFileFromTheAutomaticNameSettings)
     EXPECT_EQ(FormatAutoFileNameDateTime("d/m/yy h:mm:ss \"at\" zzz", start), "7/3/25 9:05:04 at 007");
 }
 
+// Each picture takes the period it was taken in, whenever the machine lets
+// the recorder take it: one that came late, or a screen that could not be
+// read for a while, leaves the periods it missed to the picture before;
+// none is ever placed where the screen showed something else.
 TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice)
 {
     struct Case {
         const char *Name;
-        double Seconds, StallAt, StallFor;
-        bool CatchesUp;
+        double Seconds, StallAt, StallFor, EachReadTakes;
     };
     const Case cases[] = {
-        // As x11grab: after a stall the screen catches up with its pace, and
-        // each picture still takes its own time.
-        {"a stall caught up", 2.0, 0.4, 0.8, true},
-        // A screen that falls behind for good is followed by the clock: the
-        // picture before stands in for the time it missed.
-        {"a screen left behind", 4.0, 0.6, 2.2, false},
+        {"a screen that stalls once", 2.0, 0.4, 0.8, 0},
+        {"a screen slower than the pace", 2.0, -1, 0, 0.1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,96 +159,121 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         QTemporaryDir dir;
         const QString file = dir.filePath("show.wmv");
         ScreenRecorder recorder;
-        auto paceStart = std::make_shared<std::atomic<std::chrono::steady_clock::time_point>>();
         const auto given = UseFakeScreen(
             recorder, file,
             [c](FakeScreen &screen) {
                 screen.StallAt = c.StallAt;
                 screen.StallFor = c.StallFor;
-                screen.CatchesUp = c.CatchesUp;
+                screen.EachReadTakes = c.EachReadTakes;
             },
-            [] { return std::make_unique<MissingSound>(); }, paceStart);
-        // Until the screen has given its pictures of those seconds.
-        const int64_t shown = std::llround(c.Seconds * ScreenRecorder::PicturesPerSecond);
-        std::chrono::steady_clock::time_point started;
-        ASSERT_TRUE(RecordUntil(recorder, [&] { return *given >= shown; }, &started))
-            << qPrintable(recorder.LastError());
-        // The screen paces itself from its opening, a little before the
-        // recording begins (more on a loaded machine): the pictures due before
-        // the start belong to no time of the recording. At most this many.
-        const int64_t late = 1 + std::chrono::duration_cast<std::chrono::milliseconds>(started - paceStart->load()).count()
-                                     * ScreenRecorder::PicturesPerSecond / 1000;
+            [] { return std::make_unique<MissingSound>(); });
+        const int64_t wanted = std::llround(c.Seconds / std::max(c.EachReadTakes, 0.04));
+        ASSERT_TRUE(RecordUntil(recorder, [&] { return *given >= wanted; })) << qPrintable(recorder.LastError());
         SetEngineLogWriter({});
         EXPECT_EQ(StreamCodecs(file), QStringList{"wmv2"});
         ASSERT_EQ(log.size(), 1);
         EXPECT_TRUE(log.first().contains("no capture device"));
 
         // The file runs in real time up to the stop, by the recorder's own
-        // measure of how long it recorded; a picture taken just before the
-        // stop keeps its place, the picture period nearest its time, which
-        // may begin just after the stop.
+        // measure of how long it recorded: every period the stop falls in.
         const RecordingStatistics stats = recorder.LastStatistics();
         const std::vector<QImage> pictures = AllPictures(file);
         EXPECT_EQ(stats.Pictures, int64_t(pictures.size()));
-        const int64_t upToTheStop = std::llround(stats.Seconds * ScreenRecorder::PicturesPerSecond);
-        EXPECT_GE(stats.Pictures, upToTheStop);
-        EXPECT_LE(stats.Pictures, upToTheStop + 1);
-        EXPECT_GE(stats.Pictures, shown - late) << "the screen's pictures up to the stop";
+        EXPECT_EQ(stats.Pictures, int64_t(std::ceil(stats.Seconds * ScreenRecorder::PicturesPerSecond - 1e-6)));
 
-        // Which of the screen's pictures the file shows, and where each first
-        // shows: its place in the file less its count, the same for every
-        // picture while each takes its own time. The pictures in front of the
-        // first one stand in for the time before it and are no repeats.
-        struct Run {
-            int64_t Count, First, Last;
-        };
-        std::vector<Run> runs;
-        for (size_t k = 0; k < pictures.size(); ++k) {
-            const int64_t count = FakeScreenCount(pictures[k]);
-            ASSERT_GE(count, 0) << "picture " << k;
-            if (!runs.empty() && runs.back().Count == count)
-                runs.back().Last = int64_t(k);
-            else
-                runs.push_back({count, int64_t(k), int64_t(k)});
-        }
-        ASSERT_FALSE(runs.empty());
-        std::vector<int64_t> offsets;
-        int64_t repeats = 0, longest = 0;
-        for (size_t r = 0; r < runs.size(); ++r) {
-            offsets.push_back((r == 0 ? runs[r].Last : runs[r].First) - runs[r].Count);
-            if (r > 0) {
-                EXPECT_GT(runs[r].Count, runs[r - 1].Count) << "none of the screen's pictures goes back in time";
-                repeats += runs[r].Last - runs[r].First;
-                longest = std::max(longest, runs[r].Last - runs[r].First);
+        // When the screen was as each picture shows it, against the
+        // picture's time in the file: within one period for every picture
+        // the screen gave (the clock strip counts whole units), the same
+        // moment again for the periods it gave none.
+        const std::vector<int64_t> shown = FakeScreenTimes(pictures);
+        ASSERT_EQ(shown.size(), pictures.size()) << "every picture carries the clock";
+        int64_t repeats = 0, longest = 0, run = 0, least = INT64_MAX, most = INT64_MIN;
+        for (size_t k = 0; k < shown.size(); ++k) {
+            if (k > 0 && shown[k] == shown[k - 1]) {
+                ++repeats;
+                longest = std::max(longest, ++run);
+                continue;
             }
+            run = 0;
+            if (k > 0)
+                EXPECT_GT(shown[k], shown[k - 1]) << "none of the screen's pictures goes back in time";
+            const int64_t stands = shown[k] - int64_t(k) * PeriodMs;
+            least = std::min(least, stands);
+            most = std::max(most, stands);
         }
+        EXPECT_LT(most - least, PeriodMs + FakeScreen::ClockUnit) << "each picture lies in the period it was taken in";
         EXPECT_EQ(stats.Repeated, repeats) << "the repeats the recorder counts are the file's";
-
-        if (c.CatchesUp) {
-            // What the recorder measured of the screen's pace decides: a
-            // screen that stood no further behind it than the recorder keeps
-            // has each picture take its own time, the stall's included. The
-            // picture before then stands in only for one the recorder left
-            // out (too many at once) and, at the end, for the time after the
-            // screen's last picture that came before the stop, however long
-            // a loaded machine held them back.
-            if (stats.Behind <= ScreenRecorder::PaceKeptWithin) {
-                for (size_t r = 0; r < offsets.size(); ++r)
-                    EXPECT_EQ(offsets[r], offsets.front()) << "picture " << runs[r].Count;
-                // The pictures the screen was due before the recording began
-                // belong to no time of it: each picture lies where its count
-                // puts it, or those few pictures earlier.
-                EXPECT_LE(offsets.front(), 0);
-                EXPECT_GE(offsets.front(), -late);
-            }
-        } else {
-            // Further behind, the clock takes over: the picture before
-            // stands in for the time the screen missed.
-            EXPECT_GT(stats.Behind, ScreenRecorder::PaceKeptWithin);
-            EXPECT_GE(offsets.back() - offsets.front(), 25);
-            EXPECT_GE(longest, 25);
-        }
+        if (c.StallFor > 0)
+            EXPECT_GE(longest, std::llround(c.StallFor * ScreenRecorder::PicturesPerSecond) - 1)
+                << "the stall's periods show the picture before it";
+        else
+            EXPECT_GE(repeats, int64_t(pictures.size()) / 2) << "a slow screen's missed periods";
     }
+}
+
+// The sound lies beside the pictures taken at the same moment, also when
+// the device held samples back before the start (a two-step start with a
+// wait between) and whatever the machine's load: each beep the device
+// heard lies in the file where a picture shows the screen's clock at it.
+TEST(ScreenRecorder, KeepsTheSoundWithThePicturesOfTheSameMoment)
+{
+    // Beeps at whole multiples of 512 ms, a period the screen's clock count
+    // (which goes round every 2^18 ms) keeps.
+    constexpr int Every = 512, Length = 128, Rate = 48000;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("show.avi");
+    ScreenRecorder recorder;
+    const auto given = UseFakeScreen(
+        recorder, file, [](FakeScreen &) {},
+        [] { return std::make_unique<ToneSource>(ToneSource(1000.0, Rate, 2).Beeping(Every, Length)); });
+    recorder.SetRecordingMethod(rm_AVI);   // sound as it was heard, no coding delay
+    recorder.SetRecordingWaitsForConfirmation(true);
+    QSignalSpy ready(&recorder, &ScreenRecorder::OnRecordingReadyToStart);
+    QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+    ASSERT_TRUE(recorder.StartRecording()) << qPrintable(recorder.LastError());
+    ASSERT_TRUE(WaitFor([&] { return !ready.isEmpty(); }));
+    // The device goes on hearing while the start waits.
+    QTest::qWait(300);
+    ASSERT_TRUE(recorder.StartPreparedRecording());
+    ASSERT_TRUE(WaitFor([&] { return *given >= 75; }, 60000));
+    recorder.StopRecording();
+    ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 20000));
+    ASSERT_TRUE(done.first().at(1).toBool()) << qPrintable(recorder.LastError());
+
+    const std::vector<int64_t> shown = FakeScreenTimes(AllPictures(file));
+    ASSERT_FALSE(shown.empty());
+    int rate = 0, channels = 0;
+    const std::vector<int16_t> heard = AllSamples(file, &rate, &channels);
+    ASSERT_EQ(rate, Rate);
+    ASSERT_EQ(channels, 2);
+    // Where the file's time stands against the screen's clock, by the
+    // pictures: each shows the screen within its period.
+    std::vector<int64_t> stands;
+    for (size_t k = 0; k < shown.size(); ++k)
+        if (k == 0 || shown[k] != shown[k - 1])
+            stands.push_back(shown[k] - int64_t(k) * PeriodMs);
+    const int64_t clockAtFileStart = *std::min_element(stands.begin(), stands.end());
+    // Each beep's beginning in the file, and on the screen's clock.
+    int beeps = 0;
+    const size_t frames = heard.size() / 2;
+    for (size_t i = 1; i < frames; ++i) {
+        if (heard[(i - 1) * 2] != 0 || heard[i * 2] == 0)
+            continue;
+        bool quietBefore = true;
+        for (size_t j = i > size_t(Rate / 50) ? i - Rate / 50 : 0; j < i; ++j)
+            quietBefore = quietBefore && heard[j * 2] == 0;
+        if (!quietBefore || i < size_t(Rate / 50))
+            continue;
+        const int64_t inFile = int64_t(i) * 1000 / Rate;
+        const int64_t onClock = clockAtFileStart + inFile;
+        const int64_t fromBeep = ((onClock % Every) + Every) % Every;
+        const int64_t apart = std::min(fromBeep, Every - fromBeep);
+        // The first picture shows the moment the recording began, and the
+        // device hands its samples over a chunk (20 ms) at a time.
+        EXPECT_LE(apart, 20 + FakeScreen::ClockUnit) << "the beep at " << inFile << " ms in the file";
+        ++beeps;
+    }
+    EXPECT_GE(beeps, 4);
 }
 
 TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
@@ -260,7 +294,7 @@ TEST(ScreenRecorder, AFailureKeepsWhatWasRecordedAndSaysWhy)
     const RecordingStatistics stats = recorder.LastStatistics();
     const std::vector<QImage> pictures = AllPictures(file);
     EXPECT_EQ(int64_t(pictures.size()), stats.Pictures);
-    EXPECT_EQ(stats.Pictures, std::llround(stats.Seconds * ScreenRecorder::PicturesPerSecond));
+    EXPECT_EQ(stats.Pictures, int64_t(std::ceil(stats.Seconds * ScreenRecorder::PicturesPerSecond - 1e-6)));
     EXPECT_GE(stats.Pictures, 1);
     for (size_t k = 0; k < pictures.size(); ++k) {
         const QColor colour = MeanColour(pictures[k], QRect(40, 30, 80, 60));
@@ -337,4 +371,179 @@ TEST(ScreenRecorder, NoticesThePictureTakenAfterItIsAsked)
     hold->Release();
     ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
     EXPECT_EQ(notice.size(), 2);
+}
+
+namespace {
+
+// A picture of a moving pattern: no two alike, so every group's predicted
+// pictures carry motion and change.
+FramePtr PatternPicture(int width, int height, int k)
+{
+    FramePtr frame = WrapFrame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return nullptr;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool square = std::abs(x - 3 * k % width) < 12 && std::abs(y - 2 * k % height) < 12;
+            frame->data[0][y * frame->linesize[0] + x] = uint8_t(square ? 235 : (x * 3 + y + k * 7) & 0xff);
+        }
+    for (int plane = 1; plane < 3; ++plane)
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                frame->data[plane][y * frame->linesize[plane] + x] = uint8_t(128 + ((x + y * plane + k) % 40) - 20);
+    return frame;
+}
+
+struct StoredPacket {
+    QByteArray Bytes;
+    bool Key = false;
+    int64_t Pts = 0;
+    bool operator==(const StoredPacket &) const = default;
+};
+
+// The packets of a file's picture stream as stored.
+std::vector<StoredPacket> PicturePackets(const QString &path)
+{
+    std::vector<StoredPacket> packets;
+    AVFormatContext *format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return packets;
+    AVPacket *packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        if (format->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            packets.push_back({QByteArray(reinterpret_cast<const char *>(packet->data), packet->size),
+                               (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return packets;
+}
+
+} // namespace
+
+// Encoders with no threads of their own are run several at once on whole
+// groups of pictures: the file holds the very stream one encoder writes,
+// byte for byte, whatever the number of instances and wherever the
+// pictures end; an encoder that cannot be joined so keeps to one.
+TEST(MediaWriter, SeveralEncodersAtOnceWriteTheStreamOneEncoderWrites)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *codec;
+        TRecordingMethod method;
+        int encoders;
+        int pictures;
+    } kCases[] = {
+        // Each instance takes several groups over more than a second, the
+        // last group short.
+        {"wmv2", rm_ASF, 3, 80},
+        {"wmv2", rm_ASF, 2, 12},      // one whole group
+        {"wmv2", rm_ASF, 4, 3},       // fewer pictures than a group
+        {"wmv1", rm_ASF, 3, 77},
+        {"msmpeg4", rm_AVI, 2, 75},
+        {"mpeg4", rm_AVI, 2, 80},     // threads of its own: one instance
+    };
+    constexpr int W = 176, H = 144;
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(std::string(c.codec) + " x" + std::to_string(c.encoders));
+        const AVCodec *codec = avcodec_find_encoder_by_name(c.codec);
+        ASSERT_TRUE(codec);
+        std::vector<StoredPacket> written[2];
+        for (int run = 0; run < 2; ++run) {
+            const QString file = dir.filePath(QStringLiteral("%1-%2-%3.%4")
+                                                  .arg(c.codec)
+                                                  .arg(c.encoders)
+                                                  .arg(run)
+                                                  .arg(c.method == rm_AVI ? "avi" : "wmv"));
+            MediaWriter writer;
+            QString error;
+            VideoEncoding video;
+            video.Codec = codec;
+            video.Width = W;
+            video.Height = H;
+            video.SourceFormat = AV_PIX_FMT_YUV420P;
+            video.Quantiser = 4;
+            video.Threads = 1;
+            video.Encoders = run == 0 ? 1 : c.encoders;
+            ASSERT_TRUE(writer.Open(file, c.method, &error) && writer.AddVideo(video, &error) && writer.Begin(&error))
+                << qPrintable(error);
+            for (int k = 0; k < c.pictures; ++k) {
+                FramePtr picture = PatternPicture(W, H, k);
+                ASSERT_TRUE(picture && writer.WriteVideo(picture.get(), &error)) << qPrintable(error);
+            }
+            ASSERT_TRUE(writer.Finish(&error)) << qPrintable(error);
+            written[run] = PicturePackets(file);
+        }
+        ASSERT_EQ(written[0].size(), size_t(c.pictures));
+        EXPECT_TRUE(written[0] == written[1]);
+        for (size_t k = 0; k < written[1].size(); ++k)
+            EXPECT_EQ(written[1][k].Key, k % 12 == 0) << k;
+    }
+}
+
+// The screen's 32-bit pictures reach the encoders' 4:2:0 (through 24-bit
+// BGR): every pixel of every plane within a step of the BT.601 video-range
+// value of its colour, at even and odd sizes, the padding repeating the
+// last column and row.
+TEST(EncoderPictures, ScreenPicturesConvertToTheirVideoRangeValues)
+{
+    const struct {
+        AVPixelFormat format;
+        int width, height, targetWidth, targetHeight, threads;
+    } kCases[] = {
+        {AV_PIX_FMT_BGR0, 320, 240, 320, 240, 1},
+        {AV_PIX_FMT_BGRA, 320, 240, 320, 240, 3},
+        {AV_PIX_FMT_BGR0, 162, 122, 176, 144, 2},
+    };
+    // Colours alike within each 2 x 2 block, which shares its chroma;
+    // sharp edges between blocks.
+    auto colour = [](int x, int y) {
+        return std::array<int, 3>{(y / 2 * 7) & 0xff, (x / 8 + y / 8) % 2 ? 220 : 30, (x / 2 * 9) & 0xff};   // R, G, B
+    };
+    auto expected = [](const std::array<int, 3> &c, int plane) {
+        const double r = c[0], g = c[1], b = c[2];
+        const double v = plane == 0 ? 16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255
+                       : plane == 1 ? 128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255
+                                    : 128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255;
+        return int(std::lround(v));
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " into "
+                     + std::to_string(c.targetWidth) + "x" + std::to_string(c.targetHeight));
+        FramePtr source = WrapFrame(av_frame_alloc());
+        source->format = c.format;
+        source->width = c.width;
+        source->height = c.height;
+        ASSERT_GE(av_frame_get_buffer(source.get(), 0), 0);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint8_t *p = source->data[0] + y * source->linesize[0] + x * 4;
+                const auto rgb = colour(x, y);
+                p[0] = uint8_t(rgb[2]);
+                p[1] = uint8_t(rgb[1]);
+                p[2] = uint8_t(rgb[0]);
+                p[3] = 255;
+            }
+        EncoderPictures maker;
+        maker.SetTarget(AV_PIX_FMT_YUV420P, c.targetWidth, c.targetHeight);
+        maker.SetThreads(c.threads);
+        QString error;
+        FramePtr made = maker.Make(source.get(), nullptr, &error);
+        ASSERT_TRUE(made) << qPrintable(error);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int shift = plane ? 1 : 0;
+            int worst = 0;
+            for (int y = 0; y < c.targetHeight >> shift; ++y)
+                for (int x = 0; x < c.targetWidth >> shift; ++x) {
+                    const int sx = std::min(x << shift, c.width - 1), sy = std::min(y << shift, c.height - 1);
+                    const int got = made->data[plane][y * made->linesize[plane] + x];
+                    worst = std::max(worst, std::abs(got - expected(colour(sx, sy), plane)));
+                }
+            EXPECT_LE(worst, 2) << "plane " << plane;
+        }
+    }
 }

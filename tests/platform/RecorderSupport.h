@@ -18,25 +18,40 @@
 class ToneSource : public SoundSource
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     ToneSource(double frequency, int rate, int channels) : frequency_(frequency), rate_(rate), channels_(channels) {}
 
+    // Sounds only in the first `length` of every `every` of the steady
+    // clock's milliseconds (beeps a recording's pictures can be set against).
+    ToneSource &Beeping(int every, int length)
+    {
+        beepEvery_ = every;
+        beepLength_ = length;
+        return *this;
+    }
+
+    // Captures from its opening on, as a device does: what was not read yet
+    // waits for the next reads.
     bool Open(int *sampleRate, int *channels, QString *) override
     {
         *sampleRate = rate_;
         *channels = channels_;
+        start_ = Clock::now();
         return true;
     }
 
     bool Read(QByteArray &samples, QString *) override
     {
-        using Clock = std::chrono::steady_clock;
         const int frames = rate_ / 50;
-        if (sent_ == 0)
-            start_ = Clock::now();
         // Each chunk is delivered once it has been "heard".
-        std::this_thread::sleep_until(start_ + std::chrono::microseconds((sent_ + frames) * 1000000 / rate_));
+        std::this_thread::sleep_until(At(sent_ + frames));
         for (int i = 0; i < frames; ++i, ++sent_) {
-            const auto v = int16_t(8000 * std::sin(2 * M_PI * frequency_ * double(sent_) / rate_));
+            int16_t v = int16_t(8000 * std::sin(2 * M_PI * frequency_ * double(sent_) / rate_));
+            if (beepEvery_ > 0) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(At(sent_).time_since_epoch());
+                v = ms.count() % beepEvery_ < beepLength_ ? v : 0;
+            }
             for (int c = 0; c < channels_; ++c)
                 samples.append(reinterpret_cast<const char *>(&v), 2);
         }
@@ -44,11 +59,18 @@ public:
     }
 
 private:
+    Clock::time_point At(int64_t sample) const
+    {
+        return start_ + std::chrono::microseconds(sample * 1000000 / rate_);
+    }
+
     double frequency_;
     int rate_;
     int channels_;
+    int beepEvery_ = 0;
+    int beepLength_ = 0;
     int64_t sent_ = 0;
-    std::chrono::steady_clock::time_point start_;
+    Clock::time_point start_;
 };
 
 // The frequency of a tone, from the zero crossings of its first channel
@@ -121,72 +143,76 @@ private:
 };
 
 // A screen for the recorder's tests without a display: pictures of one
-// colour per second of its own count (red, green, blue, ...) at the asked
-// rate, as x11grab paces them, each carrying its count since the screen was
-// opened as a strip of 8 black or white blocks along its bottom edge (16
-// pixels high), least significant first. It may stall for a while at a
-// given time and then catch up with its pace, as x11grab does, or fall
-// behind for good; or fail at a given time.
+// colour per second since it was opened (red, green, blue, ...), each
+// carrying the steady clock at its taking, in units of ClockUnit ms (the
+// low CountBits bits), as two rows of dark or light blocks along its
+// bottom edge, least significant first. A read may stall for a while at a
+// given time after the picture was taken, or every read may be slow, or
+// fail at a given time.
 class FakeScreen : public ScreenSource
 {
 public:
-    static constexpr int CountBits = 8;
-    static constexpr int CountHeight = 16;
+    using Clock = std::chrono::steady_clock;
+    static constexpr int CountBits = 16;
+    static constexpr int RowBlocks = 8;
+    static constexpr int CountHeight = 32;   // two rows
+    static constexpr int ClockUnit = 4;
+    // Grey levels of the blocks: a step between them the encoders take
+    // whole at every quantiser (black to white overflows the finest).
+    static constexpr QRgb Dark = 0x303030, Light = 0xd0d0d0;
 
     double StallAt = -1, StallFor = 0;   // seconds
-    bool CatchesUp = true;
+    double EachReadTakes = 0;            // seconds
     double FailAt = -1;
-    // When set: how many pictures the screen gave since it was last opened,
-    // and when its pace began (its first picture after the last opening).
+    // When set: how many pictures the screen gave since it was last opened.
     std::shared_ptr<std::atomic<int64_t>> Given;
-    std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> PaceStart;
     // When set, the test hands the pictures out (see ScreenHold).
     std::shared_ptr<ScreenHold> Hold;
 
-    bool Open(const QRect &region, int rate, bool, QString *) override
+    bool Open(const QRect &region, bool, QString *) override
     {
         size_ = region.size();
-        rate_ = rate;
         count_ = 0;
+        stalled_ = false;
+        opened_ = Clock::now();
         if (Given)
             *Given = 0;
         return true;
     }
 
-    FramePtr Read(QString *error) override
+    FramePtr Read(Clock::time_point *taken, QString *error) override
     {
-        using Clock = std::chrono::steady_clock;
-        if (count_ == 0) {
-            start_ = Clock::now();
-            if (PaceStart)
-                *PaceStart = start_;
-        }
-        auto due = start_ + std::chrono::microseconds(count_ * 1000000 / rate_);
-        const double at = double(count_) / rate_;
-        const bool stalled = StallAt >= 0 && at >= StallAt;
-        if (stalled && (!CatchesUp || at < StallAt + 1.0 / rate_))
-            due += std::chrono::microseconds(int64_t(StallFor * 1e6));
-        std::this_thread::sleep_until(due);
+        const Clock::time_point now = Clock::now();
+        *taken = now;
+        const double at = std::chrono::duration<double>(now - opened_).count();
         if (Hold)
             Hold->Wait();
+        if (StallAt >= 0 && at >= StallAt && !stalled_) {
+            stalled_ = true;
+            std::this_thread::sleep_for(std::chrono::microseconds(int64_t(StallFor * 1e6)));
+        }
+        if (EachReadTakes > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(int64_t(EachReadTakes * 1e6)));
         if (FailAt >= 0 && at >= FailAt) {
             *error = QStringLiteral("The display went away");
             return nullptr;
         }
         static const QRgb colours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0xff00ff, 0x00ffff};
         const QRgb c = colours[size_t(at) % 6];
+        const int64_t count = ClockCount(now);
         AVFrame *frame = av_frame_alloc();
         frame->format = AV_PIX_FMT_BGR0;
         frame->width = size_.width();
         frame->height = size_.height();
         av_frame_get_buffer(frame, 0);
-        const int block = std::max(1, frame->width / CountBits);
+        const int block = std::max(1, frame->width / RowBlocks);
         for (int y = 0; y < frame->height; ++y) {
             uint8_t *line = frame->data[0] + y * frame->linesize[0];
+            const int row = (y - (frame->height - CountHeight)) / (CountHeight / 2);
             for (int x = 0; x < frame->width; ++x) {
                 QRgb pixel = c;
-                if (y >= frame->height - CountHeight && x / block < CountBits)
-                    pixel = (count_ >> (x / block)) & 1 ? 0xffffff : 0x000000;
+                if (y >= frame->height - CountHeight && x / block < RowBlocks)
+                    pixel = (count >> (row * RowBlocks + x / block)) & 1 ? Light : Dark;
                 line[4 * x] = uint8_t(qBlue(pixel));
                 line[4 * x + 1] = uint8_t(qGreen(pixel));
                 line[4 * x + 2] = uint8_t(qRed(pixel));
@@ -199,33 +225,62 @@ public:
         return WrapFrame(frame);
     }
 
+    // What a picture taken at `when` carries.
+    static int64_t ClockCount(Clock::time_point when)
+    {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+        return (ms / ClockUnit) & ((int64_t(1) << CountBits) - 1);
+    }
+
 private:
     QSize size_;
-    int rate_ = 25;
     int64_t count_ = 0;
-    std::chrono::steady_clock::time_point start_;
+    bool stalled_ = false;
+    Clock::time_point opened_;
 };
 
-// The count a picture of the fake screen carries, as read from a recording
-// of it; -1 when the strip is not there.
+// The clock count a picture of the fake screen carries, as read from a
+// recording of it; -1 when the strip is not there.
 inline int64_t FakeScreenCount(const QImage &picture)
 {
     const QImage p = picture.convertToFormat(QImage::Format_RGB32);
-    const int block = p.width() / FakeScreen::CountBits;
+    const int block = p.width() / FakeScreen::RowBlocks;
+    const int rowHeight = FakeScreen::CountHeight / 2;
     int64_t count = 0;
     for (int bit = 0; bit < FakeScreen::CountBits; ++bit) {
         // The middle of the block, away from its edges' coding blur.
+        const int x = (bit % FakeScreen::RowBlocks) * block + block / 2;
+        const int y = p.height() - FakeScreen::CountHeight + (bit / FakeScreen::RowBlocks) * rowHeight + rowHeight / 2;
         int level = 0;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                level += qGray(p.pixel(bit * block + block / 2 + dx, p.height() - FakeScreen::CountHeight / 2 + dy));
+                level += qGray(p.pixel(x + dx, y + dy));
         level /= 25;
-        if (level > 200)
+        if (level > 160)
             count |= int64_t(1) << bit;
-        else if (level > 55)
+        else if (level > 96)
             return -1;
     }
     return count;
+}
+
+// The clock counts of a recording's pictures in milliseconds, unwrapped from
+// the first one (the count goes round every few minutes); empty when a
+// picture carries none.
+inline std::vector<int64_t> FakeScreenTimes(const std::vector<QImage> &pictures)
+{
+    std::vector<int64_t> times;
+    const int64_t round = int64_t(1) << FakeScreen::CountBits;
+    for (const QImage &picture : pictures) {
+        int64_t count = FakeScreenCount(picture);
+        if (count < 0)
+            return {};
+        if (!times.empty())
+            while (count * FakeScreen::ClockUnit < times.back() - round / 2 * FakeScreen::ClockUnit)
+                count += round;
+        times.push_back(count * FakeScreen::ClockUnit);
+    }
+    return times;
 }
 
 // A sound device that is not there.

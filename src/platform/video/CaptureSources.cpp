@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <mutex>
 
 extern "C" {
@@ -12,6 +13,7 @@ extern "C" {
 #include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/time.h>
 }
 
 namespace {
@@ -75,9 +77,11 @@ private:
 class X11ScreenSource final : public ScreenSource
 {
 public:
+    static constexpr int UnpacedRate = 1000;
+
     ~X11ScreenSource() override { Close(); }
 
-    bool Open(const QRect &region, int rate, bool cursor, QString *error) override
+    bool Open(const QRect &region, bool cursor, QString *error) override
     {
         Close();
         const QString platform = QGuiApplication::platformName();
@@ -92,7 +96,11 @@ public:
             return false;
         }
         AVDictionary *options = nullptr;
-        av_dict_set_int(&options, "framerate", rate, 0);
+        // x11grab keeps a pace of its own and, after a late read, catches up
+        // with pictures taken at once one after another: several pictures of
+        // one moment. The recorder keeps the pace instead, so x11grab is
+        // given a rate it never waits for.
+        av_dict_set_int(&options, "framerate", UnpacedRate, 0);
         av_dict_set(&options, "video_size",
                     QStringLiteral("%1x%2").arg(region.width()).arg(region.height()).toLatin1().constData(), 0);
         av_dict_set_int(&options, "draw_mouse", cursor ? 1 : 0, 0);
@@ -110,12 +118,24 @@ public:
         return true;
     }
 
-    FramePtr Read(QString *error) override
+    FramePtr Read(std::chrono::steady_clock::time_point *taken, QString *error) override
     {
+        using namespace std::chrono;
+        const steady_clock::time_point asked = steady_clock::now();
         for (;;) {
             AVFrame *frame = av_frame_alloc();
-            if (avcodec_receive_frame(decoder_, frame) == 0)
+            if (avcodec_receive_frame(decoder_, frame) == 0) {
+                // x11grab stamps the moment it asks the X server for the
+                // picture on the wall clock, in microseconds: the same
+                // moment on the steady clock, never before this read began.
+                *taken = asked;
+                if (frame->pts != AV_NOPTS_VALUE) {
+                    const auto now = steady_clock::now();
+                    const auto age = microseconds(av_gettime() - frame->pts);
+                    *taken = std::clamp(now - duration_cast<steady_clock::duration>(age), asked, now);
+                }
                 return WrapFrame(frame);
+            }
             av_frame_free(&frame);
             AVPacket *packet = input_ ? input_->Next(error) : nullptr;
             if (!packet)

@@ -1,8 +1,8 @@
 #pragma once
 // Where a screen recording takes its pictures and its sound from. The
-// recorder reads each source on a capture thread of its own and stamps what
-// it gets with one monotonic clock; tests put sources of their own in place
-// of the screen and the sound device.
+// recorder reads each source on a capture thread of its own and places what
+// it gets by one monotonic clock (std::chrono::steady_clock); tests put
+// sources of their own in place of the screen and the sound device.
 #include "DecodedFrame.h"
 
 #include <QByteArray>
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,13 +18,13 @@ class ScreenSource
 {
 public:
     virtual ~ScreenSource() = default;
-    // Starts taking `region` (pixels of the display) `rate` times a second,
-    // with the pointer drawn in when `cursor` is set. Opening again starts
-    // afresh, the pace counted from then.
-    virtual bool Open(const QRect &region, int rate, bool cursor, QString *error) = 0;
-    // Waits for the next picture, which the source paces at its rate; null
-    // with *error set when the screen can no longer be read.
-    virtual FramePtr Read(QString *error) = 0;
+    // Gets ready to take pictures of `region` (pixels of the display), with
+    // the pointer drawn in when `cursor` is set. Opening again starts afresh.
+    virtual bool Open(const QRect &region, bool cursor, QString *error) = 0;
+    // Takes a picture of the screen at once (the recorder keeps the pace)
+    // and says when the screen was as it shows; null with *error set when
+    // the screen can no longer be read.
+    virtual FramePtr Read(std::chrono::steady_clock::time_point *taken, QString *error) = 0;
 };
 
 class SoundSource

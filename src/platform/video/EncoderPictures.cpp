@@ -6,12 +6,15 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 extern "C" {
 #include <libavutil/buffer.h>
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -49,13 +52,28 @@ int ChromaShift(int format, bool vertical)
 }
 
 // A scaler between two formats at one size; the JPEG formats are named as
-// the plain ones at full range, as the player's converter names them.
-SwsContext *Scaler(SwsContext *old, int w, int h, int from, int to, bool fromFullRange)
+// the plain ones at full range, as the player's converter names them. One
+// of several threads is made anew (the cached ones have a single thread).
+SwsContext *Scaler(SwsContext *old, int w, int h, int from, int to, bool fromFullRange, int threads = 1)
 {
     bool sourceFull = fromFullRange, targetFull = false;
     const AVPixelFormat source = AVPixelFormat(PlainPixelFormat(from, &sourceFull));
     const AVPixelFormat target = AVPixelFormat(PlainPixelFormat(to, &targetFull));
-    SwsContext *scaler = sws_getCachedContext(old, w, h, source, w, h, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    SwsContext *scaler = nullptr;
+    if (threads <= 1) {
+        scaler = sws_getCachedContext(old, w, h, source, w, h, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    } else {
+        sws_freeContext(old);
+        scaler = sws_alloc_context();
+        const std::pair<const char *, int64_t> options[] = {
+            {"srcw", w}, {"srch", h}, {"src_format", source}, {"dstw", w}, {"dsth", h}, {"dst_format", target},
+            {"sws_flags", SWS_BILINEAR}, {"threads", threads}};
+        for (const auto &[name, value] : options)
+            if (scaler && av_opt_set_int(scaler, name, value, 0) < 0)
+                sws_freeContext(std::exchange(scaler, nullptr));
+        if (scaler && sws_init_context(scaler, nullptr, nullptr) < 0)
+            sws_freeContext(std::exchange(scaler, nullptr));
+    }
     int *inverse, *table, sourceRange, targetRange, brightness, contrast, saturation;
     if (scaler && (sourceFull || targetFull)
         && sws_getColorspaceDetails(scaler, &inverse, &sourceRange, &table, &targetRange, &brightness, &contrast,
@@ -149,6 +167,7 @@ EncoderPictures::EncoderPictures() = default;
 EncoderPictures::~EncoderPictures()
 {
     sws_freeContext(toTarget_);
+    sws_freeContext(toPacked_);
     av_buffer_pool_uninit(&pool_);   // freed once the last picture comes back
 }
 
@@ -271,14 +290,61 @@ bool EncoderPictures::Convert(const AVFrame *source, AVFrame *out, QString *erro
                       AVPixelFormat(format_), w, h);
         return true;
     }
-    toTarget_ = Scaler(toTarget_, w, h, source->format, format_, source->color_range == AVCOL_RANGE_JPEG);
-    if (!toTarget_) {
+    // Packed 32-bit BGR (the X server's pictures) reaches planar 4:2:0 in
+    // half the time through packed 24-bit BGR: the scaler has a converter
+    // of its own for each of those two steps, where the direct way filters
+    // every line.
+    if ((source->format == AV_PIX_FMT_BGR0 || source->format == AV_PIX_FMT_BGRA) && format_ == AV_PIX_FMT_YUV420P) {
+        if (!packed_ || packed_->width != w || packed_->height != h) {
+            packed_ = WrapFrame(av_frame_alloc());
+            packed_->format = AV_PIX_FMT_BGR24;
+            packed_->width = w;
+            packed_->height = h;
+            if (av_frame_get_buffer(packed_.get(), 64) < 0) {
+                packed_.reset();
+                *error = QStringLiteral("Out of memory for a picture of %1 x %2").arg(w).arg(h);
+                return false;
+            }
+        }
+        return Step(toPacked_, toPackedShape_, source, packed_.get(), w, h, error)
+            && Step(toTarget_, toTargetShape_, packed_.get(), out, w, h, error);
+    }
+    return Step(toTarget_, toTargetShape_, source, out, w, h, error);
+}
+
+bool EncoderPictures::Step(SwsContext *&scaler, std::array<int, 6> &shape, const AVFrame *source, AVFrame *out,
+                           int w, int h, QString *error)
+{
+    const int target = out->format;
+    const bool fullRange = source->color_range == AVCOL_RANGE_JPEG;
+    const std::array<int, 6> asked = {w, h, source->format, target, fullRange, threads_};
+    if (!scaler || asked != shape) {
+        scaler = Scaler(scaler, w, h, source->format, target, fullRange, threads_);
+        shape = asked;
+    }
+    if (!scaler) {
         *error = QStringLiteral("Cannot convert pictures from %1 to %2")
                      .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(source->format))),
-                          QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(format_))));
+                          QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(target))));
         return false;
     }
-    sws_scale(toTarget_, source->data, source->linesize, 0, h, out->data, out->linesize);
+    if (threads_ <= 1) {
+        sws_scale(scaler, source->data, source->linesize, 0, h, out->data, out->linesize);
+        return true;
+    }
+    // A whole picture is cut among the threads only through frames of the
+    // scaler's own size: views of the pictures' top-left parts.
+    FramePtr from = WrapFrame(av_frame_clone(source)), to = WrapFrame(av_frame_clone(out));
+    if (!from || !to) {
+        *error = QStringLiteral("Out of memory for a picture of %1 x %2").arg(width_).arg(height_);
+        return false;
+    }
+    from->width = to->width = w;
+    from->height = to->height = h;
+    if (const int r = sws_scale_frame(scaler, to.get(), from.get()); r < 0) {
+        *error = QStringLiteral("Cannot convert a picture: %1").arg(AvErrorText(r));
+        return false;
+    }
     return true;
 }
 

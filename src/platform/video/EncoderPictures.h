@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
     EncoderPictures &operator=(const EncoderPictures &) = delete;
 
     void SetTarget(int pixelFormat, int width, int height);
+    // Whole pictures are converted by this many threads at once (1 alone).
+    void SetThreads(int threads) { threads_ = std::max(1, threads); }
     // `overlays` as PreparedOverlays gives them; null or empty draws none.
     // Null with *error set when the picture cannot be converted.
     FramePtr Make(const AVFrame *source, const OverlaySet *overlays, QString *error);
@@ -42,6 +46,10 @@ private:
     PartScalers &ScalersFor(const QSize &part);
     FramePtr NewPicture(QString *error);
     bool Convert(const AVFrame *source, AVFrame *out, QString *error);
+    // One conversion of the whole picture's top-left w x h through `scaler`,
+    // made anew when what it converts changes.
+    bool Step(SwsContext *&scaler, std::array<int, 6> &shape, const AVFrame *source, AVFrame *out, int w, int h,
+              QString *error);
     bool DrawPart(const AVFrame *source, AVFrame *out, const OverlaySet &overlays, const QRect &part, QString *error);
 
     int format_ = -1;
@@ -51,7 +59,12 @@ private:
     // them: a fresh one per picture costs more than converting it.
     AVBufferPool *pool_ = nullptr;
     int poolSize_ = 0;
+    int threads_ = 1;
     SwsContext *toTarget_ = nullptr;     // whole source picture into the target format
+    std::array<int, 6> toTargetShape_ {};   // what it converts: size, formats, range, threads
+    SwsContext *toPacked_ = nullptr;     // 32-bit BGR into 24-bit, on the way to 4:2:0
+    std::array<int, 6> toPackedShape_ {};
+    FramePtr packed_;                    // the picture between the two
     // The latest few, the most recent last: the overlays of a clip change
     // only a few times, and each part's size keeps its own scalers.
     std::vector<std::unique_ptr<Drawing>> drawings_;

@@ -10,6 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +35,8 @@ extern "C" {
 namespace {
 
 constexpr int IoBufferSize = 1 << 16;
+// Pictures from one key picture to the next.
+constexpr int GroupSize = 12;
 
 // The file being written through the program's one write path (never
 // through a link, put in place whole), and the error number of its first
@@ -191,6 +199,199 @@ bool SameLayout(const AVChannelLayout &a, const AVChannelLayout &b)
     return av_channel_layout_compare(&a, &b) == 0;
 }
 
+// Encoders that begin every group of pictures afresh: a group decodes
+// without any picture before it, and the encoder keeps nothing from one
+// group into the next, so instances encoding alternate groups make the
+// bytes a single one makes. Each gives its packet as soon as it has its
+// picture (no B-frames), so the groups hold no picture back.
+bool EncodesGroupsAfresh(const AVCodec *codec)
+{
+    if (codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_DELAY))
+        return false;
+    switch (codec->id) {
+    case AV_CODEC_ID_WMV1:
+    case AV_CODEC_ID_WMV2:
+    case AV_CODEC_ID_MSMPEG4V2:
+    case AV_CODEC_ID_MSMPEG4V3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Several instances of one encoder, each on a thread of its own, take whole
+// groups of pictures in turn; the packets go out in the groups' order
+// through the caller's thread, which alone writes the file.
+class GroupEncoders
+{
+public:
+    // The first encoder stays the caller's; the rest are owned.
+    GroupEncoders(std::vector<AVCodecContext *> encoders, int groupSize)
+        : encoders_(std::move(encoders)), groupSize_(std::max(1, groupSize)), queues_(encoders_.size())
+    {
+        for (size_t w = 0; w < encoders_.size(); ++w)
+            threads_.emplace_back([this, w] { Run(w); });
+    }
+
+    ~GroupEncoders()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread &t : threads_)
+            t.join();
+        for (size_t w = 1; w < encoders_.size(); ++w)
+            avcodec_free_context(&encoders_[w]);
+    }
+
+    GroupEncoders(const GroupEncoders &) = delete;
+    GroupEncoders &operator=(const GroupEncoders &) = delete;
+
+    // Takes the picture (its pts set); the packets of groups encoded by
+    // now are written in order. A full set of groups in hand waits for the
+    // oldest.
+    bool Add(AVFrame *picture, const std::function<bool(AVPacket *)> &write, QString *error)
+    {
+        if (!current_)
+            current_ = std::make_shared<Group>();
+        AVFrame *copy = av_frame_clone(picture);
+        if (!copy) {
+            *error = QStringLiteral("Out of memory while encoding the pictures");
+            return false;
+        }
+        // Each group begins with a key picture wherever its encoder counts.
+        copy->pict_type = current_->Frames.empty() ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        current_->Frames.push_back(copy);
+        if (int(current_->Frames.size()) == groupSize_ && !Submit(write, error))
+            return false;
+        return WriteEncoded(false, write, error);
+    }
+
+    // Encodes what is left and writes every packet.
+    bool Finish(const std::function<bool(AVPacket *)> &write, QString *error)
+    {
+        if (current_ && !current_->Frames.empty() && !Submit(write, error))
+            return false;
+        return WriteEncoded(true, write, error);
+    }
+
+private:
+    struct Group {
+        std::vector<AVFrame *> Frames;
+        std::vector<AVPacket *> Packets;
+        bool Done = false;
+        QString Error;
+        ~Group()
+        {
+            for (AVFrame *f : Frames)
+                av_frame_free(&f);
+            for (AVPacket *p : Packets)
+                av_packet_free(&p);
+        }
+    };
+
+    bool Submit(const std::function<bool(AVPacket *)> &write, QString *error)
+    {
+        // Each instance has one group at work and one waiting.
+        while (pending_.size() >= 2 * encoders_.size())
+            if (!WriteOldest(write, error))
+                return false;
+        {
+            std::lock_guard lock(mutex_);
+            queues_[next_].push_back(current_);
+        }
+        work_.notify_all();
+        pending_.push_back(std::move(current_));
+        next_ = (next_ + 1) % encoders_.size();
+        return true;
+    }
+
+    bool WriteEncoded(bool all, const std::function<bool(AVPacket *)> &write, QString *error)
+    {
+        while (!pending_.empty()) {
+            if (!all) {
+                std::lock_guard lock(mutex_);
+                if (!pending_.front()->Done)
+                    return true;
+            }
+            if (!WriteOldest(write, error))
+                return false;
+        }
+        return true;
+    }
+
+    bool WriteOldest(const std::function<bool(AVPacket *)> &write, QString *error)
+    {
+        const std::shared_ptr<Group> group = pending_.front();
+        {
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [&] { return group->Done; });
+        }
+        pending_.pop_front();
+        if (!group->Error.isEmpty()) {
+            *error = group->Error;
+            return false;
+        }
+        for (AVPacket *packet : group->Packets)
+            if (!write(packet))
+                return false;
+        return true;
+    }
+
+    void Run(size_t w)
+    {
+        AVCodecContext *ctx = encoders_[w];
+        for (;;) {
+            std::shared_ptr<Group> group;
+            {
+                std::unique_lock lock(mutex_);
+                work_.wait(lock, [&] { return stopping_ || !queues_[w].empty(); });
+                if (queues_[w].empty())
+                    return;
+                group = std::move(queues_[w].front());
+                queues_[w].pop_front();
+            }
+            QString error;
+            for (AVFrame *frame : group->Frames) {
+                int r = avcodec_send_frame(ctx, frame);
+                AVPacket *packet = av_packet_alloc();
+                if (r >= 0 && packet)
+                    r = avcodec_receive_packet(ctx, packet);
+                if (r < 0 || !packet) {
+                    av_packet_free(&packet);
+                    error = QStringLiteral("The %1 encoder failed: %2")
+                                .arg(QString::fromUtf8(ctx->codec->name), AvErrorText(r < 0 ? r : AVERROR(ENOMEM)));
+                    break;
+                }
+                group->Packets.push_back(packet);
+            }
+            for (AVFrame *&f : group->Frames)
+                av_frame_free(&f);   // the pictures go back to their pool at once
+            group->Frames.clear();
+            {
+                std::lock_guard lock(mutex_);
+                group->Error = error;
+                group->Done = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::vector<AVCodecContext *> encoders_;
+    const int groupSize_;
+    std::shared_ptr<Group> current_;              // the caller's
+    std::deque<std::shared_ptr<Group>> pending_;  // the caller's: handed out, not yet written
+    size_t next_ = 0;                             // the caller's: the instance for the next group
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable done_;
+    std::vector<std::deque<std::shared_ptr<Group>>> queues_;   // under mutex_
+    bool stopping_ = false;                                    // under mutex_
+    std::vector<std::thread> threads_;
+};
+
 } // namespace
 
 struct MediaWriter::Private {
@@ -208,11 +409,13 @@ struct MediaWriter::Private {
     int64_t VideoCount = 0;
     int64_t AudioCount = 0;     // samples given to the encoder
     bool Begun = false;
+    std::unique_ptr<GroupEncoders> Groups;   // the pictures' encoders at once, when more than one
 
     ~Private() { Close(); }
 
     void Close()
     {
+        Groups.reset();   // its threads end before the encoder they share goes
         if (Fifo)
             av_audio_fifo_free(Fifo);
         Fifo = nullptr;
@@ -248,14 +451,26 @@ struct MediaWriter::Private {
                 *error = QStringLiteral("The %1 encoder failed: %2").arg(QString::fromUtf8(ctx->codec->name), AvErrorText(r));
                 return false;
             }
-            av_packet_rescale_ts(Packet, ctx->time_base, stream->time_base);
-            Packet->stream_index = stream->index;
-            const int w = av_interleaved_write_frame(Format, Packet);
-            if (w < 0) {
-                *error = QStringLiteral("Cannot write the video file: %1").arg(AvErrorText(w));
+            if (!WritePacket(ctx, stream, Packet, error))
                 return false;
-            }
         }
+    }
+
+    bool WritePacket(AVCodecContext *ctx, AVStream *stream, AVPacket *packet, QString *error)
+    {
+        av_packet_rescale_ts(packet, ctx->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        const int w = av_interleaved_write_frame(Format, packet);
+        if (w < 0) {
+            *error = QStringLiteral("Cannot write the video file: %1").arg(AvErrorText(w));
+            return false;
+        }
+        return true;
+    }
+
+    std::function<bool(AVPacket *)> VideoPackets(QString *error)
+    {
+        return [this, error](AVPacket *packet) { return WritePacket(Video, VideoStream, packet, error); };
     }
 
     bool Encode(AVCodecContext *ctx, AVStream *stream, const AVFrame *frame, QString *error)
@@ -341,10 +556,7 @@ bool MediaWriter::AddVideo(const VideoEncoding &v, QString *error)
     // MPEG-4 and kin cannot count in units finer than 1/65535 s.
     av_reduce(&timeBase.num, &timeBase.den, timeBase.num, timeBase.den, 65535);
     QString lastError;
-    // A size the encoder refuses, then a pixel format it refuses (MJPEG wants
-    // full-range pictures), is tried past.
-    for (auto [w, h] : CandidateSizes(v.Width, v.Height)) {
-      for (const AVPixelFormat format : formats) {
+    auto open = [&](int w, int h, AVPixelFormat format) -> AVCodecContext * {
         AVCodecContext *ctx = avcodec_alloc_context3(v.Codec);
         ctx->width = w;
         ctx->height = h;
@@ -356,22 +568,27 @@ bool MediaWriter::AddVideo(const VideoEncoding &v, QString *error)
         ctx->time_base = timeBase;
         ctx->framerate = v.FrameRate;
         ctx->sample_aspect_ratio = v.SampleAspect.num > 0 ? v.SampleAspect : AVRational{1, 1};
-        ctx->gop_size = 12;
+        ctx->gop_size = GroupSize;
         ctx->max_b_frames = 0;   // the containers keep no presentation order of their own
         ctx->thread_count = v.Threads;
         if (d->Format->oformat->flags & AVFMT_GLOBALHEADER)
             ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         SetQuality(ctx, v.Codec, std::clamp(v.Quantiser, 1, 31));
         const int r = avcodec_open2(ctx, v.Codec, nullptr);
-        if (r >= 0) {
-            d->Video = ctx;
-            break;
+        if (r < 0) {
+            lastError = AvErrorText(r);
+            avcodec_free_context(&ctx);
         }
-        lastError = AvErrorText(r);
-        avcodec_free_context(&ctx);
-      }
-      if (d->Video)
-          break;
+        return ctx;
+    };
+    // A size the encoder refuses, then a pixel format it refuses (MJPEG wants
+    // full-range pictures), is tried past.
+    for (auto [w, h] : CandidateSizes(v.Width, v.Height)) {
+        for (const AVPixelFormat format : formats)
+            if ((d->Video = open(w, h, format)))
+                break;
+        if (d->Video)
+            break;
     }
     if (!d->Video) {
         *error = QStringLiteral("The %1 encoder takes no picture of %2 x %3 pixels: %4")
@@ -380,6 +597,26 @@ bool MediaWriter::AddVideo(const VideoEncoding &v, QString *error)
                      .arg(v.Height)
                      .arg(lastError);
         return false;
+    }
+    if (v.Encoders > 1 && EncodesGroupsAfresh(v.Codec)) {
+        // The instances must write the same stream header; one that cannot
+        // be opened alike leaves the pictures to the first alone.
+        std::vector<AVCodecContext *> encoders{d->Video};
+        auto sameHeader = [first = d->Video](const AVCodecContext *ctx) {
+            return ctx->extradata_size == first->extradata_size
+                && (first->extradata_size == 0
+                    || std::equal(ctx->extradata, ctx->extradata + ctx->extradata_size, first->extradata));
+        };
+        while (int(encoders.size()) < v.Encoders) {
+            AVCodecContext *ctx = open(d->Video->width, d->Video->height, d->Video->pix_fmt);
+            if (!ctx || !sameHeader(ctx)) {
+                avcodec_free_context(&ctx);
+                break;
+            }
+            encoders.push_back(ctx);
+        }
+        if (encoders.size() > 1)
+            d->Groups = std::make_unique<GroupEncoders>(std::move(encoders), GroupSize);
     }
     d->VideoStream = avformat_new_stream(d->Format, nullptr);
     avcodec_parameters_from_context(d->VideoStream->codecpar, d->Video);
@@ -519,6 +756,8 @@ bool MediaWriter::WriteVideo(AVFrame *picture, QString *error)
     }
     picture->pts = d->VideoCount++;
     picture->pict_type = AV_PICTURE_TYPE_NONE;
+    if (d->Groups)
+        return d->Groups->Add(picture, d->VideoPackets(error), error);
     return d->Encode(d->Video, d->VideoStream, picture, error);
 }
 
@@ -572,6 +811,8 @@ bool MediaWriter::Finish(QString *error)
         }
         ok = d->EncodeFifo(true, error) && d->Encode(d->Audio, d->AudioStream, nullptr, error);
     }
+    if (ok && d->Groups)
+        ok = d->Groups->Finish(d->VideoPackets(error), error);
     if (ok && d->Video)
         ok = d->Encode(d->Video, d->VideoStream, nullptr, error);
     if (ok) {

@@ -30,6 +30,12 @@ struct VideoEncoding {
     // another quality scale take a setting of like quality.
     int Quantiser = 3;
     int Threads = 0;                  // 0: as many as the machine has
+    // An encoder with no threads of its own that begins every group of
+    // pictures afresh (the Windows Media and MS-MPEG-4 ones) is run this
+    // many times at once, each instance encoding whole groups in turn; the
+    // stream written is the one a single encoder makes. Other encoders use
+    // their own threads (Threads) instead.
+    int Encoders = 1;
 };
 
 struct AudioEncoding {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -30,15 +31,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int ModerateQuantiser = 4;
 constexpr int FinestQuantiser = 1;
-// A second of pictures may wait for the encoder; beyond that the oldest
-// give way (their times are filled by the picture before).
+constexpr Clock::duration Period = std::chrono::nanoseconds(1'000'000'000 / ScreenRecorder::PicturesPerSecond);
+// Pictures as the screen gives them wait for their conversion, a few at a
+// time (each is a whole screen of 32-bit pixels); beyond that the oldest
+// give way, and the picture before stands in for their periods.
+constexpr size_t TakenBacklog = 6;
+// A second of converted pictures may wait for the encoder.
 constexpr size_t PictureBacklog = 25;
 constexpr size_t SoundBacklog = 2000;
+constexpr int ConvertThreads = 4;
+constexpr int MaxEncoders = 4;
+// Sound is written this long after it arrived: a device that held samples
+// back (before the start, or on a busy machine) hands them over at once,
+// and only the chunks after them tell where the older ones belong.
+constexpr double SoundSettles = 0.5;
 
+// A picture of the screen and the picture period it was taken in, counted
+// from the start: it shows the screen as it was at most a period after the
+// time it takes in the file.
 struct Picture {
     FramePtr Frame;
-    Clock::time_point At;
-    int64_t Index = 0;   // how many pictures the screen gave before this one
+    Clock::time_point Taken;
+    int64_t Slot = 0;
 };
 
 // Where a steady source stands on the clock. Its items arrive some time
@@ -70,11 +84,19 @@ private:
 struct Chunk {
     QByteArray Samples;
     Clock::time_point At;
+    int64_t First = 0;   // the device's count of its first sample
 };
 
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+// The picture periods from the start up to a moment: the last one may end
+// after it, so that every picture taken before it has its period.
+int64_t PeriodsUpTo(Clock::duration d)
+{
+    return std::max<int64_t>(0, (d + Period - Clock::duration(1)) / Period);
 }
 
 } // namespace
@@ -89,9 +111,8 @@ struct ScreenRecorder::Session {
     int SoundRate = 0;
     int SoundChannels = 0;
     MediaWriter Writer;
-    EncoderPictures Maker;              // the capture thread's, once recording
-    Clock::time_point ScreenOpenedAt;   // the screen's pace counts from here
-    int64_t ScreenReads = 0;            // pictures read since
+    EncoderPictures Maker;              // the converting thread's, once recording
+    WorkQueue<Picture> Taken {TakenBacklog};
     WorkQueue<Picture> Pictures {PictureBacklog};
     WorkQueue<Chunk> Chunks {SoundBacklog};
     std::atomic<bool> Stopping {false};
@@ -105,14 +126,14 @@ struct ScreenRecorder::Session {
     std::mutex Lock;
     QString ScreenError;                // under Lock
     std::atomic<int64_t> Overflowed {0};
+    std::atomic<Clock::rep> Latest {0}; // the most a picture was taken after its period began
     RecordingStatistics Statistics;     // the encoding thread's
-    std::thread ScreenThread, SoundThread, EncodeThread;
+    std::thread ScreenThread, ConvertThread, SoundThread, EncodeThread;
 
     ~Session()
     {
         RequestStop();
-        Pictures.Close();
-        Chunks.Close();
+        CloseQueues();
         Join();
     }
 
@@ -123,60 +144,100 @@ struct ScreenRecorder::Session {
         Stopping = true;
     }
 
+    void CloseQueues()
+    {
+        Taken.Close();
+        Pictures.Close();
+        Chunks.Close();
+    }
+
     void Join()
     {
-        for (std::thread *t : {&ScreenThread, &SoundThread, &EncodeThread})
+        for (std::thread *t : {&ScreenThread, &ConvertThread, &SoundThread, &EncodeThread})
             if (t->joinable())
                 t->join();
     }
 
-    // The screen is read and its pictures converted for the encoder on one
-    // thread, encoded on another. When converting falls behind, the screen
-    // catches up with its own pace afterwards, so no picture is lost.
-    void CaptureScreen()
+    void Failed(const QString &error)
     {
-        for (int64_t index = ScreenReads; !Stopping; ++index) {
+        {
+            std::lock_guard lock(Lock);
+            if (ScreenError.isEmpty())
+                ScreenError = error;
+        }
+        RequestStop();
+    }
+
+    // Takes a picture at the beginning of every picture period and nothing
+    // else, so that a busy machine delays it as little as it can: each
+    // picture shows the screen within its own period. One taken a period or
+    // more late leaves the periods it missed to the picture before, and the
+    // next is taken at the next period's beginning, never in a burst.
+    void TakePictures()
+    {
+        for (int64_t slot = 0; !Stopping;) {
+            std::this_thread::sleep_until(Start + slot * Period);
+            if (Stopping)
+                break;
             QString error;
-            // The picture is taken during the read, at its end when the
-            // screen keeps its pace: one whose read began after a notice was
-            // asked for shows the screen as it was then, or later.
-            const Clock::rep began = Clock::now().time_since_epoch().count();
-            FramePtr picture = Screen->Read(&error);
-            const Clock::time_point at = Clock::now();
-            if (picture)
-                picture = Maker.Make(picture.get(), nullptr, &error);
+            Clock::time_point taken;
+            FramePtr picture = Screen->Read(&taken, &error);
             if (!picture) {
-                {
-                    std::lock_guard lock(Lock);
-                    ScreenError = error;
-                }
-                RequestStop();
+                Failed(error);
                 break;
             }
+            const Clock::time_point due = Start + slot * Period;
+            taken = std::max(taken, due);
+            Latest = std::max(Latest.load(), (taken - due).count());
+            const int64_t at = (taken - Start) / Period;
             bool dropped = false;
-            Pictures.PushDroppingOldest({std::move(picture), at, index}, &dropped);
+            Taken.PushDroppingOldest({std::move(picture), taken, at}, &dropped);
             Overflowed += dropped ? 1 : 0;
             Clock::rep after = NoticeAfter;
-            if (after >= 0 && began >= after && NoticeAfter.compare_exchange_strong(after, -1))
+            if (after >= 0 && taken.time_since_epoch().count() >= after
+                && NoticeAfter.compare_exchange_strong(after, -1))
                 Noticed();
+            slot = at + 1;
+        }
+        Taken.Close();
+    }
+
+    // Converts the pictures for the encoder on a thread of its own, beside
+    // the taking and the encoding.
+    void ConvertPictures()
+    {
+        Picture picture;
+        while (Taken.Pop(picture)) {
+            QString error;
+            FramePtr converted = Maker.Make(picture.Frame.get(), nullptr, &error);
+            picture.Frame.reset();   // the screen's buffer goes back at once
+            if (!converted) {
+                Failed(error);
+                break;
+            }
+            picture.Frame = std::move(converted);
+            if (!Pictures.Push(std::move(picture)))
+                break;
         }
         Pictures.Close();
     }
 
-    // (Re)opens the screen, which counts its pace from then, and reads and
-    // converts a few pictures: the screen and the converter set up their
-    // buffers now rather than in the first second of the recording, and a
-    // screen that cannot be read says so now.
+    // Opens the screen and takes and converts a few pictures: the screen and
+    // the converter set up their buffers now rather than in the first
+    // second of the recording, and a screen that cannot be read says so now.
     bool OpenScreen(int pictures, QString *error)
     {
-        if (!Screen->Open(Region, ScreenRecorder::PicturesPerSecond, Cursor, error))
+        if (!Screen->Open(Region, Cursor, error))
             return false;
-        ScreenOpenedAt = Clock::now();
-        ScreenReads = 0;
         Maker.SetTarget(Writer.PictureFormat(), Writer.PictureWidth(), Writer.PictureHeight());
+        // A whole screen takes a thread longer to convert than the encoder
+        // takes to encode it; a few share it, and a busy machine gives the
+        // recording more of its time.
+        Maker.SetThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, ConvertThreads));
         std::vector<FramePtr> held;   // held together, so that each buffer is a new one
-        for (; ScreenReads < pictures; ++ScreenReads) {
-            FramePtr picture = Screen->Read(error);
+        for (int i = 0; i < pictures; ++i) {
+            Clock::time_point taken;
+            FramePtr picture = Screen->Read(&taken, error);
             if (!picture || !Maker.Make(picture.get(), nullptr, error))
                 return false;
             held.push_back(std::move(picture));
@@ -186,6 +247,7 @@ struct ScreenRecorder::Session {
 
     void CaptureSound()
     {
+        int64_t delivered = 0;
         while (!Stopping) {
             Chunk chunk;
             QString error;
@@ -194,6 +256,8 @@ struct ScreenRecorder::Session {
                 break;
             }
             chunk.At = Clock::now();
+            chunk.First = delivered;
+            delivered += chunk.Samples.size() / (SoundChannels * 2);
             Chunks.PushDroppingOldest(std::move(chunk));
         }
         Chunks.Close();
@@ -204,7 +268,6 @@ struct ScreenRecorder::Session {
 
 bool ScreenRecorder::Session::Encode(QString *error)
 {
-    const double rate = ScreenRecorder::PicturesPerSecond;
     int64_t next = 0;   // pictures written
     FramePtr last;
     auto writePicture = [&](const FramePtr &picture) {
@@ -216,16 +279,18 @@ bool ScreenRecorder::Session::Encode(QString *error)
         return ok;
     };
 
-    // Sound follows the same clock, its samples placed where the least delay
-    // of their chunks says the device stands. They are written one after
-    // the other; only when they drift from that place by more than a picture
-    // period (a device clock running apart, samples the device lost) does
-    // silence fill the gap or a chunk lose its start.
+    // Sound follows the same clock: each sample lies where the least delay
+    // of the chunks says the device stands, judged once the chunks after it
+    // have come. The samples are written one after the other; only when
+    // they drift from that place by more than a picture period (a device
+    // clock running apart, samples the device lost) does silence fill the
+    // gap or a chunk lose its start.
     const bool withSound = Sound && Writer.HasAudio();
     const int64_t tolerance = SoundRate * 3 / PicturesPerSecond / 2;
     LeastDelay soundDelay(3.0);
+    double least = 0;
     int64_t soundWritten = 0;
-    int64_t delivered = 0;                 // samples the device gave
+    std::deque<Chunk> arrived;
     QByteArray silence;
     auto writeSilence = [&](int64_t frames) {
         while (frames > 0) {
@@ -241,17 +306,16 @@ bool ScreenRecorder::Session::Encode(QString *error)
     auto writeChunk = [&](const Chunk &chunk, int64_t limit) {
         const int bytesPerFrame = SoundChannels * 2;
         const int64_t frames = chunk.Samples.size() / bytesPerFrame;
-        const bool first = delivered == 0;
-        delivered += frames;
-        const double least = soundDelay.Add(Seconds(chunk.At - Start), double(delivered) / SoundRate);
-        // Where this chunk's first sample belongs in the file.
-        const int64_t place = delivered - frames + std::llround(least * SoundRate);
+        // Where this chunk's first sample belongs in the file; the first
+        // sample written lies exactly there.
+        const int64_t place = chunk.First + std::llround(least * SoundRate);
         const int64_t gap = place - soundWritten;
+        const int64_t kept = soundWritten == 0 ? 0 : tolerance;
         int64_t skip = 0;
-        if (gap > (first ? 0 : tolerance)) {
+        if (gap > kept) {
             if (!writeSilence(std::min(gap, limit - soundWritten)))
                 return false;
-        } else if (gap < (first ? 0 : -tolerance)) {
+        } else if (gap < -kept) {
             skip = std::min(-gap, frames);
         }
         const int64_t take = std::min(frames - skip, limit - soundWritten);
@@ -261,58 +325,55 @@ bool ScreenRecorder::Session::Encode(QString *error)
         return Writer.WriteAudio(reinterpret_cast<const int16_t *>(chunk.Samples.constData() + skip * bytesPerFrame),
                                  int(take), error);
     };
+    // The chunks come; those that have settled are written.
+    auto takeSound = [&](bool all, int64_t limit) {
+        Chunk chunk;
+        while (all ? Chunks.Pop(chunk) : Chunks.TryPop(chunk)) {
+            const int64_t frames = chunk.Samples.size() / (SoundChannels * 2);
+            least = soundDelay.Add(Seconds(chunk.At - Start), double(chunk.First + frames) / SoundRate);
+            arrived.push_back(std::move(chunk));
+        }
+        while (!arrived.empty()
+               && (all || Seconds(arrived.back().At - arrived.front().At) >= SoundSettles)) {
+            if (!writeChunk(arrived.front(), limit))
+                return false;
+            arrived.pop_front();
+        }
+        return true;
+    };
     constexpr int64_t NoLimit = INT64_MAX / 2;
 
-    // The screen gives a picture every period from its opening, catching up
-    // after a slow moment: picture i belongs at time i periods after the
-    // opening, and pictures before the start are left out. A screen that
-    // keeps more than PaceKeptWithin behind its pace (one too slow to catch
-    // up, or that skips) is followed by the clock instead: the picture
-    // before stands in for the time it missed.
-    LeastDelay pictureDelay(1.0);
-    const double opened = Seconds(ScreenOpenedAt - Start);
+    // Each picture takes the period it was taken in; the periods with none
+    // show the picture before (the first one stands in for any before it).
+    // One taken after the stop is no part of the recording.
     Picture picture;
     while (Pictures.Pop(picture)) {
         const int64_t stopAt = StopAt;
-        const int64_t limit = stopAt >= 0 ? std::llround(Seconds(Clock::duration(stopAt)) * rate) : INT64_MAX;
-        const double due = opened + double(picture.Index) / rate;
-        const double least = pictureDelay.Add(Seconds(picture.At - Start), due);
-        Statistics.Behind = std::max(Statistics.Behind, least);
-        const int64_t place = std::llround((due + (least > PaceKeptWithin ? least : 0.0)) * rate);
-        // A picture taken before the stop keeps its place, the period
-        // nearest its time, which may begin just after the stop; whether it
-        // is encoded before or after the stop is asked for makes no
-        // difference.
-        if ((stopAt >= 0 && (picture.At - Start).count() > stopAt) || place > limit || place < next) {
-            // One due before the start was never part of the recording.
-            Statistics.Dropped += place >= 0 ? 1 : 0;
+        if ((stopAt >= 0 && (picture.Taken - Start).count() > stopAt) || picture.Slot < next) {
+            ++Statistics.Dropped;
             continue;
         }
-        const FramePtr &converted = picture.Frame;
-        while (next < place)
-            if (!writePicture(last ? last : converted))
+        while (next < picture.Slot)
+            if (!writePicture(last ? last : picture.Frame))
                 return false;
-        if (!writePicture(converted))
+        if (!writePicture(picture.Frame))
             return false;
-        last = converted;
-        Chunk chunk;
-        while (withSound && Chunks.TryPop(chunk))
-            if (!writeChunk(chunk, NoLimit))
-                return false;
+        last = picture.Frame;
+        if (withSound && !takeSound(false, NoLimit))
+            return false;
     }
-    // Everything up to the stop, in real time.
-    const double length = Seconds(Clock::duration(std::max<int64_t>(StopAt, 0)));
-    Statistics.Seconds = length;
-    const int64_t pictures = std::llround(length * rate);
+    // Every period up to the stop, in real time.
+    const Clock::duration length(std::max<int64_t>(StopAt, 0));
+    Statistics.Seconds = Seconds(length);
+    Statistics.Behind = Seconds(Clock::duration(Latest.load()));
+    const int64_t pictures = std::max(next, PeriodsUpTo(length));
     while (last && next < pictures)
         if (!writePicture(last))
             return false;
     if (withSound) {
-        const int64_t samples = std::llround(length * SoundRate);
-        Chunk chunk;
-        while (Chunks.Pop(chunk))
-            if (!writeChunk(chunk, samples))
-                return false;
+        const int64_t samples = pictures * SoundRate / PicturesPerSecond;
+        if (!takeSound(true, samples))
+            return false;
         if (soundWritten < samples && !writeSilence(samples - soundWritten))
             return false;
     }
@@ -411,7 +472,7 @@ bool ScreenRecorder::StartRecording()
     session->Cursor = cursor_;
     session->Screen = screenFactory_ ? screenFactory_() : MakeX11ScreenSource();
     QString error;
-    if (!session->Screen || !session->Screen->Open(region, PicturesPerSecond, cursor_, &error)) {
+    if (!session->Screen || !session->Screen->Open(region, cursor_, &error)) {
         Fail(error.isEmpty() ? QStringLiteral("The screen cannot be recorded") : error);
         return false;
     }
@@ -430,12 +491,15 @@ bool ScreenRecorder::StartRecording()
     video.Height = region.height();
     video.FrameRate = {PicturesPerSecond, 1};
     video.Quantiser = native ? FinestQuantiser : ModerateQuantiser;
+    // One encoder alone keeps up with a whole screen only on an idle
+    // machine; several take the groups of pictures in turn.
+    video.Encoders = std::clamp(int(std::thread::hardware_concurrency()) / 2, 2, MaxEncoders);
     bool ok = video.Codec && session->Writer.Open(file_, method_, &error) && session->Writer.AddVideo(video, &error);
     if (ok && session->Sound) {
         AudioEncoding audio{ChooseAudioEncoder(method_, false, -1, &error), session->SoundRate, session->SoundChannels};
         ok = audio.Codec && session->Writer.AddAudio(audio, &error);
     }
-    ok = ok && session->Writer.Begin(&error) && session->OpenScreen(1, &error);
+    ok = ok && session->Writer.Begin(&error) && session->OpenScreen(2, &error);
     if (!ok) {
         Fail(error);
         return false;
@@ -462,28 +526,25 @@ bool ScreenRecorder::StartPreparedRecording()
         return false;
     }
     Session *s = session_.get();
-    // The screen starts its pace afresh: a wait for confirmation would
-    // otherwise come out as a burst of stale pictures.
-    QString error;
-    if (!s->OpenScreen(2, &error)) {
-        session_.reset();
-        Fail(error);
-        return false;
-    }
     const uint64_t serial = s->Serial;
     s->Noticed = [this] {
         QMetaObject::invokeMethod(this, [this] { emit OnScreenPictureTaken(); }, Qt::QueuedConnection);
     };
     s->Start = Clock::now();
     s->Started = true;
-    s->ScreenThread = std::thread([s] { s->CaptureScreen(); });
+    s->ScreenThread = std::thread([s] { s->TakePictures(); });
+    s->ConvertThread = std::thread([s] { s->ConvertPictures(); });
     if (s->Sound)
         s->SoundThread = std::thread([s] { s->CaptureSound(); });
     s->EncodeThread = std::thread([this, s, serial] {
         QString error;
         const bool ok = s->Encode(&error);
-        if (!ok)
+        if (!ok) {
+            // The other threads end too, none waiting on a full queue.
+            s->RequestStop();
+            s->CloseQueues();
             s->Writer.Abandon();
+        }
         {
             // A failure after pictures were kept is still reported.
             std::lock_guard lock(s->Lock);

@@ -2,14 +2,16 @@
 // Records the screen with its sound into a video file: the engine's
 // recording role (TVideoEngine forwards these names). Window-free.
 //
-// Pictures come 25 times a second from a region of the screen through
-// x11grab, read on a capture thread at the screen's steady pace; sound comes
-// from the default capture device (none: pictures only, and a line in the
-// log). One monotonic clock stamps both, and the file keeps real time: each
-// picture takes its own time in the file, a time with no picture (one left
-// out, or a screen fallen behind) shows the picture before again, and the
-// sound is placed by the same clock. WMV8 pictures and WMA2 sound in ASF
-// (".wmv"); rm_AVI writes AVI with MPEG-4 and PCM instead.
+// A picture of a region of the screen is taken through x11grab at the
+// beginning of each of 25 periods a second, on a thread that does nothing
+// else; the pictures are converted on a second and encoded on a third.
+// Sound comes from the default capture device (none: pictures only, and a
+// line in the log). One monotonic clock places both, and the file keeps
+// real time: each picture takes the period it was taken in, a period with
+// none (the machine too busy to take it, or a picture left out) shows the
+// picture before again, and the sound lies where the same clock says.
+// WMV8 pictures and WMA2 sound in ASF (".wmv"); rm_AVI writes AVI with
+// MPEG-4 and PCM instead.
 //
 // The file is written under a temporary name beside its final one, so an
 // earlier file of that name is replaced only by a complete recording. A
@@ -29,10 +31,11 @@
 enum TVideoSource { vs_ScreenRecording = 0 };
 
 // How a completed recording went: pictures written, how many of them
-// repeat the one before because the screen's came late, how many taken
-// from the screen were left out (too many at once, or after the stop); and
-// the most the screen stood behind its own pace, in seconds, as the
-// recorder measured it (the least delay of its pictures over a second).
+// repeat the one before because none was taken in their period, how many
+// taken from the screen were left out (more than the encoder could take, or
+// after the stop); the recorded time; and the latest a picture was taken
+// after its period began, in seconds (a period or more leaves that period
+// to the picture before).
 struct RecordingStatistics {
     int64_t Pictures = 0;
     int64_t Repeated = 0;
@@ -46,10 +49,6 @@ class ScreenRecorder : public QObject
     Q_OBJECT
 public:
     static constexpr int PicturesPerSecond = 25;
-    // A screen that stands no more than this many seconds behind its own
-    // pace has each picture take its own time in the file; one further
-    // behind is followed by the clock.
-    static constexpr double PaceKeptWithin = 2.0;
 
     explicit ScreenRecorder(QObject *parent = nullptr);
     ~ScreenRecorder() override;   // a recording is stopped and kept, a prepared one released

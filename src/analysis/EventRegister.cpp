@@ -68,6 +68,15 @@ int EventListEnd(const TextTable &grid)
     return qMax(1, grid.RowCount());
 }
 
+int LastEventRowOfMatch(const TextTable &grid, const QString &match)
+{
+    const int end = EventListEnd(grid);
+    for (int r = end - 1; r >= 1; --r)
+        if (grid.Cell(Match, r) == match)
+            return r;
+    return end;
+}
+
 void KeepFreeRowAfterEvents(TextTable &grid)
 {
     const int end = EventListEnd(grid);

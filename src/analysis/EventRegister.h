@@ -66,6 +66,9 @@ QHash<QString, int> EventColumnMap();
 void ResetEventGrid(TextTable &grid);
 // The first row (from 1) whose "Nº" is empty: where every scan ends.
 int EventListEnd(const TextTable &grid);
+// The last event row of a match; EventListEnd (no event current) when the
+// match has none.
+int LastEventRowOfMatch(const TextTable &grid, const QString &match);
 // Makes sure an empty row follows the last event.
 void KeepFreeRowAfterEvents(TextTable &grid);
 // A cell as an integer: `fallback` when it is no number.

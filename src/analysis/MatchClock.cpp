@@ -31,7 +31,10 @@ QString MatchClock(qint64 frame, const PeriodFrameArray &periods, double frameRa
         return {};
     auto start = [&](int period) { return periods[size_t(2 * period - 1)]; };
     auto end = [&](int period) { return periods[size_t(2 * period)]; };
-    auto inside = [&](int period) { return end(period) > 0 && start(period) <= frame && frame <= end(period); };
+    // A period counts once its start is set: an end alone would take the
+    // video's start for its start.
+    auto counts = [&](int period) { return start(period) > 0 && end(period) > 0; };
+    auto inside = [&](int period) { return counts(period) && start(period) <= frame && frame <= end(period); };
     auto since = [&](int period) { return RoundHalfEven(double(frame - start(period)) / frameRate); };
 
     qint64 seconds = 0;
@@ -41,7 +44,7 @@ QString MatchClock(qint64 frame, const PeriodFrameArray &periods, double frameRa
         seconds = 5400 + since(3);
     } else if (inside(2)) {
         qint64 offset = 0;
-        if (frame >= start(1) && frame >= end(1)) {
+        if (counts(1) && frame >= start(1) && frame >= end(1)) {
             const double firstHalf = double(end(1) - start(1)) / frameRate;
             offset = firstHalf > 2699 && firstHalf < 3300 ? 2700 : RoundHalfEven(firstHalf);
         }

@@ -663,8 +663,6 @@ void TForm_Dibujo::LinkSelectedPlayers()
 
 void TForm_Dibujo::EditPlayer()
 {
-    ShowMessage(MsgIcon::Information, LangText[9668],
-                LangText[1004]);
     // The panel edits the player of the marker chosen on the pitch: it
     // starts with his name and number, and his list item becomes the one
     // current item of the lists (the item the panel renames).

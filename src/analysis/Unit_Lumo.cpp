@@ -409,6 +409,13 @@ QString TForm_Lumo::CurrentMatchRef() const
     return Form_Datos ? Form_Datos->HG_ListaMultiPartidos.Cell(0, CurrentMatchRow()) : QString();
 }
 
+bool TForm_Lumo::InCurrentMatch(const RichTreeNode *node) const
+{
+    while (node && node->Parent())
+        node = node->Parent();
+    return node && QString::number(node->Data()) == CurrentMatchRef();
+}
+
 int TForm_Lumo::MatchRowOfRef(const QString &ref) const
 {
     return Form_Datos && !ref.isEmpty() ? Form_Datos->HG_ListaMultiPartidos.FindRow(0, ref) : -1;
@@ -456,13 +463,14 @@ bool TForm_Lumo::HasUnsavedMatches() const
     if (!Form_Datos)
         return false;
     const TextTable &m = Form_Datos->HG_ListaMultiPartidos;
-    return m.FindRow(TableStore::MatchUnsaved, QStringLiteral("1")) >= 0;
+    return m.FindRow(TableStore::MatchUnsaved, QStringLiteral("1")) >= 0 || LabelComboTarget();
 }
 
 void TForm_Lumo::ForgetUnsavedMatches()
 {
     if (!Form_Datos)
         return;
+    CloseLabelCombo(false);
     TextTable &m = Form_Datos->HG_ListaMultiPartidos;
     for (int row = 0; row < m.RowCount(); ++row)
         m.SetCell(TableStore::MatchUnsaved, row, QString());

@@ -105,8 +105,17 @@ public:
     // The current match is the current row of HG_ListaMultiPartidos; its
     // column 0 is the match's reference, which the event rows, variables and
     // match-sheet rows carry.
+    // The match whose video and squads are on screen is the current match of
+    // every tag, and HG_ListaMultiPartidosClick is the one function that
+    // changes it. What a tag acts on stays inside that match: the event
+    // tree's selection and the register's current event. A node of another
+    // match selected, by a click or by a rebuild, switches to its match
+    // first; a switch or a rebuild that would leave them in another match
+    // selects the current match's root with no event current.
     int CurrentMatchRow() const;
     QString CurrentMatchRef() const;
+    // True when a node of the event tree lies under the current match's root.
+    bool InCurrentMatch(const RichTreeNode *node) const;
     // The player of a match row ("VG_Partido" + its reference), or null.
     TVideoEngine *MatchPlayer(int matchRow) const;
     bool PlayerMuted = false;
@@ -124,9 +133,12 @@ public:
     // has selected: run on every change the user makes to it, and when the
     // technical comments put their text in it.
     void Memo_ComentarioEventoKeyUp();
+    // Also true while the label combo shows a label not yet applied: it is
+    // kept as any other text, by the save that the answer asks for.
     bool HasUnsavedMatches() const;
     // The user chose not to keep the changes: no match needs a save any
-    // longer (the analysis's close then empties the register).
+    // longer, the label combo goes without its text (the analysis's close
+    // then empties the register).
     void ForgetUnsavedMatches();
     // Before the window closes: asks whether to save what is unsaved and
     // does as answered ("Sí" saves, "No" lets the changes go). Whether the
@@ -188,7 +200,9 @@ public:
     bool SavingAnalysis = false;
     QTimer *Timer_Guardar;
     // Left button: writes every marked match's record and its rival files,
-    // then the user options; any other button only makes the folders. A file
+    // then the user options, a label the label combo shows applied first
+    // unless nobody asked for the save; any other button only makes the
+    // folders. A file
     // that cannot be written is told in a box with its reason (once, to a
     // save nobody asked for: see AutomaticSave).
     void Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button);
@@ -226,6 +240,9 @@ public:
     // Makes a match row the current match and shows it (ignored while a save
     // runs): the match list's click, run wherever the window changes match.
     void HG_ListaMultiPartidosClick(int matchRow);
+    // The event tree's selection and the register's current event brought
+    // inside the current match (see the open matches above).
+    void KeepSelectionInCurrentMatch();
     // Shows the current match: rate, periods, names, colours, crests, score,
     // trees, competition, the video (relocating a missing one) and comment.
     void LoadMatchIntoView();
@@ -1048,6 +1065,9 @@ private:
     void ToggleColourMark(int mark);
     // Hides the label combo (applying its text first when asked).
     void CloseLabelCombo(bool apply);
+    // The event whose label the open label combo would change: the selected
+    // event, when the combo shows another text than its label; else null.
+    RichTreeNode *LabelComboTarget() const;
     bool EventTreeDragFilter(QEvent *event);
     void CreateTaggingControls();
     void CreateSubjectControls();

@@ -113,7 +113,10 @@ void TForm_Lumo::ConnectEventEditing()
     Btn_RefTiempoClip->setToolTip(LangText[8532]);
     Memo_ComentarioEvento->installEventFilter(this);
     TreeView_Eventos->installEventFilter(this);
-    // The comment is one field of its record, its lines "$"-separated.
+    // The comment is one field of its record, its lines "$"-separated; Tab
+    // moves on, as in every box of one record field (a tab typed there would
+    // be stored, and trimmed from the box when read again).
+    Memo_ComentarioEvento->setTabChangesFocus(true);
     FilterTyping(Memo_ComentarioEvento, Separators(QStringLiteral(";$")));
     OnTextEdited(Memo_ComentarioEvento, [this] { Memo_ComentarioEventoKeyUp(); });
     FilterTyping(TreeView_Eventos);
@@ -385,14 +388,17 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
     const QString match = grid.Cell(Match, row);
     if (match.isEmpty())
         return;
-    grid.SetCurrentRow(row);
-    // 1. The player of the event's match.
-    if (match.toInt() < 0) {
+    // 1. The event's match becomes the match shown, its video and squads
+    // with it, through the one switch of the current match.
+    const int matchRow = MatchRowOfRef(match);
+    if (matchRow >= 0 && matchRow != CurrentMatchRow()) {
+        HG_ListaMultiPartidosClick(matchRow);
+        if (matchRow != CurrentMatchRow() || !CurrentPlayer)
+            return;
+    } else if (match.toInt() < 0) {
         CurrentPlayer = VG_Partido0;
-    } else if (match != CurrentMatchRef()) {
-        auto *player = findChild<TVideoEngine *>(QStringLiteral("VG_Partido") + match);
-        CurrentPlayer = player ? player : VG_Partido0;
     }
+    grid.SetCurrentRow(row);
     // 2. The event's frames and the next sequence.
     CurrentEventStart = CellNumber(grid, Start, row);
     CurrentEventEnd = CellNumber(grid, End, row);
@@ -418,9 +424,6 @@ void TForm_Lumo::HyperGrid_EventosClick(int row)
         SelectMatchSheetRowAtFrame(start);
         if (!CurrentPlayer->PlayerFileName().isEmpty())
             DrawPeriodGraph(0, GraficaPeriodosTiempo_P, CurrentPlayer);
-        const int matchRow = MatchRowOfRef(match);
-        if (matchRow >= 0 && matchRow != CurrentMatchRow())
-            Form_Datos->HG_ListaMultiPartidos.SetCurrentRow(matchRow);
     }
     // 4. The still picture of a photo event.
     const bool photo = grid.Cell(Type, row).toInt() == PhotoEvent;
@@ -698,23 +701,35 @@ bool TForm_Lumo::TreeView_EventosEditing(RichTreeNode *node)
     return false;
 }
 
-void TForm_Lumo::ApplyAutocompleteLabel()
+RichTreeNode *TForm_Lumo::LabelComboTarget() const
 {
+    // Open is not hidden by its own hide: the window may be off the screen
+    // while it closes, the combo still holding what it showed.
     RichTreeNode *node = TreeView_Eventos->Selected();
-    if (TreeView_Eventos->Items()->Count() == 0 || !node || node->Level() == 0 || !FCB_Autocompletar->isVisible()
-        || !Form_Datos)
-        return;
-    TextTable &grid = HyperGrid_Eventos;
-    const int row = FindEventRow(grid, node->Data());
-    if (row <= 0 || KeepSheetEvent(row))
-        return;
-    // The filter keeps the record files' field separators out of it.
-    const QString typed = FCB_Autocompletar->currentText();
+    if (!FCB_Autocompletar || FCB_Autocompletar->isHidden() || TreeView_Eventos->Items()->Count() == 0 || !node
+        || node->Level() == 0 || !Form_Datos)
+        return nullptr;
+    // A goal, card or substitution is never relabelled (its combo never opens).
+    const int row = FindEventRow(HyperGrid_Eventos, node->Data());
+    if (row <= 0 || IsMatchSheetEvent(HyperGrid_Eventos, row))
+        return nullptr;
     // The text the combo opened with, confirmed as it was, changes nothing:
     // an event tagged with a subject and a variable shows only the variable
     // there, and would lose its subject as a free label.
-    if (typed.trimmed() == LabelEditText(node->Text()).trimmed())
+    if (FCB_Autocompletar->currentText().trimmed() == LabelEditText(node->Text()).trimmed())
+        return nullptr;
+    return node;
+}
+
+void TForm_Lumo::ApplyAutocompleteLabel()
+{
+    RichTreeNode *node = LabelComboTarget();
+    if (!node)
         return;
+    TextTable &grid = HyperGrid_Eventos;
+    const int row = FindEventRow(grid, node->Data());
+    // The filter keeps the record files' field separators out of it.
+    const QString typed = FCB_Autocompletar->currentText();
     QString label = typed;
     // A variable's name counts as that variable while a subject is chosen.
     const TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
@@ -836,7 +851,7 @@ void TForm_Lumo::RenameEventPhoto(int row, const QString &name, RichTreeNode *no
 
 void TForm_Lumo::CloseLabelCombo(bool apply)
 {
-    if (!FCB_Autocompletar->isVisible())
+    if (!FCB_Autocompletar || FCB_Autocompletar->isHidden())
         return;
     if (apply)
         ApplyAutocompleteLabel();

@@ -206,7 +206,15 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
             HyperGrid_Eventos.SetCurrentRow(1);
         } else {
             const qint64 key = CellNumber(grid, Key, grid.CurrentRow(), -1);
-            if (RichTreeNode *node = key > 0 ? tree->Items()->FindByData(key, 1) : nullptr)
+            RichTreeNode *node = key > 0 ? tree->Items()->FindByData(key, 1) : nullptr;
+            // The event current before the rebuild is selected again when it
+            // belongs to the match shown; one of another match is not, or
+            // the next tag would go to that match at this video's frame.
+            if (node && !InCurrentMatch(node)) {
+                HyperGrid_Eventos.SetCurrentRow(EventListEnd(grid));
+                node = tree->Items()->FindByData(CurrentMatchRef().toLongLong(), 0, 0);
+            }
+            if (node)
                 tree->SetSelected(node);
         }
     } catch (const std::exception &e) {
@@ -216,17 +224,21 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
 
 void TForm_Lumo::TreeView_EventosChange(RichTreeNode *node)
 {
-    if (TreeRebuilding || !node)
+    if (!node)
         return;
-    // A match root or an event of another match makes that match current.
-    const RichTreeNode *root = node;
-    while (root->Parent())
-        root = root->Parent();
-    if (Form_Datos && QString::number(root->Data()) != CurrentMatchRef()) {
+    // A match root or an event of another match makes that match current,
+    // also while a rebuild or a search selects it: the selection and the
+    // match on screen never part.
+    if (Form_Datos && !InCurrentMatch(node)) {
+        const RichTreeNode *root = node;
+        while (root->Parent())
+            root = root->Parent();
         const int matchRow = MatchRowOfRef(QString::number(root->Data()));
         if (matchRow >= 0)
             HG_ListaMultiPartidosClick(matchRow);
     }
+    if (TreeRebuilding)
+        return;
     if (node->Level() > 0) {
         const int row = FindEventRow(HyperGrid_Eventos, node->Data());
         if (row > 0)

@@ -216,7 +216,23 @@ void TForm_Lumo::HG_ListaMultiPartidosClick(int matchRow)
     RichTreeModel *tree = TreeView_Eventos->Items();
     for (int i = 0; i < tree->TopLevelCount(); ++i)
         tree->TopLevel(i)->SetStateIndex(tree->TopLevel(i)->Data() == ref ? kCurrentMatchRootState : kMatchRootState);
+    KeepSelectionInCurrentMatch();
     LoadMatchIntoView();
+}
+
+void TForm_Lumo::KeepSelectionInCurrentMatch()
+{
+    if (!Form_Datos)
+        return;
+    TextTable &grid = HyperGrid_Eventos;
+    const int row = grid.CurrentRow();
+    if (row > 0 && !grid.Cell(Number, row).isEmpty() && grid.Cell(Match, row) != CurrentMatchRef())
+        grid.SetCurrentRow(EventListEnd(grid));
+    const RichTreeNode *selected = TreeView_Eventos->Selected();
+    if (!selected || InCurrentMatch(selected))
+        return;
+    grid.SetCurrentRow(EventListEnd(grid));
+    TreeView_Eventos->SetSelected(TreeView_Eventos->Items()->FindByData(CurrentMatchRef().toLongLong(), 0, 0));
 }
 
 void TForm_Lumo::LoadMatchIntoView()

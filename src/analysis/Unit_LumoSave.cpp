@@ -88,6 +88,10 @@ WriteResult TForm_Lumo::SaveTeamDatabaseFile(int /*ignored*/, int column, int ma
 
 void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
 {
+    // What the label combo shows is saved as the label it shows; a save
+    // nobody asked for leaves it to the user still typing there.
+    if (button == Qt::LeftButton && !SavingUnasked)
+        CloseLabelCombo(true);
     SavingAnalysis = true;
     struct Done {
         bool &flag;
@@ -321,6 +325,8 @@ void TForm_Lumo::FormHide()
         CurrentPlayer->PausePlayer();
     ModalBoxOpen = 0;
     if (empty && Form_Datos) {
+        // Nothing it showed is left to keep: it opens again with the window.
+        CloseLabelCombo(false);
         DeleteAllEvents();
         // The emptied register must never be written over the stored records.
         TextTable &matches = Form_Datos->HG_ListaMultiPartidos;

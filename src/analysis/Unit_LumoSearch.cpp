@@ -584,6 +584,8 @@ void TForm_Lumo::ShowSearchResult(const QVector<int> &rows)
     items->Clear();
     MatchRootNodes.fill(nullptr, 101);
     const QVector<int> open = OpenMatchRows(matches);
+    // The first event found in the match shown: a search never changes the
+    // match that the next tag goes to.
     RichTreeNode *firstFound = nullptr;
     for (int m : open) {
         RichTreeNode *root = reg.AddMatchRoot(*items, m);
@@ -601,15 +603,14 @@ void TForm_Lumo::ShowSearchResult(const QVector<int> &rows)
                 continue;
             ++FoundSequenceCount;
             RichTreeNode *copy = items->CopyBranch(root, source);
-            if (!firstFound)
+            if (!firstFound && m == CurrentMatchRow())
                 firstFound = copy;
         }
     }
 
     if (!firstFound) {
-        TreeView_Eventos->SetSelected(items->GetFirstNode());
-        const_cast<TextTable &>(matches).SetCurrentRow(0);
-        HyperGrid_Eventos.SetCurrentRow(qMax(1, EventListEnd(grid) - 1));
+        HyperGrid_Eventos.SetCurrentRow(EventListEnd(grid));
+        TreeView_Eventos->SetSelected(items->FindByData(CurrentMatchRef().toLongLong(), 0, 0));
         ShowSelectedComment();
         return;
     }

@@ -124,7 +124,9 @@ void TForm_Lumo::CreateTaggingControls()
     Memo_Observac_Variable->setGeometry(4, 26, 172, 66);
     Memo_Observac_Variable->setAcceptDrops(false);
     Memo_Observac_Variable->installEventFilter(this);
-    // The explanation is one field of the variable's record, its lines "$"-separated.
+    // The explanation is one field of the variable's record, its lines
+    // "$"-separated; Tab moves on, as in the event comment.
+    Memo_Observac_Variable->setTabChangesFocus(true);
     FilterTyping(Memo_Observac_Variable, Separators(QStringLiteral(";&#$")));
     OnTextEdited(Memo_Observac_Variable, [this] { Memo_Observac_VariableKeyUp(); });
     FilterTyping(Edit_TeclaRapidaVar,

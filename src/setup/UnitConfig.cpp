@@ -21,9 +21,11 @@
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/PictureControls.h"
+#include "widgets/TextFilters.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QHideEvent>
@@ -31,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -82,6 +85,12 @@ TFormConfig::TFormConfig(QWidget *parent)
     Panel_CargandoComponentes->raise();
     setFixedSize(829, 530);
     FormCreate();
+    // Whatever text the user changes, in whichever page, is typed text the
+    // close box asks about.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        OnTextEdited(edit, [this] { m_typed = true; });
+    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+        OnTextEdited(memo, [this] { m_typed = true; });
 }
 
 TFormConfig::~TFormConfig()
@@ -338,10 +347,12 @@ void TFormConfig::BitBtnAceptarSClick()
 
 void TFormConfig::BitBtnCancelarClick()
 {
-    if (ReportKind == 1 || ReportKind == 2)
+    if (ReportKind == 1 || ReportKind == 2) {
         ShowLauncherPage();
-    else
+    } else {
+        const QScopedValueRollback asked(m_closingAsked, true);
         close();
+    }
 }
 
 void TFormConfig::KeepOpenMatchesForCancel()
@@ -418,6 +429,31 @@ void TFormConfig::FormResize()
     FlatPanelConfig_Actual->setGeometry(-1, 0, width() + 2, kHeaderHeight);
     Image1->setGeometry(FlatPanelConfig_Actual->width() - kHeaderHeight - 1, 0, kHeaderHeight, kHeaderHeight);
     PlaceBottomButtonsVertically();
+}
+
+void TFormConfig::closeEvent(QCloseEvent *e)
+{
+    const int mode = Mode();
+    if (m_typed && !m_closingAsked && !m_openMatchesCommitted && isVisible() && (mode == 1 || mode == 3)) {
+        const bool keep =
+            ShowMessage(MsgIcon::Information, LangText[1026], LangText[1025], QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+        if (keep) {
+            // A check that stops the finish says why and keeps the window
+            // with what it shows; a finish hands the set-up over, and this
+            // close goes on (the finish's own close waits for it).
+            const QScopedValueRollback asked(m_closingAsked, true);
+            if (mode == 3)
+                BitBtnAceptarSClick();
+            else
+                BtnFinalizarClick();
+            if (!m_openMatchesCommitted) {
+                e->ignore();
+                return;
+            }
+        }
+    }
+    DimmedDialog::closeEvent(e);
 }
 
 void TFormConfig::hideEvent(QHideEvent *e)

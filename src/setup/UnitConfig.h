@@ -802,6 +802,11 @@ protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The close box of the analysis set-up (the wizard, the set-up of an
+    // open analysis) with text typed asks, as the analysis window's close
+    // does: "Sí" runs the window's own finish, which keeps it open when it
+    // refuses; "No" lets the text go. "Cancelar" and a finish ask nothing.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Creation (UnitConfig.cpp) and the parts built by each page's file.
@@ -994,6 +999,10 @@ private:
     std::optional<TextTable::Contents> m_openMatchesAtOpen;
     bool m_openMatchesCommitted = false;
     bool m_closed = false;
+    // Set by the user's first change to any text of the window.
+    bool m_typed = false;
+    // Set while the window closes as asked (Cancelar, a finish): no question.
+    bool m_closingAsked = false;
     bool m_skipCursor = false;
     bool m_showingVariables = false;     // the page's boxes are being filled, not edited
     bool m_variableFilesListed = false;  // the file box has been filled once   // the hourglass of a pending 5-second skip

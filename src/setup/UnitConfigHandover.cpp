@@ -518,13 +518,15 @@ void TFormConfig::LoadSelectedAnalyses()
     if (count == 1)
         ProgressBar_CargandoComponentes->setValue(100);
 
-    // The first match becomes the current one.
+    // The first match becomes the current one, and its last event the
+    // register's current event: that of another match would take the next
+    // tag there.
     if (RichTreeNode *first = lumo->TreeView_Eventos->Items()->GetFirstNode()) {
         lumo->TreeView_Eventos->SetSelected(first);
         first->SetStateIndex(kCurrentMatchRootState);
         const int row = matches.FindRow(0, QString::number(first->Data()));
         lumo->HG_ListaMultiPartidosClick(qMax(0, row));
-        events.SetCurrentRow(qMax(1, EventListEnd(events) - 1));
+        events.SetCurrentRow(LastEventRowOfMatch(events, lumo->CurrentMatchRef()));
     }
     lumo->ReadTimeReferences(qMax(0, matches.CurrentRow()));
     if (TVideoEngine *current = lumo->CurrentPlayer) {

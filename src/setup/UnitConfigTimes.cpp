@@ -169,6 +169,9 @@ bool Answer(MarkResult result, QComboBox *periods)
     case MarkResult::WrongOrder:
         ShowMessage(MsgIcon::Warning, LangText[1059], LangText[1014]);
         return false;
+    case MarkResult::NoStart:
+        ShowMessage(MsgIcon::Warning, LangText[9966], LangText[1014]);
+        return false;
     case MarkResult::Stored:
         return true;
     }

@@ -117,6 +117,10 @@ MarkResult SetPeriodEnd(PeriodMarkArray &marks, int item, qint64 frame)
     if (item < 0 || item > 8)
         return MarkResult::NoPeriod;
     const int start = 2 * item + 1, end = start + 1;
+    // Without its start the clock would count the period from the video's
+    // first frame.
+    if (marks[start] <= 0)
+        return MarkResult::NoStart;
     if (frame < marks[start] || (item < 8 && marks[end + 1] > 0 && frame > marks[end + 1]))
         return MarkResult::WrongOrder;
     marks[end] = frame;

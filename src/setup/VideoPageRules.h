@@ -73,11 +73,12 @@ QString VideoRateText(double frameRate);
 // Marks of periods 1..9 at indexes 1..18 (2p - 1 start, 2p end; 0 unset).
 using PeriodMarkArray = std::array<qint64, 19>;
 
-enum class MarkResult { Stored, NoPeriod, WrongOrder };
+enum class MarkResult { Stored, NoPeriod, WrongOrder, NoStart };
 // Sets the start (or end) of period list item `item` (0-based, -1 none
 // chosen) to `frame`, following its neighbours: a start not before the
-// previous period's end nor after its own end; an end not before its own
-// start nor after the next period's start. Refused marks change nothing.
+// previous period's end nor after its own end; an end only after its own
+// start is set (NoStart), not before it nor after the next period's start.
+// Refused marks change nothing.
 MarkResult SetPeriodStart(PeriodMarkArray &marks, int item, qint64 frame);
 MarkResult SetPeriodEnd(PeriodMarkArray &marks, int item, qint64 frame);
 

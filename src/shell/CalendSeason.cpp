@@ -858,6 +858,10 @@ int SeasonCalendarDesk::ShowCalendarEntry(int mode, const QString &date)
         Memo_InfoRapida_Competic->setStyleSheet(
             QStringLiteral("QPlainTextEdit{background:%1; color:%2; border:1px solid %3;}")
                 .arg(c.name(), memoText.name(), border.name()));
+        // "Editar" and "Borrar" stand on the competition's colour: their
+        // captions take the colour that reads on it, black or white.
+        for (QPushButton *b : {Btn_EditCompetic, Btn_BorrarCompetic})
+            b->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(TextColorOn(c).name()));
         // A button that would do nothing for this fixture looks disabled.
         for (QPushButton *b : {Btn_Informe1, Btn_Informe2, Btn_Informe3})
             b->setStyleSheet(QStringLiteral("QPushButton{background:white; border:1px solid %1;}"

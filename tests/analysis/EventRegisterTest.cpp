@@ -510,6 +510,36 @@ TEST(MatchClock, PeriodsCountFromTheirStart)
     EXPECT_EQ(MatchClockCaption(61000, p, fps, 5, "as before"), "as before");
 }
 
+// A period counts only once its start is set: an end set alone (a misclick
+// in the period list) gives no clock of its own and changes no other one.
+TEST(MatchClock, APeriodWithoutItsStartCountsForNothing)
+{
+    // Halves at 1000..68500 and 80000..147500 (45 minutes each at 25 fps).
+    const PeriodFrameArray halves{0, 1000, 68500, 80000, 147500};
+    struct Case {
+        const char *what;
+        int unsetStart;     // the mark left at 0 (1 first half, 3 second half, 5 extra time 1)
+        qint64 end;         // that period's end
+        qint64 frame;
+        const char *clock;
+    };
+    const Case cases[] = {
+        {"extra time's end alone, in the first half", 5, 250000, 1325, "00:13"},
+        {"extra time's end alone, between the halves", 5, 250000, 75000, ""},
+        {"extra time's end alone, in the second half", 5, 250000, 80250, "45:10"},
+        {"the second half's end alone, in the first half", 3, 147500, 1325, "00:13"},
+        {"the second half's end alone, after the first half", 3, 147500, 90000, ""},
+        {"the first half's end alone, before the second half", 1, 68500, 500, ""},
+        {"the first half's end alone, in the second half", 1, 68500, 80250, "00:10"},
+    };
+    for (const Case &c : cases) {
+        PeriodFrameArray p = halves;
+        p[size_t(c.unsetStart)] = 0;
+        p[size_t(c.unsetStart + 1)] = c.end;
+        EXPECT_EQ(MatchClock(c.frame, p, 25), QString(c.clock)) << c.what;
+    }
+}
+
 TEST(MatchClock, TimeReferencesFollowTheVideoRate)
 {
     const QString refs = "100;2350;2500;4800;0;0;0;0;0;0;0;0;0;0;0;0;0;0;";

@@ -33,6 +33,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 
 namespace {
@@ -324,6 +326,17 @@ std::pair<qint64, qint64> TwoEvents(TForm_Lumo *w)
     return {variable, w->TreeView_Eventos->Selected()->Data()};
 }
 
+// The two events above, the window shown and in front: the keyboard is its.
+std::pair<qint64, qint64> TwoEventsInFront(TForm_Lumo *w)
+{
+    const std::pair<qint64, qint64> events = TwoEvents(w);
+    w->resize(1200, 800);
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return events;
+}
+
 RichTreeNode *Choose(TForm_Lumo *w, RichTreeNode *node)
 {
     w->TreeView_Eventos->SetSelected(node);
@@ -456,11 +469,7 @@ TEST(LumoEventEditing, CommentsKeepNoSeparatorsAndNoLineBreaks)
     TwoMatches t;
     ASSERT_TRUE(t.ok);
     TForm_Lumo *w = t.w;
-    const auto [variable, plain] = TwoEvents(w);
-    w->resize(1200, 800);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto [variable, plain] = TwoEventsInFront(w);
     RichTreeModel *items = w->TreeView_Eventos->Items();
     Choose(w, items->FindByData(variable, 1));
     const int row = FindEventRow(w->HyperGrid_Eventos, variable);
@@ -490,6 +499,41 @@ TEST(LumoEventEditing, CommentsKeepNoSeparatorsAndNoLineBreaks)
     EXPECT_EQ(t.Matches().Cell(15, 0), "$partido$");
     w->TreeView_Eventos->setFocus();
     EXPECT_EQ(w->ModalBoxOpen, 0);
+    ScriptedMessages unsaved(QMessageBox::No);
+    w->hide();
+}
+
+// Tab moves on from a box whose text is one field of a record, as in the
+// one-line boxes: a tab typed there would be stored, and trimmed from the
+// box when the record is read again.
+TEST(LumoEventEditing, TabMovesOnFromTheCommentAndTheVariableExplanation)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    const auto [variable, plain] = TwoEventsInFront(w);
+    Choose(w, w->TreeView_Eventos->Items()->FindByData(variable, 1));
+    TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
+    variables.SetCurrentRow(2);
+    const struct {
+        QPlainTextEdit *memo;
+        std::function<QString()> stored;
+    } boxes[] = {
+        {w->Memo_ComentarioEvento,
+         [&] { return w->HyperGrid_Eventos.Cell(EventCol::Comment, FindEventRow(w->HyperGrid_Eventos, variable)); }},
+        {w->Memo_Observac_Variable, [&] { return variables.Cell(9, 2); }},
+    };
+    w->Panel_InfoVariable->show();
+    for (const auto &box : boxes) {
+        SCOPED_TRACE(box.memo->objectName().toStdString());
+        box.memo->setFocus();
+        ASSERT_TRUE(box.memo->hasFocus());
+        QTest::keyClicks(box.memo, "uno");
+        QTest::keyClick(box.memo, Qt::Key_Tab);
+        EXPECT_EQ(box.memo->toPlainText(), "uno");
+        EXPECT_EQ(box.stored(), "$uno$");
+        EXPECT_FALSE(box.memo->hasFocus()) << "the focus moved on";
+    }
     ScriptedMessages unsaved(QMessageBox::No);
     w->hide();
 }

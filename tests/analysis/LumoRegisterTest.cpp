@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace EventCol;
 
@@ -624,6 +627,56 @@ TEST(LumoSave, ASaveAskedForOnCloseThatFailsKeepsTheWindowOpen)
     QStringList text;
     ASSERT_TRUE(ReadEncryptedTextFile(a.RecordPath("Partido1"), &text));
     EXPECT_EQ(text[text.indexOf("#EVENTOS REGISTRADOS#") + 1].section(';', 4, 4), "30");
+}
+
+// A label still being typed in the label combo is kept as any other text:
+// every close of the window asks about it, "Sí" saves it into the record,
+// "No" lets it go with the window.
+TEST(LumoSave, ALabelStillTypedIsAskedAboutAndKeptOnEveryClose)
+{
+    const struct {
+        const char *how;
+        std::function<void(TForm_Lumo *)> close;
+    } ways[] = {
+        {"the close button",
+         [](TForm_Lumo *w) {
+             QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                               w->BtnFormMax->mapTo(w, w->BtnFormMax->rect().center()));
+         }},
+        {"the window manager's close", [](TForm_Lumo *w) { w->close(); }},
+        {"a hide by other means", [](TForm_Lumo *w) { w->hide(); }},
+    };
+    for (const auto &way : ways)
+        for (const QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+            SCOPED_TRACE(std::string(way.how) + (answer == QMessageBox::Yes ? ", Sí" : ", No"));
+            OpenAnalysis a;
+            ASSERT_TRUE(a.ok);
+            TForm_Lumo *w = a.w;
+            w->resize(1200, 800);
+            w->show();
+            a.Seek(30);
+            w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+            w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+            ASSERT_FALSE(w->HasUnsavedMatches());
+            RichTreeNode *event = w->TreeView_Eventos->Selected();
+            ASSERT_NE(event, nullptr);
+            w->TreeView_Eventos->EditText(event);
+            QLineEdit *typing = w->FCB_Autocompletar->lineEdit();
+            ASSERT_TRUE(typing->isVisible());
+            typing->selectAll();
+            QTest::keyClicks(typing, "Presion alta");
+
+            ScriptedMessages answers(answer);
+            way.close(w);
+            EXPECT_FALSE(w->isVisible());
+            ASSERT_EQ(answers.asked.size(), 1);
+            EXPECT_EQ(answers.asked[0].text, LangText[1026]);
+            QStringList text;
+            ASSERT_TRUE(ReadEncryptedTextFile(a.RecordPath("Partido1"), &text));
+            const QString event0 = text.value(text.indexOf("#EVENTOS REGISTRADOS#") + 1);
+            EXPECT_EQ(event0.contains("Presion alta"), answer == QMessageBox::Yes) << event0.toStdString();
+            EXPECT_TRUE(w->FCB_Autocompletar->isHidden());
+        }
 }
 
 TEST(LumoSave, NewAnalysisAsksFirstAndASaveEndsTheCommand)

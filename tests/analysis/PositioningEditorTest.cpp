@@ -14,11 +14,13 @@
 #include "teams/PitchDrawings.h"
 #include "widgets/WindowParts.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -205,6 +207,26 @@ TEST(PositioningEditor, PlacedStateDeletingAndLinking)
     for (TGraphObject *o : e.g.Objects())
         EXPECT_FALSE(o->IsLink());
     EXPECT_EQ(root->Item(1)->StateIndex(), 2) << hint.toStdString();
+}
+
+// "Editar Jugador..." works at once: the panel opens on the chosen marker's
+// player, with no box saying the tool is unfinished.
+TEST(PositioningEditor, EditingAPlayerOpensHisPanelAtOnce)
+{
+    Editor e;
+    TrcTreeView *list = e.form.TreeView_Max_EquipoA;
+    RichTreeNode *root = e.FillList(list, 3);
+    e.form.show();
+    e.Select(list, root->Item(1), {1});
+    e.form.DropPlayers(list, {100, 100});
+    ASSERT_EQ(e.Markers().size(), 1);
+    e.g.ClearSelection();
+    e.Markers()[0]->SetSelected(true);
+    e.form.EditarJugador->trigger();
+    EXPECT_TRUE(e.messages.asked.isEmpty()) << e.messages.asked.value(0).text.toStdString();
+    EXPECT_TRUE(e.form.PanelJugSeleccDibujo->isVisible());
+    EXPECT_EQ(e.form.EditNombreCortoJug->text(), QStringLiteral("Jugador 2"));
+    EXPECT_EQ(e.form.EditDorsal->text(), QStringLiteral("2"));
 }
 
 TEST(PositioningEditor, TurningThePitch)

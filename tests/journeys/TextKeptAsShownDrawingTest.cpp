@@ -88,8 +88,7 @@ struct PositioningEditor {
     }
 
     // Two players on the pitch, the first marker chosen, and its player
-    // opened for editing ("Editar Jugador..." of its menu, after the box
-    // that tells the tool is unfinished).
+    // opened for editing ("Editar Jugador..." of its menu).
     bool EditFirstPlayer()
     {
         if (Markers(Canvas()->Graph()).size() < 2) {

@@ -49,7 +49,7 @@ struct MatchSetUp {
             Click(w->BitBtnAceptarS);
             Click(a->Btn_AplicLumo_Guardar2);
         };
-        return DialogWaysOut(another, std::move(choose), accept, [this] { w->close(); });
+        return DialogWaysOut(another, std::move(choose), accept, [this] { CloseDropping(w); });
     }
 
     void TryAll(const std::vector<FieldCase> &fields, const std::vector<WayOut> &ways)

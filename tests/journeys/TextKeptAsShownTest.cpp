@@ -587,7 +587,7 @@ void SetUpOfTheMatch(const QStringList &which)
         Click(a->Btn_AplicLumo_Guardar2);
     };
     const auto ways = DialogWaysOut(
-        "another page shown", [&w] { Click(w->BtnConfig_EquiposBN); }, accept, [&w] { w->close(); });
+        "another page shown", [&w] { Click(w->BtnConfig_EquiposBN); }, accept, [&w] { CloseDropping(w); });
     // The set-up button shows over the teams' header under the pointer.
     const auto openSetUp = [a] {
         Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 2, a->BtnPanelEquipos->height() / 2));

@@ -132,7 +132,7 @@ void WizardFirstPage(const QStringList &which)
              BoxInBetween();
              finish();
          }},
-        {"the window closed", [&] { w->close(); }, false},
+        {"the window closed", [&] { CloseDropping(w); }, false},
     };
     // The analysis of the case before is saved: it goes without a word.
     const auto openWizard = [] {

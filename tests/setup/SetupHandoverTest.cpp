@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -294,6 +295,59 @@ TEST_F(Handover, TwoMatchesLoadedTogetherCaptionEachEventWithItsOwnClock)
     EXPECT_EQ(captions(), expected) << "the search tree again";
 }
 
+// Two matches loaded together: whatever shows them again (the load, "Editar"
+// and "Buscar", a search, an event of the other match chosen in the event
+// grid), the event tree's choice and the register's current event lie in
+// the match whose video and teams are on screen, where the next tag goes.
+TEST_F(Handover, TwoMatchesLoadedTogetherKeepWhatATagActsOnInTheMatchShown)
+{
+    Listed(0, "[2011-04-03] [Alba] (2-1) [Cruz]", video25, "25,00000000000");
+    Listed(1, "[2011-04-10] [Cruz] (0-0) [Alba]", video25, "25,00000000000");
+    auto w = Open(2);
+    List(w.get(), {0, 1});
+    ScriptedMessages boxes;
+    w->LoadSelectedAnalyses();
+    TForm_Lumo *lumo = Form_Lumo;
+    const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    const TextTable &events = lumo->HyperGrid_Eventos;
+    ASSERT_EQ(matches.RowCount(), 2);
+    const auto agree = [&](const char *after) {
+        SCOPED_TRACE(after);
+        const int current = lumo->CurrentMatchRow();
+        EXPECT_EQ(lumo->CurrentPlayer, Player(current));
+        EXPECT_EQ(lumo->PanelJugador1_TenisP->text().trimmed(), matches.Cell(1, current));
+        const RichTreeNode *root = lumo->TreeView_Eventos->Selected();
+        while (root && root->Parent())
+            root = root->Parent();
+        EXPECT_TRUE(!root || QString::number(root->Data()) == lumo->CurrentMatchRef())
+            << "the event tree's choice lies in match " << root->Data();
+        const int row = events.CurrentRow();
+        EXPECT_TRUE(row >= EventListEnd(events) || events.Cell(EventCol::Match, row) == lumo->CurrentMatchRef())
+            << "the current event is of match " << events.Cell(EventCol::Match, row).toStdString();
+    };
+    agree("the load");
+    lumo->Btn_AplicLumo_Editar2->click();
+    agree("Editar");
+    lumo->Btn_AplicLumo_Buscar2->click();
+    lumo->Btn_AplicLumo_Editar2->click();
+    agree("Buscar, Editar");
+    const int before = lumo->CurrentMatchRow();
+    lumo->Btn_AplicLumo_Buscar2->click();
+    lumo->FCB_Bus_Texto->setChecked(true);
+    lumo->Edit_BuscarTexto->setEditText("nada de esto");
+    lumo->RunEventSearch(1);
+    EXPECT_EQ(lumo->CurrentMatchRow(), before) << "a search changes no match";
+    agree("a search that finds nothing");
+    lumo->Btn_AplicLumo_Editar2->click();
+    // An event of the other match chosen in the grid shows that match.
+    const int other = 1 - lumo->CurrentMatchRow();
+    lumo->HyperGrid_EventosClick(events.FindRow(EventCol::Match, matches.Cell(0, other)));
+    EXPECT_EQ(lumo->CurrentMatchRow(), other);
+    agree("an event of the other match");
+    lumo->Btn_AplicLumo_Editar2->click();
+    agree("Editar after the other match");
+}
+
 TEST_F(Handover, FinishingANewAnalysisHandsItOver)
 {
     auto w = Open(0);
@@ -408,6 +462,71 @@ TEST_F(Handover, EditingALaterMatchKeepsItsNumberSheetAndOtherVariables)
     EXPECT_EQ(sheet.Cell(2, 1), "250");
     EXPECT_EQ(variables.Cell(2, 1), "DeCero");
     EXPECT_NE(variables.Cell(2, 2), "DeUno");
+}
+
+// The set-up's close box with text typed asks as the analysis window's
+// close does: "Sí" hands the set-up over as "Aceptar" does, "No" lets the
+// text go; nothing typed, or "Cancelar", asks nothing. A finish that a
+// check stops keeps the window with what it shows.
+TEST_F(Handover, TheSetUpsCloseBoxAsksAboutTypedText)
+{
+    const struct {
+        const char *how;
+        int mode;
+        bool type, cancel;
+        QMessageBox::StandardButton answer;
+        bool asked, closed, kept;
+    } cases[] = {
+        {"nothing typed, the close box", 3, false, false, QMessageBox::Yes, false, true, false},
+        {"typed, Cancelar", 3, true, true, QMessageBox::Yes, false, true, false},
+        {"typed, the close box, No", 3, true, false, QMessageBox::No, true, true, false},
+        {"typed, the close box, Sí", 3, true, false, QMessageBox::Yes, true, true, true},
+        {"typed in a new analysis, the close box, Sí, its data missing", 0, true, false, QMessageBox::Yes, true, false,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+        matches.Clear(1);
+        matches.SetCell(0, 0, "0");
+        matches.SetCell(16, 0, "Campo viejo");
+        matches.SetCurrentRow(0);
+        auto w = Open(c.mode);
+        if (c.mode == 3) {
+            w->EditNombreArchivo->setText("[2011-04-03] [Alba] (2-1) [Cruz].lumos");
+            w->VG_ConfigVideo->SetPlayerFileName(video25);
+            ASSERT_TRUE(w->VG_ConfigVideo->OpenPlayer());
+        } else {
+            w->BtnMenuNuevoLumo->click();
+        }
+        if (c.type) {
+            w->EditLugarComp->show();
+            w->EditLugarComp->setFocus();
+            w->EditLugarComp->clear();
+            QTest::keyClicks(w->EditLugarComp, "Campo nuevo");
+        }
+        ScriptedMessages boxes(c.answer);
+        ScriptedDialogs dialogs;
+        if (c.cancel)
+            w->BitBtnCancelar->click();
+        else
+            w->close();
+        ASSERT_EQ(!boxes.asked.isEmpty(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(boxes.asked[0].text, LangText[1026]);
+            EXPECT_EQ(boxes.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+        EXPECT_EQ(!w->isVisible(), c.closed);
+        if (!c.closed) {
+            ASSERT_EQ(boxes.asked.size(), 2) << "the check says why";
+            EXPECT_EQ(w->EditLugarComp->text(), "Campo nuevo");
+            w->BitBtnCancelar->click();
+        }
+        if (c.mode == 3)
+            EXPECT_EQ(matches.Cell(16, 0), c.kept ? "Campo nuevo" : "Campo viejo");
+        Form_Lumo->ForgetUnsavedMatches();
+        Form_Lumo->hide();
+    }
 }
 
 // When every chosen record is refused, no analysis opens: what was open

@@ -388,6 +388,13 @@ TEST_F(SetupVideoPage, PeriodMarksFollowTheirNeighboursOnTheTimesPage)
         player->SetPlayerFramePosition(frame);
         button->click();
     };
+    // An end before its period's start is set: refused, with the reason.
+    mark(0, 200, w->Btn_FIN_RefTemp);
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked[1].text, LangText[9966]);
+    EXPECT_EQ(boxes.asked[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(w->PeriodMarks[2], 0);
+    boxes.asked.removeLast();
     mark(0, 10, w->Btn_INI_RefTemp);
     mark(0, 200, w->Btn_FIN_RefTemp);
     EXPECT_EQ(periods->currentText(), w->Panel_Btns_RefTemp->text());

@@ -147,6 +147,20 @@ TEST(VideoPageRules, PeriodMarksFollowTheirNeighbours)
     EXPECT_EQ(marks[18], 960000);
 }
 
+// An end is set only after its period's start: alone it would make the
+// match clock count that period from the video's first frame.
+TEST(VideoPageRules, APeriodsEndWaitsForItsStart)
+{
+    for (int item = 0; item <= 8; ++item) {
+        PeriodMarkArray marks{};
+        EXPECT_EQ(SetPeriodEnd(marks, item, 500), MarkResult::NoStart) << item;
+        EXPECT_EQ(marks, PeriodMarkArray{}) << "a refused end stores nothing, item " << item;
+        ASSERT_EQ(SetPeriodStart(marks, item, 100), MarkResult::Stored);
+        EXPECT_EQ(SetPeriodEnd(marks, item, 500), MarkResult::Stored) << item;
+        EXPECT_EQ(marks[size_t(2 * item + 2)], 500);
+    }
+}
+
 TEST(VideoPageRules, PeriodCaptionPlace)
 {
     PeriodMarkArray marks{};

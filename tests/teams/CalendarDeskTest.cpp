@@ -425,6 +425,35 @@ TEST(SeasonCalendarDesk, QuickInfoReportButtonsAndAFixtureOfToday)
     }
 }
 
+// "Editar" and "Borrar" of the quick info read on the competition's colour,
+// dark or bright: their captions stand well apart from it.
+TEST(SeasonCalendarDesk, QuickInfoButtonsReadOnTheCompetitionsColour)
+{
+    OpenSeason s({"03/10/2026;1;Copa;Atletico Sur;Rival Copa;1-0;0;0;$;"});
+    ASSERT_TRUE(s.ok);
+    TextTable &competitions = Form_Datos->HG_Competiciones;
+    competitions.SetCell(2, competitions.FindRow(1, "Liga"), "clYellow");
+    competitions.SetCell(2, competitions.FindRow(1, "Copa"), "$00FF8000"); // a bright blue
+    QWidget *info = Form2->Panel_InfoRapida_Competic;
+    for (const char *rival : {"Rival Norte", "Rival Copa"}) {
+        SCOPED_TRACE(rival);
+        if (!s.desk->FCB_BuscarRival->isVisible())
+            s.desk->BtnBuscarForm2Click();
+        s.desk->FCB_BuscarRival->setEditText(rival);
+        ASSERT_TRUE(info->isVisible());
+        for (QWidget *button : {static_cast<QWidget *>(s.desk->Btn_EditCompetic),
+                                static_cast<QWidget *>(s.desk->Btn_BorrarCompetic)}) {
+            const QImage shown = info->grab(button->geometry()).toImage();
+            const int ground = qGray(shown.pixel(2, shown.height() / 2));
+            int apart = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    apart = qMax(apart, qAbs(qGray(shown.pixel(x, y)) - ground));
+            EXPECT_GT(apart, 150) << button->objectName().toStdString();
+        }
+    }
+}
+
 TEST(SeasonCalendarDesk, FixturePageFilledFromTheDayAndCommittedOnce)
 {
     OpenSeason s;

@@ -24,9 +24,14 @@ class QWidget;
 // letter and a combining mark is the one accented letter the files hold.
 // Then two kinds of refusal:
 // - what the field's file cannot hold there: a character outside the files'
-//   code page (CP1252, which would store '?'), or one of the field's
-//   `separators` (the characters its file separates what it holds with, such
-//   as the fields of a record). What the user enters with such a character
+//   code page (CP1252, which would store '?'), a control character other
+//   than a memo's tab, or one of the field's `separators` (the characters its
+//   file separates what it holds with, such as the fields of a record). A
+//   one-line field (a line edit, a combo box, a caption edited in place)
+//   takes one line: a line break of any kind (LF, CR, the line and paragraph
+//   separators, a vertical tab) or a tab is what it cannot hold, but for
+//   the one line break that ends a cell copied from a spreadsheet, which is
+//   left out. What the user enters with such a character
 //   in it is refused whole: the field keeps what it showed before, and a
 //   notice names the characters (an invisible one by its code) and why. The
 //   notice leaves the keyboard in the field, so typing goes on there;
@@ -84,6 +89,8 @@ TextRule SeparatorsRefusedBy(CharacterRule takes);
 // with the notice, like everything else the files cannot hold; `shape` as
 // above.
 TextRule NameOfAFile(const QString &refused, CharacterRule shape = AnyCharacter);
+// The same with the refused characters told by a rule.
+TextRule NameOfAFile(CharacterRule refused, CharacterRule shape);
 
 // A line edit: only the user's edits are filtered (a text the program sets,
 // such as an item picked from a list, stays whole). `maxLength` > 0 cuts a

@@ -8,6 +8,7 @@
 #include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"
 #include "options/ClipExportRun.h"
+#include "options/ClipFormatCopy.h"
 
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
@@ -107,7 +108,9 @@ void TForm_Options::BuildClipPanels()
     Panel_ExportClips->hide();
     TV_ExportClips = MakeNamed<ExportClipTree>(Panel_ExportClips, "TV_ExportClips");
     TV_ExportClips->setHeaderHidden(true);
-    FilterTyping(TV_ExportClips);
+    // A label edited in place names a clip's file: it refuses, with the
+    // reason, what such a name cannot hold.
+    FilterTyping(TV_ExportClips, NameOfAFile(IsRefusedLabelCharacter, AnyCharacter));
     Panel_Info_Clip = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Info_Clip", Qt::white);
     Panel_Info_Clip->hide();
     Panel_REC_Clip_Tiempo = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_REC_Clip_Tiempo", Qt::white);

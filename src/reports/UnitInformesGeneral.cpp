@@ -481,7 +481,7 @@ void TForm_Informe1::ShowReportFileInfo()
             const QString &of = LangText[playlist ? 8350 : 8351];
             Panel_CreacionArchivoIT->setToolTip(of.arg(LangText[2505]));
             Panel_ModifArchivoIT->setToolTip(of.arg(LangText[2506]));
-            Panel_AutorInformeTecnico->setText(Memo1_Esquema.value(9));
+            Panel_AutorInformeTecnico->setText(OutlineAuthor(Memo1_Esquema.value(9)));
             Edit_AutorInformeTecnico->hide();
         }
     }
@@ -620,12 +620,12 @@ void TForm_Informe1::Edit_AutorInformeTecnicoExit()
 void TForm_Informe1::KeepAuthor()
 {
     // The author is one whole line of the outline text, which holds it as
-    // the editor shows it.
+    // the outline file does.
     const QString author = Edit_AutorInformeTecnico->text();
     Panel_AutorInformeTecnico->setText(author);
     while (Memo1_Esquema.size() < 10)
         Memo1_Esquema.append(QString());
-    Memo1_Esquema[9] = author;
+    Memo1_Esquema[9] = OutlineAuthorLine(author);
     SetOutlineModified(true);
 }
 

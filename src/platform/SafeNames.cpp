@@ -14,7 +14,7 @@ namespace {
 // What no part of a path holds: a control character or / \ : * ? " < > |.
 bool RefusedInAPathPart(QChar c)
 {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c);
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || kPathNameRefused.contains(c);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 
 #include <system_error>
 
@@ -9,6 +10,8 @@
 // never "." or "..", and no folder the program makes is hidden), holds no
 // control character and none of / \ : * ? " < > |.
 bool IsValidPathName(const QString &name);
+// The characters besides the control characters that no valid name holds.
+inline constexpr QStringView kPathNameRefused = u"/\\:*?\"<>|";
 
 // The name the program gives its own copy of a file the user chose (a
 // crest, a logo, a photo kept in a data folder), which the data files then

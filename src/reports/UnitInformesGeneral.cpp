@@ -133,6 +133,8 @@ void TForm_Informe1::BuildGeneralDataPage()
     for (QLabel *l : {Panel_FileInformeTecnico, Panel_AutorInformeTecnico, Panel_CreacionArchivoIT, Panel_ModifArchivoIT})
         l->setFrameShape(QFrame::Box);
     Edit_FileInformeTecnico = Editor(Panel_FileInformeTec, "Edit_FileInformeTecnico");
+    // The report's name names its outline file: refused as such a name is.
+    FilterTyping(Edit_FileInformeTecnico, NameOfAFile(kPathNameRefused.toString()));
     Edit_AutorInformeTecnico = Editor(Panel_FileInformeTec, "Edit_AutorInformeTecnico");
 
     QFont title = Panel_Titulo_Informe->font();

@@ -116,7 +116,8 @@ bool BreaksALine(QChar c)
 // left out; those its file cannot hold noted in `told`. A one-line field
 // (`oneLine`) holds no line break and no control character, not even a tab:
 // each would split its line of the file or read as damage there. A memo's
-// line breaks (the document's separators) are its own, written as CR LF;
+// line breaks are its own, written as CR LF: each becomes a paragraph of
+// its document, so that a memo read line by line has the lines it shows;
 // a tab is kept, as the files hold it; any other control character is
 // something no file holds.
 QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool user = true, bool oneLine = false)
@@ -138,7 +139,9 @@ QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool u
             Refusals::Note(told->lineBreaks, c);
         else if (!rule.allowed(first))
             continue; // the field's own shape: quietly
-        else if (length == 1 && (memoBreak || first == u'\t' || (!control && IsCp1252Character(first))))
+        else if (length == 1 && memoBreak)
+            kept += QChar(QChar::ParagraphSeparator); // a memo's line break: one kind, its own paragraph
+        else if (length == 1 && (first == u'\t' || (!control && IsCp1252Character(first))))
             kept += c;
         else
             Refusals::Note(told->unstorable, c);
@@ -221,11 +224,12 @@ bool LeaveOutTrailingBreak(const std::optional<QString> &entry, QString &now, Ch
     for (qsizetype i = change.from; i < end; ++i) {
         if (!BreaksALine(now[i]))
             continue;
-        if (at >= 0 || now[i] != cellBreak[0])
+        // A memo's document holds the break as a paragraph.
+        if (at >= 0 || (now[i] != cellBreak[0] && now[i] != QChar::ParagraphSeparator))
             return false;
         at = i;
         length = 1;
-        if (breakLength == 2 && i + 1 < end && now[i + 1] == cellBreak[1])
+        if (breakLength == 2 && now[i] == cellBreak[0] && i + 1 < end && now[i + 1] == cellBreak[1])
             length = 2, ++i;
     }
     if (at < 0)
@@ -459,6 +463,7 @@ protected:
         if (IsEntry(event->type())) {
             const QTextCursor caret = m_caret();
             m_before = {m_shown, caret.anchor(), caret.position()};
+            m_entry = EntryText(event);
         }
         return false;
     }
@@ -471,20 +476,28 @@ private:
         const QString before = m_shown;
         const bool user = m_doc->isUndoRedoEnabled();
         const QString now = m_doc->toRawText();
+        const std::optional<QString> entry = std::exchange(m_entry, std::nullopt);
         if (m_filtering) {
+            // A memo whose file keeps one line takes what the user enters as
+            // a line edit does.
+            const bool oneLine = user && m_rule.oneLine;
             Change change = ChangeBetween(before, now);
+            const qsizetype end = change.from + change.newLength; // where the entry ends in the document
+            QString screened = now;
+            if (oneLine)
+                LeaveOutTrailingBreak(entry, screened, change);
             Refusals told;
-            QString replacement = Screen(m_rule, Entered(now, change), &told, user);
+            QString replacement = Screen(m_rule, Entered(screened, change), &told, user, oneLine);
             if (told.Any() && user)
                 replacement = before.mid(change.from, change.oldLength); // refused whole
-            if (replacement != QStringView(now).mid(change.from, change.newLength)) {
+            if (replacement != QStringView(now).mid(change.from, end - change.from)) {
                 m_busy = true;
                 QTextCursor cursor(m_doc);
                 // One step of the undo history with the entry it mends.
                 if (user)
                     cursor.joinPreviousEditBlock();
                 cursor.setPosition(int(change.from));
-                cursor.setPosition(int(change.from + change.newLength), QTextCursor::KeepAnchor);
+                cursor.setPosition(int(end), QTextCursor::KeepAnchor);
                 cursor.insertText(replacement);
                 if (user)
                     cursor.endEditBlock();
@@ -514,6 +527,7 @@ private:
         int anchor = 0, position = 0;
     } m_before;
     bool m_busy = false;
+    std::optional<QString> m_entry; // the text the entry under way brings
 };
 
 // Each editor a list opens in place, guarded as it is first shown.
@@ -576,6 +590,12 @@ TextRule SeparatorsOfTheUser(const QString &separators)
 TextRule SeparatorsRefusedBy(CharacterRule takes)
 {
     return TextRule(AnyCharacter, [takes = std::move(takes)](QChar c) { return !takes(c); });
+}
+
+TextRule OneLine(TextRule rule)
+{
+    rule.oneLine = true;
+    return rule;
 }
 
 TextRule NameOfAFile(const QString &refused, CharacterRule shape)

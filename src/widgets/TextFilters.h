@@ -59,6 +59,9 @@ struct TextRule {
     // characters such a name cannot hold, and it never begins with ".";
     // the notice says so.
     bool namesAFile = false;
+    // A memo whose file keeps one line of it takes one line from the user,
+    // as a line edit does (a line edit always does).
+    bool oneLine = false;
 
     TextRule() = default;
     template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
@@ -84,6 +87,8 @@ TextRule Separators(const QString &separators);
 TextRule SeparatorsOfTheUser(const QString &separators);
 // The same for a field whose rule `takes` refuses only such separators.
 TextRule SeparatorsRefusedBy(CharacterRule takes);
+// The same rule for a memo whose file keeps one line of it.
+TextRule OneLine(TextRule rule = {});
 // A line edit whose text names a folder or a file: `refused` (the characters
 // a name cannot hold), the control characters and a leading "." are refused
 // with the notice, like everything else the files cannot hold; `shape` as

@@ -154,11 +154,13 @@ TEST(DISABLED_TextKeptAsShownDrawingChild, PositioningEditor)
             return s.d->*edit;
         };
     };
-    const std::vector<FieldCase> fields = {
+    std::vector<FieldCase> fields = {
         {"sporting name", field(&TForm_Dibujo::EditNombreCortoJug), [&s] { return s.StoredName(); }},
         Shaped({"shirt number", field(&TForm_Dibujo::EditDorsal), [&s] { return s.StoredNumber(); }},
                [](int n) { return QString::number(n % 90 + 10); }),
     };
+    // The marker's text ("[n] name") holds the name without blanks at its ends.
+    fields[0].asKept = AsTrimmed;
     const bool shown = InModal<TFormConfig>([&s] { s.OpenSetUp(); }, [&](TFormConfig *w) {
         s.w = w;
         s.ShowPositioning();
@@ -213,6 +215,7 @@ namespace {
 // other files, is kept whole.
 FieldCase AnyTextField(FieldCase c)
 {
+    c.asKept = AsShown;
     return Shaped(std::move(c), [](int n) { return QString::fromUtf8("Ñota %1 ğ; #$ Łódź").arg(n); });
 }
 

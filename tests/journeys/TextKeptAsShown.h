@@ -185,6 +185,9 @@ struct FieldCase {
     // the text itself: a memo kept in a "$"-field comes back as such a field
     // reads (its ends trimmed), which is the default for a memo.
     std::function<QString(const QString &shown)> asKept = {};
+    // false: a field whose file is found by the marker it was given (a new
+    // rival's folder), where a value without it cannot be looked for.
+    bool hostile = true;
 };
 
 // A memo's text as a "$"-field gives it back.
@@ -378,7 +381,7 @@ inline void TryHostileValues(const std::vector<FieldCase> &fields, const std::ve
     int n = 1000;
     for (const FieldCase &field : fields)
         for (const Hostile &value : HostileValues()) {
-            if (value.whole && !field.room)
+            if (!field.hostile || (value.whole && !field.room))
                 continue;
             const WayIn &in = kWaysIn[1 + n % (std::size(kWaysIn) - 1)];
             const WayOut &out = *keeping[size_t(n) % keeping.size()];

@@ -161,6 +161,9 @@ TEST(DISABLED_TextKeptAsShownDrawingChild, PositioningEditor)
     };
     // The marker's text ("[n] name") holds the name without blanks at its ends.
     fields[0].asKept = AsTrimmed;
+    // The number takes digits alone: no hostile value reaches its file,
+    // and the cases below add to the number it shows.
+    fields[1].hostile = false;
     const bool shown = InModal<TFormConfig>([&s] { s.OpenSetUp(); }, [&](TFormConfig *w) {
         s.w = w;
         s.ShowPositioning();

@@ -329,6 +329,7 @@ TEST_F(DISABLED_TextKeptAsShownTeamsChild, NewRivalName)
     };
     // The name names the rival's folder: kept without blanks at its ends.
     fields[0].asKept = AsTrimmed;
+    fields[0].hostile = false;
     std::vector<WayOut> ways = DialogWaysOut(
         "another rival chosen", [&t] { t.ChooseRival(t.club.rival); }, [&t] { t.Accept(); }, [&t] { CloseDropping(t.d); });
     // Another new rival, left unnamed: kept it is not.

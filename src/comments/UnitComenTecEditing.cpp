@@ -41,20 +41,6 @@ bool ChooseColor(QWidget *parent, const QColor &start, QColor *chosen)
     return true;
 }
 
-// A label editor's text on one line as it is pasted: line breaks become
-// blanks, which the field then shows. Its ";" the editor's filter refuses,
-// with a word, before this sees it.
-void CleanEditorText(QLineEdit *editor)
-{
-    const QString text = editor->text();
-    const QString clean = CatalogueLine(text);
-    if (clean == text)
-        return;
-    const int cursor = editor->cursorPosition() - int(text.size() - clean.size());
-    editor->setText(clean);
-    editor->setCursorPosition(std::clamp(cursor, 0, int(clean.size())));
-}
-
 } // namespace
 
 RichTreeNode *TForm_ComenTec::SelectedCategory() const
@@ -115,8 +101,9 @@ void TForm_ComenTec::WatchLabelEditor(QObject *object)
     if (!editor || editor->property("watched").toBool())
         return;
     editor->setProperty("watched", true);
+    // A line break pasted into the label is refused by the text rule, as in
+    // every one-line field.
     connect(editor, &QLineEdit::textEdited, editor, [this, editor] {
-        CleanEditorText(editor);
         // Typing in a comment's label is a change of the comments.
         if (editor->parentWidget() == TV_ComentariosT->viewport())
             Catalogue->SetBothModified();

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <optional>
+
 namespace {
 
 bool ReadWholeFile(const QString &path, QByteArray *bytes, QString *error, ReadFault *fault)
@@ -75,8 +77,26 @@ qsizetype FirstGarbledLine(const QStringList &lines)
     return -1;
 }
 
+namespace {
+// A line of a text to be written that holds a line break (a value that
+// would cut its line, and its record, in two) or another control character
+// (which its reader takes for damage): the text would not read back as it
+// was meant, so it is not written and the file stays as it was.
+std::optional<WriteResult> BrokenLine(const QString &path, const QStringList &lines)
+{
+    const qsizetype broken = FirstGarbledLine(lines);
+    if (broken < 0)
+        return std::nullopt;
+    return NotWritten(QStringLiteral("%1: line %2 (\"%3\") holds a line break or a control character: it would not "
+                                     "read back as it was written")
+                          .arg(path, QString::number(broken + 1), lines.at(broken).left(60)));
+}
+} // namespace
+
 WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error)
 {
+    if (const std::optional<WriteResult> refused = BrokenLine(path, lines))
+        return Written(*refused, error);
     return Written(WriteDataFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword())), error);
 }
 
@@ -101,6 +121,8 @@ bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString 
 WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error,
                                        bool chosenByUser)
 {
+    if (const std::optional<WriteResult> refused = BrokenLine(path, lines))
+        return Written(*refused, error);
     const QByteArray base64 = EncryptBytes(JoinCrLf(lines), DataFilePassword());
     const QByteArray rtf = PlainTextToRtf(SplitLines(QString::fromLatin1(base64)));
     return Written(chosenByUser ? WriteFileInside(path, rtf, QString()) : WriteDataFile(path, rtf), error);

@@ -38,7 +38,9 @@ qsizetype FirstGarbledLine(const QStringList &lines);
 // Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
 // password through the data files' one write path (FileWrites.h): atomically,
 // inside the data folder, never through a link. On failure *error gets the
-// log's words; the result says why.
+// log's words; the result says why. A text whose line holds a line break or
+// another control character (see FirstGarbledLine) is refused, the file
+// left as it was: it would read back with a line cut in two, or as damage.
 WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // The same cipher text saved as the plain text of a rich-text document (see
@@ -47,7 +49,8 @@ WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines
 // deciphers it; writing puts each Base64 line in a paragraph, atomically.
 // A file the user chose (`chosenByUser`, a panel saved or opened wherever
 // they keep it) is held to the data folder when it lies in it, and is
-// written where they chose otherwise; never through a link either way.
+// written where they chose otherwise; never through a link either way. A
+// text with a line the plain writer refuses is refused the same way.
 bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
                                ReadFault *fault = nullptr);
 WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error = nullptr,

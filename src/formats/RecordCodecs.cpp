@@ -151,7 +151,16 @@ QString DollarTextToMemo(QStringView field)
     text.remove(0, 1);
     text.chop(1);
     text.replace(u'$', u'\n');
-    return TrimBlanks(text);
+    if (QString trimmed = TrimBlanks(text); !trimmed.isEmpty())
+        return trimmed;
+    // A text of blanks alone keeps them (trimmed, it would vanish); only the
+    // line breaks at its ends go, as they go from every text.
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u'\n')
+        ++b;
+    while (e > b && text[e - 1] == u'\n')
+        --e;
+    return text.mid(b, e - b);
 }
 
 QStringList DollarTextLines(QStringView field)

@@ -53,8 +53,10 @@ QString JoinRecord(const QStringList &fields, QChar sep = u';');
 // separators a rich-text editor reports). An empty text gives "$".
 QString MemoToDollarText(QStringView text);
 // The lines of a field written by MemoToDollarText, as memo text: lines joined
-// by "\n", the whole trimmed of leading and trailing blanks and line breaks.
-// Missing leading or trailing "$" are supplied; every line is kept.
+// by "\n", the whole trimmed of leading and trailing blanks and line breaks,
+// but for a text of blanks alone, which keeps its blanks (only the line
+// breaks at its ends go). Missing leading or trailing "$" are supplied;
+// every line is kept.
 QString DollarTextToMemo(QStringView field);
 // The same, as a list of lines.
 QStringList DollarTextLines(QStringView field);

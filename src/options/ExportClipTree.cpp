@@ -4,43 +4,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
-#include <QValidator>
-
-namespace {
-// Refuses a typed text holding any character the tree refuses.
-class RefusingValidator : public QValidator
-{
-public:
-    RefusingValidator(const std::function<bool(QChar)> &refused, QObject *parent)
-        : QValidator(parent), m_refused(refused)
-    {
-    }
-    State validate(QString &input, int &) const override
-    {
-        if (m_refused)
-            for (QChar c : input)
-                if (m_refused(c))
-                    return Invalid;
-        return Acceptable;
-    }
-
-private:
-    std::function<bool(QChar)> m_refused;
-};
-} // namespace
 
 class ExportClipTree::LabelDelegate : public QStyledItemDelegate
 {
 public:
     explicit LabelDelegate(ExportClipTree *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setValidator(new RefusingValidator(m_tree->RefusedCharacter, line));
-        return editor;
-    }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *line = qobject_cast<QLineEdit *>(editor);

@@ -2,7 +2,7 @@
 // The export panel's pending-clip tree: a tree widget whose label edits,
 // drags and drops are decided by the panel (the tree has no rules of its
 // own). Folder nodes cannot be dragged; a drop only lands on a node the
-// panel accepts; edited labels refuse the characters the panel names.
+// panel accepts; edited labels take what the panel's text rule takes.
 #include <QTreeWidget>
 
 #include <functional>
@@ -21,8 +21,6 @@ public:
     // the handler sets the node's text itself.
     std::function<bool(QTreeWidgetItem *node)> OnEditing;
     std::function<void(QTreeWidgetItem *node, const QString &typed)> OnEdited;
-    // Characters an edited label refuses.
-    std::function<bool(QChar c)> RefusedCharacter;
     // Keys on the tree while no label is edited; true when handled.
     std::function<bool(QKeyEvent *key)> OnKey;
 

@@ -8,6 +8,7 @@
 #include "app/LanguageTable.h"
 #include "options/UnitOptionsParts.h"
 #include "options/ClipExportRun.h"
+#include "options/ClipFormatCopy.h"
 
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
@@ -56,8 +57,10 @@ void TForm_Options::BuildClipPanels()
     Edit_TextoPortadaSub = MakeNamed<QPlainTextEdit>(Panel_Op_Portada, "Edit_TextoPortadaSub");
     Edit_TextoPortada->setGeometry(10, 10, 300, 24);
     Edit_TextoPortadaSub->setGeometry(10, 40, 300, 24);
+    // The title's two lines are two lines of the clip's job; the subtitle
+    // is one line of it, and takes one line.
     FilterTyping(Edit_TextoPortada);
-    FilterTyping(Edit_TextoPortadaSub);
+    FilterTyping(Edit_TextoPortadaSub, OneLine());
     // The cover's length in seconds; disabled until a cover is chosen.
     FlatSpinEdit_SegPortada = MakeNamed<QDoubleSpinBox>(Panel_Op_Portada, "FlatSpinEdit_SegPortada");
     FlatSpinEdit_SegPortada->setDecimals(1);
@@ -100,14 +103,17 @@ void TForm_Options::BuildClipPanels()
     Btn_SelectorImagen->hide();
     Edit_TextoOverlay = MakeNamed<QPlainTextEdit>(Panel_Edit_Ovelay, "Edit_TextoOverlay");
     Edit_TextoOverlay->hide();
-    FilterTyping(Edit_TextoOverlay);
+    // The job keeps the overlay's one line, the memo's first.
+    FilterTyping(Edit_TextoOverlay, OneLine());
 
     // The export panel: the pending-clip tree, the clip info and the progress of a run.
     Panel_ExportClips = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_ExportClips", Qt::white);
     Panel_ExportClips->hide();
     TV_ExportClips = MakeNamed<ExportClipTree>(Panel_ExportClips, "TV_ExportClips");
     TV_ExportClips->setHeaderHidden(true);
-    FilterTyping(TV_ExportClips);
+    // A label edited in place names a clip's file: it refuses, with the
+    // reason, what such a name cannot hold.
+    FilterTyping(TV_ExportClips, NameOfAFile(IsRefusedLabelCharacter, AnyCharacter));
     Panel_Info_Clip = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_Info_Clip", Qt::white);
     Panel_Info_Clip->hide();
     Panel_REC_Clip_Tiempo = MakeFlatPanel(Panel_Edit_Ovelay, "Panel_REC_Clip_Tiempo", Qt::white);

@@ -127,7 +127,6 @@ void TForm_Options::BuildExportPanel()
     TV_ExportClips->OnEdited = [this](QTreeWidgetItem *node, const QString &typed) {
         TV_ExportClipsEdited(node, typed);
     };
-    TV_ExportClips->RefusedCharacter = IsRefusedLabelCharacter;
     TV_ExportClips->OnKey = [this](QKeyEvent *key) { return TV_ExportClipsKeyDown(key); };
     connect(TV_ExportClips, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *, QTreeWidgetItem *) {
         TV_ExportClipsChange();

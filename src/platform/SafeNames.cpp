@@ -1,29 +1,46 @@
 #include "platform/SafeNames.h"
 
+#include "platform/Cp1252.h"
 #include "platform/FileWrites.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
+
+namespace {
+// What no part of a path holds: a control character or / \ : * ? " < > |.
+bool RefusedInAPathPart(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || kPathNameRefused.contains(c);
+}
+} // namespace
 
 bool IsValidPathName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(u'.'))
         return false;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-        switch (c.unicode()) {
-        case '/': case '\\': case ':': case '*': case '?':
-        case '"': case '<': case '>': case '|':
-            return false;
-        default:
-            break;
-        }
+    return std::none_of(name.begin(), name.end(), RefusedInAPathPart);
+}
+
+QString CopiedFileName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    QString copy;
+    copy.reserve(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed[i];
+        // A character beyond the first 65536 is two halves: one "_" for it.
+        if (c.isHighSurrogate() && i + 1 < trimmed.size() && trimmed[i + 1].isLowSurrogate())
+            ++i;
+        const bool refused = RefusedInAPathPart(c) || !IsCp1252Character(c) || QStringView(u";$&#").contains(c);
+        copy += refused ? QChar(u'_') : c;
     }
-    return true;
+    if (copy.startsWith(u'.'))
+        copy[0] = u'_';
+    return copy;
 }
 
 bool FitsNameLength(const QString &name)

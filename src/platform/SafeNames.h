@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 
 #include <system_error>
 
@@ -9,6 +10,19 @@
 // never "." or "..", and no folder the program makes is hidden), holds no
 // control character and none of / \ : * ? " < > |.
 bool IsValidPathName(const QString &name);
+// The characters besides the control characters that no valid name holds.
+inline constexpr QStringView kPathNameRefused = u"/\\:*?\"<>|";
+
+// The name the program gives its own copy of a file the user chose (a
+// crest, a logo, a photo kept in a data folder), which the data files then
+// name: every record that names it must hold it whole. So the file's own
+// name, blanks trimmed at its ends (the readers trim a stored name), with
+// "_" in place of each character that a path part cannot hold, that
+// separates what a record holds (";", "$", "&", "#"), or that the files'
+// code page cannot hold; a leading "." becomes "_" too. A name that needs
+// none of this is itself. It names new copies only: a name a file holds
+// already keeps its meaning. Empty for an empty name.
+QString CopiedFileName(const QString &name);
 
 // The longest file or folder name the file systems take, in bytes of its
 // encoded form; a name (with its extension) must fit it.

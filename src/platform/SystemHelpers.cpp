@@ -64,7 +64,8 @@ QString CopyFileInto(const QString &file, const QString &folder, QString *error,
     const QFileInfo source(file);
     if (!source.isFile())
         return fail(QStringLiteral("no such file: ") + file);
-    const QString name = targetName.isEmpty() ? source.fileName() : targetName;
+    // A name every record that names the copy holds whole.
+    const QString name = CopiedFileName(targetName.isEmpty() ? source.fileName() : targetName);
     if (!IsValidPathName(name))
         return fail(QStringLiteral("invalid file name: ") + name);
     const QString dir = QDir::cleanPath(folder);

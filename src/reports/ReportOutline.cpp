@@ -41,12 +41,13 @@ const QStringList &SectionTags()
     return tags;
 }
 
-// The author's line: a name that is a section tag is written with a leading
-// blank, as a comment line beginning with "#" is, so that no reader takes it
-// for the section.
-QString AuthorLine(const QString &author)
+// A section tag once the line's leading blanks are passed.
+bool TagAfterBlanks(const QString &line)
 {
-    return SectionTags().contains(author) ? u' ' + author : author;
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == u' ')
+        ++i;
+    return SectionTags().contains(line.mid(i));
 }
 
 // The comments' lines as the file holds them. The comments are the last
@@ -90,6 +91,16 @@ QString Joined(const QStringList &cells, int from)
 }
 
 } // namespace
+
+QString OutlineAuthorLine(const QString &author)
+{
+    return TagAfterBlanks(author) ? u' ' + author : author;
+}
+
+QString OutlineAuthor(const QString &line)
+{
+    return line.startsWith(u' ') && TagAfterBlanks(line) ? line.mid(1) : line;
+}
 
 std::optional<std::pair<QString, QString>> SplitScoreLine(const QString &line)
 {
@@ -139,7 +150,8 @@ QStringList ReportOutlineText::Lines() const
     QStringList out;
     out << QString::number(header.subtype) << header.homeTeam << header.awayTeam << header.subject
         << header.competition << header.matchDate << header.homeScore + u'-' + header.awayScore
-        << MatchTimeLine(header.matchTime) << QString::number(header.kind) << AuthorLine(header.author) << QString() << QString() << QString()
+        << MatchTimeLine(header.matchTime) << QString::number(header.kind) << OutlineAuthorLine(header.author)
+        << QString() << QString() << QString()
         << kTagSlides;
     for (const QStringList &row : slides)
         out << Joined(row, 0);
@@ -177,7 +189,7 @@ ReportOutlineText ReportOutlineText::Parse(const QStringList &lines)
     bool ok = false;
     const int kind = line(8).toInt(&ok);
     t.header.kind = ok ? kind : 1;
-    t.header.author = line(9);
+    t.header.author = OutlineAuthor(line(9));
     for (const QString &data : OutlineSection(lines, kTagSlides))
         t.slides.append(Fields(data, 0, kOutlineColumns));
     t.matches = OutlineSection(lines, kTagMatches);

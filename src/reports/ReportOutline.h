@@ -120,6 +120,13 @@ constexpr int kOutlineRoot = -1, kOutlineNoNode = -2;
 QVector<int> OutlinePlaces(const QVector<QStringList> &rows);
 QVector<int> OutlinePlaces(const TextTable &slides);
 
+// The author's line (9) of an outline text: an author that is a section
+// tag once its leading blanks are passed is written with one blank more in
+// front, so that no reader takes it for the section, and read with that
+// blank taken off, so that it comes back as it was.
+QString OutlineAuthorLine(const QString &author);
+QString OutlineAuthor(const QString &line);
+
 // The score line's two values: the text before the first "-" and the text
 // after it (the whole line when there is none), each the decimal value of a
 // whole number of 0 or more, else "0". No value for an empty line.

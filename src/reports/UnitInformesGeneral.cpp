@@ -133,6 +133,8 @@ void TForm_Informe1::BuildGeneralDataPage()
     for (QLabel *l : {Panel_FileInformeTecnico, Panel_AutorInformeTecnico, Panel_CreacionArchivoIT, Panel_ModifArchivoIT})
         l->setFrameShape(QFrame::Box);
     Edit_FileInformeTecnico = Editor(Panel_FileInformeTec, "Edit_FileInformeTecnico");
+    // The report's name names its outline file: refused as such a name is.
+    FilterTyping(Edit_FileInformeTecnico, NameOfAFile(kPathNameRefused.toString()));
     Edit_AutorInformeTecnico = Editor(Panel_FileInformeTec, "Edit_AutorInformeTecnico");
 
     QFont title = Panel_Titulo_Informe->font();
@@ -480,7 +482,7 @@ void TForm_Informe1::ShowReportFileInfo()
             const QString &of = LangText[playlist ? 8350 : 8351];
             Panel_CreacionArchivoIT->setToolTip(of.arg(LangText[2505]));
             Panel_ModifArchivoIT->setToolTip(of.arg(LangText[2506]));
-            Panel_AutorInformeTecnico->setText(Memo1_Esquema.value(9));
+            Panel_AutorInformeTecnico->setText(OutlineAuthor(Memo1_Esquema.value(9)));
             Edit_AutorInformeTecnico->hide();
         }
     }
@@ -619,12 +621,12 @@ void TForm_Informe1::Edit_AutorInformeTecnicoExit()
 void TForm_Informe1::KeepAuthor()
 {
     // The author is one whole line of the outline text, which holds it as
-    // the editor shows it.
+    // the outline file does.
     const QString author = Edit_AutorInformeTecnico->text();
     Panel_AutorInformeTecnico->setText(author);
     while (Memo1_Esquema.size() < 10)
         Memo1_Esquema.append(QString());
-    Memo1_Esquema[9] = author;
+    Memo1_Esquema[9] = OutlineAuthorLine(author);
     SetOutlineModified(true);
 }
 

@@ -71,13 +71,15 @@ QString PhotoCopyName(const QString &picked, const QString &folder,
                       const std::function<bool(const QString &)> &named)
 {
     const QFileInfo source(picked);
-    const QString own = source.fileName();
+    // The name the copy takes (one every record holds), whose stem numbers it.
+    const QString own = CopiedFileName(source.fileName());
     const QDir dir(folder);
     const QFileInfo there(dir.filePath(own));
     const bool taken = there.exists() && there.canonicalFilePath() != source.canonicalFilePath() && named(own);
     if (!taken)
         return own;
-    const QString stem = source.completeBaseName(), suffix = source.suffix();
+    const QFileInfo copy(own);
+    const QString stem = copy.completeBaseName(), suffix = copy.suffix();
     for (int k = 1;; ++k) {
         const QString candidate = stem + u'_' + QString::number(k) + (suffix.isEmpty() ? QString() : u'.' + suffix);
         if (!dir.exists(candidate) && !named(candidate))

@@ -34,10 +34,9 @@ namespace {
 // Language texts: the address panel's titles and the refusals of an address.
 constexpr int kWebTitle = 9622, kDocumentTitle = 9623, kBadAddress = 9632, kBadDocument = 9633, kPickDocument = 9905;
 
-// Characters refused in the address: of a web address (modes 2 to 5) and of
-// a document's path, which only the picker sets (mode 6). ";" would split
-// the favourite's record in every mode.
-const QString kWebRefused = QString::fromUtf8("#$%&()!*\u00e7^\u00f1\";");
+// Characters a document's path leaves out, which only the picker sets
+// (mode 6). A web address keeps every character its file holds ("%", "&",
+// "(", ... are part of many); ";" would split the favourite's record.
 const QString kPathRefused = QString::fromUtf8("/\\:*?\u00bf<>|\";");
 
 // The caption a panel was made with (its unnamed title strip).
@@ -89,19 +88,11 @@ void TFormSujetos::CreateLinkControls()
     SetTag(Edit_LinkDescripcion, 0);
 
     connect(Edit_URL, &QLineEdit::textChanged, this, &TFormSujetos::Edit_URLChange);
-    // Typed or pasted, nothing that breaks a record or the address.
+    // Typed or pasted, nothing that breaks a record, refused with the reason.
     // The address of a team (modes 2 and 3, a tagged line of its file) or of
     // a link (modes 4 to 6, where ";" separates the fields of its record).
-    FilterTyping(Edit_URL, TextRule(
-                               [this](QChar c) {
-                                   const int mode = Mode();
-                                   if (mode == 6)
-                                       return !kPathRefused.contains(c);
-                                   if (mode >= 2 && mode <= 5)
-                                       return !kWebRefused.contains(c) || (c == u';' && mode < 4);
-                                   return true;
-                               },
-                               [this](QChar c) { return Mode() >= 4 && Mode() <= 6 && c == u';'; }));
+    FilterTyping(Edit_URL, TextRule([this](QChar c) { return Mode() != 6 || !kPathRefused.contains(c); },
+                                    [this](QChar c) { return Mode() >= 4 && Mode() <= 6 && c == u';'; }));
     // A fixture's result is digits and "-"; a link's name is a field of its record.
     FilterTyping(Edit_Resultado,
                  TextRule([this](QChar c) { return Mode() > 0 || c.isDigit() || c == u'-'; },

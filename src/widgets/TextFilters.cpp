@@ -7,8 +7,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QChildEvent>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
@@ -16,6 +23,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,9 +57,10 @@ bool IsEntry(QEvent::Type type)
 struct Refusals {
     QStringList unstorable; // outside the files' code page
     QStringList separators; // the field's file separates its data with them
+    QStringList lineBreaks; // a line break or control character in a one-line field
     bool leadingDot = false; // a name that would begin with "."
 
-    bool Any() const { return !unstorable.isEmpty() || !separators.isEmpty() || leadingDot; }
+    bool Any() const { return !unstorable.isEmpty() || !separators.isEmpty() || !lineBreaks.isEmpty() || leadingDot; }
     static void Note(QStringList &list, const QString &c)
     {
         if (!list.contains(c))
@@ -62,6 +72,8 @@ struct Refusals {
             Note(unstorable, c);
         for (const QString &c : other.separators)
             Note(separators, c);
+        for (const QString &c : other.lineBreaks)
+            Note(lineBreaks, c);
         leadingDot = leadingDot || other.leadingDot;
     }
     // `names`: the field names a folder or a file (its separators are what
@@ -79,15 +91,36 @@ struct Refusals {
             lines << LangText[9953].arg(named(unstorable));
         if (!separators.isEmpty())
             lines << LangText[names ? 9994 : 9956].arg(named(separators));
+        if (!lineBreaks.isEmpty())
+            lines << LangText[9957].arg(named(lineBreaks));
         if (leadingDot)
             lines << LangText[9995];
         return lines.join(u'\n');
     }
 };
 
+// What ends a line, wherever it comes from: the breaks of a copied text
+// (LF, CR, the next-line code), the line and paragraph separators an editor
+// of rich text gives, the vertical tab and the form feed.
+bool BreaksALine(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n': case u'\r': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What a field's rule keeps of `entered`: the characters its shape refuses
-// left out; those its file cannot hold noted in `told`.
-QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool user = true)
+// left out; those its file cannot hold noted in `told`. A one-line field
+// (`oneLine`) holds no line break and no control character, not even a tab:
+// each would split its line of the file or read as damage there. A memo's
+// line breaks are its own, written as CR LF: each becomes a paragraph of
+// its document, so that a memo read line by line has the lines it shows;
+// a tab is kept, as the files hold it; any other control character is
+// something no file holds.
+QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool user = true, bool oneLine = false)
 {
     const bool separatorsKept = !user && rule.programTextKeepsSeparators;
     QString kept;
@@ -97,13 +130,18 @@ QString Screen(const TextRule &rule, QStringView entered, Refusals *told, bool u
         const QString c = entered.mid(i, length).toString();
         i += length;
         const QChar first = c[0];
-        // A line break of a memo is written as CR LF, which every file holds.
-        const bool lineBreak = first == QChar::ParagraphSeparator || first == QChar::LineSeparator;
+        const bool memoBreak = first == QChar::ParagraphSeparator || first == QChar::LineSeparator || first == u'\n'
+                               || first == u'\r';
+        const bool control = length == 1 && first.category() == QChar::Other_Control;
         if (length == 1 && !separatorsKept && rule.separator(first))
             Refusals::Note(told->separators, c);
+        else if (oneLine && length == 1 && (control || BreaksALine(first)))
+            Refusals::Note(told->lineBreaks, c);
         else if (!rule.allowed(first))
             continue; // the field's own shape: quietly
-        else if (length == 1 && (lineBreak || IsCp1252Character(first)))
+        else if (length == 1 && memoBreak)
+            kept += QChar(QChar::ParagraphSeparator); // a memo's line break: one kind, its own paragraph
+        else if (length == 1 && (first == u'\t' || (!control && IsCp1252Character(first))))
             kept += c;
         else
             Refusals::Note(told->unstorable, c);
@@ -130,6 +168,75 @@ Change ChangeBetween(QStringView before, QStringView now)
     if (start > 0 && now[start - 1].isHighSurrogate())
         --start;
     return {start, before.size() - start - end, now.size() - start - end};
+}
+
+// The text an entry into a line edit brings, as far as its event tells:
+// a paste's (by its keys, the context menu or the middle button) is the
+// clipboard's or the selection's, a drop's its data's, an input method's
+// its commit, a key's its own. None for an event that brings no text.
+std::optional<QString> EntryText(QEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste))
+            return clipboard->text();
+        return key->text();
+    }
+    case QEvent::ContextMenu:
+        return clipboard->text();
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton && clipboard->supportsSelection())
+            return clipboard->text(QClipboard::Selection);
+        return std::nullopt;
+    case QEvent::Drop:
+        if (const QMimeData *data = static_cast<QDropEvent *>(event)->mimeData())
+            return data->text();
+        return std::nullopt;
+    case QEvent::InputMethod:
+        return static_cast<QInputMethodEvent *>(event)->commitString();
+    default:
+        return std::nullopt;
+    }
+}
+
+// A cell copied from a spreadsheet comes with a line break at its end (LF,
+// CR LF or CR): a one-line field leaves that one break out, when `entry`
+// (the text that came in) is one line and that break. The break is the one
+// line break within the change the entry made to `now`; true when it was
+// left out of `now`, and `change` with it.
+bool LeaveOutTrailingBreak(const std::optional<QString> &entry, QString &now, Change &change)
+{
+    if (!entry || entry->isEmpty())
+        return false;
+    const qsizetype breakLength = entry->endsWith(QLatin1String("\r\n")) ? 2 : BreaksALine(entry->back()) ? 1 : 0;
+    if (breakLength == 0 || (breakLength == 1 && entry->back() != u'\n' && entry->back() != u'\r'))
+        return false;
+    const QStringView line = QStringView(*entry).chopped(breakLength);
+    if (std::any_of(line.begin(), line.end(), BreaksALine))
+        return false; // a text of several lines
+    // Where the break stands in the field's text: the entry's one break,
+    // or its CR alone when the field's length cut the LF off.
+    const QStringView cellBreak = QStringView(*entry).right(breakLength);
+    const qsizetype end = change.from + change.newLength;
+    qsizetype at = -1, length = 0;
+    for (qsizetype i = change.from; i < end; ++i) {
+        if (!BreaksALine(now[i]))
+            continue;
+        // A memo's document holds the break as a paragraph.
+        if (at >= 0 || (now[i] != cellBreak[0] && now[i] != QChar::ParagraphSeparator))
+            return false;
+        at = i;
+        length = 1;
+        if (breakLength == 2 && now[i] == cellBreak[0] && i + 1 < end && now[i + 1] == cellBreak[1])
+            length = 2, ++i;
+    }
+    if (at < 0)
+        return false;
+    now.remove(at, length);
+    change.newLength -= length;
+    return true;
 }
 
 // What came in, composed: an accent entered after its letter (a combining
@@ -267,9 +374,11 @@ protected:
     // Caret and selection as each entry begins, for a refusal to put back.
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (IsEntry(event->type()))
+        if (IsEntry(event->type())) {
             m_before = {m_edit->text(), m_edit->cursorPosition(), m_edit->selectionStart(),
                         int(m_edit->selectedText().size())};
+            m_entry = EntryText(event);
+        }
         return false;
     }
 
@@ -278,11 +387,13 @@ private:
     {
         m_refusedNow = false;
         const QString before = m_shown;
-        const QString now = m_edit->text();
+        const QString shown = m_edit->text();
         if (m_filtering) {
+            QString now = shown;
             Change change = ChangeBetween(before, now);
+            LeaveOutTrailingBreak(std::exchange(m_entry, std::nullopt), now, change);
             Refusals told;
-            const QString kept = Screen(m_rule, Entered(now, change), &told);
+            const QString kept = Screen(m_rule, Entered(now, change), &told, true, true);
             // A name that would begin with "." (hidden, or "." and "..",
             // which lead out of its folder).
             told.leadingDot = m_rule.namesAFile && !before.startsWith(u'.')
@@ -309,7 +420,7 @@ private:
             const qsizetype cursor = change.from + kept.size();
             if (m_maxLength > 0 && text.size() > m_maxLength)
                 text.truncate(m_maxLength);
-            if (text != now) {
+            if (text != shown) {
                 m_edit->setText(text);
                 m_edit->setCursorPosition(int(qMin(cursor, text.size())));
             }
@@ -323,6 +434,7 @@ private:
         int cursor = 0, selectionStart = -1, selectionLength = 0;
     } m_before;
     bool m_refusedNow = false; // the edit under way was refused whole
+    std::optional<QString> m_entry; // the text the entry under way brings
 };
 
 // A memo: every change of its document, the user's told apart from the
@@ -356,6 +468,7 @@ protected:
         if (IsEntry(event->type())) {
             const QTextCursor caret = m_caret();
             m_before = {m_shown, caret.anchor(), caret.position()};
+            m_entry = EntryText(event);
         }
         return false;
     }
@@ -368,20 +481,28 @@ private:
         const QString before = m_shown;
         const bool user = m_doc->isUndoRedoEnabled();
         const QString now = m_doc->toRawText();
+        const std::optional<QString> entry = std::exchange(m_entry, std::nullopt);
         if (m_filtering) {
+            // A memo whose file keeps one line takes what the user enters as
+            // a line edit does.
+            const bool oneLine = user && m_rule.oneLine;
             Change change = ChangeBetween(before, now);
+            const qsizetype end = change.from + change.newLength; // where the entry ends in the document
+            QString screened = now;
+            if (oneLine)
+                LeaveOutTrailingBreak(entry, screened, change);
             Refusals told;
-            QString replacement = Screen(m_rule, Entered(now, change), &told, user);
+            QString replacement = Screen(m_rule, Entered(screened, change), &told, user, oneLine);
             if (told.Any() && user)
                 replacement = before.mid(change.from, change.oldLength); // refused whole
-            if (replacement != QStringView(now).mid(change.from, change.newLength)) {
+            if (replacement != QStringView(now).mid(change.from, end - change.from)) {
                 m_busy = true;
                 QTextCursor cursor(m_doc);
                 // One step of the undo history with the entry it mends.
                 if (user)
                     cursor.joinPreviousEditBlock();
                 cursor.setPosition(int(change.from));
-                cursor.setPosition(int(change.from + change.newLength), QTextCursor::KeepAnchor);
+                cursor.setPosition(int(end), QTextCursor::KeepAnchor);
                 cursor.insertText(replacement);
                 if (user)
                     cursor.endEditBlock();
@@ -411,6 +532,7 @@ private:
         int anchor = 0, position = 0;
     } m_before;
     bool m_busy = false;
+    std::optional<QString> m_entry; // the text the entry under way brings
 };
 
 // Each editor a list opens in place, guarded as it is first shown.
@@ -475,11 +597,22 @@ TextRule SeparatorsRefusedBy(CharacterRule takes)
     return TextRule(AnyCharacter, [takes = std::move(takes)](QChar c) { return !takes(c); });
 }
 
+TextRule OneLine(TextRule rule)
+{
+    rule.oneLine = true;
+    return rule;
+}
+
 TextRule NameOfAFile(const QString &refused, CharacterRule shape)
 {
+    return NameOfAFile(CharacterRule([refused](QChar c) { return refused.contains(c); }), std::move(shape));
+}
+
+TextRule NameOfAFile(CharacterRule refused, CharacterRule shape)
+{
     // A control character (a tab, a pasted line break) names nothing either.
-    TextRule rule(std::move(shape), CharacterRule([refused](QChar c) {
-                      return refused.contains(c) || c.category() == QChar::Other_Control;
+    TextRule rule(std::move(shape), CharacterRule([refused = std::move(refused)](QChar c) {
+                      return refused(c) || c.category() == QChar::Other_Control;
                   }));
     rule.namesAFile = true;
     return rule;

@@ -24,9 +24,14 @@ class QWidget;
 // letter and a combining mark is the one accented letter the files hold.
 // Then two kinds of refusal:
 // - what the field's file cannot hold there: a character outside the files'
-//   code page (CP1252, which would store '?'), or one of the field's
-//   `separators` (the characters its file separates what it holds with, such
-//   as the fields of a record). What the user enters with such a character
+//   code page (CP1252, which would store '?'), a control character other
+//   than a memo's tab, or one of the field's `separators` (the characters its
+//   file separates what it holds with, such as the fields of a record). A
+//   one-line field (a line edit, a combo box, a caption edited in place)
+//   takes one line: a line break of any kind (LF, CR, the line and paragraph
+//   separators, a vertical tab) or a tab is what it cannot hold, but for
+//   the one line break that ends a cell copied from a spreadsheet, which is
+//   left out. What the user enters with such a character
 //   in it is refused whole: the field keeps what it showed before, and a
 //   notice names the characters (an invisible one by its code) and why. The
 //   notice leaves the keyboard in the field, so typing goes on there;
@@ -54,6 +59,9 @@ struct TextRule {
     // characters such a name cannot hold, and it never begins with ".";
     // the notice says so.
     bool namesAFile = false;
+    // A memo whose file keeps one line of it takes one line from the user,
+    // as a line edit does (a line edit always does).
+    bool oneLine = false;
 
     TextRule() = default;
     template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
@@ -79,11 +87,15 @@ TextRule Separators(const QString &separators);
 TextRule SeparatorsOfTheUser(const QString &separators);
 // The same for a field whose rule `takes` refuses only such separators.
 TextRule SeparatorsRefusedBy(CharacterRule takes);
+// The same rule for a memo whose file keeps one line of it.
+TextRule OneLine(TextRule rule = {});
 // A line edit whose text names a folder or a file: `refused` (the characters
 // a name cannot hold), the control characters and a leading "." are refused
 // with the notice, like everything else the files cannot hold; `shape` as
 // above.
 TextRule NameOfAFile(const QString &refused, CharacterRule shape = AnyCharacter);
+// The same with the refused characters told by a rule.
+TextRule NameOfAFile(CharacterRule refused, CharacterRule shape);
 
 // A line edit: only the user's edits are filtered (a text the program sets,
 // such as an item picked from a list, stays whole). `maxLength` > 0 cuts a

@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRecord.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
 #include "platform/Cp1252.h"
 #include "teams/AccessKey.h"
 #include "teams/RivalTeams.h"
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -180,6 +182,42 @@ TEST(AnalysisRecord, FileDeciphersToTheTextAndCarriesNoKeyInClear)
     EXPECT_FALSE(WriteAnalysisRecord(text, home.File("missing/Partido1.lumos"), &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(WriteAnalysisRecord(text, QString(), &why));
+}
+
+// A team's short name with a line break beside the team's notes would cut
+// the team's line in two and leave the record one no reader takes: the
+// save is refused and the record saved before stays whole.
+TEST(AnalysisRecord, AValueWithALineBreakNeverBreaksTheRecord)
+{
+    TempProgramFolder home;
+    RecordFixture f;
+    TextTable &m = f.store.HG_ListaMultiPartidos;
+    m.SetCell(46, 0, "$Presiona alto$");
+    const QString path = home.DataFile("Partido1.lumos");
+    ASSERT_TRUE(WriteAnalysisRecord(BuildAnalysisFileText(f.store, f.grid, 0, kSavedAt), path));
+    const QByteArray before = ReadAll(path);
+    for (const char *shortName : {"AT\nS", "ATS\n", "AT\rS", "AT\vS"}) {
+        SCOPED_TRACE(shortName);
+        m.SetCell(25, 0, QString::fromUtf8(shortName));
+        QString why;
+        EXPECT_FALSE(WriteAnalysisRecord(BuildAnalysisFileText(f.store, f.grid, 0, kSavedAt), path, &why));
+        EXPECT_TRUE(why.contains("Partido1.lumos")) << why.toStdString();
+        EXPECT_EQ(ReadAll(path), before);
+    }
+}
+
+// A team's notes made of blanks alone are notes as shown: the team's line
+// keeps them and they read back as they were.
+TEST(AnalysisRecord, TeamNotesOfBlanksAloneAreKept)
+{
+    RecordFixture f;
+    f.store.HG_ListaMultiPartidos.SetCell(46, 0, MemoToDollarText(u"   "));
+    const QStringList text = BuildAnalysisFileText(f.store, f.grid, 0, kSavedAt);
+    const qsizetype team = text.indexOf(QRegularExpression("^::EQUIPO1::.*"));
+    ASSERT_GE(team, 0);
+    const QString notes = text[team].split(u';').value(3);
+    EXPECT_EQ(DollarTextToMemo(notes), "   ") << text[team].toStdString();
+    EXPECT_TRUE(HoldsTeamNotes(notes));
 }
 
 TEST(AnalysisRecord, RivalFilesOnlyForLoadedRivals)

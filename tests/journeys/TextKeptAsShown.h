@@ -1,7 +1,10 @@
 // The hands and the table of the text-kept journeys: a field given text
 // every way a person gives it, a character its file cannot hold refused on
 // the way and more typed after, then left every way it is left; the file is
-// read from disk after each.
+// read from disk after each. Then each field given each hostile value (line
+// breaks, control characters, the files' separators and tags, blanks
+// alone): its file, read again, holds what the field shows, or the save was
+// refused with the file as it was.
 #pragma once
 
 #include "JourneyOutputs.h"
@@ -9,6 +12,7 @@
 
 #include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
+#include "formats/RecordCodecs.h"
 #include "platform/MessageBoxes.h"
 
 #include <QClipboard>
@@ -20,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace journey {
@@ -107,8 +112,20 @@ inline void CloseDropping(QWidget *window)
 class BoxAnswerer
 {
 public:
+    // The answerer at work, whose boxes a case counts.
+    static BoxAnswerer *&Current()
+    {
+        static BoxAnswerer *current = nullptr;
+        return current;
+    }
+    ~BoxAnswerer()
+    {
+        if (Current() == this)
+            Current() = nullptr;
+    }
     BoxAnswerer()
     {
+        Current() = this;
         m_poll.setInterval(20);
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -164,7 +181,33 @@ struct FieldCase {
     std::function<QString(int n)> marker = [](int n) { return QStringLiteral("Ñota %1").arg(n); };
     QString more = QStringLiteral(" y más"); // typed after a refusal
     bool room = true; // false: the marker fills the field (nothing more goes in)
+    // What its file gives back of a text the field shows, where that is not
+    // the text itself: a memo kept in a "$"-field comes back as such a field
+    // reads (its ends trimmed), which is the default for a memo.
+    std::function<QString(const QString &shown)> asKept = {};
+    // false: a field whose file is found by the marker it was given (a new
+    // rival's folder), where a value without it cannot be looked for.
+    bool hostile = true;
 };
+
+// A memo's text as a "$"-field gives it back.
+inline QString AsDollarText(const QString &shown)
+{
+    return DollarTextToMemo(MemoToDollarText(shown));
+}
+
+// A memo whose file keeps its lines as they are.
+inline QString AsShown(const QString &shown)
+{
+    return shown;
+}
+
+// A text kept without the blanks at its ends (a web address, a name that
+// names a folder).
+inline QString AsTrimmed(const QString &shown)
+{
+    return shown.trimmed();
+}
 
 // A field of a shape of its own (digits, a short name, a key): the marker
 // fills it as the shape wants, nothing more goes in, and nothing the files
@@ -242,6 +285,111 @@ inline void Try(const FieldCase &field, const WayIn &in, const WayOut &out, int 
     EXPECT_EQ(field.stored(), out.keeps ? shown : before);
 }
 
+// ---------------------------------------------------------------- hostile values
+
+// What a person may put in a field that no line of a file holds as it
+// stands: a line break inside and at the end (LF, CR LF: a cell copied from
+// a spreadsheet), a CR, the line separator, a vertical tab, the separators
+// the files' records use (";" between fields, "$" between a memo's lines,
+// "&", "::" before a team's or a group's name, "[n]" before a player's
+// name), a leading "#", blanks alone, and a section tag of each file. Each
+// but the last two is made of the text the field takes (`marker`) and the
+// hostile part.
+struct Hostile {
+    std::string name;
+    std::function<QString(const QString &marker)> text;
+    bool whole = false; // no marker in it: a field of a shape of its own takes nothing of it
+};
+
+inline std::vector<Hostile> HostileValues()
+{
+    const auto around = [](const QString &inside) {
+        return [inside](const QString &marker) { return marker + inside + QStringLiteral("bis"); };
+    };
+    std::vector<Hostile> values = {
+        {"a line break inside", around(QStringLiteral("\n"))},
+        {"a line break at the end", [](const QString &marker) { return marker + u'\n'; }},
+        {"CR LF at the end", [](const QString &marker) { return marker + QStringLiteral("\r\n"); }},
+        {"a CR", around(QStringLiteral("\r"))},
+        {"U+2028", around(QString(QChar(0x2028)))},
+        {"a vertical tab", around(QStringLiteral("\v"))},
+        {"a leading \"#\"", [](const QString &marker) { return u'#' + marker; }},
+        {"blanks alone", [](const QString &) { return QStringLiteral("   "); }, true},
+    };
+    for (const char *separator : {";", "$", "&", "::", "[9]"})
+        values.push_back({std::string("\"") + separator + "\" inside", around(QLatin1String(separator))});
+    for (const char *tag : {"#DIAPOSITIVAS#", "#DEPORTISTAS#", "#EVENTOS REGISTRADOS#"})
+        values.push_back({std::string("the tag ") + tag, [tag](const QString &) { return QString::fromLatin1(tag); }, true});
+    return values;
+}
+
+// The field given a text it takes, then a hostile value over it by a way
+// in that pastes or drops, then left by a way out that keeps it: its file,
+// read again, holds what the field shows; or the save was refused, with a
+// box, and the file holds what it held before. A one-line field never
+// shows a line break.
+inline void TryHostile(const FieldCase &field, const Hostile &value, const WayIn &in, const WayOut &out, int n)
+{
+    SCOPED_TRACE(std::string(field.name) + ": " + value.name + ", " + in.name + ", " + out.name);
+    QWidget *w = field.open();
+    ASSERT_NE(w, nullptr);
+    const WayIn &way = QLatin1String(in.name) == QLatin1String("dropped") && !AreaOf(w)->acceptDrops() ? kWaysIn[1] : in;
+    const QString before = field.stored();
+    BoxAnswerer *answers = BoxAnswerer::Current();
+    const qsizetype told = answers ? answers->asked.size() : 0;
+    QTest::keyClick(InputOf(w), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(InputOf(w), Qt::Key_Delete);
+    const QString marker = field.marker(n);
+    TypeKeys(w, marker);
+    QTest::keyClick(InputOf(w), Qt::Key_A, Qt::ControlModifier);
+    way.enter(w, value.text(marker));
+    QCoreApplication::processEvents();
+    for (QMessageBox *notice : w->window()->findChildren<QMessageBox *>(QStringLiteral("Notice")))
+        notice->close();
+    const QString shown = TextOf(w);
+    const bool memo = qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
+    if (!memo)
+        for (const QChar c : shown)
+            EXPECT_FALSE(c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                << "a one-line field shows " << shown.toStdString();
+    out.leave();
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("B1DEBUG") && answers)
+        for (qsizetype i = told; i < answers->asked.size(); ++i)
+            qWarning() << "B1DEBUG" << value.name.c_str() << shown << answers->asked[i];
+    const QString stored = field.stored();
+    const QString kept = field.asKept ? field.asKept(shown) : memo ? AsDollarText(shown) : shown;
+    if (stored == kept)
+        return;
+    EXPECT_EQ(stored, before) << "kept neither what it shows (" << kept.toStdString() << ") nor what it held";
+    EXPECT_TRUE(answers && answers->asked.size() > told) << "a save refused is told";
+}
+
+// Each field given each hostile value, by the ways in that paste or drop
+// and the ways out that keep, in turn.
+inline void TryHostileValues(const std::vector<FieldCase> &fields, const std::vector<WayOut> &ways,
+                             const std::function<void(const std::function<void()> &)> &around)
+{
+    std::vector<const WayOut *> keeping;
+    for (const WayOut &out : ways)
+        if (out.keeps)
+            keeping.push_back(&out);
+    if (keeping.empty())
+        return;
+    // Numbered apart from the other cases, so that no text repeats one of
+    // theirs.
+    int n = 1000;
+    for (const FieldCase &field : fields)
+        for (const Hostile &value : HostileValues()) {
+            if (!field.hostile || (value.whole && !field.room))
+                continue;
+            const WayIn &in = kWaysIn[1 + n % (std::size(kWaysIn) - 1)];
+            const WayOut &out = *keeping[size_t(n) % keeping.size()];
+            ++n;
+            around([&, n] { TryHostile(field, value, in, out, n); });
+        }
+}
+
 inline void TryAll(const std::vector<FieldCase> &fields, const std::vector<WayOut> &ways)
 {
     int n = 0;
@@ -249,6 +397,7 @@ inline void TryAll(const std::vector<FieldCase> &fields, const std::vector<WayOu
         for (const WayIn &in : kWaysIn)
             for (const WayOut &out : ways)
                 Try(field, in, out, ++n);
+    TryHostileValues(fields, ways, [](const std::function<void()> &one) { one(); });
 }
 
 // The same for the fields of a modal dialog, opened anew by `open` for each
@@ -258,18 +407,21 @@ inline void TryAllInADialog(const std::function<void()> &open, Dialog *&current,
                      const std::vector<WayOut> &ways)
 {
     int n = 0;
+    const auto inTheDialog = [&](const std::function<void()> &one) {
+        const bool shown = InModal<Dialog>(open, [&](Dialog *dialog) {
+            current = dialog;
+            one();
+            if (current->isVisible())
+                current->reject();
+        });
+        current = nullptr;
+        ASSERT_TRUE(shown);
+    };
     for (const FieldCase &field : fields)
         for (const WayIn &in : kWaysIn)
-            for (const WayOut &out : ways) {
-                const bool shown = InModal<Dialog>(open, [&](Dialog *dialog) {
-                    current = dialog;
-                    Try(field, in, out, ++n);
-                    if (current->isVisible())
-                        current->reject();
-                });
-                current = nullptr;
-                ASSERT_TRUE(shown);
-            }
+            for (const WayOut &out : ways)
+                inTheDialog([&] { Try(field, in, out, ++n); });
+    TryHostileValues(fields, ways, inTheDialog);
 }
 // ---------------------------------------------------------------- the files
 

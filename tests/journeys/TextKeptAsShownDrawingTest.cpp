@@ -153,11 +153,16 @@ TEST(DISABLED_TextKeptAsShownDrawingChild, PositioningEditor)
             return s.d->*edit;
         };
     };
-    const std::vector<FieldCase> fields = {
+    std::vector<FieldCase> fields = {
         {"sporting name", field(&TForm_Dibujo::EditNombreCortoJug), [&s] { return s.StoredName(); }},
         Shaped({"shirt number", field(&TForm_Dibujo::EditDorsal), [&s] { return s.StoredNumber(); }},
                [](int n) { return QString::number(n % 90 + 10); }),
     };
+    // The marker's text ("[n] name") holds the name without blanks at its ends.
+    fields[0].asKept = AsTrimmed;
+    // The number takes digits alone: no hostile value reaches its file,
+    // and the cases below add to the number it shows.
+    fields[1].hostile = false;
     const bool shown = InModal<TFormConfig>([&s] { s.OpenSetUp(); }, [&](TFormConfig *w) {
         s.w = w;
         s.ShowPositioning();
@@ -212,6 +217,7 @@ namespace {
 // other files, is kept whole.
 FieldCase AnyTextField(FieldCase c)
 {
+    c.asKept = AsShown;
     return Shaped(std::move(c), [](int n) { return QString::fromUtf8("Ñota %1 ğ; #$ Łódź").arg(n); });
 }
 

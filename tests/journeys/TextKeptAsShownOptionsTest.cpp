@@ -120,9 +120,10 @@ TEST(DISABLED_TextKeptAsShownOptionsChild, TechnicalComments)
     BoxAnswerer answers;
     const auto open = [] { Form2->OpenTechCommentsEditor(0, nullptr, nullptr); };
     // A category's name is kept in capitals: the marker is one already.
-    const FieldCase category{"category name", [&c] { return c.NewCategory(); },
-                             [&c] { return NewestName(c.path, ComenTec::kCategoriesTag); },
-                             [](int n) { return QStringLiteral("ÑOTA %1").arg(n); }, QStringLiteral(" Y MÁS")};
+    FieldCase category{"category name", [&c] { return c.NewCategory(); },
+                       [&c] { return NewestName(c.path, ComenTec::kCategoriesTag); },
+                       [](int n) { return QStringLiteral("ÑOTA %1").arg(n); }, QStringLiteral(" Y MÁS")};
+    category.asKept = [](const QString &shown) { return shown.toUpper(); };
     TryAllInADialog<TForm_ComenTec>(open, c.w, {category}, c.WaysOut(&TForm_ComenTec::TV_ComentariosT));
     const FieldCase comment{"comment name", [&c] { return c.NewComment(); },
                             [&c] { return NewestName(c.path, ComenTec::kCommentsTag); }};

@@ -115,7 +115,7 @@ TEST(DISABLED_TextKeptAsShownReportsChild, ReportWindow)
     ASSERT_NO_FATAL_FAILURE(s.Begin());
     BoxAnswerer answers;
     TForm_Informe1 *r = s.r;
-    const std::vector<FieldCase> fields = {
+    std::vector<FieldCase> fields = {
         {"comments",
          [&s, r]() -> QWidget * {
              s.Front();
@@ -131,6 +131,8 @@ TEST(DISABLED_TextKeptAsShownReportsChild, ReportWindow)
          },
          [&s] { return s.Stored().header.author; }},
     };
+    // The comments are the outline's last lines, kept as they are.
+    fields[0].asKept = AsShown;
     TryAll(fields, s.WaysOut());
 
     const FieldCase fileName{"file name",

@@ -308,7 +308,7 @@ TEST_F(DISABLED_TextKeptAsShownTeamsChild, NewRivalName)
     // Each case names its rival anew, and finds it on disk by that name.
     int cases = 0;
     QString prefix;
-    const std::vector<FieldCase> fields = {
+    std::vector<FieldCase> fields = {
         {"new rival's name",
          [&t, &cases, &prefix]() -> QWidget * {
              prefix = QStringLiteral("Ñota %1").arg(++cases);
@@ -327,6 +327,9 @@ TEST_F(DISABLED_TextKeptAsShownTeamsChild, NewRivalName)
          },
          [&prefix](int) { return prefix; }},
     };
+    // The name names the rival's folder: kept without blanks at its ends.
+    fields[0].asKept = AsTrimmed;
+    fields[0].hostile = false;
     std::vector<WayOut> ways = DialogWaysOut(
         "another rival chosen", [&t] { t.ChooseRival(t.club.rival); }, [&t] { t.Accept(); }, [&t] { CloseDropping(t.d); });
     // Another new rival, left unnamed: kept it is not.

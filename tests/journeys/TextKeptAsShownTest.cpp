@@ -371,7 +371,7 @@ TEST(DISABLED_TextKeptAsShownChild, TeamData)
             return memo ? DollarTextToMemo(cell) : cell;
         };
     };
-    const std::vector<FieldCase> rivalFields = {
+    std::vector<FieldCase> rivalFields = {
         {"rival observations", rival([](TFormSujetos *d) { return d->MemoGrupoSujetos; }),
          column(TableStore::TeamNotes, true)},
         {"rival pitch", rival([](TFormSujetos *d) { return d->Memo_CampoJuego; }), column(TableStore::TeamPitch, true)},
@@ -382,6 +382,7 @@ TEST(DISABLED_TextKeptAsShownChild, TeamData)
          column(TableStore::TeamShortName, false), [](int n) { return QStringLiteral("R%1").arg(n % 90 + 10); },
          QString(), false},
     };
+    rivalFields[2].asKept = AsTrimmed;
     t.TryAllInTheDialog(rivalFields, t.WaysOut(false));
 }
 
@@ -497,7 +498,7 @@ TEST(DISABLED_TextKeptAsShownChild, OwnTeam)
             return memo ? DollarTextToMemo(value) : value;
         };
     };
-    const std::vector<FieldCase> fields = {
+    std::vector<FieldCase> fields = {
         {"observations", own([](TFormSujetos *d) { return d->MemoGrupoSujetos; }), header("#OBS#", true)},
         {"pitch", own([](TFormSujetos *d) { return d->Memo_CampoJuego; }), header("#CAM#", true)},
         {"web address", own([](TFormSujetos *d) { return d->Edit_URL; }, [](TFormSujetos *d) { return d->Label_Edit_URL; }),
@@ -505,6 +506,7 @@ TEST(DISABLED_TextKeptAsShownChild, OwnTeam)
         {"short name", own([](TFormSujetos *d) { return d->Edit_NCorto; }, [](TFormSujetos *d) { return d->Label_NCorto; }),
          header("#COR#", false), [](int n) { return QStringLiteral("S%1").arg(n % 90 + 10); }, QString(), false},
     };
+    fields[2].asKept = AsTrimmed;
     t.TryAllInTheDialog(fields, t.OwnWaysOut());
 }
 
@@ -687,10 +689,16 @@ TEST(DISABLED_TextKeptAsShownChild, ClipEditor)
         };
     };
     const auto line = [](int index) { return [index] { return QueuedClip().value(index); }; };
-    const std::vector<FieldCase> fields = {
+    // The title's two lines are two lines of the job.
+    const auto title = [] {
+        const QStringList record = QueuedClip();
+        const QString second = record.value(CoverLine::Title2);
+        return record.value(CoverLine::Title1) + (second.isEmpty() ? QString() : u'\n' + second);
+    };
+    std::vector<FieldCase> fields = {
         {"cover title",
          tab([](TForm_Options *o) { return o->BtnMenu_Portada; }, [](TForm_Options *o) { return o->Edit_TextoPortada; }),
-         line(CoverLine::Title1)},
+         title},
         {"cover subtitle",
          tab([](TForm_Options *o) { return o->BtnMenu_Portada; }, [](TForm_Options *o) { return o->Edit_TextoPortadaSub; }),
          line(CoverLine::Subtitle)},
@@ -698,6 +706,19 @@ TEST(DISABLED_TextKeptAsShownChild, ClipEditor)
          tab([](TForm_Options *o) { return o->BtnMenu_Texto; }, [](TForm_Options *o) { return o->Edit_TextoOverlay; }),
          line(ClipLine::Text)},
     };
+    // The memos' texts go to the job as they are: the title's two lines
+    // (a third pushes the first out; an empty second is none), the
+    // subtitle's and the overlay's one line.
+    fields[0].asKept = [](const QString &shown) {
+        QStringList lines = shown.split(u'\n');
+        while (lines.size() > 2)
+            lines.removeFirst();
+        if (lines.size() == 2 && lines[1].isEmpty())
+            lines.removeLast();
+        return lines.join(u'\n');
+    };
+    fields[1].asKept = AsShown;
+    fields[2].asKept = AsShown;
     const auto accept = [&o] { Click(o->BitBtnAceptarO); };
     const auto ways = DialogWaysOut(
         "another tab shown", [&o] { Click(o->BtnMenu_FrameINI); }, accept, [&o] { o->close(); });

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -271,14 +272,31 @@ TEST_F(ExportPanel, RenamingAClip)
     // Folders are not edited.
     EXPECT_FALSE(options->TV_ExportClipsEditing(Node(exported)));
 
-    // Typed in the tree: refused characters never reach the name.
+    // Typed or pasted in the tree: refused characters never reach the name,
+    // and the text rule says why, as in every field that names a file.
     QTreeWidget *tree = options->TV_ExportClips;
     tree->editItem(Clip(1));
     auto *editor = tree->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     editor->clear();
-    QTest::keyClicks(editor, "Gol#? final");
-    EXPECT_EQ(editor->text(), "Gol final");
+    {
+        ScriptedMessages told;
+        QTest::keyClicks(editor, "Gol#? final");
+        EXPECT_EQ(editor->text(), "Gol final");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.asked.size(), 1) << "refused with the reason";
+        EXPECT_EQ(told.asked[0].text, LangText[9994].arg("# ?"));
+    }
+    {
+        ScriptedMessages told;
+        editor->selectAll();
+        QApplication::clipboard()->setText("Gol\nfinal");
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), "Gol final") << "two lines are refused whole";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.asked.size(), 1);
+        EXPECT_EQ(told.asked[0].text, LangText[9994].arg("U+000A"));
+    }
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();   // the view commits the edit queued
     EXPECT_EQ(Job(1).value(ClipLine::OutputName), "Gol final.wmv");

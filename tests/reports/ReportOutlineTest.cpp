@@ -228,14 +228,23 @@ TEST(ReportOutline, WhatCannotBeKeptIsRefusedAndEverythingElseRoundTrips)
                           [&](const QStringList &lines, const std::string &what) { ExpectKeptWholeOrRefused(lines, what); });
 }
 
+// An author named as a section (with blanks before it or not), or
+// beginning with "#" or a blank, reads back as it was written, and the
+// sections stay whole.
 TEST(ReportOutline, AnAuthorNamedAsASectionIsWrittenSoThatItReadsBack)
 {
-    ReportOutlineText t = RichOutline();
-    t.header.author = kTagComments;
-    const QStringList lines = t.Lines();
-    EXPECT_EQ(ReportOutlineText::Problem(lines), QString());
-    EXPECT_EQ(ReportOutlineText::Parse(lines).header.author, u' ' + kTagComments);
-    EXPECT_EQ(ReportOutlineText::Parse(lines).comments.size(), 2);
+    for (const QString &author : {kTagComments, kTagSlides, u' ' + kTagSlides, QStringLiteral("  ") + kTagClips,
+                                  QStringLiteral("#nota"), QStringLiteral(" Ana"), QStringLiteral("   "), QString()}) {
+        SCOPED_TRACE(author.toStdString());
+        ReportOutlineText t = RichOutline();
+        t.header.author = author;
+        const QStringList lines = t.Lines();
+        EXPECT_EQ(ReportOutlineText::Problem(lines), QString());
+        EXPECT_EQ(ReportOutlineText::Parse(lines).header.author, author);
+        EXPECT_EQ(OutlineAuthor(lines[9]), author);
+        EXPECT_EQ(ReportOutlineText::Parse(lines).comments.size(), 2);
+        EXPECT_EQ(ReportOutlineText::Parse(lines).slides, t.slides);
+    }
 }
 
 TEST(ReportOutline, TextRoundTripsWithItsLayout)

@@ -186,6 +186,33 @@ TEST(VariableSet, HotKeyBadgesWriteTheKeyInTheContrastingColour)
     EXPECT_EQ(blank.pixelColor(8, 8), QColor(Qt::white));
 }
 
+// A variable named with a line break in it ("Tiro" and "Lejano" on two
+// lines) would come back as another variable: the file is not written and
+// the one saved before stays.
+TEST(VariableSet, ANameWithALineBreakNeverBreaksTheFile)
+{
+    QTemporaryDir dir;
+    VariableSet set;
+    set.Groups[0].Name = "Ofensiva";
+    set.Groups[0].Roots.push_back(Variable(set, 1, "Ataque", 1, 30));
+    const QString path = dir.filePath("Sistema.var");
+    QString error;
+    ASSERT_TRUE(WriteVariablesFile(path, set, &error)) << error.toStdString();
+    QStringList before;
+    ASSERT_TRUE(ReadVariablesFile(path, &before, &error));
+    for (const char *name : {"Tiro\nLejano", "Tiro Lejano\n", "Tiro\rLejano"}) {
+        SCOPED_TRACE(name);
+        set.Grid.SetCell(VariableColumn::Text, 1, QString::fromUtf8(name));
+        EXPECT_FALSE(WriteVariablesFile(path, set, &error));
+        QStringList lines;
+        ASSERT_TRUE(ReadVariablesFile(path, &lines, &error));
+        EXPECT_EQ(lines, before);
+    }
+    set.Groups[0].Name = "Ofensiva\ndel equipo";
+    set.Grid.SetCell(VariableColumn::Text, 1, "Ataque");
+    EXPECT_FALSE(WriteVariablesFile(path, set, &error)) << "a group's name neither";
+}
+
 TEST(VariableSet, FilesAreEncipheredAndPlainTextIsReadAsItIs)
 {
     QTemporaryDir dir;

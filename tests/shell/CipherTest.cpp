@@ -368,3 +368,40 @@ TEST(DataFiles, NoSaveWritesThroughALink)
                 QFile::remove(link);
             }
 }
+
+// A text whose line holds a line break (a value that would cut its line,
+// and its record, in two) or another control character (which the readers
+// take for damage) is never written: the save is refused with the line, and
+// the file stays as it was. A tab, which the files hold, is written.
+TEST(DataFiles, NoTextIsWrittenWithALineCutInTwo)
+{
+    TempProgramFolder home;
+    using Writer = WriteResult (*)(const QString &, const QStringList &, QString *);
+    const struct {
+        const char *what;
+        Writer write;
+    } writers[] = {{"text", &WriteEncryptedTextFile},
+                   {"rich text", [](const QString &path, const QStringList &text, QString *error) {
+                        return WriteEncryptedRichTextFile(path, text, error);
+                    }}};
+    const QStringList kept = {"#LUMOS#", "[9] Juan;9;"};
+    for (const auto &w : writers) {
+        const QString path = home.DataFile(QStringLiteral("equipo.tam"));
+        ASSERT_TRUE(w.write(path, kept, nullptr));
+        const QByteArray before = ReadAll(path);
+        for (const char *value : {"Juan\nCarlos", "Juan Carlos\n", "Juan\rCarlos", "Juan Carlos\r\n", "Juan\vCarlos",
+                                  "Juan\x01"}) {
+            SCOPED_TRACE(std::string(w.what) + ": " + value);
+            QString error;
+            EXPECT_FALSE(w.write(path, {"#LUMOS#", QString::fromUtf8(value) + ";9;"}, &error));
+            EXPECT_TRUE(error.contains("equipo.tam") && error.contains("line 2")) << error.toStdString();
+            EXPECT_EQ(ReadAll(path), before) << "the file stays as it was";
+        }
+        const QStringList tabbed = {"#LUMOS#", "Juan\tCarlos;9;"};
+        ASSERT_TRUE(w.write(path, tabbed, nullptr)) << w.what;
+        QStringList read;
+        ASSERT_TRUE(std::string(w.what) == "text" ? ReadEncryptedTextFile(path, &read)
+                                                  : ReadEncryptedRichTextFile(path, &read));
+        EXPECT_EQ(read, tabbed) << w.what;
+    }
+}

@@ -298,6 +298,79 @@ TEST(DISABLED_FieldFiltersChild, TypingGoesOnInTheFieldWhileTheNoticeShows)
     }
 }
 
+TEST(FieldFilters, AOneLineFieldTakesOneLine)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_FieldFiltersChild.AOneLineFieldTakesOneLine");
+}
+
+// A one-line field (a line edit, a combo box) takes one line by every way
+// in: a line break of any kind, a tab or another control character is
+// refused whole with the notice that names it; the one line break that ends
+// a cell copied from a spreadsheet (LF, or CR LF) is left out quietly,
+// wherever the cell goes in. A memo keeps its line breaks and a tab, and
+// refuses the other control characters as what the files cannot hold.
+TEST(DISABLED_FieldFiltersChild, AOneLineFieldTakesOneLine)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    Fields fields(Separators(QStringLiteral(";")));
+    const auto oneLine = [](const QStringList &names) { return LangText[9957].arg(names.join(u' ')); };
+    const struct {
+        QString entered;
+        QString oneLineKept; // what a one-line field takes; empty: refused
+        QString told;        // its notice
+        QString memoKept;    // what a memo takes; empty: refused
+        QString memoTold;
+    } cases[] = {
+        {"Juan Carlos\n", "Juan Carlos", {}, "Juan Carlos\n", {}},
+        {"Juan Carlos\r\n", "Juan Carlos", {}, "Juan Carlos\n", {}},
+        {"Juan\nCarlos", {}, oneLine({"U+000A"}), "Juan\nCarlos", {}},
+        {"Juan\rCarlos", {}, oneLine({"U+000D"}), "Juan\nCarlos", {}},
+        {"Juan Carlos\n\n", {}, oneLine({"U+000A"}), "Juan Carlos\n\n", {}},
+        {"\nJuan", {}, oneLine({"U+000A"}), "\nJuan", {}},
+        {QString::fromUtf8("Juan\u2028Carlos"), {}, oneLine({"U+2028"}), "Juan\nCarlos", {}},
+        {QString::fromUtf8("Juan\u2029Carlos"), {}, oneLine({"U+2029"}), "Juan\nCarlos", {}},
+        {"Juan\vCarlos", {}, oneLine({"U+000B"}), {}, LangText[9953].arg("U+000B")},
+        {"Juan\tCarlos", {}, oneLine({"U+0009"}), "Juan\tCarlos", {}},
+        {"Juan\x01;", {}, LangText[9956].arg(";") + u'\n' + oneLine({"U+0001"}), {},
+         LangText[9953].arg("U+0001") + u'\n' + LangText[9956].arg(";")},
+    };
+    for (Field &field : fields.all) {
+        const bool memo = field.kind.contains(u"memo");
+        for (const WayIn &way : kWaysIn) {
+            if (way.keyByKey)
+                continue; // no key gives a line break or a control character to a line
+            for (const auto &c : cases) {
+                SCOPED_TRACE((field.kind + ", " + way.name + ": " + c.entered).toStdString());
+                field.set(QString());
+                field.input->setFocus();
+                QTest::keyClicks(field.input, QStringLiteral("Ok"));
+                ScriptedMessages boxes;
+                way.enter(field, c.entered);
+                QCoreApplication::processEvents();
+                const QString kept = memo ? c.memoKept : c.oneLineKept;
+                const QString told = memo ? c.memoTold : c.told;
+                const QString shown = field.text();
+                EXPECT_TRUE(IsWith(shown, QStringLiteral("Ok"), kept)) << "shows " << shown.toStdString();
+                EXPECT_EQ(field.kept, shown) << "what the window keeps is what the field shows";
+                ASSERT_EQ(boxes.asked.size(), told.isEmpty() ? 0 : 1);
+                if (!told.isEmpty())
+                    EXPECT_EQ(boxes.asked[0].text, told);
+            }
+        }
+    }
+    // A cell pasted where the text before the caret ends as the cell does:
+    // the break at the cell's end is the one left out.
+    Field &line = fields.all[0];
+    line.set(QString());
+    line.input->setFocus();
+    QTest::keyClicks(line.input, QStringLiteral("Ok"));
+    QTest::keyClick(line.input, Qt::Key_Home);
+    QApplication::clipboard()->setText(QStringLiteral("O\n"));
+    QTest::keyClick(line.input, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line.text(), QStringLiteral("OOk"));
+    EXPECT_EQ(line.kept, QStringLiteral("OOk"));
+}
+
 // How a refused character is named: as it shows, else by its code.
 TEST(FieldFilters, AnInvisibleCharacterIsNamedByItsCode)
 {

@@ -1,6 +1,8 @@
 // Every picker that takes a picture into the team-season, in every window:
 // a picture kept shows, and a picture whose copy is refused leaves the one
-// kept before on view, with the box that says it was not taken.
+// kept before on view, with the box that says it was not taken. A picture
+// whose name holds what a record separates its fields with is kept under a
+// name every record holds.
 #include "TestSupport.h"
 #include "analysis/AnalysisFixture.h"
 #include "setup/AnalysedMatchFixtures.h"
@@ -18,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -60,7 +63,7 @@ struct Picker {
 };
 } // namespace
 
-TEST(PicturePickers, ARefusedCopyLeavesTheKeptPictureOnView)
+TEST(PicturePickers, ARefusedCopyLeavesTheKeptPictureOnViewAndACopyTakesANameEveryRecordHolds)
 {
     TempProgramFolder home;
     Started started;
@@ -88,6 +91,7 @@ TEST(PicturePickers, ARefusedCopyLeavesTheKeptPictureOnView)
     QTemporaryDir outside;
     const QString kept = SavePicture(home.File("fuera/bueno.png"), Qt::green);
     const QString refused = SavePicture(home.File("fuera/rechazado.png"), Qt::red);
+    const QString separated = SavePicture(home.File("fuera/escudo; Norte$1.png"), Qt::blue);
     for (const QString &folder : {place.Folder(), place.RivalFolder(kRival)})
         ASSERT_TRUE(QFile::link(outside.filePath("rechazado.png"), folder + "rechazado.png")) << folder.toStdString();
 
@@ -111,6 +115,19 @@ TEST(PicturePickers, ARefusedCopyLeavesTheKeptPictureOnView)
         EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[9962])) << boxes.asked[0].text.toStdString();
         EXPECT_EQ(Shown(image), QColor(Qt::green)) << "the picture kept before stays on view";
         EXPECT_FALSE(QFileInfo::exists(outside.filePath("rechazado.png"))) << "nothing written through the link";
+        // Kept, under a name without the separators.
+        boxes.asked.clear();
+        dialogs.answers = {ScriptedDialogs::File(separated)};
+        pick();
+        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+        EXPECT_EQ(Shown(image), QColor(Qt::blue)) << "the picture is kept";
+        QStringList copies;
+        for (QDirIterator files(Program().DataRoot, QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+            if (const QString name = QFileInfo(files.next()).fileName(); name.startsWith("escudo"))
+                copies << name;
+        EXPECT_FALSE(copies.isEmpty());
+        for (const QString &name : copies)
+            EXPECT_EQ(name, "escudo_ Norte_1.png");
     };
 
     const auto teamsDialog = [](int mode) {

@@ -101,6 +101,9 @@ TEST(RecordCodecs, DollarTextTable)
         {"a\n\nb", "$a$$b$", "a\n\nb"},
         {"a\rb\n", "$a$b$", "a\nb"},
         {"  blancos al borde  ", "$  blancos al borde  $", "blancos al borde"},
+        {"   ", "$   $", "   "},
+        {" \n \n", "$ $ $", " \n "},
+        {"\n\n", "$$$", ""},
         {"con $ dentro", "$con $ dentro$", "con \n dentro"},
         {QString("uno") + QChar::ParagraphSeparator + "dos", "$uno$dos$", "uno\ndos"},
     };

@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -302,6 +303,83 @@ TEST(TextGuards, EveryGuardedEditorRefusesWithTheReasonTypedPastedAndDropped)
                 if (kept.contains(u'Ç') && !TakesListedLettersOnly(editor))
                     EXPECT_EQ(asked.size(), 1) << "kept " << kept.toStdString();
                 clear();
+            }
+        }
+    });
+    EXPECT_GT(tried, 150);
+}
+
+// Every one-line editor of every window (each line edit whose text goes
+// into a data file, a combo box's too) takes one line, pasted or dropped: a
+// text of two lines is refused whole with the notice naming the line break,
+// and a cell copied from a spreadsheet comes in without the line break that
+// ends it, with no notice.
+TEST(TextGuards, EveryOneLineEditorTakesOneLine)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    OpenSeason();
+    int tried = 0;
+    VisitEveryWindow([&](const QString &where, QWidget *window) {
+        QCoreApplication::processEvents();
+        for (QWidget *editor : EditorsOf(window)) {
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            if (!line || GuardOf(editor) != TextGuard::DataFile || !editor->isEnabled())
+                continue;
+            const std::pair<const char *, std::function<void(const QString &)>> ways[] = {
+                {"pasted",
+                 [&](const QString &text) {
+                     QApplication::clipboard()->setText(text);
+                     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                 }},
+                {"dropped",
+                 [&](const QString &text) {
+                     QMimeData data;
+                     data.setText(text);
+                     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                     QCoreApplication::sendEvent(editor, &drop);
+                 }},
+            };
+            for (const auto &[way, enter] : ways) {
+                if (QLatin1String(way) == QLatin1String("dropped") && !editor->acceptDrops())
+                    continue;
+                SCOPED_TRACE((where + ": " + PathOf(editor) + ", " + way).toStdString());
+                ++tried;
+                const auto oneLine = [&] {
+                    const QString text = line->text();
+                    return std::none_of(text.begin(), text.end(), [](QChar c) {
+                        return c.category() == QChar::Other_Control || c == QChar::LineSeparator
+                               || c == QChar::ParagraphSeparator;
+                    });
+                };
+                {
+                    ScriptedMessages boxes;
+                    line->clear();
+                    enter(QStringLiteral("Ab\nCd"));
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(oneLine()) << "kept " << line->text().toStdString();
+                    // A field too short for both lines takes the first
+                    // alone; one whose window takes its drops elsewhere
+                    // takes none.
+                    EXPECT_LE(boxes.asked.size(), 1);
+                    if (!boxes.asked.isEmpty())
+                        EXPECT_TRUE(boxes.asked[0].text.contains("U+000A")) << boxes.asked[0].text.toStdString();
+                    if (line->maxLength() >= 5) {
+                        EXPECT_TRUE(line->text().isEmpty()) << "kept " << line->text().toStdString();
+                        if (QLatin1String(way) == QLatin1String("pasted"))
+                            EXPECT_EQ(boxes.asked.size(), 1);
+                    }
+                }
+                {
+                    ScriptedMessages boxes;
+                    line->clear();
+                    enter(QStringLiteral("Ab\r\n"));
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(oneLine()) << "kept " << line->text().toStdString();
+                    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+                }
+                line->clear();
             }
         }
     });

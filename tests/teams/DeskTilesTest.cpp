@@ -479,8 +479,9 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
         d.Edit_URL->setText(a.typed);
         EXPECT_EQ(d.BitBtnAceptarS->isEnabled(), a.enabled) << "'" << a.typed.toStdString() << "'";
     }
-    // Typed characters by mode (";", a separator of the link's record,
-    // never: refused with the reason).
+    // Typed characters by mode: a web address keeps every character its
+    // record holds ("%", "&", "(", ...); ";", a separator of the link's
+    // record, never: refused with the reason.
     const auto semicolonRefused = [](const ScriptedMessages &told) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(told.asked.isEmpty());
@@ -490,8 +491,8 @@ TEST(LinkPages, AddressRulesOfTheWebAndFavouritePages)
     {
         ScriptedMessages told;
         d.Edit_URL->clear();
-        QTest::keyClicks(d.Edit_URL, "www.a(b);c%d.es");
-        EXPECT_EQ(d.Edit_URL->text(), "www.abcd.es");
+        QTest::keyClicks(d.Edit_URL, "https://club.example/p%C3%A1gina?a=1&b=(2)!*;");
+        EXPECT_EQ(d.Edit_URL->text(), "https://club.example/p%C3%A1gina?a=1&b=(2)!*");
         QTest::keyClicks(d.Edit_Resultado, "Mi;club");
         QTest::keyClicks(d.Edit_LinkDescripcion, "uno;dos");
         EXPECT_EQ(d.Edit_Resultado->text(), "Miclub");

@@ -67,3 +67,35 @@ TEST(SafeNames, StoredFileNamesStayInTheirFolder)
     EXPECT_EQ(FileInFolder("/t/", ".."), "");
     EXPECT_EQ(FileInFolder("/t/", ""), "");
 }
+
+// The copy of a chosen picture is named so that every record that names it
+// holds it whole: what separates a record's fields, what a path part or the
+// files' code page cannot hold, becomes "_"; a name that needs none of that
+// stays as it is.
+TEST(SafeNames, ACopiedFileTakesANameEveryRecordHolds)
+{
+    const struct {
+        const char *chosen;
+        const char *copy;
+    } cases[] = {
+        {"escudo Norte.bmp", "escudo Norte.bmp"},
+        {"F.C. Unión (B) & Cía! 100%.png", "F.C. Unión (B) _ Cía! 100%.png"},
+        {"escudo; Norte.bmp", "escudo_ Norte.bmp"},
+        {"a$b#c&d;e.jpg", "a_b_c_d_e.jpg"},
+        {"#escudo.jpg", "_escudo.jpg"},
+        {"a:b*c?d\"e<f>g|h\\i.png", "a_b_c_d_e_f_g_h_i.png"},
+        {"new\nline\tand\x7f.png", "new_line_and_.png"},
+        {"Łódź ğ.png", "_ód_ _.png"},
+        {"logo 😀.png", "logo _.png"},
+        {".oculto.png", "_oculto.png"},
+        {"  escudo.png  ", "escudo.png"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString copy = CopiedFileName(QString::fromUtf8(c.chosen));
+        EXPECT_EQ(copy, QString::fromUtf8(c.copy)) << c.chosen;
+        EXPECT_EQ(CopiedFileName(copy), copy) << "a copy's name is its own: " << c.copy;
+        if (!copy.isEmpty())
+            EXPECT_TRUE(IsValidPathName(copy)) << c.copy;
+    }
+}

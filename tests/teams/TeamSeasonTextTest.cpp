@@ -117,6 +117,29 @@ TEST_F(TeamSeasonFile, RoundTripEncipheredAndPlain)
     }
 }
 
+// A player's sporting name with a line break (pasted from a spreadsheet's
+// cell, or two lines) would put an extra player in the squad and lose the
+// name: the save is refused and the file saved before stays.
+TEST_F(TeamSeasonFile, ANameWithALineBreakNeverBreaksTheSquad)
+{
+    const QString path = ts.place.FilePath();
+    ASSERT_TRUE(WriteEncryptedTextFile(path, SmallTeamSeasonText(ts.dataRoot)));
+    const QByteArray before = ReadAll(path);
+    for (const char *name : {"Juan\nCarlos", "Juan Carlos\n", "Juan Carlos\r\n", "Juan\rCarlos"}) {
+        SCOPED_TRACE(name);
+        TableStore store;
+        QString error;
+        ASSERT_TRUE(ReadTeamSeasonFile(path, &store.Memo_Temporal_Equipo, &error)) << error.toStdString();
+        const TeamSeasonData d = ParseTeamSeasonData(store.Memo_Temporal_Equipo, 1, store, ts.place);
+        store.HG_Jugadores.SetCell(1, 1, QString::fromUtf8(name));
+        TeamSeasonSections sections;
+        sections.squad = &store.HG_Jugadores;
+        EXPECT_FALSE(WriteTeamSeasonHeader(store, HeaderFromData(d), ts.place, sections, &error));
+        EXPECT_TRUE(error.contains(ts.place.teamSeason)) << error.toStdString();
+        EXPECT_EQ(ReadAll(path), before);
+    }
+}
+
 // A "#" typed into an observation or a note never stands for a header or a
 // section: the key, the dates and the sections stay where they are.
 TEST_F(TeamSeasonFile, TagsCountOnlyAtLineStartAndSectionsOnlyAsWholeLines)

@@ -83,11 +83,14 @@ TEST_F(UserOptionsFile, MissingForeignOrDamagedFilesGiveDefaults)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("!!!! not base64");
          }, true},
-        // Damaged inside its cipher: it deciphers, garbled.
+        // Damaged inside its cipher: it deciphers, garbled (no writer of
+        // the program's writes such a text).
         {"garbled", [&] {
              QStringList garbled = defaults;
              garbled[40] = QString::fromLatin1("\x01\x9d\x7f");
-             ASSERT_TRUE(WriteEncryptedTextFile(File(), garbled));
+             QFile f(File());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(EncryptBytes(JoinCrLf(garbled), DataFilePassword()));
          }, true},
         // Options moved out of their places by a line put in before them:
         // read, the last would be lost.

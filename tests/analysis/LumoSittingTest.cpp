@@ -599,7 +599,7 @@ TEST(LumoSitting, ASetUpEditKeepsWhoIsOnThePitchAndWhoOnTheBench)
     block << "" << "::EQUIPO2::clWhite;RNO;;" << "Rival Norte;" << "[4] Pedro;" << "[7] Ana;" << "" << "#FIN#";
     const QString record = s.Record("Partido1");
     QDir().mkpath(QFileInfo(record).absolutePath());
-    ASSERT_TRUE(WriteEncryptedTextFile(record, block));
+    ASSERT_TRUE(WriteEnciphered(record, block));
     s.Matches().SetCell(27, 0, callUp);
     w->HG_ListaMultiPartidosClick(0);
 

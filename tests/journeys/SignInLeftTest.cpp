@@ -103,7 +103,7 @@ TEST(SignInLeft, FromTheDeskLeavesTheOpenTeamSeasonWhole)
     // A second profile, with its options file.
     const QString otherUser = QStringLiteral("Ayudante");
     ASSERT_TRUE(QDir().mkpath(Program().DataRoot + "Users/" + otherUser));
-    ASSERT_TRUE(WriteEncryptedTextFile(Program().DataRoot + "Users/" + otherUser + "/" + otherUser + ".usr",
+    ASSERT_TRUE(WriteEnciphered(Program().DataRoot + "Users/" + otherUser + "/" + otherUser + ".usr",
                                        QStringList(500, QStringLiteral("0"))));
     ExpectClubOpen(club);
 

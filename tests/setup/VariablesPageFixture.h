@@ -57,7 +57,7 @@ protected:
 
     static void Write(const QString &path, const QStringList &lines)
     {
-        ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
+        ASSERT_TRUE(WriteEnciphered(path, lines));
     }
     // A file the user keeps outside the data folder (one they pick to read
     // from): enciphered the same way, written where no data file may be.

@@ -83,7 +83,7 @@ QStringList MessageTexts(const ScriptedMessages &boxes)
 void MakeProfile(const QString &name, const QStringList &options = {})
 {
     QDir().mkpath(Program().DataRoot + "Users/" + name);
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), options));
+    ASSERT_TRUE(WriteEnciphered(UserOptionsPath(Program().DataRoot, name), options));
 }
 
 // A protected team-season that the profile signed in last.

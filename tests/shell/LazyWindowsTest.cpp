@@ -38,7 +38,7 @@ void MakeSignInData()
     ResetUserOptions(options, 1);
     options[UserOptionLine::LastTeam] = kTeam;
     options[UserOptionLine::LastSeason] = kSeason;
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(root, "Analista"), options));
+    ASSERT_TRUE(WriteEnciphered(UserOptionsPath(root, "Analista"), options));
     const TeamSeasonPlace place = TeamSeasonPlace::For(root, kTeam, kSeason);
     QDir().mkpath(place.Folder());
     TeamSeasonText text;

@@ -73,7 +73,7 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
 void makeProfile(const QString &name)
 {
     QDir().mkpath(Program().DataRoot + "Users/" + name);
-    EXPECT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), {}));
+    EXPECT_TRUE(WriteEnciphered(UserOptionsPath(Program().DataRoot, name), {}));
 }
 } // namespace
 

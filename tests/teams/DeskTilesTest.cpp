@@ -337,7 +337,7 @@ void profileWithThisTeamSeason()
     options[UserOptionLine::LastTeam] = kTeam;
     options[UserOptionLine::LastSeason] = kSeason;
     QDir().mkpath(Program().DataRoot + "Users/Analista");
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, "Analista"), options));
+    ASSERT_TRUE(WriteEnciphered(UserOptionsPath(Program().DataRoot, "Analista"), options));
 }
 } // namespace
 

@@ -1,8 +1,5 @@
 #pragma once
 // Small helpers shared by the tests.
-#include "formats/AES.h"
-#include "formats/DataFiles.h"
-#include "platform/Cp1252.h"
 #include "platform/FileDialogs.h"
 #include "platform/KeyPrompt.h"
 #include "platform/MessageBoxes.h"
@@ -147,18 +144,6 @@ inline void PassPointerOver(QWidget *window)
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(w, &leave);
     }
-}
-
-// A data file as a test lays it down, whatever its text holds (damaged,
-// foreign or of another kind on purpose): enciphered as the program's files
-// are, through the one write path, without the read-back a format's own
-// writer hands it.
-inline WriteResult WriteEnciphered(const QString &path, const QStringList &lines, QString *error = nullptr)
-{
-    const WriteResult written = WriteDataFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword()));
-    if (!written && error)
-        *error = written.error;
-    return written;
 }
 
 inline QByteArray ReadAll(const QString &path)

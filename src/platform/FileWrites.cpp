@@ -192,13 +192,11 @@ bool IsOwnTemporary(const char *name)
     return true;
 }
 
-// Removes the temporary files of our own in the folder `dir` that no write
-// holds any more. A write holds its temporary file locked while it lasts, and
-// the lock dies with the process that held it: a temporary file nobody holds
-// is what a save cut short (the program killed) left behind.
-void ClearStaleTemporaries(int dir)
+// The names in the folder `dir` of our own temporary files and, when
+// `folders` is given, of the entries that may be folders (a link among them
+// is refused when it is opened).
+void ListFolder(int dir, std::vector<QByteArray> *temporaries, std::vector<QByteArray> *folders)
 {
-    std::vector<QByteArray> names;
     // A description of the folder of its own: reading the entries moves it.
     const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
@@ -208,10 +206,22 @@ void ClearStaleTemporaries(int dir)
         ::close(listing);
         return;
     }
-    while (const dirent *entry = ::readdir(entries))
+    while (const dirent *entry = ::readdir(entries)) {
         if (IsOwnTemporary(entry->d_name))
-            names.emplace_back(entry->d_name);
+            temporaries->emplace_back(entry->d_name);
+        else if (folders && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
+                 && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            folders->emplace_back(entry->d_name);
+    }
     ::closedir(entries);
+}
+
+// Removes the temporary files of our own in the folder `dir` that no write
+// holds any more. A write holds its temporary file locked while it lasts, and
+// the lock dies with the process that held it: a temporary file nobody holds
+// is what a save cut short (the program killed) left behind.
+void RemoveStale(int dir, const std::vector<QByteArray> &names)
+{
     for (const QByteArray &name : names) {
         const Descriptor file(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         struct stat opened {}, named {};
@@ -224,34 +234,18 @@ void ClearStaleTemporaries(int dir)
     }
 }
 
-// ClearStaleTemporaries in the folder `dir` and the folders below it, down
-// to a depth no data folder reaches; a link to a folder is never entered.
-void ClearStaleTemporariesBelow(int dir, int depth)
+// The stale temporary files of the folder `dir` and, down to `depth` folders
+// below it, of the folders below it; a link to a folder is never entered.
+void ClearStaleTemporaries(int dir, int depth = 0)
 {
-    ClearStaleTemporaries(dir);
-    if (depth <= 0)
-        return;
-    std::vector<QByteArray> folders;
-    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return;
-    DIR *entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return;
-    }
-    while (const dirent *entry = ::readdir(entries)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
-            folders.emplace_back(entry->d_name);
-    }
-    ::closedir(entries);
+    std::vector<QByteArray> names, folders;
+    ListFolder(dir, &names, depth > 0 ? &folders : nullptr);
+    RemoveStale(dir, names);
     for (const QByteArray &name : folders) {
         // O_NOFOLLOW: a link in the folder's place is not opened at all.
         const Descriptor below(::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (below.Get() >= 0)
-            ClearStaleTemporariesBelow(below.Get(), depth - 1);
+            ClearStaleTemporaries(below.Get(), depth - 1);
     }
 }
 
@@ -520,7 +514,7 @@ void ClearLeftTemporaries(const QString &folder, bool withSubfolders)
         return;
     const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0)
-        ClearStaleTemporariesBelow(dir.Get(), withSubfolders ? kDepth : 0);
+        ClearStaleTemporaries(dir.Get(), withSubfolders ? kDepth : 0);
 }
 
 bool IsWriteTemporaryName(const QString &name)

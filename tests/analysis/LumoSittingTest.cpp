@@ -4,6 +4,7 @@
 // between two open matches, the chosen subject's button on a scrolled tree,
 // a press straight onto a player (from afar, or after a scroll), and the
 // hot-key badges and line-ups after a set-up edit.
+#include "EncipheredFixtures.h"
 #include "TwoMatchesFixture.h"
 
 #include "app/LanguageTable.h"

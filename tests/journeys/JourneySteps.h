@@ -1,6 +1,7 @@
 #pragma once
 // The steps a person takes through the program, shared by the journeys:
 // each drives the real windows by their controls, in the user's order.
+#include "EncipheredFixtures.h"
 #include "JourneySupport.h"
 
 #include "formats/DataFiles.h"

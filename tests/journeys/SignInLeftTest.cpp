@@ -2,6 +2,7 @@
 // the program is as it was before it (the open team-season whole, or the
 // start panel with nothing open), and what is accepted afterwards is saved
 // from the tables of the team-season that is open, read back from its file.
+#include "EncipheredFixtures.h"
 #include "JourneySteps.h"
 
 #include "app/LanguageTable.h"

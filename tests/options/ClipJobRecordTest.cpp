@@ -1,5 +1,6 @@
 // The clip job record without a window: the output name, the defaults of a
 // new record, the job files, and the overlays and their visibility.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "formats/AES.h"
 #include "platform/Cp1252.h"

@@ -272,15 +272,16 @@ TEST(OptionsWindow, AcceptWaitsForThePickerAndDoesNothingWithoutAMode)
     }
     EXPECT_TRUE(boxes.asked.isEmpty());
 
-    // A write that fails is shown and logged; the window still closes.
+    // A write that fails is shown and logged; the window stays open, as
+    // nothing was saved.
     QFile::remove(s.OptionsFile());
     QDir().mkpath(s.OptionsFile());
     auto o = OpenOptions(0);
     o->show();
     QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
-    EXPECT_FALSE(o->isVisible());
+    EXPECT_TRUE(o->isVisible());
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[2340]);
+    EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[2340] + "\n")) << boxes.asked[0].text.toStdString();
     EXPECT_TRUE(ReadAll(s.home.File("Lumora.log")).contains("SELU8472"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Analysis records written by the tests in the record layout: the head
 // sections the browser reads and an empty body.
-#include "TestSupport.h"
+#include "EncipheredFixtures.h"
 #include "formats/DataFiles.h"
 
 #include <QDir>

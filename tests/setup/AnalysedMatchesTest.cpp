@@ -1,6 +1,7 @@
 // The analysed-match scanner without a window: records written by the test
 // in the record layout (enciphered, plain, of another sport, damaged) in
 // nested match folders, the list of analysed teams, and the filter.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "setup/AnalysedMatchFixtures.h"
 

@@ -1,6 +1,7 @@
 // The analysis browser offscreen: the team box and its scan, the filter
 // tree, the selected list and its buttons, the match panel's preview, and
 // the splitters.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 #include "setup/AnalysedMatchFixtures.h"

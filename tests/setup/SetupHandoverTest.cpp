@@ -1,6 +1,7 @@
 // Handing analyses to the analysis window offscreen: the finish of a new
 // analysis and of an edited one, and the loading of analysed matches with
 // their players, tables, failures and frame-rate question.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 #include "setup/AnalysedMatchFixtures.h"

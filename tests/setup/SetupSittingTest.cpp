@@ -3,6 +3,7 @@
 // the scoreboard's preset buttons and a goal that survives a reload, the
 // hot-key badges of the first analysis window, and the variables a wizard
 // defines under a file name.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 #include "setup/AnalysedMatchFixtures.h"

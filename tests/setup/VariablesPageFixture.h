@@ -1,6 +1,7 @@
 #pragma once
 // The variables page offscreen: a program folder with the shared and the
 // user's variables folders, a sample set, the window in a chosen mode.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "analysis/Unit_Lumo.h"

@@ -1,6 +1,7 @@
 // With English or Portuguese chosen, the built windows and their messages
 // show no Spanish text of the tables: every visible caption, hint, title and
 // message is walked and compared with the Spanish table.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "LanguageLeftovers.h"
 #include "app/LanguageTable.h"

@@ -1,4 +1,5 @@
 // The main window offscreen: desk layout, module buttons, openers, theme and about box.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "analysis/Unit_Lumo.h"
 #include "comments/UnitComenTec.h"

@@ -2,6 +2,7 @@
 // from and written into the team-season text, the drag, the typing filter,
 // the exit, and the teams dialog's web address and favourite pages.
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "app/LanguageTable.h"

@@ -1,5 +1,6 @@
 #include "DamagedText.h"
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "formats/DataFiles.h"
 #include "formats/RecordCodecs.h"

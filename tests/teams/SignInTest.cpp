@@ -1,6 +1,7 @@
 // Sign-in end to end, profiles, the teams dialog's modes, pending clip jobs
 // and the team services the other windows use.
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "analysis/Unit_Lumo.h"

@@ -1,4 +1,5 @@
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "app/LanguageTable.h"
 #include "shell/Calend.h"

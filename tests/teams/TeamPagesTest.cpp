@@ -2,6 +2,7 @@
 // page's captions, the own team's values, the rival teams and the
 // competition types.
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "app/LanguageTable.h"

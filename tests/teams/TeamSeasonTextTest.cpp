@@ -1,4 +1,5 @@
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
 #include "formats/AES.h"

@@ -1,3 +1,4 @@
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"

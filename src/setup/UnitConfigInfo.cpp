@@ -677,8 +677,12 @@ void TFormConfig::Image_IconCompeticMouseDown()
     if (copy.isEmpty())
         return;
     competitions.SetCell(3, row, copy);
-    // The team-season keeps the logo at its next save.
+    // Kept at once: the competitions go into the team-season's text and its
+    // file, as every other window that changes them does; a later save
+    // writes the text as it is.
     competitions.Tag = 1;
+    if (SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, competitions))
+        Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("ICOC8322"));
 }
 
 // ---------------------------------------------------------------- place, observations

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QComboBox>
@@ -41,6 +42,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 using namespace ConfigParts;
 
@@ -169,6 +171,9 @@ void TFormConfig::BuildReportWizardPages()
     Btn_MasEquipo->setToolTip(LangText[8414]);
     Btn_MasEquipo->setIcon(Glyph(QStringLiteral("list-add"), QSize(16, 16), Qt::white));
     Btn_MasEquipo->setAutoRaise(true);
+    // Pressed, it takes the focus first: a name being typed is given before
+    // another new rival is made.
+    Btn_MasEquipo->setFocusPolicy(Qt::ClickFocus);
     TreeView_Destinatario_IT = MakeNamed<QTreeWidget>(Panel_Destinatario_IT, "TreeView_Destinatario_IT");
     TreeView_Destinatario_IT->setHeaderHidden(true);
     TreeView_Destinatario_IT->setRootIsDecorated(false);
@@ -542,8 +547,13 @@ void TFormConfig::TreeView_Destinatario_ITChange()
     if (!node)
         return;
     Label_Destinatario_IT->setText(node->text(0));
-    Form_Datos->HG_Equipos.SetCurrentRow(node->data(0, ItemDataRole).toInt());
-    Form_Datos->ShowTeamCrest(node->text(0), Image_Icono1_NuevoIT);
+    // A new rival not named yet has no row: nothing of the table's to show.
+    if (const int row = node->data(0, ItemDataRole).toInt(); row >= kFirstRivalRow) {
+        Form_Datos->HG_Equipos.SetCurrentRow(row);
+        Form_Datos->ShowTeamCrest(node->text(0), Image_Icono1_NuevoIT);
+    } else {
+        ShowDefaultCrest(Image_Icono1_NuevoIT);
+    }
     if (Panel_FileNameIT->text().isEmpty()) {
         Edit_Name_Informe->clear();
         Edit_Name_Informe->show();
@@ -552,28 +562,34 @@ void TFormConfig::TreeView_Destinatario_ITChange()
     SetBorder(Btn_Select_Partido_IT, Btn_Select_Partido_IT->text().isEmpty() ? QColor(Qt::red) : kSilver);
 }
 
+namespace {
+// The addressee "+" added that has no name yet (one at most).
+QTreeWidgetItem *UnnamedAddressee(QTreeWidget *tree)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *node = tree->topLevelItem(i); node->data(0, ItemDataRole).toInt() < 0)
+            return node;
+    return nullptr;
+}
+} // namespace
+
 void TFormConfig::Btn_MasEquipoClick()
 {
     if (!Form_Datos)
         return;
     ShowDefaultCrest(Image_Icono1_NuevoIT);
     Image_Icono1_NuevoIT->setToolTip(LangText[9786]);
+    // The new rival is filed in the teams table only once it is named (one
+    // left unnamed leaves nothing for a later save to write); the one still
+    // waiting for its name is the new rival.
+    if (QTreeWidgetItem *waiting = UnnamedAddressee(TreeView_Destinatario_IT)) {
+        TreeView_Destinatario_IT->setCurrentItem(waiting);
+        TreeView_Destinatario_IT->setFocus();
+        TreeView_Destinatario_IT->editItem(waiting, 0);
+        return;
+    }
     Label_Destinatario_IT->setText(QStringLiteral("..."));
-    TextTable &teams = Form_Datos->HG_Equipos;
-    int row = 1;
-    while (row < teams.RowCount()
-           && !(teams.Cell(TableStore::TeamRef, row).isEmpty() && teams.Cell(TableStore::TeamName, row).isEmpty()))
-        ++row;
-    if (row >= teams.RowCount())
-        teams.SetRowCount(row + 1);
-    teams.SetCurrentRow(row);
-    teams.SetCell(TableStore::TeamRef, row, QString::number(row));
-    teams.SetCell(TableStore::TeamName, row, LangText[302]);
-    for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
-        teams.SetCell(c, row, QStringLiteral("$00F7F7F7"));
-    teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
-    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    EditNewRivalNode(row);
+    EditNewRivalNode(-1);
 }
 
 void TFormConfig::EditNewRivalNode(int row)
@@ -590,46 +606,41 @@ void TFormConfig::EditNewRivalNode(int row)
 
 void TFormConfig::TreeView_Destinatario_ITEdited(QTreeWidgetItem *node, const QString &name)
 {
-    // Only the placeholder is edited; its own renaming ends here.
-    if (AddresseeTreeUpdating == 1 || !node || !(node->flags() & Qt::ItemIsEditable) || !Form_Datos)
+    // Only the unnamed new rival is named here, whatever flag the list has
+    // up: a name given as "+" is pressed again is filed as one given with
+    // Enter. The list's own changes (the placeholder, a named entry's flags)
+    // say nothing new.
+    if (!node || !(node->flags() & Qt::ItemIsEditable) || node->data(0, ItemDataRole).toInt() >= 0 || !Form_Datos
+        || name == LangText[302])
         return;
-    if (name == LangText[302])
-        return;
-    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    const int row = node->data(0, ItemDataRole).toInt();
-    const bool valid = IsValidPathName(name) && place.IsValid();
-    // A rival kept under another spelling (letter case aside) is taken too.
-    const bool exists = valid && (QFileInfo::exists(place.RivalsFolder() + name) || !KeptRivalName(place, name).isEmpty());
-    if (!valid || exists) {
-        AddresseeTreeUpdating = 1;
-        delete node;
-        AddresseeTreeUpdating = 0;
-        // A name that cannot be a folder is refused as a taken one is.
-        if (exists)
-            ShowMessage(MsgIcon::Warning,
-                        LangText[1110] + QStringLiteral(" \"") + name + QStringLiteral("\". ") + LangText[1111]
-                            + QLatin1Char('.'),
-                        LangText[1109]);
-        else
-            ShowMessage(MsgIcon::Warning, QStringLiteral("\"") + name + QStringLiteral("\". ") + LangText[1111] + QLatin1Char('.'),
-                        LangText[1119]);
-        setFocus();
-        EditNewRivalNode(row);
-        return;
-    }
-    if (!MakeNewRivalFolder(place, name, QStringLiteral("IMGI3001"))) {
-        AddresseeTreeUpdating = 1;
-        delete node;
-        AddresseeTreeUpdating = 0;
-        setFocus();
-        EditNewRivalNode(row);
+    const int row = NameNewRival(TForm_Datos::CurrentPlace(), Form_Datos->HG_Equipos, -1, name, QStringLiteral("IMGI3001"));
+    const quint8 updating = std::exchange(AddresseeTreeUpdating, quint8(1));
+    if (row < 0) {
+        // Refused (said): the entry is the unnamed new rival again.
+        node->setText(0, LangText[302]);
+        AddresseeTreeUpdating = updating;
+        if (node == TreeView_Destinatario_IT->currentItem()) {
+            Label_Destinatario_IT->setText(LangText[302]);
+            // Open again once the refused name's editor has closed.
+            QTimer::singleShot(0, this, [this] {
+                QTreeWidgetItem *waiting = UnnamedAddressee(TreeView_Destinatario_IT);
+                if (!waiting || waiting != TreeView_Destinatario_IT->currentItem())
+                    return;
+                TreeView_Destinatario_IT->setFocus();
+                TreeView_Destinatario_IT->editItem(waiting, 0);
+            });
+        }
         return;
     }
-    AddresseeTreeUpdating = 1;
+    const QString named = Form_Datos->HG_Equipos.Cell(TableStore::TeamName, row);
+    node->setData(0, ItemDataRole, row);
+    node->setText(0, named);
     node->setFlags(node->flags() & ~Qt::ItemIsEditable);
-    AddresseeTreeUpdating = 0;
-    Form_Datos->HG_Equipos.SetCell(TableStore::TeamName, row, name);
-    Label_Destinatario_IT->setText(name);
+    AddresseeTreeUpdating = updating;
+    if (node == TreeView_Destinatario_IT->currentItem()) {
+        Form_Datos->HG_Equipos.SetCurrentRow(row);
+        Label_Destinatario_IT->setText(named);
+    }
 }
 
 // ---------------------------------------------------------------- crests
@@ -666,56 +677,46 @@ void TFormConfig::ChooseReportCrest(int which)
     } else {
         return;
     }
+    const QString code = which == 1 ? QStringLiteral("IMGI3002") : QStringLiteral("IMGI2033");
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    const QString folder = place.RivalFolder(team);
+    TextTable &teams = Form_Datos->HG_Equipos;
+    // The own team's crest is the team-season's own; any other team is a
+    // rival, taken the one way every window takes a typed opponent.
+    const TeamNameReading reading = ReadTeamName(place, team);
+    const bool own = reading.kind == TeamNameKind::OwnTeam;
+    if (!own) {
+        const TeamNameReading rival = TakeOpponent(place, teams, team, code);
+        if (rival.kind != TeamNameKind::KeptRival && rival.kind != TeamNameKind::NewRival)
+            return;
+        team = rival.name;
+    }
+    const QString folder = own ? place.Folder() : place.RivalFolder(team);
     if (folder.isEmpty())
         return;
-    TextTable &teams = Form_Datos->HG_Equipos;
-    if (!QFileInfo(folder).isDir()) {
-        ModalBoxFlag modal;
-        if (ShowMessage(MsgIcon::Information,
-                        LangText[1203] + QStringLiteral(" \"") + team + QStringLiteral("\"."), LangText[1004],
-                        QMessageBox::Ok | QMessageBox::Cancel)
-            != QMessageBox::Ok)
-            return;
-        QString detail;
-        if (MakeFolderPath(folder, &detail) != FolderFailure::None) {
-            WriteLog(QStringLiteral("Exception: ") + (which == 1 ? "IMGI3002 " : "IMGI2033 ") + detail);
-            ShowMessage(MsgIcon::Warning, LangText[1049], LangText[1004]);
-            return;
-        }
-        int row = teams.FindRow(TableStore::TeamName, team);
-        if (row < 0) {
-            row = 1;
-            while (row < teams.RowCount() && !teams.Cell(TableStore::TeamRef, row).isEmpty())
-                ++row;
-            if (row >= teams.RowCount())
-                teams.SetRowCount(row + 1);
-        }
-        teams.SetCurrentRow(row);
-        teams.SetCell(TableStore::TeamRef, row, QString::number(row));
-        teams.SetCell(TableStore::TeamName, row, team);
-        for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
-            teams.SetCell(c, row, QStringLiteral("$00F7F7F7"));
-        teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
-        teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    }
     FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = folder;
     if (!dialog->Execute(this))
         return;
     QLabel *crest = which == 1 ? Image_Icono1_NuevoIT : Image_Icono2_NuevoIT;
-    const QString copy =
-        TakePictureInto(dialog->FileName, folder, crest, which == 1 ? QStringLiteral("IMGI3002") : QStringLiteral("IMGI2033"));
+    const QString copy = TakePictureInto(dialog->FileName, folder, crest, code);
     if (copy.isEmpty())
         return;
-    const int row = teams.FindRow(TableStore::TeamName, team);
-    if (row >= 0) {
+    crest->setToolTip(copy);
+    if (own) {
+        // Kept where the own team's page keeps it: the team-season's header,
+        // written at once, and the desk's crest.
+        teams.SetCell(TableStore::TeamCrest, 1, copy);
+        Form_Datos->Memo_Temporal_Equipo.SetHeader(TeamTags::SKD, QFileInfo(copy).fileName());
+        Form_Datos->SaveTeamSeasonFileTelling(code);
+        if (MainWindow()->Desk_Calendario && MainWindow()->Desk_Calendario->ImageEscudoEquipo)
+            LoadImageFile(copy, MainWindow()->Desk_Calendario->ImageEscudoEquipo);
+        return;
+    }
+    if (const int row = teams.FindRow(TableStore::TeamName, team, kFirstRivalRow); row >= 0) {
         teams.SetCell(TableStore::TeamCrest, row, copy);
         teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
     }
-    crest->setToolTip(copy);
     Form_Datos->SaveModifiedRivalTeams();
 }
 

@@ -172,49 +172,35 @@ void TFormConfig::CommitTeamName(int side)
         }
     }
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    // A rival kept under another spelling (letter case aside) is that rival.
-    if (const QString kept = KeptRivalName(place, name); !kept.isEmpty() && kept != name) {
-        name = kept;
-        combo->setEditText(name);
-        s.name->setText(name);
-    }
-    const bool separator = name.startsWith(QStringLiteral("----"));
-    // The own team lives in the team-season folder itself, never as a rival.
-    if (!name.isEmpty() && !separator && name != place.ownTeam && Form_Datos) {
-        const QString folder = place.RivalFolder(name);
-        if (folder.isEmpty() || !place.IsValid()) {
-            // A name that cannot name a folder makes neither folder nor row.
-            ShowMessage(MsgIcon::Warning, LangText[9087], LangText[1004]);
+    // The own team lives in the team-season folder itself, never as a rival;
+    // any other name goes the one way a typed opponent becomes a rival.
+    if (!name.isEmpty() && !name.startsWith(QStringLiteral("----")) && Form_Datos) {
+        const TeamNameReading team = TakeOpponent(place, Form_Datos->HG_Equipos, name, QStringLiteral("NUEQ3142"));
+        switch (team.kind) {
+        case TeamNameKind::KeptRival:
+        case TeamNameKind::NewRival:
+            if (team.name != name) {
+                // A rival kept under another spelling (letter case aside) is that rival.
+                name = team.name;
+                combo->setEditText(name);
+                s.name->setText(name);
+            }
+            SetBoxColour(combo, kCommittedBox);
+            combo->hide();
+            if (team.kind == TeamNameKind::NewRival) {
+                RefillTeamLists();
+                combo->setCurrentIndex(combo->findText(name));
+                combo->setEditText(name);
+            }
+            break;
+        case TeamNameKind::Refused:
+            // Refused (said), or not wanted: neither folder nor row; the box waits.
             combo->setEditText(QString());
             combo->show();
             combo->setFocus();
-        } else if (QFileInfo(folder).isDir()) {
-            SetBoxColour(combo, kCommittedBox);
-            combo->hide();
-            const int row = teamRow(name);
-            if (row < 0 || Form_Datos->HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty())
-                Form_Datos->LoadRivalTeamFile(name);
-        } else if (ShowMessage(MsgIcon::Information, LangText[1203] + QStringLiteral(" \"") + name + QStringLiteral("\"."),
-                               LangText[1004], QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
-                   && MakeNewRivalFolder(place, name, QStringLiteral("NUEQ3142"))) {
-            SetBoxColour(combo, kCommittedBox);
-            combo->hide();
-            RefillTeamLists();
-            combo->setCurrentIndex(combo->findText(name));
-            combo->setEditText(name);
-            TextTable &teams = Form_Datos->HG_Equipos;
-            const int row = freeOrTeamRow(name);
-            teams.SetCurrentRow(row);
-            teams.SetCell(TableStore::TeamRef, row, QString::number(row));
-            teams.SetCell(TableStore::TeamName, row, name);
-            for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
-                teams.SetCell(c, row, QStringLiteral("$00F7F7F7"));
-            teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
-            teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-        } else {
-            combo->setEditText(QString());
-            combo->show();
-            combo->setFocus();
+            break;
+        default:
+            break;
         }
     }
     // On every way: the label, the team picked up, the call-up's root and

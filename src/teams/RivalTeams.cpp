@@ -62,6 +62,46 @@ FolderFailure MakeRivalFolder(const TeamSeasonPlace &place, const QString &name,
     return MakeFolderPath(folder, detail);
 }
 
+TeamNameReading ReadTeamName(const TeamSeasonPlace &place, const QString &typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return {TeamNameKind::None, name};
+    if (name.compare(place.ownTeam, Qt::CaseInsensitive) == 0)
+        return {TeamNameKind::OwnTeam, place.ownTeam};
+    // A name becomes a folder and a field of ";"-separated records; a
+    // leading dot would hide the folder.
+    if (!IsValidPathName(name) || name.contains(u';') || name.startsWith(u'.') || !place.IsValid())
+        return {TeamNameKind::Refused, name};
+    if (const QString kept = KeptRivalName(place, name); !kept.isEmpty())
+        return {TeamNameKind::KeptRival, kept};
+    if (name.compare(LangText[302], Qt::CaseInsensitive) == 0)
+        return {TeamNameKind::Placeholder, name};
+    return {TeamNameKind::NewRival, name};
+}
+
+int FileRivalRow(TextTable &teams, const QString &name, int row)
+{
+    if (const int named = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow); named >= 0)
+        row = named;
+    if (row < kFirstRivalRow)
+        row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, kFirstRivalRow);
+    if (row < kFirstRivalRow) {
+        row = qMax(kFirstRivalRow, teams.RowCount());
+        teams.SetRowCount(row + 1);
+    }
+    if (teams.Cell(TableStore::TeamLoaded, row).isEmpty()) {
+        for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
+            teams.SetCell(c, row, kRivalDefaultColor.toString());
+        teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
+    }
+    teams.SetCell(TableStore::TeamRef, row, QString::number(row));
+    teams.SetCell(TableStore::TeamName, row, name);
+    teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    teams.SetCurrentRow(row);
+    return row;
+}
+
 int RegisterRivalTeams(TextTable &teams, const QString &folder, const QString &ownTeam)
 {
     int added = 0;
@@ -255,6 +295,10 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QLis
         // the changes of the rivals below it.
         const QString name = teams.Cell(TableStore::TeamName, row);
         if (name.isEmpty() || teams.Cell(TableStore::TeamModified, row).isEmpty())
+            continue;
+        // The own team (row 1) is kept by the team-season's own file, never
+        // as a rival beside it.
+        if (row < kFirstRivalRow || name.compare(place.ownTeam, Qt::CaseInsensitive) == 0)
             continue;
         if (teams.Cell(TableStore::TeamLoaded, row).isEmpty()) {
             // Changed but never read: written, it would replace a file that

@@ -38,6 +38,31 @@ QString KeptRivalName(const TeamSeasonPlace &place, const QString &name);
 // words in *detail.
 FolderFailure MakeRivalFolder(const TeamSeasonPlace &place, const QString &name, QString *detail = nullptr);
 
+// What a name typed for a team stands for, by the one rule of every window
+// that makes rivals (the teams dialog, the fixture page, the set-up wizard
+// and the report wizard).
+enum class TeamNameKind {
+    None,        // empty, or blanks only
+    OwnTeam,     // the own team's name, letter case aside: never a rival
+    KeptRival,   // a rival the team-season keeps (its folder), letter case aside
+    NewRival,    // a name a new rival may take
+    Placeholder, // what a new rival is called until it is named ("Nuevo Equipo"): never a new rival's name
+    Refused,     // no folder, or no field of a record, can hold it
+};
+struct TeamNameReading {
+    TeamNameKind kind = TeamNameKind::None;
+    QString name; // trimmed; the own team's or the kept rival's own spelling
+};
+TeamNameReading ReadTeamName(const TeamSeasonPlace &place, const QString &typed);
+
+// Files rival `name` in `teams` and returns its row: the row that already
+// names it (from row 2), else `row` when given (a new rival's own row),
+// else the first free row from row 2, the table growing when it has none.
+// The row gets its Ref and the name; a row not read yet also the default
+// colours; it is marked loaded and changed, so the next save writes the
+// rival's file (a rival read keeps its values).
+int FileRivalRow(TextTable &teams, const QString &name, int row = -1);
+
 // Reads a rival's file into its HG_Equipos row and its players into
 // HG_Jugadores (its earlier players removed first), and marks it loaded. A
 // rival without a file gets the default colours and is marked loaded and
@@ -72,8 +97,9 @@ struct UnreadableRival {
     ReadFault fault;
 };
 
-// Writes the file of every row that is named, loaded and changed, creating
-// its folder when missing, and empties its Modificado mark. A rival that
+// Writes the file of every rival row (never the own team's) that is named,
+// loaded and changed, creating its folder when missing, and empties its
+// Modificado mark. A rival that
 // cannot be written keeps its mark; its failure is logged and listed in
 // *failures (its file, or its name when it can have none, and why). A rival
 // changed but never read, because its file cannot be, is listed in

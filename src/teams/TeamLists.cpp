@@ -95,14 +95,21 @@ QStringList CompetitionNames(const TeamSeasonText &text)
 void CommitSquadOrder(TextTable &editing, const TextTable &current, const QString &team,
                       const QVector<int> &orderedRows)
 {
-    for (int row = editing.RowCount() - 1; row >= 0; --row) {
-        if (!editing.Cell(TableStore::PlayerName, row).isEmpty()
-            && editing.Cell(TableStore::PlayerTeam, row) == team)
+    // Every row of the team leaves (a row appended by an earlier commit
+    // too, whatever it holds now), so that committing again never doubles one.
+    for (int row = editing.RowCount() - 1; row >= 0; --row)
+        if (editing.Cell(TableStore::PlayerTeam, row) == team)
             editing.DeleteRow(row);
-    }
+    // The team's rows without a sporting name and without an entry stay.
+    for (int source = 0; source < current.RowCount(); ++source)
+        if (!orderedRows.contains(source) && current.Cell(TableStore::PlayerName, source).isEmpty()
+            && current.Cell(TableStore::PlayerTeam, source) == team)
+            editing.SetRow(editing.AppendRow(), current.Row(source));
     for (int source : orderedRows) {
         if (source < 0 || source >= current.RowCount())
             continue;
         editing.SetRow(editing.AppendRow(), current.Row(source));
     }
+    if (editing.RowCount() == 0)
+        editing.SetRowCount(1); // the table keeps its one empty row
 }

@@ -28,8 +28,9 @@ QStringList OpponentNames(const TeamSeasonText &text, const TeamSeasonPlace &pla
 // The competition names of the "#COMPETIC#" records, each once, in record order.
 QStringList CompetitionNames(const TeamSeasonText &text);
 
-// Puts the squad order a user arranged back into the editing players table:
-// the team's rows (non-empty identification) leave `editing`, then one copy
-// of `current`'s row per entry of `orderedRows`, appended in that order.
+// Puts the squad a user arranged back into the editing players table: the
+// team's rows leave `editing`; then come `current`'s rows of the team that
+// have no identification and are not listed (kept as they were), then one
+// copy of `current`'s row per entry of `orderedRows`, in that order.
 void CommitSquadOrder(TextTable &editing, const TextTable &current, const QString &team,
                       const QVector<int> &orderedRows);

@@ -5,6 +5,7 @@
 #include "analysis/Unit_Lumo.h"
 #include "options/UnitOptions.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
@@ -153,6 +154,86 @@ bool MakeNewRivalFolder(const TeamSeasonPlace &place, const QString &name, const
     WriteLog(QStringLiteral("Exception: ") + logCode + u' ' + detail);
     ShowMessage(MsgIcon::Warning, FolderFailureMessage(failure, name, place.RivalsFolder(), detail), LangText[1014]);
     return false;
+}
+
+namespace {
+void RefuseTeamName()
+{
+    // The analysis window's autosave and keys wait while the box is open.
+    ModalBoxScope box;
+    ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
+}
+} // namespace
+
+TeamNameReading TakeOpponent(const TeamSeasonPlace &place, TextTable &teams, const QString &typed,
+                             const QString &logCode)
+{
+    TeamNameReading reading = ReadTeamName(place, typed);
+    switch (reading.kind) {
+    case TeamNameKind::None:
+    case TeamNameKind::OwnTeam:
+        return reading;
+    case TeamNameKind::KeptRival: {
+        // Its row, read from its file when it is not yet, so that a later
+        // save writes all its values.
+        int row = teams.FindRow(TableStore::TeamName, reading.name, kFirstRivalRow);
+        if (row < 0) {
+            RegisterRivalTeams(teams, place.RivalsFolder(), place.ownTeam);
+            row = teams.FindRow(TableStore::TeamName, reading.name, kFirstRivalRow);
+        }
+        if (row >= 0 && teams.Cell(TableStore::TeamLoaded, row).isEmpty() && Form_Datos
+            && &teams == &Form_Datos->HG_Equipos)
+            Form_Datos->LoadRivalTeamFile(reading.name);
+        return reading;
+    }
+    case TeamNameKind::Placeholder:
+    case TeamNameKind::Refused:
+        RefuseTeamName();
+        return {TeamNameKind::Refused, reading.name};
+    case TeamNameKind::NewRival:
+        break;
+    }
+    {
+        ModalBoxScope box;
+        if (ShowMessage(MsgIcon::Information, LangText[1203] + QStringLiteral(" \"") + reading.name + QStringLiteral("\"."),
+                        LangText[1004], QMessageBox::Ok | QMessageBox::Cancel)
+            != QMessageBox::Ok)
+            return {TeamNameKind::Refused, reading.name};
+        QDir::setCurrent(ProgramFolder());
+        if (!MakeNewRivalFolder(place, reading.name, logCode))
+            return {TeamNameKind::Refused, reading.name};
+    }
+    FileRivalRow(teams, reading.name);
+    return reading;
+}
+
+int NameNewRival(const TeamSeasonPlace &place, TextTable &teams, int row, const QString &typed,
+                 const QString &logCode)
+{
+    const TeamNameReading reading = ReadTeamName(place, typed);
+    ModalBoxScope box;
+    switch (reading.kind) {
+    case TeamNameKind::None:
+    case TeamNameKind::Placeholder:
+        return -1;
+    case TeamNameKind::Refused:
+        ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
+        return -1;
+    case TeamNameKind::OwnTeam:
+    case TeamNameKind::KeptRival:
+        // The name as typed: the user sees which name is taken.
+        ShowMessage(MsgIcon::Warning,
+                    LangText[1110] + QStringLiteral(" \"") + typed.trimmed() + QStringLiteral("\". ") + LangText[1111]
+                        + u'.',
+                    LangText[1109]);
+        return -1;
+    case TeamNameKind::NewRival:
+        break;
+    }
+    QDir::setCurrent(ProgramFolder());
+    if (!MakeNewRivalFolder(place, reading.name, logCode))
+        return -1;
+    return FileRivalRow(teams, reading.name, row);
 }
 
 void FillRivalLists(bool competitions, bool rivalFolders, bool calendar, QComboBox *competitionsCombo,

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "teams/RivalTeams.h"
+
 class QComboBox;
 class QTreeWidget;
 class TextTable;
@@ -34,6 +36,28 @@ void ListUserProfiles(QComboBox *combo);
 // `logCode` and the user is told why (a name too long for the rival's file
 // among the reasons); false then, and no rival is to be kept.
 bool MakeNewRivalFolder(const TeamSeasonPlace &place, const QString &name, const QString &logCode);
+
+// The one way a window makes a rival, by ReadTeamName's rule. Both say a
+// refused name with its reason (LangText 9530) and make nothing of it; a
+// folder that cannot be made is said too (MakeNewRivalFolder).
+//
+// An opponent typed (the fixture page's crests, the set-up wizard's teams,
+// the report wizard's crests): a kept rival is that rival (the row naming it
+// in `teams` read from its file when it is not yet); a new name is made a
+// rival after the question "Se creará en la base de datos un nuevo Equipo
+// denominado" (its folder, and its row in `teams` filed to be written). The
+// reading: OwnTeam and None as read; KeptRival, and NewRival once made;
+// Refused for a refused name, a "Cancel" or a folder not made.
+TeamNameReading TakeOpponent(const TeamSeasonPlace &place, TextTable &teams, const QString &typed,
+                             const QString &logCode);
+// A new rival's name, given where "+" made it (the teams dialog's rival
+// list, the report wizard's addressees): only a name no team has is taken;
+// a kept rival's or the own team's, letter case aside, is refused as taken
+// (LangText 1109 to 1111). Its folder is made and it is filed in `teams`
+// (FileRivalRow, `row` its own row when it has one). The placeholder given
+// back changes nothing and says nothing. The row, or -1.
+int NameNewRival(const TeamSeasonPlace &place, TextTable &teams, int row, const QString &typed,
+                 const QString &logCode);
 
 // One side of the set-up window: its call-up and squad trees, the players
 // table they are filled from, and the busy flag kept while they are filled.

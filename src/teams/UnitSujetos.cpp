@@ -29,6 +29,9 @@
 #include "teams/UserProfiles.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -500,6 +503,7 @@ void TFormSujetos::ShowSujetosMode(int mode)
             const SeasonCalendar::Fixture f = SeasonCalendar::DayFixture(Form_Datos->Memo_Temporal_Equipo, day);
             ShowDayFixture(f.line, f.competition, f.home, f.away, f.score, f.observations);
         }
+        m_openedState = OpenedPageState();
         break;
     }
     case 1: {
@@ -746,12 +750,115 @@ void TFormSujetos::keyPressEvent(QKeyEvent *event)
         event->accept();
         // The sign-in has no cancel button: Escape leaves it, whatever it
         // holds (no profile left, a key not known), so that the program can
-        // always be left. The pages that edit keep their edits.
-        if (Mode() == 1)
+        // always be left.
+        if (Mode() == 1) {
             reject();
+            return;
+        }
+        // An open picker or list takes the key to close, and only itself.
+        if (CalendarIniFin->isVisible()) {
+            HideDatePicker();
+            return;
+        }
+        if (Panel_ElegirIconoEquipo->isVisible()) {
+            Panel_ElegirIconoEquipo->hide();
+            return;
+        }
+        // Elsewhere it is the page's cancel, as the close is: the pages have
+        // no other way out without a window manager. Unsaved edits are
+        // asked about first, so none is lost to the key.
+        close();
         return;
     }
     DimmedDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- leaving with unsaved edits
+
+QString TFormSujetos::OpenedPageState() const
+{
+    const int mode = Mode();
+    QStringList parts{QString::number(mode)};
+    if (mode == 0) {
+        parts << FixtureRecord(FlatPanelSujetos->toolTip());
+    } else if (mode == 2) {
+        // What the accept writes: the header's values, the dates, the squad.
+        const TeamSeasonHeader h = OwnTeamHeader();
+        parts << h.crestPath << h.colors[0] << h.colors[1] << h.colors[2] << h.observations << h.web << h.pitch
+              << h.country << h.shortName << Label_Inicio1->text() << Label_Final1->text();
+        parts << SquadRecords(HG_Jug_FormSuj, TForm_Datos::CurrentPlace().ownTeam, false);
+    } else if (mode >= 4 && mode <= 6) {
+        parts << Edit_URL->text() << Edit_Resultado->text() << Edit_LinkDescripcion->text();
+    } else {
+        return {};
+    }
+    return parts.join(QChar(0x1F));
+}
+
+bool TFormSujetos::HasUnsavedEdits()
+{
+    switch (Mode()) {
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+        CommitShownRecord();
+        // Nothing is opened before the own team's page is chosen.
+        return !m_openedState.isNull() && OpenedPageState() != m_openedState;
+    case 3: {
+        CommitShownRecord();
+        if (const QTreeWidgetItem *unnamed = UnnamedRivalEntry();
+            unnamed && UnnamedRivalHoldsData(unnamed->data(0, ItemDataRole).toInt()))
+            return true;
+        for (const QString &team : std::as_const(m_editedTeams)) {
+            if (team == LangText[302])
+                continue;
+            const int row = HG_Equipos.FindRow(TableStore::TeamName, team, kFirstRivalRow);
+            if (row >= 0 && !HG_Equipos.Cell(TableStore::TeamModified, row).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TFormSujetos::MayLeave()
+{
+    if (!HasUnsavedEdits())
+        return true;
+    const QMessageBox::StandardButton answer = ShowMessage(
+        MsgIcon::Information, LangText[9930], LangText[1025], QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return true;
+    // Kept: the page's own "Aceptar", which closes the dialog, or keeps it
+    // open with the reason when it cannot store them.
+    if (answer == QMessageBox::Yes || answer == QMessageBox::Ok)
+        BitBtnAceptarSClick();
+    return false;
+}
+
+void TFormSujetos::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !m_leaving) {
+        const QScopedValueRollback leaving(m_leaving, true);
+        if (!MayLeave()) {
+            event->ignore();
+            return;
+        }
+    }
+    DimmedDialog::closeEvent(event);
+}
+
+void TFormSujetos::showEvent(QShowEvent *event)
+{
+    DimmedDialog::showEvent(event);
+    // The link pages are filled by their openers after the dialog is made.
+    const int mode = Mode();
+    if (m_openedState.isNull() && mode >= 4 && mode <= 6)
+        m_openedState = OpenedPageState();
 }
 
 void TFormSujetos::resizeEvent(QResizeEvent *event)
@@ -920,7 +1027,8 @@ void TFormSujetos::BitBtnAceptarSClick()
         m_unsavedCopy.reset();
         break;
     case 3:
-        CommitRivals();
+        if (!CommitRivals())
+            return;
         m_unsavedCopy.reset();
         break;
     case 4:

@@ -82,9 +82,29 @@ public:
     void HideDatePicker();
     void Btn_EquipoPropioClick();
     void Btn_EquiposRivalesClick();
-    // Puts the squad tree's order of `team` back into HG_Jug_FormSuj (own
-    // team and rival pages, squad shown, team marked modified).
-    void CommitSquadEdits(const QString &team);
+    // ---- the record shown (own team and rival pages) ----
+    // What the page shows is in the dialog's tables before the page shows
+    // another record (another rival, a new or deleted one, another page,
+    // "Aceptar", the close, Escape): the squad the tree holds (its players,
+    // their values and their order) goes back into HG_Jug_FormSuj, its team
+    // marked changed, whenever it differs from what is there. Nothing skips
+    // it: ListsUpdating only keeps the change handlers from refilling the
+    // page while a list is rebuilt. (The team's own values reach HG_Equipos
+    // as they are edited.)
+    void CommitShownRecord();
+    // The one way the rival page shows another rival (none for null): what
+    // it shows committed first, the entry made current, the rival shown
+    // (read from its file when first shown) and, on the squad page, its squad.
+    void ShowRival(QTreeWidgetItem *entry);
+    // The squad tree holds no team's squad any more (nothing to commit).
+    void ForgetSquad();
+    // Whether "Aceptar" would store something the files do not hold yet.
+    bool HasUnsavedEdits();
+    // Leaving without "Aceptar" (the close, Escape): with unsaved edits the
+    // user is asked, as the analysis window asks, whether to keep them ("Sí"
+    // runs "Aceptar", "No" leaves them, "Cancelar" stays). False while the
+    // dialog stays open.
+    bool MayLeave();
 
     // ---- controls ----
     QLabel *FlatPanelSujetos;     // header: the job's title
@@ -236,7 +256,7 @@ public:
     void SettleTeamName(QComboBox *side);
 
     // ---- rival teams and competition types (the list TreeView_Competic) ----
-    bool ListsUpdating = false;       // the list is being rebuilt: its change handlers wait
+    bool ListsUpdating = false;       // a list is being rebuilt: its change handlers refill nothing (they still commit)
     bool CompetitionAdding = false;   // a competition type is being added
     // A list entry chosen: a rival (rival page) or a competition type.
     void TreeView_CompeticChange();
@@ -333,11 +353,15 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    // Escape in the key field leaves the key (its own handler); on the
-    // sign-in page elsewhere it leaves the sign-in; on the other pages it
-    // neither closes the dialog nor drops what was edited.
+    // Escape in the key field leaves the key (its own handler); an open
+    // list or picker takes it to close; elsewhere it is the page's cancel:
+    // the sign-in is left, and a page with unsaved edits asks first
+    // (MayLeave), so that every page can be left without a window manager
+    // and nothing typed is lost to the key.
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void done(int result) override;
 
 private:
@@ -391,7 +415,7 @@ private:
     void EndCommit();
     bool CommitFixture();
     bool CommitOwnTeam();
-    void CommitRivals();
+    bool CommitRivals();
     bool CommitWeb();
     bool CommitLink();
     void CreateLinkControls();
@@ -494,6 +518,20 @@ private:
     QTreeWidgetItem *AddRivalEntry(const QString &name, int row);
     // The rows of rivals "+" added that the user has not named yet.
     QSet<int> UnnamedRivalRows() const;
+    // The rival "+" added and the user has not named yet (one at most).
+    QTreeWidgetItem *UnnamedRivalEntry() const;
+    // Whether the unnamed rival's row (or its squad) holds anything typed.
+    bool UnnamedRivalHoldsData(int row) const;
+    // "Aceptar" with an unnamed rival that holds typed data: the user is
+    // asked to name it (true: the accept stops, its name is open for typing)
+    // or to let it go.
+    bool NameUnnamedRivalFirst();
+    // The fixture given `day`: a day holding another fixture asks whether
+    // this one replaces it or both stay as they were (false: the move is
+    // not made).
+    bool FixtureDayFree(const QString &day);
+    // What the page showed when it was opened (fixture, own team, links).
+    QString OpenedPageState() const;
     void LayoutButtons();
     void SetAcceptLook(bool accept);
     void RestoreOverlay();
@@ -513,6 +551,10 @@ private:
     bool m_showingPlayer = false; // the player's values are being put into the fields
     QString m_squadTeam;          // the team whose squad the tree holds
     QString m_unreadableTold;     // the rival shown last, when its file could not be read (and it was said)
+    QString m_openedState;        // OpenedPageState() when the page was opened
+    QString m_replacedDay;        // the taken day the user agreed this fixture replaces
+    bool m_leaving = false;       // the close's question is on screen or answered
+    QSet<QString> m_editedTeams;  // rival page: the teams this dialog changed (new ones named)
 };
 
 // The address a team's web button opens: "www." (as http), "http://" and

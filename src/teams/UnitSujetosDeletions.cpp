@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -122,11 +123,36 @@ void TFormSujetos::DeleteRival()
     if (!node)
         return;
     const QString rival = node->text(0);
+    const QString question = LangText[9635].arg(Quoted(rival), MainWindow()->Panel_Titulo_Temp->text());
+    // A new rival still unnamed has no folder: it goes from the page alone,
+    // asked first when something was typed for it.
+    if (node == UnnamedRivalEntry()) {
+        CommitShownRecord();
+        const int row = node->data(0, ItemDataRole).toInt();
+        if (UnnamedRivalHoldsData(row)
+            && ShowMessage(MsgIcon::Warning, question, LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
+                   != QMessageBox::Ok)
+            return;
+        if (m_squadTeam == rival)
+            ForgetSquad();
+        for (int r = HG_Jug_FormSuj.RowCount() - 1; r >= 0; --r)
+            if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == rival)
+                HG_Jug_FormSuj.DeleteRow(r);
+        if (HG_Jug_FormSuj.RowCount() == 0)
+            HG_Jug_FormSuj.SetRowCount(1);
+        if (row >= 2)
+            HG_Equipos.SetRow(row, {});
+        {
+            const QScopedValueRollback updating(ListsUpdating, true);
+            delete node;
+        }
+        ShowRival(TreeView_Competic->currentItem());
+        return;
+    }
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
     const QString folder = place.RivalFolder(rival);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    const QString question = LangText[9635].arg(Quoted(rival), MainWindow()->Panel_Titulo_Temp->text());
     if (ShowMessage(MsgIcon::Warning, question, LangText[1002], QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
@@ -137,6 +163,10 @@ void TFormSujetos::DeleteRival()
         ShowMessage(MsgIcon::Warning, LangText[9636].arg(rival), LangText[1006]);
         return;
     }
+    // The squad shown is the deleted rival's: nothing of it goes back.
+    if (m_squadTeam == rival)
+        ForgetSquad();
+    m_editedTeams.remove(rival);
     // The folder is gone for good, whatever the page's accept: its row and
     // its players leave the page's tables and the program's at once, so no
     // list offers the rival again.
@@ -149,5 +179,9 @@ void TFormSujetos::DeleteRival()
         }
     }
     ForgetTeam(Form_Datos->HG_Jugadores, Form_Datos->HG_Equipos, rival);
-    delete node;
+    {
+        const QScopedValueRollback updating(ListsUpdating, true);
+        delete node;
+    }
+    ShowRival(TreeView_Competic->currentItem());
 }

@@ -23,6 +23,7 @@
 #include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
 #include "teams/RivalTeams.h"
+#include "teams/SeasonCalendar.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
 #include "teams/UserProfiles.h"
@@ -70,6 +71,10 @@ bool TFormSujetos::CommitFixture()
         return false;
     }
     const QString day = FlatPanelSujetos->toolTip();
+    // A fixture given a day that holds another replaces it only when the
+    // user has said so.
+    if (!FixtureDayFree(day))
+        return false;
     TeamSeasonText &text = Form_Datos->Memo_Temporal_Equipo;
     const qsizetype tag = text.Lines.indexOf(TeamTags::CALEND.toString(), 20);
     if (tag >= 0) {
@@ -148,12 +153,32 @@ void TFormSujetos::MoveFixture(QDate day)
         return;
     CalendarIniFin->hide();
     const QString after = FormatDate(day);
+    // A day that holds another fixture: replace it, or both stay on their days.
+    if (!FixtureDayFree(after))
+        return;
     SetHeader(FixtureHeaderText(day));
     MainWindow()->Panel_Titulo_Temp->setToolTip(after);
     // The fixture moves at the accept, with the page's values: the
     // team-season text is left alone until then, so that closing the page
     // leaves nothing of it behind for the next save to write.
     FlatPanelSujetos->setToolTip(after);
+}
+
+bool TFormSujetos::FixtureDayFree(const QString &day)
+{
+    if (day == m_fixtureOpenedOn || day == m_replacedDay || !Form_Datos)
+        return true;
+    const SeasonCalendar::Fixture other = SeasonCalendar::DayFixture(Form_Datos->Memo_Temporal_Equipo, day);
+    if (other.line < 0)
+        return true;
+    const QString fixture = other.home + QStringLiteral(" - ") + other.away
+                            + (other.competition.isEmpty() ? QString() : QStringLiteral(" (") + other.competition + u')');
+    if (ShowMessage(MsgIcon::Warning, LangText[9932].arg(day, fixture), LangText[1014],
+                    QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    m_replacedDay = day;
+    return true;
 }
 
 // ---------------------------------------------------------------- competition box and new reports

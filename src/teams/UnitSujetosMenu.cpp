@@ -91,8 +91,8 @@ void TFormSujetos::CreateTeamPageControls()
         connect(twin, &QPushButton::clicked, this, [this, twin] { TeamMenuOtherPage(twin); });
     // "Equipo": back to the team's values, the squad's edits kept.
     connect(Btn_Menu_Equipo2, &QPushButton::clicked, this, [this] {
-        const QTreeWidgetItem *rival = TreeView_Competic->currentItem();
-        CommitSquadEdits(Mode() == 3 && rival ? rival->text(0) : TForm_Datos::CurrentPlace().ownTeam);
+        CommitShownRecord();
+        ForgetSquad();
         Panel_Botones_FormSujetos->setProperty("Tag", 1);
         ShowMenuTwin(1);
         if (QWidget *squad = findChild<QWidget *>(QStringLiteral("PanelDatosSujeto")))
@@ -248,8 +248,7 @@ void TFormSujetos::FormMouseMove()
 void TFormSujetos::TeamMenuOtherPage(QPushButton *twin)
 {
     Menu_Selecc->move(Menu_Selecc->x(), twin->y() + twin->height() / 2 - Menu_Selecc->height() / 2);
-    const QTreeWidgetItem *rival = TreeView_Competic->currentItem();
-    CommitSquadEdits(Mode() == 3 && rival ? rival->text(0) : TForm_Datos::CurrentPlace().ownTeam);
+    CommitShownRecord();
     if (TreeView_Competic->topLevelItemCount() == 0)
         ShowMessage(MsgIcon::Information, LangText[1204], LangText[1004]);
     else

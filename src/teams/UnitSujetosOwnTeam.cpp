@@ -231,6 +231,8 @@ void TFormSujetos::MarkTeamModified(int column, const QString &value)
     if (column >= 0)
         HG_Equipos.SetCell(column, row, value);
     HG_Equipos.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+    if (Mode() == 3)
+        m_editedTeams.insert(HG_Equipos.Cell(TableStore::TeamName, row));
 }
 
 void TFormSujetos::ShowTeamRow(int row)

@@ -66,9 +66,6 @@ void TFormSujetos::PickPicture(bool logo)
         return;
     }
     // The own team's row on its page, the selected rival's on the rival page.
-    const int row = mode == 3 ? node->data(0, ItemDataRole).toInt() : 1;
-    if (mode != 0 && row >= 1) {
-        HG_Equipos.SetCell(TableStore::TeamCrest, row, copy);
-        HG_Equipos.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    }
+    if (mode != 0)
+        MarkTeamModified(TableStore::TeamCrest, copy);
 }

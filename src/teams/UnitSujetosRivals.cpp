@@ -21,6 +21,7 @@
 #include "widgets/SaveFailures.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -34,13 +35,6 @@ namespace {
 constexpr int kRivalImage = 51, kRivalSelectedImage = 52;
 // Marks an entry "+" added: a rival that has a name only once the user gives one.
 constexpr int kNewRivalRole = ItemStateImageRole + 1;
-
-// A name the team lists and folders can take: a valid folder name that
-// never splits a ";"-separated record.
-bool IsValidTeamName(const QString &name)
-{
-    return IsValidPathName(name) && !name.contains(u';') && !name.startsWith(u'.');
-}
 
 // A named competition type of international level (4 or more).
 bool AnyInternationalCompetition(const TextTable &competitions)
@@ -99,6 +93,7 @@ void TFormSujetos::Btn_EquiposRivalesClick()
     // The page reset; the list alphabetical, its selection white on orange.
     Panel_Botones_FormSujetos->setProperty("Caption", QString());
     Panel_NivelCompetic->hide();
+    ForgetSquad();
     ListsUpdating = true;
     TreeView_Competic->clear();
     TreeView_Competic->setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -123,20 +118,41 @@ void TFormSujetos::Btn_EquiposRivalesClick()
     TreeView_Competic->sortItems(0, Qt::AscendingOrder);
     ListsUpdating = false;
     if (TreeView_Competic->topLevelItemCount() > 0) {
-        QTreeWidgetItem *first = TreeView_Competic->topLevelItem(0);
-        TreeView_Competic->setCurrentItem(first);
-        HG_Equipos.SetCurrentRow(first->data(0, ItemDataRole).toInt());
-        Panel_Botones_FormSujetos->setProperty("Caption", first->text(0));
-        HG_EquiposClick();
+        ShowRival(TreeView_Competic->topLevelItem(0));
         if (TreeView_Competic->isVisible() && TreeView_Competic->isEnabled())
             TreeView_Competic->setFocus();
     }
 }
 
+void TFormSujetos::ShowRival(QTreeWidgetItem *entry)
+{
+    CommitShownRecord();
+    {
+        const QScopedValueRollback updating(ListsUpdating, true);
+        if (TreeView_Competic->currentItem() != entry)
+            TreeView_Competic->setCurrentItem(entry);
+    }
+    const bool squadShown = Panel_Botones_FormSujetos->property("Tag").toInt() == 2 && !PanelDatosSujeto->isHidden();
+    if (!entry) {
+        ShowTeamRow(-1);
+        Panel_Botones_FormSujetos->setProperty("Caption", QString());
+        ImageEscudoGrupo->setToolTip(QString());
+        Image_BanderaPais->setToolTip(QString());
+        if (squadShown)
+            FillSquadTree(QString());
+        return;
+    }
+    Panel_Botones_FormSujetos->setProperty("Caption", entry->text(0));
+    HG_Equipos.SetCurrentRow(entry->data(0, ItemDataRole).toInt());
+    HG_EquiposClick();
+    if (squadShown)
+        FillSquadTree(entry->text(0));
+}
+
 void TFormSujetos::HG_EquiposClick()
 {
     const QTreeWidgetItem *entry = TreeView_Competic->currentItem();
-    if (!entry || ListsUpdating || !Form_Datos)
+    if (!entry || !Form_Datos)
         return;
     ShowTeamRow(-1);
     int row = HG_Equipos.CurrentRow();
@@ -170,20 +186,17 @@ void TFormSujetos::HG_EquiposClick()
 void TFormSujetos::TreeView_CompeticChange()
 {
     const int mode = Mode();
+    if (mode == 3) {
+        // Another rival chosen: what the page shows is committed whatever
+        // flag is up; a rebuild of the list shows its rival itself.
+        CommitShownRecord();
+        if (!ListsUpdating && TreeView_Competic->isVisible())
+            ShowRival(TreeView_Competic->currentItem());
+        return;
+    }
     if (ListsUpdating || !TreeView_Competic->isVisible())
         return;
     const QTreeWidgetItem *entry = TreeView_Competic->currentItem();
-    if (mode == 3) {
-        if (!entry) {
-            ImageEscudoGrupo->setToolTip(QString());
-            Image_BanderaPais->setToolTip(QString());
-            return;
-        }
-        Panel_Botones_FormSujetos->setProperty("Caption", entry->text(0));
-        HG_Equipos.SetCurrentRow(entry->data(0, ItemDataRole).toInt());
-        HG_EquiposClick();
-        return;
-    }
     if ((mode != 0 && mode != 2) || CompetitionAdding || !entry || !Form_Datos)
         return;
     try {
@@ -196,8 +209,15 @@ void TFormSujetos::TreeView_CompeticChange()
 
 void TFormSujetos::AddRival()
 {
-    ListsUpdating = true;
-    ShowTeamRow(-1);
+    // One new rival waits for its name at a time: "+" goes back to it (two
+    // under the one placeholder could not tell their squads apart).
+    if (QTreeWidgetItem *waiting = UnnamedRivalEntry()) {
+        ShowRival(waiting);
+        TreeView_Competic->setFocus();
+        TreeView_Competic->editItem(waiting, 0);
+        return;
+    }
+    CommitShownRecord();
     // The first free rival row (row 1 is the own team's); the table grows
     // when it has none.
     int row = HG_Equipos.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, kFirstRivalRow);
@@ -206,22 +226,66 @@ void TFormSujetos::AddRival()
         HG_Equipos.SetRowCount(row + 1);
     }
     HG_Equipos.SetRow(row, {});
-    HG_Equipos.SetCurrentRow(row);
     HG_Equipos.SetCell(TableStore::TeamRef, row, QString::number(row));
     HG_Equipos.SetCell(TableStore::TeamName, row, LangText[302]);
     for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
         HG_Equipos.SetCell(c, row, kRivalDefaultColor.toString());
     HG_Equipos.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
     HG_Equipos.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    QTreeWidgetItem *entry = AddRivalEntry(LangText[302], row);
-    entry->setData(0, kNewRivalRole, true);
-    TreeView_Competic->setCurrentItem(entry);
+    QTreeWidgetItem *entry = nullptr;
+    {
+        const QScopedValueRollback updating(ListsUpdating, true);
+        entry = AddRivalEntry(LangText[302], row);
+        entry->setData(0, kNewRivalRole, true);
+    }
+    ShowRival(entry);
     TreeView_Competic->setFocus();
-    Panel_Botones_FormSujetos->setProperty("Caption", LangText[302]);
-    HG_Jug_EquipoActual.Clear(1);
-    ShowTeamRow(row);
-    ListsUpdating = false;
     TreeView_Competic->editItem(entry, 0);
+}
+
+QTreeWidgetItem *TFormSujetos::UnnamedRivalEntry() const
+{
+    for (int i = 0; i < TreeView_Competic->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *entry = TreeView_Competic->topLevelItem(i);
+        if (entry->data(0, kNewRivalRole).toBool() && entry->text(0) == LangText[302])
+            return entry;
+    }
+    return nullptr;
+}
+
+bool TFormSujetos::UnnamedRivalHoldsData(int row) const
+{
+    if (row < kFirstRivalRow)
+        return false;
+    for (int c : {TableStore::TeamCrest, TableStore::TeamCountry, TableStore::TeamWeb, TableStore::TeamShortName})
+        if (!HG_Equipos.Cell(c, row).trimmed().isEmpty())
+            return true;
+    for (int c : {TableStore::TeamNotes, TableStore::TeamPitch}) {
+        const QString memo = HG_Equipos.Cell(c, row);
+        if (!QString(memo).remove(u'$').trimmed().isEmpty())
+            return true;
+    }
+    for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
+        if (HG_Equipos.Cell(c, row) != kRivalDefaultColor)
+            return true;
+    for (int r = 0; r < HG_Jug_FormSuj.RowCount(); ++r)
+        if (HG_Jug_FormSuj.Cell(TableStore::PlayerTeam, r) == LangText[302])
+            return true;
+    return false;
+}
+
+bool TFormSujetos::NameUnnamedRivalFirst()
+{
+    QTreeWidgetItem *entry = UnnamedRivalEntry();
+    if (!entry || !UnnamedRivalHoldsData(entry->data(0, ItemDataRole).toInt()))
+        return false;
+    if (ShowMessage(MsgIcon::Warning, LangText[9931], LangText[1014], QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::No)
+        return false;
+    ShowRival(entry);
+    TreeView_Competic->setFocus();
+    TreeView_Competic->editItem(entry, 0);
+    return true;
 }
 
 QSet<int> TFormSujetos::UnnamedRivalRows() const
@@ -237,63 +301,61 @@ QSet<int> TFormSujetos::UnnamedRivalRows() const
 
 void TFormSujetos::TreeView_CompeticEdited(QTreeWidgetItem *item)
 {
-    if (!item || ListsUpdating)
+    if (!item)
         return;
     const int mode = Mode();
+    // A new rival's name is taken whatever flag is up (NameRival itself
+    // tells a name given from the list's own changes).
     if (mode == 3)
         NameRival(item);
-    else if (mode == 0 || mode == 2)
+    else if ((mode == 0 || mode == 2) && !ListsUpdating)
         RenameCompetition(item);
 }
 
 void TFormSujetos::NameRival(QTreeWidgetItem *item)
 {
-    const QString name = item->text(0).trimmed();
+    const QString placeholder = LangText[302];
     const int row = item->data(0, ItemDataRole).toInt();
-    // The list also reports its icons and flags: only a new name counts.
-    if (name == LangText[302] || row < 1 || name == HG_Equipos.Cell(TableStore::TeamName, row))
+    // The list also reports its icons and flags: only a name given to the
+    // new rival still waiting for one counts.
+    if (!item->data(0, kNewRivalRole).toBool() || row < kFirstRivalRow || item->text(0) == placeholder
+        || HG_Equipos.Cell(TableStore::TeamName, row) != placeholder)
         return;
-    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    const auto restoreNewEntry = [&] {
-        ListsUpdating = true;
-        item->setText(0, LangText[302]);
-        TreeView_Competic->setCurrentItem(item);
-        ListsUpdating = false;
-        Panel_Botones_FormSujetos->setProperty("Caption", LangText[302]);
-    };
-    // The name becomes a folder and a field of the fixture records.
-    if (!IsValidTeamName(name) || !place.IsValid()) {
-        restoreNewEntry();
-        ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
-        return;
+    // Its squad, as the page shows it, is in the tables under the
+    // placeholder before it takes the name.
+    CommitShownRecord();
+    const QString typed = item->text(0);
+    const bool current = item == TreeView_Competic->currentItem();
+    QDir::setCurrent(ProgramFolder());
+    // The entry shows the placeholder again while a refusal is said (it is
+    // not deleted here: the list is still sending its change).
+    {
+        const QScopedValueRollback updating(ListsUpdating, true);
+        item->setText(0, placeholder);
     }
-    // A name like a kept rival's, letter case aside, is that rival's.
-    const QString folder = place.RivalFolder(name);
-    if (QFileInfo::exists(folder) || !KeptRivalName(place, name).isEmpty()
-        || name.compare(place.ownTeam, Qt::CaseInsensitive) == 0) {
-        // The entry is "Nuevo Equipo" of the same row again (it is not
-        // deleted here: the list is still sending its change).
-        restoreNewEntry();
-        ShowMessage(MsgIcon::Warning, LangText[1110] + u' ' + Quoted(name) + QStringLiteral(". ") + LangText[1111] + u'.',
-                    LangText[1109]);
+    if (NameNewRival(TForm_Datos::CurrentPlace(), HG_Equipos, row, typed, QStringLiteral("NUEQ3141")) < 0) {
+        if (current)
+            Panel_Botones_FormSujetos->setProperty("Caption", placeholder);
         TreeView_Competic->setFocus();
         return;
     }
-    QDir::setCurrent(ProgramFolder());
-    // A name too long for the rival's file is refused here: kept, its squad
-    // could never be written.
-    if (!MakeNewRivalFolder(place, name, QStringLiteral("NUEQ3141"))) {
-        restoreNewEntry();
-        return;
+    const QString name = HG_Equipos.Cell(TableStore::TeamName, row);
+    m_editedTeams.insert(name);
+    // What was typed for it under the placeholder is the named rival's.
+    for (TextTable *players : {&HG_Jug_FormSuj, &HG_Jug_EquipoActual})
+        for (int r = 0; r < players->RowCount(); ++r)
+            if (players->Cell(TableStore::PlayerTeam, r) == placeholder)
+                players->SetCell(TableStore::PlayerTeam, r, name);
+    if (m_squadTeam == placeholder)
+        m_squadTeam = name;
+    {
+        const QScopedValueRollback updating(ListsUpdating, true);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setText(0, name);
+        TreeView_Competic->sortItems(0, Qt::AscendingOrder);
     }
-    ListsUpdating = true;
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    item->setText(0, name);
-    TreeView_Competic->sortItems(0, Qt::AscendingOrder);
-    TreeView_Competic->setCurrentItem(item);
-    ListsUpdating = false;
-    HG_Equipos.SetCell(TableStore::TeamName, row, name);
-    Panel_Botones_FormSujetos->setProperty("Caption", name);
+    if (current)
+        Panel_Botones_FormSujetos->setProperty("Caption", name);
     Btn_GuardarCambiosEquipos->setEnabled(true);
 }
 
@@ -306,14 +368,10 @@ void TFormSujetos::FixtureCrestPress(bool home)
     QComboBox *side = home ? FCB_ELocal : FCB_EVisitante;
     QLabel *crest = home ? Img_EscudoEA : Img_EscudoEB;
     ClickLabel *caption = home ? LabelMiniPanel_EquipoLocal : LabelMiniPanel_EquipoVisitante;
-    QString name = side->currentText().trimmed();
-    // A rival typed in other letters is the rival kept: its folder takes the
-    // crest, and no second folder is made for it.
-    if (const QString kept = KeptRivalName(TForm_Datos::CurrentPlace(), name); !kept.isEmpty() && kept != name) {
-        name = kept;
-        side->setCurrentText(name);
-    }
-    if (name.isEmpty()) {
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    const QString typed = side->currentText();
+    const TeamNameKind kind = ReadTeamName(place, typed).kind;
+    if (kind == TeamNameKind::None) {
         side->show();
         side->raise();
         side->setFocus();
@@ -321,57 +379,34 @@ void TFormSujetos::FixtureCrestPress(bool home)
         return;
     }
     // The own team has its crest on its own page.
-    if (name == TForm_Datos::CurrentPlace().ownTeam || name.startsWith(QStringLiteral("----")))
+    if (kind == TeamNameKind::OwnTeam || typed.startsWith(QStringLiteral("----")) || !place.IsValid())
         return;
-    caption->setText(name);
+    caption->setText(typed.trimmed());
     side->hide();
-    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    if (!place.IsValid())
-        return;
-    if (!IsValidTeamName(name)) {
-        ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
+    if (home) {
+        QDir::setCurrent(ProgramFolder());
+        MakeFolderPath(place.MatchesFolder());
+    }
+    // The one way a typed opponent becomes a rival (a kept one, in other
+    // letters too, is that rival: no second folder is made for it).
+    const TeamNameReading rival =
+        TakeOpponent(place, Form_Datos->HG_Equipos, typed, home ? QStringLiteral("ESCU3832") : QStringLiteral("ESCU3833"));
+    if (rival.kind != TeamNameKind::KeptRival && rival.kind != TeamNameKind::NewRival) {
         OpenFixtureBox(side);
         return;
     }
-    QDir::setCurrent(ProgramFolder());
-    if (home)
-        MakeFolderPath(place.MatchesFolder());
-    const QString folder = place.RivalFolder(name);
-    if (!QFileInfo(folder).isDir()) {
-        // The analysis window's shortcuts wait while the question shows.
-        if (Form_Lumo)
-            TForm_Lumo::ModalBoxOpen = 1;
-        const auto answer = ShowMessage(MsgIcon::Information, LangText[1203] + u' ' + Quoted(name) + u'.',
-                                        LangText[1004], QMessageBox::Ok | QMessageBox::Cancel);
-        if (Form_Lumo)
-            TForm_Lumo::ModalBoxOpen = 0;
-        if (answer != QMessageBox::Ok)
-            return;
-        if (!MakeNewRivalFolder(place, name, home ? QStringLiteral("ESCU3832") : QStringLiteral("ESCU3833"))) {
-            OpenFixtureBox(side);
-            return;
-        }
+    const QString name = rival.name;
+    if (rival.kind == TeamNameKind::NewRival) {
         const QString homeText = FCB_ELocal->currentText(), awayText = FCB_EVisitante->currentText();
         FillRivalLists(false, true, true, nullptr, FCB_ELocal, FCB_EVisitante);
         FCB_ELocal->setCurrentText(homeText);
         FCB_EVisitante->setCurrentText(awayText);
-        TextTable &teams = Form_Datos->HG_Equipos;
-        int row = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow);
-        if (row < 0)
-            row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, kFirstRivalRow);
-        if (row < kFirstRivalRow) {
-            row = qMax(2, teams.RowCount());
-            teams.SetRowCount(row + 1);
-        }
-        teams.SetCurrentRow(row);
-        teams.SetCell(TableStore::TeamRef, row, QString::number(row));
-        teams.SetCell(TableStore::TeamName, row, name);
-        for (int c : {TableStore::TeamColor1, TableStore::TeamColor2, TableStore::TeamColor3})
-            teams.SetCell(c, row, kRivalDefaultColor.toString());
-        teams.SetCell(TableStore::TeamLoaded, row, QStringLiteral("SI"));
-        teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
     }
+    if (side->currentText() != name)
+        side->setCurrentText(name);
+    caption->setText(name);
     // The crest picked, shown and copied into the rival's folder.
+    const QString folder = place.RivalFolder(name);
     FileDialog *dialog = OpenPictureDialogSuj();
     dialog->FileName.clear();
     dialog->InitialDir = folder;
@@ -383,11 +418,7 @@ void TFormSujetos::FixtureCrestPress(bool home)
         return;
     crest->setToolTip(copy);
     TextTable &teams = Form_Datos->HG_Equipos;
-    const int row = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow);
-    // A rival not read yet is read first, so that the save writes all its values.
-    if (row >= kFirstRivalRow && teams.Cell(TableStore::TeamLoaded, row).isEmpty())
-        Form_Datos->LoadRivalTeamFile(name);
-    if (row >= kFirstRivalRow) {
+    if (const int row = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow); row >= kFirstRivalRow) {
         teams.SetCurrentRow(row);
         teams.SetCell(TableStore::TeamCrest, row, copy);
         teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));

@@ -1,8 +1,9 @@
 // The teams dialog's squad page (own team and rival pages): the squad tree in
 // squad order and the selected player's values, each on a caption panel with
 // its editor over it. Every edit goes straight into the player's row of
-// HG_Jug_EquipoActual and marks the team modified; CommitSquadEdits puts the
-// tree's order back into HG_Jug_FormSuj, which the accept writes.
+// HG_Jug_EquipoActual and marks the team modified; CommitShownRecord puts the
+// squad as the tree shows it back into HG_Jug_FormSuj, which the accept
+// writes, before the page shows anything else.
 #include "teams/TeamSeasonText.h"
 #include "teams/UnitSujetos.h"
 #include "teams/UnitSujetosParts.h"
@@ -16,7 +17,9 @@
 #include "shell/MainWindowParts.h"
 #include "platform/ClickLabel.h"
 #include "widgets/SharedPictures.h"
+#include "teams/RivalTeams.h"
 #include "teams/SquadRules.h"
+#include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/MemoFields.h"
@@ -229,21 +232,6 @@ void TFormSujetos::CreateSquadControls()
         // A click beside the entries keeps the player shown marked.
         if (QTreeWidgetItem *item = TreeView_Plantilla->currentItem(); item && !item->isSelected())
             item->setSelected(true);
-    });
-    connect(TreeView_Competic, &QTreeWidget::currentItemChanged, this, [this] {
-        // Another rival chosen while the squad shows: the squad shown is put
-        // back first, then the new rival's fills the tree (never the one
-        // squad under the other's name).
-        if (Mode() != 3 || ListsUpdating || Panel_Botones_FormSujetos->property("Tag").toInt() != 2
-            || PanelDatosSujeto->isHidden() || ShownTeamName() == m_squadTeam)
-            return;
-        if (const int row = HG_Equipos.FindRow(TableStore::TeamName, m_squadTeam); row >= 2) {
-            const int current = HG_Equipos.CurrentRow();
-            HG_Equipos.SetCurrentRow(row);
-            CommitSquadEdits(m_squadTeam);
-            HG_Equipos.SetCurrentRow(current);
-        }
-        FillSquadTree(ShownTeamName());
     });
     for (QWidget *w : {static_cast<QWidget *>(TreeView_Plantilla), static_cast<QWidget *>(TreeView_Competic),
                        static_cast<QWidget *>(Edit_Jug_Seleccionado)}) {
@@ -472,6 +460,48 @@ void TFormSujetos::SetPlayerCell(int column, const QString &value)
     MarkShownTeamModified();
 }
 
+// ---------------------------------------------------------------- the squad shown, committed
+
+void TFormSujetos::CommitShownRecord()
+{
+    const int mode = Mode();
+    if (m_squadTeam.isEmpty() || (mode != 2 && mode != 3))
+        return;
+    // The squad as the tree shows it, against what the table holds of it.
+    QVector<int> order;
+    QList<QStringList> shown, stored;
+    for (int i = 0; i < TreeView_Plantilla->topLevelItemCount(); ++i) {
+        const int row = TreeView_Plantilla->topLevelItem(i)->data(0, ItemDataRole).toInt();
+        if (row < 1 || row >= HG_Jug_EquipoActual.RowCount())
+            continue;
+        order.append(row);
+        shown.append(HG_Jug_EquipoActual.Row(row).mid(1));
+    }
+    for (int r = 0; r < HG_Jug_FormSuj.RowCount(); ++r)
+        if (HG_Jug_FormSuj.Cell(Team, r) == m_squadTeam && !HG_Jug_FormSuj.Cell(Name, r).isEmpty())
+            stored.append(HG_Jug_FormSuj.Row(r).mid(1));
+    if (shown == stored)
+        return;
+    CommitSquadOrder(HG_Jug_FormSuj, HG_Jug_EquipoActual, m_squadTeam, order);
+    const int teamRow = mode == 2 ? 1 : HG_Equipos.FindRow(TableStore::TeamName, m_squadTeam, kFirstRivalRow);
+    if (teamRow >= 1) {
+        HG_Equipos.SetCell(TableStore::TeamModified, teamRow, QStringLiteral("SI"));
+        if (mode == 3)
+            m_editedTeams.insert(m_squadTeam);
+    }
+}
+
+void TFormSujetos::ForgetSquad()
+{
+    m_squadTeam.clear();
+    HG_Jug_EquipoActual.Clear(1);
+    {
+        const QScopedValueRollback updating(ListsUpdating, true);
+        TreeView_Plantilla->clear();
+    }
+    ClearPlayerFields();
+}
+
 // ---------------------------------------------------------------- opening and filling
 
 void TFormSujetos::Btn_Menu_Plantilla2Click()
@@ -494,7 +524,7 @@ void TFormSujetos::Btn_Menu_Plantilla2Click()
         return;
     }
     if (mode == 3 && !TreeView_Competic->currentItem())
-        TreeView_Competic->setCurrentItem(TreeView_Competic->topLevelItem(0));
+        ShowRival(TreeView_Competic->topLevelItem(0));
     LayoutSquadPanel();
     PanelDatosSujeto->raise();
     PanelDatosSujeto->show();
@@ -504,6 +534,8 @@ void TFormSujetos::Btn_Menu_Plantilla2Click()
 void TFormSujetos::FillSquadTree(const QString &team)
 {
     BusyCursor busy;
+    // The squad shown before is in the tables first, whoever asks for the refill.
+    CommitShownRecord();
     m_squadTeam = team;
     HG_Jug_EquipoActual.Clear(1);
     {
@@ -875,6 +907,8 @@ void TFormSujetos::MoveSquadEntry(int from, int to)
         TreeView_Plantilla->insertTopLevelItem(to, item);
         TreeView_Plantilla->setCurrentItem(item);
     }
+    // The order shown is the order kept, by the menu as by a drag.
+    MarkShownTeamModified();
 }
 
 void TFormSujetos::AdelantarJugador1Click()
@@ -901,7 +935,6 @@ void TFormSujetos::TreeView_PlantillaDragDrop(QTreeWidgetItem *target)
     // Onto the last entry: to the end; above the selected one: before the
     // target; below it: after the target. The player takes the target's place.
     MoveSquadEntry(TreeView_Plantilla->indexOfTopLevelItem(selected), TreeView_Plantilla->indexOfTopLevelItem(target));
-    MarkShownTeamModified();
 }
 
 // ---------------------------------------------------------------- nationality and photo

@@ -77,23 +77,10 @@ void TFormSujetos::Btn_EquipoPropioClick()
         Form_Datos->HG_CompeticionesClick();
     }
     ShowTeamRow(1);
+    m_openedState = OpenedPageState();
 }
 
 // ---------------------------------------------------------------- squad
-
-void TFormSujetos::CommitSquadEdits(const QString &team)
-{
-    const int mode = Mode();
-    if ((mode != 2 && mode != 3) || Panel_Botones_FormSujetos->property("Tag").toInt() != 2
-        || HG_Equipos.Cell(TableStore::TeamModified, HG_Equipos.CurrentRow()).isEmpty()
-        || TreeView_Plantilla->topLevelItemCount() == 0)
-        return;
-    QVector<int> order;
-    for (int i = 0; i < TreeView_Plantilla->topLevelItemCount(); ++i)
-        order.append(TreeView_Plantilla->topLevelItem(i)->data(0, ItemDataRole).toInt());
-    CommitSquadOrder(HG_Jug_FormSuj, HG_Jug_EquipoActual, team, order);
-}
-
 
 bool TFormSujetos::CommitOwnTeam()
 {
@@ -104,7 +91,7 @@ bool TFormSujetos::CommitOwnTeam()
         return false;
     }
     const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
-    CommitSquadEdits(place.ownTeam);
+    CommitShownRecord();
     TeamSeasonHeader header = OwnTeamHeader();
     HG_Equipos.SetCell(TableStore::TeamPitch, 1, header.pitch);
     HG_Equipos.SetCell(TableStore::TeamNotes, 1, header.observations);
@@ -174,13 +161,14 @@ bool TFormSujetos::CommitOwnTeam()
     return true;
 }
 
-void TFormSujetos::CommitRivals()
+bool TFormSujetos::CommitRivals()
 {
-    if (const QTreeWidgetItem *rival = TreeView_Competic->currentItem())
-        CommitSquadEdits(rival->text(0));
+    CommitShownRecord();
     // A rival is kept only under a name the user gave it: one still under
-    // the placeholder gets no row, no folder and no file (a second one would
-    // write over the first's).
+    // the placeholder gets no row, no folder and no file. What was typed for
+    // it goes only once the user has said so.
+    if (NameUnnamedRivalFirst())
+        return false;
     const QSet<int> unnamed = UnnamedRivalRows();
     TextTable &teams = Form_Datos->HG_Equipos;
     teams.Clear(teams.RowCount());
@@ -207,4 +195,5 @@ void TFormSujetos::CommitRivals()
             players.SetRowCount(1); // the table keeps its one empty row
     }
     Form_Datos->SaveModifiedRivalTeams();
+    return true;
 }

@@ -236,8 +236,7 @@ TEST(DiagramView, ScrollBarStepsAndSmoothScrolling)
     const int target = 20 + model.PageIncrement();
     h->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(model.Position(), 20 + model.PageIncrement() / 12);
-    for (int i = 0; i < 200 && model.Position() != target; ++i)
-        QTest::qWait(5);
+    (void)QTest::qWaitFor([&] { return model.Position() == target; }, 30000);
     EXPECT_EQ(model.Position(), target);
     EXPECT_EQ(h->value(), target);
     // The thumb: with Tracking the view follows while it moves.

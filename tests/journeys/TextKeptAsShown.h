@@ -14,10 +14,12 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace journey {
@@ -83,6 +85,23 @@ inline const WayIn kWaysIn[] = {
     {"dropped", [](QWidget *field, const QString &text) { DropText(AreaOf(field), text); }},
 };
 
+// The answer the next box that offers it gets, instead of its "Yes": a
+// window closed on purpose without its changes answers "No".
+inline QMessageBox::StandardButton &NextBoxAnswer()
+{
+    static QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    return answer;
+}
+
+// A window closed as a person closes it to let its changes go: asked
+// whether to keep them, "No".
+inline void CloseDropping(QWidget *window)
+{
+    NextBoxAnswer() = QMessageBox::No;
+    window->close();
+    NextBoxAnswer() = QMessageBox::NoButton;
+}
+
 // Answers each modal box that comes as a person does, with its "Yes" (keep
 // the changes) or its "OK"; the notices beside a field need no answer.
 class BoxAnswerer
@@ -95,7 +114,11 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            QAbstractButton *button = box->button(QMessageBox::Yes);
+            QAbstractButton *button = box->button(NextBoxAnswer());
+            if (button)
+                NextBoxAnswer() = QMessageBox::NoButton;
+            else
+                button = box->button(QMessageBox::Yes);
             if (!button)
                 button = box->button(QMessageBox::Ok);
             if (!button)
@@ -114,13 +137,20 @@ private:
 
 // A message box coming while the field is being worked in (the program
 // telling something): it takes the keyboard, and gives it back when answered.
+// A person goes on once the window worked in has the keyboard again: keys
+// sent before then reach a window that is not yet active, where moving the
+// focus leaves no field.
 inline void BoxInBetween()
 {
-    QTimer::singleShot(0, [] { ShowMessage(MsgIcon::Information, QStringLiteral("Aviso"), LangText[1014]); });
-    QTest::qWait(50);
-    ASSERT_EVENTUALLY(!QApplication::activeModalWidget()
-                          || !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()),
-                      5000);
+    const QPointer<QWidget> working = QApplication::activeWindow();
+    const auto answered = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [answered] {
+        ShowMessage(MsgIcon::Information, QStringLiteral("Aviso"), LangText[1014]);
+        *answered = true;
+    });
+    ASSERT_EVENTUALLY(*answered, 30000);
+    if (working)
+        ASSERT_EVENTUALLY(!working || working->isActiveWindow(), 30000);
 }
 
 // ---------------------------------------------------------------- the table
@@ -157,7 +187,7 @@ struct WayOut {
 
 // The ways a dialog is left: another of its pages shown, then its
 // "Aceptar"; its "Aceptar"; a message box in between, then "Aceptar";
-// closed without it.
+// closed without it (its changes let go, when it asks about them).
 inline std::vector<WayOut> DialogWaysOut(const char *another, const std::function<void()> &show,
                                   const std::function<void()> &accept, const std::function<void()> &close)
 {

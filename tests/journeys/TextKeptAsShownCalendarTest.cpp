@@ -122,7 +122,7 @@ struct Fixtures {
             Key(days, Qt::Key_Return);
             ASSERT_FALSE(picker->isVisible());
         };
-        std::vector<WayOut> ways = DialogWaysOut("another day chosen", anotherDay, accept, [this] { d->close(); });
+        std::vector<WayOut> ways = DialogWaysOut("another day chosen", anotherDay, accept, [this] { CloseDropping(d); });
         // The page closed after its fixture was given another day: nothing
         // of it is kept, not even by the next save of the team-season (a
         // note added on the desk saves it at once).
@@ -130,7 +130,7 @@ struct Fixtures {
                         [this, anotherDay] {
                             const QString opened = Day();
                             anotherDay();
-                            d->close();
+                            CloseDropping(d);
                             Click(Form2->Desk_Notas->AddButton);
                             EXPECT_EQ(Record(opened == firstDay ? secondDay : firstDay).value(0), "(none)")
                                 << "no fixture on the day the page was closed on";

@@ -69,8 +69,9 @@ struct SignIn {
     // Enter in the new profile's field: the new profile opens its options.
     void MakeProfile() const
     {
-        InModal<TForm_Options>([this] { Key(d->Edit_Nuevo_UsuarioEquipo, Qt::Key_Return); },
-                               [](TForm_Options *o) { o->reject(); }, 3000);
+        EXPECT_TRUE(InModal<TForm_Options>([this] { Key(d->Edit_Nuevo_UsuarioEquipo, Qt::Key_Return); },
+                                           [](TForm_Options *o) { o->reject(); }))
+            << "the new profile's options never came";
     }
 
     QWidget *NewProfile()

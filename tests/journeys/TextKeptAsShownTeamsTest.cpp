@@ -205,7 +205,7 @@ TEST_F(DISABLED_TextKeptAsShownTeamsChild, WebAddress)
          [](int n) { return QStringLiteral("www.sur%1.es").arg(n); }, QStringLiteral("/x")},
     };
     std::vector<WayOut> ways = DialogWaysOut(
-        "", [] {}, [&t] { t.Accept(); }, [&t] { t.d->close(); });
+        "", [] {}, [&t] { t.Accept(); }, [&t] { CloseDropping(t.d); });
     ways.front() = {"Enter", [&t] { Key(t.d->Edit_URL, Qt::Key_Return); }};
     TryAllInADialog<TFormSujetos>([&t] { t.OpenWebAddress(); }, t.d, fields, ways);
 }
@@ -245,7 +245,7 @@ TEST_F(DISABLED_TextKeptAsShownTeamsChild, Favourites)
     };
     // A favourite edited has no switch to the other kind of link.
     std::vector<WayOut> ways = DialogWaysOut(
-        "", [] {}, [&f] { f.Accept(); }, [&f] { f.d->close(); });
+        "", [] {}, [&f] { f.Accept(); }, [&f] { CloseDropping(f.d); });
     ways.erase(ways.begin());
     tile = f.web;
     TryAllInADialog<TFormSujetos>([&f] { f.Modify(f.web); }, f.d, fields, ways);
@@ -280,7 +280,7 @@ TEST_F(DISABLED_TextKeptAsShownTeamsChild, OwnPlayerSportingName)
          [&t] { return SavedOwnPlayer(t.club, 1); }},
     };
     std::vector<WayOut> ways = DialogWaysOut(
-        "another player chosen", [&t] { t.ChooseOwnPlayer(2); }, [&t] { t.Accept(); }, [&t] { t.d->close(); });
+        "another player chosen", [&t] { t.ChooseOwnPlayer(2); }, [&t] { t.Accept(); }, [&t] { CloseDropping(t.d); });
     ways.push_back({"+", [&t] {
                         // The new player named, as the squad takes no two alike.
                         Click(t.d->Btn_MasPlantilla);
@@ -328,7 +328,7 @@ TEST_F(DISABLED_TextKeptAsShownTeamsChild, NewRivalName)
          [&prefix](int) { return prefix; }},
     };
     std::vector<WayOut> ways = DialogWaysOut(
-        "another rival chosen", [&t] { t.ChooseRival(t.club.rival); }, [&t] { t.Accept(); }, [&t] { t.d->close(); });
+        "another rival chosen", [&t] { t.ChooseRival(t.club.rival); }, [&t] { t.Accept(); }, [&t] { CloseDropping(t.d); });
     // Another new rival, left unnamed: kept it is not.
     ways.push_back({"+", [&t] {
                         Click(t.d->Btn_MasCompetic);

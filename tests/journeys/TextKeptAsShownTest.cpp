@@ -302,7 +302,7 @@ struct Teams {
                 else
                     ChooseRival(other);
             },
-            accept, [this] { d->close(); });
+            accept, [this] { CloseDropping(d); });
         ways.push_back({"+", [this, squad, accept] {
                             if (squad) {
                                 // The new player named, as the squad takes no two alike.
@@ -332,7 +332,7 @@ struct Teams {
                 Hover(d->Btn_Menu_Plantilla);
                 Click(d->Btn_Menu_Plantilla2);
             },
-            [this] { Click(d->BitBtnAceptarS); }, [this] { d->close(); });
+            [this] { Click(d->BitBtnAceptarS); }, [this] { CloseDropping(d); });
     }
 
     // Every field × way in × way out, each in the dialog opened anew.

@@ -18,9 +18,11 @@
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -501,6 +503,73 @@ TEST_F(ReportWizard, ANewRivalNamedLikeAnExistingTeamIsRefused)
     EXPECT_TRUE(QFileInfo(place.RivalsFolder() + "Rival Oeste").isDir());
     EXPECT_EQ(Form_Datos->HG_Equipos.Cell(TableStore::TeamName, 4), "Rival Oeste");
     EXPECT_EQ(w->Label_Destinatario_IT->text(), "Rival Oeste");
+}
+
+// A name typed for the new rival is filed however the typing ends: here by
+// "+" pressed again (which makes the next new rival); a new rival left
+// unnamed is nothing a later save writes.
+TEST_F(ReportWizard, ANewRivalIsFiledWhenPlusIsPressedAgainAndNeverUnnamed)
+{
+    ScriptedMessages boxes;
+    auto w = Open();
+    w->Btn_TipoPLAYLIST->click();
+    w->Btn_Informe_Rival2->click();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto editor = [&w] {
+        QCoreApplication::processEvents();
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return line && w->TreeView_Destinatario_IT->isAncestorOf(line) ? line : nullptr;
+    };
+    QTest::mouseClick(w->Btn_MasEquipo, Qt::LeftButton);
+    ASSERT_NE(editor(), nullptr);
+    editor()->selectAll();
+    QTest::keyClicks(editor(), "Rival Oeste");
+    QTest::mouseClick(w->Btn_MasEquipo, Qt::LeftButton);
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_TRUE(QFileInfo(place.RivalFolder("Rival Oeste")).isDir());
+    EXPECT_GE(Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, "Rival Oeste", 2), 2);
+    ASSERT_NE(Rival(w.get(), "Rival Oeste"), nullptr);
+    EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]) << "the next new rival";
+    // Left unnamed (Escape in its name): no row, and no folder at the next save.
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_LT(Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, LangText[302]), 0);
+    Form_Datos->SaveModifiedRivalTeams();
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFolder(LangText[302])));
+    // "+" again goes back to the one waiting for its name.
+    QTest::mouseClick(w->Btn_MasEquipo, Qt::LeftButton);
+    EXPECT_EQ(w->TreeView_Destinatario_IT->findItems(LangText[302], Qt::MatchExactly).size(), 1);
+}
+
+// The own team's crest picked for a report about it is the team-season's
+// own: copied into its folder and written into its file, never a rival's
+// folder or file under the own team's name.
+TEST_F(ReportWizard, TheOwnTeamsCrestIsKeptAsTheTeamSeasons)
+{
+    ScriptedMessages boxes(QMessageBox::Ok);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(home.Path() + "propio.png"));
+    auto w = Open();
+    w->Btn_TipoPLAYLIST->click();
+    w->Btn_Informe_Equipo2->click();
+    ASSERT_EQ(w->Label_Destinatario_IT->text(), kTeam);
+    ScriptedDialogs dialogs;
+    dialogs.answers = {ScriptedDialogs::File(home.Path() + "propio.png")};
+    w->Image_Icono1_NuevoITMouseDown();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << "no question to make the own team a rival";
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFolder(kTeam)));
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFilePath(kTeam)));
+    EXPECT_TRUE(QFileInfo(place.Folder() + "propio.png").isFile());
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(place.FilePath(), &saved));
+    EXPECT_EQ(saved.Header(TeamTags::SKD), "propio.png");
+    // Nor does a later save of the rivals write one for it.
+    Form_Datos->HG_Equipos.SetCell(TableStore::TeamModified, 1, "SI");
+    Form_Datos->SaveModifiedRivalTeams();
+    EXPECT_FALSE(QFileInfo::exists(place.RivalFilePath(kTeam)));
 }
 
 // ---------------------------------------------------------------- template strip

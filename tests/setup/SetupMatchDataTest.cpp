@@ -2,6 +2,7 @@
 // match-data page's fields, their key filters, the competition with its logo,
 // the file block and the date calendar.
 #include "TestSupport.h"
+#include "teams/TeamsFixture.h"
 
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
@@ -10,6 +11,7 @@
 #include "platform/ClickLabel.h"
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
+#include "teams/TeamSeasonText.h"
 #include "teams/Unit_DATOS.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -437,6 +440,43 @@ TEST_F(MatchData, ChosenLogoIsCopiedIntoTheTeamSeason)
     EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: ICOC8322 "));
     EXPECT_EQ(Form_Datos->HG_Competiciones.Cell(3, 0), season + "liga.png");
+}
+
+// A logo chosen here is in the team-season's file at once: read again from
+// disk, as after a restart, the competition still has it.
+TEST_F(MatchData, AChosenLogoIsKeptInTheTeamSeasonFile)
+{
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, "Atletico Sur", "2026-2027");
+    ASSERT_TRUE(QDir().mkpath(place.Folder()));
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(Program().DataRoot);
+    ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(home.Path() + "copa.png"));
+    auto w = Open(true);
+    w->Label_CompeticionClick();
+    Pick(w->EditCompeticion, "Copa");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers = {ScriptedDialogs::File(home.Path() + "copa.png")};
+        w->Image_IconCompeticMouseDown();
+        ASSERT_EQ(dialogs.asked.size(), 1);
+    }
+    TeamSeasonText saved;
+    ASSERT_TRUE(ReadTeamSeasonFile(place.FilePath(), &saved));
+    QString logo = "(none)";
+    for (const QString &record : saved.Records(TeamTags::COMPETIC))
+        if (record.section(u';', 1, 1) == "Copa")
+            logo = record.section(u';', 3, 3);
+    EXPECT_EQ(logo, "copa.png");
+    Form_Datos->ClearTablesForSignIn();
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, "Atletico Sur", "2026-2027"));
+    const TextTable &competitions = Form_Datos->HG_Competiciones;
+    const int copa = competitions.FindRow(1, "Copa");
+    ASSERT_GE(copa, 0);
+    EXPECT_EQ(QFileInfo(competitions.Cell(3, copa)).fileName(), "copa.png");
 }
 
 TEST_F(MatchData, LockTogglesItsHints)

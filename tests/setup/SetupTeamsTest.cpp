@@ -194,12 +194,14 @@ TEST_F(MatchTeams, TypedNamesAreMatchedCreatedOrRefused)
     EXPECT_FALSE(w->FCB_ConfigEVisitante->isHidden());
     EXPECT_EQ(Form_Datos->HG_ListaMultiPartidos.Cell(2, 0), "");
 
-    // Names that cannot name a folder: refused before any folder or row.
-    for (const QString &bad : {QString(".."), QString("Sur/Norte")}) {
+    // Names that cannot name a folder (nor the name a new rival has until
+    // it is named): refused, with the rule every window gives, before any
+    // folder or row.
+    for (const QString &bad : {QString(".."), QString("Sur/Norte"), LangText[302]}) {
         boxes.asked.clear();
         Type(w.get(), 1, bad);
         ASSERT_EQ(boxes.asked.size(), 1) << bad.toStdString();
-        EXPECT_EQ(boxes.asked[0].text, LangText[9087]);
+        EXPECT_EQ(boxes.asked[0].text, LangText[9530]);
         EXPECT_EQ(teams.FindRow(1, bad), -1);
     }
     EXPECT_FALSE(QFileInfo::exists(season + "Team_DataBase/Sur"));

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,10 +22,14 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 // A field of each kind the windows make, with what a window keeps of it.
@@ -150,6 +155,20 @@ QString Told(const QStringList &unstorable, const QStringList &separators)
         lines << LangText[9956].arg(separators.join(u' '));
     return lines.join(u'\n');
 }
+
+// The window the X server gives the keys to, asked after every request this
+// program sent before the question (a round trip on its own connection).
+WId XKeyboardWindow()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return 0;
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const WId focus = reply ? reply->focus : 0;
+    std::free(reply);
+    return focus;
+}
 } // namespace
 
 // Each case on an X server of its own (below).
@@ -259,8 +278,12 @@ TEST(DISABLED_FieldFiltersChild, TypingGoesOnInTheFieldWhileTheNoticeShows)
         ASSERT_EVENTUALLY((notice = fields.window.findChild<QMessageBox *>(QStringLiteral("Notice"))) && notice->isVisible(),
                           5000);
         EXPECT_EQ(notice->text(), LangText[9953].arg(QString::fromUtf8("ğ")));
-        QTest::qWait(100); // what a window system would do on showing it has come
-        EXPECT_TRUE(fields.window.isActiveWindow()) << "the notice takes no keyboard";
+        // Shown and drawn, whatever the program and the window system do on
+        // showing it done: the X server gives the keys to the field's window.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(XKeyboardWindow(), fields.window.winId()) << "the notice takes no keyboard";
+        EXPECT_TRUE(fields.window.isActiveWindow());
         EXPECT_FALSE(notice->isActiveWindow());
         // Typed on as the window system delivers keys: to the focus.
         ASSERT_EQ(QApplication::focusWidget(), field.input);

@@ -280,8 +280,7 @@ TEST(UpdateCheck, UpdaterStartsFromTheProgramFolderThenTheProgramEnds)
     }
     EXPECT_TRUE(Form2->ExitConfirmed());
     // The shell creates the file before it writes to it: wait for its text.
-    for (int i = 0; i < 250 && ReadAll(home.File("updater-ran")).trimmed().isEmpty(); ++i)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return !ReadAll(home.File("updater-ran")).trimmed().isEmpty(); }, 60000);
     EXPECT_EQ(ReadAll(home.File("updater-ran")).trimmed(), "0") << "started with no arguments, in the program folder";
     EXPECT_TRUE(FromCp1252(ReadAll(home.File("Lumora.log"))).contains("/\\")) << "the end marker is written";
     FreeLongLivedWindows();

@@ -150,7 +150,8 @@ TEST_F(SquadEditor, TreeShowsNamedPlayersAndAcceptWritesTheDraggedOrder)
     }
     EXPECT_EQ(savedSquad(), QStringList({"", "Ana", "Juan", "Pedro"})) << "the unnamed row stays, first";
 
-    // Menu moves alone leave the file as it was; a drop beside the entries does nothing.
+    // The order the menu gives is kept as a drag's is (the file holds the
+    // order the page showed); a drop beside the entries does nothing.
     {
         auto d = ownSquadPage();
         select(*d, "Pedro");
@@ -160,7 +161,7 @@ TEST_F(SquadEditor, TreeShowsNamedPlayersAndAcceptWritesTheDraggedOrder)
         EXPECT_EQ(entries(*d), QStringList({"[7] Ana", "Pedro", "[9] Juan"}));
         d->BitBtnAceptarSClick();
     }
-    EXPECT_EQ(savedSquad(), QStringList({"", "Ana", "Juan", "Pedro"}));
+    EXPECT_EQ(savedSquad(), QStringList({"", "Ana", "Pedro", "Juan"}));
 }
 
 // OK while the team-season file cannot be written: the message names the
@@ -208,7 +209,7 @@ TEST_F(SquadEditor, OrderMenuEnablingAndMoves)
     d->RetrasarJugador1Click();
     EXPECT_EQ(entries(*d), QStringList({"[9] Juan", "[7] Ana", "Luis", "Pedro"}));
     EXPECT_EQ(d->TreeView_Plantilla->currentItem()->text(0), "Luis");
-    EXPECT_TRUE(d->HG_Equipos.Cell(TableStore::TeamModified, 1).isEmpty()) << "menu moves mark nothing";
+    EXPECT_EQ(d->HG_Equipos.Cell(TableStore::TeamModified, 1), "SI") << "the order shown is the order kept";
     ScriptedMessages boxes(QMessageBox::Ok);
     for (const QString &name : {"[9] Juan", "[7] Ana", "Luis"}) {
         select(*d, name);

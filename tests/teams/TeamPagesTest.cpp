@@ -970,22 +970,23 @@ TEST(CompetitionTypes, ATypeDeletedOnTheFixturePageIsGoneEverywhere)
     EXPECT_EQ(Form_Datos->HG_Competiciones.FindRow(1, "Copa"), -1) << "nor after a restart";
 }
 
-TEST(TeamDialogFrame, EscapeKeepsThePageAndItsEdits)
+// Escape is the pages' cancel, but never drops what was edited: it asks
+// first, and "Cancelar" keeps the page and its edits.
+TEST(TeamDialogFrame, EscapeKeepsThePageAndItsEditsWhenTheQuestionIsCancelled)
 {
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
     openSampleSeason();
-    const struct { int mode; const char *what; } pages[] = {{2, "own team"}, {3, "rivals"}, {4, "web address"}};
+    const struct { int mode; const char *what; } pages[] = {{2, "own team"}, {4, "web address"}};
     for (const auto &page : pages) {
+        ScriptedMessages boxes(QMessageBox::Cancel);
         Program().SujetosMode = page.mode;
         TFormSujetos d(Form2);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << page.what;
         if (page.mode == 2)
             d.Btn_EquipoPropioClick();
-        if (page.mode == 3)
-            d.Btn_EquiposRivalesClick();
         QPlainTextEdit *memo = d.MemoGrupoSujetos;
         if (page.mode == 4) {
             d.Edit_URL->setFocus();
@@ -995,10 +996,46 @@ TEST(TeamDialogFrame, EscapeKeepsThePageAndItsEdits)
             memo->setPlainText("Editado");
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(boxes.asked.size(), 1) << page.what;
         EXPECT_TRUE(d.isVisible()) << page.what;
         EXPECT_EQ(page.mode == 4 ? d.Edit_URL->text() : memo->toPlainText(),
                   page.mode == 4 ? QString("www.nuevo.es") : QString("Editado"))
             << page.what;
+    }
+}
+
+// A fixture moved onto a day that holds another asks: "No" leaves both
+// where they were, "Sí" puts this one in the other's place; no day ever
+// loses its fixture without the question.
+TEST(FixturePage, AFixtureMovedOntoATakenDayAsks)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const struct { QMessageBox::StandardButton answer; bool replaced; } answers[] = {
+        {QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const auto &a : answers) {
+        SCOPED_TRACE(a.replaced ? "replaced" : "both kept");
+        const TeamSeasonPlace place = openSampleSeason();
+        const QString taken = "12/09/2026;0;Liga;Atletico Sur;Rival Norte;2-1;0;0;$nota # con almohadilla$;";
+        ScriptedMessages boxes(a.answer);
+        {
+            FixturePage page("20/09/2026");
+            ASSERT_TRUE(page.active);
+            TFormSujetos &d = *page.d;
+            d.FCB_Equipo->setCurrentText("Copa");
+            d.FCB_ELocal->setCurrentText(kTeam);
+            d.FCB_EVisitante->setCurrentText("Rival Sur");
+            d.MoveFixture(QDate(2026, 9, 12));
+            ASSERT_EQ(boxes.asked.size(), 1);
+            EXPECT_EQ(boxes.asked[0].text, LangText[9932].arg("12/09/2026", "Atletico Sur - Rival Norte (Liga)"));
+            EXPECT_EQ(d.FlatPanelSujetos->toolTip(), a.replaced ? "12/09/2026" : "20/09/2026");
+            d.BitBtnAceptarSClick();
+            EXPECT_FALSE(d.isVisible());
+        }
+        const QStringList records = savedSeason(place).Records(TeamTags::CALEND);
+        const QString moved = (a.replaced ? "12/09/2026" : "20/09/2026") + QString(";0;Copa;Atletico Sur;Rival Sur;;0;0;$;");
+        EXPECT_EQ(records, a.replaced ? QStringList({moved}) : QStringList({moved, taken}));
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 // Generated data shared by the small benchmark programs.
+#include "formats/AES.h"
+#include "formats/DataFiles.h"
+#include "platform/Cp1252.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -21,4 +25,16 @@ inline QByteArray JpegOfAboutOneMegabyte(int seed)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 97);
     return bytes;
+}
+
+// A data file as a benchmark lays it down, whatever its text holds (damaged,
+// foreign or of another kind on purpose): enciphered as the program's files
+// are, through the one write path, without the read-back a format's own
+// writer hands it.
+inline WriteResult WriteEnciphered(const QString &path, const QStringList &lines, QString *error = nullptr)
+{
+    const WriteResult written = WriteDataFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword()));
+    if (!written && error)
+        *error = written.error;
+    return written;
 }

@@ -8,6 +8,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+// Each test starts with the data folder the run started with, whatever the
+// test before it signed into: a test run alone and in its program's whole
+// run writes to the same place.
+class DataRootKept : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override { kept = Program().DataRoot; }
+    void OnTestEnd(const ::testing::TestInfo &) override { Program().DataRoot = kept; }
+    QString kept;
+};
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -21,5 +33,6 @@ int main(int argc, char **argv)
     Program();
     SetDataFolderSource([] { return Program().DataRoot.isEmpty() ? QDir::tempPath() + u'/' : Program().DataRoot; });
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DataRootKept);
     return RUN_ALL_TESTS();
 }

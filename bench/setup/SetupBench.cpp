@@ -4,6 +4,7 @@
 // Prints the best and the median of 15 runs in milliseconds. "--short": 10
 // records, one scan timed.
 #include "BenchTiming.h"
+#include "BenchData.h"
 
 #include "formats/DataFiles.h"
 #include "platform/TextTable.h"
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
                                  .arg(n % 5)
                                  .arg(n);
         QDir().mkpath(folder + stem);
-        if (!WriteEncryptedTextFile(folder + stem + "/" + stem + ".lumos", Record(n, stem + ".lumos"))) {
+        if (!WriteEnciphered(folder + stem + "/" + stem + ".lumos", Record(n, stem + ".lumos"))) {
             std::printf("the records could not be written\n");
             return 1;
         }

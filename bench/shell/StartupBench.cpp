@@ -24,6 +24,7 @@
 // Uses $DISPLAY when it names a server, else starts Xvfb of its own. The
 // sign-in is driven with xdotool.
 #include "BenchShort.h"
+#include "BenchData.h"
 
 #include "app/SettingsFile.h"
 #include "formats/DataFiles.h"
@@ -126,7 +127,7 @@ bool MakeProgramFolder(const QString &home)
     ResetUserOptions(options, 1);
     options[UserOptionLine::LastTeam] = kTeam;
     options[UserOptionLine::LastSeason] = kSeason;
-    if (!WriteEncryptedTextFile(UserOptionsPath(dataRoot, kUser), options))
+    if (!WriteEnciphered(UserOptionsPath(dataRoot, kUser), options))
         return false;
     SettingsFile settings;
     return settings.WriteSettingsLine(SettingsFile::LanguageLine, QStringLiteral("1"))

@@ -7,6 +7,7 @@
 //   4. one access-key check (the deliberately slow verifier), for reference.
 // Prints the best and the median of 25 runs in milliseconds.
 #include "BenchShort.h"
+#include "BenchData.h"
 
 #include "platform/TextTable.h"
 #include "formats/DataFiles.h"
@@ -106,7 +107,7 @@ int main(int argc, char **argv)
     const TeamSeasonPlace place = TeamSeasonPlace::For(dataRoot, QStringLiteral("Atletico Sur"), QStringLiteral("2026-2027"));
     QDir().mkpath(place.RivalsFolder());
     const QString verifier = MakeAccessKeyVerifier(QStringLiteral("Clave1"));
-    if (!WriteEncryptedTextFile(place.FilePath(), TeamSeason(place, verifier))) {
+    if (!WriteEnciphered(place.FilePath(), TeamSeason(place, verifier))) {
         std::fprintf(stderr, "cannot write the team-season file\n");
         return 1;
     }

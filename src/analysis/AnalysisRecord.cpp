@@ -5,6 +5,7 @@
 #include "formats/Formats.h"
 #include "formats/RecordCodecs.h"
 #include "platform/SafeNames.h"
+#include "setup/AnalysisHandover.h"
 #include "teams/AccessKey.h"
 #include "teams/RivalTeams.h"
 #include "teams/TableStore.h"
@@ -71,9 +72,10 @@ void AppendPlayerLines(QStringList &out, const QString &cell)
         out << QString();
 }
 // A team's notes for this match, as the field after the crest on the team's
-// line: nothing when there are none, so that a record without notes is the
-// line older programs wrote and read. Their box refuses the ";", which would
-// cut the field in two, as every field of the record does.
+// line: nothing when there are none, so that the line of a team without
+// notes keeps its three fields, which every reader of records takes. Their
+// box refuses the ";", which would cut the field in two, as every field of
+// the record does.
 QString TeamNotesField(const QString &cell)
 {
     const QString notes = OneLine(cell).remove(u';');
@@ -152,7 +154,17 @@ WriteResult WriteAnalysisRecord(const QStringList &text, const QString &path, QS
             *error = QStringLiteral("the match has no record path");
         return NotWritten(QStringLiteral("the match has no record path"));
     }
-    return WriteEncryptedTextFile(target, text, error);
+    // Read back as the browser and the loader read a record: the record
+    // must open again, whole.
+    const auto reader = [](const QStringList &read) {
+        ReadBackFault fault;
+        if (const RecordProblem problem = ExamineRecord(read); problem.kind != RecordProblem::Kind::None) {
+            fault.refusal = RecordProblemText(problem);
+            fault.log = problem.log;
+        }
+        return fault;
+    };
+    return WriteEncryptedTextFile(target, text, reader, error);
 }
 
 WriteResult SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place, const QString &team,
@@ -170,8 +182,7 @@ WriteResult SaveTeamDatabaseFile(TableStore &store, const TeamSeasonPlace &place
     if (!folder.isEmpty())
         written = MakeFolderInside(folder, DataFolder());
     if (written) {
-        store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);
-        written = WriteEncryptedTextFile(place.RivalFilePath(team), store.MemoDatosEquipoTemp);
+        written = WriteRivalTeamFile(store, row, place);
         if (written)
             teams.SetCell(TableStore::TeamModified, row, QString());
     }

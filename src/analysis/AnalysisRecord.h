@@ -24,13 +24,17 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
 
 // A team's notes for the match (match columns 46 and 47, "$"-joined lines)
 // are kept on the team's "::EQUIPOn::" line, as a fourth field after the
-// crest, only when they hold some text: the line of a team without notes is
-// the one older records carry. True when `cell` is notes such a line holds.
+// crest, only when they hold some text: the line of a team without notes
+// keeps its three fields, as records without notes have always had them.
+// True when `cell` is notes such a line holds.
 bool HoldsTeamNotes(const QString &cell);
 
 // Writes a record text enciphered and atomically to `path` (a stored path:
-// "\" read as "/"); an existing file is replaced only by a whole one. False
-// with the reason when it cannot be written; the old file is then intact.
+// "\" read as "/"); an existing file is replaced only by a whole one, and
+// only by one that opens again: read back, the text must pass the loader's
+// check of a record whole (ExamineRecord) and hold every line as written.
+// False with the reason when it cannot be written; the old file is then
+// intact.
 WriteResult WriteAnalysisRecord(const QStringList &text, const QString &path, QString *error = nullptr);
 
 // Rewrites the rival-team file of one team of a saved match from its

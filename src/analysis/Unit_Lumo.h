@@ -1011,7 +1011,7 @@ private:
     QHash<QString, QString> SaveFailuresTold;
     // Tells that `file` (the match's record, or one of its rival files once
     // the record is written) was not saved, and why.
-    void TellSaveFailure(const QString &record, const QString &file, WriteFault fault, bool recordWritten);
+    void TellSaveFailure(const QString &record, const QString &file, const WriteResult &written, bool recordWritten);
     void CreateTopBar();
     void CreateWorkspace();
     void CreateTeamsPanel();

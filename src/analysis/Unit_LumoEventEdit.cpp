@@ -828,7 +828,7 @@ void TForm_Lumo::RenameEventPhoto(int row, const QString &name, RichTreeNode *no
     // A name that is no plain file name, or one already taken, leaves the
     // picture as it is.
     if (!IsValidPathName(newName) || !FitsNameLength(newName) || FileNamePart(newName) != newName
-        || QFileInfo::exists(newFile) || !QFile::rename(oldFile, newFile)) {
+        || QFileInfo::exists(newFile) || !RenameFileInside(oldFile, newFile, DataFolder())) {
         {
             ModalBoxScope modal(this);
             QApplication::beep();

@@ -129,7 +129,7 @@ void TForm_Lumo::BtnExportarCSV2Click()
         // The earlier file stays as it was; the user hears of it.
         WriteLog(QStringLiteral("Exception: EXPC1102 ") + path + QStringLiteral(": ") + error);
         ShowMessage(MsgIcon::Warning,
-                    LangText[1996] + QStringLiteral(" EXPC1102\n") + path + WriteFaultLine(written.fault),
+                    LangText[1996] + QStringLiteral(" EXPC1102\n") + path + WriteFaultLine(written),
                     LangText[1006]);
     }
 }
@@ -213,7 +213,7 @@ void TForm_Lumo::GuardarParaExportar1Click()
         // The event keeps its mark: nothing is queued.
         WriteLog(QStringLiteral("Exception: GCEX8391 ") + written.error);
         ShowMessage(MsgIcon::Warning,
-                    QStringLiteral("Error code: GCEX8391") + WriteFaultLine(written.fault),
+                    QStringLiteral("Error code: GCEX8391") + WriteFaultLine(written),
                     LangText[1006]);
         return;
     }

@@ -136,21 +136,22 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
         }
         // This match alone: it keeps its mark unless its record was written,
         // and the others are still saved. The box says why.
-        TellSaveFailure(record, file, written.fault, recordWritten);
+        TellSaveFailure(record, file, written, recordWritten);
         WriteLog(QStringLiteral("Exception: GUAR2773 ") + written.error);
     }
     Form_Datos->SaveUserOptions();
 }
 
-void TForm_Lumo::TellSaveFailure(const QString &record, const QString &file, WriteFault fault, bool recordWritten)
+void TForm_Lumo::TellSaveFailure(const QString &record, const QString &file, const WriteResult &written,
+                                 bool recordWritten)
 {
     QString text;
     if (recordWritten)
-        text = FilesNotSavedMessage({FileNotSaved(file, fault)});
+        text = FilesNotSavedMessage({FileNotSaved(file, written)});
     else if (file.isEmpty())
-        text = LangText[1037] + WriteFaultLine(fault);
+        text = LangText[1037] + WriteFaultLine(written);
     else
-        text = LangText[1037] + u'\n' + QDir::toNativeSeparators(file) + WriteFaultLine(fault);
+        text = LangText[1037] + u'\n' + QDir::toNativeSeparators(file) + WriteFaultLine(written);
     // Told once while it lasts to a save nobody asked for: told at every
     // autosave or every time the pointer comes onto the close button, it
     // would take the click meant for the window.

@@ -18,6 +18,8 @@ QString ReadFaultText(const ReadFault &fault)
     case CipherFault::LengthBeyondData: return LangText[9598];
     case CipherFault::None: break;
     }
+    if (fault.garbledLine >= 0)
+        return LangText[9945].arg(fault.garbledLine + 1);
     return QString();
 }
 
@@ -34,6 +36,7 @@ QString WriteFaultText(WriteFault fault)
     case WriteFault::NoFolder: return LangText[9984];
     case WriteFault::NotWritable: return LangText[9985];
     case WriteFault::DiskFull: return LangText[9986];
+    case WriteFault::ReadsBackDifferent:
     case WriteFault::Other:
     case WriteFault::None: break;
     }
@@ -43,4 +46,40 @@ QString WriteFaultText(WriteFault fault)
 QString WriteFaultLine(WriteFault fault)
 {
     return fault == WriteFault::None ? QString() : u'\n' + LangText[9990].arg(WriteFaultText(fault));
+}
+
+namespace {
+// A value as a box shows it on its line: its line breaks and other control
+// characters seen as marks, and no longer than a line of the box.
+QString ShownValue(const QString &value)
+{
+    QString shown;
+    for (const QChar c : value)
+        shown += c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029) ? QChar(0x23CE) : c;
+    constexpr int kShown = 60;
+    return shown.size() > kShown ? shown.left(kShown) + QChar(0x2026) : shown;
+}
+} // namespace
+
+QString WriteFaultText(WriteFault fault, const ReadBackFault &readBack)
+{
+    if (fault != WriteFault::ReadsBackDifferent)
+        return WriteFaultText(fault);
+    if (!readBack.refusal.isEmpty())
+        return LangText[9943].arg(readBack.refusal);
+    if (readBack.line <= 0)
+        return WriteFaultText(WriteFault::Other);
+    const QString where = readBack.field > 0 ? LangText[9942].arg(readBack.line).arg(readBack.field)
+                                             : LangText[9941].arg(readBack.line);
+    return LangText[9940].arg(where, ShownValue(readBack.value));
+}
+
+QString WriteFaultText(const WriteResult &result)
+{
+    return WriteFaultText(result.fault, result.readBack);
+}
+
+QString WriteFaultLine(const WriteResult &result)
+{
+    return result.Ok() ? QString() : u'\n' + LangText[9990].arg(WriteFaultText(result));
 }

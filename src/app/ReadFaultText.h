@@ -21,3 +21,9 @@ QString WriteFaultText(WriteFault fault);
 // The same as a line of its own for a box that says a file was not written
 // ("\nMotivo: ..."); empty for WriteFault::None.
 QString WriteFaultLine(WriteFault fault);
+// The same naming, for a file that would not read back as it was meant
+// (WriteFault::ReadsBackDifferent), the field that would change or why the
+// file would not open again.
+QString WriteFaultText(WriteFault fault, const ReadBackFault &readBack);
+QString WriteFaultText(const WriteResult &result);
+QString WriteFaultLine(const WriteResult &result);

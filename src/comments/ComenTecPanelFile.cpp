@@ -97,10 +97,44 @@ bool ReadComenTecPanelFile(const QString &path, QStringList *lines, QString *err
     return ReadEncryptedRichTextFile(path, lines, error);
 }
 
+ReadBackFault ComenTecPanelReadBack(const QStringList &read)
+{
+    ReadBackFault fault;
+    // Read as a panel is opened: both sections found, and every record of
+    // them read into its row whole, with the fields a row has.
+    for (const auto &[tag, fields] : {std::pair{kCategoriesTag, 6}, std::pair{kCommentsTag, kCommentColumns + 1}}) {
+        const LineRange range = SectionRange(read, tag, kFirstTagLine);
+        if (!range.found()) {
+            fault.line = int(read.size());
+            fault.value = tag;
+            fault.log = QStringLiteral("the section %1 would not be read back").arg(tag);
+            return fault;
+        }
+        for (int i = range.first; i < range.end(); ++i) {
+            const QString &line = read.at(i);
+            if (line.trimmed().isEmpty())
+                continue;
+            const QStringList got = SplitRecord(line);
+            if (got.size() == fields && line.endsWith(u';'))
+                continue;
+            fault.line = i + 1;
+            fault.field = int(qMin<qsizetype>(got.size(), fields));
+            fault.value = line;
+            fault.log = QStringLiteral("line %1 \"%2\" would read back as %3 fields, not the %4 of its row")
+                            .arg(i + 1)
+                            .arg(line.left(60))
+                            .arg(got.size())
+                            .arg(fields);
+            return fault;
+        }
+    }
+    return fault;
+}
+
 WriteResult WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error)
 {
     // A panel is saved and opened wherever the user keeps it.
-    return WriteEncryptedRichTextFile(path, lines, error, true);
+    return WriteEncryptedRichTextFile(path, lines, ComenTecPanelReadBack, error, true);
 }
 
 QString ComenTecSharedFolder(const QString &usersRoot)

@@ -6,6 +6,7 @@
 #include "platform/FileWrites.h"
 
 class TextTable;
+struct ReadBackFault;
 
 // The technical-comments panel file (".ctc"): an RTF document whose plain
 // text is the enciphered panel text (see formats/RichText.h and DataFiles.h).
@@ -80,8 +81,15 @@ QStringList ComposeComenTecPanelText(const QDate &date, const QStringList &categ
 // the tag is missing.
 bool ReadComenTecSection(const QStringList &lines, const QString &tag, TextTable &table);
 
+// What a panel's reader makes of a panel text read back: both sections
+// found, and each record of theirs read into a row whole (six fields for a
+// category, eleven for a comment). Where it would not, with the line.
+ReadBackFault ComenTecPanelReadBack(const QStringList &read);
+
 // Reads and writes the panel file (atomically); false with the reason in
-// *error when it cannot be read, deciphered or written.
+// *error when it cannot be read, deciphered or written. A text that would not
+// read back whole (ComenTecPanelReadBack, and every line as written) is not
+// written: the old file stays.
 bool ReadComenTecPanelFile(const QString &path, QStringList *lines, QString *error = nullptr);
 WriteResult WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 

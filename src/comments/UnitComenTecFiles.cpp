@@ -161,7 +161,7 @@ void TForm_ComenTec::ReportSaveFailure(const QString &path, const WriteResult &w
     ModalBoxFrame frame;
     ShowMessage(MsgIcon::Warning,
                 LangText[1230] + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ")
-                    + WriteFaultText(why.fault),
+                    + WriteFaultText(why),
                 LangText[1014]);
 }
 

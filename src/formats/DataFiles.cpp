@@ -38,6 +38,29 @@ WriteResult Written(const WriteResult &result, QString *error)
         *error = result.error;
     return result;
 }
+
+// The deciphered lines of a file taken, unless a stretch of them is garbled:
+// the cipher's blocks stand alone, so a block damaged inside the file
+// deciphers to bytes no text the program writes holds, and taken, they
+// would be saved back as if they were the user's.
+bool TakeDeciphered(const QString &path, QStringList read, QStringList *lines, QString *error, ReadFault *fault)
+{
+    if (const qsizetype garbled = FirstGarbledLine(read); garbled >= 0) {
+        if (error)
+            *error = QStringLiteral("%1: line %2 holds a control character: the file is damaged").arg(path).arg(garbled + 1);
+        if (fault)
+            fault->garbledLine = garbled;
+        return false;
+    }
+    *lines = std::move(read);
+    return true;
+}
+
+QByteArray RichTextBytes(const QStringList &lines)
+{
+    const QByteArray base64 = EncryptBytes(JoinCrLf(lines), DataFilePassword());
+    return PlainTextToRtf(SplitLines(QString::fromLatin1(base64)));
+}
 } // namespace
 
 QString DataFilePassword()
@@ -64,8 +87,7 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
             *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }
-    *lines = SplitLines(FromCp1252(*plain));
-    return true;
+    return TakeDeciphered(path, SplitLines(FromCp1252(*plain)), lines, error, fault);
 }
 
 qsizetype FirstGarbledLine(const QStringList &lines)
@@ -77,27 +99,57 @@ qsizetype FirstGarbledLine(const QStringList &lines)
     return -1;
 }
 
-namespace {
-// A line of a text to be written that holds a line break (a value that
-// would cut its line, and its record, in two) or another control character
-// (which its reader takes for damage): the text would not read back as it
-// was meant, so it is not written and the file stays as it was.
-std::optional<WriteResult> BrokenLine(const QString &path, const QStringList &lines)
+ReadBackFault FirstLineReadBackDifferent(const QStringList &meant, const QStringList &read)
 {
-    const qsizetype broken = FirstGarbledLine(lines);
-    if (broken < 0)
-        return std::nullopt;
-    return NotWritten(QStringLiteral("%1: line %2 (\"%3\") holds a line break or a control character: it would not "
-                                     "read back as it was written")
-                          .arg(path, QString::number(broken + 1), lines.at(broken).left(60)));
+    const qsizetype lines = qMax(meant.size(), read.size());
+    for (qsizetype i = 0; i < lines; ++i) {
+        if (i < meant.size() && i < read.size() && meant.at(i) == read.at(i))
+            continue;
+        ReadBackFault fault;
+        fault.line = int(qMin(i, meant.size() - 1) + 1);
+        fault.value = meant.value(fault.line - 1);
+        fault.log = QStringLiteral("line %1 \"%2\" would read back as \"%3\"")
+                        .arg(fault.line)
+                        .arg(fault.value.left(60), read.value(i).left(60));
+        return fault;
+    }
+    return {};
 }
-} // namespace
 
-WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error)
+ReadBackFault ReadBackLines(const QByteArray &bytes, const QStringList &meant, const LinesReadBack &reader,
+                            bool richText)
 {
-    if (const std::optional<WriteResult> refused = BrokenLine(path, lines))
-        return Written(*refused, error);
-    return Written(WriteDataFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword())), error);
+    QString why;
+    const std::optional<QByteArray> plain =
+        DecryptBytes(richText ? DocumentPlainText(bytes).toLatin1() : bytes, DataFilePassword(), &why);
+    if (!plain) {
+        ReadBackFault fault;
+        fault.log = QStringLiteral("the bytes written do not decipher: ") + why;
+        return fault;
+    }
+    const QStringList read = SplitLines(FromCp1252(*plain));
+    // The reader of every enciphered file refuses a text with a control
+    // character in it: such a file would not open again.
+    if (const qsizetype garbled = FirstGarbledLine(read); garbled >= 0) {
+        ReadBackFault fault;
+        fault.line = int(qMin(garbled, meant.size() - 1) + 1);
+        fault.value = meant.value(fault.line - 1);
+        fault.log = QStringLiteral("line %1 \"%2\" holds a control character: the file would not open again")
+                        .arg(fault.line)
+                        .arg(fault.value.left(60));
+        return fault;
+    }
+    if (reader)
+        if (ReadBackFault fault = reader(read); fault.Any())
+            return fault;
+    return FirstLineReadBackDifferent(meant, read);
+}
+
+WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, const LinesReadBack &reader,
+                                   QString *error)
+{
+    const ReadBack readBack = [&](const QByteArray &bytes) { return ReadBackLines(bytes, lines, reader); };
+    return Written(WriteDataFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword()), readBack), error);
 }
 
 bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
@@ -114,16 +166,14 @@ bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString 
             *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }
-    *lines = SplitLines(FromCp1252(*plain));
-    return true;
+    return TakeDeciphered(path, SplitLines(FromCp1252(*plain)), lines, error, fault);
 }
 
-WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error,
-                                       bool chosenByUser)
+WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, const LinesReadBack &reader,
+                                       QString *error, bool chosenByUser)
 {
-    if (const std::optional<WriteResult> refused = BrokenLine(path, lines))
-        return Written(*refused, error);
-    const QByteArray base64 = EncryptBytes(JoinCrLf(lines), DataFilePassword());
-    const QByteArray rtf = PlainTextToRtf(SplitLines(QString::fromLatin1(base64)));
-    return Written(chosenByUser ? WriteFileInside(path, rtf, QString()) : WriteDataFile(path, rtf), error);
+    const QByteArray rtf = RichTextBytes(lines);
+    const ReadBack readBack = [&](const QByteArray &bytes) { return ReadBackLines(bytes, lines, reader, true); };
+    return Written(chosenByUser ? WriteFileInside(path, rtf, QString(), readBack) : WriteDataFile(path, rtf, readBack),
+                   error);
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "formats/AES.h"
 #include "platform/FileWrites.h"
 
@@ -18,14 +20,19 @@ struct ReadFault {
     enum class File { None, Missing, NoPermission, Unreadable };
     File file = File::None;
     CipherFault cipher = CipherFault::None;
-    bool Any() const { return file != File::None || cipher != CipherFault::None; }
+    // The first line of the deciphered text that holds a control character
+    // (see FirstGarbledLine), from 0; -1 when none does.
+    qsizetype garbledLine = -1;
+    bool Any() const { return file != File::None || cipher != CipherFault::None || garbledLine >= 0; }
 };
 
 // Reads a whole enciphered data file into its lines (CR LF, CR or LF end a
 // line). When plainTextTag is given and the file holds it in clear, the file
 // is a plain-text copy and its lines are taken as they are (enciphered text
 // never holds "#"). False, with the reason in *error, when the file cannot be
-// read or is damaged; *lines is then left alone.
+// read or is damaged; *lines is then left alone. An enciphered file damaged
+// inside its cipher is damaged too: a line of its deciphered text that holds
+// a control character (FirstGarbledLine) refuses it.
 bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
                            const QString &plainTextTag = QString(), ReadFault *fault = nullptr);
 
@@ -35,13 +42,30 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
 // text the program writes holds.
 qsizetype FirstGarbledLine(const QStringList &lines);
 
+// A data file's reader as its writer hands it to the write: what the reader
+// makes of the lines deciphered from the bytes about to be put in place,
+// against what the writer meant (nothing when they read back as meant).
+// Every writer of a data file hands one: the one its file is opened with.
+using LinesReadBack = std::function<ReadBackFault(const QStringList &lines)>;
+
+// The lines as a data file's reader takes them from the bytes its writer
+// is about to put in place: deciphered and cut into lines, then handed to
+// the writer's reader; then each line must be the line meant. A fault says
+// where the first difference lies (the reader's, or else the first line
+// that differs), or that the bytes do not decipher.
+ReadBackFault ReadBackLines(const QByteArray &plainOrCipher, const QStringList &meant, const LinesReadBack &reader,
+                            bool richText = false);
+
 // Writes the lines (each ended by CR LF, CP1252) enciphered under the data-file
 // password through the data files' one write path (FileWrites.h): atomically,
-// inside the data folder, never through a link. On failure *error gets the
-// log's words; the result says why. A text whose line holds a line break or
-// another control character (see FirstGarbledLine) is refused, the file
-// left as it was: it would read back with a line cut in two, or as damage.
-WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// inside the data folder, never through a link, and only when the lines read
+// back from the file by `reader` (and as lines) are the lines meant
+// (WriteFault::ReadsBackDifferent otherwise, the old file kept). On failure
+// *error gets the log's words; the result says why. A text whose line holds
+// a line break or another control character (see FirstGarbledLine) reads
+// back cut in two, or as damage, so it is refused the same way.
+WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, const LinesReadBack &reader,
+                                   QString *error = nullptr);
 
 // The same cipher text saved as the plain text of a rich-text document (see
 // RichText.h), as the report outline and the comment catalogue files are:
@@ -53,5 +77,10 @@ WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines
 // text with a line the plain writer refuses is refused the same way.
 bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
                                ReadFault *fault = nullptr);
-WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, QString *error = nullptr,
-                                       bool chosenByUser = false);
+WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, const LinesReadBack &reader,
+                                       QString *error = nullptr, bool chosenByUser = false);
+
+// The whole-line difference of two texts: the first line of `meant` that
+// `read` does not hold as it stands (line from 1, the line meant as the
+// value); nothing when they are the same.
+ReadBackFault FirstLineReadBackDifferent(const QStringList &meant, const QStringList &read);

@@ -11,9 +11,10 @@
 // "$" inside a multi-line field). Fields are numbered from 1; text after the
 // last separator is not a field (an unterminated tail is never read).
 
-// The legacy separator table: slot k (1 to 500) holds the 1-based position of
-// the k-th separator, later slots 0. Slot 0 is unused so that SepPos[k] reads
-// as it does everywhere in the program.
+// The separator table of a line, for readers that take fields by the
+// positions of their separators: slot k (1 to 500) holds the 1-based position
+// of the k-th separator, later slots 0. Slot 0 is unused so that SepPos[k] is
+// the k-th separator, counted from 1 as fields are.
 constexpr int kSepPosSlots = 500;
 using SepPosTable = std::array<int, kSepPosSlots + 1>;
 

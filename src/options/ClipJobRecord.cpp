@@ -1,12 +1,15 @@
 #include "options/ClipJobRecord.h"
 
+#include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "platform/SafeNames.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -187,6 +190,16 @@ QString NextClipJobFileName(const QString &folder, QString *why, WriteFault *fau
     return {};
 }
 
+QString ClipJobCheck(const QStringList &record)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &line : record) {
+        hash.addData(line.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    }
+    return u'#' + QString::fromLatin1(hash.result().toHex().left(16));
+}
+
 WriteResult WriteClipJob(const QString &folder, const QString &fileName, const QStringList &record, QString *why)
 {
     WriteResult written;
@@ -196,8 +209,25 @@ WriteResult WriteClipJob(const QString &folder, const QString &fileName, const Q
         written = NotWritten(QStringLiteral("not a job file name: ") + fileName);
     else if (record.value(ClipLine::OutputName).isEmpty())
         written = NotWritten(QStringLiteral("the clip has no output name"));
-    else
-        written = WriteEncryptedTextFile(WithSlash(folder) + fileName, record);
+    if (!written.Ok()) {
+        if (why)
+            *why = written.error;
+        return written;
+    }
+    // The record as the file holds it: with its check line.
+    const QStringList file = record + QStringList{ClipJobCheck(record)};
+    // Read back as the export reads a job: it must be the job meant.
+    const auto reader = [&record](const QStringList &read) {
+        QStringList lines = read;
+        ReadBackFault fault;
+        if (const QString problem = ClipJobFileProblem(lines); !problem.isEmpty()) {
+            fault.refusal = LangText[9952];
+            fault.log = problem;
+            return fault;
+        }
+        return FirstLineReadBackDifferent(record, lines);
+    };
+    written = WriteEncryptedTextFile(WithSlash(folder) + fileName, file, reader);
     if (!written && why)
         *why = written.error;
     return written;
@@ -249,12 +279,30 @@ QString ClipJobProblem(const QStringList &record)
     return QString();
 }
 
-bool ReadClipJob(const QString &path, QStringList *record, QString *why)
+QString ClipJobFileProblem(QStringList &lines, bool *checkFailed)
 {
+    if (checkFailed)
+        *checkFailed = false;
+    static const QRegularExpression checkLine(QStringLiteral("^#[0-9a-f]{16}$"));
+    if (lines.size() > ClipLine::LastDrawing + 1 && checkLine.match(lines.last()).hasMatch()) {
+        const QString check = lines.takeLast();
+        if (check != ClipJobCheck(lines)) {
+            if (checkFailed)
+                *checkFailed = true;
+            return QStringLiteral("its check does not match its lines: the job is damaged");
+        }
+    }
+    return ClipJobProblem(lines);
+}
+
+bool ReadClipJob(const QString &path, QStringList *record, QString *why, ReadFault *fault, bool *checkFailed)
+{
+    if (checkFailed)
+        *checkFailed = false;
     QStringList lines;
-    if (!ReadEncryptedTextFile(path, &lines, why))
+    if (!ReadEncryptedTextFile(path, &lines, why, QString(), fault))
         return false;
-    if (const QString problem = ClipJobProblem(lines); !problem.isEmpty()) {
+    if (const QString problem = ClipJobFileProblem(lines, checkFailed); !problem.isEmpty()) {
         if (why)
             *why = path + QStringLiteral(": ") + problem;
         return false;

@@ -12,6 +12,8 @@
 
 #include "platform/FileWrites.h"
 
+struct ReadFault;
+
 namespace ClipLine {
 enum : int {
     SourceVideo = 0, DestinationFolder = 1, OutputName = 2, FrameRate = 3, InFrame = 4, OutFrame = 5,
@@ -76,9 +78,18 @@ QString ClipOutputFileName(const QString &folder, const QString &text, const QSt
 // folder cannot be made or every number is taken.
 QString NextClipJobFileName(const QString &folder, QString *why = nullptr, WriteFault *fault = nullptr);
 
-// Writes the record enciphered through the data files' write path. Refused
-// with the reason when the folder is missing, the output name (line 2) is
-// empty or the write fails.
+// A job's file holds its record and one line more, the record's check: "#"
+// and sixteen hexadecimal digits of the SHA-256 of its lines. The cipher's
+// blocks stand alone, so a block damaged inside the file deciphers to a
+// stretch of text that may hold no control character at all (a path, a
+// name, an overlay text garbled into other letters): the check tells it.
+// Records in memory have no such line; only the file holds it.
+QString ClipJobCheck(const QStringList &record);
+
+// Writes the record enciphered through the data files' write path, its check
+// line filled. Refused with the reason when the folder is missing, the output
+// name (line 2) is empty, the write fails, or the job would not read back as
+// written (the old file kept).
 WriteResult WriteClipJob(const QString &folder, const QString &fileName, const QStringList &record,
                          QString *why = nullptr);
 // Why a deciphered text does not read back as a clip job, empty when it
@@ -89,6 +100,15 @@ WriteResult WriteClipJob(const QString &folder, const QString &fileName, const Q
 // record holds as a number or a colour is one (or empty), and the lines
 // after 95 are empty, as every writer leaves them.
 QString ClipJobProblem(const QStringList &record);
-// Reads a job's whole record as it was written (its line count kept);
-// false with why when it cannot be read or does not read as a job.
-bool ReadClipJob(const QString &path, QStringList *record, QString *why = nullptr);
+// What a job's file holds as a job: its lines, read back as a record. A file
+// that ends with a check line (after the 96 lines of a job at least) must
+// match it, and the line is taken off; a job without one, as jobs were
+// written before they had it, is read on its lines alone. Why not, empty
+// when it reads; *checkFailed tells a check that did not match.
+QString ClipJobFileProblem(QStringList &lines, bool *checkFailed = nullptr);
+// Reads a job's whole record as it was written (its line count kept, its
+// check line taken off); false with why when it cannot be read or does not read
+// as a job. *fault tells what kept the file from being read (none when its
+// text is no job); *checkFailed, that its check did not match.
+bool ReadClipJob(const QString &path, QStringList *record, QString *why = nullptr, ReadFault *fault = nullptr,
+                 bool *checkFailed = nullptr);

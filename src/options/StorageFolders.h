@@ -30,8 +30,9 @@ QString FolderRowCaption(const QString &line);
 bool FolderRowExists(const QString &caption);
 
 // The line a row's caption is stored as: a caption that is an absolute path,
-// or holds ":\" or ":/" (a drive folder kept from older files), is stored with
-// one trailing "/"; "..." and anything else are stored as "0".
+// or holds ":\" or ":/" (a drive folder such as "C:\Videos\", which options
+// files may name), is stored with one trailing "/"; "..." and anything else
+// are stored as "0".
 QString FolderRowLine(const QString &caption);
 
 // A chosen-folder line: the folder with one trailing "/" when it exists,

@@ -435,11 +435,15 @@ void TForm_Options::BitBtnAceptarOClick()
     if (mode >= 0 && mode <= 9) {
         if (Panel_Select_Dir->isVisible())
             return;
+        bool saved = true;
         {
             BusyCursor busy;
-            CommitOptions();
+            saved = CommitOptions();
         }
-        accept();
+        // Not saved: the window stays, as after no "Aceptar", for the user
+        // to try again or to cancel.
+        if (saved)
+            accept();
     } else if (mode == 10) {
         AcceptClipEditor();
     } else if (mode == 11) {

@@ -648,7 +648,9 @@ private:
     void FolderRowPressed(FolderRowButton *row, int tag, int x);
     void SetFolderRow(FolderRowButton *row, const QString &caption);
     FolderRowButton *FolderRowOfTag(int tag) const;
-    void CommitOptions();
+    // Takes the pages' options and saves them; false (the box told which
+    // file and why) when they could not be saved.
+    bool CommitOptions();
     void UpdateTeamsDialog();
     // Recording pages.
     void FillCompressorLists();

@@ -605,6 +605,6 @@ void TForm_Options::TellClipNotSaved(const WriteResult &why)
 {
     QApplication::beep();
     WriteLog(QStringLiteral("Exception: BCLP5220 ") + why.error);
-    ShowOptionsMessage(MsgIcon::Warning, LangText[2345] + WriteFaultLine(why.fault),
+    ShowOptionsMessage(MsgIcon::Warning, LangText[2345] + WriteFaultLine(why),
                        LangText[1014]);
 }

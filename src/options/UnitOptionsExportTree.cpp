@@ -544,8 +544,10 @@ void TForm_Options::TV_ExportClipsDblClick()
     if (!node || DataOf(node) == -1 || StateOf(node) == kExistingFile)
         return;
     if (IsPendingClip(node) && ImageOf(node->parent()) == kFolderImage && ImageOf(node) == kMissingVideoImage) {
-        // Relink a clip whose video has moved.
-        ShowOptionsMessage(MsgIcon::Information, LangText[9837],
+        // Relink a clip whose video has moved: the box says which video is
+        // missing, as the list's tip does.
+        const QString missing = node->toolTip(0);
+        ShowOptionsMessage(MsgIcon::Information, missing.isEmpty() ? LangText[9837] : LangText[9837] + u'\n' + missing,
                            LangText[1004]);
         if (!LoadClipOfNode(node))
             return;
@@ -653,7 +655,10 @@ void TForm_Options::TV_ExportClipsEdited(QTreeWidgetItem *node, const QString &t
                                LangText[1014]);
             return;
         }
-        if (!QFileInfo::exists(folder + RenamedFileOldName) || !QFile::rename(folder + RenamedFileOldName, folder + name)) {
+        // Through the one write path: never through a link in either
+        // place, never over a file made there in the meantime.
+        if (!QFileInfo::exists(folder + RenamedFileOldName)
+            || !RenameFileInside(folder + RenamedFileOldName, folder + name, QString())) {
             QApplication::beep();
             return;
         }

@@ -6,6 +6,7 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "options/FolderRowButton.h"
 #include "platform/ClickLabel.h"
 #include "platform/MessageBoxes.h"
@@ -319,14 +320,18 @@ FolderRowButton *TForm_Options::FolderRowOfTag(int tag) const
 
 // ---------------------------------------------------------------- Accept
 
-void TForm_Options::CommitOptions()
+bool TForm_Options::CommitOptions()
 {
     if (!MainWindow() || !Form_Datos)
-        return;
+        return true;
     // Folders and lines 11 to 22.
     const StorageFolders before{Program().DataRoot, Program().VideoFolder, Program().ReportFolder};
     const StorageFolders after = CommitStorageFolders(StorageGroups(), before, Form_Datos->UserOptions_TXT, ProgramFolder());
     Program().DataRoot = after.dataRoot;
+    // A data folder newly chosen is opened as at start-up: what saves cut
+    // short left in it goes.
+    if (after.dataRoot != before.dataRoot)
+        ClearLeftTemporaries(after.dataRoot);
     Program().VideoFolder = after.videoFolder;
     Program().ReportFolder = after.reportFolder;
 
@@ -354,10 +359,19 @@ void TForm_Options::CommitOptions()
     if (RecordingPageLoaded)
         CommitRecordingPage();
 
-    if (!Form_Datos->SaveUserOptions(true))
-        ShowOptionsMessage(MsgIcon::Warning, LangText[2340], LangText[1006]);
-
+    FileNotSaved failed(QString{});
+    const bool saved = Form_Datos->SaveUserOptions(true, &failed);
     UpdateTeamsDialog();
+    if (!saved) {
+        // Which file and why; the options stay in use, and the window stays
+        // open, as nothing was saved.
+        ShowOptionsMessage(MsgIcon::Warning,
+                           LangText[2340] + u'\n' + QDir::toNativeSeparators(failed.path) + QStringLiteral(": ")
+                               + WriteFaultText(failed.fault, failed.readBack),
+                           LangText[1006]);
+        return false;
+    }
+    return true;
 }
 
 void TForm_Options::UpdateTeamsDialog()

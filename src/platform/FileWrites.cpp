@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -164,27 +165,38 @@ bool WriteAll(int fd, const char *data, qint64 size, int *error)
     return true;
 }
 
-// The temporary files of our own: the prefix, then a number in base 36.
-constexpr char kTemporaryPrefix[] = ".lumora-";
+// The temporary files of our own: the prefix, sixteen hexadecimal digits and
+// the suffix, a name no user picks by chance (a file of the user's that
+// merely begins like it, ".lumora-notes" say, is never taken for one).
+constexpr char kTemporaryPrefix[] = ".lumora-save-";
+constexpr char kTemporarySuffix[] = ".tmp";
 constexpr std::size_t kTemporaryPrefixSize = sizeof kTemporaryPrefix - 1;
+constexpr std::size_t kTemporaryDigits = 16;
+constexpr std::size_t kTemporarySuffixSize = sizeof kTemporarySuffix - 1;
+
+QByteArray NewTemporaryName()
+{
+    const quint64 number = QRandomGenerator::global()->generate64();
+    return kTemporaryPrefix + QByteArray::number(number, 16).rightJustified(kTemporaryDigits, '0') + kTemporarySuffix;
+}
 
 bool IsOwnTemporary(const char *name)
 {
-    if (std::strncmp(name, kTemporaryPrefix, kTemporaryPrefixSize) != 0 || !name[kTemporaryPrefixSize])
+    if (std::strlen(name) != kTemporaryPrefixSize + kTemporaryDigits + kTemporarySuffixSize
+        || std::strncmp(name, kTemporaryPrefix, kTemporaryPrefixSize) != 0
+        || std::strcmp(name + kTemporaryPrefixSize + kTemporaryDigits, kTemporarySuffix) != 0)
         return false;
-    for (const char *c = name + kTemporaryPrefixSize; *c; ++c)
-        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')))
+    for (const char *c = name + kTemporaryPrefixSize; c < name + kTemporaryPrefixSize + kTemporaryDigits; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f')))
             return false;
     return true;
 }
 
-// Removes the temporary files of our own in the folder `dir` that no write
-// holds any more. A write holds its temporary file locked while it lasts, and
-// the lock dies with the process that held it: a temporary file nobody holds
-// is what a save cut short (the program killed) left behind.
-void ClearStaleTemporaries(int dir)
+// The names in the folder `dir` of our own temporary files and, when
+// `folders` is given, of the entries that may be folders (a link among them
+// is refused when it is opened).
+void ListFolder(int dir, std::vector<QByteArray> *temporaries, std::vector<QByteArray> *folders)
 {
-    std::vector<QByteArray> names;
     // A description of the folder of its own: reading the entries moves it.
     const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
@@ -194,10 +206,22 @@ void ClearStaleTemporaries(int dir)
         ::close(listing);
         return;
     }
-    while (const dirent *entry = ::readdir(entries))
+    while (const dirent *entry = ::readdir(entries)) {
         if (IsOwnTemporary(entry->d_name))
-            names.emplace_back(entry->d_name);
+            temporaries->emplace_back(entry->d_name);
+        else if (folders && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
+                 && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            folders->emplace_back(entry->d_name);
+    }
     ::closedir(entries);
+}
+
+// Removes the temporary files of our own in the folder `dir` that no write
+// holds any more. A write holds its temporary file locked while it lasts, and
+// the lock dies with the process that held it: a temporary file nobody holds
+// is what a save cut short (the program killed) left behind.
+void RemoveStale(int dir, const std::vector<QByteArray> &names)
+{
     for (const QByteArray &name : names) {
         const Descriptor file(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         struct stat opened {}, named {};
@@ -208,6 +232,47 @@ void ClearStaleTemporaries(int dir)
             && named.st_ino == opened.st_ino)
             ::unlinkat(dir, name.constData(), 0);
     }
+}
+
+// The stale temporary files of the folder `dir` and, down to `depth` folders
+// below it, of the folders below it; a link to a folder is never entered.
+void ClearStaleTemporaries(int dir, int depth = 0)
+{
+    std::vector<QByteArray> names, folders;
+    ListFolder(dir, &names, depth > 0 ? &folders : nullptr);
+    RemoveStale(dir, names);
+    for (const QByteArray &name : folders) {
+        // O_NOFOLLOW: a link in the folder's place is not opened at all.
+        const Descriptor below(::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (below.Get() >= 0)
+            ClearStaleTemporaries(below.Get(), depth - 1);
+    }
+}
+
+// The whole file behind a descriptor, read from its start: what was written.
+bool ReadBackAll(int fd, QByteArray *bytes, int *error)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        *error = errno;
+        return false;
+    }
+    bytes->resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < bytes->size()) {
+        const ssize_t got = ::pread(fd, bytes->data() + done, size_t(bytes->size() - done), off_t(done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes->truncate(done);
+    return true;
 }
 } // namespace
 
@@ -282,7 +347,7 @@ WriteResult FileBeingWritten::Open(const QString &path, const QString &folder)
     // system's limit. One that a clearing removed before it was locked is
     // left for another.
     for (int attempt = 0; attempt < 100 && d->file.Get() < 0; ++attempt) {
-        d->temporary = kTemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate() % 0x7FFFFFFF, 36);
+        d->temporary = NewTemporaryName();
         d->file.Reset(::openat(dir, d->temporary.constData(),
                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (d->file.Get() < 0) {
@@ -357,7 +422,8 @@ void FileBeingWritten::Abandon()
     d->Drop();
 }
 
-WriteResult WriteFileInside(const QString &path, const QByteArray &bytes, const QString &folder)
+WriteResult WriteFileInside(const QString &path, const QByteArray &bytes, const QString &folder,
+                            const ReadBack &readBack)
 {
     FileBeingWritten file;
     if (WriteResult opened = file.Open(path, folder); !opened.Ok())
@@ -367,12 +433,29 @@ WriteResult WriteFileInside(const QString &path, const QByteArray &bytes, const 
         file.Abandon();
         return FailedWith(error, path);
     }
+    if (readBack) {
+        // What the file holds now is what its reader will meet: read back
+        // from the file itself, not from the bytes meant for it.
+        QByteArray written;
+        int error = 0;
+        if (!ReadBackAll(file.Descriptor(), &written, &error)) {
+            file.Abandon();
+            return FailedWith(error, path);
+        }
+        if (ReadBackFault fault = readBack(written); fault.Any()) {
+            file.Abandon();
+            WriteResult refused = Failed(WriteFault::ReadsBackDifferent, path,
+                                         QStringLiteral("read back, it would not be what was saved: ") + fault.log);
+            refused.readBack = std::move(fault);
+            return refused;
+        }
+    }
     return file.Commit();
 }
 
-WriteResult WriteDataFile(const QString &path, const QByteArray &bytes)
+WriteResult WriteDataFile(const QString &path, const QByteArray &bytes, const ReadBack &readBack)
 {
-    return WriteFileInside(path, bytes, DataFolder());
+    return WriteFileInside(path, bytes, DataFolder(), readBack);
 }
 
 WriteResult CopyFileInside(const QString &from, const QString &to, const QString &folder)
@@ -384,6 +467,59 @@ WriteResult CopyFileInside(const QString &from, const QString &to, const QString
     if (source.error() != QFileDevice::NoError)
         return Failed(WriteFault::Other, to, QStringLiteral("%1 cannot be read: %2").arg(from, source.errorString()));
     return WriteFileInside(to, bytes, folder);
+}
+
+WriteResult RenameFileInside(const QString &from, const QString &to, const QString &folder)
+{
+    Descriptor fromDir, toDir;
+    QByteArray fromName, toName;
+    if (WriteResult opened = OpenFolderOf(from, RuleFolder(from, folder), fromDir, &fromName); !opened.Ok())
+        return opened;
+    if (WriteResult opened = OpenFolderOf(to, RuleFolder(to, folder), toDir, &toName); !opened.Ok())
+        return opened;
+    struct stat existing {};
+    if (::fstatat(fromDir.Get(), fromName.constData(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
+        return FailedWith(errno, from);
+    if (S_ISLNK(existing.st_mode))
+        return Failed(WriteFault::Link, from, LinkRefusal());
+    if (!S_ISREG(existing.st_mode))
+        return Failed(WriteFault::Other, from, QStringLiteral("is not a plain file"));
+    // Never over a file of the new name, also one made in the meantime: the
+    // system refuses the rename itself when the name is taken.
+    if (::renameat2(fromDir.Get(), fromName.constData(), toDir.Get(), toName.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno == EEXIST)
+        return Failed(WriteFault::Other, to, QStringLiteral("a file of that name is there already; nothing is renamed"));
+    if (errno != EINVAL && errno != ENOSYS)
+        return FailedWith(errno, to);
+    // A file system that cannot rename without replacing: a second name
+    // made (refused when taken), then the old one dropped.
+    if (::linkat(fromDir.Get(), fromName.constData(), toDir.Get(), toName.constData(), 0) != 0)
+        return errno == EEXIST ? Failed(WriteFault::Other, to,
+                                        QStringLiteral("a file of that name is there already; nothing is renamed"))
+                               : FailedWith(errno, to);
+    if (::unlinkat(fromDir.Get(), fromName.constData(), 0) != 0) {
+        const int error = errno;
+        ::unlinkat(toDir.Get(), toName.constData(), 0);
+        return FailedWith(error, from);
+    }
+    return {};
+}
+
+void ClearLeftTemporaries(const QString &folder, bool withSubfolders)
+{
+    // Deeper than any folder the program makes in its data folder.
+    constexpr int kDepth = 16;
+    if (folder.isEmpty())
+        return;
+    const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0)
+        ClearStaleTemporaries(dir.Get(), withSubfolders ? kDepth : 0);
+}
+
+bool IsWriteTemporaryName(const QString &name)
+{
+    return IsOwnTemporary(QFile::encodeName(name).constData());
 }
 
 WriteResult AppendFileInside(const QString &path, const QByteArray &bytes, const QString &folder)

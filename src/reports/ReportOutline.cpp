@@ -346,9 +346,92 @@ QString OutlineReadFaultText(const OutlineReadFault &fault)
     }
 }
 
+namespace {
+// An outline text read back as a report is opened: a text the reports
+// window would refuse is never put in place of one it opens.
+ReadBackFault OutlineRefusal(const QStringList &read)
+{
+    ReadBackFault fault;
+    if (OutlineProblem why = ReportOutlineText::Examine(read); why.kind != OutlineProblem::Kind::None) {
+        fault.log = why.log;
+        OutlineReadFault told;
+        told.outline = std::move(why);
+        fault.refusal = OutlineReadFaultText(told);
+    }
+    return fault;
+}
+
+// Where the values of `back` (read back) part from those of `meant`, by the
+// lines of `lines` (meant's own text) they stand on: the texts of the header,
+// every cell of the slide and item rows the text keeps (an item's "Num" and
+// "Ref" are its place, not restored), the analysed matches and files, and the
+// comments. Numbers the reader takes as numbers are the lines' to tell.
+ReadBackFault OutlineValuesReadBack(const ReportOutlineText &meant, const QStringList &lines,
+                                    const ReportOutlineText &back)
+{
+    ReadBackFault fault;
+    const auto differs = [&](qsizetype line, int field, const QString &want, const QString &got) {
+        if (want == got)
+            return false;
+        fault.line = int(line + 1);
+        fault.field = field;
+        fault.value = want;
+        fault.log = QStringLiteral("line %1 \"%2\" would read back as \"%3\"")
+                        .arg(line + 1)
+                        .arg(want.left(60), got.left(60));
+        return true;
+    };
+    const ReportHeader &h = meant.header, &g = back.header;
+    if (differs(1, 0, h.homeTeam, g.homeTeam) || differs(2, 0, h.awayTeam, g.awayTeam)
+        || differs(3, 0, h.subject, g.subject) || differs(4, 0, h.competition, g.competition)
+        || differs(5, 0, h.matchDate, g.matchDate) || differs(9, 0, h.author, g.author))
+        return fault;
+    // Rows compared from `firstCell`; the text's fields count from the cell
+    // the row's line begins with (`firstWritten`).
+    const auto rows = [&](const QString &tag, const QVector<QStringList> &want, const QVector<QStringList> &got,
+                          int firstCell, int firstWritten) {
+        const qsizetype at = lines.indexOf(tag, 9);
+        for (qsizetype r = 0; r < want.size(); ++r)
+            for (int c = firstCell; c < kOutlineColumns; ++c)
+                if (differs(at + 1 + r, c + 1 - firstWritten, want[r].value(c), got.value(r).value(c)))
+                    return true;
+        return got.size() > want.size() && differs(at + 1 + want.size(), 0, QString(), got[want.size()].join(u';'));
+    };
+    const auto texts = [&](const QString &tag, const QStringList &want, const QStringList &got) {
+        const qsizetype at = lines.indexOf(tag, 9);
+        for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i)
+            if (differs(at + 1 + qMin(i, qMax<qsizetype>(want.size() - 1, 0)), 0, want.value(i), got.value(i)))
+                return true;
+        return false;
+    };
+    QVector<QStringList> clips;
+    for (const QStringList &row : meant.clips)
+        if (!row.value(ccDiapo).isEmpty())
+            clips.append(row);
+    QStringList files = meant.analysisFiles;
+    files.removeAll(QString());
+    if (rows(kTagSlides, meant.slides, back.slides, 0, 0) || rows(kTagClips, clips, back.clips, 2, 1)
+        || texts(kTagMatches, meant.matches, back.matches) || texts(kTagAnalysisFiles, files, back.analysisFiles)
+        || texts(kTagComments, meant.comments, back.comments))
+        return fault;
+    return {};
+}
+} // namespace
+
 WriteResult WriteOutlineFile(const QString &path, const QStringList &lines, QString *error)
 {
-    return WriteEncryptedRichTextFile(path, lines, error);
+    return WriteEncryptedRichTextFile(path, lines, OutlineRefusal, error);
+}
+
+WriteResult WriteOutlineFile(const QString &path, const ReportOutlineText &outline, QString *error)
+{
+    const QStringList lines = outline.Lines();
+    const auto reader = [&](const QStringList &read) {
+        if (ReadBackFault refused = OutlineRefusal(read); refused.Any())
+            return refused;
+        return OutlineValuesReadBack(outline, lines, ReportOutlineText::Parse(read));
+    };
+    return WriteEncryptedRichTextFile(path, lines, reader, error);
 }
 
 namespace {

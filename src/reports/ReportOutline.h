@@ -89,8 +89,9 @@ struct ReportOutlineText {
     // line that begins with "#" after its leading blanks (if any) is written
     // with one blank more, so that it cannot end the comments section.
     QStringList Lines() const;
-    // Reads a text written by Lines (or by older programs): sections found
-    // by tag from line 9 on, each ending at the next line that begins with
+    // Reads an outline text, however its sections are ordered or spaced out
+    // (a text saved with empty lines among its rows opens the same): sections
+    // found by tag from line 9 on, each ending at the next line that begins with
     // "#"; empty lines skipped, but for the comments: their section is the
     // last, so its empty lines are the comments' own and are kept, and the
     // blank written in front of a "#" line is taken off again. Nothing is
@@ -152,7 +153,9 @@ QString SlidePathInReport(const QString &folder, const QString &name);
 // rich-text document, written atomically. Reading deciphers it (an RTF or a
 // plain-text file) and checks that it is an outline; false with the reason
 // when it cannot be read, is damaged or was written under another password.
-// `fault` tells the user why, worded by OutlineReadFaultText.
+// `fault` tells the user why, worded by OutlineReadFaultText. Writing reads
+// the text back as reading does: a text a report could not open again is
+// not written (WriteFault::ReadsBackDifferent, the old file kept).
 struct OutlineReadFault {
     ReadFault file;
     OutlineProblem outline;
@@ -162,6 +165,10 @@ bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error = n
 // Why an outline file was not opened, in the chosen language.
 QString OutlineReadFaultText(const OutlineReadFault &fault);
 WriteResult WriteOutlineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The same for an outline given as its values: written as its Lines(), and
+// only when the text read back opens and gives back every text and row the
+// values hold (a header text, a slide's or an item's cell, a comment line).
+WriteResult WriteOutlineFile(const QString &path, const ReportOutlineText &outline, QString *error = nullptr);
 
 // The outline tree from the slide grid, as the loaders rebuild it: a root
 // per level-0 row, children found by "Parent" and level, rows without a

@@ -565,8 +565,11 @@ void TForm_Informe1::Edit_FileInformeTecnicoKeyDown(int key)
     case ReportRename::Ready:
         break;
     }
-    QFile file(current);
-    if (file.rename(target)) {
+    // Through the one write path, as every file the program names anew (a
+    // report may lie where the user keeps reports: held to the data folder
+    // when it lies in it).
+    const WriteResult renamed = RenameFileInside(current, target, QString());
+    if (renamed) {
         // Only the outline file changes its name: the folder, slides and recording keep theirs.
         CurrentOutlinePath = target;
         Panel_FileInformeTecnico->setText(QFileInfo(target).completeBaseName());
@@ -576,7 +579,7 @@ void TForm_Informe1::Edit_FileInformeTecnicoKeyDown(int key)
         return;
     }
     // The file kept its name, and so does the path the next save writes.
-    WriteLog(QStringLiteral("Exception: RENM1172 ") + file.errorString());
+    WriteLog(QStringLiteral("Exception: RENM1172 ") + renamed.error);
     Edit_FileInformeTecnico->hide();
     ModalBoxScope box;
     ShowMessage(MsgIcon::Warning, LangText[8353],

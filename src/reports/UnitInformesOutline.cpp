@@ -380,7 +380,7 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
         // Without a path nothing is written, and the outline stays modified.
         if (!CurrentOutlinePath.isEmpty()) {
             QString error;
-            const WriteResult written = WriteOutlineFile(CurrentOutlinePath, Memo2_Esquema, &error);
+            const WriteResult written = WriteOutlineFile(CurrentOutlinePath, CurrentOutline(), &error);
             if (written) {
                 SetOutlineModified(false);
                 OutlineSaveFailureShown.clear();
@@ -392,7 +392,7 @@ void TForm_Informe1::Btn_Informe_Guardar2MouseDown(Qt::MouseButton button, Qt::K
                     ModalBoxScope box;
                     ShowMessage(MsgIcon::Warning,
                                 LangText[8358] + QLatin1Char('\n') + QDir::toNativeSeparators(CurrentOutlinePath)
-                                    + QStringLiteral(": ") + WriteFaultText(written.fault),
+                                    + QStringLiteral(": ") + WriteFaultText(written),
                                 LangText[1006]);
                 }
             }

@@ -1,14 +1,12 @@
 #include "setup/AnalysedMatches.h"
+#include "setup/AnalysisHandover.h"
 #include "platform/SafeNames.h"
 
 #include "analysis/AnalysisRecord.h"
 #include "app/ErrorLog.h"
-#include "formats/AES.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
-#include "platform/Cp1252.h"
 #include "platform/TextTable.h"
-#include "teams/AnalysisTeamBlock.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,50 +60,6 @@ void WalkRecords(const QString &folder, Visit &&visit, bool &stop)
         else if (entry.fileName().endsWith(kExtension) && entry.fileName().size() > kExtension.size())
             visit(entry);
     }
-}
-
-// The lines of a record as far as the scan needs them. The cipher's blocks
-// stand alone, so an enciphered record's head is deciphered from the first
-// part of the file; the whole record is read when the head does not end
-// there, and for a plain record. A text that does not open with "#VER#" is
-// not a record (a damaged file, or one of another password).
-bool ReadHeadLines(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
-{
-    constexpr qint64 kPart = 32 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    bool read = false;
-    if (file.size() > kPart) {
-        QByteArray start = file.read(kPart);
-        start.truncate(start.lastIndexOf('\n') + 1);
-        std::optional<QByteArray> bin = start.contains('#') ? std::nullopt : FromBase64Lines(start);
-        if (bin && bin->size() >= 4) {
-            auto *b = reinterpret_cast<std::uint8_t *>(bin->data());
-            const qint32 length = qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) |
-                                         (quint32(b[3]) << 24));
-            const qsizetype blocks = qMin<qsizetype>((bin->size() - 4) / 16, (qsizetype(qMax(length, 0)) + 15) / 16);
-            Aes256::FromKeyBuffer(KeyBufferFromPassword(DataFilePassword())).DecryptBlocks(b + 4, std::size_t(blocks));
-            const QString text = FromCp1252(bin->mid(4, qMin<qsizetype>(qMax(length, 0), blocks * 16)));
-            // Up to the tag that follows the teams: it ends their last player line.
-            const QLatin1String next("\r\n#VARIABLES/CATEGORIAS#");
-            const qsizetype end = text.indexOf(next);
-            if (end >= 0) {
-                *lines = SplitLines(text.left(end + next.size()));
-                read = true;
-            }
-        }
-    }
-    file.close();
-    if (!read && !ReadAnalysisRecordText(path, lines, error, fault))
-        return false;
-    if (lines->isEmpty() || !lines->first().contains(QLatin1String("#VER#"))) {
-        *error = path + QStringLiteral(": not an analysis record");
-        return false;
-    }
-    return true;
 }
 
 // The head sections a record reader knows, with the number of lines each
@@ -406,13 +360,19 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
             // team ("Club Norte" for "Norte") is another team's.
             if (!name || (name->home != team && name->away != team))
                 return;
-            QStringList lines;
-            QString why;
-            ReadFault fault;
-            if (!ReadHeadLines(file.absoluteFilePath(), &lines, &why, &fault)) {
-                WriteLog(QStringLiteral("Exception: record skipped by the scan: ") + why);
+            // Read and examined whole, as the loader opens it: a record the
+            // load would refuse is named here, never listed as sound.
+            const RecordToOpen record = ReadRecordToOpen(file.absoluteFilePath());
+            if (record.problem.kind == RecordProblem::Kind::OtherSport) {
+                scan.otherSport = file.absoluteFilePath();
+                stop = true;
+                return;
+            }
+            if (!record.Ok()) {
+                WriteLog(QStringLiteral("Exception: record skipped by the scan: ") + record.log);
                 scan.skipped.append(file.absoluteFilePath());
-                scan.skippedFaults.append(fault);
+                scan.skippedFaults.append(record.fault);
+                scan.skippedReasons.append(record.Reason());
                 return;
             }
             QStringList row(kColumns);
@@ -422,7 +382,7 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
                 row[3] = name->score;
             }
             row[8] = file.absoluteFilePath();
-            if (!ReadRecordHead(lines, row, now)) {
+            if (!ReadRecordHead(record.lines, row, now)) {
                 scan.otherSport = file.absoluteFilePath();
                 stop = true;
                 return;

@@ -74,16 +74,19 @@ struct RecordScan {
     int found = 0;              // rows appended by this scan
     QStringList skipped;        // records that could not be read (their paths)
     QList<ReadFault> skippedFaults; // why, for each (none: it is no analysis record)
+    QStringList skippedReasons;     // why, for each, in the user's words
     QString otherSport;         // the record of another sport that ended the scan
     QStringList competitions;   // sorted, distinct, of the whole table
 };
 
 // Walks `folder` and its subfolders (in name order) for the team's records:
 // files ending in ".lumos" exactly whose home or away name equals `team`.
-// Each becomes a row of `table` after its rows from `foundCount` on (column 0
+// Each is read and examined whole as the loader opens it (ReadRecordToOpen)
+// and becomes a row of `table` after its rows from `foundCount` on (column 0
 // the count from "1", columns 1-3 from the name, column 8 the path, the rest
-// from its head); the table grows as needed. An unreadable record is logged
-// and skipped; a record of another sport ends the whole scan. Nothing is
+// from its head); the table grows as needed. A record the loader would
+// refuse (unreadable, plain, damaged) is logged and skipped with why; a
+// record of another sport ends the whole scan. Nothing is
 // scanned for an empty team.
 RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextTable &table, int &foundCount,
                                const QDateTime &now = QDateTime::currentDateTime());

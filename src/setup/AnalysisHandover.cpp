@@ -5,6 +5,7 @@
 #include "analysis/MatchClock.h"
 #include "analysis/OpenMatches.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/Formats.h"
 #include "formats/RecordCodecs.h"
 #include "platform/TextTable.h"
@@ -12,6 +13,7 @@
 #include "setup/VariableSet.h"
 #include "teams/TableStore.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -556,6 +558,21 @@ RecordProblem ExamineRecord(const QStringList &lines)
     if (found.kind != Kind::None)
         return found;
 
+    // Both teams' lines, or neither: without the second team's line, the
+    // rival's players would be read as the first team's (and saved so).
+    if (const qsizetype teams = lines.indexOf(QStringLiteral("#EQUIPOS/DEPORTISTAS#")); teams >= 0) {
+        bool one = false, two = false;
+        for (qsizetype i = teams + 1; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i) {
+            one = one || lines.at(i).startsWith(QLatin1String("::EQUIPO1::"));
+            two = two || lines.at(i).startsWith(QLatin1String("::EQUIPO2::"));
+        }
+        if (one != two) {
+            const QString missing = one ? QStringLiteral("::EQUIPO2::") : QStringLiteral("::EQUIPO1::");
+            return problem(Kind::NoTeamLine, QStringLiteral("the teams section has no line %1").arg(missing),
+                           QStringLiteral("#EQUIPOS/DEPORTISTAS#"), -1, missing);
+        }
+    }
+
     // Every line read whole into what the record holds, or the record is
     // refused: whatever section or field a reader skips, a save would lose.
     if (const qsizetype lost = taken.FirstNotTaken(lines); lost >= 0) {
@@ -603,6 +620,7 @@ QString RecordProblemText(const RecordProblem &problem)
     case Kind::LineNotRead: return LangText[9992].arg(line, problem.text);
     case Kind::OtherSport: return LangText[9980];
     case Kind::HeadChanged: return LangText[9981];
+    case Kind::NoTeamLine: return LangText[9946].arg(problem.text);
     }
     return QString();
 }
@@ -619,6 +637,34 @@ QString RecordScoreShown(const QStringList &lines, const QString &setUpScore)
     matches.SetCell(0, 0, QStringLiteral("0"));
     matches.SetCell(3, 0, setUpScore);
     return MatchScoreShown(matches, sheet, 0);
+}
+
+QString RecordToOpen::Reason() const
+{
+    if (fault.Any())
+        return ReadFaultText(fault);
+    if (problem.kind != RecordProblem::Kind::None)
+        return RecordProblemText(problem);
+    return log.isEmpty() ? QString() : LangText[9952];
+}
+
+RecordToOpen ReadRecordToOpen(const QString &path)
+{
+    RecordToOpen record;
+    if (!QFileInfo(path).isFile()) {
+        record.fault.file = ReadFault::File::Missing;
+        record.log = path + QStringLiteral(": no such record");
+        return record;
+    }
+    // Enciphered, as every record is saved: the loader takes no other.
+    if (!ReadEncryptedTextFile(path, &record.lines, &record.log, QString(), &record.fault)) {
+        record.lines.clear();
+        return record;
+    }
+    record.problem = ExamineRecord(record.lines);
+    if (record.problem.kind != RecordProblem::Kind::None)
+        record.log = path + QStringLiteral(": ") + record.problem.log;
+    return record;
 }
 
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)

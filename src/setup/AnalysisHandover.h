@@ -4,6 +4,8 @@
 // and what the loader reads from the analysed matches' records (their
 // match-sheet, event and variables sections) into the tables of the open
 // matches, with the frame-rate rescale of a match whose video changed rate.
+#include "formats/DataFiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -83,15 +85,17 @@ bool ReadRecordBody(const QStringList &lines, int match, LoadBuffers &buffers, s
 // standing twice, a body section missing, anything after the end mark
 // "##", a body section without its closing line, a variable out of its
 // group's order, a match-sheet line without its frame, an event without its
-// number or start frame or of other than every field; and after it, the
-// head read, saved and read again must hold the same. One pass over the
+// number or start frame or of other than every field, a teams section with
+// the line of one team and not the other's (the rival's players would be
+// read as the first team's); and after it, the head read, saved and read
+// again must hold the same. One pass over the
 // lines, without cutting them into fields: it costs a fraction of the load
 // it guards.
 struct RecordProblem {
     enum class Kind {
         None, NoSection, SectionTwice, StrayLine, NoClosingLine, AfterEndMark, VariableOutOfOrder,
         SheetLineWithoutFrame, EventWithoutNumber, EventWithoutStart, EventNotWhole, LineNotRead, OtherSport,
-        HeadChanged
+        HeadChanged, NoTeamLine
     };
     Kind kind = Kind::None;
     QString section; // the section it concerns
@@ -110,6 +114,21 @@ QString RecordProblemText(const RecordProblem &problem);
 // analysis shows it once the record is open (MatchScoreShown): the goals of
 // its match sheet once that holds an entry, else `setUpScore`.
 QString RecordScoreShown(const QStringList &lines, const QString &setUpScore);
+
+// A record file as the loader opens it, and the browser lists it: read and
+// deciphered whole (`fault` when it cannot be), then examined whole
+// (`problem`, ExamineRecord). One check for both, so that no record is
+// listed as sound that the load would refuse.
+struct RecordToOpen {
+    QStringList lines;
+    ReadFault fault;
+    RecordProblem problem;
+    QString log; // why not, in the log's words
+    bool Ok() const { return !fault.Any() && problem.kind == RecordProblem::Kind::None && log.isEmpty(); }
+    // Why not, in the user's words; empty when it opens.
+    QString Reason() const;
+};
+RecordToOpen ReadRecordToOpen(const QString &path);
 
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).

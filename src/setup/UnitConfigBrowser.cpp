@@ -493,8 +493,7 @@ void TFormConfig::ScanAnalysisRecords(const QString &folder, const QString &team
         const QString &path = scan.skipped.at(i);
         if (!ReportedUnreadableRecords.contains(path)) {
             ReportedUnreadableRecords.insert(path);
-            names.append(QFileInfo(path).fileName() + QStringLiteral(": ")
-                         + RefusedFileText(scan.skippedFaults.value(i)));
+            names.append(QFileInfo(path).fileName() + QStringLiteral(": ") + scan.skippedReasons.value(i));
         }
     }
     if (!names.isEmpty()) {

@@ -400,29 +400,19 @@ void TFormConfig::LoadSelectedAnalyses()
             if (chosen.Cell(0, r) == entry)
                 source = r;
         const QString record = source >= 0 ? NormalizeStoredPath(chosen.Cell(8, source)) : QString();
-        QStringList lines;
-        QString error = QStringLiteral("no such record ") + record;
-        ReadFault fault;
-        QString why;
-        if (!QFileInfo(record).isFile()) {
-            fault.file = ReadFault::File::Missing;
-            why = ReadFaultText(fault);
-        } else if (!ReadEncryptedTextFile(record, &lines, &error, QString(), &fault)) {
-            why = ReadFaultText(fault);
-        } else if (const RecordProblem problem = ExamineRecord(lines); problem.kind != RecordProblem::Kind::None) {
-            error = record + QStringLiteral(": ") + problem.log;
-            why = RecordProblemText(problem);
-        }
-        if (!why.isEmpty()) {
+        RecordToOpen read = ReadRecordToOpen(record);
+        if (!read.Ok()) {
             busy.Restore();
+            // Titled as the browser's box of records it cannot list: a file
+            // that is not valid.
             ShowMessage(MsgIcon::Warning,
                         LangText[1053] + QStringLiteral(" (") + FileNamePart(record) + QStringLiteral(")\n")
-                            + LangText[9970].arg(why),
-                        LangText[1004]);
-            WriteLog(QStringLiteral("Exception: CARV8480 ") + error);
+                            + LangText[9970].arg(read.Reason()),
+                        LangText[1119]);
+            WriteLog(QStringLiteral("Exception: CARV8480 ") + read.log);
             continue;
         }
-        opening.push_back({source, record, std::move(lines)});
+        opening.push_back({source, record, std::move(read.lines)});
     }
     if (opening.empty()) {
         closing.step = nullptr;

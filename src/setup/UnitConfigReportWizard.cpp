@@ -6,6 +6,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "platform/ClickLabel.h"
@@ -1085,11 +1086,11 @@ void TFormConfig::FinishGamePlan()
         || !AddGamePlanFixture(Form_Datos->Memo_Temporal_Equipo, date, competition, home, away))
         return;
     QString error;
-    if (!Form_Datos->SaveTeamSeasonFile(0, &error)) {
+    if (const WriteResult written = Form_Datos->SaveTeamSeasonFile(0, &error); !written) {
         WriteLog(QStringLiteral("Exception: NINF1911 ") + error);
         ShowMessage(MsgIcon::Warning,
                     LangText[1996] + QStringLiteral(" NINF1911\n")
-                        + QDir::toNativeSeparators(TForm_Datos::CurrentPlace().FilePath()),
+                        + QDir::toNativeSeparators(TForm_Datos::CurrentPlace().FilePath()) + WriteFaultLine(written),
                     LangText[1006]);
     }
     if (MainWindow() && MainWindow()->Desk_Calendario)

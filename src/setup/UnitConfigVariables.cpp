@@ -637,7 +637,7 @@ void TFormConfig::SaveVariablesFile(const QString &path)
         // The set stays marked: the next save writes it.
         ShowMessage(MsgIcon::Warning,
                     LangText[1996] + QStringLiteral("CD4747632\n") + QDir::toNativeSeparators(path)
-                        + QStringLiteral(": ") + WriteFaultText(written.fault),
+                        + QStringLiteral(": ") + WriteFaultText(written),
                     LangText[1006]);
         WriteLog(QStringLiteral("Exception: CD4747632 ") + error);
     }

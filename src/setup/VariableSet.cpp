@@ -1,5 +1,6 @@
 #include "setup/VariableSet.h"
 
+#include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
 #include "formats/RecordCodecs.h"
 #include "platform/Cp1252.h"
@@ -255,7 +256,91 @@ bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error, 
     return ReadEncryptedTextFile(path, lines, error, QString(), fault);
 }
 
+namespace {
+// Where the trees of `read` (the set read back) part from those of `meant`,
+// walking both in the order the text lists them; `line` counts the text's
+// lines as it goes (0: the section tag).
+struct SetWalk {
+    const VariableSet &meant, &read;
+    QHash<int, int> meantRows;
+    int line = 0;
+    ReadBackFault fault;
+
+    bool Differs(int field, const QString &wanted, const QString &got, const char *what)
+    {
+        if (wanted == got)
+            return false;
+        fault.line = line + 1;
+        fault.field = field;
+        fault.value = wanted;
+        fault.log = QStringLiteral("the %1 \"%2\" of line %3 would read back as \"%4\"")
+                        .arg(QLatin1String(what), wanted.left(60))
+                        .arg(line + 1)
+                        .arg(got.left(60));
+        return true;
+    }
+
+    bool Nodes(const std::vector<VariableNode> &want, const std::vector<VariableNode> &got)
+    {
+        for (size_t i = 0; i < want.size(); ++i) {
+            ++line;
+            const VariableNode &w = want[i];
+            if (i >= got.size())
+                return Differs(1, w.Text, QString(), "variable");
+            const VariableNode &g = got[i];
+            if (Differs(1, w.Text, g.Text, "name"))
+                return true;
+            const int row = w.Ref > 0 ? meantRows.value(w.Ref, -1) : -1;
+            const int back = g.Ref > 0 ? g.Ref : -1;
+            if (row >= 0 && back >= 0) {
+                // As the reader takes them: numbers (seconds with their
+                // defaults), and a colour that is none is white.
+                const auto cell = [&](int col) { return meant.Grid.Cell(col, row); };
+                const auto got = [&](int col) { return read.Grid.Cell(col, back); };
+                const QString colour = cell(VariableColumn::Colour).isEmpty() ? QStringLiteral("clWhite")
+                                                                               : cell(VariableColumn::Colour);
+                if (Differs(6, QString::number(IntOr(cell(VariableColumn::SecondsBefore), 10)),
+                            got(VariableColumn::SecondsBefore), "seconds before")
+                    || Differs(7, QString::number(IntOr(cell(VariableColumn::SecondsAfter), 3)),
+                               got(VariableColumn::SecondsAfter), "seconds after")
+                    || Differs(8, cell(VariableColumn::Description), got(VariableColumn::Description), "description")
+                    || Differs(9, cell(VariableColumn::ShortName), got(VariableColumn::ShortName), "short name")
+                    || Differs(11, cell(VariableColumn::HotKey), got(VariableColumn::HotKey), "hot key")
+                    || Differs(12, colour, got(VariableColumn::Colour), "colour"))
+                    return true;
+            } else if ((row >= 0) != (back >= 0)) {
+                return Differs(5, row >= 0 ? meant.Grid.Cell(VariableColumn::ImageIndex, row) : QString(),
+                               back >= 0 ? read.Grid.Cell(VariableColumn::ImageIndex, back) : QString(), "icon");
+            }
+            if (Nodes(w.Children, g.Children))
+                return true;
+        }
+        // More nodes read back than meant come from lines cut in two, which
+        // the lines compared whole name.
+        return false;
+    }
+};
+} // namespace
+
 WriteResult WriteVariablesFile(const QString &path, const VariableSet &set, QString *error)
 {
-    return WriteEncryptedTextFile(path, set.Text(), error);
+    const auto reader = [&set](const QStringList &lines) {
+        VariableSet read;
+        SetWalk walk{set, read, RowsByRef(set.Grid)};
+        if (!read.Read(lines, 0)) {
+            walk.fault.refusal = LangText[9952];
+            walk.fault.log = QStringLiteral("no variables would be read back");
+            return walk.fault;
+        }
+        for (int g = 0; g < kVariableGroups; ++g) {
+            const VariableGroup &want = set.Groups[size_t(g)], &got = read.Groups[size_t(g)];
+            ++walk.line;
+            if (walk.Differs(1, want.Name, got.Name, "group name")
+                || walk.Differs(2, want.Description, got.Description, "group description")
+                || walk.Nodes(want.Roots, got.Roots))
+                return walk.fault;
+        }
+        return walk.fault;
+    };
+    return WriteEncryptedTextFile(path, set.Text(), reader, error);
 }

@@ -1,4 +1,5 @@
 #include "shell/Calend.h"
+#include "platform/FileWrites.h"
 #include "platform/SafeNames.h"
 #include "shell/Startup.h"
 
@@ -185,6 +186,10 @@ bool TForm2::FormCreate()
     QDir::setCurrent(ProgramFolder());
     if (!CreateDataFolders())
         return false;
+    // What saves cut short by a kill left behind (whole copies of files)
+    // goes now, not when each file happens to be saved again.
+    ClearLeftTemporaries(ProgramFolder(), false);
+    ClearLeftTemporaries(Program().DataRoot);
 
     Pictures().ImageList_TeclasRapidas = ImageList(QSize(16, 16));
     const QPixmap blank = QPixmap::fromImage(BlankHotKeyBadge());

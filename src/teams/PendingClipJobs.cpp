@@ -1,6 +1,8 @@
 #include "teams/PendingClipJobs.h"
 
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/DataFiles.h"
 #include "options/ClipJobRecord.h"
 #include "platform/SafeNames.h"
@@ -33,20 +35,15 @@ PendingClipScan ScanClipJobFolder(const QString &folder)
         QStringList lines;
         QString why;
         ReadFault fault;
-        bool read = ReadEncryptedTextFile(entry.filePath(), &lines, &why, QString(), &fault);
+        bool checkFailed = false;
         // A file that deciphers but whose lines do not read back as a job
         // (damaged inside the cipher): exported, it would make a clip of
         // whatever the garbled lines say, and the job would be gone.
-        if (read) {
-            if (const QString problem = ClipJobProblem(lines); !problem.isEmpty()) {
-                why = entry.filePath() + QStringLiteral(": ") + problem;
-                read = false;
-            }
-        }
-        if (!read) {
+        if (!ReadClipJob(entry.filePath(), &lines, &why, &fault, &checkFailed)) {
             WriteLog(QStringLiteral("Exception: CLCE8332 ") + why);
             scan.damaged.append(entry.filePath());
             scan.damagedFaults.append(fault);
+            scan.damagedReasons.append(checkFailed ? LangText[9947] : RefusedFileText(fault));
             continue;
         }
         PendingClipJob job;
@@ -56,6 +53,8 @@ PendingClipScan ScanClipJobFolder(const QString &folder)
         job.group = NormalizeStoredPath(lines.at(1));
         job.name = lines.at(2);
         job.videoExists = !job.video.isEmpty() && QFileInfo(job.video).isFile();
+        if (!job.videoExists)
+            job.reason = LangText[9948].arg(QDir::toNativeSeparators(job.video));
         job.record = lines;
         scan.jobs.append(job);
     }

@@ -16,6 +16,7 @@ struct PendingClipJob {
     QString group;
     QString name;
     bool videoExists = false; // a job whose video is gone is listed greyed
+    QString reason;           // why it is greyed, in the user's words
     QStringList record;       // the whole record as it was written
 };
 
@@ -23,6 +24,7 @@ struct PendingClipScan {
     QVector<PendingClipJob> jobs; // in listing (name) order
     QStringList damaged;          // job files that could not be read; not counted
     QList<ReadFault> damagedFaults; // why, for each (none: its lines do not read as a job)
+    QStringList damagedReasons;     // why, for each, in the user's words
 };
 
 // The user's job folder (DataRoot + "Users/" + user + "/Tmp_REC"); empty when
@@ -32,8 +34,9 @@ QString ClipJobFolder(const QString &dataRoot, const QString &user);
 // The clip number of a job file name: its characters 6 to 9.
 int ClipJobNumber(const QString &fileName);
 
-// Reads every "*.tmp_rec" file of the folder. A file that cannot be read or
-// deciphered, or whose lines do not read back as a job (ClipJobProblem),
+// Reads every "*.tmp_rec" file of the folder (ReadClipJob). A file that cannot
+// be read or deciphered, or whose lines do not read back as a job (its check,
+// ClipJobProblem),
 // cannot be exported: it is reported in `damaged` with why (and logged) and
 // left where it is.
 PendingClipScan ScanClipJobFolder(const QString &folder);

@@ -21,6 +21,13 @@ void SetError(QString *error, const QString &text)
     if (error)
         *error = text;
 }
+
+// Whether a text holds what makes a rival's file: its "#TDB#" line or its
+// squad section. Another text that deciphers is none.
+bool HoldsRivalText(const QStringList &lines)
+{
+    return FindHeaderLine(lines, TDB) >= 0 || FindSection(lines, DEPORTISTAS) >= 0;
+}
 } // namespace
 
 QString KeptRivalName(const TeamSeasonPlace &place, const QString &name)
@@ -173,7 +180,7 @@ bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &playe
     const QStringList &lines = buffer;
     // Another file that deciphers is no rival: taken, it would leave the row
     // empty and the next save would write that over the file.
-    if (FindHeaderLine(lines, TDB) < 0 && FindSection(lines, DEPORTISTAS) < 0) {
+    if (!HoldsRivalText(lines)) {
         why = path + QStringLiteral(": not a rival's file");
         WriteLog(QStringLiteral("Exception: CARG3475 ") + why);
         SetError(error, why);
@@ -215,7 +222,9 @@ bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &playe
     return true;
 }
 
-QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlace &place)
+namespace {
+// The rival's text with its squad given as the players' fields.
+TeamSeasonText RivalTeamDocument(const TableStore &store, int row, const TeamSeasonPlace &place)
 {
     const TextTable &teams = store.HG_Equipos;
     const QString name = teams.Cell(TableStore::TeamName, row);
@@ -230,12 +239,36 @@ QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlac
     values.pitch = cell(TableStore::TeamPitch);
     values.country = cell(TableStore::TeamCountry);
     values.shortName = cell(TableStore::TeamShortName);
-    QStringList lines = TeamHeaderLines(TDB, place.RivalFilePath(name), place, values);
-    lines << QString() << CALEND.toString() << LUMONAS.toString() << DEPORTISTAS.toString();
-    lines += SquadRecords(store.HG_Jugadores, name, true);
+    TeamSeasonText text;
+    text.Lines = TeamHeaderLines(TDB, place.RivalFilePath(name), place, values);
+    text.Lines << QString() << CALEND.toString() << LUMONAS.toString() << DEPORTISTAS.toString();
     for (QStringView tag : {TECNICOS, NOTAS, LINKS, CONFIG, END})
-        lines.append(tag.toString());
-    return lines;
+        text.Lines.append(tag.toString());
+    text.ReplaceRecordFields(DEPORTISTAS, SquadRecordFields(store.HG_Jugadores, name, true));
+    return text;
+}
+} // namespace
+
+QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlace &place)
+{
+    return RivalTeamDocument(store, row, place).Lines;
+}
+
+WriteResult WriteRivalTeamFile(TableStore &store, int row, const TeamSeasonPlace &place, QString *error)
+{
+    const QString name = store.HG_Equipos.Cell(TableStore::TeamName, row);
+    const TeamSeasonText text = RivalTeamDocument(store, row, place);
+    store.MemoDatosEquipoTemp = text.Lines;
+    const auto reader = [&text](const QStringList &read) {
+        if (!HoldsRivalText(read)) {
+            ReadBackFault refused;
+            refused.refusal = LangText[9952];
+            refused.log = QStringLiteral("no rival's text would be read back");
+            return refused;
+        }
+        return text.MeantSectionsReadBack(read);
+    };
+    return WriteEncryptedTextFile(place.RivalFilePath(name), text.Lines, reader, error);
 }
 
 namespace {
@@ -278,9 +311,9 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QLis
         QString why;
         WriteFault fault = WriteFault::Other;
         const FolderFailure folder = MakeRivalFolder(place, name, &why);
+        WriteResult saved;
         if (folder == FolderFailure::None) {
-            store.MemoDatosEquipoTemp = RivalTeamText(store, row, place);
-            const WriteResult saved = WriteEncryptedTextFile(place.RivalFilePath(name), store.MemoDatosEquipoTemp, &why);
+            saved = WriteRivalTeamFile(store, row, place, &why);
             if (saved) {
                 teams.SetCell(TableStore::TeamModified, row, QString());
                 ++written;
@@ -295,8 +328,10 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QLis
             fault = WriteFault::NotWritable;
         }
         WriteLog(QStringLiteral("Exception: GUER2393 ") + why);
-        if (failures)
-            failures->append({IsValidPathName(name) ? place.RivalFilePath(name) : name, fault});
+        if (failures) {
+            saved.fault = fault;
+            failures->append(FileNotSaved(IsValidPathName(name) ? place.RivalFilePath(name) : name, saved));
+        }
     }
     return written;
 }

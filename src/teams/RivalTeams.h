@@ -82,6 +82,13 @@ bool LoadRivalTeamFile(const QString &name, TextTable &teams, TextTable &players
 // The text of a rival's file from its HG_Equipos row and its players.
 QStringList RivalTeamText(const TableStore &store, int row, const TeamSeasonPlace &place);
 
+// Writes the rival file of HG_Equipos row `row` (its folder must exist),
+// its text kept in MemoDatosEquipoTemp as the program always has: refused,
+// the old file kept, when the rival's reader would not take the text back
+// (neither its "#TDB#" line nor its squad) or a player's record would not
+// read back into the player's fields.
+WriteResult WriteRivalTeamFile(TableStore &store, int row, const TeamSeasonPlace &place, QString *error = nullptr);
+
 // A rival changed whose file could not be read: its changes are not
 // written (the file is kept as it is). Its name and what kept the file from
 // being read (none for a file of another kind).

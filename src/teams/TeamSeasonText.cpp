@@ -165,7 +165,84 @@ QStringList TeamSeasonText::Records(QStringView sectionTag) const
 
 bool TeamSeasonText::ReplaceRecords(QStringView sectionTag, const QStringList &records)
 {
-    return ReplaceMergedSection(Lines, sectionTag, records);
+    if (!ReplaceMergedSection(Lines, sectionTag, records))
+        return false;
+    Mean(sectionTag, records, {});
+    return true;
+}
+
+bool TeamSeasonText::ReplaceRecordFields(QStringView sectionTag, const QVector<QStringList> &records)
+{
+    QStringList lines;
+    lines.reserve(records.size());
+    for (const QStringList &fields : records)
+        lines.append(JoinRecord(fields));
+    if (!ReplaceMergedSection(Lines, sectionTag, lines))
+        return false;
+    Mean(sectionTag, lines, records);
+    return true;
+}
+
+void TeamSeasonText::Mean(QStringView tag, const QStringList &records, const QVector<QStringList> &fields)
+{
+    for (MeantSection &section : m_meant)
+        if (section.tag == tag) {
+            section.records = records;
+            section.fields = fields;
+            return;
+        }
+    m_meant.append({tag.toString(), records, fields});
+}
+
+ReadBackFault TeamSeasonText::MeantSectionsReadBack(const QStringList &read) const
+{
+    for (const MeantSection &section : m_meant) {
+        const QStringList back = MergedSectionLines(read, section.tag);
+        const QList<int> at = RecordLines(section.tag);
+        // The line of record i in this text, from 1; the section's tag line
+        // when the record is not there.
+        const auto lineOf = [&](qsizetype i) {
+            if (i < at.size())
+                return at[i] + 1;
+            const int tag = FindSection(Lines, section.tag);
+            return tag < 0 ? 1 : tag + 1;
+        };
+        for (qsizetype i = 0; i < qMax(section.records.size(), back.size()); ++i) {
+            ReadBackFault fault;
+            fault.line = lineOf(i);
+            if (i >= section.records.size() || i >= back.size()) {
+                fault.value = section.records.value(i);
+                fault.log = QStringLiteral("the section %1 would read back %2 records, not %3")
+                                .arg(section.tag)
+                                .arg(back.size())
+                                .arg(section.records.size());
+                return fault;
+            }
+            if (!section.fields.isEmpty()) {
+                const QStringList &meant = section.fields[i];
+                const QStringList fields = SplitRecord(back[i]);
+                for (qsizetype k = 0; k < qMax(meant.size(), fields.size()); ++k) {
+                    if (k < meant.size() && k < fields.size() && meant[k] == fields[k])
+                        continue;
+                    const qsizetype field = qMin(k, meant.size() - 1);
+                    fault.field = int(field + 1);
+                    fault.value = meant.value(field);
+                    fault.log = QStringLiteral("field %1 of record %2 of %3 \"%4\" would read back as \"%5\"")
+                                    .arg(field + 1)
+                                    .arg(i + 1)
+                                    .arg(section.tag, fault.value.left(60), fields.value(k).left(60));
+                    return fault;
+                }
+            } else if (back[i] != section.records[i]) {
+                fault.value = section.records[i];
+                fault.log = QStringLiteral("record %1 of %2 \"%3\" would read back as \"%4\"")
+                                .arg(i + 1)
+                                .arg(section.tag, fault.value.left(60), back[i].left(60));
+                return fault;
+            }
+        }
+    }
+    return {};
 }
 
 void TeamSeasonText::ClearRecords(QStringView sectionTag)
@@ -181,6 +258,8 @@ void TeamSeasonText::ClearRecords(QStringView sectionTag)
         out.append(line);
     }
     Lines = std::move(out);
+    // Emptied: what a writer put there before is gone, as meant.
+    m_meant.removeIf([sectionTag](const MeantSection &section) { return section.tag == sectionTag; });
 }
 
 int TeamSeasonText::DayFixtureLine(const QString &date) const
@@ -271,7 +350,18 @@ WriteResult SaveTeamSeasonFile(TeamSeasonText &text, const QString &path, QStrin
         return NotWritten(path + QStringLiteral(": no team-season text to save"));
     }
     UpgradeAccessKey(text);
-    return WriteEncryptedTextFile(path, text.Lines, error);
+    const auto reader = [&text](const QStringList &read) {
+        TeamSeasonText back;
+        back.Lines = read;
+        if (!back.LooksLikeTeamSeason()) {
+            ReadBackFault refused;
+            refused.refusal = LangText[9952];
+            refused.log = QStringLiteral("no team-season text would be read back");
+            return refused;
+        }
+        return text.MeantSectionsReadBack(read);
+    };
+    return WriteEncryptedTextFile(path, text.Lines, reader, error);
 }
 
 // ---- Parse ----
@@ -462,9 +552,9 @@ bool SaveCompetitionsSection(TeamSeasonText &text, const TextTable &competitions
 {
     if (competitions.Tag == 0)
         return false;
-    QStringList records;
+    QVector<QStringList> records;
     auto record = [](const QString &ref, const QStringList &row) {
-        return JoinRecord({ref, row[1], row[2], FileNamePart(row[3]), row[4], row[5], row[6], row[7]});
+        return QStringList{ref, row[1], row[2], FileNamePart(row[3]), row[4], row[5], row[6], row[7]};
     };
     if (treeOrder) {
         for (int i = 0; i < treeOrder->size(); ++i) {
@@ -481,7 +571,7 @@ bool SaveCompetitionsSection(TeamSeasonText &text, const TextTable &competitions
                 records.append(record(row[0], row));
         }
     }
-    return text.ReplaceRecords(COMPETIC, records);
+    return text.ReplaceRecordFields(COMPETIC, records);
 }
 
 void OrderCompetitionRows(TextTable &competitions, const QVector<int> &rows)
@@ -506,23 +596,27 @@ void OrderCompetitionRows(TextTable &competitions, const QVector<int> &rows)
     competitions.Tag = tag;
 }
 
-QStringList SquadRecords(const TextTable &players, const QString &team, bool rivalForm)
+QVector<QStringList> SquadRecordFields(const TextTable &players, const QString &team, bool rivalForm)
 {
-    QStringList records;
+    QVector<QStringList> records;
     const int last = qMin(players.ColCount() - 1, 14);
     for (int r = 0; r < players.RowCount(); ++r) {
         const QStringList &row = players.Row(r);
         if (row.size() <= TableStore::PlayerTeam || row[TableStore::PlayerTeam] != team)
             continue;
-        QString line;
-        for (int c = 1; c <= last; ++c) {
-            line += row[c];
-            line += u';';
-        }
+        QStringList fields = row.mid(1, last);
         if (rivalForm)
-            line += u';';
-        records.append(line);
+            fields.append(QString());
+        records.append(fields);
     }
+    return records;
+}
+
+QStringList SquadRecords(const TextTable &players, const QString &team, bool rivalForm)
+{
+    QStringList records;
+    for (const QStringList &fields : SquadRecordFields(players, team, rivalForm))
+        records.append(JoinRecord(fields));
     return records;
 }
 
@@ -546,7 +640,7 @@ void AppendSquadRecords(const QStringList &records, TextTable &players, const QS
 
 void WriteSquadSection(TeamSeasonText &text, const TextTable &players, const QString &team)
 {
-    text.ReplaceRecords(DEPORTISTAS, SquadRecords(players, team, false));
+    text.ReplaceRecordFields(DEPORTISTAS, SquadRecordFields(players, team, false));
 }
 
 WriteResult WriteTeamSeasonHeader(TableStore &store, const TeamSeasonHeader &header, const TeamSeasonPlace &place,

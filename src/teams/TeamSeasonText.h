@@ -12,6 +12,7 @@
 class TableStore;
 class TextTable;
 struct ReadFault;
+struct ReadBackFault;
 
 // Tags of the team-season text (and of the rival-team text, which shares its
 // layout with "#TDB#" in place of "#TAM#").
@@ -88,8 +89,12 @@ public:
     // The records of every section with the tag, in order.
     QStringList Records(QStringView sectionTag) const;
     // Replaces them, leaving one section with the tag; false when the
-    // section is missing.
+    // section is missing. The records are what the next save means to
+    // write there: it is refused when they would not read back as given.
     bool ReplaceRecords(QStringView sectionTag, const QStringList &records);
+    // The same for records given as their fields (each followed by ";" when
+    // written): the save checks that each reads back into these fields.
+    bool ReplaceRecordFields(QStringView sectionTag, const QVector<QStringList> &records);
     // Removes the records of every section with the tag, however many.
     void ClearRecords(QStringView sectionTag);
     // The line (index into Lines) of a day's fixture: the first #CALEND#
@@ -103,8 +108,29 @@ public:
     // team-season text has from its creation on.
     bool LooksLikeTeamSeason() const;
 
-    void Clear() { Lines.clear(); }
+    void Clear()
+    {
+        Lines.clear();
+        m_meant.clear();
+    }
     bool IsEmpty() const { return Lines.isEmpty(); }
+
+    // What a reader of the file makes of `read` (the text as it would be
+    // read back from a save of this one) against what the writers meant:
+    // every section they replaced gives back their records, and each
+    // record given as fields reads back into those fields. The first
+    // difference, with its line and field in this text; nothing when none.
+    ReadBackFault MeantSectionsReadBack(const QStringList &read) const;
+
+private:
+    // The records and fields the writers put in each section they replaced.
+    struct MeantSection {
+        QString tag;
+        QStringList records;
+        QVector<QStringList> fields; // empty when the records were given whole
+    };
+    QVector<MeantSection> m_meant;
+    void Mean(QStringView tag, const QStringList &records, const QVector<QStringList> &fields);
 };
 
 // Keys a player's sporting name refuses, wherever it is edited: the record's
@@ -125,13 +151,16 @@ bool UpgradeAccessKey(TeamSeasonText &text);
 // ---- File ----
 // Reads a team-season file: enciphered, or plain when "#LUMOS#" stands in it
 // in clear. False with the reason when the file cannot be read, cannot be
-// deciphered, or is no team-season text; *text is then left alone. *fault
-// tells what kept the file from being read (none for a text of another kind).
+// deciphered, is damaged inside its cipher, or is no team-season text;
+// *text is then left alone. *fault tells what kept the file from being read
+// (none for a text of another kind).
 bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *error = nullptr,
                         ReadFault *fault = nullptr);
 // Writes the whole text enciphered, atomically (the folder must exist). An old
 // key in clear is replaced by its verifier first. A text without the header
-// (for instance one whose reading failed) is refused, so the file stays.
+// (for instance one whose reading failed) is refused, so the file stays; so
+// is a text that would not read back as it is (TeamSeasonText's sections
+// as their writers meant them, every line as it stands).
 WriteResult SaveTeamSeasonFile(TeamSeasonText &text, const QString &path, QString *error = nullptr);
 
 // ---- Reading into the tables ----
@@ -215,6 +244,8 @@ void OrderCompetitionRows(TextTable &competitions, const QVector<int> &rows);
 // The squad records of one team from a players table: columns 1 to 14, each
 // followed by ";"; the rival-file form adds an empty 15th field.
 QStringList SquadRecords(const TextTable &players, const QString &team, bool rivalForm);
+// The same records as their fields.
+QVector<QStringList> SquadRecordFields(const TextTable &players, const QString &team, bool rivalForm);
 // Appends one HG_Jugadores row per squad record (fields 1 to 12 and 14; the
 // team column takes `team`, whatever field 13 says) and makes it current.
 void AppendSquadRecords(const QStringList &records, TextTable &players, const QString &team);

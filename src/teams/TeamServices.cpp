@@ -446,7 +446,7 @@ void TellDamagedClipJobs(const PendingClipScan &scan)
     QStringList lines;
     for (qsizetype i = 0; i < scan.damaged.size(); ++i) {
         const QString &path = scan.damaged.at(i);
-        damaged.append({path, RefusedFileText(scan.damagedFaults.value(i))});
+        damaged.append({path, scan.damagedReasons.value(i)});
         if (named.contains(path))
             continue;
         named.insert(path);
@@ -535,6 +535,8 @@ int ScanPendingClipExports()
                 } else {
                     SetItemImages(clip, 7, 7, 11);
                     clip->setForeground(0, Qt::gray);
+                    // Greyed for a reason the list says: its video is not there.
+                    clip->setToolTip(0, job.reason);
                 }
                 tree->setCurrentItem(clip);
             }

@@ -117,7 +117,7 @@ bool TFormSujetos::CommitOwnTeam()
         WriteLog(QStringLiteral("Exception: GEQU3140 ") + why);
         ShowMessage(MsgIcon::Warning,
                     QStringLiteral("Error code: GEQU3140\n") + QDir::toNativeSeparators(place.FilePath())
-                        + WriteFaultLine(written.fault),
+                        + WriteFaultLine(written),
                     QStringLiteral("Error"));
         return false;
     }

@@ -308,9 +308,9 @@ bool TForm_Datos::SaveTeamSeasonFileTelling(const QString &logCode, bool once)
     }
     WriteLog(QStringLiteral("Exception: ") + logCode + u' ' + why);
     if (once)
-        TellFileNotSavedOnce({path, written.fault});
+        TellFileNotSavedOnce(FileNotSaved(path, written));
     else
-        TellFilesNotSaved({FileNotSaved(path, written.fault)});
+        TellFilesNotSaved({FileNotSaved(path, written)});
     return false;
 }
 
@@ -346,7 +346,7 @@ void TForm_Datos::ResetUserOptions()
     ::ResetUserOptions(UserOptions_TXT, Program().LanguageIndex);
 }
 
-bool TForm_Datos::SaveUserOptions(bool chosenByUser)
+bool TForm_Datos::SaveUserOptions(bool chosenByUser, FileNotSaved *failed)
 {
     QString why;
     bool kept = false;
@@ -358,11 +358,13 @@ bool TForm_Datos::SaveUserOptions(bool chosenByUser)
         return true;
     }
     WriteLog(QStringLiteral("Exception: SELU8472 ") + why);
+    if (failed)
+        *failed = FileNotSaved(path.isEmpty() ? Program().CurrentUserName : path, written);
     // The options window says so itself; the saves that follow the user's
     // work (last team, calendar, analysis) name the file once. A file kept
     // because it could not be read was already told of at sign-in.
     if (!chosenByUser && !kept && !path.isEmpty())
-        TellFileNotSavedOnce({path, written.fault});
+        TellFileNotSavedOnce(FileNotSaved(path, written));
     return false;
 }
 

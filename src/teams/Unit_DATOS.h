@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+struct FileNotSaved;
+
 class QComboBox;
 class QLabel;
 struct TeamSeasonPlace;
@@ -69,9 +71,10 @@ public:
     int SaveModifiedRivalTeams();
     // The active user's options (see UserOptions.h). chosenByUser: the user
     // accepted new options, which replace a file that could not be read
-    // (kept as ".bak"); other saves leave such a file alone.
+    // (kept as ".bak"); other saves leave such a file alone. A failed save
+    // gives the file and why in *failed (the options window says so itself).
     void ResetUserOptions();
-    bool SaveUserOptions(bool chosenByUser = false);
+    bool SaveUserOptions(bool chosenByUser = false, FileNotSaved *failed = nullptr);
 
     // Shows a team's crest in `image` (the default crest for an unknown team
     // or a missing file), loading a registered rival's file first when it

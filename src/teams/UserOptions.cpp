@@ -6,6 +6,7 @@
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
 #include "app/ErrorLog.h"
+#include "app/LanguageTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,38 @@ QSet<QString> &ReportedFiles()
 {
     static QSet<QString> files;
     return files;
+}
+
+// Why an options text read from a file is not one, for the log; empty when
+// it is (or it is a new profile's empty text). Its lines are its options:
+// line 0 "0", and nothing past the 500 options (an option moved out of its
+// place, which read, the file would lose).
+QString OptionsTextProblem(const QStringList &lines)
+{
+    if (lines.isEmpty() || (lines.size() == 1 && lines[0].isEmpty()))
+        return QString();
+    if (lines[UserOptionLine::ValidMark] != u"0")
+        return QStringLiteral("not an options text");
+    const auto past = std::find_if(lines.cbegin() + std::min<qsizetype>(lines.size(), kUserOptionLines), lines.cend(),
+                                   [](const QString &line) { return !line.isEmpty(); });
+    if (past != lines.cend())
+        return QStringLiteral("line %1 \"%2\" stands past the %3 options")
+            .arg(past - lines.cbegin())
+            .arg(past->left(40))
+            .arg(kUserOptionLines);
+    return QString();
+}
+
+// The options reader as a save hands it to the write: the text it writes
+// must be one the sign-in reads again.
+ReadBackFault OptionsReadBack(const QStringList &read)
+{
+    ReadBackFault fault;
+    if (const QString problem = OptionsTextProblem(read); !problem.isEmpty()) {
+        fault.refusal = LangText[9952];
+        fault.log = problem;
+    }
+    return fault;
 }
 } // namespace
 
@@ -96,7 +129,13 @@ WriteResult SaveUserOptions(const QStringList &options, const QString &dataRoot,
         }
         UnreadableFiles().remove(path);
     }
-    return WriteEncryptedTextFile(folderThere ? path : dataRoot + QStringLiteral("Users/Config.usr"), options, error);
+    return WriteEncryptedTextFile(folderThere ? path : dataRoot + QStringLiteral("Users/Config.usr"), options,
+                                  OptionsReadBack, error);
+}
+
+WriteResult WriteNewProfileOptions(const QString &path, QString *error)
+{
+    return WriteEncryptedTextFile(path, QStringList(), OptionsReadBack, error);
 }
 
 void ForgetUserOptionsFile(const QString &dataRoot, const QString &user)
@@ -168,22 +207,12 @@ UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, c
             // A new profile's file holds an empty text: defaults, quietly,
             // and nothing in it for a save to keep.
             ForgetUserOptionsFile(dataRoot, user);
-        } else if (lines[UserOptionLine::ValidMark] != u"0") {
-            result.error = path + QStringLiteral(": not an options text");
-            result.unreadable = true;
         } else if (const qsizetype garbled = FirstGarbledLine(lines); garbled >= 0) {
             // Damaged inside the cipher: garbled options, and lines moved.
             result.error = path + QStringLiteral(": line %1 holds a control character: the file is damaged").arg(garbled);
             result.unreadable = true;
-        } else if (const auto past = std::find_if(lines.cbegin() + std::min<qsizetype>(lines.size(), kUserOptionLines),
-                                                  lines.cend(), [](const QString &line) { return !line.isEmpty(); });
-                   past != lines.cend()) {
-            // A line past the options is an option moved out of its place
-            // (a line put in before it): read, the file would lose it.
-            result.error = path + QStringLiteral(": line %1 \"%2\" stands past the %3 options")
-                                      .arg(past - lines.cbegin())
-                                      .arg(past->left(40))
-                                      .arg(kUserOptionLines);
+        } else if (const QString problem = OptionsTextProblem(lines); !problem.isEmpty()) {
+            result.error = path + QStringLiteral(": ") + problem;
             result.unreadable = true;
         } else {
             // Empty lines past the options (an extra line end) carry

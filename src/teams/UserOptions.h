@@ -46,6 +46,10 @@ QString UserOptionsPath(const QString &dataRoot, const QString &user);
 WriteResult SaveUserOptions(const QStringList &options, const QString &dataRoot, const QString &user,
                             QString *error = nullptr, bool replaceUnreadable = false, bool *kept = nullptr);
 
+// A new profile's options file: an empty text, which the sign-in reads as
+// the defaults.
+WriteResult WriteNewProfileOptions(const QString &path, QString *error = nullptr);
+
 // The user's options file was made anew or deleted: whatever was held of an
 // unreadable file under that name no longer holds, and saves write again.
 void ForgetUserOptionsFile(const QString &dataRoot, const QString &user);

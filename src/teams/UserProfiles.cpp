@@ -38,7 +38,7 @@ ProfileCreation CreateUserProfileFolder(const QString &dataRoot, const QString &
     const FolderFailure made = MakeFolderPath(folder, error);
     if (made != FolderFailure::None)
         return fail(made);
-    if (!WriteEncryptedTextFile(UserOptionsPath(dataRoot, name), QStringList(), error)) {
+    if (!WriteNewProfileOptions(UserOptionsPath(dataRoot, name), error)) {
         DeleteFolderTreeInside(folder, dataRoot + QStringLiteral("Users"));
         return fail(FolderFailure::Other);
     }

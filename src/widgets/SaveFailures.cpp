@@ -18,12 +18,16 @@ QSet<QString> &FailuresShown()
 QString FilesNotSavedMessage(const QList<FileNotSaved> &files)
 {
     QString text = LangText[8722];
-    bool lasting = false;
+    bool lasting = false, value = false;
     for (const FileNotSaved &file : files) {
-        text += u'\n' + QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + WriteFaultText(file.fault);
+        text += u'\n' + QDir::toNativeSeparators(file.path) + QStringLiteral(": ")
+                + WriteFaultText(file.fault, file.readBack);
         lasting = lasting || WriteResult{file.fault, {}}.Lasting();
+        value = value || file.fault == WriteFault::ReadsBackDifferent;
     }
-    return text + u'\n' + LangText[lasting ? 9989 : 8723];
+    // A value the file cannot take back keeps every later save from
+    // writing it, until it is changed: no later save is promised then.
+    return text + u'\n' + LangText[lasting ? 9989 : value ? 9944 : 8723];
 }
 
 void TellFilesNotSaved(const QList<FileNotSaved> &files)

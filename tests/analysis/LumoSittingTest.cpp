@@ -4,6 +4,7 @@
 // between two open matches, the chosen subject's button on a scrolled tree,
 // a press straight onto a player (from afar, or after a scroll), and the
 // hot-key badges and line-ups after a set-up edit.
+#include "EncipheredFixtures.h"
 #include "TwoMatchesFixture.h"
 
 #include "app/LanguageTable.h"
@@ -599,7 +600,7 @@ TEST(LumoSitting, ASetUpEditKeepsWhoIsOnThePitchAndWhoOnTheBench)
     block << "" << "::EQUIPO2::clWhite;RNO;;" << "Rival Norte;" << "[4] Pedro;" << "[7] Ana;" << "" << "#FIN#";
     const QString record = s.Record("Partido1");
     QDir().mkpath(QFileInfo(record).absolutePath());
-    ASSERT_TRUE(WriteEncryptedTextFile(record, block));
+    ASSERT_TRUE(WriteEnciphered(record, block));
     s.Matches().SetCell(27, 0, callUp);
     w->HG_ListaMultiPartidosClick(0);
 

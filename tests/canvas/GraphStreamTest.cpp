@@ -1,5 +1,6 @@
 // The diagram stream byte for byte: example records and files, round trips of
-// every object kind, string and colour encodings, and the legacy entries.
+// every object kind, string and colour encodings, and the entries a stream
+// may hold beside the ones written (design positions, link kinds by name).
 #include "CanvasTestSupport.h"
 #include "formats/ColorNames.h"
 #include "canvas/GraphStream.h"
@@ -298,7 +299,7 @@ TEST(GraphStream, IntegersColoursAndCharsetsUseTheSmallestForm)
     EXPECT_STREQ(ColorToIdent(SystemColor(30)), "clMenuBar");
 }
 
-TEST(GraphStream, LegacyEntriesAreRead)
+TEST(GraphStream, EntriesBesideTheWrittenOnesAreRead)
 {
     auto square = [](int id, int left) {
         return Record("TRectangularNode", [=](GraphByteWriter &w) {

@@ -1,6 +1,7 @@
 #pragma once
 // The steps a person takes through the program, shared by the journeys:
 // each drives the real windows by their controls, in the user's order.
+#include "EncipheredFixtures.h"
 #include "JourneySupport.h"
 
 #include "formats/DataFiles.h"
@@ -216,7 +217,7 @@ inline void BringVariablesFile(const Club &club)
 {
     const QString folder = Program().DataRoot + "Users/" + club.user + "/";
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(WriteEncryptedTextFile(folder + club.variables + ".var",
+    ASSERT_TRUE(WriteEnciphered(folder + club.variables + ".var",
                                        {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;$Jugadas$",
                                         "Pase;0;0;0;31;10;3;$$;PAS;0;P;clWhite;",
                                         "Tiro;0;0;0;32;8;2;$$;TIR;0;T;clYellow;", "::GRUPO2::;", "::GRUPO3::;",

@@ -2,6 +2,7 @@
 // the program is as it was before it (the open team-season whole, or the
 // start panel with nothing open), and what is accepted afterwards is saved
 // from the tables of the team-season that is open, read back from its file.
+#include "EncipheredFixtures.h"
 #include "JourneySteps.h"
 
 #include "app/LanguageTable.h"
@@ -103,7 +104,7 @@ TEST(SignInLeft, FromTheDeskLeavesTheOpenTeamSeasonWhole)
     // A second profile, with its options file.
     const QString otherUser = QStringLiteral("Ayudante");
     ASSERT_TRUE(QDir().mkpath(Program().DataRoot + "Users/" + otherUser));
-    ASSERT_TRUE(WriteEncryptedTextFile(Program().DataRoot + "Users/" + otherUser + "/" + otherUser + ".usr",
+    ASSERT_TRUE(WriteEnciphered(Program().DataRoot + "Users/" + otherUser + "/" + otherUser + ".usr",
                                        QStringList(500, QStringLiteral("0"))));
     ExpectClubOpen(club);
 

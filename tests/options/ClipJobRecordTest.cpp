@@ -1,6 +1,10 @@
 // The clip job record without a window: the output name, the defaults of a
 // new record, the job files, and the overlays and their visibility.
+#include "EncipheredFixtures.h"
+#include "TestSupport.h"
 #include "formats/AES.h"
+#include "platform/Cp1252.h"
+#include "app/LanguageTable.h"
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
@@ -205,7 +209,7 @@ TEST(ClipRecord, EveryJobItReadsRoundTrips)
                     break;
             }
         }
-        ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
+        ASSERT_TRUE(WriteEnciphered(path, lines));
         QStringList first;
         if (!ReadClipJob(path, &first)) {
             // Not a job as the writers leave one: named, kept, never listed.
@@ -275,6 +279,83 @@ TEST(PendingClips, AJobGarbledInsideItsCipherIsNamedKeptAndNotListed)
             file.close();
         }
     }
+}
+
+// A block replaced inside the cipher may decipher to text with no control
+// character in it at all: a path, a name or an overlay text garbled into
+// other letters. The job's check tells it wherever it falls: the job is
+// named as damaged (with why) and never listed to be exported.
+TEST(PendingClips, AJobGarbledIntoOtherLettersIsToldByItsCheck)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Tmp_REC");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/Clip_0001.tmp_rec";
+    // Texts longer than a cipher block: a block may hold no line's end.
+    ClipRecordInputs in = Inputs720();
+    in.SourceVideo = "/videos/temporada 2026-2027/jornada 12/partido completo contra el Real Norte.mp4";
+    in.DestinationFolder = "/videos/temporada 2026-2027/clips de la jornada 12 para el cuerpo técnico";
+    in.OutputName = "Gol de cabeza de Juan tras un saque de esquina en la segunda parte.wmv";
+    in.Text = "Gol de cabeza de Juan tras un saque de esquina botado desde la derecha";
+    ASSERT_TRUE(WriteClipJob(folder, "Clip_0001.tmp_rec", BuildClipRecord(in)));
+    const QByteArray good = ReadAll(path);
+    const std::optional<QByteArray> cipher = FromBase64Lines(good);
+    ASSERT_TRUE(cipher);
+    QRandomGenerator random(131);
+    int lettersOnly = 0;
+    for (qsizetype block = 4; block + 16 <= cipher->size(); block += 16)
+        for (int variant = 0; variant < 4; ++variant) {
+            QByteArray garbled = *cipher;
+            for (int k = 0; k < 16; ++k)
+                garbled[block + k] = char(random.bounded(256));
+            const QByteArray bytes = ToBase64Lines(garbled);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            const std::optional<QByteArray> plain = DecryptBytes(bytes, DataFilePassword());
+            ASSERT_TRUE(plain);
+            if (FirstGarbledLine(SplitLines(FromCp1252(*plain))) < 0)
+                ++lettersOnly;
+            const PendingClipScan scan = ScanClipJobFolder(folder);
+            EXPECT_TRUE(scan.jobs.isEmpty()) << "block at " << block;
+            ASSERT_EQ(scan.damaged, QStringList{path}) << "block at " << block;
+            EXPECT_FALSE(scan.damagedReasons.value(0).isEmpty());
+            QStringList record;
+            EXPECT_FALSE(ReadClipJob(path, &record)) << "block at " << block;
+            EXPECT_EQ(ReadAll(path), bytes) << "kept as it is";
+        }
+    EXPECT_GT(lettersOnly, 0) << "some blocks were garbled into letters only";
+    // The check's own refusal is told as such.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(good);
+    file.close();
+    QStringList lines;
+    ASSERT_TRUE(ReadEncryptedTextFile(path, &lines));
+    lines[ClipLine::OutputName] = "Gol de cabeza de Juan tras un saque de esquina en la segunda parta.wmv";
+    ASSERT_TRUE(WriteEnciphered(path, lines));
+    const PendingClipScan scan = ScanClipJobFolder(folder);
+    ASSERT_EQ(scan.damagedReasons.size(), 1);
+    EXPECT_EQ(scan.damagedReasons[0], LangText[9947]);
+}
+
+// A job whose video is not where it says is listed greyed, with why: the
+// video it names.
+TEST(PendingClips, AJobWhoseVideoIsGoneSaysWhichVideo)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Tmp_REC");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ClipRecordInputs in = Inputs720();
+    in.SourceVideo = dir.filePath("ya no está.mp4");
+    ASSERT_TRUE(WriteClipJob(folder, "Clip_0001.tmp_rec", BuildClipRecord(in)));
+    const PendingClipScan scan = ScanClipJobFolder(folder);
+    ASSERT_EQ(scan.jobs.size(), 1);
+    EXPECT_FALSE(scan.jobs[0].videoExists);
+    EXPECT_EQ(scan.jobs[0].reason, LangText[9948].arg(QDir::toNativeSeparators(in.SourceVideo)));
 }
 
 TEST(ClipOverlays, VisibilityAlongTheClip)

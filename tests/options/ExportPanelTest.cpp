@@ -411,7 +411,11 @@ TEST_F(ExportPanel, RelinkingAMovedVideo)
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].title, LangText[2014]);
     EXPECT_TRUE(dialogs.asked[0].initialDir.endsWith("Video_DataBase/"));
-    EXPECT_EQ(messages.asked.value(0).text, LangText[9837]);
+    // The box names the video that is missing, as the list's tip does.
+    EXPECT_TRUE(messages.asked.value(0).text.startsWith(LangText[9837] + "\n"))
+        << messages.asked.value(0).text.toStdString();
+    EXPECT_TRUE(messages.asked.value(0).text.contains("movido.mkv"))
+        << messages.asked.value(0).text.toStdString();
     EXPECT_EQ(Job(2).value(ClipLine::SourceVideo), video);
     EXPECT_EQ(State(Clip(2)), 8);
     EXPECT_EQ(Image(Clip(2)), 3);

@@ -6,6 +6,7 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
+#include "app/ReadFaultText.h"
 #include "formats/DataFiles.h"
 #include "options/FolderRowButton.h"
 #include "options/UnitOptions.h"
@@ -35,6 +36,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -270,15 +272,16 @@ TEST(OptionsWindow, AcceptWaitsForThePickerAndDoesNothingWithoutAMode)
     }
     EXPECT_TRUE(boxes.asked.isEmpty());
 
-    // A write that fails is shown and logged; the window still closes.
+    // A write that fails is shown and logged; the window stays open, as
+    // nothing was saved.
     QFile::remove(s.OptionsFile());
     QDir().mkpath(s.OptionsFile());
     auto o = OpenOptions(0);
     o->show();
     QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
-    EXPECT_FALSE(o->isVisible());
+    EXPECT_TRUE(o->isVisible());
     ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_EQ(boxes.asked[0].text, LangText[2340]);
+    EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[2340] + "\n")) << boxes.asked[0].text.toStdString();
     EXPECT_TRUE(ReadAll(s.home.File("Lumora.log")).contains("SELU8472"));
 }
 
@@ -302,6 +305,61 @@ TEST(OptionsWindow, AcceptShowsTheUserOnTheOpenTeamsDialog)
     EXPECT_TRUE(teams->Btn_Usuario->isVisible());
     EXPECT_FALSE(teams->Btn_NuevoUsuario->isVisible());
     EXPECT_TRUE(teams->Btn_Herramientas->isEnabled());
+}
+
+// A save of the options that fails names the file and why (a link taking the
+// user's folder out of the data folder; a folder whose name the file cannot
+// hold), and the window stays open, as nothing was saved: Accept again saves
+// once the cause is gone.
+TEST(OptionsWindow, AFailedSaveNamesTheFileAndWhyAndTheWindowStays)
+{
+    SignedIn s;
+    ASSERT_TRUE(s.started.ok);
+    QTemporaryDir outside;
+    const QString user = Program().DataRoot + "Users/" + kUser;
+    const QString foreign = s.home.Path() + "Vídeos Ωmega/";
+    QDir().mkpath(foreign);
+    const struct {
+        const char *what;
+        std::function<void(TForm_Options *)> cause, mend;
+        std::function<QString()> why;
+    } cases[] = {
+        {"the user's folder a link to a folder outside",
+         [&](TForm_Options *) {
+             ASSERT_TRUE(QDir(user).removeRecursively());
+             ASSERT_TRUE(QFile::link(outside.path(), user));
+         },
+         [&](TForm_Options *) {
+             ASSERT_TRUE(QFile::remove(user));
+             ASSERT_TRUE(QDir().mkpath(user));
+         },
+         [] { return WriteFaultText(WriteFault::Outside); }},
+        {"a folder whose name the file cannot hold",
+         [&](TForm_Options *o) { PickFolder(o, o->Label_Path_Videos2, foreign); },
+         [&](TForm_Options *o) { PickFolder(o, o->Label_Path_Videos2, s.home.Path()); },
+         [&] { return LangText[9941].arg(UserOptionLine::VideoChoice2 + 1); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Form_Datos->SaveUserOptions());
+        auto o = OpenOptions(0);
+        o->show();
+        c.cause(o.get());
+        ScriptedMessages boxes;
+        QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[2340] + "\n" + QDir::toNativeSeparators(s.OptionsFile())
+                                                   + ": "))
+            << boxes.asked[0].text.toStdString();
+        EXPECT_TRUE(boxes.asked[0].text.contains(c.why())) << boxes.asked[0].text.toStdString();
+        EXPECT_TRUE(o->isVisible()) << "not closed as if saved";
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        c.mend(o.get());
+        QTest::mouseClick(o->BitBtnAceptarO, Qt::LeftButton);
+        EXPECT_EQ(boxes.asked.size(), 1);
+        EXPECT_FALSE(o->isVisible());
+        EXPECT_NE(ReadAll(s.OptionsFile()), QByteArray());
+    }
 }
 
 TEST(OptionsWindow, StorageFoldersRoundTrip)

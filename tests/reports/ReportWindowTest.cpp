@@ -2,6 +2,7 @@
 // read back, damaged files that change nothing, saving and the autosave's
 // guards, hiding, templates, the layout of the areas (also once the analysis
 // window beside it closes) and the window's keys.
+#include "EncipheredFixtures.h"
 #include "ReportsFixture.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -144,7 +145,7 @@ TEST(ReportWindow, DamagedFileChangesNothing)
         SCOPED_TRACE(c.name);
         const QString bad = f.folder + QLatin1String(c.name);
         if (!c.lines.isEmpty()) {
-            ASSERT_TRUE(WriteOutlineFile(bad, c.lines));
+            ASSERT_TRUE(WriteEncipheredRichText(bad, c.lines)); // a damaged outline, as it stands
         } else if (c.bytes.isEmpty()) {
             // Written under another password.
             TempProgramFolder other;

@@ -1,6 +1,7 @@
 #pragma once
 // Analysis records written by the tests in the record layout: the head
 // sections the browser reads and an empty body.
+#include "EncipheredFixtures.h"
 #include "formats/DataFiles.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ inline QString WriteRecord(const QString &folder, const QString &stem, const Rec
                            const QString &extension = ".lumos")
 {
     const QString path = RecordPath(folder, stem, extension);
-    WriteEncryptedTextFile(path, r.Lines(stem + extension));
+    WriteEnciphered(path, r.Lines(stem + extension));
     return path;
 }
 

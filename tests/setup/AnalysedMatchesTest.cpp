@@ -1,10 +1,12 @@
 // The analysed-match scanner without a window: records written by the test
 // in the record layout (enciphered, plain, of another sport, damaged) in
 // nested match folders, the list of analysed teams, and the filter.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "setup/AnalysedMatchFixtures.h"
 
 #include "analysis/AnalysisRecord.h"
+#include "app/LanguageTable.h"
 #include "formats/Formats.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
@@ -82,12 +84,18 @@ TEST_F(Scanner, ReadsTheHeadSections)
     r.playersA = {"Uno;1;1;0;152;152;", "Dos;2;1;1;152;152;"};
     r.playersB = {"Tres;3;1;0;152;"};
     r.comment = "no dollar";
-    // A long body: the head is read from the first part of the file alone.
     for (int i = 0; i < 2000; ++i)
         r.events << QString("%1;0;100;200;Evento;;;;;;;;;;;;;;;;;;;;;").arg(i);
-    WriteRecord(Folder(), "[2024-03-10] [A] (2-1) [B]", r);
-    ASSERT_GT(QFileInfo(Folder() + "[2024-03-10] [A] (2-1) [B]/[2024-03-10] [A] (2-1) [B].lumos").size(), 64 * 1024);
-    ASSERT_EQ(Scan("B").found, 1);
+    // Values the head's readers take in their own way (no date, no "$"
+    // text): read as the head reader reads them. The load would refuse such
+    // a record (a save would change it), so the scan does not list it.
+    const QStringList lines = r.Lines("[2024-03-10] [A] (2-1) [B].lumos");
+    QStringList row(48);
+    row[1] = "A";
+    row[2] = "B";
+    row[3] = "2-1";
+    ASSERT_TRUE(ReadRecordHead(lines, row, kNow));
+    table.SetRow(0, row);
 
     const struct {
         int column;
@@ -101,21 +109,37 @@ TEST_F(Scanner, ReadsTheHeadSections)
     };
     for (const auto &c : cells)
         EXPECT_EQ(table.Cell(c.column, 0), c.value) << c.column;
+
+    WriteRecord(Folder(), "[2024-03-10] [A] (2-1) [B]", r);
+    const RecordScan scan = Scan("B");
+    EXPECT_EQ(scan.found, 0);
+    EXPECT_EQ(scan.skipped.size(), 1);
 }
 
-TEST_F(Scanner, ReadsPlainRecordsSkipsDamagedOnesAndStopsAtAnotherSport)
+// Each record is read as the load opens it: enciphered, and whole. A record
+// the load would refuse (in plain text, damaged, a team's line lost) is
+// skipped with why, never listed as sound.
+TEST_F(Scanner, SkipsWhatTheLoadWouldRefuseAndStopsAtAnotherSport)
 {
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
     RecordFixture r;
     WriteRecord(Folder(), "[2024-01-01] [A] (1-0) [B]", r);
     WritePlainRecord(Folder(), "[2024-01-02] [A] (1-1) [C]", r);
     WriteDamagedRecord(Folder(), "[2024-01-03] [A] (0-1) [D]");
     WriteRecord(Folder(), "[2024-01-04] [A] (2-2) [E]", r);
+    QStringList oneTeam = r.Lines("[2024-01-05] [A] (0-0) [F].lumos");
+    oneTeam.removeIf([](const QString &line) { return line.startsWith("::EQUIPO2::"); });
+    ASSERT_TRUE(WriteEnciphered(RecordPath(Folder(), "[2024-01-05] [A] (0-0) [F]"), oneTeam));
     RecordScan scan = Scan("A");
-    EXPECT_EQ(scan.found, 3);
-    ASSERT_EQ(scan.skipped.size(), 1);
-    EXPECT_TRUE(scan.skipped[0].endsWith("[2024-01-03] [A] (0-1) [D].lumos"));
-    EXPECT_EQ(table.Cell(2, 1), "C");
-    EXPECT_EQ(table.Cell(2, 2), "E");
+    EXPECT_EQ(scan.found, 2);
+    ASSERT_EQ(scan.skipped.size(), 3);
+    EXPECT_TRUE(scan.skipped[0].endsWith("[2024-01-02] [A] (1-1) [C].lumos"));
+    EXPECT_TRUE(scan.skipped[1].endsWith("[2024-01-03] [A] (0-1) [D].lumos"));
+    EXPECT_TRUE(scan.skipped[2].endsWith("[2024-01-05] [A] (0-0) [F].lumos"));
+    ASSERT_EQ(scan.skippedReasons.size(), 3);
+    EXPECT_EQ(scan.skippedReasons[2], LangText[9946].arg("::EQUIPO2::"));
+    EXPECT_EQ(table.Cell(2, 0), "B");
+    EXPECT_EQ(table.Cell(2, 1), "E");
     EXPECT_TRUE(scan.otherSport.isEmpty());
 
     RecordFixture tennis;
@@ -124,9 +148,9 @@ TEST_F(Scanner, ReadsPlainRecordsSkipsDamagedOnesAndStopsAtAnotherSport)
     scan = Scan("A");
     EXPECT_TRUE(scan.otherSport.endsWith("[2024-01-03] [A] (9-9) [Z].lumos"));
     // The records met before it stay; the scan ends there.
-    EXPECT_EQ(found, 2);
-    EXPECT_EQ(table.Cell(2, 1), "C");
-    EXPECT_TRUE(table.Cell(0, 2).isEmpty());
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(table.Cell(2, 0), "B");
+    EXPECT_TRUE(table.Cell(0, 1).isEmpty());
 }
 
 TEST_F(Scanner, FollowsNoLinkAndListsEachRecordOnce)

@@ -434,7 +434,8 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
     ASSERT_EQ(held.size(), 8) << "the fixture fills every table";
     ExpectRecordRoundTrip(good, "as written");
 
-    // Records as older programs or hands left them open, and round-trip.
+    // Records that leave out what a save writes, or were edited by hand:
+    // they open, and round-trip.
     const auto edited = [&](const std::function<void(QStringList &)> &edit) {
         QStringList lines = good;
         edit(lines);
@@ -445,7 +446,9 @@ TEST(AnalysisHandover, EveryRecordTheLoaderOpensRoundTrips)
         QStringList lines;
     } opening[] = {
         {"a player line short of fields", edited([](QStringList &l) { l[l.indexOf("[3] Tres;3;1;0;152;")] = "Tres;3"; })},
-        // The dates older programs wrote for none.
+        // The dates that stand for none in a record: day 0 of the calendar
+        // the file's dates count from, and the date a record without its
+        // analysis date carries.
         {"no match date", edited([](QStringList &l) { l[l.indexOf("#COMPETICION#") + 2] = "30/12/1899"; })},
         {"no analysis date", edited([](QStringList &l) { l[l.indexOf("#INFORMACION GENERAL#") + 2] = "15/01/1900"; })},
         {"no competition section", edited([](QStringList &l) { l.remove(l.indexOf("#COMPETICION#"), 4); })},
@@ -519,6 +522,9 @@ TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
          edited([](QStringList &l) { l.removeAt(LineStartingWith(l, "::EQUIPO2::") - 1); })},
         {"team 2 without its closing line",
          edited([](QStringList &l) { l.removeAt(l.indexOf("#VARIABLES/CATEGORIAS#") - 1); })},
+        {"team 2 without its line (its players would be read as team 1's)",
+         edited([](QStringList &l) { l.removeAt(LineStartingWith(l, "::EQUIPO2::")); })},
+        {"team 1 without its line", edited([](QStringList &l) { l.removeAt(LineStartingWith(l, "::EQUIPO1::")); })},
         {"a team's line with a field more", edited([](QStringList &l) {
              l[LineStartingWith(l, "::EQUIPO1::")] += "de más;";
          })},
@@ -574,6 +580,12 @@ TEST(AnalysisHandover, RecordsASaveWouldChangeAreRefused)
     why = ExamineRecord(open);
     EXPECT_EQ(why.kind, RecordProblem::Kind::NoClosingLine);
     EXPECT_EQ(why.text, open.at(open.indexOf("##") - 1));
+    // A team's line lost: the line named.
+    QStringList oneTeam = good;
+    oneTeam.removeAt(LineStartingWith(oneTeam, "::EQUIPO2::"));
+    why = ExamineRecord(oneTeam);
+    EXPECT_EQ(why.kind, RecordProblem::Kind::NoTeamLine);
+    EXPECT_EQ(RecordProblemText(why), LangText[9946].arg("::EQUIPO2::"));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The analysis browser offscreen: the team box and its scan, the filter
 // tree, the selected list and its buttons, the match panel's preview, and
 // the splitters.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 #include "setup/AnalysedMatchFixtures.h"
@@ -12,6 +13,8 @@
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
+
+#include <functional>
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -181,6 +184,48 @@ TEST_F(Browser, UnreadableRecordsAreNamedOncePerVisitAndAnotherSportStopsTheScan
     EXPECT_EQ(boxes.asked[0].title, LangText[1119]);
     // The records met before it stay.
     EXPECT_EQ(w->TreeView_BuscarEquipo->topLevelItemCount(), 1);
+}
+
+// The browser reads each record as the load opens it: a record damaged by
+// hand (a stray "#" line among its events, a team's line lost) is named
+// with why and never listed or shown as sound; the sound ones are.
+TEST_F(Browser, HandDamagedRecordsAreNamedWithWhyAndNotListed)
+{
+    FourRecords();
+    const struct {
+        QString stem;
+        std::function<void(QStringList &)> damage;
+        std::function<QString(const QStringList &)> why;
+    } damaged[] = {
+        {"[2024-09-15] [Sur] (0-0) [Oeste]",
+         [](QStringList &l) { l.insert(l.indexOf("#EVENTOS REGISTRADOS#") + 1, "#nota"); },
+         [](const QStringList &l) {
+             return LangText[9973].arg(QString::number(l.indexOf("#nota") + 1), "#nota", "#EVENTOS REGISTRADOS#");
+         }},
+        {"[2024-09-22] [Oeste] (1-2) [Sur]",
+         [](QStringList &l) { l.removeIf([](const QString &line) { return line.startsWith("::EQUIPO2::"); }); },
+         [](const QStringList &) { return LangText[9946].arg("::EQUIPO2::"); }},
+    };
+    QStringList expected;
+    for (const auto &d : damaged) {
+        RecordFixture r;
+        r.playersA = {"[1] Uno;1;1;0;152;152;"};
+        r.playersB = {"[2] Dos;2;1;0;152;152;"};
+        QStringList lines = r.Lines(d.stem + ".lumos");
+        d.damage(lines);
+        ASSERT_TRUE(WriteEnciphered(RecordPath(matches, d.stem), lines));
+        expected << d.stem + ".lumos: " + d.why(lines);
+    }
+    auto w = Open();
+    ScriptedMessages boxes;
+    Choose(w.get(), "Sur");
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked[0].title, LangText[1119]);
+    for (const QString &line : expected)
+        EXPECT_TRUE(boxes.asked[0].text.contains(line)) << boxes.asked[0].text.toStdString();
+    EXPECT_EQ(w->TreeView_BuscarEquipo->topLevelItemCount(), 3) << "only the sound records are listed";
+    for (const QString &entry : Entries(w->TreeView_BuscarEquipo))
+        EXPECT_FALSE(entry.contains("Oeste")) << entry.toStdString();
 }
 
 TEST_F(Browser, FilterClicksTickGroupsAndRebuildTheList)

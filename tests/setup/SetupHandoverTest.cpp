@@ -1,6 +1,7 @@
 // Handing analyses to the analysis window offscreen: the finish of a new
 // analysis and of an edited one, and the loading of analysed matches with
 // their players, tables, failures and frame-rate question.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 #include "setup/AnalysedMatchFixtures.h"
@@ -105,7 +106,7 @@ protected:
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(lines.join("\r\n").toLatin1());
         } else {
-            EXPECT_TRUE(WriteEncryptedTextFile(path, lines));
+            EXPECT_TRUE(WriteEnciphered(path, lines));
         }
         TextTable &chosen = Form_Datos->HyperGrid_ListaPartidosSelect;
         const int row = chosen.FindRow(0, QString());
@@ -182,17 +183,25 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     Listed(4, "[2011-05-01] [Alba] (0-1) [Cruz]", video25, "25,00000000000");
     QStringList head;
     ASSERT_TRUE(ReadEncryptedTextFile(cut, &head));
-    ASSERT_TRUE(WriteEncryptedTextFile(cut, head.mid(0, head.indexOf("#VARIABLES/CATEGORIAS#"))));
+    ASSERT_TRUE(WriteEnciphered(cut, head.mid(0, head.indexOf("#VARIABLES/CATEGORIAS#"))));
     // One whose event section holds a stray "#" line: opened, it would lose
     // the events after it at the next save.
     const QString stray = Listed(5, "[2011-05-08] [Alba] (1-0) [Cruz]", video25, "25,00000000000");
     QStringList strayLines;
     ASSERT_TRUE(ReadEncryptedTextFile(stray, &strayLines));
     strayLines.insert(strayLines.indexOf("#EVENTOS REGISTRADOS#") + 1, "#nota");
-    ASSERT_TRUE(WriteEncryptedTextFile(stray, strayLines));
+    ASSERT_TRUE(WriteEnciphered(stray, strayLines));
+    // One whose teams section lost the rival's line: opened, the rival's
+    // players would be read as the own team's.
+    const QString oneTeam = Listed(6, "[2011-05-15] [Alba] (2-2) [Cruz]", video25, "25,00000000000");
+    QStringList oneTeamLines;
+    ASSERT_TRUE(ReadEncryptedTextFile(oneTeam, &oneTeamLines));
+    oneTeamLines.removeIf([](const QString &line) { return line.startsWith("::EQUIPO2::"); });
+    ASSERT_TRUE(WriteEnciphered(oneTeam, oneTeamLines));
     const QByteArray plainBytes = ReadAll(plain), cutBytes = ReadAll(cut), strayBytes = ReadAll(stray);
+    const QByteArray oneTeamBytes = ReadAll(oneTeam);
     auto w = Open(2);
-    List(w.get(), {0, 1, 2, 3, 4, 5});
+    List(w.get(), {0, 1, 2, 3, 4, 5, 6});
     ScriptedMessages boxes; // OK to every box: the rate question included
     w->LoadSelectedAnalyses();
 
@@ -205,7 +214,7 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     missing.file = ReadFault::File::Missing;
     // Every record is examined before any is loaded: the refusals come
     // first, then the question of the loading.
-    ASSERT_EQ(boxes.asked.size(), 5);
+    ASSERT_EQ(boxes.asked.size(), 6);
     EXPECT_EQ(boxes.asked[0].text, refused("[2011-04-10] [Cruz] (0-0) [Alba]", ReadFaultText(notBase64)));
     EXPECT_EQ(boxes.asked[1].text, refused("[2011-04-17] [Alba] (1-1) [Cruz]", ReadFaultText(missing)));
     EXPECT_EQ(boxes.asked[2].text, refused("[2011-05-01] [Alba] (0-1) [Cruz]", LangText[9971].arg("#VARIABLES/CATEGORIAS#")));
@@ -213,7 +222,12 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
               refused("[2011-05-08] [Alba] (1-0) [Cruz]",
                       LangText[9973].arg(QString::number(strayLines.indexOf("#nota") + 1), "#nota",
                                          "#EVENTOS REGISTRADOS#")));
-    EXPECT_TRUE(boxes.asked[4].text.contains("30,00000000000"));
+    EXPECT_EQ(boxes.asked[4].text, refused("[2011-05-15] [Alba] (2-2) [Cruz]", LangText[9946].arg("::EQUIPO2::")));
+    // Each titled as a file that cannot be opened, as the browser titles
+    // the records it cannot list.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(boxes.asked[i].title, LangText[1119]) << i;
+    EXPECT_TRUE(boxes.asked[5].text.contains("30,00000000000"));
     EXPECT_TRUE(QString::fromUtf8(ReadAll(ErrorLogPath())).contains("Exception: CARV8480 "));
 
     // The vanished match and those whose records cannot be read (plain text,
@@ -248,6 +262,7 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     EXPECT_EQ(ReadAll(plain), plainBytes);
     EXPECT_EQ(ReadAll(cut), cutBytes);
     EXPECT_EQ(ReadAll(stray), strayBytes);
+    EXPECT_EQ(ReadAll(oneTeam), oneTeamBytes);
 
     // A second load leaves nothing of the first; Cancel keeps the frames.
     auto again = Open(2);
@@ -541,7 +556,7 @@ TEST_F(Handover, RecordsRefusedAloneOpenNoAnalysis)
     // A "#" line among team 1's players: opened, a save would write the
     // rival without its colour, name or players.
     lines.insert(lines.indexOf("#EQUIPOS/DEPORTISTAS#") + 2, "#");
-    ASSERT_TRUE(WriteEncryptedTextFile(damaged, lines));
+    ASSERT_TRUE(WriteEnciphered(damaged, lines));
     const QByteArray bytes = ReadAll(damaged);
     const QString told = LangText[1053] + " ([2011-04-10] [Cruz] (0-0) [Alba].lumos)\n";
 

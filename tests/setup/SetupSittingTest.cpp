@@ -3,6 +3,7 @@
 // the scoreboard's preset buttons and a goal that survives a reload, the
 // hot-key badges of the first analysis window, and the variables a wizard
 // defines under a file name.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 #include "setup/AnalysedMatchFixtures.h"
@@ -213,7 +214,7 @@ TEST_F(Sitting, AGoalRaisesTheScoreAndTheScoreSurvivesASaveAndAReload)
 
 TEST_F(Sitting, TheFirstAnalysisWindowAfterTheWizardBadgesEachVariableWithItsOwnKey)
 {
-    ASSERT_TRUE(WriteEncryptedTextFile(own + "Set.var",
+    ASSERT_TRUE(WriteEnciphered(own + "Set.var",
                                        {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;",
                                         "A puerta;0;0;0;31;10;3;$$;;0;T;clYellow;",
                                         "Falta;0;0;1;32;10;3;$$;;0;F;clRed;", "Robo;0;0;2;33;10;3;$$;;0;R;clBlue;",

@@ -1,6 +1,7 @@
 #pragma once
 // The variables page offscreen: a program folder with the shared and the
 // user's variables folders, a sample set, the window in a chosen mode.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -57,7 +58,7 @@ protected:
 
     static void Write(const QString &path, const QStringList &lines)
     {
-        ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
+        ASSERT_TRUE(WriteEnciphered(path, lines));
     }
     // A file the user keeps outside the data folder (one they pick to read
     // from): enciphered the same way, written where no data file may be.

@@ -276,6 +276,15 @@ TEST(Cipher, Cp1252EveryByteAtEveryAlignment)
     EXPECT_EQ(ToCp1252(QString(40, QChar(0x0080))), QByteArray(40, '?'));   // U+0080 is no CP1252 character
 }
 
+namespace {
+// A reader that takes any text: the tests of the cipher's files try the
+// writing itself, whatever a format would make of the text.
+ReadBackFault TakesAnyText(const QStringList &)
+{
+    return {};
+}
+} // namespace
+
 TEST(DataFiles, PasswordSettingAndFiles)
 {
     TempProgramFolder home;
@@ -284,7 +293,7 @@ TEST(DataFiles, PasswordSettingAndFiles)
     const QString path = home.DataFile("equipo.tam");
     const QStringList lines = {"#DTA#/datos/", "#LUMOS#", "#OBS#$Señales$", "", "#END#"};
     QString error;
-    ASSERT_TRUE(WriteEncryptedTextFile(path, lines, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteEncryptedTextFile(path, lines, TakesAnyText, &error)) << error.toStdString();
     const QByteArray onDisk = ReadAll(path);
     EXPECT_FALSE(onDisk.contains('#'));
     EXPECT_EQ(DecryptString(QString::fromLatin1(onDisk), "315068"), FromCp1252(JoinCrLf(lines)));
@@ -315,7 +324,7 @@ TEST(DataFiles, PasswordSettingAndFiles)
         ini.setValue("Data/FilePassword", "999999");
     }
     EXPECT_EQ(DataFilePassword(), "999999");
-    ASSERT_TRUE(WriteEncryptedTextFile(path, lines, &error));
+    ASSERT_TRUE(WriteEncryptedTextFile(path, lines, TakesAnyText, &error));
     EXPECT_NE(DecryptString(QString::fromLatin1(ReadAll(path)), "315068"), FromCp1252(JoinCrLf(lines)));
     ASSERT_TRUE(ReadEncryptedTextFile(path, &read, &error));
     EXPECT_EQ(read.first(), lines.first());
@@ -338,9 +347,11 @@ TEST(DataFiles, NoSaveWritesThroughALink)
     const struct {
         const char *what;
         Writer write;
-    } writers[] = {{"text", &WriteEncryptedTextFile},
+    } writers[] = {{"text", [](const QString &path, const QStringList &text, QString *error) {
+                        return WriteEncryptedTextFile(path, text, TakesAnyText, error);
+                    }},
                    {"rich text", [](const QString &path, const QStringList &text, QString *error) {
-                        return WriteEncryptedRichTextFile(path, text, error);
+                        return WriteEncryptedRichTextFile(path, text, TakesAnyText, error);
                     }}};
     for (const auto &w : writers)
         for (const QString &name : {QString("equipo.tam"), QString(250, u'n') + ".tam"})

@@ -10,6 +10,7 @@
 
 #include "analysis/AnalysisRecord.h"
 #include "analysis/EventExport.h"
+#include "analysis/EventRegister.h"
 #include "app/ErrorLog.h"
 #include "app/FolderMessages.h"
 #include "app/LanguageTable.h"
@@ -23,6 +24,7 @@
 #include "platform/FileWrites.h"
 #include "platform/SafeNames.h"
 #include "platform/SystemHelpers.h"
+#include "platform/TextTable.h"
 #include "platform/video/JpegWriter.h"
 #include "platform/video/MediaWriter.h"
 #include "setup/VariableSet.h"
@@ -39,6 +41,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -55,9 +58,18 @@ extern "C" {
 // The report outline's writer (reports/ReportOutline.h, whose names clash
 // with the event export's in one file).
 WriteResult WriteOutlineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The lines of an empty report's outline (SaveReadsBackTest.cpp, which can
+// include it).
+QStringList AnEmptyReportOutline();
 
 namespace {
 const QString kSeason = "Alba [2025-2026]";
+
+// A reader that takes any text: the enciphered files' writers themselves.
+ReadBackFault AnyText(const QStringList &)
+{
+    return {};
+}
 
 // A writer of a file: it writes the file at `path` (whose folder the writer
 // may have to make) and says whether it wrote it.
@@ -166,20 +178,28 @@ protected:
         const TeamSeasonPlace place = TeamSeasonPlace::For(data, "Alba", "2025-2026");
         return {
             {"an enciphered data file", "Teams/" + kSeason + "/" + kSeason + ".tam",
-             [=](const QString &path) { return bool(WriteEncryptedTextFile(path, lines)); }},
+             [=](const QString &path) { return bool(WriteEncryptedTextFile(path, lines, AnyText)); }},
             {"an enciphered rich-text file", "Users/TechComments/Panel.ctc",
-             [=](const QString &path) { return bool(WriteEncryptedRichTextFile(path, lines)); }},
+             [=](const QString &path) { return bool(WriteEncryptedRichTextFile(path, lines, AnyText)); }},
             {"a comments catalogue", "Users/TechComments/Panel.ctc",
-             [=](const QString &path) { return bool(WriteComenTecPanelFile(path, lines)); }},
+             [](const QString &path) {
+                 return bool(WriteComenTecPanelFile(path, ComposeComenTecPanelText(QDate(2025, 9, 1), {}, TextTable(10, 1))));
+             }},
             {"a report outline or template", "Users/Templates/Plantilla.inf",
-             [=](const QString &path) { return bool(WriteOutlineFile(path, lines)); }},
+             [](const QString &path) { return bool(WriteOutlineFile(path, AnEmptyReportOutline())); }},
             {"a variables file", "Users/Var/Ataque.var",
              [](const QString &path) { return bool(WriteVariablesFile(path, VariableSet(), nullptr)); }},
             {"an analysis record", "Teams/" + kSeason + "/Match_DataBase/[2025-09-01] [Alba] (1-0) [Cruz].lumos",
-             [=](const QString &path) { return bool(WriteAnalysisRecord(lines, path)); }},
+             [](const QString &path) {
+                 TableStore store;
+                 store.HG_ListaMultiPartidos.SetCell(0, 0, "0");
+                 TextTable events;
+                 ResetEventGrid(events);
+                 return bool(WriteAnalysisRecord(BuildAnalysisFileText(store, events, 0, QDateTime::currentDateTime()), path));
+             }},
             {"a pending clip job", "Users/Ana/Tmp_REC/Clip_0001.tmp_rec",
              [](const QString &path) {
-                 QStringList record(60);
+                 QStringList record(200);
                  record[ClipLine::OutputName] = "Gol.wmv";
                  const QFileInfo info(path);
                  return bool(WriteClipJob(info.absolutePath(), info.fileName(), record));
@@ -264,7 +284,7 @@ TEST_F(FileWrites, EveryWriterOfTheDataFolderRefusesLinks)
     // No temporary file is left anywhere.
     QStringList left;
     for (const QString &entry : Contents(data))
-        if (entry.contains("/.lumora-"))
+        if (IsWriteTemporaryName(QFileInfo(entry.section(u'=', 0, 0)).fileName()))
             left << entry;
     EXPECT_EQ(left, QStringList());
 }
@@ -291,7 +311,9 @@ TEST_F(FileWrites, ProgramAndChosenFilesAreNeverWrittenThroughALink)
         {"a JPEG picture", chosen.filePath("cronograma.jpg"),
          [=, this](const QString &path) { return bool(WriteJpegFile(picture, path)); }},
         {"a comments panel saved where the user chose", chosen.filePath("panel.ctc"),
-         [=](const QString &path) { return bool(WriteComenTecPanelFile(path, lines)); }},
+         [](const QString &path) {
+             return bool(WriteComenTecPanelFile(path, ComposeComenTecPanelText(QDate(2025, 9, 1), {}, TextTable(10, 1))));
+         }},
         {"a drawing's picture", chosen.filePath("dibujo.emf"),
          [](const QString &path) {
              TDiagramGraph graph;
@@ -363,7 +385,7 @@ TEST_F(FileWrites, NoFolderIsMadeOutside)
     ASSERT_TRUE(QDir().mkpath(other.filePath("real/Users")));
     ASSERT_TRUE(QFile::link(other.filePath("real"), other.filePath("enlace")));
     Program().DataRoot = other.filePath("enlace") + "/";
-    EXPECT_TRUE(WriteEncryptedTextFile(Program().DataRoot + "Users/Config.usr", {"0"}));
+    EXPECT_TRUE(WriteEncryptedTextFile(Program().DataRoot + "Users/Config.usr", {"0"}, AnyText));
     EXPECT_TRUE(QFileInfo(other.filePath("real/Users/Config.usr")).isFile());
 }
 
@@ -374,7 +396,7 @@ TEST_F(FileWrites, ARefusedSaveSaysWhy)
     const QString file = data + "Teams/" + kSeason + "/" + kSeason + ".tam";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
     ASSERT_TRUE(QFile::link(outside.filePath("nada"), file));
-    const WriteResult refused = WriteEncryptedTextFile(file, {"#LUMOS#"});
+    const WriteResult refused = WriteEncryptedTextFile(file, {"#LUMOS#"}, AnyText);
     EXPECT_EQ(refused.fault, WriteFault::Link);
     EXPECT_TRUE(refused.Lasting());
     const QString told = FilesNotSavedMessage({FileNotSaved(file, refused.fault)});
@@ -382,7 +404,7 @@ TEST_F(FileWrites, ARefusedSaveSaysWhy)
     EXPECT_TRUE(told.endsWith(LangText[9989]));
     EXPECT_FALSE(told.contains(LangText[8723])) << "no later save is promised";
 
-    const WriteResult missing = WriteEncryptedTextFile(data + "Nada/archivo.tam", {"#LUMOS#"});
+    const WriteResult missing = WriteEncryptedTextFile(data + "Nada/archivo.tam", {"#LUMOS#"}, AnyText);
     EXPECT_EQ(missing.fault, WriteFault::NoFolder);
     EXPECT_FALSE(missing.Lasting());
     const QString later = FilesNotSavedMessage({FileNotSaved(data + "Nada/archivo.tam", missing.fault)});
@@ -405,28 +427,105 @@ TEST_F(FileWrites, AFileKeepsItsPermissions)
 
 // A save cut short (the program killed while it wrote) leaves its temporary
 // file beside the file: the next write into that folder clears it. A
-// temporary file a write under way holds is left to it.
+// temporary file a write under way holds is left to it, and so is every file
+// of another name, however it begins.
 TEST_F(FileWrites, TemporaryFilesOfCutSavesAreCleared)
 {
     const QString folder = data + "Users/";
     ASSERT_TRUE(QDir().mkpath(folder));
-    Put(folder + ".lumora-1x2y3z", QByteArray(4096, 'x'));       // a cut save's
-    Put(folder + ".lumora-otra.txt", "not ours");                  // no temporary of ours
+    const QString cut = ".lumora-save-00000000001x2y3z.tmp";
+    const QString stale = ".lumora-save-0123456789abcdef.tmp";
+    ASSERT_FALSE(IsWriteTemporaryName(cut)) << "not a name the write path makes";
+    ASSERT_TRUE(IsWriteTemporaryName(stale));
+    Put(folder + stale, QByteArray(4096, 'x'));                // a cut save's
+    const QStringList users = {".lumora-otra.txt", ".lumora-notes", ".lumora-1x2y3z", cut};
+    for (const QString &name : users)
+        Put(folder + name, "the user's own");
     FileBeingWritten underWay;
     ASSERT_TRUE(underWay.Open(folder + "Config.usr", DataFolder()));
     ASSERT_TRUE(underWay.Write("uno", 3));
 
     ASSERT_TRUE(WriteDataFile(folder + "Otro.usr", "dos"));
-    QStringList left = QDir(folder).entryList({".lumora-*"}, QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left.size(), 2) << left.join(' ').toStdString();
-    EXPECT_FALSE(left.contains(".lumora-1x2y3z"));
-    EXPECT_TRUE(left.contains(".lumora-otra.txt"));
+    const auto left = [&] {
+        QStringList names = QDir(folder).entryList({".lumora-*"}, QDir::Files | QDir::Hidden);
+        names.removeIf([&](const QString &name) { return users.contains(name); });
+        return names;
+    };
+    ASSERT_EQ(left().size(), 1) << "the write under way's: " << left().join(' ').toStdString();
+    EXPECT_TRUE(IsWriteTemporaryName(left().value(0)));
+    EXPECT_NE(left().value(0), stale);
+    for (const QString &name : users)
+        EXPECT_EQ(ReadAll(folder + name), "the user's own") << name.toStdString();
 
     // The write under way ends as it began.
     ASSERT_TRUE(underWay.Commit());
     EXPECT_EQ(ReadAll(folder + "Config.usr"), "uno");
-    left = QDir(folder).entryList({".lumora-*"}, QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, QStringList{".lumora-otra.txt"});
+    EXPECT_EQ(left(), QStringList());
+}
+
+// The child of the test below: a save of a whole record begun under the data
+// folder it is given, stopped half way, waiting there to be killed.
+TEST(FileWritesCut, DISABLED_SaveWaitingToBeKilled)
+{
+    const QString data = qEnvironmentVariable("LUMORA_TEST_FOLDER");
+    ASSERT_FALSE(data.isEmpty());
+    Program().DataRoot = data;
+    FileBeingWritten save;
+    ASSERT_TRUE(save.Open(data + "Teams/Alba [2025-2026]/Match_DataBase/P/P.lumos", DataFolder()));
+    ASSERT_TRUE(save.Write("half a record", 13));
+    std::printf("saving\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// A save killed with -9 half way leaves a whole temporary file beside the
+// file it was to replace, which stays whole. When the program opens its data
+// folder, every such leftover goes, in whatever folder it lies; nothing else
+// goes: not a file of the user's that begins like one, not a leftover's name
+// on a link, not what lies where a link leads, not a save under way.
+TEST_F(FileWrites, WhatAKilledSaveLeftIsClearedWhenTheDataFolderIsOpened)
+{
+    const QString match = data + "Teams/Alba [2025-2026]/Match_DataBase/P/";
+    ASSERT_TRUE(QDir().mkpath(match));
+    Put(match + "P.lumos", "the record as last saved");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LUMORA_TEST_FOLDER", data);
+    QProcess child;
+    StartChild(child, "FileWritesCut.DISABLED_SaveWaitingToBeKilled", environment);
+    QString output;
+    while (!output.contains("saving") && child.waitForReadyRead(60000))
+        output += QString::fromLocal8Bit(child.readAll());
+    ASSERT_TRUE(output.contains("saving")) << output.toStdString();
+    child.kill(); // SIGKILL: nothing of the program runs after it
+    ASSERT_TRUE(child.waitForFinished(60000));
+    QStringList left = QDir(match).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll("P.lumos");
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(IsWriteTemporaryName(left[0]));
+    EXPECT_EQ(ReadAll(match + "P.lumos"), "the record as last saved");
+
+    // Beside it: a file of the user's, a leftover's name on a link to a file
+    // outside, a folder link to where a leftover's name lies, and a save
+    // under way elsewhere.
+    const QString stale = ".lumora-save-0123456789abcdef.tmp";
+    ASSERT_TRUE(QDir().mkpath(data + "Users"));
+    Put(data + "Users/.lumora-notes", "mine");
+    Put(outside.filePath(stale), "outside");
+    ASSERT_TRUE(QFile::link(outside.filePath(stale), data + "Users/" + stale));
+    ASSERT_TRUE(QFile::link(outside.path(), data + "Teams/Enlace"));
+    FileBeingWritten underWay;
+    ASSERT_TRUE(underWay.Open(data + "Users/Config.usr", DataFolder()));
+
+    ClearLeftTemporaries(DataFolder());
+    EXPECT_EQ(QDir(match).entryList(QDir::Files | QDir::Hidden), QStringList{"P.lumos"});
+    EXPECT_EQ(ReadAll(match + "P.lumos"), "the record as last saved");
+    EXPECT_EQ(ReadAll(data + "Users/.lumora-notes"), "mine");
+    EXPECT_TRUE(QFileInfo(data + "Users/" + stale).isSymLink());
+    EXPECT_EQ(ReadAll(outside.filePath(stale)), "outside");
+    ASSERT_TRUE(underWay.Write("uno", 3));
+    ASSERT_TRUE(underWay.Commit());
+    EXPECT_EQ(ReadAll(data + "Users/Config.usr"), "uno");
 }
 
 namespace {

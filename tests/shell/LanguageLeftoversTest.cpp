@@ -1,6 +1,7 @@
 // With English or Portuguese chosen, the built windows and their messages
 // show no Spanish text of the tables: every visible caption, hint, title and
 // message is walked and compared with the Spanish table.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "LanguageLeftovers.h"
 #include "app/LanguageTable.h"
@@ -83,7 +84,7 @@ QStringList MessageTexts(const ScriptedMessages &boxes)
 void MakeProfile(const QString &name, const QStringList &options = {})
 {
     QDir().mkpath(Program().DataRoot + "Users/" + name);
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), options));
+    ASSERT_TRUE(WriteEnciphered(UserOptionsPath(Program().DataRoot, name), options));
 }
 
 // A protected team-season that the profile signed in last.

@@ -3,6 +3,7 @@
 // they show makes nothing, and each, when made, is as it would have been had
 // it been made at start (texts of the language chosen since, the scoreboard
 // set up at the start button, the modal-box flag of a box already open).
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -38,7 +39,7 @@ void MakeSignInData()
     ResetUserOptions(options, 1);
     options[UserOptionLine::LastTeam] = kTeam;
     options[UserOptionLine::LastSeason] = kSeason;
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(root, "Analista"), options));
+    ASSERT_TRUE(WriteEnciphered(UserOptionsPath(root, "Analista"), options));
     const TeamSeasonPlace place = TeamSeasonPlace::For(root, kTeam, kSeason);
     QDir().mkpath(place.Folder());
     TeamSeasonText text;

@@ -1,4 +1,5 @@
 // The main window offscreen: desk layout, module buttons, openers, theme and about box.
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "analysis/Unit_Lumo.h"
 #include "comments/UnitComenTec.h"
@@ -73,7 +74,7 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
 void makeProfile(const QString &name)
 {
     QDir().mkpath(Program().DataRoot + "Users/" + name);
-    EXPECT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), {}));
+    EXPECT_TRUE(WriteEnciphered(UserOptionsPath(Program().DataRoot, name), {}));
 }
 } // namespace
 

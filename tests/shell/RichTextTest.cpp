@@ -125,7 +125,8 @@ TEST(DataFiles, EncipheredRichTextFiles)
     const QString path = home.DataFile("panel.ctc");
     const QStringList lines = {"12/03/2026", "", "#CATEGORIAS/SUBCATEGORIAS#", "1;0;;PRESIÓN;clBlack;fsBold;"};
     QString error;
-    ASSERT_TRUE(WriteEncryptedRichTextFile(path, lines, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteEncryptedRichTextFile(path, lines, [](const QStringList &) { return ReadBackFault{}; }, &error))
+        << error.toStdString();
     const QByteArray onDisk = ReadAll(path);
     ASSERT_TRUE(IsRtfDocument(onDisk));
     // The document's text is the Base64 cipher text, line for line.

@@ -39,6 +39,15 @@ TEST(Startup, CreatesMissingDataFoldersAndWritesTheStartMarker)
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.write("kept");
     keep.close();
+    // What saves killed half way left, in the program folder and deep in
+    // the data folder, and a file of the user's named like them.
+    const QString left = ".lumora-save-00000000000000ff.tmp";
+    for (const QString &file : {home.File(left), home.File("DATA/Teams/Mine [2026]/" + left),
+                                home.File("DATA/Teams/Mine [2026]/.lumora-notes")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a whole copy");
+    }
 
     Started s;
     ASSERT_TRUE(s.ok);
@@ -46,6 +55,9 @@ TEST(Startup, CreatesMissingDataFoldersAndWritesTheStartMarker)
                             "DATA/Users/Templates"})
         EXPECT_TRUE(QFileInfo(home.File(sub)).isDir()) << sub;
     EXPECT_EQ(ReadAll(home.File("DATA/Teams/Mine [2026]/keep.txt")), "kept");
+    EXPECT_FALSE(QFileInfo::exists(home.File(left)));
+    EXPECT_FALSE(QFileInfo::exists(home.File("DATA/Teams/Mine [2026]/" + left)));
+    EXPECT_EQ(ReadAll(home.File("DATA/Teams/Mine [2026]/.lumora-notes")), "a whole copy");
     EXPECT_EQ(Program().DataRoot, home.File("DATA/"));
     EXPECT_EQ(Program().SportCode, 13u);
     EXPECT_EQ(Pictures().ImageList_TeclasRapidas.Count(), 501);

@@ -2,6 +2,7 @@
 // from and written into the team-season text, the drag, the typing filter,
 // the exit, and the teams dialog's web address and favourite pages.
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "app/LanguageTable.h"
@@ -337,7 +338,7 @@ void profileWithThisTeamSeason()
     options[UserOptionLine::LastTeam] = kTeam;
     options[UserOptionLine::LastSeason] = kSeason;
     QDir().mkpath(Program().DataRoot + "Users/Analista");
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, "Analista"), options));
+    ASSERT_TRUE(WriteEnciphered(UserOptionsPath(Program().DataRoot, "Analista"), options));
 }
 } // namespace
 

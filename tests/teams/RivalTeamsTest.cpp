@@ -1,5 +1,6 @@
 #include "DamagedText.h"
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "formats/DataFiles.h"
 #include "formats/RecordCodecs.h"
@@ -109,7 +110,7 @@ TEST_F(RivalTeamFile, UnwritableOrDamagedRivalsKeepTheirMarks)
     // Another file that deciphers holds nothing of a rival: refused the same
     // way, and no save writes over it.
     const QStringList foreign = {"#VARIABLES/CATEGORIAS#", "::GRUPO1::Ataque;", "Pase;0;0;0;31;10;3;$$;PAS;0;;;"};
-    ASSERT_TRUE(WriteEncryptedTextFile(ts.place.RivalFilePath("Rival Este"), foreign));
+    ASSERT_TRUE(WriteEnciphered(ts.place.RivalFilePath("Rival Este"), foreign));
     EXPECT_FALSE(LoadRivalTeamFile("Rival Este", store, ts.place, &error));
     EXPECT_TRUE(store.HG_Equipos.Cell(TableStore::TeamLoaded, row).isEmpty());
     store.HG_Equipos.SetCell(TableStore::TeamModified, row, "SI");
@@ -164,7 +165,7 @@ TEST_F(RivalTeamFile, EveryRivalFileItReadsRoundTrips)
 
     int loaded = 0;
     const auto roundTrip = [&](const QStringList &lines, const std::string &what) {
-        ASSERT_TRUE(WriteEncryptedTextFile(path, lines));
+        ASSERT_TRUE(WriteEnciphered(path, lines));
         TableStore first;
         RegisterRivalTeams(first.HG_Equipos, ts.place.RivalsFolder(), ts.place.ownTeam);
         if (!LoadRivalTeamFile("Rival Norte", first, ts.place))
@@ -218,7 +219,7 @@ TEST_F(RivalTeamFile, ANameTooLongForTheRivalsFileMakesNoFolder)
 TEST_F(RivalTeamFile, ANameNearTheLimitIsSavedAgainAndAgain)
 {
     // The permissions of a file written the ordinary way.
-    ASSERT_TRUE(WriteEncryptedTextFile(ts.place.RivalFilePath("Rival Norte"), {"#TDB#"}));
+    ASSERT_TRUE(WriteEnciphered(ts.place.RivalFilePath("Rival Norte"), {"#TDB#"}));
     const QFileDevice::Permissions ordinary = QFileInfo(ts.place.RivalFilePath("Rival Norte")).permissions();
     for (const int length : {244, 245, 251}) {
         const QString name(length, u'N');

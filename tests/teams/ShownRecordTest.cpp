@@ -3,6 +3,7 @@
 // deleted one, another page, "Aceptar", the close or Escape; a rival left
 // unnamed with something typed for it, and a page closed with edits, ask
 // first; every page can be left with Escape.
+#include "EncipheredFixtures.h"
 #include "TeamsFixture.h"
 #include "TestSupport.h"
 
@@ -44,7 +45,7 @@ void writeRival(const QString &name, const QStringList &players)
     QStringList lines = {"#TDB#", "#COR#" + name.left(3).toUpper(), "#DEPORTISTAS#"};
     for (int i = 0; i < players.size(); ++i)
         lines << players[i] + ";" + QString::number(i + 1) + ";;;;;;;;;;;;;;";
-    ASSERT_TRUE(WriteEncryptedTextFile(place().RivalFilePath(name), lines));
+    ASSERT_TRUE(WriteEnciphered(place().RivalFilePath(name), lines));
 }
 
 // The sporting names a rival's file holds, in its order ("(unread)" when

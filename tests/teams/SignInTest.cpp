@@ -1,6 +1,7 @@
 // Sign-in end to end, profiles, the teams dialog's modes, pending clip jobs
 // and the team services the other windows use.
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -81,7 +82,7 @@ struct OptionsCloser {
 void makeProfile(const QString &name, const QStringList &options = {})
 {
     QDir().mkpath(Program().DataRoot + "Users/" + name);
-    ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(Program().DataRoot, name), options));
+    ASSERT_TRUE(WriteEnciphered(UserOptionsPath(Program().DataRoot, name), options));
 }
 
 QStringList optionsWithLastTeamSeason()
@@ -771,8 +772,8 @@ TEST(PendingClips, DamagedJobSkippedAndLogged)
     QDir().mkpath(jobs);
     const QString video = home.File("match.mp4");
     QFile(video).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0001.tmp_rec", JobRecord(video, "Partidos", "Gol 1")));
-    ASSERT_TRUE(WriteEncryptedTextFile(jobs + "Clip_0002.tmp_rec", JobRecord(home.File("gone.mp4"), "Partidos", "Gol 2")));
+    ASSERT_TRUE(WriteEnciphered(jobs + "Clip_0001.tmp_rec", JobRecord(video, "Partidos", "Gol 1")));
+    ASSERT_TRUE(WriteEnciphered(jobs + "Clip_0002.tmp_rec", JobRecord(home.File("gone.mp4"), "Partidos", "Gol 2")));
     QFile damaged(jobs + "Clip_0003.tmp_rec");
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not a job at all");
@@ -878,7 +879,7 @@ TEST(PendingClips, SignInListIsSortedAndItsButtonFollowsTheCount)
                   {"Clip_0002.tmp_rec", "Partidos", "Alfa.wmv"},
                   {"Clip_0003.tmp_rec", "Entrenos", "Beta.wmv"}};
     for (const auto &q : queued)
-        ASSERT_TRUE(WriteEncryptedTextFile(jobs + q.file, JobRecord(video, q.folder, q.name)));
+        ASSERT_TRUE(WriteEnciphered(jobs + q.file, JobRecord(video, q.folder, q.name)));
     makeProfile("Analista", optionsWithLastTeamSeason());
     makeTeamSeason("clave1");
     SignInDialog signIn;

@@ -1,4 +1,5 @@
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "app/LanguageTable.h"
 #include "shell/Calend.h"
@@ -80,7 +81,7 @@ TEST(TableStore, FormDatosOpensCopiesAndProtectsTeamSeasons)
     ScriptedMessages boxes;
     TeamSeasonFolder ts;
     Program().DataRoot = ts.dataRoot;
-    ASSERT_TRUE(WriteEncryptedTextFile(ts.place.FilePath(), SmallTeamSeasonText(ts.dataRoot, "Clave1")));
+    ASSERT_TRUE(WriteEnciphered(ts.place.FilePath(), SmallTeamSeasonText(ts.dataRoot, "Clave1")));
 
     const auto key = TForm_Datos::ReadTeamSeasonForKeyCheck("Atletico Sur", "2026-2027");
     ASSERT_TRUE(key.has_value());

@@ -2,6 +2,7 @@
 // page's captions, the own team's values, the rival teams and the
 // competition types.
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
 #include "app/LanguageTable.h"
@@ -523,7 +524,7 @@ TEST(RivalPage, AnUnreadableRivalSaysSoAndTakesNoEdit)
     const QString file = place.RivalFilePath("Rival Norte");
     QDir().mkpath(place.RivalFolder("Rival Norte"));
     QDir().mkpath(place.RivalFolder("Rival Sur"));
-    ASSERT_TRUE(WriteEncryptedTextFile(file, {"#TDB#", "#COR#NOR", "#DEPORTISTAS#", "Uno;1;;;;;;;;;;;;;;"}));
+    ASSERT_TRUE(WriteEnciphered(file, {"#TDB#", "#COR#NOR", "#DEPORTISTAS#", "Uno;1;;;;;;;;;;;;;;"}));
     const QByteArray whole = ReadAll(file);
     const struct { const char *what; QByteArray bytes; } damages[] = {
         {"cut short", whole.left(whole.size() / 2)}, {"emptied", QByteArray()}, {"garbled", "%%% no es un archivo"}};

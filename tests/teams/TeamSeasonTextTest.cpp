@@ -1,7 +1,10 @@
 #include "TeamsFixture.h"
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
+#include "formats/AES.h"
 #include "formats/DataFiles.h"
+#include "app/ReadFaultText.h"
 #include "app/LanguageTable.h"
 #include "formats/TaggedText.h"
 #include "teams/AccessKey.h"
@@ -57,7 +60,7 @@ TEST_F(TeamSeasonFile, RoundTripEncipheredAndPlain)
         if (plain)
             WritePlain(path, SmallTeamSeasonText(ts.dataRoot));
         else
-            ASSERT_TRUE(WriteEncryptedTextFile(path, SmallTeamSeasonText(ts.dataRoot)));
+            ASSERT_TRUE(WriteEnciphered(path, SmallTeamSeasonText(ts.dataRoot)));
 
         TableStore store;
         QString error;
@@ -252,7 +255,7 @@ TEST_F(TeamSeasonFile, NoFileDefaultsAndForeignFiles)
     EXPECT_TRUE(d.accessKey.isEmpty());
 
     // A file that deciphers to something else is refused and leaves the text alone.
-    ASSERT_TRUE(WriteEncryptedTextFile(ts.place.FilePath(), {"otra cosa"}));
+    ASSERT_TRUE(WriteEnciphered(ts.place.FilePath(), {"otra cosa"}));
     TeamSeasonText text;
     text.Lines = {"kept"};
     QString error;
@@ -263,12 +266,47 @@ TEST_F(TeamSeasonFile, NoFileDefaultsAndForeignFiles)
     EXPECT_FALSE(ReadTeamSeasonFile(ts.place.FilePath(), &text, &error));
 }
 
+// The cipher's blocks stand alone: a block changed inside the file still
+// deciphers, to a stretch of garbled bytes. Wherever it falls, a text with a
+// control character in a line (a player's record garbled, say) is refused
+// with the line, and nothing reads it: no "Aceptar" saves the garbage back.
+TEST_F(TeamSeasonFile, ATextGarbledInsideItsCipherIsRefusedWithItsLine)
+{
+    const QString path = ts.place.FilePath();
+    ASSERT_TRUE(WriteEnciphered(path, SmallTeamSeasonText(ts.dataRoot)));
+    const std::optional<QByteArray> cipher = FromBase64Lines(ReadAll(path));
+    ASSERT_TRUE(cipher);
+    int refused = 0;
+    for (qsizetype block = 4; block + 16 <= cipher->size(); block += 16) {
+        QByteArray garbled = *cipher;
+        for (int k = 0; k < 16; ++k)
+            garbled[block + k] = char(garbled[block + k] ^ (0x5A + k));
+        WritePlain(path, SplitLines(QString::fromLatin1(ToBase64Lines(garbled))));
+        const std::optional<QByteArray> plain = DecryptBytes(ReadAll(path), DataFilePassword());
+        ASSERT_TRUE(plain) << "the damage is inside the cipher";
+        const qsizetype garbledLine = FirstGarbledLine(SplitLines(FromCp1252(*plain)));
+        if (garbledLine < 0)
+            continue; // garbled into letters: the check that tells those is the save's own
+        ++refused;
+        TeamSeasonText text;
+        text.Lines = {"kept"};
+        QString error;
+        ReadFault fault;
+        EXPECT_FALSE(ReadTeamSeasonFile(path, &text, &error, &fault)) << "block at " << block;
+        EXPECT_EQ(text.Lines, QStringList{"kept"});
+        EXPECT_EQ(fault.garbledLine, garbledLine);
+        EXPECT_EQ(ReadFaultText(fault), LangText[9945].arg(garbledLine + 1));
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    }
+    EXPECT_GT(refused, 10);
+}
+
 // Old files carry the key in clear: it still opens the team-season and the
 // next save stores a verifier in its place.
 TEST_F(TeamSeasonFile, OldClearKeyAcceptedAndConvertedAtSave)
 {
     const QString path = ts.place.FilePath();
-    ASSERT_TRUE(WriteEncryptedTextFile(path, SmallTeamSeasonText(ts.dataRoot, "Clave1")));
+    ASSERT_TRUE(WriteEnciphered(path, SmallTeamSeasonText(ts.dataRoot, "Clave1")));
     TeamSeasonText text;
     ASSERT_TRUE(ReadTeamSeasonFile(path, &text));
     EXPECT_TRUE(HasAccessKey(text));

@@ -1,3 +1,4 @@
+#include "EncipheredFixtures.h"
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
@@ -71,35 +72,32 @@ TEST_F(UserOptionsFile, MissingForeignOrDamagedFilesGiveDefaults)
     foreign[0] = "1";
     struct Case { const char *what; std::function<void()> make; bool unreadable; } cases[] = {
         {"missing", [&] { QFile::remove(File()); }, false},
-        {"new profile (empty text)", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), {})); }, false},
+        {"new profile (empty text)", [&] { ASSERT_TRUE(WriteEnciphered(File(), {})); }, false},
         // The program never writes an empty file: one was cut to nothing.
         {"empty file", [&] {
              QFile f(File());
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          }, true},
-        {"foreign text", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), foreign)); }, true},
+        {"foreign text", [&] { ASSERT_TRUE(WriteEnciphered(File(), foreign)); }, true},
         {"damaged", [&] {
              QFile f(File());
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("!!!! not base64");
          }, true},
-        // Damaged inside its cipher: it deciphers, garbled (no writer of
-        // the program's writes such a text).
+        // Damaged inside its cipher: it deciphers, garbled.
         {"garbled", [&] {
              QStringList garbled = defaults;
              garbled[40] = QString::fromLatin1("\x01\x9d\x7f");
-             QFile f(File());
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(EncryptBytes(JoinCrLf(garbled), DataFilePassword()));
+             ASSERT_TRUE(WriteEnciphered(File(), garbled));
          }, true},
         // Options moved out of their places by a line put in before them:
         // read, the last would be lost.
-        {"lines past the options", [&] { ASSERT_TRUE(WriteEncryptedTextFile(File(), defaults + QStringList{"x", "y"})); },
+        {"lines past the options", [&] { ASSERT_TRUE(WriteEnciphered(File(), defaults + QStringList{"x", "y"})); },
          true},
         // A link in the file's place: nothing is read through it, to a file
         // or to none.
         {"a link to a file", [&] {
-             ASSERT_TRUE(WriteEncryptedTextFile(root + "otras.usr", defaults));
+             ASSERT_TRUE(WriteEnciphered(root + "otras.usr", defaults));
              QFile::remove(File());
              ASSERT_TRUE(QFile::link(root + "otras.usr", File()));
          }, true},
@@ -140,7 +138,7 @@ TEST_F(UserOptionsFile, ExtraLinesIgnoredAndMissingLinesTakeTheirDefaults)
     };
     for (const auto &[what, lines] : cases) {
         SCOPED_TRACE(what);
-        ASSERT_TRUE(WriteEncryptedTextFile(File(), lines));
+        ASSERT_TRUE(WriteEnciphered(File(), lines));
         QStringList read;
         const UserOptionsRead r = ReadUserOptions(read, root, "ana", 2);
         EXPECT_TRUE(r.fromFile);
@@ -209,7 +207,7 @@ TEST_F(UserOptionsFile, ALinkInTheFilesPlaceIsKeptAsTheCopy)
     ResetUserOptions(theirs, 1);
     theirs[27] = "otras";
     const QString elsewhere = outside.filePath("otras.usr");
-    ASSERT_TRUE(WriteEncryptedTextFile(elsewhere, theirs));
+    ASSERT_TRUE(WriteEnciphered(elsewhere, theirs));
     const QByteArray elsewhereBytes = ReadAll(elsewhere);
     const struct {
         const char *what;
@@ -259,7 +257,7 @@ TEST_F(UserOptionsFile, AFileNoLongerUnreadableIsSavedAgain)
          }},
         {"emptied by hand, then read",
          [](const QString &root) {
-             ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(root, "ana"), QStringList()));
+             ASSERT_TRUE(WriteEnciphered(UserOptionsPath(root, "ana"), QStringList()));
              QStringList options;
              EXPECT_FALSE(ReadUserOptions(options, root, "ana", 1).unreadable);
          }},
@@ -268,7 +266,7 @@ TEST_F(UserOptionsFile, AFileNoLongerUnreadableIsSavedAgain)
              ASSERT_TRUE(QFile::remove(UserOptionsPath(root, "ana")));
              QStringList options;
              EXPECT_FALSE(ReadUserOptions(options, root, "ana", 1).unreadable);
-             ASSERT_TRUE(WriteEncryptedTextFile(UserOptionsPath(root, "ana"), QStringList()));
+             ASSERT_TRUE(WriteEnciphered(UserOptionsPath(root, "ana"), QStringList()));
          }},
     };
     for (const auto &c : cases) {
@@ -387,7 +385,7 @@ TEST_F(UserOptionsFile, EveryOptionsTextItReadsRoundTrips)
                 lines[at] = QString::number(random.bounded(100));
             }
         }
-        ASSERT_TRUE(WriteEncryptedTextFile(File(), lines));
+        ASSERT_TRUE(WriteEnciphered(File(), lines));
         QStringList first;
         if (!ReadUserOptions(first, root, "ana", 1).fromFile)
             continue;

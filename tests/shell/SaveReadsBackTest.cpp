@@ -1,0 +1,347 @@
+// A save never replaces a readable file with one that reads back different:
+// every writer of a data file reads what it is about to write with its own
+// reader, through the one write path. Each writer saves a file, then is
+// handed values its reader may not take back (a character outside the files'
+// code page, line breaks, the file's separators and tags): each save ends
+// with the file opened again holding what was saved, or refused, naming the
+// file and the field, with the file it had written kept byte for byte and no
+// temporary file left beside it. The same for random values built of those
+// pieces, every writer's round trip in the suite's short form.
+#include "TestSupport.h"
+
+#include "analysis/AnalysisRecord.h"
+#include "analysis/EventRegister.h"
+#include "app/LanguageTable.h"
+#include "app/ProgramState.h"
+#include "app/ReadFaultText.h"
+#include "comments/ComenTecPanelFile.h"
+#include "formats/AES.h"
+#include "formats/RichText.h"
+#include "platform/Cp1252.h"
+#include "options/ClipJobRecord.h"
+#include "platform/FileWrites.h"
+#include "platform/TextTable.h"
+#include "setup/AnalysedMatches.h"
+#include "setup/AnalysisHandover.h"
+#include "setup/VariableSet.h"
+#include "teams/RivalTeams.h"
+#include "teams/TableStore.h"
+#include "teams/TeamSeasonText.h"
+#include "teams/UserOptions.h"
+#include "widgets/SaveFailures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+// The report outline's writer and reader (reports/ReportOutline.h, whose
+// names clash with the event export's in one program).
+#include "reports/ReportOutline.h"
+
+QStringList AnEmptyReportOutline()
+{
+    return ReportOutlineText().Lines();
+}
+
+namespace {
+const QString kTeam = "Alba", kSeason = "2025-2026";
+
+// A writer of one data file: it saves the file with `value` in one of its
+// text fields, and reads that field back as the program opens the file (no
+// value when the file does not open).
+struct Writer {
+    const char *what;
+    QString file; // under the data folder
+    QStringList separators; // what separates its fields and sections
+    std::function<WriteResult(const QString &value)> save;
+    std::function<std::optional<QString>()> read;
+};
+
+// What no writer can take back: a character outside the files' code page.
+const QString kForeign = QStringLiteral("Ω");
+
+// Values a typed or pasted text may hold that a file may not take back.
+QStringList HostileValues(const Writer &w)
+{
+    QStringList values = {kForeign, "Juan\nCarlos", "Juan\n", "Juan\rCarlos", QString("Juan") + QChar(0x2028) + "Carlos",
+                          "Juan\vCarlos", "#Juan", "   ", "#DEPORTISTAS#", "#DIAPOSITIVAS#", "::GRUPO2::Juan"};
+    for (const QString &separator : w.separators)
+        values << "Juan" + separator + "Carlos";
+    return values;
+}
+class SaveReadsBack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+        data = home.Path() + "DATA/";
+        kept = Program().DataRoot;
+        Program().DataRoot = data;
+        place = TeamSeasonPlace::For(data, kTeam, kSeason);
+        for (const QString &folder : {place.Folder(), place.MatchesFolder() + "Partido/", place.RivalFolder("Cruz"),
+                                      data + "Users/Ana/Tmp_REC/", data + "Users/Var/", data + "Users/TechComments/",
+                                      place.Folder() + "Report_DataBase/Informe/"})
+            ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override { Program().DataRoot = kept; }
+
+    QString Path(const QString &file) const { return data + file; }
+
+    QList<Writer> Writers()
+    {
+        const QString record = "Teams/" + place.teamSeason + "/Match_DataBase/Partido/Partido.lumos";
+        const QString outline = "Teams/" + place.teamSeason + "/Report_DataBase/Informe/Informe.inf";
+        return {
+            {"an analysis record (a team's crest)", record, {";", "$", "::"},
+             [=, this](const QString &crest) {
+                 TableStore store;
+                 QStringList row(48);
+                 row[0] = "0";
+                 row[1] = kTeam;
+                 row[2] = "Cruz";
+                 row[8] = Path(record);
+                 row[23] = "clRed";
+                 row[25] = "ALB";
+                 row[36] = crest;
+                 row[27] = "[1] Luis;1;1;0;152;154;$";
+                 store.HG_ListaMultiPartidos.SetRow(0, row);
+                 TextTable events;
+                 ResetEventGrid(events);
+                 const QStringList text =
+                     BuildAnalysisFileText(store, events, 0, QDateTime(QDate(2025, 9, 1), QTime(20, 0)));
+                 return WriteAnalysisRecord(text, Path(record));
+             },
+             [=, this]() -> std::optional<QString> {
+                 const RecordToOpen opened = ReadRecordToOpen(Path(record));
+                 QStringList row(48);
+                 if (!opened.Ok() || !ReadRecordHead(opened.lines, row, QDateTime::currentDateTime()))
+                     return std::nullopt;
+                 return row[36];
+             }},
+            {"a team-season (a player's sporting name)", place.FilePath().mid(data.size()), {";", "$"},
+             [this](const QString &name) {
+                 TableStore store;
+                 TextTable squad(15, 2);
+                 squad.SetRow(1, {"1", name, "9", "", "", "", "", "", "", "", "", "", "", kTeam, "$"});
+                 TeamSeasonSections sections;
+                 sections.squad = &squad;
+                 return WriteTeamSeasonHeader(store, TeamSeasonHeader{}, place, sections);
+             },
+             [this]() -> std::optional<QString> {
+                 TeamSeasonText text;
+                 if (!ReadTeamSeasonFile(place.FilePath(), &text))
+                     return std::nullopt;
+                 TextTable players(15, 1);
+                 AppendSquadRecords(text.Records(TeamTags::DEPORTISTAS), players, kTeam);
+                 return players.Cell(TableStore::PlayerName, 1);
+             }},
+            {"a rival's file (a player's name)", place.RivalFilePath("Cruz").mid(data.size()), {";", "$"},
+             [this](const QString &name) {
+                 TableStore store;
+                 store.HG_Equipos.SetCell(TableStore::TeamName, 2, "Cruz");
+                 store.HG_Equipos.SetCell(TableStore::TeamLoaded, 2, "SI");
+                 store.HG_Jugadores.SetRow(1, {"1", name, "7", "", "", "", "", "", "", "", "", "", "", "Cruz", "$"});
+                 return SaveTeamDatabaseFile(store, place, "Cruz", kTeam);
+             },
+             [this]() -> std::optional<QString> {
+                 TableStore store;
+                 store.HG_Equipos.SetCell(TableStore::TeamName, 2, "Cruz");
+                 if (!LoadRivalTeamFile("Cruz", store, place))
+                     return std::nullopt;
+                 const int row = store.HG_Jugadores.FindRow(TableStore::PlayerTeam, "Cruz");
+                 return store.HG_Jugadores.Cell(TableStore::PlayerName, row);
+             }},
+            {"a report outline (its author)", outline, {";", "-"},
+             [=, this](const QString &author) {
+                 ReportOutlineText text;
+                 text.header.author = author;
+                 return WriteOutlineFile(Path(outline), text);
+             },
+             [=, this]() -> std::optional<QString> {
+                 QStringList lines;
+                 if (!ReadOutlineFile(Path(outline), &lines))
+                     return std::nullopt;
+                 return ReportOutlineText::Parse(lines).header.author;
+             }},
+            {"a variables file (a group's name)", "Users/Var/Ataque.var", {";", "&", "$"},
+             [this](const QString &name) {
+                 VariableSet set;
+                 set.Groups[0].Name = name;
+                 set.Groups[0].Roots.push_back(VariableNode{"Pase", 1, 7});
+                 set.Grid.SetRow(1, {"1", "1", "Pase", "0", "0", "0", "7", "10", "3", "", "PAS", "0", "", "clWhite"});
+                 return WriteVariablesFile(Path("Users/Var/Ataque.var"), set, nullptr);
+             },
+             [this]() -> std::optional<QString> {
+                 QStringList lines;
+                 VariableSet set;
+                 if (!ReadVariablesFile(Path("Users/Var/Ataque.var"), &lines, nullptr) || !set.Read(lines, 0))
+                     return std::nullopt;
+                 return set.Groups[0].Name;
+             }},
+            {"the user's options (an option's line)", "Users/Ana/Ana.usr", {},
+             [this](const QString &folder) {
+                 QStringList options;
+                 ResetUserOptions(options, kSpanish);
+                 options[UserOptionLine::VideoChoice1] = folder;
+                 return SaveUserOptions(options, data, "Ana");
+             },
+             [this]() -> std::optional<QString> {
+                 QStringList options;
+                 if (!ReadUserOptions(options, data, "Ana", kSpanish).fromFile)
+                     return std::nullopt;
+                 return options[UserOptionLine::VideoChoice1];
+             }},
+            {"a pending clip job (its overlay text)", "Users/Ana/Tmp_REC/Clip_0001.tmp_rec", {},
+             [this](const QString &text) {
+                 ClipRecordInputs in;
+                 in.SourceVideo = data + "partido.mp4";
+                 in.DestinationFolder = data;
+                 in.OutputName = "Gol.wmv";
+                 in.FrameRate = 25;
+                 in.Text = text;
+                 return WriteClipJob(data + "Users/Ana/Tmp_REC", "Clip_0001.tmp_rec", BuildClipRecord(in));
+             },
+             [this]() -> std::optional<QString> {
+                 QStringList record;
+                 if (!ReadClipJob(Path("Users/Ana/Tmp_REC/Clip_0001.tmp_rec"), &record))
+                     return std::nullopt;
+                 return record[ClipLine::Text];
+             }},
+            {"a comments catalogue (a comment's text)", "Users/TechComments/Panel.ctc", {";"},
+             [this](const QString &comment) {
+                 TextTable comments(ComenTec::kCommentColumns, 1);
+                 comments.SetRow(0, {"2", "1", "1", comment, "clBlack", "", "1", "13", "13", "4"});
+                 const QStringList text =
+                     ComposeComenTecPanelText(QDate(2025, 9, 1), {"1;0;;DEFENSA;clBlack;fsBold;"}, comments);
+                 return WriteComenTecPanelFile(Path("Users/TechComments/Panel.ctc"), text);
+             },
+             [this]() -> std::optional<QString> {
+                 QStringList lines;
+                 TextTable comments(ComenTec::kCommentColumns, 1);
+                 if (!ReadComenTecPanelFile(Path("Users/TechComments/Panel.ctc"), &lines)
+                     || !ReadComenTecSection(lines, ComenTec::kCommentsTag, comments))
+                     return std::nullopt;
+                 return comments.Cell(ComenTec::ComText, 0);
+             }},
+        };
+    }
+
+    TempProgramFolder home;
+    QString data, kept;
+    TeamSeasonPlace place;
+};
+} // namespace
+
+namespace {
+// A save of `value` by `w`: opened again, the file holds it; or the save was
+// refused, and the file holds what it held before, byte for byte, with no
+// temporary file beside it. The box of a refused save names the file and the
+// field (its line, or why the file would not open again).
+void ExpectSavedOrRefused(const Writer &w, const QString &path, const QString &value, bool mustRefuse)
+{
+    const QByteArray before = ReadAll(path);
+    const std::optional<QString> held = w.read();
+    const WriteResult saved = w.save(value);
+    if (saved && !mustRefuse) {
+        EXPECT_EQ(w.read(), std::optional<QString>(value)) << "opened again, it holds what was saved";
+        return;
+    }
+    EXPECT_EQ(saved.fault, WriteFault::ReadsBackDifferent) << saved.error.toStdString();
+    EXPECT_TRUE(saved.error.contains(path)) << saved.error.toStdString();
+    EXPECT_EQ(ReadAll(path), before) << "the file is kept byte for byte";
+    EXPECT_EQ(w.read(), held);
+    QStringList left;
+    for (const QString &entry : QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden))
+        if (IsWriteTemporaryName(entry))
+            left << entry;
+    EXPECT_EQ(left, QStringList()) << "no temporary file is left";
+    const QString told = FilesNotSavedMessage({FileNotSaved(path, saved)});
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+    const ReadBackFault &where = saved.readBack;
+    if (where.refusal.isEmpty()) {
+        ASSERT_GT(where.line, 0) << saved.error.toStdString();
+        EXPECT_TRUE(told.contains(LangText[9941].arg(where.line))
+                    || told.contains(LangText[9942].arg(where.line).arg(where.field)))
+            << told.toStdString();
+    } else {
+        EXPECT_TRUE(told.contains(LangText[9943].arg(where.refusal))) << told.toStdString();
+    }
+    EXPECT_TRUE(told.endsWith(LangText[9944])) << "no later save is promised for the same value";
+}
+} // namespace
+
+// Every writer against the values a field may be handed: each save opens
+// again as saved, or is refused with the file kept. A character outside the
+// files' code page no writer can take back: every writer refuses it.
+TEST_F(SaveReadsBack, EveryWriterSavesWhatOpensAgainOrRefusesAndKeepsTheFile)
+{
+    for (const Writer &w : Writers()) {
+        SCOPED_TRACE(w.what);
+        const QString path = Path(w.file);
+        const WriteResult first = w.save("Norte");
+        ASSERT_TRUE(first) << first.error.toStdString();
+        ASSERT_EQ(w.read(), std::optional<QString>("Norte")) << "what was saved opens again";
+        for (const QString &value : HostileValues(w)) {
+            SCOPED_TRACE(value.toStdString());
+            ASSERT_TRUE(w.save("Norte"));
+            ExpectSavedOrRefused(w, path, value, value == kForeign);
+        }
+    }
+}
+
+// The suite's short form of a fuzz over every writer's round trip: values
+// made of random pieces (the hostile ones among plain words), each saved
+// over the last; every save opens again as saved, or is refused with the
+// file kept. WRITER_FUZZ_ROUNDS and WRITER_FUZZ_SEED allow a longer run.
+TEST_F(SaveReadsBack, EveryWritersRoundTripUnderRandomValues)
+{
+    const int rounds = qEnvironmentVariableIsSet("WRITER_FUZZ_ROUNDS") ? qEnvironmentVariableIntValue("WRITER_FUZZ_ROUNDS")
+                                                                       : 60;
+    QRandomGenerator random(qEnvironmentVariableIsSet("WRITER_FUZZ_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("WRITER_FUZZ_SEED"))
+                                : 131u);
+    for (const Writer &w : Writers()) {
+        SCOPED_TRACE(w.what);
+        const QString path = Path(w.file);
+        ASSERT_TRUE(w.save("Norte"));
+        QStringList pieces = HostileValues(w) + QStringList{"Pase", "Ñandú", "José Ángel", "€", " ", "1", "\t", ""};
+        pieces.removeAll(kForeign);
+        for (int round = 0; round < rounds; ++round) {
+            QString value;
+            for (int n = 1 + random.bounded(4); n > 0; --n)
+                value += pieces.at(random.bounded(int(pieces.size())));
+            SCOPED_TRACE("round " + std::to_string(round) + ": " + value.toStdString());
+            ExpectSavedOrRefused(w, path, value, false);
+        }
+    }
+}
+
+// Every enciphered reader refuses a text with a control character in a line:
+// what a block damaged inside the cipher deciphers to. Each writer's file,
+// with the control character put into the field it wrote, does not open.
+TEST_F(SaveReadsBack, EveryEncipheredReaderRefusesAGarbledText)
+{
+    for (const Writer &w : Writers()) {
+        SCOPED_TRACE(w.what);
+        const QString path = Path(w.file);
+        ASSERT_TRUE(w.save("Norte"));
+        const bool rich = path.endsWith(".inf") || path.endsWith(".ctc");
+        const QByteArray bytes = ReadAll(path);
+        const std::optional<QByteArray> plain =
+            DecryptBytes(rich ? DocumentPlainText(bytes).toLatin1() : bytes, DataFilePassword());
+        ASSERT_TRUE(plain);
+        QStringList lines = SplitLines(FromCp1252(*plain));
+        const qsizetype at = lines.indexOf(QRegularExpression(".*Norte.*"));
+        ASSERT_GE(at, 0);
+        lines[at].replace("Norte", QString("No") + QChar(0x01) + "rte");
+        const QByteArray cipher = EncryptBytes(JoinCrLf(lines), DataFilePassword());
+        ASSERT_TRUE(WriteDataFile(path, rich ? PlainTextToRtf(SplitLines(QString::fromLatin1(cipher))) : cipher));
+        EXPECT_EQ(w.read(), std::nullopt) << "line " << at + 1;
+    }
+}

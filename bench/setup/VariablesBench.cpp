@@ -17,7 +17,15 @@ void FillFullSet(VariableSet &set)
     int ref = 0;
     const auto variable = [&](int group, int level) {
         ++ref;
-        const QString key = (ref - 1) % 4 == 0 ? QString(QChar(0x100 + ref / 4)) : QString();
+        // One variable in four has a hot key, taken in turn from letters and
+        // digits the variables file can hold.
+        static const QString keys = [] {
+            QString pool = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+            for (char16_t c = 0xC0; c <= 0xFF; ++c)
+                pool += QChar(c);
+            return pool;
+        }();
+        const QString key = (ref - 1) % 4 == 0 ? QString(keys.at(ref / 4 % keys.size())) : QString();
         set.Grid.SetRow(ref, {QString::number(ref), QString::number(group + 1), QStringLiteral("Variable %1").arg(ref),
                               "", QString::number(level), "", QString::number(30 + ref % 64), "10", "3",
                               "$Descripción de la variable$", "V" + QString::number(ref % 100), "7", key,

@@ -360,11 +360,12 @@ TEST(ComenTecWindow, TextsNeverCarrySeparatorsOrLineBreaks)
     EXPECT_EQ(editor->text(), "unodos") << "a pasted ';' is refused whole";
     QGuiApplication::clipboard()->setText("\r\ntres\ncuatro");
     editor->paste();
+    EXPECT_EQ(editor->text(), "unodos") << "a one-line label refuses pasted line breaks whole";
     w->CommitLabelEdits();
     w->Btn_SaveComenTClick();
     const QStringList comments = SectionLines(Fixture::ReadPanel(w->CurrentPanelPath), kCommentsTag);
     ASSERT_EQ(comments.size(), 1);
-    EXPECT_EQ(comments[0], "1;0;;unodos tres cuatro;clBlack;;1;13;13;4;;");
+    EXPECT_EQ(comments[0], "1;0;;unodos;clBlack;;1;13;13;4;;");
 }
 
 TEST(ComenTecWindow, CollapsingAndExpanding)

@@ -139,7 +139,9 @@ TEST(ReportWindow, DamagedFileChangesNothing)
         QList<int> reasons;
     } cases[] = {{"nobase64.im2", QByteArray("{\\rtf1 esto no es un informe\\par}"), {}, {9594}},
                  {"truncated.im2", good.left(good.size() / 3), {}, anyCipherFault},
-                 {"otherpassword.im2", QByteArray(), {}, {9580}},
+                 // Deciphered under this password, another's text is noise:
+                 // not an outline, or damaged inside (at whichever line).
+                 {"otherpassword.im2", QByteArray(), {}, {9580, 9945}},
                  {"shortheader.im2", QByteArray(), shortHeader, {9581}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +170,11 @@ TEST(ReportWindow, DamagedFileChangesNothing)
             QString text = LangText[reason];
             if (reason == 9581)
                 text = text.arg(u'"' + kTagSlides + u'"');
+            if (reason == 9945) {
+                for (int line = 1; line <= 40; ++line)
+                    told << LangText[4350].arg(QDir::toNativeSeparators(bad), LangText[9945].arg(line));
+                continue;
+            }
             told << LangText[4350].arg(QDir::toNativeSeparators(bad), text);
         }
         EXPECT_TRUE(told.contains(f.messages.asked.first().text)) << f.messages.asked.first().text.toStdString();

@@ -391,9 +391,11 @@ TEST(DataFiles, NoTextIsWrittenWithALineCutInTwo)
     const struct {
         const char *what;
         Writer write;
-    } writers[] = {{"text", &WriteEncryptedTextFile},
+    } writers[] = {{"text", [](const QString &path, const QStringList &text, QString *error) {
+                        return WriteEncryptedTextFile(path, text, LinesReadBack(), error);
+                    }},
                    {"rich text", [](const QString &path, const QStringList &text, QString *error) {
-                        return WriteEncryptedRichTextFile(path, text, error);
+                        return WriteEncryptedRichTextFile(path, text, LinesReadBack(), error);
                     }}};
     const QStringList kept = {"#LUMOS#", "[9] Juan;9;"};
     for (const auto &w : writers) {

@@ -542,7 +542,10 @@ TEST(SeasonCalendarDesk, QuickInfoCrestCopiedIntoTheRivalFolderAndFailuresSaid)
         teams.SetCell(TableStore::TeamName, row, "Rival Norte");
     }
     teams.SetCell(TableStore::TeamLoaded, row, "SI");
+    // Rival Norte is a rival kept in its folder: its crest is picked with
+    // no question about making it.
     const QString folder = place.RivalFolder("Rival Norte");
+    ASSERT_TRUE(QDir().mkpath(folder));
     ScriptedDialogs dialogs;
     ScriptedMessages boxes;
 

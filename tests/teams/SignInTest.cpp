@@ -1814,8 +1814,12 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
                 FormConfig->close();
             }
         });
-        if (!c.presets.isEmpty())
+        if (!c.presets.isEmpty()) {
+            // The fixture typed on the page is asked about before the
+            // set-up window takes its place: let go here.
+            boxes.answers = {QMessageBox::No};
             closer.start();
+        }
         d.NewReportClick(c.kind);
         closer.stop();
         const std::string what = std::to_string(c.kind) + " " + c.home;
@@ -1829,7 +1833,7 @@ TEST(TeamsDialog, NewReportButtonsSetTheirPresets)
         EXPECT_EQ(mode, 13) << what;
         EXPECT_EQ(subtype, c.kind) << what;
         EXPECT_EQ(RedrawLockOwner(), 0) << "the lock is released";
-        EXPECT_EQ(boxes.asked.size(), said) << what;
+        EXPECT_EQ(boxes.asked.size(), said + 1) << what << ": only the question about the typed fixture";
     }
 }
 

@@ -234,7 +234,7 @@ TEST(OwnTeamPage, EditedValuesReachTheHeaderAtTheAccept)
     d.Edit_URL->clear();
     QTest::keyClicks(d.Edit_URL, "club(sur).example");
     focusTo(d.Memo_CampoJuego);
-    EXPECT_EQ(d.Label_Edit_URL->text(), "clubsur.example") << "brackets are refused";
+    EXPECT_EQ(d.Label_Edit_URL->text(), "club(sur).example") << "an address keeps its brackets";
     EXPECT_TRUE(d.Edit_URL->isHidden());
     OpenedAddresses opened;
     d.Btn_Selec_LinkClick();

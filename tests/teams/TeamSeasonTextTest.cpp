@@ -126,7 +126,7 @@ TEST_F(TeamSeasonFile, RoundTripEncipheredAndPlain)
 TEST_F(TeamSeasonFile, ANameWithALineBreakNeverBreaksTheSquad)
 {
     const QString path = ts.place.FilePath();
-    ASSERT_TRUE(WriteEncryptedTextFile(path, SmallTeamSeasonText(ts.dataRoot)));
+    ASSERT_TRUE(WriteEnciphered(path, SmallTeamSeasonText(ts.dataRoot)));
     const QByteArray before = ReadAll(path);
     for (const char *name : {"Juan\nCarlos", "Juan Carlos\n", "Juan Carlos\r\n", "Juan\rCarlos"}) {
         SCOPED_TRACE(name);

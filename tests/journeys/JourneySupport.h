@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -174,6 +175,15 @@ inline void Hover(QWidget *w, QPoint at = QPoint(-1, -1))
 inline void Type(QWidget *field, const QString &text)
 {
     ASSERT_NE(field, nullptr);
+    // A person types into the window that has the keyboard. On a loaded X
+    // server a window just shown may not have it yet; a field of a window
+    // without it takes the keys but is never left (no focus-out comes at
+    // the next click), so its text would never be committed.
+    QWidget *top = field->window();
+    if (!top->isActiveWindow()) {
+        top->activateWindow();
+        QTest::qWaitForWindowActive(top, 30000);
+    }
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(field, text);
 }
@@ -240,13 +250,23 @@ inline void Key(QWindow *window, Qt::Key key, Qt::KeyboardModifiers keys = {})
 // hands the focus back to the dialog a moment later).
 inline bool WaitInFront(QWidget *window)
 {
-    for (int settled = 0; settled < 2; ++settled) {
-        if (!QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000)) {
-            window->activateWindow();
-            if (!QTest::qWaitForWindowActive(window))
-                return false;
+    // Under a window manager on a loaded X server the keyboard may come and
+    // go once more as the window before it closes: in front means it has
+    // stayed with this window over a few rounds of events.
+    QElapsedTimer waited;
+    waited.start();
+    int steady = 0;
+    while (waited.elapsed() < 30000) {
+        if (window->isActiveWindow()) {
+            if (++steady >= 3)
+                return true;
+            QTest::qWait(20);
+            continue;
         }
-        QCoreApplication::processEvents();
+        steady = 0;
+        window->raise();
+        window->activateWindow();
+        QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000);
     }
     return window->isActiveWindow();
 }

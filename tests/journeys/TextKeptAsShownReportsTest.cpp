@@ -214,6 +214,10 @@ TEST(DISABLED_TextKeptAsShownReportsChild, NewReportWizard)
                  ADD_FAILURE() << "no name field: " << sides[0]->text().toStdString() << "/" << sides[1]->text().toStdString();
                  return nullptr;
              }
+             // The team chooser's list has just closed: the keyboard comes
+             // back to the wizard before a person's click goes on.
+             if (!WaitInFront(w))
+                 ADD_FAILURE() << "the wizard never had the keyboard back";
              Click(w->Edit_Name_Informe);
              return w->Edit_Name_Informe;
          },

@@ -441,13 +441,16 @@ void VideoPlayer::ShowingLoop()
             return;
         const Readied frame = std::move(*readied_);
         readied_.reset();
+        converting_ = true;
         lock.unlock();
         const QImage image = Convert(frame.Raw.get(), frame.Settings);
         lock.lock();
+        converting_ = false;
         // A newer move shows its own frame; one whose picture cannot be
         // converted still reports its frame, as the decoding thread would.
         if (frame.Generation == workerGeneration_)
             Deliver({frame.Number, frame.Raw}, image, frame.Generation, frame.Quiet, false, 0);
+        wake_.notify_all();
     }
 }
 
@@ -788,6 +791,14 @@ void VideoPlayer::WorkerLoop()
             const uint64_t generation = workerGeneration_;
             const PictureSettings settings = workerPicture_;
             seekPending_ = false;
+            // A frame shown from the cache is being converted by the showing
+            // thread: the decoder decodes ahead once that picture is
+            // delivered, so that the step does not share the processors with
+            // the look-ahead and takes no longer than its conversion.
+            if (shown)
+                wake_.wait(lock, [&] { return quit_ || (!readied_ && !converting_); });
+            if (quit_)
+                return;
             lock.unlock();
             // A step back that misses keeps what it decodes for the next ones,
             // however it was asked for. A frame shown from the cache is read

@@ -338,6 +338,8 @@ private:
         PictureSettings Settings;
     };
     std::optional<Readied> readied_;
+    // The showing thread is converting a readied frame (taken from readied_).
+    bool converting_ = false;
     std::condition_variable showWake_;
     std::thread shower_;
     // Owned by the decoding thread while it runs

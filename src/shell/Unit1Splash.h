@@ -1,7 +1,10 @@
 #pragma once
 #include <QFrame>
 #include <QLabel>
+#include <QImage>
 #include <QWidget>
+
+#include <thread>
 
 // The splash: the program's picture with its version and build date. After
 // start-up it stays alive, hidden, as the holder of the language tables.
@@ -10,6 +13,7 @@ class TFormSplash : public QWidget
     Q_OBJECT
 public:
     explicit TFormSplash(QWidget *parent = nullptr);
+    ~TFormSplash() override;
 
     QFrame *FlatPanel_ImageSplash;
     QLabel *Image_Lumo_Splash;
@@ -38,6 +42,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    static constexpr QSize kPictureSize{560, 320};
+    // The artwork drawn ahead, taken once by the first picture (drawn now
+    // when none was).
+    QImage TakeArtwork() const;
+    mutable std::thread m_artworkDrawing;
+    mutable QImage m_artwork;
     // The picture last drawn and the tagline it was drawn with, and the
     // artwork under the tagline.
     mutable QPixmap m_picture;

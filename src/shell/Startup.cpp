@@ -61,6 +61,7 @@ bool CreateStartWindows()
     QApplication::setApplicationName(ProductTitle());
     FormSplash->PlaceOnScreen();
     FormSplash->show();
+    FormSplash->BeginPicture();
     // The window goes to the screen now, before its picture is drawn.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // Its tagline in the language the main window is about to take: the

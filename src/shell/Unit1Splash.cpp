@@ -115,10 +115,6 @@ QString SplashTagline()
 TFormSplash::TFormSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    // The artwork takes longer to draw than the window to reach the screen:
-    // it is drawn meanwhile, on a thread of its own (its tagline waits for
-    // the language, read meanwhile too).
-    m_artworkDrawing = std::thread([this] { m_artwork = DrawSplashArtworkImage(kPictureSize); });
     setObjectName(QStringLiteral("FormSplash"));
     FlatPanel_ImageSplash = new QFrame(this);
     FlatPanel_ImageSplash->setObjectName(QStringLiteral("FlatPanel_ImageSplash"));
@@ -211,6 +207,12 @@ QPixmap TFormSplash::Picture() const
         DrawSplashTagline(m_picture, tagline);
     }
     return m_picture;
+}
+
+void TFormSplash::BeginPicture()
+{
+    if (!m_pictureReleased && !m_artworkDrawing.joinable() && m_artwork.isNull() && m_picture.isNull())
+        m_artworkDrawing = std::thread([this] { m_artwork = DrawSplashArtworkImage(kPictureSize); });
 }
 
 QImage TFormSplash::TakeArtwork() const

@@ -25,6 +25,11 @@ public:
     // Sizes the splash to its picture panel and places it 20 pixels above the
     // centre of the screen.
     void PlaceOnScreen();
+    // Begins drawing the picture's artwork on a thread of its own, for the
+    // first Picture() to take: the splash's window goes to the screen first,
+    // without the thread beside it, then the artwork is drawn while the
+    // language is read.
+    void BeginPicture();
     QPixmap Picture() const;
     // The picture is kept while the start shows it. Once the desk has
     // replaced the start panel for the session it is given back, and drawn

@@ -13,6 +13,7 @@
 #include "reports/ReportsDesk.h"
 #include "reports/UnitInformes.h"
 #include "app/AppInfo.h"
+#include "app/DeskLayout.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "platform/SystemHelpers.h"
@@ -69,6 +70,9 @@ TForm2::TForm2(QWidget *parent)
     // The desk is the client area; the top bar lies over it.
     PanelEscritorio = new QFrame(this);
     PanelEscritorio->setObjectName(QStringLiteral("PanelEscritorio"));
+    // Its style before its children: a style set later is set again on each.
+    PanelEscritorio->setStyleSheet(
+        QStringLiteral("QFrame#PanelEscritorio{background:%1;}").arg(DeskColor().name(QColor::HexRgb)));
     PanelTop = new QFrame(this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setAutoFillBackground(true);
@@ -150,7 +154,7 @@ TForm2::~TForm2()
     Desk_Favoritos = nullptr;
 }
 
-bool TForm2::FormCreate()
+bool TForm2::FormCreate(int tableHeld)
 {
     Program().SportCode = kSportCode;
     if (FormSplash)
@@ -163,7 +167,7 @@ bool TForm2::FormCreate()
 
     // Settings file and language.
     QString error;
-    LoadLanguage(Memo_VersionActual.StartLanguage(&error));
+    LoadLanguage(Memo_VersionActual.StartLanguage(&error), tableHeld);
     if (!error.isEmpty()) {
         // No table was named: it is said in Spanish, the program's own language.
         ShowMessage(MsgIcon::Error, LangText[1212], LangText[1006]);
@@ -201,7 +205,6 @@ bool TForm2::FormCreate()
 
     Panel_Inicio->raise();
     TrimWorkingSet();
-    RestMenuButtons();
     // The check runs in the background: start-up never waits on the network.
     StartUpdateCheck();
 

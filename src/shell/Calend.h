@@ -90,8 +90,10 @@ public:
 
     // ---- Handlers ----
     // The create handler; false when start-up could not complete (the reason
-    // was shown and logged) and the program must end.
-    bool FormCreate();
+    // was shown and logged) and the program must end. `tableHeld`: the
+    // language whose table the texts hold already (0 none), read no second
+    // time when it is the one to load.
+    bool FormCreate(int tableHeld = 0);
     void FormActivate();
     void BitBtnIniClick();
     void BtnFormMaxClick();
@@ -100,8 +102,10 @@ public:
     void ImageING2Click();
     void ImagePOR2Click();
 
-    // Loads a language table (0 = by the user's locale) and applies its texts.
-    void LoadLanguage(int n);
+    // Loads a language table (0 = by the user's locale) and applies its texts;
+    // the table is not read again when it is `tableHeld`, the one the texts
+    // hold already.
+    void LoadLanguage(int n, int tableHeld = 0);
     // The texts of the language loaded, on the analysis and report windows:
     // LoadLanguage sets them on the windows made by then, start-up on each
     // when it is made.

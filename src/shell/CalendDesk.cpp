@@ -136,7 +136,6 @@ void TForm2::BuildDesk()
     for (int i = 0; i < 10; ++i)
         Memo_UltimaVersion << QString();
 
-    PanelEscritorio->setStyleSheet(QStringLiteral("QFrame#PanelEscritorio{background:%1;}").arg(cssColor(DeskColor())));
     PanelEscritorio->installEventFilter(this);
 
     // Top bar.
@@ -290,7 +289,9 @@ void TForm2::EnsureDesk()
         return;
     // The calendar, notes and favourites lie behind the start panel until the
     // sign-in: made on their first need rather than at start, so the start
-    // panel shows without waiting on them.
+    // panel shows without waiting on them. So does the module menu: its
+    // buttons take their glyphs now.
+    RestMenuButtons();
     MakeDeskParts([this] {
         Desk_Calendario = new SeasonCalendarDesk(this);
         Desk_Notas = new DeskNotes(this);

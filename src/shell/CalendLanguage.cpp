@@ -561,7 +561,7 @@ void TForm2::ImageESP2Click() { SelectLanguageByFlag(kSpanish); }
 void TForm2::ImageING2Click() { SelectLanguageByFlag(kEnglish); }
 void TForm2::ImagePOR2Click() { SelectLanguageByFlag(kPortuguese); }
 
-void TForm2::LoadLanguage(int n)
+void TForm2::LoadLanguage(int n, int tableHeld)
 {
     // The default locale is the user's unless the program set another.
     Program().LanguageIndex = n != 0 ? n : LanguageForLocale(QLocale());
@@ -572,7 +572,8 @@ void TForm2::LoadLanguage(int n)
     RestackFlags(Program().LanguageIndex);
     // A table that cannot be read leaves the texts loaded before; the
     // captions are applied from them all the same.
-    if (ApplyLanguageTable(BuiltInLanguageTable(Program().LanguageIndex), LangText) == 0)
+    if (tableHeld != Program().LanguageIndex
+        && ApplyLanguageTable(BuiltInLanguageTable(Program().LanguageIndex), LangText) == 0)
         WriteLog(QStringLiteral("Exception: IDIO1938 No se ha podido leer la tabla de idioma %1").arg(Program().LanguageIndex));
     InstallStandardDialogTranslation(Program().LanguageIndex);
     OpenProgressOverlay::SetTexts(LangText[9840], LangText[2002]);

@@ -10,25 +10,31 @@ void FillShellGlyphLists(ShellGlyphLists &l)
     const QColor hover(0x00, 0x74, 0xAC);
     const QColor light(0xC8, 0xDC, 0xF0);
     const QColor white(Qt::white);
-    // The glyphs the start panel and the desk do not show are drawn when a
-    // window first takes them.
+    // Only the glyphs the start panel shows at rest are drawn now; the rest
+    // (the desk's module menu, which lies behind the start panel until the
+    // sign-in, and every look under the pointer) when a window first takes
+    // them.
     const struct { int index; const char *name; } modules[] = {
         {0, "system-users"}, {2, "view-calendar-month"}, {3, "camera-video"}, {4, "office-chart-bar"}};
     for (const auto &m : modules)
-        l.Btn64.Put(m.index, Glyph(QLatin1String(m.name), l.Btn64.Size(), rest));
+        PutGlyphLater(l.Btn64, m.index, m.name, rest);
     const QSize startGlyph(40, 40);
     l.Btn64.Put(30, Glyph(QStringLiteral("help-about"), startGlyph, light));
-    l.Btn64.Put(31, Glyph(QStringLiteral("help-about"), startGlyph, white));
+    l.Btn64.PutLater(31, [startGlyph, white] { return Glyph(QStringLiteral("help-about"), startGlyph, white); });
     l.Btn64.Put(32, Glyph(QStringLiteral("configure"), startGlyph, light));
-    l.Btn64.Put(33, Glyph(QStringLiteral("configure"), startGlyph, white));
+    l.Btn64.PutLater(33, [startGlyph, white] { return Glyph(QStringLiteral("configure"), startGlyph, white); });
 
-    const struct { int index; const char *name; QColor color; } top[] = {
-        {34, "configure", white},         {35, "configure", light},
-        {36, "window-minimize", white},   {37, "window-minimize", light},
-        {38, "window-close", white},      {39, "window-close", QColor(0xFF, 0xD0, 0xD0)},
-        {80, "tools-report-bug", white},  {81, "tools-report-bug", light}};
-    for (const auto &t : top)
-        l.Btn16.Put(t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
+    const struct { int index; const char *name; QColor color; bool underPointer; } top[] = {
+        {34, "configure", white, false},        {35, "configure", light, true},
+        {36, "window-minimize", white, false},  {37, "window-minimize", light, true},
+        {38, "window-close", white, false},     {39, "window-close", QColor(0xFF, 0xD0, 0xD0), true},
+        {80, "tools-report-bug", white, false}, {81, "tools-report-bug", light, true}};
+    for (const auto &t : top) {
+        if (t.underPointer)
+            PutGlyphLater(l.Btn16, t.index, t.name, t.color);
+        else
+            l.Btn16.Put(t.index, Glyph(QLatin1String(t.name), l.Btn16.Size(), t.color));
+    }
     PutGlyphLater(l.Btn16, 65, "media-record", QColor(0xD0, 0x20, 0x20));
     PutGlyphLater(l.Btn16, 76, "cursor-arrow", QColor(0xD0, 0x20, 0x20));
 

@@ -61,14 +61,19 @@ bool CreateStartWindows()
     QApplication::setApplicationName(ProductTitle());
     FormSplash->PlaceOnScreen();
     FormSplash->show();
+    FormSplash->BeginPicture();
     // The window goes to the screen now, before its picture is drawn.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // Its tagline in the language the main window is about to take: the
-    // table the settings file names, or the user's own.
+    // table the settings file names, or the user's own. The main window then
+    // takes the texts as they are, without reading the table again.
+    int tableHeld = 0;
     {
         SettingsFile settings;
         const int language = settings.StartLanguage();
-        ApplyLanguageTable(BuiltInLanguageTable(language != 0 ? language : LanguageForLocale(QLocale())), LangText);
+        const int index = language != 0 ? language : LanguageForLocale(QLocale());
+        if (ApplyLanguageTable(BuiltInLanguageTable(index), LangText) > 0)
+            tableHeld = index;
     }
     FormSplash->FormCreate();
     FormSplash->raise();
@@ -88,7 +93,7 @@ bool CreateStartWindows()
     QObject::connect(FormTransparent, &TFormTransparent::newsAccepted, Form2,
                      [] { Form2->WriteSettingsLine(SettingsFile::NewsLine, QStringLiteral("1")); });
 
-    if (!Form2->FormCreate()) {
+    if (!Form2->FormCreate(tableHeld)) {
         FreeLongLivedWindows();
         return false;
     }

@@ -13,11 +13,17 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <utility>
+
 TFormSplash *FormSplash = nullptr;
 
-QPixmap DrawSplashArtwork(QSize size)
+namespace {
+// The artwork drawn on a picture in memory rather than on a pixmap, so that
+// any thread may draw it: in the opaque format pixmaps take on the screen,
+// it reads the same pixel for pixel.
+QImage DrawSplashArtworkImage(QSize size)
 {
-    QPixmap pm(size);
+    QImage pm(size, QImage::Format_RGB32);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, size.height());
@@ -63,7 +69,14 @@ QPixmap DrawSplashArtwork(QSize size)
     p.setPen(Qt::white);
     p.drawText(QRectF(0, size.height() * 0.42, size.width(), size.height() * 0.25), Qt::AlignCenter,
                QStringLiteral("Lumora"));
+    p.end();
     return pm;
+}
+} // namespace
+
+QPixmap DrawSplashArtwork(QSize size)
+{
+    return QPixmap::fromImage(DrawSplashArtworkImage(size));
 }
 
 static QRect SplashTaglineArea(QSize size)
@@ -123,6 +136,10 @@ TFormSplash::TFormSplash(QWidget *parent)
         auto *l = new QLabel(FlatPanel_ImageSplash);
         l->setObjectName(QLatin1String(name));
         l->setStyleSheet(QStringLiteral("color:#c8dcf0; background:transparent;"));
+        // Sized when it takes its text, once the window is on the screen: a
+        // label shown without a size is measured in its font, which loads
+        // the fonts on the way to the first window.
+        l->resize(0, 0);
         return l;
     };
     LabelVer = label("LabelVer");
@@ -175,7 +192,7 @@ QPixmap TFormSplash::Picture() const
         return DrawSplashPicture(QSize(560, 320));
     const QString tagline = SplashTagline();
     if (m_picture.isNull()) {
-        m_picture = DrawSplashArtwork(QSize(560, 320));
+        m_picture = QPixmap::fromImage(TakeArtwork());
         m_taglineGround = m_picture.copy(SplashTaglineArea(m_picture.size()));
         m_pictureTagline = tagline;
         DrawSplashTagline(m_picture, tagline);
@@ -190,6 +207,27 @@ QPixmap TFormSplash::Picture() const
         DrawSplashTagline(m_picture, tagline);
     }
     return m_picture;
+}
+
+void TFormSplash::BeginPicture()
+{
+    if (!m_pictureReleased && !m_artworkDrawing.joinable() && m_artwork.isNull() && m_picture.isNull())
+        m_artworkDrawing = std::thread([this] { m_artwork = DrawSplashArtworkImage(kPictureSize); });
+}
+
+QImage TFormSplash::TakeArtwork() const
+{
+    if (m_artworkDrawing.joinable())
+        m_artworkDrawing.join();
+    if (m_artwork.isNull())
+        return DrawSplashArtworkImage(kPictureSize);
+    return std::exchange(m_artwork, QImage());
+}
+
+TFormSplash::~TFormSplash()
+{
+    if (m_artworkDrawing.joinable())
+        m_artworkDrawing.join();
 }
 
 void TFormSplash::ReleasePicture()

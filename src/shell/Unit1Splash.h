@@ -1,7 +1,10 @@
 #pragma once
 #include <QFrame>
 #include <QLabel>
+#include <QImage>
 #include <QWidget>
+
+#include <thread>
 
 // The splash: the program's picture with its version and build date. After
 // start-up it stays alive, hidden, as the holder of the language tables.
@@ -10,6 +13,7 @@ class TFormSplash : public QWidget
     Q_OBJECT
 public:
     explicit TFormSplash(QWidget *parent = nullptr);
+    ~TFormSplash() override;
 
     QFrame *FlatPanel_ImageSplash;
     QLabel *Image_Lumo_Splash;
@@ -21,6 +25,11 @@ public:
     // Sizes the splash to its picture panel and places it 20 pixels above the
     // centre of the screen.
     void PlaceOnScreen();
+    // Begins drawing the picture's artwork on a thread of its own, for the
+    // first Picture() to take: the splash's window goes to the screen first,
+    // without the thread beside it, then the artwork is drawn while the
+    // language is read.
+    void BeginPicture();
     QPixmap Picture() const;
     // The picture is kept while the start shows it. Once the desk has
     // replaced the start panel for the session it is given back, and drawn
@@ -38,6 +47,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    static constexpr QSize kPictureSize{560, 320};
+    // The artwork drawn ahead, taken once by the first picture (drawn now
+    // when none was).
+    QImage TakeArtwork() const;
+    mutable std::thread m_artworkDrawing;
+    mutable QImage m_artwork;
     // The picture last drawn and the tagline it was drawn with, and the
     // artwork under the tagline.
     mutable QPixmap m_picture;

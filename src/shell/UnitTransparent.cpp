@@ -64,6 +64,15 @@ TFormTransparent::TFormTransparent(QWidget *parent)
     m_redrawnUnder.setSingleShot(true);
     m_redrawnUnder.setInterval(100);
     connect(&m_redrawnUnder, &QTimer::timeout, this, &TFormTransparent::TakePictureAgain);
+    // The news panel is made when the news first show: most starts never
+    // show it, and its text box is the costliest part of the overlay.
+    setEnabled(false);
+}
+
+void TFormTransparent::MakeNewsPanel()
+{
+    if (Panel_InfoNovedades)
+        return;
     try {
         Panel_InfoNovedades = new QFrame(this);
         Panel_InfoNovedades->setObjectName(QStringLiteral("Panel_InfoNovedades"));
@@ -95,12 +104,11 @@ TFormTransparent::TFormTransparent(QWidget *parent)
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: OFTR3902 ") + QString::fromLocal8Bit(e.what()));
     }
-    setEnabled(false);
 }
 
 int TFormTransparent::NewsNumber() const
 {
-    return Panel_InfoNovedades->property("Tag").toInt();
+    return kCurrentNews;
 }
 
 void TFormTransparent::ShowMaximised(QWidget *dialog)
@@ -210,6 +218,7 @@ void TFormTransparent::SetNewsText()
 
 void TFormTransparent::ShowNews(const QRect &button)
 {
+    MakeNewsPanel();
     SetNewsText();
     BitBtnAceptarNovedades->setText(LangText[2000]);
     ShowMaximised();
@@ -234,7 +243,8 @@ void TFormTransparent::BitBtnAceptarNovedadesClick()
 {
     emit newsAccepted();
     m_spotlight = QRect();
-    Panel_InfoNovedades->hide();
+    if (Panel_InfoNovedades)
+        Panel_InfoNovedades->hide();
     lower();
     hide();
     setEnabled(false);

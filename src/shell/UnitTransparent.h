@@ -19,10 +19,11 @@ class TFormTransparent : public QWidget
 public:
     explicit TFormTransparent(QWidget *parent = nullptr);
 
-    QFrame *Panel_InfoNovedades;   // Tag: number of the current news
-    QTextEdit *Memo_InfoNovedades;
-    QLabel *Image_InfoNovedades;
-    QPushButton *BitBtnAceptarNovedades;
+    // The news panel, made when the news first show (null until then).
+    QFrame *Panel_InfoNovedades = nullptr; // Tag: number of the current news
+    QTextEdit *Memo_InfoNovedades = nullptr;
+    QLabel *Image_InfoNovedades = nullptr;
+    QPushButton *BitBtnAceptarNovedades = nullptr;
 
     int NewsNumber() const;
 
@@ -47,6 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void MakeNewsPanel();
     void Panel_InfoNovedadesResize();
     void SetNewsText();
 

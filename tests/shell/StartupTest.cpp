@@ -9,6 +9,7 @@
 #include "shell/Unit1Splash.h"
 #include "shell/UnitTransparent.h"
 #include "widgets/PictureControls.h"
+#include "widgets/SharedPictures.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -175,6 +177,32 @@ TEST(Startup, TheDeskGivesBackTheStartPanelsPictures)
     EXPECT_TRUE(FormSplash->Image_Lumo_Splash->pixmap().isNull());
     EXPECT_NE(Form2->StartCoverPicture(), cover) << "the tagline in the new language";
     EXPECT_EQ(Form2->StartCoverPicture(), VeiledPicture(DrawSplashPicture(QSize(560, 320)).toImage()));
+}
+
+// The module menu lies behind the start panel until the desk shows: its
+// buttons then show their glyphs as the glyph lists draw them, the module
+// shown (the calendar) in its larger look.
+TEST(Startup, TheDeskMenuShowsItsGlyphsOnceTheDeskIsMade)
+{
+    TempProgramFolder home;
+    Started s;
+    ASSERT_TRUE(s.ok);
+    ShowMainWindow();
+    Form2->ShowDesk();
+    const struct {
+        QToolButton *button;
+        const ImageList &list;
+        int glyph;
+    } menu[] = {{Form2->Btn_Aplic_Equipo2, Pictures().ImageList_Btn64, 0},
+                {Form2->Btn_Aplic_Competic2, Pictures().ImageList_Btn75, 2},
+                {Form2->Btn_Aplic_EditarLumo2, Pictures().ImageList_Btn64, 3},
+                {Form2->Btn_Aplic_PlanJuego2, Pictures().ImageList_Btn64, 4}};
+    for (const auto &m : menu) {
+        ASSERT_FALSE(m.button->icon().isNull()) << qPrintable(m.button->objectName());
+        const QSize size = m.list.Size();
+        EXPECT_EQ(m.button->icon().pixmap(size).toImage(), m.list.Get(m.glyph).toImage())
+            << qPrintable(m.button->objectName());
+    }
 }
 
 // The product logo of the loading panels is scaled from the program's

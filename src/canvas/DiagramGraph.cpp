@@ -1,6 +1,7 @@
 #include "canvas/DiagramGraph.h"
 
 #include "canvas/GraphStream.h"
+#include "canvas/GraphSurface.h"
 
 #include <algorithm>
 
@@ -786,4 +787,17 @@ void TDiagramGraph::DoGraphChange()
 {
     if (OnGraphChange)
         OnGraphChange(*this);
+}
+
+std::shared_ptr<const CaptionFont> TDiagramGraph::CaptionFontOf(const TGraphFont &font) const
+{
+    for (const auto &[stored, kept] : m_captionFonts)
+        if (stored == font)
+            return kept;
+    const QFont qfont = GraphQFont(font);
+    auto made = std::make_shared<const CaptionFont>(CaptionFont{qfont, FontTextMeasure(qfont), GraphEllipsis(qfont)});
+    if (m_captionFonts.size() >= 8)
+        m_captionFonts.erase(m_captionFonts.begin());
+    m_captionFonts.emplace_back(font, made);
+    return made;
 }

@@ -9,6 +9,7 @@
 #include "canvas/GraphNode.h"
 #include "canvas/GraphObject.h"
 #include "canvas/GraphScrollBar.h"
+#include "canvas/GraphText.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -126,6 +127,15 @@ const TGraphObjectClass *NodeClasses(int index);
 int LinkClassCount();
 const TGraphObjectClass *LinkClasses(int index);
 const TGraphObjectClass *FindGraphClass(const QByteArray &name);
+
+// A caption font as captions are laid out in it: the Qt font, the measure
+// of its characters and the mark a shortened caption ends with.
+struct CaptionFont
+{
+    QFont Font;
+    TextMeasure Measure;
+    QString Ellipsis;
+};
 
 class TDiagramGraph
 {
@@ -442,8 +452,14 @@ public:
     // Replaces an object by a new one of another class (ConvertTo).
     TGraphObject *ReplaceObjectClass(TGraphObject *object, const TGraphObjectClass *newClass);
 
+    // The caption font of a stored font. The last few are kept: a drawing's
+    // captions share a handful of fonts, and measuring a font's characters
+    // anew for each object was most of laying out a drawing's captions.
+    std::shared_ptr<const CaptionFont> CaptionFontOf(const TGraphFont &font) const;
+
 private:
     friend class TGraphNode; // CreateNew
+    mutable std::vector<std::pair<TGraphFont, std::shared_ptr<const CaptionFont>>> m_captionFonts;
     friend class TGraphLink;
     friend class TGraphScrollBar;
     friend struct TGraphConstraints;

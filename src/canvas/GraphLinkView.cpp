@@ -121,9 +121,9 @@ void TGraphLink::CalcTextPlacement()
     const double available = std::trunc(std::hypot(double(b.x()) - a.x(), double(b.y()) - a.y())) - startMargin - endMargin;
     if (available <= 0)
         return;
-    const QFont font = GraphQFont(Font());
-    const TextMeasure measure = FontTextMeasure(font);
-    m_textToShow = EndEllipsis(Text(), int(std::min(available, double(INT_MAX))), measure, GraphEllipsis(font));
+    const std::shared_ptr<const CaptionFont> font = Owner().CaptionFontOf(Font());
+    const TextMeasure &measure = font->Measure;
+    m_textToShow = EndEllipsis(Text(), int(std::min(available, double(INT_MAX))), measure, font->Ellipsis);
     const QSize size = CaptionExtent(m_textToShow, measure);
     // s units above the line as the text reads, centred on the free part.
     const int s = m_textSpacing + (pen + 1) / 2;

@@ -28,9 +28,9 @@ GraphRect TGraphNode::QueryTextRect()
         return {};
     const GraphRect area = QueryMaxTextRect();
     const int width = std::max(0, area.Width()), height = std::max(0, area.Height());
-    const QFont font = GraphQFont(Font());
-    const TextMeasure measure = FontTextMeasure(font);
-    m_textToShow = CutCaption(WrapCaption(Text(), width, measure), width, height, measure, GraphEllipsis(font));
+    const std::shared_ptr<const CaptionFont> font = Owner().CaptionFontOf(Font());
+    const TextMeasure &measure = font->Measure;
+    m_textToShow = CutCaption(WrapCaption(Text(), width, measure), width, height, measure, font->Ellipsis);
     const QSize extent = CaptionExtent(m_textToShow, measure).boundedTo(QSize(width, height));
     const int freeWidth = width - extent.width(), freeHeight = height - extent.height();
     int dx = 0, dy = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 TGraphNode *Node(TDiagramGraph &g, const TGraphObjectClass &cls, GraphRect r)
 {
@@ -110,6 +112,35 @@ TEST(GraphNode, CaptionIsPlacedByAlignmentAndLayout)
     EXPECT_TRUE(n->TextToShow().isEmpty());
     n->SetText(QString());
     EXPECT_TRUE(n->TextRect().IsEmpty());
+}
+
+// One drawing lays captions out in many fonts in turn, more than it keeps
+// measured: each caption is laid out in its own font, as in a drawing that
+// has met no other.
+TEST(GraphNode, CaptionIsLaidOutInItsOwnFont)
+{
+    std::vector<TGraphFont> fonts;
+    for (const int height : {-9, -11, -14, -20, 12, 18, 30, -11})
+        for (const bool bold : {false, true}) {
+            TGraphFont f = DejaVuFont(height);
+            if (bold)
+                f.Style.Include(TFontStyle::fsBold);
+            fonts.push_back(f);
+        }
+    fonts.push_back(fonts.front());
+    const QString text = QStringLiteral("Un texto largo que se parte en líneas dentro del nodo");
+    TDiagramGraph shared;
+    for (const TGraphFont &font : fonts) {
+        TDiagramGraph fresh;
+        TGraphNode *alone = Node(fresh, TRectangularNode::StaticClass(), {0, 0, 150, 90});
+        alone->SetFont(font);
+        alone->SetText(text);
+        TGraphNode *n = Node(shared, TRectangularNode::StaticClass(), {0, 0, 150, 90});
+        n->SetText(text);
+        n->SetFont(font);
+        EXPECT_EQ(n->TextToShow(), alone->TextToShow()) << font.Height;
+        EXPECT_EQ(n->TextRect(), alone->TextRect()) << font.Height;
+    }
 }
 
 TEST(GraphNode, BoundsRulesAndReading)

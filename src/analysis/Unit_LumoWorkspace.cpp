@@ -459,9 +459,16 @@ void TForm_Lumo::ActivateWorkArea(int area)
         && QApplication::mouseButtons() == Qt::NoButton)
         return;
     const QScopedValueRollback activating(m_activatingWorkArea, true);
+    // While the video is paused the switch holds the program's update lock
+    // (no other rebuild takes it meanwhile), but leaves the window's updates
+    // on: nothing here lets the event loop run, so its many look changes
+    // already reach the screen in one paint, of the controls that changed.
+    // Turning the window's updates off and on again would repaint all of it,
+    // every panel, tree and the video picture, on every crossing of the
+    // pointer.
     std::optional<RedrawLockGuard> lock;
     if (CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)
-        lock.emplace(RedrawLockOwner(), 252, this);
+        lock.emplace(RedrawLockOwner(), 252, nullptr);
     ResetWorkspaceAppearance();
     WorkArea = area;
     if (area == -1)

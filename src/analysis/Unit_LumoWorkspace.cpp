@@ -58,36 +58,126 @@ void SetPaletteOnChange(QWidget *w, const QPalette &pal)
         w->setPalette(pal);
 }
 
+// Switches a control between the looks its style sheet holds, picked by a
+// property: a new sheet re-polishes the control and all inside it (the event
+// tree re-lays every row), a property re-polishes the control alone.
+void PickLook(QWidget *w, const char *property, const QVariant &value)
+{
+    if (w->property(property) == value)
+        return;
+    w->setProperty(property, value);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
+}
+
+// A panel header's highlighted look: a label over the whole header, below
+// the header's own buttons, showing its caption in the highlight's colours.
+// The header keeps its neutral sheet, and the switch only shows or hides this
+// label: a header's sheet set anew re-parses and re-polishes it (its font
+// too) on every crossing of the pointer. The pointer passes through it to
+// the header, whose cursor, drags and clicks stay as they are.
+class LitHeader : public QLabel
+{
+public:
+    explicit LitHeader(QLabel *header) : QLabel(header), m_header(header)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        Follow();
+        lower();
+        header->installEventFilter(this);
+    }
+
+    // The caption, alignment and size of the header, which may change while
+    // this label shows.
+    void Follow()
+    {
+        if (text() != m_header->text())
+            setText(m_header->text());
+        if (alignment() != m_header->alignment())
+            setAlignment(m_header->alignment());
+        if (geometry() != m_header->rect())
+            setGeometry(m_header->rect());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_header && event->type() == QEvent::Resize)
+            setGeometry(m_header->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        // A new caption repaints the header and so this label over it.
+        if (text() != m_header->text())
+            setText(m_header->text());
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QLabel *m_header;
+};
+
 void SetHeaderLook(QLabel *header, const QColor &background, const QColor &text)
 {
-    SetStyleSheetOnChange(header,
-                          QStringLiteral("QLabel#%1{background:%2; color:%3; padding-left:22px; font-weight:bold;}")
-                              .arg(header->objectName(), background.name(), text.name()));
+    const QString look = QStringLiteral("background:%1; color:%2; padding-left:22px; font-weight:bold;");
+    SetStyleSheetOnChange(header, QStringLiteral("QLabel#%1{%2}").arg(
+                                      header->objectName(), look.arg(kNeutralHeader.name(), kNeutralHeaderFont.name())));
+    auto *lit = header->findChild<LitHeader *>(QString(), Qt::FindDirectChildrenOnly);
+    if (background == kNeutralHeader && text == kNeutralHeaderFont) {
+        if (lit && !lit->isHidden())
+            lit->hide();
+        return;
+    }
+    if (!lit)
+        lit = new LitHeader(header);
+    SetStyleSheetOnChange(lit, QStringLiteral("QLabel{%1}").arg(look.arg(background.name(), text.name())));
+    lit->Follow();
+    if (lit->isHidden())
+        lit->show();
 }
 
 // A flat panel's body and one-pixel frame (the look MakePanel gives). The
 // frame colours the work areas switch between are kept in the panel's sheet
-// once, picked by a property: a new sheet re-polishes all inside the panel
-// (the event tree re-lays every row), a property re-polishes the panel alone.
+// once, picked by a property. The sheet is built once per panel and body.
 void SetPanelLook(QFrame *panel, const QColor &body, const QColor &frame)
 {
     if (!panel)
         return;
-    const QString name = panel->objectName();
-    const QColor switched[] = {kNeutralFrame, kHighlightFrame, QColor(Qt::white)};
+    static const QColor switched[] = {kNeutralFrame, kHighlightFrame, QColor(Qt::white)};
     const bool listed = std::find(std::begin(switched), std::end(switched), frame) != std::end(switched);
-    QString sheet = QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
-                        .arg(name, body.name(), (listed ? kNeutralFrame : frame).name());
-    for (const QColor &c : switched)
-        sheet += QStringLiteral("QFrame#%1[frameColour=\"%2\"]{border-color:%2;}").arg(name, c.name());
-    SetStyleSheetOnChange(panel, sheet);
-    const QString picked = listed ? frame.name() : QString();
-    if (panel->property("frameColour").toString() == picked)
-        return;
-    panel->setProperty("frameColour", picked);
-    panel->style()->unpolish(panel);
-    panel->style()->polish(panel);
-    panel->update();
+    struct Built {
+        QString name;
+        QRgb body = 0, base = 0;
+        QString sheet;
+    };
+    static QHash<const QFrame *, Built> built;
+    const QRgb base = (listed ? kNeutralFrame : frame).rgb();
+    Built &b = built[panel];
+    if (b.sheet.isEmpty() || b.body != body.rgb() || b.base != base || b.name != panel->objectName()) {
+        b.name = panel->objectName();
+        b.body = body.rgb();
+        b.base = base;
+        b.sheet = QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
+                      .arg(b.name, body.name(), QColor(base).name());
+        for (const QColor &c : switched)
+            b.sheet += QStringLiteral("QFrame#%1[frameColour=\"%2\"]{border-color:%2;}").arg(b.name, c.name());
+    }
+    SetStyleSheetOnChange(panel, b.sheet);
+    PickLook(panel, "frameColour", listed ? frame.name() : QString());
+}
+
+// The comment memo's border: grey, or black while the events area is current.
+void SetMemoBorder(QWidget *memo, bool lit)
+{
+    static const QString sheet = QStringLiteral("QPlainTextEdit{border:1px solid %1;}"
+                                                "QPlainTextEdit[lit=\"true\"]{border-color:black;}")
+                                     .arg(kNeutralFrame.name());
+    SetStyleSheetOnChange(memo, sheet);
+    PickLook(memo, "lit", lit);
 }
 
 void Paint(QWidget *w, const QColor &colour)
@@ -98,6 +188,14 @@ void Paint(QWidget *w, const QColor &colour)
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
     SetPaletteOnChange(w, pal);
+}
+
+// A tree's vertical scroll bar shown or hidden; set again, the same policy
+// still lays the tree's scroll area out anew.
+void SetScrollBarPolicy(TrcTreeView *tree, Qt::ScrollBarPolicy policy)
+{
+    if (tree->verticalScrollBarPolicy() != policy)
+        tree->setVerticalScrollBarPolicy(policy);
 }
 
 void SetTextColour(QWidget *w, const QColor &colour)
@@ -370,8 +468,8 @@ void TForm_Lumo::ResetWorkspaceAppearance()
 {
     // 1-2. No area; the scroll timer and the overlays over the video off.
     WorkArea = 0;
-    if (auto *playBar = findChild<QWidget *>(QStringLiteral("PanelBotonesPlay_VideoPL")))
-        SetTag(playBar, 0);
+    if (PanelBotonesPlay_VideoPL)
+        SetTag(PanelBotonesPlay_VideoPL, 0);
     SetTag(PanelPlayPartido, 0);
     Timer_Scroll->stop();
     Btn_Config->hide();
@@ -409,13 +507,13 @@ void TForm_Lumo::ResetWorkspaceAppearance()
         SetPanelLook(panel, Qt::white, kNeutralFrame);
     SetPanelLook(PanelTW_Equipo1, Qt::white, Qt::white);
     SetPanelLook(PanelTW_Equipo2, Qt::white, Qt::white);
-    TreeView_Equipo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TreeView_Equipo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetScrollBarPolicy(TreeView_Equipo1, Qt::ScrollBarAlwaysOff);
+    SetScrollBarPolicy(TreeView_Equipo2, Qt::ScrollBarAlwaysOff);
     Destacar_EquipoJugador_Seleccionado();
     for (QWidget *bar : {static_cast<QWidget *>(PanelBotonesSujetos), static_cast<QWidget *>(PanelBotonesSujetos2)})
         SetPanelLook(static_cast<QFrame *>(bar), Qt::white, kNeutralFrame);
-    if (auto *info = findChild<QWidget *>(QStringLiteral("Panel_InfoVariable")))
-        info->hide();
+    if (Panel_InfoVariable)
+        Panel_InfoVariable->hide();
     PanelBotonesEventos->hide();
     if (FCB_Autocompletar)
         FCB_Autocompletar->hide();
@@ -424,8 +522,7 @@ void TForm_Lumo::ResetWorkspaceAppearance()
         b->setEnabled(false);
     Memo_ComentarioEvento->raise();
     SetTextColour(Memo_ComentarioEvento, QColor(0xC0, 0xC0, 0xC0));
-    SetStyleSheetOnChange(Memo_ComentarioEvento,
-                          QStringLiteral("QPlainTextEdit{border:1px solid %1;}").arg(kNeutralFrame.name()));
+    SetMemoBorder(Memo_ComentarioEvento, false);
     HyperGrid_Eventos.setProperty("Highlight", QColor(0xC0, 0xC0, 0xC0));
     for (QWidget *trim : {static_cast<QWidget *>(PanelTrackBar_ClipVideoPL), static_cast<QWidget *>(Btn_IniClip),
                           static_cast<QWidget *>(Btn_FinClip)})
@@ -490,7 +587,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
             auto *frame = static_cast<QFrame *>(tree->parentWidget());
             SetPanelLook(frame, Qt::white, kHighlightFrame);
             frame->raise();
-            tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            SetScrollBarPolicy(tree, Qt::ScrollBarAsNeeded);
         }
         PlaceCornerButtons(BtnPanelEquipos, editMode);
         break;
@@ -513,7 +610,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
             trim->show();
         HyperGrid_Eventos.setProperty("Highlight", ColorValueToQColor(0xFF8000));
         SetTextColour(Memo_ComentarioEvento, Qt::black);
-        SetStyleSheetOnChange(Memo_ComentarioEvento, QStringLiteral("QPlainTextEdit{border:1px solid black;}"));
+        SetMemoBorder(Memo_ComentarioEvento, true);
         SelectGridRowAtPlayback();
         if (TreeView_Eventos->Selected()) {
             BtnPlayJugada->setEnabled(true);
@@ -671,8 +768,8 @@ void TForm_Lumo::InstallWorkAreaTracking()
             for (QEvent::Type type : {QEvent::MouseMove, QEvent::Enter}) {
                 OnEventDo(w, type, [this, area, events] {
                     if (events) {
-                        if (auto *playBar = findChild<QWidget *>(QStringLiteral("PanelBotonesPlay_VideoPL")))
-                            SetTag(playBar, 0);
+                        if (PanelBotonesPlay_VideoPL)
+                            SetTag(PanelBotonesPlay_VideoPL, 0);
                     }
                     if (WorkArea != area)
                         ActivateWorkArea(area);

@@ -58,19 +58,6 @@ void SetPaletteOnChange(QWidget *w, const QPalette &pal)
         w->setPalette(pal);
 }
 
-// Switches a control between the looks its style sheet holds, picked by a
-// property: a new sheet re-polishes the control and all inside it (the event
-// tree re-lays every row), a property re-polishes the control alone.
-void PickLook(QWidget *w, const char *property, const QVariant &value)
-{
-    if (w->property(property) == value)
-        return;
-    w->setProperty(property, value);
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    w->update();
-}
-
 // A panel header's highlighted look: a label over the whole header, below
 // the header's own buttons, showing its caption in the highlight's colours.
 // The header keeps its neutral sheet, and the switch only shows or hides this
@@ -140,22 +127,70 @@ void SetHeaderLook(QLabel *header, const QColor &background, const QColor &text)
         lit->show();
 }
 
+// A framed control's one-pixel frame in another colour than its sheet's
+// border: the colour is held in the control's "frameColour", and once the
+// control has painted itself this paints its outer ring (the border's place,
+// under all the control holds) in that colour. A colour switched this way
+// repaints that ring alone, where a sheet or a re-polish would re-lay and
+// repaint the control and all inside it on every crossing of the pointer.
+class FramePainter : public QObject
+{
+public:
+    static FramePainter &Instance()
+    {
+        static FramePainter painter;
+        return painter;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *frame = static_cast<QWidget *>(watched);
+        const QColor colour = frame->property("frameColour").value<QColor>();
+        if (!colour.isValid())
+            return false;
+        static_cast<QObject *>(frame)->event(event);
+        QPainter p(frame);
+        const QRect r = frame->rect();
+        p.fillRect(r.left(), r.top(), r.width(), 1, colour);
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+        p.fillRect(r.left(), r.top(), 1, r.height(), colour);
+        p.fillRect(r.right(), r.top(), 1, r.height(), colour);
+        return true;
+    }
+};
+
+// The frame painted in `colour`, or as the control's sheet draws it when
+// `colour` is invalid.
+void SetFrameColour(QWidget *frame, const QColor &colour)
+{
+    const QVariant now = frame->property("frameColour");
+    if (now.value<QColor>() == colour)
+        return;
+    if (!now.isValid())
+        frame->installEventFilter(&FramePainter::Instance());
+    frame->setProperty("frameColour", colour);
+    const QRect r = frame->rect();
+    frame->update(QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1)));
+}
+
 // A flat panel's body and one-pixel frame (the look MakePanel gives). The
-// frame colours the work areas switch between are kept in the panel's sheet
-// once, picked by a property. The sheet is built once per panel and body.
+// sheet holds the neutral frame (or a frame colour of its own); the frame
+// colours the work areas switch to are painted over it.
 void SetPanelLook(QFrame *panel, const QColor &body, const QColor &frame)
 {
     if (!panel)
         return;
-    static const QColor switched[] = {kNeutralFrame, kHighlightFrame, QColor(Qt::white)};
-    const bool listed = std::find(std::begin(switched), std::end(switched), frame) != std::end(switched);
+    const bool painted = frame == kHighlightFrame || frame == QColor(Qt::white);
     struct Built {
         QString name;
         QRgb body = 0, base = 0;
         QString sheet;
     };
+    // The sheet is built once per panel and body.
     static QHash<const QFrame *, Built> built;
-    const QRgb base = (listed ? kNeutralFrame : frame).rgb();
+    const QRgb base = (painted ? kNeutralFrame : frame).rgb();
     Built &b = built[panel];
     if (b.sheet.isEmpty() || b.body != body.rgb() || b.base != base || b.name != panel->objectName()) {
         b.name = panel->objectName();
@@ -163,21 +198,17 @@ void SetPanelLook(QFrame *panel, const QColor &body, const QColor &frame)
         b.base = base;
         b.sheet = QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
                       .arg(b.name, body.name(), QColor(base).name());
-        for (const QColor &c : switched)
-            b.sheet += QStringLiteral("QFrame#%1[frameColour=\"%2\"]{border-color:%2;}").arg(b.name, c.name());
     }
     SetStyleSheetOnChange(panel, b.sheet);
-    PickLook(panel, "frameColour", listed ? frame.name() : QString());
+    SetFrameColour(panel, painted ? frame : QColor());
 }
 
 // The comment memo's border: grey, or black while the events area is current.
 void SetMemoBorder(QWidget *memo, bool lit)
 {
-    static const QString sheet = QStringLiteral("QPlainTextEdit{border:1px solid %1;}"
-                                                "QPlainTextEdit[lit=\"true\"]{border-color:black;}")
-                                     .arg(kNeutralFrame.name());
+    static const QString sheet = QStringLiteral("QPlainTextEdit{border:1px solid %1;}").arg(kNeutralFrame.name());
     SetStyleSheetOnChange(memo, sheet);
-    PickLook(memo, "lit", lit);
+    SetFrameColour(memo, lit ? kHighlightFrame : QColor());
 }
 
 void Paint(QWidget *w, const QColor &colour)

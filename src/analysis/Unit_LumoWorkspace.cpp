@@ -111,8 +111,13 @@ private:
 void SetHeaderLook(QLabel *header, const QColor &background, const QColor &text)
 {
     const QString look = QStringLiteral("background:%1; color:%2; padding-left:22px; font-weight:bold;");
-    SetStyleSheetOnChange(header, QStringLiteral("QLabel#%1{%2}").arg(
-                                      header->objectName(), look.arg(kNeutralHeader.name(), kNeutralHeaderFont.name())));
+    // Every header is set to its neutral sheet on every switch: built once.
+    static QHash<QString, QString> neutralSheets;
+    QString &neutral = neutralSheets[header->objectName()];
+    if (neutral.isEmpty())
+        neutral = QStringLiteral("QLabel#%1{%2}").arg(header->objectName(),
+                                                      look.arg(kNeutralHeader.name(), kNeutralHeaderFont.name()));
+    SetStyleSheetOnChange(header, neutral);
     auto *lit = header->findChild<LitHeader *>(QString(), Qt::FindDirectChildrenOnly);
     if (background == kNeutralHeader && text == kNeutralHeaderFont) {
         if (lit && !lit->isHidden())

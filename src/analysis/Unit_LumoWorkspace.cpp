@@ -133,11 +133,11 @@ void SetHeaderLook(QLabel *header, const QColor &background, const QColor &text)
 }
 
 // A framed control's one-pixel frame in another colour than its sheet's
-// border: the colour is held in the control's "frameColour", and once the
-// control has painted itself this paints its outer ring (the border's place,
-// under all the control holds) in that colour. A colour switched this way
-// repaints that ring alone, where a sheet or a re-polish would re-lay and
-// repaint the control and all inside it on every crossing of the pointer.
+// border: once the control has painted itself, its outer ring (the border's
+// place, under all the control holds) is painted in that colour. A colour
+// switched this way repaints that ring alone, where a sheet or a re-polish
+// would re-lay and repaint the control and all inside it on every crossing
+// of the pointer.
 class FramePainter : public QObject
 {
 public:
@@ -147,14 +147,34 @@ public:
         return painter;
     }
 
+    // The frame painted in `colour`, or as the control's sheet draws it when
+    // `colour` is invalid.
+    void Set(QWidget *frame, const QColor &colour)
+    {
+        const auto it = m_colours.find(frame);
+        if (it == m_colours.end()) {
+            if (!colour.isValid())
+                return;
+            frame->installEventFilter(this);
+            connect(frame, &QObject::destroyed, this, [this](QObject *gone) { m_colours.remove(gone); });
+            m_colours.insert(frame, colour);
+        } else if (*it == colour) {
+            return;
+        } else {
+            *it = colour;
+        }
+        const QRect r = frame->rect();
+        frame->update(QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1)));
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Paint)
             return false;
-        auto *frame = static_cast<QWidget *>(watched);
-        const QColor colour = frame->property("frameColour").value<QColor>();
+        const QColor colour = m_colours.value(watched);
         if (!colour.isValid())
             return false;
+        auto *frame = static_cast<QWidget *>(watched);
         static_cast<QObject *>(frame)->event(event);
         QPainter p(frame);
         const QRect r = frame->rect();
@@ -164,21 +184,10 @@ public:
         p.fillRect(r.right(), r.top(), 1, r.height(), colour);
         return true;
     }
-};
 
-// The frame painted in `colour`, or as the control's sheet draws it when
-// `colour` is invalid.
-void SetFrameColour(QWidget *frame, const QColor &colour)
-{
-    const QVariant now = frame->property("frameColour");
-    if (now.value<QColor>() == colour)
-        return;
-    if (!now.isValid())
-        frame->installEventFilter(&FramePainter::Instance());
-    frame->setProperty("frameColour", colour);
-    const QRect r = frame->rect();
-    frame->update(QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1)));
-}
+private:
+    QHash<const QObject *, QColor> m_colours;
+};
 
 // A flat panel's body and one-pixel frame (the look MakePanel gives). The
 // sheet holds the neutral frame (or a frame colour of its own); the frame
@@ -205,7 +214,7 @@ void SetPanelLook(QFrame *panel, const QColor &body, const QColor &frame)
                       .arg(b.name, body.name(), QColor(base).name());
     }
     SetStyleSheetOnChange(panel, b.sheet);
-    SetFrameColour(panel, painted ? frame : QColor());
+    FramePainter::Instance().Set(panel, painted ? frame : QColor());
 }
 
 // The comment memo's border: grey, or black while the events area is current.
@@ -213,7 +222,7 @@ void SetMemoBorder(QWidget *memo, bool lit)
 {
     static const QString sheet = QStringLiteral("QPlainTextEdit{border:1px solid %1;}").arg(kNeutralFrame.name());
     SetStyleSheetOnChange(memo, sheet);
-    SetFrameColour(memo, lit ? kHighlightFrame : QColor());
+    FramePainter::Instance().Set(memo, lit ? kHighlightFrame : QColor());
 }
 
 void Paint(QWidget *w, const QColor &colour)

@@ -281,10 +281,24 @@ void TForm_Lumo::DrawClipTrimBar(qint64 start, qint64 end, bool keepScale)
     }
 
     // 3-5. The picture.
-    QImage picture(Image_EVC->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    PaintClipTrimBar(picture, xi, xo, PositionTrackBar_IniJ->x() - panel->x(), PositionTrackBar_FinJ->x() - panel->x(),
-                     kHandleWidth, ClipBarZoom);
-    Image_EVC->setPixmap(QPixmap::fromImage(picture));
+    // The picture is drawn again only when what it shows moved: the events
+    // area asks for it on every crossing of the pointer into it.
+    const QSize size = Image_EVC->size().expandedTo(QSize(1, 1));
+    const int inHandle = PositionTrackBar_IniJ->x() - panel->x(), outHandle = PositionTrackBar_FinJ->x() - panel->x();
+    const QString drawn = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(xi)
+                              .arg(xo)
+                              .arg(inHandle)
+                              .arg(outHandle)
+                              .arg(ClipBarZoom);
+    if (Image_EVC->property("drawnFor").toString() != drawn) {
+        QImage picture(size, QImage::Format_RGB32);
+        PaintClipTrimBar(picture, xi, xo, inHandle, outHandle, kHandleWidth, ClipBarZoom);
+        Image_EVC->setPixmap(QPixmap::fromImage(picture));
+        Image_EVC->setProperty("drawnFor", drawn);
+    }
 
     // 6. Handles, labels and the play strip between the handles.
     PositionTrackBar_IniJ->show();

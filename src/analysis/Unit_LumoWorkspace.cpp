@@ -58,36 +58,171 @@ void SetPaletteOnChange(QWidget *w, const QPalette &pal)
         w->setPalette(pal);
 }
 
+// A panel header's highlighted look: a label over the whole header, below
+// the header's own buttons, showing its caption in the highlight's colours.
+// The header keeps its neutral sheet, and the switch only shows or hides this
+// label: a header's sheet set anew re-parses and re-polishes it (its font
+// too) on every crossing of the pointer. The pointer passes through it to
+// the header, whose cursor, drags and clicks stay as they are.
+class LitHeader : public QLabel
+{
+public:
+    explicit LitHeader(QLabel *header) : QLabel(header), m_header(header)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        Follow();
+        lower();
+        header->installEventFilter(this);
+    }
+
+    // The caption, alignment and size of the header, which may change while
+    // this label shows.
+    void Follow()
+    {
+        if (text() != m_header->text())
+            setText(m_header->text());
+        if (alignment() != m_header->alignment())
+            setAlignment(m_header->alignment());
+        if (geometry() != m_header->rect())
+            setGeometry(m_header->rect());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_header && event->type() == QEvent::Resize)
+            setGeometry(m_header->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        // A new caption repaints the header and so this label over it.
+        if (text() != m_header->text())
+            setText(m_header->text());
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QLabel *m_header;
+};
+
 void SetHeaderLook(QLabel *header, const QColor &background, const QColor &text)
 {
-    SetStyleSheetOnChange(header,
-                          QStringLiteral("QLabel#%1{background:%2; color:%3; padding-left:22px; font-weight:bold;}")
-                              .arg(header->objectName(), background.name(), text.name()));
+    const QString look = QStringLiteral("background:%1; color:%2; padding-left:22px; font-weight:bold;");
+    // Every header is set to its neutral sheet on every switch: built once.
+    static QHash<QString, QString> neutralSheets;
+    QString &neutral = neutralSheets[header->objectName()];
+    if (neutral.isEmpty())
+        neutral = QStringLiteral("QLabel#%1{%2}").arg(header->objectName(),
+                                                      look.arg(kNeutralHeader.name(), kNeutralHeaderFont.name()));
+    SetStyleSheetOnChange(header, neutral);
+    auto *lit = header->findChild<LitHeader *>(QString(), Qt::FindDirectChildrenOnly);
+    if (background == kNeutralHeader && text == kNeutralHeaderFont) {
+        if (lit && !lit->isHidden())
+            lit->hide();
+        return;
+    }
+    if (!lit)
+        lit = new LitHeader(header);
+    SetStyleSheetOnChange(lit, QStringLiteral("QLabel{%1}").arg(look.arg(background.name(), text.name())));
+    lit->Follow();
+    if (lit->isHidden())
+        lit->show();
 }
 
+// A framed control's one-pixel frame in another colour than its sheet's
+// border: once the control has painted itself, its outer ring (the border's
+// place, under all the control holds) is painted in that colour. A colour
+// switched this way repaints that ring alone, where a sheet or a re-polish
+// would re-lay and repaint the control and all inside it on every crossing
+// of the pointer.
+class FramePainter : public QObject
+{
+public:
+    static FramePainter &Instance()
+    {
+        static FramePainter painter;
+        return painter;
+    }
+
+    // The frame painted in `colour`, or as the control's sheet draws it when
+    // `colour` is invalid.
+    void Set(QWidget *frame, const QColor &colour)
+    {
+        const auto it = m_colours.find(frame);
+        if (it == m_colours.end()) {
+            if (!colour.isValid())
+                return;
+            frame->installEventFilter(this);
+            connect(frame, &QObject::destroyed, this, [this](QObject *gone) { m_colours.remove(gone); });
+            m_colours.insert(frame, colour);
+        } else if (*it == colour) {
+            return;
+        } else {
+            *it = colour;
+        }
+        const QRect r = frame->rect();
+        frame->update(QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1)));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const QColor colour = m_colours.value(watched);
+        if (!colour.isValid())
+            return false;
+        auto *frame = static_cast<QWidget *>(watched);
+        static_cast<QObject *>(frame)->event(event);
+        QPainter p(frame);
+        const QRect r = frame->rect();
+        p.fillRect(r.left(), r.top(), r.width(), 1, colour);
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+        p.fillRect(r.left(), r.top(), 1, r.height(), colour);
+        p.fillRect(r.right(), r.top(), 1, r.height(), colour);
+        return true;
+    }
+
+private:
+    QHash<const QObject *, QColor> m_colours;
+};
+
 // A flat panel's body and one-pixel frame (the look MakePanel gives). The
-// frame colours the work areas switch between are kept in the panel's sheet
-// once, picked by a property: a new sheet re-polishes all inside the panel
-// (the event tree re-lays every row), a property re-polishes the panel alone.
+// sheet holds the neutral frame (or a frame colour of its own); the frame
+// colours the work areas switch to are painted over it.
 void SetPanelLook(QFrame *panel, const QColor &body, const QColor &frame)
 {
     if (!panel)
         return;
-    const QString name = panel->objectName();
-    const QColor switched[] = {kNeutralFrame, kHighlightFrame, QColor(Qt::white)};
-    const bool listed = std::find(std::begin(switched), std::end(switched), frame) != std::end(switched);
-    QString sheet = QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
-                        .arg(name, body.name(), (listed ? kNeutralFrame : frame).name());
-    for (const QColor &c : switched)
-        sheet += QStringLiteral("QFrame#%1[frameColour=\"%2\"]{border-color:%2;}").arg(name, c.name());
-    SetStyleSheetOnChange(panel, sheet);
-    const QString picked = listed ? frame.name() : QString();
-    if (panel->property("frameColour").toString() == picked)
-        return;
-    panel->setProperty("frameColour", picked);
-    panel->style()->unpolish(panel);
-    panel->style()->polish(panel);
-    panel->update();
+    const bool painted = frame == kHighlightFrame || frame == QColor(Qt::white);
+    struct Built {
+        QString name;
+        QRgb body = 0, base = 0;
+        QString sheet;
+    };
+    // The sheet is built once per panel and body.
+    static QHash<const QFrame *, Built> built;
+    const QRgb base = (painted ? kNeutralFrame : frame).rgb();
+    Built &b = built[panel];
+    if (b.sheet.isEmpty() || b.body != body.rgb() || b.base != base || b.name != panel->objectName()) {
+        b.name = panel->objectName();
+        b.body = body.rgb();
+        b.base = base;
+        b.sheet = QStringLiteral("QFrame#%1{background:%2; border:1px solid %3;}")
+                      .arg(b.name, body.name(), QColor(base).name());
+    }
+    SetStyleSheetOnChange(panel, b.sheet);
+    FramePainter::Instance().Set(panel, painted ? frame : QColor());
+}
+
+// The comment memo's border: grey, or black while the events area is current.
+void SetMemoBorder(QWidget *memo, bool lit)
+{
+    static const QString sheet = QStringLiteral("QPlainTextEdit{border:1px solid %1;}").arg(kNeutralFrame.name());
+    SetStyleSheetOnChange(memo, sheet);
+    FramePainter::Instance().Set(memo, lit ? kHighlightFrame : QColor());
 }
 
 void Paint(QWidget *w, const QColor &colour)
@@ -98,6 +233,14 @@ void Paint(QWidget *w, const QColor &colour)
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
     SetPaletteOnChange(w, pal);
+}
+
+// A tree's vertical scroll bar shown or hidden; set again, the same policy
+// still lays the tree's scroll area out anew.
+void SetScrollBarPolicy(TrcTreeView *tree, Qt::ScrollBarPolicy policy)
+{
+    if (tree->verticalScrollBarPolicy() != policy)
+        tree->setVerticalScrollBarPolicy(policy);
 }
 
 void SetTextColour(QWidget *w, const QColor &colour)
@@ -370,8 +513,8 @@ void TForm_Lumo::ResetWorkspaceAppearance()
 {
     // 1-2. No area; the scroll timer and the overlays over the video off.
     WorkArea = 0;
-    if (auto *playBar = findChild<QWidget *>(QStringLiteral("PanelBotonesPlay_VideoPL")))
-        SetTag(playBar, 0);
+    if (PanelBotonesPlay_VideoPL)
+        SetTag(PanelBotonesPlay_VideoPL, 0);
     SetTag(PanelPlayPartido, 0);
     Timer_Scroll->stop();
     Btn_Config->hide();
@@ -409,13 +552,13 @@ void TForm_Lumo::ResetWorkspaceAppearance()
         SetPanelLook(panel, Qt::white, kNeutralFrame);
     SetPanelLook(PanelTW_Equipo1, Qt::white, Qt::white);
     SetPanelLook(PanelTW_Equipo2, Qt::white, Qt::white);
-    TreeView_Equipo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TreeView_Equipo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetScrollBarPolicy(TreeView_Equipo1, Qt::ScrollBarAlwaysOff);
+    SetScrollBarPolicy(TreeView_Equipo2, Qt::ScrollBarAlwaysOff);
     Destacar_EquipoJugador_Seleccionado();
     for (QWidget *bar : {static_cast<QWidget *>(PanelBotonesSujetos), static_cast<QWidget *>(PanelBotonesSujetos2)})
         SetPanelLook(static_cast<QFrame *>(bar), Qt::white, kNeutralFrame);
-    if (auto *info = findChild<QWidget *>(QStringLiteral("Panel_InfoVariable")))
-        info->hide();
+    if (Panel_InfoVariable)
+        Panel_InfoVariable->hide();
     PanelBotonesEventos->hide();
     if (FCB_Autocompletar)
         FCB_Autocompletar->hide();
@@ -424,8 +567,7 @@ void TForm_Lumo::ResetWorkspaceAppearance()
         b->setEnabled(false);
     Memo_ComentarioEvento->raise();
     SetTextColour(Memo_ComentarioEvento, QColor(0xC0, 0xC0, 0xC0));
-    SetStyleSheetOnChange(Memo_ComentarioEvento,
-                          QStringLiteral("QPlainTextEdit{border:1px solid %1;}").arg(kNeutralFrame.name()));
+    SetMemoBorder(Memo_ComentarioEvento, false);
     HyperGrid_Eventos.setProperty("Highlight", QColor(0xC0, 0xC0, 0xC0));
     for (QWidget *trim : {static_cast<QWidget *>(PanelTrackBar_ClipVideoPL), static_cast<QWidget *>(Btn_IniClip),
                           static_cast<QWidget *>(Btn_FinClip)})
@@ -459,9 +601,16 @@ void TForm_Lumo::ActivateWorkArea(int area)
         && QApplication::mouseButtons() == Qt::NoButton)
         return;
     const QScopedValueRollback activating(m_activatingWorkArea, true);
+    // While the video is paused the switch holds the program's update lock
+    // (no other rebuild takes it meanwhile), but leaves the window's updates
+    // on: nothing here lets the event loop run, so its many look changes
+    // already reach the screen in one paint, of the controls that changed.
+    // Turning the window's updates off and on again would repaint all of it,
+    // every panel, tree and the video picture, on every crossing of the
+    // pointer.
     std::optional<RedrawLockGuard> lock;
     if (CurrentPlayer && CurrentPlayer->PlayerState() == ps_Paused)
-        lock.emplace(RedrawLockOwner(), 252, this);
+        lock.emplace(RedrawLockOwner(), 252, nullptr);
     ResetWorkspaceAppearance();
     WorkArea = area;
     if (area == -1)
@@ -483,7 +632,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
             auto *frame = static_cast<QFrame *>(tree->parentWidget());
             SetPanelLook(frame, Qt::white, kHighlightFrame);
             frame->raise();
-            tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            SetScrollBarPolicy(tree, Qt::ScrollBarAsNeeded);
         }
         PlaceCornerButtons(BtnPanelEquipos, editMode);
         break;
@@ -506,7 +655,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
             trim->show();
         HyperGrid_Eventos.setProperty("Highlight", ColorValueToQColor(0xFF8000));
         SetTextColour(Memo_ComentarioEvento, Qt::black);
-        SetStyleSheetOnChange(Memo_ComentarioEvento, QStringLiteral("QPlainTextEdit{border:1px solid black;}"));
+        SetMemoBorder(Memo_ComentarioEvento, true);
         SelectGridRowAtPlayback();
         if (TreeView_Eventos->Selected()) {
             BtnPlayJugada->setEnabled(true);
@@ -664,8 +813,8 @@ void TForm_Lumo::InstallWorkAreaTracking()
             for (QEvent::Type type : {QEvent::MouseMove, QEvent::Enter}) {
                 OnEventDo(w, type, [this, area, events] {
                     if (events) {
-                        if (auto *playBar = findChild<QWidget *>(QStringLiteral("PanelBotonesPlay_VideoPL")))
-                            SetTag(playBar, 0);
+                        if (PanelBotonesPlay_VideoPL)
+                            SetTag(PanelBotonesPlay_VideoPL, 0);
                     }
                     if (WorkArea != area)
                         ActivateWorkArea(area);

@@ -2,6 +2,7 @@
 
 #include "platform/ImageList.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,11 +27,40 @@ public:
 
     QRect LabelRect(const QStyleOptionViewItem &option, const RichTreeNode *node) const
     {
-        QFont f = option.font;
-        f.setBold(node->Bold());
         const int x = option.rect.left() + m_view->LeadingWidth();
-        const int w = QFontMetrics(f).horizontalAdvance(node->Text()) + 6;
+        const int w = Measures(option.font, node->Bold()).Width(node->Text()) + 6;
         return QRect(x, option.rect.top(), w, option.rect.height());
+    }
+
+    // The widths of the captions, kept per font: the tree sizes its column to
+    // its widest caption, so every resize asks for the width of every node,
+    // and shaping a text anew each time made a resize of a long tree costly.
+    struct FontMeasures {
+        QFont Font;
+        int Height = 0;
+        QHash<QString, int> Widths;
+        int Width(const QString &text)
+        {
+            if (const auto it = Widths.constFind(text); it != Widths.cend())
+                return *it;
+            if (Widths.size() >= 8192)
+                Widths.clear();
+            const int w = QFontMetrics(Font).horizontalAdvance(text);
+            Widths.insert(text, w);
+            return w;
+        }
+    };
+    FontMeasures &Measures(const QFont &base, bool bold) const
+    {
+        FontMeasures &m = m_measures[bold ? 1 : 0];
+        QFont f = base;
+        f.setBold(bold);
+        if (m.Height == 0 || m.Font != f) {
+            m.Font = f;
+            m.Height = QFontMetrics(f).height();
+            m.Widths.clear();
+        }
+        return m;
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -74,11 +104,8 @@ public:
         const RichTreeNode *node = m_view->m_items->NodeOf(index);
         if (!node)
             return {};
-        QFont f = option.font;
-        f.setBold(node->Bold());
-        const QFontMetrics fm(f);
-        return QSize(m_view->LeadingWidth() + fm.horizontalAdvance(node->Text()) + 8,
-                     qMax(kRowHeight, fm.height() + 2));
+        FontMeasures &m = Measures(option.font, node->Bold());
+        return QSize(m_view->LeadingWidth() + m.Width(node->Text()) + 8, qMax(kRowHeight, m.Height + 2));
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -105,6 +132,7 @@ public:
 
 private:
     TrcTreeView *m_view;
+    mutable FontMeasures m_measures[2];
 };
 
 TrcTreeView::TrcTreeView(QWidget *parent)

@@ -9,11 +9,13 @@
 #include "analysis/Unit_Lumo.h"
 #include "app/LanguageTable.h"
 #include "platform/ImageList.h"
+#include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
 #include "widgets/WindowParts.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
 #include "platform/video/TVideoEngine.h"
+#include "platform/video/VideoView.h"
 #include "pictures/Pictures.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,6 +147,45 @@ bool Above(QWidget *a, QWidget *b)
     return children.indexOf(a) > children.indexOf(b);
 }
 } // namespace
+
+// A switch of work area while the video is paused holds the update lock
+// but repaints only what changed (the headers), never the video picture
+// or the event tree, which keep their look (a whole-window repaint on every
+// crossing of the pointer is what the lock must not cost).
+TEST(LumoVideo, PausedWorkAreaSwitchRepaintsOnlyWhatChanged)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    ASSERT_EQ(w->VG_Partido0->PlayerState(), ps_Paused);
+    w->ActivateWorkArea(1);
+    QSet<QObject *> painted;
+    struct Spy : QObject {
+        QSet<QObject *> *into;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                into->insert(o);
+            return false;
+        }
+    } spy;
+    spy.into = &painted;
+    QWidget *untouched[] = {w->VG_Partido0->View(), w->TreeView_Eventos->viewport()};
+    QWidget *changed[] = {w->BtnPanelEquipos};
+    QCoreApplication::processEvents();
+    for (QWidget *c : untouched)
+        ASSERT_TRUE(c && c->isVisible());
+    for (QWidget *c : untouched)
+        c->installEventFilter(&spy);
+    for (QWidget *c : changed)
+        c->installEventFilter(&spy);
+    w->ActivateWorkArea(2);
+    EXPECT_EQ(RedrawLockOwner(), 0) << "the switch gives the lock back";
+    EXPECT_TRUE(w->updatesEnabled());
+    QTRY_VERIFY(painted.contains(w->BtnPanelEquipos));
+    for (QWidget *c : untouched)
+        EXPECT_FALSE(painted.contains(c)) << c->metaObject()->className();
+}
 
 TEST(LumoVideo, TransportButtons)
 {

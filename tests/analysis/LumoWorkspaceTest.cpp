@@ -43,10 +43,18 @@ struct ShownWindow {
     TForm_Lumo *w = nullptr;
 };
 
-bool HasLook(const QLabel *header, const QColor &background, const QColor &text)
+// The header as drawn: its background at its left end, its caption's full
+// strokes in the text colour.
+bool HasLook(QLabel *header, const QColor &background, const QColor &text)
 {
-    const QString sheet = header->styleSheet();
-    return sheet.contains("background:" + background.name()) && sheet.contains("color:" + text.name());
+    const QImage shot = header->grab().toImage();
+    if (shot.pixelColor(1, shot.height() / 2) != background)
+        return false;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == text)
+                return true;
+    return false;
 }
 } // namespace
 

@@ -76,7 +76,6 @@ void TFormTransparent::MakeNewsPanel()
     try {
         Panel_InfoNovedades = new QFrame(this);
         Panel_InfoNovedades->setObjectName(QStringLiteral("Panel_InfoNovedades"));
-        Panel_InfoNovedades->setProperty("Tag", kCurrentNews);
         Panel_InfoNovedades->setStyleSheet(QStringLiteral("QFrame#Panel_InfoNovedades{background:white; border:2px solid #d00000;}"));
         Panel_InfoNovedades->resize(kPanelWidth, kPanelHeight);
         Panel_InfoNovedades->hide();

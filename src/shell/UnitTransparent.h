@@ -20,11 +20,12 @@ public:
     explicit TFormTransparent(QWidget *parent = nullptr);
 
     // The news panel, made when the news first show (null until then).
-    QFrame *Panel_InfoNovedades = nullptr; // Tag: number of the current news
+    QFrame *Panel_InfoNovedades = nullptr;
     QTextEdit *Memo_InfoNovedades = nullptr;
     QLabel *Image_InfoNovedades = nullptr;
     QPushButton *BitBtnAceptarNovedades = nullptr;
 
+    // The number of the current news.
     int NewsNumber() const;
 
     // Over the whole screen, under `dialog` (the dialog it dims for, if any),

@@ -795,6 +795,13 @@ public:
     void GetTexto();
     void GetRelleno();
     void Set_Linea();
+    // The line section's controls set for the style button that is down
+    // (thickness, its bar, the colour swatch); the selection is left alone.
+    TPenStyle FollowLineStyleButtons();
+    // A drawing tool is taken: a line section left at "Sin contorno" (read
+    // back from a text box or a shape without outline) turns to a continuous
+    // line, since a shape drawn transparent without outline shows nothing.
+    void TakeVisibleLineForDrawing();
     void Btn_FormatoDlgClick();
     void Color_RellenoClick();
     void Color_LineaClick();

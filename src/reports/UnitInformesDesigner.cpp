@@ -507,6 +507,7 @@ void TForm_Informe1::ChooseShape(int tag)
 {
     InsertKind = 2;
     Btn_InsertFormaBasica->setProperty("Tag", tag);
+    TakeVisibleLineForDrawing();
     TDiagramGraph &g = SG_Diapositiva->Graph();
     if (tag <= 6) {
         g.SetDefaultNodeClass(ShapeClass(tag));
@@ -523,6 +524,7 @@ void TForm_Informe1::Btn_InsertFormaBasicaClick()
 {
     const int tag = Btn_InsertFormaBasica->property("Tag").toInt();
     InsertKind = 2;
+    TakeVisibleLineForDrawing();
     TDiagramGraph &g = SG_Diapositiva->Graph();
     if (tag <= 6) {
         g.SetDefaultNodeClass(ShapeClass(tag));

@@ -851,10 +851,8 @@ void TForm_Informe1::GetRelleno()
 
 // ---- Writing the sections into the selection ---------------------------------------
 
-void TForm_Informe1::Set_Linea()
+TPenStyle TForm_Informe1::FollowLineStyleButtons()
 {
-    TDiagramGraph &g = SG_Diapositiva->Graph();
-    const TGraphObjectList &selected = g.SelectedObjects();
     const QColor colour = SwatchColor(Color_Linea);
     auto placeBar = [&](int height) {
         LineaHeight->resize(LineaHeight->width(), height);
@@ -863,26 +861,41 @@ void TForm_Informe1::Set_Linea()
         LineaHeight->show();
         Color_Linea->show();
     };
-    // The controls follow the style button even without a selection.
     const TPenStyle style = PenStyleOfButtons(Btn_Linea0, Btn_Linea2, Btn_Linea3);
-    {
-        SuspendOutlineChange guard(OutlineChangeSuspended);
-        if (style == TPenStyle::psClear) {
-            Grosor_Linea->setValue(0);
-            Grosor_Linea->setEnabled(false);
-            LineaHeight->hide();
-            Color_Linea->hide();
-        } else if (style == TPenStyle::psSolid) {
-            Grosor_Linea->setEnabled(true);
-            if (Grosor_Linea->value() <= 0)
-                Grosor_Linea->setValue(1);
-            placeBar(std::min(30, Grosor_Linea->value()));
-        } else {
+    SuspendOutlineChange guard(OutlineChangeSuspended);
+    if (style == TPenStyle::psClear) {
+        Grosor_Linea->setValue(0);
+        Grosor_Linea->setEnabled(false);
+        LineaHeight->hide();
+        Color_Linea->hide();
+    } else if (style == TPenStyle::psSolid) {
+        Grosor_Linea->setEnabled(true);
+        if (Grosor_Linea->value() <= 0)
             Grosor_Linea->setValue(1);
-            Grosor_Linea->setEnabled(false);
-            placeBar(1);
-        }
+        placeBar(std::min(30, Grosor_Linea->value()));
+    } else {
+        Grosor_Linea->setValue(1);
+        Grosor_Linea->setEnabled(false);
+        placeBar(1);
     }
+    return style;
+}
+
+void TForm_Informe1::TakeVisibleLineForDrawing()
+{
+    if (PenStyleOfButtons(Btn_Linea0, Btn_Linea2, Btn_Linea3) != TPenStyle::psClear)
+        return;
+    Btn_Linea1->setChecked(true);
+    FollowLineStyleButtons();
+}
+
+void TForm_Informe1::Set_Linea()
+{
+    TDiagramGraph &g = SG_Diapositiva->Graph();
+    const TGraphObjectList &selected = g.SelectedObjects();
+    const QColor colour = SwatchColor(Color_Linea);
+    // The controls follow the style button even without a selection.
+    const TPenStyle style = FollowLineStyleButtons();
     if (selected.IsEmpty())
         return;
     g.BeginUpdate();

@@ -734,7 +734,6 @@ void TForm_Informe1::Panel_DisenioDiapoResize()
     Panel_BotonesVideo->setGeometry(0, kHeaderHeight, w, 34);
     PanelBotonesDiapo->setGeometry(0, kHeaderHeight, std::max(0, w - kFormatDialogWidth), 34);
     BtnMaxVideo_Clip->setGeometry(w - kHeaderHeight, 0, kHeaderHeight, kHeaderHeight);
-    Diapo_Disenyo->setGeometry(1, kHeaderHeight + 34, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 35));
     PlaceExposurePanel(1);
     if (!Panel_DisenioDiapo->property("Maximised").toBool()) {
         // The format dialog keeps its height: unfolded it stays unfolded.
@@ -743,6 +742,10 @@ void TForm_Informe1::Panel_DisenioDiapoResize()
         Panel_FormatoDlg->raise();
         Panel_DatosGenerales->setGeometry(1, kHeaderHeight, std::max(0, w - 2), std::max(0, h - kHeaderHeight - 1));
     }
+    // The slide area is only ever where the fit puts it, below the tool bar:
+    // every layout of the panel (after a drop, an insertion, another item)
+    // ends with the fit, so nothing laid out later moves it.
+    FitSlideToPanel();
 }
 
 void TForm_Informe1::Panel_INFORMESResize()

@@ -254,6 +254,67 @@ TEST(ClipMarkersWindow, DropThatAddsNoClipLeavesNoMarker)
     }
 }
 
+// The slide area stays where the fit puts it, under the slide tool bar,
+// whatever lands on the slide and whatever the format dialog shows: a
+// sequence from the analysis, a clip from the timeline, a shape drawn, or
+// the panels laid out again as the analysis window's arrival does.
+TEST(ClipMarkersWindow, SlideAreaKeepsItsPlaceWhateverLandsOnIt)
+{
+    const char *const kWays[] = {"sequence dropped", "timeline clip dropped", "shape drawn", "panels laid out again"};
+    for (const char *way : kWays) {
+        for (const bool unfolded : {false, true}) {
+            SCOPED_TRACE(std::string(way) + (unfolded ? ", format dialog unfolded" : ", format dialog folded"));
+            Slide s;
+            ASSERT_TRUE(s.f.app.ok);
+            TForm_Informe1 *w = s.w;
+            std::optional<SelectedEvent> event;
+            if (way == kWays[0])
+                event.emplace(s.f, QString());
+            if (unfolded) {
+                TGraphNode *box = s.g->InsertNode({100, 100, 300, 200});
+                s.SelectOnly(box);
+                w->SetFormatPanelExpanded(1);
+                ASSERT_GT(w->Panel_FormatoDlg->height(), w->PanelBotonesDiapo->height());
+            }
+            const QRect before = w->Diapo_Disenyo->geometry();
+            const int zoom = s.g->Zoom();
+            if (way == kWays[0]) {
+                const int rows = w->HG_Clips_Diapo.RowCount();
+                w->SG_DiapositivaDragDrop(Form_Lumo->TreeView_Eventos, QPoint(40, 40));
+                ASSERT_EQ(w->HG_Clips_Diapo.RowCount(), rows + 2);
+            } else if (way == kWays[1]) {
+                QLabel *picture = s.Panel("002")->findChild<QLabel *>(QStringLiteral("Image_Clip_002"));
+                ASSERT_TRUE(picture);
+                QTest::mousePress(picture, Qt::LeftButton);
+                QTest::mouseRelease(picture, Qt::LeftButton);
+                w->SG_DiapositivaDragDrop(s.Panel("002"), QPoint(120, 80));
+                ASSERT_EQ(s.Markers().size(), 1);
+            } else if (way == kWays[2]) {
+                const int objects = s.g->Objects().Count();
+                w->ChooseShape(1);
+                DiagramView *view = w->SG_Diapositiva;
+                QTest::mousePress(view, Qt::LeftButton, {}, QPoint(60, 60));
+                QMouseEvent move(QEvent::MouseMove, QPointF(140, 120), view->mapToGlobal(QPointF(140, 120)),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view, &move);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(140, 120));
+                ASSERT_EQ(s.g->Objects().Count(), objects + 1);
+            } else {
+                w->ArrangeReportPanels(w->WindowMode());
+            }
+            QApplication::processEvents();
+            const QRect after = w->Diapo_Disenyo->geometry();
+            EXPECT_GE(after.top(), w->PanelBotonesDiapo->geometry().bottom()) << "below the slide tool bar";
+            EXPECT_EQ(s.g->Zoom(), zoom);
+            // Where the fit puts it, also when the drop folded the dialog.
+            w->FitSlideToPanel();
+            EXPECT_EQ(w->Diapo_Disenyo->geometry(), after) << "where the fit puts it";
+            if (!unfolded)
+                EXPECT_EQ(after, before);
+        }
+    }
+}
+
 TEST(ClipMarkersWindow, TimelineClipPlacedAndTakenOffAgain)
 {
     Slide s;

@@ -716,3 +716,73 @@ TEST(SlideDesignerWindow, ANewSectionOrSlideKeepsTheShapeJustDrawn)
         EXPECT_EQ(stored.Objects().Count(), before + 1);
     }
 }
+
+// A drawing tool taken takes the next drag and draws what shows, whatever
+// was edited before: a text box just typed into, one clicked and typed
+// into, a shape without outline. The object edited before keeps its text
+// and its look.
+TEST(SlideDesignerWindow, ATakenToolDrawsWhatShowsWhateverWasEditedBefore)
+{
+    enum Before { TypedNewTextBox, TypedClickedTextBox, ShapeWithoutOutline };
+    const struct {
+        const char *what;
+        Before before;
+    } kBefore[] = {{"a text box just drawn and typed into", TypedNewTextBox},
+                   {"a text box clicked and typed into", TypedClickedTextBox},
+                   {"a shape without outline selected", ShapeWithoutOutline}};
+    // The ten palette buttons, and the "Forma" button itself (-1) on the last one chosen.
+    const int kTools[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, -1};
+    for (const auto &b : kBefore) {
+        Designer f;
+        ASSERT_TRUE(f.app.ok);
+        TForm_Informe1 *w = f.w;
+        for (const int tool : kTools) {
+            SCOPED_TRACE(std::string(b.what) + ", tool " + std::to_string(tool));
+            f.Background();
+            w->SetFormatPanelExpanded(0);
+            TGraphObject *edited = nullptr;
+            if (b.before == ShapeWithoutOutline) {
+                w->ChooseShape(0);
+                f.Drag({40, 40}, {160, 120});
+                ASSERT_EQ(f.g->SelectedObjects().Count(), 1);
+                edited = f.g->SelectedObjects()[0];
+                w->SetFormatPanelExpanded(1);
+                w->Btn_Linea0->click();
+                ASSERT_EQ(edited->Pen().Style, TPenStyle::psClear);
+            } else {
+                w->Btn_InsertarTextoClick();
+                f.Drag({40, 40}, {50, 48});
+                ASSERT_EQ(f.g->SelectedObjects().Count(), 1);
+                edited = f.g->SelectedObjects()[0];
+                if (b.before == TypedClickedTextBox) {
+                    f.g->ClearSelection();
+                    const QPoint centre = f.g->GraphToClient(edited->GetBoundsRect()).center();
+                    QTest::mouseClick(w->SG_Diapositiva, Qt::LeftButton, {}, centre);
+                    ASSERT_TRUE(edited->Selected());
+                    w->Edit_TextObjeto->setFocus();
+                    w->Edit_TextObjeto->selectAll();
+                }
+                QTest::keyClicks(w->Edit_TextObjeto, QStringLiteral("Hola"));
+                ASSERT_EQ(edited->Text(), QStringLiteral("Hola"));
+            }
+            const TGraphPen editedPen = edited->Pen();
+            const int objects = f.g->Objects().Count();
+
+            if (tool >= 0)
+                w->ChooseShape(tool);
+            else
+                w->Btn_InsertFormaBasicaClick();
+            f.Drag({300, 200}, {420, 300});
+
+            ASSERT_EQ(f.g->Objects().Count(), objects + 1) << "the drag drew";
+            ASSERT_EQ(f.g->SelectedObjects().Count(), 1);
+            const TGraphObject *drawn = f.g->SelectedObjects()[0];
+            ASSERT_NE(drawn, edited);
+            EXPECT_NE(drawn->Pen().Style, TPenStyle::psClear) << "it shows its outline";
+            EXPECT_GE(drawn->Pen().Width, 1);
+            if (b.before != ShapeWithoutOutline)
+                EXPECT_EQ(edited->Text(), QStringLiteral("Hola")) << "the text typed is kept";
+            EXPECT_EQ(edited->Pen(), editedPen) << "the object edited before keeps its look";
+        }
+    }
+}

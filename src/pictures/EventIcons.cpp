@@ -225,8 +225,9 @@ void TeamShield(QPainter &p, const QColor &colour, const QString &letter)
     p.fillRect(QRectF(letter == QLatin1String("A") ? 3 : 10, 2, 3, 1), Qt::white);
 }
 
-// The tick boxes of the lists that filter by ticks (the analysed-match
-// browser's filter): empty, ticked, all of a group ticked, some of it ticked.
+// Tick boxes, for the analysed-match browser's filter: empty, ticked, all of
+// a group ticked, some of it ticked (the last also marks the competition
+// groups of the line-up recovery list).
 void TickBox(QPainter &p, int state)
 {
     p.setPen(QPen(kGrey, 1));

@@ -225,6 +225,34 @@ void TeamShield(QPainter &p, const QColor &colour, const QString &letter)
     p.fillRect(QRectF(letter == QLatin1String("A") ? 3 : 10, 2, 3, 1), Qt::white);
 }
 
+// Tick boxes, for the analysed-match browser's filter: empty, ticked, all of
+// a group ticked, some of it ticked (the last also marks the competition
+// groups of the line-up recovery list).
+void TickBox(QPainter &p, int state)
+{
+    p.setPen(QPen(kGrey, 1));
+    p.setBrush(state == 23 ? kBlue : QColor(Qt::white));
+    p.drawRect(QRectF(2.5, 2.5, 11, 11));
+    const QPolygonF tick({QPointF(5, 8), QPointF(7, 10.5), QPointF(11, 5.5)});
+    switch (state) {
+    case 21:
+        p.setPen(QPen(kBlue, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(tick);
+        break;
+    case 23:
+        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(tick);
+        break;
+    case 24:
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(5, 5, 6, 6));
+        break;
+    default:
+        break;
+    }
+}
+
 // A plain tile for a number without a role: its bits as dots.
 void NumberTile(QPainter &p, int index)
 {
@@ -479,6 +507,10 @@ QImage EventIcon16(int index)
     case 12: Shape(p, 3, QRectF(2.5, 1.5, 11, 13), kOrange); break;
     case 17: Film(p, kDark); Tick(p); break;
     case 18: Film(p, kDark); break;
+    case 21:
+    case 22:
+    case 23:
+    case 24: TickBox(p, index); break;
     case 25: Tag(p, kBlue); Tick(p); break;
     case 26: Tag(p, kBlue); break;
     case 29: Shape(p, 0, QRectF(5.5, 5.5, 5, 5), QColor(0xC0, 0xC0, 0xC0)); break;

@@ -1473,8 +1473,12 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
         || type == QEvent::MouseButtonDblClick || type == QEvent::Enter) {
         const QMouseEvent *mouse = MouseEventOf(event); // read only under a mouse type: an Enter is none
+        // A double click's second press reaches a widget as the double click
+        // alone: it goes down like the first, so that a double click on a day
+        // marks it and then opens it from the frame that now lies over it.
+        const bool down = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
         if (watched == Image_Calendario_Temp) {
-            if (type == QEvent::MouseButtonPress)
+            if (down)
                 CalendarMouseDown(mouse->position().toPoint(), mouse->buttons(), mouse->modifiers());
             else if (type == QEvent::MouseButtonRelease)
                 CalendarMouseUp();
@@ -1486,14 +1490,14 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
                 }
             }
         } else if (watched == Image_Calendario_Result) {
-            if (type == QEvent::MouseButtonPress)
+            if (down)
                 StripMouseDown(mouse->position().toPoint(), mouse->buttons(), mouse->modifiers());
             else if (type == QEvent::MouseButtonRelease)
                 CalendarMouseUp();
             else if (type == QEvent::MouseMove)
                 Panel_Nomenclatura->hide();
         } else if (watched == Celda_Selected) {
-            if (type == QEvent::MouseButtonPress) {
+            if (down) {
                 Celda_SelectedMouseDown(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
                 // Taken here: this filter also sees the press as the
                 // application's, and a second look would open the day's
@@ -1503,7 +1507,7 @@ bool SeasonCalendarDesk::eventFilter(QObject *watched, QEvent *event)
             if (type == QEvent::MouseButtonRelease)
                 CalendarMouseUp();
         } else if (watched == Competi_Selected) {
-            if (type == QEvent::MouseButtonPress && mouse->buttons() == Qt::RightButton) {
+            if (down && mouse->buttons() == Qt::RightButton) {
                 QWidget *desk = m_main->PanelEscritorio;
                 const QPoint at = Competi_Selected->mapTo(desk, QPoint(0, 0));
                 PlaceQuickInfo(1, at.x(), Image_Calendario_Result->mapTo(desk, QPoint(0, 0)).y()

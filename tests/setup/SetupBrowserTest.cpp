@@ -277,6 +277,52 @@ TEST_F(Browser, FilterClicksTickGroupsAndRebuildTheList)
     EXPECT_EQ(w->TreeView_BuscarEquipo->topLevelItemCount(), 2);
 }
 
+// What a filter node shows must read as its tick: an empty box when unticked,
+// a mark inside it when ticked, all ticked or some ticked, the last two told
+// apart from a plain tick.
+TEST_F(Browser, FilterTicksReadAsTicks)
+{
+    FourRecords();
+    auto w = Open();
+    Choose(w.get(), "Sur");
+    w->FCB_Aplicar_Filtro_Busqueda->setChecked(true);
+    w->FCB_Aplicar_Filtro_BusquedaClick();
+    auto click = [&](int root, int child) { w->TreeView_FiltroBusquedaMouseDown(Node(w.get(), root, child), 10); };
+    const auto shown = [](QTreeWidgetItem *item) {
+        return item->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    // Pixels of the box's middle that carry a mark (neither background nor white).
+    const auto ink = [](const QImage &picture) {
+        int n = 0;
+        for (int y = 5; y <= 10; ++y)
+            for (int x = 5; x <= 10; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                n += c.alpha() > 128 && c.lightness() < 200;
+            }
+        return n;
+    };
+    const QImage unticked = shown(Node(w.get(), 1, 0));
+    click(1, 0);
+    const QImage ticked = shown(Node(w.get(), 1, 0)), some = shown(Node(w.get(), 1));
+    click(1, 1);
+    click(1, 2);
+    const QImage all = shown(Node(w.get(), 1));
+    ASSERT_EQ(Image(Node(w.get(), 1, 0)), 21);
+    ASSERT_EQ(Image(Node(w.get(), 1)), 23);
+    const struct {
+        const char *what;
+        QImage picture;
+        bool marked;
+    } cases[] = {{"unticked", unticked, false}, {"ticked", ticked, true}, {"all ticked", all, true},
+                 {"some ticked", some, true}};
+    for (const auto &c : cases) {
+        ASSERT_FALSE(c.picture.isNull()) << c.what;
+        EXPECT_EQ(ink(c.picture) > 0, c.marked) << c.what << " shows " << ink(c.picture) << " marked pixels";
+    }
+    EXPECT_NE(some, ticked) << "some ticked is told from ticked";
+    EXPECT_NE(some, all) << "some ticked is told from all ticked";
+}
+
 TEST_F(Browser, TheSelectedListTakesEachMatchOnceWithItsButtons)
 {
     FourRecords();

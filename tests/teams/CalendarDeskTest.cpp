@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace SeasonCalendar;
@@ -642,6 +643,55 @@ TEST(SeasonCalendarDesk, MouseActionsOnTheDeskActOnce)
     EXPECT_NE(Form2->PanelCalendario->geometry(), normal);
     QTest::mouseDClick(Form2->Panel_Titulo_Temp, Qt::LeftButton);
     EXPECT_EQ(Form2->PanelCalendario->geometry(), normal);
+}
+
+// Clicks and double clicks as the pointer gives them, through the window: the
+// second press of a double click is a press like the first, so a double click
+// on a day marks it and opens its page, as a click on the marked day does.
+TEST(SeasonCalendarDesk, ADoubleClickPressesTwiceWhereverItLands)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    QWindow *window = Form2->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QLabel *image = s.desk->Image_Calendario_Temp;
+    QLabel *strip = s.desk->Image_Calendario_Result;
+    const int L = s.desk->Cells.Rect[2].Left, R = s.desk->Cells.Rect[kColumns].Right;
+    const QPoint onFixture(int(StripX(QDate(2026, 9, 12), QDate(2026, 8, 1), QDate(2027, 6, 30), L, R)) + L, 10);
+    const QString onStrip = FormatDate(StripDateAt(onFixture.x(), L, R, QDate(2026, 8, 1), QDate(2027, 6, 30)));
+    const QString outside = QStringLiteral("15/07/2027"); // shown, but after the season
+    struct Case {
+        const char *what;
+        QLabel *on;
+        QPoint at;
+        bool twice;
+        bool marked;
+        QString selected;
+        int pages;
+    } cases[] = {
+        {"a click on a day", image, s.CentreOf("12/09/2026"), false, true, "12/09/2026", 0},
+        {"a double click on a day", image, s.CentreOf("12/09/2026"), true, true, "12/09/2026", 1},
+        {"a double click on a day without a fixture", image, s.CentreOf("19/09/2026"), true, true, "19/09/2026", 1},
+        {"a click after the season", image, s.CentreOf(outside), false, false, "01/08/2026", 0},
+        {"a double click after the season", image, s.CentreOf(outside), true, false, "01/08/2026", 0},
+        {"a click on the strip", strip, onFixture, false, true, onStrip, 0},
+        {"a double click on the strip", strip, onFixture, true, true, onStrip, 0},
+    };
+    for (const Case &c : cases) {
+        Form2->Panel_Titulo_Temp->setToolTip("01/08/2026");
+        s.desk->MarkSelectedDay();
+        DialogCloser closer;
+        const QPoint at = c.on->mapTo(Form2, c.at);
+        QTest::mouseMove(window, at);
+        if (c.twice)
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(closer.opened, c.pages) << c.what;
+        EXPECT_EQ(Form2->Panel_Titulo_Temp->toolTip(), c.selected) << c.what;
+        EXPECT_EQ(s.desk->Celda_Selected->isVisible(), c.marked) << c.what;
+        EXPECT_FALSE(Form2->Panel_InfoRapida_Competic->isVisible()) << c.what << ": the button is up again";
+    }
 }
 
 TEST(SeasonCalendarDesk, ExpandedAndRestoredWithTheirButtonsAndGlyphs)

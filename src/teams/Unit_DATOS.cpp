@@ -59,26 +59,28 @@ QPixmap DefaultPicture(int kind)
     return pix;
 }
 
-// The stock slide and clip-cover background: a deep blue field, lighter at
-// the top, with the faint lines of a pitch and a light band along the foot.
+// The stock slide and clip-cover background: a light field, whiter at the
+// top, with the faint lines of a pitch and a band along the foot. Covers put
+// their dates and names straight on it in black, grey or green, and section
+// titles in grey on silver, so it stays light enough for all of them to read.
 QPixmap DefaultSlideBackground()
 {
     QImage image(1024, 768, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient field(0, 0, 0, image.height());
-    field.setColorAt(0, QColor(0x1E, 0x4A, 0x8C));
-    field.setColorAt(1, QColor(0x08, 0x1A, 0x3A));
+    field.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+    field.setColorAt(1, QColor(0xE6, 0xEC, 0xF2));
     p.fillRect(image.rect(), field);
-    p.setPen(QPen(QColor(255, 255, 255, 28), 4));
+    p.setPen(QPen(QColor(0x1E, 0x4A, 0x8C, 36), 4));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(112, 104, 800, 520));
     p.drawLine(512, 104, 512, 624);
     p.drawEllipse(QPoint(512, 364), 90, 90);
     p.drawRect(QRect(112, 244, 120, 240));
     p.drawRect(QRect(792, 244, 120, 240));
-    p.fillRect(QRect(0, 708, image.width(), 60), QColor(0x0B, 0x2B, 0x52));
-    p.fillRect(QRect(0, 704, image.width(), 4), QColor(0xE0, 0xA0, 0x20));
+    p.fillRect(QRect(0, 708, image.width(), 60), QColor(0xE2, 0xE9, 0xF1));
+    p.fillRect(QRect(0, 705, image.width(), 3), QColor(0xC9, 0xD6, 0xE4));
     p.end();
     return QPixmap::fromImage(image);
 }

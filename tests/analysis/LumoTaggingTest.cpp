@@ -591,10 +591,11 @@ std::ostream &operator<<(std::ostream &out, const KeyEffects &e)
 // A key typed into a text box is that box's own, kept or discarded there: it
 // never also plays, steps, registers, ends or drops a sequence, or changes
 // the layout. Every text box of the window (the comment box with and without
-// a selection, the label combo, the search box) and a box of another window,
-// by every key the window takes as its own, hot keys on and a sequence open
-// (which Enter would end and Escape drop). The event tree beside them shows
-// the same keys do act when no box has the keyboard.
+// an event, the label combo, the search box, the variable's hot key and
+// explanation) and a box of another window, by every key the window takes as
+// its own, hot keys on and a sequence open (which Enter would end and Escape
+// drop). The event tree beside them shows the same keys do act when no box
+// has the keyboard.
 TEST(LumoKeys, AKeyTypedIntoATextBoxNeverActsOnTheWindow)
 {
     ScriptedMessages answers(QMessageBox::Ok);
@@ -672,6 +673,17 @@ TEST(LumoKeys, AKeyTypedIntoATextBoxNeverActsOnTheWindow)
              w->TreeView_Eventos->setFocus();
              return static_cast<QWidget *>(w->TreeView_Eventos);
          }, false},
+        // Last: what is typed there is the variable's own hot key and explanation.
+        {"the variable's hot key box",
+         [&] {
+             w->Panel_InfoVariable->show();
+             return clickInto(w->Edit_TeclaRapidaVar);
+         }},
+        {"the variable's explanation",
+         [&] {
+             w->Panel_InfoVariable->show();
+             return clickInto(w->Memo_Observac_Variable->viewport());
+         }},
     };
     const Qt::Key keys[] = {Qt::Key_Space,  Qt::Key_Left,   Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter,
                             Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_P};
@@ -707,6 +719,7 @@ TEST(LumoKeys, AKeyTypedIntoATextBoxNeverActsOnTheWindow)
             // Back to the start: the other window and the combo gone, the
             // sequence closed, the event alone again.
             elsewhere.hide();
+            w->Panel_InfoVariable->hide();
             if (w->FCB_Autocompletar->isVisible())
                 QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Escape);
             w->CancelSequenceMark();

@@ -610,8 +610,13 @@ void TForm_Lumo::Memo_ComentarioEventoEnter()
 {
     if (WorkArea != 4)
         ActivateWorkArea(4);
-    if (TreeView_Eventos->Selected())
-        ModalBoxOpen = 1;
+    if (!TreeView_Eventos->Selected())
+        return;
+    // Making the events area current hands the keyboard to the event tree:
+    // the box clicked into takes it back, so what is typed goes into it.
+    if (!Memo_ComentarioEvento->hasFocus())
+        Memo_ComentarioEvento->setFocus(Qt::OtherFocusReason);
+    ModalBoxOpen = 1;
 }
 
 void TForm_Lumo::Memo_ComentarioEventoKeyUp()

@@ -67,11 +67,19 @@ private:
     TForm_Lumo *m_window;
 };
 
-// Text boxes keep every key they are typed into.
-bool IsTextBox(const QWidget *w)
+// A key typed into a text box (of any window: a line, a memo, a number box,
+// an editable combo such as the label and search boxes) or into an open list
+// is that control's own, kept or discarded by it: it never also acts as one
+// of this window's keys (Space, the arrows, Enter, Insert, Delete, Escape,
+// the hot keys...).
+bool KeyBelongsToFocus(const QWidget *focus)
 {
-    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
-           || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+    if (QApplication::activePopupWidget())
+        return true;
+    if (const auto *combo = qobject_cast<const QComboBox *>(focus))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus)
+           || qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus);
 }
 } // namespace
 
@@ -156,9 +164,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
     if ((DimmingOverlay() && DimmingOverlay()->isVisible()) || QGuiApplication::applicationState() != Qt::ApplicationActive
         || TreeView_Eventos->IsEditing() || ModalBoxOpen != 0 || (Panel_InfoVariable && Panel_InfoVariable->isVisible()))
         return;
-    QWidget *focus = QApplication::focusWidget();
-    if (focus
-        && (focus == Memo_ComentarioEvento || focus == FCB_Autocompletar || focus == FCB_Autocompletar->lineEdit()))
+    if (KeyBelongsToFocus(QApplication::focusWidget()))
         return;
     const bool active = AnalysisWindowInFront();
     const bool report = ReportWindowVisible();
@@ -276,7 +282,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
 void TForm_Lumo::RunHotKey(QKeyEvent *key)
 {
     if (Program().ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
-        || ModalBoxOpen != 0 || IsTextBox(QApplication::focusWidget()))
+        || ModalBoxOpen != 0 || KeyBelongsToFocus(QApplication::focusWidget()))
         return;
     const QChar character = HotKeyCharacter(key->key());
     if (key->modifiers() & Qt::ControlModifier) {
@@ -313,7 +319,7 @@ void TForm_Lumo::FormKeyDown(QKeyEvent *key)
         return;
     if (key->key() == Qt::Key_Control && !key->isAutoRepeat())
         Capturar_Num->clear();
-    else if (key->key() == Qt::Key_Escape)
+    else if (key->key() == Qt::Key_Escape && !KeyBelongsToFocus(QApplication::focusWidget()))
         FormKeyPressEscape();
 }
 

@@ -668,7 +668,10 @@ void TForm_Lumo::ShowCurrentEventPanel()
                            static_cast<QWidget *>(PositionTrackBar_FinJ)})
             w->show();
     }
-    Memo_ComentarioEvento->setEnabled(node != nullptr);
+    // With nothing selected the comment box still takes the click and the
+    // keyboard, and discards what is typed: a disabled box would leave the
+    // keys where they were, where Space or an arrow acts on the video.
+    Memo_ComentarioEvento->setReadOnly(node == nullptr);
     Btn_EditorComenTec->setEnabled(node != nullptr);
     if (!node) {
         BtnPlayJugada->setEnabled(false);

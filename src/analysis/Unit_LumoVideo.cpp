@@ -38,6 +38,8 @@ constexpr int kSeekHeight = 15;       // seek strip
 constexpr int kMarkerWidth = 40;
 constexpr int kTransportButton = 32;
 const QColor kPopupColour(0xDD, 0xA6, 0x13);   // 1287901 as the form gives it ($0013A6DD)
+// The face of a video strip button under the pointer: dark like the strip,
+// so the white glyph it shows there reads.
 const QColor kButtonFocused(0x3A, 0x3A, 0x3A);
 
 int NoLockOwner = 0;
@@ -58,6 +60,9 @@ QToolButton *TransportButton(QWidget *parent, const char *name, int tag, const Q
     b->setIcon(icon);
     b->setIconSize(QSize(22, 22));
     b->setFocusPolicy(Qt::NoFocus);
+    b->setStyleSheet(QStringLiteral("QToolButton{background:transparent; border:none;}"
+                                    " QToolButton:hover, QToolButton:pressed{background:%1;}")
+                         .arg(kButtonFocused.name()));
     SetTag(b, tag);
     return b;
 }

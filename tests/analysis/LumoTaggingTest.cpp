@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -559,6 +560,174 @@ TEST(LumoKeys, EachKeyActsOnlyWhenNothingElseHasTheKeyboard)
     a.Key(Qt::Key_Delete);
     EXPECT_EQ(yes.asked.size(), 1);
     EXPECT_EQ(EventCount(grid), 1);
+}
+
+namespace {
+// What the window's own keys change: the video, the layout, the events and
+// the open sequence.
+struct KeyEffects {
+    qint64 frame;
+    int state, layout, events, sequence;
+    bool sequencePanel;
+    int variablePressed;   // the picture of the variable a hot key pressed
+    bool operator==(const KeyEffects &) const = default;
+};
+
+KeyEffects EffectsNow(TForm_Lumo *w)
+{
+    return {w->VG_Partido0->PlayerFramePosition(), int(w->VG_Partido0->PlayerState()), w->VideoLayoutMode,
+            EventCount(w->HyperGrid_Eventos), TagOf(w->BtnFrIniJug), !w->PanelInfo_TiempoPosesion->isHidden(),
+            TagOf(w->TreeViewVariables_G1)};
+}
+
+std::ostream &operator<<(std::ostream &out, const KeyEffects &e)
+{
+    return out << "frame " << e.frame << ", state " << e.state << ", layout " << e.layout << ", events " << e.events
+               << ", sequence " << e.sequence << (e.sequencePanel ? " (open)" : "")
+               << ", variable " << e.variablePressed;
+}
+} // namespace
+
+// A key typed into a text box is that box's own, kept or discarded there: it
+// never also plays, steps, registers, ends or drops a sequence, or changes
+// the layout. Every text box of the window (the comment box with and without
+// an event, the label combo, the search box, the variable's hot key and
+// explanation) and a box of another window, by every key the window takes as
+// its own, hot keys on and a sequence open (which Enter would end and Escape
+// drop). The event tree beside them shows the same keys do act when no box
+// has the keyboard.
+TEST(LumoKeys, AKeyTypedIntoATextBoxNeverActsOnTheWindow)
+{
+    ScriptedMessages answers(QMessageBox::Ok);
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    ActiveWindow a(t);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = t.w;
+    TVideoEngine *p = w->VG_Partido0;
+    Program().ShowHotKeysOption = 1;
+    PickPlayer(w, 1);
+    qint64 eventKey = 0;
+    // One point event alone, selected.
+    const auto freshEvent = [&] {
+        w->DeleteAllEvents();
+        w->Btn_InsertarEventClick();
+        ASSERT_EQ(EventCount(w->HyperGrid_Eventos), 1);
+        ASSERT_NE(w->TreeView_Eventos->Selected(), nullptr);
+        eventKey = w->TreeView_Eventos->Selected()->Data();
+    };
+    freshEvent();
+    QWidget elsewhere;   // another window of the program, over the analysis
+    auto *line = new QLineEdit(&elsewhere);
+
+    const auto selectEvent = [&] {
+        w->TreeView_Eventos->SetSelected(w->TreeView_Eventos->Items()->FindByData(eventKey, 1));
+        w->ShowCurrentEventPanel();
+    };
+    // Into the box as a person does: a click on it.
+    const auto clickInto = [](QWidget *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 8));
+        return box;
+    };
+    struct Box {
+        const char *name;
+        std::function<QWidget *()> focus;   // gives the keyboard, returns who types
+        bool typing = true;
+    };
+    const Box boxes[] = {
+        {"comment box, no event",
+         [&] {
+             w->DeleteAllEvents();
+             w->TreeView_Eventos->SetSelected(nullptr);
+             w->ShowCurrentEventPanel();
+             return clickInto(w->Memo_ComentarioEvento->viewport());
+         }},
+        {"comment box, an event selected",
+         [&] {
+             selectEvent();
+             return clickInto(w->Memo_ComentarioEvento->viewport());
+         }},
+        {"label combo",
+         [&] {
+             selectEvent();
+             w->TreeView_Eventos->EditText(w->TreeView_Eventos->Selected());
+             w->FCB_Autocompletar->setFocus();
+             return static_cast<QWidget *>(w->FCB_Autocompletar);
+         }},
+        {"search box",
+         [&] {
+             w->Btn_AplicLumo_Buscar2->click();
+             w->FCB_Bus_Texto->click();
+             return clickInto(w->Edit_BuscarTexto);
+         }},
+        {"a box of another window",
+         [&] {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             line->setFocus();
+             return static_cast<QWidget *>(line);
+         }},
+        {"the event tree", [&] {
+             selectEvent();
+             w->TreeView_Eventos->setFocus();
+             return static_cast<QWidget *>(w->TreeView_Eventos);
+         }, false},
+        // Last: what is typed there is the variable's own hot key and explanation.
+        {"the variable's hot key box",
+         [&] {
+             w->Panel_InfoVariable->show();
+             return clickInto(w->Edit_TeclaRapidaVar);
+         }},
+        {"the variable's explanation",
+         [&] {
+             w->Panel_InfoVariable->show();
+             return clickInto(w->Memo_Observac_Variable->viewport());
+         }},
+    };
+    const Qt::Key keys[] = {Qt::Key_Space,  Qt::Key_Left,   Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter,
+                            Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_P};
+    for (const Box &box : boxes) {
+        for (Qt::Key key : keys) {
+            SCOPED_TRACE(testing::Message() << box.name << ", key " << QKeySequence(key).toString().toStdString());
+            // Edit mode, the video paused in the normal layout, the event
+            // alone, a sequence open.
+            w->Btn_AplicLumo_Editar2->click();
+            if (w->VideoLayoutMode != 0)
+                w->LayoutVideoArea(0, TagOf(w->PanelMarcador_Ppal));
+            p->PausePlayer();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return p->PlayerState() == ps_Paused; }));
+            p->SetPlayerFramePosition(50);
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            QWidget *typing = box.focus();
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                QWidget *f = QApplication::focusWidget();
+                return f && (f == typing || f->isAncestorOf(typing) || typing->isAncestorOf(f));
+            })) << "the box has the keyboard";
+            SetTag(w->BtnFrIniJug, 2);
+            w->BtnFrFinJug->setEnabled(true);
+            w->ShowPossessionTimePanel();
+            SetTag(w->TreeViewVariables_G1, 0);
+            const KeyEffects before = EffectsNow(w);
+            QTest::keyClick(QApplication::focusWidget()->window()->windowHandle(), key);
+            QCoreApplication::processEvents();
+            if (box.typing)
+                EXPECT_EQ(EffectsNow(w), before);
+            else if (key != Qt::Key_Delete)
+                EXPECT_NE(EffectsNow(w), before) << "the key acts outside a text box";
+            // Back to the start: the other window and the combo gone, the
+            // sequence closed, the event alone again.
+            elsewhere.hide();
+            w->Panel_InfoVariable->hide();
+            if (w->FCB_Autocompletar->isVisible())
+                QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Escape);
+            w->CancelSequenceMark();
+            if (!(EffectsNow(w) == before) || EventCount(w->HyperGrid_Eventos) != 1)
+                freshEvent();
+        }
+    }
+    Program().ShowHotKeysOption = 0;
 }
 
 namespace {

@@ -238,6 +238,57 @@ TEST(LumoVideo, TransportButtons)
     Form_Datos->HG_ListaMultiPartidos.SetRowCount(1);
 }
 
+namespace {
+// Relative luminance of a colour (0 black .. 1 white).
+double Luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast of the glyph a button shows with its face as the window
+// draws it (the strip and the picture behind it): the glyph's colour is that
+// of its most opaque pixel, the face's that of a point beside the glyph.
+double GlyphContrast(QToolButton *button)
+{
+    const QImage glyph = button->icon().pixmap(button->iconSize()).toImage();
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
+            if (glyph.pixelColor(x, y).alpha() > ink.alpha())
+                ink = glyph.pixelColor(x, y);
+    QWidget *window = button->window();
+    const QImage shown = window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
+    const double a = Luminance(shown.pixelColor(3, shown.height() / 2)), b = Luminance(ink);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+} // namespace
+
+// Under the pointer every button of the video's strips (the slower and faster
+// speeds, play, pause, the sound) shows its white glyph on a face it reads
+// on, as at rest.
+TEST(LumoVideo, TheVideoStripButtonsReadUnderThePointer)
+{
+    OpenVideo v;
+    ASSERT_TRUE(v.ok);
+    TForm_Lumo *w = v.w;
+    w->GraficaPeriodosTiempo_LumoMouseMove();   // the pointer over the video shows the strips
+    w->PanelBotonesPartido->show();
+    ASSERT_TRUE(w->PanelPlayPartido->isVisible());
+    for (QToolButton *button : {w->BtnAvanceLentoPartido, w->BtnPlayPartido, w->BtnPausePartido,
+                                w->BtnForwardPartido, w->BtnSonidoSI}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->raise();
+        QTest::mouseMove(w->PanelLumo, QPoint(1, 1));
+        QTRY_VERIFY(!button->underMouse());
+        EXPECT_GE(GlyphContrast(button), 3.0) << "at rest";
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY(button->underMouse());
+        EXPECT_GE(GlyphContrast(button), 3.0) << "under the pointer";
+    }
+    QTest::mouseMove(w->PanelLumo, QPoint(1, 1));
+}
+
 // While a faster speed plays the pause button stands over the faster button:
 // the user's right click there pauses and opens the speed pop-up at once,
 // above the button, so that the next right click on it closes the pop-up.

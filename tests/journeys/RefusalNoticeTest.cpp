@@ -10,6 +10,7 @@
 #include "widgets/TextFilters.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QMessageBox>
@@ -54,6 +55,25 @@ struct Presses : QObject {
     }
     QList<QPointer<QWidget>> to;
 };
+
+// A click into `field` as a person makes it: once its window has the
+// keyboard. On a loaded X server the window manager may hand the keyboard on
+// once more as the window before closes, and a field of a window without it
+// never takes the focus; the window is brought back in front and clicked
+// again then.
+bool ClickInto(QWidget *window, QWidget *field)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+        if (!WaitInFront(window))
+            continue;
+        Click(field);
+        if (QTest::qWaitFor([&] { return field->hasFocus() && window->isActiveWindow(); }, 2000))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -126,8 +146,7 @@ TEST(DISABLED_RefusalNoticeOnX, OnTheSignIn)
         ASSERT_TRUE(QTest::qWaitFor([&] { return d->frameGeometry() != d->geometry(); }, 10000))
             << "the window manager frames the sign-in";
         QLineEdit *team = d->Edit_Nuevo_EquipoTemp;
-        Click(team);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return team->hasFocus(); }, 5000));
+        ASSERT_TRUE(ClickInto(d, team));
         QTest::keyClicks(team, QStringLiteral("Sur;"));
         ASSERT_EQ(team->text(), "Sur");
         ASSERT_TRUE(QTest::qWaitFor([&] { return ShownNotice(d) != nullptr; }, 5000));

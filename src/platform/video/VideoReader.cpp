@@ -8,7 +8,6 @@
 #include <limits>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 extern "C" {
@@ -84,12 +83,6 @@ private:
     static inline int64_t all_ = MachineShare();
     static inline int64_t taken_ = 0;
 };
-
-// The calling thread yields to every thread of a usual priority.
-void RunAtIdlePriority()
-{
-    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
-}
 
 // The next picture in decoder order: one held back first, else a new one
 // from the decoder (empty at the end or on failure).
@@ -966,11 +959,14 @@ void VideoReader::ReadyBuffersAhead()
         }
         aheadReady_.notify_all();
         // The cache's buffers are no one's wait: made only while no read is
-        // waited for, and only with time no other thread wants. Made beside
-        // a jump at once after opening, they took the machine from it (the
-        // jump makes those it keeps itself, as it decodes); waited for by
-        // the open, they made the open longer.
-        RunAtIdlePriority();
+        // waited for. Made beside a jump at once after opening, they took
+        // the machine from it (the jump makes those it keeps itself, as it
+        // decodes); waited for by the open, they made the open longer.
+        // They are made at the usual priority all the same: a page made
+        // present holds the process's memory map, and a thread of the
+        // lowest priority that a busy machine left waiting in the middle of
+        // one held every other thread's page faults and mappings with it,
+        // for seconds.
         const auto reading = [this] { return reading_.load(std::memory_order_relaxed) > 0; };
         while (!pool->Reserve(all, reading)) {
             std::unique_lock lock(aheadMutex_);

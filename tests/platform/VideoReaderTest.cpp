@@ -525,16 +525,20 @@ TEST(VideoReader, TheCachesBuffersReadiedAheadWaitWhileAReadIsWaitedFor)
     // waited for: made beside a jump at once after opening they took the
     // machine from it, and waited for by the open they made it longer. Once
     // the decoder's buffers are made (all an open waits for), a jump deep
-    // into a GOP, or the warm-up an open ends with, leaves buffers to be
-    // readied after it (some may be made as it begins: the moment before it
-    // is the test's, not the reader's), and its frame is exact.
+    // into a GOP, or the warm-up an open ends with, makes none ahead while
+    // it runs; they are all made after it, and its frame is exact. The
+    // cache's buffers wait for the read to begin: the moment between the
+    // open and the read is the test's own, and a busy machine could see them
+    // all made in it.
     const QString path = FullHdSamplePath();
     const QStringList reference = ReferenceMd5(path);
     ASSERT_EQ(reference.size(), 100);
     for (const bool warmUp : {false, true}) {
+        SCOPED_TRACE(warmUp ? "the warm-up" : "the jump");
         VideoReader reader;
         reader.SetDecoderThreads(4);
         reader.SetBuffersReadiedAhead(true);
+        reader.SetCacheBuffersAwaitARead(true);
         ASSERT_TRUE(reader.Open(path));
         reader.WaitBuffersReady();
         const int64_t ahead = reader.BuffersMadeAhead();
@@ -544,11 +548,9 @@ TEST(VideoReader, TheCachesBuffersReadiedAheadWaitWhileAReadIsWaitedFor)
             const DecodedFrame jumped = reader.ReadFrame(95);
             EXPECT_EQ(VideoReader::PictureMd5(jumped.Picture.get()), reference[94].toLatin1());
         }
-        const int64_t during = reader.BuffersMadeAhead() - ahead;
+        EXPECT_EQ(reader.BuffersMadeAheadDuringReads(), 0);
         reader.WaitBuffersReady(true);
-        const int64_t after = reader.BuffersMadeAhead() - ahead - during;
-        EXPECT_GT(after, 0) << (warmUp ? "the warm-up" : "the jump") << ": " << during
-                                     << " buffers readied ahead while it ran, " << after << " after";
+        EXPECT_GT(reader.BuffersMadeAhead() - ahead, 0);
     }
 }
 

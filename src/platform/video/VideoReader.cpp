@@ -112,11 +112,17 @@ void VideoReader::Close()
 {
     if (pool_)
         pool_->StopReserving();
+    {
+        std::lock_guard lock(aheadMutex_);
+        closingAhead_ = true;
+    }
+    aheadReady_.notify_all();
     if (buffersAhead_.joinable())
         buffersAhead_.join();
     {
         std::lock_guard lock(aheadMutex_);
         decoderBuffersReady_ = cacheBuffersReady_ = true;
+        closingAhead_ = false;
     }
     cache_.Clear();
     current_ = {};
@@ -625,12 +631,24 @@ bool VideoReader::SkipsPicture(const AVPacket *packet) const
 // A read is waited for, and so is the warm-up an open ends with: the
 // buffers readied ahead for the cache wait for them (see ReadyBuffersAhead).
 struct VideoReader::Reading {
-    explicit Reading(VideoReader *reader) : Reader(reader) { Reader->reading_.fetch_add(1); }
+    explicit Reading(VideoReader *reader) : Reader(reader)
+    {
+        if (Reader->reading_.fetch_add(1) == 0 && Reader->pool_)
+            Reader->readBeganAt_ = Reader->pool_->Reserved();
+        if (Reader->awaitRead_) {
+            {
+                std::lock_guard lock(Reader->aheadMutex_);
+                ++Reader->readsBegun_;
+            }
+            Reader->aheadReady_.notify_all();
+        }
+    }
     ~Reading()
     {
         {
             std::lock_guard lock(Reader->aheadMutex_);
-            Reader->reading_.fetch_sub(1);
+            if (Reader->reading_.fetch_sub(1) == 1 && Reader->pool_)
+                Reader->madeAheadDuringReads_ += Reader->pool_->Reserved() - Reader->readBeganAt_;
         }
         Reader->aheadReady_.notify_all();
     }
@@ -953,11 +971,17 @@ void VideoReader::ReadyBuffersAhead()
     const int64_t all = JumpBuffers();
     buffersAhead_ = std::thread([this, pool = pool_, decoding, all] {
         pool->Reserve(decoding);
+        int64_t begun;
         {
             std::lock_guard lock(aheadMutex_);
             decoderBuffersReady_ = true;
+            begun = readsBegun_;
         }
         aheadReady_.notify_all();
+        if (awaitRead_) {
+            std::unique_lock lock(aheadMutex_);
+            aheadReady_.wait(lock, [&] { return readsBegun_ > begun || closingAhead_; });
+        }
         // The cache's buffers are no one's wait: made only while no read is
         // waited for. Made beside a jump at once after opening, they took
         // the machine from it (the jump makes those it keeps itself, as it

@@ -165,13 +165,18 @@ public:
     // On: after each open, as soon as the first picture is decoded (its
     // buffers' size then known), a thread of its own makes the buffers the
     // decoder holds at once deep into a GOP, each page written once, while
-    // that read goes on; then, at idle priority and never while a read is
-    // in progress, those the cache takes, which a jump fills with the
+    // that read goes on; then, never while a read is in progress, those
+    // the cache takes, which a jump fills with the
     // frames stepping back from it needs. A first jump made at once after
     // opening otherwise makes them while the user waits (a warm-up while
     // idle comes too late for it), at up to twice or three times a later
     // jump's cost.
     void SetBuffersReadiedAhead(bool on) { readyAhead_ = on; }
+    // On: the cache's buffers readied ahead wait, once the decoder's are
+    // made, for a read to begin (or the file to close). What a read leaves
+    // to be made after it then shows the same whatever the machine's pace,
+    // which otherwise decides whether they are all made before it begins.
+    void SetCacheBuffersAwaitARead(bool on) { awaitRead_ = on; }
     // Until the decoder's are made, or with cacheToo the cache's too (at
     // once when none are being made); without, the cache's are made on
     // meanwhile.
@@ -183,6 +188,9 @@ public:
     // Of those, the ones readied ahead (see SetBuffersReadiedAhead) or by
     // the look-ahead rather than by the decoder as it decoded.
     int64_t BuffersMadeAhead() const { return pool_ ? pool_->Reserved() : 0; }
+    // Of those, the ones made while a read was in progress (one whose
+    // making had begun before it may end during it).
+    int64_t BuffersMadeAheadDuringReads() const { return madeAheadDuringReads_.load(); }
 
     // Frame number of the picture last returned (0 before the first).
     int64_t Position() const { return position_; }
@@ -296,8 +304,16 @@ private:
     std::condition_variable aheadReady_;
     bool decoderBuffersReady_ = true;   // under aheadMutex_, as the next
     bool cacheBuffersReady_ = true;
-    // Reads in progress (changed to none under aheadMutex_).
+    // See SetCacheBuffersAwaitARead: reads begun while it is on, and the
+    // file closing, both under aheadMutex_.
+    bool awaitRead_ = false;
+    int64_t readsBegun_ = 0;
+    bool closingAhead_ = false;
+    // Reads in progress (changed to none under aheadMutex_), and see
+    // BuffersMadeAheadDuringReads.
     std::atomic<int> reading_ {0};
+    int64_t readBeganAt_ = 0;
+    std::atomic<int64_t> madeAheadDuringReads_ {0};
     // Decoded but not yet handed out: the first picture after a seek, and
     // pictures read past a frame that never came out, in decoder order.
     std::deque<DecodedFrame> pending_;

@@ -166,11 +166,10 @@ public:
     // buffers' size then known), a thread of its own makes the buffers the
     // decoder holds at once deep into a GOP, each page written once, while
     // that read goes on; then, never while a read is in progress, those
-    // the cache takes, which a jump fills with the
-    // frames stepping back from it needs. A first jump made at once after
-    // opening otherwise makes them while the user waits (a warm-up while
-    // idle comes too late for it), at up to twice or three times a later
-    // jump's cost.
+    // the cache takes, which a jump fills with the frames stepping back
+    // from it needs. A first jump made at once after opening otherwise
+    // makes them while the user waits (a warm-up while idle comes too late
+    // for it), at up to twice or three times a later jump's cost.
     void SetBuffersReadiedAhead(bool on) { readyAhead_ = on; }
     // On: the cache's buffers readied ahead wait, once the decoder's are
     // made, for a read to begin (or the file to close). What a read leaves

@@ -187,16 +187,18 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         // moment again for the periods it gave none.
         const std::vector<int64_t> shown = FakeScreenTimes(pictures);
         ASSERT_EQ(shown.size(), pictures.size()) << "every picture carries the clock";
+        const std::vector<int64_t> reads = FakeScreenReads(pictures);
         int64_t repeats = 0, longest = 0, run = 0, least = INT64_MAX, most = INT64_MIN;
         for (size_t k = 0; k < shown.size(); ++k) {
-            if (k > 0 && shown[k] == shown[k - 1]) {
+            ASSERT_GE(reads[k], 0) << "every picture carries its read";
+            if (k > 0 && reads[k] == reads[k - 1]) {
                 ++repeats;
                 longest = std::max(longest, ++run);
                 continue;
             }
             run = 0;
             if (k > 0)
-                EXPECT_GT(shown[k], shown[k - 1]) << "none of the screen's pictures goes back in time";
+                EXPECT_GE(shown[k], shown[k - 1]) << "none of the screen's pictures goes back in time";
             const int64_t stands = shown[k] - int64_t(k) * PeriodMs;
             least = std::min(least, stands);
             most = std::max(most, stands);

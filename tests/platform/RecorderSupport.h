@@ -146,7 +146,8 @@ private:
 // colour per second since it was opened (red, green, blue, ...), each
 // carrying the steady clock at its taking, in units of ClockUnit ms (the
 // low CountBits bits), as two rows of dark or light blocks along its
-// bottom edge, least significant first. A read may stall for a while at a
+// bottom edge, least significant first, and the read's serial as a row
+// along its top edge. A read may stall for a while at a
 // given time after the picture was taken, or every read may be slow, or
 // fail at a given time.
 class FakeScreen : public ScreenSource
@@ -156,6 +157,10 @@ public:
     static constexpr int CountBits = 16;
     static constexpr int RowBlocks = 8;
     static constexpr int CountHeight = 32;   // two rows
+    // A row along the top edge carries the read's serial (its low
+    // SerialBits bits), which tells two reads apart within one clock unit.
+    static constexpr int SerialBits = 8;
+    static constexpr int SerialHeight = 16;
     static constexpr int ClockUnit = 4;
     // Grey levels of the blocks: a step between them the encoders take
     // whole at every quantiser (black to white overflows the finest).
@@ -213,6 +218,8 @@ public:
                 QRgb pixel = c;
                 if (y >= frame->height - CountHeight && x / block < RowBlocks)
                     pixel = (count >> (row * RowBlocks + x / block)) & 1 ? Light : Dark;
+                else if (y < SerialHeight && x / block < SerialBits)
+                    pixel = (count_ >> (x / block)) & 1 ? Light : Dark;
                 line[4 * x] = uint8_t(qBlue(pixel));
                 line[4 * x + 1] = uint8_t(qGreen(pixel));
                 line[4 * x + 2] = uint8_t(qRed(pixel));
@@ -239,6 +246,18 @@ private:
     Clock::time_point opened_;
 };
 
+// The level of the strip's block at (x, y) as read from a recording: 1
+// light, 0 dark, -1 neither (the strip is not there).
+inline int FakeScreenBit(const QImage &p, int x, int y)
+{
+    int level = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            level += qGray(p.pixel(x + dx, y + dy));
+    level /= 25;
+    return level > 160 ? 1 : level > 96 ? -1 : 0;
+}
+
 // The clock count a picture of the fake screen carries, as read from a
 // recording of it; -1 when the strip is not there.
 inline int64_t FakeScreenCount(const QImage &picture)
@@ -251,17 +270,31 @@ inline int64_t FakeScreenCount(const QImage &picture)
         // The middle of the block, away from its edges' coding blur.
         const int x = (bit % FakeScreen::RowBlocks) * block + block / 2;
         const int y = p.height() - FakeScreen::CountHeight + (bit / FakeScreen::RowBlocks) * rowHeight + rowHeight / 2;
-        int level = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                level += qGray(p.pixel(x + dx, y + dy));
-        level /= 25;
-        if (level > 160)
-            count |= int64_t(1) << bit;
-        else if (level > 96)
+        const int b = FakeScreenBit(p, x, y);
+        if (b < 0)
             return -1;
+        count |= int64_t(b) << bit;
     }
     return count;
+}
+
+// Which of the screen's reads each picture of a recording is (the low bits
+// of its serial; -1 when the row is not there): two pictures of one read are
+// a repeat, whatever their clocks, and two reads may fall in one clock unit.
+inline std::vector<int64_t> FakeScreenReads(const std::vector<QImage> &pictures)
+{
+    std::vector<int64_t> reads;
+    for (const QImage &picture : pictures) {
+        const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+        const int block = p.width() / FakeScreen::RowBlocks;
+        int64_t serial = 0;
+        for (int bit = 0; bit < FakeScreen::SerialBits && serial >= 0; ++bit) {
+            const int b = FakeScreenBit(p, bit * block + block / 2, FakeScreen::SerialHeight / 2);
+            serial = b < 0 ? -1 : serial | (int64_t(b) << bit);
+        }
+        reads.push_back(serial);
+    }
+    return reads;
 }
 
 // The clock counts of a recording's pictures in milliseconds, unwrapped from

@@ -463,7 +463,8 @@ bool TForm_Lumo::HasUnsavedMatches() const
     if (!Form_Datos)
         return false;
     const TextTable &m = Form_Datos->HG_ListaMultiPartidos;
-    return m.FindRow(TableStore::MatchUnsaved, QStringLiteral("1")) >= 0 || LabelComboTarget();
+    return m.FindRow(TableStore::MatchUnsaved, QStringLiteral("1")) >= 0 || !RivalFilesUnsaved.isEmpty()
+           || LabelComboTarget();
 }
 
 void TForm_Lumo::ForgetUnsavedMatches()
@@ -474,6 +475,7 @@ void TForm_Lumo::ForgetUnsavedMatches()
     TextTable &m = Form_Datos->HG_ListaMultiPartidos;
     for (int row = 0; row < m.RowCount(); ++row)
         m.SetCell(TableStore::MatchUnsaved, row, QString());
+    RivalFilesUnsaved.clear();
 }
 
 // ---------------------------------------------------------------- modal boxes

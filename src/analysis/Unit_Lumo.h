@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -1009,6 +1010,9 @@ private:
     // The box last told of each match whose save failed (by its record's
     // path), until that match is saved.
     QHash<QString, QString> SaveFailuresTold;
+    // The rival teams whose file a save could not write once their match's
+    // record was written: every later save tries them again.
+    QSet<QString> RivalFilesUnsaved;
     // Tells that `file` (the match's record, or one of its rival files once
     // the record is written) was not saved, and why.
     void TellSaveFailure(const QString &record, const QString &file, const WriteResult &written, bool recordWritten);

@@ -8,6 +8,7 @@
 #include "analysis/Unit_LumoParts.h"
 #include "app/LanguageTable.h"
 #include "formats/Colors.h"
+#include "platform/Cp1252.h"
 #include "widgets/PictureControls.h"
 #include "platform/FileDialogs.h"
 #include "platform/SystemHelpers.h"
@@ -574,7 +575,7 @@ void TForm_Lumo::Edit_TeclaRapidaVarKeyUp()
         return;
     BusyCursor busy;
     // One character, upper case.
-    const QString text = Edit_TeclaRapidaVar->text().left(1).toUpper();
+    const QString text = UpperCaseAsStored(Edit_TeclaRapidaVar->text().left(1));
     if (text != Edit_TeclaRapidaVar->text())
         Edit_TeclaRapidaVar->setText(text);
     if (!text.isEmpty()) {

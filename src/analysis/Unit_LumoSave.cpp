@@ -105,6 +105,25 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
         return;
 
     BusyCursor wait;
+    // A rival file a save before could not write, once its match's record
+    // was: written by this save, as the box that told of it promised.
+    const TeamSeasonPlace place = TForm_Datos::CurrentPlace();
+    for (const QString &team : QStringList(RivalFilesUnsaved.values())) {
+        const QString file = IsValidPathName(team) ? place.RivalFilePath(team) : team;
+        WriteResult written;
+        try {
+            written = ::SaveTeamDatabaseFile(*Form_Datos, place, team, place.ownTeam);
+        } catch (const std::exception &e) {
+            written = NotWritten(QString::fromLocal8Bit(e.what()));
+        }
+        if (written) {
+            RivalFilesUnsaved.remove(team);
+            SaveFailuresTold.remove(file);
+            continue;
+        }
+        TellSaveFailure(file, file, written, true);
+        WriteLog(QStringLiteral("Exception: GUAR2773 ") + written.error);
+    }
     TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
     for (int r = 0; r < matches.RowCount(); ++r) {
         if (matches.Cell(TableStore::MatchUnsaved, r) != QLatin1String("1"))
@@ -123,8 +142,11 @@ void TForm_Lumo::Btn_AplicLumo_Guardar2MouseDown(Qt::MouseButton button)
                 for (const int column : {1, 2}) {
                     const QString team = matches.Cell(column, r);
                     file = IsValidPathName(team) ? TForm_Datos::CurrentPlace().RivalFilePath(team) : team;
-                    if (written = SaveTeamDatabaseFile(0, column, r); !written)
+                    if (written = SaveTeamDatabaseFile(0, column, r); !written) {
+                        RivalFilesUnsaved.insert(team);
                         break;
+                    }
+                    RivalFilesUnsaved.remove(team);
                 }
             }
         } catch (const std::exception &e) {

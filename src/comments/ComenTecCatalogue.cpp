@@ -3,6 +3,7 @@
 #include "app/LanguageTable.h"
 #include "comments/ComenTecPanelFile.h"
 #include "formats/Colors.h"
+#include "platform/Cp1252.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -204,7 +205,7 @@ void ComenTecCatalogue::StyleCategoryNode(RichTreeNode *node)
         node->SetImageIndex(kCategoryImage);
         node->SetSelectedIndex(kCategorySelected);
         node->SetBold(true);
-        node->SetText(node->Text().toUpper());
+        node->SetText(UpperCaseAsStored(node->Text()));
     } else {
         node->SetImageIndex(level == 1 ? kSubcategoryImage : kDeepSubcategoryImage);
         node->SetSelectedIndex(level == 1 ? kSubcategorySelected : kDeepSubcategorySelected);
@@ -400,7 +401,7 @@ void ComenTecCatalogue::RenameCategory(RichTreeNode *node, QString &text)
         return;
     text = CatalogueText(text);
     if (node->Level() == 0)
-        text = text.toUpper();
+        text = UpperCaseAsStored(text);
     const int row = CategoryRow(node->Data());
     if (row >= 0)
         HG_Categorias.SetCell(CatText, row, text);

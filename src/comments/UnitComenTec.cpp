@@ -6,6 +6,7 @@
 #include "comments/ComenTecPanelFile.h"
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
@@ -23,11 +24,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -596,6 +599,7 @@ void TForm_ComenTec::Timer4Timer()
     StepBusyIndicator(Image1, QColor(70, 70, 70).lighter(180));
     int ticks = TagOf(Timer4) + 1;
     if (ticks > kTicksPerSave) {
+        const QScopedValueRollback unasked(m_savingUnasked, true);
         Btn_SaveComenTClick();
         ticks = 0;
     }
@@ -636,17 +640,29 @@ void TForm_ComenTec::showEvent(QShowEvent *event)
 void TForm_ComenTec::done(int result)
 {
     if (!m_closing) {
-        m_closing = true;
+        const QScopedValueRollback closing(m_closing, true);
         if (Catalogue->PanelModified() || Catalogue->CommentsModified()) {
             CommitLabelEdits();
             if (QWidget *focus = focusWidget())
                 focus->clearFocus();
-            Btn_SaveComenTClick();
+            // A save that fails (told) keeps the window with its work: "Sí"
+            // tries again, "No" lets the changes go.
+            while (!Btn_SaveComenTClick()) {
+                QMessageBox::StandardButton answer;
+                {
+                    ModalBoxFrame frame;
+                    answer = ShowMessage(MsgIcon::Information, LangText[9930], LangText[1025],
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                }
+                if (answer == QMessageBox::No)
+                    break;
+                if (answer != QMessageBox::Yes)
+                    return;
+            }
         }
         Timer4->stop();
         QCoreApplication::processEvents();
         QApplication::restoreOverrideCursor();
-        m_closing = false;
     }
     DimmedDialog::done(result);
 }

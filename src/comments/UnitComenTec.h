@@ -111,7 +111,8 @@ public:
     // ---- Modes and frame ----
     void SetComenTecMode(int mode);
     // Closing, however it comes (Accept, the close box, Escape): a changed
-    // panel is saved, the timer stops.
+    // panel is saved, the timer stops. A save that fails keeps the window
+    // open with its work, unless the user, told so, lets the changes go.
     void done(int result) override;
     void Timer4Timer();
     void SetActivePanel(int panel);
@@ -135,7 +136,8 @@ public:
     bool ValidatePanelName(const QString &name);
     // The panel name in use (the combo's text).
     QString PanelName() const;
-    void Btn_SaveComenTClick();
+    // Saves the open panel; false only when a save was tried and failed.
+    bool Btn_SaveComenTClick();
     void Btn_SaveAsComenTClick();
     void BtnRecuperarComenTecClick();
     void Btn_BorrarFileComenTClick();
@@ -266,6 +268,7 @@ private:
     QPoint m_dragStart;
     bool m_dragging = false;
     bool m_saveFailureShown = false;
+    bool m_savingUnasked = false; // the timer's save, which nobody asked for
     bool m_closing = false;
 };
 

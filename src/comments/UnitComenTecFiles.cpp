@@ -154,8 +154,10 @@ bool TForm_ComenTec::SaveComenTecPanel(const QString &path)
 void TForm_ComenTec::ReportSaveFailure(const QString &path, const WriteResult &why)
 {
     WriteLog(QStringLiteral("Exception: GCTC4651 ") + why.error);
-    // Said once until a save succeeds again: the timer retries every 30 s.
-    if (m_saveFailureShown)
+    // Said at every save the user asks for (the save, "Aceptar", the close);
+    // the timer's, which retries every 30 s, says it once until a save
+    // succeeds again.
+    if (m_saveFailureShown && m_savingUnasked)
         return;
     m_saveFailureShown = true;
     ModalBoxFrame frame;
@@ -165,16 +167,16 @@ void TForm_ComenTec::ReportSaveFailure(const QString &path, const WriteResult &w
                 LangText[1014]);
 }
 
-void TForm_ComenTec::Btn_SaveComenTClick()
+bool TForm_ComenTec::Btn_SaveComenTClick()
 {
     const QString name = PanelName();
     if (name.isEmpty() || ModalBoxFrame::Open() || TV_Categorias->IsEditing() || TV_ComentariosT->IsEditing())
-        return;
+        return true;
     if (!IsPanelFileName(name))
-        return;
+        return true;
     const QString target = ComenTecSaveTarget(CurrentPanelPath, UserFolder(), UsersRoot(), name);
     Btn_SaveComenT->setToolTip(LangText[9679].arg(target));
-    SaveComenTecPanel(target);
+    return SaveComenTecPanel(target);
 }
 
 void TForm_ComenTec::CreateComenTecPanel()

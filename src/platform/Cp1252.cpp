@@ -133,3 +133,14 @@ QStringList SplitLines(const QString &text)
         lines << text.mid(start);
     return lines;
 }
+
+QString UpperCaseAsStored(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper) {
+        const QChar capital = c.toUpper();
+        if (capital != c && IsCp1252Character(c) && IsCp1252Character(capital))
+            c = capital;
+    }
+    return upper;
+}

@@ -20,3 +20,10 @@ bool IsCp1252Character(QChar c);
 // empty last line.
 QByteArray JoinCrLf(const QStringList &lines);
 QStringList SplitLines(const QString &text);
+
+// Upper case as the files hold it: each character that has a capital in the
+// code page takes it; one whose capital the code page lacks ("µ", whose
+// capital is the Greek "Μ"; "ß" and "ƒ") keeps its own form, so that a text
+// put in upper case can always be written as it shows. One character for
+// one: a field's length holds.
+QString UpperCaseAsStored(const QString &text);

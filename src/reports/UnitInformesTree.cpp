@@ -8,6 +8,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "canvas/DiagramView.h"
+#include "platform/Cp1252.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/TrcTreeView.h"
@@ -36,7 +37,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -1020,7 +1020,7 @@ void TForm_Informe1::TV_EsquemaEdited(RichTreeNode *node, QString &text)
     if (text.trimmed().isEmpty())
         text = node->Text();
     if (node->Level() == 0 && (node->ImageIndex() == 9 || node->ImageIndex() == 10))
-        text = QLocale().toUpper(text);
+        text = UpperCaseAsStored(text);
     HG_Diapos.SetCell(dcTexto, row, text);
     const int image = node->ImageIndex();
     if (image == 21 || image == 22) {

@@ -4,6 +4,7 @@
 // date, the place and the observations. Every value is a label with an edit
 // (or combo) that opens over it; leaving the edit copies its text back.
 #include "setup/UnitConfig.h"
+#include "platform/Cp1252.h"
 #include "setup/UnitConfigParts.h"
 #include "setup/SetupRules.h"
 
@@ -337,9 +338,9 @@ void TFormConfig::BuildTeamBlock(int side)
     // Upper case as typed.
     connect(shortEdit, &QLineEdit::textEdited, shortEdit, [shortEdit] {
         const QString text = shortEdit->text();
-        if (text != text.toUpper()) {
+        if (const QString upper = UpperCaseAsStored(text); text != upper) {
             const int at = shortEdit->cursorPosition();
-            shortEdit->setText(text.toUpper());
+            shortEdit->setText(upper);
             shortEdit->setCursorPosition(at);
         }
     });

@@ -2,6 +2,7 @@
 // trees with their splitter, the side's information and observations, the
 // country chooser; and the moves of players between and within the trees.
 #include "setup/UnitConfig.h"
+#include "platform/Cp1252.h"
 #include "setup/UnitConfigParts.h"
 #include "setup/SetupRules.h"
 
@@ -218,7 +219,7 @@ void TFormConfig::BuildTeamsPage()
     // Every key: the short name goes to the side's own fields too.
     connect(EditNombreCortoEquipoAB, &QLineEdit::textEdited, this, [this] {
         const QString text = EditNombreCortoEquipoAB->text();
-        const QString upper = text.toUpper();
+        const QString upper = UpperCaseAsStored(text);
         if (upper != text)
             EditNombreCortoEquipoAB->setText(upper);
         const SideParts s = Side(CurrentSide() + 1);

@@ -2,6 +2,7 @@
 // the selected variable, the file panel (choose, save, save as, new, delete,
 // recover), hot keys with their badges and colours.
 #include "setup/UnitConfig.h"
+#include "platform/Cp1252.h"
 #include "setup/UnitConfigParts.h"
 
 #include "analysis/Unit_Lumo.h"
@@ -62,10 +63,11 @@ void KeepUpperCase(QLineEdit *edit)
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] {
         // As the filter before left it.
         const QString text = edit->text();
-        if (text == text.toUpper())
+        const QString upper = UpperCaseAsStored(text);
+        if (text == upper)
             return;
         const int caret = edit->cursorPosition();
-        edit->setText(text.toUpper());
+        edit->setText(upper);
         edit->setCursorPosition(caret);
     });
 }
@@ -239,7 +241,7 @@ void TFormConfig::BuildVariablesPage()
     connect(EditNombreCortoVariable, &QLineEdit::textEdited, this, [this] {
         const QString text = EditNombreCortoVariable->text();
         const int row = VariableRow(CurrentGroupTree ? CurrentGroupTree->Selected() : nullptr);
-        if (row < 0 || text != text.toUpper())
+        if (row < 0 || text != UpperCaseAsStored(text))
             return;
         HyperGrid_Variables.SetCell(VariableColumn::ShortName, row, text);
         MarkVariablesChanged();

@@ -3,6 +3,7 @@
 // observations. Edits go into the dialog's HG_Equipos row (the own team's
 // header is rebuilt from these controls at the accept).
 #include "teams/UnitSujetos.h"
+#include "platform/Cp1252.h"
 #include "teams/UnitSujetosParts.h"
 
 #include "formats/Colors.h"
@@ -110,7 +111,7 @@ void TFormSujetos::CreateTeamDataControls()
     FilterTyping(Edit_NCorto, AnyCharacter, 3);
     connect(Edit_NCorto, &QLineEdit::textEdited, this, [this] {
         const int at = Edit_NCorto->cursorPosition();
-        Edit_NCorto->setText(Edit_NCorto->text().toUpper());
+        Edit_NCorto->setText(UpperCaseAsStored(Edit_NCorto->text()));
         Edit_NCorto->setCursorPosition(at);
     });
     // The team's short name follows the box as it changes (in upper case).
@@ -431,7 +432,7 @@ void TFormSujetos::Edit_NCortoExit()
 {
     if (EditedTeamRow() < 1)
         return;
-    const QString text = Edit_NCorto->text().toUpper();
+    const QString text = UpperCaseAsStored(Edit_NCorto->text());
     Label_NCorto->setText(text);
     Edit_NCorto->setVisible(text.isEmpty());
     MarkTeamModified(TableStore::TeamShortName, text);

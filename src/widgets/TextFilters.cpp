@@ -239,6 +239,51 @@ bool LeaveOutTrailingBreak(const std::optional<QString> &entry, QString &now, Ch
     return true;
 }
 
+// What a one-line field keeps of a text that comes in whole (a drop): the
+// text without the one line break that ends a cell copied from a
+// spreadsheet (see above), composed.
+QString WholeEntry(const QString &text, bool oneLine)
+{
+    QString entry = text;
+    if (oneLine && !entry.isEmpty()) {
+        const qsizetype breakLength = entry.endsWith(QLatin1String("\r\n")) ? 2
+                                      : entry.back() == u'\n' || entry.back() == u'\r' ? 1
+                                                                                      : 0;
+        const QStringView line = QStringView(entry).chopped(breakLength);
+        if (breakLength > 0 && std::none_of(line.begin(), line.end(), BreaksALine))
+            entry.chop(breakLength);
+    }
+    return entry.normalized(QString::NormalizationForm_C);
+}
+
+// A drag over a field that refuses its text, and its drop: the field says
+// no to the drop itself, so that the drag's source is never told the text
+// moved (it would delete it) and nothing changes anywhere. While the drag
+// is over the field it is offered as a copy at most; at the drop it is
+// ignored. True when the event is dealt with here.
+bool RefuseDrag(QEvent *event)
+{
+    if (event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->ignore();
+        return true;
+    }
+    auto *move = static_cast<QDragMoveEvent *>(event);
+    if (move->possibleActions() & Qt::CopyAction) {
+        move->setDropAction(Qt::CopyAction);
+        move->accept();
+    } else {
+        move->ignore();
+    }
+    return true;
+}
+
+bool IsDrag(QEvent::Type type)
+{
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
 // What came in, composed: an accent entered after its letter (a combining
 // mark) is one character with it. The change then reaches back to the letter.
 QString Entered(QStringView now, Change &change)
@@ -298,6 +343,28 @@ public:
     virtual void AddFollower(std::function<void()> edited) { m_followers.push_back(std::move(edited)); }
 
 protected:
+    // What the field would refuse of `text` dropped on it whole, as it
+    // refuses an entry; `atStart`: it would begin the field's text.
+    Refusals DropRefusals(const QString &text, bool oneLine, bool atStart, const QString &before) const
+    {
+        Refusals told;
+        if (!m_filtering)
+            return told;
+        const QString kept = Screen(m_rule, WholeEntry(text, oneLine), &told, true, oneLine);
+        told.leadingDot = m_rule.namesAFile && atStart && !before.startsWith(u'.') && kept.startsWith(u'.');
+        return told;
+    }
+
+    // A drag's events over the field (see RefuseDrag); true when refused.
+    bool JudgeDrag(QEvent *event, const Refusals &told)
+    {
+        if (!told.Any())
+            return false;
+        if (event->type() == QEvent::Drop)
+            Refused(told);
+        return RefuseDrag(event);
+    }
+
     // The user changed the text from `before` to what the field now shows:
     // the filter first, then the followers.
     void UserChanged(const QString &before, const QString &after)
@@ -374,6 +441,13 @@ protected:
     // Caret and selection as each entry begins, for a refusal to put back.
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (IsDrag(event->type()) && !m_edit->isReadOnly()) {
+            const auto *drag = static_cast<QDropEvent *>(event);
+            const QString text = drag->mimeData() ? drag->mimeData()->text() : QString();
+            const bool atStart = m_edit->cursorPositionAt(drag->position().toPoint()) == 0;
+            if (!text.isEmpty() && JudgeDrag(event, DropRefusals(text, true, atStart, m_edit->text())))
+                return true;
+        }
         if (IsEntry(event->type())) {
             m_before = {m_edit->text(), m_edit->cursorPosition(), m_edit->selectionStart(),
                         int(m_edit->selectedText().size())};
@@ -447,7 +521,8 @@ public:
     explicit DocumentGuard(Memo *memo)
         : FieldGuard(memo), m_doc(memo->document()), m_shown(m_doc->toRawText()),
           m_caret([memo] { return memo->textCursor(); }),
-          m_setCaret([memo](const QTextCursor &c) { memo->setTextCursor(c); })
+          m_setCaret([memo](const QTextCursor &c) { memo->setTextCursor(c); }),
+          m_readOnly([memo] { return memo->isReadOnly(); })
     {
         connect(m_doc, &QTextDocument::contentsChange, this, [this] { Changed(); });
         memo->installEventFilter(this);
@@ -465,6 +540,12 @@ protected:
     // Caret and selection as each entry begins, for a refusal to put back.
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (IsDrag(event->type()) && !m_readOnly()) {
+            const auto *drag = static_cast<QDropEvent *>(event);
+            const QString text = drag->mimeData() ? drag->mimeData()->text() : QString();
+            if (!text.isEmpty() && JudgeDrag(event, DropRefusals(text, m_rule.oneLine, false, m_shown)))
+                return true;
+        }
         if (IsEntry(event->type())) {
             const QTextCursor caret = m_caret();
             m_before = {m_shown, caret.anchor(), caret.position()};
@@ -527,6 +608,7 @@ private:
     QString m_shown;
     std::function<QTextCursor()> m_caret;
     std::function<void(const QTextCursor &)> m_setCaret;
+    std::function<bool()> m_readOnly;
     struct {
         QString text;
         int anchor = 0, position = 0;

@@ -382,6 +382,44 @@ TEST(LumoSave, AMatchThatCannotBeWrittenKeepsItsMarkAndItsOldFile)
     EXPECT_TRUE(ReadAll(ErrorLogPath()).contains("Exception: GUAR2773 "));
 }
 
+// A rival file that could not be written once its match's record was is
+// promised to the next save: that save writes it, though the match has
+// nothing new; until then the window holds something unsaved.
+TEST(LumoSave, ARivalFileNotWrittenIsWrittenByTheNextSave)
+{
+    OpenAnalysis a(2);
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    TextTable &teams = Form_Datos->HG_Equipos;
+    teams.SetRow(1, {"1", "Atletico Sur", "", "", "", "", "", "", "", "", "SI"});
+    teams.SetRow(2, {"2", "Rival Norte", "", "", "clBlue", "", "", "", "", "", "SI", "SI"});
+    a.Seek(30);
+    w->InsertEvent(PlainEvent, 1, 30, 0, 0, 12, 11);
+    a.Matches().SetCell(40, 1, "");
+    // A file stands where the rival's folder should be.
+    const QString rivalFile = a.place.RivalFilePath("Rival Norte");
+    const QString rivalFolder = QFileInfo(rivalFile).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(rivalFolder).absolutePath()));
+    ASSERT_TRUE(QFile(rivalFolder).open(QIODevice::WriteOnly));
+    ScriptedMessages answers;
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(answers.asked[0].text.startsWith(LangText[8722] + "\n" + QDir::toNativeSeparators(rivalFile)))
+        << answers.asked[0].text.toStdString();
+    EXPECT_TRUE(answers.asked[0].text.endsWith(LangText[8723])) << "the next save is promised";
+    EXPECT_TRUE(QFileInfo::exists(a.RecordPath("Partido1")));
+    EXPECT_EQ(a.Matches().Cell(40, 0), "");
+    EXPECT_TRUE(w->HasUnsavedMatches()) << "the rival's file is still to be written";
+
+    // The folder mended, the next "Guardar" keeps the promise.
+    ASSERT_TRUE(QFile::remove(rivalFolder));
+    answers.asked.clear();
+    w->Btn_AplicLumo_Guardar2MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(rivalFile));
+    EXPECT_FALSE(w->HasUnsavedMatches());
+}
+
 namespace {
 // The pointer brought onto the window's close button, then away from it.
 void PassOverCloseButton(TForm_Lumo *w)

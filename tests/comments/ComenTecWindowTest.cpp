@@ -10,6 +10,7 @@
 #include "formats/RecordCodecs.h"
 #include "formats/TaggedText.h"
 #include "platform/ClickLabel.h"
+#include "platform/Cp1252.h"
 #include "platform/TrcTreeView.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
@@ -965,4 +966,105 @@ TEST(ComenTecInsert, AcceptHandsTheTextToTheAnalysisWindow)
     EXPECT_EQ(lumo->Memo_ComentarioEvento->toPlainText(), "sin panel");
     matches.SetCell(40, 0, "");
     lumo->hide();
+}
+
+// A category's name shows, and is kept, in capitals: every character of
+// the files' code page typed into it is saved and read back as the tree
+// shows it, or refused as it is typed. A letter whose capital the files
+// cannot hold ("µ", whose capital is the Greek "Μ") keeps its own form.
+TEST(ComenTecWindow, EveryCharacterOfTheCodePageInACategoryIsSavedAsShown)
+{
+    Fixture f;
+    TForm_ComenTec *w = f.Open();
+    CreatePanel(w, "Defensa");
+    TrcTreeView *cats = w->TV_Categorias;
+    QString typed;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        const QString c = FromCp1252(QByteArray(1, char(byte)));
+        if (c.size() == 1 && IsCp1252Character(c[0]) && c[0].category() != QChar::Other_Control)
+            typed += c;
+    }
+    ASSERT_GT(typed.size(), 200);
+    for (const QChar c : typed) {
+        QTest::mouseClick(w->BtnNuevaCategoria, Qt::LeftButton);
+        QLineEdit *editor = LabelEditor(cats);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        for (const QString &key : {QStringLiteral("a"), QString(c), QStringLiteral("b")})
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, key, Qt::NoModifier);
+        w->CommitLabelEdits();
+        QCoreApplication::processEvents();
+    }
+    f.boxes.asked.clear();
+    ASSERT_TRUE(w->Btn_SaveComenTClick());
+    EXPECT_TRUE(f.boxes.asked.isEmpty());
+    const QStringList saved = SectionLines(Fixture::ReadPanel(f.UserFolder() + "Defensa.ctc"), kCategoriesTag);
+    ASSERT_EQ(saved.size(), cats->Items()->Count());
+    for (int i = 0; i < cats->Items()->Count(); ++i) {
+        RichTreeNode *node = cats->Items()->TopLevel(i);
+        const QChar c = typed.at(i);
+        SCOPED_TRACE(QString(c).toStdString());
+        const QString shown = node->Text();
+        EXPECT_EQ(saved.value(i).section(u';', 3, 3), shown) << "read back as shown";
+        EXPECT_TRUE(shown == QStringLiteral("AB") || shown == u'A' + UpperCaseAsStored(QString(c)) + u'B')
+            << shown.toStdString();
+    }
+    EXPECT_EQ(cats->Items()->TopLevel(int(typed.indexOf(QChar(0xB5))))->Text(), QString::fromUtf8("AµB"));
+}
+
+// The window whose save fails stays open with its work, and says so at
+// every attempt: "Aceptar" again tells it again; told, the user may try
+// again, stay, or let the changes go.
+TEST(ComenTecWindow, ASaveThatFailsKeepsTheWindowWithItsWorkAndSaysSoEachTime)
+{
+    Fixture f;
+    const QString path = f.UserFolder() + "Defensa.ctc";
+    Fixture::WritePanel(path, {"1;0;;DEFENSA;clBlack;fsBold;"});
+    const QByteArray before = ReadAll(path);
+    TForm_ComenTec *w = f.Open();
+    ASSERT_EQ(w->PanelName(), "Defensa");
+    QTest::mouseClick(w->BtnNuevaCategoria, Qt::LeftButton);
+    FinishLabelEdit(w, w->TV_Categorias, "ataque");
+    ASSERT_TRUE(w->PanelModified());
+    const auto failureTold = [&](qsizetype from) {
+        int told = 0;
+        for (qsizetype i = from; i < f.boxes.asked.size(); ++i)
+            told += f.boxes.asked[i].text.startsWith(LangText[1230]) ? 1 : 0;
+        return told;
+    };
+    {
+        WritesFail fail;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            const qsizetype from = f.boxes.asked.size();
+            // The failure, then the question: stay ("Cancelar").
+            f.boxes.answers = {QMessageBox::Ok, QMessageBox::Cancel};
+            w->BitBtnAceptarComTecClick();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w->isVisible()) << "the window stays with its work";
+            EXPECT_EQ(failureTold(from), 1) << "each attempt is told";
+            EXPECT_EQ(f.boxes.asked.last().text, LangText[9930]);
+            EXPECT_TRUE(w->PanelModified());
+            EXPECT_EQ(w->TV_Categorias->Items()->Count(), 2);
+        }
+        // "Sí" tries again: told again, and asked again; "No" lets go.
+        const qsizetype from = f.boxes.asked.size();
+        f.boxes.answers = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No};
+        w->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failureTold(from), 2);
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(ReadAll(path), before);
+
+    // Once the files take it, "Aceptar" saves and closes.
+    w = f.Open();
+    QTest::mouseClick(w->BtnNuevaCategoria, Qt::LeftButton);
+    FinishLabelEdit(w, w->TV_Categorias, "ataque");
+    f.boxes.asked.clear();
+    w->BitBtnAceptarComTecClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(f.boxes.asked.isEmpty());
+    EXPECT_EQ(SectionLines(Fixture::ReadPanel(path), kCategoriesTag).value(1), "2;0;;ATAQUE;clBlack;fsBold;");
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -20,8 +21,11 @@
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
 
@@ -389,4 +393,119 @@ TEST(FieldFilters, AnInvisibleCharacterIsNamedByItsCode)
     };
     for (const auto &c : cases)
         EXPECT_EQ(VisibleCharacterName(c.character), c.name) << c.name.toStdString();
+}
+
+// A text dragged onto a field that refuses it is refused by the drop
+// itself: the drag's source is never told the text moved, so it keeps it.
+// Two lines of a memo dragged by the pointer onto a one-line field leave
+// both fields as they were, with the notice; a text from another program,
+// offered as a move, is refused before it is taken; a text the field takes
+// still comes in by a drop.
+TEST(FieldFilters, ARefusedDropLeavesItsSourceAsItWas)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_FieldFiltersChild.ARefusedDropLeavesItsSourceAsItWas");
+}
+
+// On a window system that drags (the offscreen one never starts a drag).
+TEST(DISABLED_FieldFiltersChild, ARefusedDropLeavesItsSourceAsItWas)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *memo = new QPlainTextEdit;
+    auto *line = new QLineEdit;
+    auto *oneLineMemo = new QTextEdit;
+    oneLineMemo->setAcceptRichText(false);
+    for (QWidget *w : {static_cast<QWidget *>(memo), static_cast<QWidget *>(line), static_cast<QWidget *>(oneLineMemo)})
+        layout->addWidget(w);
+    FilterTyping(memo);
+    FilterTyping(line);
+    FilterTyping(oneLineMemo, OneLine());
+    const QString notes = QStringLiteral("Primera línea\nSegunda línea");
+    const QString web = QStringLiteral("www.club.es");
+    memo->setPlainText(notes);
+    line->setText(web);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow *handle = window.windowHandle();
+
+    {
+        SCOPED_TRACE("both lines of the memo dragged by the pointer onto the line edit");
+        ScriptedMessages boxes;
+        memo->selectAll();
+        QTextCursor inside = memo->textCursor();
+        inside.setPosition(3);
+        const QPoint from = memo->viewport()->mapTo(&window, memo->cursorRect(inside).center());
+        const QPoint to = line->mapTo(&window, line->rect().center());
+        bool dropped = false;
+        // The drag runs a loop of its own once it starts: the pointer goes
+        // on from within it to the line edit and lets go there.
+        QTimer hand;
+        hand.setInterval(10);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (!memo->findChild<QDrag *>())
+                return;
+            hand.stop();
+            QTest::mouseMove(handle, (from + to) / 2);
+            QTest::mouseMove(handle, to);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+            dropped = true;
+        });
+        hand.start();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from + QPoint(QApplication::startDragDistance() + 8, 0));
+        QTest::mouseMove(handle, from + QPoint(2 * QApplication::startDragDistance() + 16, 2));
+        ASSERT_EVENTUALLY(dropped, 5000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo->toPlainText(), notes) << "the source keeps its text";
+        EXPECT_EQ(line->text(), web);
+        ASSERT_EQ(boxes.asked.size(), 1) << "the refusal is told";
+        EXPECT_EQ(boxes.asked[0].text, LangText[9957].arg(QStringLiteral("U+000A")));
+    }
+
+    // A drop from another program, offered as a move.
+    const struct {
+        const char *name;
+        QWidget *area;
+        QString text;
+        bool taken;
+    } cases[] = {
+        {"two lines onto the line edit", line, notes, false},
+        {"two lines onto a memo of one line", oneLineMemo->viewport(), notes, false},
+        {"a character no file holds onto the memo", memo->viewport(), QString::fromUtf8("Łódź"), false},
+        {"one line onto the line edit", line, QStringLiteral("Sur"), true},
+        {"two lines onto the memo", memo->viewport(), notes, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages boxes;
+        const QString memoBefore = memo->toPlainText(), lineBefore = line->text(),
+                      oneLineBefore = oneLineMemo->toPlainText();
+        QMimeData data;
+        data.setText(c.text);
+        const QPoint at = c.area->rect().center();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.area, &enter);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.area, &move);
+        if (!c.taken)
+            EXPECT_FALSE(move.isAccepted() && move.dropAction() == Qt::MoveAction) << "the source is never offered a move";
+        QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.area, &drop);
+        QCoreApplication::processEvents();
+        const bool moved = drop.isAccepted() && drop.dropAction() == Qt::MoveAction;
+        if (c.taken) {
+            EXPECT_TRUE(drop.isAccepted());
+            EXPECT_TRUE(boxes.asked.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(moved) << "a refused drop tells its source nothing moved";
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(memo->toPlainText(), memoBefore);
+        EXPECT_EQ(line->text(), lineBefore);
+        EXPECT_EQ(oneLineMemo->toPlainText(), oneLineBefore);
+        EXPECT_EQ(boxes.asked.size(), 1) << "the refusal is told";
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/ClickLabel.h"
 #include "platform/FileDialogs.h"
 #include "platform/RedrawLock.h"
+#include "platform/SessionKeepers.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
@@ -107,6 +108,14 @@ TForm_ComenTec::TForm_ComenTec(QWidget *parent)
     }
     FillTreeImages();
     SetComenTecMode(0);
+    // The session ending with the window open keeps the catalogue as its
+    // "Aceptar" does; a save that fails leaves it as stored.
+    KeepAtSessionEnd(this, [this] {
+        if (!Catalogue->PanelModified() && !Catalogue->CommentsModified())
+            return true;
+        BitBtnAceptarComTecClick();
+        return !Catalogue->PanelModified() && !Catalogue->CommentsModified();
+    });
 }
 
 TForm_ComenTec::~TForm_ComenTec()

@@ -1,6 +1,7 @@
 #include "app/LanguageTable.h"
 
 #include "platform/Cp1252.h"
+#include "platform/StoredPaths.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -172,6 +173,10 @@ int ApplyLanguageTable(const QStringList &lines, LangTextArray &texts)
         texts[n] = line.mid(5);
         ++copied;
     }
+    // A picked path is refused (below the language table) in the language
+    // just loaded.
+    if (&texts == &LangText && copied > 0)
+        SetUnstorablePathTexts(texts[9880], texts[1014]);
     return copied;
 }
 

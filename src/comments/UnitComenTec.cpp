@@ -8,6 +8,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
+#include "platform/SessionKeepers.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
 #include "widgets/Glyphs.h"
@@ -110,6 +111,14 @@ TForm_ComenTec::TForm_ComenTec(QWidget *parent)
     }
     FillTreeImages();
     SetComenTecMode(0);
+    // The session ending with the window open keeps the catalogue as its
+    // "Aceptar" does; a save that fails leaves it as stored.
+    KeepAtSessionEnd(this, [this] {
+        if (!Catalogue->PanelModified() && !Catalogue->CommentsModified())
+            return true;
+        BitBtnAceptarComTecClick();
+        return !Catalogue->PanelModified() && !Catalogue->CommentsModified();
+    });
 }
 
 TForm_ComenTec::~TForm_ComenTec()

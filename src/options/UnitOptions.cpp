@@ -10,6 +10,7 @@
 #include "formats/Colors.h"
 #include "platform/RedrawLock.h"
 #include "platform/video/TVideoEngine.h"
+#include "platform/SessionKeepers.h"
 #include "platform/video/VideoView.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
@@ -102,6 +103,21 @@ TForm_Options::TForm_Options(QWidget *parent)
     m_filtering = true;
     resize(kGeneralLeft + kGeneralWidth + kMenuLeft, kGeneralTop + kGeneralHeight + kButtonHeight + 30);
     FormCreate();
+    // The session ending with the window open keeps what its "Aceptar"
+    // keeps: the options of its pages, or the clip being edited. A folder
+    // picker left open keeps the folder the row had. An export not started
+    // is nothing stored.
+    KeepAtSessionEnd(this, [this] {
+        const int mode = OptionsMode();
+        if (mode >= 0 && mode <= 9) {
+            if (Panel_Select_Dir->isVisible())
+                Btn_CerrarSelectDirClick();
+            return CommitOptions();
+        }
+        if (mode == 10)
+            return AcceptClipEditor();
+        return true;
+    });
 }
 
 TForm_Options::~TForm_Options()

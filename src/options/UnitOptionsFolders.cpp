@@ -8,6 +8,7 @@
 #include "app/LanguageTable.h"
 #include "options/FolderRowButton.h"
 #include "platform/ClickLabel.h"
+#include "platform/FileDialogs.h"
 #include "platform/FolderTreeModel.h"
 #include "platform/SafeNames.h"
 #include "widgets/SharedPictures.h"
@@ -143,6 +144,10 @@ void TForm_Options::Btn_SelectDirClick()
 {
     const QString folder = SelectedDirectory();
     if (folder.isEmpty())
+        return;
+    // The options file keeps the folder: one it cannot hold is refused here,
+    // and the picker stays open for another.
+    if (RefuseUnstorablePath(folder))
         return;
     const int tag = TagOf(ShellTreeView1);
     if (tag == 100) {

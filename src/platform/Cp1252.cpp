@@ -32,6 +32,32 @@ bool IsCp1252Character(QChar c)
     return u == u'?' || (!c.isSurrogate() && encodeOne(u) != '?');
 }
 
+QStringList CharactersOutsideCp1252(QStringView text)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        if (length == 2 || !IsCp1252Character(text[i])) {
+            const QString c = text.mid(i, length).toString();
+            if (!out.contains(c))
+                out.append(c);
+        }
+        i += length;
+    }
+    return out;
+}
+
+QString NamedCharacters(const QStringList &characters)
+{
+    QStringList named;
+    for (const QString &c : characters) {
+        const char32_t code = c.size() == 2 ? QChar::surrogateToUcs4(c[0], c[1]) : char32_t(c.isEmpty() ? 0 : c[0].unicode());
+        named << QStringLiteral("«%1» U+%2").arg(c, QString::number(quint32(code), 16).toUpper().rightJustified(4, u'0'));
+    }
+    return named.join(QStringLiteral(", "));
+}
+
 QByteArray ToCp1252(const QString &text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);

@@ -14,6 +14,14 @@ QString FromCp1252(const QByteArray &bytes);
 // Whether the code page holds the character, so that it is written as it
 // stands and not as '?' (half of a surrogate pair never is).
 bool IsCp1252Character(QChar c);
+// The characters of `text` the code page does not hold, each once, in the
+// order they first stand; a character of two UTF-16 halves is one entry.
+// Empty when the text is written as it stands.
+QStringList CharactersOutsideCp1252(QStringView text);
+// Such characters named for a message: each as it looks and by its code
+// ("«Ł» U+0141"), so that one that looks like another, or like nothing, is
+// still told apart.
+QString NamedCharacters(const QStringList &characters);
 
 // Whole-file helpers for the line-based texts: CR LF line ends on write; on
 // read, CR LF, LF and CR all end a line. A final line break does not add an

@@ -1,5 +1,8 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/MessageBoxes.h"
+#include "platform/StoredPaths.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -23,7 +26,17 @@ QWidget *ownerOf(QWidget *parent)
 {
     return parent ? parent : QApplication::activeWindow();
 }
+
 } // namespace
+
+bool RefuseUnstorablePath(const QString &path)
+{
+    const QString message = UnstorablePathMessage(path);
+    if (message.isEmpty())
+        return false;
+    ShowMessage(MsgIcon::Warning, message, UnstorablePathTitle());
+    return true;
+}
 
 void SetDialogResponder(DialogResponder r)
 {
@@ -61,6 +74,25 @@ FileDialog::FileDialog(DialogKind kind, const QString &name, QObject *parent)
 }
 
 bool FileDialog::Execute(QWidget *parent)
+{
+    const QString startDir = InitialDir, startName = FileName;
+    const int startFilter = FilterIndex;
+    while (ExecuteOnce(parent)) {
+        if (!RefuseUnstorablePath(FileName))
+            return true;
+        // Another pick, from where the refused one was made.
+        InitialDir = QFileInfo(FileName).absolutePath();
+        FileName = m_kind == DialogKind::SaveFile || m_kind == DialogKind::SavePicture ? QFileInfo(FileName).fileName()
+                                                                                       : QString();
+    }
+    // Left without a pick: the dialog as its user set it.
+    InitialDir = startDir;
+    FileName = startName;
+    FilterIndex = startFilter;
+    return false;
+}
+
+bool FileDialog::ExecuteOnce(QWidget *parent)
 {
     const bool saving = m_kind == DialogKind::SaveFile || m_kind == DialogKind::SavePicture;
     if (responder()) {

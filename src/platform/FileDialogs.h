@@ -49,6 +49,11 @@ struct DialogAnswer {
 using DialogResponder = std::function<DialogAnswer(const DialogRecord &)>;
 void SetDialogResponder(DialogResponder responder);
 
+// Tells the user, in a box, when the data files cannot hold `path` (see
+// StoredPaths.h); true when it is refused. Every file dialog refuses such a
+// pick this way and is shown again for another.
+bool RefuseUnstorablePath(const QString &path);
+
 // An open, save or picture dialog.
 class FileDialog : public QObject
 {
@@ -66,9 +71,11 @@ public:
     QString DefaultExt;   // without the dot ("avi")
 
     // Shows the dialog; true when a file was chosen (FileName then holds it).
+    // A path the data files cannot hold is refused, and the dialog shown again.
     bool Execute(QWidget *parent = nullptr);
 
 private:
+    bool ExecuteOnce(QWidget *parent);
     DialogKind m_kind;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/RedrawLock.h"
 #include "platform/SystemHelpers.h"
 #include "platform/video/TVideoEngine.h"
+#include "platform/SessionKeepers.h"
 #include "platform/video/VideoView.h"
 #include "reports/UnitInformes.h"
 #include "shell/MainWindowParts.h"
@@ -91,6 +92,24 @@ TFormConfig::TFormConfig(QWidget *parent)
         OnTextEdited(edit, [this] { m_typed = true; });
     for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
         OnTextEdited(memo, [this] { m_typed = true; });
+    // The session ending with the wizard open: its entries kept as its
+    // close's "Sí" keeps them, by the finish (a new analysis) or "Aceptar"
+    // (the open analysis's set-up). A finish a check stops, or a new
+    // report's wizard with typed entries (it makes a report only when
+    // finished), leaves them as stored.
+    KeepAtSessionEnd(this, [this] {
+        const int mode = Mode();
+        if (!m_typed || m_openMatchesCommitted)
+            return true;
+        if (mode != 1 && mode != 3)
+            return ReportKind == 0;
+        const QScopedValueRollback asked(m_closingAsked, true);
+        if (mode == 3)
+            BitBtnAceptarSClick();
+        else
+            BtnFinalizarClick();
+        return m_openMatchesCommitted;
+    });
 }
 
 TFormConfig::~TFormConfig()

@@ -2,6 +2,7 @@
 
 #include "analysis/Unit_Lumo.h"
 #include "app/ErrorLog.h"
+#include "platform/SessionKeepers.h"
 #include "platform/UnattendedMessages.h"
 #include "reports/UnitInformes.h"
 #include "shell/Calend.h"
@@ -139,6 +140,15 @@ void SessionEndWatch::End()
     SetUnattendedMessages(NoteUnanswered);
     if (TForm_Lumo *lumo = Form_Lumo.Existing())
         lumo->StopExitTimers();
+    // The dialogs open over the windows first, as their own "Aceptar" keeps
+    // them: what they keep may be part of what the windows under them save.
+    try {
+        for (const QString &window : KeepOpenWindows())
+            WriteLog(QStringLiteral("Exception: FSES1120 ") + window
+                     + QStringLiteral(": sus cambios no se guardan sin una respuesta y quedan como estaban guardados"));
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Exception: FSES1118 ") + QString::fromLocal8Bit(e.what()));
+    }
     SaveOpenWork();
     WriteLog(QStringLiteral("/\\"));
     // Every message loop ends, a dialog's or a box's too; the code after each

@@ -6,7 +6,10 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "app/SettingsFile.h"
+#include "platform/Cp1252.h"
 #include "platform/EmptyPaste.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
 #include "platform/video/EngineLog.h"
 #include "shell/Calend.h"
 #include "shell/SessionEnd.h"
@@ -15,6 +18,7 @@
 #include "teams/Unit_DATOS.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -51,6 +55,23 @@ private:
     bool m_done = false;
 };
 
+// Every data file names paths under the program folder, in a code page that
+// does not hold every character: under a folder whose path holds one, no new
+// club could be saved. The user is told why before anything starts.
+bool ProgramFolderHoldsItsPaths()
+{
+    const QString folder = ProgramFolder();
+    const QStringList characters = CharactersOutsideCp1252(folder);
+    if (characters.isEmpty())
+        return true;
+    const QString message = LangText[9881].arg(QDir::toNativeSeparators(folder), NamedCharacters(characters));
+    WriteLog(QStringLiteral("Exception: STRT1120 ") + message);
+    if (FormSplash)
+        FormSplash->hide();
+    ShowMessage(MsgIcon::Error, message, LangText[1014]);
+    return false;
+}
+
 } // namespace
 
 bool CreateStartWindows()
@@ -79,6 +100,10 @@ bool CreateStartWindows()
     FormSplash->raise();
     FormSplash->repaint();
     QCoreApplication::processEvents();
+    if (!ProgramFolderHoldsItsPaths()) {
+        FreeLongLivedWindows();
+        return false;
+    }
 
     Form2 = new TForm2();
     FormTransparent = new TFormTransparent();

@@ -22,6 +22,7 @@
 #include "widgets/TextFilters.h"
 #include "pictures/ProceduralIcons.h"
 #include "platform/SystemHelpers.h"
+#include "platform/SessionKeepers.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
@@ -379,6 +380,15 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: OFSU3901 ") + QString::fromLocal8Bit(e.what()));
     }
+    // The session ending with the dialog open keeps its edits as its
+    // "Aceptar" does; a page whose "Aceptar" stops (a question, a refused
+    // value) stays open with them, and they are left as stored.
+    KeepAtSessionEnd(this, [this] {
+        if (!HasUnsavedEdits())
+            return true;
+        BitBtnAceptarSClick();
+        return !isVisible();
+    });
 }
 
 TFormSujetos *FormSujetos = nullptr;

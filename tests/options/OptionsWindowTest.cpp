@@ -11,6 +11,7 @@
 #include "options/FolderRowButton.h"
 #include "options/UnitOptions.h"
 #include "platform/ClickLabel.h"
+#include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
@@ -334,8 +335,10 @@ TEST(OptionsWindow, AFailedSaveNamesTheFileAndWhyAndTheWindowStays)
              ASSERT_TRUE(QDir().mkpath(user));
          },
          [] { return WriteFaultText(WriteFault::Outside); }},
+        // The picker refuses such a folder: here it is in its row by no
+        // picker, and the save still refuses it.
         {"a folder whose name the file cannot hold",
-         [&](TForm_Options *o) { PickFolder(o, o->Label_Path_Videos2, foreign); },
+         [&](TForm_Options *o) { o->Label_Path_Videos2->setText(foreign); },
          [&](TForm_Options *o) { PickFolder(o, o->Label_Path_Videos2, s.home.Path()); },
          [&] { return LangText[9941].arg(UserOptionLine::VideoChoice2 + 1); }},
     };
@@ -708,6 +711,40 @@ TEST(OptionsWindow, NewFolderAndItsRename)
     o->SelectDirectory(base + "/Clips");
     QTest::mouseClick(o->Btn_SelectDir, Qt::LeftButton);
     EXPECT_EQ(o->Label_Path_Videos2->text(), base + "/Clips/");
+}
+
+// The folder picker's folder goes into the options file, whose code page
+// does not hold every character: a folder whose path holds one is refused
+// at "Seleccionar Directorio", the box naming the character; the row keeps
+// its folder and the picker stays for another pick, which is taken.
+TEST(OptionsWindow, AFolderTheOptionsFileCannotHoldIsRefusedAtThePick)
+{
+    SignedIn s;
+    ASSERT_TRUE(s.started.ok);
+    const QString base = s.home.Path() + "Base";
+    QDir().mkpath(base + "/Clips");
+    for (const QString &name : {QStringLiteral("Jornada ⚽"), QStringLiteral("Łódź")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString refused = base + u'/' + name;
+        ASSERT_TRUE(QDir().mkpath(refused));
+        auto o = OpenOptions(0);
+        o->show();
+        const QString before = o->Label_Path_Videos2->text();
+        o->ShowDirectorySelector(12, o->Label_Path_Videos2, base + "/");
+        o->SelectDirectory(refused);
+        ASSERT_EQ(o->SelectedDirectory(), refused);
+        ScriptedMessages boxes;
+        QTest::mouseClick(o->Btn_SelectDir, Qt::LeftButton);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.contains(CharactersOutsideCp1252(name).constFirst()))
+            << boxes.asked[0].text.toStdString();
+        EXPECT_EQ(o->Label_Path_Videos2->text(), before);
+        EXPECT_TRUE(o->Panel_Select_Dir->isVisible()) << "the picker stays for another pick";
+        o->SelectDirectory(base + "/Clips");
+        QTest::mouseClick(o->Btn_SelectDir, Qt::LeftButton);
+        EXPECT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(o->Label_Path_Videos2->text(), base + "/Clips/");
+    }
 }
 
 TEST(OptionsWindow, AnalystToolsLaunchers)

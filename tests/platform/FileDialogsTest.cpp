@@ -1,6 +1,7 @@
 // The common dialogs: filter texts, default extensions, the test responder and
 // the real Qt dialogs behind them.
 #include "TestSupport.h"
+#include "platform/Cp1252.h"
 #include "platform/FileDialogs.h"
 
 #include <QApplication>
@@ -127,4 +128,54 @@ TEST(FileDialogs, RealDialogsOpenOnTheirSetUpAndReturnTheChoice)
         },
         [&] { EXPECT_TRUE(colour.Execute()); });
     EXPECT_EQ(colour.Color, QColor(1, 2, 3));
+}
+
+// The data files keep a picked path in their code page: a path holding a
+// character it does not hold is refused at the pick, in every kind of file
+// dialog, the box naming the character; the dialog then comes again from
+// the refused pick's folder, and a path the files hold is taken as it was
+// picked. A cancel after a refusal leaves the dialog as its user set it.
+TEST(FileDialogs, APathTheDataFilesCannotHoldIsRefusedAtThePickNamingItsCharacter)
+{
+    const QString refusedFolders[] = {QStringLiteral("/datos/Jornada 3 ⚽"), QStringLiteral("/home/Łukasz/Vídeos")};
+    const QString refusedFiles[] = {QStringLiteral("Sur-Lodz.mp4"), QStringLiteral("Sur-Łódź.mp4")};
+    const QString kept = QStringLiteral("/datos/Jornada 3 ñ €/Sur-Córdoba.mp4");
+    for (const DialogKind kind : {DialogKind::OpenFile, DialogKind::SaveFile, DialogKind::OpenPicture,
+                                  DialogKind::SavePicture}) {
+        for (const QString &folder : refusedFolders) {
+            for (const QString &file : refusedFiles) {
+                const QString refused = folder + u'/' + file;
+                SCOPED_TRACE(refused.toStdString() + " kind " + std::to_string(int(kind)));
+                const QStringList characters = CharactersOutsideCp1252(refused);
+                ASSERT_FALSE(characters.isEmpty());
+                FileDialog dialog(kind, "DlgOpen");
+                dialog.InitialDir = "/datos";
+                dialog.FileName = "previo.mp4";
+                {
+                    ScriptedDialogs dialogs;
+                    ScriptedMessages boxes;
+                    dialogs.answers = {ScriptedDialogs::File(refused), ScriptedDialogs::File(kept)};
+                    EXPECT_TRUE(dialog.Execute());
+                    EXPECT_EQ(dialog.FileName, kept);
+                    ASSERT_EQ(boxes.asked.size(), 1);
+                    EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Warning);
+                    for (const QString &c : characters)
+                        EXPECT_TRUE(boxes.asked[0].text.contains(c)) << boxes.asked[0].text.toStdString();
+                    ASSERT_EQ(dialogs.asked.size(), 2) << "the dialog comes again for another pick";
+                    EXPECT_EQ(dialogs.asked[1].initialDir, folder);
+                }
+                {
+                    ScriptedDialogs dialogs;
+                    ScriptedMessages boxes;
+                    dialog.InitialDir = "/datos";
+                    dialog.FileName = "previo.mp4";
+                    dialogs.answers = {ScriptedDialogs::File(refused)};
+                    EXPECT_FALSE(dialog.Execute()) << "cancelled after the refusal";
+                    EXPECT_EQ(boxes.asked.size(), 1);
+                    EXPECT_EQ(dialog.FileName, "previo.mp4");
+                    EXPECT_EQ(dialog.InitialDir, "/datos");
+                }
+            }
+        }
+    }
 }

@@ -294,6 +294,33 @@ TEST(Startup, UncreatableDataFolderEndsCleanlyWithAMessage)
     }
 }
 
+// A program folder whose path holds a character the data files' code page
+// does not hold (a home folder "/home/łukasz"): every data file names paths
+// under it, so nothing could be saved there. The start is refused with the
+// reason in a box that names the character, not only in the log.
+TEST(Startup, AProgramFolderTheDataFilesCannotNameIsRefusedWithItsReason)
+{
+    for (const QString &name : {QStringLiteral("łukasz"), QStringLiteral("Jornada ⚽")}) {
+        SCOPED_TRACE(name.toStdString());
+        TempProgramFolder outer;
+        const QString folder = outer.Path() + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray old = qgetenv("LUMORA_HOME");
+        qputenv("LUMORA_HOME", folder.toUtf8());
+        ScriptedMessages boxes;
+        const bool created = CreateLongLivedWindows();
+        qputenv("LUMORA_HOME", old);
+        EXPECT_FALSE(created);
+        EXPECT_EQ(Form2, nullptr);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.asked[0].text,
+                  LangText[9881].arg(QDir::toNativeSeparators(folder + u'/'), NamedCharacters(CharactersOutsideCp1252(name))));
+        EXPECT_TRUE(boxes.asked[0].text.contains(CharactersOutsideCp1252(name).constFirst()));
+        EXPECT_FALSE(QFileInfo::exists(folder + "/DATA")) << "no data folder is made there";
+    }
+}
+
 TEST(Startup, ExitCancelWritesNothingAndOkWritesTheEndMarker)
 {
     TempProgramFolder home;

@@ -1,0 +1,199 @@
+// The desktop session ending (a logout's or a shutdown's SIGTERM) while a
+// window that holds edits is open over the desk: what the window holds is
+// kept as its own "Aceptar" keeps it, without a question, and is in the
+// files afterwards; what could only be kept with an answer is left as it
+// is stored, and the log names the window.
+#include "JourneyOutputs.h"
+
+#include "app/ErrorLog.h"
+#include "formats/RecordCodecs.h"
+#include "options/FolderRowButton.h"
+#include "platform/Cp1252.h"
+#include "platform/DimmedDialog.h"
+#include "shell/SessionEnd.h"
+#include "teams/UserOptions.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include <csignal>
+
+using namespace journey;
+
+namespace {
+
+const QString kNotes = QStringLiteral("Presionan arriba\nBalon parado: zona");
+
+// The log's lines, each without its version and time.
+QStringList LogMessages()
+{
+    QStringList out;
+    for (const QString &line : SplitLines(FromCp1252(ReadAll(ErrorLogPath()))))
+        out << line.section(QStringLiteral("] "), 2);
+    return out;
+}
+
+// The notes a rival's file keeps.
+QString RivalNotesOnDisk(const QString &rival)
+{
+    TextTable teams(15, 3), players(15, 1);
+    teams.SetCell(TableStore::TeamRef, 2, QStringLiteral("2"));
+    teams.SetCell(TableStore::TeamName, 2, rival);
+    QStringList buffer;
+    if (!LoadRivalTeamFile(rival, teams, players, buffer, TForm_Datos::CurrentPlace()))
+        return QStringLiteral("(unread)");
+    return DollarTextToMemo(teams.Cell(TableStore::TeamNotes, 2));
+}
+
+// The notes the own team's team-season file keeps.
+QString OwnNotesOnDisk(const Club &club)
+{
+    TeamSeasonText saved;
+    if (!ReadTeamSeasonFile(club.Folder() + club.TeamSeason() + ".tam", &saved))
+        return QStringLiteral("(unread)");
+    return DollarTextToMemo(saved.Header(TeamTags::OBS));
+}
+
+// The teams dialog's team page (not the squad's).
+void ToTeamPage(TFormSujetos *d)
+{
+    if (d->PanelDatosSujeto->isVisible()) {
+        Hover(d->Btn_Menu_Equipo);
+        Click(d->Btn_Menu_Equipo2);
+    }
+    ASSERT_FALSE(d->PanelDatosSujeto->isVisible());
+}
+
+void TypeNotes(TFormSujetos *d)
+{
+    ToTeamPage(d);
+    Click(d->MemoGrupoSujetos->viewport());
+    QTest::keyClick(d->MemoGrupoSujetos, Qt::Key_A, Qt::ControlModifier);
+    const QStringList lines = kNotes.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(d->MemoGrupoSujetos, Qt::Key_Return);
+        QTest::keyClicks(d->MemoGrupoSujetos, lines[i]);
+    }
+    ASSERT_EQ(d->MemoGrupoSujetos->toPlainText(), kNotes);
+}
+
+// A window with edits open over the desk, and the session's end.
+struct OpenWindowCase {
+    const char *name;
+    std::function<void()> open;                  // as the user opens it
+    std::function<void(DimmedDialog *)> edit;    // what the user does in it
+    std::function<QString()> stored;             // what its file holds afterwards
+    QString expected;                            // ... when the window's work is kept
+    QString leftIn;                              // the window the log names when it is not
+};
+
+} // namespace
+
+TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
+{
+    const Club club;
+    QTemporaryDir elsewhere;
+    const QString videos = elsewhere.path() + QStringLiteral("/Videos Sur/");
+    ASSERT_TRUE(QDir().mkpath(videos));
+    const std::vector<OpenWindowCase> cases = {
+        {"the teams dialog's rival page: its notes",
+         [] { Click(Form2->Btn_Aplic_Equipo2); },
+         [](DimmedDialog *w) {
+             auto *d = qobject_cast<TFormSujetos *>(w);
+             ASSERT_NE(d, nullptr);
+             Click(d->Btn_EquiposRivales);
+             ASSERT_EQ(Program().SujetosMode, 3);
+             TypeNotes(d);
+         },
+         [&club] { return RivalNotesOnDisk(club.rival); }, kNotes, {}},
+        {"the teams dialog's own team page: its notes",
+         [] { Click(Form2->Btn_Aplic_Equipo2); },
+         [](DimmedDialog *w) {
+             auto *d = qobject_cast<TFormSujetos *>(w);
+             ASSERT_NE(d, nullptr);
+             Click(d->Btn_EquipoPropio);
+             TypeNotes(d);
+         },
+         [&club] { return OwnNotesOnDisk(club); }, kNotes, {}},
+        {"the options window: a folder picked for the videos",
+         [] { Click(Form2->Btn_Config_Form2); },
+         [&videos](DimmedDialog *w) {
+             auto *o = qobject_cast<TForm_Options *>(w);
+             ASSERT_NE(o, nullptr);
+             FolderRowButton *row = o->Label_Path_Videos2;
+             Click(row, Qt::LeftButton, {}, QPoint(FolderRowButton::kMarkWidth + 40, row->height() / 2));
+             ASSERT_TRUE(o->Panel_Select_Dir->isVisible());
+             o->SelectDirectory(videos);
+             Click(o->Btn_SelectDir);
+             Click(row, Qt::LeftButton, {}, QPoint(6, row->height() / 2));
+             ASSERT_EQ(row->text(), videos);
+         },
+         [&club] {
+             QStringList lines;
+             ReadEncryptedTextFile(UserOptionsPath(Program().DataRoot, club.user), &lines);
+             return lines.value(16);
+         },
+         videos, {}},
+        {"the new-analysis wizard, its first page typed: its finish stops at the missing video",
+         [] { Click(Form2->Btn_Aplic_EditarLumo2); },
+         [&club](DimmedDialog *w) {
+             auto *c = qobject_cast<TFormConfig *>(w);
+             ASSERT_NE(c, nullptr);
+             Click(c->BtnMenuNuevoLumo);
+             Click(c->Label_EquipoLocal);
+             Choose(c->FCB_ConfigELocal, club.team);
+             Click(c->Label_EquipoVisitante);
+             Choose(c->FCB_ConfigEVisitante, club.rival);
+             Click(c->EditLugarComp);
+             QTest::keyClicks(c->EditLugarComp, QStringLiteral("Campo Sur"));
+         },
+         [&club] {
+             return QString::number(QDir(club.Folder() + "Match_DataBase/")
+                                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                        .size());
+         },
+         QStringLiteral("0"), QStringLiteral("FormConfig")},
+    };
+    for (const OpenWindowCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sitting sitting;
+        ASSERT_TRUE(sitting.program.ok);
+        StartUp();
+        ASSERT_NO_FATAL_FAILURE(SignInAsANewClub(club));
+        ASSERT_NO_FATAL_FAILURE(AddRivalWithSquad(club));
+        const QString before = c.stored();
+        bool shown = false, ended = false;
+        {
+            SessionEndWatch watch;
+            ScriptedMessages boxes(QMessageBox::Ok);
+            // The window opened from the program's own message loop, which
+            // the session's end ends with the window's.
+            QTimer::singleShot(0, [&] {
+                shown = InModal<DimmedDialog>(c.open, [&](DimmedDialog *w) {
+                    ASSERT_NO_FATAL_FAILURE(c.edit(w));
+                    ::raise(SIGTERM);
+                    ended = QTest::qWaitFor([] { return SessionEndWatch::Ended(); }, 30000);
+                    // What its "Aceptar" could not keep stays on the screen
+                    // until the window goes with the program.
+                    if (w->isVisible())
+                        w->reject();
+                });
+            });
+            ASSERT_TRUE(LoopUntilTheSessionEnds());
+            ASSERT_TRUE(shown);
+            ASSERT_TRUE(ended);
+        }
+        const QStringList log = LogMessages();
+        const QStringList left = log.filter(QStringLiteral("FSES1120"));
+        if (c.leftIn.isEmpty()) {
+            EXPECT_EQ(c.stored(), c.expected) << "kept, as stored before: " << before.toStdString();
+            EXPECT_TRUE(left.isEmpty()) << left.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(c.stored(), c.expected) << "left as stored";
+            ASSERT_EQ(left.size(), 1) << log.join(u'|').toStdString();
+            EXPECT_TRUE(left[0].contains(c.leftIn)) << left[0].toStdString();
+        }
+        EXPECT_EQ(log.last(), QStringLiteral("/\\"));
+    }
+}

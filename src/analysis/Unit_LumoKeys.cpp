@@ -67,21 +67,18 @@ private:
     TForm_Lumo *m_window;
 };
 
-// A key typed into a text box (of any window: a line, a memo, a number box,
-// an editable combo such as the label and search boxes) or into an open list
-// is that control's own, kept or discarded by it: it never also acts as one
-// of this window's keys (Space, the arrows, Enter, Insert, Delete, Escape,
-// the hot keys...).
-bool KeyBelongsToFocus(const QWidget *focus)
+} // namespace
+
+bool LumoParts::TextEditorHasKeyboard()
 {
     if (QApplication::activePopupWidget())
         return true;
+    const QWidget *focus = QApplication::focusWidget();
     if (const auto *combo = qobject_cast<const QComboBox *>(focus))
         return combo->isEditable();
     return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus)
            || qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus);
 }
-} // namespace
 
 QChar HotKeyCharacter(int key)
 {
@@ -164,7 +161,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
     if ((DimmingOverlay() && DimmingOverlay()->isVisible()) || QGuiApplication::applicationState() != Qt::ApplicationActive
         || TreeView_Eventos->IsEditing() || ModalBoxOpen != 0 || (Panel_InfoVariable && Panel_InfoVariable->isVisible()))
         return;
-    if (KeyBelongsToFocus(QApplication::focusWidget()))
+    if (TextEditorHasKeyboard())
         return;
     const bool active = AnalysisWindowInFront();
     const bool report = ReportWindowVisible();
@@ -282,7 +279,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
 void TForm_Lumo::RunHotKey(QKeyEvent *key)
 {
     if (Program().ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
-        || ModalBoxOpen != 0 || KeyBelongsToFocus(QApplication::focusWidget()))
+        || ModalBoxOpen != 0 || TextEditorHasKeyboard())
         return;
     const QChar character = HotKeyCharacter(key->key());
     if (key->modifiers() & Qt::ControlModifier) {
@@ -319,7 +316,7 @@ void TForm_Lumo::FormKeyDown(QKeyEvent *key)
         return;
     if (key->key() == Qt::Key_Control && !key->isAutoRepeat())
         Capturar_Num->clear();
-    else if (key->key() == Qt::Key_Escape && !KeyBelongsToFocus(QApplication::focusWidget()))
+    else if (key->key() == Qt::Key_Escape && !TextEditorHasKeyboard())
         FormKeyPressEscape();
 }
 
@@ -342,8 +339,7 @@ void TForm_Lumo::FormKeyUp(QKeyEvent *key)
     for (int i = 1; i < nodes.size(); ++i) {
         if (!nodes[i]->Text().contains(shirt))
             continue;
-        tree->SetSelected(nodes[i]);
-        EventSubjectText = TeamSubjectText(side) + QStringLiteral(" --> ") + nodes[i]->Text();
+        PickSubject(tree, nodes[i]);
         Destacar_EquipoJugador_Seleccionado();
         return;
     }
@@ -382,14 +378,10 @@ void TForm_Lumo::FormKeyPressEscape()
 void TForm_Lumo::PickTeamByKey(int side)
 {
     TrcTreeView *tree = side == 0 ? TreeView_Equipo1 : TreeView_Equipo2;
-    TrcTreeView *other = side == 0 ? TreeView_Equipo2 : TreeView_Equipo1;
     if (!AnalysisWindowInFront() || ModalBoxOpen != 0 || tree->Items()->Count() == 0)
         return;
-    tree->SetSelected(tree->Items()->GetFirstNode());
-    other->SetSelected(nullptr);
+    PickSubject(tree, tree->Items()->GetFirstNode());
     TreeView_Equipo1MouseUp(tree, Qt::LeftButton, Qt::NoModifier, 0, 0);
-    EventSubjectText = TeamSubjectText(side);
-    SetTag(tree, 0);
     BtnMOVIL_Equipos->show();
     Destacar_EquipoJugador_Seleccionado();
     Capturar_Num->clear();

@@ -355,19 +355,29 @@ void TForm_Lumo::FormKeyPressEscape()
         CurrentPlayer->SetDisplayFullScreen(0, false);
         CurrentPlayer->PausePlayer();
     } else if (VideoLayoutMode == 1) {
-        if (FloatingPanelMode != 0) {
+        // Each Escape in the whole-window view does what the user sees: a
+        // floating panel over the video goes first; otherwise the view is
+        // left, an open sequence cancelled on the way (its clock is in the
+        // match panel, under the video, so a cancel alone would look like
+        // an Escape that did nothing, and one more cancel-only step would
+        // come after every Inicio). A floating panel the video covers again
+        // is no step of its own.
+        const QObjectList &layers = PanelLumo->children();
+        if (FloatingPanelMode != 0 && Panel2Lumo->isVisible()
+            && layers.indexOf(Panel2Lumo) > layers.indexOf(PanelVideoPartido)) {
             PanelVideoPartido->raise();
             DockEventsPanel();
             FloatingPanelMode = 0;
             return;
         }
-        if (!sequenceOpen) {
-            if (CurrentPlayer)
-                CurrentPlayer->PausePlayer();
-            DockEventsPanel();
-            Action_FullScream->trigger();
-            VideoFullScreen = false;
-        }
+        if (sequenceOpen)
+            CancelSequenceMark();
+        if (CurrentPlayer)
+            CurrentPlayer->PausePlayer();
+        DockEventsPanel();
+        Action_FullScream->trigger();
+        VideoFullScreen = false;
+        return;
     }
     if (sequenceOpen)
         CancelSequenceMark();

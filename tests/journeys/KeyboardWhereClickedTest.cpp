@@ -86,10 +86,17 @@ const std::vector<Editor> &Editors()
          [](TForm_Lumo *a) { return a->FCB_Autocompletar->currentText(); }},
         {"the search field",
          [](TForm_Lumo *a) {
-             if (TagOf(a->Panel_Menu_Lumo) != 1)
+             // A person clicks again when a click did not take (the window
+             // manager handing the keyboard back after a box).
+             for (int attempt = 0; attempt < 3 && TagOf(a->Panel_Menu_Lumo) != 1; ++attempt) {
+                 QTest::qWait(QApplication::doubleClickInterval() + 50);
                  Click(a->Btn_AplicLumo_Buscar2);
-             if (!a->Edit_BuscarTexto->isVisible())
-                 Click(a->FCB_Bus_Texto);
+             }
+             for (int attempt = 0; attempt < 3 && !a->Edit_BuscarTexto->isVisible(); ++attempt) {
+                 QTest::qWait(QApplication::doubleClickInterval() + 50);
+                 // On its round mark: past its caption a click takes nothing.
+                 Click(a->FCB_Bus_Texto, Qt::LeftButton, {}, QPoint(7, a->FCB_Bus_Texto->height() / 2));
+             }
              ASSERT_EVENTUALLY(a->Edit_BuscarTexto->isVisible(), 5000);
          },
          [](TForm_Lumo *a) -> QWidget * { return a->Edit_BuscarTexto; },

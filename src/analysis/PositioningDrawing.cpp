@@ -60,6 +60,9 @@ TGraphNode *AddPlayerNode(TDiagramGraph &graph, int kind, int x, int y, const QS
     node->BeginUpdate();
     node->SetTag(kMarkerTag);
     SetPlayerText(*node, compact, itemText);
+    // The list item it is placed from, which the team lists are matched
+    // against again when the drawing is opened (a renamed player keeps it).
+    node->SetCustomData(itemText.toUtf8());
     node->SetBrush({clWhite, TBrushStyle::bsSolid});
     TGraphPen pen;
     pen.Color = compact ? clWhite : kGreen;
@@ -125,13 +128,19 @@ QString PlacedKey(const TGraphNode &marker)
     return number + u' ' + marker.Hint();
 }
 
-QStringList PlacedKeys(const TDiagramGraph &graph)
+bool PlacesItem(const TGraphNode &marker, const QString &itemText)
 {
-    QStringList keys;
+    const QString placedFrom = QString::fromUtf8(marker.CustomData());
+    return (!placedFrom.isEmpty() && placedFrom == itemText) || itemText.contains(PlacedKey(marker));
+}
+
+QList<const TGraphNode *> PlayerMarkers(const TDiagramGraph &graph)
+{
+    QList<const TGraphNode *> markers;
     for (const TGraphObject *o : graph.Objects())
         if (IsMarker(o))
-            keys.append(PlacedKey(*static_cast<const TGraphNode *>(o)));
-    return keys;
+            markers.append(static_cast<const TGraphNode *>(o));
+    return markers;
 }
 
 void DeleteSelectedWithLinks(TDiagramGraph &graph)

@@ -53,8 +53,12 @@ PlayerItem MarkerPlayer(const TGraphNode &marker);
 // The key of a marker in the team lists: the hint (the name) of a marker
 // without a dorsal ("[.]"), else "[dorsal] name".
 QString PlacedKey(const TGraphNode &marker);
-// The keys of every marker (selectable node) of the drawing.
-QStringList PlacedKeys(const TDiagramGraph &graph);
+// Whether a marker stands for the list item of that text: the item it was
+// placed from (which it keeps in the drawing file, whatever name and number
+// the player panel gives it since), or an item holding its key.
+bool PlacesItem(const TGraphNode &marker, const QString &itemText);
+// The markers (selectable nodes) of the drawing.
+QList<const TGraphNode *> PlayerMarkers(const TDiagramGraph &graph);
 
 // Deletes the selection, last selected first, each object's links before it.
 void DeleteSelectedWithLinks(TDiagramGraph &graph);

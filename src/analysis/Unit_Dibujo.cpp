@@ -498,7 +498,7 @@ void TForm_Dibujo::resizeEvent(QResizeEvent *event)
 
 void TForm_Dibujo::MarkPlacedPlayers()
 {
-    const QStringList keys = PlacedKeys(SG_PosInicial_MAX->Graph());
+    const QList<const TGraphNode *> markers = PlayerMarkers(SG_PosInicial_MAX->Graph());
     const std::pair<QFrame *, TrcTreeView *> sides[] = {{PanelTW_Max_EquipoA, TreeView_Max_EquipoA},
                                                         {PanelTW_Max_EquipoB, TreeView_Max_EquipoB}};
     for (auto [panel, list] : sides) {
@@ -507,9 +507,9 @@ void TForm_Dibujo::MarkPlacedPlayers()
         const QVector<RichTreeNode *> nodes = list->Items()->Nodes();
         for (int i = 1; i < nodes.size(); ++i)
             nodes[i]->SetStateIndex(kNotPlacedState);
-        for (const QString &key : keys)
+        for (const TGraphNode *marker : markers)
             for (int i = 1; i < nodes.size(); ++i)
-                if (nodes[i]->Text().contains(key)) {
+                if (PlacesItem(*marker, nodes[i]->Text())) {
                     nodes[i]->SetStateIndex(kPlacedState);
                     break;
                 }

@@ -644,6 +644,12 @@ public:
     // variable trees (0: none picked, 1: every variable picked); other values
     // leave that side alone. Nothing while either team tree is empty.
     void ResetTreeHighlights(int teamMode, int variableMode);
+    // The subject of the next tag: a side (the root of its team tree) or one
+    // of its players, picked in the match on screen; none with a null node.
+    // Its text, both trees' selections and their Tags (which edit mode
+    // restores the selections from) change here together, so that a tree
+    // never shows picked a subject the tags do not take.
+    void PickSubject(TrcTreeView *tree, RichTreeNode *node);
     // Places the search-type panel over the events column and shows the
     // controls of a search type (-1 all, 0 text, 1 variables, 2 matrix).
     void LayoutSearchPanel(int kind);

@@ -320,7 +320,8 @@ void TForm_Lumo::TreeView_EventosMouseMove()
 {
     if (WorkArea != 4)
         ActivateWorkArea(4);
-    if (TreeView_Eventos->Items()->Count() > 0 && TreeView_Eventos->Selected() && !FCB_Autocompletar->isVisible())
+    if (TreeView_Eventos->Items()->Count() > 0 && TreeView_Eventos->Selected() && !FCB_Autocompletar->isVisible()
+        && !TextEditorHasKeyboard())
         TreeView_Eventos->setFocus();
 }
 
@@ -858,11 +859,16 @@ void TForm_Lumo::CloseLabelCombo(bool apply)
 {
     if (!FCB_Autocompletar || FCB_Autocompletar->isHidden())
         return;
+    // The keyboard goes back to the event tree only when the combo held it
+    // (Enter, Escape, a scroll): a control the user clicked, which takes the
+    // keyboard before the combo hears of it, keeps it.
+    const QWidget *focus = QApplication::focusWidget();
+    const bool held = !focus || focus == FCB_Autocompletar || FCB_Autocompletar->isAncestorOf(focus);
     if (apply)
         ApplyAutocompleteLabel();
     FCB_Autocompletar->hide();
     ModalBoxOpen = 0;
-    if (TreeView_Eventos->Selected() && TreeView_Eventos->isVisible() && Panel2Lumo->isVisible())
+    if (held && TreeView_Eventos->Selected() && TreeView_Eventos->isVisible() && Panel2Lumo->isVisible())
         TreeView_Eventos->setFocus();
 }
 

@@ -68,21 +68,18 @@ private:
     TForm_Lumo *m_window;
 };
 
-// A key typed into a text box (of any window: a line, a memo, a number box,
-// an editable combo such as the label and search boxes) or into an open list
-// is that control's own, kept or discarded by it: it never also acts as one
-// of this window's keys (Space, the arrows, Enter, Insert, Delete, Escape,
-// the hot keys...).
-bool KeyBelongsToFocus(const QWidget *focus)
+} // namespace
+
+bool LumoParts::TextEditorHasKeyboard()
 {
     if (QApplication::activePopupWidget())
         return true;
+    const QWidget *focus = QApplication::focusWidget();
     if (const auto *combo = qobject_cast<const QComboBox *>(focus))
         return combo->isEditable();
     return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus)
            || qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus);
 }
-} // namespace
 
 QChar HotKeyCharacter(int key)
 {
@@ -165,7 +162,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
     if ((DimmingOverlay() && DimmingOverlay()->isVisible()) || QGuiApplication::applicationState() != Qt::ApplicationActive
         || TreeView_Eventos->IsEditing() || ModalBoxOpen != 0 || (Panel_InfoVariable && Panel_InfoVariable->isVisible()))
         return;
-    if (KeyBelongsToFocus(QApplication::focusWidget()))
+    if (TextEditorHasKeyboard())
         return;
     const bool active = AnalysisWindowInFront();
     const bool report = ReportWindowVisible();
@@ -283,7 +280,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
 void TForm_Lumo::RunHotKey(QKeyEvent *key)
 {
     if (Program().ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
-        || ModalBoxOpen != 0 || KeyBelongsToFocus(QApplication::focusWidget()))
+        || ModalBoxOpen != 0 || TextEditorHasKeyboard())
         return;
     const QChar character = HotKeyCharacter(key->key());
     if (key->modifiers() & Qt::ControlModifier) {
@@ -320,7 +317,7 @@ void TForm_Lumo::FormKeyDown(QKeyEvent *key)
         return;
     if (key->key() == Qt::Key_Control && !key->isAutoRepeat())
         Capturar_Num->clear();
-    else if (key->key() == Qt::Key_Escape && !KeyBelongsToFocus(QApplication::focusWidget()))
+    else if (key->key() == Qt::Key_Escape && !TextEditorHasKeyboard())
         FormKeyPressEscape();
 }
 
@@ -343,8 +340,7 @@ void TForm_Lumo::FormKeyUp(QKeyEvent *key)
     for (int i = 1; i < nodes.size(); ++i) {
         if (!nodes[i]->Text().contains(shirt))
             continue;
-        tree->SetSelected(nodes[i]);
-        EventSubjectText = TeamSubjectText(side) + QStringLiteral(" --> ") + nodes[i]->Text();
+        PickSubject(tree, nodes[i]);
         Destacar_EquipoJugador_Seleccionado();
         return;
     }
@@ -360,19 +356,29 @@ void TForm_Lumo::FormKeyPressEscape()
         CurrentPlayer->SetDisplayFullScreen(0, false);
         CurrentPlayer->PausePlayer();
     } else if (VideoLayoutMode == 1) {
-        if (FloatingPanelMode != 0) {
+        // Each Escape in the whole-window view does what the user sees: a
+        // floating panel over the video goes first; otherwise the view is
+        // left, an open sequence cancelled on the way (its clock is in the
+        // match panel, under the video, so a cancel alone would look like
+        // an Escape that did nothing, and one more cancel-only step would
+        // come after every Inicio). A floating panel the video covers again
+        // is no step of its own.
+        const QObjectList &layers = PanelLumo->children();
+        if (FloatingPanelMode != 0 && Panel2Lumo->isVisible()
+            && layers.indexOf(Panel2Lumo) > layers.indexOf(PanelVideoPartido)) {
             PanelVideoPartido->raise();
             DockEventsPanel();
             FloatingPanelMode = 0;
             return;
         }
-        if (!sequenceOpen) {
-            if (CurrentPlayer)
-                CurrentPlayer->PausePlayer();
-            DockEventsPanel();
-            Action_FullScream->trigger();
-            VideoFullScreen = false;
-        }
+        if (sequenceOpen)
+            CancelSequenceMark();
+        if (CurrentPlayer)
+            CurrentPlayer->PausePlayer();
+        DockEventsPanel();
+        Action_FullScream->trigger();
+        VideoFullScreen = false;
+        return;
     }
     if (sequenceOpen)
         CancelSequenceMark();
@@ -383,14 +389,10 @@ void TForm_Lumo::FormKeyPressEscape()
 void TForm_Lumo::PickTeamByKey(int side)
 {
     TrcTreeView *tree = side == 0 ? TreeView_Equipo1 : TreeView_Equipo2;
-    TrcTreeView *other = side == 0 ? TreeView_Equipo2 : TreeView_Equipo1;
     if (!AnalysisWindowInFront() || ModalBoxOpen != 0 || tree->Items()->Count() == 0)
         return;
-    tree->SetSelected(tree->Items()->GetFirstNode());
-    other->SetSelected(nullptr);
+    PickSubject(tree, tree->Items()->GetFirstNode());
     TreeView_Equipo1MouseUp(tree, Qt::LeftButton, Qt::NoModifier, 0, 0);
-    EventSubjectText = TeamSubjectText(side);
-    SetTag(tree, 0);
     BtnMOVIL_Equipos->show();
     Destacar_EquipoJugador_Seleccionado();
     Capturar_Num->clear();

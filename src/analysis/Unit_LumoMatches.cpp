@@ -209,7 +209,9 @@ void TForm_Lumo::HG_ListaMultiPartidosClick(int matchRow)
     FitStillPictureToVideo();
     BtnMOVIL_Equipos->hide();
     BtnMOVIL_Variables->hide();
-    EventSubjectText.clear();
+    // The subject picked belongs to the match left: nobody is picked in
+    // the match shown until the user picks.
+    PickSubject(nullptr, nullptr);
     EventDescriptionText.clear();
 
     const qint64 ref = matches.Cell(0, matchRow).toLongLong();

@@ -63,6 +63,15 @@ inline QToolButton *MakeButton(QWidget *parent, const char *name, const QString 
     return b;
 }
 
+// The one rule of the window's keys: a key typed while a text editor has the
+// keyboard (a line, a memo, a number box, an editable combo such as the label
+// and search boxes, of any window) or while a list is open is that control's
+// own; it never also acts on events as one of this window's keys (Space, the
+// arrows, Enter, Insert, Delete, Escape, the hot keys...). Nor does the
+// window move the keyboard away from such an editor on its own (a pointer
+// crossing a panel, an editor closing): only the user's click or Tab does.
+bool TextEditorHasKeyboard();
+
 // The controls' free integer: TagOf and SetTag of widgets/WindowParts.h.
 using ::SetTag;
 using ::TagOf;

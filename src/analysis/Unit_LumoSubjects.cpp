@@ -350,22 +350,32 @@ void TForm_Lumo::BtnMOVIL_EquiposMouseDown(Qt::MouseButton /*button*/)
     RichTreeNode *node = tree->Selected();
     if (!node)
         return;
-    other->SetSelected(nullptr);
-    if (TagOf(Panel_Menu_Lumo) == 0) {
-        SetTag(TreeView_Equipo1, -1);
-        SetTag(TreeView_Equipo2, -1);
-        SetTag(tree, node->AbsoluteIndex());
-    }
-    const QString team = TeamSubjectText(side);
-    if (node->Level() == 0) {
-        EventSubjectText = team;
-        SubjectHintText = 8568;
-    } else {
-        EventSubjectText = team + QStringLiteral(" --> ") + node->Text();
-        SubjectHintText = 8552;
-    }
+    PickSubject(tree, node);
+    SubjectHintText = node->Level() == 0 ? 8568 : 8552;
     BtnSujetos2_01->setToolTip(LangText[SubjectHintText]);
     BtnSujetos2_02->setToolTip(LangText[SubjectHintText + 1]);
+}
+
+void TForm_Lumo::PickSubject(TrcTreeView *tree, RichTreeNode *node)
+{
+    const bool edit = TagOf(Panel_Menu_Lumo) == 0;
+    for (TrcTreeView *team : {TreeView_Equipo1, TreeView_Equipo2}) {
+        if (team != tree || !node)
+            team->SetSelected(nullptr);
+        // Search picks are filters: edit mode's subject is kept for it.
+        if (edit || !node)
+            SetTag(team, -1);
+    }
+    if (!tree || !node) {
+        EventSubjectText.clear();
+        return;
+    }
+    if (tree->Selected() != node)
+        tree->SetSelected(node);
+    if (edit)
+        SetTag(tree, node->AbsoluteIndex());
+    const QString team = TeamSubjectText(tree == TreeView_Equipo1 ? 0 : 1);
+    EventSubjectText = node->Level() == 0 ? team : team + QStringLiteral(" --> ") + node->Text();
 }
 
 void TForm_Lumo::Destacar_EquipoJugador_Seleccionado()
@@ -460,12 +470,7 @@ void TForm_Lumo::TreeView_Equipo1DragDrop(TrcTreeView *tree, const QPoint &at)
     // saved record show it.
     KeepCallUpMarks(side, {leaving, entering});
     // The subject is the team now, and the button shows it so.
-    tree->SetSelected(tree->Items()->GetFirstNode());
-    if (TagOf(Panel_Menu_Lumo) == 0) {
-        SetTag(TreeView_Equipo1, -1);
-        SetTag(TreeView_Equipo2, -1);
-        SetTag(tree, 0);
-    }
+    PickSubject(tree, tree->Items()->GetFirstNode());
     Destacar_EquipoJugador_Seleccionado();
 }
 

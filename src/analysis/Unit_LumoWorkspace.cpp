@@ -666,7 +666,7 @@ void TForm_Lumo::ActivateWorkArea(int area)
             if (EventGridPanel *part = EventGridPanel::Of(this))
                 part->ShowPhotoEditButton(current > 0
                                           && HyperGrid_Eventos.Cell(EventCol::Type, current).toInt() == PhotoEvent);
-            if (TreeView_Eventos->isVisible() && Panel2Lumo->isVisible())
+            if (TreeView_Eventos->isVisible() && Panel2Lumo->isVisible() && !TextEditorHasKeyboard())
                 TreeView_Eventos->setFocus();
         }
         RefreshEventPanel();
@@ -760,7 +760,7 @@ void TForm_Lumo::ResetTreeHighlights(int teamMode, int variableMode)
     }
     if (teamMode == 0 || teamMode == 1) {
         if (teamMode == 0)
-            EventSubjectText.clear();
+            PickSubject(nullptr, nullptr);
         for (int side = 0; side < 2; ++side) {
             TrcTreeView *tree = teams[side];
             // The register's marks in edit mode are the call-up's own (called
@@ -781,10 +781,9 @@ void TForm_Lumo::ResetTreeHighlights(int teamMode, int variableMode)
                     node->SetImageIndex(teamMode == 1 && !search ? callUp.value(node->Text(), 152) : 153);
                 }
             });
-            if (teamMode == 0) {
-                tree->SetSelected(nullptr);
-            } else {
-                const int index = TagOf(tree);
+            // The selection shown is the subject the tags take, or none.
+            if (teamMode == 1) {
+                const int index = EventSubjectText.isEmpty() ? -1 : TagOf(tree);
                 tree->SetSelected(index >= 0 ? tree->Items()->NodeAt(index) : nullptr);
             }
         }

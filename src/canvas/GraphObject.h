@@ -111,6 +111,11 @@ public:
     // Custom data read from a stream is kept and written back when no
     // OnObjectWrite handler supplies other bytes.
     const QByteArray &CustomData() const { return m_customData; }
+    void SetCustomData(const QByteArray &data)
+    {
+        m_customData = data;
+        m_hasCustomData = !data.isEmpty();
+    }
 
     // Run-time state.
     bool Selected() const { return m_selected; }

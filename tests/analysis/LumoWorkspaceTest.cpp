@@ -242,6 +242,8 @@ TEST(LumoWorkspace, TreeHighlights)
     for (const auto &c : cases) {
         SetTag(w->Panel_Menu_Lumo, c.menu);
         w->EventSubjectText = "SUR";
+        for (TrcTreeView *t : teams)
+            SetTag(t, 1);
         w->ResetTreeHighlights(c.team, c.variable);
         for (int side = 0; side < 2; ++side) {
             RichTreeNode *root = teams[side]->Items()->GetFirstNode();
@@ -253,6 +255,14 @@ TEST(LumoWorkspace, TreeHighlights)
         EXPECT_EQ(variable->ImageIndex(), c.variableImage) << c.variable;
         EXPECT_EQ(w->EventSubjectText.isEmpty(), c.team == 0);
     }
+    // Nobody picked stays so: the marks of edit mode after it (a return
+    // from search mode, a match shown again) select no one either.
+    SetTag(w->Panel_Menu_Lumo, 0);
+    w->ResetTreeHighlights(0, -1);
+    w->ResetTreeHighlights(1, -1);
+    for (TrcTreeView *t : teams)
+        EXPECT_EQ(t->Selected(), nullptr) << t->objectName().toStdString();
+    EXPECT_TRUE(w->EventSubjectText.isEmpty());
     for (TrcTreeView *t : teams) {
         t->Items()->Clear();
         SetTag(t, 0);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,6 +228,53 @@ TEST(PositioningEditor, EditingAPlayerOpensHisPanelAtOnce)
     EXPECT_TRUE(e.form.PanelJugSeleccDibujo->isVisible());
     EXPECT_EQ(e.form.EditNombreCortoJug->text(), QStringLiteral("Jugador 2"));
     EXPECT_EQ(e.form.EditDorsal->text(), QStringLiteral("2"));
+}
+
+// A player renamed and renumbered in the panel, the drawing saved and
+// opened again with the side's call-up as it was: his list item is placed,
+// and placing it again (a double click, a drop) is refused with the
+// already-placed box instead of a second marker of him.
+TEST(PositioningEditor, ARenamedPlayerStaysPlacedWhenOpenedAgain)
+{
+    Editor e;
+    const QString file = e.folder.DataFile(QStringLiteral("PosB_0000.pos"));
+    TrcTreeView *list = e.form.TreeView_Max_EquipoA;
+    RichTreeNode *root = e.FillList(list, 3);
+    e.form.show();
+    e.Select(list, root->Item(1), {1});
+    e.form.DropPlayers(list, {100, 100});
+    ASSERT_EQ(e.Markers().size(), 1);
+    e.g.ClearSelection();
+    e.Markers()[0]->SetSelected(true);
+    e.form.EditarJugador->trigger();
+    ASSERT_TRUE(e.form.EditNombreCortoJug->isVisible());
+    for (QLineEdit *edit : {e.form.EditNombreCortoJug, e.form.EditDorsal}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+    }
+    QTest::keyClicks(e.form.EditNombreCortoJug, QStringLiteral("Nuevo Nombre"));
+    QTest::keyClicks(e.form.EditDorsal, QStringLiteral("12"));
+    ASSERT_EQ(e.Markers()[0]->Hint(), QStringLiteral("Nuevo Nombre"));
+    e.g.SaveToFile(file);
+
+    // Opened again: the drawing read from its file, the list a new copy of
+    // the call-up, which never took the new name.
+    LoadDrawingFile(e.g, file, 201, kCanvas);
+    ASSERT_EQ(e.Markers().size(), 1);
+    list->Items()->Clear();
+    root = e.FillList(list, 3);
+    e.form.MarkPlacedPlayers();
+    EXPECT_EQ(root->Item(0)->StateIndex(), 2);
+    EXPECT_EQ(root->Item(1)->StateIndex(), 1);
+    EXPECT_EQ(root->Item(2)->StateIndex(), 2);
+    e.Select(list, root->Item(1), {1});
+    e.form.PlaceSelectedPlayer(list);
+    e.form.DropPlayers(list, {60, 60});
+    EXPECT_EQ(e.Markers().size(), 1);
+    ASSERT_EQ(e.messages.asked.size(), 2);
+    EXPECT_EQ(e.messages.asked[0].title, LangText[8588]);
+    EXPECT_EQ(e.messages.asked[0].text, LangText[8587].arg(QStringLiteral("[2] Jugador 2")));
 }
 
 TEST(PositioningEditor, TurningThePitch)

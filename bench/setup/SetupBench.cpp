@@ -1,8 +1,10 @@
 // setup_bench: times, on generated data in a temporary folder, the scan of
 // the analysed-match browser: 300 enciphered records of 1,000 events each,
-// one per match folder, read with the file cache warm (one scan first).
-// Prints the best and the median of 15 runs in milliseconds. "--short": 10
-// records, one scan timed.
+// one per match folder, read with the file cache warm (one scan first),
+// beside its floor timed in turn in the same run: the same files read and
+// deciphered into lines, nothing more. Prints the load, the medians of 15
+// runs in milliseconds and the budgets: the scan within 100 ms and within
+// twice its floor. "--short": 10 records, one scan timed.
 #include "BenchTiming.h"
 #include "BenchData.h"
 
@@ -12,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -66,6 +67,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    QStringList paths;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        paths << entry.absoluteFilePath() + "/" + entry.fileName() + ".lumos";
     TextTable table(48, 500);
     int found = 0;
     auto scan = [&] {
@@ -73,15 +77,25 @@ int main(int argc, char **argv)
         found = 0;
         ScanAnalysisRecords(folder, QStringLiteral("Alba"), table, found);
     };
+    // The floor: the same files read and deciphered into their lines, as
+    // every reader of a record must, and nothing more.
+    qsizetype floorLines = 0;
+    auto floor = [&] {
+        floorLines = 0;
+        for (const QString &path : paths) {
+            QStringList lines;
+            if (ReadEncryptedTextFile(path, &lines))
+                floorLines += lines.size();
+        }
+    };
     scan(); // the cache warm
-    double best = 1e9;
-    const double median = MedianMs(15, [&] {
-        QElapsedTimer t;
-        t.start();
-        scan();
-        best = qMin(best, double(t.nsecsElapsed()) / 1e6);
-    });
-    std::printf("scan of %d records of 1,000 events (%d found): best %.1f ms, median %.1f ms (target < 300 ms)\n",
-                records, found, best, median);
-    return found == records ? 0 : 1;
+    floor();
+    const TimesInTurn times = TimeInTurn(15, scan, floor);
+    PrintLoadAverage();
+    std::printf("scan of %d records of 1,000 events (%d found): median %.1f ms; their read and decipher alone %.1f ms\n",
+                records, found, times.Ours, times.Peer);
+    std::printf("budget: the scan's median within 100 ms: %s (%.1f ms)\n", times.Ours <= 100 ? "holds" : "misses",
+                times.Ours);
+    PrintRatioBudget("the scan", times.Ratio, 2.0);
+    return found == records && floorLines > 0 ? 0 : 1;
 }

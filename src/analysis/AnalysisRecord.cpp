@@ -90,12 +90,9 @@ bool HoldsTeamNotes(const QString &cell)
     return cell.startsWith(u'$') && !DollarTextToMemo(cell).isEmpty();
 }
 
-QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &events, int matchRow,
-                                  const QDateTime &savedAt)
+QStringList AnalysisRecordHeadLines(const TextTable &matches, int matchRow, const QDateTime &savedAt)
 {
-    const TextTable &matches = store.HG_ListaMultiPartidos;
     auto m = [&](int col) { return matches.Cell(col, matchRow); };
-    const QString match = m(0);
     bool numeric = false;
     const int category = m(18).trimmed().toInt(&numeric);
 
@@ -115,11 +112,24 @@ QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &even
     AppendPlayerLines(out, m(27));
     out << QStringLiteral("::EQUIPO2::") + m(24) + u';' + m(26) + u';' + m(37) + u';' + TeamNotesField(m(47));
     AppendPlayerLines(out, m(28));
-
     out << QStringLiteral("#VARIABLES/CATEGORIAS#");
+    return out;
+}
+
+QString AnalysisRecordGroupLine(const TextTable &matches, int matchRow, int group)
+{
+    return QStringLiteral("::GRUPO%1::").arg(group) + OneLine(matches.Cell(40 + group, matchRow));
+}
+
+QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &events, int matchRow,
+                                  const QDateTime &savedAt)
+{
+    const TextTable &matches = store.HG_ListaMultiPartidos;
+    const QString match = matches.Cell(0, matchRow);
+    QStringList out = AnalysisRecordHeadLines(matches, matchRow, savedAt);
     const TextTable &variables = store.HyperGrid_Lumo_Variables;
     for (int g = 1; g <= 5; ++g) {
-        out << QStringLiteral("::GRUPO%1::").arg(g) + OneLine(m(40 + g));
+        out << AnalysisRecordGroupLine(matches, matchRow, g);
         const QString group = QString::number(g);
         for (int r = 1; r < variables.RowCount(); ++r) {
             const QString &owner = variables.Cell(11, r);

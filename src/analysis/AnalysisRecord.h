@@ -22,6 +22,12 @@ struct TeamSeasonPlace;
 QStringList BuildAnalysisFileText(const TableStore &store, const TextTable &events, int matchRow,
                                   const QDateTime &savedAt);
 
+// The record's head as BuildAnalysisFileText writes it: its lines up to the
+// variables section's tag, and the line of each of its five groups. What
+// reads a record's head checks it against these alone, without the tables.
+QStringList AnalysisRecordHeadLines(const TextTable &matches, int matchRow, const QDateTime &savedAt);
+QString AnalysisRecordGroupLine(const TextTable &matches, int matchRow, int group);
+
 // A team's notes for the match (match columns 46 and 47, "$"-joined lines)
 // are kept on the team's "::EQUIPOn::" line, as a fourth field after the
 // crest, only when they hold some text: the line of a team without notes

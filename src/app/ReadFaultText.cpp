@@ -18,6 +18,17 @@ QString ReadFaultText(const ReadFault &fault)
     case CipherFault::LengthBeyondData: return LangText[9598];
     case CipherFault::None: break;
     }
+    if (fault.garbledLine >= 0 && fault.formatLine) {
+        // The line as it reads, cut short: garbled bytes make no sense to
+        // show whole, but they say which line it is.
+        constexpr int kShown = 40;
+        QString shown;
+        for (const QChar c : fault.garbledText.left(kShown))
+            shown += c.category() == QChar::Other_Control ? QChar(0x23CE) : c;
+        if (fault.garbledText.size() > kShown)
+            shown += QChar(0x2026);
+        return LangText[9996].arg(fault.garbledLine + 1).arg(shown);
+    }
     if (fault.garbledLine >= 0)
         return LangText[9945].arg(fault.garbledLine + 1);
     return QString();

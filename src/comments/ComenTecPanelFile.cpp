@@ -4,6 +4,7 @@
 #include "platform/TextTable.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
+#include "formats/LineRules.h"
 #include "formats/RecordCodecs.h"
 #include "formats/TaggedText.h"
 
@@ -92,13 +93,57 @@ bool ReadComenTecSection(const QStringList &lines, const QString &tag, TextTable
     return true;
 }
 
+LineFault ComenTecLineFault(const QStringList &lines)
+{
+    if (!lines.isEmpty() && !IsDateOrEmpty(lines.first()))
+        return {0, QStringLiteral("holds no date")};
+    // Then empty lines up to the first tag, and the last two tags, always
+    // written, each on its own line.
+    for (qsizetype i = 1; i < qMin<qsizetype>(lines.size(), kFirstTagLine + 1); ++i)
+        if (!lines.at(i).isEmpty() && lines.at(i) != kCategoriesTag)
+            return {i, QStringLiteral("stands where the header's empty lines do")};
+    qsizetype previous = kFirstTagLine - 1;
+    for (const QString &tag : {kCategoriesTag, kCommentsTag, kUserOptionsTag, kObservationsTag}) {
+        const qsizetype at = lines.indexOf(tag, kFirstTagLine);
+        if (at <= previous)
+            return {qBound<qsizetype>(0, previous + 1, lines.size() - 1),
+                    QStringLiteral("stands where the tag %1 does").arg(tag)};
+        previous = at;
+    }
+    // Each record of the two sections: its fields, its numbers (ids, levels,
+    // parents, a comment's category and icons), its colour and its style.
+    for (const auto &[tag, fields] : {std::pair{kCategoriesTag, 6}, std::pair{kCommentsTag, kCommentColumns + 1}}) {
+        const LineRange range = SectionRange(lines, tag, kFirstTagLine);
+        for (int i = range.first; i < range.end(); ++i) {
+            const QString &line = lines.at(i);
+            if (line.trimmed().isEmpty())
+                continue;
+            if (const int count = WholeFieldCount(line); count != fields)
+                return {i, QStringLiteral("holds %1 fields, not %2").arg(count).arg(fields)};
+            const QStringList f = SplitRecord(line);
+            const bool numbers = IsNumberText(f[0]) && IsNumberText(f[1]) && IsNumberOrEmpty(f[2])
+                                 && (fields == 6 || (IsNumberOrEmpty(f[6]) && IsNumberOrEmpty(f[7])
+                                                     && IsNumberOrEmpty(f[8]) && IsNumberOrEmpty(f[9])));
+            if (!numbers)
+                return {i, QStringLiteral("holds no number where one stands")};
+            if (!IsColourOrEmpty(f[4]))
+                return {i, QStringLiteral("holds no colour in field 5")};
+            if (!f[5].isEmpty() && f[5] != kBold)
+                return {i, QStringLiteral("holds no style in field 6")};
+        }
+    }
+    return {};
+}
+
 bool ReadComenTecPanelFile(const QString &path, QStringList *lines, QString *error)
 {
-    return ReadEncryptedRichTextFile(path, lines, error);
+    return ReadEncryptedRichTextFile(path, lines, error, nullptr, ComenTecLineFault);
 }
 
 ReadBackFault ComenTecPanelReadBack(const QStringList &read)
 {
+    if (ReadBackFault wrong = LinesFollowFormat(read, ComenTecLineFault); wrong.Any())
+        return wrong;
     ReadBackFault fault;
     // Read as a panel is opened: both sections found, and every record of
     // them read into its row whole, with the fields a row has.

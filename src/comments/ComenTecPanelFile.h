@@ -7,6 +7,7 @@
 
 class TextTable;
 struct ReadBackFault;
+struct LineFault;
 
 // The technical-comments panel file (".ctc"): an RTF document whose plain
 // text is the enciphered panel text (see formats/RichText.h and DataFiles.h).
@@ -91,6 +92,9 @@ ReadBackFault ComenTecPanelReadBack(const QStringList &read);
 // read back whole (ComenTecPanelReadBack, and every line as written) is not
 // written: the old file stays.
 bool ReadComenTecPanelFile(const QString &path, QStringList *lines, QString *error = nullptr);
+// The check of a panel text's lines (DataFiles.h, LineCheck): its date, and
+// each record of its two sections with its fields, numbers, colour and style.
+LineFault ComenTecLineFault(const QStringList &lines);
 WriteResult WriteComenTecPanelFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // Where panels are. usersRoot is DataRoot + "Users" (with or without the

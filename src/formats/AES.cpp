@@ -617,7 +617,10 @@ std::optional<QByteArray> DecryptBytes(QByteArrayView base64, const QString &pas
     const std::optional<qint32> length = decipher(bin, password, error, fault);
     if (!length)
         return std::nullopt;
-    return bin->mid(4, *length);
+    // The plain bytes where they were deciphered, without a copy.
+    bin->truncate(4 + *length);
+    bin->remove(0, 4);
+    return bin;
 }
 
 QString EncryptString(const QString &plain, const QString &password)

@@ -6,7 +6,9 @@
 #include "platform/ProgramIni.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSettings>
 
 #include <optional>
@@ -43,15 +45,32 @@ WriteResult Written(const WriteResult &result, QString *error)
 // the cipher's blocks stand alone, so a block damaged inside the file
 // deciphers to bytes no text the program writes holds, and taken, they
 // would be saved back as if they were the user's.
-bool TakeDeciphered(const QString &path, QStringList read, QStringList *lines, QString *error, ReadFault *fault)
+bool TakeDeciphered(const QString &path, const QByteArray &plain, QStringList *lines, QString *error, ReadFault *fault,
+                    const LineCheck &check)
 {
-    if (const qsizetype garbled = FirstGarbledLine(read); garbled >= 0) {
+    QStringList read = SplitCp1252Lines(plain);
+    // The bytes looked at once; the lines only when a byte is one.
+    if (const qsizetype garbled = HoldsCp1252Control(plain) ? FirstGarbledLine(read) : -1; garbled >= 0) {
         if (error)
             *error = QStringLiteral("%1: line %2 holds a control character: the file is damaged").arg(path).arg(garbled + 1);
         if (fault)
             fault->garbledLine = garbled;
         return false;
     }
+    if (check)
+        if (const LineFault wrong = check(read); wrong.Any()) {
+            if (error)
+                *error = QStringLiteral("%1: line %2 \"%3\" %4: the file is damaged")
+                             .arg(path)
+                             .arg(wrong.line + 1)
+                             .arg(read.value(wrong.line).left(60), wrong.why);
+            if (fault) {
+                fault->garbledLine = wrong.line;
+                fault->garbledText = read.value(wrong.line);
+                fault->formatLine = true;
+            }
+            return false;
+        }
     *lines = std::move(read);
     return true;
 }
@@ -65,12 +84,36 @@ QByteArray RichTextBytes(const QStringList &lines)
 
 QString DataFilePassword()
 {
-    const QSettings ini(ProgramIniPath(), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Data/FilePassword"), QStringLiteral("315068")).toString();
+    // Read again only when the settings file changed: every data file read
+    // asks for it, and reading the settings holds a lock every other reader
+    // (on other threads) waits on.
+    struct Kept {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QString password;
+        bool read = false;
+    };
+    static QMutex mutex;
+    static Kept kept;
+    const QString path = ProgramIniPath();
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    {
+        const QMutexLocker lock(&mutex);
+        if (kept.read && kept.path == path && kept.modified == modified && kept.size == size)
+            return kept.password;
+    }
+    const QSettings ini(path, QSettings::IniFormat);
+    const QString password = ini.value(QStringLiteral("Data/FilePassword"), QStringLiteral("315068")).toString();
+    const QMutexLocker lock(&mutex);
+    kept = {path, modified, size, password, true};
+    return password;
 }
 
 bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error, const QString &plainTextTag,
-                           ReadFault *fault)
+                           ReadFault *fault, const LineCheck &check)
 {
     QByteArray bytes;
     if (!ReadWholeFile(path, &bytes, error, fault))
@@ -87,16 +130,32 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
             *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }
-    return TakeDeciphered(path, SplitLines(FromCp1252(*plain)), lines, error, fault);
+    return TakeDeciphered(path, *plain, lines, error, fault, check);
 }
 
 qsizetype FirstGarbledLine(const QStringList &lines)
 {
+    // The control characters are U+0000 to U+001F and U+007F to U+009F: two
+    // ranges, tested on the text's code units without asking each one's
+    // category of the Unicode tables.
     for (qsizetype i = 0; i < lines.size(); ++i)
-        for (const QChar c : lines.at(i))
-            if (c.category() == QChar::Other_Control && c != u'\t')
+        for (const QChar ch : lines.at(i))
+            if (const char16_t c = ch.unicode(); (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F))
                 return i;
     return -1;
+}
+
+ReadBackFault LinesFollowFormat(const QStringList &lines, const LineCheck &check)
+{
+    ReadBackFault fault;
+    if (const LineFault wrong = check(lines); wrong.Any()) {
+        fault.line = int(wrong.line + 1);
+        fault.value = lines.value(wrong.line);
+        fault.log = QStringLiteral("line %1 \"%2\" %3: the file would not open again")
+                        .arg(fault.line)
+                        .arg(fault.value.left(60), wrong.why);
+    }
+    return fault;
 }
 
 ReadBackFault FirstLineReadBackDifferent(const QStringList &meant, const QStringList &read)
@@ -127,10 +186,10 @@ ReadBackFault ReadBackLines(const QByteArray &bytes, const QStringList &meant, c
         fault.log = QStringLiteral("the bytes written do not decipher: ") + why;
         return fault;
     }
-    const QStringList read = SplitLines(FromCp1252(*plain));
+    const QStringList read = SplitCp1252Lines(*plain);
     // The reader of every enciphered file refuses a text with a control
     // character in it: such a file would not open again.
-    if (const qsizetype garbled = FirstGarbledLine(read); garbled >= 0) {
+    if (const qsizetype garbled = HoldsCp1252Control(*plain) ? FirstGarbledLine(read) : -1; garbled >= 0) {
         ReadBackFault fault;
         fault.line = int(qMin(garbled, meant.size() - 1) + 1);
         fault.value = meant.value(fault.line - 1);
@@ -152,7 +211,8 @@ WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines
     return Written(WriteDataFile(path, EncryptBytes(JoinCrLf(lines), DataFilePassword()), readBack), error);
 }
 
-bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
+bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault,
+                               const LineCheck &check)
 {
     QByteArray bytes;
     if (!ReadWholeFile(path, &bytes, error, fault))
@@ -166,7 +226,7 @@ bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString 
             *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }
-    return TakeDeciphered(path, SplitLines(FromCp1252(*plain)), lines, error, fault);
+    return TakeDeciphered(path, *plain, lines, error, fault, check);
 }
 
 WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, const LinesReadBack &reader,

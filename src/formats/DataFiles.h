@@ -21,10 +21,35 @@ struct ReadFault {
     File file = File::None;
     CipherFault cipher = CipherFault::None;
     // The first line of the deciphered text that holds a control character
-    // (see FirstGarbledLine), from 0; -1 when none does.
+    // (see FirstGarbledLine), or that its format does not allow where it
+    // stands (see LineCheck), from 0; -1 when none does.
     qsizetype garbledLine = -1;
+    // For a line its format does not allow: the line as it reads (empty for
+    // a control character).
+    QString garbledText;
+    bool formatLine = false;
     bool Any() const { return file != File::None || cipher != CipherFault::None || garbledLine >= 0; }
 };
+
+// A line a format does not allow where it stands (a number where a number
+// stands, a date, a colour, a known tag, a count that matches): from 0, with
+// why for the log; no line (-1) when every line is one the format allows.
+struct LineFault {
+    qsizetype line = -1;
+    QString why;
+    bool Any() const { return line >= 0; }
+};
+// A format's check of its deciphered lines. The cipher's blocks stand alone:
+// a block damaged inside a file deciphers to sixteen garbled bytes, which
+// break what the format holds around them (its separators, numbers, tags),
+// and that line is named rather than read as the user's data. Every file its
+// writer makes passes it: its writer checks the lines it is about to put in
+// place with it (LinesFollowFormat).
+using LineCheck = std::function<LineFault(const QStringList &lines)>;
+
+// The read-back fault of lines that the format's check refuses, none when
+// it takes them: what a writer whose file would then not open refuses.
+ReadBackFault LinesFollowFormat(const QStringList &lines, const LineCheck &check);
 
 // Reads a whole enciphered data file into its lines (CR LF, CR or LF end a
 // line). When plainTextTag is given and the file holds it in clear, the file
@@ -33,8 +58,10 @@ struct ReadFault {
 // read or is damaged; *lines is then left alone. An enciphered file damaged
 // inside its cipher is damaged too: a line of its deciphered text that holds
 // a control character (FirstGarbledLine) refuses it.
+// With a format's `check`, a deciphered text it refuses is damaged too.
 bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
-                           const QString &plainTextTag = QString(), ReadFault *fault = nullptr);
+                           const QString &plainTextTag = QString(), ReadFault *fault = nullptr,
+                           const LineCheck &check = {});
 
 // The first line of a deciphered text that holds a control character (a tab
 // aside); -1 when none does. The cipher's blocks stand alone, so a file
@@ -76,7 +103,7 @@ WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines
 // written where they chose otherwise; never through a link either way. A
 // text with a line the plain writer refuses is refused the same way.
 bool ReadEncryptedRichTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
-                               ReadFault *fault = nullptr);
+                               ReadFault *fault = nullptr, const LineCheck &check = {});
 WriteResult WriteEncryptedRichTextFile(const QString &path, const QStringList &lines, const LinesReadBack &reader,
                                        QString *error = nullptr, bool chosenByUser = false);
 

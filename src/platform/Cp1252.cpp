@@ -105,12 +105,10 @@ qsizetype ToCp1252(QStringView text, char *d)
     return n;
 }
 
-QString FromCp1252(const QByteArray &bytes)
+namespace {
+// `size` CP1252 bytes into as many UTF-16 code units.
+void ConvertFromCp1252(const unsigned char *b, qsizetype size, char16_t *d)
 {
-    const qsizetype size = bytes.size();
-    QString out(size, Qt::Uninitialized);
-    auto *d = reinterpret_cast<char16_t *>(out.data());
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
     auto one = [](unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char16_t(c); };
     qsizetype i = 0;
 #ifdef __SSE2__
@@ -128,7 +126,97 @@ QString FromCp1252(const QByteArray &bytes)
 #endif
     for (; i < size; ++i)
         d[i] = one(b[i]);
+}
+
+// Whether a byte reads as a control character other than a tab or a line
+// break: below a space, DEL, and the five bytes left undefined.
+bool IsControlByte(unsigned char c)
+{
+    if (c < 0x20)
+        return c != '\t' && c != '\r' && c != '\n';
+    if (c == 0x7F)
+        return true;
+    return c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] < 0xA0;
+}
+} // namespace
+
+QString FromCp1252(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    ConvertFromCp1252(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(),
+                      reinterpret_cast<char16_t *>(out.data()));
     return out;
+}
+
+QStringList SplitCp1252Lines(QByteArrayView bytes)
+{
+    QStringList lines;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const auto take = [&](qsizetype from, qsizetype to) {
+        QString line(to - from, Qt::Uninitialized);
+        ConvertFromCp1252(b + from, to - from, reinterpret_cast<char16_t *>(line.data()));
+        lines << line;
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        // Sixteen bytes at a time up to the next line break.
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+            const int breaks = _mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+            if (breaks != 0) {
+                i += __builtin_ctz(unsigned(breaks));
+                break;
+            }
+            i += 16;
+        }
+        if (i >= n)
+            break;
+#endif
+        const unsigned char c = b[i];
+        if (c == '\r' || c == '\n') {
+            take(start, i);
+            if (c == '\r' && i + 1 < n && b[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        take(start, n);
+    return lines;
+}
+
+bool HoldsCp1252Control(QByteArrayView bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: those below a space other than a tab or a
+    // line break, DEL, and 0x80..0x9F (looked at one by one: most of them
+    // are letters and signs).
+    const __m128i space = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, space), v);
+        const __m128i breaks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                            _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
+        const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+        const __m128i maybe = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(breaks, low), c1), del);
+        if (_mm_movemask_epi8(maybe) != 0)
+            for (int k = 0; k < 16; ++k)
+                if (IsControlByte(b[i + k]))
+                    return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (IsControlByte(b[i]))
+            return true;
+    return false;
 }
 
 QByteArray JoinCrLf(const QStringList &lines)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -35,3 +36,10 @@ QStringList SplitLines(const QString &text);
 // put in upper case can always be written as it shows. One character for
 // one: a field's length holds.
 QString UpperCaseAsStored(const QString &text);
+// The lines of CP1252 bytes, as SplitLines(FromCp1252(bytes)) gives them,
+// each line converted on its own: no copy of the whole text is made.
+QStringList SplitCp1252Lines(QByteArrayView bytes);
+// Whether the text of CP1252 bytes holds a control character other than a
+// tab or a line break (U+0000 to U+001F, U+007F to U+009F), in one pass
+// over the bytes.
+bool HoldsCp1252Control(QByteArrayView bytes);

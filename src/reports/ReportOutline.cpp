@@ -6,6 +6,7 @@
 #include "platform/TextTable.h"
 #include "formats/Colors.h"
 #include "formats/DataFiles.h"
+#include "formats/LineRules.h"
 #include "formats/RecordCodecs.h"
 #include "platform/SafeNames.h"
 
@@ -298,6 +299,32 @@ OutlineProblem ReportOutlineText::Examine(const QStringList &lines)
     return {};
 }
 
+LineFault OutlineLineFault(const QStringList &lines)
+{
+    // The header's numbers, score and match time, as its writer puts them.
+    const auto digitsAnd = [](const QString &line, QStringView others) {
+        return std::all_of(line.begin(), line.end(), [others](QChar c) { return c.isDigit() || others.contains(c); });
+    };
+    if (lines.size() > 0 && !IsNumberText(lines[0]))
+        return {0, QStringLiteral("holds no number")};
+    if (lines.size() > 6 && !digitsAnd(lines[6], u"- "))
+        return {6, QStringLiteral("holds no score")};
+    if (lines.size() > 7 && lines[7] != MatchTimeLine(lines[7]))
+        return {7, QStringLiteral("holds no match time")};
+    if (lines.size() > 8 && !IsNumberText(lines[8]))
+        return {8, QStringLiteral("holds no number")};
+    // Each slide's and item's row with the fields a row has.
+    for (const auto &[tag, fields] : {std::pair{kTagSlides, kOutlineColumns + 1}, std::pair{kTagClips, kOutlineColumns}}) {
+        const qsizetype at = lines.indexOf(tag, 9);
+        if (at < 0)
+            continue;
+        for (qsizetype i = at + 1; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i)
+            if (const int count = WholeFieldCount(lines.at(i)); count != 0 && count != fields)
+                return {i, QStringLiteral("holds %1 fields, not %2").arg(count).arg(fields)};
+    }
+    return {};
+}
+
 bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error, OutlineReadFault *fault)
 {
     QStringList read;
@@ -310,6 +337,21 @@ bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error, Ou
             *error = QStringLiteral("%1: %2").arg(path, why.log);
         if (fault)
             fault->outline = std::move(why);
+        return false;
+    }
+    // An outline as the report holds it, whose lines are not what its
+    // format holds where they stand: damaged inside its cipher.
+    if (const LineFault wrong = OutlineLineFault(read); wrong.Any()) {
+        if (error)
+            *error = QStringLiteral("%1: line %2 \"%3\" %4: the file is damaged")
+                         .arg(path)
+                         .arg(wrong.line + 1)
+                         .arg(read.value(wrong.line).left(60), wrong.why);
+        if (fault) {
+            fault->file.garbledLine = wrong.line;
+            fault->file.garbledText = read.value(wrong.line);
+            fault->file.formatLine = true;
+        }
         return false;
     }
     *lines = read;
@@ -427,6 +469,8 @@ WriteResult WriteOutlineFile(const QString &path, const ReportOutlineText &outli
 {
     const QStringList lines = outline.Lines();
     const auto reader = [&](const QStringList &read) {
+        if (ReadBackFault wrong = LinesFollowFormat(read, OutlineLineFault); wrong.Any())
+            return wrong;
         if (ReadBackFault refused = OutlineRefusal(read); refused.Any())
             return refused;
         return OutlineValuesReadBack(outline, lines, ReportOutlineText::Parse(read));

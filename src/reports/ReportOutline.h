@@ -160,6 +160,10 @@ struct OutlineReadFault {
     ReadFault file;
     OutlineProblem outline;
 };
+// The check of an outline's lines (DataFiles.h, LineCheck): the header's
+// numbers, score and match time, and each slide's and item's row with the
+// fields a row has.
+LineFault OutlineLineFault(const QStringList &lines);
 bool ReadOutlineFile(const QString &path, QStringList *lines, QString *error = nullptr,
                      OutlineReadFault *fault = nullptr);
 // Why an outline file was not opened, in the chosen language.

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int kColumns = 48;
@@ -219,8 +220,9 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
             break;
         case HeadSection::General: {
             // j + 1 names the record's file: the record's path is its place,
-            // and a save writes its name again.
-            take(j + 1);
+            // and a save writes its name again. A name that is none of a
+            // record is a garbled line.
+            takeIf(1, has(1) && (at(1).isEmpty() || at(1).endsWith(kExtension, Qt::CaseInsensitive)));
             const QDate made = has(2) ? ParseDate(at(2)) : QDate();
             head[6] = made.isValid() && made != QDate(1900, 1, 15) ? at(2) : today;
             takeIf(2, has(2) && DateOrEmpty(at(2)));
@@ -342,6 +344,36 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
     return true;
 }
 
+namespace {
+// A record as the scan takes it: read and examined whole as the loader
+// opens it, its lines let go once its head row is read.
+struct ScannedRecord {
+    QString path;
+    RecordNameParts name;
+    RecordToOpen record;
+    QStringList row;
+    bool headRead = false;
+};
+
+void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now)
+{
+    scanned.record = ReadRecordToOpen(scanned.path);
+    if (scanned.record.Ok()) {
+        QStringList &row = scanned.row;
+        row = QStringList(kColumns);
+        row[1] = scanned.name.home;
+        if (scanned.name.hasScore) {
+            row[2] = scanned.name.away;
+            row[3] = scanned.name.score;
+        }
+        row[8] = scanned.path;
+        scanned.headRead = ReadRecordHead(scanned.record.lines, row, now);
+    }
+    scanned.record.lines = QStringList();
+}
+
+} // namespace
+
 RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextTable &table, int &foundCount,
                                const QDateTime &now)
 {
@@ -351,6 +383,7 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
     MakeFolderPath(folder);
     if (table.ColCount() < kColumns)
         table.SetColCount(kColumns);
+    std::vector<ScannedRecord> records;
     bool stop = false;
     WalkRecords(
         folder,
@@ -358,40 +391,34 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
             const std::optional<RecordNameParts> name = ParseRecordName(file.fileName());
             // The team's own records only: a name that merely contains the
             // team ("Club Norte" for "Norte") is another team's.
-            if (!name || (name->home != team && name->away != team))
-                return;
-            // Read and examined whole, as the loader opens it: a record the
-            // load would refuse is named here, never listed as sound.
-            const RecordToOpen record = ReadRecordToOpen(file.absoluteFilePath());
-            if (record.problem.kind == RecordProblem::Kind::OtherSport) {
-                scan.otherSport = file.absoluteFilePath();
-                stop = true;
-                return;
-            }
-            if (!record.Ok()) {
-                WriteLog(QStringLiteral("Exception: record skipped by the scan: ") + record.log);
-                scan.skipped.append(file.absoluteFilePath());
-                scan.skippedFaults.append(record.fault);
-                scan.skippedReasons.append(record.Reason());
-                return;
-            }
-            QStringList row(kColumns);
-            row[1] = name->home;
-            if (name->hasScore) {
-                row[2] = name->away;
-                row[3] = name->score;
-            }
-            row[8] = file.absoluteFilePath();
-            if (!ReadRecordHead(record.lines, row, now)) {
-                scan.otherSport = file.absoluteFilePath();
-                stop = true;
-                return;
-            }
-            row[0] = QString::number(++foundCount);
-            table.SetRow(foundCount - 1, row);
-            ++scan.found;
+            if (name && (name->home == team || name->away == team))
+                records.push_back({file.absoluteFilePath(), *name, {}, {}, false});
         },
         stop);
+    // Read and examined whole, as the loader opens it: a record the load
+    // would refuse is named here, never listed as sound. The moment as the
+    // clock on the wall shows it, of no time zone: the same day and time
+    // for every record, without asking the system's time zone for each.
+    const QDateTime wall(now.date(), now.time(), Qt::UTC);
+    for (ScannedRecord &scanned : records) {
+        ReadScannedRecord(scanned, wall);
+        const RecordToOpen &record = scanned.record;
+        // A record of another sport ends the scan where it stands.
+        if (record.problem.kind == RecordProblem::Kind::OtherSport || (record.Ok() && !scanned.headRead)) {
+            scan.otherSport = scanned.path;
+            break;
+        }
+        if (!record.Ok()) {
+            WriteLog(QStringLiteral("Exception: record skipped by the scan: ") + record.log);
+            scan.skipped.append(scanned.path);
+            scan.skippedFaults.append(record.fault);
+            scan.skippedReasons.append(record.Reason());
+            continue;
+        }
+        scanned.row[0] = QString::number(++foundCount);
+        table.SetRow(foundCount - 1, scanned.row);
+        ++scan.found;
+    }
     scan.competitions = ScannedCompetitions(table);
     return scan;
 }

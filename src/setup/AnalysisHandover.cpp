@@ -386,14 +386,22 @@ struct OpenedHead {
     QStringList row;
 };
 
+// A fixed moment: what is saved of the time is never read back. Made once,
+// and of no time zone: a local moment would ask the system's time zone, under
+// a lock every thread shares, for each record examined.
+const QDateTime &FixedMoment()
+{
+    static const QDateTime moment(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    return moment;
+}
+
 OpenedHead ReadHead(const QStringList &lines, qsizetype variablesTag, RecordLinesTaken *taken = nullptr)
 {
     OpenedHead out;
     out.row = QStringList(48);
     out.row[0] = QStringLiteral("0");
     out.row[8] = QStringLiteral("record.lumos");
-    // A fixed moment: what is saved of the time is never read back.
-    if (!ReadRecordHead(lines, out.row, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), taken))
+    if (!ReadRecordHead(lines, out.row, FixedMoment(), taken))
         return out;
     out.opened = true;
     if (variablesTag < 0)
@@ -584,13 +592,16 @@ RecordProblem ExamineRecord(const QStringList &lines)
     }
 
     // The head: what the match row holds, saved and read again, the same.
-    TableStore store;
-    store.HG_ListaMultiPartidos.SetRow(0, first.row);
-    TextTable noEvents;
-    ResetEventGrid(noEvents);
-    const QStringList written =
-        BuildAnalysisFileText(store, noEvents, 0, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    const OpenedHead again = ReadHead(written, written.indexOf(kVariablesSectionTag));
+    // Only the head is written for that: the tables a whole save reads
+    // from (an event grid of ten thousand rows) would be made and freed
+    // for every record a list reads.
+    TextTable matches(48, 1);
+    matches.SetRow(0, first.row);
+    QStringList written = AnalysisRecordHeadLines(matches, 0, FixedMoment());
+    const qsizetype variablesTag = written.size() - 1;
+    for (int g = 1; g <= 5; ++g)
+        written << AnalysisRecordGroupLine(matches, 0, g);
+    const OpenedHead again = ReadHead(written, variablesTag);
     if (!again.opened || again.row != first.row)
         return problem(Kind::HeadChanged, QStringLiteral("the record would not be saved back as it is: it is damaged"));
     return {};

@@ -2,6 +2,7 @@
 
 #include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
+#include "formats/LineRules.h"
 #include "formats/RecordCodecs.h"
 #include "platform/Cp1252.h"
 
@@ -239,12 +240,58 @@ int VariableSet::HotKeyOwner(const QString &key, int exceptRow) const
     return -1;
 }
 
+LineFault VariablesLineFault(const QStringList &lines)
+{
+    const qsizetype tag = lines.indexOf(kVariablesSectionTag);
+    if (tag < 0)
+        return {};
+    int lastGroup = 0;
+    for (qsizetype i = tag + 1; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i) {
+        const QString &line = lines.at(i);
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("::"))) {
+            // A group's line: its number, after the last group's, then its
+            // name, ";" and its description as a "$" text.
+            const bool groupLine = line.size() >= 10 && line.startsWith(QLatin1String("::GRUPO")) && line.at(7) >= u'1'
+                                   && line.at(7).unicode() <= u'0' + kVariableGroups && line.at(8) == u':' && line.at(9) == u':';
+            if (!groupLine)
+                return {i, QStringLiteral("is no group's line")};
+            const int group = line.at(7).digitValue();
+            if (group <= lastGroup)
+                return {i, QStringLiteral("stands after the line of group %1").arg(lastGroup)};
+            lastGroup = group;
+            const qsizetype semi = line.indexOf(u';');
+            if (semi < 0 || line.indexOf(u';', semi + 1) >= 0 || !IsDollarTextOrEmpty(QStringView(line).mid(semi + 1)))
+                return {i, QStringLiteral("holds no name and \"$\" description")};
+            continue;
+        }
+        // A variable: twelve fields, its places in the tree numbers, its
+        // icon, seconds and match numbers or nothing, its colour a colour.
+        if (lastGroup == 0)
+            return {i, QStringLiteral("stands before the first group's line")};
+        if (const int fields = WholeFieldCount(line); fields != 12)
+            return {i, QStringLiteral("holds %1 fields, not 12").arg(fields)};
+        const QStringList f = SplitRecord(line);
+        const int level = IntOr(f[2], -1);
+        if (!IsNumberOrEmpty(f[1]) || !IsNumberText(f[2]) || level < 0 || level > kVariableMaxLevel
+            || !IsNumberOrEmpty(f[3]))
+            return {i, QStringLiteral("holds no place in the tree")};
+        for (int k : {4, 5, 6, 9})
+            if (!IsNumberOrEmpty(f[k]))
+                return {i, QStringLiteral("holds no number in field %1").arg(k + 1)};
+        if (!IsColourOrEmpty(f[11]))
+            return {i, QStringLiteral("holds no colour in field 12")};
+    }
+    return {};
+}
+
 bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
 {
     QFile file(path);
     // The enciphered reader words why a file cannot be opened.
     if (!file.open(QIODevice::ReadOnly))
-        return ReadEncryptedTextFile(path, lines, error, QString(), fault);
+        return ReadEncryptedTextFile(path, lines, error, QString(), fault, VariablesLineFault);
     const QByteArray bytes = file.readAll();
     for (const char *tag : {"#VER#", "#TIPO ANALISIS#", "#VARIABLES/CATEGORIAS#"})
         if (bytes.contains(tag)) {
@@ -253,7 +300,7 @@ bool ReadVariablesFile(const QString &path, QStringList *lines, QString *error, 
                 lines->removeLast();
             return true;
         }
-    return ReadEncryptedTextFile(path, lines, error, QString(), fault);
+    return ReadEncryptedTextFile(path, lines, error, QString(), fault, VariablesLineFault);
 }
 
 namespace {
@@ -325,6 +372,8 @@ struct SetWalk {
 WriteResult WriteVariablesFile(const QString &path, const VariableSet &set, QString *error)
 {
     const auto reader = [&set](const QStringList &lines) {
+        if (ReadBackFault wrong = LinesFollowFormat(lines, VariablesLineFault); wrong.Any())
+            return wrong;
         VariableSet read;
         SetWalk walk{set, read, RowsByRef(set.Grid)};
         if (!read.Read(lines, 0)) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct ReadFault;
+struct LineFault;
 
 // Grid columns.
 namespace VariableColumn {
@@ -92,6 +93,13 @@ public:
     int HotKeyOwner(const QString &key, int exceptRow) const;
 };
 
+
+// The check of a variables text's lines (its section, from its tag to the
+// next line that begins with "#") against what the section holds: the five
+// groups' lines in their order, each a name and a "$" description, and each
+// variable's twelve fields with its place in the tree, its icon, seconds and
+// match as numbers and its colour as a colour (DataFiles.h, LineCheck).
+LineFault VariablesLineFault(const QStringList &lines);
 
 // Reads a variables file: plain lines when any line holds "#VER#",
 // "#TIPO ANALISIS#" or "#VARIABLES/CATEGORIAS#", else the deciphered text.

@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -55,24 +56,44 @@ bool IsAccessKeyVerifier(const QString &stored)
     return stored.startsWith(kPrefix);
 }
 
+namespace {
+struct VerifierParts {
+    int iterations = 0;
+    QByteArray salt, hash;
+};
+
+std::optional<VerifierParts> SplitVerifier(const QString &stored)
+{
+    const QStringList parts = stored.mid(kPrefix.size()).split(u'$');
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool ok = false;
+    const int iterations = parts[0].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > kMaxIterations)
+        return std::nullopt;
+    const auto salt = QByteArray::fromBase64Encoding(parts[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto hash = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != kHashBytes)
+        return std::nullopt;
+    return VerifierParts{iterations, salt.decoded, hash.decoded};
+}
+} // namespace
+
+bool IsStoredAccessKey(const QString &stored)
+{
+    return !IsAccessKeyVerifier(stored) || SplitVerifier(stored).has_value();
+}
+
 bool AccessKeyMatches(const QString &stored, const QString &typed)
 {
     if (stored.isEmpty())
         return true;
     if (!IsAccessKeyVerifier(stored))
         return SameBytes(stored.toUtf8(), typed.toUtf8());
-    const QStringList parts = stored.mid(kPrefix.size()).split(u'$');
-    if (parts.size() != 3)
+    const std::optional<VerifierParts> parts = SplitVerifier(stored);
+    if (!parts)
         return false;
-    bool ok = false;
-    const int iterations = parts[0].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMaxIterations)
-        return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto hash = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != kHashBytes)
-        return false;
-    return SameBytes(Derive(typed, salt.decoded, iterations), hash.decoded);
+    return SameBytes(Derive(typed, parts->salt, parts->iterations), parts->hash);
 }
 
 QString UpgradedAccessKey(const QString &stored)

@@ -15,6 +15,9 @@ QString MakeAccessKeyVerifier(const QString &key);
 
 // True when the stored value is a verifier (not an old key in clear).
 bool IsAccessKeyVerifier(const QString &stored);
+// True when a stored value is one a team-season holds: nothing, an old key
+// in clear, or a verifier whole (its rounds, salt and hash as made).
+bool IsStoredAccessKey(const QString &stored);
 
 // True when the typed key opens what the stored value protects: a verifier
 // is checked by recomputing the hash, an old key in clear by exact

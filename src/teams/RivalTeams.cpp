@@ -172,7 +172,8 @@ bool LoadRivalTeamFile(const QString &wanted, TextTable &teams, TextTable &playe
 
     QString why;
     buffer.clear();
-    if (!ReadEncryptedTextFile(path, &buffer, &why, QString(), fault)) {
+    const LineCheck check = [](const QStringList &read) { return TeamSeasonLineFault(read, true); };
+    if (!ReadEncryptedTextFile(path, &buffer, &why, QString(), fault, check)) {
         WriteLog(QStringLiteral("Exception: CARG3475 ") + why);
         SetError(error, why);
         return false;
@@ -266,6 +267,11 @@ WriteResult WriteRivalTeamFile(TableStore &store, int row, const TeamSeasonPlace
             refused.log = QStringLiteral("no rival's text would be read back");
             return refused;
         }
+        if (ReadBackFault wrong = LinesFollowFormat(read, [](const QStringList &lines) {
+                return TeamSeasonLineFault(lines, true);
+            });
+            wrong.Any())
+            return wrong;
         return text.MeantSectionsReadBack(read);
     };
     return WriteEncryptedTextFile(place.RivalFilePath(name), text.Lines, reader, error);

@@ -4,6 +4,7 @@
 #include "platform/TextTable.h"
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
+#include "formats/LineRules.h"
 #include "app/LanguageTable.h"
 #include "formats/RecordCodecs.h"
 #include "formats/TaggedText.h"
@@ -325,10 +326,185 @@ bool UpgradeAccessKey(TeamSeasonText &text)
 
 // ---- File ----
 
+namespace {
+// A path as the header holds it, compared as a folder's: "\\" as "/", and
+// letters of either case alike (the folders lie on any system).
+QString PathKey(const QString &path)
+{
+    return QString(path).replace(u'\\', u'/').toCaseFolded();
+}
+
+// The header's paths name the file itself: its data root, then the
+// team-season's folder and file ("#TAM#"), or the rival's folder under it
+// ("#TDB#"), all written together by every header's writer.
+bool HeaderPathsAgree(const QStringList &lines, bool rival, QString *why)
+{
+    bool hasRoot = false, hasFile = false, hasName = false;
+    const QString root = PathKey(HeaderValue(lines, DTA, &hasRoot));
+    const QString file = PathKey(HeaderValue(lines, rival ? TDB : TAM, &hasFile));
+    const QString name = PathKey(HeaderValue(lines, ET, &hasName));
+    if (!hasRoot || !hasFile || !hasName || root.isEmpty() || file.isEmpty() || name.isEmpty())
+        return true;
+    const QString folder = root + QStringLiteral("teams/") + name + u'/';
+    const bool agree = rival ? file.startsWith(folder + QStringLiteral("team_database/")) && file.endsWith(u".tdb")
+                             : file == folder + name + QStringLiteral(".tam");
+    if (!agree)
+        *why = QStringLiteral("names another file than the data root and team-season of the header");
+    return agree;
+}
+
+// What a header line's value must be, by its tag; true for a tag whose
+// value is free text.
+bool HeaderValueFits(QStringView tag, QStringView value, QString *why)
+{
+    const auto fault = [why](const char *text) {
+        *why = QLatin1String(text);
+        return false;
+    };
+    if (tag == INI || tag == FIN)
+        return IsDateOrEmpty(value) || fault("holds no date");
+    if (tag == CR1 || tag == CR2 || tag == CR3)
+        return IsColourOrEmpty(value) || fault("holds no colour");
+    if (tag == LUMOS)
+        return IsStoredAccessKey(value.toString()) || fault("holds no access key as one is kept");
+    return true;
+}
+
+// A section's record against its layout; empty lines stand anywhere.
+bool RecordFits(QStringView section, const QString &line, bool rival, QString *why)
+{
+    const auto fault = [why](const QString &text) {
+        *why = text;
+        return false;
+    };
+    const int fields = WholeFieldCount(line);
+    if (fields < 0)
+        return fault(QStringLiteral("does not end with its last field's \";\""));
+    const QStringList f = SplitRecord(line);
+    const auto field = [&f](int k) { return k <= f.size() ? QStringView(f[k - 1]) : QStringView(); };
+    const auto count = [&](int least, int most) {
+        return (fields >= least && fields <= most)
+            || fault(QStringLiteral("holds %1 fields, not %2").arg(fields).arg(least == most ? QString::number(least)
+                                                                                        : QStringLiteral("%1 to %2").arg(least).arg(most)));
+    };
+    const auto rule = [&](bool holds, int k, const char *what) {
+        return holds || fault(QStringLiteral("holds no %1 in field %2").arg(QLatin1String(what)).arg(k));
+    };
+    if (section == COMPETIC)
+        return count(6, 8) && rule(IsNumberText(field(1)), 1, "number") && rule(IsColourOrEmpty(field(3)), 3, "colour")
+            && rule(IsNumberOrEmpty(field(5)), 5, "number") && rule(IsNumberOrEmpty(field(6)), 6, "number");
+    if (section == CALEND) {
+        const bool score = std::all_of(field(6).begin(), field(6).end(),
+                                       [](QChar c) { return c.isDigit() || c == u'-' || c == u' '; });
+        return count(9, 9) && rule(IsDateText(field(1)), 1, "date") && rule(IsNumberOrEmpty(field(2)), 2, "number")
+            && rule(score, 6, "score") && rule(IsNumberOrEmpty(field(7)), 7, "number")
+            && rule(IsNumberOrEmpty(field(8)), 8, "number") && rule(IsDollarTextOrEmpty(field(9)), 9, "\"$\" text");
+    }
+    if (section == DEPORTISTAS)
+        return rival ? count(15, 15) : count(14, 14);
+    if (section == NOTAS)
+        return count(6, 6) && rule(field(1).startsWith(u"Nota_"), 1, "note's name")
+            && rule(IsColourOrEmpty(field(2)), 2, "colour") && rule(IsNumberOrEmpty(field(3)), 3, "number")
+            && rule(IsNumberOrEmpty(field(4)), 4, "number") && rule(IsDateOrEmpty(field(5)), 5, "date")
+            && rule(IsDollarTextOrEmpty(field(6)), 6, "\"$\" text");
+    if (section == LINKS)
+        return count(7, 10) && rule(IsNumberOrEmpty(field(2)), 2, "number")
+            && rule(IsNumberOrEmpty(field(6)), 6, "number") && rule(IsNumberOrEmpty(field(7)), 7, "number");
+    // The sections that hold no records keep what stands under them whole.
+    return fields > 0 || fault(QStringLiteral("is no record"));
+}
+} // namespace
+
+LineFault TeamSeasonLineFault(const QStringList &lines, bool rival)
+{
+    static constexpr QStringView kHeaderTags[] = {DTA, TAM, TDB, ET, LUMOS, INI, FIN, SKD, CR1, CR2, CR3, OBS, WEB,
+                                                  IDI, CAM, PAIS, COR, u"#L16#", u"#L17#", u"#L18#", u"#L19#"};
+    // The header's twenty lines, each in its place: every writer of the
+    // format writes all of them, in this order, before the first section.
+    const QStringView order[] = {DTA, rival ? TDB : TAM, ET, LUMOS, INI, FIN, SKD, CR1, CR2, CR3, OBS, WEB,
+                                 IDI, CAM, PAIS, COR, u"#L16#", u"#L17#", u"#L18#", u"#L19#"};
+    for (qsizetype i = 0; i < qsizetype(std::size(order)); ++i)
+        if (i >= lines.size() || !lines.at(i).startsWith(order[i]))
+            return {qMax<qsizetype>(0, qMin(i, lines.size() - 1)), QStringLiteral("is not the header's line %1").arg(order[i])};
+    // The team-season's multi-line texts are "$" texts.
+    if (!rival)
+        for (const QStringView tag : {OBS, CAM})
+            if (!IsDollarTextOrEmpty(HeaderValue(lines, tag)))
+                return {FindHeaderLine(lines, tag), QStringLiteral("holds no \"$\" text")};
+    QStringView section;   // none: the header's lines
+    bool inSections = false, known = true, ended = false;
+    int lastSection = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        QString why;
+        if (line.isEmpty())
+            continue;
+        if (IsTagLine(line)) {
+            // A tag is closed by its second "#".
+            const qsizetype close = line.indexOf(u'#', 1);
+            if (close < 2)
+                return {i, QStringLiteral("is no tag")};
+            const QStringView tag = QStringView(line).left(close + 1);
+            // The sections stand each once, in their order; the end mark
+            // and tags of their own (kept by the header's rebuild) after
+            // the last of them.
+            constexpr int kLast = int(std::size(kSectionOrder)) - 1;
+            int index = -1;
+            if (IsSectionTag(line, &index)) {
+                if (index != lastSection + 1)
+                    return {i, QStringLiteral("stands out of the sections' order")};
+                lastSection = index;
+                section = kSectionOrder[index];
+                inSections = known = true;
+                continue;
+            }
+            if (inSections && lastSection != kLast)
+                return {i, QStringLiteral("is no section of the file")};
+            if (tag == END) {
+                section = END;
+                inSections = true;
+                known = true;
+                ended = true;
+                continue;
+            }
+            const auto header = std::find(std::begin(kHeaderTags), std::end(kHeaderTags), tag);
+            if (header != std::end(kHeaderTags) && !inSections) {
+                if (!HeaderValueFits(tag, QStringView(line).mid(close + 1), &why))
+                    return {i, why};
+                continue;
+            }
+            // A tag of its own (kept as it stands by the header's rebuild),
+            // with whatever stands under it.
+            known = false;
+            section = QStringView();
+            continue;
+        }
+        if (!inSections)
+            return {i, QStringLiteral("stands among the header's tagged lines")};
+        if (!known)
+            continue;
+        if (section == END)
+            return {i, QStringLiteral("stands after the end mark")};
+        if (!RecordFits(section, line, rival, &why))
+            return {i, why};
+    }
+    // Every section there, and a team-season's end mark (a rival's file
+    // was long written without one).
+    if (lastSection != int(std::size(kSectionOrder)) - 1)
+        return {lines.size() - 1, QStringLiteral("is the last line, and the section %1 is missing")
+                                      .arg(kSectionOrder[lastSection + 1])};
+    if (!rival && !ended)
+        return {lines.size() - 1, QStringLiteral("is the last line, and the end mark is missing")};
+    if (QString why; !HeaderPathsAgree(lines, rival, &why))
+        return {FindHeaderLine(lines, rival ? TDB : TAM), why};
+    return {};
+}
+
 bool ReadTeamSeasonFile(const QString &path, TeamSeasonText *text, QString *error, ReadFault *fault)
 {
     QStringList lines;
-    if (!ReadEncryptedTextFile(path, &lines, error, LUMOS.toString(), fault))
+    const LineCheck check = [](const QStringList &read) { return TeamSeasonLineFault(read, false); };
+    if (!ReadEncryptedTextFile(path, &lines, error, LUMOS.toString(), fault, check))
         return false;
     TeamSeasonText read;
     read.Lines = std::move(lines);
@@ -359,6 +535,11 @@ WriteResult SaveTeamSeasonFile(TeamSeasonText &text, const QString &path, QStrin
             refused.log = QStringLiteral("no team-season text would be read back");
             return refused;
         }
+        if (ReadBackFault wrong = LinesFollowFormat(read, [](const QStringList &lines) {
+                return TeamSeasonLineFault(lines, false);
+            });
+            wrong.Any())
+            return wrong;
         return text.MeantSectionsReadBack(read);
     };
     return WriteEncryptedTextFile(path, text.Lines, reader, error);

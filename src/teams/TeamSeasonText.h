@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "formats/DataFiles.h"
 #include "platform/FileWrites.h"
 
 class TableStore;
@@ -149,6 +150,15 @@ bool SetAccessKey(TeamSeasonText &text, const QString &key);
 bool UpgradeAccessKey(TeamSeasonText &text);
 
 // ---- File ----
+// The check of a team-season's lines, and of a rival's file (`rival`: its
+// "#TDB#" header and its squad's records of fifteen fields), against what
+// the format holds where each line stands: the header's tags with their
+// dates, colours and access key, its paths that name the file itself, and
+// each section's records with their count of fields and the numbers, dates
+// and colours in them; a competition's record begins with its number. The
+// line that is none of it is named (a file damaged inside its cipher, or a
+// record the reader could not keep through a save).
+LineFault TeamSeasonLineFault(const QStringList &lines, bool rival);
 // Reads a team-season file: enciphered, or plain when "#LUMOS#" stands in it
 // in clear. False with the reason when the file cannot be read, cannot be
 // deciphered, is damaged inside its cipher, or is no team-season text;

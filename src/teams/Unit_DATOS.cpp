@@ -234,6 +234,7 @@ std::optional<TeamSeasonData> TForm_Datos::LoadTeamSeasonFile(int mode, const QS
         // Only now, with the new one read, do the tables let the open
         // team-season go.
         ClearTablesForSignIn();
+        m_unreadableRivalsTold.clear();
         Memo_Temporal_Equipo = std::move(read);
         MemoTemporal_ED.clear();
         Program().TeamSeasonName = place.teamSeason;
@@ -318,7 +319,24 @@ bool TForm_Datos::SaveTeamSeasonFileTelling(const QString &logCode, bool once)
 
 bool TForm_Datos::LoadRivalTeamFile(const QString &name)
 {
-    return ::LoadRivalTeamFile(name, *this, CurrentPlace());
+    const TeamSeasonPlace place = CurrentPlace();
+    QString why;
+    ReadFault fault;
+    if (::LoadRivalTeamFile(name, *this, place, &why, &fault))
+        return true;
+    // A rival's file that is there but cannot be read (damaged, cut short,
+    // emptied, of another kind) is named, with why, the first time it is
+    // met after the sign-in: the analysis or the page goes on without it,
+    // and the file stays as it is.
+    const QString path = place.IsValid() && !name.isEmpty() ? place.RivalFilePath(name) : QString();
+    if (!path.isEmpty() && QFileInfo(path).isFile() && !m_unreadableRivalsTold.contains(path)) {
+        m_unreadableRivalsTold.insert(path);
+        ShowMessage(MsgIcon::Warning,
+                    LangText[9950].arg(QDir::toNativeSeparators(path), RefusedFileText(fault)) + QStringLiteral("\n\n")
+                        + LangText[9951].arg(u'"' + name + u'"'),
+                    LangText[1006]);
+    }
+    return false;
 }
 
 int TForm_Datos::SaveModifiedRivalTeams()

@@ -2,6 +2,7 @@
 #include "teams/TableStore.h"
 
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -114,6 +115,8 @@ public:
 
 private:
     std::function<QPixmap()> m_makeProductLogo;
+    // The rivals' files named as unreadable since the team-season was read.
+    QSet<QString> m_unreadableRivalsTold;
 };
 
 extern TForm_Datos *Form_Datos;

@@ -345,3 +345,82 @@ TEST_F(SaveReadsBack, EveryEncipheredReaderRefusesAGarbledText)
         EXPECT_EQ(w.read(), std::nullopt) << "line " << at + 1;
     }
 }
+
+// The suite's short form of a fuzz over every enciphered file kind damaged
+// as a disk or a copy damages one: a single cipher block of the file a
+// writer saved, replaced by random bytes (the cipher's blocks stand alone, so
+// the rest still deciphers). Each damaged file is refused, and kept byte for
+// byte, or reads exactly as the file before the damage (a block past the
+// text's end). BLOCK_FUZZ_ROUNDS (random fillings of each block) and
+// BLOCK_FUZZ_SEED allow a longer run.
+TEST_F(SaveReadsBack, EveryEncipheredFileWithOneBlockGarbledIsRefusedOrReadAsBefore)
+{
+    const int rounds = qEnvironmentVariableIsSet("BLOCK_FUZZ_ROUNDS") ? qEnvironmentVariableIntValue("BLOCK_FUZZ_ROUNDS")
+                                                                      : 3;
+    QRandomGenerator random(qEnvironmentVariableIsSet("BLOCK_FUZZ_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("BLOCK_FUZZ_SEED"))
+                                : 142u);
+    for (const Writer &w : Writers()) {
+        // The user's options are lines of free values, each the option of
+        // its line: no layout tells a garbled one from one an option holds.
+        if (w.file.endsWith(".usr"))
+            continue;
+        SCOPED_TRACE(w.what);
+        const QString path = Path(w.file);
+        ASSERT_TRUE(w.save("Norte"));
+        const bool rich = path.endsWith(".inf") || path.endsWith(".ctc");
+        const QByteArray good = ReadAll(path);
+        const auto cipherOf = [rich](const QByteArray &bytes) {
+            return FromBase64Lines(rich ? DocumentPlainText(bytes).toLatin1() : bytes);
+        };
+        const auto plainOf = [rich](const QByteArray &bytes) {
+            return DecryptBytes(rich ? DocumentPlainText(bytes).toLatin1() : bytes, DataFilePassword());
+        };
+        const std::optional<QByteArray> cipher = cipherOf(good), before = plainOf(good);
+        ASSERT_TRUE(cipher && before);
+        int refused = 0, damaged = 0;
+        for (qsizetype block = 4; block + 16 <= cipher->size(); block += 16) {
+            for (int round = 0; round < rounds; ++round) {
+                QByteArray garbled = *cipher;
+                for (int k = 0; k < 16; ++k)
+                    garbled[block + k] = char(random.bounded(256));
+                const QByteArray base64 = ToBase64Lines(garbled);
+                const QByteArray bytes = rich ? PlainTextToRtf(SplitLines(QString::fromLatin1(base64))) : base64;
+                ASSERT_TRUE(WriteDataFile(path, bytes));
+                SCOPED_TRACE("block at " + std::to_string(block) + ", round " + std::to_string(round));
+                const std::optional<QByteArray> after = plainOf(bytes);
+                ASSERT_TRUE(after) << "the damage is inside the cipher";
+                damaged += *after != *before;
+                if (w.read()) {
+                    const QStringList read = SplitLines(FromCp1252(*after)), meant = SplitLines(FromCp1252(*before));
+                    const ReadBackFault differs = FirstLineReadBackDifferent(meant, read);
+                    EXPECT_EQ(*after, *before) << "a garbled text read as the user's: " << differs.log.toStdString();
+                } else {
+                    ++refused;
+                    EXPECT_EQ(ReadAll(path), bytes) << "the refused file is kept byte for byte";
+                }
+            }
+        }
+        EXPECT_EQ(refused, damaged);
+        ASSERT_TRUE(WriteDataFile(path, good));
+    }
+}
+
+// What a user types into a field out of the signs the files' code page
+// holds (runs of one sign, fractions, marks) is no damage: each writer saves
+// it, and it opens again as typed, however unlike a word it looks.
+TEST_F(SaveReadsBack, EveryWriterSavesTheSignsAFieldTakesAndOpensThemAgain)
+{
+    const QStringList typed = {QStringLiteral("••••••••"), QStringLiteral("€€€€€€€€"), QStringLiteral("½ ¼ ¾ ½"),
+                               QStringLiteral("¿¡«»‰†‡ˆ˜™š›œžŸ"), QStringLiteral("¤¦§¨©ª¬®¯°±²³´µ¶·¸¹º"),
+                               QStringLiteral("ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß"), QStringLiteral("12/34/5678 99:99")};
+    for (const Writer &w : Writers()) {
+        SCOPED_TRACE(w.what);
+        for (const QString &value : typed) {
+            SCOPED_TRACE(value.toStdString());
+            const WriteResult saved = w.save(value);
+            EXPECT_TRUE(saved) << saved.error.toStdString();
+            EXPECT_EQ(w.read(), std::optional<QString>(value));
+        }
+    }
+}

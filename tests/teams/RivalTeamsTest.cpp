@@ -182,7 +182,10 @@ TEST_F(RivalTeamFile, EveryRivalFileItReadsRoundTrips)
     roundTrip(good, "as written");
     ForEachDamagedVariant(good, 103, 120, {";", "#", "$", "", "0", "x", "#DEPORTISTAS#", "#SKD#"},
                           [&](const QStringList &lines, const std::string &what) { roundTrip(lines, what); });
-    EXPECT_GT(loaded, 60);
+    // Damaged variants the reader refuses (a header line moved or cut, a
+    // record cut short, a section out of its place or missing) no longer
+    // count here: what does load still round-trips.
+    EXPECT_GT(loaded, 5);
 }
 
 // A rival's folder is made only for a name its file can take too: a name of

@@ -22,6 +22,7 @@
 #include "teams/AnalysisTeamBlock.h"
 #include "teams/PendingClipJobs.h"
 #include "teams/PitchDrawings.h"
+#include "teams/RivalTeams.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamServices.h"
 #include "teams/UnitSujetos.h"
@@ -38,6 +39,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
@@ -2114,4 +2116,57 @@ TEST(SignIn, TheChosenSeasonShowsInTheSeasonList)
                                                              << (row == d->FCB_Temporada->currentIndex() ? " (chosen)" : "");
     }
     d->FCB_Temporada->hidePopup();
+}
+
+// A rival's file that is there but cannot be read (garbled inside its
+// cipher, cut in half, emptied, or another file altogether) is named with
+// why the first time it is met after the team-season is read, whoever asks
+// for it (the analysis's load, a crest, a page): nothing is read of it, the
+// file is kept byte for byte, and reading the team-season again names it
+// again.
+TEST(TeamsDialog, AnUnreadableRivalFileIsNamedAtTheLoad)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    makeTeamSeason(QString());
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
+    const QString rival = QStringLiteral("Rival Norte");
+    ASSERT_TRUE(QDir().mkpath(place.RivalFolder(rival)));
+    const QString path = place.RivalFilePath(rival);
+    TableStore store;
+    store.HG_Equipos.SetCell(TableStore::TeamName, 2, rival);
+    store.HG_Equipos.SetCell(TableStore::TeamLoaded, 2, "SI");
+    store.HG_Jugadores.SetRow(1, {"1", "Ramos", "4", "", "", "", "", "", "", "", "", "", "", rival, "$"});
+    ASSERT_TRUE(WriteRivalTeamFile(store, 2, place));
+    const QByteArray good = ReadAll(path);
+    QStringList lines = SplitLines(FromCp1252(*DecryptBytes(good, DataFilePassword())));
+    const qsizetype player = lines.indexOf(QRegularExpression("^Ramos;.*"));
+    ASSERT_GE(player, 0);
+    lines[player].replace("Ramos;4;", QStringLiteral("Ramos;4¿Ñ"));
+    const QByteArray garbled = EncryptBytes(JoinCrLf(lines), DataFilePassword());
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    for (const Case &c : {Case{"garbled", garbled}, Case{"cut in half", good.left(good.size() / 2)},
+                          Case{"emptied", QByteArray()}, Case{"another file", EncryptBytes("otra cosa\r\n", DataFilePassword())}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteDataFile(path, c.bytes));
+        ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+        ScriptedMessages boxes;
+        EXPECT_FALSE(Form_Datos->LoadRivalTeamFile(rival));
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].text.contains(QDir::toNativeSeparators(path))) << boxes.asked[0].text.toStdString();
+        EXPECT_TRUE(boxes.asked[0].text.contains(LangText[9951].arg('"' + rival + '"')));
+        EXPECT_FALSE(Form_Datos->LoadRivalTeamFile(rival));
+        EXPECT_EQ(boxes.asked.size(), 1) << "named once";
+        EXPECT_EQ(ReadAll(path), c.bytes) << "the file is kept";
+    }
+    // Mended, it is read without a word.
+    ASSERT_TRUE(WriteDataFile(path, good));
+    ScriptedMessages boxes;
+    EXPECT_TRUE(Form_Datos->LoadRivalTeamFile(rival));
+    EXPECT_TRUE(boxes.asked.isEmpty());
 }

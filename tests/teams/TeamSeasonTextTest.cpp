@@ -548,3 +548,68 @@ TEST_F(TeamSeasonFile, DayFixtureIsTheRecordDatedThatDay)
     shortText.Lines = QStringList{"#CALEND#", "14/03/2027;0;Liga;A;B;;0;0;$;"};
     EXPECT_EQ(shortText.DayFixtureLine("14/03/2027"), -1) << "a text without its header holds no fixtures";
 }
+
+// A line its format does not allow where it stands, though it holds no
+// control character (a cipher block garbled into letters and signs, or a
+// competition without the number that places it), is refused at the load
+// with its line, and nothing is read: no save can write the garbage back or
+// drop the line. The file is kept byte for byte.
+TEST_F(TeamSeasonFile, ALineItsFormatDoesNotAllowIsRefusedWithItsLine)
+{
+    const QStringList good = SmallTeamSeasonText(ts.dataRoot);
+    const auto at = [&good](const QString &start) {
+        for (qsizetype i = 0; i < good.size(); ++i)
+            if (good[i].startsWith(start))
+                return i;
+        return qsizetype(-1);
+    };
+    struct Case {
+        const char *what;
+        qsizetype line;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"a competition without its number", at("0;Liga"), "Liga;clRed;liga.png;2;0;;;"},
+        {"a competition's colour garbled", at("0;Liga"), QStringLiteral("0;Liga;cl¿e»;liga.png;2;0;;;")},
+        {"a competition's level garbled", at("1;Copa"), QStringLiteral("1;Copa;clBlue;;4Ñ;1;;;")},
+        {"a fixture's date garbled", at("12/09/2026"), QStringLiteral("1Ø/0é/2026;0;Liga;Atletico Sur;Rival Norte;2-1;0;0;$nota$;")},
+        {"a fixture with a field too few", at("12/09/2026"), "12/09/2026;0;LigaAtletico Sur;Rival Norte;2-1;0;0;$nota$;"},
+        {"a player's record cut short", at("Juan;9"), QStringLiteral("Juan;9;ESP;juan.jpg;Juan;Perez;01/01/2000;1,80;75;DC;ESP;ED;Ot")},
+        {"a player's record with a field too many", at("Luis;1"), "Luis;1;ESP;;Luis;Gomez;02/02/1999;1,90;8;5;PO;ESP;;Otro;$;"},
+        {"a note's place garbled", at("Nota_00001"), QStringLiteral("Nota_00001;$009FFFFF;8;2µ;07/09/2026;$Llamar$;")},
+        {"a favourite's place garbled", at("Fav_00001"), QStringLiteral("Fav_00001;5;Club;Web del club;https://example.org;1Ð;10;Icono;;;")},
+        {"the season's start garbled", at("#INI#"), QStringLiteral("#INI#0¹/08/2026")},
+        {"a team colour garbled", at("#CR2#"), QStringLiteral("#CR2#$00FFÿFFF")},
+        {"the observations' end garbled", at("#OBS#"), QStringLiteral("#OBS#$Primera linea$con # dentro$¾ñ")},
+        {"the file's own path garbled", at("#TAM#"), "#TAM#" + ts.dataRoot + QStringLiteral("Teams/Atletico Sur [2026-2027]/Atletico Sur [2Ø26-2027].tam")},
+        {"a tag garbled", at("#LUMONAS#"), QStringLiteral("#LUMO§AS")},
+        {"a line broken among the header's", at("#COR#"), QStringLiteral("ATS")},
+        {"an access key's verifier garbled", at("#LUMOS#"), QStringLiteral("#LUMOS#$pbkdf2-sha256$1000$¿¿¿$abc")},
+    };
+    const QString path = ts.place.FilePath();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.line, 0);
+        QStringList lines = good;
+        lines[c.line] = c.text;
+        ASSERT_TRUE(WriteEnciphered(path, lines));
+        const QByteArray bytes = ReadAll(path);
+        TeamSeasonText text;
+        text.Lines = {"kept"};
+        QString error;
+        ReadFault fault;
+        EXPECT_FALSE(ReadTeamSeasonFile(path, &text, &error, &fault));
+        EXPECT_EQ(text.Lines, QStringList{"kept"});
+        EXPECT_EQ(fault.garbledLine, c.line);
+        EXPECT_EQ(ReadFaultText(fault), LangText[9996].arg(c.line + 1).arg(c.text.left(40) + (c.text.size() > 40 ? QStringLiteral("…") : QString())));
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(ReadAll(path), bytes);
+    }
+    // The file as the program writes it opens, and so does every file the
+    // tests lay down as one.
+    ASSERT_TRUE(WriteEnciphered(path, good));
+    TeamSeasonText text;
+    QString error;
+    EXPECT_TRUE(ReadTeamSeasonFile(path, &text, &error)) << error.toStdString();
+    EXPECT_EQ(text.Lines, good);
+}

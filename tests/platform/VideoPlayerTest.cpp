@@ -367,30 +367,6 @@ TEST(VideoPlayer, AJumpAtOnceAfterOpeningDecodesWhatALaterJumpDecodes)
                                           << ", by the later one " << decoded[1];
 }
 
-TEST(VideoPlayer, AJumpAtOnceAfterOpeningTakesBuffersMadeByTheOpen)
-{
-    // Full HD pictures: a jump at once after opening, deep into a GOP,
-    // keeps the frames back to its keyframe. Their buffers, made on fresh
-    // memory while the user waited, made such a jump cost up to twice a
-    // later one: the open makes them, and the jump takes them, making none
-    // beyond one or two for the decoder's pictures in flight.
-    const QStringList reference = ReferenceMd5(FullHdSamplePath());
-    ASSERT_EQ(reference.size(), 100);
-    VideoPlayer player;
-    player.SetPlayerFileName(FullHdSamplePath());
-    ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
-    const int64_t opened = player.BuffersMade();
-    int64_t atShow = -1;
-    QObject::connect(&player, &VideoPlayer::PictureChanged, [&] {
-        if (player.ShownFrameNumber() == 95 && atShow < 0)
-            atShow = player.BuffersMade();
-    });
-    player.SetPlayerFramePosition(95);
-    ASSERT_EVENTUALLY(atShow >= 0, 20000);
-    EXPECT_EQ(player.CurrentFrameMd5(), reference[94].toLatin1());
-    EXPECT_LE(atShow - opened, 2) << "buffers made by the jump at once after opening";
-}
-
 TEST(VideoPlayer, PlayersSteppingTogetherShowEachReadiedFrameExactly)
 {
     // Four players stepping forward together, as the analysis window's

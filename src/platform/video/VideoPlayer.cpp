@@ -189,12 +189,9 @@ bool VideoPlayer::OpenPlayer()
             // picture's, then the others), the decoder's buffers on one of
             // the reader's, and meanwhile here the memory the decoder makes
             // on its first seek after its first pictures, with the few
-            // frames after the first (see VideoReader::WarmUp), then the
-            // buffers of the frames a jump keeps (made meanwhile only while
-            // no read runs, they would otherwise all be left to that jump,
-            // on fresh memory). Done while idle after opening instead, the
-            // warm-up would be cut short by that jump, which then makes the
-            // memory itself.
+            // frames after the first (see VideoReader::WarmUp). Done while
+            // idle after opening instead, the warm-up would be cut short by
+            // that jump, which then makes the memory itself.
             const int width = reader_.Info().Width, height = reader_.Info().Height;
             std::thread images([&] {
                 std::lock_guard guard(converterMutex_);
@@ -204,7 +201,7 @@ bool VideoPlayer::OpenPlayer()
             reader_.WarmUp(1, monitor.Cancelled);
             images.join();
         }
-        reader_.WaitBuffersReady(job.Opened && !monitor.Cancelled());
+        reader_.WaitBuffersReady();
         QMetaObject::invokeMethod(&job.Wait, [&job] { job.Wait.exit(OpenDone); }, Qt::QueuedConnection);
     });
     open_ = &job;

@@ -1006,11 +1006,6 @@ void VideoReader::ReadyBuffersAhead()
 
 void VideoReader::WaitBuffersReady(bool cacheToo)
 {
-    // The waiting thread makes them too, beside the one readying them: the
-    // wait is half as long.
-    if (cacheToo && readyAhead_ && pool_ && mode_ == CachingMode::Gop && buffersAhead_.joinable()
-        && reading_.load(std::memory_order_relaxed) == 0)
-        pool_->Reserve(JumpBuffers(), [this] { return reading_.load(std::memory_order_relaxed) > 0; });
     std::unique_lock lock(aheadMutex_);
     aheadReady_.wait(lock, [&] { return decoderBuffersReady_ && (!cacheToo || cacheBuffersReady_); });
 }

@@ -177,8 +177,8 @@ public:
     // which otherwise decides whether they are all made before it begins.
     void SetCacheBuffersAwaitARead(bool on) { awaitRead_ = on; }
     // Until the decoder's are made, or with cacheToo the cache's too (at
-    // once when none are being made; the calling thread helps make them);
-    // without, the cache's are made on meanwhile.
+    // once when none are being made); without, the cache's are made on
+    // meanwhile.
     void WaitBuffersReady(bool cacheToo = false);
     // Pictures the decoder has put out since the file was opened, and
     // buffers made for it (not counting ones used again).

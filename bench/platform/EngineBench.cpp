@@ -77,7 +77,7 @@
 //          seeks measure makes them, in fresh processes; beside them a first
 //          jump once the look-ahead after opening is done, and libav alone
 //          decoding the same stretches (the floor). Budget: the first within
-//          1.5 times a later one on every file.
+//          1.3 times a later one on every file.
 //   oneway the rocking measure's one-way players alone (300 steps or -steps
 //          each way). Budget: the steps back's CPU time, their look-ahead's
 //          decoding included, within 1.5 times the steps forward's on every
@@ -1555,6 +1555,7 @@ bool Together(const QStringList &files, int count, int rounds, int steps, const 
 // the look-ahead after opening is done.
 bool FirstJump(const QStringList &files, int rounds, int threads)
 {
+    constexpr double FirstJumpBudget = 1.3;
     bool met = true;
     const QString self = QCoreApplication::applicationFilePath();
     for (const QString &file : files) {
@@ -1598,15 +1599,15 @@ bool FirstJump(const QStringList &files, int rounds, int threads)
                     Median(atOnce.OpenMs), Median(idle.OpenMs), Median(bare.OpenMs),
                     Median(bare.OpenMs) > 0 ? Median(atOnce.OpenMs) / Median(bare.OpenMs) : 0.0, Load().constData());
         const double floorFirst = Median(bare.FirstMs), floorLater = Median(bare.LaterMs);
-        std::printf("  budget: the first jump at once after opening within 1.5x a later one on %s: %.2f %s (libav "
+        std::printf("  budget: the first jump at once after opening within 1.3x a later one on %s: %.2f %s (libav "
                     "alone first %.1f ms, later %.1f ms: %.2f; ours/libav first %.2f, later %.2f); %s\n",
-                    qPrintable(QFileInfo(file).fileName()), ratio, ratio <= 1.5 ? "met" : "MISSED", floorFirst,
+                    qPrintable(QFileInfo(file).fileName()), ratio, ratio <= FirstJumpBudget ? "met" : "MISSED", floorFirst,
                     floorLater, floorLater > 0 ? floorFirst / floorLater : 0.0,
                     floorFirst > 0 ? first / floorFirst : 0.0, floorLater > 0 ? later / floorLater : 0.0,
                     Load().constData());
-        met = met && ratio <= 1.5;
+        met = met && ratio <= FirstJumpBudget;
     }
-    std::printf("budget: the first jump at once after opening within 1.5x a later one on every file: %s; %s\n",
+    std::printf("budget: the first jump at once after opening within 1.3x a later one on every file: %s; %s\n",
                 met ? "met" : "MISSED", Load().constData());
     return true;
 }

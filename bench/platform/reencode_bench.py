@@ -6,8 +6,9 @@ reencode_bench.py [--short] CLIP_PROBE [THREADS] [SOURCE]
   ffmpeg unless one is given) to WMV2/WMA2 in ASF, once with an image and a
   text overlay on every picture and once without, through clip_probe and
   through the same ffmpeg command line (overlay and drawtext filters, the
-  same quantiser and threads). Prints pictures per second of both and their
-  ratio; the targets are 0.8 with overlays and 0.9 without. The short form
+  same quantiser and threads). Prints pictures per second of both, their
+  ratio and the machine's load; the target is 1.0 (ahead of ffmpeg) with
+  overlays and without. The short form
   re-encodes 25 pictures of a small source, each side once.
 """
 import os
@@ -65,6 +66,7 @@ def theirs(overlays):
 
 for overlays in (True, False):
     a, b = ours(overlays), theirs(overlays)
-    target = 0.8 if overlays else 0.9
-    print("%-17s ours %7.1f fps  ffmpeg %7.1f fps  ratio %.2f (target %.1f)" %
-          ("with overlays:" if overlays else "without overlays:", a, b, a / b, target))
+    target = 1.0
+    print("%-17s ours %7.1f fps  ffmpeg %7.1f fps  ratio %.2f (target %.1f: %s); load %s" %
+          ("with overlays:" if overlays else "without overlays:", a, b, a / b, target,
+           "met" if a / b >= target else "MISSED", " ".join("%.2f" % x for x in os.getloadavg())))

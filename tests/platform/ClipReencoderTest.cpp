@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -170,6 +171,37 @@ TEST(ClipReencoder, VolumePerFrameScalesTheSound)
     const double loud = Rms(original, silentEnd, heard.size());
     ASSERT_GT(loud, 1000);
     EXPECT_NEAR(Rms(heard, silentEnd, heard.size()), loud, loud * 0.01);
+}
+
+// Each picture is encoded at the quantiser asked: a coarser one writes
+// fewer bytes, in both containers' encoders, whether one encoder or several
+// instances of it (one thread, or the machine's) encode the pictures.
+TEST(ClipReencoder, TheAskedQuantiserSetsThePicturesCoarseness)
+{
+    const QString source = SamplePath("with_audio.mp4");
+    for (const TRecordingMethod method : {rm_ASF, rm_AVI}) {
+        for (const int threads : {1, 0}) {
+            qint64 finer = 0;
+            for (const int quantiser : {2, 5, 12}) {
+                SCOPED_TRACE(testing::Message() << ClipName(method).toStdString() << ", " << threads
+                                                << " threads, quantiser " << quantiser);
+                QTemporaryDir dir;
+                const QString clip = dir.filePath(ClipName(method));
+                ClipReencoder encoder;
+                SetRange(encoder, source, clip, 1, 48);
+                encoder.SetReencoding_Method(method);
+                encoder.SetReencoding_IncludeAudioStream(false);
+                encoder.SetThreads(threads);
+                encoder.SetQuantiser(quantiser);
+                ASSERT_TRUE(Reencode(encoder)) << qPrintable(encoder.LastError());
+                const qint64 bytes = QFileInfo(clip).size();
+                ASSERT_GT(bytes, 0);
+                if (finer > 0)
+                    EXPECT_LT(bytes, finer * 9 / 10);
+                finer = bytes;
+            }
+        }
+    }
 }
 
 TEST(TVideoEngine, ReencodingDrawsThePlayersOverlaysAsThePreviewShowsThem)

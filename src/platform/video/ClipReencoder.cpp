@@ -30,6 +30,8 @@ constexpr auto ProgressInterval = std::chrono::milliseconds(40);
 // Decoded pictures waiting to be drawn on, and drawn ones waiting for the
 // encoder: enough to keep every stage busy, few enough for 4K pictures.
 constexpr size_t PicturesInFlight = 8;
+// Instances of an encoder without threads of its own run at once.
+constexpr int MaxEncoders = 4;
 
 struct Decoded {
     int64_t Position = 0;
@@ -208,6 +210,11 @@ bool ClipReencoder::Job::Run(QString *error)
             v.SampleAspect = av_d2q(info.DisplayAspect * info.Height / info.Width, 1000);
         v.Quantiser = Quantiser;
         v.Threads = Threads;
+        // The Windows Media and MS-MPEG-4 encoders have no threads of their
+        // own: alone they are the slowest stage of a re-encoding, so several
+        // instances take the groups of pictures in turn.
+        const int processors = Threads > 0 ? Threads : int(std::max(1u, std::thread::hardware_concurrency()));
+        v.Encoders = std::clamp(processors / 2, 1, MaxEncoders);
         if (!writer.AddVideo(v, error))
             return false;
     }

@@ -756,6 +756,10 @@ bool MediaWriter::WriteVideo(AVFrame *picture, QString *error)
     }
     picture->pts = d->VideoCount++;
     picture->pict_type = AV_PICTURE_TYPE_NONE;
+    // A fixed quantiser is taken from each picture, not from the encoder's
+    // setting: a picture without one is encoded at the finest the encoder
+    // allows, in twice the bytes and time.
+    picture->quality = d->Video->global_quality;
     if (d->Groups)
         return d->Groups->Add(picture, d->VideoPackets(error), error);
     return d->Encode(d->Video, d->VideoStream, picture, error);

@@ -221,8 +221,10 @@ void TForm_Options::Btn_PortadaPredetMouseDown(Qt::MouseButton button)
             return;
         }
         SetRecordLine(CoverLine::Style, QStringLiteral("10"));
-        if (ExportClip_TXT.value(CoverLine::TitleColor).trimmed() == QLatin1String("clWhite"))
-            SetRecordLine(CoverLine::TitleColor, QStringLiteral("clSilver"));
+        // The stock cover is light: a light title (the new clip's silver, a
+        // white one) would not read on it, so it turns black.
+        if (IsLightColor(TextToQColor(ExportClip_TXT.value(CoverLine::TitleColor).trimmed(), QColor(0xC0, 0xC0, 0xC0))))
+            SetRecordLine(CoverLine::TitleColor, QStringLiteral("clBlack"));
         ChooseCoverStyle(10);
         CloseCoverStyleChoice();
     });

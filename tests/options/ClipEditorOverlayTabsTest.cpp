@@ -168,16 +168,20 @@ TEST_F(OverlayTabs, StylesCycleAndSwitchOff)
 {
     NoCover();
     ScriptedDialogs dialogs;
-    // The default cover silvers a white title; other colours stay.
-    Set(CoverLine::TitleColor, "clWhite");
-    Press(options->Btn_PortadaPredet, Qt::LeftButton);
-    EXPECT_EQ(Line(CoverLine::Style), "10");
-    EXPECT_EQ(Line(CoverLine::TitleColor), "clSilver");
+    // The default cover is light: a title that would not read on it (the
+    // new clip's silver, white, yellow) turns black; a dark one stays.
+    const struct {
+        const char *colour, *onTheCover;
+    } titles[] = {{"clSilver", "clBlack"}, {"clWhite", "clBlack"}, {"clYellow", "clBlack"}, {"clRed", "clRed"}};
+    for (const auto &title : titles) {
+        SCOPED_TRACE(title.colour);
+        Set(CoverLine::TitleColor, title.colour);
+        Press(options->Btn_PortadaPredet, Qt::LeftButton);
+        EXPECT_EQ(Line(CoverLine::Style), "10");
+        EXPECT_EQ(Line(CoverLine::TitleColor), title.onTheCover);
+    }
     EXPECT_FALSE(options->Btn_FondoMas->isEnabled());
     EXPECT_FALSE(options->Btn_FondoMenos->isEnabled());
-    Set(CoverLine::TitleColor, "clRed");
-    Press(options->Btn_PortadaPredet, Qt::LeftButton);
-    EXPECT_EQ(Line(CoverLine::TitleColor), "clRed");
 
     dialogs.answers << ScriptedDialogs::Colour(Qt::blue);
     Press(options->Btn_FondoUniforme, Qt::LeftButton);

@@ -319,7 +319,8 @@ void TForm_Options::WriteCoverTexts()
 
 void TForm_Options::Edit_TextoPortadaChange()
 {
-    // Two lines at most: a third one pushes the first out.
+    // Two lines at most: what the user enters beyond them the field's rule
+    // refuses with its notice; a text put in otherwise keeps its last two.
     {
         const QSignalBlocker block(Edit_TextoPortada);
         QTextDocument *doc = Edit_TextoPortada->document();

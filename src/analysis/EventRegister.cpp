@@ -283,10 +283,16 @@ QString EventRegister::EventCaption(int row, int matchRow) const
     } else if (type == LabelEvent) {
         caption = label;
     }
-    if ((CellNumber(Grid, Level, row) <= 0 || IsSubstitutionRow(Grid, row)) && type >= PresetEvent && type < Replay
-        && ClockPrefix)
-        caption = ClockPrefix(matchRow, CellNumber(Grid, Start, row, 1)) + caption;
-    return caption;
+    return CaptionClock(row, matchRow) + caption;
+}
+
+QString EventRegister::CaptionClock(int row, int matchRow) const
+{
+    const qint64 type = CellNumber(Grid, Type, row, -1);
+    if (!ClockPrefix || type < PresetEvent || type >= Replay
+        || (CellNumber(Grid, Level, row) > 0 && !IsSubstitutionRow(Grid, row)))
+        return {};
+    return ClockPrefix(matchRow, CellNumber(Grid, Start, row, 1));
 }
 
 EventRegister::Inserted EventRegister::Insert(RichTreeModel &tree, const Request &q)
@@ -347,9 +353,7 @@ EventRegister::Inserted EventRegister::Insert(RichTreeModel &tree, const Request
     const bool nextIsEvent = next < Grid.RowCount() && !Grid.Cell(Number, next).isEmpty()
                              && Grid.Cell(Match, next) == match;
     RichTreeNode *node = nullptr;
-    // A subject event (a substitution) carries its clock even inside a sequence.
-    if (ClockPrefix && (!child || q.kind == 3))
-        caption = ClockPrefix(q.matchRow, out.start) + caption;
+    caption = CaptionClock(row, q.matchRow) + caption;
     if (parentNode) {
         RichTreeNode *sibling = nextIsEvent && Grid.Cell(Parent, next) == Grid.Cell(Parent, row)
                                     ? tree.FindByData(CellNumber(Grid, Key, next, -1), 1)

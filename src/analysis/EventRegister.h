@@ -263,6 +263,11 @@ public:
 
     // The caption an event's node has after a rebuild.
     QString EventCaption(int row, int matchRow) const;
+    // The clock prefix an event's caption starts with, whoever writes the
+    // caption (a rebuild, a new event, a new label): a top-level event of
+    // Tipo 0 to 2 and a substitution at any depth carry it; other events,
+    // and every event while the prefix is off, none.
+    QString CaptionClock(int row, int matchRow) const;
     // A match root's caption, with the score the match shows now.
     QString RootCaption(int matchRow) const;
     RichTreeNode *AddMatchRoot(RichTreeModel &tree, int matchRow) const;

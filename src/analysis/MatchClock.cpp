@@ -29,11 +29,12 @@ QString MatchClock(qint64 frame, const PeriodFrameArray &periods, double frameRa
 {
     if (!(frameRate > 0) || frame < 0)
         return {};
-    auto start = [&](int period) { return periods[size_t(2 * period - 1)]; };
     auto end = [&](int period) { return periods[size_t(2 * period)]; };
-    // A period counts once its start is set: an end alone would take the
-    // video's start for its start.
-    auto counts = [&](int period) { return start(period) > 0 && end(period) > 0; };
+    // A period counts once its end is set. One without its start (a record
+    // saved before the set-up asked for the start first) counts from the
+    // video's start, as such records always read.
+    auto start = [&](int period) { return qMax<qint64>(periods[size_t(2 * period - 1)], 0); };
+    auto counts = [&](int period) { return end(period) > 0; };
     auto inside = [&](int period) { return counts(period) && start(period) <= frame && frame <= end(period); };
     auto since = [&](int period) { return RoundHalfEven(double(frame - start(period)) / frameRate); };
 

@@ -21,10 +21,11 @@ QString MatchClockText(qint64 seconds, int style, const QString &unchanged = QSt
 // The match clock of a frame ("mm:ss" of match time: the second half from
 // 45:00, extra time from 90:00 and 105:00), or empty when the frame rate is
 // not above 0, the frame is negative or lies in no period. A period counts
-// only with both its start and its end set. Periods include both end
-// frames; where they overlap the later one wins. The second half
-// starts at 45:00 when the first half lasted between 44:59 and 55:00 of
-// video, else at the first half's real length.
+// once its end is set; one with no start (0 or less: a record saved before
+// the set-up asked for the start first) counts from the video's start.
+// Periods include both end frames; where they overlap the later one wins.
+// The second half starts at 45:00 when the first half lasted between 44:59
+// and 55:00 of video, else at the first half's real length.
 QString MatchClock(qint64 frame, const PeriodFrameArray &periods, double frameRate);
 
 // The clock of a frame in a caption form: style 0 empty, 1 "(" clock ")  "

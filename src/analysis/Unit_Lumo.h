@@ -990,6 +990,8 @@ public:
     // players and variables picked in the trees, 1 by text, 2 by the one
     // variable of a preset button, 4 by the matches of a matrix cell.
     void RunEventSearch(int kind);
+    // The search's result put in the event tree, rebuilt for it.
+    void ShowEventsFound(int kind, const QString &text);
     void BuildEventMatrix();
     // A click on a cell of the matrix view (view row r is grid row r + 1).
     void Grid_MatrizDatosClick(int row, int column);

@@ -808,8 +808,7 @@ void TForm_Lumo::ApplyAutocompleteLabel()
         if (grid.Cell(EventCol::Mark, row) == QLatin1String(m.select))
             node->SetFontColor(m.font);
     const int matchRow = MatchRowOfRef(grid.Cell(Match, row));
-    node->SetText(level == 1 ? MatchClockPrefix(matchRow, CellNumber(grid, Start, row, 1)) + label.trimmed()
-                             : label.trimmed());
+    node->SetText(MakeRegister().CaptionClock(row, matchRow) + label.trimmed());
     if (type == PhotoEvent)
         RenameEventPhoto(row, typed, node);
     // The line over the video words the new label as it words any event.

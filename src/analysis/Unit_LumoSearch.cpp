@@ -534,6 +534,15 @@ void TForm_Lumo::RunEventSearch(int kind)
     }
 
     BusyCursor busy;
+    ShowEventsFound(kind, text);
+    // Once the tree stands again: the event panel and the line over the
+    // video show what the search selected (while the tree is rebuilt they
+    // follow no selection).
+    RefreshEventPanel();
+}
+
+void TForm_Lumo::ShowEventsFound(int kind, const QString &text)
+{
     TreeView_Eventos->BeginUpdate();
     TreeRebuilding = true;
     struct Resume {
@@ -568,7 +577,6 @@ void TForm_Lumo::RunEventSearch(int kind)
         const SearchResult found = FindEvents(HyperGrid_Eventos, matches, query);
         ShowSearchResult(found.rows);
         DrawSearchMarks(found.rows);
-        RefreshEventPanel();
         UpdatePlayAllButton(found.matched);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: BUSQ5108 ") + QString::fromLocal8Bit(e.what()));

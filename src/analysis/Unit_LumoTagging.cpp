@@ -285,7 +285,7 @@ void TForm_Lumo::BtnFrFinJugClick()
             if (RichTreeNode *child = items->FindByData(key, 1); child && child != node) {
                 items->MoveTo(child, node, RichTreeModel::Attach::AddChild);
                 child->SetStateIndex(-1);
-                // A child shows no clock.
+                // A child shows no clock, but for a substitution.
                 child->SetText(reg.EventCaption(FindEventRow(grid, key), matchRow));
             }
         TreeView_Eventos->Expand(root);
@@ -328,7 +328,6 @@ void TForm_Lumo::ButtonRepeticionClick()
         TreeView_Eventos->BeginUpdate();
         const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });
         if (type == QLatin1String("1")) {
-            node->SetText(text);
             grid.SetCell(Type, row, QStringLiteral("3"));
             const int icon = grid.Cell(Adjusted, row) == QLatin1String("2") ? 8 : 7;
             node->SetImageIndex(icon);
@@ -337,8 +336,9 @@ void TForm_Lumo::ButtonRepeticionClick()
             grid.SetCell(Type, row, QStringLiteral("1"));
             node->SetImageIndex(int(CellNumber(grid, Image, row, 17)));
             node->SetSelectedIndex(int(CellNumber(grid, SelectedImage, row, 17)));
-            node->SetText(MatchClockPrefix(MatchRowOfRef(grid.Cell(Match, row)), CellNumber(grid, Start, row)) + text);
         }
+        // A replay shows no clock; a sequence again shows its own.
+        node->SetText(MakeRegister().CaptionClock(row, MatchRowOfRef(grid.Cell(Match, row))) + text);
         // Saved with the match like every other change of the register.
         MarkMatchChanged(MatchRowOfRef(grid.Cell(Match, row)));
         return;
@@ -585,9 +585,8 @@ void TForm_Lumo::RelabelCurrentEvent(int image, int selectedImage)
     {
         TreeView_Eventos->BeginUpdate();
         const auto update = qScopeGuard([this] { TreeView_Eventos->EndUpdate(); });
-        // A top-level event keeps its clock, as a rebuild shows it.
-        node->SetText(node->Level() == 1 ? MatchClockPrefix(matchRow, CellNumber(grid, Start, row, 1)) + label
-                                         : label);
+        // The clock as a rebuild shows it.
+        node->SetText(MakeRegister().CaptionClock(row, matchRow) + label);
         if (typed) {
             node->SetImageIndex(image);
             node->SetSelectedIndex(selectedImage);

@@ -6,7 +6,6 @@
 #include "app/Version.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -48,17 +47,17 @@ void AppendLine(const QString &path, const QString &line)
         if (!lock.lock())
             return;
 
-        QFile file(path);
-        if (file.exists() && file.size() > kErrorLogRotateSize) {
-            const QString old = path + QStringLiteral(".1");
-            QFile::remove(old);
-            file.rename(old);
-            file.setFileName(path);
+        const QString folder = QFileInfo(path).absolutePath();
+        const QFileInfo log(path);
+        if (log.exists() && log.size() > kErrorLogRotateSize) {
+            // The older generation gives way in the same step: no moment
+            // without one, and never a link moved or followed.
+            RenameFileInside(path, path + QStringLiteral(".1"), folder, FileThere::Replaced);
         }
         // Never through a link planted in the log's place, nor into a pipe.
         QByteArray bytes = ToCp1252(line);
         bytes += "\r\n";
-        AppendFileInside(path, bytes, QFileInfo(path).absolutePath());
+        AppendFileInside(path, bytes, folder);
         lock.unlock();
     } catch (...) {
         // The log never raises.

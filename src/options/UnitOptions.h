@@ -303,6 +303,9 @@ public:
     // Buttons and popup items.
     void BtnNuevoDirClick();
     void BtnVerTodosClick();
+    // The files a folder node lists while all of them are shown: those of
+    // the folder it names now (listed again), or none.
+    void ListFolderFiles(QTreeWidgetItem *folder, bool shown);
     void Btn_SelectAllClick();
     void Btn_MultiClipClick();
     void Btn_EditExportClick();

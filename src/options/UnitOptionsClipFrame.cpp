@@ -59,7 +59,7 @@ void TForm_Options::BuildClipPanels()
     Edit_TextoPortadaSub->setGeometry(10, 40, 300, 24);
     // The title's two lines are two lines of the clip's job; the subtitle
     // is one line of it, and takes one line.
-    FilterTyping(Edit_TextoPortada);
+    FilterTyping(Edit_TextoPortada, MostLines(2));
     FilterTyping(Edit_TextoPortadaSub, OneLine());
     // The cover's length in seconds; disabled until a cover is chosen.
     FlatSpinEdit_SegPortada = MakeNamed<QDoubleSpinBox>(Panel_Op_Portada, "FlatSpinEdit_SegPortada");

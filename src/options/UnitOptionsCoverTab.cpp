@@ -221,8 +221,10 @@ void TForm_Options::Btn_PortadaPredetMouseDown(Qt::MouseButton button)
             return;
         }
         SetRecordLine(CoverLine::Style, QStringLiteral("10"));
-        if (ExportClip_TXT.value(CoverLine::TitleColor).trimmed() == QLatin1String("clWhite"))
-            SetRecordLine(CoverLine::TitleColor, QStringLiteral("clSilver"));
+        // The stock cover is light: a light title (the new clip's silver, a
+        // white one) would not read on it, so it turns black.
+        if (IsLightColor(TextToQColor(ExportClip_TXT.value(CoverLine::TitleColor).trimmed(), QColor(0xC0, 0xC0, 0xC0))))
+            SetRecordLine(CoverLine::TitleColor, QStringLiteral("clBlack"));
         ChooseCoverStyle(10);
         CloseCoverStyleChoice();
     });
@@ -317,7 +319,8 @@ void TForm_Options::WriteCoverTexts()
 
 void TForm_Options::Edit_TextoPortadaChange()
 {
-    // Two lines at most: a third one pushes the first out.
+    // Two lines at most: what the user enters beyond them the field's rule
+    // refuses with its notice; a text put in otherwise keeps its last two.
     {
         const QSignalBlocker block(Edit_TextoPortada);
         QTextDocument *doc = Edit_TextoPortada->document();

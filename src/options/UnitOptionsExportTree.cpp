@@ -443,9 +443,13 @@ void TForm_Options::ExportFolderChosen(const QString &chosen)
         if (other != folder && FolderOf(other) == path)
             twin = other;
     }
+    // While all files are shown, a node that names another folder now lists
+    // that folder's files, not those of the folder it named before.
+    const bool filesShown = TagOf(BtnVerTodos) == 1;
     if (kept.isEmpty() && !twin) {
         folder->setText(0, path);
         SetNodeImages(folder, kFolderImage, kFolderImage, StateOf(folder));
+        ListFolderFiles(folder, filesShown);
     } else if (!moved.isEmpty() || twin) {
         // The clips that could not be saved stay under the old folder.
         QTreeWidgetItem *target = twin;
@@ -456,6 +460,7 @@ void TForm_Options::ExportFolderChosen(const QString &chosen)
             bold.setBold(true);
             target->setFont(0, bold);
             SetNodeImages(target, kFolderImage, kFolderImage, -1);
+            ListFolderFiles(target, filesShown);
         }
         for (QTreeWidgetItem *clip : moved)
             target->addChild(folder->takeChild(folder->indexOfChild(clip)));
@@ -484,6 +489,30 @@ void TForm_Options::BtnNuevoDirClick()
     ShellTreeView1->clearSelection();
 }
 
+void TForm_Options::ListFolderFiles(QTreeWidgetItem *folder, bool shown)
+{
+    if (!folder || DataOf(folder) != 0)
+        return;
+    for (int i = folder->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *file = folder->child(i);
+        if (DataOf(file) != -1)
+            continue;
+        if (LastSelectedClipNode == file)
+            LastSelectedClipNode = nullptr;
+        delete file;
+    }
+    if (!shown || folder->text(0).isEmpty())
+        return;
+    const QFileInfoList files = QDir(FolderOf(folder)).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &file : files) {
+        auto *node = new QTreeWidgetItem(folder, {file.fileName()});
+        node->setData(0, ItemDataRole, -1);
+        node->setForeground(0, kSilver);
+        const int image = IsVideoFileName(file.fileName()) ? kVideoFileImage : kOtherFileImage;
+        SetNodeImages(node, image, image, kExistingFile);
+    }
+}
+
 void TForm_Options::BtnVerTodosClick()
 {
     if (TV_ExportClips->topLevelItemCount() == 0)
@@ -494,19 +523,8 @@ void TForm_Options::BtnVerTodosClick()
     QTreeWidgetItem *keep = TV_ExportClips->currentItem();
     if (TagOf(BtnVerTodos) == 0) {
         SetTag(BtnVerTodos, 1);
-        for (int i = TV_ExportClips->topLevelItemCount() - 1; i >= 0; --i) {
-            QTreeWidgetItem *folder = TV_ExportClips->topLevelItem(i);
-            if (DataOf(folder) != 0 || folder->text(0).isEmpty())
-                continue;
-            const QFileInfoList files = QDir(FolderOf(folder)).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-            for (const QFileInfo &file : files) {
-                auto *node = new QTreeWidgetItem(folder, {file.fileName()});
-                node->setData(0, ItemDataRole, -1);
-                node->setForeground(0, kSilver);
-                const int image = IsVideoFileName(file.fileName()) ? kVideoFileImage : kOtherFileImage;
-                SetNodeImages(node, image, image, kExistingFile);
-            }
-        }
+        for (int i = TV_ExportClips->topLevelItemCount() - 1; i >= 0; --i)
+            ListFolderFiles(TV_ExportClips->topLevelItem(i), true);
     } else {
         SetTag(BtnVerTodos, 0);
         if (keep && DataOf(keep) == -1)

@@ -469,7 +469,7 @@ WriteResult CopyFileInside(const QString &from, const QString &to, const QString
     return WriteFileInside(to, bytes, folder);
 }
 
-WriteResult RenameFileInside(const QString &from, const QString &to, const QString &folder)
+WriteResult RenameFileInside(const QString &from, const QString &to, const QString &folder, FileThere there)
 {
     Descriptor fromDir, toDir;
     QByteArray fromName, toName;
@@ -484,6 +484,10 @@ WriteResult RenameFileInside(const QString &from, const QString &to, const QStri
         return Failed(WriteFault::Link, from, LinkRefusal());
     if (!S_ISREG(existing.st_mode))
         return Failed(WriteFault::Other, from, QStringLiteral("is not a plain file"));
+    if (there == FileThere::Replaced)
+        return ::renameat(fromDir.Get(), fromName.constData(), toDir.Get(), toName.constData()) == 0
+                   ? WriteResult{}
+                   : FailedWith(errno, to);
     // Never over a file of the new name, also one made in the meantime: the
     // system refuses the rename itself when the name is taken.
     if (::renameat2(fromDir.Get(), fromName.constData(), toDir.Get(), toName.constData(), RENAME_NOREPLACE) == 0)

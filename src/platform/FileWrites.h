@@ -105,10 +105,18 @@ WriteResult WriteDataFile(const QString &path, const QByteArray &bytes, const Re
 // Copies the file `from` (wherever it lies) to `to` under the rules above.
 WriteResult CopyFileInside(const QString &from, const QString &to, const QString &folder);
 
+// What a rename does with a file that has the new name already.
+enum class FileThere {
+    Kept,     // the rename is refused, nothing changed
+    Replaced, // the file (or a link) of that name gives way in the same step
+};
+
 // Gives the plain file `from` the name `to` (in its folder or another), both
 // folders lying inside `folder` as above: never a link in either place, and
-// never over a file that is there (refused then, nothing changed).
-WriteResult RenameFileInside(const QString &from, const QString &to, const QString &folder);
+// never over a file that is there unless `there` says it is replaced (a link
+// of the new name is then replaced itself, never followed).
+WriteResult RenameFileInside(const QString &from, const QString &to, const QString &folder,
+                             FileThere there = FileThere::Kept);
 
 // Clears, in `folder` and (withSubfolders) every folder below it, never
 // through a link, the temporary files that writes cut short left behind (the

@@ -1005,6 +1005,10 @@ private:
     bool m_closingAsked = false;
     bool m_skipCursor = false;
     bool m_showingVariables = false;     // the page's boxes are being filled, not edited
+    // The page bar's button whose page was just refused (the times page
+    // without a video): the pointer still on it highlights it no more until
+    // it leaves it, so that the bar shows the page that stays on show.
+    int m_refusedBarPage = 0;
     bool m_variableFilesListed = false;  // the file box has been filled once   // the hourglass of a pending 5-second skip
 };
 

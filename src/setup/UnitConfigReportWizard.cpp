@@ -427,6 +427,8 @@ void TFormConfig::Btn_Informe_Rival2Click()
         if (!presetName.isEmpty() && name == presetName && !preset)
             preset = node;
     }
+    // In the order of the teams dialog's rival list: by name.
+    TreeView_Destinatario_IT->sortItems(0, Qt::AscendingOrder);
     AddresseeTreeUpdating = 0;
     if (preset) {
         TreeView_Destinatario_IT->setCurrentItem(preset);
@@ -638,6 +640,7 @@ void TFormConfig::TreeView_Destinatario_ITEdited(QTreeWidgetItem *node, const QS
     node->setData(0, ItemDataRole, row);
     node->setText(0, named);
     node->setFlags(node->flags() & ~Qt::ItemIsEditable);
+    TreeView_Destinatario_IT->sortItems(0, Qt::AscendingOrder);
     AddresseeTreeUpdating = updating;
     if (node == TreeView_Destinatario_IT->currentItem()) {
         Form_Datos->HG_Equipos.SetCurrentRow(row);

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QDir>
 #include <QLineEdit>
@@ -99,7 +100,16 @@ void TFormConfig::BuildWizard()
             connect(b, &QToolButton::clicked, this, handlers[i]);
         }
         const int page = i + 1;
-        OnEventDo(*bar[i], QEvent::Enter, [this, page] { SetPageBarButton(page); });
+        OnEventDo(*bar[i], QEvent::Enter, [this, page] {
+            if (page != m_refusedBarPage)
+                SetPageBarButton(page);
+        });
+        // Left for good, not only for a box that came over it.
+        QToolButton *button = *bar[i];
+        OnEventDo(button, QEvent::Leave, [this, page, button] {
+            if (page == m_refusedBarPage && !button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+                m_refusedBarPage = 0;
+        });
     }
     LayoutPageBar();
     OnEventDo(Panel_NuevoLumo, QEvent::MouseMove, [this] { SetPageBarButton(WizardPage); });
@@ -221,11 +231,16 @@ void TFormConfig::BtnConfig_TiemposClick()
 {
     // The references are fixed on an open video.
     if (VG_ConfigVideo->PlayerState() != ps_Closed && !VG_ConfigVideo->PlayerFileName().isEmpty()) {
+        m_refusedBarPage = 0;
         WizardPage = 3;
         ShowWizardPage();
         ShowTimesPageLayout();
         return;
     }
+    // The video page stays on show, and the bar says so while the pointer
+    // rests on the refused button (it comes back to it as the boxes close).
+    if (BtnConfig_TiemposBN->rect().contains(BtnConfig_TiemposBN->mapFromGlobal(QCursor::pos())))
+        m_refusedBarPage = 3;
     ShowMessage(MsgIcon::Warning, LangText[1034], LangText[1014]);
     BtnConfig_VideoClick();
     BtnCargarVideoClick();

@@ -742,7 +742,8 @@ void TForm2::Btn_Aplic_Equipo2MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
     if (QWidget *buttons = dialog->findChild<QWidget *>(QStringLiteral("Panel_Botones_FormSujetos")))
         buttons->setProperty("Tag", 1);
     QCoreApplication::processEvents();
-    // The open team-season's data fill the dialog here once its parser exists.
+    // The dialog took the open team-season's squad and teams as it was made;
+    // each of its pages reads the rest of the team-season's text as it opens.
     if (Form_Datos)
         Form_Datos->hide();
     TrimWorkingSet();

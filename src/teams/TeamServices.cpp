@@ -222,6 +222,9 @@ int NameNewRival(const TeamSeasonPlace &place, TextTable &teams, int row, const 
         ShowMessage(MsgIcon::Warning, LangText[9530], LangText[1014]);
         return -1;
     case TeamNameKind::OwnTeam:
+        // The own team is no rival: said for what it is.
+        ShowMessage(MsgIcon::Warning, LangText[9967].arg(u'"' + typed.trimmed() + u'"'), LangText[1014]);
+        return -1;
     case TeamNameKind::KeptRival:
         // The name as typed: the user sees which name is taken.
         ShowMessage(MsgIcon::Warning,

@@ -1067,6 +1067,11 @@ void TFormSujetos::BitBtnAceptarSClick()
     case 3:
         if (!CommitRivals())
             return;
+        // A season just copied from the latest one is accepted here as on
+        // its own-team page: its file holds its own text from now on, not
+        // the latest season's as it was copied.
+        if (m_unsavedCopy && !Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GEQU3140")))
+            return;
         m_unsavedCopy.reset();
         break;
     case 4:

@@ -59,8 +59,12 @@ struct Refusals {
     QStringList separators; // the field's file separates its data with them
     QStringList lineBreaks; // a line break or control character in a one-line field
     bool leadingDot = false; // a name that would begin with "."
+    int mostLines = 0;       // the lines a memo takes at most, when an entry would give it more
 
-    bool Any() const { return !unstorable.isEmpty() || !separators.isEmpty() || !lineBreaks.isEmpty() || leadingDot; }
+    bool Any() const
+    {
+        return !unstorable.isEmpty() || !separators.isEmpty() || !lineBreaks.isEmpty() || leadingDot || mostLines > 0;
+    }
     static void Note(QStringList &list, const QString &c)
     {
         if (!list.contains(c))
@@ -75,6 +79,7 @@ struct Refusals {
         for (const QString &c : other.lineBreaks)
             Note(lineBreaks, c);
         leadingDot = leadingDot || other.leadingDot;
+        mostLines = qMax(mostLines, other.mostLines);
     }
     // `names`: the field names a folder or a file (its separators are what
     // such a name cannot hold).
@@ -95,6 +100,8 @@ struct Refusals {
             lines << LangText[9957].arg(named(lineBreaks));
         if (leadingDot)
             lines << LangText[9995];
+        if (mostLines > 0)
+            lines << LangText[9968].arg(mostLines);
         return lines.join(u'\n');
     }
 };
@@ -574,6 +581,13 @@ private:
                 LeaveOutTrailingBreak(entry, screened, change);
             Refusals told;
             QString replacement = Screen(m_rule, Entered(screened, change), &told, user, oneLine);
+            if (user && !told.Any() && m_rule.mostLines > 0) {
+                // An entry that adds lines beyond the memo's last one.
+                const auto lines = [](QStringView text) { return text.count(QChar(QChar::ParagraphSeparator)) + 1; };
+                const qsizetype after = lines(QString(now.left(change.from) + replacement + now.mid(end)));
+                if (after > m_rule.mostLines && after > lines(before))
+                    told.mostLines = m_rule.mostLines;
+            }
             if (told.Any() && user)
                 replacement = before.mid(change.from, change.oldLength); // refused whole
             if (replacement != QStringView(now).mid(change.from, end - change.from)) {
@@ -682,6 +696,12 @@ TextRule SeparatorsRefusedBy(CharacterRule takes)
 TextRule OneLine(TextRule rule)
 {
     rule.oneLine = true;
+    return rule;
+}
+
+TextRule MostLines(int most, TextRule rule)
+{
+    rule.mostLines = most;
     return rule;
 }
 

@@ -62,6 +62,10 @@ struct TextRule {
     // A memo whose file keeps one line of it takes one line from the user,
     // as a line edit does (a line edit always does).
     bool oneLine = false;
+    // A memo whose file keeps at most this many lines of it (0: any): what
+    // the user enters that would give it more is refused whole, with the
+    // notice, as a character it cannot hold is.
+    int mostLines = 0;
 
     TextRule() = default;
     template <class Rule, std::enable_if_t<std::is_invocable_r_v<bool, Rule, QChar>, int> = 0>
@@ -89,6 +93,8 @@ TextRule SeparatorsOfTheUser(const QString &separators);
 TextRule SeparatorsRefusedBy(CharacterRule takes);
 // The same rule for a memo whose file keeps one line of it.
 TextRule OneLine(TextRule rule = {});
+// The same rule for a memo whose file keeps at most `most` lines of it.
+TextRule MostLines(int most, TextRule rule = {});
 // A line edit whose text names a folder or a file: `refused` (the characters
 // a name cannot hold), the control characters and a leading "." are refused
 // with the notice, like everything else the files cannot hold; `shape` as

@@ -510,9 +510,10 @@ TEST(MatchClock, PeriodsCountFromTheirStart)
     EXPECT_EQ(MatchClockCaption(61000, p, fps, 5, "as before"), "as before");
 }
 
-// A period counts only once its start is set: an end set alone (a misclick
-// in the period list) gives no clock of its own and changes no other one.
-TEST(MatchClock, APeriodWithoutItsStartCountsForNothing)
+// A period with its end and no start (a record saved before the set-up
+// asked for the start first) counts from the video's start, as such records
+// always read; the clocks of the other periods follow from it as before.
+TEST(MatchClock, APeriodWithoutItsStartCountsFromTheVideosStart)
 {
     // Halves at 1000..68500 and 80000..147500 (45 minutes each at 25 fps).
     const PeriodFrameArray halves{0, 1000, 68500, 80000, 147500};
@@ -524,13 +525,13 @@ TEST(MatchClock, APeriodWithoutItsStartCountsForNothing)
         const char *clock;
     };
     const Case cases[] = {
-        {"extra time's end alone, in the first half", 5, 250000, 1325, "00:13"},
-        {"extra time's end alone, between the halves", 5, 250000, 75000, ""},
-        {"extra time's end alone, in the second half", 5, 250000, 80250, "45:10"},
-        {"the second half's end alone, in the first half", 3, 147500, 1325, "00:13"},
-        {"the second half's end alone, after the first half", 3, 147500, 90000, ""},
-        {"the first half's end alone, before the second half", 1, 68500, 500, ""},
-        {"the first half's end alone, in the second half", 1, 68500, 80250, "00:10"},
+        {"extra time's end alone, in the first half", 5, 250000, 1325, "90:53"},
+        {"extra time's end alone, between the halves", 5, 250000, 75000, "140:00"},
+        {"the second half's end alone, in the first half", 3, 147500, 1325, "00:53"},
+        {"the second half's end alone, after the first half", 3, 147500, 90000, "105:00"},
+        {"the first half's end alone, before the second half", 1, 68500, 500, "00:20"},
+        {"the first half's end alone, in the second half", 1, 68500, 80250, "45:10"},
+        {"the first half's end alone, after it", 1, 68500, 75000, ""},
     };
     for (const Case &c : cases) {
         PeriodFrameArray p = halves;

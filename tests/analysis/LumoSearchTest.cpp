@@ -146,6 +146,37 @@ TEST(LumoSearch, TextSearchAndBackToTheFullRegister)
     EXPECT_EQ(w->Label_PanelTop_Lumo_02->text(), LangText[151]);
 }
 
+// The line over the video names what a search picked: the event found
+// first, or the match when nothing is found; never the event selected
+// before the search.
+TEST(LumoSearch, TheLineOverTheVideoNamesWhatTheSearchPicked)
+{
+    SearchWindow t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    RichTreeNode *pedro = w->TreeView_Eventos->Items()->FindByData(3, 1, 1);
+    ASSERT_NE(pedro, nullptr);
+    w->TreeView_Eventos->SetSelected(pedro);
+    ASSERT_TRUE(w->PanelTituloPartido->text().endsWith(pedro->Text()));
+    const QString before = w->PanelTituloPartido->text();
+    w->Btn_AplicLumo_Buscar2->click();
+    w->FCB_Bus_Texto->click();
+    QComboBox *edit = w->Edit_BuscarTexto;
+    edit->setFocus();
+    QTest::keyClicks(edit, "buen");
+    const RichTreeNode *found = w->TreeView_Eventos->Selected();
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->Data(), 1);
+    EXPECT_TRUE(w->PanelTituloPartido->text().endsWith(found->Text())) << w->PanelTituloPartido->text().toStdString();
+    EXPECT_NE(w->PanelTituloPartido->text(), before);
+    // Nothing found: the match is what is selected, and named.
+    QTest::keyClicks(edit, "zzz");
+    const RichTreeNode *root = w->TreeView_Eventos->Selected();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Level(), 0);
+    EXPECT_EQ(w->PanelTituloPartido->text(), root->Text());
+}
+
 TEST(LumoSearch, PicksInTheTreesFilterAndMarkTheTimeline)
 {
     SearchWindow t;

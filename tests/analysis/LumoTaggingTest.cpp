@@ -280,6 +280,62 @@ TEST(LumoTagging, ReplayToggleBothWaysAndRefusedOnAChild)
     EXPECT_EQ(grid.Cell(Type, label), type);
 }
 
+// Whoever writes an event's caption (a new event, a new label, the replay
+// switch) writes it with the clock a rebuild gives it: a substitution inside
+// a sequence with its clock, a replay or a label event without one.
+TEST(LumoTagging, EveryCaptionWrittenHasTheClockARebuildGivesIt)
+{
+    TwoMatches t;
+    ASSERT_TRUE(t.ok);
+    TForm_Lumo *w = t.w;
+    w->resize(1200, 800);
+    w->show();
+    w->HG_ListaMultiPartidosClick(0);
+    SetTag(w->Btn_RefTiempoClip, 1);
+    TextTable &grid = w->HyperGrid_Eventos;
+    RichTreeModel *items = w->TreeView_Eventos->Items();
+    const auto captions = [&] {
+        QStringList out;
+        for (const RichTreeNode *n : items->Nodes())
+            out << n->Text();
+        return out;
+    };
+    const auto asRebuilt = [&](const char *after) {
+        const QStringList shown = captions();
+        w->BuildEventTree(w->TreeView_Eventos);
+        EXPECT_EQ(shown, captions()) << "after " << after;
+    };
+    const auto label = [&](RichTreeNode *node, const QString &text) {
+        w->TreeView_Eventos->SetSelected(node);
+        w->TreeView_Eventos->EditText(node);
+        w->FCB_Autocompletar->setEditText(text);
+        QTest::keyClick(w->FCB_Autocompletar, Qt::Key_Return);
+    };
+    // A sequence from 10 to 40 with two substitutions in it.
+    w->VG_Partido0->SetPlayerFramePosition(40);
+    w->SequenceStartFrame = 10;
+    w->BtnFrFinJugClick();
+    const qint64 sequence = w->TreeView_Eventos->Selected()->Data();
+    for (const qint64 frame : {20, 30}) {
+        w->VG_Partido0->SetPlayerFramePosition(frame);
+        w->EventSubjectText = "ATS";
+        w->EventDescriptionText = LangText[6528] + ": [1] Luis --> [9] Juan";
+        w->InsertEvent(PlainEvent, 3, frame, 0, 0, 168, 166);
+        ASSERT_EQ(w->TreeView_Eventos->Selected()->Level(), 2);
+    }
+    asRebuilt("the substitutions");
+    // The sequence made a replay, then given a label of its own.
+    w->TreeView_Eventos->SetSelected(items->FindByData(sequence, 1, 1));
+    grid.SetCurrentRow(FindEventRow(grid, sequence));
+    w->ButtonRepeticionClick();
+    ASSERT_EQ(grid.Cell(Type, FindEventRow(grid, sequence)), "3");
+    asRebuilt("the replay switch");
+    label(items->FindByData(sequence, 1, 1), "Contra");
+    asRebuilt("the replay's label");
+    ScriptedMessages unsaved(QMessageBox::No);
+    w->hide();
+}
+
 TEST(LumoTagging, APhotoTakesItsLabelAsFileNameUnlessTakenOrInvalid)
 {
     TwoMatches t;

@@ -182,7 +182,8 @@ inline void Type(QWidget *field, const QString &text)
     QWidget *top = field->window();
     if (!top->isActiveWindow()) {
         top->activateWindow();
-        QTest::qWaitForWindowActive(top, 30000);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top, 30000))
+            << "the window of " << field->objectName().toStdString() << " never got the keyboard to type into";
     }
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(field, text);
@@ -257,16 +258,18 @@ inline bool WaitInFront(QWidget *window)
     waited.start();
     int steady = 0;
     while (waited.elapsed() < 30000) {
-        if (window->isActiveWindow()) {
-            if (++steady >= 3)
-                return true;
-            QTest::qWait(20);
-            continue;
+        if (!window->isActiveWindow()) {
+            // Brought in front and asked again until it is; the rounds it
+            // must stay there count from then.
+            steady = 0;
+            window->raise();
+            window->activateWindow();
+            if (!QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000))
+                continue;
         }
-        steady = 0;
-        window->raise();
-        window->activateWindow();
-        QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000);
+        if (++steady >= 3)
+            return true;
+        QTest::qWait(20);
     }
     return window->isActiveWindow();
 }

@@ -15,6 +15,7 @@
 #include "teams/Unit_DATOS.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -168,16 +171,20 @@ TEST_F(OverlayTabs, StylesCycleAndSwitchOff)
 {
     NoCover();
     ScriptedDialogs dialogs;
-    // The default cover silvers a white title; other colours stay.
-    Set(CoverLine::TitleColor, "clWhite");
-    Press(options->Btn_PortadaPredet, Qt::LeftButton);
-    EXPECT_EQ(Line(CoverLine::Style), "10");
-    EXPECT_EQ(Line(CoverLine::TitleColor), "clSilver");
+    // The default cover is light: a title that would not read on it (the
+    // new clip's silver, white, yellow) turns black; a dark one stays.
+    const struct {
+        const char *colour, *onTheCover;
+    } titles[] = {{"clSilver", "clBlack"}, {"clWhite", "clBlack"}, {"clYellow", "clBlack"}, {"clRed", "clRed"}};
+    for (const auto &title : titles) {
+        SCOPED_TRACE(title.colour);
+        Set(CoverLine::TitleColor, title.colour);
+        Press(options->Btn_PortadaPredet, Qt::LeftButton);
+        EXPECT_EQ(Line(CoverLine::Style), "10");
+        EXPECT_EQ(Line(CoverLine::TitleColor), title.onTheCover);
+    }
     EXPECT_FALSE(options->Btn_FondoMas->isEnabled());
     EXPECT_FALSE(options->Btn_FondoMenos->isEnabled());
-    Set(CoverLine::TitleColor, "clRed");
-    Press(options->Btn_PortadaPredet, Qt::LeftButton);
-    EXPECT_EQ(Line(CoverLine::TitleColor), "clRed");
 
     dialogs.answers << ScriptedDialogs::Colour(Qt::blue);
     Press(options->Btn_FondoUniforme, Qt::LeftButton);
@@ -246,13 +253,36 @@ TEST_F(OverlayTabs, CoverTextsFontsAndBackgrounds)
     NoCover();
     ScriptedDialogs dialogs;
     Press(options->Btn_PortadaPredet, Qt::LeftButton);
-    // The title keeps two lines: a pasted third pushes out the first.
+    // The title keeps two lines: a text put in with a third loses its first.
     options->Edit_TextoPortada->setPlainText("Uno\nDos\nTres");
     EXPECT_EQ(options->Edit_TextoPortada->toPlainText(), "Dos\nTres");
     EXPECT_EQ(Line(CoverLine::Title1), "Dos");
     EXPECT_EQ(Line(CoverLine::Title2), "Tres");
     options->Edit_TextoPortada->setPlainText("Solo");
     EXPECT_EQ(Line(CoverLine::Title2), "");
+    // What the user pastes is taken up to two lines; more is refused whole,
+    // with the notice, never a line dropped unsaid.
+    const struct {
+        const char *pasted, *shown;
+        bool told;
+    } pastes[] = {{"Uno\nDos\nTres", "Solo", true}, {"\nDos", "Solo\nDos", false}};
+    for (const auto &paste : pastes) {
+        SCOPED_TRACE(paste.pasted);
+        options->Edit_TextoPortada->setPlainText("Solo");
+        ScriptedMessages boxes;
+        QApplication::clipboard()->setText(paste.pasted);
+        options->Edit_TextoPortada->setFocus();
+        options->Edit_TextoPortada->moveCursor(QTextCursor::End);
+        QTest::keyClick(options->Edit_TextoPortada, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(options->Edit_TextoPortada->toPlainText(), paste.shown);
+        EXPECT_EQ(Line(CoverLine::Title1) + (Line(CoverLine::Title2).isEmpty() ? "" : "\n" + Line(CoverLine::Title2)),
+                  paste.shown);
+        ASSERT_EQ(boxes.asked.size(), paste.told ? 1 : 0);
+        if (paste.told)
+            EXPECT_EQ(boxes.asked[0].text, LangText[9968].arg(2));
+    }
+    options->Edit_TextoPortada->setPlainText("Solo");
     // The subtitle keeps one.
     options->Edit_TextoPortadaSub->setPlainText("Jornada 5\nsobra");
     EXPECT_EQ(options->Edit_TextoPortadaSub->toPlainText(), "Jornada 5");

@@ -646,6 +646,32 @@ TEST_F(ExportPanel, AFolderChosenForAnotherNodeStaysOneNode)
     EXPECT_EQ(options->TV_ExportClips->topLevelItemCount(), 1);
 }
 
+// While all files are shown, a folder node given another folder lists that
+// folder's files, not those of the folder it named before.
+TEST_F(ExportPanel, AFolderChosenWhileAllFilesShowListsItsOwnFiles)
+{
+    ScriptedMessages messages;
+    const QString chosen = work.filePath("Nueva") + "/";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    for (const QString &file : {exported + "notas.txt", chosen + "otro.txt"}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Select(Node(exported));
+    EXPECT_EQ(options->Btn_SelectDir->text(), LangText[9836]);
+    LangTextArray spanish;
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), spanish);
+    EXPECT_EQ(spanish[9836], QString::fromUtf8("Seleccionar directorio de exportación"));
+    options->BtnVerTodosClick();
+    ASSERT_NE(Node("notas.txt"), nullptr);
+    options->ExportFolderChosen(chosen);
+    ASSERT_NE(Node(chosen), nullptr);
+    EXPECT_EQ(Node("notas.txt"), nullptr) << "the old folder's file stays listed";
+    ASSERT_NE(Node("otro.txt"), nullptr);
+    EXPECT_EQ(Node("otro.txt")->parent(), Node(chosen));
+    EXPECT_EQ(Clip(1)->parent(), Node(chosen));
+}
+
 TEST_F(ExportPanel, EditingOpensOnThePinnedTabShown)
 {
     Select(Clip(1));

@@ -208,7 +208,7 @@ TEST_F(ReportWizard, WithoutTemplatesTheDetailsFollowAndBackReturnsToTheAddresse
     QStringList rivals;
     for (int i = 0; i < w->TreeView_Destinatario_IT->topLevelItemCount(); ++i)
         rivals << w->TreeView_Destinatario_IT->topLevelItem(i)->text(0);
-    EXPECT_EQ(rivals, QStringList({"Rival Norte", "Rival Este"}));
+    EXPECT_EQ(rivals, QStringList({"Rival Este", "Rival Norte"})) << "by name, not in the table's order";
     w->BitBtnAnteriorNuevoIT->click();
     EXPECT_TRUE(Shown(w.get(), w->Panel02_NuevoInformeTecnico));
     EXPECT_FALSE(Shown(w.get(), w->Panel04_NuevoInformeTecnico));
@@ -484,6 +484,15 @@ TEST_F(ReportWizard, ANewRivalNamedLikeAnExistingTeamIsRefused)
         EXPECT_TRUE(boxes.asked[0].text.startsWith(LangText[1110] + " \"" + name + "\"."));
         EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]);
         EXPECT_EQ(w->TreeView_Destinatario_IT->findItems(LangText[302], Qt::MatchExactly).size(), 1);
+    }
+    EXPECT_EQ(QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Rival Norte"}));
+    // The own team's name is refused for what it is.
+    for (const QString name : {kTeam, kTeam.toUpper()}) {
+        boxes.asked.clear();
+        rename(name);
+        ASSERT_EQ(boxes.asked.size(), 1) << name.toStdString();
+        EXPECT_EQ(boxes.asked[0].text, LangText[9967].arg("\"" + name + "\""));
+        EXPECT_EQ(w->TreeView_Destinatario_IT->currentItem()->text(0), LangText[302]);
     }
     EXPECT_EQ(QDir(place.RivalsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Rival Norte"}));
     // A name that is no folder is refused too.

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
+#include <QCursor>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +49,18 @@ protected:
     {
         QEvent e(in ? QEvent::Enter : QEvent::Leave);
         QApplication::sendEvent(w, &e);
+    }
+
+    // The page whose bar button is highlighted (its twin shown); -1 for several.
+    static int HighlightedPage(const TFormConfig *w)
+    {
+        const QToolButton *twins[] = {w->BtnConfig_Info, w->BtnConfig_Video, w->BtnConfig_Tiempos,
+                                      w->BtnConfig_Equipos, w->BtnConfig_Variables};
+        int page = 0;
+        for (int i = 0; i < 5; ++i)
+            if (twins[i]->isVisible())
+                page = page ? -1 : i + 1;
+        return page;
     }
 
     TempProgramFolder home;
@@ -402,15 +415,7 @@ TEST_F(SetupWindow, PageBarHighlightsThePageUnderThePointer)
 {
     auto w = Open(0);
     w->BtnMenuNuevoLumo->click();
-    QToolButton *twins[] = {w->BtnConfig_Info, w->BtnConfig_Video, w->BtnConfig_Tiempos, w->BtnConfig_Equipos,
-                            w->BtnConfig_Variables};
-    const auto highlighted = [&] {
-        int page = 0;
-        for (int i = 0; i < 5; ++i)
-            if (twins[i]->isVisible())
-                page = page ? -1 : i + 1;
-        return page;
-    };
+    const auto highlighted = [&] { return HighlightedPage(w.get()); };
     EXPECT_EQ(highlighted(), 1);
     Hover(w->BtnConfig_EquiposBN, true);
     EXPECT_EQ(highlighted(), 4);
@@ -432,6 +437,38 @@ TEST_F(SetupWindow, PageBarHighlightsThePageUnderThePointer)
     EXPECT_EQ(w->BitBtnCancelar->icon().pixmap(21, 21).toImage(), Pictures().ImageList_Btn21x42.Get(3).toImage());
     Hover(w->BitBtnCancelar, false);
     EXPECT_EQ(w->BitBtnCancelar->icon().pixmap(21, 21).toImage(), Pictures().ImageList_Btn21x42.Get(2).toImage());
+}
+
+// The times page refused for want of a video: the video page stays on show
+// and the bar highlights it, though the pointer rests on the times page's
+// button as the boxes close; moved off it and back, the button lights again.
+TEST_F(SetupWindow, ARefusedTimesPageLeavesTheVideoPageHighlighted)
+{
+    auto w = Open(0);
+    w->BtnMenuNuevoLumo->click();
+    const auto highlighted = [&] { return HighlightedPage(w.get()); };
+    QToolButton *times = w->BtnConfig_TiemposBN;
+    const auto pointTo = [&](bool onTimes) {
+        QCursor::setPos(onTimes ? times->mapToGlobal(times->rect().center())
+                                : w->Panel_NuevoLumo->mapToGlobal(QPoint(3, w->Panel_NuevoLumo->height() - 3)));
+        Hover(times, onTimes);
+    };
+    pointTo(true);
+    ASSERT_EQ(highlighted(), 3);
+    {
+        ScriptedMessages boxes;
+        ScriptedDialogs dialogs; // the video's file dialog, cancelled
+        w->BtnConfig_Tiempos->click();
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_EQ(boxes.asked[0].text, LangText[1034]);
+    }
+    ASSERT_EQ(w->WizardPage, 2);
+    // The boxes gone, the pointer is on the button again.
+    Hover(times, true);
+    EXPECT_EQ(highlighted(), 2);
+    pointTo(false);
+    pointTo(true);
+    EXPECT_EQ(highlighted(), 3);
 }
 
 TEST_F(SetupWindow, TimerEndsTheCreationPanelAndSavesTheVariablesEditor)

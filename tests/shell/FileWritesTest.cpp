@@ -341,6 +341,45 @@ TEST_F(FileWrites, ProgramAndChosenFilesAreNeverWrittenThroughALink)
     QFile::remove(ErrorLogPath());
 }
 
+// A rename onto a name that is taken: refused unless the file there is to
+// give way; then replaced in one step, a link there replaced itself (the
+// file it points at untouched). A link is never moved.
+TEST_F(FileWrites, ARenameReplacesAFileThereOnlyWhenAskedAndNeverALinksFile)
+{
+    const QString from = data + "nuevo.txt", to = data + "viejo.txt", target = outside.filePath("ajeno");
+    Put(target, "fuera");
+    const struct {
+        const char *what;
+        bool linkThere;
+        FileThere there;
+        bool renamed;
+    } cases[] = {
+        {"a file there, kept", false, FileThere::Kept, false},
+        {"a file there, replaced", false, FileThere::Replaced, true},
+        {"a link there, replaced", true, FileThere::Replaced, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(from, "nuevo");
+        QFile::remove(to);
+        if (c.linkThere)
+            ASSERT_TRUE(QFile::link(target, to));
+        else
+            Put(to, "viejo");
+        EXPECT_EQ(RenameFileInside(from, to, DataFolder(), c.there).Ok(), c.renamed);
+        EXPECT_EQ(QFileInfo::exists(from), !c.renamed);
+        EXPECT_FALSE(c.renamed && QFileInfo(to).isSymLink());
+        EXPECT_EQ(ReadAll(to), c.renamed ? "nuevo" : "viejo");
+        EXPECT_EQ(ReadAll(target), "fuera");
+    }
+    // A link in the old name's place stays where it is.
+    QFile::remove(from);
+    ASSERT_TRUE(QFile::link(target, from));
+    EXPECT_EQ(RenameFileInside(from, to, DataFolder(), FileThere::Replaced).fault, WriteFault::Link);
+    EXPECT_EQ(QFileInfo(from).symLinkTarget(), target);
+    EXPECT_EQ(ReadAll(to), "nuevo");
+}
+
 // No folder is made through a link that leads out of the data folder: not
 // the team-season's, rival's or profile's folders the program makes.
 TEST_F(FileWrites, NoFolderIsMadeOutside)

@@ -1407,14 +1407,18 @@ TEST(TeamSeasons, AProtectedSeasonIsCopiedOnlyWithItsKey)
 }
 
 // A copied season can be accepted as it comes (its dates fit its name and
-// title it), and left without saving from the chooser's "Cancelar": the
-// copy, which holds nothing of the user's, goes again.
+// title it), on its own-team page or on its rivals page, its file its own
+// at once; and left without saving from the chooser's "Cancelar": the copy,
+// which holds nothing of the user's, goes again.
 TEST(TeamSeasons, ACopiedSeasonIsAcceptedAsItComesOrLeftWithoutATrace)
 {
-    TempProgramFolder home;
-    Started started;
-    ASSERT_TRUE(started.ok);
-    for (const bool leave : {true, false}) {
+    enum Way { Leave, OwnTeamPage, RivalsPage };
+    for (const Way way : {Leave, OwnTeamPage, RivalsPage}) {
+        SCOPED_TRACE(way);
+        const bool leave = way == Leave;
+        TempProgramFolder home;
+        Started started;
+        ASSERT_TRUE(started.ok);
         NewSeasonPage page;
         TFormSujetos *d = page.d;
         ScriptedMessages boxes(QMessageBox::Yes);
@@ -1432,15 +1436,17 @@ TEST(TeamSeasons, ACopiedSeasonIsAcceptedAsItComesOrLeftWithoutATrace)
             EXPECT_TRUE(Form2->Label_EQUIPO1->text().isEmpty()) << "the main window names no team of the copy";
             continue;
         }
-        d->Btn_EquipoPropio->click();
+        (way == OwnTeamPage ? d->Btn_EquipoPropio : d->Btn_EquiposRivales)->click();
         d->BitBtnAceptarS->click();
         EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked[0].text.toStdString();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(Form2->Panel_Titulo_Temp->text(), LangText[9086] + " 2027-2028");
         TeamSeasonText saved;
         ASSERT_TRUE(ReadTeamSeasonFile(page.next.FilePath(), &saved));
         EXPECT_EQ(saved.Header(TeamTags::INI), "01/07/2027");
         EXPECT_EQ(saved.Header(TeamTags::FIN), "30/06/2028");
         EXPECT_EQ(saved.Header(TeamTags::ET), page.next.teamSeason);
+        EXPECT_TRUE(saved.Records(TeamTags::CALEND).isEmpty()) << "last season's fixtures stay with it";
     }
 }
 

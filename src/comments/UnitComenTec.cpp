@@ -814,6 +814,10 @@ void TForm_ComenTec::AcceptLeave(QPushButton *button)
 
 void TForm_ComenTec::SaveWhenNamed()
 {
+    // A save nobody asked for in person (the pointer come onto "Aceptar", a
+    // new entry): a failure told at every one would take the click meant
+    // for the window, so it is told once, as the timer's.
+    const QScopedValueRollback unasked(m_savingUnasked, true);
     if (!PanelName().isEmpty())
         Btn_SaveComenTClick();
 }

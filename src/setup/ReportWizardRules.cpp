@@ -4,6 +4,7 @@
 #include "formats/StandInDate.h"
 #include "platform/SafeNames.h"
 #include "teams/SeasonCalendar.h"
+#include "teams/TeamLists.h"
 #include "teams/TeamSeasonText.h"
 
 #include <QFileInfo>
@@ -55,7 +56,10 @@ QString GamePlanFixtureRecord(const QString &date, const QString &competition, c
 bool AddGamePlanFixture(TeamSeasonText &text, const QString &date, const QString &competition, const QString &home,
                         const QString &away)
 {
-    if (competition.isEmpty() || home.isEmpty() || away.isEmpty() || SeasonCalendar::DayFixture(text, date).line >= 0)
+    // A fixture's competition is one the team-season holds: a type let go
+    // with the page that named it files nothing.
+    if (competition.isEmpty() || home.isEmpty() || away.isEmpty() || SeasonCalendar::DayFixture(text, date).line >= 0
+        || !CompetitionNames(text).contains(competition))
         return false;
     for (int i = 20; i < text.Lines.size(); ++i) {
         if (text.Lines.at(i).contains(TeamTags::CALEND)) {

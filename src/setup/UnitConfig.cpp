@@ -19,6 +19,7 @@
 #include "shell/MainWindowParts.h"
 #include "app/ProgramState.h"
 #include "widgets/SharedPictures.h"
+#include "teams/TeamServices.h"
 #include "teams/Unit_DATOS.h"
 #include "widgets/FeatureUnavailable.h"
 #include "widgets/PictureControls.h"
@@ -42,6 +43,7 @@
 #include <QLabel>
 
 #include <exception>
+#include <utility>
 
 using namespace ConfigParts;
 
@@ -383,6 +385,8 @@ void TFormConfig::KeepOpenMatchesForCancel()
 void TFormConfig::CommitOpenMatches()
 {
     m_openMatchesCommitted = true;
+    for (const PickedCrest &picked : std::exchange(m_pickedCrests, {}))
+        KeepTeamCrest(CrestOwner{picked.own, picked.name, picked.folder}, picked.copy, picked.logCode);
 }
 
 void TFormConfig::RestoreOpenMatchesUnlessCommitted()

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ClickLabel;
 class DiagramView;
@@ -999,8 +1000,16 @@ private:
     std::optional<TextTable::Contents> m_openMatchesAtOpen;
     bool m_openMatchesCommitted = false;
     bool m_closed = false;
-    // Set by the user's first change to any text of the window.
+    // Set by the user's first change to any text of the window, or a crest
+    // picked.
     bool m_typed = false;
+    // The team crests picked on the match page: the set-up's own edits,
+    // kept by its finish (the team's file written then), let go with it.
+    struct PickedCrest {
+        bool own = false;
+        QString name, folder, copy, logCode;
+    };
+    std::vector<PickedCrest> m_pickedCrests;
     // Set while the window closes as asked (Cancelar, a finish): no question.
     bool m_closingAsked = false;
     bool m_skipCursor = false;

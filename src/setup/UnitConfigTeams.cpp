@@ -398,11 +398,12 @@ void TFormConfig::ChooseCrest(int side, bool teamsPage)
         s.crest->setToolTip(copy);
     }
     // The teams page's crest is the match's alone; the match page's is the
-    // team's, kept as every window keeps it (the rival's file written by
-    // the next save of the rivals).
+    // team's, one of the set-up's edits: kept as every window keeps it by
+    // the set-up's finish, asked about at its close, let go with it.
     if (teamsPage || copy.isEmpty())
         return;
-    KeepTeamCrest(owner, copy, QLatin1String(code), false);
+    m_pickedCrests.push_back({owner.own, owner.name, owner.folder, copy, QLatin1String(code)});
+    m_typed = true;
 }
 
 // ---------------------------------------------------------------- country chooser

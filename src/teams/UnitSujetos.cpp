@@ -812,6 +812,8 @@ QString TFormSujetos::OpenedPageState() const
     }
     if (mode == 0) {
         parts << FixtureRecord(FlatPanelSujetos->toolTip());
+        for (auto it = m_fixtureCrests.cbegin(); it != m_fixtureCrests.cend(); ++it)
+            parts << it.key() + u'=' + it.value();
     } else if (mode == 2) {
         // What the accept writes: the header's values, the dates, the squad.
         const TeamSeasonHeader h = OwnTeamHeader();

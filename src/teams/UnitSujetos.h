@@ -6,6 +6,7 @@
 #include "teams/TeamSeasonText.h"
 
 #include <QDate>
+#include <QMap>
 #include <QRect>
 #include <QSet>
 #include <QDialog>
@@ -566,6 +567,12 @@ private:
     QString m_openedState;        // OpenedPageState() when the page was opened
     std::optional<TextTable::Contents> m_competitionsAtOpen; // the stored competition types, until "Aceptar"
     int m_competitionsTagAtOpen = 0;
+    // Mode 0: the crests picked for the fixture's rivals (by name), the
+    // page's own edits: kept by its "Aceptar", asked about at its close,
+    // let go with it; no other save writes them before.
+    QMap<QString, QString> m_fixtureCrests;
+    // The picked crests put in the rivals' rows, to be written with them.
+    void KeepFixtureCrests();
     QString m_replacedDay;        // the taken day the user agreed this fixture replaces
     bool m_leaving = false;       // the close's question is on screen or answered
     QSet<QString> m_editedTeams;  // rival page: the teams this dialog changed (new ones named)

@@ -57,6 +57,19 @@ bool TFormSujetos::CommitFixture()
 {
     const QString competition = FCB_Equipo->currentText();
     const QString home = FCB_ELocal->currentText(), away = FCB_EVisitante->currentText();
+    // A day without a fixture, whose page was given none (no team, no
+    // result, no observations) but changed the competition types: those
+    // alone are kept, without a fixture nobody wanted.
+    const bool noFixture = Form_Datos->HG_Competiciones.Tag != 0 && home.isEmpty() && away.isEmpty() && Edit_Resultado->text().trimmed().isEmpty()
+                           && MemoGrupoSujetos->toPlainText().trimmed().isEmpty()
+                           && SeasonCalendar::DayFixture(Form_Datos->Memo_Temporal_Equipo, m_fixtureOpenedOn).line < 0;
+    if (noFixture) {
+        KeepFixtureCrests();
+        Form_Datos->SaveModifiedRivalTeams();
+        SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, Form_Datos->HG_Competiciones);
+        Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GCAL1144"));
+        return true;
+    }
     if (competition.isEmpty()) {
         ShowMessage(MsgIcon::Information, LangText[9642],
                     LangText[1014]);
@@ -101,9 +114,22 @@ bool TFormSujetos::CommitFixture()
             MainWindow()->Desk_Calendario->ShowCalendarEntry(0, MainWindow()->Panel_Titulo_Temp->toolTip());
         }
     }
+    KeepFixtureCrests();
     Form_Datos->SaveModifiedRivalTeams();
     Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GCAL1144"));
     return true;
+}
+
+void TFormSujetos::KeepFixtureCrests()
+{
+    TextTable &teams = Form_Datos->HG_Equipos;
+    for (auto it = m_fixtureCrests.cbegin(); it != m_fixtureCrests.cend(); ++it)
+        if (const int row = teams.FindRow(TableStore::TeamName, it.key(), kFirstRivalRow); row >= kFirstRivalRow) {
+            teams.SetCurrentRow(row);
+            teams.SetCell(TableStore::TeamCrest, row, it.value());
+            teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
+        }
+    m_fixtureCrests.clear();
 }
 
 QString TFormSujetos::FixtureRecord(const QString &day) const
@@ -225,12 +251,19 @@ void TFormSujetos::NewReportClick(int kind)
     // runs the accept, which ends the dialog when it stores the fixture).
     if (!MayLeave() && isVisible())
         return;
+    // The page's changes let go ("No"): a competition type added on it is
+    // gone with them, and never files the game plan's fixture.
+    const bool kept = !isVisible() && result() == QDialog::Accepted;
+    if (!kept && m_competitionsAtOpen && Form_Datos)
+        Form_Datos->HG_Competiciones.Restore(*m_competitionsAtOpen);
+    const bool stored = Form_Datos && Form_Datos->HG_Competiciones.FindRow(1, competition) >= 0;
     const QString own = MainWindow()->Label_EQUIPO1->text();
     QStringList presets(4);
     if (kind == 1)
         presets[0] = home == own ? away : (away == own ? home : QString());
     else if (kind == 2)
-        presets = {ParseDate(day).isValid() ? day : FormatDate(StandInDate()), home, away, competition};
+        presets = {ParseDate(day).isValid() ? day : FormatDate(StandInDate()), home, away,
+                   stored ? competition : QString()};
     else
         presets[0] = own;
     {
@@ -534,6 +567,10 @@ void TFormSujetos::ShowFixtureCrest(QComboBox *side)
     } else if (text.isEmpty()) {
         crest->setPixmap(Form_Datos->ImageEscudo_X_Defecto->pixmap());
         crest->setToolTip(QString());
+    } else if (const auto picked = m_fixtureCrests.constFind(text); picked != m_fixtureCrests.cend()) {
+        // Picked on this page, not kept yet.
+        LoadImageFile(*picked, crest);
+        crest->setToolTip(*picked);
     } else {
         Form_Datos->ShowTeamCrest(text, crest);
         const int row = Form_Datos->HG_Equipos.FindRow(TableStore::TeamName, text);

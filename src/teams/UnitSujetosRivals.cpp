@@ -438,10 +438,6 @@ void TFormSujetos::FixtureCrestPress(bool home)
     if (copy.isEmpty())
         return;
     crest->setToolTip(copy);
-    TextTable &teams = Form_Datos->HG_Equipos;
-    if (const int row = teams.FindRow(TableStore::TeamName, name, kFirstRivalRow); row >= kFirstRivalRow) {
-        teams.SetCurrentRow(row);
-        teams.SetCell(TableStore::TeamCrest, row, copy);
-        teams.SetCell(TableStore::TeamModified, row, QStringLiteral("SI"));
-    }
+    // One of the page's edits, until its "Aceptar".
+    m_fixtureCrests.insert(name, copy);
 }

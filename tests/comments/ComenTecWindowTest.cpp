@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QEnterEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -1034,6 +1035,12 @@ TEST(ComenTecWindow, ASaveThatFailsKeepsTheWindowWithItsWorkAndSaysSoEachTime)
     };
     {
         WritesFail fail;
+        // The pointer come onto "Aceptar" saves unasked: told once.
+        for (int pass = 0; pass < 2; ++pass) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QCoreApplication::sendEvent(w->BitBtnAceptarComTec, &enter);
+        }
+        EXPECT_EQ(failureTold(0), 1);
         for (int attempt = 0; attempt < 2; ++attempt) {
             SCOPED_TRACE(attempt);
             const qsizetype from = f.boxes.asked.size();

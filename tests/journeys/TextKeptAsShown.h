@@ -13,6 +13,7 @@
 #include "app/LanguageTable.h"
 #include "formats/DataFiles.h"
 #include "formats/RecordCodecs.h"
+#include "platform/Cp1252.h"
 #include "platform/MessageBoxes.h"
 
 #include <QClipboard>
@@ -423,6 +424,79 @@ inline void TryAllInADialog(const std::function<void()> &open, Dialog *&current,
                 inTheDialog([&] { Try(field, in, out, ++n); });
     TryHostileValues(fields, ways, inTheDialog);
 }
+// ---------------------------------------------------------------- every character
+
+// Every character of the files' code page a key can give, in its order.
+inline QString CodePageCharacters()
+{
+    QString all;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        const QString c = FromCp1252(QByteArray(1, char(byte)));
+        if (c.size() == 1 && IsCp1252Character(c[0]) && c[0].category() != QChar::Other_Control)
+            all += c;
+    }
+    return all;
+}
+
+// A field that shapes its text (upper case, a key) given every character of
+// the code page, `length` at a time (what the field holds), each time left
+// by `out`, a way that keeps: its file, read again, holds what the field
+// showed, or the save was refused with a box and the file holds what it
+// held; a character the field does not take is refused as it is typed. In
+// `around` (a dialog opened anew for each, or nothing).
+inline void TryEveryCharacter(const FieldCase &field, const WayOut &out, int length,
+                              const std::function<void(const std::function<void()> &)> &around)
+{
+    const QString all = CodePageCharacters();
+    for (qsizetype i = 0; i < all.size(); i += length) {
+        const QString typed = all.mid(i, length);
+        around([&] {
+            SCOPED_TRACE(std::string(field.name) + ": " + typed.toStdString());
+            QWidget *w = field.open();
+            ASSERT_NE(w, nullptr);
+            const QString before = field.stored();
+            BoxAnswerer *answers = BoxAnswerer::Current();
+            const qsizetype told = answers ? answers->asked.size() : 0;
+            QTest::keyClick(InputOf(w), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(InputOf(w), Qt::Key_Delete);
+            TypeKeys(w, typed);
+            QCoreApplication::processEvents();
+            for (QMessageBox *notice : w->window()->findChildren<QMessageBox *>(QStringLiteral("Notice")))
+                notice->close();
+            const QString shown = TextOf(w);
+            for (const QChar c : shown)
+                EXPECT_TRUE(IsCp1252Character(c)) << "shows " << shown.toStdString();
+            if (shown.isEmpty())
+                return; // nothing of it taken: refused as typed
+            out.leave();
+            QCoreApplication::processEvents();
+            const QString stored = field.stored();
+            if (stored == shown)
+                return;
+            EXPECT_EQ(stored, before) << "kept neither what it shows (" << shown.toStdString() << ") nor what it held";
+            EXPECT_TRUE(answers && answers->asked.size() > told) << "a save refused is told";
+        });
+    }
+}
+
+// The same for the fields of a modal dialog, opened anew by `open` for each
+// case; `current` is the dialog while it shows.
+template <class Dialog>
+inline void TryEveryCharacterInADialog(const std::function<void()> &open, Dialog *&current, const FieldCase &field,
+                                       const WayOut &out, int length)
+{
+    TryEveryCharacter(field, out, length, [&](const std::function<void()> &one) {
+        const bool shown = InModal<Dialog>(open, [&](Dialog *dialog) {
+            current = dialog;
+            one();
+            if (current->isVisible())
+                current->reject();
+        });
+        current = nullptr;
+        ASSERT_TRUE(shown);
+    });
+}
+
 // ---------------------------------------------------------------- the files
 
 // The lines of the section `tag` of an analysis record on disk.

@@ -148,7 +148,7 @@ void TagTwoPasses(TForm_Lumo *a, const Club &club)
 // The set-up's variables page: the first group's name and description, and
 // its first variable's name, code, hot key and explanation; `which` of them
 // (the set-up is opened anew for each case, and is slow to come).
-void VariablesPage(const QStringList &which)
+void VariablesPage(const QStringList &which, bool everyCharacter = false)
 {
     TempProgramFolder home;
     Started program;
@@ -190,7 +190,16 @@ void VariablesPage(const QStringList &which)
         {"variable explanation", variable([](TFormConfig *w) { return w->Memo_Observac_Variable; }),
          stored(0, 7, true)},
     };
-    s.TryAll(Chosen(fields, which), s.WaysOut("another variable chosen", [&s] { EXPECT_TRUE(s.ChooseVariable(1)); }));
+    const auto ways = s.WaysOut("another variable chosen", [&s] { EXPECT_TRUE(s.ChooseVariable(1)); });
+    if (everyCharacter) {
+        // A field that shapes its text (upper case), given every character
+        // of the code page, as much at a time as it holds.
+        for (const FieldCase &field : Chosen(fields, which))
+            TryEveryCharacterInADialog<TFormConfig>([&s] { s.Open(); }, s.w, field, ways[1],
+                                                    QLatin1String(field.name) == QLatin1String("variable code") ? 4 : 1);
+        return;
+    }
+    s.TryAll(Chosen(fields, which), ways);
 }
 
 TEST(DISABLED_TextKeptAsShownSetUpChild, VariableGroup)
@@ -211,6 +220,16 @@ TEST(TextKeptAsShownSetUp, VariableGroup)
 TEST(TextKeptAsShownSetUp, Variable)
 {
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.Variable");
+}
+
+TEST(DISABLED_TextKeptAsShownSetUpChild, VariableCodeAndKeyTakeEveryCharacter)
+{
+    VariablesPage({"variable code", "variable hot key"}, true);
+}
+
+TEST(TextKeptAsShownSetUp, VariableCodeAndKeyTakeEveryCharacter)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownSetUpChild.VariableCodeAndKeyTakeEveryCharacter");
 }
 
 // The set-up's teams page: a called-up rival player's sporting name, first

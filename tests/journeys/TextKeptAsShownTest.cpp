@@ -515,12 +515,47 @@ TEST(TextKeptAsShown, OwnTeam)
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.OwnTeam");
 }
 
+// The short names the teams dialog puts in upper case, the own team's and a
+// rival's, given every character of the code page: kept as shown.
+TEST(DISABLED_TextKeptAsShownChild, ShortNamesTakeEveryCharacter)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Teams t;
+    ASSERT_NO_FATAL_FAILURE(t.Begin());
+    BoxAnswerer answers;
+    const FieldCase own{"own short name",
+                        [&t]() -> QWidget * {
+                            Click(t.d->Btn_EquipoPropio);
+                            Click(t.d->Label_NCorto);
+                            return t.d->Edit_NCorto;
+                        },
+                        [&t] { return t.OwnHeader(QStringLiteral("#COR#")); }};
+    const FieldCase rival{"rival short name",
+                          [&t]() -> QWidget * {
+                              t.RivalPage(false);
+                              Click(t.d->Label_NCorto);
+                              return t.d->Edit_NCorto;
+                          },
+                          [&t] { return t.RivalRow(t.club.rival).value(TableStore::TeamShortName); }};
+    const WayOut accept{"Aceptar", [&t] { Click(t.d->BitBtnAceptarS); }};
+    for (const FieldCase &field : {own, rival})
+        TryEveryCharacterInADialog<TFormSujetos>([] { Click(Form2->Btn_Aplic_Equipo2); }, t.d, field, accept, 3);
+}
+
+TEST(TextKeptAsShown, ShortNamesTakeEveryCharacter)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.ShortNamesTakeEveryCharacter");
+}
+
 namespace {
 // The set-up of the open analysis: the author, the organisation, the place
 // and the observations of the match, which its record keeps once the
 // analysis is saved; `which` of them (the set-up is opened anew for each
 // case, and is slow to come).
-void SetUpOfTheMatch(const QStringList &which)
+void SetUpOfTheMatch(const QStringList &which, bool everyCharacter = false)
 {
     TempProgramFolder home;
     Started program;
@@ -596,6 +631,12 @@ void SetUpOfTheMatch(const QStringList &which)
         Hover(a->BtnPanelEquipos, QPoint(a->BtnPanelEquipos->width() / 3, a->BtnPanelEquipos->height() / 2));
         Click(a->Btn_Config);
     };
+    if (everyCharacter) {
+        // A field that shapes its text, given every character of the code page.
+        for (const FieldCase &field : Chosen(fields, which))
+            TryEveryCharacterInADialog<TFormConfig>(openSetUp, w, field, ways[1], 3);
+        return;
+    }
     TryAllInADialog<TFormConfig>(openSetUp, w, Chosen(fields, which), ways);
 }
 } // namespace
@@ -620,6 +661,18 @@ TEST(DISABLED_TextKeptAsShownChild, SetUpCompetition)
 TEST(DISABLED_TextKeptAsShownChild, SetUpShortNames)
 {
     SetUpOfTheMatch({"short name on the teams page"});
+}
+
+// The same short name, in upper case as typed, given every character of the
+// code page.
+TEST(DISABLED_TextKeptAsShownChild, SetUpShortNameTakesEveryCharacter)
+{
+    SetUpOfTheMatch({"short name on the teams page"}, true);
+}
+
+TEST(TextKeptAsShown, SetUpShortNameTakesEveryCharacter)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.SetUpShortNameTakesEveryCharacter");
 }
 
 TEST(TextKeptAsShown, SetUpCompetition)

@@ -48,10 +48,14 @@ TEST(ReportWizardRules, TheGamePlanFixtureGoesRightAfterTheCalendarTag)
     ASSERT_TRUE(AddGamePlanFixture(text, "04/10/2026", "Liga", "Atletico Sur", "Rival Norte"));
     EXPECT_EQ(text.Lines.at(tag + 1), "04/10/2026;0;Liga;Atletico Sur;Rival Norte;0-0;0;0;$;");
     const int lines = int(text.Lines.size());
-    // A day with a fixture, a missing value, or no calendar section: nothing.
+    // A day with a fixture, a missing value, an unknown competition, or no
+    // calendar section: nothing.
     EXPECT_FALSE(AddGamePlanFixture(text, "12/09/2026", "Liga", "A", "B"));
     EXPECT_FALSE(AddGamePlanFixture(text, "05/10/2026", "", "A", "B"));
     EXPECT_FALSE(AddGamePlanFixture(text, "05/10/2026", "Liga", "A", ""));
+    // A competition the team-season does not hold (one let go with the page
+    // that named it).
+    EXPECT_FALSE(AddGamePlanFixture(text, "05/10/2026", "Amistoso", "A", "B"));
     EXPECT_EQ(text.Lines.size(), lines);
     TeamSeasonText bare;
     bare.Lines = QStringList(25, QStringLiteral("#X#"));
@@ -591,6 +595,8 @@ TEST_F(ReportWizard, EveryCrestPickerKeepsTheOwnTeamsAsTheTeamSeasonsAndNoPlaceh
              window->FCB_ConfigELocal->setEditText(team);
              window->CommitTeamName(1);
              window->Image_Escud_EAMouseDown();
+             // One of the set-up's edits, kept by its finish.
+             window->CommitOpenMatches();
              return true;
          }},
         {"the analysis browser's crest",
@@ -648,7 +654,7 @@ TEST_F(ReportWizard, EveryCrestPickerKeepsTheOwnTeamsAsTheTeamSeasonsAndNoPlaceh
                 EXPECT_EQ(QDir(dialogs.asked[0].initialDir).canonicalPath(), QDir(place.Folder()).canonicalPath());
                 EXPECT_TRUE(boxes.asked.isEmpty()) << "no question to make the own team a rival";
                 EXPECT_TRUE(QFileInfo(place.Folder() + file).isFile());
-                EXPECT_EQ(saved.Header(TeamTags::SKD), file) << "kept in the team-season's file at once";
+                EXPECT_EQ(saved.Header(TeamTags::SKD), file) << "kept in the team-season's file";
                 EXPECT_EQ(QFileInfo(Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, 1)).fileName(), file);
             }
             window.reset();

@@ -308,6 +308,7 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     for (const char *name : {"a.png", "b.png", "c.png"})
         ASSERT_TRUE(picture.save(pictures + name));
     TextTable &teams = Form_Datos->HG_Equipos;
+    const QString rowCrest = teams.Cell(TableStore::TeamCrest, 2);
     {
         ScriptedDialogs dialogs;
         dialogs.answers = {ScriptedDialogs::File(pictures + "a.png")};
@@ -316,8 +317,8 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
     }
     const QString copy = season + "Team_DataBase/Cruz/a.png";
     EXPECT_TRUE(QFileInfo(copy).isFile());
-    EXPECT_EQ(teams.Cell(TableStore::TeamCrest, 2), copy);
-    EXPECT_EQ(teams.Cell(TableStore::TeamModified, 2), "SI");
+    // One of the set-up's edits: the team's row takes it at the finish.
+    EXPECT_EQ(teams.Cell(TableStore::TeamCrest, 2), rowCrest);
     EXPECT_EQ(w->Image_Escud_EA->toolTip(), copy);
 
     // The teams page: the side's crest changes, the team's row does not.
@@ -328,6 +329,9 @@ TEST_F(MatchTeams, CrestsAreCopiedAndOnlyTheMatchDataPageRecordsThem)
         QTest::mouseClick(w->Image_Escudo_EAB, Qt::LeftButton);
     }
     EXPECT_EQ(w->Image_Escud_EA->toolTip(), season + "Team_DataBase/Cruz/b.png");
+    EXPECT_EQ(teams.Cell(TableStore::TeamCrest, 2), rowCrest);
+    // The finish keeps the match page's crest in the team's row.
+    w->CommitOpenMatches();
     EXPECT_EQ(teams.Cell(TableStore::TeamCrest, 2), copy);
 
     // A copy that fails: the box and the log line, the row untouched.

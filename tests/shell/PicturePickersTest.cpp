@@ -15,6 +15,7 @@
 #include "setup/UnitConfig.h"
 #include "shell/Calend.h"
 #include "shell/CalendSeason.h"
+#include "teams/RivalTeams.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 
@@ -278,5 +279,146 @@ TEST(PicturePickers, ARefusedCopyLeavesTheKeptPictureOnViewAndACopyTakesANameEve
     for (const Picker &p : kPickers) {
         SCOPED_TRACE(p.name);
         p.open(check);
+    }
+}
+
+// A crest picked on a page is one of that page's edits: let go with the
+// page (its cancel, or its close answered "No" to the question it asks),
+// never written by another page's save, and kept by the page's own
+// "Aceptar" (the set-up's finish). The rival's file and its row hold the
+// crest only then.
+TEST(PicturePickers, ACrestPickedOnAPageIsOneOfThatPagesEdits)
+{
+    TempProgramFolder home;
+    Started started;
+    ASSERT_TRUE(started.ok);
+    const TeamSeasonPlace place = TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason);
+    ASSERT_TRUE(QDir().mkpath(place.RivalFolder(kRival)));
+    TeamSeasonText text;
+    text.Lines = SmallTeamSeasonText(Program().DataRoot);
+    ASSERT_TRUE(SaveTeamSeasonFile(text, place.FilePath()));
+    ASSERT_TRUE(Form_Datos->LoadTeamSeasonFile(1, kTeam, kSeason));
+    Form2->Label_EQUIPO1->setText(kTeam);
+    TextTable &teams = Form_Datos->HG_Equipos;
+    if (teams.FindRow(TableStore::TeamName, kRival) < 0) {
+        const int row = teams.FindEmptyRow(TableStore::TeamRef, TableStore::TeamName, 2);
+        ASSERT_GE(row, 2);
+        teams.SetCell(TableStore::TeamRef, row, QString::number(row));
+        teams.SetCell(TableStore::TeamName, row, kRival);
+    }
+    const int row = teams.FindRow(TableStore::TeamName, kRival);
+    teams.SetCell(TableStore::TeamLoaded, row, "SI");
+    const QString picture = SavePicture(home.File("fuera/escudo.png"), Qt::green);
+    const QString copy = place.RivalFolder(kRival) + "escudo.png";
+    // The crest the rival's file holds.
+    const auto filed = [&] {
+        TextTable read(15, 500), players(15, 1);
+        QStringList buffer;
+        read.SetCell(TableStore::TeamRef, 2, "2");
+        read.SetCell(TableStore::TeamName, 2, kRival);
+        return LoadRivalTeamFile(kRival, read, players, buffer, place) ? read.Cell(TableStore::TeamCrest, 2)
+                                                                        : QStringLiteral("(no file)");
+    };
+    const QString filedBefore = filed();
+    const QString rowBefore = teams.Cell(TableStore::TeamCrest, row);
+    const auto unchanged = [&](const char *what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(filed(), filedBefore);
+        EXPECT_EQ(teams.Cell(TableStore::TeamCrest, row), rowBefore);
+        EXPECT_TRUE(teams.Cell(TableStore::TeamModified, row).isEmpty());
+    };
+    ScriptedMessages boxes(QMessageBox::No);
+    ScriptedDialogs dialogs;
+
+    const auto wizard = [] {
+        Program().ConfigMode = 0;
+        Program().IsNewAnalysis = 1;
+        auto w = std::make_unique<TFormConfig>(Form2);
+        w->show();
+        w->BtnMenuNuevoLumo->click();
+        QCoreApplication::processEvents();
+        w->SelectMatchTeam(kTeam, 1);
+        w->SelectMatchTeam(kRival, 2);
+        return w;
+    };
+    {
+        SCOPED_TRACE("the new-analysis wizard cancelled");
+        auto w = wizard();
+        dialogs.answers = {ScriptedDialogs::File(picture)};
+        w->Image_Escud_EBMouseDown();
+        ASSERT_TRUE(QFileInfo(copy).isFile());
+        w->BitBtnCancelarClick();
+        EXPECT_FALSE(w->isVisible());
+        unchanged("cancelled");
+    }
+    {
+        SCOPED_TRACE("the new-analysis wizard closed");
+        auto w = wizard();
+        dialogs.answers = {ScriptedDialogs::File(picture)};
+        w->Image_Escud_EBMouseDown();
+        boxes.asked.clear();
+        w->close();
+        ASSERT_EQ(boxes.asked.size(), 1) << "the crest is asked about at the close";
+        EXPECT_EQ(boxes.asked[0].text, LangText[1026]);
+        EXPECT_FALSE(w->isVisible());
+        unchanged("closed with No");
+    }
+
+    const auto fixturePage = [](const QString &day) {
+        Form2->Panel_Titulo_Temp->setToolTip(day);
+        Program().SujetosMode = 0;
+        auto d = std::make_unique<TFormSujetos>(Form2);
+        d->show();
+        return d;
+    };
+    {
+        SCOPED_TRACE("the fixture page closed");
+        auto d = fixturePage("12/09/2026");
+        ASSERT_EQ(d->FCB_EVisitante->currentText(), kRival);
+        dialogs.answers = {ScriptedDialogs::File(picture)};
+        d->FixtureCrestPress(false);
+        EXPECT_EQ(Shown(d->Img_EscudoEB), QColor(Qt::green));
+        boxes.asked.clear();
+        d->close();
+        ASSERT_EQ(boxes.asked.size(), 1) << "the crest is asked about at the close";
+        EXPECT_EQ(boxes.asked[0].text, LangText[9930]);
+        EXPECT_FALSE(d->isVisible());
+        unchanged("closed with No");
+    }
+    {
+        SCOPED_TRACE("another fixture's Aceptar");
+        auto d = fixturePage("20/09/2026");
+        d->FCB_Equipo->setCurrentIndex(d->FCB_Equipo->findText("Copa"));
+        d->FCB_ELocal->setCurrentText(kTeam);
+        d->FCB_EVisitante->setCurrentText(kRival);
+        boxes.asked.clear();
+        d->BitBtnAceptarSClick();
+        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+        EXPECT_FALSE(d->isVisible());
+        unchanged("another fixture kept");
+    }
+    {
+        SCOPED_TRACE("the fixture page's Aceptar");
+        auto d = fixturePage("12/09/2026");
+        dialogs.answers = {ScriptedDialogs::File(picture)};
+        d->FixtureCrestPress(false);
+        boxes.asked.clear();
+        d->BitBtnAceptarSClick();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+        EXPECT_EQ(QFileInfo(filed()).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+        EXPECT_EQ(QFileInfo(teams.Cell(TableStore::TeamCrest, row)).canonicalFilePath(),
+                  QFileInfo(copy).canonicalFilePath());
+    }
+    {
+        SCOPED_TRACE("the wizard's finish");
+        const QString second = SavePicture(home.File("fuera/segundo.png"), Qt::blue);
+        auto w = wizard();
+        dialogs.answers = {ScriptedDialogs::File(second)};
+        w->Image_Escud_EBMouseDown();
+        EXPECT_NE(QFileInfo(filed()).fileName(), "segundo.png") << "not before the finish";
+        w->CommitOpenMatches();
+        EXPECT_EQ(QFileInfo(filed()).fileName(), "segundo.png");
+        w->BitBtnCancelarClick();
     }
 }

@@ -15,6 +15,7 @@
 #include "shell/CalendSeason.h"
 #include "teams/RivalTeams.h"
 #include "teams/SeasonCalendar.h"
+#include "teams/TeamLists.h"
 #include "teams/UnitSujetos.h"
 #include "teams/Unit_DATOS.h"
 #include "teams/UserOptions.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -750,4 +752,91 @@ TEST(SeasonCalendarDesk, ExpandedAndRestoredWithTheirButtonsAndGlyphs)
     EXPECT_TRUE(glyphShown(s.desk->BtnMenosMes, months, 62));
     QApplication::sendEvent(s.desk->BtnMenosMes, &leave);
     EXPECT_TRUE(glyphShown(s.desk->BtnMenosMes, months, 63));
+}
+
+namespace {
+// A competition type added by "+" in the fixture page's editing view of
+// the types, named, and chosen as the view closes.
+void AddCompetitionType(TFormSujetos &d, const QString &name)
+{
+    d.Btn_EditCompeticClick();
+    d.Btn_MasCompeticClick();
+    QTreeWidgetItem *item = d.TreeView_Competic->currentItem();
+    ASSERT_TRUE(item);
+    d.TreeView_Competic->closePersistentEditor(item, 0);
+    item->setText(0, name);
+    QCoreApplication::processEvents();
+    ASSERT_GE(Form_Datos->HG_Competiciones.FindRow(1, name), 0);
+    // The keyboard on to the result closes the view.
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.TreeView_Competic->setFocus();
+    d.Edit_Resultado->setFocus();
+    QCoreApplication::processEvents();
+}
+
+QStringList SavedCompetitions()
+{
+    TeamSeasonText saved;
+    ReadTeamSeasonFile(TeamSeasonPlace::For(Program().DataRoot, kTeam, kSeason).FilePath(), &saved);
+    return CompetitionNames(saved);
+}
+} // namespace
+
+// A competition type added on the page of a day without a fixture is kept
+// by the page's "Aceptar" with no fixture: none is asked for.
+TEST(SeasonCalendarDesk, ACompetitionAddedOnAnEmptyDaysPageIsKeptWithoutAFixture)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    const QStringList fixtures = s.SavedFixtures();
+    Form2->Panel_Titulo_Temp->setToolTip("05/10/2026");
+    Program().SujetosMode = 0;
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ScriptedDialogs dialogs; // the new type's colour: left as it is
+    {
+        TFormSujetos d(Form2);
+        d.show();
+        ASSERT_NO_FATAL_FAILURE(AddCompetitionType(d, "Amistoso"));
+        d.BitBtnAceptarSClick();
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+    EXPECT_TRUE(SavedCompetitions().contains("Amistoso"));
+    EXPECT_EQ(s.SavedFixtures(), fixtures) << "no fixture nobody wanted";
+}
+
+// A fixture page with a new competition type, then "Plan de juego" and "No"
+// to the question about the page: the type goes with the page, and the game
+// plan's fixture is never filed with it.
+TEST(SeasonCalendarDesk, ACompetitionLetGoWithThePageNeverFilesTheGamePlan)
+{
+    OpenSeason s;
+    ASSERT_TRUE(s.ok);
+    const QStringList fixtures = s.SavedFixtures();
+    Form2->Panel_Titulo_Temp->setToolTip("05/10/2026");
+    Program().SujetosMode = 0;
+    Program().ConfigMode = 0;
+    Form_Informe1->NewReportPresets = {};
+    ScriptedMessages boxes(QMessageBox::Ok);
+    ScriptedDialogs dialogs; // the new type's colour: left as it is
+    {
+        TFormSujetos d(Form2);
+        d.show();
+        ASSERT_NO_FATAL_FAILURE(AddCompetitionType(d, "Amistoso"));
+        ASSERT_EQ(d.FCB_Equipo->currentText(), "Amistoso");
+        d.FCB_ELocal->setCurrentText(kTeam);
+        d.FCB_EVisitante->setCurrentText("Rival Norte");
+        boxes.answers = {QMessageBox::No};
+        SetupCloser setups;
+        d.NewReportClick(2);
+        EXPECT_EQ(setups.opened, 1);
+    }
+    ASSERT_FALSE(boxes.asked.isEmpty());
+    EXPECT_EQ(boxes.asked[0].text, LangText[9930]);
+    const auto &presets = Form_Informe1->NewReportPresets;
+    EXPECT_NE(presets[3], "Amistoso");
+    EXPECT_LT(Form_Datos->HG_Competiciones.FindRow(1, "Amistoso"), 0);
+    EXPECT_FALSE(SavedCompetitions().contains("Amistoso"));
+    EXPECT_EQ(s.SavedFixtures(), fixtures);
 }

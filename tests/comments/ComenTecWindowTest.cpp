@@ -11,6 +11,7 @@
 #include "formats/TaggedText.h"
 #include "platform/ClickLabel.h"
 #include "platform/Cp1252.h"
+#include "platform/SessionKeepers.h"
 #include "platform/TrcTreeView.h"
 #include "shell/Calend.h"
 #include "teams/Unit_DATOS.h"
@@ -1074,4 +1075,27 @@ TEST(ComenTecWindow, ASaveThatFailsKeepsTheWindowWithItsWorkAndSaysSoEachTime)
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(f.boxes.asked.isEmpty());
     EXPECT_EQ(SectionLines(Fixture::ReadPanel(path), kCategoriesTag).value(1), "2;0;;ATAQUE;clBlack;fsBold;");
+}
+
+// The session's end (a logout, a shutdown) with the window open: its
+// categories and comments are kept as its "Aceptar" keeps them, without a
+// question, and the window names nothing left unkept.
+TEST(ComenTecWindow, WhatTheWindowHoldsIsKeptAtTheSessionsEnd)
+{
+    Fixture f;
+    TForm_ComenTec *w = f.Open();
+    CreatePanel(w, "Defensa");
+    const QString path = f.UserFolder() + "Defensa.ctc";
+    QTest::mouseClick(w->BtnNuevaCategoria, Qt::LeftButton);
+    FinishLabelEdit(w, w->TV_Categorias, "Repliegue");
+    QTest::mouseClick(w->BtnNuevoComentarioT, Qt::LeftButton);
+    FinishLabelEdit(w, w->TV_ComentariosT, "Bloque bajo");
+    ASSERT_TRUE(w->PanelModified());
+    f.boxes.asked.clear();
+    EXPECT_EQ(KeepOpenWindows(), QStringList());
+    EXPECT_TRUE(f.boxes.asked.isEmpty()) << f.boxes.asked.value(0).text.toStdString();
+    const QStringList saved = Fixture::ReadPanel(path);
+    EXPECT_EQ(SectionLines(saved, kCategoriesTag), QStringList({"1;0;;REPLIEGUE;clBlack;fsBold;"}));
+    EXPECT_EQ(SectionLines(saved, kCommentsTag).size(), 1);
+    EXPECT_FALSE(w->PanelModified());
 }

@@ -4,6 +4,7 @@
 // files afterwards; what could only be kept with an answer is left as it
 // is stored, and the log names the window.
 #include "JourneyOutputs.h"
+#include "TextKeptAsShown.h"
 
 #include "app/ErrorLog.h"
 #include "formats/RecordCodecs.h"
@@ -11,6 +12,8 @@
 #include "platform/Cp1252.h"
 #include "platform/DimmedDialog.h"
 #include "shell/SessionEnd.h"
+#include "shell/CalendSeason.h"
+#include "teams/SeasonCalendar.h"
 #include "teams/UserOptions.h"
 
 #include <QCheckBox>
@@ -78,9 +81,33 @@ void TypeNotes(TFormSujetos *d)
     ASSERT_EQ(d->MemoGrupoSujetos->toPlainText(), kNotes);
 }
 
+// The fixture of `day` as the team-season file keeps it.
+QStringList FixtureOnDisk(const Club &club, const QString &day)
+{
+    TeamSeasonText saved;
+    if (!ReadTeamSeasonFile(club.Folder() + club.TeamSeason() + ".tam", &saved))
+        return {QStringLiteral("(unread)")};
+    for (const QString &record : saved.Records(TeamTags::CALEND))
+        if (record.startsWith(day + u';'))
+            return record.split(u';');
+    return {QStringLiteral("(none)")};
+}
+
+// The day chosen on the desk's calendar, then Return, which opens its page.
+void OpenDay(const QString &day)
+{
+    SeasonCalendarDesk *desk = Form2->SeasonCalendar();
+    const int cell = SeasonCalendar::CellOfDate(desk->Cells, day);
+    ASSERT_NE(cell, 0) << day.toStdString() << " is not on the calendar";
+    const SeasonCalendar::CellRect &r = desk->Cells.Rect[cell];
+    Click(desk->Image_Calendario_Temp, Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    Key(Form2->windowHandle(), Qt::Key_Return);
+}
+
 // A window with edits open over the desk, and the session's end.
 struct OpenWindowCase {
     const char *name;
+    std::function<void()> prepare;               // before, as the user works
     std::function<void()> open;                  // as the user opens it
     std::function<void(DimmedDialog *)> edit;    // what the user does in it
     std::function<QString()> stored;             // what its file holds afterwards
@@ -96,8 +123,31 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
     QTemporaryDir elsewhere;
     const QString videos = elsewhere.path() + QStringLiteral("/Videos Sur/");
     ASSERT_TRUE(QDir().mkpath(videos));
+    const QString kDay = QStringLiteral("12/09/2026");
     const std::vector<OpenWindowCase> cases = {
+        {"the fixture page of a day: a new fixture",
+         [] {
+             ScriptedDialogs colours; // a type named anew offers its colour: left as it is
+             ASSERT_NO_FATAL_FAILURE(AddTwoCompetitionTypes());
+         },
+         [&kDay] { OpenDay(kDay); },
+         [&club](DimmedDialog *w) {
+             auto *d = qobject_cast<TFormSujetos *>(w);
+             ASSERT_NE(d, nullptr);
+             ASSERT_EQ(Program().SujetosMode, 0);
+             Click(d->Label_TipoCompetic);
+             Choose(d->FCB_Equipo, QStringLiteral("Liga"));
+             Click(d->FCB_ELocal->isVisible() ? static_cast<QWidget *>(d->FCB_ELocal->lineEdit())
+                                              : d->LabelMiniPanel_EquipoLocal);
+             QTest::keyClicks(d->FCB_ELocal->lineEdit(), club.team);
+             Click(d->FCB_EVisitante->isVisible() ? static_cast<QWidget *>(d->FCB_EVisitante->lineEdit())
+                                                  : d->LabelMiniPanel_EquipoVisitante);
+             QTest::keyClicks(d->FCB_EVisitante->lineEdit(), club.rival);
+         },
+         [&club, &kDay] { return FixtureOnDisk(club, kDay).mid(3, 2).join(u'|'); }, club.team + u'|' + club.rival,
+         {}},
         {"the teams dialog's rival page: its notes",
+         {},
          [] { Click(Form2->Btn_Aplic_Equipo2); },
          [](DimmedDialog *w) {
              auto *d = qobject_cast<TFormSujetos *>(w);
@@ -108,6 +158,7 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
          },
          [&club] { return RivalNotesOnDisk(club.rival); }, kNotes, {}},
         {"the teams dialog's own team page: its notes",
+         {},
          [] { Click(Form2->Btn_Aplic_Equipo2); },
          [](DimmedDialog *w) {
              auto *d = qobject_cast<TFormSujetos *>(w);
@@ -117,6 +168,7 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
          },
          [&club] { return OwnNotesOnDisk(club); }, kNotes, {}},
         {"the options window: a folder picked for the videos",
+         {},
          [] { Click(Form2->Btn_Config_Form2); },
          [&videos](DimmedDialog *w) {
              auto *o = qobject_cast<TForm_Options *>(w);
@@ -136,6 +188,7 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
          },
          videos, {}},
         {"the new-analysis wizard, its first page typed: its finish stops at the missing video",
+         {},
          [] { Click(Form2->Btn_Aplic_EditarLumo2); },
          [&club](DimmedDialog *w) {
              auto *c = qobject_cast<TFormConfig *>(w);
@@ -162,6 +215,8 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
         StartUp();
         ASSERT_NO_FATAL_FAILURE(SignInAsANewClub(club));
         ASSERT_NO_FATAL_FAILURE(AddRivalWithSquad(club));
+        if (c.prepare)
+            ASSERT_NO_FATAL_FAILURE(c.prepare());
         const QString before = c.stored();
         bool shown = false, ended = false;
         {

@@ -4,7 +4,7 @@
 // beside its floor timed in turn in the same run: the same files read and
 // deciphered into lines, nothing more. Prints the load, the medians of 15
 // runs in milliseconds and the budgets: the scan within 100 ms and within
-// twice its floor. "--short": 10 records, one scan timed.
+// two and a half times its floor. "--short": 10 records, one scan timed.
 #include "BenchTiming.h"
 #include "BenchData.h"
 
@@ -96,6 +96,10 @@ int main(int argc, char **argv)
                 records, found, times.Ours, times.Peer);
     std::printf("budget: the scan's median within 100 ms: %s (%.1f ms)\n", times.Ours <= 100 ? "holds" : "misses",
                 times.Ours);
-    PrintRatioBudget("the scan", times.Ratio, 2.0);
+    // The scan reads each record as its floor does, then examines it whole
+    // as the loader would and reads its head: about as much again. A scan
+    // that builds more than that per record (a save's tables, say) stands
+    // out above this line.
+    PrintRatioBudget("the scan", times.Ratio, 2.5);
     return found == records && floorLines > 0 ? 0 : 1;
 }

@@ -333,6 +333,10 @@ bool FieldsWhole(const QString &line, int fields)
 // A field that reads as a whole number, blanks around it aside.
 bool IsWholeNumber(QStringView field)
 {
+    // Digits alone, as nearly every number stands, need no parser.
+    if (!field.isEmpty() && field.size() <= 18
+        && std::all_of(field.begin(), field.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return true;
     bool ok = false;
     [[maybe_unused]] const qint64 value = field.trimmed().toLongLong(&ok);
     return ok;
@@ -549,11 +553,27 @@ RecordProblem ExamineRecord(const QStringList &lines)
             break;
         }
         case BodyRole::EventLine: {
-            if (!IsWholeNumber(FieldOf(line, EventCol::Number)))
+            // One pass over the line: its ";" counted, and where its number
+            // and its start frame end (a record holds thousands of events).
+            static_assert(EventCol::Number == 0 && EventCol::Start > 0);
+            qsizetype semicolons = 0, numberEnd = -1, startFrom = -1, startEnd = -1;
+            const QChar *text = line.constData();
+            for (qsizetype i = 0; i < line.size(); ++i)
+                if (text[i] == u';') {
+                    if (semicolons == EventCol::Number)
+                        numberEnd = i;
+                    if (semicolons == EventCol::Start - 1)
+                        startFrom = i + 1;
+                    else if (semicolons == EventCol::Start)
+                        startEnd = i;
+                    ++semicolons;
+                }
+            const QStringView number = numberEnd < 0 ? QStringView() : QStringView(line).left(numberEnd);
+            if (!IsWholeNumber(number))
                 found = lineProblem(Kind::EventWithoutNumber, "has no number", *kBodyTags[k], m);
-            else if (FieldOf(line, EventCol::Start).isEmpty())
+            else if (startEnd < 0 || startEnd == startFrom)
                 found = lineProblem(Kind::EventWithoutStart, "has no start frame", *kBodyTags[k], m);
-            else if (line.count(u';') != EventCol::Match || !line.endsWith(u';'))
+            else if (semicolons != EventCol::Match || !line.endsWith(u';'))
                 found = lineProblem(Kind::EventNotWhole, "is not whole", *kBodyTags[k], m);
             else
                 taken.Take(m);

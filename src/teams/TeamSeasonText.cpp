@@ -419,20 +419,23 @@ LineFault TeamSeasonLineFault(const QStringList &lines, bool rival)
 {
     static constexpr QStringView kHeaderTags[] = {DTA, TAM, TDB, ET, LUMOS, INI, FIN, SKD, CR1, CR2, CR3, OBS, WEB,
                                                   IDI, CAM, PAIS, COR, u"#L16#", u"#L17#", u"#L18#", u"#L19#"};
-    // The header's twenty lines, each in its place: every writer of the
-    // format writes all of them, in this order, before the first section.
+    // The header's lines, each in its place: every writer of the format
+    // writes them in this order from the first line (a short text, as a new
+    // team-season starts, holds the first of them). A header tag elsewhere
+    // before the sections is a line moved or two lines run together.
     const QStringView order[] = {DTA, rival ? TDB : TAM, ET, LUMOS, INI, FIN, SKD, CR1, CR2, CR3, OBS, WEB,
                                  IDI, CAM, PAIS, COR, u"#L16#", u"#L17#", u"#L18#", u"#L19#"};
-    for (qsizetype i = 0; i < qsizetype(std::size(order)); ++i)
-        if (i >= lines.size() || !lines.at(i).startsWith(order[i]))
-            return {qMax<qsizetype>(0, qMin(i, lines.size() - 1)), QStringLiteral("is not the header's line %1").arg(order[i])};
+    qsizetype headerLines = 0;
+    while (headerLines < qsizetype(std::size(order)) && headerLines < lines.size()
+           && lines.at(headerLines).startsWith(order[headerLines]))
+        ++headerLines;
     // The team-season's multi-line texts are "$" texts.
     if (!rival)
         for (const QStringView tag : {OBS, CAM})
             if (!IsDollarTextOrEmpty(HeaderValue(lines, tag)))
                 return {FindHeaderLine(lines, tag), QStringLiteral("holds no \"$\" text")};
     QStringView section;   // none: the header's lines
-    bool inSections = false, known = true, ended = false;
+    bool inSections = false, known = true, ownTags = false;
     int lastSection = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
@@ -448,33 +451,40 @@ LineFault TeamSeasonLineFault(const QStringList &lines, bool rival)
             // The sections stand each once, in their order; the end mark
             // and tags of their own (kept by the header's rebuild) after
             // the last of them.
-            constexpr int kLast = int(std::size(kSectionOrder)) - 1;
             int index = -1;
             if (IsSectionTag(line, &index)) {
-                if (index != lastSection + 1)
+                if (index <= lastSection || ownTags)
                     return {i, QStringLiteral("stands out of the sections' order")};
                 lastSection = index;
                 section = kSectionOrder[index];
                 inSections = known = true;
                 continue;
             }
-            if (inSections && lastSection != kLast)
-                return {i, QStringLiteral("is no section of the file")};
             if (tag == END) {
                 section = END;
                 inSections = true;
                 known = true;
-                ended = true;
                 continue;
             }
             const auto header = std::find(std::begin(kHeaderTags), std::end(kHeaderTags), tag);
             if (header != std::end(kHeaderTags) && !inSections) {
+                if (i >= headerLines)
+                    return {i, QStringLiteral("stands out of the header's order")};
                 if (!HeaderValueFits(tag, QStringView(line).mid(close + 1), &why))
                     return {i, why};
                 continue;
             }
-            // A tag of its own (kept as it stands by the header's rebuild),
-            // with whatever stands under it.
+            // A tag of its own (kept as it stands by the header's rebuild,
+            // after the sections), with whatever stands under it: a tag
+            // alone, of the letters, digits and signs tags are made of.
+            const bool ownTag = close == line.size() - 1
+                                && std::all_of(line.begin() + 1, line.end() - 1, [](QChar c) {
+                                       return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+                                           || QStringView(u" /-_.").contains(c);
+                                   });
+            if (!ownTag)
+                return {i, QStringLiteral("is no tag of the file")};
+            ownTags = true;
             known = false;
             section = QStringView();
             continue;
@@ -488,13 +498,6 @@ LineFault TeamSeasonLineFault(const QStringList &lines, bool rival)
         if (!RecordFits(section, line, rival, &why))
             return {i, why};
     }
-    // Every section there, and a team-season's end mark (a rival's file
-    // was long written without one).
-    if (lastSection != int(std::size(kSectionOrder)) - 1)
-        return {lines.size() - 1, QStringLiteral("is the last line, and the section %1 is missing")
-                                      .arg(kSectionOrder[lastSection + 1])};
-    if (!rival && !ended)
-        return {lines.size() - 1, QStringLiteral("is the last line, and the end mark is missing")};
     if (QString why; !HeaderPathsAgree(lines, rival, &why))
         return {FindHeaderLine(lines, rival ? TDB : TAM), why};
     return {};

@@ -166,11 +166,16 @@ struct ReportForTheShow {
             ASSERT_EQ(markers, 1) << "the clip's marker is on the slide";
         }
         ASSERT_NO_FATAL_FAILURE(NewSectionAndSlide(r, &slideName, &slide));
-        RichTreeNode *hidden = FindNode(r->TV_Esquema, slideName);
+        // The new slide (it stays chosen; both slides bear the same caption).
+        RichTreeNode *hidden = r->TV_Esquema->Selected();
         ASSERT_NE(hidden, nullptr);
         Click(r->TV_Esquema->viewport(), Qt::RightButton, {}, NodePoint(r->TV_Esquema, hidden));
         ChooseFromMenu(r->PopupMenu_Esquema, r->Ocultar1);
-        ASSERT_EQ(FindNode(r->TV_Esquema, slideName)->ImageIndex(), 5) << "the slide is hidden";
+        QList<int> slideImages;
+        for (const RichTreeNode *node : r->TV_Esquema->Items()->Nodes())
+            if (node->Text() == slideName)
+                slideImages << node->ImageIndex();
+        ASSERT_EQ(slideImages, QList<int>({6, 5})) << "the second slide is hidden, the clip's shows";
         // The analysis closed, then the report, which saves it; opened again
         // from the desk.
         {

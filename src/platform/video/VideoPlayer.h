@@ -109,7 +109,7 @@ public:
     // starts from, it answers a frame after it (0 for none). Playing shows
     // no picture past that frame however far behind its clock it is: it
     // shows that frame, reports it, and pauses there unless a handler of
-    // the report has paused already.
+    // its progress has paused there already.
     using PlayingStop = std::function<int64_t(int64_t from)>;
     void SetPlayingStop(PlayingStop stop) { playingStop_ = std::move(stop); }
 

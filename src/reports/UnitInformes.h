@@ -26,6 +26,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class QWindow;
 class QToolButton;
 class QComboBox;
 class QAction;
@@ -221,6 +222,9 @@ public:
     void LoadOrCreateSlide(int mode, const QString &name);
     // Writes the modified slide in slide design (mode 3) to CurrentSlideFile.
     Q_INVOKABLE void SaveCurrentSlide(int mode, const QString &name);
+    // The slide canvas's graph written to `path`, its clip markers with the
+    // pens the file gave them rather than those shown.
+    void WriteSlide(TDiagramGraph &g, const QString &path);
     // Zoom and size of the slide area for the design panel, or the screen in the show.
     void FitSlideToPanel();
     void BuildSectionOrSlideTemplate(int kind, int H, int W);
@@ -422,6 +426,12 @@ public:
     // file is completed and nothing more is recorded, then the full outline,
     // the window's size and the design view come back. Nothing outside a show.
     void EndShow();
+    // Whatever takes the screen from the show (another window of the program
+    // or of another, the desk, a question of the desk's) ends it as Esc
+    // does: the recording holds only the show. The show's own windows (its
+    // menus, its clip shown full screen, the boxes it asks) leave it running.
+    void ShowFocusMoved(QWindow *now);
+    bool ShowsOwnWindow(const QWindow *w) const;
     void ShowNextItem();
     void ShowPreviousItem();
     // Plays the current presentation row (a clip cover starts its clip).
@@ -860,6 +870,8 @@ private:
     int ScreenIndex() const;
     bool RecordingCancelled = false;
     bool ShowEnding = false; // EndShow under way (its own window-state change comes back to it)
+    bool ShowHadScreen = false; // the show's window has had the keyboard since the show began
+    bool ShowLentScreen = false; // the show opened a window of the program's over itself
     // The outline as it was before the show, the shown node selected quietly.
     void RestoreOutlineFromCopy();
     void LeaveFullScreen();

@@ -211,6 +211,15 @@ void TForm_Informe1::BuildClipPlayer()
     connect(Btn_FinClip, &QToolButton::clicked, this, &TForm_Informe1::Btn_FinClipClick);
     connect(VG_Clip_Playlist, &TVideoEngine::OnClick, this, &TForm_Informe1::VG_Clip_PlaylistClick);
     connect(VG_Clip_Playlist, &TVideoEngine::OnFrameProgress, this, &TForm_Informe1::VG_Clip_PlaylistFrameProgress);
+    // Where the progress handler ends a clip, the player ends its playing:
+    // however far behind its clock, it shows nothing past the out frame.
+    VG_Clip_Playlist->Player()->SetPlayingStop([this](int64_t from) -> int64_t {
+        const int row = HG_Clips_Diapo.CurrentRow();
+        const qint64 out = ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, row), 1);
+        const bool clip = (ClipPlayMode == 2 && HG_Clips_Diapo.Cell(ccTipoObjeto, row) == QLatin1String("V"))
+                          || ClipPlayMode == 4;
+        return clip && out >= 1 && from < out ? out : 0;
+    });
     connect(VG_Clip_Playlist, &TVideoEngine::OnPlayerStateChanged, this,
             [this](TPlayerState before, TPlayerState now) { VG_Clip_PlaylistPlayerStateChanged(before, now); });
     connect(&HG_Clips_Diapo, &TextTable::CurrentRowChanged, this, [this] { HG_Clips_DiapoClick(); });
@@ -850,6 +859,16 @@ void TForm_Informe1::VG_Clip_PlaylistFrameProgress(qint64 frame)
     const int row = HG_Clips_Diapo.CurrentRow();
     const qint64 in = ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, row), 1);
     const qint64 out = ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, row), 1);
+    // A clip ends at its out frame or past it: a player behind its clock
+    // passes over frames, and it is the out frame that the clip stands on
+    // at its end, whose own progress then ends it as below.
+    const bool clipEnds = (ClipPlayMode == 2 && out >= 0 && HG_Clips_Diapo.Cell(ccTipoObjeto, row) == QLatin1String("V"))
+                          || (ClipPlayMode == 4 && out >= 1);
+    if (clipEnds && frame > out && VG_Clip_Playlist->PlayerState() == ps_Playing) {
+        VG_Clip_Playlist->PausePlayer();
+        VG_Clip_Playlist->SetPlayerFramePosition(out);
+        return;
+    }
     if (ClipPlayMode == 2) {
         if (out >= 0 && frame == out && HG_Clips_Diapo.Cell(ccTipoObjeto, row) == QLatin1String("V")) {
             VG_Clip_Playlist->PausePlayer();
@@ -1083,7 +1102,7 @@ void TForm_Informe1::CaptureFrameIntoSlide(int source, DiagramView *canvas, cons
             break;
         }
         if (QFileInfo::exists(path)) {
-            g.SaveToFile(path);
+            WriteSlide(g, path);
             if (!elsewhere) {
                 g.Clear();
                 g.LoadFromFile(path);

@@ -729,7 +729,7 @@ void TForm_Informe1::StoreItemSlide()
         return;
     bool saved = false;
     try {
-        SG_Diapositiva->Graph().SaveToFile(path);
+        WriteSlide(SG_Diapositiva->Graph(), path);
         saved = true;
         if (preview == SG_DiapoPortadaClip) {
             ShowClipCoverPreview(slide);

@@ -354,6 +354,9 @@ void TForm_Informe1::Btn_Audio_GrabarExpoClick()
     if (RecorderState() != 0 || !MainWindow())
         return;
     Program().OptionsPage = 7;
+    // Asked for by the show (nothing is being recorded then), the options
+    // page is the show's own until the show has the keyboard back.
+    ShowLentScreen = ShowRunning;
     MainWindow()->OpenOptionsPage(7, -1);
 }
 

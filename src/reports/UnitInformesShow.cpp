@@ -38,6 +38,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <optional>
 #include <utility>
@@ -112,7 +113,41 @@ void TForm_Informe1::BuildShow()
     VerEsquemadeDiapositivas1->setShortcut(QKeySequence(Qt::Key_F2));
     connect(PopupMenu_PRESENTACION, &QMenu::aboutToShow, this, &TForm_Informe1::PopupMenu_PRESENTACIONPopup);
     connect(BtnMaxVideo_Clip, &QToolButton::clicked, this, &TForm_Informe1::BtnMaxVideo_ClipClick);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm_Informe1::ShowFocusMoved);
     BuildExposurePanel();
+}
+
+bool TForm_Informe1::ShowsOwnWindow(const QWindow *w) const
+{
+    if (!w)
+        return false;
+    // Menus and tips come and go over the show without taking it.
+    if (w->type() == Qt::Popup || w->type() == Qt::ToolTip)
+        return true;
+    if (const VideoView *full = VG_Clip_Playlist->FullScreenView(); full && full->windowHandle() == w)
+        return true;
+    // The show's window, and the boxes asked over it.
+    for (const QWindow *at = w; at; at = at->transientParent())
+        if (at == windowHandle())
+            return true;
+    return false;
+}
+
+void TForm_Informe1::ShowFocusMoved(QWindow *now)
+{
+    if (!ShowRunning || ShowEnding)
+        return;
+    if (now && now == windowHandle()) {
+        ShowHadScreen = true;
+        ShowLentScreen = false;
+        return;
+    }
+    // A show started from elsewhere (the desk's tile) is taken only once it
+    // has had the screen; one that opened a window itself (its recording's
+    // options) only once it has had it back.
+    if (!ShowHadScreen || ShowLentScreen || ShowsOwnWindow(now) || (!now && QApplication::activePopupWidget()))
+        return;
+    EndShow();
 }
 
 // The first or last item of the show, its clip buttons made again.
@@ -329,6 +364,8 @@ void TForm_Informe1::PlayPresentacionExecute()
             Panel_VG_Playlist->hide();
         }
         ShowRunning = true;
+        ShowHadScreen = QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == windowHandle();
+        ShowLentScreen = false;
         // A press that came before the show is no click of the show's.
         ShowCanvasPressed = ShowCanvasClickStarted = false;
         ClipPlayMode = ReportKind == 1 ? 4 : 2;

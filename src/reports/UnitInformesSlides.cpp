@@ -316,7 +316,7 @@ void TForm_Informe1::SaveCurrentSlide(int mode, const QString &name)
         const QString path = SlidePath(CurrentSlideFile);
         if (path.isEmpty())
             throw std::runtime_error("not a slide of the report: " + CurrentSlideFile.toStdString());
-        g.SaveToFile(path);
+        WriteSlide(g, path);
         FileSavedAgain(path);
         SG_Diapositiva->update();
         SetSlideModified(false);
@@ -326,6 +326,54 @@ void TForm_Informe1::SaveCurrentSlide(int mode, const QString &name)
         const QString path = SlidePath(CurrentSlideFile);
         TellFileNotSavedOnce({path.isEmpty() ? CurrentSlideFile : path, WriteFaultOf(e)});
     }
+}
+
+// A clip marker's outline on the screen is the window's own (none, or the
+// chosen clip's red, set as the slide loads and as clips are chosen): the
+// file keeps the pen the marker has there, so that a slide saved unchanged
+// is written as it was read. A marker the file does not hold yet is
+// written as it stands.
+void TForm_Informe1::WriteSlide(TDiagramGraph &g, const QString &path)
+{
+    QHash<quint32, TGraphPen> stored;
+    if (QFileInfo::exists(path)) {
+        try {
+            TDiagramGraph file;
+            file.LoadFromFile(path);
+            for (const TGraphObject *o : file.Objects())
+                if (o->Tag() == Tag::ClipMarker)
+                    stored.insert(o->ID(), o->Pen());
+        } catch (const std::exception &) {
+            // Unreadable: nothing of it to keep.
+        }
+    }
+    struct Shown {
+        TGraphObject *object;
+        TGraphPen pen;
+    };
+    QList<Shown> shown;
+    const bool busy = std::exchange(TimelineBusy, true);
+    for (TGraphObject *o : g.Objects())
+        if (o->Tag() == Tag::ClipMarker && stored.contains(o->ID()) && o->Pen() != stored.value(o->ID())) {
+            shown.append({o, o->Pen()});
+            o->SetPen(stored.value(o->ID()));
+        }
+    struct Restore {
+        TDiagramGraph &g;
+        QList<Shown> &shown;
+        bool &busyFlag;
+        bool busy;
+        bool modified;
+        ~Restore()
+        {
+            for (const Shown &s : shown)
+                s.object->SetPen(s.pen);
+            g.SetModified(modified);
+            busyFlag = busy;
+        }
+    } restore{g, shown, TimelineBusy, busy, g.Modified()};
+    g.SaveToFile(path);
+    restore.modified = false;
 }
 
 void TForm_Informe1::FitSlideToPanel()

@@ -317,6 +317,10 @@ void TForm2::OpenPendingExportPanel()
 
 void TForm2::BtnFormMaxClick()
 {
+    // The question takes the screen: a report's show ends first, as Esc
+    // ends it, so that its recording holds only the show.
+    if (TForm_Informe1 *report = Form_Informe1.Existing())
+        report->EndShow();
     const int pending = ScanPendingClipExports();
     bool end = false;
     const QString question = LangText[1001] + QLatin1Char(' ') + Program().ProductTitle + QLatin1Char('.');

@@ -1,20 +1,30 @@
-// A report's show left every way a person can leave it, recorded or not:
+// A report's show left or covered every way a person can, recorded or not:
 // Esc, the window's close, Alt+F4 (the window manager's close), minimising,
-// a sign-in, the program's end and the session's end (SIGTERM). Each way
-// ends the show as Esc ends it: the recording stopped first and whole, the
-// full outline back, and the report's file as it was before the show.
+// Alt+Tab to the desk and the desk's close question answered either way, a
+// sign-in, the program's end and the session's end (SIGTERM). Each way ends
+// the show as Esc ends it before anything else has the screen: the
+// recording stopped first and whole, the full outline back, and the
+// report's files as they were before the show.
 #include "JourneyOutputs.h"
 #include "ChildProcess.h"
 
+#include "analysis/Unit_Lumo.h"
+#include "app/LanguageTable.h"
+#include "canvas/DiagramView.h"
+#include "canvas/GraphNode.h"
 #include "platform/RecorderSupport.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "reports/ReportOutline.h"
+#include "reports/SlideFiles.h"
 #include "reports/UnitInformes.h"
+#include "shell/Calend.h"
 #include "teams/UnitSujetos.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <csignal>
 
@@ -31,22 +41,44 @@ QStringList OutlineTexts(TrcTreeView *tree)
 }
 
 // The boxes the show asks, answered as the presenter answers them: yes to
-// overwriting the recording of an earlier show, OK to the rest.
+// overwriting the recording of an earlier show, OK to the rest; the desk's
+// close question ("Salir") as `quit` says. Whether a show was still running
+// when the desk asked is kept.
 struct PresenterAnswers {
     PresenterAnswers()
     {
         SetMessageResponder([this](const MessageRecord &r) {
             asked.append(r);
+            if (r.title == LangText[1000]) {
+                quitAskedInShow = quitAskedInShow || (Form_Informe1.Existing() && Form_Informe1->ShowRunning);
+                return quit;
+            }
             return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
     }
     ~PresenterAnswers() { SetMessageResponder({}); }
     QVector<MessageRecord> asked;
+    QMessageBox::StandardButton quit = QMessageBox::Ok;
+    bool quitAskedInShow = false;
+};
+
+// Every time the keyboard goes to a window that is not the report's while
+// its show still runs: the show's window gave the screen away unended.
+struct ScreenTakenWatch : QObject {
+    explicit ScreenTakenWatch(TForm_Informe1 *r)
+    {
+        // Connected after the report's own watch: it sees what that left.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, r](QWindow *now) {
+            if (now && now != r->windowHandle() && now->type() != Qt::Popup && r->ShowRunning)
+                takenInShow << now->objectName();
+        });
+    }
+    QStringList takenInShow;
 };
 
 // The report window on the screen and in front, with its outline, ready to
-// show from the cover.
-void ReportInFront(const QString &name)
+// show from `node`.
+void ReportInFront(const QString &name, const QString &node = QStringLiteral("PORTADA"))
 {
     TForm_Informe1 *r = Form_Informe1;
     if (!r->isVisible() || r->isMinimized()) {
@@ -58,34 +90,112 @@ void ReportInFront(const QString &name)
     ASSERT_TRUE(WaitInFront(r));
     if (r->WindowMode() != 3)
         Click(r->Btn_Informe_Diapo2);
-    ClickNode(r->TV_Esquema, "PORTADA");
+    ClickNode(r->TV_Esquema, node);
+}
+
+// The slides of a report's folder, each by name with its bytes' hash, in
+// one line.
+QString SlideHashes(const QString &folderPath)
+{
+    const QDir folder(folderPath);
+    QStringList hashes;
+    for (const QString &slide : folder.entryList({QStringLiteral("*.dps")}, QDir::Files))
+        hashes << slide + u':' + QString::fromLatin1(FileHash(folder.filePath(slide)).toHex());
+    return hashes.join(u' ');
+}
+
+// The report's own files (its outline and its slides), each by name with
+// its size and its bytes' hash.
+QStringList ReportFiles(const TForm_Informe1 *r)
+{
+    QStringList files;
+    const QDir folder(r->CurrentReportFolder);
+    QStringList names = folder.entryList({QStringLiteral("*.dps")}, QDir::Files);
+    names << r->CurrentOutlinePath;
+    for (const QString &name : names) {
+        const QString path = folder.filePath(name);
+        files << QStringLiteral("%1 %2 %3").arg(QFileInfo(path).fileName()).arg(QFileInfo(path).size())
+                     .arg(QString::fromLatin1(FileHash(path).toHex().left(12)));
+    }
+    return files;
+}
+
+// The event tree's chosen event dragged from the analysis window and let
+// go in the middle of the slide. The offscreen platform has no drag
+// service: the drop is delivered as the window system would.
+void DropOnSlide(TForm_Informe1 *r, QObject *source)
+{
+    ASSERT_TRUE(r->SG_DiapositivaDragOver(source)) << "the slide takes the drop";
+    r->SG_DiapositivaDragDrop(source, r->SG_Diapositiva->rect().center());
+    QCoreApplication::processEvents();
 }
 
 
 // The club's report with two sections, a slide in each and the second slide
-// hidden (so that the show's outline is not the report's), saved and opened
-// again; the recorder takes a screen without a display.
+// hidden (so that the show's outline is not the report's), the analysis'
+// sequence placed on the first slide as a clip, saved and opened again; the
+// recorder takes a screen without a display.
 struct ReportForTheShow {
     void Make()
     {
         StartUp();
-        ASSERT_NO_FATAL_FAILURE(ReportOnANewAnalysis(club, name));
+        ClubWithNewAnalysis(club);
+        TForm_Lumo *a = Form_Lumo;
+        {
+            ScriptedMessages boxes(QMessageBox::Ok);
+            CutSequence(a, 400, 450);
+            Click(a->Btn_AplicLumo_Guardar2);
+        }
+        const QString sequence = a->HyperGrid_Eventos.Cell(EventCol::Label, a->HyperGrid_Eventos.CurrentRow());
+        ASSERT_FALSE(sequence.isEmpty());
+        a->hide();
+        ASSERT_NO_FATAL_FAILURE(NewReportOnTheMatch(name));
         r = Form_Informe1;
         QString slideName, slide;
+        ASSERT_NO_FATAL_FAILURE(NewSectionAndSlide(r, &clipSlideName, &slide));
+        // The sequence on the slide: its clip's marker stands there.
+        ASSERT_TRUE(a->isVisible()) << "the analysis shows beside its report";
+        ClickNode(a->TreeView_Eventos, sequence);
+        ASSERT_NO_FATAL_FAILURE(DropOnSlide(r, a->TreeView_Eventos));
+        {
+            TDiagramGraph stored;
+            stored.LoadFromFile(slide);
+            int markers = 0;
+            for (const TGraphObject *o : stored.Objects())
+                markers += o->Tag() == SlideObjectTag::ClipMarker;
+            ASSERT_EQ(markers, 1) << "the clip's marker is on the slide";
+        }
         ASSERT_NO_FATAL_FAILURE(NewSectionAndSlide(r, &slideName, &slide));
-        ASSERT_NO_FATAL_FAILURE(NewSectionAndSlide(r, &slideName, &slide));
-        RichTreeNode *hidden = FindNode(r->TV_Esquema, slideName);
+        // The new slide (it stays chosen; both slides bear the same caption).
+        RichTreeNode *hidden = r->TV_Esquema->Selected();
         ASSERT_NE(hidden, nullptr);
         Click(r->TV_Esquema->viewport(), Qt::RightButton, {}, NodePoint(r->TV_Esquema, hidden));
         ChooseFromMenu(r->PopupMenu_Esquema, r->Ocultar1);
-        ASSERT_EQ(FindNode(r->TV_Esquema, slideName)->ImageIndex(), 5) << "the slide is hidden";
-        // Closed, which saves it, and opened again from the desk.
+        QList<int> slideImages;
+        for (const RichTreeNode *node : r->TV_Esquema->Items()->Nodes())
+            if (node->Text() == slideName)
+                slideImages << node->ImageIndex();
+        ASSERT_EQ(slideImages, QList<int>({6, 5})) << "the second slide is hidden, the clip's shows";
+        // The analysis closed, then the report, which saves it; opened again
+        // from the desk.
+        {
+            ScriptedMessages boxes(QMessageBox::Ok);
+            Click(a->BtnFormMax);
+        }
+        ASSERT_FALSE(a->isVisible());
         Click(r->BtnFormMax);
         ASSERT_FALSE(r->isVisible());
         ASSERT_NO_FATAL_FAILURE(OpenReportFromDesk(name));
         outline = r->CurrentOutlinePath;
         fileBefore = FileHash(outline);
         ASSERT_FALSE(fileBefore.isEmpty());
+        // What a show may rewrite: the slide it starts from, the cover. Each
+        // opened once in the design first, as a person looks at the report.
+        ASSERT_NO_FATAL_FAILURE(ReportInFront(name, clipSlideName));
+        ASSERT_NO_FATAL_FAILURE(ReportInFront(name));
+        filesBefore = ReportFiles(r);
+        slidesBefore = SlideHashes(r->CurrentReportFolder);
+        ASSERT_GE(filesBefore.size(), 5);
         outlineBefore = OutlineTexts(r->TV_Esquema);
         recorder = r->VG_Rec->Recorder();
         recorder->SetRecordingRegion(QRect(0, 0, 160, 120));
@@ -97,10 +207,11 @@ struct ReportForTheShow {
         recorder->SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
     }
 
-    // The show from the cover, recorded when asked; the recording's file.
+    // The show from the slide with the clip, recorded when asked; the
+    // recording's file.
     void StartShow(bool recording, QString *file)
     {
-        ASSERT_NO_FATAL_FAILURE(ReportInFront(name));
+        ASSERT_NO_FATAL_FAILURE(ReportInFront(name, clipSlideName));
         Key(r->windowHandle(), Qt::Key_F9);
         ASSERT_EVENTUALLY(r->ShowRunning, 5000);
         ASSERT_NE(OutlineTexts(r->TV_Esquema), outlineBefore) << "the show leaves the hidden slide out";
@@ -119,8 +230,11 @@ struct ReportForTheShow {
     const Club club;
     const QString name = QStringLiteral("Salida del balon");
     TForm_Informe1 *r = nullptr;
+    QString clipSlideName;
     QString outline;
     QByteArray fileBefore;
+    QStringList filesBefore;
+    QString slidesBefore;
     QStringList outlineBefore;
     ScreenRecorder *recorder = nullptr;
     const std::shared_ptr<std::atomic<int64_t>> given = std::make_shared<std::atomic<int64_t>>(0);
@@ -132,6 +246,9 @@ struct ReportForTheShow {
 // and not, one after the other in one sitting.
 TEST(Journey, AShowEndsAsEscEndsItWhicheverWayItIsLeft)
 {
+    PresenterAnswers *answers = nullptr;
+    // Alt+Tab: the window manager hands the keyboard to the desk and raises it.
+    const auto deskInFront = [] { EXPECT_TRUE(WaitInFront(Form2)) << "the desk comes in front"; };
     const struct {
         const char *name;
         std::function<void(TForm_Informe1 *)> leave;
@@ -142,6 +259,19 @@ TEST(Journey, AShowEndsAsEscEndsItWhicheverWayItIsLeft)
         {"Alt+F4", [](TForm_Informe1 *r) { r->windowHandle()->close(); }},
         // The window manager's minimise (the window's own button does the same).
         {"minimised", [](TForm_Informe1 *r) { r->windowHandle()->setWindowState(Qt::WindowMinimized); }},
+        {"Alt+Tab to the desk", [&](TForm_Informe1 *) { deskInFront(); }},
+        // Alt+F4 on the desk then: its close question, answered "Cancelar".
+        {"Alt+Tab, the desk's close question cancelled",
+         [&](TForm_Informe1 *) {
+             deskInFront();
+             answers->quit = QMessageBox::Cancel;
+             const int asked = int(answers->asked.size());
+             Form2->windowHandle()->close();
+             QCoreApplication::processEvents();
+             EXPECT_EQ(answers->asked.size(), asked + 1) << "the desk asks";
+             answers->quit = QMessageBox::Ok;
+             EXPECT_TRUE(Form2->isVisible()) << "the program goes on";
+         }},
         {"a sign-in",
          [](TForm_Informe1 *) {
              EXPECT_TRUE(SignInFromTheDesk([](TFormSujetos *d) {
@@ -157,8 +287,10 @@ TEST(Journey, AShowEndsAsEscEndsItWhicheverWayItIsLeft)
     ASSERT_NO_FATAL_FAILURE(report.Make());
     // After the report's making, whose steps answer their own boxes.
     PresenterAnswers boxes;
+    answers = &boxes;
     TForm_Informe1 *r = report.r;
     QSignalSpy completed(report.recorder, &ScreenRecorder::OnRecordingCompleted);
+    ScreenTakenWatch taken(r);
     for (const auto &way : ways) {
         for (const bool recording : {false, true}) {
             SCOPED_TRACE(std::string(way.name) + (recording ? ", recorded" : ""));
@@ -168,6 +300,10 @@ TEST(Journey, AShowEndsAsEscEndsItWhicheverWayItIsLeft)
             way.leave(r);
             QCoreApplication::processEvents();
             EXPECT_FALSE(r->ShowRunning);
+            EXPECT_TRUE(taken.takenInShow.isEmpty())
+                << "the show gave the screen to " << taken.takenInShow.join(u',').toStdString();
+            taken.takenInShow.clear();
+            EXPECT_FALSE(boxes.quitAskedInShow) << "the desk asked over the show";
             EXPECT_EQ(OutlineTexts(r->TV_Esquema), report.outlineBefore) << "the whole outline is back";
             if (recording) {
                 ASSERT_EVENTUALLY_EQ(int(completed.size()), recordings + 1, 30000);
@@ -183,6 +319,7 @@ TEST(Journey, AShowEndsAsEscEndsItWhicheverWayItIsLeft)
                 EXPECT_EQ(int(completed.size()), recordings);
             }
             EXPECT_EQ(FileHash(report.outline), report.fileBefore) << "the report's file is as before the show";
+            EXPECT_EQ(ReportFiles(r), report.filesBefore) << "the report's slides are as before the show";
 
             // The report opened again shows its whole outline, in design,
             // and the show's keys do nothing there.
@@ -209,7 +346,7 @@ TEST(DISABLED_ShowEndChild, TheShowUntilTheProgramEnds)
     ASSERT_FALSE(home.isEmpty());
     qputenv("LUMORA_HOME", home);
     const bool recording = qgetenv("LUMORA_SHOW_END_RECORDED") == "1";
-    const bool exit = qgetenv("LUMORA_SHOW_END_WAY") == "exit";
+    const QByteArray way = qgetenv("LUMORA_SHOW_END_WAY");
     SessionEndWatch watch;
     Started program;
     ASSERT_TRUE(program.ok);
@@ -218,13 +355,20 @@ TEST(DISABLED_ShowEndChild, TheShowUntilTheProgramEnds)
     PresenterAnswers boxes;
     QString file;
     ASSERT_NO_FATAL_FAILURE(report.StartShow(recording, &file));
-    printf("OUTLINE=%s\nHASH=%s\nRECORDING=%s\nREADY\n", qPrintable(report.outline),
-           report.fileBefore.toHex().constData(), qPrintable(file));
+    printf("OUTLINE=%s\nHASH=%s\nSLIDES=%s\nRECORDING=%s\nREADY\n", qPrintable(report.outline),
+           report.fileBefore.toHex().constData(), qPrintable(report.slidesBefore),
+           qPrintable(file));
     fflush(stdout);
-    if (exit) // the main window's exit, confirmed
+    if (way == "exit") // the main window's exit, confirmed
         QTimer::singleShot(0, Form2, [] { Form2->close(); });
+    if (way == "alt-tab-exit") // Alt+Tab to the desk, Alt+F4 there, confirmed
+        QTimer::singleShot(0, Form2, [] {
+            EXPECT_TRUE(WaitInFront(Form2));
+            Form2->windowHandle()->close();
+        });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(report.r->ShowRunning);
+    EXPECT_FALSE(boxes.quitAskedInShow) << "the desk asked over the show";
     EXPECT_EQ(OutlineTexts(report.r->TV_Esquema), report.outlineBefore) << "the whole outline is back";
 }
 
@@ -233,7 +377,7 @@ TEST(DISABLED_ShowEndChild, TheShowUntilTheProgramEnds)
 // was before the show.
 TEST(Journey, AShowEndsAsEscEndsItWhenTheProgramEnds)
 {
-    for (const char *way : {"exit", "sigterm"}) {
+    for (const char *way : {"exit", "alt-tab-exit", "sigterm"}) {
         for (const bool recording : {false, true}) {
             SCOPED_TRACE(std::string(way) + (recording ? ", recorded" : ""));
             QTemporaryDir home;
@@ -256,6 +400,8 @@ TEST(Journey, AShowEndsAsEscEndsItWhenTheProgramEnds)
             };
             EXPECT_EQ(QString::fromLatin1(FileHash(said("OUTLINE")).toHex()), said("HASH"))
                 << "the report's file is as before the show";
+            EXPECT_EQ(said("SLIDES"), SlideHashes(QFileInfo(said("OUTLINE")).path()))
+                << "the report's slides are as before the show";
             if (recording) {
                 const QString file = said("RECORDING");
                 ASSERT_FALSE(file.isEmpty());

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -193,6 +194,59 @@ TEST(ClipPlayer, PlayingStopsAtTheOutFrameAndRestartsFromTheInFrame)
     EXPECT_TRUE(player->MuteAudioRendering());
     c.w->Btn_SonidoClipClick();
     EXPECT_FALSE(player->MuteAudioRendering());
+}
+
+// A player behind its clock (the program busy elsewhere meanwhile) shows no
+// picture past the clip's out frame, in the design (mode 2) as in a
+// playlist's show (mode 4): the clip ends standing on its out frame.
+TEST(ClipPlayer, APlayerBehindItsClockShowsNothingPastTheOutFrame)
+{
+    for (const int mode : {2, 4}) {
+        SCOPED_TRACE(mode);
+        ClipFixture c;
+        ASSERT_TRUE(c.f.app.ok);
+        c.SelectClip();
+        c.w->ClipPlayMode = mode;
+        TVideoEngine *player = c.w->VG_Clip_Playlist;
+        player->SetPlayerFramePosition(50);
+        ASSERT_EVENTUALLY_EQ(player->Player()->ShownFrameNumber(), 50, 10000);
+        qint64 furthest = 0;
+        QObject watch;
+        QObject::connect(player->Player(), &VideoPlayer::PictureChanged, &watch,
+                         [&] { furthest = std::max<qint64>(furthest, player->Player()->ShownFrameNumber()); });
+        QObject::connect(player, &TVideoEngine::OnFrameProgress, &watch,
+                         [&](qint64 frame) { furthest = std::max(furthest, frame); });
+        player->RunPlayer();
+        // The program busy for a second: the player plays on by its clock.
+        QThread::msleep(1000);
+        ASSERT_EVENTUALLY(player->PlayerState() != ps_Playing, 20000);
+        EXPECT_EQ(furthest, 60);
+        EXPECT_EQ(player->PlayerFramePosition(), 60);
+        ASSERT_EVENTUALLY_EQ(player->Player()->ShownFrameNumber(), 60, 10000);
+        c.w->ClipPlayMode = 2;
+    }
+}
+
+// A clip whose progress comes past its out frame (a player behind its
+// clock that passed over it) ends as at the out frame: paused, and
+// standing on the out frame.
+TEST(ClipPlayer, AProgressPastTheOutFrameEndsTheClipOnIt)
+{
+    for (const int mode : {2, 4}) {
+        SCOPED_TRACE(mode);
+        ClipFixture c;
+        ASSERT_TRUE(c.f.app.ok);
+        c.SelectClip();
+        c.w->ClipPlayMode = mode;
+        TVideoEngine *player = c.w->VG_Clip_Playlist;
+        player->SetPlayerFramePosition(70);
+        player->RunPlayer();
+        c.w->VG_Clip_PlaylistFrameProgress(71);
+        EXPECT_EQ(player->PlayerState(), ps_Paused);
+        EXPECT_EQ(player->PlayerFramePosition(), 60);
+        ASSERT_EVENTUALLY_EQ(player->Player()->ShownFrameNumber(), 60, 10000);
+        c.w->ClipPlayMode = 2;
+    }
 }
 
 TEST(ClipPlayer, CapturedFrameFillsTheCoversPlaceholder)

@@ -446,8 +446,11 @@ TEST(ReportShow, KeysActOnlyWhereTheyBelong)
         QApplication::setActiveWindow(w);
     }
 
-    // The real key goes through the window's filter: Right moves on.
-    s.Select("S1");
+    // The analysis and the text field in front took the screen from the
+    // show, which ended as Esc ends it. Started again, the real key goes
+    // through the window's filter: Right moves on.
+    EXPECT_FALSE(w->ShowRunning);
+    s.Start("S1");
     w->SG_Diapositiva->setFocus();
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Right);

@@ -332,11 +332,13 @@ void VideoPlayer::StartPlaying(double signedSpeed)
     playingSpeed_ = signedSpeed;
     // While playing a capture takes the frame on screen.
     RunPendingCaptures();
+    const int64_t stop = signedSpeed > 0 && playingStop_ ? playingStop_(position_) : 0;
     ++generation_;
     {
         std::lock_guard lock(mutex_);
         workerPlaying_ = true;
         workerSpeed_ = signedSpeed;
+        workerStop_ = stop > position_ ? stop : 0;
         workerGeneration_ = generation_;
         startFrom_ = position_;
         // Run at once after a move, the frame moved to is not on screen yet
@@ -912,6 +914,10 @@ void VideoPlayer::WorkerLoop()
             }
         }
         next = std::clamp<int64_t>(next, 1, count);
+        // However late, playing shows its stop frame and nothing past it.
+        const int64_t stop = direction > 0 ? workerStop_ : 0;
+        if (stop > 0 && next > stop)
+            next = std::max<int64_t>(stop, last + 1);
         const PictureSettings settings = workerPicture_;
         lock.unlock();
         const DecodedFrame frame =
@@ -936,9 +942,12 @@ void VideoPlayer::WorkerLoop()
         last = frame.Number;
         lastShown = Clock::now();
         const bool end = (direction > 0 && last >= reader_.Info().FrameCount) || (direction < 0 && last <= 1);
-        if (end)
+        const bool stopped = stop > 0 && last >= stop;
+        if (end || stopped)
             workerPlaying_ = false;
         Deliver(frame, image, generation, false, end, reader_.Info().FrameCount, crossedFrom);
+        if (stopped)
+            delivery_.Stopped = true;
     }
 }
 
@@ -980,6 +989,9 @@ void VideoPlayer::TakeDelivery()
             UpdateAudio();
             SetState(ps_Paused);
             emit OnPlayerEndOfStream();
+        } else if (d.Stopped && state_ == ps_Playing) {
+            // Its stop frame reached and no handler paused there: it pauses.
+            PausePlayer();
         }
     }
     // A handler that paused on an earlier frame of this hand-over gets that

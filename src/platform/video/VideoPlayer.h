@@ -105,6 +105,13 @@ public:
     void FastRewindPlayer();      // backwards at PlayerFastSeekSpeedRatio
     void PausePlayer();           // does nothing unless playing
     void StopPlayer();            // halts where it stands, state ps_Stopped
+    // Where playing forwards ends: asked at each start with the frame it
+    // starts from, it answers a frame after it (0 for none). Playing shows
+    // no picture past that frame however far behind its clock it is: it
+    // shows that frame, reports it, and pauses there unless a handler of
+    // its progress has paused there already.
+    using PlayingStop = std::function<int64_t(int64_t from)>;
+    void SetPlayingStop(PlayingStop stop) { playingStop_ = std::move(stop); }
 
     int64_t PlayerFramePosition() const { return position_; }
     // Exact: the frame shown is the frame asked for; below 1 gives frame 1,
@@ -225,6 +232,7 @@ private:
         std::vector<int64_t> Numbers;   // frames shown since the last hand-over
         uint64_t Generation = 0;
         bool EndOfStream = false;
+        bool Stopped = false;           // playing reached its stop frame
         bool Posted = false;
         int64_t FrameCount = 0;
     };
@@ -298,6 +306,7 @@ private:
     QPointer<VideoPlayer> master_;
     QList<QMetaObject::Connection> masterLinks_;
     AudioSinkFactory sinkFactory_;
+    PlayingStop playingStop_;
     std::unique_ptr<AudioPump> audio_;
     bool noSoundOutput_ = false;
     int decoderThreads_ = 0;
@@ -321,6 +330,7 @@ private:
     StandIn seekStandIn_ = StandIn::After;
     bool workerPlaying_ = false;
     double workerSpeed_ = 1.0;
+    int64_t workerStop_ = 0;    // playing forwards shows nothing past this frame (0: none)
     bool clockRestart_ = false;
     int64_t startFrom_ = 0;     // frame playing starts from (0: where the thread stands)
     bool startShown_ = true;    // that frame is on screen already (else playing shows it first)

@@ -191,14 +191,24 @@ bool VideoPlayer::OpenPlayer()
             // on its first seek after its first pictures, with the few
             // frames after the first (see VideoReader::WarmUp). Done while
             // idle after opening instead, the warm-up would be cut short by
-            // that jump, which then makes the memory itself.
+            // that jump, which then makes the memory itself. The images
+            // made, their thread makes the buffers of the frames a jump
+            // keeps for as long as the warm-up lasts: readied ahead only
+            // while no read runs, they were otherwise all left to such a
+            // jump, which made them on fresh memory while the user waited.
             const int width = reader_.Info().Width, height = reader_.Info().Height;
+            const int64_t jumpBuffers = reader_.JumpBufferCount();
+            std::atomic<bool> warmedUp {false};
             std::thread images([&] {
-                std::lock_guard guard(converterMutex_);
-                job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
-                converter_.PrepareImages(width, height);
+                {
+                    std::lock_guard guard(converterMutex_);
+                    job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
+                    converter_.PrepareImages(width, height);
+                }
+                reader_.MakeJumpBuffers(jumpBuffers, [&] { return warmedUp.load() || monitor.Cancelled(); });
             });
             reader_.WarmUp(1, monitor.Cancelled);
+            warmedUp = true;
             images.join();
         }
         reader_.WaitBuffersReady();

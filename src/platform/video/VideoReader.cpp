@@ -1004,6 +1004,12 @@ void VideoReader::ReadyBuffersAhead()
     });
 }
 
+void VideoReader::MakeJumpBuffers(int64_t count, const std::function<bool()> &stop)
+{
+    if (pool_ && mode_ == CachingMode::Gop)
+        pool_->Reserve(count, stop);
+}
+
 void VideoReader::WaitBuffersReady(bool cacheToo)
 {
     std::unique_lock lock(aheadMutex_);

@@ -176,6 +176,14 @@ public:
     // to be made after it then shows the same whatever the machine's pace,
     // which otherwise decides whether they are all made before it begins.
     void SetCacheBuffersAwaitARead(bool on) { awaitRead_ = on; }
+    // The buffers of the frames a jump keeps, as many as readied ahead
+    // after opening, made by the calling thread until they are all made or
+    // stop() turns true (checked between two). Unlike those readied ahead,
+    // made while a read runs: a player makes them beside the warm-up its
+    // open ends with, whose time they would otherwise wait out, and stops
+    // once that is over. Safe beside any read.
+    void MakeJumpBuffers(int64_t count, const std::function<bool()> &stop);
+    int64_t JumpBufferCount() const { return JumpBuffers(); }
     // Until the decoder's are made, or with cacheToo the cache's too (at
     // once when none are being made); without, the cache's are made on
     // meanwhile.

@@ -241,6 +241,7 @@ void TFormConfig::BtnConfig_TiemposClick()
     // rests on the refused button (it comes back to it as the boxes close).
     if (BtnConfig_TiemposBN->rect().contains(BtnConfig_TiemposBN->mapFromGlobal(QCursor::pos())))
         m_refusedBarPage = 3;
+    SetPageBarButton(WizardPage);
     ShowMessage(MsgIcon::Warning, LangText[1034], LangText[1014]);
     BtnConfig_VideoClick();
     BtnCargarVideoClick();

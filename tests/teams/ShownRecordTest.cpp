@@ -42,10 +42,10 @@ TeamSeasonPlace place()
 void writeRival(const QString &name, const QStringList &players)
 {
     ASSERT_TRUE(QDir().mkpath(place().RivalFolder(name)));
-    QStringList lines = {"#TDB#", "#COR#" + name.left(3).toUpper(), "#DEPORTISTAS#"};
+    QStringList squad;
     for (int i = 0; i < players.size(); ++i)
-        lines << players[i] + ";" + QString::number(i + 1) + ";;;;;;;;;;;;;;";
-    ASSERT_TRUE(WriteEnciphered(place().RivalFilePath(name), lines));
+        squad << players[i] + ";" + QString::number(i + 1) + ";;;;;;;;;;;;;;";
+    ASSERT_TRUE(WriteEnciphered(place().RivalFilePath(name), SmallRivalText(name.left(3).toUpper(), squad)));
 }
 
 // The sporting names a rival's file holds, in its order ("(unread)" when

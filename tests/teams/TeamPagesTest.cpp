@@ -524,7 +524,7 @@ TEST(RivalPage, AnUnreadableRivalSaysSoAndTakesNoEdit)
     const QString file = place.RivalFilePath("Rival Norte");
     QDir().mkpath(place.RivalFolder("Rival Norte"));
     QDir().mkpath(place.RivalFolder("Rival Sur"));
-    ASSERT_TRUE(WriteEnciphered(file, {"#TDB#", "#COR#NOR", "#DEPORTISTAS#", "Uno;1;;;;;;;;;;;;;;"}));
+    ASSERT_TRUE(WriteEnciphered(file, SmallRivalText("NOR", {"Uno;1;;;;;;;;;;;;;;"})));
     const QByteArray whole = ReadAll(file);
     const struct { const char *what; QByteArray bytes; } damages[] = {
         {"cut short", whole.left(whole.size() / 2)}, {"emptied", QByteArray()}, {"garbled", "%%% no es un archivo"}};
@@ -716,9 +716,9 @@ TEST(FixturePage, TypedOpponentBecomesARivalThroughItsCrest)
     ASSERT_GE(row, 1);
     const QString copy = place.RivalFolder("Deportivo Nuevo") + "escudo.png";
     EXPECT_TRUE(QFileInfo(copy).isFile());
-    EXPECT_EQ(QFileInfo(Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, row)).canonicalFilePath(),
-              QFileInfo(copy).canonicalFilePath());
-    EXPECT_EQ(Form_Datos->HG_Equipos.Cell(TableStore::TeamModified, row), "SI");
+    // The crest is one of the page's edits until its "Aceptar" (which the
+    // picture pickers' tests follow): the rival's row holds none yet.
+    EXPECT_TRUE(Form_Datos->HG_Equipos.Cell(TableStore::TeamCrest, row).isEmpty());
     EXPECT_EQ(d.LabelMiniPanel_EquipoVisitante->text(), "Deportivo Nuevo");
 }
 

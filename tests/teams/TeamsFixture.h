@@ -50,6 +50,16 @@ inline QStringList SmallTeamSeasonText(const QString &dataRoot, const QString &k
     };
 }
 
+// A rival's file as its writer lays it out, its header's lines all there and
+// empty but the short name, then its squad's lines.
+inline QStringList SmallRivalText(const QString &shortName, const QStringList &squadLines)
+{
+    QStringList lines = {"#DTA#", "#TDB#", "#E-T#", "#LUMOS#", "#INI#", "#FIN#", "#SKD#", "#CR1#", "#CR2#", "#CR3#",
+                         "#OBS#", "#WEB#", "#IDI#", "#CAM#", "#PAIS#", "#COR#" + shortName, "#L16#", "#L17#", "#L18#",
+                         "#L19#", "#DEPORTISTAS#"};
+    return lines + squadLines;
+}
+
 // The data root is the program's for the test: data files are written
 // inside it only.
 struct TeamSeasonFolder {

@@ -291,6 +291,27 @@ bool RivalFileUnreadable(const QString &name, const TeamSeasonPlace &place, Read
 }
 } // namespace
 
+namespace {
+// A row whose changes the rivals' save is for: named, changed, and not the
+// own team (row 1, kept by the team-season's own file, never as a rival
+// beside it).
+bool RivalRowChanged(const TextTable &teams, int row, const TeamSeasonPlace &place)
+{
+    const QString name = teams.Cell(TableStore::TeamName, row);
+    return !name.isEmpty() && !teams.Cell(TableStore::TeamModified, row).isEmpty() && row >= kFirstRivalRow
+           && name.compare(place.ownTeam, Qt::CaseInsensitive) != 0;
+}
+} // namespace
+
+bool RivalChangesUnwritten(const TableStore &store, const TeamSeasonPlace &place)
+{
+    const TextTable &teams = store.HG_Equipos;
+    for (int row = 1; row < teams.RowCount(); ++row)
+        if (RivalRowChanged(teams, row, place) && !teams.Cell(TableStore::TeamLoaded, row).isEmpty())
+            return true;
+    return false;
+}
+
 int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QList<FileNotSaved> *failures,
                            QList<UnreadableRival> *unreadable)
 {
@@ -299,13 +320,9 @@ int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QLis
     for (int row = 1; row < teams.RowCount(); ++row) {
         // Every row is visited: a gap left by a removed rival must not hide
         // the changes of the rivals below it.
+        if (!RivalRowChanged(teams, row, place))
+            continue;
         const QString name = teams.Cell(TableStore::TeamName, row);
-        if (name.isEmpty() || teams.Cell(TableStore::TeamModified, row).isEmpty())
-            continue;
-        // The own team (row 1) is kept by the team-season's own file, never
-        // as a rival beside it.
-        if (row < kFirstRivalRow || name.compare(place.ownTeam, Qt::CaseInsensitive) == 0)
-            continue;
         if (teams.Cell(TableStore::TeamLoaded, row).isEmpty()) {
             // Changed but never read: written, it would replace a file that
             // could not be read with what little the row holds.

@@ -107,6 +107,10 @@ struct UnreadableRival {
 int SaveModifiedRivalTeams(TableStore &store, const TeamSeasonPlace &place, QList<FileNotSaved> *failures = nullptr,
                            QList<UnreadableRival> *unreadable = nullptr);
 
+// Whether a rival row holds changes the save above writes and its file does
+// not have yet: a save that could not write it left it so.
+bool RivalChangesUnwritten(const TableStore &store, const TeamSeasonPlace &place);
+
 // Colour of a rival that has no file yet.
 inline constexpr QStringView kRivalDefaultColor = u"$00F7F7F7";
 // HG_Equipos: row 1 is the own team, rivals have rows 2 onward.

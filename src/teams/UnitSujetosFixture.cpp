@@ -53,6 +53,21 @@ using namespace SujetosParts;
 
 // ---------------------------------------------------------------- fixture
 
+namespace {
+// The rivals' files and the team-season's, after the page's fixture or
+// competitions went into them. A file that could not be written keeps the
+// page open with its work: the save said why, and the next "Aceptar"
+// tries again.
+bool SavedFixtureFiles(bool competitionsToo)
+{
+    Form_Datos->SaveModifiedRivalTeams();
+    if (competitionsToo)
+        SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, Form_Datos->HG_Competiciones);
+    const bool rivals = !RivalChangesUnwritten(*Form_Datos, TForm_Datos::CurrentPlace());
+    return Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GCAL1144")) && rivals;
+}
+} // namespace
+
 bool TFormSujetos::CommitFixture()
 {
     const QString competition = FCB_Equipo->currentText();
@@ -65,10 +80,7 @@ bool TFormSujetos::CommitFixture()
                            && SeasonCalendar::DayFixture(Form_Datos->Memo_Temporal_Equipo, m_fixtureOpenedOn).line < 0;
     if (noFixture) {
         KeepFixtureCrests();
-        Form_Datos->SaveModifiedRivalTeams();
-        SaveCompetitionsSection(Form_Datos->Memo_Temporal_Equipo, Form_Datos->HG_Competiciones);
-        Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GCAL1144"));
-        return true;
+        return SavedFixtureFiles(true);
     }
     if (competition.isEmpty()) {
         ShowMessage(MsgIcon::Information, LangText[9642],
@@ -104,6 +116,10 @@ bool TFormSujetos::CommitFixture()
                 text.Lines.removeAt(old);
         }
         text.Lines.insert(tag + 1, FixtureRecord(day));
+        // The day holds this page's own fixture now: an "Aceptar" again
+        // after a save that failed replaces it without asking.
+        if (day != m_fixtureOpenedOn)
+            m_replacedDay = day;
         if (Form_Datos->HG_Competiciones.Tag != 0)
             SaveCompetitionsSection(text, Form_Datos->HG_Competiciones);
         if (MainWindow() && MainWindow()->Desk_Calendario) {
@@ -115,9 +131,7 @@ bool TFormSujetos::CommitFixture()
         }
     }
     KeepFixtureCrests();
-    Form_Datos->SaveModifiedRivalTeams();
-    Form_Datos->SaveTeamSeasonFileTelling(QStringLiteral("GCAL1144"));
-    return true;
+    return SavedFixtureFiles(false);
 }
 
 void TFormSujetos::KeepFixtureCrests()

@@ -194,5 +194,7 @@ bool TFormSujetos::CommitRivals()
     if (players.RowCount() == 0)
         players.SetRowCount(1); // the table keeps its one empty row
     Form_Datos->SaveModifiedRivalTeams();
-    return true;
+    // A rival file the save could not write keeps the page open with its
+    // work: the save said why, and the next "Aceptar" tries again.
+    return !RivalChangesUnwritten(*Form_Datos, TForm_Datos::CurrentPlace());
 }

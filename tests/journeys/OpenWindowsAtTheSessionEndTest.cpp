@@ -2,7 +2,8 @@
 // window that holds edits is open over the desk: what the window holds is
 // kept as its own "Aceptar" keeps it, without a question, and is in the
 // files afterwards; what could only be kept with an answer is left as it
-// is stored, and the log names the window.
+// is stored, and the log names the window. And the same windows with their
+// save refused: each stays with its work and says so until it can save.
 #include "JourneyOutputs.h"
 #include "TextKeptAsShown.h"
 
@@ -104,6 +105,44 @@ void OpenDay(const QString &day)
     Key(Form2->windowHandle(), Qt::Key_Return);
 }
 
+// On a day's fixture page: a league fixture of the club against its rival.
+void TypeFixture(const Club &club, DimmedDialog *w)
+{
+    auto *d = qobject_cast<TFormSujetos *>(w);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Program().SujetosMode, 0);
+    Click(d->Label_TipoCompetic);
+    Choose(d->FCB_Equipo, QStringLiteral("Liga"));
+    Click(d->FCB_ELocal->isVisible() ? static_cast<QWidget *>(d->FCB_ELocal->lineEdit())
+                                     : d->LabelMiniPanel_EquipoLocal);
+    QTest::keyClicks(d->FCB_ELocal->lineEdit(), club.team);
+    Click(d->FCB_EVisitante->isVisible() ? static_cast<QWidget *>(d->FCB_EVisitante->lineEdit())
+                                         : d->LabelMiniPanel_EquipoVisitante);
+    QTest::keyClicks(d->FCB_EVisitante->lineEdit(), club.rival);
+}
+
+// In the options window: `videos` picked as the videos' folder.
+void PickVideosFolder(const QString &videos, DimmedDialog *w)
+{
+    auto *o = qobject_cast<TForm_Options *>(w);
+    ASSERT_NE(o, nullptr);
+    FolderRowButton *row = o->Label_Path_Videos2;
+    Click(row, Qt::LeftButton, {}, QPoint(FolderRowButton::kMarkWidth + 40, row->height() / 2));
+    ASSERT_TRUE(o->Panel_Select_Dir->isVisible());
+    o->SelectDirectory(videos);
+    Click(o->Btn_SelectDir);
+    Click(row, Qt::LeftButton, {}, QPoint(6, row->height() / 2));
+    ASSERT_EQ(row->text(), videos);
+}
+
+// The videos' folder the user's options file keeps.
+QString VideosFolderOnDisk(const Club &club)
+{
+    QStringList lines;
+    ReadEncryptedTextFile(UserOptionsPath(Program().DataRoot, club.user), &lines);
+    return lines.value(16);
+}
+
 // A window with edits open over the desk, and the session's end.
 struct OpenWindowCase {
     const char *name;
@@ -131,19 +170,7 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
              ASSERT_NO_FATAL_FAILURE(AddTwoCompetitionTypes());
          },
          [&kDay] { OpenDay(kDay); },
-         [&club](DimmedDialog *w) {
-             auto *d = qobject_cast<TFormSujetos *>(w);
-             ASSERT_NE(d, nullptr);
-             ASSERT_EQ(Program().SujetosMode, 0);
-             Click(d->Label_TipoCompetic);
-             Choose(d->FCB_Equipo, QStringLiteral("Liga"));
-             Click(d->FCB_ELocal->isVisible() ? static_cast<QWidget *>(d->FCB_ELocal->lineEdit())
-                                              : d->LabelMiniPanel_EquipoLocal);
-             QTest::keyClicks(d->FCB_ELocal->lineEdit(), club.team);
-             Click(d->FCB_EVisitante->isVisible() ? static_cast<QWidget *>(d->FCB_EVisitante->lineEdit())
-                                                  : d->LabelMiniPanel_EquipoVisitante);
-             QTest::keyClicks(d->FCB_EVisitante->lineEdit(), club.rival);
-         },
+         [&club](DimmedDialog *w) { TypeFixture(club, w); },
          [&club, &kDay] { return FixtureOnDisk(club, kDay).mid(3, 2).join(u'|'); }, club.team + u'|' + club.rival,
          {}},
         {"the teams dialog's rival page: its notes",
@@ -170,22 +197,8 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
         {"the options window: a folder picked for the videos",
          {},
          [] { Click(Form2->Btn_Config_Form2); },
-         [&videos](DimmedDialog *w) {
-             auto *o = qobject_cast<TForm_Options *>(w);
-             ASSERT_NE(o, nullptr);
-             FolderRowButton *row = o->Label_Path_Videos2;
-             Click(row, Qt::LeftButton, {}, QPoint(FolderRowButton::kMarkWidth + 40, row->height() / 2));
-             ASSERT_TRUE(o->Panel_Select_Dir->isVisible());
-             o->SelectDirectory(videos);
-             Click(o->Btn_SelectDir);
-             Click(row, Qt::LeftButton, {}, QPoint(6, row->height() / 2));
-             ASSERT_EQ(row->text(), videos);
-         },
-         [&club] {
-             QStringList lines;
-             ReadEncryptedTextFile(UserOptionsPath(Program().DataRoot, club.user), &lines);
-             return lines.value(16);
-         },
+         [&videos](DimmedDialog *w) { PickVideosFolder(videos, w); },
+         [&club] { return VideosFolderOnDisk(club); },
          videos, {}},
         {"the new-analysis wizard, its first page typed: its finish stops at the missing video",
          {},
@@ -250,5 +263,197 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
             EXPECT_TRUE(left[0].contains(c.leftIn)) << left[0].toStdString();
         }
         EXPECT_EQ(log.last(), QStringLiteral("/\\"));
+    }
+}
+
+namespace {
+
+// A window with edits open over the desk, whose save the file system
+// refuses: a folder stands where its file must be written.
+struct RefusedSaveCase {
+    const char *name;
+    std::function<void()> prepare;                 // before, as the user works
+    std::function<void()> open;                    // as the user opens it
+    std::function<void(DimmedDialog *)> edit;      // what the user does in it
+    std::function<QString()> file;                 // the file its save writes
+    std::function<void(DimmedDialog *)> save;      // the user's "Aceptar"
+    std::function<QString(DimmedDialog *)> shown;  // what the window shows of the work
+    std::function<QString()> stored;               // what its file holds
+    QString expected;                              // ... shown, and stored once saved
+};
+
+QString ShownNotes(DimmedDialog *w)
+{
+    auto *d = qobject_cast<TFormSujetos *>(w);
+    return d && d->MemoGrupoSujetos->isVisible() ? d->MemoGrupoSujetos->toPlainText() : QStringLiteral("(hidden)");
+}
+
+void AcceptTeams(DimmedDialog *w)
+{
+    auto *d = qobject_cast<TFormSujetos *>(w);
+    ASSERT_NE(d, nullptr);
+    Click(d->BitBtnAceptarS);
+}
+
+// The file of `c` replaced by a folder, the window's save given twice: it
+// stays with its work, telling the user each time, and writes nothing; the
+// folder gone and the file back, the save given once more.
+template <class W, class Case>
+void RefusedThenSaved(W *w, const Case &c, const QString &before, ScriptedMessages &boxes)
+{
+    const QString file = c.file(), aside = file + QStringLiteral(".aside");
+    ASSERT_FALSE(file.isEmpty());
+    const bool existed = QFileInfo::exists(file);
+    if (existed)
+        ASSERT_TRUE(QFile::rename(file, aside));
+    ASSERT_TRUE(QDir().mkpath(file));
+    boxes.asked.clear();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_NO_FATAL_FAILURE(c.save(w));
+        ASSERT_TRUE(w->isVisible()) << "the window went with its work";
+        EXPECT_EQ(c.shown(w), c.expected);
+        EXPECT_EQ(boxes.asked.size(), attempt) << "the user is told at every attempt";
+    }
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    if (existed)
+        ASSERT_TRUE(QFile::rename(aside, file));
+    EXPECT_EQ(c.stored(), before) << "nothing written while refused";
+    ASSERT_NO_FATAL_FAILURE(c.save(w));
+}
+
+} // namespace
+
+// The same windows, their save refused: the window stays with what the
+// user did in it and says so at each "Aceptar"; once the file can be
+// written, the next "Aceptar" puts the work in the files.
+TEST(Journey, AWindowWhoseSaveIsRefusedStaysWithItsWorkAndSaysSoAtEachAttempt)
+{
+    const Club club;
+    QTemporaryDir elsewhere;
+    const QString videos = elsewhere.path() + QStringLiteral("/Videos Sur/");
+    ASSERT_TRUE(QDir().mkpath(videos));
+    const QString kDay = QStringLiteral("12/09/2026");
+    const auto teamSeasonFile = [&club] { return club.Folder() + club.TeamSeason() + ".tam"; };
+    const std::vector<RefusedSaveCase> cases = {
+        {"the fixture page of a day: a new fixture",
+         [] {
+             ScriptedDialogs colours;
+             ASSERT_NO_FATAL_FAILURE(AddTwoCompetitionTypes());
+         },
+         [&kDay] { OpenDay(kDay); },
+         [&club](DimmedDialog *w) { TypeFixture(club, w); },
+         teamSeasonFile, AcceptTeams,
+         [](DimmedDialog *w) {
+             auto *d = qobject_cast<TFormSujetos *>(w);
+             return d->FCB_ELocal->lineEdit()->text() + u'|' + d->FCB_EVisitante->lineEdit()->text();
+         },
+         [&club, &kDay] { return FixtureOnDisk(club, kDay).mid(3, 2).join(u'|'); }, club.team + u'|' + club.rival},
+        {"the teams dialog's rival page: its notes",
+         {},
+         [] { Click(Form2->Btn_Aplic_Equipo2); },
+         [](DimmedDialog *w) {
+             auto *d = qobject_cast<TFormSujetos *>(w);
+             ASSERT_NE(d, nullptr);
+             Click(d->Btn_EquiposRivales);
+             ASSERT_EQ(Program().SujetosMode, 3);
+             TypeNotes(d);
+         },
+         [&club] { return TForm_Datos::CurrentPlace().RivalFilePath(club.rival); }, AcceptTeams, ShownNotes,
+         [&club] { return RivalNotesOnDisk(club.rival); }, kNotes},
+        {"the teams dialog's own team page: its notes",
+         {},
+         [] { Click(Form2->Btn_Aplic_Equipo2); },
+         [](DimmedDialog *w) {
+             auto *d = qobject_cast<TFormSujetos *>(w);
+             ASSERT_NE(d, nullptr);
+             Click(d->Btn_EquipoPropio);
+             TypeNotes(d);
+         },
+         teamSeasonFile, AcceptTeams, ShownNotes, [&club] { return OwnNotesOnDisk(club); }, kNotes},
+        {"the options window: a folder picked for the videos",
+         {},
+         [] { Click(Form2->Btn_Config_Form2); },
+         [&videos](DimmedDialog *w) { PickVideosFolder(videos, w); },
+         [&club] { return UserOptionsPath(Program().DataRoot, club.user); },
+         [](DimmedDialog *w) {
+             auto *o = qobject_cast<TForm_Options *>(w);
+             ASSERT_NE(o, nullptr);
+             Click(o->BitBtnAceptarO);
+         },
+         [](DimmedDialog *w) { return qobject_cast<TForm_Options *>(w)->Label_Path_Videos2->text(); },
+         [&club] { return VideosFolderOnDisk(club); }, videos},
+    };
+    for (const RefusedSaveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sitting sitting;
+        ASSERT_TRUE(sitting.program.ok);
+        StartUp();
+        ASSERT_NO_FATAL_FAILURE(SignInAsANewClub(club));
+        ASSERT_NO_FATAL_FAILURE(AddRivalWithSquad(club));
+        if (c.prepare)
+            ASSERT_NO_FATAL_FAILURE(c.prepare());
+        const QString before = c.stored();
+        ScriptedMessages boxes(QMessageBox::Ok);
+        const bool shown = InModal<DimmedDialog>(c.open, [&](DimmedDialog *w) {
+            ASSERT_NO_FATAL_FAILURE(c.edit(w));
+            RefusedThenSaved<DimmedDialog>(w, c, before, boxes);
+            EXPECT_FALSE(w->isVisible()) << "the save once possible ends the window";
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(c.stored(), c.expected);
+    }
+}
+
+namespace {
+
+// A window of the program's own (not a dialog) holding work, whose save the
+// file system refuses.
+struct RefusedSaveOfAWindow {
+    const char *name;
+    std::function<QWidget *()> reach;        // from sign-in to the window with the work
+    std::function<QString()> file;           // the file its save writes
+    std::function<void(QWidget *)> save;     // the user's save
+    std::function<QString(QWidget *)> shown; // what the window shows of the work
+    std::function<QString()> stored;         // what its file holds
+    QString expected;                        // ... shown, and stored once saved
+};
+
+} // namespace
+
+// The analysis window, its record's save refused: as the dialogs above.
+TEST(Journey, AWindowOfTheProgramWhoseSaveIsRefusedStaysWithItsWorkAndSaysSoAtEachAttempt)
+{
+    const Club club;
+    const std::vector<RefusedSaveOfAWindow> cases = {
+        {"the analysis window: a pass tagged",
+         [&club]() -> QWidget * {
+             ClubWithNewAnalysis(club);
+             if (!Form_Lumo || !Form_Lumo->isVisible())
+                 return nullptr;
+             ScriptedMessages boxes(QMessageBox::Ok);
+             TagRivalPass(Form_Lumo, club);
+             return Form_Lumo;
+         },
+         [&club] { return club.Record(); },
+         [](QWidget *) { Click(Form_Lumo->Btn_AplicLumo_Guardar2); },
+         [](QWidget *) { return Events(Form_Lumo).filter(QStringLiteral("Pase")).isEmpty() ? QString() : QStringLiteral("Pase"); },
+         [&club] { return RecordLinesNaming(club.Record(), QStringLiteral("Pase")) > 0 ? QStringLiteral("Pase") : QString(); },
+         QStringLiteral("Pase")},
+    };
+    for (const RefusedSaveOfAWindow &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sitting sitting;
+        ASSERT_TRUE(sitting.program.ok);
+        StartUp();
+        QWidget *w = c.reach();
+        ASSERT_NE(w, nullptr);
+        const QString before = c.stored();
+        ScriptedMessages boxes(QMessageBox::Ok);
+        ASSERT_NO_FATAL_FAILURE(RefusedThenSaved<QWidget>(w, c, before, boxes));
+        EXPECT_EQ(boxes.asked.size(), 2) << "nothing more to tell once saved";
+        EXPECT_EQ(c.stored(), c.expected);
+        ScriptedMessages left(QMessageBox::No);
+        w->hide();
     }
 }

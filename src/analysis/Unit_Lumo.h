@@ -260,6 +260,9 @@ public:
     void SelectMatchSheetRowAtFrame(qint64 frame);
     void Btn_VerActaDigitalClick();
     void FormShow();
+    // Opened, or given its matches by a load or a set-up, the window holds
+    // the keyboard itself, so that its keys work at once and act here only.
+    void TakeKeyboard();
     void FormActivate();
     void FormDeactivate();
 
@@ -468,9 +471,10 @@ public:
     QList<QAction *> ActionList_AtajosTeclado;
     QAction *Action_EquipoA = nullptr, *Action_EquipoB = nullptr, *Action_Repeticion = nullptr,
             *Action_Foto = nullptr, *Action_BorrarEvento = nullptr, *Action_InsertarEtiqueta = nullptr;
-    // Sees every key press of the program before the focused control and
-    // never takes it: the window's keys, then the variables' hot keys.
-    void ApplicationEvents1ShortCut(QKeyEvent *key);
+    // Sees every key press of the program before the focused control: the
+    // window's keys, then the variables' hot keys. True when the key did
+    // one of them (the window then keeps it from the focused control).
+    bool ApplicationEvents1ShortCut(QKeyEvent *key);
     void FormKeyDown(QKeyEvent *key);
     void FormKeyUp(QKeyEvent *key);
     void FormKeyPressEscape();
@@ -1087,7 +1091,7 @@ private:
     void CreateHotKeyControls();
     bool HotKeyFilter(QObject *watched, QEvent *event);
     void StoreHotKeyBadge(int row);
-    void RunHotKey(QKeyEvent *key);
+    bool RunHotKey(QKeyEvent *key);
     void PickTeamByKey(int side);
     bool SubjectsFilter(QObject *watched, QEvent *event);
     void PickTeamColour(int side);

@@ -41,7 +41,11 @@ using namespace LumoParts;
 
 namespace {
 // Hands each key press and release of the program to the analysis window
-// once (not again for each parent it propagates to), and lets it go on.
+// once (not again for each parent it propagates to). A key typed in the
+// analysis window that the window acted on (Space, Enter, the arrows, a hot
+// key...) is the window's alone: the control that happens to hold the
+// keyboard there (a button, a check box, a tree) never acts on it as well,
+// so one key never does two things. Any other key goes on to that control.
 class ShortcutFilter : public QObject
 {
 public:
@@ -57,11 +61,11 @@ public:
         if (widget != (first ? first : widget->window()))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (type == QEvent::KeyPress)
-            m_window->ApplicationEvents1ShortCut(key);
-        if (widget->window() == m_window)
-            type == QEvent::KeyPress ? m_window->FormKeyDown(key) : m_window->FormKeyUp(key);
-        return false;
+        const bool acted = type == QEvent::KeyPress && m_window->ApplicationEvents1ShortCut(key);
+        if (widget->window() != m_window)
+            return false;
+        type == QEvent::KeyPress ? m_window->FormKeyDown(key) : m_window->FormKeyUp(key);
+        return acted;
     }
 
 private:
@@ -155,19 +159,20 @@ void TForm_Lumo::CreateKeyboardControls()
 
 // ---------------------------------------------------------------- the shortcut handler
 
-void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
+bool TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
 {
     if (!CurrentPlayer || !Form_Datos)
-        return;
+        return false;
     if ((DimmingOverlay() && DimmingOverlay()->isVisible()) || QGuiApplication::applicationState() != Qt::ApplicationActive
         || TreeView_Eventos->IsEditing() || ModalBoxOpen != 0 || (Panel_InfoVariable && Panel_InfoVariable->isVisible()))
-        return;
+        return false;
     if (TextEditorHasKeyboard())
-        return;
+        return false;
     const bool active = AnalysisWindowInFront();
     const bool report = ReportWindowVisible();
     const bool editing = TagOf(Panel_Menu_Lumo) == 0;
     TVideoEngine *player = CurrentPlayer;
+    bool acted = false;
     const auto withTransportOff = [this](auto &&step) {
         PanelPlayPartido->setEnabled(false);
         step();
@@ -178,7 +183,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         if (!active || report)
-            return;
+            return false;
         if (!editing) {
             QApplication::beep();
             player->PausePlayer();
@@ -189,7 +194,7 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
                                    LangText[1014], QMessageBox::Yes | QMessageBox::No);
             }();
             if (answer != QMessageBox::Yes)
-                return;
+                return true;
             Btn_AplicLumo_Editar2->click();
         }
         std::optional<RedrawLockGuard> lock;
@@ -211,25 +216,30 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
                 break;
             }
         });
+        acted = true;
         break;
     }
     case Qt::Key_Pause:
         if (!active)
-            return;
-        if (BtnPlayPartido->isEnabled() && BtnPlayPartido->isVisible() && player->PlayerState() == ps_Playing)
+            return false;
+        if (BtnPlayPartido->isEnabled() && BtnPlayPartido->isVisible() && player->PlayerState() == ps_Playing) {
             BtnPausePartidoMouseDown(Qt::LeftButton);
+            acted = true;
+        }
         break;
     case Qt::Key_MediaPlay:
         if (!active)
-            return;
-        if (BtnPlayPartido->isEnabled() && BtnPlayPartido->isVisible() && player->PlayerState() != ps_Playing)
+            return false;
+        if (BtnPlayPartido->isEnabled() && BtnPlayPartido->isVisible() && player->PlayerState() != ps_Playing) {
             BtnPlayPartidoMouseDown(Qt::LeftButton);
+            acted = true;
+        }
         break;
     case Qt::Key_Escape:
-        return;
+        return false;
     case Qt::Key_Space: {
         if (!active || report)
-            return;
+            return false;
         if (VideoLayoutMode == 0)
             ShowPlaybackIndicator(8);
         std::optional<RedrawLockGuard> lock;
@@ -242,16 +252,18 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
             player->RunPlayer();
         else if (player->PlayerState() == ps_Playing)
             player->PausePlayer();
+        acted = true;
         break;
     }
     case Qt::Key_Left:
     case Qt::Key_Right: {
         if (!isVisible() || report)
-            return;
+            return false;
         const int step = key->key() == Qt::Key_Left ? -1 : 1;
         withTransportOff([&] {
             if (player->PlayerFileName().isEmpty() || player->PlayerFrameRate() <= 0 || WorkArea == 5)
                 return;
+            acted = true;
             if (player->PlayerState() == ps_Paused)
                 player->SetPlayerFramePosition(player->PlayerFramePosition() + step);
             else if (player->PlayerState() == ps_Playing)
@@ -262,51 +274,56 @@ void TForm_Lumo::ApplicationEvents1ShortCut(QKeyEvent *key)
     }
     case Qt::Key_Insert:
         if (!active || !editing || report || (key->modifiers() & Qt::ControlModifier))
-            return;
+            return false;
         withTransportOff([this] { Btn_InsertarEventClick(); });
+        acted = true;
         break;
     case Qt::Key_Delete:
         if (!active || (key->modifiers() & Qt::ControlModifier))
-            return;
-        if (WorkArea == 4 && TreeView_Eventos->Selected() && TreeView_Eventos->Selected()->Level() >= 1)
+            return false;
+        if (WorkArea == 4 && TreeView_Eventos->Selected() && TreeView_Eventos->Selected()->Level() >= 1) {
             EliminarEvento1Click();
+            acted = true;
+        }
         break;
     default:
         break;
     }
-    RunHotKey(key);
+    return RunHotKey(key) || acted;
 }
 
-void TForm_Lumo::RunHotKey(QKeyEvent *key)
+bool TForm_Lumo::RunHotKey(QKeyEvent *key)
 {
     if (Program().ShowHotKeysOption != 1 || !AnalysisWindowInFront() || TagOf(Panel_Menu_Lumo) != 0
         || ModalBoxOpen != 0 || TextEditorHasKeyboard())
-        return;
+        return false;
     const QChar character = HotKeyCharacter(key->key());
     if (key->modifiers() & Qt::ControlModifier) {
-        if (character.isDigit())
-            Capturar_Num->setText(Capturar_Num->text() + character);
-        return;
+        if (!character.isDigit())
+            return false;
+        Capturar_Num->setText(Capturar_Num->text() + character);
+        return true;
     }
     TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     const int row = HotKeyVariableRow(variables, CurrentMatchRef(), character);
     if (row < 0)
-        return;
+        return false;
     bool ok = false;
     const int image = variables.Cell(6, row).toInt(&ok);
     SetTag(TreeViewVariables_G1, ok ? image : 0);
     variables.SetCurrentRow(row);
     const int group = variables.Cell(1, row).toInt(&ok);
     if (!ok || group < 1 || group > 5)
-        return;
+        return true;
     BtnVariables_GClick(group - 1);
     TrcTreeView *tree = VariableTree(group - 1);
     RichTreeNode *node = tree->Items()->FindByData(variables.Cell(0, row).toLongLong());
     if (!node)
-        return;
+        return true;
     tree->SetSelected(node);
     SetTag(BtnMOVIL_Variables, node->AbsoluteIndex());
     BtnMOVIL_VariablesMouseDown(Qt::LeftButton);
+    return true;
 }
 
 // ---------------------------------------------------------------- window keys

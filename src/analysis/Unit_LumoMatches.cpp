@@ -738,6 +738,17 @@ void TForm_Lumo::FormShow()
 {
     // The reports window lays out its menu again beside this one once it
     // has its menu layout.
+    TakeKeyboard();
+}
+
+void TForm_Lumo::TakeKeyboard()
+{
+    // Left to the window system, the keyboard would go to the first control
+    // that takes it (the feedback button of the top bar), or stay with a
+    // field of an earlier session: a Space for the video would press that
+    // button too. Given to the window itself (now, or as it next comes in
+    // front), the keys are the window's own and Tab goes on from there.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_Lumo::FormActivate()

@@ -110,6 +110,7 @@ void TFormConfig::BtnFinalizarClick()
         // was: only a finished set-up is shown there.
         if (handedOver) {
             lumo->show();
+            lumo->TakeKeyboard();
             if (lumo->isVisible()) {
                 lumo->raise();
                 lumo->activateWindow();
@@ -362,6 +363,7 @@ void TFormConfig::LoadSelectedAnalyses()
     std::optional<RedrawLockGuard> lock;
     Closing closing{[&] {
         lumo->show();
+        lumo->TakeKeyboard();
         lumo->raise();
         lock.reset();
         QCoreApplication::processEvents();

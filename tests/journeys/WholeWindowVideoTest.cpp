@@ -7,6 +7,8 @@
 // back the window's layout: the video in its panel, the panels beside it.
 #include "JourneySteps.h"
 
+#include <QRadioButton>
+
 using namespace journey;
 
 namespace {
@@ -151,4 +153,109 @@ TEST(WholeWindowVideo, EveryWayInHasItsWayOut)
             }
             ASSERT_EQ(Shown(a), window);
         }
+}
+
+namespace {
+
+// Counts the clicks of every button of the program's windows: a key meant
+// for the analysis window never also presses one of them. A window such a
+// press opens (the options) is closed again and named.
+struct ButtonPresses {
+    QStringList names;
+    std::vector<QMetaObject::Connection> links;
+    QTimer closer;
+
+    ButtonPresses()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+                if (b->window() == window)
+                    links.push_back(QObject::connect(b, &QAbstractButton::clicked,
+                                                     [this, b] { names << b->objectName(); }));
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                names << QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start();
+    }
+    ~ButtonPresses()
+    {
+        for (const QMetaObject::Connection &link : links)
+            QObject::disconnect(link);
+    }
+};
+
+struct KeyboardPlace {
+    const char *name;
+    std::function<void(TForm_Lumo *)> go;
+};
+
+} // namespace
+
+// Wherever the keyboard sits in the analysis window (where the load of a
+// match leaves it, a control reached with Tab, a choice clicked in the
+// search panel), Space does the window's one thing: the video fills the
+// window, no control of this or another window is pressed as well, no box
+// comes up; and one Escape brings the window back.
+TEST(WholeWindowVideo, SpaceAfterALoadIsTheWindowsAlone)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Club club;
+    ASSERT_NO_FATAL_FAILURE(ClubWithNewAnalysis(club));
+    TForm_Lumo *a = Form_Lumo;
+    {
+        ScriptedMessages boxes(QMessageBox::Ok);
+        Click(a->Btn_AplicLumo_Guardar2);
+    }
+    a->hide();
+    ASSERT_NO_FATAL_FAILURE(LoadAnalysis(club));
+    ASSERT_EVENTUALLY(a->isVisible() && a->TreeView_Eventos->Items()->TopLevelCount() == 1, 10000);
+    ASSERT_TRUE(WaitInFront(a));
+    const Layout window = Shown(a);
+
+    const std::vector<KeyboardPlace> places = {
+        {"as the load leaves it", [](TForm_Lumo *) {}},
+        {"Tab", [](TForm_Lumo *a) { Key(a->windowHandle(), Qt::Key_Tab); }},
+        {"a click on \"Mostrar todos\"",
+         [](TForm_Lumo *a) {
+             ASSERT_TRUE(a->FCB_Bus_MostrarTodos->isVisible() && a->FCB_Bus_MostrarTodos->isEnabled());
+             Click(a->FCB_Bus_MostrarTodos);
+         }},
+    };
+    int n = 0;
+    for (const KeyboardPlace &place : places) {
+        SCOPED_TRACE(place.name);
+        ++n;
+        ASSERT_TRUE(WaitInFront(a));
+        ASSERT_NO_FATAL_FAILURE(place.go(a));
+        QTest::qWait(200);
+        ScriptedMessages boxes(QMessageBox::Ok);
+        ButtonPresses presses;
+        const QWidget *keyboard = QApplication::focusWidget();
+        SCOPED_TRACE("the keyboard at " + (keyboard ? keyboard->objectName() : QStringLiteral("nothing")).toStdString());
+        Space(a);
+        Snapshot(a, QStringLiteral("space_only_%1").arg(n));
+        EXPECT_TRUE(Whole(a)) << Shown(a);
+        EXPECT_TRUE(presses.names.isEmpty()) << presses.names.join(", ").toStdString();
+        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+        EXPECT_TRUE(a->isActiveWindow());
+        Key(a->windowHandle(), Qt::Key_Escape);
+        QTest::qWait(300);
+        EXPECT_EQ(Shown(a), window);
+        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.value(0).text.toStdString();
+        // Whatever is left over is put away for the next case.
+        if (a->CurrentPlayer->PlayerState() == ps_Playing)
+            a->CurrentPlayer->PausePlayer();
+        for (int i = 0; i < 3 && !(Shown(a) == window); ++i) {
+            Key(a->windowHandle(), Qt::Key_Escape);
+            QTest::qWait(200);
+        }
+        ASSERT_EQ(Shown(a), window);
+    }
 }

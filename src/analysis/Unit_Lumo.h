@@ -154,8 +154,16 @@ public:
     QString FrameToMatchClockText(qint64 frame, const TVideoEngine *player, int style,
                                   const QString &unchanged = QString()) const;
     // The time prefix of an event caption of a match, or empty while the
-    // prefix button is off (Btn_RefTiempoClip Tag 0).
-    QString MatchClockPrefix(int matchRow, qint64 frame) const;
+    // prefix button is off (Btn_RefTiempoClip Tag 0). `read`, when given,
+    // keeps each match's periods as read from its row for the next caption
+    // (read again only when the row or the video's rate has changed).
+    struct MatchPeriodsRead {
+        QString references, storedRate;
+        double videoRate = 0;
+        PeriodFrameArray periods{};
+    };
+    using MatchPeriodsCache = QHash<int, MatchPeriodsRead>;
+    QString MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCache *read = nullptr) const;
 
     // ---- Event register (Unit_LumoEvents.cpp) -----------------------------------
     TextTable HyperGrid_Eventos;

@@ -24,6 +24,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 
+#include <memory>
+
 using namespace LumoParts;
 using namespace EventCol;
 
@@ -63,7 +65,7 @@ QString TForm_Lumo::FrameToMatchClockText(qint64 frame, const TVideoEngine *play
     return MatchClockCaption(frame, PeriodFrames, open ? player->PlayerFrameRate() : 0, style);
 }
 
-QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame) const
+QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCache *read) const
 {
     if (TagOf(Btn_RefTiempoClip) != 1 || !Form_Datos)
         return {};
@@ -75,9 +77,17 @@ QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame) const
     // (or another is shown) they are not this match's. Captions outside the
     // periods carry no prefix at all.
     const TextTable &m = Form_Datos->HG_ListaMultiPartidos;
-    const PeriodFrameArray periods = ::ReadTimeReferences(m.Cell(21, matchRow), m.Cell(10, matchRow),
-                                                          player->PlayerFrameRate());
-    return EventClockPrefix(MatchClockCaption(frame, periods, player->PlayerFrameRate(), 2));
+    const QString references = m.Cell(21, matchRow), storedRate = m.Cell(10, matchRow);
+    const double videoRate = player->PlayerFrameRate();
+    if (!read)
+        return EventClockPrefix(MatchClockCaption(frame, ::ReadTimeReferences(references, storedRate, videoRate),
+                                                  videoRate, 2));
+    auto it = read->find(matchRow);
+    if (it == read->end() || it->references != references || it->storedRate != storedRate
+        || it->videoRate != videoRate)
+        it = read->insert(matchRow, {references, storedRate, videoRate,
+                                     ::ReadTimeReferences(references, storedRate, videoRate)});
+    return EventClockPrefix(MatchClockCaption(frame, it->periods, videoRate, 2));
 }
 
 EventRegister TForm_Lumo::MakeRegister() const
@@ -88,7 +98,12 @@ EventRegister TForm_Lumo::MakeRegister() const
         reg.SequenceText = LangText[9002];
     if (!LangText[9003].isEmpty())
         reg.EventWord = LangText[9003];
-    reg.ClockPrefix = [this](int matchRow, qint64 frame) { return MatchClockPrefix(matchRow, frame); };
+    // A register captions many events of few matches: each match's periods
+    // are read from its row once, not for every caption (reading them again
+    // for each of a long register's events made most of its tree's cost).
+    reg.ClockPrefix = [this, read = std::make_shared<MatchPeriodsCache>()](int matchRow, qint64 frame) {
+        return MatchClockPrefix(matchRow, frame, read.get());
+    };
     reg.Sheet = &Form_Datos->HG_ActaDigital;
     return reg;
 }

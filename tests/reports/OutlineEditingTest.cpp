@@ -6,7 +6,9 @@
 
 #include "app/ErrorLog.h"
 #include "canvas/DiagramView.h"
+#include "platform/Cp1252.h"
 #include "platform/TrcTreeView.h"
+#include "reports/ReportOutline.h"
 #include "reports/SlideFiles.h"
 #include "app/LanguageTable.h"
 
@@ -155,6 +157,60 @@ TEST(OutlineEditing, SectionsAndSlidesAreNamedInPlace)
     QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(w->TV_Esquema->Items()->Count(), before + 2);
     EXPECT_FALSE(w->OutlineModified());
+}
+
+// A section's name shows, and is kept, in capitals: every character of the
+// files' code page typed into it is saved and read back as the outline
+// shows it, or refused as it is typed. A letter whose capital the files
+// cannot hold ("µ", whose capital is the Greek "Μ") keeps its own form.
+TEST(OutlineEditing, EveryCharacterOfTheCodePageInASectionNameIsSavedAsShown)
+{
+    ReportsFixture f;
+    ASSERT_TRUE(f.app.ok);
+    OpenInDesign(f, 2);
+    TForm_Informe1 *w = f.w;
+    w->NuevaSeccion->trigger();
+    RichTreeNode *section = w->TV_Esquema->Selected();
+    ASSERT_TRUE(section);
+    TypeCaption(w, QStringLiteral("Inicio"));
+    const QString file = w->HG_Diapos.Cell(dcFile, int(section->Data()));
+    // The section's name as the outline file on disk holds it.
+    const auto stored = [w, &file] {
+        QStringList lines;
+        if (!ReadOutlineFile(w->CurrentOutlinePath, &lines))
+            return QStringLiteral("(unread)");
+        for (const QStringList &row : ReportOutlineText::Parse(lines).slides)
+            if (row.value(dcFile) == file)
+                return row.value(dcTexto);
+        return QStringLiteral("(none)");
+    };
+    ASSERT_EQ(stored(), QStringLiteral("INICIO"));
+    QString typed;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        const QString c = FromCp1252(QByteArray(1, char(byte)));
+        if (c.size() == 1 && IsCp1252Character(c[0]) && c[0].category() != QChar::Other_Control)
+            typed += c;
+    }
+    ASSERT_GT(typed.size(), 200);
+    for (const QChar c : typed) {
+        SCOPED_TRACE(QString(c).toStdString());
+        w->TV_Esquema->SetSelected(section);
+        w->TV_Esquema->EditText(section);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : w->TV_Esquema->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_TRUE(editor) << "the label editor is open";
+        editor->selectAll();
+        for (const QString &key : {QStringLiteral("a"), QString(c), QStringLiteral("b")})
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, key, Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits on a queued call
+        const QString shown = section->Text();
+        for (const QChar s : shown)
+            EXPECT_TRUE(IsCp1252Character(s)) << "shows " << shown.toStdString();
+        EXPECT_EQ(stored(), shown) << "read back as shown";
+    }
 }
 
 TEST(OutlineEditing, PlaylistSlidesClipsAndHiddenSections)

@@ -168,6 +168,50 @@ TEST(TextKeptAsShown, Analysis)
     RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.Analysis");
 }
 
+// The hot key of a variable in the analysis window, in upper case as typed,
+// given every character of the code page: kept as shown once the analysis
+// is saved, or refused as typed (one a variable already has included).
+TEST(DISABLED_TextKeptAsShownChild, AnalysisHotKeyTakesEveryCharacter)
+{
+    TempProgramFolder home;
+    Started program;
+    ASSERT_TRUE(program.ok);
+    StartUp();
+    Analysis s;
+    ASSERT_NO_FATAL_FAILURE(s.Begin());
+    BoxAnswerer answers;
+    TForm_Lumo *a = s.a;
+    const FieldCase hotKey{"variable hot key",
+                           [&s, a]() -> QWidget * {
+                               s.Reopen();
+                               if (!a->Panel_InfoVariable->isVisible()) {
+                                   RichTreeNode *pass = FindNode(a->TreeViewVariables_G1, QStringLiteral("Pase"));
+                                   if (!pass)
+                                       return nullptr;
+                                   const QPoint at = NodePoint(a->TreeViewVariables_G1, pass);
+                                   QMouseEvent move(QEvent::MouseMove, QPointF(at),
+                                                    QPointF(a->TreeViewVariables_G1->viewport()->mapToGlobal(at)),
+                                                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                                   QApplication::sendEvent(a->TreeViewVariables_G1->viewport(), &move);
+                                   if (!QTest::qWaitFor([a] { return a->BtnMOVIL_Variables->isVisible(); }, 3000))
+                                       return nullptr;
+                                   Click(a->BtnMOVIL_Variables, Qt::RightButton);
+                                   if (!a->Panel_InfoVariable->isVisible())
+                                       return nullptr;
+                               }
+                               Click(a->Edit_TeclaRapidaVar);
+                               return a->Edit_TeclaRapidaVar;
+                           },
+                           [&s] { return RecordField(s.club, "#VARIABLES/CATEGORIAS#", "Pase;", 10); }};
+    const WayOut save{"saved", [a] { Click(a->Btn_AplicLumo_Guardar2); }};
+    TryEveryCharacter(hotKey, save, 1, [](const std::function<void()> &one) { one(); });
+}
+
+TEST(TextKeptAsShown, AnalysisHotKeyTakesEveryCharacter)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownChild.AnalysisHotKeyTakesEveryCharacter");
+}
+
 // An event's comment given by the middle button alone, with no key pressed
 // after it: the event shows it again when chosen again, and so does the
 // analysis opened anew once saved.

@@ -18,6 +18,7 @@
 #include "teams/UserOptions.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QPlainTextEdit>
 
 #include <csignal>
@@ -218,6 +219,45 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
              return QString::number(QDir(club.Folder() + "Match_DataBase/")
                                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                                         .size());
+         },
+         QStringLiteral("0"), QStringLiteral("FormConfig")},
+        {"the new-report wizard, a game plan named: it makes a report only when finished",
+         {},
+         [] {
+             Click(Form2->Btn_Aplic_PlanJuego2);
+             ReportsDesk *desk = Form2->Desk_Informes;
+             Click(desk->Panel_Cargar_IT_00->isVisible() ? static_cast<QWidget *>(desk->Image_Cargar_IT_00)
+                                                         : static_cast<QWidget *>(Form2->Btn_Mas));
+         },
+         [](DimmedDialog *w) {
+             auto *c = qobject_cast<TFormConfig *>(w);
+             ASSERT_NE(c, nullptr);
+             Click(c->Btn_TipoMULTIMEDIA);
+             Click(c->Btn_Informe_PlanJuego2);
+             const QString teams[] = {QStringLiteral("Atletico Sur"), QStringLiteral("Real Norte")};
+             ClickLabel *sides[] = {c->Image_Icono1_NuevoIT, c->Image_Icono2_NuevoIT};
+             for (int i = 0; i < 2; ++i) {
+                 // The chooser of the side before may still close under
+                 // this click; a person clicks again.
+                 for (int attempt = 0; attempt < 2 && !c->FCB_ELocalVisit->isVisible(); ++attempt)
+                     Click(sides[i]);
+                 ASSERT_TRUE(c->FCB_ELocalVisit->isVisible()) << "no team chooser " << i;
+                 QTest::keyClicks(c->FCB_ELocalVisit->lineEdit(), teams[i]);
+                 Key(c->FCB_ELocalVisit->lineEdit(), Qt::Key_Return);
+             }
+             ASSERT_TRUE(c->Edit_Name_Informe->isVisible());
+             ASSERT_TRUE(WaitInFront(c));
+             Click(c->Edit_Name_Informe);
+             QTest::keyClicks(c->Edit_Name_Informe, QStringLiteral("Plan Sur"));
+         },
+         [&club] {
+             // The reports' outline files anywhere in the club's folder.
+             int outlines = 0;
+             QDirIterator files(club.Folder(), {QStringLiteral("*.im?"), QStringLiteral("*.pl?")}, QDir::Files,
+                                QDirIterator::Subdirectories);
+             for (; files.hasNext(); files.next())
+                 ++outlines;
+             return QString::number(outlines);
          },
          QStringLiteral("0"), QStringLiteral("FormConfig")},
     };

@@ -57,7 +57,7 @@ QString TeamLineField(const QString &start, int field)
     return QStringLiteral("(none)");
 }
 
-void WizardFirstPage(const QStringList &which)
+void WizardFirstPage(const QStringList &which, bool everyCharacter = false)
 {
     TempProgramFolder home;
     Started program;
@@ -140,6 +140,13 @@ void WizardFirstPage(const QStringList &which)
             a->hide();
         Click(Form2->Btn_Aplic_EditarLumo2);
     };
+    if (everyCharacter) {
+        // A field that shapes its text (upper case), given every character
+        // of the code page, as much at a time as it holds.
+        for (const FieldCase &field : Chosen(fields, which))
+            TryEveryCharacterInADialog<TFormConfig>(openWizard, w, field, ways[0], 3);
+        return;
+    }
     TryAllInADialog<TFormConfig>(openWizard, w, Chosen(fields, which), ways);
 }
 } // namespace
@@ -147,6 +154,18 @@ void WizardFirstPage(const QStringList &which)
 TEST(DISABLED_TextKeptAsShownWizardChild, ShortNames)
 {
     WizardFirstPage({"home short name", "away short name"});
+}
+
+// The home side's short name, in upper case as typed, given every character
+// of the code page (the away side's is the same field).
+TEST(DISABLED_TextKeptAsShownWizardChild, ShortNameTakesEveryCharacter)
+{
+    WizardFirstPage({"home short name"}, true);
+}
+
+TEST(TextKeptAsShownWizard, ShortNameTakesEveryCharacter)
+{
+    RUN_CHILD_ON_OWN_X_SERVER("DISABLED_TextKeptAsShownWizardChild.ShortNameTakesEveryCharacter");
 }
 
 TEST(DISABLED_TextKeptAsShownWizardChild, Score)

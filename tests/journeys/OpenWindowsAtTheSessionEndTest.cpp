@@ -164,7 +164,7 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
     const QString videos = elsewhere.path() + QStringLiteral("/Videos Sur/");
     ASSERT_TRUE(QDir().mkpath(videos));
     const QString kDay = QStringLiteral("12/09/2026");
-    const std::vector<OpenWindowCase> cases = {
+    std::vector<OpenWindowCase> cases = {
         {"the fixture page of a day: a new fixture",
          [] {
              ScriptedDialogs colours; // a type named anew offers its colour: left as it is
@@ -261,6 +261,47 @@ TEST(Journey, TheSessionsEndKeepsWhatEachOpenWindowHoldsAsItsAceptarWould)
          },
          QStringLiteral("0"), QStringLiteral("FormConfig")},
     };
+    const QString overlay = QStringLiteral("Presion alta");
+    cases.push_back(
+        {"the clip editor: a text over a queued clip",
+         [&club] {
+             const QString video = NumberedMatchVideo();
+             ASSERT_FALSE(video.isEmpty());
+             BringVariablesFile(club);
+             NewAnalysis(club, video, [&](TFormConfig *w) { WizardPages(w, club, video); });
+             ASSERT_EVENTUALLY(Form_Lumo->isVisible(), 10000);
+             ASSERT_TRUE(WaitInFront(Form_Lumo));
+             if (!Form_Lumo->Btn_TeclasRapidas->isChecked())
+                 Click(Form_Lumo->Btn_TeclasRapidas);
+             ScriptedMessages boxes(QMessageBox::Ok);
+             TagRivalPass(Form_Lumo, club);
+             ASSERT_EQ(Events(Form_Lumo).size(), 1);
+             QueueEvent(Form_Lumo, Events(Form_Lumo)[0]);
+         },
+         [] { Click(Form_Lumo->Btn_PanelGrabac); },
+         [&overlay](DimmedDialog *w) {
+             auto *o = qobject_cast<TForm_Options *>(w);
+             ASSERT_NE(o, nullptr);
+             QTreeWidget *clips = o->TV_ExportClips;
+             ASSERT_TRUE(clips->topLevelItem(0) && clips->topLevelItem(0)->child(0));
+             ClickRow(clips, clips->topLevelItem(0)->child(0));
+             Click(o->Btn_EditExport);
+             Click(o->BtnMenu_Texto);
+             Click(AreaOf(o->Edit_TextoOverlay));
+             // The clip's caption stands there: typed over.
+             QTest::keyClick(o->Edit_TextoOverlay, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(o->Edit_TextoOverlay, overlay);
+         },
+         [] {
+             // The text over the one clip queued, as its job file holds it.
+             QDirIterator files(Program().DataRoot, {QStringLiteral("*.tmp_rec")}, QDir::Files,
+                                QDirIterator::Subdirectories);
+             QStringList record;
+             if (!files.hasNext() || !ReadClipJob(files.next(), &record))
+                 return QStringLiteral("(unread)");
+             return record.value(ClipLine::Text);
+         },
+         overlay, {}});
     for (const OpenWindowCase &c : cases) {
         SCOPED_TRACE(c.name);
         const Sitting sitting;

@@ -1371,12 +1371,6 @@ void PrintJumpSteps(const char *name, const JumpStepFigures &f, double aheadMs)
     for (size_t i = 0; i < slowest.size(); ++i)
         slowest[i] = i;
     std::sort(slowest.begin(), slowest.end(), [&](size_t a, size_t b) { return f.Ms[a] > f.Ms[b]; });
-    double fromCacheMax = 0;
-    for (size_t i = 0; i < f.Ms.size(); ++i)
-        if (!f.Missed[i])
-            fromCacheMax = std::max(fromCacheMax, f.Ms[i]);
-    // A step shown from the cache waits on nothing but the process itself.
-    std::printf("      longest step shown from the look-ahead's cache: %.2f ms; %s\n", fromCacheMax, Load().constData());
     std::printf("      slowest (step after the jump: ms%s):", "");
     for (size_t i = 0; i < std::min<size_t>(6, slowest.size()); ++i)
         std::printf(" %d: %.0f%s", f.Index[slowest[i]], f.Ms[slowest[i]], f.Missed[slowest[i]] ? " (missed)" : "");

@@ -48,15 +48,13 @@ bool FrameCache::Contains(int64_t number) const
 
 void FrameCache::Clear()
 {
-    std::map<int64_t, FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
-    dropped.swap(frames_);
+    frames_.clear();
     bytes_ = 0;
 }
 
 void FrameCache::Put(int64_t number, const FramePtr &picture, int64_t anchor)
 {
-    std::vector<FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
     if (!picture || cap_ <= 0)
         return;
@@ -64,7 +62,7 @@ void FrameCache::Put(int64_t number, const FramePtr &picture, int64_t anchor)
     if (!added)
         return;
     bytes_ += FrameBytes(picture.get());
-    TrimLocked(anchor, dropped);
+    TrimLocked(anchor);
 }
 
 FramePtr FrameCache::Get(int64_t number) const
@@ -76,31 +74,26 @@ FramePtr FrameCache::Get(int64_t number) const
 
 void FrameCache::Trim(int64_t anchor)
 {
-    std::vector<FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
-    TrimLocked(anchor, dropped);
+    TrimLocked(anchor);
 }
 
 void FrameCache::DropAfter(int64_t number)
 {
-    std::map<int64_t, FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
-    auto from = frames_.upper_bound(number);
-    for (auto it = from; it != frames_.end(); ++it)
+    for (auto it = frames_.upper_bound(number); it != frames_.end();) {
         bytes_ -= FrameBytes(it->second.get());
-    // Moved out whole: the pictures, and the map's own nodes, go after the lock.
-    while (from != frames_.end())
-        dropped.insert(frames_.extract(from++));
+        it = frames_.erase(it);
+    }
 }
 
-void FrameCache::TrimLocked(int64_t anchor, std::vector<FramePtr> &dropped)
+void FrameCache::TrimLocked(int64_t anchor)
 {
     while (bytes_ > cap_ && !frames_.empty()) {
         auto first = frames_.begin();
         auto last = std::prev(frames_.end());
         auto victim = (anchor - first->first) >= (last->first - anchor) ? first : last;
         bytes_ -= FrameBytes(victim->second.get());
-        dropped.push_back(std::move(victim->second));
         frames_.erase(victim);
     }
 }

@@ -44,21 +44,18 @@ public:
 
 private:
     struct Mapping;
-    class Releases;
     PicturePool() = default;
     ~PicturePool();
     static int GetBuffer(AVCodecContext *decoder, AVFrame *frame, int flags);
     static void GiveBack(void *pool, uint8_t *data);
     uint8_t *Take(size_t size);
-    // Under mutex_ (held by `lock`), for a buffer already counted in out_:
-    // cuts a new one, releasing the lock while a mapping is made.
-    uint8_t *Cut(std::unique_lock<std::mutex> &lock, size_t size, Releases &released);
-    // Under mutex_: lets a buffer go for good (its mapping goes with its
-    // last buffer, once no more are cut from it); the memory goes back to
-    // the system when `released` ends, after the lock.
-    void Drop(uint8_t *data, Releases &released);
-    void DropIdle(Releases &released);
-    void StopCutting(Releases &released);
+    // Under mutex_: cuts a new buffer; lets one go for good (its mapping
+    // goes with its last buffer, once no more are cut from it).
+    uint8_t *Cut(size_t size);
+    void Drop(uint8_t *data);
+    void DropIdle();
+    void StopCutting();
+    static void Unmap(Mapping *mapping);
 
     mutable std::mutex mutex_;
     size_t size_ = 0;                 // of the buffers kept for reuse

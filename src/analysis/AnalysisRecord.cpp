@@ -167,7 +167,9 @@ WriteResult WriteAnalysisRecord(const QStringList &text, const QString &path, QS
     // Read back as the browser and the loader read a record: the record
     // must open again, whole.
     const auto reader = [](const QStringList &read) {
-        ReadBackFault fault;
+        ReadBackFault fault = LinesFollowFormat(read, RecordLineFault);
+        if (fault.Any())
+            return fault;
         if (const RecordProblem problem = ExamineRecord(read); problem.kind != RecordProblem::Kind::None) {
             fault.refusal = RecordProblemText(problem);
             fault.log = problem.log;

@@ -7,6 +7,7 @@
 #include "app/LanguageTable.h"
 #include "app/ReadFaultText.h"
 #include "formats/Formats.h"
+#include "formats/LineRules.h"
 #include "formats/RecordCodecs.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
@@ -15,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QTime>
 
 #include <algorithm>
 #include <functional>
@@ -418,6 +420,76 @@ OpenedHead ReadHead(const QStringList &lines, qsizetype variablesTag, RecordLine
 }
 } // namespace
 
+LineFault RecordLineFault(const QStringList &lines)
+{
+    // The head as every save writes it (AnalysisRecordHeadLines): each tag
+    // on its line, from 0.
+    struct AtLine {
+        qsizetype line;
+        QLatin1String tag;
+    };
+    static const AtLine kHead[] = {
+        {0, QLatin1String("#VER#")},           {2, QLatin1String("#TIPO ANALISIS#")},
+        {4, QLatin1String("#LUMOS#")},         {5, QLatin1String("#INFORMACION GENERAL#")},
+        {12, QLatin1String("#COMPETICION#")},  {16, QLatin1String("#CATEGORIA#")},
+        {18, QLatin1String("#ARCHIVO DE VIDEO#")}, {21, QLatin1String("#FECHA Y HORA#")},
+        {24, QLatin1String("#REF. TEMPORALES#")}, {27, QLatin1String("#CONFIGURACION#")},
+        {34, QLatin1String("#ARCHIVO DE FC#")}, {37, QLatin1String("#EQUIPOS/DEPORTISTAS#")}};
+    const auto isHeadTag = [](const QString &line, const AtLine &at) {
+        return at.tag == QLatin1String("#LUMOS#") ? line.startsWith(at.tag) : line == at.tag;
+    };
+    // Only a save writes the head's tags past "#VER#" and before the teams,
+    // and it writes them all: a record that holds one holds the whole head.
+    bool written = false;
+    for (qsizetype i = 0; i < lines.size() && !written; ++i)
+        if (lines.at(i).startsWith(u'#'))
+            for (std::size_t k = 1; k + 1 < std::size(kHead) && !written; ++k)
+                written = isHeadTag(lines.at(i), kHead[k]);
+    if (!written)
+        return {};
+    // The first line the writer's head disagrees with: a tag where it has
+    // none, or none where it has one (lines run together, or one lost).
+    for (qsizetype i = 0; i <= kHead[std::size(kHead) - 1].line; ++i) {
+        const auto at = std::find_if(std::begin(kHead), std::end(kHead), [i](const AtLine &a) { return a.line == i; });
+        if (i >= lines.size())
+            return {lines.size() - 1, QStringLiteral("ends the record's head before its line %1").arg(i + 1)};
+        if (at != std::end(kHead) ? !isHeadTag(lines.at(i), *at) : lines.at(i).startsWith(u'#'))
+            return {i, at != std::end(kHead) ? QStringLiteral("stands where the record's head has %1").arg(at->tag)
+                                             : QStringLiteral("is a tag where the record's head has none")};
+    }
+    const auto isTime = [](const QString &text) {
+        return text.isEmpty() || QTime::fromString(text, QStringLiteral("h:mm")).isValid()
+            || QTime::fromString(text, QStringLiteral("h:mm:ss")).isValid();
+    };
+    if (!isTime(lines.at(8)))
+        return {8, QStringLiteral("is no time")};
+    if (!isTime(lines.at(23)))
+        return {23, QStringLiteral("is no time")};
+    if (!lines.at(20).trimmed().isEmpty() && !ParseNumber(lines.at(20)))
+        return {20, QStringLiteral("is no frame rate")};
+    // The teams: each team's line, its colour first; each player line (the
+    // call-up node's text and its numbers, each field ended by ";") of at
+    // least five fields, its numbers numbers. The team's last line closes it
+    // and is never read.
+    for (qsizetype i = 38; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(QLatin1String("::EQUIPO1::")) || line.startsWith(QLatin1String("::EQUIPO2::"))) {
+            if (!IsColourOrEmpty(FieldOf(QStringView(line).mid(11), 0)) && line.contains(u';'))
+                return {i, QStringLiteral("holds no colour")};
+            continue;
+        }
+        // Empty: a team's closing line, or a line between the teams.
+        if (line.isEmpty())
+            continue;
+        if (line.count(u';') < 5 || !line.endsWith(u';'))
+            return {i, QStringLiteral("is no player line of five fields or more")};
+        for (int f = 1; f <= 5; ++f)
+            if (!IsNumberOrEmpty(FieldOf(line, f)))
+                return {i, QStringLiteral("holds no number in its field %1").arg(f + 1)};
+    }
+    return {};
+}
+
 RecordProblem ExamineRecord(const QStringList &lines)
 {
     using Kind = RecordProblem::Kind;
@@ -688,7 +760,7 @@ RecordToOpen ReadRecordToOpen(const QString &path)
         return record;
     }
     // Enciphered, as every record is saved: the loader takes no other.
-    if (!ReadEncryptedTextFile(path, &record.lines, &record.log, QString(), &record.fault)) {
+    if (!ReadEncryptedTextFile(path, &record.lines, &record.log, QString(), &record.fault, RecordLineFault)) {
         record.lines.clear();
         return record;
     }

@@ -105,6 +105,15 @@ struct RecordProblem {
     QString log;     // the same in the log's words; empty when nothing is wrong
 };
 RecordProblem ExamineRecord(const QStringList &lines);
+// The check of a record's lines (DataFiles.h, LineCheck): a record whose
+// head is the one every save writes (a head tag past "#VER#" stands) holds
+// that head line for line, its tags at their lines, its times as times and
+// its frame rate as a number, its team lines' colours as colours, and player
+// lines of at least the five fields every writer of records gave them, their
+// numbers as numbers. A block damaged inside the cipher that runs lines
+// together or takes a line's separators is named with its line; a partial
+// record made by hand keeps the reader's leniency.
+LineFault RecordLineFault(const QStringList &lines);
 // The log's words of ExamineRecord, empty when the record can be opened.
 QString RecordProblemLog(const QStringList &lines);
 // The problem as the user is told it, in the chosen language.

@@ -5,6 +5,7 @@
 #include "platform/SafeNames.h"
 #include "formats/AES.h"
 #include "formats/DataFiles.h"
+#include "formats/LineRules.h"
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 
@@ -62,6 +63,34 @@ QString OptionsTextProblem(const QStringList &lines)
         return QString();
     if (lines[UserOptionLine::ValidMark] != u"0")
         return QStringLiteral("not an options text");
+    // The lines the format gives a shape (every line that holds no name or
+    // folder holds a number, "0" when unset; line 1 "kk" while the options
+    // are those made at start-up; the two labels on their lines): a block
+    // damaged inside the cipher runs lines together into one that is none
+    // of these, and moves the lines after it.
+    for (qsizetype i = 1; i < std::min<qsizetype>(lines.size(), kUserOptionLines); ++i) {
+        const QString &line = lines.at(i);
+        bool fits = true;
+        switch (i) {
+        case UserOptionLine::StorageLabel:
+            fits = line == u"#DIRECTORIOS_ALMACENAMIENTO#";
+            break;
+        case UserOptionLine::LayoutLabel:
+            fits = line == u"#REDIMENSIONADO PANTALLAS#";
+            break;
+        case UserOptionLine::LastTeam:
+        case UserOptionLine::LastSeason:
+        case UserOptionLine::LaserWidth: // not a number: its default
+            break;
+        case UserOptionLine::CreatedMark:
+            fits = line == u"kk" || IsNumberOrEmpty(line);
+            break;
+        default:
+            fits = (i >= UserOptionLine::DataChoice1 && i <= UserOptionLine::ReportChosen) || IsNumberOrEmpty(line);
+        }
+        if (!fits)
+            return QStringLiteral("line %1 \"%2\" is not what the options hold there").arg(i + 1).arg(line.left(40));
+    }
     const auto past = std::find_if(lines.cbegin() + std::min<qsizetype>(lines.size(), kUserOptionLines), lines.cend(),
                                    [](const QString &line) { return !line.isEmpty(); });
     if (past != lines.cend())

@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -363,8 +364,8 @@ TEST_F(SaveReadsBack, EveryEncipheredFileWithOneBlockGarbledIsRefusedOrReadAsBef
     for (const Writer &w : Writers()) {
         // The user's options are lines of free values, each the option of
         // its line: no layout tells a garbled one from one an option holds.
-        if (w.file.endsWith(".usr"))
-            continue;
+        // They are measured, not held to it.
+        const bool freeValues = w.file.endsWith(".usr");
         SCOPED_TRACE(w.what);
         const QString path = Path(w.file);
         ASSERT_TRUE(w.save("Norte"));
@@ -378,8 +379,8 @@ TEST_F(SaveReadsBack, EveryEncipheredFileWithOneBlockGarbledIsRefusedOrReadAsBef
         };
         const std::optional<QByteArray> cipher = cipherOf(good), before = plainOf(good);
         ASSERT_TRUE(cipher && before);
-        int refused = 0, damaged = 0;
-        for (qsizetype block = 4; block + 16 <= cipher->size(); block += 16) {
+        int refused = 0, damaged = 0, readDamaged = 0, blocks = 0;
+        for (qsizetype block = 4; block + 16 <= cipher->size(); block += 16, ++blocks) {
             for (int round = 0; round < rounds; ++round) {
                 QByteArray garbled = *cipher;
                 for (int k = 0; k < 16; ++k)
@@ -392,16 +393,21 @@ TEST_F(SaveReadsBack, EveryEncipheredFileWithOneBlockGarbledIsRefusedOrReadAsBef
                 ASSERT_TRUE(after) << "the damage is inside the cipher";
                 damaged += *after != *before;
                 if (w.read()) {
+                    readDamaged += *after != *before;
                     const QStringList read = SplitLines(FromCp1252(*after)), meant = SplitLines(FromCp1252(*before));
                     const ReadBackFault differs = FirstLineReadBackDifferent(meant, read);
-                    EXPECT_EQ(*after, *before) << "a garbled text read as the user's: " << differs.log.toStdString();
+                    if (!freeValues)
+                        EXPECT_EQ(*after, *before) << "a garbled text read as the user's: " << differs.log.toStdString();
                 } else {
                     ++refused;
                     EXPECT_EQ(ReadAll(path), bytes) << "the refused file is kept byte for byte";
                 }
             }
         }
-        EXPECT_EQ(refused, damaged);
+        std::printf("%-45s %3d blocks x %2d fills: %5d damaged, %5d refused, %3d read damaged\n", w.what, blocks,
+                    rounds, damaged, refused, readDamaged);
+        if (!freeValues)
+            EXPECT_EQ(refused, damaged);
         ASSERT_TRUE(WriteDataFile(path, good));
     }
 }

@@ -65,7 +65,7 @@ QString OptionsTextProblem(const QStringList &lines)
         return QStringLiteral("not an options text");
     // The lines the format gives a shape (every line that holds no name or
     // folder holds a number, "0" when unset; line 1 "kk" while the options
-    // are those made at start-up; the two labels on their lines): a block
+    // are those made at start-up; the two labels, on their lines): a block
     // damaged inside the cipher runs lines together into one that is none
     // of these, and moves the lines after it.
     for (qsizetype i = 1; i < std::min<qsizetype>(lines.size(), kUserOptionLines); ++i) {
@@ -73,10 +73,10 @@ QString OptionsTextProblem(const QStringList &lines)
         bool fits = true;
         switch (i) {
         case UserOptionLine::StorageLabel:
-            fits = line == u"#DIRECTORIOS_ALMACENAMIENTO#";
+            fits = line == u"#DIRECTORIOS_ALMACENAMIENTO#" || IsNumberOrEmpty(line);
             break;
         case UserOptionLine::LayoutLabel:
-            fits = line == u"#REDIMENSIONADO PANTALLAS#";
+            fits = line == u"#REDIMENSIONADO PANTALLAS#" || IsNumberOrEmpty(line);
             break;
         case UserOptionLine::LastTeam:
         case UserOptionLine::LastSeason:

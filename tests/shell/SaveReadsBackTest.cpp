@@ -430,3 +430,115 @@ TEST_F(SaveReadsBack, EveryWriterSavesTheSignsAFieldTakesAndOpensThemAgain)
         }
     }
 }
+
+namespace {
+// The plain text of an enciphered file with its block `block` (16 bytes
+// from offset 16 x block of the text) replaced by `garbage`, as a block
+// garbled inside the cipher deciphers: the rest of the text stands.
+QByteArray WithBlockReplaced(const QByteArray &plain, qsizetype block, const QByteArray &garbage)
+{
+    QByteArray text = plain;
+    text.replace(block * 16, 16, garbage.left(16).leftJustified(16, 'x'));
+    return text.left(plain.size());
+}
+} // namespace
+
+// A block garbled into bytes of no control character, where the format's
+// lines are short: lines run together (the record's head loses a tag, the
+// options lose their places) or a record's line loses its separators. Each
+// such file is refused with the line named, and kept byte for byte.
+TEST_F(SaveReadsBack, AGarbledBlockThatRunsLinesTogetherOrTakesSeparatorsIsRefusedWithItsLine)
+{
+    const QList<Writer> writers = Writers();
+    const Writer &record = writers[0], &options = writers[5];
+    ASSERT_TRUE(QString(record.file).endsWith(".lumos") && QString(options.file).endsWith(".usr"));
+    // Bytes a garbled block gave in the longer fuzz (CP1252, no control).
+    const QByteArray garbage = QByteArray("\xB4\x86&\xF2q4\xEB" "c\xD9sa\xC3\xB4+\xD4\x92");
+    struct Case {
+        const char *what;
+        const Writer &writer;
+        QString within; // the block holding the start of this text
+        int line;       // the line named, from 1
+    };
+    const Case cases[] = {
+        {"the record's empty head lines and a head tag run together", record, "\r\n\r\n#COMPETICION#", 13},
+        {"a record's player line without its separators", record, ";1;1;0;152;154;", 40},
+        {"the options' lines run together", options, "\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(c.writer.file);
+        ASSERT_TRUE(c.writer.save("Norte"));
+        const std::optional<QByteArray> plain = DecryptBytes(ReadAll(path), DataFilePassword());
+        ASSERT_TRUE(plain);
+        qsizetype at = plain->indexOf(c.within.toLatin1(), c.writer.file.endsWith(".usr") ? 200 : 0);
+        ASSERT_GE(at, 0);
+        const QByteArray damaged = WithBlockReplaced(*plain, at / 16 + (at % 16 > 8), garbage);
+        ASSERT_NE(damaged, *plain);
+        ASSERT_FALSE(HoldsCp1252Control(damaged.mid((at / 16 + (at % 16 > 8)) * 16, 16)));
+        const QByteArray bytes = EncryptBytes(damaged, DataFilePassword());
+        ASSERT_TRUE(WriteDataFile(path, bytes));
+        EXPECT_EQ(c.writer.read(), std::nullopt) << "a garbled text is not read as the user's";
+        EXPECT_EQ(ReadAll(path), bytes) << "the refused file is kept byte for byte";
+        if (c.line > 0) {
+            const RecordToOpen opened = ReadRecordToOpen(path);
+            EXPECT_TRUE(opened.fault.formatLine);
+            EXPECT_EQ(opened.fault.garbledLine + 1, c.line) << opened.log.toStdString();
+            EXPECT_TRUE(opened.log.contains(path)) << opened.log.toStdString();
+        }
+    }
+}
+
+// What a user may type into the free fields of a record's head and team
+// lines and of the options (names, folders), in any character of the code
+// page, however long and unlike a word, and what the program itself puts
+// there: saved, it opens again as typed.
+TEST_F(SaveReadsBack, TheFreeFieldsOfARecordAndTheOptionsKeepWhatAUserTypes)
+{
+    const QStringList typed = {QStringLiteral("ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß"),
+                               QStringLiteral("¿¡«»‰†‡ˆ˜™š›œžŸ€‚ƒ„…"), QStringLiteral("¤¦§¨©ª¬®¯°±²³´µ¶·¸¹º"),
+                               QStringLiteral("€€€€€€€€€€€€€€€€€€€€"), QStringLiteral("Juan#"), QStringLiteral("COMPETICION#"),
+                               QStringLiteral("Juan ::EQUIPO2:: #Juan#"), QStringLiteral("12:30"),
+                               QStringLiteral("0"), QStringLiteral("José Ángel Núñez de la Peña y Ordóñez (2º)"),
+                               QStringLiteral("!\"%&'()*+,-./:<=>?@[\\]^_`{|}~")};
+    const QString path = Path("Teams/" + place.teamSeason + "/Match_DataBase/Partido/Partido.lumos");
+    for (const QString &value : typed) {
+        SCOPED_TRACE(value.toStdString());
+        TableStore store;
+        QStringList row(48);
+        row[0] = "0";
+        row[1] = kTeam;
+        row[2] = "Cruz";
+        row[5] = value;  // competition
+        row[7] = value;  // author
+        row[8] = path;
+        row[13] = "21:05";
+        row[14] = value; // organisation
+        row[16] = value; // venue
+        row[23] = "clRed";
+        row[25] = value; // short name
+        row[27] = "[1] " + value + ";1;1;0;152;154;$[2] " + value + ";2;1;1;153;154;$";
+        row[28] = value + ";0;0;0;10;1;$";
+        store.HG_ListaMultiPartidos.SetRow(0, row);
+        TextTable events;
+        ResetEventGrid(events);
+        const QStringList text = BuildAnalysisFileText(store, events, 0, QDateTime(QDate(2025, 9, 1), QTime(20, 0)));
+        const WriteResult saved = WriteAnalysisRecord(text, path);
+        ASSERT_TRUE(saved) << saved.error.toStdString();
+        const RecordToOpen opened = ReadRecordToOpen(path);
+        ASSERT_TRUE(opened.Ok()) << opened.log.toStdString();
+        EXPECT_EQ(opened.lines, text);
+
+        QStringList options;
+        ResetUserOptions(options, kSpanish);
+        options[UserOptionLine::LastTeam] = value;
+        options[UserOptionLine::LastSeason] = value;
+        for (int line = UserOptionLine::DataChoice2; line <= UserOptionLine::ReportChosen; ++line)
+            options[line] = value;
+        options[UserOptionLine::LaserWidth] = value;
+        ASSERT_TRUE(SaveUserOptions(options, data, "Ana"));
+        QStringList read;
+        EXPECT_TRUE(ReadUserOptions(read, data, "Ana", kSpanish).fromFile);
+        EXPECT_EQ(read, options);
+    }
+}

@@ -223,7 +223,7 @@ TEST_F(UserOptionsFile, ALinkInTheFilesPlaceIsKeptAsTheCopy)
         ASSERT_TRUE(QFile::link(l.target, File()));
         QStringList options;
         ASSERT_TRUE(ReadUserOptions(options, root, "ana", 1).unreadable);
-        options[27] = "mías";
+        options[UserOptionLine::VideoChoice2] = "mías";
         bool kept = false;
         EXPECT_FALSE(SaveUserOptions(options, root, "ana", nullptr, false, &kept));
         EXPECT_TRUE(kept);
@@ -366,7 +366,7 @@ TEST_F(UserOptionsFile, EveryOptionsTextItReadsRoundTrips)
     good[105] = "5";
     QRandomGenerator random(500);
     int read = 0;
-    for (int round = 0; round < 160; ++round) {
+    for (int round = 0; round < 200; ++round) {
         QStringList lines = good;
         if (round == 1)
             lines = good.mid(0, 40);

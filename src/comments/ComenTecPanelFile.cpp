@@ -110,6 +110,15 @@ LineFault ComenTecLineFault(const QStringList &lines)
                     QStringLiteral("stands where the tag %1 does").arg(tag)};
         previous = at;
     }
+    // From the categories' tag to the user options' tag nothing but the
+    // two sections' records and the comments' tag: a record garbled into a
+    // line that begins with "#" would end its section there, and what
+    // stands after it would be lost unseen.
+    const qsizetype categories = lines.indexOf(kCategoriesTag, kFirstTagLine),
+                    options = lines.indexOf(kUserOptionsTag, kFirstTagLine);
+    for (qsizetype i = categories + 1; i < options; ++i)
+        if (lines.at(i).startsWith(u'#') && lines.at(i) != kCommentsTag)
+            return {i, QStringLiteral("is no tag of the file")};
     // Each record of the two sections: its fields, its numbers (ids, levels,
     // parents, a comment's category and icons), its colour and its style.
     for (const auto &[tag, fields] : {std::pair{kCategoriesTag, 6}, std::pair{kCommentsTag, kCommentColumns + 1}}) {

@@ -474,7 +474,11 @@ LineFault RecordLineFault(const QStringList &lines)
     for (qsizetype i = 38; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i) {
         const QString &line = lines.at(i);
         if (line.startsWith(QLatin1String("::EQUIPO1::")) || line.startsWith(QLatin1String("::EQUIPO2::"))) {
-            if (!IsColourOrEmpty(FieldOf(QStringView(line).mid(11), 0)) && line.contains(u';'))
+            // Colour, short name and crest, each ended by ";" (and the
+            // team's notes, when it has them).
+            if (line.count(u';') < 3 || !line.endsWith(u';'))
+                return {i, QStringLiteral("is no team's line of three fields or more")};
+            if (!IsColourOrEmpty(FieldOf(QStringView(line).mid(11), 0)))
                 return {i, QStringLiteral("holds no colour")};
             continue;
         }

@@ -108,8 +108,9 @@ RecordProblem ExamineRecord(const QStringList &lines);
 // The check of a record's lines (DataFiles.h, LineCheck): a record whose
 // head is the one every save writes (a head tag past "#VER#" stands) holds
 // that head line for line, its tags at their lines, its times as times and
-// its frame rate as a number, its team lines' colours as colours, and player
-// lines of at least the five fields every writer of records gave them, their
+// its frame rate as a number, its team lines of three fields or more (each
+// ended by ";") with their colours as colours, and player lines of at least
+// the five fields every writer of records gave them, their
 // numbers as numbers. A block damaged inside the cipher that runs lines
 // together or takes a line's separators is named with its line; a partial
 // record made by hand keeps the reader's leniency.

@@ -246,7 +246,8 @@ LineFault VariablesLineFault(const QStringList &lines)
     if (tag < 0)
         return {};
     int lastGroup = 0;
-    for (qsizetype i = tag + 1; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i) {
+    qsizetype i = tag + 1;
+    for (; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i) {
         const QString &line = lines.at(i);
         if (line.isEmpty())
             continue;
@@ -283,6 +284,13 @@ LineFault VariablesLineFault(const QStringList &lines)
         if (!IsColourOrEmpty(f[11]))
             return {i, QStringLiteral("holds no colour in field 12")};
     }
+    // The section ends with the file, or, in an analysis record, with the
+    // record's next section: a variable or a group's line garbled into one
+    // that begins with "#" would end it there, and what stands after it
+    // would be lost unseen.
+    if (i < lines.size() && lines.at(i) != QLatin1String("#ACTA DIGITAL#")
+        && lines.at(i) != QLatin1String("#EVENTOS REGISTRADOS#") && lines.at(i) != QLatin1String("##"))
+        return {i, QStringLiteral("is no section after the variables")};
     return {};
 }
 

@@ -362,9 +362,9 @@ TEST_F(SaveReadsBack, EveryEncipheredFileWithOneBlockGarbledIsRefusedOrReadAsBef
                                 ? quint32(qEnvironmentVariableIntValue("BLOCK_FUZZ_SEED"))
                                 : 142u);
     for (const Writer &w : Writers()) {
-        // The user's options are lines of free values, each the option of
-        // its line: no layout tells a garbled one from one an option holds.
-        // They are measured, not held to it.
+        // The user's options hold names and folders on lines of their own:
+        // a block garbled inside one of them, running no lines together,
+        // reads as a name or a folder. They are measured, not held to it.
         const bool freeValues = w.file.endsWith(".usr");
         SCOPED_TRACE(w.what);
         const QString path = Path(w.file);

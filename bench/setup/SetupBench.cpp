@@ -14,8 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 QStringList Record(int n, const QString &name)
@@ -91,9 +94,21 @@ int main(int argc, char **argv)
     scan(); // the cache warm
     floor();
     const TimesInTurn times = TimeInTurn(15, scan, floor);
+    // The processor time each takes, whatever threads it runs on: the scan
+    // shares its records among threads, the floor reads them on one.
+    const auto cpuMs = [](const std::function<void()> &work) {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+        work();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+    };
+    const double scanCpu = cpuMs(scan), floorCpu = cpuMs(floor);
     PrintLoadAverage();
     std::printf("scan of %d records of 1,000 events (%d found): median %.1f ms; their read and decipher alone %.1f ms\n",
                 records, found, times.Ours, times.Peer);
+    std::printf("processor time of one scan %.1f ms (on up to %d threads); of its floor %.1f ms\n", scanCpu,
+                std::clamp(QThread::idealThreadCount(), 1, 8), floorCpu);
     std::printf("budget: the scan's median within 100 ms: %s (%.1f ms)\n", times.Ours <= 100 ? "holds" : "misses",
                 times.Ours);
     // The scan reads each record as its floor does, then examines it whole

@@ -14,7 +14,11 @@
 #include <QMap>
 #include <QSet>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -372,6 +376,41 @@ void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now)
     scanned.record.lines = QStringList();
 }
 
+bool EndsScan(const ScannedRecord &scanned)
+{
+    return scanned.record.problem.kind == RecordProblem::Kind::OtherSport
+           || (scanned.record.Ok() && !scanned.headRead);
+}
+
+// Every record read and examined whole, each on its own: they are many, and
+// each is deciphered and checked line by line, so they are shared among
+// threads, each taking the next record not yet taken. Nothing here is logged
+// or shown: the scan does that afterwards, in the records' order. Records
+// after one of another sport, which ends the scan, are left unread.
+void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &now)
+{
+    const qsizetype count = qsizetype(records.size());
+    std::atomic<qsizetype> next{0};
+    std::atomic<qsizetype> endsAt{count};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++) {
+            if (i > endsAt.load())
+                continue;
+            ReadScannedRecord(records[size_t(i)], now);
+            if (EndsScan(records[size_t(i)]))
+                for (qsizetype at = endsAt.load(); i < at && !endsAt.compare_exchange_weak(at, i);) {
+                }
+        }
+    };
+    const int threads = int(std::min<qsizetype>(count, std::clamp(QThread::idealThreadCount(), 1, 8)));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 } // namespace
 
 RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextTable &table, int &foundCount,
@@ -400,11 +439,11 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
     // clock on the wall shows it, of no time zone: the same day and time
     // for every record, without asking the system's time zone for each.
     const QDateTime wall(now.date(), now.time(), Qt::UTC);
+    ReadScannedRecords(records, wall);
     for (ScannedRecord &scanned : records) {
-        ReadScannedRecord(scanned, wall);
         const RecordToOpen &record = scanned.record;
         // A record of another sport ends the scan where it stands.
-        if (record.problem.kind == RecordProblem::Kind::OtherSport || (record.Ok() && !scanned.headRead)) {
+        if (EndsScan(scanned)) {
             scan.otherSport = scanned.path;
             break;
         }

@@ -8,16 +8,21 @@
 #include "formats/Formats.h"
 #include "platform/TextTable.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
 
+#include <QMutex>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -349,19 +354,89 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
 }
 
 namespace {
+// Which file a path names, and as it stood: the same device, file, size
+// and times of change. A save writes a new file in its place (another file
+// number); any write in place, or a change of its rights, moves the time
+// its status changed, which no one can set back.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t file = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && file == o.file && size == o.size && modified.tv_sec == o.modified.tv_sec
+               && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+               && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool Before(const timespec &a, const timespec &b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// What a scan found of a record: why it would not open, or its row. Kept
+// while the file is the one read, so that listing the team's matches again
+// reads only the records that changed since.
+struct KeptRecord {
+    FileStamp stamp;
+    QString password;
+    ReadFault fault;
+    RecordProblem problem;
+    QString log;
+    QStringList row;
+    bool headRead = false;
+};
+using KeptRecords = QHash<QString, KeptRecord>;
+
 // A record as the scan takes it: read and examined whole as the loader
-// opens it, its lines let go once its head row is read.
+// opens it, its lines let go once its head row is read; or, unchanged since
+// a scan read it, as that scan found it.
 struct ScannedRecord {
     QString path;
     RecordNameParts name;
     RecordToOpen record;
     QStringList row;
     bool headRead = false;
+    std::optional<KeptRecord> keep; // what a later scan may take as it stands
 };
 
-void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now)
+// The time of the file system's clock, at the step with which it stamps the
+// files it changes: a file stamped before it was changed before the read
+// that follows began.
+timespec FileClock()
 {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return t;
+}
+
+void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QString &password,
+                       const KeptRecords &kept)
+{
+    const timespec began = FileClock();
+    const std::optional<FileStamp> stamp = StampOf(scanned.path);
+    if (const auto it = kept.constFind(scanned.path);
+        stamp && it != kept.cend() && it->stamp == *stamp && it->password == password) {
+        scanned.record.fault = it->fault;
+        scanned.record.problem = it->problem;
+        scanned.record.log = it->log;
+        scanned.row = it->row;
+        scanned.headRead = it->headRead;
+        scanned.keep = *it;
+        return;
+    }
     scanned.record = ReadRecordToOpen(scanned.path);
+    bool ofNow = false;
     if (scanned.record.Ok()) {
         QStringList &row = scanned.row;
         row = QStringList(kColumns);
@@ -371,9 +446,21 @@ void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now)
             row[3] = scanned.name.score;
         }
         row[8] = scanned.path;
+        QStringList other = row;
         scanned.headRead = ReadRecordHead(scanned.record.lines, row, now);
+        // A head without its dates takes the scan's moment: such a row is
+        // made anew by every scan.
+        static const QDateTime another(QDate(2001, 2, 3), QTime(4, 5), Qt::UTC);
+        ofNow = scanned.headRead && (!ReadRecordHead(scanned.record.lines, other, another) || other != row);
     }
     scanned.record.lines = QStringList();
+    // Kept only when what was read is the file as stamped: changed in the
+    // clock's step in which the read began, it may have changed again
+    // after the read within that step, keeping its stamp.
+    if (stamp && scanned.record.fault.file == ReadFault::File::None && !ofNow
+        && Before(stamp->changed, began) && Before(stamp->modified, began))
+        scanned.keep = KeptRecord{*stamp, password, scanned.record.fault, scanned.record.problem,
+                                  scanned.record.log, scanned.row, scanned.headRead};
 }
 
 bool EndsScan(const ScannedRecord &scanned)
@@ -387,7 +474,8 @@ bool EndsScan(const ScannedRecord &scanned)
 // threads, each taking the next record not yet taken. Nothing here is logged
 // or shown: the scan does that afterwards, in the records' order. Records
 // after one of another sport, which ends the scan, are left unread.
-void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &now)
+void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &now, const QString &password,
+                        const KeptRecords &kept)
 {
     const qsizetype count = qsizetype(records.size());
     std::atomic<qsizetype> next{0};
@@ -396,7 +484,7 @@ void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &no
         for (qsizetype i = next++; i < count; i = next++) {
             if (i > endsAt.load())
                 continue;
-            ReadScannedRecord(records[size_t(i)], now);
+            ReadScannedRecord(records[size_t(i)], now, password, kept);
             if (EndsScan(records[size_t(i)]))
                 for (qsizetype at = endsAt.load(); i < at && !endsAt.compare_exchange_weak(at, i);) {
                 }
@@ -410,6 +498,11 @@ void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &no
     for (std::thread &helper : helpers)
         helper.join();
 }
+
+// What the scans found, by the folder and team scanned: each scan keeps
+// what it found of its own records only.
+QMutex keptMutex;
+QHash<QPair<QString, QString>, KeptRecords> keptByScan;
 
 } // namespace
 
@@ -439,7 +532,22 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
     // clock on the wall shows it, of no time zone: the same day and time
     // for every record, without asking the system's time zone for each.
     const QDateTime wall(now.date(), now.time(), Qt::UTC);
-    ReadScannedRecords(records, wall);
+    const QPair<QString, QString> scanKey(QFileInfo(folder).absoluteFilePath(), team);
+    KeptRecords kept;
+    {
+        const QMutexLocker lock(&keptMutex);
+        kept = keptByScan.value(scanKey);
+    }
+    ReadScannedRecords(records, wall, DataFilePassword(), kept);
+    KeptRecords keeping;
+    for (const ScannedRecord &scanned : records)
+        if (scanned.keep)
+            keeping.insert(scanned.path, *scanned.keep);
+    kept = KeptRecords();
+    {
+        const QMutexLocker lock(&keptMutex);
+        keptByScan.insert(scanKey, std::move(keeping));
+    }
     for (ScannedRecord &scanned : records) {
         const RecordToOpen &record = scanned.record;
         // A record of another sport ends the scan where it stands.

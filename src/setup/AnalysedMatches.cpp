@@ -469,6 +469,13 @@ bool EndsScan(const ScannedRecord &scanned)
            || (scanned.record.Ok() && !scanned.headRead);
 }
 
+// At most four: on a machine that is busy, more threads than that met
+// each other in the allocator and the file cache, and the scan took longer.
+int ScanThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
 // Every record read and examined whole, each on its own: they are many, and
 // each is deciphered and checked line by line, so they are shared among
 // threads, each taking the next record not yet taken. Nothing here is logged
@@ -490,7 +497,7 @@ void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &no
                 }
         }
     };
-    const int threads = int(std::min<qsizetype>(count, std::clamp(QThread::idealThreadCount(), 1, 8)));
+    const int threads = int(std::min<qsizetype>(count, ScanThreads()));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t)
         helpers.emplace_back(work);

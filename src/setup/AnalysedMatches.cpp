@@ -408,6 +408,8 @@ struct ScannedRecord {
     QStringList row;
     bool headRead = false;
     std::optional<KeptRecord> keep; // what a later scan may take as it stands
+    timespec began{};                // the file clock before its status was read
+    std::optional<FileStamp> stamp;  // its status then
 };
 
 // The time of the file system's clock, at the step with which it stamps the
@@ -420,21 +422,26 @@ timespec FileClock()
     return t;
 }
 
-void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QString &password,
-                       const KeptRecords &kept)
+// Takes the record as a scan found it, when the file stands as that scan
+// read it; otherwise notes how it stands now, before it is read.
+bool TakeKept(ScannedRecord &scanned, const QString &password, const KeptRecords &kept)
 {
-    const timespec began = FileClock();
-    const std::optional<FileStamp> stamp = StampOf(scanned.path);
-    if (const auto it = kept.constFind(scanned.path);
-        stamp && it != kept.cend() && it->stamp == *stamp && it->password == password) {
-        scanned.record.fault = it->fault;
-        scanned.record.problem = it->problem;
-        scanned.record.log = it->log;
-        scanned.row = it->row;
-        scanned.headRead = it->headRead;
-        scanned.keep = *it;
-        return;
-    }
+    scanned.began = FileClock();
+    scanned.stamp = StampOf(scanned.path);
+    const auto it = kept.constFind(scanned.path);
+    if (!scanned.stamp || it == kept.cend() || !(it->stamp == *scanned.stamp) || it->password != password)
+        return false;
+    scanned.record.fault = it->fault;
+    scanned.record.problem = it->problem;
+    scanned.record.log = it->log;
+    scanned.row = it->row;
+    scanned.headRead = it->headRead;
+    scanned.keep = *it;
+    return true;
+}
+
+void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QString &password)
+{
     scanned.record = ReadRecordToOpen(scanned.path);
     bool ofNow = false;
     if (scanned.record.Ok()) {
@@ -457,8 +464,9 @@ void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QStri
     // Kept only when what was read is the file as stamped: changed in the
     // clock's step in which the read began, it may have changed again
     // after the read within that step, keeping its stamp.
+    const std::optional<FileStamp> &stamp = scanned.stamp;
     if (stamp && scanned.record.fault.file == ReadFault::File::None && !ofNow
-        && Before(stamp->changed, began) && Before(stamp->modified, began))
+        && Before(stamp->changed, scanned.began) && Before(stamp->modified, scanned.began))
         scanned.keep = KeptRecord{*stamp, password, scanned.record.fault, scanned.record.problem,
                                   scanned.record.log, scanned.row, scanned.headRead};
 }
@@ -476,22 +484,33 @@ int ScanThreads()
     return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
-// Every record read and examined whole, each on its own: they are many, and
-// each is deciphered and checked line by line, so they are shared among
-// threads, each taking the next record not yet taken. Nothing here is logged
-// or shown: the scan does that afterwards, in the records' order. Records
-// after one of another sport, which ends the scan, are left unread.
+// Every record taken as the last scan found it, or read and examined whole,
+// each on its own: they are many, and each is deciphered and checked line
+// by line, so those read are shared among threads, each taking the next one
+// not yet taken. Nothing here is logged or shown: the scan does that
+// afterwards, in the records' order. Records after one of another sport,
+// which ends the scan, are left unread.
 void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &now, const QString &password,
                         const KeptRecords &kept)
 {
-    const qsizetype count = qsizetype(records.size());
+    std::vector<qsizetype> toRead;
+    std::atomic<qsizetype> endsAt{qsizetype(records.size())};
+    for (qsizetype i = 0; i < qsizetype(records.size()); ++i) {
+        if (!TakeKept(records[size_t(i)], password, kept))
+            toRead.push_back(i);
+        else if (EndsScan(records[size_t(i)])) {
+            endsAt = i;
+            break;
+        }
+    }
+    const qsizetype count = qsizetype(toRead.size());
     std::atomic<qsizetype> next{0};
-    std::atomic<qsizetype> endsAt{count};
     const auto work = [&] {
-        for (qsizetype i = next++; i < count; i = next++) {
+        for (qsizetype n = next++; n < count; n = next++) {
+            const qsizetype i = toRead[size_t(n)];
             if (i > endsAt.load())
                 continue;
-            ReadScannedRecord(records[size_t(i)], now, password, kept);
+            ReadScannedRecord(records[size_t(i)], now, password);
             if (EndsScan(records[size_t(i)]))
                 for (qsizetype at = endsAt.load(); i < at && !endsAt.compare_exchange_weak(at, i);) {
                 }

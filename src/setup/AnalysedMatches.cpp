@@ -14,9 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSet>
-
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>

@@ -2,9 +2,13 @@
 // the analysed-match browser: 300 enciphered records of 1,000 events each,
 // one per match folder, read with the file cache warm (one scan first),
 // beside its floor timed in turn in the same run: the same files read and
-// deciphered into lines, nothing more. Prints the load, the medians of 15
-// runs in milliseconds and the budgets: the scan within 100 ms and within
-// two and a half times its floor. "--short": 10 records, one scan timed.
+// deciphered into lines, nothing more, on one thread. Twice: listing the
+// matches again, the files as the last scan read them; and a first scan,
+// every file's status changed before it, so that each record is read and
+// examined whole. Prints the load, the medians of 15 runs in milliseconds,
+// the processor time of each, and the budgets: each scan within 100 ms, and
+// within two and a half times its floor. "--short": 10 records, one scan
+// timed.
 #include "BenchTiming.h"
 #include "BenchData.h"
 
@@ -14,8 +18,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 QStringList Record(int n, const QString &name)
@@ -91,15 +98,43 @@ int main(int argc, char **argv)
     scan(); // the cache warm
     floor();
     const TimesInTurn times = TimeInTurn(15, scan, floor);
+    // The first scan of the records: each file's status changed (its rights
+    // set again as they are) before each, so that nothing a scan kept of it
+    // holds and every record is read and examined whole.
+    const auto touch = [&] {
+        for (const QString &path : paths)
+            QFile::setPermissions(path, QFile::permissions(path));
+    };
+    const TimesInTurn first = TimeInTurn(15, scan, floor, touch);
+    // The processor time each takes, whatever threads it runs on: the scan
+    // shares its records among threads, the floor reads them on one.
+    const auto cpuMs = [](const std::function<void()> &work) {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+        work();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+    };
+    const double scanCpu = cpuMs(scan), floorCpu = cpuMs(floor);
+    touch();
+    const double firstCpu = cpuMs(scan);
     PrintLoadAverage();
     std::printf("scan of %d records of 1,000 events (%d found): median %.1f ms; their read and decipher alone %.1f ms\n",
                 records, found, times.Ours, times.Peer);
+    std::printf("the first scan, every record read whole: median %.1f ms; the floor beside it %.1f ms (%.2fx)\n",
+                first.Ours, first.Peer, first.Ratio);
+    std::printf("processor time of one scan %.1f ms, of a first scan %.1f ms (on up to %d threads); of the floor "
+                "%.1f ms\n",
+                scanCpu, firstCpu, std::clamp(QThread::idealThreadCount(), 1, 4), floorCpu);
     std::printf("budget: the scan's median within 100 ms: %s (%.1f ms)\n", times.Ours <= 100 ? "holds" : "misses",
                 times.Ours);
+    std::printf("budget: the first scan's median within 100 ms: %s (%.1f ms)\n",
+                first.Ours <= 100 ? "holds" : "misses", first.Ours);
     // The scan reads each record as its floor does, then examines it whole
     // as the loader would and reads its head: about as much again. A scan
     // that builds more than that per record (a save's tables, say) stands
     // out above this line.
     PrintRatioBudget("the scan", times.Ratio, 2.5);
+    PrintRatioBudget("the first scan", first.Ratio, 2.5);
     return found == records && floorLines > 0 ? 0 : 1;
 }

@@ -6,12 +6,13 @@
 #include "platform/ProgramIni.h"
 
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,28 +88,43 @@ QString DataFilePassword()
     // Read again only when the settings file changed: every data file read
     // asks for it, and reading the settings holds a lock every other reader
     // (on other threads) waits on.
+    // The file's status read as it stands, its times as the system keeps
+    // them: a local time would ask the time zone, under a lock every thread
+    // shares, for each file read.
+    struct Stamp {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t file = 0;
+        off_t size = -1;
+        timespec modified{}, changed{};
+        bool operator==(const Stamp &o) const
+        {
+            return exists == o.exists && device == o.device && file == o.file && size == o.size
+                   && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+                   && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
     struct Kept {
         QString path;
-        QDateTime modified;
-        qint64 size = -1;
+        Stamp stamp;
         QString password;
         bool read = false;
     };
     static QMutex mutex;
     static Kept kept;
     const QString path = ProgramIniPath();
-    const QFileInfo info(path);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
+    Stamp stamp;
+    if (struct stat st {}; ::stat(QFile::encodeName(path).constData(), &st) == 0)
+        stamp = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     {
         const QMutexLocker lock(&mutex);
-        if (kept.read && kept.path == path && kept.modified == modified && kept.size == size)
+        if (kept.read && kept.path == path && kept.stamp == stamp)
             return kept.password;
     }
     const QSettings ini(path, QSettings::IniFormat);
     const QString password = ini.value(QStringLiteral("Data/FilePassword"), QStringLiteral("315068")).toString();
     const QMutexLocker lock(&mutex);
-    kept = {path, modified, size, password, true};
+    kept = {path, stamp, password, true};
     return password;
 }
 

@@ -8,13 +8,21 @@
 #include "formats/Formats.h"
 #include "platform/TextTable.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMutex>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -345,19 +353,96 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
 }
 
 namespace {
+// Which file a path names, and as it stood: the same device, file, size
+// and times of change. A save writes a new file in its place (another file
+// number); any write in place, or a change of its rights, moves the time
+// its status changed, which no one can set back.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t file = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && file == o.file && size == o.size && modified.tv_sec == o.modified.tv_sec
+               && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+               && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool Before(const timespec &a, const timespec &b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// What a scan found of a record: why it would not open, or its row. Kept
+// while the file is the one read, so that listing the team's matches again
+// reads only the records that changed since.
+struct KeptRecord {
+    FileStamp stamp;
+    QString password;
+    ReadFault fault;
+    RecordProblem problem;
+    QString log;
+    QStringList row;
+    bool headRead = false;
+};
+using KeptRecords = QHash<QString, KeptRecord>;
+
 // A record as the scan takes it: read and examined whole as the loader
-// opens it, its lines let go once its head row is read.
+// opens it, its lines let go once its head row is read; or, unchanged since
+// a scan read it, as that scan found it.
 struct ScannedRecord {
     QString path;
     RecordNameParts name;
     RecordToOpen record;
     QStringList row;
     bool headRead = false;
+    std::optional<KeptRecord> keep; // what a later scan may take as it stands
+    timespec began{};                // the file clock before its status was read
+    std::optional<FileStamp> stamp;  // its status then
 };
 
-void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now)
+// The time of the file system's clock, at the step with which it stamps the
+// files it changes: a file stamped before it was changed before the read
+// that follows began.
+timespec FileClock()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return t;
+}
+
+// Takes the record as a scan found it, when the file stands as that scan
+// read it; otherwise notes how it stands now, before it is read.
+bool TakeKept(ScannedRecord &scanned, const QString &password, const KeptRecords &kept)
+{
+    scanned.began = FileClock();
+    scanned.stamp = StampOf(scanned.path);
+    const auto it = kept.constFind(scanned.path);
+    if (!scanned.stamp || it == kept.cend() || !(it->stamp == *scanned.stamp) || it->password != password)
+        return false;
+    scanned.record.fault = it->fault;
+    scanned.record.problem = it->problem;
+    scanned.record.log = it->log;
+    scanned.row = it->row;
+    scanned.headRead = it->headRead;
+    scanned.keep = *it;
+    return true;
+}
+
+void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QString &password)
 {
     scanned.record = ReadRecordToOpen(scanned.path);
+    bool ofNow = false;
     if (scanned.record.Ok()) {
         QStringList &row = scanned.row;
         row = QStringList(kColumns);
@@ -367,10 +452,82 @@ void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now)
             row[3] = scanned.name.score;
         }
         row[8] = scanned.path;
+        QStringList other = row;
         scanned.headRead = ReadRecordHead(scanned.record.lines, row, now);
+        // A head without its dates takes the scan's moment: such a row is
+        // made anew by every scan.
+        static const QDateTime another(QDate(2001, 2, 3), QTime(4, 5), Qt::UTC);
+        ofNow = scanned.headRead && (!ReadRecordHead(scanned.record.lines, other, another) || other != row);
     }
     scanned.record.lines = QStringList();
+    // Kept only when what was read is the file as stamped: changed in the
+    // clock's step in which the read began, it may have changed again
+    // after the read within that step, keeping its stamp.
+    const std::optional<FileStamp> &stamp = scanned.stamp;
+    if (stamp && scanned.record.fault.file == ReadFault::File::None && !ofNow
+        && Before(stamp->changed, scanned.began) && Before(stamp->modified, scanned.began))
+        scanned.keep = KeptRecord{*stamp, password, scanned.record.fault, scanned.record.problem,
+                                  scanned.record.log, scanned.row, scanned.headRead};
 }
+
+bool EndsScan(const ScannedRecord &scanned)
+{
+    return scanned.record.problem.kind == RecordProblem::Kind::OtherSport
+           || (scanned.record.Ok() && !scanned.headRead);
+}
+
+// At most four: on a machine that is busy, more threads than that met
+// each other in the allocator and the file cache, and the scan took longer.
+int ScanThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+// Every record taken as the last scan found it, or read and examined whole,
+// each on its own: they are many, and each is deciphered and checked line
+// by line, so those read are shared among threads, each taking the next one
+// not yet taken. Nothing here is logged or shown: the scan does that
+// afterwards, in the records' order. Records after one of another sport,
+// which ends the scan, are left unread.
+void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &now, const QString &password,
+                        const KeptRecords &kept)
+{
+    std::vector<qsizetype> toRead;
+    std::atomic<qsizetype> endsAt{qsizetype(records.size())};
+    for (qsizetype i = 0; i < qsizetype(records.size()); ++i) {
+        if (!TakeKept(records[size_t(i)], password, kept))
+            toRead.push_back(i);
+        else if (EndsScan(records[size_t(i)])) {
+            endsAt = i;
+            break;
+        }
+    }
+    const qsizetype count = qsizetype(toRead.size());
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype n = next++; n < count; n = next++) {
+            const qsizetype i = toRead[size_t(n)];
+            if (i > endsAt.load())
+                continue;
+            ReadScannedRecord(records[size_t(i)], now, password);
+            if (EndsScan(records[size_t(i)]))
+                for (qsizetype at = endsAt.load(); i < at && !endsAt.compare_exchange_weak(at, i);) {
+                }
+        }
+    };
+    const int threads = int(std::min<qsizetype>(count, ScanThreads()));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+// What the scans found, by the folder and team scanned: each scan keeps
+// what it found of its own records only.
+QMutex keptMutex;
+QHash<QPair<QString, QString>, KeptRecords> keptByScan;
 
 } // namespace
 
@@ -400,11 +557,26 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
     // clock on the wall shows it, of no time zone: the same day and time
     // for every record, without asking the system's time zone for each.
     const QDateTime wall(now.date(), now.time(), Qt::UTC);
+    const QPair<QString, QString> scanKey(QFileInfo(folder).absoluteFilePath(), team);
+    KeptRecords kept;
+    {
+        const QMutexLocker lock(&keptMutex);
+        kept = keptByScan.value(scanKey);
+    }
+    ReadScannedRecords(records, wall, DataFilePassword(), kept);
+    KeptRecords keeping;
+    for (const ScannedRecord &scanned : records)
+        if (scanned.keep)
+            keeping.insert(scanned.path, *scanned.keep);
+    kept = KeptRecords();
+    {
+        const QMutexLocker lock(&keptMutex);
+        keptByScan.insert(scanKey, std::move(keeping));
+    }
     for (ScannedRecord &scanned : records) {
-        ReadScannedRecord(scanned, wall);
         const RecordToOpen &record = scanned.record;
         // A record of another sport ends the scan where it stands.
-        if (record.problem.kind == RecordProblem::Kind::OtherSport || (record.Ok() && !scanned.headRead)) {
+        if (EndsScan(scanned)) {
             scan.otherSport = scanned.path;
             break;
         }

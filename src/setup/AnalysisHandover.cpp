@@ -21,7 +21,37 @@
 #include <algorithm>
 #include <functional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
+// Whether a line begins with "#" (a tag, or the end mark): asked of every
+// line of a record, several times.
+inline bool OpensWithHash(const QString &line)
+{
+    return !line.isEmpty() && line.front() == u'#';
+}
+
+// How many times `c` stands in `text`: eight characters compared at once
+// (a record's event lines are thousands).
+qsizetype CountOf(QStringView text, char16_t c)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0, count = 0;
+#ifdef __SSE2__
+    const __m128i want = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, want)))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        count += p[i] == c;
+    return count;
+}
+
 const QString kSheetTag = QStringLiteral("#ACTA DIGITAL#");
 const QString kEventsTag = QStringLiteral("#EVENTOS REGISTRADOS#");
 
@@ -223,7 +253,7 @@ bool ForEachBodyLine(const QStringList &lines, Visit &&visit)
     bool any = false;
     for (qsizetype h = 0; h < lines.size(); ++h) {
         const QString &tag = lines.at(h);
-        if (!tag.startsWith(u'#'))
+        if (!OpensWithHash(tag))
             continue;
         const int section = BodySectionOf(tag);
         if (section < 0)
@@ -233,9 +263,9 @@ bool ForEachBodyLine(const QStringList &lines, Visit &&visit)
         qsizetype m = h + 1;
         for (; m < lines.size(); ++m) {
             const QString &line = lines.at(m);
-            if (line.startsWith(u'#'))
+            if (OpensWithHash(line))
                 break;
-            if (m + 1 < lines.size() && lines.at(m + 1).startsWith(u'#')) {
+            if (m + 1 < lines.size() && OpensWithHash(lines.at(m + 1))) {
                 visit(section, m, BodyRole::Closing);
                 ++m;
                 break;
@@ -304,7 +334,7 @@ SectionRange BodyRange(const QStringList &lines, qsizetype tag)
 {
     SectionRange range{tag + 1, tag + 1};
     for (qsizetype m = tag + 1; m < lines.size(); ++m) {
-        if (lines.at(m).startsWith(u'#') || (m + 1 < lines.size() && lines.at(m + 1).startsWith(u'#')))
+        if (OpensWithHash(lines.at(m)) || (m + 1 < lines.size() && OpensWithHash(lines.at(m + 1))))
             break;
         range.to = m + 1;
     }
@@ -510,7 +540,7 @@ RecordProblem ExamineRecord(const QStringList &lines)
     // The head first: a record of another sport is no damaged one.
     qsizetype tags[3] = {-1, -1, -1};
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).startsWith(u'#'))
+        if (OpensWithHash(lines.at(i)))
             if (const int k = BodySectionOf(lines.at(i)); k >= 0 && tags[k] < 0)
                 tags[k] = i;
     const OpenedHead first = ReadHead(lines, tags[Variables], &taken);
@@ -525,7 +555,7 @@ RecordProblem ExamineRecord(const QStringList &lines)
     QString section;
     for (qsizetype i = 0; i < tagsEnd; ++i) {
         const QString &line = lines.at(i);
-        if (!line.startsWith(u'#'))
+        if (!OpensWithHash(line))
             continue;
         const QString tag = line.startsWith(QLatin1String("#LUMOS#")) ? QStringLiteral("#LUMOS#") : line;
         if (!IsRecordTag(line))
@@ -564,7 +594,7 @@ RecordProblem ExamineRecord(const QStringList &lines)
     // ends with has none to lose.
     for (int k = 0; k < 3; ++k) {
         qsizetype end = tags[k] + 1;
-        while (end < lines.size() && !lines.at(end).startsWith(u'#'))
+        while (end < lines.size() && !OpensWithHash(lines.at(end)))
             ++end;
         if (end == tags[k] + 1 || end == lines.size())
             continue;
@@ -633,17 +663,19 @@ RecordProblem ExamineRecord(const QStringList &lines)
             // and its start frame end (a record holds thousands of events).
             static_assert(EventCol::Number == 0 && EventCol::Start > 0);
             qsizetype semicolons = 0, numberEnd = -1, startFrom = -1, startEnd = -1;
-            const QChar *text = line.constData();
-            for (qsizetype i = 0; i < line.size(); ++i)
-                if (text[i] == u';') {
-                    if (semicolons == EventCol::Number)
-                        numberEnd = i;
-                    if (semicolons == EventCol::Start - 1)
-                        startFrom = i + 1;
-                    else if (semicolons == EventCol::Start)
-                        startEnd = i;
-                    ++semicolons;
-                }
+            for (qsizetype i = line.indexOf(u';'); i >= 0 && semicolons <= EventCol::Start;
+                 i = line.indexOf(u';', i + 1)) {
+                if (semicolons == EventCol::Number)
+                    numberEnd = i;
+                if (semicolons == EventCol::Start - 1)
+                    startFrom = i + 1;
+                else if (semicolons == EventCol::Start)
+                    startEnd = i;
+                ++semicolons;
+            }
+            // The rest only counted.
+            if (startEnd >= 0)
+                semicolons += CountOf(QStringView(line).mid(startEnd + 1), u';');
             const QStringView number = numberEnd < 0 ? QStringView() : QStringView(line).left(numberEnd);
             if (!IsWholeNumber(number))
                 found = lineProblem(Kind::EventWithoutNumber, "has no number", *kBodyTags[k], m);
@@ -666,7 +698,7 @@ RecordProblem ExamineRecord(const QStringList &lines)
     // rival's players would be read as the first team's (and saved so).
     if (const qsizetype teams = lines.indexOf(QStringLiteral("#EQUIPOS/DEPORTISTAS#")); teams >= 0) {
         bool one = false, two = false;
-        for (qsizetype i = teams + 1; i < lines.size() && !lines.at(i).startsWith(u'#'); ++i) {
+        for (qsizetype i = teams + 1; i < lines.size() && !OpensWithHash(lines.at(i)); ++i) {
             one = one || lines.at(i).startsWith(QLatin1String("::EQUIPO1::"));
             two = two || lines.at(i).startsWith(QLatin1String("::EQUIPO2::"));
         }
@@ -682,7 +714,7 @@ RecordProblem ExamineRecord(const QStringList &lines)
     if (const qsizetype lost = taken.FirstNotTaken(lines); lost >= 0) {
         QString in;
         for (qsizetype i = lost; i >= 0 && in.isEmpty(); --i)
-            if (lines.at(i).startsWith(u'#') && IsRecordTag(lines.at(i)))
+            if (OpensWithHash(lines.at(i)) && IsRecordTag(lines.at(i)))
                 in = lines.at(i).startsWith(QLatin1String("#LUMOS#")) ? QStringLiteral("#LUMOS#") : lines.at(i);
         return lineProblem(Kind::LineNotRead, "is not read whole: a save would lose it", in, lost);
     }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,4 +274,78 @@ TEST(MatchFilterRules, EqualDatesGoInDescendingTextOrderOfTheirNumbers)
     EXPECT_EQ(table.Cell(0, rows[0]), "9");
     EXPECT_EQ(table.Cell(0, rows[1]), "10");
     EXPECT_EQ(table.Cell(0, rows[2]), "8");
+}
+
+namespace {
+// Waits until the clock has passed the last change of `path`, as a record
+// long on the disk is: a scan keeps only what it read of such a file.
+void WaitUntilSettled(const QString &path)
+{
+    const qint64 changed = QFileInfo(path).fileTime(QFile::FileMetadataChangeTime).toMSecsSinceEpoch();
+    while (QDateTime::currentMSecsSinceEpoch() <= changed + 20)
+        QThread::msleep(5);
+}
+
+// One enciphered character changed in place for another of the cipher's
+// alphabet: the file keeps its size; the block it falls in deciphers to
+// other bytes.
+void ChangeInPlace(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    qsizetype at = bytes.size() / 2;
+    while (at < bytes.size() && !QChar(bytes[at]).isLetterOrNumber())
+        ++at;
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = bytes[at] == 'A' ? 'B' : 'A';
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+} // namespace
+
+// Listing the matches again takes a record unchanged since the last scan as
+// that scan found it, and reads anew every one that changed since: in place
+// and of the same size, or written anew, sound or damaged.
+TEST_F(Scanner, ListsAgainWhatChangedSinceTheLastScan)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    RecordFixture r;
+    r.competition = "Liga";
+    const QString sound = WriteRecord(Folder(), "[2024-01-01] [A] (1-0) [B]", r);
+    const QString other = WriteRecord(Folder(), "[2024-01-02] [A] (1-1) [C]", r);
+    const QString plain = WritePlainRecord(Folder(), "[2024-01-03] [A] (0-1) [D]", r);
+    for (const QString &path : {sound, other, plain})
+        WaitUntilSettled(path);
+    const RecordScan before = Scan("A");
+    ASSERT_EQ(before.found, 2);
+    ASSERT_EQ(before.skipped, QStringList{plain});
+
+    // Nothing changed: the same rows, the same record named with why.
+    RecordScan again = Scan("A");
+    EXPECT_EQ(again.found, 2);
+    EXPECT_EQ(again.skipped, QStringList{plain});
+    EXPECT_EQ(again.skippedReasons, before.skippedReasons);
+    EXPECT_EQ(table.Cell(8, 0), sound);
+    EXPECT_EQ(table.Cell(5, 1), "Liga");
+
+    // Damaged in place at once, its size kept: named, never listed.
+    ChangeInPlace(sound);
+    again = Scan("A");
+    EXPECT_EQ(again.found, 1);
+    EXPECT_EQ(again.skipped, QStringList({sound, plain}));
+    EXPECT_EQ(table.Cell(8, 0), other);
+
+    // Written again at once, sound and with another competition, and the
+    // plain one enciphered: both listed as they now are.
+    r.competition = "Copa";
+    WriteRecord(Folder(), "[2024-01-01] [A] (1-0) [B]", r);
+    WriteRecord(Folder(), "[2024-01-03] [A] (0-1) [D]", r);
+    again = Scan("A");
+    EXPECT_EQ(again.found, 3);
+    EXPECT_TRUE(again.skipped.isEmpty());
+    EXPECT_EQ(table.Cell(5, 0), "Copa");
+    EXPECT_EQ(table.Cell(5, 1), "Liga");
+    EXPECT_EQ(table.Cell(5, 2), "Copa");
+    EXPECT_EQ(again.competitions, QStringList({"Copa", "Liga"}));
 }

@@ -44,6 +44,11 @@ QImage PlainCover(int style, const QImage &stock)
 {
     const int W = kFullHd.width(), H = kFullHd.height();
     QImage picture(kFullHd, QImage::Format_RGB32);
+    // The cover's titles are sized in points on a 96-dpi picture: the peer's
+    // are the same size (a title of 72 pixels is drawn as outlines, not
+    // from the glyph cache, in both).
+    picture.setDotsPerMeterX(3780);
+    picture.setDotsPerMeterY(3780);
     picture.fill(Qt::white);
     QPainter p(&picture);
     const QColor color(0x00, 0x44, 0x88);
@@ -90,14 +95,14 @@ QImage PlainCover(int style, const QImage &stock)
         break;
     }
     QFont title(QStringLiteral("Arial"));
-    title.setPixelSize(H * 3 / 60);
+    title.setPointSize(H * 3 / 60);
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
     PlainCentredText(p, QStringLiteral("Ataque posicional"), H / 2 - 60, Qt::transparent);
     PlainCentredText(p, QStringLiteral("Segunda parte"), H / 2 + 6, Qt::transparent);
     QFont subtitle(QStringLiteral("Arial"));
-    subtitle.setPixelSize(H * 3 / 70);
+    subtitle.setPointSize(H * 3 / 70);
     p.setFont(subtitle);
     p.setPen(Qt::yellow);
     PlainCentredText(p, QStringLiteral("Jornada 12 - Estadio Municipal"), H / 2 + 90, Qt::black);

@@ -171,18 +171,24 @@ int main(int argc, char **argv)
     w->RebuildOutlineTree();
     w->TV_Esquema->FullExpand();
     w->TV_Esquema->SetSelected(w->TV_Esquema->Items()->NodeAt(1));
+    // The peer's window takes no focus: a window that takes the screen from
+    // the show ends it as Esc does, and the steps timed would be the design
+    // view's, not the show's.
+    const QString plainSlides[] = {home.path() + QStringLiteral("/plain1.dat"), home.path() + QStringLiteral("/plain2.dat")};
+    for (const QString &path : plainSlides)
+        WritePlainSlide(path);
+    PlainShow plain;
+    plain.setAttribute(Qt::WA_ShowWithoutActivating);
+    plain.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    plain.setGeometry(w->Diapo_Disenyo->geometry());
+    plain.show();
+    QApplication::processEvents();
     w->PlayPresentacion->trigger();
     QApplication::processEvents();
     if (!w->ShowRunning) {
         std::printf("the show did not start\n");
         return 1;
     }
-    const QString plainSlides[] = {home.path() + QStringLiteral("/plain1.dat"), home.path() + QStringLiteral("/plain2.dat")};
-    for (const QString &path : plainSlides)
-        WritePlainSlide(path);
-    PlainShow plain;
-    plain.setGeometry(w->Diapo_Disenyo->geometry());
-    plain.show();
     bool forward = true;
     int plainStep = 0;
     const TimesInTurn t = TimeInTurn(
@@ -199,6 +205,10 @@ int main(int argc, char **argv)
             plain.Step(plainSlides[plainStep++ % 2]);
             QApplication::processEvents();
         });
+    if (!w->ShowRunning) {
+        std::printf("the show ended while its steps were timed\n");
+        return 1;
+    }
     const int buttons = int(w->Diapo_Disenyo->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size());
     std::printf("show step (200 objects, 4 clip buttons; %d children of the slide area): median %.1f ms; "
                 "plain Qt peer %.1f ms\n",

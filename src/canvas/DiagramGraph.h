@@ -21,6 +21,7 @@
 class QMimeData;
 class QPainter;
 class GraphSurface;
+class CaptionLayouts;
 
 // What the canvas asks of the window that shows it. Rectangles are in graph
 // coordinates (the view maps them through ClientToGraph/GraphToClient);
@@ -460,6 +461,9 @@ public:
 private:
     friend class TGraphNode; // CreateNew
     mutable std::vector<std::pair<TGraphFont, std::shared_ptr<const CaptionFont>>> m_captionFonts;
+    // The caption lines laid out as drawn, kept while the graph lives: its
+    // objects may be loaded again and again (a show going back and forth).
+    std::unique_ptr<CaptionLayouts> m_captionLayouts;
     friend class TGraphLink;
     friend class TGraphScrollBar;
     friend struct TGraphConstraints;

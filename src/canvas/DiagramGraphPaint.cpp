@@ -21,6 +21,15 @@ void TDiagramGraph::DrawObjects(GraphSurface &surface, const TGraphObjectList &l
         OnBeforeDraw(*this, surface);
     {
         TCanvasRecall recall(surface);
+        if (!m_captionLayouts)
+            m_captionLayouts = std::make_unique<CaptionLayouts>();
+        CaptionLayouts *const keptBefore = surface.KeptCaptionLayouts();
+        surface.KeepCaptionLayoutsIn(m_captionLayouts.get());
+        struct Restore {
+            GraphSurface &surface;
+            CaptionLayouts *kept;
+            ~Restore() { surface.KeepCaptionLayoutsIn(kept); }
+        } restore{surface, keptBefore};
         auto drawIf = [&surface](bool links) {
             return [&surface, links](TGraphObject *o) {
                 if (o->IsLink() == links && o->IsVisibleOn(surface))

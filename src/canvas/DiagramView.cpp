@@ -200,8 +200,21 @@ void DiagramView::UpdateContent(const QRegion &area, qreal ratio)
     const QRegion stale = area - m_contentValid;
     if (stale.isEmpty())
         return;
+    // A region with holes (widgets over the canvas) comes in many bands:
+    // drawn band by band, an object that crosses several is drawn in each.
+    // When the holes are small, the whole span is drawn once: what lies
+    // under the holes is the canvas too.
+    QRegion drawn = stale;
+    if (stale.rectCount() > 1) {
+        const QRect span = stale.boundingRect();
+        qint64 staleArea = 0;
+        for (const QRect &r : stale)
+            staleArea += qint64(r.width()) * r.height();
+        if (qint64(span.width()) * span.height() <= 2 * staleArea)
+            drawn = span;
+    }
     QPainter painter(&m_content);
-    for (const QRect &r : stale) {
+    for (const QRect &r : drawn) {
         painter.save();
         painter.setClipRect(r);
         painter.fillRect(r, GraphColor(m_graph.Color()));
@@ -211,7 +224,7 @@ void DiagramView::UpdateContent(const QRegion &area, qreal ratio)
         }
         painter.restore();
     }
-    m_contentValid += stale;
+    m_contentValid += drawn;
 }
 
 void DiagramView::hideEvent(QHideEvent *event)

@@ -7,7 +7,6 @@
 #include "pictures/Pictures.h"
 #include "pictures/WmfReader.h"
 
-#include <QFontMetrics>
 #include <QPainterPath>
 
 #include <cmath>
@@ -69,7 +68,7 @@ void TGraphNode::DrawText(GraphSurface &surface)
     const QStringList lines = CaptionLines(m_textToShow);
     if (lines.isEmpty())
         return;
-    const int lineHeight = QFontMetrics(surface.QtFont()).height();
+    const int lineHeight = surface.LineHeight();
     const GraphRect &r = m_textRect;
     const int total = int(lines.size()) * lineHeight;
     int y = r.Top;

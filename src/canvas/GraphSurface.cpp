@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QScreen>
+#include <QTextLine>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -52,6 +54,41 @@ QBrush GraphQBrush(const TGraphBrush &brush)
     const int i = int(brush.Style);
     const Qt::BrushStyle style = i >= 0 && i < int(std::size(styles)) ? styles[i] : Qt::SolidPattern;
     return style == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(GraphColor(brush.Color), style);
+}
+
+size_t CaptionLayouts::KeyHash::operator()(const Key &key) const
+{
+    return qHashMulti(0, key.Font, key.Dpi, int(key.Direction), key.Text);
+}
+
+const QTextLayout *CaptionLayouts::LaidOut(const QFont &font, int dpi, Qt::LayoutDirection direction, const QString &line)
+{
+    Key key{font, dpi, direction, line};
+    if (const auto found = m_lines.find(key); found != m_lines.end())
+        return found->second.get();
+    if (m_lines.size() >= 4000)
+        m_lines.clear();
+    // As QPainter lays out text drawn in a rectangle, unwrapped: the text
+    // direction given, aligned left in an unbounded line at the top; the
+    // alignment in the rectangle is the drawer's.
+    auto layout = std::make_unique<QTextLayout>(line, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine first = layout->createLine();
+    bool single = first.isValid();
+    if (single) {
+        first.setLineWidth(0x01000000);
+        first.setPosition(QPointF(0, 0));
+        single = !layout->createLine().isValid();
+    }
+    layout->endLayout();
+    if (!single)
+        layout.reset();
+    return m_lines.emplace(std::move(key), std::move(layout)).first->second.get();
 }
 
 namespace {
@@ -169,17 +206,73 @@ void GraphSurface::SetFont(const TGraphFont &font)
     if (!(font == m_font)) {
         m_font = font;
         m_qfont = GraphQFont(font);
+        m_lineHeight = -1;
     }
     m_painter.setFont(m_qfont);
 }
 
+int GraphSurface::LineHeight() const
+{
+    if (m_lineHeight < 0)
+        m_lineHeight = QFontMetrics(m_qfont).height();
+    return m_lineHeight;
+}
+
+namespace {
+// Characters QPainter's drawing of text in a rectangle turns into others
+// (tabs, line ends, length variants) or that would break the line: such a
+// line is drawn by QPainter itself.
+bool DrawnAsItStands(const QString &line)
+{
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\r' || u == u'\n' || u == 0x9c || u == QChar::LineSeparator
+            || u == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void GraphSurface::DrawTextLine(const QRectF &rect, int alignment, const QString &line, bool rightToLeft)
 {
+    if (line.isEmpty())
+        return;
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.setPen(GraphColor(m_font.Color));
     m_painter.setFont(m_qfont);
-    m_painter.drawText(rect, alignment | Qt::TextDontClip | (rightToLeft ? Qt::TextForceRightToLeft : 0), line);
+    // A line kept laid out is drawn where QPainter::drawText puts it: at
+    // the top of the rectangle, aligned across it by its advance, the
+    // left and right alignments swapped when it reads right to left.
+    // Decorated fonts draw their lines along the text as QPainter joins
+    // them: they are left to it.
+    const QTextLayout *laidOut = nullptr;
+    const int vertical = alignment & Qt::AlignVertical_Mask;
+    const QFont &font = m_painter.font();
+    if (m_captionLayouts && IsRaster() && (vertical == 0 || vertical == Qt::AlignTop)
+        && !(alignment & Qt::AlignJustify) && !font.underline() && !font.strikeOut() && !font.overline()
+        && DrawnAsItStands(line)) {
+        const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : m_painter.layoutDirection();
+        const QPaintDevice *device = m_painter.device();
+        laidOut = m_captionLayouts->LaidOut(font, device ? device->logicalDpiY() : 0, direction, line);
+        if (laidOut) {
+            int across = alignment & Qt::AlignHorizontal_Mask;
+            if (!(across & Qt::AlignAbsolute) && direction == Qt::RightToLeft
+                && (across & (Qt::AlignLeft | Qt::AlignRight)))
+                across ^= Qt::AlignLeft | Qt::AlignRight;
+            const QTextLine laid = laidOut->lineAt(0);
+            const qreal advance = laid.horizontalAdvance();
+            qreal x = 0;
+            if (across & Qt::AlignRight)
+                x = rect.width() - advance;
+            else if (across & Qt::AlignHCenter)
+                x = (rect.width() - advance) / 2;
+            laid.draw(&m_painter, QPointF(rect.x() + x, rect.y()));
+        }
+    }
+    if (!laidOut)
+        m_painter.drawText(rect, alignment | Qt::TextDontClip | (rightToLeft ? Qt::TextForceRightToLeft : 0), line);
     m_painter.restore();
 }
 

@@ -9,7 +9,11 @@
 #include <QFont>
 #include <QPainter>
 #include <QSize>
+#include <QTextLayout>
 #include <QTransform>
+
+#include <memory>
+#include <unordered_map>
 
 enum class GraphSurfaceKind {
     Window,  // on screen, through the view's buffer
@@ -28,6 +32,40 @@ QFont GraphQFont(const TGraphFont &font);
 QString GraphEllipsis(const QFont &font);
 // The brush: bsClear fills nothing, the hatches are Qt's patterns.
 QBrush GraphQBrush(const TGraphBrush &brush);
+
+// Caption lines laid out once for drawing, kept by font, reading direction
+// and text: a drawing painted again (a first paint after a change, another
+// zoom, a slide shown again in a show) draws its captions without shaping
+// them again. A graph keeps its own; it drops them all when they grow past
+// a few thousand lines.
+class CaptionLayouts
+{
+public:
+    // The line laid out as QPainter::drawText lays out one line for the
+    // font (resolved for the device drawn on) and direction; null when
+    // that layout would not be one line.
+    const QTextLayout *LaidOut(const QFont &font, int dpi, Qt::LayoutDirection direction, const QString &line);
+    void Clear() { m_lines.clear(); }
+    size_t Count() const { return m_lines.size(); }
+
+private:
+    struct Key
+    {
+        QFont Font;
+        int Dpi = 0;
+        Qt::LayoutDirection Direction = Qt::LeftToRight;
+        QString Text;
+        bool operator==(const Key &other) const
+        {
+            return Dpi == other.Dpi && Direction == other.Direction && Text == other.Text && Font == other.Font;
+        }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &key) const;
+    };
+    std::unordered_map<Key, std::unique_ptr<QTextLayout>, KeyHash> m_lines;
+};
 
 class GraphSurface
 {
@@ -64,6 +102,13 @@ public:
     // their bounds.
     bool InsideFrame() const { return m_pen.Style == TPenStyle::psInsideFrame; }
 
+    // The height of a caption line in the current font.
+    int LineHeight() const;
+    // Where caption lines laid out earlier are kept (raster targets only;
+    // none by default: each line is laid out as it is drawn).
+    void KeepCaptionLayoutsIn(CaptionLayouts *kept) { m_captionLayouts = kept; }
+    CaptionLayouts *KeptCaptionLayouts() const { return m_captionLayouts; }
+
     // Text and pictures are not subject to the pen's raster operation: these
     // draw with plain copying and the font colour.
     void DrawTextLine(const QRectF &rect, int alignment, const QString &line, bool rightToLeft);
@@ -87,6 +132,8 @@ private:
     TGraphBrush m_brush;
     TGraphFont m_font;
     QFont m_qfont;
+    mutable int m_lineHeight = -1; // of m_qfont; -1 until asked
+    CaptionLayouts *m_captionLayouts = nullptr;
 };
 
 // Saves a surface's pen, brush, font and painter state and puts them back.

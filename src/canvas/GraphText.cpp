@@ -76,9 +76,11 @@ void WrapParagraph(const QString &text, qsizetype p, int width, const TextMeasur
     while (p < n) {
         // The first character is always taken; then while the line fits.
         // Advances add up, as the canvas measures text.
+        // Each character is measured in place, not copied out.
+        const auto character = [&text](qsizetype i) { return QString::fromRawData(text.constData() + i, 1); };
         qsizetype k = p + 1;
-        qint64 lineWidth = m.Width(text.mid(p, 1));
-        while (k < n && (lineWidth += m.Width(text.mid(k, 1))) <= width)
+        qint64 lineWidth = m.Width(character(p));
+        while (k < n && (lineWidth += m.Width(character(k))) <= width)
             ++k;
         qsizetype end = k, next = k;
         if (k < n && !IsBlank(text[k])) {

@@ -154,6 +154,8 @@ void BitmapCanvas::Polyline(const QVector<QPoint> &points)
     // A thin line covers its start and stops one pixel before its end; the
     // next line starts there.
     m_painter.setPen(OutlinePen());
+    const bool opaque = m_penColor.alpha() == 255 && m_painter.transform().isIdentity()
+                        && m_painter.compositionMode() == QPainter::CompositionMode_SourceOver;
     for (int i = 1; i < points.size(); ++i) {
         const QPoint a = points[i - 1], b = points[i];
         const int dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -165,10 +167,18 @@ void BitmapCanvas::Polyline(const QVector<QPoint> &points)
             end -= QPoint(Sign(dx), int(std::lround(double(dy) / std::abs(dx))));
         else
             end -= QPoint(int(std::lround(double(dx) / std::abs(dy))), Sign(dy));
-        if (major == 1)
+        if (opaque && ((dx > 0 && dy == 0) || (dx == 0 && dy > 0))) {
+            // Rightwards or downwards, an opaque thin line covers just the
+            // row or column of pixels from its start to its last: filled as
+            // such, without the line drawer's set-up (a gradient draws one
+            // line per row). Lines the other way are the drawer's, whose
+            // pixels there are not quite the same.
+            m_painter.fillRect(QRect(a, end).normalized(), m_penColor);
+        } else if (major == 1) {
             m_painter.drawPoint(a);
-        else
+        } else {
             m_painter.drawLine(a, end);
+        }
     }
 }
 

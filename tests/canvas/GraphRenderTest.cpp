@@ -320,3 +320,76 @@ TEST(GraphRender, MarkersHighlightAndDots)
     EXPECT_TRUE(Near(dragged.pixel(70, 21), kBlack)); // white inverted, 3 wide
     EXPECT_TRUE(Near(dragged.pixel(70, 50), kWhite));
 }
+
+// A caption line drawn from a layout kept from an earlier drawing lands on
+// the very pixels QPainter's own drawing of the line in its rectangle gives,
+// at any zoom, turn and reading direction, with the kept layout made anew
+// and taken again.
+TEST(GraphRender, KeptCaptionLinesDrawAsQPainterDrawsThem)
+{
+    const struct
+    {
+        const char *font;
+        int height;
+        bool bold, italic;
+        int alignment;
+        bool rightToLeft;
+        QString text;
+    } lines[] = {
+        {"DejaVu Sans", -12, false, false, Qt::AlignLeft, false, QStringLiteral("Jugador 10")},
+        {"DejaVu Sans", -12, false, false, Qt::AlignHCenter, false, QStringLiteral("Atlético Sur: pañuelo")},
+        {"DejaVu Sans", -17, true, false, Qt::AlignRight, false, QStringLiteral("Pase  ")},
+        {"DejaVu Sans", -17, false, true, Qt::AlignHCenter, false, QStringLiteral("  Objeto 7 ")},
+        {"Liberation Serif", 15, false, false, Qt::AlignLeft, false, QStringLiteral("office affine fjord")},
+        {"Liberation Sans", -9, true, true, Qt::AlignRight, false, QStringLiteral("A & B, 2-1 (90')")},
+        {"DejaVu Sans", -14, false, false, Qt::AlignLeft, true, QStringLiteral("שלום עולם")},
+        {"DejaVu Sans", -14, false, false, Qt::AlignRight, true, QStringLiteral("مرحبا بالعالم ")},
+        {"DejaVu Sans", -14, false, false, Qt::AlignHCenter, true, QStringLiteral("Gol של 2-1 ahora")},
+        {"DejaVu Sans", -14, false, false, Qt::AlignLeft, false, QStringLiteral("Gol של 2-1 ahora")},
+        {"DejaVu Sans Mono", -11, false, false, Qt::AlignHCenter, false, QStringLiteral("a\tb")},
+        {"Nimbus Sans", -13, false, false, Qt::AlignLeft, false, QString::fromUtf16(u"línea\u2028dos")},
+        {"DejaVu Sans", -13, false, false, Qt::AlignHCenter, false, QStringLiteral("x")},
+    };
+    const struct
+    {
+        int zoom;
+        double turn;
+        QPointF shift;
+    } places[] = {{100, 0, {}}, {150, 0, {0.5, 0.25}}, {37, 0, {}}, {300, 0, {}}, {100, -33.7, {60, 40}},
+                  {200, 90, {120, 0}}};
+    for (const auto &line : lines) {
+        TGraphFont font = DejaVuFont(line.height);
+        font.Name = QLatin1String(line.font);
+        font.Color = ToTColor(QColor(20, 40, 160));
+        if (line.bold)
+            font.Style.Include(TFontStyle::fsBold);
+        if (line.italic)
+            font.Style.Include(TFontStyle::fsItalic);
+        CaptionLayouts kept;
+        for (const auto &place : places) {
+            const QRectF rect(10.5, 12, 150, 20);
+            auto draw = [&](CaptionLayouts *layouts) {
+                QImage image(480, 240, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.translate(place.shift);
+                painter.rotate(place.turn);
+                GraphSurface surface(painter, place.zoom);
+                surface.SetFont(font);
+                surface.KeepCaptionLayoutsIn(layouts);
+                surface.DrawTextLine(rect, line.alignment | Qt::AlignTop, line.text, line.rightToLeft);
+                return image;
+            };
+            const QImage drawn = draw(nullptr);
+            const std::string what = line.text.toStdString() + " at zoom " + std::to_string(place.zoom) + ", turned "
+                                     + std::to_string(place.turn);
+            EXPECT_LT(CountNear(drawn, drawn.rect(), kWhite, 0), drawn.width() * drawn.height()) << what;
+            EXPECT_TRUE(draw(&kept) == drawn) << what << " (laid out as drawn)";
+            EXPECT_TRUE(draw(&kept) == drawn) << what << " (kept)";
+        }
+        // One layout served every place; a tab or a line break is left to QPainter.
+        const bool plain = !line.text.contains(u'\t') && !line.text.contains(QChar::LineSeparator);
+        EXPECT_EQ(kept.Count(), plain ? 1u : 0u) << line.text.toStdString();
+    }
+}
+

@@ -7,6 +7,7 @@
 #include "platform/TextTable.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -332,6 +333,42 @@ TEST(InitialFrameDrawings, VerticalGradientLines)
         EXPECT_EQ(At(image, 0, i), expected[i]) << i;
         EXPECT_EQ(At(image, 1, i), expected[i]) << i;
         EXPECT_EQ(At(image, 2, i), QColor(Qt::black)) << i;
+    }
+}
+
+// A thin line across or down covers the pixels QPainter's thin line from
+// its start to the pixel before its end covers, in either direction.
+TEST(InitialFrameDrawings, ThinLinesAcrossAndDownCoverWhatALineDrawerCovers)
+{
+    const struct
+    {
+        QPoint from, to;
+    } lines[] = {{{3, 5}, {40, 5}}, {{40, 6}, {3, 6}}, {{7, 2}, {7, 30}}, {{8, 30}, {8, 2}},
+                 {{10, 10}, {11, 10}}, {{12, 12}, {12, 13}}, {{0, 0}, {63, 0}}, {{5, 9}, {5, 9}}};
+    for (const auto &line : lines) {
+        QImage drawn(64, 40, QImage::Format_RGB32), expected(64, 40, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        expected.fill(Qt::black);
+        {
+            BitmapCanvas canvas(&drawn);
+            canvas.SetPenColor(QColor(200, 100, 40));
+            canvas.SetPenWidth(1);
+            canvas.MoveTo(line.from.x(), line.from.y());
+            canvas.LineTo(line.to.x(), line.to.y());
+        }
+        {
+            QPainter painter(&expected);
+            painter.setPen(QPen(QColor(200, 100, 40), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPoint d = line.to - line.from;
+            const QPoint step(d.x() > 0 ? 1 : d.x() < 0 ? -1 : 0, d.y() > 0 ? 1 : d.y() < 0 ? -1 : 0);
+            const int major = std::max(std::abs(d.x()), std::abs(d.y()));
+            if (major == 1)
+                painter.drawPoint(line.from);
+            else if (major > 1)
+                painter.drawLine(line.from, line.to - step);
+        }
+        EXPECT_TRUE(drawn == expected) << line.from.x() << "," << line.from.y() << " to " << line.to.x() << ","
+                                       << line.to.y();
     }
 }
 

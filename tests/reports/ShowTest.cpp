@@ -735,10 +735,11 @@ struct ClipScreenWatch : QObject {
 // player's panel black, nor another picture than the in frame first.
 TEST(ReportShow, TheSlideStaysUntilTheClipsInFrameIsThere)
 {
-    // A keyframe every 600 frames at 1080p: the in frame takes long.
-    static const VideoSample kMatch{"match_1080.mp4",
-                                    "-t 24 -vf scale=1920:1080 -c:v libx264 -preset ultrafast -g 600 -keyint_min 600 "
-                                    "-sc_threshold 0 -pix_fmt yuv420p",
+    // A keyframe every 600 frames at 1080p, and grain: the in frame takes
+    // long, longer than the show waits for it before the panel comes up.
+    static const VideoSample kMatch{"grainy_match_1080.mp4",
+                                    "-t 24 -vf scale=1920:1080,noise=alls=5:allf=t -c:v libx264 -preset ultrafast "
+                                    "-g 600 -keyint_min 600 -sc_threshold 0 -pix_fmt yuv420p",
                                     false};
     const QString video = SamplePath(kMatch);
     ASSERT_FALSE(video.isEmpty());
@@ -754,6 +755,9 @@ TEST(ReportShow, TheSlideStaysUntilTheClipsInFrameIsThere)
             w->HG_Clips_Diapo.SetCell(ccFin, row, QString::number(row == 2 ? kIn : kIn + 10));
         }
         TVideoEngine *player = w->VG_Clip_Playlist;
+        // One decoding thread: on any machine the in frame comes later than
+        // the show's own wait for it.
+        player->Player()->SetDecoderThreads(1);
         if (kind == 2) {
             s.Start("S1");
             ASSERT_TRUE(s.ClipButton());

@@ -27,6 +27,10 @@ constexpr double FastPicturesPerSecond = 25.0;
 // From this ratio on only keyframe pictures are shown: they cost one
 // picture's decoding each, where any other frame costs its whole GOP.
 constexpr double KeyFramesOnlyFrom = 8.0;
+// Behind its clock, playing forwards passes over pictures whose time is over
+// before they are converted for the screen, but never more than this many
+// in a row, so that the screen still moves on a starved processor.
+constexpr int MostPicturesPassedOver = 4;
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
 // What the opener thread ends OpenPlayer's wait with.
@@ -302,6 +306,7 @@ void VideoPlayer::ClosePlayer()
     picture_image_ = composed_ = QImage();
     composeDue_ = false;
     pictureRaw_.reset();
+    shownLowered_ = false;
     if (state_ != ps_Closed) {
         SetState(ps_Closed);
         RunPendingCaptures();   // nothing to capture: they complete without success
@@ -395,6 +400,10 @@ void VideoPlayer::PausePlayer()
     wake_.notify_all();
     UpdateAudio();
     SetState(ps_Paused);
+    // Paused, the picture on screen is exact: one decoded with less work to
+    // keep pace is decoded again.
+    if (shownLowered_ && state_ == ps_Paused)
+        RequestFrame(position_, true, StandIn::After, true);
 }
 
 void VideoPlayer::StopPlayer()
@@ -747,7 +756,7 @@ void VideoPlayer::FollowPlayer(VideoPlayer *master)
 // ------------------------------------------------------------ decoding thread
 
 void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet,
-                          bool endOfStream, int64_t frameCount, int64_t crossedFrom)
+                          bool endOfStream, int64_t frameCount, int64_t crossedFrom, bool lowered)
 {
     // Called with mutex_ held. Pictures not yet taken by the GUI thread are
     // replaced (only the newest is painted); their frame numbers are kept.
@@ -763,6 +772,7 @@ void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64
         delivery_.Image = image;
         delivery_.Raw = frame.Picture;
         delivery_.Number = frame.Number;
+        delivery_.Lowered = lowered;
         if (crossedFrom > 0) {
             // Frames passed over to keep up with the clock still count as
             // crossed, so that a stop on one of them is not missed.
@@ -789,6 +799,13 @@ void VideoPlayer::WorkerLoop()
     const double rate = reader_.Info().FrameRate;
     auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
     StepPolicy steps;
+    // Playing: its first picture is still to come (the frame it starts from
+    // when not on screen yet, or the one after it); the first frame passed
+    // over and not yet reported (0: none), and the pictures passed over in a
+    // row (see MostPicturesPassedOver).
+    bool firstOfRun = true;
+    int64_t passedFrom = 0;
+    int passedOver = 0;
 
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -812,6 +829,9 @@ void VideoPlayer::WorkerLoop()
             if (quit_)
                 return;
             lock.unlock();
+            // Moves are exact: nothing decoded with less work while playing
+            // answers them.
+            reader_.DropLoweredPictures();
             // A step back that misses keeps what it decodes for the next ones,
             // however it was asked for. A frame shown from the cache is read
             // again (from the cache) to move the reader there.
@@ -875,6 +895,9 @@ void VideoPlayer::WorkerLoop()
         const uint64_t generation = workerGeneration_;
         const double speed = workerSpeed_;
         if (clockRestart_) {
+            firstOfRun = true;
+            passedFrom = 0;
+            passedOver = 0;
             steps.Clear();   // steps after playing start afresh
             if (startFrom_ > 0)
                 last = startFrom_;
@@ -897,9 +920,11 @@ void VideoPlayer::WorkerLoop()
         }
         const bool everyFrame = std::abs(speed) <= EveryFrameLimit;
         int64_t next;
+        bool late = false;
         if (everyFrame) {
             next = last + direction;
             const int64_t reached = frameAt(clock.Now());
+            late = direction > 0 && reached > next;
             // Too late to show every frame: catch up with the clock.
             if (direction > 0 && reached > next + 2)
                 next = reached;
@@ -930,12 +955,30 @@ void VideoPlayer::WorkerLoop()
             next = std::max<int64_t>(stop, last + 1);
         const PictureSettings settings = workerPicture_;
         lock.unlock();
+        // Behind its clock, the pictures between are decoded with less work
+        // (as players do), but never the first, the stop frame or the last:
+        // a clip shows its in and out frames in full.
+        reader_.SetLoweredWork(late && !firstOfRun && next != stop && next < count);
         const DecodedFrame frame =
             reader_.ReadFrame(next, direction < 0, direction < 0 ? StandIn::Before : StandIn::After);
-        const QImage image = Convert(frame.Picture.get(), settings);
+        reader_.SetLoweredWork(false);
+        const bool lowered = frame && reader_.MayBeLowered(frame.Number);
+        // A picture whose time is over by now is passed over before its
+        // conversion: the next one is due.
+        const bool passOver = everyFrame && direction > 0 && frame && frame.Number > last && !firstOfRun
+                              && (stop == 0 || frame.Number < stop) && frame.Number < count
+                              && frameAt(clock.Now()) > frame.Number && passedOver < MostPicturesPassedOver;
+        const QImage image = passOver ? QImage() : Convert(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())
             continue;
+        if (passOver) {
+            if (passedFrom == 0)
+                passedFrom = last + direction;
+            last = frame.Number;
+            ++passedOver;
+            continue;
+        }
         // Nothing decodable lies further in the playing direction (a damaged
         // stretch up to the end or the start): playing stops there.
         if (!frame || (frame.Number - last) * direction <= 0) {
@@ -948,14 +991,18 @@ void VideoPlayer::WorkerLoop()
             if (wait > 0 && wake_.wait_for(lock, std::chrono::duration<double>(wait), interrupted))
                 continue;
         }
-        const int64_t crossedFrom = everyFrame && frame.Number != last + direction ? last + direction : 0;
+        const int64_t crossedFrom =
+            passedFrom > 0 ? passedFrom : everyFrame && frame.Number != last + direction ? last + direction : 0;
+        passedFrom = 0;
+        passedOver = 0;
+        firstOfRun = false;
         last = frame.Number;
         lastShown = Clock::now();
         const bool end = (direction > 0 && last >= reader_.Info().FrameCount) || (direction < 0 && last <= 1);
         const bool stopped = stop > 0 && last >= stop;
         if (end || stopped)
             workerPlaying_ = false;
-        Deliver(frame, image, generation, false, end, reader_.Info().FrameCount, crossedFrom);
+        Deliver(frame, image, generation, false, end, reader_.Info().FrameCount, crossedFrom, lowered);
         if (stopped)
             delivery_.Stopped = true;
     }
@@ -978,6 +1025,7 @@ void VideoPlayer::TakeDelivery()
         picture_image_ = d.Image;
         pictureRaw_ = d.Raw;
         shownNumber_ = d.Number;
+        shownLowered_ = d.Lowered;
         Recompose();
         emit PictureChanged();
     }
@@ -1007,6 +1055,7 @@ void VideoPlayer::TakeDelivery()
     // A handler that paused on an earlier frame of this hand-over gets that
     // frame back on screen.
     const bool alreadyAsked = requestedGeneration_ == generation_ && requestedFrame_ == position_;
-    if (state_ != ps_Playing && state_ != ps_Closed && shownNumber_ != position_ && !alreadyAsked)
+    // So does a picture decoded with less work to keep pace.
+    if (state_ != ps_Playing && state_ != ps_Closed && (shownNumber_ != position_ || shownLowered_) && !alreadyAsked)
         RequestFrame(position_, true);
 }

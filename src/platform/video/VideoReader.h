@@ -117,6 +117,19 @@ public:
         return Read(n, keepGop, standIn);
     }
     DecodedFrame ReadNext() { return Read(position_ + 1, false, StandIn::After); }
+    // Playing behind its clock: while on, reads decode with less work, as
+    // players do to keep pace. The pictures no other picture refers to are
+    // decoded without their loop filter, and those before the frame asked
+    // for are left out; the pictures referred to stay exact, so the pictures
+    // after them are too once it is off. Pictures read so are never cached.
+    void SetLoweredWork(bool on) { lowered_ = on; }
+    // Whether frame n's picture, as a read gives it now, may have been
+    // decoded with less work.
+    bool MayBeLowered(int64_t n) const { return n <= loweredUpTo_; }
+    // Before reads that must be exact (paused, stepping): any picture held
+    // that may have been decoded with less work is let go, so that the next
+    // read decodes it again from a keyframe.
+    void DropLoweredPictures();
     // Stepping back: a miss decodes the GOP again and keeps as much of it as
     // the cache holds, so that the following steps back are hits.
     DecodedFrame ReadPrevious() { return Read(position_ - 1, true, StandIn::Before); }
@@ -295,6 +308,10 @@ private:
     bool eof_ = false;
     int64_t decoded_ = 0;
     int64_t skipBelow_ = 0;     // see SkipsPicture
+    bool lowered_ = false;      // see SetLoweredWork
+    // The highest frame whose packet went to the decoder with less work
+    // (0: none since the last DropLoweredPictures).
+    int64_t loweredUpTo_ = 0;
     bool growCache_ = false;    // see MayKeep
     bool back_ = false;         // the steps drift back (see LookAhead)
     // See WarmUp: whether the decoder has been flushed after its first

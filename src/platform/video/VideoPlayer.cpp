@@ -955,19 +955,20 @@ void VideoPlayer::WorkerLoop()
             next = std::max<int64_t>(stop, last + 1);
         const PictureSettings settings = workerPicture_;
         lock.unlock();
-        // Behind its clock, the pictures between are decoded with less work
-        // (as players do), but never the first, the stop frame or the last:
-        // a clip shows its in and out frames in full.
-        reader_.SetLoweredWork(late && !firstOfRun && next != stop && next < count);
+        // Behind its clock, the pictures on the way are decoded with less
+        // work (as players do), and so is the picture shown unless it is the
+        // first, the stop frame or the last: a clip shows its in and out
+        // frames whole.
+        reader_.SetLoweredWork(late, firstOfRun || next == stop || next >= count);
         const DecodedFrame frame =
             reader_.ReadFrame(next, direction < 0, direction < 0 ? StandIn::Before : StandIn::After);
         reader_.SetLoweredWork(false);
         const bool lowered = frame && reader_.MayBeLowered(frame.Number);
-        // A picture whose time is over by now is passed over before its
-        // conversion: the next one is due.
+        // A picture whose time is over by now, and the next one's too, is
+        // passed over before its conversion: the one after is due.
         const bool passOver = everyFrame && direction > 0 && frame && frame.Number > last && !firstOfRun
                               && (stop == 0 || frame.Number < stop) && frame.Number < count
-                              && frameAt(clock.Now()) > frame.Number && passedOver < MostPicturesPassedOver;
+                              && frameAt(clock.Now()) > frame.Number + 1 && passedOver < MostPicturesPassedOver;
         const QImage image = passOver ? QImage() : Convert(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())

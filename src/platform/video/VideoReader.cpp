@@ -144,7 +144,7 @@ void VideoReader::Close()
     fromSampleTable_ = false;
     position_ = decoderPos_ = 0;
     loweredUpTo_ = 0;
-    lowered_ = false;
+    lowered_ = loweredFilter_ = false;
     decoded_ = decodedAtFlush_ = 0;
     warm_ = flushedAfterUse_ = false;
     back_ = false;
@@ -478,8 +478,8 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
         }
         waitingForKey_ = false;
         decoder_->skip_frame = SkipsPicture(packet_) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-        decoder_->skip_loop_filter = lowered_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-        if (lowered_) {
+        decoder_->skip_loop_filter = loweredFilter_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        if (loweredFilter_) {
             // Without a number of its own, the picture may be any after the last.
             const int64_t m = index_.Timed() && packet_->pts != AV_NOPTS_VALUE ? index_.FrameOfPts(packet_->pts) : 0;
             loweredUpTo_ = std::max(loweredUpTo_, m > 0 ? m : std::numeric_limits<int64_t>::max());

@@ -118,11 +118,16 @@ public:
     }
     DecodedFrame ReadNext() { return Read(position_ + 1, false, StandIn::After); }
     // Playing behind its clock: while on, reads decode with less work, as
-    // players do to keep pace. The pictures no other picture refers to are
-    // decoded without their loop filter, and those before the frame asked
-    // for are left out; the pictures referred to stay exact, so the pictures
-    // after them are too once it is off. Pictures read so are never cached.
-    void SetLoweredWork(bool on) { lowered_ = on; }
+    // players do to keep pace. The pictures before the frame asked for that
+    // no other picture refers to are left out, and unless the picture asked
+    // for must be whole, the unreferenced pictures are decoded without their
+    // loop filter. The pictures referred to stay exact, and so do those after
+    // them once it is off. Pictures decoded with less work are never cached.
+    void SetLoweredWork(bool on, bool wholePicture = false)
+    {
+        lowered_ = on;
+        loweredFilter_ = on && !wholePicture;
+    }
     // Whether frame n's picture, as a read gives it now, may have been
     // decoded with less work.
     bool MayBeLowered(int64_t n) const { return n <= loweredUpTo_; }
@@ -309,6 +314,7 @@ private:
     int64_t decoded_ = 0;
     int64_t skipBelow_ = 0;     // see SkipsPicture
     bool lowered_ = false;      // see SetLoweredWork
+    bool loweredFilter_ = false;
     // The highest frame whose packet went to the decoder with less work
     // (0: none since the last DropLoweredPictures).
     int64_t loweredUpTo_ = 0;

@@ -396,12 +396,15 @@ void TForm_Informe1::RevealClipPlayer()
         disconnect(c);
     ClipRevealLinks.clear();
     VideoPlayer *player = VG_Clip_Playlist->Player();
-    // Ready: the picture asked for has come, or no picture is coming (a
-    // closed player), or the clip plays already (its first picture is on its
-    // way, and playing shows it first).
-    const auto ready = [player] {
-        return player->PlayerState() == ps_Closed || player->PlayerState() == ps_Playing
-               || player->ShownFrameNumber() == player->PlayerFramePosition();
+    // Ready: the picture asked for has come, or one after it once the clip
+    // plays on (never the picture shown before the call), or no picture is
+    // coming (a closed player).
+    const qint64 asked = player->PlayerFramePosition();
+    const qint64 before = player->ShownFrameNumber();
+    const auto ready = [player, asked, before] {
+        const qint64 shown = player->ShownFrameNumber();
+        return player->PlayerState() == ps_Closed || shown == asked
+               || (player->PlayerState() == ps_Playing && shown > asked && shown != before);
     };
     const auto reveal = [this] {
         Panel_VG_Playlist->show();

@@ -27,10 +27,6 @@ constexpr double FastPicturesPerSecond = 25.0;
 // From this ratio on only keyframe pictures are shown: they cost one
 // picture's decoding each, where any other frame costs its whole GOP.
 constexpr double KeyFramesOnlyFrom = 8.0;
-// Behind its clock, playing forwards passes over pictures whose time is over
-// before they are converted for the screen, but never more than this many
-// in a row, so that the screen still moves on a starved processor.
-constexpr int MostPicturesPassedOver = 4;
 // Progress of an open reaches the GUI thread at most this often.
 constexpr auto OpenProgressInterval = std::chrono::milliseconds(50);
 // What the opener thread ends OpenPlayer's wait with.
@@ -800,12 +796,8 @@ void VideoPlayer::WorkerLoop()
     auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
     StepPolicy steps;
     // Playing: its first picture is still to come (the frame it starts from
-    // when not on screen yet, or the one after it); the first frame passed
-    // over and not yet reported (0: none), and the pictures passed over in a
-    // row (see MostPicturesPassedOver).
+    // when not on screen yet, or the one after it).
     bool firstOfRun = true;
-    int64_t passedFrom = 0;
-    int passedOver = 0;
 
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -896,8 +888,6 @@ void VideoPlayer::WorkerLoop()
         const double speed = workerSpeed_;
         if (clockRestart_) {
             firstOfRun = true;
-            passedFrom = 0;
-            passedOver = 0;
             steps.Clear();   // steps after playing start afresh
             if (startFrom_ > 0)
                 last = startFrom_;
@@ -964,22 +954,10 @@ void VideoPlayer::WorkerLoop()
             reader_.ReadFrame(next, direction < 0, direction < 0 ? StandIn::Before : StandIn::After);
         reader_.SetLoweredWork(false);
         const bool lowered = frame && reader_.MayBeLowered(frame.Number);
-        // A picture whose time is over by now, and the next one's too, is
-        // passed over before its conversion: the one after is due.
-        const bool passOver = everyFrame && direction > 0 && frame && frame.Number > last && !firstOfRun
-                              && (stop == 0 || frame.Number < stop) && frame.Number < count
-                              && frameAt(clock.Now()) > frame.Number + 1 && passedOver < MostPicturesPassedOver;
-        const QImage image = passOver ? QImage() : Convert(frame.Picture.get(), settings);
+        const QImage image = Convert(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())
             continue;
-        if (passOver) {
-            if (passedFrom == 0)
-                passedFrom = last + direction;
-            last = frame.Number;
-            ++passedOver;
-            continue;
-        }
         // Nothing decodable lies further in the playing direction (a damaged
         // stretch up to the end or the start): playing stops there.
         if (!frame || (frame.Number - last) * direction <= 0) {
@@ -992,10 +970,7 @@ void VideoPlayer::WorkerLoop()
             if (wait > 0 && wake_.wait_for(lock, std::chrono::duration<double>(wait), interrupted))
                 continue;
         }
-        const int64_t crossedFrom =
-            passedFrom > 0 ? passedFrom : everyFrame && frame.Number != last + direction ? last + direction : 0;
-        passedFrom = 0;
-        passedOver = 0;
+        const int64_t crossedFrom = everyFrame && frame.Number != last + direction ? last + direction : 0;
         firstOfRun = false;
         last = frame.Number;
         lastShown = Clock::now();

@@ -534,10 +534,10 @@ TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
     EXPECT_EQ(log.frames.last(), 100);
 }
 
-// Behind its clock the player decodes with less work: the pictures on the
-// way that nothing refers to are left out. It still reports every frame it
-// crosses, shows nothing past its stop frame and stands on it; paused, what
-// it shows is the exact picture, and so are the steps either way from there.
+// Behind its clock the player decodes with less work (see the reader's
+// test), yet it reports every frame it crosses, shows nothing past its stop
+// frame and stands on it; paused, what it shows is the exact picture, and so
+// are the steps either way from there.
 TEST(VideoPlayer, BehindItsClockItLowersItsWorkYetStopsAndPausesExactly)
 {
     const QString path = SamplePath("with_audio.mp4");
@@ -562,7 +562,6 @@ TEST(VideoPlayer, BehindItsClockItLowersItsWorkYetStopsAndPausesExactly)
         };
         player.SetPlayerFramePosition(c.In);
         ASSERT_TRUE(WaitFor([&] { return exactOn(c.In) && !idle.isEmpty(); }));
-        const int64_t before = player.PicturesDecoded();
 
         EventLog log(player);
         player.RunPlayer();
@@ -577,8 +576,6 @@ TEST(VideoPlayer, BehindItsClockItLowersItsWorkYetStopsAndPausesExactly)
         idle.clear();
         player.SetPlayerFramePosition(c.Out);
         ASSERT_TRUE(WaitFor([&] { return !idle.isEmpty() && exactOn(c.Out); }));
-        if (c.Factor >= 100)
-            EXPECT_LT(player.PicturesDecoded() - before, c.Out - c.In) << "every picture on the way was decoded";
         for (const int step : {-1, -1, 1, 1, 1}) {
             player.StepFrames(step);
             const qint64 to = player.PlayerFramePosition();

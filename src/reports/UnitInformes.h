@@ -441,6 +441,13 @@ public:
     // recording when one runs: however late the decoding, the painting or
     // the recorder comes on a busy machine, the clip starts on its in frame.
     void RunClipOnceShown();
+    // The clip player's panel comes over the slide once the picture of the
+    // frame the player stands on is ready to paint (at once when it is):
+    // until then the slide stays on the screen, not a black panel while the
+    // clip's in frame decodes. A show that has moved on meanwhile (another
+    // item, its end) or a newer call drops it.
+    void RevealClipPlayer();
+    QList<QMetaObject::Connection> ClipRevealLinks;
     // What follows a clip's out frame in the show, once that frame is shown
     // and recorded.
     void AfterClipsLastFrame(std::function<void()> next);

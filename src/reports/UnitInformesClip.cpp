@@ -390,6 +390,48 @@ void TForm_Informe1::OpenClipInPlayer(TVideoEngine *player, const QString &file,
     QApplication::restoreOverrideCursor();
 }
 
+void TForm_Informe1::RevealClipPlayer()
+{
+    for (const QMetaObject::Connection &c : std::as_const(ClipRevealLinks))
+        disconnect(c);
+    ClipRevealLinks.clear();
+    VideoPlayer *player = VG_Clip_Playlist->Player();
+    // Ready: the picture asked for has come, or one after it once the clip
+    // plays on (never the picture shown before the call), or no picture is
+    // coming (a closed player).
+    const qint64 asked = player->PlayerFramePosition();
+    const qint64 before = player->ShownFrameNumber();
+    const auto ready = [player, asked, before] {
+        const qint64 shown = player->ShownFrameNumber();
+        return player->PlayerState() == ps_Closed || shown == asked
+               || (player->PlayerState() == ps_Playing && shown > asked && shown != before);
+    };
+    const auto reveal = [this] {
+        Panel_VG_Playlist->show();
+        Panel_VG_Playlist->raise();
+    };
+    if (ready()) {
+        reveal();
+        return;
+    }
+    const int row = HG_Clips_Diapo.CurrentRow();
+    const RichTreeNode *shown = TV_Esquema->Selected(); // only compared
+    const bool running = ShowRunning;
+    const auto check = [this, ready, reveal, row, shown, running] {
+        if (!ready())
+            return;
+        for (const QMetaObject::Connection &c : std::as_const(ClipRevealLinks))
+            disconnect(c);
+        ClipRevealLinks.clear();
+        if (ShowRunning == running && HG_Clips_Diapo.CurrentRow() == row && TV_Esquema->Selected() == shown)
+            reveal();
+    };
+    // Queued: the engine's display takes the picture first (it is connected
+    // before), so the panel's first paint is that picture.
+    ClipRevealLinks << connect(player, &VideoPlayer::PictureChanged, this, check, Qt::QueuedConnection)
+                    << connect(player, &VideoPlayer::OnPlayerStateChanged, this, check, Qt::QueuedConnection);
+}
+
 void TForm_Informe1::ShowSlideClipInPlayer()
 {
     const int current = HG_Clips_Diapo.CurrentRow();
@@ -414,10 +456,11 @@ void TForm_Informe1::ShowSlideClipInPlayer()
         if (const RichTreeNode *node = TV_Esquema->Selected())
             Panel2_DisenioDiapo->setText(LangText[1084] + u' ' + node->Text());
         Panel_BotonesVideo->raise();
-        for (QWidget *w : std::initializer_list<QWidget *>{Panel_VG_Playlist, VG_Clip_Playlist, Panel_ProgressBar_Clip}) {
+        for (QWidget *w : std::initializer_list<QWidget *>{VG_Clip_Playlist, Panel_ProgressBar_Clip}) {
             w->show();
             w->raise();
         }
+        RevealClipPlayer();
         for (QLabel *marker : {PositionTrackBar_IniJ, PositionTrackBar_FinJ})
             Paint(marker, Qt::red);
         DrawKeyImageMarks();
@@ -796,8 +839,6 @@ void TForm_Informe1::VG_Clip_PlaylistClick()
     if (state == ps_Playing || VG_Clip_Playlist->RunPlayerPending()) {
         VG_Clip_Playlist->PausePlayer();
     } else if (state == ps_Paused) {
-        Panel_VG_Playlist->show();
-        Panel_VG_Playlist->raise();
         const int row = HG_Clips_Diapo.CurrentRow();
         const qint64 in = ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, row), 1);
         const qint64 out = ClipCellFrame(HG_Clips_Diapo.Cell(ccFin, row), 1);
@@ -806,10 +847,13 @@ void TForm_Informe1::VG_Clip_PlaylistClick()
             ProgressBar_Clip->setValue(0);
             if (out - in > 0)
                 ProgressBar_Clip->setMaximum(int(out - in));
-            // Started again, the clip starts on its in frame.
+            // Started again, the clip starts on its in frame, over the
+            // slide once that frame is there.
+            RevealClipPlayer();
             RunClipOnceShown();
             return;
         }
+        RevealClipPlayer();
         VG_Clip_Playlist->RunPlayer();
     }
 }

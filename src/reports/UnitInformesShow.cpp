@@ -530,10 +530,11 @@ void TForm_Informe1::PlayCurrentItem()
         HG_Clips_Diapo.SetCurrentRow(clip);
         OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, clip),
                          ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, clip), 1));
-        for (QWidget *w : std::initializer_list<QWidget *>{Panel_VG_Playlist, VG_Clip_Playlist, Panel_ProgressBar_Clip}) {
+        for (QWidget *w : std::initializer_list<QWidget *>{VG_Clip_Playlist, Panel_ProgressBar_Clip}) {
             w->show();
             w->raise();
         }
+        RevealClipPlayer();
         RunClipOnceShown();
         VG_Clip_Playlist->setFocus();
     } else if (kind == QLatin1String("D")) {

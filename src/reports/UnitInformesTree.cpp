@@ -467,8 +467,7 @@ void TForm_Informe1::ShowItemEditor(int mode)
             if (kind == QLatin1String("V")) {
                 OpenClipInPlayer(VG_Clip_Playlist, HG_Clips_Diapo.Cell(ccPathVideo, item),
                                  ClipCellFrame(HG_Clips_Diapo.Cell(ccInicio, item)));
-                Panel_VG_Playlist->show();
-                Panel_VG_Playlist->raise();
+                RevealClipPlayer();
             } else {
                 Panel_VG_Playlist->hide();
                 Panel_VG_Playlist->lower();

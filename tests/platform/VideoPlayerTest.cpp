@@ -71,6 +71,18 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// Sound heard `factor` times faster than the steady clock runs: the
+// pictures, which follow the sound, are behind their clock at once.
+class RacingSink : public CountingSink
+{
+public:
+    RacingSink(std::atomic<qint64> *frames, double factor) : CountingSink(frames), factor_(factor) {}
+    qint64 PlayedUSecs() const override { return qint64(CountingSink::PlayedUSecs() * factor_); }
+
+private:
+    double factor_;
+};
+
 bool OpenSample(VideoPlayer &player, const char *name)
 {
     player.SetPlayerFileName(SamplePath(name));
@@ -520,6 +532,56 @@ TEST(VideoPlayer, PlaysEveryFrameToTheEndThenPauses)
     for (qint64 n : log.frames)
         EXPECT_TRUE(allowed.contains(n)) << n;
     EXPECT_EQ(log.frames.last(), 100);
+}
+
+// Behind its clock the player decodes with less work (see the reader's
+// test), yet it reports every frame it crosses, shows nothing past its stop
+// frame and stands on it; paused, what it shows is the exact picture, and so
+// are the steps either way from there.
+TEST(VideoPlayer, BehindItsClockItLowersItsWorkYetStopsAndPausesExactly)
+{
+    const QString path = SamplePath("with_audio.mp4");
+    const QStringList md5 = ReferenceMd5(path);
+    ASSERT_GE(md5.size(), 70);
+    struct Case {
+        double Factor;
+        qint64 In, Out;
+    };
+    for (const Case c : {Case{100, 13, 36}, Case{100, 13, 37}, Case{3, 13, 60}}) {
+        SCOPED_TRACE(QStringLiteral("%1 times, %2 to %3").arg(c.Factor).arg(c.In).arg(c.Out).toStdString());
+        std::atomic<qint64> samples {0};
+        VideoPlayer player;
+        player.SetPrefetching(false);   // only the decoding the moves and the run ask for
+        player.SetAudioSinkFactory([&samples, c] { return std::make_unique<RacingSink>(&samples, c.Factor); });
+        player.SetPlayerFileName(path);
+        ASSERT_TRUE(player.OpenPlayer()) << player.LastError().toStdString();
+        player.SetPlayingStop([c](int64_t) { return c.Out; });
+        QSignalSpy idle(&player, &VideoPlayer::LookAheadDone);
+        auto exactOn = [&](qint64 n) {
+            return player.ShownFrameNumber() == n && player.CurrentFrameMd5() == md5[n - 1].toLatin1();
+        };
+        player.SetPlayerFramePosition(c.In);
+        ASSERT_TRUE(WaitFor([&] { return exactOn(c.In) && !idle.isEmpty(); }));
+
+        EventLog log(player);
+        player.RunPlayer();
+        ASSERT_TRUE(WaitFor([&] { return player.PlayerState() == ps_Paused; }));
+        QList<qint64> crossed;
+        for (qint64 n = c.In + 1; n <= c.Out; ++n)
+            crossed << n;
+        EXPECT_EQ(log.frames, crossed);
+        EXPECT_EQ(player.PlayerFramePosition(), c.Out);
+        ASSERT_TRUE(WaitFor([&] { return exactOn(c.Out); })) << "paused on its stop frame's exact picture";
+
+        idle.clear();
+        player.SetPlayerFramePosition(c.Out);
+        ASSERT_TRUE(WaitFor([&] { return !idle.isEmpty() && exactOn(c.Out); }));
+        for (const int step : {-1, -1, 1, 1, 1}) {
+            player.StepFrames(step);
+            const qint64 to = player.PlayerFramePosition();
+            ASSERT_TRUE(WaitFor([&] { return exactOn(to); })) << "the step to " << to;
+        }
+    }
 }
 
 TEST(VideoPlayer, PausingFromFrameProgressStopsOnThatFrame)

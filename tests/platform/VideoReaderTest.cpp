@@ -160,6 +160,62 @@ INSTANTIATE_TEST_SUITE_P(Video, ReaderFormats, ::testing::ValuesIn(VideoSamples(
                              return name;
                          });
 
+// Reads with less work (playing behind its clock) leave out the pictures on
+// the way that nothing refers to: fewer pictures decoded for the same frame.
+// A picture that must be whole is exact; one decoded without its loop
+// filter is marked, never cached, and gone once the pictures decoded with
+// less work are dropped, so that the next read of it is exact again.
+TEST(VideoReader, LoweredWorkLeavesOutUnreferencedPicturesAndKeepsWhatMustBeExact)
+{
+    const QString path = SamplePath("h264_bframes.mp4");
+    const QStringList md5 = ReferenceMd5(path);
+    ASSERT_GE(md5.size(), 100);
+    struct Case {
+        qint64 From, To;
+    };
+    // Reads on from where the decoder stands, as playing reads (keyframes
+    // every 12 frames, at 1, 13, 25...), one picture at a time in the
+    // decoder: a decoder of several threads has taken the packets of the
+    // next few pictures before the read begins.
+    for (const Case c : {Case{13, 36}, Case{13, 24}, Case{2, 12}}) {
+        SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.From).arg(c.To).toStdString());
+        auto decodedFor = [&](bool lowered, bool whole, QByteArray *shown, bool *marked) {
+            VideoReader reader;
+            reader.SetDecoderThreads(1);
+            EXPECT_TRUE(reader.Open(path));
+            EXPECT_TRUE(reader.ReadFrame(c.From));
+            const int64_t before = reader.PicturesDecoded();
+            reader.SetLoweredWork(lowered, whole);
+            const DecodedFrame got = reader.ReadFrame(c.To);
+            reader.SetLoweredWork(false);
+            EXPECT_EQ(got.Number, c.To);
+            *shown = got ? VideoReader::PictureMd5(got.Picture.get()) : QByteArray();
+            *marked = reader.MayBeLowered(c.To);
+            if (lowered && !whole) {
+                EXPECT_FALSE(reader.Cache().Contains(c.To)) << "a picture decoded with less work was cached";
+                reader.DropLoweredPictures();
+                EXPECT_FALSE(reader.MayBeLowered(c.To));
+                const DecodedFrame again = reader.ReadFrame(c.To);
+                EXPECT_EQ(again.Number, c.To);
+                EXPECT_EQ(again ? VideoReader::PictureMd5(again.Picture.get()) : QByteArray(), md5[c.To - 1].toLatin1())
+                    << "read again after the drop";
+            }
+            return reader.PicturesDecoded() - before;
+        };
+        QByteArray full, whole, filtered;
+        bool fullMarked = true, wholeMarked = true, filteredMarked = false;
+        const int64_t all = decodedFor(false, false, &full, &fullMarked);
+        const int64_t fewer = decodedFor(true, true, &whole, &wholeMarked);
+        decodedFor(true, false, &filtered, &filteredMarked);
+        EXPECT_EQ(full, md5[c.To - 1].toLatin1());
+        EXPECT_EQ(whole, md5[c.To - 1].toLatin1()) << "a picture that must be whole";
+        EXPECT_LT(fewer, all) << "the unreferenced pictures on the way were decoded";
+        EXPECT_FALSE(fullMarked);
+        EXPECT_FALSE(wholeMarked);
+        EXPECT_TRUE(filteredMarked) << "a picture decoded without its loop filter is not marked";
+    }
+}
+
 TEST(VideoReader, ConstantRateMp4IsIndexedFromItsSampleTable)
 {
     // Without reading the file through; an open GOP or a variable rate needs

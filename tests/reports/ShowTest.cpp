@@ -675,6 +675,113 @@ TEST(ReportShow, AClipStartsOnItsOwnPicture)
     EXPECT_FALSE(player->View()->Picture().isNull()) << "the clip shows";
 }
 
+// What the show's screen holds while the clip player's panel is up: every
+// time the panel comes up, whether its display held the clip's in frame,
+// and after each paint of the display, whether the screen's grab of the
+// panel's place is black (the display blank while the frame decodes).
+struct ClipScreenWatch : QObject {
+    ClipScreenWatch(TForm_Informe1 *w, qint64 in) : w(w), in(in)
+    {
+        w->Panel_VG_Playlist->installEventFilter(this);
+        w->VG_Clip_Playlist->View()->installEventFilter(this);
+    }
+    ~ClipScreenWatch() override
+    {
+        w->Panel_VG_Playlist->removeEventFilter(this);
+        w->VG_Clip_Playlist->View()->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *target, QEvent *e) override
+    {
+        const VideoPlayer *player = w->VG_Clip_Playlist->Player();
+        if (target == w->Panel_VG_Playlist && e->type() == QEvent::Show) {
+            ++shows;
+            if (w->VG_Clip_Playlist->View()->Picture().isNull() || player->ShownFrameNumber() != in)
+                faults << QStringLiteral("the panel came up on frame %1 without the in frame's picture")
+                              .arg(player->ShownFrameNumber());
+        }
+        if (target == w->VG_Clip_Playlist->View() && e->type() == QEvent::Paint && w->Panel_VG_Playlist->isVisible())
+            // After the paint has reached the window's screen.
+            QMetaObject::invokeMethod(this, [this] { Grab(); }, Qt::QueuedConnection);
+        return false;
+    }
+    void Grab()
+    {
+        if (!w->Panel_VG_Playlist->isVisible())
+            return;
+        const QRect place(w->Panel_VG_Playlist->mapTo(w, QPoint(0, 0)), w->Panel_VG_Playlist->size());
+        const QImage shot = w->screen()->grabWindow(w->winId()).toImage().copy(place);
+        if (shot.isNull())
+            return;
+        ++grabs;
+        qint64 dark = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                if (qGray(shot.pixel(x, y)) < 16)
+                    ++dark;
+        const qint64 all = qint64((shot.height() + 3) / 4) * ((shot.width() + 3) / 4);
+        if (dark * 10 > all * 9)
+            faults << QStringLiteral("the screen grabbed black in the clip's place (frame %1)")
+                          .arg(w->VG_Clip_Playlist->Player()->ShownFrameNumber());
+    }
+    TForm_Informe1 *w;
+    qint64 in;
+    int shows = 0, grabs = 0;
+    QStringList faults;
+};
+
+// Between a slide and its clip the slide stays on the screen until the
+// clip's in frame is there to paint, whichever way the clip is started and
+// however long its frame takes to decode: the screen never shows the
+// player's panel black, nor another picture than the in frame first.
+TEST(ReportShow, TheSlideStaysUntilTheClipsInFrameIsThere)
+{
+    // A keyframe every 600 frames at 1080p, and grain: the in frame takes
+    // long, longer than the show waits for it before the panel comes up.
+    static const VideoSample kMatch{"grainy_match_1080.mp4",
+                                    "-t 24 -vf scale=1920:1080,noise=alls=5:allf=t -c:v libx264 -preset ultrafast "
+                                    "-g 600 -keyint_min 600 -sc_threshold 0 -pix_fmt yuv420p",
+                                    false};
+    const QString video = SamplePath(kMatch);
+    ASSERT_FALSE(video.isEmpty());
+    constexpr qint64 kIn = 540;
+    for (const int kind : {2, 1}) {
+        SCOPED_TRACE(kind == 2 ? "a presentation's clip button" : "a playlist's slide played");
+        ShowFixture s(kind);
+        ASSERT_TRUE(s.f.app.ok);
+        TForm_Informe1 *w = s.w;
+        for (int row : {2, 3}) { // the clip's cover and the clip
+            w->HG_Clips_Diapo.SetCell(ccPathVideo, row, video);
+            w->HG_Clips_Diapo.SetCell(ccInicio, row, QString::number(kIn));
+            w->HG_Clips_Diapo.SetCell(ccFin, row, QString::number(row == 2 ? kIn : kIn + 10));
+        }
+        TVideoEngine *player = w->VG_Clip_Playlist;
+        // One decoding thread: on any machine the in frame comes later than
+        // the show's own wait for it.
+        player->Player()->SetDecoderThreads(1);
+        if (kind == 2) {
+            s.Start("S1");
+            ASSERT_TRUE(s.ClipButton());
+            // The player stands at the video's start, far from the clip.
+            w->OpenClipInPlayer(player, video, 1);
+            ASSERT_EVENTUALLY_EQ(player->Player()->ShownFrameNumber(), 1, 10000);
+            w->Panel_VG_Playlist->hide();
+        } else {
+            s.Start("c1");
+        }
+        ASSERT_FALSE(w->Panel_VG_Playlist->isVisible()) << "the slide is shown";
+        ClipScreenWatch watch(w, kIn);
+        if (kind == 2)
+            QTest::mousePress(s.ClipButton(), Qt::LeftButton, {}, QPoint(2, 2));
+        else
+            w->ShowKeyPress(Qt::Key_Return);
+        ASSERT_EVENTUALLY(player->PlayerState() == ps_Playing || player->PlayerFramePosition() > kIn, 30000);
+        ASSERT_EVENTUALLY(watch.grabs > 0, 20000);
+        EXPECT_GE(watch.shows, 1) << "the clip came on the screen";
+        EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1String("; ")).toStdString();
+        w->ShowKeyPress(Qt::Key_Escape);
+    }
+}
+
 TEST(ReportShow, APresentationsFirstEscClosesTheClipAndAPlayOnlyReportCloses)
 {
     ShowFixture s(2);

@@ -302,6 +302,7 @@ void VideoPlayer::ClosePlayer()
     picture_image_ = composed_ = QImage();
     composeDue_ = false;
     pictureRaw_.reset();
+    shownLowered_ = false;
     if (state_ != ps_Closed) {
         SetState(ps_Closed);
         RunPendingCaptures();   // nothing to capture: they complete without success
@@ -395,6 +396,10 @@ void VideoPlayer::PausePlayer()
     wake_.notify_all();
     UpdateAudio();
     SetState(ps_Paused);
+    // Paused, the picture on screen is exact: one decoded with less work to
+    // keep pace is decoded again.
+    if (shownLowered_ && state_ == ps_Paused)
+        RequestFrame(position_, true, StandIn::After, true);
 }
 
 void VideoPlayer::StopPlayer()
@@ -747,7 +752,7 @@ void VideoPlayer::FollowPlayer(VideoPlayer *master)
 // ------------------------------------------------------------ decoding thread
 
 void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet,
-                          bool endOfStream, int64_t frameCount, int64_t crossedFrom)
+                          bool endOfStream, int64_t frameCount, int64_t crossedFrom, bool lowered)
 {
     // Called with mutex_ held. Pictures not yet taken by the GUI thread are
     // replaced (only the newest is painted); their frame numbers are kept.
@@ -763,6 +768,7 @@ void VideoPlayer::Deliver(const DecodedFrame &frame, const QImage &image, uint64
         delivery_.Image = image;
         delivery_.Raw = frame.Picture;
         delivery_.Number = frame.Number;
+        delivery_.Lowered = lowered;
         if (crossedFrom > 0) {
             // Frames passed over to keep up with the clock still count as
             // crossed, so that a stop on one of them is not missed.
@@ -789,6 +795,9 @@ void VideoPlayer::WorkerLoop()
     const double rate = reader_.Info().FrameRate;
     auto frameAt = [rate](double seconds) { return int64_t(std::floor(seconds * rate + 1e-6)) + 1; };
     StepPolicy steps;
+    // Playing: its first picture is still to come (the frame it starts from
+    // when not on screen yet, or the one after it).
+    bool firstOfRun = true;
 
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -812,6 +821,9 @@ void VideoPlayer::WorkerLoop()
             if (quit_)
                 return;
             lock.unlock();
+            // Moves are exact: nothing decoded with less work while playing
+            // answers them.
+            reader_.DropLoweredPictures();
             // A step back that misses keeps what it decodes for the next ones,
             // however it was asked for. A frame shown from the cache is read
             // again (from the cache) to move the reader there.
@@ -875,6 +887,7 @@ void VideoPlayer::WorkerLoop()
         const uint64_t generation = workerGeneration_;
         const double speed = workerSpeed_;
         if (clockRestart_) {
+            firstOfRun = true;
             steps.Clear();   // steps after playing start afresh
             if (startFrom_ > 0)
                 last = startFrom_;
@@ -897,9 +910,11 @@ void VideoPlayer::WorkerLoop()
         }
         const bool everyFrame = std::abs(speed) <= EveryFrameLimit;
         int64_t next;
+        bool late = false;
         if (everyFrame) {
             next = last + direction;
             const int64_t reached = frameAt(clock.Now());
+            late = direction > 0 && reached > next;
             // Too late to show every frame: catch up with the clock.
             if (direction > 0 && reached > next + 2)
                 next = reached;
@@ -930,8 +945,15 @@ void VideoPlayer::WorkerLoop()
             next = std::max<int64_t>(stop, last + 1);
         const PictureSettings settings = workerPicture_;
         lock.unlock();
+        // Behind its clock, the pictures on the way are decoded with less
+        // work (as players do), and so is the picture shown unless it is the
+        // first, the stop frame or the last: a clip shows its in and out
+        // frames whole.
+        reader_.SetLoweredWork(late, firstOfRun || next == stop || next >= count);
         const DecodedFrame frame =
             reader_.ReadFrame(next, direction < 0, direction < 0 ? StandIn::Before : StandIn::After);
+        reader_.SetLoweredWork(false);
+        const bool lowered = frame && reader_.MayBeLowered(frame.Number);
         const QImage image = Convert(frame.Picture.get(), settings);
         lock.lock();
         if (interrupted())
@@ -949,13 +971,14 @@ void VideoPlayer::WorkerLoop()
                 continue;
         }
         const int64_t crossedFrom = everyFrame && frame.Number != last + direction ? last + direction : 0;
+        firstOfRun = false;
         last = frame.Number;
         lastShown = Clock::now();
         const bool end = (direction > 0 && last >= reader_.Info().FrameCount) || (direction < 0 && last <= 1);
         const bool stopped = stop > 0 && last >= stop;
         if (end || stopped)
             workerPlaying_ = false;
-        Deliver(frame, image, generation, false, end, reader_.Info().FrameCount, crossedFrom);
+        Deliver(frame, image, generation, false, end, reader_.Info().FrameCount, crossedFrom, lowered);
         if (stopped)
             delivery_.Stopped = true;
     }
@@ -978,6 +1001,7 @@ void VideoPlayer::TakeDelivery()
         picture_image_ = d.Image;
         pictureRaw_ = d.Raw;
         shownNumber_ = d.Number;
+        shownLowered_ = d.Lowered;
         Recompose();
         emit PictureChanged();
     }
@@ -1007,6 +1031,7 @@ void VideoPlayer::TakeDelivery()
     // A handler that paused on an earlier frame of this hand-over gets that
     // frame back on screen.
     const bool alreadyAsked = requestedGeneration_ == generation_ && requestedFrame_ == position_;
-    if (state_ != ps_Playing && state_ != ps_Closed && shownNumber_ != position_ && !alreadyAsked)
+    // So does a picture decoded with less work to keep pace.
+    if (state_ != ps_Playing && state_ != ps_Closed && (shownNumber_ != position_ || shownLowered_) && !alreadyAsked)
         RequestFrame(position_, true);
 }

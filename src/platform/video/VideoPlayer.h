@@ -233,6 +233,7 @@ private:
         uint64_t Generation = 0;
         bool EndOfStream = false;
         bool Stopped = false;           // playing reached its stop frame
+        bool Lowered = false;           // the picture may have been decoded with less work
         bool Posted = false;
         int64_t FrameCount = 0;
     };
@@ -250,7 +251,7 @@ private:
     void StopWorker();
     void WorkerLoop();
     void Deliver(const DecodedFrame &frame, const QImage &image, uint64_t generation, bool quiet, bool endOfStream,
-                 int64_t frameCount, int64_t crossedFrom = 0);
+                 int64_t frameCount, int64_t crossedFrom = 0, bool lowered = false);
     // The showing thread: converts the frames a move finds readied in the
     // cache for the screen, off the GUI thread, which meanwhile takes the
     // next player's move (several players stepping together convert theirs
@@ -289,6 +290,9 @@ private:
     FrameDrawHook overlayHook_;
     QImage picture_image_;
     FramePtr pictureRaw_;
+    // The picture on screen was decoded with less work (playing behind its
+    // clock): paused, the player decodes it again in full.
+    bool shownLowered_ = false;
     // Composed when asked for: a player whose pictures no one shows draws
     // no overlays.
     mutable QImage composed_;

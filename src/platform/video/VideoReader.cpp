@@ -143,6 +143,8 @@ void VideoReader::Close()
     index_.Clear();
     fromSampleTable_ = false;
     position_ = decoderPos_ = 0;
+    loweredUpTo_ = 0;
+    lowered_ = loweredFilter_ = false;
     decoded_ = decodedAtFlush_ = 0;
     warm_ = flushedAfterUse_ = false;
     back_ = false;
@@ -476,6 +478,12 @@ FramePtr VideoReader::DecodeNextPicture(int64_t *number)
         }
         waitingForKey_ = false;
         decoder_->skip_frame = SkipsPicture(packet_) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        decoder_->skip_loop_filter = loweredFilter_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        if (loweredFilter_) {
+            // Without a number of its own, the picture may be any after the last.
+            const int64_t m = index_.Timed() && packet_->pts != AV_NOPTS_VALUE ? index_.FrameOfPts(packet_->pts) : 0;
+            loweredUpTo_ = std::max(loweredUpTo_, m > 0 ? m : std::numeric_limits<int64_t>::max());
+        }
         // A damaged packet only costs its own picture.
         avcodec_send_packet(decoder_, packet_);
         av_packet_unref(packet_);
@@ -516,7 +524,8 @@ DecodedFrame VideoReader::DecodeUntil(int64_t n, int64_t keepFrom, int64_t ancho
             break;
         if (got.Number < acceptFrom_)
             continue;
-        if (mode_ == CachingMode::Gop && got.Number >= keepFrom && MayKeep(got.Picture.get()))
+        if (mode_ == CachingMode::Gop && got.Number >= keepFrom && !MayBeLowered(got.Number)
+            && MayKeep(got.Picture.get()))
             cache_.Put(got.Number, got.Picture, anchor > 0 ? anchor : n);
         if (got.Number == n)
             return answer(got);
@@ -691,7 +700,7 @@ DecodedFrame VideoReader::Read(int64_t n, bool keepAll, StandIn standIn)
     // (see MayKeep). Every read leaves out the unreferenced pictures that
     // only lead up to what it keeps.
     growCache_ = keepAll || !StepPolicy::IsStep(position_, n);
-    skipBelow_ = keepFrom;
+    skipBelow_ = lowered_ ? std::max<int64_t>(keepFrom, n) : keepFrom;
     DecodedFrame got = DecodeUntil(n, keepFrom, anchor, {}, standIn, floor);
     skipBelow_ = 0;
     if (eof_ && (!got || got.Number < n) && index_.Timed() && SeekTo(n, 1)) {
@@ -742,6 +751,16 @@ struct VideoReader::BackgroundDecoding {
     }
     VideoReader *Reader;
 };
+
+void VideoReader::DropLoweredPictures()
+{
+    if (loweredUpTo_ == 0)
+        return;
+    current_ = {};
+    pending_.clear();
+    decoderPos_ = 0;   // the next read seeks
+    loweredUpTo_ = 0;
+}
 
 void VideoReader::KeepPosition(int64_t n)
 {

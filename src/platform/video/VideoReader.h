@@ -117,6 +117,24 @@ public:
         return Read(n, keepGop, standIn);
     }
     DecodedFrame ReadNext() { return Read(position_ + 1, false, StandIn::After); }
+    // Playing behind its clock: while on, reads decode with less work, as
+    // players do to keep pace. The pictures before the frame asked for that
+    // no other picture refers to are left out, and unless the picture asked
+    // for must be whole, the unreferenced pictures are decoded without their
+    // loop filter. The pictures referred to stay exact, and so do those after
+    // them once it is off. Pictures decoded with less work are never cached.
+    void SetLoweredWork(bool on, bool wholePicture = false)
+    {
+        lowered_ = on;
+        loweredFilter_ = on && !wholePicture;
+    }
+    // Whether frame n's picture, as a read gives it now, may have been
+    // decoded with less work.
+    bool MayBeLowered(int64_t n) const { return n <= loweredUpTo_; }
+    // Before reads that must be exact (paused, stepping): any picture held
+    // that may have been decoded with less work is let go, so that the next
+    // read decodes it again from a keyframe.
+    void DropLoweredPictures();
     // Stepping back: a miss decodes the GOP again and keeps as much of it as
     // the cache holds, so that the following steps back are hits.
     DecodedFrame ReadPrevious() { return Read(position_ - 1, true, StandIn::Before); }
@@ -295,6 +313,11 @@ private:
     bool eof_ = false;
     int64_t decoded_ = 0;
     int64_t skipBelow_ = 0;     // see SkipsPicture
+    bool lowered_ = false;      // see SetLoweredWork
+    bool loweredFilter_ = false;
+    // The highest frame whose packet went to the decoder with less work
+    // (0: none since the last DropLoweredPictures).
+    int64_t loweredUpTo_ = 0;
     bool growCache_ = false;    // see MayKeep
     bool back_ = false;         // the steps drift back (see LookAhead)
     // See WarmUp: whether the decoder has been flushed after its first

@@ -3,7 +3,7 @@
 // The whole 1920x1080 screen is recorded while a white slide stands for 1.5 s,
 // then three times: a clip is opened at frame 20, played to its stop at 70,
 // held 0.6 s, and the slide shown again for 1 s.
-// Usage: RecordedShowUnderLoad <recording.wmv> <clip>
+// Usage: RecordedShowUnderLoad <recording.wmv | -> <clip>
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/ScreenRecorder.h"
@@ -34,7 +34,10 @@ int main(int argc, char **argv)
     rec->SetRecordingFileName(argv[1]);
     bool done = false;
     QObject::connect(rec, &ScreenRecorder::OnRecordingCompleted, [&](const QString &, bool ok) { done = true; std::printf("completed %d %s\n", ok, qPrintable(rec->LastError())); });
-    if (!rec->StartRecording()) { std::printf("no start %s\n", qPrintable(rec->LastError())); return 1; }
+    const bool none = QString(argv[1]) == "-";   // no recording: the show alone
+    if (none)
+        done = true;
+    if (!none && !rec->StartRecording()) { std::printf("no start %s\n", qPrintable(rec->LastError())); return 1; }
     wait(1500);
     VideoPlayer *p = engine->Player();
     for (int c = 0; c < 3; ++c) {
@@ -53,7 +56,8 @@ int main(int argc, char **argv)
         engine->ClosePlayer();
         wait(1000);
     }
-    rec->StopRecording();
+    if (!none)
+        rec->StopRecording();
     while (!done) wait(20);
     const auto &s = rec->LastStatistics();
     std::printf("pictures %lld repeated %lld dropped %lld behind %.3f\n", (long long)s.Pictures, (long long)s.Repeated, (long long)s.Dropped, s.Behind);

@@ -375,6 +375,83 @@ TEST(ScreenRecorder, NoticesThePictureTakenAfterItIsAsked)
     EXPECT_EQ(notice.size(), 2);
 }
 
+// A show asks for the picture that holds a clip's first or last frame and
+// then moves on: the screen shows that frame only until it is taken. A
+// recorder too busy to convert what the screen gives (here held by the
+// test) leaves out pictures, never those asked for: each lies in the file,
+// in its order, however many pictures come after it before the converter
+// is back.
+TEST(ScreenRecorder, KeepsThePicturesAskedForWhenTooBusyToConvertTheRest)
+{
+    struct Case {
+        const char *Name;
+        int Before;                  // pictures before the first asked for
+        std::vector<int> Between;    // pictures after each asked for
+    };
+    const Case cases[] = {
+        {"one asked for, then many more", 3, {30}},
+        {"a clip's first and last", 2, {12, 20}},
+        {"asked for one after the other", 1, {0, 0, 9}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("show.wmv");
+        ScreenRecorder recorder;
+        const auto screen = std::make_shared<ScreenHold>();
+        const auto converter = std::make_shared<ScreenHold>();
+        const auto given = UseFakeScreen(
+            recorder, file, [screen](FakeScreen &fake) { fake.Hold = screen; },
+            [] { return std::make_unique<MissingSound>(); });
+        recorder.SetBeforeConverting([converter] { converter->Wait(); });
+        QSignalSpy started(&recorder, &ScreenRecorder::OnRecordingStarted);
+        QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+        QSignalSpy notice(&recorder, &ScreenRecorder::OnScreenPictureTaken);
+        converter->Hold();
+        ASSERT_TRUE(recorder.StartRecording()) << qPrintable(recorder.LastError());
+        ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }));
+        screen->Hold();
+        ASSERT_TRUE(WaitFor([&] { return screen->ReadsWaiting() >= 1; }));
+        // Lets one read take its picture; once the next read waits, that
+        // picture is queued (and noticed). The read's serial.
+        auto take = [&] {
+            const int64_t waiting = screen->ReadsWaiting();
+            screen->Give();
+            EXPECT_TRUE(WaitFor([&] { return screen->ReadsWaiting() > waiting; }));
+            return *given - 1;
+        };
+        for (int k = 0; k < c.Before; ++k)
+            take();
+        std::vector<int64_t> asked;
+        for (int after : c.Between) {
+            // The read waiting began before the notice was asked: the one
+            // after it is the picture asked for.
+            const qsizetype notices = notice.size();
+            recorder.NoticeNextPicture();
+            take();
+            asked.push_back(take());
+            ASSERT_TRUE(WaitFor([&] { return notice.size() > notices; }));
+            for (int k = 0; k < after; ++k)
+                take();
+        }
+        recorder.StopRecording();
+        screen->Release();
+        converter->Release();
+        ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 60000));
+        ASSERT_TRUE(done.first().at(1).toBool()) << qPrintable(recorder.LastError());
+
+        const std::vector<int64_t> reads = FakeScreenReads(AllPictures(file));
+        size_t from = 0;
+        for (int64_t serial : asked) {
+            const int64_t low = serial & ((int64_t(1) << FakeScreen::SerialBits) - 1);
+            const auto at = std::find(reads.begin() + from, reads.end(), low);
+            EXPECT_TRUE(at != reads.end()) << "the picture of read " << serial << " is recorded, after those asked before it";
+            from = at == reads.end() ? from : size_t(at - reads.begin()) + 1;
+        }
+        EXPECT_GT(recorder.LastStatistics().Dropped, 0) << "the converter held back, pictures were left out";
+    }
+}
+
 namespace {
 
 // A picture of a moving pattern: no two alike, so every group's predicted

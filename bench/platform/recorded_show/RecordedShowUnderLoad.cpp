@@ -1,8 +1,9 @@
 // A recorded show of three clips, for measuring by hand what the recording
 // holds on a loaded machine (not part of the suite; see README.txt).
 // The whole 1920x1080 screen is recorded while a white slide stands for 1.5 s,
-// then three times: a clip is opened at frame 20, played to its stop at 70,
-// held 0.6 s, and the slide shown again for 1 s.
+// then three times: a clip is opened at frame 20, played to its stop at 70
+// (started and left as the show does, once its first and last frames are in
+// the recording), held 0.6 s, and the slide shown again for 1 s.
 // Usage: RecordedShowUnderLoad <recording.wmv | -> <clip>
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoPlayer.h"
@@ -48,8 +49,15 @@ int main(int argc, char **argv)
         wait(300);
         p->SetPlayingStop([](int64_t) { return int64_t(70); });
         stack.setCurrentWidget(engine);
-        engine->RunPlayer();
+        // As the show does: the clip runs once its first frame is on the
+        // screen and in the recording, and what follows its last frame
+        // comes once that one is.
+        engine->RunPlayerOnceShown(none ? nullptr : rec);
+        while (p->PlayerState() != ps_Playing && p->PlayerFramePosition() < 70) wait(10);
         while (p->PlayerState() == ps_Playing) wait(10);
+        bool shown = false;
+        engine->WhenShown(none ? nullptr : rec, [&] { shown = true; });
+        while (!shown) wait(10);
         std::printf("clip %d stopped at %lld\n", c, (long long)p->PlayerFramePosition());
         wait(600);
         stack.setCurrentWidget(slide);

@@ -49,11 +49,13 @@ constexpr size_t PictureBacklog = 25;
 constexpr size_t SoundBacklog = 2000;
 constexpr int ConvertThreads = 4;
 constexpr int MaxEncoders = 4;
-// The converting and encoding threads, and those they start, yield this
-// much to the program's others (a nice value): on a busy machine the
-// pictures the show plays come first, and the recorder keeps the pictures
-// asked for and leaves out others. The screen's and the sound's capture
-// threads keep their pace.
+// The converting threads yield this much to the program's others (a nice
+// value): on a busy machine the pictures the show plays come first, and the
+// recorder keeps the pictures asked for and leaves out others. The
+// encoder keeps its priority: it writes a picture for every period whatever
+// was left out, and one that fell behind would hold the recording's end
+// back long after the show. The screen's and the sound's capture threads
+// keep their pace.
 constexpr int YieldingNice = 8;
 // Sound is written this long after it arrived: a device that held samples
 // back (before the start, or on a busy machine) hands them over at once,
@@ -126,11 +128,11 @@ struct Chunk {
 // Runs `work` on a thread set up as SetUpThisThread does and waits for it:
 // the threads it starts (an encoder's, a converter's) are named and yield
 // as that one does.
-bool OnThreadSetUp(const char *name, const std::function<bool()> &work)
+bool OnThreadSetUp(const char *name, bool yielding, const std::function<bool()> &work)
 {
     bool ok = false;
     std::thread([&] {
-        SetUpThisThread(name, true);
+        SetUpThisThread(name, yielding);
         ok = work();
     }).join();
     return ok;
@@ -553,7 +555,7 @@ bool ScreenRecorder::StartRecording()
     const int processors = UsableProcessors();
     video.Encoders = processors == 1 ? 1 : std::clamp(processors / 2, 2, MaxEncoders);
     Session *s = session.get();
-    bool ok = OnThreadSetUp("rec-encode", [&] {
+    bool ok = OnThreadSetUp("rec-encode", false, [&] {
         bool opened = video.Codec && s->Writer.Open(file_, method_, &error) && s->Writer.AddVideo(video, &error);
         if (opened && s->Sound) {
             AudioEncoding audio{ChooseAudioEncoder(method_, false, -1, &error), s->SoundRate, s->SoundChannels};
@@ -561,7 +563,7 @@ bool ScreenRecorder::StartRecording()
         }
         return opened && s->Writer.Begin(&error);
     });
-    ok = ok && OnThreadSetUp("rec-convert", [&] { return s->OpenScreen(2, &error); });
+    ok = ok && OnThreadSetUp("rec-convert", true, [&] { return s->OpenScreen(2, &error); });
     if (!ok) {
         Fail(error);
         return false;
@@ -600,7 +602,7 @@ bool ScreenRecorder::StartPreparedRecording()
     if (s->Sound)
         s->SoundThread = std::thread([s] { s->CaptureSound(); });
     s->EncodeThread = std::thread([this, s, serial] {
-        SetUpThisThread("rec-encode", true);
+        SetUpThisThread("rec-encode", false);
         QString error;
         const bool ok = s->Encode(&error);
         if (!ok) {

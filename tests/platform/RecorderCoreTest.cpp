@@ -20,7 +20,11 @@
 #include <cmath>
 #include <memory>
 
+#include <sched.h>
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -450,6 +454,66 @@ TEST(ScreenRecorder, KeepsThePicturesAskedForWhenTooBusyToConvertTheRest)
         }
         EXPECT_GT(recorder.LastStatistics().Dropped, 0) << "the converter held back, pictures were left out";
     }
+}
+
+namespace {
+
+// The process's threads of a name: their nice values.
+std::vector<int> NiceOfThreads(const QString &name)
+{
+    std::vector<int> nice;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)
+            || QString::fromUtf8(comm.readAll()).trimmed() != name)
+            continue;
+        // The fields after the command's closing parenthesis: state is the
+        // 3rd field of the line, nice the 19th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            nice.push_back(fields[16].toInt());
+    }
+    return nice;
+}
+
+} // namespace
+
+// A process pinned to one processor (taskset) records with one converting
+// and one encoding thread, not as many as the machine has; the converting
+// thread yields to the program's others, while the screen is read and the
+// pictures are encoded at the program's own priority.
+TEST(ScreenRecorder, YieldsToTheProgramOnTheProcessorsItMayUse)
+{
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    QTemporaryDir dir;
+    ScreenRecorder recorder;
+    const auto given = UseFakeScreen(
+        recorder, dir.filePath("show.wmv"), [](FakeScreen &) {}, [] { return std::make_unique<MissingSound>(); });
+    std::vector<int> screen, convert, encode;
+    const bool recorded = RecordUntil(recorder, [&] {
+        if (*given < 3)
+            return false;
+        screen = NiceOfThreads(QStringLiteral("rec-screen"));
+        convert = NiceOfThreads(QStringLiteral("rec-convert"));
+        encode = NiceOfThreads(QStringLiteral("rec-encode"));
+        return true;
+    });
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_TRUE(recorded) << qPrintable(recorder.LastError());
+    EXPECT_EQ(screen, std::vector<int>{0});
+    ASSERT_EQ(convert.size(), 1u) << "one converting thread on one processor";
+    EXPECT_GT(convert[0], 0) << "the converting thread yields";
+    EXPECT_EQ(encode, std::vector<int>{0}) << "one encoding thread, at the program's priority";
 }
 
 namespace {

@@ -506,7 +506,8 @@ TEST(ScreenRecorder, YieldsToTheProgramOnTheProcessorsItMayUse)
         screen = NiceOfThreads(QStringLiteral("rec-screen"));
         convert = NiceOfThreads(QStringLiteral("rec-convert"));
         encode = NiceOfThreads(QStringLiteral("rec-encode"));
-        return true;
+        // Each thread names itself once it runs.
+        return !screen.empty() && !convert.empty() && !encode.empty();
     });
     sched_setaffinity(0, sizeof all, &all);
     ASSERT_TRUE(recorded) << qPrintable(recorder.LastError());

@@ -20,10 +20,10 @@
 // Every signal arrives queued on the thread that owns the recorder.
 //
 // On a busy machine the program's other threads come first: the converting
-// and encoding threads yield to them (a lower priority), their numbers are
-// counted from the processors the process may run on, and pictures the
-// converter cannot take in time are left out, except a picture asked for
-// through NoticeNextPicture, which is always recorded.
+// threads yield to them (a lower priority), the converting and encoding
+// threads are counted from the processors the process may run on, and
+// pictures the converter cannot take in time are left out, except a picture
+// asked for through NoticeNextPicture, which is always recorded.
 #include "CaptureSources.h"
 #include "EncoderCatalog.h"
 

@@ -20,7 +20,11 @@
 #include <cmath>
 #include <memory>
 
+#include <sched.h>
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -373,6 +377,144 @@ TEST(ScreenRecorder, NoticesThePictureTakenAfterItIsAsked)
     hold->Release();
     ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
     EXPECT_EQ(notice.size(), 2);
+}
+
+// A show asks for the picture that holds a clip's first or last frame and
+// then moves on: the screen shows that frame only until it is taken. A
+// recorder too busy to convert what the screen gives (here held by the
+// test) leaves out pictures, never those asked for: each lies in the file,
+// in its order, however many pictures come after it before the converter
+// is back.
+TEST(ScreenRecorder, KeepsThePicturesAskedForWhenTooBusyToConvertTheRest)
+{
+    struct Case {
+        const char *Name;
+        int Before;                  // pictures before the first asked for
+        std::vector<int> Between;    // pictures after each asked for
+    };
+    const Case cases[] = {
+        {"one asked for, then many more", 3, {30}},
+        {"a clip's first and last", 2, {12, 20}},
+        {"asked for one after the other", 1, {0, 0, 9}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("show.wmv");
+        ScreenRecorder recorder;
+        const auto screen = std::make_shared<ScreenHold>();
+        const auto converter = std::make_shared<ScreenHold>();
+        const auto given = UseFakeScreen(
+            recorder, file, [screen](FakeScreen &fake) { fake.Hold = screen; },
+            [] { return std::make_unique<MissingSound>(); });
+        recorder.SetBeforeConverting([converter] { converter->Wait(); });
+        QSignalSpy started(&recorder, &ScreenRecorder::OnRecordingStarted);
+        QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+        QSignalSpy notice(&recorder, &ScreenRecorder::OnScreenPictureTaken);
+        converter->Hold();
+        ASSERT_TRUE(recorder.StartRecording()) << qPrintable(recorder.LastError());
+        ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }));
+        screen->Hold();
+        ASSERT_TRUE(WaitFor([&] { return screen->ReadsWaiting() >= 1; }));
+        // Lets one read take its picture; once the next read waits, that
+        // picture is queued (and noticed). The read's serial.
+        auto take = [&] {
+            const int64_t waiting = screen->ReadsWaiting();
+            screen->Give();
+            EXPECT_TRUE(WaitFor([&] { return screen->ReadsWaiting() > waiting; }));
+            return *given - 1;
+        };
+        for (int k = 0; k < c.Before; ++k)
+            take();
+        std::vector<int64_t> asked;
+        for (int after : c.Between) {
+            // The read waiting began before the notice was asked: the one
+            // after it is the picture asked for.
+            const qsizetype notices = notice.size();
+            recorder.NoticeNextPicture();
+            take();
+            asked.push_back(take());
+            ASSERT_TRUE(WaitFor([&] { return notice.size() > notices; }));
+            for (int k = 0; k < after; ++k)
+                take();
+        }
+        recorder.StopRecording();
+        screen->Release();
+        converter->Release();
+        ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 60000));
+        ASSERT_TRUE(done.first().at(1).toBool()) << qPrintable(recorder.LastError());
+
+        const std::vector<int64_t> reads = FakeScreenReads(AllPictures(file));
+        size_t from = 0;
+        for (int64_t serial : asked) {
+            const int64_t low = serial & ((int64_t(1) << FakeScreen::SerialBits) - 1);
+            const auto at = std::find(reads.begin() + from, reads.end(), low);
+            EXPECT_TRUE(at != reads.end()) << "the picture of read " << serial << " is recorded, after those asked before it";
+            from = at == reads.end() ? from : size_t(at - reads.begin()) + 1;
+        }
+        EXPECT_GT(recorder.LastStatistics().Dropped, 0) << "the converter held back, pictures were left out";
+    }
+}
+
+namespace {
+
+// The process's threads of a name: their nice values.
+std::vector<int> NiceOfThreads(const QString &name)
+{
+    std::vector<int> nice;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)
+            || QString::fromUtf8(comm.readAll()).trimmed() != name)
+            continue;
+        // The fields after the command's closing parenthesis: state is the
+        // 3rd field of the line, nice the 19th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            nice.push_back(fields[16].toInt());
+    }
+    return nice;
+}
+
+} // namespace
+
+// A process pinned to one processor (taskset) records with one converting
+// and one encoding thread, not as many as the machine has; the converting
+// thread yields to the program's others, while the screen is read and the
+// pictures are encoded at the program's own priority.
+TEST(ScreenRecorder, YieldsToTheProgramOnTheProcessorsItMayUse)
+{
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    QTemporaryDir dir;
+    ScreenRecorder recorder;
+    const auto given = UseFakeScreen(
+        recorder, dir.filePath("show.wmv"), [](FakeScreen &) {}, [] { return std::make_unique<MissingSound>(); });
+    std::vector<int> screen, convert, encode;
+    const bool recorded = RecordUntil(recorder, [&] {
+        if (*given < 3)
+            return false;
+        screen = NiceOfThreads(QStringLiteral("rec-screen"));
+        convert = NiceOfThreads(QStringLiteral("rec-convert"));
+        encode = NiceOfThreads(QStringLiteral("rec-encode"));
+        // Each thread names itself once it runs.
+        return !screen.empty() && !convert.empty() && !encode.empty();
+    });
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_TRUE(recorded) << qPrintable(recorder.LastError());
+    EXPECT_EQ(screen, std::vector<int>{0});
+    ASSERT_EQ(convert.size(), 1u) << "one converting thread on one processor";
+    EXPECT_GT(convert[0], 0) << "the converting thread yields";
+    EXPECT_EQ(encode, std::vector<int>{0}) << "one encoding thread, at the program's priority";
 }
 
 namespace {

@@ -21,6 +21,11 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -34,13 +39,24 @@ constexpr int FinestQuantiser = 1;
 constexpr Clock::duration Period = std::chrono::nanoseconds(1'000'000'000 / ScreenRecorder::PicturesPerSecond);
 // Pictures as the screen gives them wait for their conversion, a few at a
 // time (each is a whole screen of 32-bit pixels); beyond that the oldest
-// give way, and the picture before stands in for their periods.
+// give way, and the picture before stands in for their periods. A picture
+// asked for (NoticeNextPicture) never gives way: it is what the show needs
+// in the recording (a clip's first or last picture, on the screen only
+// until it is taken).
 constexpr size_t TakenBacklog = 6;
 // A second of converted pictures may wait for the encoder.
 constexpr size_t PictureBacklog = 25;
 constexpr size_t SoundBacklog = 2000;
 constexpr int ConvertThreads = 4;
 constexpr int MaxEncoders = 4;
+// The converting threads yield this much to the program's others (a nice
+// value): on a busy machine the pictures the show plays come first, and the
+// recorder keeps the pictures asked for and leaves out others. The
+// encoder keeps its priority: it writes a picture for every period whatever
+// was left out, and one that fell behind would hold the recording's end
+// back long after the show. The screen's and the sound's capture threads
+// keep their pace.
+constexpr int YieldingNice = 8;
 // Sound is written this long after it arrived: a device that held samples
 // back (before the start, or on a busy machine) hands them over at once,
 // and only the chunks after them tell where the older ones belong.
@@ -53,7 +69,29 @@ struct Picture {
     FramePtr Frame;
     Clock::time_point Taken;
     int64_t Slot = 0;
+    bool Asked = false;   // taken for a notice: never left out
 };
+
+// The processors this process may run on (a process pinned to some has
+// only those), at least one.
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Names the calling thread (the first 15 bytes; threads it starts take the
+// name) and, when `yielding`, lowers its priority to YieldingNice: on Linux
+// each thread has its own, and those it starts inherit it.
+void SetUpThisThread(const char *name, bool yielding)
+{
+    pthread_setname_np(pthread_self(), name);
+    if (yielding && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), YieldingNice) != 0)
+        WriteEngineLog(QStringLiteral("Screen recording: the recorder's threads keep their priority"));
+}
 
 // Where a steady source stands on the clock. Its items arrive some time
 // after they were due, and how long after varies with the machine's load:
@@ -86,6 +124,19 @@ struct Chunk {
     Clock::time_point At;
     int64_t First = 0;   // the device's count of its first sample
 };
+
+// Runs `work` on a thread set up as SetUpThisThread does and waits for it:
+// the threads it starts (an encoder's, a converter's) are named and yield
+// as that one does.
+bool OnThreadSetUp(const char *name, bool yielding, const std::function<bool()> &work)
+{
+    bool ok = false;
+    std::thread([&] {
+        SetUpThisThread(name, yielding);
+        ok = work();
+    }).join();
+    return ok;
+}
 
 double Seconds(Clock::duration d)
 {
@@ -121,6 +172,7 @@ struct ScreenRecorder::Session {
     // through Noticed; -1 when none is asked for.
     std::atomic<Clock::rep> NoticeAfter {-1};
     std::function<void()> Noticed;
+    std::function<void()> BeforeConverting;
     Clock::time_point Start;
     bool Started = false;
     std::mutex Lock;
@@ -175,6 +227,7 @@ struct ScreenRecorder::Session {
     // next is taken at the next period's beginning, never in a burst.
     void TakePictures()
     {
+        SetUpThisThread("rec-screen", false);
         for (int64_t slot = 0; !Stopping;) {
             std::this_thread::sleep_until(Start + slot * Period);
             if (Stopping)
@@ -190,12 +243,14 @@ struct ScreenRecorder::Session {
             taken = std::max(taken, due);
             Latest = std::max(Latest.load(), (taken - due).count());
             const int64_t at = (taken - Start) / Period;
-            bool dropped = false;
-            Taken.PushDroppingOldest({std::move(picture), taken, at}, &dropped);
-            Overflowed += dropped ? 1 : 0;
             Clock::rep after = NoticeAfter;
-            if (after >= 0 && taken.time_since_epoch().count() >= after
-                && NoticeAfter.compare_exchange_strong(after, -1))
+            const bool asked = after >= 0 && taken.time_since_epoch().count() >= after
+                               && NoticeAfter.compare_exchange_strong(after, -1);
+            bool dropped = false;
+            Taken.PushDroppingOldest({std::move(picture), taken, at, asked},
+                                     [](const Picture &p) { return !p.Asked; }, &dropped);
+            Overflowed += dropped ? 1 : 0;
+            if (asked)
                 Noticed();
             slot = at + 1;
         }
@@ -206,8 +261,11 @@ struct ScreenRecorder::Session {
     // the taking and the encoding.
     void ConvertPictures()
     {
+        SetUpThisThread("rec-convert", true);
         Picture picture;
         while (Taken.Pop(picture)) {
+            if (BeforeConverting)
+                BeforeConverting();
             QString error;
             FramePtr converted = Maker.Make(picture.Frame.get(), nullptr, &error);
             picture.Frame.reset();   // the screen's buffer goes back at once
@@ -231,9 +289,9 @@ struct ScreenRecorder::Session {
             return false;
         Maker.SetTarget(Writer.PictureFormat(), Writer.PictureWidth(), Writer.PictureHeight());
         // A whole screen takes a thread longer to convert than the encoder
-        // takes to encode it; a few share it, and a busy machine gives the
-        // recording more of its time.
-        Maker.SetThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, ConvertThreads));
+        // takes to encode it; a few share it where the process may run on
+        // several processors.
+        Maker.SetThreads(std::clamp(UsableProcessors() / 2, 1, ConvertThreads));
         std::vector<FramePtr> held;   // held together, so that each buffer is a new one
         for (int i = 0; i < pictures; ++i) {
             Clock::time_point taken;
@@ -492,14 +550,20 @@ bool ScreenRecorder::StartRecording()
     video.FrameRate = {PicturesPerSecond, 1};
     video.Quantiser = native ? FinestQuantiser : ModerateQuantiser;
     // One encoder alone keeps up with a whole screen only on an idle
-    // machine; several take the groups of pictures in turn.
-    video.Encoders = std::clamp(int(std::thread::hardware_concurrency()) / 2, 2, MaxEncoders);
-    bool ok = video.Codec && session->Writer.Open(file_, method_, &error) && session->Writer.AddVideo(video, &error);
-    if (ok && session->Sound) {
-        AudioEncoding audio{ChooseAudioEncoder(method_, false, -1, &error), session->SoundRate, session->SoundChannels};
-        ok = audio.Codec && session->Writer.AddAudio(audio, &error);
-    }
-    ok = ok && session->Writer.Begin(&error) && session->OpenScreen(2, &error);
+    // machine; several take the groups of pictures in turn, where the
+    // process may run on more than one processor.
+    const int processors = UsableProcessors();
+    video.Encoders = processors == 1 ? 1 : std::clamp(processors / 2, 2, MaxEncoders);
+    Session *s = session.get();
+    bool ok = OnThreadSetUp("rec-encode", false, [&] {
+        bool opened = video.Codec && s->Writer.Open(file_, method_, &error) && s->Writer.AddVideo(video, &error);
+        if (opened && s->Sound) {
+            AudioEncoding audio{ChooseAudioEncoder(method_, false, -1, &error), s->SoundRate, s->SoundChannels};
+            opened = audio.Codec && s->Writer.AddAudio(audio, &error);
+        }
+        return opened && s->Writer.Begin(&error);
+    });
+    ok = ok && OnThreadSetUp("rec-convert", true, [&] { return s->OpenScreen(2, &error); });
     if (!ok) {
         Fail(error);
         return false;
@@ -527,6 +591,7 @@ bool ScreenRecorder::StartPreparedRecording()
     }
     Session *s = session_.get();
     const uint64_t serial = s->Serial;
+    s->BeforeConverting = beforeConverting_;
     s->Noticed = [this] {
         QMetaObject::invokeMethod(this, [this] { emit OnScreenPictureTaken(); }, Qt::QueuedConnection);
     };
@@ -537,6 +602,7 @@ bool ScreenRecorder::StartPreparedRecording()
     if (s->Sound)
         s->SoundThread = std::thread([s] { s->CaptureSound(); });
     s->EncodeThread = std::thread([this, s, serial] {
+        SetUpThisThread("rec-encode", false);
         QString error;
         const bool ok = s->Encode(&error);
         if (!ok) {

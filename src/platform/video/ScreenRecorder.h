@@ -18,6 +18,12 @@
 // failure after pictures were written keeps what was recorded and reports
 // false with the reason. Quitting while recording stops and keeps the file.
 // Every signal arrives queued on the thread that owns the recorder.
+//
+// On a busy machine the program's other threads come first: the converting
+// threads yield to them (a lower priority), the converting and encoding
+// threads are counted from the processors the process may run on, and
+// pictures the converter cannot take in time are left out, except a picture
+// asked for through NoticeNextPicture, which is always recorded.
 #include "CaptureSources.h"
 #include "EncoderCatalog.h"
 
@@ -101,6 +107,9 @@ public:
     // Where pictures and sound come from (tests give their own).
     void SetScreenSourceFactory(ScreenSourceFactory factory) { screenFactory_ = std::move(factory); }
     void SetSoundSourceFactory(SoundSourceFactory factory) { soundFactory_ = std::move(factory); }
+    // Called on the converting thread before each picture is converted
+    // (tests hold it to stand for a machine too busy to convert).
+    void SetBeforeConverting(std::function<void()> call) { beforeConverting_ = std::move(call); }
 
     // --- Running -------------------------------------------------------------
     // Prepares a recording (the screen, the sound device and the file) and,
@@ -118,7 +127,9 @@ public:
     // Asks for one OnScreenPictureTaken once the screen has given a picture
     // taken after this call, so that what the screen shows now is in the
     // recording: a picture whose taking had begun before the call does not
-    // count. Without a recording running (or once it ends) it comes at once.
+    // count. That picture is always in the recording, however far behind the
+    // recorder is (a show asks for its clips' first and last pictures so).
+    // Without a recording running (or once it ends) it comes at once.
     void NoticeNextPicture();
     // The file of the recording prepared, running or last completed.
     QString RecordingFile() const { return file_; }
@@ -157,6 +168,7 @@ private:
     QRect region_;
     ScreenSourceFactory screenFactory_;
     SoundSourceFactory soundFactory_;
+    std::function<void()> beforeConverting_;
 
     QString lastError_;
     QString file_;

@@ -40,6 +40,29 @@ public:
         return true;
     }
 
+    // The same, but the item dropped is the oldest `mayDrop` allows; when it
+    // allows none, the queue goes beyond its capacity (for the few items
+    // that must not be lost).
+    template <typename MayDrop>
+    bool PushDroppingOldest(T item, MayDrop mayDrop, bool *dropped)
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return false;
+        *dropped = false;
+        if (items_.size() >= capacity_) {
+            for (auto i = items_.begin(); i != items_.end(); ++i)
+                if (mayDrop(*i)) {
+                    items_.erase(i);
+                    *dropped = true;
+                    break;
+                }
+        }
+        items_.push_back(std::move(item));
+        notEmpty_.notify_one();
+        return true;
+    }
+
     bool Pop(T &item)
     {
         std::unique_lock lock(mutex_);

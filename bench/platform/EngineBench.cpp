@@ -95,7 +95,9 @@
 //          (1,500 steps or -steps), each step timed until shown, while
 //          several others (-players) step back through GOPs and jump now
 //          and then in the same process; beside them a thread asleep 5 ms
-//          at a time (how late it wakes is the machine's own delay). Budget:
+//          at a time (how late it wakes is the machine's own delay), and one
+//          mapping and letting go of 8 MB each 5 ms (how long that takes is
+//          a wait on the process's memory map, which every thread shares). Budget:
 //          no step served from the cache over 50 ms, at load up to twice
 //          the cores.
 // Times are wall clock (what a user waits) with the process's CPU time
@@ -134,6 +136,7 @@
 #include <atomic>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -1734,6 +1737,9 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
 
 // A thread of the process asleep 5 ms at a time: how late it wakes is the
 // machine's own scheduling delay at this load, the peer of a step's wait.
+// Beside it another maps and lets go of 8 MB each 5 ms, as an allocation
+// of a picture's size does: how long that takes shows a wait on the
+// process's memory map, which every thread that maps memory shares.
 class Heartbeat
 {
 public:
@@ -1747,6 +1753,18 @@ public:
                 late_.push_back(std::max(0.0, t.nsecsElapsed() / 1e6 - 5));
             }
         });
+        mapping_ = std::thread([this] {
+            constexpr size_t bytes = size_t(8) << 20;
+            while (!stop_.load()) {
+                QElapsedTimer t;
+                t.start();
+                void *m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (m != MAP_FAILED)
+                    munmap(m, bytes);
+                mapMs_.push_back(t.nsecsElapsed() / 1e6);
+                QThread::msleep(5);
+            }
+        });
     }
     ~Heartbeat() { Stop(); }
     const std::vector<double> &Stop()
@@ -1754,13 +1772,17 @@ public:
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
+        if (mapping_.joinable())
+            mapping_.join();
         return late_;
     }
+    // Once stopped: how long each mapping and letting go took.
+    const std::vector<double> &MapMs() const { return mapMs_; }
 
 private:
     std::atomic<bool> stop_ {false};
-    std::thread thread_;
-    std::vector<double> late_;
+    std::thread thread_, mapping_;
+    std::vector<double> late_, mapMs_;
 };
 
 // One player rocking by a frame (forward, back) where its look-ahead has
@@ -1845,6 +1867,10 @@ bool Stalls(const QString &file, int count, int steps, int paceMs)
     std::printf("  peer: a thread asleep 5 ms at a time, %zu wakes late by median %.2f ms  p99 %.2f  p99.9 %.2f  max "
                 "%.2f; %s\n",
                 late.size(), Median(late), Percentile(late, 0.99), Percentile(late, 0.999), Percentile(late, 1.0),
+                Load().constData());
+    const std::vector<double> &maps = heartbeat.MapMs();
+    std::printf("  8 MB mapped and let go each 5 ms, %zu times: median %.2f ms  p99 %.2f  p99.9 %.2f  max %.2f; %s\n",
+                maps.size(), Median(maps), Percentile(maps, 0.99), Percentile(maps, 0.999), Percentile(maps, 1.0),
                 Load().constData());
     double load[3] = {};
     const bool inRange = getloadavg(load, 3) > 0 && load[0] <= 2 * QThread::idealThreadCount();

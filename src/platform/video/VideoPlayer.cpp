@@ -800,7 +800,7 @@ void VideoPlayer::WorkerLoop()
             const bool quiet = seekQuiet_;
             const StandIn standIn = seekStandIn_;
             const bool shown = seekShown_;
-            uint64_t generation = workerGeneration_;
+            const uint64_t generation = workerGeneration_;
             const PictureSettings settings = workerPicture_;
             seekPending_ = false;
             // A frame shown from the cache is being converted by the showing
@@ -853,34 +853,9 @@ void VideoPlayer::WorkerLoop()
             if (frame)
                 steps.Moved(previous, frame.Number);
             const LookAheadPlan plan = steps.Plan();
-            // Stepping back, the decoding ahead runs on through the steps
-            // the showing thread shows from the cache while they drift
-            // back: each is taken here, between two pictures, and the
-            // decoder keeps its pictures in flight. Anything else stops it.
-            const auto onward = [&] {
-                std::lock_guard guard(mutex_);
-                if (quit_ || workerPlaying_)
-                    return true;
-                if (!seekPending_)
-                    return false;
-                if (!seekShown_ || !StepPolicy::IsStepBack(last, seekTo_))
-                    return true;
-                StepPolicy then = steps;
-                then.Moved(last, seekTo_);
-                if (!(then.Plan() == plan) || !reader_.SteppedBackTo(seekTo_))
-                    return true;
-                steps = then;
-                last = seekTo_;
-                generation = workerGeneration_;
-                seekPending_ = false;
-                return false;
-            };
             if (!workerPlaying_ && !seekPending_ && frame && prefetching_) {
                 lock.unlock();
-                if (plan.Onward)
-                    reader_.LookAhead(frame.Number, plan, onward);
-                else
-                    reader_.LookAhead(frame.Number, plan, cancelled);
+                reader_.LookAhead(frame.Number, plan, cancelled);
                 lock.lock();
             }
             picturesDecoded_.store(reader_.PicturesDecoded(), std::memory_order_relaxed);

@@ -804,8 +804,6 @@ bool VideoReader::PrefetchOnward(int64_t n, int64_t window, const std::function<
     const auto full = [&] { return (cancelled && cancelled()) || cache_.Bytes() + each > cache_.Cap(); };
     const BackgroundDecoding background(this);
     for (;;) {
-        // Steps back taken meanwhile (see SteppedBackTo) move the position.
-        n = std::min(n, position_);
         int64_t top = n - 1;
         while (top >= 1 && cache_.Contains(top))
             --top;
@@ -872,17 +870,6 @@ bool VideoReader::LookAhead(int64_t n, const LookAheadPlan &plan, const std::fun
     if (readyAhead_ && pool_ && mode_ == CachingMode::Gop)
         pool_->Reserve(JumpBuffers(), cancelled);
     return done && !(cancelled && cancelled());
-}
-
-bool VideoReader::SteppedBackTo(int64_t n)
-{
-    FramePtr cached = cache_.Get(n);
-    if (!cached)
-        return false;
-    position_ = n;
-    current_ = {n, std::move(cached)};
-    cache_.DropAfter(n + KeptAfter() + 1);
-    return true;
 }
 
 void VideoReader::ShareSteppingBackMemory(int64_t bytes)

@@ -154,16 +154,6 @@ public:
     // true between two pictures or buffers, or the frames cannot be had; a
     // later call takes up what this one left.
     bool LookAhead(int64_t n, const LookAheadPlan &plan, const std::function<bool()> &cancelled = {});
-    // From the look-ahead's cancelled() while the steps drift back: a step
-    // back to n, whose picture the cache holds, taken without stopping the
-    // decoding ahead of it (stopped and started again at each step, the
-    // decoder lost the pictures it had in flight and its threads idled
-    // while the step was shown, and the frames past the next keyframe were
-    // not ready when the steps crossed it). Moves the position there and
-    // lets go of the frames passed beyond the few kept after it, making
-    // room for the decoding to go on. False, changing nothing, when the
-    // cache no longer holds n.
-    bool SteppedBackTo(int64_t n);
     // Once opened (the player does it while the file opens, before a jump
     // can come): makes the memory the decoder takes for a seek (some of it
     // only on the first seek after its first pictures, which then cost

@@ -1,6 +1,6 @@
 // engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] [-threads N] [-players N]
-//              [-peer-back N] [-pattern RRL,...] [-entry step,position]
-//              seeks|steps|rocking|afterjump|firstjump|oneway|together|all
+//              [-peer-back N] [-pattern RRL,...] [-entry step,position] [-from-key N]
+//              seeks|steps|rocking|afterjump|firstjump|oneway|together|stalls|all
 // The video engine on a video file (by default a 1080p H.264 file with GOPs
 // of 250 frames, made with the ffmpeg tool), each figure beside its peer's,
 // measured in the same run, the two sides taken in turn. afterjump,
@@ -81,7 +81,9 @@
 //   oneway the rocking measure's one-way players alone (300 steps or -steps
 //          each way). Budget: the steps back's CPU time, their look-ahead's
 //          decoding included, within 1.5 times the steps forward's on every
-//          file.
+//          file. Beside them libav alone decoding as many pictures in a row
+//          (the floor). -from-key N: the players start N frames past a
+//          keyframe, and exactly -steps steps are measured, none left out.
 //   together  several players (-players, 4 by default) stepping forward
 //          together at the pace of a held key, 40 then 20 ms (100 steps or
 //          -steps), each set once the look-ahead after its jump is done,
@@ -89,6 +91,15 @@
 //          a fresh set each round, each step timed per player until its
 //          frame shows and checked against ffmpeg's md5. Budget: none of the
 //          players' steps together over 100 ms.
+//   stalls one player rocking by a frame where both frames are readied
+//          (1,500 steps or -steps), each step timed until shown, while
+//          several others (-players) step back through GOPs and jump now
+//          and then in the same process; beside them a thread asleep 5 ms
+//          at a time (how late it wakes is the machine's own delay), and one
+//          mapping and letting go of 8 MB each 5 ms (how long that takes is
+//          a wait on the process's memory map, which every thread shares). Budget:
+//          no step served from the cache over 50 ms, at load up to twice
+//          the cores.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 // "--short": every measure once on the first video made small (320x180),
@@ -121,8 +132,11 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <atomic>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -1015,6 +1029,10 @@ int64_t UsualGop(const QString &file)
 // GOP after its keyframe), where going back to the keyframe costs most,
 // forward from a quarter of the file and back from three quarters, with
 // room for the steps either way.
+// -from-key N: the one-way players start N frames past a keyframe instead,
+// and every step is measured (none left out as a warm-up).
+int64_t FromKey = -1;
+
 bool RockingStarts(const QString &file, int steps, int64_t *forward, int64_t *back)
 {
     VideoReader reader;
@@ -1025,7 +1043,7 @@ bool RockingStarts(const QString &file, int steps, int64_t *forward, int64_t *ba
     std::vector<double> gops;
     for (size_t i = 0; i + 1 < keys.size(); ++i)
         gops.push_back(double(keys[i + 1].Number - keys[i].Number));
-    const int64_t depth = gops.empty() ? 0 : int64_t(Median(gops)) * 2 / 3;
+    const int64_t depth = FromKey >= 0 ? FromKey : gops.empty() ? 0 : int64_t(Median(gops)) * 2 / 3;
     auto deepAfter = [&](int64_t frame) {
         const KeyFrameEntry *key = reader.Index().KeyFrameAtOrBefore(frame);
         return (key ? key->Number : 1) + depth;
@@ -1165,6 +1183,9 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
                 forward.BlockCpu / 1e3, back.BlockCpu / 1e3, backCpu, perStep(forward), perStep(back),
                 static_cast<long long>(forward.Player.MovesFromCache() - fromCache[0]),
                 static_cast<long long>(back.Player.MovesFromCache() - fromCache[1]), steps, Load().constData());
+    const long backOver = std::count_if(back.Figures.Ms.begin(), back.Figures.Ms.end(), [](double t) { return t > 100; });
+    std::printf("  one way L: over 100 ms %ld; %s\n", backOver, Load().constData());
+    PrintSlowest("one way L", back.Figures);
     std::printf("  frames not the one asked for: %d\n", wrong);
     std::printf("  budget (%s): steps back's CPU within %.1fx steps forward's (%.1f s beside %.1f s: %.2f): %s; %s\n",
                 entry, backWithin, back.BlockCpu / 1e3, forward.BlockCpu / 1e3, backCpu,
@@ -1200,6 +1221,62 @@ bool Rocking(const QString &file, int steps, int paceMs, const QList<QByteArray>
 // after a first block of steps that sets the look-ahead going: it starts and
 // ends as far ahead of the steps, and every picture it decodes meanwhile is
 // one the measured steps show.
+// The floor of a one-way run: libav alone decoding `pictures` pictures in
+// a row from the keyframe at or before the middle of the file, set up as
+// the reader's decoder is; the process's CPU time.
+double BareDecodeCpu(const QString &file, int pictures)
+{
+    AVFormatContext *format = nullptr;
+    if (avformat_open_input(&format, file.toUtf8().constData(), nullptr, nullptr) < 0
+        || avformat_find_stream_info(format, nullptr) < 0)
+        return -1;
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream < 0) {
+        avformat_close_input(&format);
+        return -1;
+    }
+    const AVCodec *codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+    AVCodecContext *decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar);
+    decoder->thread_count = 0;
+    decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    double cpu = -1;
+    if (avcodec_open2(decoder, codec, nullptr) >= 0) {
+        const AVStream *st = format->streams[stream];
+        const int64_t middle = st->duration > 0 ? st->start_time + st->duration / 2 : 0;
+        av_seek_frame(format, stream, middle, AVSEEK_FLAG_BACKWARD);
+        const double before = CpuMs();
+        int got = 0;
+        bool draining = false;
+        while (got < pictures) {
+            const int r = avcodec_receive_frame(decoder, frame);
+            if (r == 0) {
+                ++got;
+                av_frame_unref(frame);
+                continue;
+            }
+            if (r != AVERROR(EAGAIN) || draining)
+                break;
+            if (av_read_frame(format, packet) < 0) {
+                avcodec_send_packet(decoder, nullptr);
+                draining = true;
+                continue;
+            }
+            if (packet->stream_index == stream)
+                avcodec_send_packet(decoder, packet);
+            av_packet_unref(packet);
+        }
+        cpu = CpuMs() - before;
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+    return cpu;
+}
+
 bool OneWay(const QStringList &files, int steps, int paceMs, const QList<QByteArray> &entries)
 {
     bool ok = true, met = true;
@@ -1207,8 +1284,8 @@ bool OneWay(const QStringList &files, int steps, int paceMs, const QList<QByteAr
         const int64_t gop = UsualGop(file);
         if (gop <= 0)
             return false;
-        const int warmUp = OneWayWarmUp;
-        const int measured = int((steps + gop - 1) / gop * gop);
+        const int warmUp = FromKey >= 0 ? 0 : OneWayWarmUp;
+        const int measured = FromKey >= 0 ? steps : int((steps + gop - 1) / gop * gop);
         std::printf("one way on %s: %d steps measured (whole GOPs of %lld frames) after %d; %s\n",
                     qPrintable(QFileInfo(file).fileName()), measured, static_cast<long long>(gop), warmUp,
                     Load().constData());
@@ -1216,9 +1293,13 @@ bool OneWay(const QStringList &files, int steps, int paceMs, const QList<QByteAr
         if (md5.isEmpty())
             return false;
         bool fileMet = true;
-        for (const QByteArray &entry : entries)
+        for (const QByteArray &entry : entries) {
             ok = RockingBy(file, md5, warmUp + measured, paceMs, {}, entry == "position", 1.5, &fileMet, warmUp)
                 && ok;
+            // The floor, in the same run: libav decoding as many pictures once.
+            std::printf("  floor: libav alone decoding %d pictures in a row: CPU %.1f s; %s\n", measured,
+                        BareDecodeCpu(file, measured) / 1e3, Load().constData());
+        }
         std::printf("one way on %s: budget %s; %s\n", qPrintable(QFileInfo(file).fileName()),
                     fileMet ? "met" : "misses", Load().constData());
         met = met && fileMet;
@@ -1652,11 +1733,157 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
     return 0;
 }
 
+// ---------------------------------------------------------------- stalls
+
+// A thread of the process asleep 5 ms at a time: how late it wakes is the
+// machine's own scheduling delay at this load, the peer of a step's wait.
+// Beside it another maps and lets go of 8 MB each 5 ms, as an allocation
+// of a picture's size does: how long that takes shows a wait on the
+// process's memory map, which every thread that maps memory shares.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                QElapsedTimer t;
+                t.start();
+                QThread::msleep(5);
+                late_.push_back(std::max(0.0, t.nsecsElapsed() / 1e6 - 5));
+            }
+        });
+        mapping_ = std::thread([this] {
+            constexpr size_t bytes = size_t(8) << 20;
+            while (!stop_.load()) {
+                QElapsedTimer t;
+                t.start();
+                void *m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (m != MAP_FAILED)
+                    munmap(m, bytes);
+                mapMs_.push_back(t.nsecsElapsed() / 1e6);
+                QThread::msleep(5);
+            }
+        });
+    }
+    ~Heartbeat() { Stop(); }
+    const std::vector<double> &Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (mapping_.joinable())
+            mapping_.join();
+        return late_;
+    }
+    // Once stopped: how long each mapping and letting go took.
+    const std::vector<double> &MapMs() const { return mapMs_; }
+
+private:
+    std::atomic<bool> stop_ {false};
+    std::thread thread_, mapping_;
+    std::vector<double> late_, mapMs_;
+};
+
+// One player rocking by a frame (forward, back) where its look-ahead has
+// readied both frames, each step timed until shown and marked when it came
+// from the look-ahead's cache, while several other players in the process
+// step back through long GOPs and jump now and then (their look-ahead
+// decodes, grows and lets go of caches and buffers: the work that made the
+// whole process stall). Beside them a thread asleep 5 ms at a time, the
+// machine's own delay. Budget: no step served from the cache over 50 ms.
+bool Stalls(const QString &file, int count, int steps, int paceMs)
+{
+    std::vector<std::unique_ptr<Stepper>> busy;
+    for (int i = 0; i < count; ++i)
+        if (!AddStepper(file, &busy))
+            return false;
+    Stepper probe;
+    QObject::connect(&probe.Player, &VideoPlayer::LookAheadDone, [&] { probe.Idle = true; });
+    probe.Player.SetPlayerFileName(file);
+    if (!probe.Player.OpenPlayer()) {
+        std::printf("%s\n", qPrintable(probe.Player.LastError()));
+        return false;
+    }
+    const int64_t frames = probe.Player.PlayerFrameCount();
+    const std::vector<int64_t> targets = JumpTargets(file, 10);
+    if (targets.size() < 3)
+        return false;
+    // The busy ones step back from the end of GOPs of their own.
+    std::vector<int64_t> at;
+    for (size_t i = 0; i < busy.size(); ++i) {
+        at.push_back(std::min(frames - 2, targets[(i + 1) % targets.size()] + 150));
+        busy[i]->Player.SetPlayerFramePosition(at.back());
+    }
+    const int64_t home = targets.front();
+    probe.Idle = false;
+    probe.Player.SetPlayerFramePosition(home);
+    if (!WaitShown(probe.Player, home) || !WaitLookAhead(probe.Idle))
+        return false;
+    // Its look-ahead readies the frame after; one step there and back
+    // readies the one before as well.
+    std::vector<double> ms, missedMs;
+    long missed = 0;
+    Heartbeat heartbeat;
+    int64_t probeAt = home;
+    for (int k = 0; k < steps; ++k) {
+        for (size_t i = 0; i < busy.size(); ++i) {
+            Stepper &b = *busy[i];
+            if (b.Player.ShownFrameNumber() != at[i])
+                continue;   // still on its way
+            at[i] = k % 120 == 119 ? std::min(frames - 2, targets[size_t(k + int(i)) % targets.size()] + 200)
+                                   : std::max<int64_t>(2, at[i] - 1);
+            b.Player.SetPlayerFramePosition(at[i]);
+        }
+        const int64_t next = probeAt == home ? home + 1 : home;
+        QElapsedTimer wall;
+        wall.start();
+        const int64_t fromCache = probe.Player.MovesFromCache();
+        probe.Player.SetPlayerFramePosition(next);
+        if (!WaitShown(probe.Player, next))
+            return false;
+        const double t = wall.nsecsElapsed() / 1e6;
+        probeAt = next;
+        if (probe.Player.MovesFromCache() != fromCache) {
+            ms.push_back(t);
+        } else {
+            ++missed;
+            missedMs.push_back(t);
+        }
+        Pace(wall, paceMs);
+        if ((k + 1) % 250 == 0) {
+            std::printf("%d steps (%s)\n", k + 1, Load().constData());
+            std::fflush(stdout);
+        }
+    }
+    const std::vector<double> late = heartbeat.Stop();
+    const long over = std::count_if(ms.begin(), ms.end(), [](double t) { return t > 50; });
+    std::printf("%d steps rocking by a frame from the cache beside %d players stepping back on %s, %s:\n", steps, count,
+                qPrintable(QFileInfo(file).fileName()), Load().constData());
+    std::printf("  served from the cache %5zu  median %7.2f ms  p99 %7.2f  p99.9 %7.2f  max %7.2f  over 50 ms %ld; %s\n",
+                ms.size(), Median(ms), Percentile(ms, 0.99), Percentile(ms, 0.999), Percentile(ms, 1.0), over,
+                Load().constData());
+    std::printf("  not from the cache %5ld  max %7.2f ms\n", missed, Percentile(missedMs, 1.0));
+    std::printf("  peer: a thread asleep 5 ms at a time, %zu wakes late by median %.2f ms  p99 %.2f  p99.9 %.2f  max "
+                "%.2f; %s\n",
+                late.size(), Median(late), Percentile(late, 0.99), Percentile(late, 0.999), Percentile(late, 1.0),
+                Load().constData());
+    const std::vector<double> &maps = heartbeat.MapMs();
+    std::printf("  8 MB mapped and let go each 5 ms, %zu times: median %.2f ms  p99 %.2f  p99.9 %.2f  max %.2f; %s\n",
+                maps.size(), Median(maps), Percentile(maps, 0.99), Percentile(maps, 0.999), Percentile(maps, 1.0),
+                Load().constData());
+    double load[3] = {};
+    const bool inRange = getloadavg(load, 3) > 0 && load[0] <= 2 * QThread::idealThreadCount();
+    std::printf("  budget: no step served from the cache over 50 ms at load <= 2x the cores: %s; %s\n",
+                over == 0 ? "met" : inRange ? "MISSED" : "missed (load above 2x the cores)", Load().constData());
+    return true;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: engine_bench [-file FILE] [-videos DIR] [-rounds N] [-steps N] [-pace MS] "
-                         "[-threads N] [-players N] [-peer-back N] [-pattern RRL,...] [-entry step,position] "
-                         "seeks|steps|rocking|afterjump|firstjump|oneway|together|all\n");
+                         "[-threads N] [-players N] [-peer-back N] [-pattern RRL,...] [-entry step,position] [-from-key N] "
+                         "seeks|steps|rocking|afterjump|firstjump|oneway|together|stalls|all\n");
     return 2;
 }
 
@@ -1704,11 +1931,13 @@ int main(int argc, char **argv)
             pace = std::max(0, std::atoi(argv[++i]));
         else if (a == "-threads" && i + 1 < argc)
             threads = std::max(0, std::atoi(argv[++i]));
+        else if (a == "-from-key" && i + 1 < argc)
+            FromKey = std::max(0, std::atoi(argv[++i]));
         else if (a == "-peer-back" && i + 1 < argc)
             peerBack = std::max(0, std::atoi(argv[++i]));
         else if (what.isEmpty()
                  && (a == "seeks" || a == "steps" || a == "rocking" || a == "afterjump" || a == "firstjump"
-                     || a == "oneway" || a == "together" || a == "all"))
+                     || a == "oneway" || a == "together" || a == "stalls" || a == "all"))
             what = a;
         else
             return Usage();
@@ -1768,5 +1997,7 @@ int main(int argc, char **argv)
         ok = OneWay(files, rockingSteps > 0 ? rockingSteps : 300, pace, entries) && ok;
     if (what == "together" || every)
         ok = Together(files, players, std::min(rounds, 3), rockingSteps > 0 ? rockingSteps : 100, entries) && ok;
+    if (what == "stalls")
+        ok = Stalls(file, players, rockingSteps > 0 ? rockingSteps : 1500, pace) && ok;
     return ok ? 0 : 1;
 }

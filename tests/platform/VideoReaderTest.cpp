@@ -10,6 +10,7 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
 }
 
 #include <QFile>
@@ -18,6 +19,10 @@ extern "C" {
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 #include <memory>
 #include <random>
 #include <set>
@@ -247,6 +252,65 @@ TEST(VideoReader, CacheStaysWithinItsCap)
     reader.SetCachingMode(CachingMode::None);
     reader.ReadFrame(50);
     EXPECT_EQ(reader.Cache().Size(), 0u);
+}
+
+TEST(FrameCache, PicturesItLetsGoAreFreedWithItsLockLetGo)
+{
+    // Freeing a picture gives its memory back to the decoder's pool or to
+    // the system, which may wait on the process's memory map for as long as
+    // another thread holds it; the player's own thread looks pictures up in
+    // the cache meanwhile (a step shown from it), and must not wait on that.
+    // Each way the cache lets pictures go frees them once its lock is let
+    // go: a look-up made from another thread while one is freed is answered
+    // at once.
+    const struct {
+        const char *Way;
+        std::function<void(FrameCache &, const FramePtr &another)> LetGo;
+    } ways[] = {
+        {"a picture put beyond the cap", [](FrameCache &c, const FramePtr &another) { c.Put(4, another, 4); }},
+        {"trimmed to a lower cap", [](FrameCache &c, const FramePtr &) { c.SetCap(1); c.Trim(1); }},
+        {"dropped after a frame", [](FrameCache &c, const FramePtr &) { c.DropAfter(1); }},
+        {"cleared", [](FrameCache &c, const FramePtr &) { c.Clear(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Way);
+        FrameCache cache(3 * 320 * 240 * 3 / 2);
+        int freed = 0, answered = 0;
+        std::vector<std::thread> lookUps;
+        const auto joinLookUps = [&] {
+            for (std::thread &t : lookUps)
+                t.join();
+            lookUps.clear();
+        };
+        auto picture = [&] {
+            AVFrame *f = av_frame_alloc();
+            f->format = AV_PIX_FMT_YUV420P;
+            f->width = 320;
+            f->height = 240;
+            return FramePtr(f, [&](AVFrame *gone) {
+                ++freed;
+                auto done = std::make_shared<std::promise<void>>();
+                std::future<void> answer = done->get_future();
+                lookUps.emplace_back([&cache, done] {
+                    cache.Contains(1);
+                    done->set_value();
+                });
+                // Answered at once when the lock is free; held, never while
+                // this waits (the look-up ends once the cache lets it go).
+                if (answer.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+                    ++answered;
+                av_frame_free(&gone);
+            });
+        };
+        for (int64_t n = 1; n <= 3; ++n)
+            cache.Put(n, picture(), 1);
+        way.LetGo(cache, picture());
+        joinLookUps();
+        EXPECT_GT(freed, 0);
+        EXPECT_EQ(answered, freed);
+        cache.Clear();   // before the cache goes: the deleters look it up
+        joinLookUps();
+    }
 }
 
 TEST(VideoReader, PrefetchKeepsTheFramesBeforeThePosition)

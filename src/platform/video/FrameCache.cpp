@@ -48,13 +48,15 @@ bool FrameCache::Contains(int64_t number) const
 
 void FrameCache::Clear()
 {
+    std::map<int64_t, FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
-    frames_.clear();
+    dropped.swap(frames_);
     bytes_ = 0;
 }
 
 void FrameCache::Put(int64_t number, const FramePtr &picture, int64_t anchor)
 {
+    std::vector<FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
     if (!picture || cap_ <= 0)
         return;
@@ -62,7 +64,7 @@ void FrameCache::Put(int64_t number, const FramePtr &picture, int64_t anchor)
     if (!added)
         return;
     bytes_ += FrameBytes(picture.get());
-    TrimLocked(anchor);
+    TrimLocked(anchor, dropped);
 }
 
 FramePtr FrameCache::Get(int64_t number) const
@@ -74,26 +76,31 @@ FramePtr FrameCache::Get(int64_t number) const
 
 void FrameCache::Trim(int64_t anchor)
 {
+    std::vector<FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
-    TrimLocked(anchor);
+    TrimLocked(anchor, dropped);
 }
 
 void FrameCache::DropAfter(int64_t number)
 {
+    std::map<int64_t, FramePtr> dropped;   // freed after the lock
     std::lock_guard lock(mutex_);
-    for (auto it = frames_.upper_bound(number); it != frames_.end();) {
+    auto from = frames_.upper_bound(number);
+    for (auto it = from; it != frames_.end(); ++it)
         bytes_ -= FrameBytes(it->second.get());
-        it = frames_.erase(it);
-    }
+    // Moved out whole: the pictures, and the map's own nodes, go after the lock.
+    while (from != frames_.end())
+        dropped.insert(frames_.extract(from++));
 }
 
-void FrameCache::TrimLocked(int64_t anchor)
+void FrameCache::TrimLocked(int64_t anchor, std::vector<FramePtr> &dropped)
 {
     while (bytes_ > cap_ && !frames_.empty()) {
         auto first = frames_.begin();
         auto last = std::prev(frames_.end());
         auto victim = (anchor - first->first) >= (last->first - anchor) ? first : last;
         bytes_ -= FrameBytes(victim->second.get());
+        dropped.push_back(std::move(victim->second));
         frames_.erase(victim);
     }
 }

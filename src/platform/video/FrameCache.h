@@ -8,6 +8,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 class FrameCache
 {
@@ -29,7 +30,12 @@ public:
     void DropAfter(int64_t number);
 
 private:
-    void TrimLocked(int64_t anchor);
+    // Under the lock; the pictures it drops are moved to `dropped`, to be
+    // freed once the lock is let go: freeing one gives its memory back to
+    // the decoder's pool or the system, which may wait on the process's
+    // memory map, and the player's own thread must not wait on that to
+    // look a picture up.
+    void TrimLocked(int64_t anchor, std::vector<FramePtr> &dropped);
 
     mutable std::mutex mutex_;
     std::map<int64_t, FramePtr> frames_;

@@ -30,15 +30,17 @@ void PrefaultPages(uint8_t *data, size_t length)
 {
     if (length == 0)
         return;
+    // A write to each page, within the range only (the pages at its ends
+    // may hold other buffers' bytes). Not asked of the kernel in one call
+    // (MADV_POPULATE_WRITE): that holds the process's memory-map lock for
+    // the whole range, and on a busy machine whose free memory must be
+    // compacted into huge pages, for hundreds of milliseconds; every other
+    // thread that maps or unmaps memory meanwhile (an allocation of a
+    // picture's size does), and every one that needs the lock after it,
+    // waited that long. A fault on each page's first write takes only that
+    // mapping's own lock.
     static const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = reinterpret_cast<uintptr_t>(data) / page * page;
     const uintptr_t end = reinterpret_cast<uintptr_t>(data) + length;
-#ifdef MADV_POPULATE_WRITE
-    if (madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE) == 0)
-        return;
-#endif
-    // An older kernel: a write to each page, within the range only (the
-    // pages at its ends may hold other buffers' bytes).
     for (uintptr_t at = reinterpret_cast<uintptr_t>(data); at < end; at = (at / page + 1) * page)
         *reinterpret_cast<volatile uint8_t *>(at) = 0;
 }

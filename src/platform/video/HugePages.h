@@ -14,8 +14,7 @@ constexpr size_t HugePageBytes = size_t(2) << 20;
 uint8_t *MapForHugePages(size_t length);
 void UnmapPages(uint8_t *base, size_t length);
 // Makes the pages of fresh memory, `length` bytes from `data` (what they
-// hold does not matter yet), present and writable, as a first write to each
-// would: asked of the kernel in one call where it can (a fault taken on
-// each page's first write costs several times more, above all where no huge
-// pages are granted), else by writing to each page.
+// hold does not matter yet), present and writable, by a first write to
+// each: a fault that holds no lock of the whole process's memory map (see
+// the definition).
 void PrefaultPages(uint8_t *data, size_t length);

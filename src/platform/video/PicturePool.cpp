@@ -2,7 +2,9 @@
 
 #include "HugePages.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -102,20 +104,66 @@ struct PicturePool::Mapping {
     size_t Length = 0;
     size_t Used = 0;   // bytes cut so far
     int Live = 0;      // buffers cut and not yet let go
+    Mapping *Next = nullptr;   // in a Releases
+};
+
+// The memory let go while the pool's lock is held, given back to the system
+// once the lock is released (declared before the lock, it ends after it).
+// Mapping, unmapping and freeing a picture's memory take the process's
+// memory-map lock, which a page populate elsewhere in the process may hold
+// for a long while on a busy machine: under the pool's lock, that wait
+// held every decoder thread, and the cache and the player waiting on them.
+// The lists run through the mappings and the freed buffers themselves, so
+// that nothing is allocated under the lock.
+class PicturePool::Releases
+{
+public:
+    Releases() = default;
+    Releases(const Releases &) = delete;
+    Releases &operator=(const Releases &) = delete;
+    ~Releases()
+    {
+        while (Mapping *m = mappings_) {
+            mappings_ = m->Next;
+            UnmapPages(m->Base, m->Length);
+            delete m;
+        }
+        while (uint8_t *raw = heap_) {
+            std::memcpy(&heap_, raw, sizeof heap_);
+            std::free(raw);
+        }
+    }
+    void Add(Mapping *mapping)
+    {
+        mapping->Next = mappings_;
+        mappings_ = mapping;
+    }
+    // A buffer from the heap, by the start of its header (no longer read).
+    void AddHeap(uint8_t *raw)
+    {
+        std::memcpy(raw, &heap_, sizeof heap_);
+        heap_ = raw;
+    }
+
+private:
+    Mapping *mappings_ = nullptr;
+    uint8_t *heap_ = nullptr;
 };
 
 PicturePool::~PicturePool()
 {
-    DropIdle();
+    Releases released;
+    DropIdle(released);
 }
 
 void PicturePool::Detach()
 {
     bool done;
+    Releases released;
     {
         std::lock_guard lock(mutex_);
         attached_ = false;
-        DropIdle();
+        DropIdle(released);
         done = out_ == 0;
     }
     if (done)
@@ -141,115 +189,170 @@ bool PicturePool::Reserve(int64_t count, const std::function<bool()> &stop)
             return false;
         uint8_t *data;
         size_t size;
+        bool done = false;
         {
-            std::lock_guard lock(mutex_);
-            if (size_ == 0 || made_ >= count || !attached_ || !reserving_)
+            Releases released;
+            std::unique_lock lock(mutex_);
+            if (size_ == 0 || !attached_ || !reserving_)
                 return true;
+            if (made_ >= count) {
+                // Counted as made, a buffer another thread makes may still
+                // be in the making (its mapping made, or its pages made
+                // present, with the lock let go): all are made only once it
+                // is. Counted out meanwhile: the pool lives on even if
+                // detached while this thread waits.
+                if (making_ == 0)
+                    return true;
+                ++out_;
+                madeOne_.wait_for(lock, std::chrono::milliseconds(20));
+                --out_;
+                if (!attached_ && out_ == 0) {
+                    lock.unlock();
+                    delete this;
+                    return true;
+                }
+                continue;
+            }
             size = size_;
-            data = Cut(size);
-            if (!data)
-                return true;
+            // Counted made, and out, before the lock is let go for a mapping:
+            // no other thread makes one too many meanwhile, and the pool
+            // lives on until it is given back, even if detached meanwhile.
             ++made_;
             ++reserved_;
+            ++making_;
             ++out_;
+            data = Cut(lock, size, released);
+            if (!data) {
+                --made_;
+                --reserved_;
+                --making_;
+                --out_;
+                done = !attached_ && out_ == 0;
+            }
+        }
+        if (!data) {
+            madeOne_.notify_all();
+            if (done)
+                delete this;
+            return true;
         }
         // Outside the lock: the decoder takes and gives back buffers meanwhile.
         PrefaultPages(data, size);
+        {
+            std::lock_guard lock(mutex_);
+            --making_;
+        }
+        madeOne_.notify_all();
         GiveBack(this, data);
     }
 }
 
 void PicturePool::StopReserving()
 {
-    std::lock_guard lock(mutex_);
-    reserving_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        reserving_ = false;
+    }
+    madeOne_.notify_all();
 }
 
 void PicturePool::TrimIdle(int64_t count)
 {
+    Releases released;
     std::lock_guard lock(mutex_);
     while (!idle_.empty() && int64_t(idle_.size() + out_) > count) {
-        Drop(idle_.back());
+        Drop(idle_.back(), released);
         idle_.pop_back();
     }
 }
 
-void PicturePool::Unmap(Mapping *mapping)
-{
-    UnmapPages(mapping->Base, mapping->Length);
-    delete mapping;
-}
-
-void PicturePool::StopCutting()
+void PicturePool::StopCutting(Releases &released)
 {
     Mapping *m = cutting_;
     cutting_ = nullptr;
     if (m && m->Live == 0)
-        Unmap(m);
+        released.Add(m);
 }
 
-void PicturePool::DropIdle()
+void PicturePool::DropIdle(Releases &released)
 {
-    StopCutting();
+    StopCutting(released);
     for (uint8_t *data : idle_)
-        Drop(data);
+        Drop(data, released);
     idle_.clear();
 }
 
-void PicturePool::Drop(uint8_t *data)
+void PicturePool::Drop(uint8_t *data, Releases &released)
 {
     auto *m = static_cast<Mapping *>(HeaderOf(data).Mapping);
     if (!m)
-        std::free(data - Header);
+        released.AddHeap(data - Header);
     else if (--m->Live == 0 && m != cutting_)
-        Unmap(m);
+        released.Add(m);
 }
 
-uint8_t *PicturePool::Cut(size_t size)
+uint8_t *PicturePool::Cut(std::unique_lock<std::mutex> &lock, size_t size, Releases &released)
 {
     const size_t span = Header + AlignUp(size);
-    if (!cutting_ || cutting_->Used + span > cutting_->Length) {
-        StopCutting();
+    for (;;) {
+        if (cutting_ && cutting_->Used + span <= cutting_->Length) {
+            uint8_t *data = cutting_->Base + cutting_->Used + Header;
+            cutting_->Used += span;
+            ++cutting_->Live;
+            HeaderOf(data) = {size, cutting_};
+            return data;
+        }
+        // A new mapping, made with the lock let go: the decoder's other
+        // threads take and give back idle buffers meanwhile.
+        lock.unlock();
         const size_t length = MappingLength(span);
+        Mapping *fresh = nullptr;
+        uint8_t *raw = nullptr;
         if (uint8_t *base = MapForHugePages(length))
-            cutting_ = new Mapping{base, length};
+            fresh = new Mapping{base, length};
+        else   // no mapping to be had: the heap, as a last resort
+            raw = static_cast<uint8_t *>(std::aligned_alloc(Alignment, span));
+        lock.lock();
+        if (!fresh) {
+            if (!raw)
+                return nullptr;
+            uint8_t *data = raw + Header;
+            HeaderOf(data) = {size, nullptr};
+            return data;
+        }
+        if (cutting_ && cutting_->Used + span <= cutting_->Length) {
+            // Another thread's new mapping came first: cut from that one.
+            released.Add(fresh);
+            continue;
+        }
+        StopCutting(released);
+        cutting_ = fresh;
     }
-    uint8_t *raw;
-    if (cutting_) {
-        raw = cutting_->Base + cutting_->Used;
-        cutting_->Used += span;
-        ++cutting_->Live;
-    } else {
-        // No mapping to be had: the heap, as a last resort.
-        raw = static_cast<uint8_t *>(std::aligned_alloc(Alignment, span));
-        if (!raw)
-            return nullptr;
-    }
-    uint8_t *data = raw + Header;
-    HeaderOf(data) = {size, cutting_};
-    return data;
 }
 
 uint8_t *PicturePool::Take(size_t size)
 {
-    std::lock_guard lock(mutex_);
+    Releases released;
+    std::unique_lock lock(mutex_);
     if (size != size_) {
         // Pictures of another size from now on: the idle buffers go.
-        DropIdle();
+        DropIdle(released);
         size_ = size;
     }
-    uint8_t *data;
-    if (!idle_.empty()) {
-        data = idle_.back();
-        idle_.pop_back();
-    } else {
-        // Not cleared: a decoder writes a picture before anything reads it.
-        data = Cut(size);
-        if (!data)
-            return nullptr;
-        ++made_;
-    }
     ++out_;
+    if (!idle_.empty()) {
+        uint8_t *data = idle_.back();
+        idle_.pop_back();
+        return data;
+    }
+    // Not cleared: a decoder writes a picture before anything reads it.
+    // Counted made before the lock is let go for a mapping (see Reserve).
+    ++made_;
+    uint8_t *data = Cut(lock, size, released);
+    if (!data) {
+        --made_;
+        --out_;
+    }
     return data;
 }
 
@@ -257,6 +360,7 @@ void PicturePool::GiveBack(void *opaque, uint8_t *data)
 {
     auto *pool = static_cast<PicturePool *>(opaque);
     bool done;
+    Releases released;
     {
         std::lock_guard lock(pool->mutex_);
         --pool->out_;
@@ -265,7 +369,7 @@ void PicturePool::GiveBack(void *opaque, uint8_t *data)
             return;
         }
         // A buffer of an earlier size, or of a pool whose decoder has gone.
-        pool->Drop(data);
+        pool->Drop(data, released);
         done = !pool->attached_ && pool->out_ == 0;
     }
     if (done)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -35,7 +36,10 @@ public:
     // until `count` buffers have been made in all (a decoder takes them
     // without a page fault then); stops early when StopReserving is called,
     // the pool is detached or stop() turns true between two buffers (then
-    // false). Several threads may make them together.
+    // false). Several threads may make them together: each buffer is counted
+    // made as its making begins, so that none makes one too many, and a call
+    // that finds them all counted returns once those still in the making
+    // elsewhere are made.
     bool Reserve(int64_t count, const std::function<bool()> &stop = {});
     void StopReserving();
     // Lets idle buffers go until no more than `count` are made and not let
@@ -44,18 +48,21 @@ public:
 
 private:
     struct Mapping;
+    class Releases;
     PicturePool() = default;
     ~PicturePool();
     static int GetBuffer(AVCodecContext *decoder, AVFrame *frame, int flags);
     static void GiveBack(void *pool, uint8_t *data);
     uint8_t *Take(size_t size);
-    // Under mutex_: cuts a new buffer; lets one go for good (its mapping
-    // goes with its last buffer, once no more are cut from it).
-    uint8_t *Cut(size_t size);
-    void Drop(uint8_t *data);
-    void DropIdle();
-    void StopCutting();
-    static void Unmap(Mapping *mapping);
+    // Under mutex_ (held by `lock`), for a buffer already counted in out_:
+    // cuts a new one, releasing the lock while a mapping is made.
+    uint8_t *Cut(std::unique_lock<std::mutex> &lock, size_t size, Releases &released);
+    // Under mutex_: lets a buffer go for good (its mapping goes with its
+    // last buffer, once no more are cut from it); the memory goes back to
+    // the system when `released` ends, after the lock.
+    void Drop(uint8_t *data, Releases &released);
+    void DropIdle(Releases &released);
+    void StopCutting(Releases &released);
 
     mutable std::mutex mutex_;
     size_t size_ = 0;                 // of the buffers kept for reuse
@@ -63,6 +70,10 @@ private:
     size_t out_ = 0;                  // handed out, not yet given back
     int64_t made_ = 0;
     int64_t reserved_ = 0;
+    // Of those Reserve made, the ones whose making (the mapping, or the
+    // pages made present) is not yet over; signalled as each ends.
+    int64_t making_ = 0;
+    std::condition_variable madeOne_;
     bool attached_ = true;
     bool reserving_ = true;
     Mapping *cutting_ = nullptr;      // the mapping new buffers are cut from

@@ -73,8 +73,10 @@ struct UserOptionsRead {
 // of the profile signed in before: quietly for a missing file or a new
 // profile's empty text (either ends the file's being held as unreadable); an
 // unreadable, undecipherable, foreign or empty file (0 bytes: never written
-// so), one garbled inside its cipher (a control character in a line), one
-// with a line past the 500 options (an option moved out of its place), and
+// so), one garbled inside its cipher (a control character in a line, or a
+// line that holds no number where the options hold one: a name or a folder
+// stands only on its own lines), one with a line past the 500 options (an
+// option moved out of its place), and
 // a link in the file's place are logged and marked unreadable, and kept.
 UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, const QString &user,
                                 int languageIndex);

@@ -542,3 +542,44 @@ TEST_F(SaveReadsBack, TheFreeFieldsOfARecordAndTheOptionsKeepWhatAUserTypes)
         EXPECT_EQ(read, options);
     }
 }
+
+// Lines as the longer fuzz found them garbled by one block, where the
+// format's reader stops a section at a line that begins with "#", or takes
+// a team's line of fewer fields: each file is refused, and kept byte for
+// byte, rather than read without what stands after the garbled line.
+TEST_F(SaveReadsBack, ALineGarbledIntoATagOrATeamLineWithoutItsFieldsIsRefused)
+{
+    const QList<Writer> writers = Writers();
+    struct Case {
+        const char *what;
+        const char *file; // the writer's file ends so
+        QString line, garbled;
+    };
+    const Case cases[] = {
+        {"a variables file's last group", ".var", "::GRUPO5::;", QStringLiteral("#eµ²Í›<•œì9`$õõ]")},
+        {"a comment of a catalogue", ".ctc", "2;1;1;Norte;clBlack;;1;13;13;4;;",
+         QStringLiteral("#eµ²Í›<•œì9`$õõ]ack;;1;13;13;4;;")},
+        {"a record's team line", ".lumos", "::EQUIPO1::clRed;ALB;Norte;", QStringLiteral("::EQUIPO1::clRed;K‹¡ouµ¤¬")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto w = std::find_if(writers.begin(), writers.end(), [&](const Writer &x) { return x.file.endsWith(c.file); });
+        ASSERT_NE(w, writers.end());
+        const QString path = Path(w->file);
+        ASSERT_TRUE(w->save("Norte"));
+        const bool rich = path.endsWith(".ctc");
+        const QByteArray good = ReadAll(path);
+        const std::optional<QByteArray> plain =
+            DecryptBytes(rich ? DocumentPlainText(good).toLatin1() : good, DataFilePassword());
+        ASSERT_TRUE(plain);
+        QStringList lines = SplitLines(FromCp1252(*plain));
+        const qsizetype at = lines.indexOf(c.line);
+        ASSERT_GE(at, 0);
+        lines[at] = c.garbled;
+        const QByteArray cipher = EncryptBytes(JoinCrLf(lines), DataFilePassword());
+        const QByteArray bytes = rich ? PlainTextToRtf(SplitLines(QString::fromLatin1(cipher))) : cipher;
+        ASSERT_TRUE(WriteDataFile(path, bytes));
+        EXPECT_EQ(w->read(), std::nullopt) << "line " << at + 1;
+        EXPECT_EQ(ReadAll(path), bytes) << "the refused file is kept byte for byte";
+    }
+}

@@ -23,6 +23,7 @@ void TDiagramGraph::DrawObjects(GraphSurface &surface, const TGraphObjectList &l
         TCanvasRecall recall(surface);
         if (!m_captionLayouts)
             m_captionLayouts = std::make_unique<CaptionLayouts>();
+        m_captionLayouts->UseInThisThread();
         CaptionLayouts *const keptBefore = surface.KeptCaptionLayouts();
         surface.KeepCaptionLayoutsIn(m_captionLayouts.get());
         struct Restore {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QScreen>
+#include <QThread>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -59,6 +60,15 @@ QBrush GraphQBrush(const TGraphBrush &brush)
 size_t CaptionLayouts::KeyHash::operator()(const Key &key) const
 {
     return qHashMulti(0, key.Font, key.Dpi, int(key.Direction), key.Text);
+}
+
+void CaptionLayouts::UseInThisThread()
+{
+    const void *thread = QThread::currentThread();
+    if (thread != m_thread) {
+        m_lines.clear();
+        m_thread = thread;
+    }
 }
 
 const QTextLayout *CaptionLayouts::LaidOut(const QFont &font, int dpi, Qt::LayoutDirection direction, const QString &line)

@@ -47,8 +47,12 @@ public:
     const QTextLayout *LaidOut(const QFont &font, int dpi, Qt::LayoutDirection direction, const QString &line);
     void Clear() { m_lines.clear(); }
     size_t Count() const { return m_lines.size(); }
+    // Laid-out text holds the font engines of the thread that laid it out:
+    // drawn from another thread, the lines kept are dropped first.
+    void UseInThisThread();
 
 private:
+    const void *m_thread = nullptr;
     struct Key
     {
         QFont Font;

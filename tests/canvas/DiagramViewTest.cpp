@@ -4,6 +4,7 @@
 #include "CanvasTestSupport.h"
 #include "canvas/DiagramView.h"
 
+#include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -13,6 +14,7 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,45 @@ TEST(DiagramView, WhatItKeepsFromPaintToPaintFollowsEveryChange)
             g.ClearSelection();
             g.CenterOnPoint({0, 0});
         }
+    }
+}
+
+// Widgets over the canvas (a show's clip buttons) leave holes in what it
+// repaints: what it keeps beneath them is the canvas as it is, shown
+// exactly once they go.
+TEST(DiagramView, WhatItKeepsBeneathWidgetsOverItFollowsEveryChange)
+{
+    DiagramView view;
+    view.resize(640, 420);
+    TDiagramGraph &g = view.Graph();
+    FillSlide(g);
+    g.SetShowGrid(false);
+    std::vector<QFrame *> buttons;
+    for (const QRect r : {QRect(60, 120, 40, 30), QRect(300, 140, 36, 32), QRect(450, 300, 50, 30)}) {
+        auto *button = new QFrame(&view);
+        button->setAutoFillBackground(true);
+        button->setGeometry(r);
+        buttons.push_back(button);
+    }
+    view.show();
+    QCoreApplication::processEvents();
+    auto *node = static_cast<TGraphNode *>(g.Objects()[3]);
+    const std::function<void()> changes[] = {
+        [&] { node->SetText(node->Text() + QStringLiteral(" bis")); },
+        [&] { node->SetBounds(node->Left() + 41, node->Top() + 23, 120, 90); },
+        [&] { g.SetZoom(150); },
+        [&] { g.SetColor(ToTColor(QColor(240, 230, 210))); },
+    };
+    for (const auto &change : changes) {
+        for (QFrame *b : buttons)
+            b->show();
+        QCoreApplication::processEvents();
+        change();
+        QCoreApplication::processEvents();
+        for (QFrame *b : buttons)
+            b->hide();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Shown(view), Reference(g, g.ClientSize(), view.hasFocus())) << "zoom " << g.Zoom();
     }
 }
 

@@ -25,6 +25,7 @@ class QMouseEvent;
 class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
+class DeferredPlainText;
 class QRadioButton;
 class QTableWidget;
 class QScrollArea;
@@ -156,13 +157,19 @@ public:
     // The time prefix of an event caption of a match, or empty while the
     // prefix button is off (Btn_RefTiempoClip Tag 0). `read`, when given,
     // keeps each match's periods as read from its row for the next caption
-    // (read again only when the row or the video's rate has changed).
+    // (read again only when the row or the video's rate has changed), with
+    // the prefix button's state and each match's player, which stay as they
+    // are while one tree's captions are made.
     struct MatchPeriodsRead {
         QString references, storedRate;
         double videoRate = 0;
         PeriodFrameArray periods{};
     };
-    using MatchPeriodsCache = QHash<int, MatchPeriodsRead>;
+    struct MatchPeriodsCache {
+        int prefixTag = -1; // the button's Tag, -1 until read
+        QHash<int, const TVideoEngine *> players;
+        QHash<int, MatchPeriodsRead> periods;
+    };
     QString MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCache *read = nullptr) const;
 
     // ---- Event register (Unit_LumoEvents.cpp) -----------------------------------
@@ -877,7 +884,8 @@ public:
     QFrame *PanelBotonesEventos;
     QToolButton *Btn_RefTiempoClip;       // clock prefix on the captions; Tag 1 = on
     QPlainTextEdit *Memo_ComentarioEvento;
-    QPlainTextEdit *FlatMemo_DATOS_Eventos; // event text of the loaded records, hidden
+    // The event text of the loaded records: hidden, laid out when first shown.
+    DeferredPlainText *FlatMemo_DATOS_Eventos;
     QFrame *ScrollBoxFotos;               // column of the captured frames' thumbnails
     QFrame *MarcadorEjercicioActivo;      // frame around the thumbnail of the current photo
     QFrame *PanelNGolpes_P;               // stroke counter (hidden in football)

@@ -67,9 +67,22 @@ QString TForm_Lumo::FrameToMatchClockText(qint64 frame, const TVideoEngine *play
 
 QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCache *read) const
 {
-    if (TagOf(Btn_RefTiempoClip) != 1 || !Form_Datos)
+    if (read && read->prefixTag < 0)
+        read->prefixTag = qMax(0, TagOf(Btn_RefTiempoClip));
+    if ((read ? read->prefixTag : TagOf(Btn_RefTiempoClip)) != 1 || !Form_Datos)
         return {};
-    const TVideoEngine *player = matchRow == CurrentMatchRow() && CurrentPlayer ? CurrentPlayer : MatchPlayer(matchRow);
+    const auto playerOf = [this](int row) -> const TVideoEngine * {
+        return row == CurrentMatchRow() && CurrentPlayer ? CurrentPlayer : MatchPlayer(row);
+    };
+    const TVideoEngine *player = nullptr;
+    if (!read) {
+        player = playerOf(matchRow);
+    } else if (auto known = read->players.constFind(matchRow); known != read->players.cend()) {
+        player = *known;
+    } else {
+        player = playerOf(matchRow);
+        read->players.insert(matchRow, player);
+    }
     if (!player || player->PlayerState() == ps_Closed)
         return {};
     // Each match counts in its own periods, read from its row: the window's
@@ -82,11 +95,11 @@ QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCac
     if (!read)
         return EventClockPrefix(MatchClockCaption(frame, ::ReadTimeReferences(references, storedRate, videoRate),
                                                   videoRate, 2));
-    auto it = read->find(matchRow);
-    if (it == read->end() || it->references != references || it->storedRate != storedRate
+    auto it = read->periods.find(matchRow);
+    if (it == read->periods.end() || it->references != references || it->storedRate != storedRate
         || it->videoRate != videoRate)
-        it = read->insert(matchRow, {references, storedRate, videoRate,
-                                     ::ReadTimeReferences(references, storedRate, videoRate)});
+        it = read->periods.insert(matchRow, {references, storedRate, videoRate,
+                                             ::ReadTimeReferences(references, storedRate, videoRate)});
     return EventClockPrefix(MatchClockCaption(frame, it->periods, videoRate, 2));
 }
 

@@ -191,6 +191,35 @@ public:
     void InsertEvent(int EventType, int EventKind, qint64 Frame, int SecondsBefore, int SecondsAfter,
                      int ImageIndex, int SelectedIndex);
     void BuildEventTree(TrcTreeView *tree);
+    // Everything a tree build reads besides the grid's rows themselves: the
+    // tables' revisions, the clock button, each open match's caption clock
+    // player and its rate, the colours and words of the captions. Two builds
+    // from equal inputs make the same nodes.
+    struct EventTreeInputs {
+        struct ClockPlayer {
+            const TVideoEngine *player = nullptr;
+            bool closed = true;
+            double rate = 0;
+            bool operator==(const ClockPlayer &) const = default;
+        };
+        quint64 grid = 0, matches = 0, sheet = 0;
+        int prefixTag = 0;
+        int currentMatch = 0;
+        QVector<ClockPlayer> players;
+        QColor plainColour;
+        QString sequenceText, eventWord;
+        bool operator==(const EventTreeInputs &) const = default;
+    };
+    EventTreeInputs CurrentEventTreeInputs() const;
+    // The player whose clock an event caption of a match counts in.
+    const TVideoEngine *CaptionClockPlayer(int matchRow) const;
+    // The full tree kept for searches, as built (or copied from the event
+    // tree's build) from these inputs, at this revision of its nodes, and
+    // the photo events' rows that build told of.
+    bool SearchTreeBuilt = false;
+    EventTreeInputs SearchTreeInputs;
+    quint64 SearchTreeRevision = 0;
+    QVector<int> SearchTreePhotoRows;
     void DeleteAllEvents();
     void DeleteMatchSheetEntryOfEvent(int row);
     void DeleteEventPhoto(int row);

@@ -112,6 +112,9 @@ int main(int argc, char **argv)
         const QString folder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
         const QString video = folder + QStringLiteral("partido.mp4");
         const QString record = folder + QDir(folder).dirName() + QStringLiteral(".lumos");
+        // Records are written only inside the data folder that holds them.
+        const int data = folder.lastIndexOf(QStringLiteral("/DATA/"));
+        Program().DataRoot = data >= 0 ? folder.left(data + 6) : folder;
         const bool made = QDir().mkpath(folder) && MakeVideo(video) && WriteRecord(record, video, 30000);
         std::printf("%s %s\n", made ? "written:" : "not written:", qPrintable(record));
         return made ? 0 : 1;

@@ -5,7 +5,8 @@
 // record read and checked, its body put into fresh tables), timed in turn
 // in the same run. The record holds 30,000 events of one match (3,000 in
 // the short form) over a 10-second video; the set-up window is made
-// before each load, untimed. Prints the medians, the median of
+// before each load, untimed ("--make-record FOLDER" writes the record and
+// its video there and stops). Prints the medians, the median of
 // the runs' own ratios and the load average; budget: the window's load
 // within 2x the loader alone.
 #include "BenchShort.h"
@@ -104,6 +105,20 @@ bool LoadAlone(const QString &record, int count)
 int main(int argc, char **argv)
 {
     TakeShortRun(argc, argv);
+    // "--make-record FOLDER": only the data, for looking at the window by
+    // hand: the record (named as its folder) and its video written there.
+    if (argc == 3 && QByteArray(argv[1]) == "--make-record") {
+        QCoreApplication maker(argc, argv);
+        const QString folder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
+        const QString video = folder + QStringLiteral("partido.mp4");
+        const QString record = folder + QDir(folder).dirName() + QStringLiteral(".lumos");
+        // Records are written only inside the data folder that holds them.
+        const int data = folder.lastIndexOf(QStringLiteral("/DATA/"));
+        Program().DataRoot = data >= 0 ? folder.left(data + 6) : folder;
+        const bool made = QDir().mkpath(folder) && MakeVideo(video) && WriteRecord(record, video, 30000);
+        std::printf("%s %s\n", made ? "written:" : "not written:", qPrintable(record));
+        return made ? 0 : 1;
+    }
     BenchHome home;
     QApplication app(argc, argv);
     EndOnMessageBox();

@@ -388,8 +388,9 @@ void EventRegister::BuildTree(RichTreeModel &tree, QVector<RichTreeNode *> *root
     QVector<RichTreeNode *> rootOf(Matches.RowCount(), nullptr);
     for (int m : matchRows)
         rootOf[m] = AddMatchRoot(tree, m);
-    QHash<qint64, RichTreeNode *> nodeOfKey;
     const int end = EventListEnd(Grid);
+    QHash<qint64, RichTreeNode *> nodeOfKey;
+    nodeOfKey.reserve(end);
     for (int m : matchRows) {
         const QString match = Matches.Cell(0, m);
         RichTreeNode *lastParent = nullptr;

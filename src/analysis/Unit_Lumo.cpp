@@ -4,6 +4,7 @@
 #include "analysis/LumoEventGrid.h"
 
 #include "analysis/Unit_LumoParts.h"
+#include "platform/DeferredPlainText.h"
 #include "platform/TrcTreeView.h"
 #include "platform/video/TVideoEngine.h"
 #include "platform/video/VideoView.h"
@@ -284,7 +285,7 @@ void TForm_Lumo::CreateEventsPanel()
     TreeView_EventosBusqueda->hide();
     TreeView_Eventos->setContextMenuPolicy(Qt::CustomContextMenu);
     Memo_ComentarioEvento = Make<QPlainTextEdit>(PanelEventos, "Memo_ComentarioEvento");
-    FlatMemo_DATOS_Eventos = Make<QPlainTextEdit>(PanelEventos, "FlatMemo_DATOS_Eventos");
+    FlatMemo_DATOS_Eventos = Make<DeferredPlainText>(PanelEventos, "FlatMemo_DATOS_Eventos");
     FlatMemo_DATOS_Eventos->hide();
     FlatMemo_DATOS_Eventos->setReadOnly(true); // filled by the program only
     CreatePhotosPanel();

@@ -25,6 +25,7 @@ class QMouseEvent;
 class QAction;
 class QDoubleSpinBox;
 class QPlainTextEdit;
+class DeferredPlainText;
 class QRadioButton;
 class QTableWidget;
 class QScrollArea;
@@ -156,13 +157,19 @@ public:
     // The time prefix of an event caption of a match, or empty while the
     // prefix button is off (Btn_RefTiempoClip Tag 0). `read`, when given,
     // keeps each match's periods as read from its row for the next caption
-    // (read again only when the row or the video's rate has changed).
+    // (read again only when the row or the video's rate has changed), with
+    // the prefix button's state and each match's player, which stay as they
+    // are while one tree's captions are made.
     struct MatchPeriodsRead {
         QString references, storedRate;
         double videoRate = 0;
         PeriodFrameArray periods{};
     };
-    using MatchPeriodsCache = QHash<int, MatchPeriodsRead>;
+    struct MatchPeriodsCache {
+        int prefixTag = -1; // the button's Tag, -1 until read
+        QHash<int, const TVideoEngine *> players;
+        QHash<int, MatchPeriodsRead> periods;
+    };
     QString MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCache *read = nullptr) const;
 
     // ---- Event register (Unit_LumoEvents.cpp) -----------------------------------
@@ -184,6 +191,35 @@ public:
     void InsertEvent(int EventType, int EventKind, qint64 Frame, int SecondsBefore, int SecondsAfter,
                      int ImageIndex, int SelectedIndex);
     void BuildEventTree(TrcTreeView *tree);
+    // Everything a tree build reads besides the grid's rows themselves: the
+    // tables' revisions, the clock button, each open match's caption clock
+    // player and its rate, the colours and words of the captions. Two builds
+    // from equal inputs make the same nodes.
+    struct EventTreeInputs {
+        struct ClockPlayer {
+            const TVideoEngine *player = nullptr;
+            bool closed = true;
+            double rate = 0;
+            bool operator==(const ClockPlayer &) const = default;
+        };
+        quint64 grid = 0, matches = 0, sheet = 0;
+        int prefixTag = 0;
+        int currentMatch = 0;
+        QVector<ClockPlayer> players;
+        QColor plainColour;
+        QString sequenceText, eventWord;
+        bool operator==(const EventTreeInputs &) const = default;
+    };
+    EventTreeInputs CurrentEventTreeInputs() const;
+    // The player whose clock an event caption of a match counts in.
+    const TVideoEngine *CaptionClockPlayer(int matchRow) const;
+    // The full tree kept for searches, as built (or copied from the event
+    // tree's build) from these inputs, at this revision of its nodes, and
+    // the photo events' rows that build told of.
+    bool SearchTreeBuilt = false;
+    EventTreeInputs SearchTreeInputs;
+    quint64 SearchTreeRevision = 0;
+    QVector<int> SearchTreePhotoRows;
     void DeleteAllEvents();
     void DeleteMatchSheetEntryOfEvent(int row);
     void DeleteEventPhoto(int row);
@@ -877,7 +913,8 @@ public:
     QFrame *PanelBotonesEventos;
     QToolButton *Btn_RefTiempoClip;       // clock prefix on the captions; Tag 1 = on
     QPlainTextEdit *Memo_ComentarioEvento;
-    QPlainTextEdit *FlatMemo_DATOS_Eventos; // event text of the loaded records, hidden
+    // The event text of the loaded records: hidden, laid out when first shown.
+    DeferredPlainText *FlatMemo_DATOS_Eventos;
     QFrame *ScrollBoxFotos;               // column of the captured frames' thumbnails
     QFrame *MarcadorEjercicioActivo;      // frame around the thumbnail of the current photo
     QFrame *PanelNGolpes_P;               // stroke counter (hidden in football)

@@ -67,9 +67,19 @@ QString TForm_Lumo::FrameToMatchClockText(qint64 frame, const TVideoEngine *play
 
 QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCache *read) const
 {
-    if (TagOf(Btn_RefTiempoClip) != 1 || !Form_Datos)
+    if (read && read->prefixTag < 0)
+        read->prefixTag = qMax(0, TagOf(Btn_RefTiempoClip));
+    if ((read ? read->prefixTag : TagOf(Btn_RefTiempoClip)) != 1 || !Form_Datos)
         return {};
-    const TVideoEngine *player = matchRow == CurrentMatchRow() && CurrentPlayer ? CurrentPlayer : MatchPlayer(matchRow);
+    const TVideoEngine *player = nullptr;
+    if (!read) {
+        player = CaptionClockPlayer(matchRow);
+    } else if (auto known = read->players.constFind(matchRow); known != read->players.cend()) {
+        player = *known;
+    } else {
+        player = CaptionClockPlayer(matchRow);
+        read->players.insert(matchRow, player);
+    }
     if (!player || player->PlayerState() == ps_Closed)
         return {};
     // Each match counts in its own periods, read from its row: the window's
@@ -82,12 +92,38 @@ QString TForm_Lumo::MatchClockPrefix(int matchRow, qint64 frame, MatchPeriodsCac
     if (!read)
         return EventClockPrefix(MatchClockCaption(frame, ::ReadTimeReferences(references, storedRate, videoRate),
                                                   videoRate, 2));
-    auto it = read->find(matchRow);
-    if (it == read->end() || it->references != references || it->storedRate != storedRate
+    auto it = read->periods.find(matchRow);
+    if (it == read->periods.end() || it->references != references || it->storedRate != storedRate
         || it->videoRate != videoRate)
-        it = read->insert(matchRow, {references, storedRate, videoRate,
-                                     ::ReadTimeReferences(references, storedRate, videoRate)});
+        it = read->periods.insert(matchRow, {references, storedRate, videoRate,
+                                             ::ReadTimeReferences(references, storedRate, videoRate)});
     return EventClockPrefix(MatchClockCaption(frame, it->periods, videoRate, 2));
+}
+
+const TVideoEngine *TForm_Lumo::CaptionClockPlayer(int matchRow) const
+{
+    return matchRow == CurrentMatchRow() && CurrentPlayer ? CurrentPlayer : MatchPlayer(matchRow);
+}
+
+TForm_Lumo::EventTreeInputs TForm_Lumo::CurrentEventTreeInputs() const
+{
+    EventTreeInputs in;
+    in.grid = HyperGrid_Eventos.Revision();
+    in.prefixTag = TagOf(Btn_RefTiempoClip);
+    in.currentMatch = CurrentMatchRow();
+    in.plainColour = PlainEventColor;
+    in.sequenceText = LangText[9002];
+    in.eventWord = LangText[9003];
+    if (!Form_Datos)
+        return in;
+    const TextTable &matches = Form_Datos->HG_ListaMultiPartidos;
+    in.matches = matches.Revision();
+    in.sheet = Form_Datos->HG_ActaDigital.Revision();
+    for (int m : OpenMatchRows(matches)) {
+        const TVideoEngine *player = CaptionClockPlayer(m);
+        in.players.append({player, !player || player->PlayerState() == ps_Closed, player ? player->PlayerFrameRate() : 0});
+    }
+    return in;
 }
 
 EventRegister TForm_Lumo::MakeRegister() const
@@ -179,6 +215,7 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
     if (!tree || !Form_Datos)
         return;
     const bool eventTree = tree == TreeView_Eventos;
+    RichTreeModel &searchTree = *TreeView_EventosBusqueda->Items();
     TreeRebuilding = true;
     TreeView_Eventos->BeginUpdate();
     TreeView_EventosBusqueda->BeginUpdate();
@@ -188,15 +225,27 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
         TreeRebuilding = false;
     }};
     try {
-        tree->Items()->Clear();
-        TreeView_EventosBusqueda->Items()->Clear();
+        // What this build reads, taken before it: the tree then holds what
+        // these inputs make.
+        const EventTreeInputs inputs = CurrentEventTreeInputs();
+        // The full tree kept for searches needs no build when it already
+        // holds one from the same inputs, untouched since (a load builds
+        // the event tree, copies it there and asks for a search at once).
+        const bool searchTreeHolds = !eventTree && SearchTreeBuilt && SearchTreeInputs == inputs
+                                     && searchTree.Revision() == SearchTreeRevision;
+        SearchTreeBuilt = false;
+        if (!searchTreeHolds) {
+            tree->Items()->Clear();
+            searchTree.Clear();
+        }
         if (eventTree)
             MatchRootNodes.fill(nullptr, 101);
         ClearPhotoThumbnails();
 
         const TextTable &grid = HyperGrid_Eventos;
-        QVector<RichTreeNode *> roots;
-        MakeRegister().BuildTree(*tree->Items(), &roots, [&](int row) {
+        QVector<int> photoRows;
+        const auto photoRow = [&](int row) {
+            photoRows.append(row);
             // A photo whose picture lies in its match's folder gets its thumbnail.
             const int matchRow = MatchRowOfRef(grid.Cell(Match, row));
             const QString file = FileInFolder(MatchFolder(matchRow), grid.Cell(Photo, row));
@@ -206,17 +255,29 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
             AddPhotoThumbnail(file, CellNumber(grid, Key, row), size.width(), size.height());
             if (CurrentPhotoImage)
                 LoadImageFile(file, CurrentPhotoImage);
-        });
-        if (eventTree) {
-            for (int m = 0; m < roots.size() && m < MatchRootNodes.size(); ++m)
-                MatchRootNodes[m] = roots[m];
-            // The current match keeps its marker through a rebuild.
-            if (RichTreeNode *current = roots.value(CurrentMatchRow()))
-                current->SetStateIndex(kCurrentMatchRootState);
+        };
+        if (searchTreeHolds) {
+            // As a build leaves it: no match marked current, nothing
+            // selected, the photos told again.
+            for (int i = 0; i < searchTree.TopLevelCount(); ++i)
+                searchTree.TopLevel(i)->SetStateIndex(kMatchRootState);
+            searchTree.SetSelected(nullptr);
+            for (int row : SearchTreePhotoRows)
+                photoRow(row);
+        } else {
+            QVector<RichTreeNode *> roots;
+            MakeRegister().BuildTree(*tree->Items(), &roots, photoRow);
+            if (eventTree) {
+                for (int m = 0; m < roots.size() && m < MatchRootNodes.size(); ++m)
+                    MatchRootNodes[m] = roots[m];
+                // The current match keeps its marker through a rebuild.
+                if (RichTreeNode *current = roots.value(CurrentMatchRow()))
+                    current->SetStateIndex(kCurrentMatchRootState);
+            }
         }
         RestackPhotoThumbnails();
         if (eventTree)
-            TreeView_EventosBusqueda->Items()->Assign(*tree->Items());
+            searchTree.Assign(*tree->Items());
         if (tree->Items()->Count() == 0) {
             HyperGrid_Eventos.SetCurrentRow(1);
         } else {
@@ -232,6 +293,10 @@ void TForm_Lumo::BuildEventTree(TrcTreeView *tree)
             if (node)
                 tree->SetSelected(node);
         }
+        SearchTreeInputs = inputs;
+        SearchTreeRevision = searchTree.Revision();
+        SearchTreePhotoRows = photoRows;
+        SearchTreeBuilt = true;
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Exception: REVT4120 ") + QString::fromLocal8Bit(e.what()));
     }

@@ -249,6 +249,7 @@ void RichTreeModel::Delete(RichTreeNode *node)
 
 void RichTreeModel::Clear()
 {
+    ++m_revision;
     for (const auto &root : m_roots)
         ReportDeleting(root.get());
     const bool bracketed = m_updates > 0;
@@ -395,6 +396,7 @@ RichTreeNode *RichTreeModel::NodeOf(const QModelIndex &index) const
 
 RichTreeNode *RichTreeModel::AttachNode(RichTreeNode *parent, int row, std::unique_ptr<RichTreeNode> node)
 {
+    ++m_revision;
     Children &siblings = ChildrenOf(parent);
     row = qBound(0, row, int(siblings.size()));
     const bool signalling = Signalling();
@@ -413,6 +415,7 @@ RichTreeNode *RichTreeModel::AttachNode(RichTreeNode *parent, int row, std::uniq
 
 std::unique_ptr<RichTreeNode> RichTreeModel::DetachNode(RichTreeNode *node)
 {
+    ++m_revision;
     RichTreeNode *parent = node->m_parent;
     Children &siblings = ChildrenOf(parent);
     const int row = node->m_row;
@@ -457,6 +460,7 @@ void RichTreeModel::ReportDeleting(RichTreeNode *node)
 
 void RichTreeModel::NodeChanged(RichTreeNode *node, int role)
 {
+    ++m_revision;
     if (!Signalling())
         return;
     const QModelIndex i = IndexOf(node);

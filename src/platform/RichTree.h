@@ -141,6 +141,10 @@ public:
     // new nodes when the bracket ends.
     bool ResetPending() const { return m_resetPending; }
 
+    // A number that grows with every change of the nodes or of what they
+    // hold (never with the selection).
+    quint64 Revision() const { return m_revision; }
+
     // Caption editing by views: allowed unless read-only.
     bool ReadOnly = true;
 
@@ -186,6 +190,7 @@ private:
     int m_updates = 0;
     bool m_resetPending = false;
     bool m_moving = false;
+    quint64 m_revision = 0;
 };
 
 Q_DECLARE_METATYPE(RichTreeNode *)

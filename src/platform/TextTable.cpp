@@ -1,8 +1,12 @@
 #include "platform/TextTable.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+// Revisions are drawn from one count for every table.
+std::atomic<quint64> lastRevision{0};
+
 const QString kEmptyCell;
 const QStringList kEmptyRow;
 
@@ -19,12 +23,14 @@ QStringList EmptyRow(int columns)
 TextTable::TextTable(int columns, int rows, QObject *parent)
     : QObject(parent), m_cols(qMax(1, columns))
 {
+    Changed();
     m_rows.fill(EmptyRow(m_cols), qMax(0, rows));
     m_current = m_rows.isEmpty() ? -1 : 0;
 }
 
 void TextTable::SetColCount(int columns)
 {
+    Changed();
     columns = qMax(1, columns);
     if (columns == m_cols)
         return;
@@ -39,6 +45,7 @@ void TextTable::SetColCount(int columns)
 
 void TextTable::SetRowCount(int rows)
 {
+    Changed();
     rows = qMax(0, rows);
     if (rows > m_rows.size())
         GrowTo(rows);
@@ -60,7 +67,11 @@ bool TextTable::SetCell(int col, int row, const QString &text)
         return false;
     if (row >= m_rows.size())
         SetRowCount(row + 1);
-    m_rows[row][col] = text;
+    QString &cell = m_rows[row][col];
+    // A cell given the text it holds changes nothing made from the table.
+    if (cell != text)
+        Changed();
+    cell = text;
     return true;
 }
 
@@ -71,6 +82,7 @@ const QStringList &TextTable::Row(int row) const
 
 bool TextTable::SetRow(int row, const QStringList &cells)
 {
+    Changed();
     if (row < 0)
         return false;
     if (row >= m_rows.size())
@@ -83,6 +95,7 @@ bool TextTable::SetRow(int row, const QStringList &cells)
 
 bool TextTable::SetRow(int row, QStringList &&cells)
 {
+    Changed();
     if (row < 0)
         return false;
     if (cells.size() > m_cols)
@@ -102,6 +115,7 @@ bool TextTable::SetRow(int row, QStringList &&cells)
 
 int TextTable::AppendRow()
 {
+    Changed();
     m_rows.append(EmptyRow(m_cols));
     KeepCurrentInside();
     return m_rows.size() - 1;
@@ -109,6 +123,7 @@ int TextTable::AppendRow()
 
 void TextTable::InsertRow(int row)
 {
+    Changed();
     row = qBound(0, row, int(m_rows.size()));
     m_rows.insert(row, EmptyRow(m_cols));
     KeepCurrentInside();
@@ -116,6 +131,7 @@ void TextTable::InsertRow(int row)
 
 void TextTable::DeleteRow(int row)
 {
+    Changed();
     if (row < 0 || row >= m_rows.size())
         return;
     m_rows.removeAt(row);
@@ -124,6 +140,7 @@ void TextTable::DeleteRow(int row)
 
 void TextTable::Clear(int rows)
 {
+    Changed();
     m_rows.clear();
     GrowTo(qMax(0, rows));
     SetCurrentRow(0);
@@ -131,6 +148,7 @@ void TextTable::Clear(int rows)
 
 void TextTable::ClearCells()
 {
+    Changed();
     for (QStringList &row : m_rows)
         for (QString &cell : row)
             cell.clear();
@@ -185,6 +203,7 @@ void TextTable::KeepCurrentInside()
 
 void TextTable::Restore(const Contents &contents)
 {
+    Changed();
     m_cols = qMax(1, contents.columns);
     m_rows = contents.rows;
     for (QStringList &row : m_rows) {
@@ -195,4 +214,9 @@ void TextTable::Restore(const Contents &contents)
     }
     m_current = -1;
     SetCurrentRow(contents.current);
+}
+
+void TextTable::Changed()
+{
+    m_revision = lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
 }

@@ -67,6 +67,12 @@ public:
     // Clamped into the table; emits CurrentRowChanged when the row changes.
     void SetCurrentRow(int row);
 
+    // A number that changes with every change of the cells or of their
+    // number (never with the current row), and that no other table's change
+    // ever takes: what was made from the table while it had this number is
+    // still what the table would make.
+    quint64 Revision() const { return m_revision; }
+
     // The grid's free integer (the competitions table keeps its change mark here).
     int Tag = 0;
 
@@ -79,8 +85,10 @@ signals:
 private:
     void GrowTo(int rows);
     void KeepCurrentInside();
+    void Changed();
 
     int m_cols = 1;
     QVector<QStringList> m_rows;
     int m_current = 0;
+    quint64 m_revision = 0;
 };

@@ -15,6 +15,7 @@
 #include "formats/DataFiles.h"
 #include "formats/Formats.h"
 #include "pictures/ProceduralIcons.h"
+#include "platform/DeferredPlainText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RedrawLock.h"
 #include "platform/RichTree.h"
@@ -506,7 +507,7 @@ void TFormConfig::LoadSelectedAnalyses()
     }
 
     lumo->BuildEventTree(lumo->TreeView_Eventos);
-    lumo->FlatMemo_DATOS_Eventos->setPlainText(buffers.events.join(u'\n'));
+    lumo->FlatMemo_DATOS_Eventos->SetLines(buffers.events);
     if (count == 1)
         ProgressBar_CargandoComponentes->setValue(100);
 

@@ -167,6 +167,56 @@ TEST(LumoRegister, LiveTreeIsTheTreeItsRebuildMakes)
     EXPECT_EQ(a.Node(1)->Text(), "ATS --> [9] Juan  |||  Ataque");
 }
 
+// The full tree kept for searches is what a build makes at the time it is
+// asked for: taken over from the event tree's build when nothing it reads
+// has changed since, built again after any change of what it shows.
+TEST(LumoRegister, TheSearchTreeIsWhatABuildMakesAfterWhateverChangedSinceTheEventTree)
+{
+    OpenAnalysis a;
+    ASSERT_TRUE(a.ok);
+    TForm_Lumo *w = a.w;
+    w->Btn_RefTiempoClip->setProperty("Tag", 1);
+    for (int frame : {10, 60, 80}) {
+        a.Seek(frame);
+        a.Variable(QStringLiteral("Pase %1").arg(frame), 0, 1);
+    }
+    // One event unmarked and unadjusted: its caption takes the plain colour.
+    a.Grid().SetCell(Mark, FindEventRow(a.Grid(), 1), "");
+    a.Grid().SetCell(Adjusted, FindEventRow(a.Grid(), 1), "");
+    RichTreeModel &search = *w->TreeView_EventosBusqueda->Items();
+    const auto built = [&] {
+        RichTreeModel fresh;
+        w->MakeRegister().BuildTree(fresh);
+        return DumpTree(fresh);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"an event's text", [&] { a.Grid().SetCell(Text, FindEventRow(a.Grid(), 2), "Tiro"); }},
+        {"the match's row", [&] { a.Matches().SetCell(1, 0, "Otro Sur"); }},
+        {"the clock button", [&] { w->Btn_RefTiempoClip->setProperty("Tag", 0); }},
+        {"the clock button back", [&] { w->Btn_RefTiempoClip->setProperty("Tag", 1); }},
+        {"the plain colour", [&] { w->PlainEventColor = QColor(Qt::darkCyan); }},
+        {"the search tree's own node", [&] { search.TopLevel(0)->SetText("stale"); }},
+        {"the video closed", [&] { w->VG_Partido0->ClosePlayer(); }},
+    };
+    for (const auto &c : cases) {
+        w->BuildEventTree(w->TreeView_Eventos);
+        const QStringList before = built();
+        c.change();
+        const QStringList expected = built();
+        if (QLatin1String(c.what) != QLatin1String("nothing") && QLatin1String(c.what) != QLatin1String("the search tree's own node"))
+            EXPECT_NE(expected, before) << c.what << ": the change shows in a build";
+        w->BuildEventTree(w->TreeView_EventosBusqueda);
+        EXPECT_EQ(DumpTree(search), expected) << c.what;
+        // Asked again with nothing changed, it stays what a build makes.
+        w->BuildEventTree(w->TreeView_EventosBusqueda);
+        EXPECT_EQ(DumpTree(search), expected) << c.what;
+    }
+}
+
 TEST(LumoRegister, DeletingABranchTakesItsRowsSheetEntriesAndPhotosInsideTheMatchFolderOnly)
 {
     OpenAnalysis a;

@@ -12,6 +12,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 // Captions of the whole tree in tree order, each prefixed by its level in dots.
 QStringList Outline(const RichTreeModel &m)
@@ -165,6 +169,40 @@ TEST(RichTreeModel, CopiesKeepEveryAttribute)
     EXPECT_EQ(c->FontColor(), QColor(Qt::red));
     EXPECT_TRUE(c->Bold());
     EXPECT_FALSE(copy.NodeAt(0)->Bold());
+}
+
+// A tree kept as a copy of what was built is trusted only while its
+// revision stands: every change of a node or of the tree's shape moves it,
+// a selection does not.
+TEST(RichTreeModel, EveryChangeOfTheNodesMovesTheRevision)
+{
+    const std::vector<std::pair<const char *, std::function<void(SmallTree &)>>> changes = {
+        {"AddChild", [](SmallTree &t) { t.m.AddChild(t.b, "b2"); }},
+        {"AddChildFirst", [](SmallTree &t) { t.m.AddChildFirst(t.b, "b0"); }},
+        {"Insert", [](SmallTree &t) { t.m.Insert(t.a2, "a1b"); }},
+        {"MoveTo", [](SmallTree &t) { t.m.MoveTo(t.a2, t.b, RichTreeModel::Attach::AddChild); }},
+        {"Delete", [](SmallTree &t) { t.m.Delete(t.a11); }},
+        {"Clear", [](SmallTree &t) { t.m.Clear(); }},
+        {"Assign", [](SmallTree &t) { t.m.Assign(RichTreeModel()); }},
+        {"SetText", [](SmallTree &t) { t.a1->SetText("other"); }},
+        {"SetData", [](SmallTree &t) { t.a1->SetData(7); }},
+        {"SetImageIndex", [](SmallTree &t) { t.a1->SetImageIndex(3); }},
+        {"SetSelectedIndex", [](SmallTree &t) { t.a1->SetSelectedIndex(3); }},
+        {"SetStateIndex", [](SmallTree &t) { t.a1->SetStateIndex(6); }},
+        {"SetFontColor", [](SmallTree &t) { t.a1->SetFontColor(Qt::red); }},
+        {"SetBold", [](SmallTree &t) { t.a1->SetBold(true); }},
+    };
+    for (const auto &[name, change] : changes) {
+        SmallTree t;
+        const quint64 before = t.m.Revision();
+        change(t);
+        EXPECT_NE(t.m.Revision(), before) << name;
+    }
+    SmallTree t;
+    const quint64 before = t.m.Revision();
+    t.m.SetSelected(t.a2);
+    t.m.SetSelected(nullptr);
+    EXPECT_EQ(t.m.Revision(), before);
 }
 
 TEST(RichTreeModel, ClearedInsideABracketTellsViewsOnce)

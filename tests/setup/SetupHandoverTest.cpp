@@ -11,6 +11,7 @@
 #include "app/ErrorLog.h"
 #include "app/LanguageTable.h"
 #include "app/ReadFaultText.h"
+#include "platform/DeferredPlainText.h"
 #include "platform/RichTree.h"
 #include "platform/SafeNames.h"
 #include "platform/TrcTreeView.h"
@@ -253,6 +254,29 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     EXPECT_EQ(matches.Cell(10, 1), "30,00000000000");
     EXPECT_EQ(matches.Cell(40, 1), "1");
 
+    // The hidden event text holds the two opened records' event lines, the
+    // same once shown; the full tree kept for searches is what a build of
+    // the loaded register makes now.
+    DeferredPlainText *memo = Form_Lumo->FlatMemo_DATOS_Eventos;
+    const QStringList eventLines = memo->Text().split(u'\n');
+    ASSERT_EQ(eventLines.size(), 2);
+    for (const QString &line : eventLines)
+        EXPECT_TRUE(line.contains(";Pase;")) << line.toStdString();
+    memo->show();
+    EXPECT_EQ(memo->toPlainText(), eventLines.join(u'\n'));
+    memo->hide();
+    const auto nodes = [](const RichTreeModel &tree) {
+        QStringList out;
+        for (const RichTreeNode *n : tree.Nodes())
+            out << QStringLiteral("%1|%2|%3|%4|%5").arg(n->Level()).arg(n->Text()).arg(n->Data()).arg(n->StateIndex())
+                       .arg(n->FontColor().name());
+        return out;
+    };
+    RichTreeModel fresh;
+    Form_Lumo->MakeRegister().BuildTree(fresh);
+    EXPECT_EQ(nodes(*Form_Lumo->TreeView_EventosBusqueda->Items()), nodes(fresh));
+    EXPECT_EQ(fresh.Count(), 4);
+
     // Every open match saved but the 30 fps one (loaded again below): the
     // records that could not be read keep everything they hold.
     for (int r = 0; r < matches.RowCount(); ++r)
@@ -276,6 +300,12 @@ TEST_F(Handover, SeveralMatchesGetTheirPlayersAndFailuresSkipOnlyTheirPart)
     EXPECT_EQ(matches.RowCount(), 1);
     EXPECT_EQ(Form_Lumo->HyperGrid_Eventos.Cell(EventCol::Start, 1), "100");
     EXPECT_EQ(EventListEnd(Form_Lumo->HyperGrid_Eventos), 2);
+    // The event text is the second load's alone.
+    EXPECT_EQ(memo->Text().split(u'\n').size(), 1);
+    memo->show();
+    EXPECT_EQ(memo->toPlainText(), memo->Text());
+    EXPECT_FALSE(memo->toPlainText().contains(u'\n'));
+    memo->hide();
 }
 
 TEST_F(Handover, TwoMatchesLoadedTogetherCaptionEachEventWithItsOwnClock)

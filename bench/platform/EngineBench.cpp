@@ -327,6 +327,33 @@ int SeekChild(const QString &file, const std::vector<SeekTarget> &targets, int t
 
 // In a fresh process: libav alone, seeking to each keyframe and decoding the
 // same stretch, as the reader's decoder is set up.
+// Decodes up to count pictures of the stream from where the file stands,
+// draining the decoder at the file's end; how many came.
+int DecodePictures(AVFormatContext *format, AVCodecContext *decoder, AVPacket *packet, AVFrame *frame, int stream, int count)
+{
+    int got = 0;
+    bool draining = false;
+    while (got < count) {
+        const int r = avcodec_receive_frame(decoder, frame);
+        if (r == 0) {
+            ++got;
+            av_frame_unref(frame);
+            continue;
+        }
+        if (r != AVERROR(EAGAIN) || draining)
+            break;
+        if (av_read_frame(format, packet) < 0) {
+            avcodec_send_packet(decoder, nullptr);
+            draining = true;
+            continue;
+        }
+        if (packet->stream_index == stream)
+            avcodec_send_packet(decoder, packet);
+        av_packet_unref(packet);
+    }
+    return got;
+}
+
 int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int threads)
 {
     // The open, to the first picture decoded: the floor of ours.
@@ -354,27 +381,7 @@ int BareChild(const QString &file, const std::vector<SeekTarget> &targets, int t
     auto decodeFrom = [&](int64_t dts, int count) {
         av_seek_frame(format, stream, dts, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(decoder);
-        int got = 0;
-        bool draining = false;
-        while (got < count) {
-            const int r = avcodec_receive_frame(decoder, frame);
-            if (r == 0) {
-                ++got;
-                av_frame_unref(frame);
-                continue;
-            }
-            if (r != AVERROR(EAGAIN) || draining)
-                break;
-            if (av_read_frame(format, packet) < 0) {
-                avcodec_send_packet(decoder, nullptr);
-                draining = true;
-                continue;
-            }
-            if (packet->stream_index == stream)
-                avcodec_send_packet(decoder, packet);
-            av_packet_unref(packet);
-        }
-        return got;
+        return DecodePictures(format, decoder, packet, frame, stream, count);
     };
     decodeFrom(INT64_MIN / 2, 1);
     std::printf("%.3f %.3f %ld 0 1\n0 0 0 0 0\n", opening.nsecsElapsed() / 1e6, CpuMs() - openCpu,
@@ -1248,26 +1255,7 @@ double BareDecodeCpu(const QString &file, int pictures)
         const int64_t middle = st->duration > 0 ? st->start_time + st->duration / 2 : 0;
         av_seek_frame(format, stream, middle, AVSEEK_FLAG_BACKWARD);
         const double before = CpuMs();
-        int got = 0;
-        bool draining = false;
-        while (got < pictures) {
-            const int r = avcodec_receive_frame(decoder, frame);
-            if (r == 0) {
-                ++got;
-                av_frame_unref(frame);
-                continue;
-            }
-            if (r != AVERROR(EAGAIN) || draining)
-                break;
-            if (av_read_frame(format, packet) < 0) {
-                avcodec_send_packet(decoder, nullptr);
-                draining = true;
-                continue;
-            }
-            if (packet->stream_index == stream)
-                avcodec_send_packet(decoder, packet);
-            av_packet_unref(packet);
-        }
+        DecodePictures(format, decoder, packet, frame, stream, pictures);
         cpu = CpuMs() - before;
     }
     av_frame_free(&frame);

@@ -399,3 +399,82 @@ TEST(TVideoEngine, AStartWaitingForItsPictureStillPlaysWhenTheWaitCannotEnd)
         }
     }
 }
+
+// On a busy machine the player may still be decoding the clip's first frame
+// when the wait for it runs out: the clip must not play on without it, or
+// the screen and the recording lose the in frame. The decoding is held
+// until the wait has run out several times (the limit made short).
+TEST(TVideoEngine, AStartWaitsForAFrameStillBeingDecodedPastItsLimit)
+{
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        QTemporaryDir dir;
+        ScreenRecorder recorder;
+        recorder.SetRecordingFileName(dir.filePath("show.wmv"));
+        recorder.SetRecordingRegion(QRect(0, 0, 160, 120));
+        recorder.SetScreenSourceFactory([] { return std::make_unique<FakeScreen>(); });
+        recorder.SetSoundSourceFactory([] { return std::make_unique<MissingSound>(); });
+        QSignalSpy done(&recorder, &ScreenRecorder::OnRecordingCompleted);
+        if (recorded) {
+            QSignalSpy started(&recorder, &ScreenRecorder::OnRecordingStarted);
+            ASSERT_TRUE(recorder.StartRecording()) << qPrintable(recorder.LastError());
+            ASSERT_TRUE(WaitFor([&] { return !started.isEmpty(); }));
+        }
+
+        TVideoEngine engine;
+        engine.resize(320, 240);
+        engine.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&engine));
+        engine.SetPlayerFileName(SamplePath("mjpeg.avi"));
+        ASSERT_TRUE(engine.OpenPlayer());
+        engine.SetPlayerFramePosition(10);
+        ASSERT_TRUE(WaitFor([&] { return engine.Player()->ShownFrameNumber() == 10; }, 20000));
+
+        const auto decoding = std::make_shared<ScreenHold>();
+        decoding->Hold();
+        engine.Player()->SetBeforeReadingMove([decoding](int64_t frame) {
+            if (frame == 20)
+                decoding->Wait();
+        });
+        auto *limit = engine.findChild<QTimer *>(QStringLiteral("ShownWaitLimit"));
+        ASSERT_NE(limit, nullptr);
+        limit->setInterval(1);
+        QSignalSpy ranOut(limit, &QTimer::timeout);
+
+        bool inPainted = false;   // frame 20 painted
+        bool inRecorded = false;  // a picture taken after that
+        bool inBeforeRun = false;
+        QObject::connect(engine.View(), &VideoView::Painted, &engine, [&] {
+            if (!engine.View()->Picture().isNull() && engine.Player()->ShownFrameNumber() == 20)
+                inPainted = true;
+        });
+        QObject::connect(&recorder, &ScreenRecorder::OnScreenPictureTaken, &engine, [&] {
+            if (inPainted)
+                inRecorded = true;
+        });
+        QObject::connect(engine.Player(), &VideoPlayer::OnPlayerStateChanged, &engine,
+                         [&](TPlayerState, TPlayerState now) {
+                             if (now == ps_Playing)
+                                 inBeforeRun = inPainted && (!recorded || inRecorded);
+                         });
+
+        engine.SetPlayerFramePosition(20);
+        engine.RunPlayerOnceShown(recorded ? &recorder : nullptr);
+        ASSERT_TRUE(WaitFor([&] { return ranOut.size() >= 3 && decoding->ReadsWaiting() > 0; }));
+        EXPECT_NE(engine.PlayerState(), ps_Playing) << "it played on without its first frame";
+        EXPECT_TRUE(engine.RunPlayerPending());
+
+        // The frame decoded, the paint and the recorder's picture get their
+        // usual wait.
+        limit->setInterval(TVideoEngine::ShownWaitLimitMs);
+        decoding->Release();
+        EXPECT_TRUE(WaitFor([&] { return engine.PlayerState() == ps_Playing; }, 60000));
+        EXPECT_TRUE(inBeforeRun) << "its first frame was painted (and recorded) before it played";
+        engine.PausePlayer();
+        engine.Player()->SetBeforeReadingMove(nullptr);
+        if (recorded) {
+            recorder.StopRecording();
+            ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }, 20000));
+        }
+    }
+}

@@ -40,8 +40,18 @@ TVideoEngine::TVideoEngine(QWidget *parent)
     WireView(view_, 0);
     pendingLimit_.setParent(this);
     pendingLimit_.setSingleShot(true);
+    pendingLimit_.setObjectName(QStringLiteral("ShownWaitLimit"));
     pendingLimit_.setInterval(ShownWaitLimitMs);
     connect(&pendingLimit_, &QTimer::timeout, this, [this] {
+        // A player still decoding its way to the frame shows it late on a
+        // busy machine, not never: played on meanwhile, the clip's first
+        // frame would be left out of the screen and of the recording. The
+        // wait goes on, within FrameWaitLimitMs for a frame that never comes.
+        if (!pendingPainted_ && player_->PlayerState() != ps_Closed && player_->ShownFrameNumber() != pendingRun_
+            && ++pendingExtensions_ * std::max(1, pendingLimit_.interval()) < FrameWaitLimitMs) {
+            pendingLimit_.start();
+            return;
+        }
         WriteEngineLog(QStringLiteral("A clip's %1 waited in vain for its frame %2 to be %3; it goes on now")
                            .arg(pendingStart_ ? QStringLiteral("start") : QStringLiteral("end"))
                            .arg(pendingRun_)
@@ -184,6 +194,7 @@ void TVideoEngine::WhenShown(ScreenRecorder *recorder, std::function<void()> the
     pendingThen_ = std::move(then);
     pendingPainted_ = false;
     pendingRecorder_ = recorder;
+    pendingExtensions_ = 0;
     pendingLimit_.start();
     // A display that holds the frame already paints it again: that paint
     // is the one known to come after this call.

@@ -96,6 +96,8 @@ public:
     // wait that cannot end (a display that does not paint, a frame that
     // never comes, a recorder that takes no picture) ends after
     // ShownWaitLimitMs: the clip plays from where it stands all the same.
+    // While the player is still decoding its way to the frame (late on a
+    // busy machine), the wait goes on, up to FrameWaitLimitMs.
     void RunPlayerOnceShown(ScreenRecorder *recorder = nullptr);
     // The same wait for the frame the player stands on (paused there), then
     // `then` instead of playing: what follows a clip's last frame comes once
@@ -103,6 +105,7 @@ public:
     void WhenShown(ScreenRecorder *recorder, std::function<void()> then);
     // Far longer than a paint or a recorder's picture takes on a busy machine.
     static constexpr int ShownWaitLimitMs = 3000;
+    static constexpr int FrameWaitLimitMs = 10 * ShownWaitLimitMs;
     // A start asked of RunPlayerOnceShown is waiting for its picture.
     bool RunPlayerPending() const { return pendingRun_ > 0 && pendingStart_; }
     int64_t PlayerFramePosition() const { return player_->PlayerFramePosition(); }
@@ -279,4 +282,5 @@ private:
     QPointer<ScreenRecorder> pendingRecorder_;
     QMetaObject::Connection pendingNotice_;
     QTimer pendingLimit_;
+    int pendingExtensions_ = 0;   // limits the wait for a frame being decoded
 };

@@ -632,6 +632,12 @@ QImage VideoPlayer::ComposedPicture() const
     return composed_;
 }
 
+void VideoPlayer::SetBeforeReadingMove(std::function<void(int64_t frame)> call)
+{
+    std::lock_guard lock(mutex_);
+    beforeReadingMove_ = std::move(call);
+}
+
 void VideoPlayer::SetOverlayDrawHook(FrameDrawHook hook)
 {
     overlayHook_ = std::move(hook);
@@ -820,7 +826,10 @@ void VideoPlayer::WorkerLoop()
                 wake_.wait(lock, [&] { return quit_ || (!readied_ && !converting_); });
             if (quit_)
                 return;
+            const std::function<void(int64_t)> beforeReading = beforeReadingMove_;
             lock.unlock();
+            if (beforeReading)
+                beforeReading(target);
             // Moves are exact: nothing decoded with less work while playing
             // answers them.
             reader_.DropLoweredPictures();

@@ -160,6 +160,9 @@ public:
     // live outline that must stay above a full-frame overlay); captures
     // without overlays never see it.
     void SetOverlayDrawHook(FrameDrawHook hook);
+    // Called on the decoding thread before it reads the frame a move asked
+    // for (tests hold the decoding there, as a busy machine makes it late).
+    void SetBeforeReadingMove(std::function<void(int64_t frame)> call);
 
     // --- Pictures out ----------------------------------------------------------------
     QImage CurrentPicture() const { return picture_image_; }     // decoded, settings applied
@@ -288,6 +291,7 @@ private:
     OverlaySet overlays_;
     FrameDrawHook drawHook_;
     FrameDrawHook overlayHook_;
+    std::function<void(int64_t)> beforeReadingMove_;   // guarded by mutex_
     QImage picture_image_;
     FramePtr pictureRaw_;
     // The picture on screen was decoded with less work (playing behind its

@@ -21,7 +21,8 @@
 //        startup_bench --folder DIR  (only the program folder, to try by hand)
 // The exit status says whether every start showed its windows and reached
 // the desk.
-// Uses $DISPLAY when it names a server, else starts Xvfb of its own. The
+// Uses $DISPLAY when it names a server (with or without a window manager, which
+// may map a frame of its own around each window), else starts Xvfb of its own. The
 // sign-in is driven with xdotool.
 #include "BenchShort.h"
 #include "BenchData.h"
@@ -239,7 +240,9 @@ class XWatch
 public:
     struct Event {
         bool mapped = false;
-        xcb_window_t window = 0;
+        // The program's own window, and the top-level window it shows in: a
+        // window manager that reparents maps a frame of its own holding it.
+        xcb_window_t window = 0, top = 0;
         double ms = 0;
         int width = 0, height = 0;
     };
@@ -297,18 +300,24 @@ public:
                 const auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
                 take = m->event == m_root && !m->override_redirect;
                 out.mapped = true;
-                out.window = m->window;
+                out.window = out.top = m->window;
             } else if (type == XCB_UNMAP_NOTIFY) {
                 const auto *u = reinterpret_cast<xcb_unmap_notify_event_t *>(e);
                 take = u->event == m_root;
-                out.window = u->window;
+                out.window = out.top = u->window;
+            } else if (type == XCB_DESTROY_NOTIFY) {
+                // A window manager may take its frame away without unmapping it.
+                const auto *d = reinterpret_cast<xcb_destroy_notify_event_t *>(e);
+                take = d->event == m_root;
+                out.window = out.top = d->window;
             }
             std::free(e);
             if (!take)
                 continue;
             out.ms = when;
             if (out.mapped) {
-                if (OwnerOf(out.window) != pid)
+                out.window = ProgramWindow(out.top, pid, 2);
+                if (!out.window)
                     continue;
                 if (xcb_get_geometry_reply_t *g =
                         xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, out.window), nullptr)) {
@@ -322,6 +331,25 @@ public:
     }
 
 private:
+    // `window` when it is the program's, else the program's window inside it
+    // (a frame's child, or the child of a frame's inner window), else 0.
+    xcb_window_t ProgramWindow(xcb_window_t window, pid_t pid, int depth)
+    {
+        if (OwnerOf(window) == pid)
+            return window;
+        if (depth == 0)
+            return 0;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, window), nullptr);
+        if (!tree)
+            return 0;
+        xcb_window_t found = 0;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0, n = xcb_query_tree_children_length(tree); i < n && !found; ++i)
+            found = ProgramWindow(children[i], pid, depth - 1);
+        std::free(tree);
+        return found;
+    }
+
     pid_t OwnerOf(xcb_window_t window)
     {
         xcb_get_property_reply_t *r = xcb_get_property_reply(
@@ -475,7 +503,7 @@ Sample StartLumora(XWatch &x, const QString &display, const std::string &program
                                         QString::number(dialog->height - 33), QStringLiteral("click"), QStringLiteral("1")});
             for (;;) {
                 const auto e = x.Next(pid, NowMs() + kTimeoutMs);
-                if (!e || (!e->mapped && e->window == dialog->window))
+                if (!e || (!e->mapped && e->top == dialog->top))
                     break;
             }
             s.deskMb = MemoryAtRest(pid);

@@ -827,7 +827,7 @@ private:
     // The loading panel's captions and bar (bar < 0 leaves it).
     void ShowLoadProgress(int match, int count, const QString &record, int bar);
     // Opens a match video, its progress and Cancel on the loading panel.
-    bool OpenMatchVideo(TVideoEngine *player, const QString &video);
+    bool OpenMatchVideo(TVideoEngine *player, const QString &video, const std::function<void()> &meanwhile);
     // The analysis window over the main window, or beside an open report.
     void PlaceAnalysisWindow(TForm_Lumo *lumo);
     // A node of a side's trees selected: its player shown (a call-up's

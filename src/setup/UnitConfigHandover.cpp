@@ -328,9 +328,10 @@ void TFormConfig::ShowLoadProgress(int match, int count, const QString &record, 
     QCoreApplication::processEvents();
 }
 
-bool TFormConfig::OpenMatchVideo(TVideoEngine *player, const QString &video)
+bool TFormConfig::OpenMatchVideo(TVideoEngine *player, const QString &video, const std::function<void()> &meanwhile)
 {
     if (!QFileInfo(video).isFile()) {
+        meanwhile();
         WriteLog(QStringLiteral("Exception: CARV8481 no such video ") + video);
         return false;
     }
@@ -344,7 +345,7 @@ bool TFormConfig::OpenMatchVideo(TVideoEngine *player, const QString &video)
         });
     const QMetaObject::Connection cancel = connect(Btn_CancelarCarga, &QPushButton::clicked, player, &TVideoEngine::CancelOpen);
     player->Player()->SetOpenInputWidget(Btn_CancelarCarga);
-    const bool opened = player->OpenPlayer();
+    const bool opened = player->OpenPlayer(meanwhile);
     player->Player()->SetOpenInputWidget(nullptr);
     disconnect(progress);
     disconnect(cancel);
@@ -472,7 +473,20 @@ void TFormConfig::LoadSelectedAnalyses()
         QCoreApplication::processEvents();
         if (i == 0)
             player->show();
-        const bool opened = OpenMatchVideo(player, matches.Cell(9, i));
+        // The record's body (match sheet, events, variables) is read while
+        // the video opens on its helper thread: neither needs the other, and
+        // this thread would otherwise only wait.
+        const int sheetFrom = int(buffers.sheet.size()), eventFrom = int(buffers.events.size());
+        const auto readBody = [&] {
+            std::array<QString, 5> groups;
+            ReadRecordBody(lines, i, buffers, groups, variables, badge);
+            for (int g = 0; g < 5; ++g)
+                if (!groups[g].isNull())
+                    matches.SetCell(41 + g, i, groups[g]);
+            PutSheetLines(buffers.sheet, sheetFrom, sheet);
+            PutEventLines(buffers.events, eventFrom, count, events);
+        };
+        const bool opened = OpenMatchVideo(player, matches.Cell(9, i), readBody);
         player->SetMuteAudioRendering(i == 0 ? lumo->PlayerMuted : true);
         const double fps = opened ? player->PlayerFrameRate() : 0;
         matches.SetCell(19, i, FormatFrameRate(fps));
@@ -482,19 +496,10 @@ void TFormConfig::LoadSelectedAnalyses()
         Form_Datos->LoadRivalTeamFile(matches.Cell(1, i));
         Form_Datos->LoadRivalTeamFile(matches.Cell(2, i));
 
-        // The record's body: match sheet, events, variables.
-        const int sheetFrom = int(buffers.sheet.size()), eventFrom = int(buffers.events.size());
-        std::array<QString, 5> groups;
-        ReadRecordBody(lines, i, buffers, groups, variables, badge);
-        for (int g = 0; g < 5; ++g)
-            if (!groups[g].isNull())
-                matches.SetCell(41 + g, i, groups[g]);
-        if (count == 1)
+        if (count == 1) {
             ProgressBar_CargandoComponentes->setValue(75);
-        PutSheetLines(buffers.sheet, sheetFrom, sheet);
-        if (count == 1)
             ProgressBar_CargandoComponentes->setValue(90);
-        PutEventLines(buffers.events, eventFrom, count, events);
+        }
 
         // A video whose rate differs from the record's: its frames follow
         // the video when the user agrees.

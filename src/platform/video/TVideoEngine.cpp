@@ -109,9 +109,9 @@ bool TVideoEngine::StartRecording()
     return started;
 }
 
-bool TVideoEngine::OpenPlayer()
+bool TVideoEngine::OpenPlayer(const std::function<void()> &meanwhile)
 {
-    const bool opened = player_->OpenPlayer();
+    const bool opened = player_->OpenPlayer(meanwhile);
     if (!opened)
         failedRole_ = Role::Player;
     return opened;

@@ -48,7 +48,7 @@ public:
     // Forwarded player calls.
     QString PlayerFileName() const { return player_->PlayerFileName(); }
     void SetPlayerFileName(const QString &path) { player_->SetPlayerFileName(path); }
-    bool OpenPlayer();
+    bool OpenPlayer(const std::function<void()> &meanwhile = {});
     // The transport calls give up a start waiting for its picture
     // (RunPlayerOnceShown).
     void ClosePlayer()

@@ -133,8 +133,21 @@ VideoPlayer::~VideoPlayer()
 
 // ---------------------------------------------------------------- open/close
 
-bool VideoPlayer::OpenPlayer()
+bool VideoPlayer::OpenPlayer(const std::function<void()> &meanwhile)
 {
+    // The caller's work is done once, whether or not the open starts.
+    struct Once {
+        const std::function<void()> &work;
+        bool done = false;
+        void operator()()
+        {
+            if (!done && work) {
+                done = true;
+                work();
+            }
+        }
+        ~Once() { (*this)(); }
+    } runMeanwhile {meanwhile};
     if (open_) {
         // Called again from an event handled while a file opens.
         lastError_ = QStringLiteral("Another video is being opened");
@@ -222,6 +235,7 @@ bool VideoPlayer::OpenPlayer()
         if (gated)
             gate.emplace(openInput_);
         emit OpeningChanged(true);
+        runMeanwhile();
         if (!job.PlayerGone) {
             const int ended = job.Wait.exec(gated ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
             // The wait also ends when the application quits (every event

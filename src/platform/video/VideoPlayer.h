@@ -50,8 +50,12 @@ public:
     // False with LastError() set when the file is missing, damaged or holds
     // no video, or the open was cancelled; the player stays closed.
     // A handler run meanwhile may destroy the player: OpenPlayer then
-    // returns false touching nothing of it.
-    bool OpenPlayer();
+    // returns false touching nothing of it. `meanwhile`, when given, is run
+    // once on this thread, while the helper opens the file and before any
+    // wait (or before returning when no open starts): work of the caller's
+    // that does not need the video and must not touch this player, done
+    // instead of waiting idle.
+    bool OpenPlayer(const std::function<void()> &meanwhile = {});
     // While opening (from a handler run meanwhile, e.g. of OnOpenProgress,
     // whose signals all come before OpenPlayer returns): OpenPlayer stops
     // reading the file and fails, with OpenCancelled() true. Closing or

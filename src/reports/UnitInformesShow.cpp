@@ -631,6 +631,10 @@ void TForm_Informe1::EndShow()
     if (!VG_Clip_Playlist->PlayerFileName().isEmpty())
         VG_Clip_Playlist->SetPlayerFramePosition(remembered);
     ShowRunning = false;
+    // The show changes no slide (the one being designed was saved as it
+    // started, and the canvas now holds a slide just read from its file):
+    // leaving it leaves nothing to write.
+    SetSlideModified(false);
     SG_Foto->hide();
     SG_Diapositiva->Graph().SetCommandMode(2);
 }

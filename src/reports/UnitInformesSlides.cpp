@@ -304,7 +304,9 @@ void TForm_Informe1::LoadOrCreateSlide(int mode, const QString &name)
 
 void TForm_Informe1::SaveCurrentSlide(int mode, const QString &name)
 {
-    if (name.isEmpty() || ShowRunning)
+    // Nor while the show ends: its way back to the design reloads slides
+    // the show only looked at.
+    if (name.isEmpty() || ShowRunning || ShowEnding)
         return;
     if (!SlideModified() || CurrentSlideFile.isEmpty() || mode != 3)
         return;

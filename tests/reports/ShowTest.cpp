@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QLabel>
 #include <QMenu>
@@ -292,7 +293,17 @@ TEST(ReportShow, StartingPrunesTheOutlineAndEscBringsItBack)
         EXPECT_EQ(w->SG_Diapositiva->Graph().CommandMode(), 0);
         EXPECT_FALSE(w->VG_Rec->RecordingFileName().isEmpty() && QFileInfo::exists(w->CurrentOutlinePath));
 
+        // Leaving the show writes no file, not even with the bytes it had:
+        // every file of the report is dated far back, and must stay so.
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        const QFileInfoList files = QDir(s.f.folder).entryInfoList(QDir::Files);
+        for (const QFileInfo &file : files) {
+            QFile f(file.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
         w->ShowKeyPress(Qt::Key_Escape);
+        for (const QFileInfo &file : files)
+            EXPECT_EQ(QFileInfo(file.filePath()).lastModified(), old) << file.fileName().toStdString();
         EXPECT_FALSE(w->ShowRunning);
         EXPECT_EQ(Texts(w->TV_Esquema->Items()), full);
         EXPECT_EQ(w->TV_Esquema->Selected()->Text(), OutlineCaption(QLatin1String(c.shownFirst)));

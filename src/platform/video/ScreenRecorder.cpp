@@ -317,12 +317,16 @@ bool ScreenRecorder::Session::Encode(QString *error)
 {
     int64_t next = 0;   // pictures written
     FramePtr last;
+    // A repeat is the file's: the same picture as the one written before it,
+    // also where a late first picture fills the periods before its own.
+    const AVFrame *written = nullptr;
     auto writePicture = [&](const FramePtr &picture) {
         AVFrame *copy = av_frame_clone(picture.get());
         const bool ok = copy && Writer.WriteVideo(copy, error);
         av_frame_free(&copy);
         ++next;
-        Statistics.Repeated += picture == last ? 1 : 0;
+        Statistics.Repeated += picture.get() == written ? 1 : 0;
+        written = picture.get();
         return ok;
     };
 

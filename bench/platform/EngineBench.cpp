@@ -97,9 +97,12 @@
 //          and then in the same process; beside them a thread asleep 5 ms
 //          at a time (how late it wakes is the machine's own delay), and one
 //          mapping and letting go of 8 MB each 5 ms (how long that takes is
-//          a wait on the process's memory map, which every thread shares). Budget:
-//          no step served from the cache over 50 ms, at load up to twice
-//          the cores.
+//          a wait on the process's memory map, which every thread shares);
+//          each step served from the cache over 50 ms is laid to the
+//          sleeping thread's late wake-up at the same moment (the machine's
+//          delay), else to a slow mapping then, else to neither (a hold of
+//          the process's own). Budget: no step served from the cache over
+//          50 ms, at load up to twice the cores.
 // Times are wall clock (what a user waits) with the process's CPU time
 // beside them (steadier on a busy machine), and the load average with each.
 // "--short": every measure once on the first video made small (320x180),
@@ -132,6 +135,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <chrono>
 #include <thread>
 #include <atomic>
 #include <vector>
@@ -1728,28 +1732,48 @@ int PlayerChild(const QString &file, const std::vector<SeekTarget> &targets, int
 // Beside it another maps and lets go of 8 MB each 5 ms, as an allocation
 // of a picture's size does: how long that takes shows a wait on the
 // process's memory map, which every thread that maps memory shares.
+// A span of time on the steady clock, in milliseconds.
+struct Span {
+    double From = 0, To = 0;
+    bool Overlaps(const Span &other) const { return From < other.To && other.From < To; }
+};
+
+double SteadyMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 class Heartbeat
 {
 public:
+    // Sleeps woken, and mappings taking, this long or more mark their span.
+    static constexpr double SlowMs = 25;
+
     Heartbeat()
     {
+        late_.reserve(1 << 17);
+        mapMs_.reserve(1 << 17);
         thread_ = std::thread([this] {
             while (!stop_.load()) {
-                QElapsedTimer t;
-                t.start();
+                const double from = SteadyMs();
                 QThread::msleep(5);
-                late_.push_back(std::max(0.0, t.nsecsElapsed() / 1e6 - 5));
+                const double to = SteadyMs();
+                late_.push_back(std::max(0.0, to - from - 5));
+                if (late_.back() >= SlowMs)
+                    lateSpans_.push_back({from + 5, to});
             }
         });
         mapping_ = std::thread([this] {
             constexpr size_t bytes = size_t(8) << 20;
             while (!stop_.load()) {
-                QElapsedTimer t;
-                t.start();
+                const double from = SteadyMs();
                 void *m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
                 if (m != MAP_FAILED)
                     munmap(m, bytes);
-                mapMs_.push_back(t.nsecsElapsed() / 1e6);
+                const double to = SteadyMs();
+                mapMs_.push_back(to - from);
+                if (mapMs_.back() >= SlowMs)
+                    mapSpans_.push_back({from, to});
                 QThread::msleep(5);
             }
         });
@@ -1766,11 +1790,17 @@ public:
     }
     // Once stopped: how long each mapping and letting go took.
     const std::vector<double> &MapMs() const { return mapMs_; }
+    // Once stopped: when the sleeping thread was kept waiting past its
+    // wake-up SlowMs or more (the machine's delay), and when a mapping took
+    // that long (the process's memory map held).
+    const std::vector<Span> &LateSpans() const { return lateSpans_; }
+    const std::vector<Span> &MapSpans() const { return mapSpans_; }
 
 private:
     std::atomic<bool> stop_ {false};
     std::thread thread_, mapping_;
     std::vector<double> late_, mapMs_;
+    std::vector<Span> lateSpans_, mapSpans_;
 };
 
 // One player rocking by a frame (forward, back) where its look-ahead has
@@ -1811,6 +1841,7 @@ bool Stalls(const QString &file, int count, int steps, int paceMs)
     // Its look-ahead readies the frame after; one step there and back
     // readies the one before as well.
     std::vector<double> ms, missedMs;
+    std::vector<Span> slow;   // the steps served from the cache over 50 ms
     long missed = 0;
     Heartbeat heartbeat;
     int64_t probeAt = home;
@@ -1826,6 +1857,7 @@ bool Stalls(const QString &file, int count, int steps, int paceMs)
         const int64_t next = probeAt == home ? home + 1 : home;
         QElapsedTimer wall;
         wall.start();
+        const double began = SteadyMs();
         const int64_t fromCache = probe.Player.MovesFromCache();
         probe.Player.SetPlayerFramePosition(next);
         if (!WaitShown(probe.Player, next))
@@ -1834,6 +1866,8 @@ bool Stalls(const QString &file, int count, int steps, int paceMs)
         probeAt = next;
         if (probe.Player.MovesFromCache() != fromCache) {
             ms.push_back(t);
+            if (t > 50)
+                slow.push_back({began, began + t});
         } else {
             ++missed;
             missedMs.push_back(t);
@@ -1859,6 +1893,24 @@ bool Stalls(const QString &file, int count, int steps, int paceMs)
     const std::vector<double> &maps = heartbeat.MapMs();
     std::printf("  8 MB mapped and let go each 5 ms, %zu times: median %.2f ms  p99 %.2f  p99.9 %.2f  max %.2f; %s\n",
                 maps.size(), Median(maps), Percentile(maps, 0.99), Percentile(maps, 0.999), Percentile(maps, 1.0),
+                Load().constData());
+    // Where a slow step overlaps the sleeping thread's late wake-up, the
+    // machine kept the process waiting; where it overlaps only a slow
+    // mapping, the process's memory map was held; where neither, something
+    // of the process's own held the step.
+    auto overlapsAny = [](const Span &step, const std::vector<Span> &spans) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span &s) { return s.Overlaps(step); });
+    };
+    long machine = 0, mapLock = 0;
+    for (const Span &step : slow) {
+        if (overlapsAny(step, heartbeat.LateSpans()))
+            ++machine;
+        else if (overlapsAny(step, heartbeat.MapSpans()))
+            ++mapLock;
+    }
+    std::printf("  of the %ld over 50 ms: %ld while the sleeping thread woke %.0f ms or more late, %ld (else) while "
+                "a mapping took %.0f ms or more, %ld beside neither; %s\n",
+                over, machine, Heartbeat::SlowMs, mapLock, Heartbeat::SlowMs, long(slow.size()) - machine - mapLock,
                 Load().constData());
     double load[3] = {};
     const bool inRange = getloadavg(load, 3) > 0 && load[0] <= 2 * QThread::idealThreadCount();

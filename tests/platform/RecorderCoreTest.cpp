@@ -150,11 +150,14 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
 {
     struct Case {
         const char *Name;
-        double Seconds, StallAt, StallFor, EachReadTakes;
+        double Seconds, StallAt, StallFor, EachReadTakes, FirstLateFor;
     };
     const Case cases[] = {
-        {"a screen that stalls once", 2.0, 0.4, 0.8, 0},
-        {"a screen slower than the pace", 2.0, -1, 0, 0.1},
+        {"a screen that stalls once", 2.0, 0.4, 0.8, 0, 0},
+        {"a screen slower than the pace", 2.0, -1, 0, 0.1, 0},
+        // The machine woke the reading thread late at the start: the first
+        // picture stands in for the periods before it.
+        {"a first picture taken late", 2.0, -1, 0, 0, 0.1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -169,6 +172,8 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
                 screen.StallAt = c.StallAt;
                 screen.StallFor = c.StallFor;
                 screen.EachReadTakes = c.EachReadTakes;
+                screen.LateRead = 2;
+                screen.LateFor = c.FirstLateFor;
             },
             [] { return std::make_unique<MissingSound>(); });
         const int64_t wanted = std::llround(c.Seconds / std::max(c.EachReadTakes, 0.04));
@@ -192,6 +197,12 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
         const std::vector<int64_t> shown = FakeScreenTimes(pictures);
         ASSERT_EQ(shown.size(), pictures.size()) << "every picture carries the clock";
         const std::vector<int64_t> reads = FakeScreenReads(pictures);
+        // The first picture stands in for the periods before its own, which
+        // a late start leaves it (or is followed by repeats, for a slow
+        // screen): which period of its run is its own the file cannot tell.
+        size_t leading = 0;
+        while (leading + 1 < reads.size() && reads[leading + 1] == reads[0])
+            ++leading;
         int64_t repeats = 0, longest = 0, run = 0, least = INT64_MAX, most = INT64_MIN;
         for (size_t k = 0; k < shown.size(); ++k) {
             ASSERT_GE(reads[k], 0) << "every picture carries its read";
@@ -203,13 +214,18 @@ TEST(ScreenRecorder, KeepsRealTimeOverAStalledScreenAndRecordsWithoutSoundDevice
             run = 0;
             if (k > 0)
                 EXPECT_GE(shown[k], shown[k - 1]) << "none of the screen's pictures goes back in time";
+            if (k == 0 && leading > 0)
+                continue;
             const int64_t stands = shown[k] - int64_t(k) * PeriodMs;
             least = std::min(least, stands);
             most = std::max(most, stands);
         }
         EXPECT_LT(most - least, PeriodMs + FakeScreen::ClockUnit) << "each picture lies in the period it was taken in";
         EXPECT_EQ(stats.Repeated, repeats) << "the repeats the recorder counts are the file's";
-        if (c.StallFor > 0)
+        if (c.FirstLateFor > 0)
+            EXPECT_GE(int64_t(leading), std::llround(c.FirstLateFor * ScreenRecorder::PicturesPerSecond) - 1)
+                << "the late first picture fills the periods before its own";
+        else if (c.StallFor > 0)
             EXPECT_GE(longest, std::llround(c.StallFor * ScreenRecorder::PicturesPerSecond) - 1)
                 << "the stall's periods show the picture before it";
         else

@@ -168,6 +168,11 @@ public:
 
     double StallAt = -1, StallFor = 0;   // seconds
     double EachReadTakes = 0;            // seconds
+    // The read with this serial begins LateFor seconds late, as when the
+    // machine wakes the reading thread late (reads 0 and 1 are the
+    // recorder's own before its start).
+    int64_t LateRead = -1;
+    double LateFor = 0;                  // seconds
     double FailAt = -1;
     // When set: how many pictures the screen gave since it was last opened.
     std::shared_ptr<std::atomic<int64_t>> Given;
@@ -187,6 +192,8 @@ public:
 
     FramePtr Read(Clock::time_point *taken, QString *error) override
     {
+        if (count_ == LateRead)
+            std::this_thread::sleep_for(std::chrono::microseconds(int64_t(LateFor * 1e6)));
         const Clock::time_point now = Clock::now();
         *taken = now;
         const double at = std::chrono::duration<double>(now - opened_).count();

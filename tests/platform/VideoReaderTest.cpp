@@ -662,13 +662,16 @@ TEST(VideoReader, TheCachesBuffersReadiedAheadWaitWhileAReadIsWaitedFor)
         ASSERT_TRUE(reader.Open(path));
         reader.WaitBuffersReady();
         const int64_t ahead = reader.BuffersMadeAhead();
+        // The decoder's are made while the open's own read goes on: how many
+        // before it ends is the machine's pace.
+        const int64_t duringOpen = reader.BuffersMadeAheadDuringReads();
         if (warmUp) {
             ASSERT_TRUE(reader.WarmUp(1));
         } else {
             const DecodedFrame jumped = reader.ReadFrame(95);
             EXPECT_EQ(VideoReader::PictureMd5(jumped.Picture.get()), reference[94].toLatin1());
         }
-        EXPECT_EQ(reader.BuffersMadeAheadDuringReads(), 0);
+        EXPECT_EQ(reader.BuffersMadeAheadDuringReads() - duringOpen, 0);
         reader.WaitBuffersReady(true);
         EXPECT_GT(reader.BuffersMadeAhead() - ahead, 0);
     }

@@ -3,6 +3,7 @@
 #include "AudioReader.h"
 #include "EncoderPictures.h"
 #include "MediaWriter.h"
+#include "Processors.h"
 #include "VideoReader.h"
 #include "WorkQueue.h"
 
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -213,7 +215,7 @@ bool ClipReencoder::Job::Run(QString *error)
         // The Windows Media and MS-MPEG-4 encoders have no threads of their
         // own: alone they are the slowest stage of a re-encoding, so several
         // instances take the groups of pictures in turn.
-        const int processors = Threads > 0 ? Threads : int(std::max(1u, std::thread::hardware_concurrency()));
+        const int processors = Threads > 0 ? Threads : UsableProcessors();
         v.Encoders = std::clamp(processors / 2, 1, MaxEncoders);
         if (!writer.AddVideo(v, error))
             return false;
@@ -279,8 +281,7 @@ bool ClipReencoder::Job::Run(QString *error)
     InOrder ready(PicturesInFlight);
     const bool converting = writer.PictureFormat() != info.PixelFormat || writer.PictureWidth() != info.Width
         || writer.PictureHeight() != info.Height;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int drawers = DrawOverlays || converting ? int(std::clamp(cores / 2, 1u, 4u)) : 1;
+    const int drawers = DrawOverlays || converting ? std::clamp(UsableProcessors() / 2, 1, 4) : 1;
 
     std::thread decoder([&] {
         for (int64_t k = 0; k < count && !Cancel; ++k) {

@@ -3,6 +3,7 @@
 #include "EncoderPictures.h"
 #include "EngineLog.h"
 #include "MediaWriter.h"
+#include "Processors.h"
 #include "WorkQueue.h"
 #include "platform/SafeNames.h"
 
@@ -22,7 +23,6 @@
 #include <thread>
 
 #include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -71,17 +71,6 @@ struct Picture {
     int64_t Slot = 0;
     bool Asked = false;   // taken for a notice: never left out
 };
-
-// The processors this process may run on (a process pinned to some has
-// only those), at least one.
-int UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // Names the calling thread (the first 15 bytes; threads it starts take the
 // name) and, when `yielding`, lowers its priority to YieldingNice: on Linux
@@ -328,12 +317,16 @@ bool ScreenRecorder::Session::Encode(QString *error)
 {
     int64_t next = 0;   // pictures written
     FramePtr last;
+    // A repeat is the file's: the same picture as the one written before it,
+    // also where a late first picture fills the periods before its own.
+    const AVFrame *written = nullptr;
     auto writePicture = [&](const FramePtr &picture) {
         AVFrame *copy = av_frame_clone(picture.get());
         const bool ok = copy && Writer.WriteVideo(copy, error);
         av_frame_free(&copy);
         ++next;
-        Statistics.Repeated += picture == last ? 1 : 0;
+        Statistics.Repeated += picture.get() == written ? 1 : 0;
+        written = picture.get();
         return ok;
     };
 

@@ -656,8 +656,12 @@ struct VideoReader::Reading {
     {
         {
             std::lock_guard lock(Reader->aheadMutex_);
+            // Counted while the read is still in progress: once none is, the
+            // thread readying buffers ahead begins the next at once, without
+            // this lock, and one counted after would be laid to the read.
+            const int64_t reserved = Reader->pool_ ? Reader->pool_->Reserved() : 0;
             if (Reader->reading_.fetch_sub(1) == 1 && Reader->pool_)
-                Reader->madeAheadDuringReads_ += Reader->pool_->Reserved() - Reader->readBeganAt_;
+                Reader->madeAheadDuringReads_ += reserved - Reader->readBeganAt_;
         }
         Reader->aheadReady_.notify_all();
     }

@@ -1066,6 +1066,32 @@ bool RockingStarts(const QString &file, int steps, int64_t *forward, int64_t *ba
     return true;
 }
 
+// The least a run of `steps` steps back from `start` decodes (-from-key,
+// every step measured): the jump to `start` has decoded its own GOP up to
+// it, so the run must decode every frame it shows below that GOP's
+// keyframe, and, below the last one shown, the pictures from the keyframe
+// before it up to it (of those only the ones referred to). Forward, one
+// picture a step.
+struct BackFloor {
+    int64_t Shown = 0, Leading = 0;
+};
+
+BackFloor BackStepsFloor(const QString &file, int64_t start, int steps)
+{
+    VideoReader reader;
+    BackFloor floor;
+    if (!reader.Open(file))
+        return floor;
+    const KeyFrameEntry *top = reader.Index().KeyFrameAtOrBefore(start);
+    const int64_t lowest = std::max<int64_t>(1, start - steps);
+    const KeyFrameEntry *bottom = reader.Index().KeyFrameAtOrBefore(lowest);
+    if (!top || !bottom || lowest >= top->Number)
+        return floor;
+    floor.Shown = top->Number - lowest;
+    floor.Leading = lowest - bottom->Number;
+    return floor;
+}
+
 // A player of its own opened on the file, marked idle by its look-ahead.
 bool AddStepper(const QString &file, std::vector<std::unique_ptr<Stepper>> *steppers)
 {
@@ -1194,6 +1220,14 @@ bool RockingBy(const QString &file, const QList<QByteArray> &md5, int steps, int
                 forward.BlockCpu / 1e3, back.BlockCpu / 1e3, backCpu, perStep(forward), perStep(back),
                 static_cast<long long>(forward.Player.MovesFromCache() - fromCache[0]),
                 static_cast<long long>(back.Player.MovesFromCache() - fromCache[1]), steps, Load().constData());
+    if (warmUp == 0 && FromKey >= 0) {
+        const BackFloor floor = BackStepsFloor(file, backStart, steps);
+        std::printf("  one way L decoded %lld pictures, R %lld; L's floor %lld (%lld shown, %lld only leading to "
+                    "the last shown, of which the unreferenced may be left out), R's %d; %s\n",
+                    static_cast<long long>(back.BlockPictures), static_cast<long long>(forward.BlockPictures),
+                    static_cast<long long>(floor.Shown + floor.Leading), static_cast<long long>(floor.Shown),
+                    static_cast<long long>(floor.Leading), steps, Load().constData());
+    }
     const long backOver = std::count_if(back.Figures.Ms.begin(), back.Figures.Ms.end(), [](double t) { return t > 100; });
     std::printf("  one way L: over 100 ms %ld; %s\n", backOver, Load().constData());
     PrintSlowest("one way L", back.Figures);

@@ -825,12 +825,18 @@ bool VideoReader::PrefetchOnward(int64_t n, int64_t window, const std::function<
     // Room for the next picture of a stretch, besides what the steps back
     // need before it.
     const auto full = [&] { return (cancelled && cancelled()) || cache_.Bytes() + each > cache_.Cap(); };
+    // Two of the longest GOPs readied below the position are as far ahead as
+    // the steps need: the next GOP's decoding has a whole GOP's steps to
+    // keep ahead of them. A cache holding many GOPs (small pictures, short
+    // GOPs) was otherwise filled GOPs ahead, which steps that stop soon
+    // never show.
+    const int64_t reach = 2 * std::max<int64_t>(1, longestGop_);
     const BackgroundDecoding background(this);
     for (;;) {
         int64_t top = n - 1;
         while (top >= 1 && cache_.Contains(top))
             --top;
-        if (top < 1)
+        if (top < 1 || n - top > reach)
             return true;
         if (cancelled && cancelled())
             return false;

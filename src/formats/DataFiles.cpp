@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QSettings>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
@@ -42,6 +44,36 @@ WriteResult Written(const WriteResult &result, QString *error)
     return result;
 }
 
+// The first line of a text whose end is no CR LF (a lone CR, or a lone LF),
+// from 0; -1 when every line ends as the writer ends it. Looked for over the
+// line feeds first, each of which must follow a CR, then by counting the
+// CRs: only a text that has a stray one is walked byte by byte.
+qsizetype StrayLineEnd(QByteArrayView text)
+{
+    const char *const begin = text.data(), *const end = begin + text.size();
+    qsizetype feeds = 0;
+    bool stray = false;
+    for (const char *p = begin; p < end && !stray; ++p) {
+        p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        if (!p)
+            break;
+        stray = p == begin || p[-1] != '\r';
+        ++feeds;
+    }
+    if (!stray && std::count(begin, end, '\r') == feeds)
+        return -1;
+    qsizetype line = 0;
+    for (const char *p = begin; p < end; ++p) {
+        if (*p != '\r' && *p != '\n')
+            continue;
+        if (*p == '\n' || p + 1 == end || p[1] != '\n')
+            return line;
+        ++p;
+        ++line;
+    }
+    return -1;
+}
+
 // The deciphered lines of a file taken, unless a stretch of them is garbled:
 // the cipher's blocks stand alone, so a block damaged inside the file
 // deciphers to bytes no text the program writes holds, and taken, they
@@ -56,6 +88,21 @@ bool TakeDeciphered(const QString &path, const QByteArray &plain, QStringList *l
             *error = QStringLiteral("%1: line %2 holds a control character: the file is damaged").arg(path).arg(garbled + 1);
         if (fault)
             fault->garbledLine = garbled;
+        return false;
+    }
+    // Every writer ends each line with CR LF: a lone CR or LF is a line's
+    // end garbled (a last CR LF turned into CR CR reads one line more).
+    if (const qsizetype stray = StrayLineEnd(plain); stray >= 0) {
+        if (error)
+            *error = QStringLiteral("%1: line %2 \"%3\" ends with a lone CR or LF: the file is damaged")
+                         .arg(path)
+                         .arg(stray + 1)
+                         .arg(read.value(stray).left(60));
+        if (fault) {
+            fault->garbledLine = stray;
+            fault->garbledText = read.value(stray);
+            fault->formatLine = true;
+        }
         return false;
     }
     if (check)
@@ -138,6 +185,12 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
         *lines = SplitLines(FromCp1252(bytes));
         return true;
     }
+    return DecipherTextFile(path, bytes, lines, error, fault, check);
+}
+
+bool DecipherTextFile(const QString &path, const QByteArray &bytes, QStringList *lines, QString *error,
+                      ReadFault *fault, const LineCheck &check)
+{
     QString why;
     const std::optional<QByteArray> plain =
         DecryptBytes(bytes, DataFilePassword(), &why, fault ? &fault->cipher : nullptr);
@@ -217,7 +270,20 @@ ReadBackFault ReadBackLines(const QByteArray &bytes, const QStringList &meant, c
     if (reader)
         if (ReadBackFault fault = reader(read); fault.Any())
             return fault;
-    return FirstLineReadBackDifferent(meant, read);
+    if (ReadBackFault fault = FirstLineReadBackDifferent(meant, read); fault.Any())
+        return fault;
+    // Lines that read back as meant, and still a line end the reader
+    // refuses: such a file would not open again.
+    if (const qsizetype stray = StrayLineEnd(*plain); stray >= 0) {
+        ReadBackFault fault;
+        fault.line = int(qMin(stray, meant.size() - 1) + 1);
+        fault.value = meant.value(fault.line - 1);
+        fault.log = QStringLiteral("line %1 \"%2\" ends with a lone CR or LF: the file would not open again")
+                        .arg(fault.line)
+                        .arg(fault.value.left(60));
+        return fault;
+    }
+    return {};
 }
 
 WriteResult WriteEncryptedTextFile(const QString &path, const QStringList &lines, const LinesReadBack &reader,

@@ -51,17 +51,25 @@ using LineCheck = std::function<LineFault(const QStringList &lines)>;
 // it takes them: what a writer whose file would then not open refuses.
 ReadBackFault LinesFollowFormat(const QStringList &lines, const LineCheck &check);
 
-// Reads a whole enciphered data file into its lines (CR LF, CR or LF end a
-// line). When plainTextTag is given and the file holds it in clear, the file
-// is a plain-text copy and its lines are taken as they are (enciphered text
-// never holds "#"). False, with the reason in *error, when the file cannot be
+// Reads a whole enciphered data file into its lines. When plainTextTag is
+// given and the file holds it in clear, the file is a plain-text copy and its
+// lines are taken as they are, whatever ends them (CR LF, CR or LF;
+// enciphered text never holds "#"). False, with the reason in *error, when the file cannot be
 // read or is damaged; *lines is then left alone. An enciphered file damaged
 // inside its cipher is damaged too: a line of its deciphered text that holds
 // a control character (FirstGarbledLine) refuses it.
+// So is one with a line end other than CR LF (a lone CR or LF): every
+// writer ends each line with CR LF, and a block garbled at a line's end
+// leaves one (a last CR LF turned into CR CR would read as one line more).
 // With a format's `check`, a deciphered text it refuses is damaged too.
 bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *error = nullptr,
                            const QString &plainTextTag = QString(), ReadFault *fault = nullptr,
                            const LineCheck &check = {});
+
+// The same for the bytes of an enciphered file already read from `path`
+// (named in *error): a reader that first looks at the bytes itself.
+bool DecipherTextFile(const QString &path, const QByteArray &bytes, QStringList *lines, QString *error = nullptr,
+                      ReadFault *fault = nullptr, const LineCheck &check = {});
 
 // The first line of a deciphered text that holds a control character (a tab
 // aside); -1 when none does. The cipher's blocks stand alone, so a file

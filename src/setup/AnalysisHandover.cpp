@@ -9,6 +9,7 @@
 #include "formats/Formats.h"
 #include "formats/LineRules.h"
 #include "formats/RecordCodecs.h"
+#include "platform/SafeNames.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
 #include "setup/VariableSet.h"
@@ -804,6 +805,11 @@ RecordToOpen ReadRecordToOpen(const QString &path)
     if (record.problem.kind != RecordProblem::Kind::None)
         record.log = path + QStringLiteral(": ") + record.problem.log;
     return record;
+}
+
+QString RecordRefusedText(const QString &what, const QString &path, const RecordToOpen &read)
+{
+    return what + QStringLiteral(" (") + FileNamePart(path) + QStringLiteral(")\n") + LangText[9970].arg(read.Reason());
 }
 
 void PutSheetLines(const QStringList &lines, int from, TextTable &sheet)

@@ -139,6 +139,11 @@ struct RecordToOpen {
     QString Reason() const;
 };
 RecordToOpen ReadRecordToOpen(const QString &path);
+// What every reader of records tells the user of one it cannot open: what
+// could not be done (`what`), the record's file name, and why, as the loader
+// words it (its line and what stands there, or why the file could not be
+// read), with the file kept as it is.
+QString RecordRefusedText(const QString &what, const QString &path, const RecordToOpen &read);
 
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).

@@ -3,6 +3,7 @@
 #include "formats/Formats.h"
 #include "formats/StandInDate.h"
 #include "platform/SafeNames.h"
+#include "setup/AnalysisHandover.h"
 #include "teams/SeasonCalendar.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamSeasonText.h"
@@ -81,4 +82,13 @@ int StripLeftAfterLeftStep(int left, int step, int stripWidth, int windowWidth)
     if (left + stripWidth > windowWidth)
         left -= step;
     return std::max(lowest, std::min(0, left));
+}
+
+QString ReportScoreOf(const QString &recordPath, const QString &setUpScore, RecordToOpen *read)
+{
+    RecordToOpen record = ReadRecordToOpen(NormalizeStoredPath(recordPath));
+    const QString score = record.Ok() ? RecordScoreShown(record.lines, setUpScore) : setUpScore;
+    if (read)
+        *read = std::move(record);
+    return score;
 }

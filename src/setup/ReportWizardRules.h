@@ -6,6 +6,7 @@
 #include <optional>
 
 class TeamSeasonText;
+struct RecordToOpen;
 
 // Window-free rules of the new-report wizard and its template strip.
 
@@ -27,6 +28,12 @@ struct ReportFolderName {
     QString name;   // the name used, with its suffix
 };
 std::optional<ReportFolderName> FreeReportFolder(const QString &reportsFolder, const QString &name);
+
+// The score a new report takes from its first match: the one its analysis
+// shows (RecordScoreShown, its sheet's goals) when its record opens as the
+// loader opens it (ReadRecordToOpen), else `setUpScore`, the score the match
+// was set up with. *read: the record as read, with why it does not open.
+QString ReportScoreOf(const QString &recordPath, const QString &setUpScore, RecordToOpen *read = nullptr);
 
 // The match date handed to a new report: the text read as "dd/mm/yyyy", or
 // 01/09/1969 when it is no date.

@@ -409,10 +409,7 @@ void TFormConfig::LoadSelectedAnalyses()
             busy.Restore();
             // Titled as the browser's box of records it cannot list: a file
             // that is not valid.
-            ShowMessage(MsgIcon::Warning,
-                        LangText[1053] + QStringLiteral(" (") + FileNamePart(record) + QStringLiteral(")\n")
-                            + LangText[9970].arg(read.Reason()),
-                        LangText[1119]);
+            ShowMessage(MsgIcon::Warning, RecordRefusedText(LangText[1053], record, read), LangText[1119]);
             WriteLog(QStringLiteral("Exception: CARV8480 ") + read.log);
             continue;
         }

@@ -1015,6 +1015,9 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
         // The matches' values come from the first listed match itself: the
         // open matches may still be the analysis open before.
         const bool chosen = !Btn_Select_Partido_IT->text().isEmpty() && TreeView_ListadoP->topLevelItemCount() > 0;
+        // The first match's record when the loader would refuse it: why, as
+        // the user is told it.
+        QString refusedRecord;
         ReportMatchDate.clear();
         ReportMatchHome.clear();
         ReportMatchAway.clear();
@@ -1031,10 +1034,14 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
                 ReportMatchCompetition = listed.Cell(5, row);
                 ReportMatchScore = listed.Cell(3, row);
                 // The score the analysis shows, its sheet's goals, rather
-                // than the one the match was set up with (the record's name).
-                QStringList record;
-                if (ReadEncryptedTextFile(listed.Cell(8, row), &record))
-                    ReportMatchScore = RecordScoreShown(record, ReportMatchScore);
+                // than the one the match was set up with (the record's name),
+                // from a record read as the loader reads it.
+                RecordToOpen read;
+                ReportMatchScore = ReportScoreOf(listed.Cell(8, row), ReportMatchScore, &read);
+                if (!read.Ok() && read.fault.file != ReadFault::File::Missing) {
+                    WriteLog(QStringLiteral("Exception: NINF1912 ") + read.log);
+                    refusedRecord = RecordRefusedText(LangText[1053], NormalizeStoredPath(listed.Cell(8, row)), read);
+                }
             }
         }
         r.matchCount = chosen ? TreeView_ListadoP->topLevelItemCount() : 0;
@@ -1056,6 +1063,11 @@ void TFormConfig::BitBtnFinalizarNuevoITClick()
             Form_Informe1->CreateReportFromTemplate(ReportPathOf(ChosenTemplateCard->toolTip()), folder);
             Form_Informe1->LoadOrCreateSlide(3, Form_Informe1->HG_Diapos.Cell(12, 0));
         }
+        // A record that does not open is named once: by the load of the
+        // chosen matches that follows a report made (it names each record
+        // it cannot open), or here when no load follows.
+        if (!refusedRecord.isEmpty() && !(created && chosen && MainWindow() && Form_Datos && Form_Lumo))
+            ShowMessage(MsgIcon::Warning, refusedRecord, LangText[1119]);
         if (created && chosen) {
             CommitOpenMatches();
             LoadSelectedAnalyses();

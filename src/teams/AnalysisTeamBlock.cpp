@@ -1,25 +1,5 @@
 #include "teams/AnalysisTeamBlock.h"
 
-#include "platform/Cp1252.h"
-#include "formats/DataFiles.h"
-
-#include <QFile>
-
-bool ReadAnalysisRecordText(const QString &path, QStringList *lines, QString *error, ReadFault *fault)
-{
-    QFile file(path);
-    // A file that cannot be read fails again below, which says why.
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (bytes.contains("#VER#") || bytes.contains("#TIPO ANALISIS#")) {
-            *lines = SplitLines(FromCp1252(bytes));
-            return true;
-        }
-    }
-    return ReadEncryptedTextFile(path, lines, error, QString(), fault);
-}
-
 std::optional<QStringList> ReadTeamBlock(const QStringList &record, const QString &team)
 {
     if (team.isEmpty())

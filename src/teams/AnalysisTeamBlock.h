@@ -2,16 +2,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "formats/DataFiles.h"
-
 #include <optional>
 
-// Reads an analysis record (".lumos") into its lines: a record that shows
-// "#VER#" or "#TIPO ANALISIS#" in clear is taken as it is, any other is
-// deciphered. False with the reason when it cannot be read (*fault: why, as
-// the user is told it).
-bool ReadAnalysisRecordText(const QString &path, QStringList *lines, QString *error = nullptr,
-                            ReadFault *fault = nullptr);
+// A record's lines are read from disk only as the loader reads them
+// (ReadRecordToOpen, setup/AnalysisHandover.h): a record the loader would
+// refuse is never read as a team's call-up either.
 
 // The call-up of one team as the record keeps it: inside the section
 // "#EQUIPOS/DEPORTISTAS#", the team's block opens with the line whose first

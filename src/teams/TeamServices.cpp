@@ -17,6 +17,7 @@
 #include "app/ReadFaultText.h"
 #include "pictures/EventIcons.h"
 #include "pictures/ProceduralIcons.h"
+#include "setup/AnalysisHandover.h"
 #include "teams/AnalysisTeamBlock.h"
 #include "teams/PendingClipJobs.h"
 #include "teams/RivalTeams.h"
@@ -330,6 +331,8 @@ void FillLineupTrees(const LineupTrees &trees, const QString &team, const QStrin
         *trees.busy = true;
     trees.callUp->setUpdatesEnabled(false);
     trees.squad->setUpdatesEnabled(false);
+    // A record that cannot be opened, as the user is told it.
+    QString refused;
     try {
         trees.callUp->clear();
         trees.squad->clear();
@@ -338,10 +341,16 @@ void FillLineupTrees(const LineupTrees &trees, const QString &team, const QStrin
         if (!analysisFile.isEmpty()) {
             Form_Datos->MemoTemporal_ED.clear();
             Form_Datos->MemoVariablesLumo.clear();
-            if (QFileInfo::exists(analysisFile)) {
-                QString why;
-                if (!ReadAnalysisRecordText(analysisFile, &Form_Datos->MemoVariablesLumo, &why))
-                    throw std::runtime_error(why.toStdString());
+            if (const QString path = NormalizeStoredPath(analysisFile); QFileInfo::exists(path)) {
+                // Read as the loader reads it: a record it would refuse is
+                // named with its line and why, and none of it is taken as
+                // the team's call-up.
+                RecordToOpen read = ReadRecordToOpen(path);
+                if (!read.Ok()) {
+                    refused = RecordRefusedText(LangText[1051], path, read);
+                    throw std::runtime_error(read.log.toStdString());
+                }
+                Form_Datos->MemoVariablesLumo = std::move(read.lines);
                 for (const QString &node : ReadTeamBlock(Form_Datos->MemoVariablesLumo, team).value_or(QStringList()))
                     new QTreeWidgetItem(root, {node});
             }
@@ -365,7 +374,10 @@ void FillLineupTrees(const LineupTrees &trees, const QString &team, const QStrin
         trees.callUp->expandAll();
         trees.callUp->setCurrentItem(root);
     } catch (const std::exception &e) {
-        ShowMessage(MsgIcon::Information, LangText[1051], LangText[1014]);
+        if (refused.isEmpty())
+            ShowMessage(MsgIcon::Information, LangText[1051], LangText[1014]);
+        else
+            ShowMessage(MsgIcon::Warning, refused, LangText[1119]);
         WriteLog(QStringLiteral("Exception: ALIN3383 ") + QString::fromLocal8Bit(e.what()));
     }
     trees.callUp->setUpdatesEnabled(true);

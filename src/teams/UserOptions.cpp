@@ -3,7 +3,6 @@
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeNames.h"
-#include "formats/AES.h"
 #include "formats/DataFiles.h"
 #include "formats/LineRules.h"
 #include "app/ErrorLog.h"
@@ -195,14 +194,10 @@ bool ReadOptionLines(const QString &path, QStringList *lines, QString *error)
         *lines = SplitLines(FromCp1252(bytes));
         return true;
     }
-    QString why;
-    const std::optional<QByteArray> plain = DecryptBytes(bytes, DataFilePassword(), &why);
-    if (!plain) {
-        *error = path + QStringLiteral(": ") + why;
-        return false;
-    }
-    *lines = SplitLines(FromCp1252(*plain));
-    return true;
+    // Deciphered as every enciphered file is: a text garbled inside its
+    // cipher (a control character, a line end other than CR LF) is refused
+    // with its line.
+    return DecipherTextFile(path, bytes, lines, error);
 }
 
 QString NameLine(const QStringList &options, int line)
@@ -237,7 +232,9 @@ UserOptionsRead ReadUserOptions(QStringList &options, const QString &dataRoot, c
             // and nothing in it for a save to keep.
             ForgetUserOptionsFile(dataRoot, user);
         } else if (const qsizetype garbled = FirstGarbledLine(lines); garbled >= 0) {
-            // Damaged inside the cipher: garbled options, and lines moved.
+            // Garbled options, and lines moved (an enciphered text with
+            // such a line is refused as it is deciphered; this is a text in
+            // clear).
             result.error = path + QStringLiteral(": line %1 holds a control character: the file is damaged").arg(garbled);
             result.unreadable = true;
         } else if (const QString problem = OptionsTextProblem(lines); !problem.isEmpty()) {

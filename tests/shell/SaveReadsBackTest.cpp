@@ -20,12 +20,15 @@
 #include "platform/Cp1252.h"
 #include "options/ClipJobRecord.h"
 #include "platform/FileWrites.h"
+#include "platform/SafeNames.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
 #include "setup/AnalysisHandover.h"
+#include "setup/ReportWizardRules.h"
 #include "setup/VariableSet.h"
 #include "teams/RivalTeams.h"
 #include "teams/TableStore.h"
+#include "teams/TeamServices.h"
 #include "teams/TeamSeasonText.h"
 #include "teams/UserOptions.h"
 #include "widgets/SaveFailures.h"
@@ -34,6 +37,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -581,5 +585,210 @@ TEST_F(SaveReadsBack, ALineGarbledIntoATagOrATeamLineWithoutItsFieldsIsRefused)
         ASSERT_TRUE(WriteDataFile(path, bytes));
         EXPECT_EQ(w->read(), std::nullopt) << "line " << at + 1;
         EXPECT_EQ(ReadAll(path), bytes) << "the refused file is kept byte for byte";
+    }
+}
+
+// Every place that reads an analysis record from disk reads it as the
+// loader does: a record garbled inside its cipher, cut short or emptied is
+// refused by each, which tells the user what the loader tells (the file, and
+// for a garbled block its line), takes nothing of it (no call-up, no score)
+// and keeps the file byte for byte; a sound record reads the same through
+// each.
+TEST_F(SaveReadsBack, EveryReaderOfARecordRefusesADamagedOneAsTheLoaderDoes)
+{
+    Started started;
+    ASSERT_TRUE(started.ok);
+    Program().DataRoot = data;
+    const QString path = Path("Teams/" + place.teamSeason + "/Match_DataBase/Partido/Partido.lumos");
+    {
+        TableStore store;
+        QStringList row(48);
+        row[0] = "0";
+        row[1] = kTeam;
+        row[2] = "Cruz";
+        row[3] = "2-1";
+        row[8] = path;
+        row[23] = "clRed";
+        row[24] = "clBlue";
+        row[27] = kTeam + ";0;0;0;0;0;$[1] Luis;1;1;0;152;154;$[9] Juan;2;1;1;152;154;$";
+        row[28] = "Cruz;0;0;0;0;0;$[5] Pedro;1;1;0;152;154;$";
+        store.HG_ListaMultiPartidos.SetRow(0, row);
+        TextTable events;
+        ResetEventGrid(events);
+        const WriteResult saved = WriteAnalysisRecord(
+            BuildAnalysisFileText(store, events, 0, QDateTime(QDate(2025, 9, 1), QTime(20, 0))), path);
+        ASSERT_TRUE(saved) << saved.error.toStdString();
+    }
+    const QByteArray good = ReadAll(path);
+    const RecordToOpen sound = ReadRecordToOpen(path);
+    ASSERT_TRUE(sound.Ok()) << sound.log.toStdString();
+
+    // Each reader as the program calls it: what it took of the record (none
+    // when it refused it), and what the user was told.
+    struct Read {
+        std::optional<QStringList> taken;
+        QString told;
+    };
+    struct Reader {
+        const char *what;
+        QString refusal; // the words before the file's name
+        std::function<Read()> read;
+    };
+    TextTable players(15, 1);
+    players.SetRow(0, {"", "Luis", "1", "", "", "", "", "", "", "", "", "", "", kTeam, "$"});
+    const Reader readers[] = {
+        {"the load and the matches browser", LangText[1053],
+         [&] {
+             const RecordToOpen read = ReadRecordToOpen(path);
+             return read.Ok() ? Read{read.lines, {}} : Read{std::nullopt, RecordRefusedText(LangText[1053], path, read)};
+         }},
+        {"the call-up trees of the set-up", LangText[1051],
+         [&] {
+             ScriptedMessages boxes;
+             QTreeWidget callUp, squad;
+             bool busy = false;
+             FillLineupTrees({&callUp, &squad, &players, &busy}, kTeam, path);
+             Read read;
+             if (boxes.asked.isEmpty()) {
+                 QStringList nodes;
+                 for (int i = 0; callUp.topLevelItemCount() == 1 && i < callUp.topLevelItem(0)->childCount(); ++i)
+                     nodes << callUp.topLevelItem(0)->child(i)->text(0);
+                 read.taken = nodes;
+             } else {
+                 read.told = boxes.asked.value(0).text;
+                 EXPECT_EQ(boxes.asked.size(), 1);
+                 EXPECT_EQ(boxes.asked.value(0).title, LangText[1119]);
+                 EXPECT_EQ(callUp.topLevelItem(0)->childCount(), 0) << "no call-up is taken from it";
+             }
+             return read;
+         }},
+        {"the new report's score", LangText[1053],
+         [&] {
+             RecordToOpen read;
+             const QString score = ReportScoreOf(path, "7-7", &read);
+             if (read.Ok())
+                 return Read{QStringList{score}, {}};
+             EXPECT_EQ(score, "7-7") << "the score the match was set up with";
+             return Read{std::nullopt, RecordRefusedText(LangText[1053], path, read)};
+         }},
+    };
+    // What each reader takes of the sound record.
+    const QStringList soundTaken[] = {sound.lines, {"[1] Luis", "[9] Juan"}, {RecordScoreShown(sound.lines, "7-7")}};
+
+    const std::optional<QByteArray> plain = DecryptBytes(good, DataFilePassword());
+    ASSERT_TRUE(plain);
+    // A block of a player line garbled into bytes of no control character
+    // (as the longer fuzz found them): the lines it runs together are named
+    // from the first of them.
+    const qsizetype at = plain->indexOf(";1;1;0;152;154;");
+    ASSERT_GE(at, 0);
+    const qsizetype block = at / 16 + 1;
+    const QByteArray garbled =
+        EncryptBytes(WithBlockReplaced(*plain, block, QByteArray("\xB4\x86&\xF2q4\xEB" "c\xD9sa\xC3\xB4+\xD4\x92")),
+                     DataFilePassword());
+    const int garbledLine = int(plain->left(block * 16).count("\r\n")) + 1;
+    struct Damage {
+        const char *what;
+        QByteArray bytes;
+        int line; // the line named, from 1 (0: the file is refused whole)
+    };
+    const Damage damages[] = {
+        {"a garbled block", garbled, garbledLine},
+        {"cut short", good.left(good.size() / 2), 0},
+        {"emptied", QByteArray(), 0},
+    };
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.what);
+        ASSERT_TRUE(WriteDataFile(path, d.bytes));
+        const RecordToOpen loaded = ReadRecordToOpen(path);
+        ASSERT_FALSE(loaded.Ok());
+        if (d.line > 0) {
+            EXPECT_EQ(loaded.fault.garbledLine + 1, d.line) << loaded.log.toStdString();
+            EXPECT_TRUE(loaded.Reason().contains(QString::number(d.line))) << loaded.Reason().toStdString();
+        }
+        EXPECT_TRUE(loaded.log.contains(path)) << loaded.log.toStdString();
+        for (const Reader &r : readers) {
+            SCOPED_TRACE(r.what);
+            const Read read = r.read();
+            EXPECT_EQ(read.taken, std::nullopt) << "a damaged record is never read as data";
+            EXPECT_EQ(read.told, RecordRefusedText(r.refusal, path, loaded)) << read.told.toStdString();
+            EXPECT_TRUE(read.told.contains(FileNamePart(path))) << read.told.toStdString();
+            EXPECT_EQ(ReadAll(path), d.bytes) << "the refused file is kept byte for byte";
+        }
+    }
+    ASSERT_TRUE(WriteDataFile(path, good));
+    for (std::size_t k = 0; k < std::size(readers); ++k) {
+        SCOPED_TRACE(readers[k].what);
+        const Read read = readers[k].read();
+        EXPECT_EQ(read.taken, std::optional<QStringList>(soundTaken[k])) << "a sound record reads the same";
+        EXPECT_TRUE(read.told.isEmpty()) << read.told.toStdString();
+    }
+}
+
+// Every writer ends each line with CR LF; a line end that is not one (the
+// last CR LF garbled into CR CR, or LF LF, or one inside turned round)
+// refuses each enciphered file kind, naming the line, and keeps the file
+// byte for byte. A variables file in clear, as a user makes one by hand,
+// still opens with any line ends.
+TEST_F(SaveReadsBack, ALineEndOtherThanCrLfRefusesEveryEncipheredFileWithItsLine)
+{
+    for (const Writer &w : Writers()) {
+        SCOPED_TRACE(w.what);
+        const QString path = Path(w.file);
+        ASSERT_TRUE(w.save("Norte"));
+        ASSERT_EQ(w.read(), std::optional<QString>("Norte"));
+        const bool rich = path.endsWith(".inf") || path.endsWith(".ctc");
+        const QByteArray good = ReadAll(path);
+        const std::optional<QByteArray> plain =
+            DecryptBytes(rich ? DocumentPlainText(good).toLatin1() : good, DataFilePassword());
+        ASSERT_TRUE(plain && plain->endsWith("\r\n"));
+        const qsizetype lines = plain->count("\r\n");
+        const qsizetype middle = plain->indexOf("\r\n", plain->size() / 2);
+        struct Case {
+            const char *what;
+            QByteArray text;
+            qsizetype line; // from 0
+        };
+        const Case cases[] = {
+            {"the last CR LF garbled into CR CR", plain->left(plain->size() - 2) + "\r\r", lines - 1},
+            {"the last CR LF garbled into LF LF", plain->left(plain->size() - 2) + "\n\n", lines - 1},
+            {"a CR LF inside turned into LF CR", QByteArray(*plain).replace(middle, 2, "\n\r"),
+             plain->left(middle).count("\r\n")},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const QByteArray cipher = EncryptBytes(c.text, DataFilePassword());
+            const QByteArray bytes = rich ? PlainTextToRtf(SplitLines(QString::fromLatin1(cipher))) : cipher;
+            ASSERT_TRUE(WriteDataFile(path, bytes));
+            EXPECT_EQ(w.read(), std::nullopt);
+            EXPECT_EQ(ReadAll(path), bytes) << "the refused file is kept byte for byte";
+            QStringList read;
+            QString error;
+            ReadFault fault;
+            EXPECT_FALSE(rich ? ReadEncryptedRichTextFile(path, &read, &error, &fault)
+                              : ReadEncryptedTextFile(path, &read, &error, QString(), &fault));
+            EXPECT_EQ(fault.garbledLine, c.line) << error.toStdString();
+            EXPECT_TRUE(fault.formatLine);
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        }
+        ASSERT_TRUE(WriteDataFile(path, good));
+        EXPECT_EQ(w.read(), std::optional<QString>("Norte")) << "the file as written opens";
+    }
+
+    VariableSet set;
+    set.Groups[0].Name = "Ofensiva";
+    set.Groups[0].Roots.push_back(VariableNode{"Pase", 1, 7});
+    set.Grid.SetRow(1, {"1", "1", "Pase", "0", "0", "0", "7", "10", "3", "", "PAS", "0", "", "clWhite"});
+    for (const char *end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        const QString plainFile = Path("Users/Var/Mano.var");
+        QFile out(plainFile);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ToCp1252(set.Text().join(QString::fromLatin1(end))) + end);
+        out.close();
+        QStringList lines;
+        QString error;
+        ASSERT_TRUE(ReadVariablesFile(plainFile, &lines, &error)) << error.toStdString();
+        EXPECT_EQ(lines, set.Text());
     }
 }

@@ -4,6 +4,8 @@
 #include "EncipheredFixtures.h"
 #include "TestSupport.h"
 
+#include "analysis/AnalysisRecord.h"
+#include "analysis/EventRegister.h"
 #include "analysis/Unit_Lumo.h"
 #include "canvas/DiagramGraph.h"
 #include "options/ClipJobRecord.h"
@@ -1127,12 +1129,26 @@ TEST(TeamServices, LineupTreesFromAnAnalysisRecord)
     TempProgramFolder home;
     Started started;
     ASSERT_TRUE(started.ok);
-    const QString file = home.File("match.lumos");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#VER#\r\n13\r\n#EQUIPOS/DEPORTISTAS#\r\n::EQUIPO1::clRed;;;\r\nAtletico Sur;;\r\n[9] Juan;;\r\n\r\n"
-            "::EQUIPO2::clBlue;;;\r\nSur;;\r\n[5] Pedro;;\r\n\r\n#VARIABLES/CATEGORIAS#\r\n");
-    f.close();
+    // A record as a save writes it: the one kind the call-up is read from.
+    const QString file = home.DataFile("match.lumos");
+    {
+        TableStore store;
+        QStringList row(48);
+        row[0] = "0";
+        row[1] = "Atletico Sur";
+        row[2] = "Sur";
+        row[8] = file;
+        row[23] = "clRed";
+        row[24] = "clBlue";
+        row[27] = "Atletico Sur;0;0;0;0;0;$[9] Juan;1;1;0;152;154;$";
+        row[28] = "Sur;0;0;0;0;0;$[5] Pedro;1;1;0;152;154;$";
+        store.HG_ListaMultiPartidos.SetRow(0, row);
+        TextTable events;
+        ResetEventGrid(events);
+        const WriteResult saved = WriteAnalysisRecord(
+            BuildAnalysisFileText(store, events, 0, QDateTime(QDate(2025, 9, 1), QTime(20, 0))), file);
+        ASSERT_TRUE(saved) << saved.error.toStdString();
+    }
     TextTable players(15, 1);
     // "Jua" is part of the called-up "[9] Juan" and still in the squad.
     const QStringList squad[] = {{"", "Juan", "9"}, {"", "Luis", "0"}, {"", "Ana", "7"}, {"", "Pedro", "5"}, {"", "Jua", "4"}};

@@ -139,6 +139,12 @@ struct RecordToOpen {
     QString Reason() const;
 };
 RecordToOpen ReadRecordToOpen(const QString &path);
+// The same for a reader that takes a row from the lines and lets them go
+// (the list of a team's analysed matches reads hundreds, under the data-file
+// password it asked once): the lines view one text held in *text
+// (ReadEncryptedTextFileViews), valid only while it stands; what the record
+// says of a fault or problem holds its own copies.
+RecordToOpen ReadRecordToOpen(const QString &path, const QString &password, QString *text);
 
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).

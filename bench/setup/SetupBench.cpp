@@ -125,7 +125,7 @@ int main(int argc, char **argv)
                 first.Ours, first.Peer, first.Ratio);
     std::printf("processor time of one scan %.1f ms, of a first scan %.1f ms (on up to %d threads); of the floor "
                 "%.1f ms\n",
-                scanCpu, firstCpu, std::clamp(QThread::idealThreadCount(), 1, 4), floorCpu);
+                scanCpu, firstCpu, RecordScanThreads(), floorCpu);
     std::printf("budget: the scan's median within 100 ms: %s (%.1f ms)\n", times.Ours <= 100 ? "holds" : "misses",
                 times.Ours);
     std::printf("budget: the first scan's median within 100 ms: %s (%.1f ms)\n",

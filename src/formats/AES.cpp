@@ -424,6 +424,63 @@ __attribute__((target("ssse3"))) qsizetype decodeRunsSsse3(const Char *text, qsi
     }
     return i;
 }
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// The same as decodeRunsSsse3 on 32-character runs of bytes, two to a
+// file's line; writes 24 bytes per run but stores 32, so `d` needs 8 bytes
+// of room beyond.
+__attribute__((target("avx2"))) qsizetype decodeRunsAvx2(const char *text, qsizetype size, qsizetype i, u8 *&d)
+{
+    const __m256i classLow = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                              0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                              0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i classHigh = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i roll = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4, -65,
+                                          -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i mask2F = _mm256_set1_epi8(0x2F);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4,
+                                           10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    for (; i + 32 <= size; i += 32, d += 24) {
+        const __m256i str = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(str, 4), mask2F);
+        const __m256i bad = _mm256_and_si256(_mm256_shuffle_epi8(classLow, _mm256_and_si256(str, mask2F)),
+                                             _mm256_shuffle_epi8(classHigh, high));
+        if (!_mm256_testz_si256(bad, bad))
+            break;
+        const __m256i sextets =
+            _mm256_add_epi8(str, _mm256_shuffle_epi8(roll, _mm256_add_epi8(_mm256_cmpeq_epi8(str, mask2F), high)));
+        const __m256i twelve = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
+        const __m256i bytes = _mm256_madd_epi16(twelve, _mm256_set1_epi32(0x00011000));
+        // Twelve bytes in each half, then the halves put together.
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bytes, order),
+                                                           _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d), packed);
+    }
+    return i;
+}
+
+// Runs of Base64 characters from text[i] up to the first other character,
+// a line break "\r\n" after whole runs passed over: a file's lines are 64
+// characters, so the break after them costs no look at each character.
+template <typename Char>
+qsizetype decodeRunsAndBreaks(const Char *text, qsizetype size, qsizetype i, u8 *&d)
+{
+    for (;;) {
+        if constexpr (std::is_same_v<Char, char>)
+            if (hasAvx2())
+                i = decodeRunsAvx2(text, size, i, d);
+        i = decodeRunsSsse3(text, size, i, d);
+        if (i + 2 >= size || text[i] != Char('\r') || text[i + 1] != Char('\n'))
+            return i;
+        i += 2;
+    }
+}
 #endif
 
 // Writes base64LinesSize(n) characters: whole lines of 48 bytes first, then
@@ -485,7 +542,7 @@ std::optional<QByteArray> decodeBase64Lines(const Char *text, qsizetype size)
         if (have == 0 && !padding) {
 #ifdef LUMORA_AES_HW
             if (hasSsse3())
-                i = decodeRunsSsse3(text, size, i, d);
+                i = decodeRunsAndBreaks(text, size, i, d);
 #endif
             while (i + 4 <= size) {
                 const int a = sextet(text[i]), b = sextet(text[i + 1]), c = sextet(text[i + 2]), e = sextet(text[i + 3]);

@@ -78,10 +78,12 @@ qsizetype StrayLineEnd(QByteArrayView text)
 // the cipher's blocks stand alone, so a block damaged inside the file
 // deciphers to bytes no text the program writes holds, and taken, they
 // would be saved back as if they were the user's.
+// `text`, when given, gets the lines' characters, which the lines view
+// (SplitCp1252LineViews); otherwise each line owns its own.
 bool TakeDeciphered(const QString &path, const QByteArray &plain, QStringList *lines, QString *error, ReadFault *fault,
-                    const LineCheck &check)
+                    const LineCheck &check, QString *text = nullptr)
 {
-    QStringList read = SplitCp1252Lines(plain);
+    QStringList read = text ? SplitCp1252LineViews(plain, text) : SplitCp1252Lines(plain);
     // The bytes looked at once; the lines only when a byte is one.
     if (const qsizetype garbled = HoldsCp1252Control(plain) ? FirstGarbledLine(read) : -1; garbled >= 0) {
         if (error)
@@ -100,7 +102,9 @@ bool TakeDeciphered(const QString &path, const QByteArray &plain, QStringList *l
                          .arg(read.value(stray).left(60));
         if (fault) {
             fault->garbledLine = stray;
-            fault->garbledText = read.value(stray);
+            // A copy of its own, as below.
+            const QString garbled = read.value(stray);
+            fault->garbledText = QString(garbled.constData(), garbled.size());
             fault->formatLine = true;
         }
         return false;
@@ -114,7 +118,10 @@ bool TakeDeciphered(const QString &path, const QByteArray &plain, QStringList *l
                              .arg(read.value(wrong.line).left(60), wrong.why);
             if (fault) {
                 fault->garbledLine = wrong.line;
-                fault->garbledText = read.value(wrong.line);
+                // A copy of its own: the line may be a view of a text
+                // that goes with the lines.
+                const QString garbled = read.value(wrong.line);
+                fault->garbledText = QString(garbled.constData(), garbled.size());
                 fault->formatLine = true;
             }
             return false;
@@ -200,6 +207,23 @@ bool DecipherTextFile(const QString &path, const QByteArray &bytes, QStringList 
         return false;
     }
     return TakeDeciphered(path, *plain, lines, error, fault, check);
+}
+
+bool ReadEncryptedTextFileViews(const QString &path, const QString &password, QString *text, QStringList *lines,
+                                QString *error, ReadFault *fault, const LineCheck &check)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(path, &bytes, error, fault))
+        return false;
+    QString why;
+    std::optional<QByteArray> plain = DecryptBytes(bytes, password, &why, fault ? &fault->cipher : nullptr);
+    bytes = QByteArray();
+    if (!plain) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, why);
+        return false;
+    }
+    return TakeDeciphered(path, *plain, lines, error, fault, check, text);
 }
 
 qsizetype FirstGarbledLine(const QStringList &lines)

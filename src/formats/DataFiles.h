@@ -70,6 +70,15 @@ bool ReadEncryptedTextFile(const QString &path, QStringList *lines, QString *err
 // (named in *error): a reader that first looks at the bytes itself.
 bool DecipherTextFile(const QString &path, const QByteArray &bytes, QStringList *lines, QString *error = nullptr,
                       ReadFault *fault = nullptr, const LineCheck &check = {});
+// The same read of an enciphered file (no plain-text copy taken) under
+// `password` (the data-file password, asked once by a reader of many files),
+// for a reader that takes a few lines and lets the rest go: the lines view
+// one text held in *text (see SplitCp1252LineViews) rather than each owning
+// its characters, valid only while *text stands unchanged. *text is written
+// over, a failed read's too; a reader of many files hands the same one for
+// each, its room kept. What the read says of a fault holds its own copies.
+bool ReadEncryptedTextFileViews(const QString &path, const QString &password, QString *text, QStringList *lines,
+                                QString *error = nullptr, ReadFault *fault = nullptr, const LineCheck &check = {});
 
 // The first line of a deciphered text that holds a control character (a tab
 // aside); -1 when none does. The cipher's blocks stand alone, so a file

@@ -148,16 +148,14 @@ QString FromCp1252(const QByteArray &bytes)
     return out;
 }
 
-QStringList SplitCp1252Lines(QByteArrayView bytes)
+namespace {
+// Calls take(from, to) for each line of CP1252 bytes (CR LF, CR or LF end a
+// line; a last line without its break counts).
+template<typename Take>
+void ForEachCp1252Line(QByteArrayView bytes, Take &&take)
 {
-    QStringList lines;
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    const auto take = [&](qsizetype from, qsizetype to) {
-        QString line(to - from, Qt::Uninitialized);
-        ConvertFromCp1252(b + from, to - from, reinterpret_cast<char16_t *>(line.data()));
-        lines << line;
-    };
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
 #ifdef __SSE2__
@@ -185,6 +183,39 @@ QStringList SplitCp1252Lines(QByteArrayView bytes)
     }
     if (start < n)
         take(start, n);
+}
+} // namespace
+
+QStringList SplitCp1252Lines(QByteArrayView bytes)
+{
+    QStringList lines;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    ForEachCp1252Line(bytes, [&](qsizetype from, qsizetype to) {
+        QString line(to - from, Qt::Uninitialized);
+        ConvertFromCp1252(b + from, to - from, reinterpret_cast<char16_t *>(line.data()));
+        lines << line;
+    });
+    return lines;
+}
+
+QStringList SplitCp1252LineViews(QByteArrayView bytes, QString *text)
+{
+    // One conversion of the whole: a byte is one code unit, so each line
+    // stands in the text where it stands in the bytes.
+    // A text of room enough is written over, not made anew: a reader of
+    // many files hands the same one for each.
+    if (text->capacity() < bytes.size() || !text->isDetached())
+        *text = QString(bytes.size(), Qt::Uninitialized);
+    else
+        text->resize(bytes.size());
+    ConvertFromCp1252(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
+                      reinterpret_cast<char16_t *>(text->data()));
+    const QChar *at = text->constData();
+    QStringList lines;
+    // Lines of a data file run about sixty characters: one allocation for
+    // the list in most files.
+    lines.reserve(bytes.size() / 48 + 16);
+    ForEachCp1252Line(bytes, [&](qsizetype from, qsizetype to) { lines << QString::fromRawData(at + from, to - from); });
     return lines;
 }
 

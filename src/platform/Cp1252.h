@@ -39,6 +39,14 @@ QString UpperCaseAsStored(const QString &text);
 // The lines of CP1252 bytes, as SplitLines(FromCp1252(bytes)) gives them,
 // each line converted on its own: no copy of the whole text is made.
 QStringList SplitCp1252Lines(QByteArrayView bytes);
+// The same lines converted at once into *text, each line a view of its
+// stretch of it (QString::fromRawData): one allocation for the whole text
+// in place of one for each line. A line, and any text taken from one
+// without a copy (a copy of the line, its left() when that is the whole
+// line), holds its characters only while *text stands unchanged: for a
+// reader that takes what it keeps as copies and lets the lines go with
+// the text. *text is written over, in its own room when that is enough.
+QStringList SplitCp1252LineViews(QByteArrayView bytes, QString *text);
 // Whether the text of CP1252 bytes holds a control character other than a
 // tab or a line break (U+0000 to U+001F, U+007F to U+009F), in one pass
 // over the bytes.

@@ -8,6 +8,9 @@
 #include "formats/Formats.h"
 #include "platform/TextTable.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -27,6 +30,10 @@
 
 namespace {
 constexpr int kColumns = 48;
+// The scan's threads at most: on a busy machine eight threads took more
+// processor time than four (each waits on the others in the file system and
+// the allocator) and finished no sooner.
+constexpr int kMostScanThreads = 4;
 const QString kExtension = QStringLiteral(".lumos");
 
 QString StoredPath(QString path)
@@ -53,22 +60,64 @@ QString Between(const QString &text, qsizetype from, qsizetype to)
     return from < 0 || to < from ? QString() : text.mid(from, to - from);
 }
 
-// Each record file under `folder`, in name order, subfolders where they fall.
-// Links are not followed, to folders or to files, as the report lister does:
-// a link to a folder above would walk the same records again, without end.
+// The entries of a folder a walk takes, in name order: its folders and its
+// files, no link (to a folder or to a file) nor any other kind of entry.
+// Each entry's kind as the folder's listing gives it: its status is read
+// only where the file system does not say.
+struct FolderEntry {
+    QString name;
+    bool folder = false;
+};
+std::vector<FolderEntry> FolderEntries(const QString &folder)
+{
+    std::vector<FolderEntry> entries;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR || type == DT_REG)
+            entries.push_back({QFile::decodeName(name), type == DT_DIR});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    return entries;
+}
+
+// Each record file under `folder` (an absolute path, cleaned), in name
+// order, subfolders where they fall: visit(path, name). Links are not
+// followed, to folders or to files, as the report lister does: a link to a
+// folder above would walk the same records again, without end.
+template<typename Visit>
+void WalkFolder(const QString &folder, Visit &visit, bool &stop)
+{
+    for (const FolderEntry &entry : FolderEntries(folder)) {
+        if (stop)
+            return;
+        if (entry.folder)
+            WalkFolder(folder + u'/' + entry.name, visit, stop);
+        else if (entry.name.endsWith(kExtension) && entry.name.size() > kExtension.size())
+            visit(folder + u'/' + entry.name, entry.name);
+    }
+}
+
 template<typename Visit>
 void WalkRecords(const QString &folder, Visit &&visit, bool &stop)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (stop)
-            return;
-        if (entry.isDir())
-            WalkRecords(entry.absoluteFilePath(), visit, stop);
-        else if (entry.fileName().endsWith(kExtension) && entry.fileName().size() > kExtension.size())
-            visit(entry);
-    }
+    QString root = QDir(folder).absolutePath();
+    if (root.endsWith(u'/'))
+        root.chop(1);
+    WalkFolder(root, visit, stop);
 }
 
 // The head sections a record reader knows, with the number of lines each
@@ -187,7 +236,9 @@ bool ReadRecordHead(const QStringList &lines, QStringList &row, const QDateTime 
     unsigned read = 0; // the sections read, one bit each
     for (qsizetype j = 0; j < lines.size(); ++j) {
         const QString &tag = lines.at(j);
-        if (!tag.startsWith(u'#'))
+        // Asked of every line of the record: the first character looked
+        // at as it stands.
+        if (tag.isEmpty() || tag.front() != u'#')
             continue;
         int count = 0;
         const HeadSection section = HeadSectionOf(tag, &count);
@@ -439,9 +490,12 @@ bool TakeKept(ScannedRecord &scanned, const QString &password, const KeptRecords
     return true;
 }
 
-void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QString &password)
+// `text`: where the record's lines stand, a view of it each (one thread's,
+// written over by each record it reads): a record's thousand lines are not
+// made one by one only to be let go once its row is read.
+void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QString &password, QString &text)
 {
-    scanned.record = ReadRecordToOpen(scanned.path);
+    scanned.record = ReadRecordToOpen(scanned.path, password, &text);
     bool ofNow = false;
     if (scanned.record.Ok()) {
         QStringList &row = scanned.row;
@@ -458,6 +512,11 @@ void ReadScannedRecord(ScannedRecord &scanned, const QDateTime &now, const QStri
         // made anew by every scan.
         static const QDateTime another(QDate(2001, 2, 3), QTime(4, 5), Qt::UTC);
         ofNow = scanned.headRead && (!ReadRecordHead(scanned.record.lines, other, another) || other != row);
+        // The row outlives the lines: its cells taken from them become
+        // copies of their own.
+        for (QString &cell : row)
+            if (!cell.isEmpty())
+                cell = QString(cell.constData(), cell.size());
     }
     scanned.record.lines = QStringList();
     // Kept only when what was read is the file as stamped: changed in the
@@ -476,12 +535,7 @@ bool EndsScan(const ScannedRecord &scanned)
            || (scanned.record.Ok() && !scanned.headRead);
 }
 
-// At most four: on a machine that is busy, more threads than that met
-// each other in the allocator and the file cache, and the scan took longer.
-int ScanThreads()
-{
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
-}
+
 
 // Every record taken as the last scan found it, or read and examined whole,
 // each on its own: they are many, and each is deciphered and checked line
@@ -505,17 +559,18 @@ void ReadScannedRecords(std::vector<ScannedRecord> &records, const QDateTime &no
     const qsizetype count = qsizetype(toRead.size());
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
+        QString text;
         for (qsizetype n = next++; n < count; n = next++) {
             const qsizetype i = toRead[size_t(n)];
             if (i > endsAt.load())
                 continue;
-            ReadScannedRecord(records[size_t(i)], now, password);
+            ReadScannedRecord(records[size_t(i)], now, password, text);
             if (EndsScan(records[size_t(i)]))
                 for (qsizetype at = endsAt.load(); i < at && !endsAt.compare_exchange_weak(at, i);) {
                 }
         }
     };
-    const int threads = int(std::min<qsizetype>(count, ScanThreads()));
+    const int threads = int(std::min<qsizetype>(count, RecordScanThreads()));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t)
         helpers.emplace_back(work);
@@ -544,12 +599,12 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
     bool stop = false;
     WalkRecords(
         folder,
-        [&](const QFileInfo &file) {
-            const std::optional<RecordNameParts> name = ParseRecordName(file.fileName());
+        [&](const QString &path, const QString &fileName) {
+            const std::optional<RecordNameParts> name = ParseRecordName(fileName);
             // The team's own records only: a name that merely contains the
             // team ("Club Norte" for "Norte") is another team's.
             if (name && (name->home == team || name->away == team))
-                records.push_back({file.absoluteFilePath(), *name, {}, {}, false});
+                records.push_back({path, *name, {}, {}, false});
         },
         stop);
     // Read and examined whole, as the loader opens it: a record the load
@@ -595,6 +650,16 @@ RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextT
     return scan;
 }
 
+int RecordScanThreads()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0
+                           ? CPU_COUNT(&set)
+                           : QThread::idealThreadCount();
+    return std::clamp(usable, 1, kMostScanThreads);
+}
+
 QStringList ScannedCompetitions(const TextTable &table)
 {
     QSet<QString> seen;
@@ -616,8 +681,7 @@ QStringList ListAnalysedTeams(const QString &folder, const QString &ownTeam)
     bool stop = false;
     WalkRecords(
         folder,
-        [&](const QFileInfo &file) {
-            const QString name = file.fileName();
+        [&](const QString &, const QString &name) {
             if (!name.contains(QLatin1String(") [")))
                 return;
             const std::optional<RecordNameParts> parts = ParseRecordName(name);

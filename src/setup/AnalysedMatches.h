@@ -91,6 +91,11 @@ struct RecordScan {
 RecordScan ScanAnalysisRecords(const QString &folder, const QString &team, TextTable &table, int &foundCount,
                                const QDateTime &now = QDateTime::currentDateTime());
 
+// The threads a scan reads its records on: one for each processor this
+// process may run on (a process pinned to some has only those), up to
+// four.
+int RecordScanThreads();
+
 // The distinct competitions (column 5) of the table's rows up to the first
 // row with an empty column 0, sorted.
 QStringList ScannedCompetitions(const TextTable &table);

@@ -20,6 +20,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #ifdef __SSE2__
@@ -34,22 +35,52 @@ inline bool OpensWithHash(const QString &line)
     return !line.isEmpty() && line.front() == u'#';
 }
 
-// How many times `c` stands in `text`: eight characters compared at once
-// (a record's event lines are thousands).
-qsizetype CountOf(QStringView text, char16_t c)
+// The number of ";" in `text`, and where the first N of them stand (those
+// beyond the count are left alone): one pass, eight characters compared at
+// once, for each of a record's thousands of event lines.
+template<int N>
+qsizetype SemicolonsOf(QStringView text, qsizetype (&first)[N])
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0, count = 0;
 #ifdef __SSE2__
-    const __m128i want = _mm_set1_epi16(short(c));
+    const __m128i want = _mm_set1_epi16(short(u';'));
+    // Those past the first N only counted, each lane its own count (a lane
+    // gains at most one a step: summed before it could overflow).
+    __m128i lanes = _mm_setzero_si128();
+    qsizetype steps = 0;
+    const auto sumLanes = [&] {
+        alignas(16) std::int16_t part[8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(part), lanes);
+        for (const std::int16_t v : part)
+            count += v;
+        lanes = _mm_setzero_si128();
+        steps = 0;
+    };
     for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, want)))) / 2;
+        const __m128i hits = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), want);
+        if (count >= N) {
+            lanes = _mm_sub_epi16(lanes, hits);
+            if (++steps == 32000)
+                sumLanes();
+            continue;
+        }
+        // Two bits for each character that is one.
+        for (unsigned bits = unsigned(_mm_movemask_epi8(hits)); bits; bits &= bits - 1, bits &= bits - 1) {
+            if (count < N)
+                first[count] = i + __builtin_ctz(bits) / 2;
+            ++count;
+        }
     }
+    sumLanes();
 #endif
     for (; i < n; ++i)
-        count += p[i] == c;
+        if (p[i] == u';') {
+            if (count < N)
+                first[count] = i;
+            ++count;
+        }
     return count;
 }
 
@@ -663,20 +694,11 @@ RecordProblem ExamineRecord(const QStringList &lines)
             // One pass over the line: its ";" counted, and where its number
             // and its start frame end (a record holds thousands of events).
             static_assert(EventCol::Number == 0 && EventCol::Start > 0);
-            qsizetype semicolons = 0, numberEnd = -1, startFrom = -1, startEnd = -1;
-            for (qsizetype i = line.indexOf(u';'); i >= 0 && semicolons <= EventCol::Start;
-                 i = line.indexOf(u';', i + 1)) {
-                if (semicolons == EventCol::Number)
-                    numberEnd = i;
-                if (semicolons == EventCol::Start - 1)
-                    startFrom = i + 1;
-                else if (semicolons == EventCol::Start)
-                    startEnd = i;
-                ++semicolons;
-            }
-            // The rest only counted.
-            if (startEnd >= 0)
-                semicolons += CountOf(QStringView(line).mid(startEnd + 1), u';');
+            qsizetype at[EventCol::Start + 1];
+            const qsizetype semicolons = SemicolonsOf(line, at);
+            const qsizetype numberEnd = semicolons > EventCol::Number ? at[EventCol::Number] : -1;
+            const qsizetype startFrom = semicolons >= EventCol::Start ? at[EventCol::Start - 1] + 1 : -1;
+            const qsizetype startEnd = semicolons > EventCol::Start ? at[EventCol::Start] : -1;
             const QStringView number = numberEnd < 0 ? QStringView() : QStringView(line).left(numberEnd);
             if (!IsWholeNumber(number))
                 found = lineProblem(Kind::EventWithoutNumber, "has no number", *kBodyTags[k], m);
@@ -788,7 +810,8 @@ QString RecordToOpen::Reason() const
     return log.isEmpty() ? QString() : LangText[9952];
 }
 
-RecordToOpen ReadRecordToOpen(const QString &path)
+namespace {
+RecordToOpen ReadRecord(const QString &path, const QString *password, QString *text)
 {
     RecordToOpen record;
     if (!QFileInfo(path).isFile()) {
@@ -797,14 +820,34 @@ RecordToOpen ReadRecordToOpen(const QString &path)
         return record;
     }
     // Enciphered, as every record is saved: the loader takes no other.
-    if (!ReadEncryptedTextFile(path, &record.lines, &record.log, QString(), &record.fault, RecordLineFault)) {
+    const bool read = text ? ReadEncryptedTextFileViews(path, *password, text, &record.lines, &record.log, &record.fault,
+                                                        RecordLineFault)
+                           : ReadEncryptedTextFile(path, &record.lines, &record.log, QString(), &record.fault,
+                                                   RecordLineFault);
+    if (!read) {
         record.lines.clear();
         return record;
     }
     record.problem = ExamineRecord(record.lines);
-    if (record.problem.kind != RecordProblem::Kind::None)
+    if (record.problem.kind != RecordProblem::Kind::None) {
         record.log = path + QStringLiteral(": ") + record.problem.log;
+        // The problem's texts may be the lines' own (a line, a tag): kept
+        // after the lines are let go, they hold copies.
+        for (QString *own : {&record.problem.section, &record.problem.text})
+            *own = QString(own->constData(), own->size());
+    }
     return record;
+}
+} // namespace
+
+RecordToOpen ReadRecordToOpen(const QString &path)
+{
+    return ReadRecord(path, nullptr, nullptr);
+}
+
+RecordToOpen ReadRecordToOpen(const QString &path, const QString &password, QString *text)
+{
+    return ReadRecord(path, &password, text);
 }
 
 QString RecordRefusedText(const QString &what, const QString &path, const RecordToOpen &read)

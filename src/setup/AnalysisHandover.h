@@ -144,6 +144,12 @@ RecordToOpen ReadRecordToOpen(const QString &path);
 // words it (its line and what stands there, or why the file could not be
 // read), with the file kept as it is.
 QString RecordRefusedText(const QString &what, const QString &path, const RecordToOpen &read);
+// The same for a reader that takes a row from the lines and lets them go
+// (the list of a team's analysed matches reads hundreds, under the data-file
+// password it asked once): the lines view one text held in *text
+// (ReadEncryptedTextFileViews), valid only while it stands; what the record
+// says of a fault or problem holds its own copies.
+RecordToOpen ReadRecordToOpen(const QString &path, const QString &password, QString *text);
 
 // Buffer lines [from, end) into the match sheet (line j = row j); the sheet
 // keeps exactly as many rows as the buffer has lines (one at least).

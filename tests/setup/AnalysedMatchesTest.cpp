@@ -10,6 +10,7 @@
 #include "formats/Formats.h"
 #include "platform/TextTable.h"
 #include "setup/AnalysedMatches.h"
+#include "setup/AnalysisHandover.h"
 #include "teams/AccessKey.h"
 #include "teams/TableStore.h"
 
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -348,4 +351,70 @@ TEST_F(Scanner, ListsAgainWhatChangedSinceTheLastScan)
     EXPECT_EQ(table.Cell(5, 1), "Liga");
     EXPECT_EQ(table.Cell(5, 2), "Copa");
     EXPECT_EQ(again.competitions, QStringList({"Copa", "Liga"}));
+}
+
+// A scan reads each record's lines as views of one text that goes once the
+// record's row is read: what it keeps (the row; why a record is refused,
+// quoting its line) holds its own copies. Each case quotes a line of the
+// record; named alike when the scan finds it, when the next one keeps it,
+// and as the loader names it, after the memory the lines stood in is used
+// again.
+TEST_F(Scanner, WhatTheScanKeepsOfARecordOutlivesItsLines)
+{
+    ApplyLanguageTable(BuiltInLanguageTable(kSpanish), LangText);
+    struct Case {
+        const char *stem;
+        std::function<void(RecordFixture &)> change;
+        std::function<void(QStringList &)> lines;
+        QString quoted; // what the reason quotes of the record
+    };
+    const Case cases[] = {
+        {"[2024-02-01] [A] (1-0) [B]", [](RecordFixture &r) { r.events = {"1;100;50;150;Tiro;1;12;;"}; }, {},
+         "1;100;50;150;Tiro;1;12;;"},
+        {"[2024-02-02] [A] (1-0) [C]", {}, [](QStringList &l) { l.append("resto"); }, "resto"},
+        {"[2024-02-03] [A] (1-0) [D]", [](RecordFixture &r) { r.analysisTime = "nueve"; }, {}, "nueve"},
+        {"[2024-02-04] [A] (1-0) [E]", {}, [](QStringList &l) { l.insert(l.indexOf("#ACTA DIGITAL#"), "#CATEGORIA#"); },
+         "#CATEGORIA#"},
+    };
+    QStringList paths;
+    for (const Case &c : cases) {
+        RecordFixture r;
+        if (c.change)
+            c.change(r);
+        QStringList lines = r.Lines(QString(c.stem) + ".lumos");
+        if (c.lines)
+            c.lines(lines);
+        paths << RecordPath(Folder(), c.stem);
+        ASSERT_TRUE(WriteEnciphered(paths.last(), lines));
+    }
+    RecordFixture sound;
+    sound.author = "Autora";
+    sound.playersA = {"Uno;1;1;0;152;152;"};
+    const QString soundPath = WriteRecord(Folder(), "[2024-02-05] [A] (3-0) [F]", sound);
+    for (const QString &path : paths + QStringList{soundPath})
+        WaitUntilSettled(path);
+
+    const auto reuse = [] {
+        QStringList filler;
+        for (int i = 0; i < 4000; ++i)
+            filler << QString(60 + i % 50, QChar(u'x'));
+    };
+    for (const char *pass : {"found", "kept"}) {
+        SCOPED_TRACE(pass);
+        const RecordScan scan = Scan("A");
+        reuse();
+        ASSERT_EQ(scan.skipped, paths);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(cases[i].stem);
+            EXPECT_EQ(scan.skippedReasons[i], ReadRecordToOpen(paths[i]).Reason());
+            EXPECT_TRUE(scan.skippedReasons[i].contains(cases[i].quoted)) << scan.skippedReasons[i].toStdString();
+        }
+        ASSERT_EQ(scan.found, 1);
+        EXPECT_EQ(table.Cell(2, 0), "F");
+        EXPECT_EQ(table.Cell(5, 0), "Liga");
+        EXPECT_EQ(table.Cell(7, 0), "Autora");
+        EXPECT_EQ(table.Cell(13, 0), "20:15");
+        EXPECT_EQ(table.Cell(16, 0), "Estadio");
+        EXPECT_EQ(table.Cell(27, 0), "Uno;1;1;0;152;152;$");
+    }
 }

@@ -276,6 +276,34 @@ TEST(Cipher, Cp1252EveryByteAtEveryAlignment)
     EXPECT_EQ(ToCp1252(QString(40, QChar(0x0080))), QByteArray(40, '?'));   // U+0080 is no CP1252 character
 }
 
+// The lines that view one text are the lines each made on its own: every
+// line break (CR LF, CR, LF, at any place of a sixteen-byte run), a last line
+// without one, empty lines, and the bytes 0x80-0x9F.
+TEST(Cipher, LineViewsAreTheLinesMadeOneByOne)
+{
+    const QByteArray texts[] = {
+        "",
+        "\r\n",
+        "one",
+        "one\r\ntwo\r\n",
+        "one\rtwo\nthree\r\n\r\nfive",
+        "\n\n\r\r\n",
+        QByteArray(15, 'a') + "\r\n" + QByteArray(16, 'b') + "\n" + QByteArray(17, 'c') + "\r" + QByteArray(40, 'd'),
+        QByteArray("\x80\x8a\x9f;\xe9\xff;") + QByteArray(33, ';') + "\r\n#VER#\r\n13",
+    };
+    for (const QByteArray &bytes : texts) {
+        SCOPED_TRACE(bytes.toStdString());
+        QString text;
+        const QStringList views = SplitCp1252LineViews(bytes, &text);
+        EXPECT_EQ(views, SplitCp1252Lines(bytes));
+        EXPECT_EQ(views, SplitLines(FromCp1252(bytes)));
+        // Each a stretch of the one text, none a copy.
+        for (const QString &line : views)
+            EXPECT_TRUE(line.isEmpty()
+                        || (line.constData() >= text.constData() && line.constData() + line.size() <= text.constData() + text.size()));
+    }
+}
+
 namespace {
 // A reader that takes any text: the tests of the cipher's files try the
 // writing itself, whatever a format would make of the text.

@@ -189,6 +189,14 @@ int main(int argc, char **argv)
         std::printf("the show did not start\n");
         return 1;
     }
+    // The peer paints as much as the show does: the show's canvas takes the
+    // whole screen, the design area the peer was first laid over is smaller.
+    plain.resize(w->SG_Diapositiva->size());
+    QApplication::processEvents();
+    if (plain.size() != w->SG_Diapositiva->size()) {
+        std::printf("the peer's window could not take the canvas's size\n");
+        return 1;
+    }
     bool forward = true;
     int plainStep = 0;
     const TimesInTurn t = TimeInTurn(
@@ -210,9 +218,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const int buttons = int(w->Diapo_Disenyo->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size());
-    std::printf("show step (200 objects, 4 clip buttons; %d children of the slide area): median %.1f ms; "
-                "plain Qt peer %.1f ms\n",
-                buttons, t.Ours, t.Peer);
+    std::printf("show step (200 objects, 4 clip buttons; %d children of the slide area; %dx%d pixels, each): "
+                "median %.1f ms; plain Qt peer %.1f ms\n",
+                buttons, plain.width(), plain.height(), t.Ours, t.Peer);
     PrintRatioBudget("a show step", t.Ratio, 2.0);
     PrintLoadAverage();
     FreeLongLivedWindows();

@@ -200,6 +200,12 @@ public:
     // The part of that which only the canvas's own changes change (each
     // invalidating what it changes): the grid and the objects.
     void DrawContent(GraphSurface &surface);
+    // A rectangle of the device (`toDevice` maps the graph onto it) that
+    // DrawContent paints wholly with opaque colour whatever lay there: the
+    // inside of the largest showing rectangle filled with an opaque solid
+    // brush by a copying pen, with no drawing hooks set. A view need not
+    // fill it with the canvas's colour first. Empty when there is none.
+    QRect OpaquelyPaintedArea(const QTransform &toDevice) const;
     // Captions read from right to left. The horizontal position goes back
     // to 0 and the bars are updated.
     bool RightToLeftReading() const { return m_rightToLeft; }

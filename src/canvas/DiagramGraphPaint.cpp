@@ -2,9 +2,13 @@
 // objects in their drawing order, the selection markers, drag highlights
 // and the rubber band.
 #include "canvas/DiagramGraph.h"
+#include "canvas/GraphNode.h"
 #include "canvas/GraphSurface.h"
 
+#include <QTransform>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The first multiple of the step at or after v.
@@ -104,6 +108,33 @@ void TDiagramGraph::DrawContent(GraphSurface &surface)
     if (m_showGrid)
         DrawGrid(surface);
     DrawObjects(surface, m_objects);
+}
+
+QRect TDiagramGraph::OpaquelyPaintedArea(const QTransform &toDevice) const
+{
+    // A hook may draw anything, or change the surface an object draws with.
+    if (OnBeforeDraw || OnAfterDraw || OnObjectBeforeDraw || OnObjectAfterDraw || !toDevice.isAffine()
+        || toDevice.type() > QTransform::TxScale)
+        return {};
+    QRect best;
+    for (const TGraphObject *o : m_objects.Items()) {
+        if (&o->Class() != &TRectangularNode::StaticClass() || !o->Showing()
+            || o->Brush().Style != TBrushStyle::bsSolid || o->Pen().Mode != TPenMode::pmCopy
+            || GraphColor(o->Brush().Color).alpha() != 255)
+            continue;
+        // The brush fills the rectangle's inside, less the pen's width when
+        // the outline keeps inside the bounds; a pixel more than one off its
+        // edge anywhere is filled, however the mapping rounds.
+        const GraphRect r = o->GetBoundsRect().Inflated(-(std::max(0, o->Pen().Width) + 1));
+        if (r.IsEmpty())
+            continue;
+        const QRectF mapped = toDevice.mapRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
+        const QRect inside(QPoint(int(std::ceil(mapped.left())) + 2, int(std::ceil(mapped.top())) + 2),
+                           QPoint(int(std::floor(mapped.right())) - 3, int(std::floor(mapped.bottom())) - 3));
+        if (inside.isValid() && qint64(inside.width()) * inside.height() > qint64(best.width()) * best.height())
+            best = inside;
+    }
+    return best;
 }
 
 void TDiagramGraph::Paint(GraphSurface &surface, bool focused)

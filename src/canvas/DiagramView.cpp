@@ -214,10 +214,15 @@ void DiagramView::UpdateContent(const QRegion &area, qreal ratio)
             drawn = span;
     }
     QPainter painter(&m_content);
+    // What an opaque rectangle (a slide's page) paints over needs no
+    // background first: a whole screen's filling less per drawing.
+    const QRect covered =
+        m_graph.OpaquelyPaintedArea(QTransform(m_graph.Zoom() / 100.0, 0, 0, m_graph.Zoom() / 100.0, -scroll.x(), -scroll.y()));
     for (const QRect &r : drawn) {
         painter.save();
         painter.setClipRect(r);
-        painter.fillRect(r, GraphColor(m_graph.Color()));
+        for (const QRect &bare : QRegion(r) - covered)
+            painter.fillRect(bare, GraphColor(m_graph.Color()));
         {
             GraphSurface surface(painter, m_graph.Zoom(), scroll, GraphSurfaceKind::Window);
             m_graph.DrawContent(surface);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,70 @@ TEST(DiagramView, ShowsTheSlideAtEveryZoomAndScroll)
     g.VertScrollBar().SetVisible(false);
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(g.ClientSize(), view.size());
+}
+
+// A page under the objects (the slide's background) paints over what the
+// window kept of an earlier drawing exactly as over the canvas's colour: a
+// red sheet over everything is shown, then hidden, and what shows where it
+// lay is the drawing itself, for pages that paint over all of it and for
+// those that do not (see-through, inverting, hatched, round, hidden), at
+// several zooms and scroll positions.
+TEST(DiagramView, APageDrawsOverWhatWasKeptAsOverTheCanvasColour)
+{
+    struct Page {
+        const char *what;
+        const TGraphObjectClass *shape;
+        TGraphPen pen;
+        TGraphBrush brush;
+        bool visible = true;
+    };
+    const TColor paper = ToTColor(QColor(250, 250, 240));
+    const Page pages[] = {
+        {"white, thin outline", &TRectangularNode::StaticClass(), {}, {clWhite}},
+        {"tinted, wide outline inside its bounds", &TRectangularNode::StaticClass(),
+         {ToTColor(kBlue), TPenMode::pmCopy, TPenStyle::psInsideFrame, 9}, {paper}},
+        {"no outline", &TRectangularNode::StaticClass(), {clBlack, TPenMode::pmCopy, TPenStyle::psClear, 1}, {paper}},
+        {"see-through", &TRectangularNode::StaticClass(), {}, {clNone}},
+        {"inverting outline", &TRectangularNode::StaticClass(), {clBlack, TPenMode::pmXor, TPenStyle::psSolid, 3}, {paper}},
+        {"hatched", &TRectangularNode::StaticClass(), {}, {ToTColor(kBlue), TBrushStyle::bsCross}},
+        {"empty", &TRectangularNode::StaticClass(), {}, {clWhite, TBrushStyle::bsClear}},
+        {"round", &TEllipticNode::StaticClass(), {}, {clWhite}},
+        {"hidden", &TRectangularNode::StaticClass(), {}, {clWhite}, false},
+    };
+    for (const Page &page : pages)
+        for (int zoom : {50, 100, 120, 133})
+            for (QPoint scroll : {QPoint(0, 0), QPoint(37, 23)}) {
+                DiagramView view;
+                view.resize(700, 500);
+                TDiagramGraph &g = view.Graph();
+                g.SetFont(DejaVuFont());
+                g.SetShowGrid(false);
+                TGraphNode *sheet = g.InsertNode({-10, -10, 1000, 800});
+                sheet->SetBrush({ToTColor(kRed)});
+                sheet->SetPen({ToTColor(kRed)});
+                TGraphNode *back = g.InsertNode({0, 0, 640, 360}, page.shape);
+                back->SetPen(page.pen);
+                back->SetBrush(page.brush);
+                back->SetVisible(page.visible);
+                for (int i = 0; i < 12; ++i) {
+                    TGraphNode *n = g.InsertNode({20 + (i % 4) * 150, 20 + (i / 4) * 110, 140 + (i % 4) * 150, 100 + (i / 4) * 110});
+                    n->SetText(QStringLiteral("Objeto %1").arg(i));
+                }
+                // The sheet on top, then the kept drawing all red.
+                sheet->BringToFront();
+                g.SetZoom(zoom);
+                view.show();
+                // Scrolled where the bars show (not at the smallest zoom).
+                for (auto [bar, by] : {std::pair{"HorzScrollBar", scroll.x()}, std::pair{"VertScrollBar", scroll.y()}})
+                    if (QScrollBar *b = Bar(view, bar); b->isVisible())
+                        b->setValue(by);
+                ASSERT_TRUE(Near(Shown(view).pixel(100, 100), kRed, 0)) << page.what;
+                sheet->SetVisible(false);
+                g.ClearSelection();
+                EXPECT_EQ(Shown(view), Reference(g, g.ClientSize(), false))
+                    << page.what << ", zoom " << zoom << ", scrolled " << g.ScrollPosition().x() << ","
+                    << g.ScrollPosition().y();
+            }
 }
 
 TEST(DiagramView, WhatItKeepsFromPaintToPaintFollowsEveryChange)

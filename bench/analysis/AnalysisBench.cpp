@@ -218,6 +218,7 @@ int main(int argc, char **argv)
     }
     std::printf("budget: a record's load within 3x its floor at the p90 of the runs: %s (at most %.2fx)\n",
                 worstP90 <= 3.0 ? "holds" : "misses", worstP90);
+    PrintLoadAverage();
 
     PeriodGraphInput timeline;
     timeline.mode = 1;

@@ -278,9 +278,11 @@ void TForm_Lumo::UpdatePlayAllButton(int matched)
 {
     int n = FoundSequenceCount;
     if (matched < 0) {
-        // The top-level events shown.
+        // The top-level events shown: the match roots' children.
         n = 0;
-        EachNode(TreeView_Eventos, [&](RichTreeNode *node) { n += node->Level() == 1 ? 1 : 0; });
+        const RichTreeModel *items = TreeView_Eventos->Items();
+        for (int m = 0; m < items->TopLevelCount(); ++m)
+            n += items->TopLevel(m)->Count();
         matched = n;
     }
     const bool none = matched == 0;

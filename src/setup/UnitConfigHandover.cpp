@@ -431,7 +431,10 @@ void TFormConfig::LoadSelectedAnalyses()
     TextTable &sheet = Form_Datos->HG_ActaDigital;
     TextTable &variables = Form_Datos->HyperGrid_Lumo_Variables;
     ResetEventGrid(events);
+    // The search tree goes with the event tree: neither shows the previous
+    // record while this one loads.
     lumo->TreeView_Eventos->Items()->Clear();
+    lumo->TreeView_EventosBusqueda->Items()->Clear();
     variables.Clear(1000);
     LoadBuffers buffers;
     matches.Clear(1);

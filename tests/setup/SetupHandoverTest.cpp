@@ -634,3 +634,55 @@ TEST_F(Handover, RecordsRefusedAloneOpenNoAnalysis)
     EXPECT_EQ(ReadAll(damaged), bytes);
     Form_Datos->HG_ListaMultiPartidos.SetCell(TableStore::MatchUnsaved, 0, "");
 }
+
+// A load over an open analysis: while it runs, neither the event tree nor
+// the search tree shows the previous record; once done, both show what a
+// build of the new register makes (captions, levels, data, states,
+// colours), the previous record's nodes gone.
+TEST_F(Handover, ALoadOverAnotherShowsNoneOfThePreviousRecord)
+{
+    Listed(0, "[2011-04-03] [Alba] (2-1) [Cruz]", video25, "25,00000000000");
+    Listed(1, "[2011-04-10] [Cruz] (0-0) [Alba]", video25, "25,00000000000");
+    ScriptedMessages boxes;
+    auto first = Open(2);
+    List(first.get(), {0, 1});
+    first->LoadSelectedAnalyses();
+    TForm_Lumo *lumo = Form_Lumo;
+    ASSERT_EQ(lumo->TreeView_Eventos->Items()->Count(), 4);
+    ASSERT_EQ(lumo->TreeView_EventosBusqueda->Items()->Count(), 4);
+
+    auto second = Open(2);
+    List(second.get(), {1});
+    QStringList meanwhile;
+    QObject::connect(second->ProgressBar_CargandoComponentes, &QProgressBar::valueChanged, [&](int v) {
+        meanwhile << QStringLiteral("%1: %2 %3")
+                         .arg(v)
+                         .arg(lumo->TreeView_Eventos->Items()->Count())
+                         .arg(lumo->TreeView_EventosBusqueda->Items()->Count());
+    });
+    second->LoadSelectedAnalyses();
+    EXPECT_EQ(meanwhile, QStringList({"15: 0 0", "35: 0 0", "65: 0 0", "75: 0 0", "90: 0 0", "100: 2 2"}));
+
+    const auto nodes = [](const RichTreeModel &tree) {
+        QStringList out;
+        for (const RichTreeNode *n : tree.Nodes())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(n->Level())
+                       .arg(n->Text())
+                       .arg(n->Data())
+                       .arg(n->ImageIndex())
+                       .arg(n->StateIndex())
+                       .arg(n->FontColor().name())
+                       .arg(n->Bold());
+        return out;
+    };
+    RichTreeModel fresh;
+    lumo->MakeRegister().BuildTree(fresh);
+    ASSERT_EQ(fresh.Count(), 2);
+    EXPECT_EQ(nodes(*lumo->TreeView_EventosBusqueda->Items()), nodes(fresh)) << "the search tree";
+    lumo->Btn_AplicLumo_Editar2->click();
+    fresh.GetFirstNode()->SetStateIndex(kCurrentMatchRootState);
+    EXPECT_EQ(nodes(*lumo->TreeView_Eventos->Items()), nodes(fresh)) << "the event tree";
+    EXPECT_EQ(EventListEnd(lumo->HyperGrid_Eventos), 2);
+    Form_Datos->HG_ListaMultiPartidos.SetCell(TableStore::MatchUnsaved, 0, "");
+}

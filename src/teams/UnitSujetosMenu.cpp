@@ -16,6 +16,8 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QFrame>
@@ -189,9 +191,25 @@ void TFormSujetos::MiniPanel_TemporadaResize()
     const int w = MiniPanel_Temporada->width(), h = MiniPanel_Temporada->height();
     MiniPanel2_Temporada->setGeometry(0, 0, w, 20);
     // The season box with equal margins, 6 pixels above the bottom; its
-    // label and the new-season field over it.
+    // label and the new-season field over it. The half-wide panel leaves a
+    // season such as "2026-2027" a few pixels short beside the box's arrow:
+    // the side margins give way (down to 1 pixel) before a season is cut.
     const int margin = 6, boxH = 24;
-    FCB_Temporada->setGeometry(margin, h - margin - boxH, w - 2 * margin, boxH);
+    int boxW = w - 2 * margin;
+    QStyleOptionComboBox option;
+    option.initFrom(FCB_Temporada);
+    option.editable = FCB_Temporada->isEditable();
+    option.frame = FCB_Temporada->hasFrame();
+    option.rect = QRect(0, 0, boxW, boxH);
+    const int field =
+        FCB_Temporada->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, FCB_Temporada)
+            .width();
+    int widest = 0;
+    for (int i = 0; i < FCB_Temporada->count(); ++i)
+        widest = qMax(widest, FCB_Temporada->fontMetrics().horizontalAdvance(FCB_Temporada->itemText(i)));
+    if (widest > field)
+        boxW = qMin(w - 2, boxW + widest - field);
+    FCB_Temporada->setGeometry((w - boxW) / 2, h - margin - boxH, boxW, boxH);
     for (QWidget *over : {static_cast<QWidget *>(LabelMiniPanel_Temporada), static_cast<QWidget *>(Edit_Nuevo_TempEquipo)})
         over->setGeometry(FCB_Temporada->geometry().adjusted(1, 1, -1, -1));
     // The dates centred, their captions 4 pixels to their left.

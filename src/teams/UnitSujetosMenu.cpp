@@ -207,8 +207,8 @@ void TFormSujetos::MiniPanel_TemporadaResize()
     int widest = 0;
     for (int i = 0; i < FCB_Temporada->count(); ++i)
         widest = qMax(widest, FCB_Temporada->fontMetrics().horizontalAdvance(FCB_Temporada->itemText(i)));
-    if (widest > field)
-        boxW = qMin(w - 2, boxW + widest - field);
+    if (widest > field) // grown by an even number of pixels, so the margins stay equal
+        boxW = qMin(w - 2, boxW + (widest - field + 1) / 2 * 2);
     FCB_Temporada->setGeometry((w - boxW) / 2, h - margin - boxH, boxW, boxH);
     for (QWidget *over : {static_cast<QWidget *>(LabelMiniPanel_Temporada), static_cast<QWidget *>(Edit_Nuevo_TempEquipo)})
         over->setGeometry(FCB_Temporada->geometry().adjusted(1, 1, -1, -1));

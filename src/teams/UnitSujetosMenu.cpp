@@ -130,7 +130,8 @@ void TFormSujetos::CreateTeamPageControls()
     for (QWidget *w : {static_cast<QWidget *>(Label_Inicio0), static_cast<QWidget *>(Label_Inicio1),
                        static_cast<QWidget *>(Label_Final0), static_cast<QWidget *>(Label_Final1),
                        static_cast<QWidget *>(MiniPanel_Temporada), static_cast<QWidget *>(FlatPanelSujetos),
-                       static_cast<QWidget *>(ImageEscudoGrupo), static_cast<QWidget *>(Image_Icon)})
+                       static_cast<QWidget *>(ImageEscudoGrupo), static_cast<QWidget *>(Image_Icon),
+                       static_cast<QWidget *>(FCB_Temporada)})
         w->installEventFilter(this);
     for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0}) {
         const int kind = report == Btn_Informe_Rival0 ? 1 : (report == Btn_Informe_PlanJuego0 ? 2 : 3);
@@ -144,6 +145,11 @@ void TFormSujetos::CreateTeamPageControls()
 bool TFormSujetos::TeamPageEvent(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::Resize && watched == MiniPanel_Temporada)
+        MiniPanel_TemporadaResize();
+    // The room the season box's text needs depends on the box's look (its
+    // colours are style sheets, set as it takes and leaves the focus) and font.
+    if (watched == FCB_Temporada
+        && (e->type() == QEvent::Show || e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange))
         MiniPanel_TemporadaResize();
     if (e->type() == QEvent::MouseButtonPress) {
         if (watched == Label_Inicio0 || watched == Label_Inicio1) {
@@ -207,6 +213,7 @@ void TFormSujetos::MiniPanel_TemporadaResize()
     int widest = 0;
     for (int i = 0; i < FCB_Temporada->count(); ++i)
         widest = qMax(widest, FCB_Temporada->fontMetrics().horizontalAdvance(FCB_Temporada->itemText(i)));
+    widest += 2; // the box draws its text 1 pixel inside its field
     if (widest > field) // grown by an even number of pixels, so the margins stay equal
         boxW = qMin(w - 2, boxW + (widest - field + 1) / 2 * 2);
     FCB_Temporada->setGeometry((w - boxW) / 2, h - margin - boxH, boxW, boxH);

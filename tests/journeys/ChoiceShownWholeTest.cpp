@@ -22,7 +22,8 @@ TextRoom RoomOf(QComboBox *box)
     option.currentText = box->currentText();
     option.frame = box->hasFrame();
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    return {field.width(), box->fontMetrics().horizontalAdvance(box->currentText())};
+    // The box draws its text 1 pixel inside that field on each side.
+    return {field.width() - 2, box->fontMetrics().horizontalAdvance(box->currentText())};
 }
 } // namespace
 

@@ -292,6 +292,10 @@ TFormSujetos::TFormSujetos(QWidget *parent)
     connect(FCB_Select_UsuarioEquipo, &QComboBox::activated, this, &TFormSujetos::FCB_Select_UsuarioEquipoChange);
     connect(FCB_Equipo, &QComboBox::activated, this, &TFormSujetos::FCB_EquipoChange);
     connect(FCB_Temporada, &QComboBox::activated, this, &TFormSujetos::FCB_TemporadaChange);
+    // The season box is as wide as the seasons it lists need.
+    connect(FCB_Temporada->model(), &QAbstractItemModel::rowsInserted, this, &TFormSujetos::MiniPanel_TemporadaResize);
+    connect(FCB_Temporada->model(), &QAbstractItemModel::rowsRemoved, this, &TFormSujetos::MiniPanel_TemporadaResize);
+    connect(FCB_Temporada->model(), &QAbstractItemModel::modelReset, this, &TFormSujetos::MiniPanel_TemporadaResize);
     connect(Btn_MasUsuario, &QToolButton::clicked, this, &TFormSujetos::Btn_MasUsuarioClick);
     connect(Btn_NuevoUsuario, &QToolButton::clicked, this, &TFormSujetos::Btn_MasUsuarioClick);
     connect(Btn_MenosUsuario, &QToolButton::clicked, this, &TFormSujetos::Btn_MenosUsuarioClick);

@@ -16,6 +16,8 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QFrame>
@@ -128,7 +130,8 @@ void TFormSujetos::CreateTeamPageControls()
     for (QWidget *w : {static_cast<QWidget *>(Label_Inicio0), static_cast<QWidget *>(Label_Inicio1),
                        static_cast<QWidget *>(Label_Final0), static_cast<QWidget *>(Label_Final1),
                        static_cast<QWidget *>(MiniPanel_Temporada), static_cast<QWidget *>(FlatPanelSujetos),
-                       static_cast<QWidget *>(ImageEscudoGrupo), static_cast<QWidget *>(Image_Icon)})
+                       static_cast<QWidget *>(ImageEscudoGrupo), static_cast<QWidget *>(Image_Icon),
+                       static_cast<QWidget *>(FCB_Temporada)})
         w->installEventFilter(this);
     for (QPushButton *report : {Btn_Informe_Rival0, Btn_Informe_PlanJuego0, Btn_Informe_Equipo0}) {
         const int kind = report == Btn_Informe_Rival0 ? 1 : (report == Btn_Informe_PlanJuego0 ? 2 : 3);
@@ -142,6 +145,11 @@ void TFormSujetos::CreateTeamPageControls()
 bool TFormSujetos::TeamPageEvent(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::Resize && watched == MiniPanel_Temporada)
+        MiniPanel_TemporadaResize();
+    // The room the season box's text needs depends on the box's look (its
+    // colours are style sheets, set as it takes and leaves the focus) and font.
+    if (watched == FCB_Temporada
+        && (e->type() == QEvent::Show || e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange))
         MiniPanel_TemporadaResize();
     if (e->type() == QEvent::MouseButtonPress) {
         if (watched == Label_Inicio0 || watched == Label_Inicio1) {
@@ -189,9 +197,26 @@ void TFormSujetos::MiniPanel_TemporadaResize()
     const int w = MiniPanel_Temporada->width(), h = MiniPanel_Temporada->height();
     MiniPanel2_Temporada->setGeometry(0, 0, w, 20);
     // The season box with equal margins, 6 pixels above the bottom; its
-    // label and the new-season field over it.
+    // label and the new-season field over it. The half-wide panel leaves a
+    // season such as "2026-2027" a few pixels short beside the box's arrow:
+    // the side margins give way (down to 1 pixel) before a season is cut.
     const int margin = 6, boxH = 24;
-    FCB_Temporada->setGeometry(margin, h - margin - boxH, w - 2 * margin, boxH);
+    int boxW = w - 2 * margin;
+    QStyleOptionComboBox option;
+    option.initFrom(FCB_Temporada);
+    option.editable = FCB_Temporada->isEditable();
+    option.frame = FCB_Temporada->hasFrame();
+    option.rect = QRect(0, 0, boxW, boxH);
+    const int field =
+        FCB_Temporada->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, FCB_Temporada)
+            .width();
+    int widest = 0;
+    for (int i = 0; i < FCB_Temporada->count(); ++i)
+        widest = qMax(widest, FCB_Temporada->fontMetrics().horizontalAdvance(FCB_Temporada->itemText(i)));
+    widest += 2; // the box draws its text 1 pixel inside its field
+    if (widest > field) // grown by an even number of pixels, so the margins stay equal
+        boxW = qMin(w - 2, boxW + (widest - field + 1) / 2 * 2);
+    FCB_Temporada->setGeometry((w - boxW) / 2, h - margin - boxH, boxW, boxH);
     for (QWidget *over : {static_cast<QWidget *>(LabelMiniPanel_Temporada), static_cast<QWidget *>(Edit_Nuevo_TempEquipo)})
         over->setGeometry(FCB_Temporada->geometry().adjusted(1, 1, -1, -1));
     // The dates centred, their captions 4 pixels to their left.

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "platform/VideoSamples.h"
 
+#include "analysis/AnalysisRecord.h"
+#include "analysis/EventRegister.h"
 #include "analysis/Unit_Lumo.h"
 #include "setup/SetupRules.h"
 #include "setup/UnitConfig.h"
@@ -51,13 +53,7 @@ struct OpenMatch {
         });
         TextTable &m = Form_Datos->HG_ListaMultiPartidos;
         m.Clear(0);
-        // The record holds the call-ups the set-up window rebuilds.
-        record = home.Path() + "[2026-09-12] Sur-Norte.lumos";
-        QFile file(record);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("#VER#\n#EQUIPOS/DEPORTISTAS#\nAtletico Sur;\n[1] Jugador 1;\n[7] Jugador 12;\n::\n"
-                       "Rival Norte;\n[1] Jugador 1;\n#FIN#\n");
-        file.close();
+        record = home.DataFile("[2026-09-12] Sur-Norte.lumos");
         SetMatchRow(m, 0, "Atletico Sur", "Rival Norte", record);
         // The match's own video, so that opening it asks for nothing.
         static const VideoSample sample{"setup_bridge.mp4",
@@ -73,6 +69,16 @@ struct OpenMatch {
         m.SetCell(28, 0, "Rival Norte;0;0;0;2;2;$[1] Jugador 1;1;1;0;152;155;$");
         m.SetCurrentRow(0);
         ResetMatchSheet(Form_Datos->HG_ActaDigital, m);
+        // The record holds the call-ups the set-up window rebuilds, written
+        // as a save writes it: the one kind the call-ups are read from.
+        {
+            TableStore store;
+            store.HG_ListaMultiPartidos.SetRow(0, m.Row(0));
+            TextTable events;
+            ResetEventGrid(events);
+            saved = WriteAnalysisRecord(
+                BuildAnalysisFileText(store, events, 0, QDateTime(QDate(2026, 9, 12), QTime(20, 0))), record);
+        }
 
         TextTable &v = Form_Datos->HyperGrid_Lumo_Variables;
         v.ClearCells();
@@ -119,6 +125,7 @@ struct OpenMatch {
     Started app;
     TForm_Lumo *w = nullptr;
     QString record, video;
+    WriteResult saved;
     QStringList boxes;
     ScriptedDialogs dialogs; // any file dialog is cancelled
     TextTable::Contents snapshot;
@@ -249,6 +256,7 @@ TEST(LumoSetupBridge, PlayerNodesLinkOnlyTheRowOfTheirOwnNameAndTeam)
     // In the set-up window: "[7] Jugador 12" keeps to its row, "[1] Jugador 1" of each team to its own.
     OpenMatch f;
     ASSERT_TRUE(f.app.ok);
+    ASSERT_TRUE(f.saved) << f.saved.error.toStdString();
     auto setup = f.Prepared();
     const TextTable &linked = setup->HG_Jug_EquiposConfig;
     const auto rowOf = [&](QTreeWidget *tree, int child) {

@@ -282,15 +282,18 @@ ReadBackFault ReadBackLines(const QByteArray &bytes, const QStringList &meant, c
     const QStringList read = SplitCp1252Lines(*plain);
     // The reader of every enciphered file refuses a text with a control
     // character in it: such a file would not open again.
-    if (const qsizetype garbled = HoldsCp1252Control(*plain) ? FirstGarbledLine(read) : -1; garbled >= 0) {
+    // The line meant where the reader would stop, and why.
+    const auto refused = [&](qsizetype line, const QString &why) {
         ReadBackFault fault;
-        fault.line = int(qMin(garbled, meant.size() - 1) + 1);
+        fault.line = int(qMin(line, meant.size() - 1) + 1);
         fault.value = meant.value(fault.line - 1);
-        fault.log = QStringLiteral("line %1 \"%2\" holds a control character: the file would not open again")
+        fault.log = QStringLiteral("line %1 \"%2\" %3: the file would not open again")
                         .arg(fault.line)
-                        .arg(fault.value.left(60));
+                        .arg(fault.value.left(60), why);
         return fault;
-    }
+    };
+    if (const qsizetype garbled = HoldsCp1252Control(*plain) ? FirstGarbledLine(read) : -1; garbled >= 0)
+        return refused(garbled, QStringLiteral("holds a control character"));
     if (reader)
         if (ReadBackFault fault = reader(read); fault.Any())
             return fault;
@@ -298,15 +301,8 @@ ReadBackFault ReadBackLines(const QByteArray &bytes, const QStringList &meant, c
         return fault;
     // Lines that read back as meant, and still a line end the reader
     // refuses: such a file would not open again.
-    if (const qsizetype stray = StrayLineEnd(*plain); stray >= 0) {
-        ReadBackFault fault;
-        fault.line = int(qMin(stray, meant.size() - 1) + 1);
-        fault.value = meant.value(fault.line - 1);
-        fault.log = QStringLiteral("line %1 \"%2\" ends with a lone CR or LF: the file would not open again")
-                        .arg(fault.line)
-                        .arg(fault.value.left(60));
-        return fault;
-    }
+    if (const qsizetype stray = StrayLineEnd(*plain); stray >= 0)
+        return refused(stray, QStringLiteral("ends with a lone CR or LF"));
     return {};
 }
 

@@ -4,7 +4,8 @@
 // overlays and the same switches of them by frame, in the same process. The
 // run also encodes the cover's and the frozen frame's pictures, so the two
 // are compared per picture encoded: the run should cost at most 10 % more
-// per picture than the re-encoder.
+// per picture than the re-encoder. The two take turns for five rounds (the
+// budget on the median of the rounds' ratios), each round's figures printed.
 // Needs the ffmpeg tool to make the source video. "--short": a 2-second clip
 // of a small video.
 #include "BenchWindows.h"
@@ -29,8 +30,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "BenchShort.h"
 
@@ -102,17 +105,17 @@ int main(int argc, char **argv)
     record[ClipLine::Image1To] = QString::number(lastFrame + 63);
     record[ClipLine::Audio] = QStringLiteral("1");
     record[ClipLine::Volume] = QStringLiteral("65535");
-    QString why;
-    if (!WriteClipJob(jobs, QStringLiteral("Clip_0001.tmp_rec"), record, &why)) {
-        std::printf("the job could not be written: %s\n", qPrintable(why));
-        return 1;
-    }
     const ClipReencodingPlan plan = PlanClipReencoding(record);
 
-    // The run: Accept of the export panel until its result shows.
-    double runMs = 0;
+    // The run: Accept of the export panel until its result shows; its
+    // pictures, read back from what it wrote (0 when it failed).
     OverlaySet overlays;   // as the run drew them
-    {
+    const auto runOnce = [&](double *ms) -> int64_t {
+        QString why;
+        if (!WriteClipJob(jobs, QStringLiteral("Clip_0001.tmp_rec"), record, &why)) {
+            std::printf("the job could not be written: %s\n", qPrintable(why));
+            return 0;
+        }
         TForm_Options options(Form2);
         options.ShowOptionsMode(11);
         ScanPendingClipExports();
@@ -137,17 +140,24 @@ int main(int argc, char **argv)
         t.start();
         options.BitBtnAceptarOClick();
         loop.exec();
-        runMs = double(t.nsecsElapsed()) / 1e6;
+        *ms = double(t.nsecsElapsed()) / 1e6;
         overlays = options.VG_Reencoding->Reencoder()->Overlays();
-        std::printf("run:        %s\n", qPrintable(options.Label_GrabandoClip->text()));
-    }
+        const QString result = options.Label_GrabandoClip->text();
+        const QString file = out + u'/' + in.OutputName;
+        const int64_t pictures = PicturesIn(file);
+        if (pictures <= 0)
+            std::printf("run:        %s\n", qPrintable(result));
+        QFile::remove(file);
+        return pictures;
+    };
 
-    // The same range through the re-encoder alone.
-    double aloneMs = 0;
-    {
+    // The same range through the re-encoder alone, with the overlays the
+    // run drew.
+    const auto aloneOnce = [&](double *ms) -> int64_t {
+        const QString file = out + QStringLiteral("/Solo.wmv");
         ClipReencoder reencoder;
         reencoder.SetReencoding_SourceVideoClip(plan.Source);
-        reencoder.SetReencoding_NewVideoClip(out + QStringLiteral("/Solo.wmv"));
+        reencoder.SetReencoding_NewVideoClip(file);
         reencoder.SetReencoding_Method(rm_ASF);
         reencoder.SetReencoding_StartFrame(plan.StartFrame);
         reencoder.SetReencoding_StopFrame(plan.StopFrame);
@@ -160,21 +170,35 @@ int main(int argc, char **argv)
         t.start();
         if (reencoder.StartReencoding())
             loop.exec();
-        aloneMs = double(t.nsecsElapsed()) / 1e6;
+        *ms = double(t.nsecsElapsed()) / 1e6;
+        const int64_t pictures = PicturesIn(file);
+        QFile::remove(file);
+        return pictures;
+    };
+
+    // The two in turn, round after round: whichever went first alone would
+    // pay the process's first use of the codecs and the fonts.
+    const int rounds = ShortRun() ? 1 : 5;
+    std::vector<double> ratios;
+    for (int round = 1; round <= rounds; ++round) {
+        double runMs = 0, aloneMs = 0;
+        const int64_t runPictures = runOnce(&runMs);
+        const int64_t alonePictures = runPictures > 0 ? aloneOnce(&aloneMs) : 0;
+        if (runPictures <= 0 || alonePictures <= 0) {
+            std::printf("the exported videos could not be read back\n");
+            return 1;
+        }
+        const double runEach = runMs / double(runPictures), aloneEach = aloneMs / double(alonePictures);
+        ratios.push_back(aloneEach > 0 ? runEach / aloneEach : 0);
+        std::printf("round %d: export run %7.1f ms for %4lld pictures, %6.3f ms each; "
+                    "re-encoder %7.1f ms for %4lld pictures, %6.3f ms each: %.3fx\n",
+                    round, runMs, static_cast<long long>(runPictures), runEach, aloneMs,
+                    static_cast<long long>(alonePictures), aloneEach, ratios.back());
     }
-    const int64_t runPictures = PicturesIn(out + u'/' + in.OutputName);
-    const int64_t alonePictures = PicturesIn(out + QStringLiteral("/Solo.wmv"));
-    if (runPictures <= 0 || alonePictures <= 0) {
-        std::printf("the exported videos could not be read back\n");
-        return 1;
-    }
-    const double runEach = runMs / double(runPictures), aloneEach = aloneMs / double(alonePictures);
-    const double ratio = aloneEach > 0 ? runEach / aloneEach : 0;
-    std::printf("export run  %9.1f ms for %5lld pictures, %7.3f ms each\n"
-                "re-encoder  %9.1f ms for %5lld pictures, %7.3f ms each\n"
-                "budget: the run per picture within 1.10x the re-encoder's: %s (%.3fx)\n",
-                runMs, static_cast<long long>(runPictures), runEach, aloneMs, static_cast<long long>(alonePictures),
-                aloneEach, ratio > 0 && ratio <= 1.10 ? "holds" : "misses", ratio);
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 2];
+    std::printf("budget: the run per picture within 1.10x the re-encoder's, the rounds' median: %s (%.3fx)\n",
+                ratio > 0 && ratio <= 1.10 ? "holds" : "misses", ratio);
     double load[3] = {};
     if (getloadavg(load, 3) > 0)
         std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);

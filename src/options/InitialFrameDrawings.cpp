@@ -126,6 +126,14 @@ void FillVerticalGradient(BitmapCanvas &canvas, int left, int top, int right, in
     canvas.SetPenClear(clear);
 }
 
+bool AnyDrawing(const TextTable &grid)
+{
+    for (int row = 0; row < kElementRows; ++row)
+        if (CellInt(grid, DrawingColumn::Kind, row, -1) > 0)
+            return true;
+    return false;
+}
+
 DrawingLayer RenderDrawingLayer(const TextTable &grid, QSize video)
 {
     DrawingLayer layer;

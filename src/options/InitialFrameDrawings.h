@@ -44,5 +44,7 @@ struct DrawingLayer {
     bool LineWidthMeasured = false;
 };
 
+// Whether any of rows 0 to 4 of the grid holds a drawing.
+bool AnyDrawing(const TextTable &grid);
 // Renders rows 0 to 4 of the grid at the video's size.
 DrawingLayer RenderDrawingLayer(const TextTable &grid, QSize video);

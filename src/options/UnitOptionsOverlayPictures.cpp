@@ -65,6 +65,14 @@ void TForm_Options::RenderInitialFrameDrawings(TVideoEngine *grabber)
 {
     if (!grabber)
         return;
+    if (!AnyDrawing(HG_TablaXY)) {
+        // Nothing drawn is no picture: a whole frame of the key colour
+        // would cost a frame's fresh memory and its keying on every
+        // picture it stands over, to show nothing.
+        grabber->Player()->ImageOverlay(kDrawingSlot).Picture = QImage();
+        grabber->RefreshPlayerOverlays();
+        return;
+    }
     const DrawingLayer layer = RenderDrawingLayer(HG_TablaXY, VideoSize(grabber));
     if (layer.LineWidthMeasured)
         DrawingLineWidth = layer.LineWidth;

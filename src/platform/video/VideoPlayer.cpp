@@ -169,13 +169,16 @@ bool VideoPlayer::OpenPlayer(const std::function<void()> &meanwhile)
     reader_.SetDecoderThreads(decoderThreads_);
     reader_.SetCacheCap(cacheBytes_);
     reader_.SetCachingMode(CachingMode::Gop);
-    reader_.SetBuffersReadiedAhead(true);
+    // Only a player that moves about its video warms up for a first jump:
+    // one asked for single pictures would make that memory for nothing.
+    const bool readyForJumps = prefetching_;
+    reader_.SetBuffersReadiedAhead(readyForJumps);
     // Opening may read every packet of the file once (the frame index): done
     // on a helper thread while this one keeps painting.
     OpenJob job;
     const uint64_t serial = ++openSerial_;
     const PictureSettings settings = picture_;
-    job.Opener = std::thread([this, &job, path, serial, settings] {
+    job.Opener = std::thread([this, &job, path, serial, settings, readyForJumps] {
         std::chrono::steady_clock::time_point lastReport {};
         OpenMonitor monitor;
         monitor.Cancelled = [&job] { return job.Cancel.load(std::memory_order_relaxed); };
@@ -194,7 +197,11 @@ bool VideoPlayer::OpenPlayer(const std::function<void()> &meanwhile)
                 Qt::QueuedConnection);
         };
         job.Opened = reader_.Open(path, &job.Error, monitor);
-        if (job.Opened) {
+        if (job.Opened && !readyForJumps) {
+            job.First = reader_.ReadFrame(1);
+            std::lock_guard guard(converterMutex_);
+            job.FirstImage = converter_.ToImage(job.First.Picture.get(), settings);
+        } else if (job.Opened) {
             job.First = reader_.ReadFrame(1);
             // The memory a first jump would make while the user waits is
             // made now, as loading an analysis jumps at once after opening:

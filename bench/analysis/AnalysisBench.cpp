@@ -194,16 +194,23 @@ int main(int argc, char **argv)
             held.reset();
             heldEvents.reset();
             t.restart();
+            // The floor keeps what it cut until its clock is read, as the
+            // loader keeps its tables: let go line by line, the fields of
+            // each took the same few hundred bytes again, and the floor
+            // never paid for the memory that a record read and kept holds.
+            std::vector<QStringList> kept;
             {
                 QStringList lines;
                 ReadEncryptedTextFile(record, &lines);
-                qsizetype fields = 0;
+                kept.reserve(lines.size());
                 for (const QString &line : lines)
-                    fields += SplitRecord(line).size();
-                if (fields == 0)
+                    kept.push_back(SplitRecord(line));
+                if (kept.empty())
                     return 1;
             }
             cut.push_back(t.nsecsElapsed() / 1e6);
+            kept.clear();
+            kept.shrink_to_fit();
             ratios.push_back(load.back() / cut.back());
         }
         std::sort(load.begin(), load.end());

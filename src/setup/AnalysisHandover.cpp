@@ -884,24 +884,29 @@ void SetDefaultEventIcons(TextTable &events, int row)
         return;
     const int type = events.Cell(EventCol::Type, row).toInt();
     const QString score = events.Cell(EventCol::Score3, row);
-    const int side = score.isEmpty() ? 0 : score.left(1).toInt();
-    const char *image = nullptr, *selected = nullptr;
+    const int side = score.isEmpty() ? 0 : QStringView(score).left(1).toInt();
+    // One text of each number shared by every event that shows it: a
+    // long record's events take no memory of their own for them.
+    static const QString icon[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                   QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                   QStringLiteral("8"), QStringLiteral("9")};
+    const QString *image = nullptr, *selected = nullptr;
     if (type == 1 && side == 1)
-        image = "1", selected = "3";
+        image = &icon[0], selected = &icon[2];
     else if (type == 1 && side == 2)
-        image = "2", selected = "4";
+        image = &icon[1], selected = &icon[3];
     else if (type == 2 && side == 1)
-        image = selected = "5";
+        image = selected = &icon[4];
     else if (type == 2 && side == 2)
-        image = selected = "6";
+        image = selected = &icon[5];
     else if (type == 3)
-        image = selected = "8";
+        image = selected = &icon[6];
     else if (type == 4)
-        image = selected = "9";
+        image = selected = &icon[7];
     if (!image)
         return;
-    events.SetCell(EventCol::Image, row, QLatin1String(image));
-    events.SetCell(EventCol::SelectedImage, row, QLatin1String(selected));
+    events.SetCell(EventCol::Image, row, *image);
+    events.SetCell(EventCol::SelectedImage, row, *selected);
 }
 
 bool FrameRateChanged(double videoRate, const QString &storedRate)

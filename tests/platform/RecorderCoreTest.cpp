@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/resource.h>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -499,9 +501,12 @@ std::vector<int> NiceOfThreads(const QString &name)
 // A process pinned to one processor (taskset) records with one converting
 // and one encoding thread, not as many as the machine has; the converting
 // thread yields to the program's others, while the screen is read and the
-// pictures are encoded at the program's own priority.
+// pictures are encoded at the program's own priority, whatever that is.
 TEST(ScreenRecorder, YieldsToTheProgramOnTheProcessorsItMayUse)
 {
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
     cpu_set_t all, one;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     CPU_ZERO(&one);
@@ -527,10 +532,11 @@ TEST(ScreenRecorder, YieldsToTheProgramOnTheProcessorsItMayUse)
     });
     sched_setaffinity(0, sizeof all, &all);
     ASSERT_TRUE(recorded) << qPrintable(recorder.LastError());
-    EXPECT_EQ(screen, std::vector<int>{0});
+    EXPECT_EQ(screen, std::vector<int>{own});
     ASSERT_EQ(convert.size(), 1u) << "one converting thread on one processor";
-    EXPECT_GT(convert[0], 0) << "the converting thread yields";
-    EXPECT_EQ(encode, std::vector<int>{0}) << "one encoding thread, at the program's priority";
+    if (own < 19)   // none yields below the least priority
+        EXPECT_GT(convert[0], own) << "the converting thread yields";
+    EXPECT_EQ(encode, std::vector<int>{own}) << "one encoding thread, at the program's priority";
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -56,7 +57,7 @@ constexpr int MaxEncoders = 4;
 // was left out, and one that fell behind would hold the recording's end
 // back long after the show. The screen's and the sound's capture threads
 // keep their pace.
-constexpr int YieldingNice = 8;
+constexpr int YieldingNice = 8;   // above the program's own
 // Sound is written this long after it arrived: a device that held samples
 // back (before the start, or on a busy machine) hands them over at once,
 // and only the chunks after them tell where the older ones belong.
@@ -73,12 +74,19 @@ struct Picture {
 };
 
 // Names the calling thread (the first 15 bytes; threads it starts take the
-// name) and, when `yielding`, lowers its priority to YieldingNice: on Linux
-// each thread has its own, and those it starts inherit it.
+// name) and, when `yielding`, lowers its priority by YieldingNice: on Linux
+// each thread has its own, and those it starts inherit it. Counted from the
+// thread's own, so that in a program started at a lower priority the
+// thread still yields to it, never the other way round.
 void SetUpThisThread(const char *name, bool yielding)
 {
     pthread_setname_np(pthread_self(), name);
-    if (yielding && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), YieldingNice) != 0)
+    if (!yielding)
+        return;
+    const id_t self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, self);
+    if ((own == -1 && errno != 0) || setpriority(PRIO_PROCESS, self, std::min(19, own + YieldingNice)) != 0)
         WriteEngineLog(QStringLiteral("Screen recording: the recorder's threads keep their priority"));
 }
 
